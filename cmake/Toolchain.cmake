@@ -1,0 +1,32 @@
+# Compiler cache, linker and warning/sanitizer flags shared by every target.
+
+find_program(VT_CCACHE ccache)
+if(VT_CCACHE)
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${VT_CCACHE})
+endif()
+
+# mold links test executables an order of magnitude faster; lld and the default linker are fallbacks.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=mold" VT_HAS_MOLD)
+if(VT_HAS_MOLD)
+    add_link_options(-fuse-ld=mold)
+else()
+    check_linker_flag(CXX "-fuse-ld=lld" VT_HAS_LLD)
+    if(VT_HAS_LLD)
+        add_link_options(-fuse-ld=lld)
+    endif()
+endif()
+
+set(VT_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Woverloaded-virtual
+    -Wimplicit-fallthrough -Wno-missing-field-initializers)
+if(VT_WERROR)
+    list(APPEND VT_WARNINGS -Werror)
+endif()
+
+if(VT_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Builds that use Beast/Asio are memory-hungry: they compile in a pool of their own.
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS vt_heavy=2)

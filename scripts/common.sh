@@ -1,0 +1,16 @@
+# Sourced by the scripts: the source root, the bootstrap and cache settings shared by every build.
+set -euo pipefail
+VT_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+bash "$VT_ROOT/scripts/bootstrap"
+# ccache hits across clones in other folders
+export CCACHE_BASEDIR="$VT_ROOT"
+export CCACHE_NOHASHDIR=1
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+JOBS=$(nproc)
+
+# vt_configure <build dir> <cmake args...>
+vt_configure() {
+    local dir=$1
+    shift
+    cmake -S "$VT_ROOT" -B "$VT_ROOT/$dir" -G Ninja "$@" >/dev/null
+}

@@ -1,0 +1,67 @@
+#include "engine/log/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace Engine {
+namespace {
+
+class LogTest : public ::testing::Test {
+protected:
+    void SetUp() override { Log::SetStderrEnabled(false); }
+    void TearDown() override {
+        Log::ClearRedactors();
+        Log::SetMinimumLevel(LogLevel::Info);
+        Log::SetLogFile("");
+        Log::SetStderrEnabled(true);
+    }
+};
+
+TEST_F(LogTest, SecretsAreRedactedBeforeAnySinkSeesThem) {
+    auto path = std::filesystem::temp_directory_path() / "vt_log_test.log";
+    std::filesystem::remove(path);
+    ASSERT_TRUE(Log::SetLogFile(path.string()));
+    Log::AddSecret("tok-123");
+    Log::AddSecret("");
+    LogCapture capture;
+    Log::Error("token tok-123 and again tok-123.");
+    Log::SetLogFile("");
+
+    ASSERT_EQ(capture.Entries().size(), 1u);
+    EXPECT_EQ(capture.Entries()[0].Message, "token *** and again ***.");
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "[Error] token *** and again ***.\n");
+    std::filesystem::remove(path);
+}
+
+TEST_F(LogTest, EntriesBelowTheMinimumLevelAreDropped) {
+    LogCapture capture;
+    Log::Verbose("hidden");
+    Log::Info("shown");
+    Log::SetMinimumLevel(LogLevel::Verbose);
+    Log::Verbose("now shown");
+    EXPECT_FALSE(capture.Contains("hidden"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Info, "shown"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Verbose, "now shown"));
+}
+
+TEST_F(LogTest, ListenerMayLogWithoutDeadlock) {
+    int depth = 0;
+    int id = Log::AddListener([&](const LogEntry&) {
+        if (depth++ == 0) {
+            Log::Info("nested");
+        }
+    });
+    LogCapture capture;
+    Log::Info("outer");
+    Log::RemoveListener(id);
+    EXPECT_TRUE(capture.Contains("nested"));
+}
+
+} // namespace
+} // namespace Engine
