@@ -1,0 +1,33 @@
+#pragma once
+
+#include <chrono>
+
+namespace Engine {
+
+// The source of real time for the frame loop. Devices and servers use the steady clock; tests use the
+// manual clock, so "N frames of dt" run instantly and deterministically.
+class IClock {
+public:
+    virtual ~IClock() = default;
+    // Seconds on a monotonic scale; only differences matter.
+    virtual double Now() const = 0;
+};
+
+class RealClock final : public IClock {
+public:
+    double Now() const override {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
+};
+
+class ManualClock final : public IClock {
+public:
+    double Now() const override { return _now; }
+    void Advance(double seconds) { _now += seconds; }
+    void Set(double seconds) { _now = seconds; }
+
+private:
+    double _now = 0.0;
+};
+
+} // namespace Engine

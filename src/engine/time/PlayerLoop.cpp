@@ -1,0 +1,130 @@
+#include "engine/time/PlayerLoop.h"
+
+#include "engine/log/Log.h"
+#include "engine/time/Time.h"
+
+#include <algorithm>
+
+namespace Engine {
+namespace {
+PlayerLoop* g_current = nullptr;
+constexpr double FixedStepEpsilon = 1e-9;
+} // namespace
+
+PlayerLoop::PlayerLoop(std::shared_ptr<IClock> clock) : _clock(std::move(clock)) {
+    if (!_clock) {
+        _clock = std::make_shared<RealClock>();
+    }
+    _previous = g_current;
+    g_current = this;
+    Time::State& t = Time::Get();
+    t = Time::State{};
+    t.clock = _clock.get();
+    t.startRealtime = _clock->Now();
+    _lastRealtime = t.startRealtime;
+}
+
+PlayerLoop::~PlayerLoop() {
+    if (g_current == this) {
+        g_current = _previous;
+        Time::Get() = Time::State{};
+    }
+}
+
+PlayerLoop* PlayerLoop::Current() { return g_current; }
+
+PlayerLoop::SystemId PlayerLoop::AddSystem(PlayerLoopPhase phase, std::function<void()> system, int order) {
+    SystemId id = _nextId++;
+    System s{id, phase, order, _sequence++, std::move(system)};
+    auto pos = std::upper_bound(_systems.begin(), _systems.end(), s, [](const System& a, const System& b) {
+        if (a.Phase != b.Phase) {
+            return a.Phase < b.Phase;
+        }
+        if (a.Order != b.Order) {
+            return a.Order < b.Order;
+        }
+        return a.Sequence < b.Sequence;
+    });
+    _systems.insert(pos, std::move(s));
+    return id;
+}
+
+void PlayerLoop::RemoveSystem(SystemId id) {
+    auto it = std::find_if(_systems.begin(), _systems.end(), [id](const System& s) { return s.Id == id; });
+    if (it != _systems.end()) {
+        _systems.erase(it);
+    }
+}
+
+void PlayerLoop::RunPhase(PlayerLoopPhase phase) {
+    // A snapshot: systems may add or remove systems while the phase runs. A system removed earlier in
+    // this phase run is skipped.
+    std::vector<std::pair<SystemId, std::function<void()>>> snapshot;
+    for (const System& s : _systems) {
+        if (s.Phase == phase) {
+            snapshot.emplace_back(s.Id, s.Run);
+        }
+    }
+    for (auto& [id, run] : snapshot) {
+        bool present = std::any_of(_systems.begin(), _systems.end(), [id = id](const System& s) { return s.Id == id; });
+        if (present && run) {
+            run();
+        }
+    }
+}
+
+void PlayerLoop::RunFrame() {
+    Time::State& t = Time::Get();
+    double now = _clock->Now();
+    double unscaled = std::max(0.0, now - _lastRealtime);
+    _lastRealtime = now;
+
+    t.frameCount += 1;
+    t.unscaledDeltaTime = unscaled;
+    t.unscaledTime += unscaled;
+    t.deltaTime = std::min(unscaled, t.maximumDeltaTime) * t.timeScale;
+    t.time += t.deltaTime;
+
+    RunPhase(PlayerLoopPhase::Input);
+    while (t.fixedTime + t.fixedDeltaTime <= t.time + FixedStepEpsilon) {
+        t.fixedTime += t.fixedDeltaTime;
+        t.inFixedStep = true;
+        RunPhase(PlayerLoopPhase::FixedUpdate);
+        t.inFixedStep = false;
+    }
+    RunPhase(PlayerLoopPhase::Update);
+    RunPhase(PlayerLoopPhase::TaskResume);
+    RunPhase(PlayerLoopPhase::LateUpdate);
+    RunPhase(PlayerLoopPhase::EndOfFrame);
+    _mainThread->Drain();
+}
+
+void PlayerLoop::RunFrames(int count, double dt) {
+    ManualClock* manual = Manual();
+    if (!manual) {
+        Log::Error("PlayerLoop.RunFrames needs a manual clock");
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        manual->Advance(dt);
+        RunFrame();
+    }
+}
+
+bool PlayerLoop::RunUntil(const std::function<bool()>& predicate, double dt, int maxFrames) {
+    ManualClock* manual = Manual();
+    if (!manual) {
+        Log::Error("PlayerLoop.RunUntil needs a manual clock");
+        return false;
+    }
+    for (int i = 0; i < maxFrames; ++i) {
+        if (predicate()) {
+            return true;
+        }
+        manual->Advance(dt);
+        RunFrame();
+    }
+    return predicate();
+}
+
+} // namespace Engine
