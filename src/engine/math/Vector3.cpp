@@ -1,0 +1,103 @@
+#include "engine/math/Vector3.h"
+
+namespace Engine {
+
+Vector3 Vector3::normalized() const {
+    const float mag = magnitude();
+    if (mag > kEpsilon) {
+        return *this / mag;
+    }
+    return zero;
+}
+
+float Vector3::Distance(const Vector3& a, const Vector3& b) {
+    return (a - b).magnitude();
+}
+
+Vector3 Vector3::Lerp(const Vector3& a, const Vector3& b, float t) {
+    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+}
+
+Vector3 Vector3::LerpUnclamped(const Vector3& a, const Vector3& b, float t) {
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+}
+
+Vector3 Vector3::MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta) {
+    const Vector3 delta = target - current;
+    const float sqDist = delta.sqrMagnitude();
+    if (sqDist == 0.0F || (maxDistanceDelta >= 0.0F && sqDist <= maxDistanceDelta * maxDistanceDelta)) {
+        return target;
+    }
+    return current + delta / Mathf::Sqrt(sqDist) * maxDistanceDelta;
+}
+
+float Vector3::Angle(const Vector3& from, const Vector3& to) {
+    const float denominator = Mathf::Sqrt(from.sqrMagnitude() * to.sqrMagnitude());
+    if (denominator < kEpsilonNormalSqrt) {
+        return 0.0F;
+    }
+    const float dot = Mathf::Clamp(Dot(from, to) / denominator, -1.0F, 1.0F);
+    return Mathf::Acos(dot) * Mathf::Rad2Deg;
+}
+
+float Vector3::SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis) {
+    return Angle(from, to) * Mathf::Sign(Dot(axis, Cross(from, to)));
+}
+
+Vector3 Vector3::Project(const Vector3& vector, const Vector3& onNormal) {
+    const float sqrMag = Dot(onNormal, onNormal);
+    if (sqrMag < Mathf::Epsilon) {
+        return zero;
+    }
+    return onNormal * (Dot(vector, onNormal) / sqrMag);
+}
+
+Vector3 Vector3::ProjectOnPlane(const Vector3& vector, const Vector3& planeNormal) {
+    const float sqrMag = Dot(planeNormal, planeNormal);
+    if (sqrMag < Mathf::Epsilon) {
+        return vector;
+    }
+    return vector - planeNormal * (Dot(vector, planeNormal) / sqrMag);
+}
+
+Vector3 Vector3::Reflect(const Vector3& inDirection, const Vector3& inNormal) {
+    return -2.0F * Dot(inNormal, inDirection) * inNormal + inDirection;
+}
+
+Vector3 Vector3::ClampMagnitude(const Vector3& vector, float maxLength) {
+    const float sqrMag = vector.sqrMagnitude();
+    if (sqrMag > maxLength * maxLength) {
+        return vector / Mathf::Sqrt(sqrMag) * maxLength;
+    }
+    return vector;
+}
+
+Vector3 Vector3::SmoothDamp(const Vector3& current, Vector3 target, Vector3& currentVelocity, float smoothTime,
+                            float maxSpeed, float deltaTime) {
+    smoothTime = Mathf::Max(0.0001F, smoothTime);
+    const float omega = 2.0F / smoothTime;
+    const float x = omega * deltaTime;
+    const float exp = 1.0F / (1.0F + x + 0.48F * x * x + 0.235F * x * x * x);
+
+    Vector3 change = current - target;
+    const Vector3 originalTo = target;
+    const float maxChange = maxSpeed * smoothTime;
+    const float sqrMag = change.sqrMagnitude();
+    if (sqrMag > maxChange * maxChange) {
+        change = change / Mathf::Sqrt(sqrMag) * maxChange;
+    }
+    target = current - change;
+
+    const Vector3 temp = (currentVelocity + omega * change) * deltaTime;
+    currentVelocity = (currentVelocity - omega * temp) * exp;
+    Vector3 output = target + (change + temp) * exp;
+
+    // Would pass the target: stop on it with zero velocity (see Mathf::SmoothDamp).
+    if (Dot(originalTo - current, output - originalTo) > 0.0F) {
+        output = originalTo;
+        currentVelocity = zero;
+    }
+    return output;
+}
+
+} // namespace Engine

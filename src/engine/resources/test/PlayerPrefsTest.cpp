@@ -1,0 +1,240 @@
+#include "engine/resources/PlayerPrefs.h"
+
+#include "engine/log/Log.h"
+#include "engine/resources/Paths.h"
+#include "engine/resources/test/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace Engine {
+namespace {
+
+namespace fs = std::filesystem;
+using Testing::ReadFile;
+using Testing::ScopedEnv;
+using Testing::TempDir;
+
+struct PlayerPrefsTest : ::testing::Test {
+    TempDir dir;
+    std::string file = (dir / "prefs.txt").string();
+    LogCapture log;
+};
+
+TEST_F(PlayerPrefsTest, AKeyHasTheTypeOfItsLastSet) {
+    PlayerPrefsStore prefs(file);
+    EXPECT_EQ(prefs.GetInt("absent", 7), 7);
+    EXPECT_FALSE(prefs.HasKey("absent")); // reading does not create the key
+
+    prefs.SetInt("key", 5);
+    EXPECT_EQ(prefs.GetInt("key", -1), 5);
+    EXPECT_EQ(prefs.GetFloat("key", -1.0f), -1.0f);
+    EXPECT_EQ(prefs.GetString("key", "d"), "d");
+
+    prefs.SetString("key", "text");
+    EXPECT_EQ(prefs.GetInt("key", -1), -1);
+    EXPECT_EQ(prefs.GetString("key"), "text");
+
+    prefs.SetFloat("key", 0.5f);
+    EXPECT_EQ(prefs.GetFloat("key"), 0.5f);
+    EXPECT_EQ(prefs.GetString("key", "d"), "d");
+
+    EXPECT_TRUE(prefs.HasKey("key"));
+    prefs.DeleteKey("key");
+    EXPECT_FALSE(prefs.HasKey("key"));
+    EXPECT_EQ(prefs.GetFloat("key"), 0.0f);
+}
+
+TEST_F(PlayerPrefsTest, ValuesSurviveARestart) {
+    constexpr char raw[] = "tab\tline\nreturn\rslash\\nul\0end \xE0\xB8\x97";
+    const std::string awkward(raw, sizeof raw - 1);
+    {
+        PlayerPrefsStore prefs(file);
+        prefs.SetInt("min", std::numeric_limits<int>::min());
+        prefs.SetInt("max", std::numeric_limits<int>::max());
+        prefs.SetFloat("third", 1.0f / 3.0f);
+        prefs.SetFloat("tiny", std::numeric_limits<float>::denorm_min());
+        prefs.SetFloat("-inf", -std::numeric_limits<float>::infinity());
+        prefs.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+        prefs.SetString(awkward, awkward);
+        prefs.SetString("", "");
+        prefs.SetString("gone", "x");
+        prefs.DeleteKey("gone");
+        ASSERT_TRUE(prefs.Save());
+    }
+    PlayerPrefsStore again(file);
+    EXPECT_EQ(again.GetInt("min"), std::numeric_limits<int>::min());
+    EXPECT_EQ(again.GetInt("max"), std::numeric_limits<int>::max());
+    EXPECT_EQ(again.GetFloat("third"), 1.0f / 3.0f);
+    EXPECT_EQ(again.GetFloat("tiny"), std::numeric_limits<float>::denorm_min());
+    EXPECT_EQ(again.GetFloat("-inf"), -std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(std::isnan(again.GetFloat("nan")));
+    EXPECT_EQ(again.GetString(awkward), awkward);
+    EXPECT_TRUE(again.HasKey(""));
+    EXPECT_FALSE(again.HasKey("gone"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+TEST_F(PlayerPrefsTest, UnsavedChangesAreWrittenWhenTheStoreGoes) {
+    {
+        PlayerPrefsStore prefs(file);
+        prefs.SetInt("level", 3);
+    }
+    EXPECT_EQ(PlayerPrefsStore(file).GetInt("level"), 3);
+}
+
+TEST_F(PlayerPrefsTest, TheFileIsReadOnFirstAccess) {
+    PlayerPrefsStore writer(file);
+    writer.SetString("name", "first");
+    PlayerPrefsStore reader(file); // made before the file exists
+    ASSERT_TRUE(writer.Save());
+    EXPECT_EQ(reader.GetString("name"), "first");
+}
+
+TEST_F(PlayerPrefsTest, DeleteAllRemovesEveryKeyForGood) {
+    {
+        PlayerPrefsStore prefs(file);
+        prefs.SetInt("a", 1);
+        prefs.SetString("b", "2");
+        ASSERT_TRUE(prefs.Save());
+    }
+    {
+        PlayerPrefsStore prefs(file);
+        prefs.DeleteAll();
+        EXPECT_FALSE(prefs.HasKey("a"));
+        EXPECT_FALSE(prefs.HasKey("b"));
+        ASSERT_TRUE(prefs.Save());
+    }
+    PlayerPrefsStore again(file);
+    EXPECT_FALSE(again.HasKey("a"));
+    EXPECT_FALSE(again.HasKey("b"));
+}
+
+TEST_F(PlayerPrefsTest, SaveReplacesTheFileWholeOrNotAtAll) {
+    PlayerPrefsStore prefs(file);
+    prefs.SetInt("version", 1);
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_FALSE(fs::exists(file + ".tmp"));
+    auto before = ReadFile(file);
+    ASSERT_TRUE(before);
+
+    fs::create_directory(file + ".tmp"); // the temporary file cannot be made
+    prefs.SetInt("version", 2);
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "[PlayerPrefs] Cannot save the preferences"));
+    EXPECT_EQ(ReadFile(file), before);
+    EXPECT_EQ(PlayerPrefsStore(file).GetInt("version"), 1);
+
+    fs::remove(file + ".tmp");
+    EXPECT_TRUE(prefs.Save()); // the change was kept for the next save
+    EXPECT_EQ(PlayerPrefsStore(file).GetInt("version"), 2);
+    EXPECT_FALSE(fs::exists(file + ".tmp"));
+}
+
+TEST_F(PlayerPrefsTest, ACorruptFileIsKeptAsideAndReadAsEmpty) {
+    const std::vector<std::string> corrupt = {
+        "",
+        "garbage",
+        "i\tkey\t1\n",                    // no header
+        "VoidtidePrefs 2\ni\tkey\t1\n",   // another format
+        "VoidtidePrefs 1\ni\tkey\t1",     // cut short
+        "VoidtidePrefs 1\ni\tkey\t12x\n", // bad integer
+        "VoidtidePrefs 1\ni\tkey\t9999999999\n",
+        "VoidtidePrefs 1\nf\tkey\tone\n",
+        "VoidtidePrefs 1\ns\tkey\tbad\\q\n", // unknown escape
+        "VoidtidePrefs 1\ns\tkey\\\tx\n",    // escape cut by the separator
+        "VoidtidePrefs 1\nb\tkey\t1\n",      // unknown kind
+        "VoidtidePrefs 1\ni\tkey\n",         // no value
+        "VoidtidePrefs 1\ni\tkey\t1\ti\n",   // extra field
+        "VoidtidePrefs 1\ni\tkey\t1\ni\tkey\t2\n",
+    };
+    for (const auto& content : corrupt) {
+        SCOPED_TRACE(content);
+        log.Clear();
+        fs::remove(file + ".corrupt");
+        dir.Write("prefs.txt", content);
+        {
+            PlayerPrefsStore prefs(file);
+            EXPECT_FALSE(prefs.HasKey("key"));
+            EXPECT_TRUE(log.Contains(LogLevel::Error, "[PlayerPrefs] Corrupt preferences file"));
+            EXPECT_EQ(ReadFile(file + ".corrupt"), content);
+            EXPECT_FALSE(fs::exists(file));
+            prefs.SetInt("key", 3);
+        }
+        EXPECT_EQ(PlayerPrefsStore(file).GetInt("key"), 3);
+    }
+}
+
+TEST_F(PlayerPrefsTest, AFileWithOnlyTheHeaderIsAnEmptyStore) {
+    dir.Write("prefs.txt", "VoidtidePrefs 1\n");
+    PlayerPrefsStore prefs(file);
+    EXPECT_FALSE(prefs.HasKey(""));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    EXPECT_TRUE(fs::exists(file));
+}
+
+TEST_F(PlayerPrefsTest, TheApplicationStoreLivesInThePersistentDataPath) {
+    TempDir other;
+    Paths::SetPersistentDataPath(dir.Path().string());
+    PlayerPrefs::SetInt("launches", 1);
+    PlayerPrefs::SetString("name", "a");
+    EXPECT_TRUE(PlayerPrefs::HasKey("launches"));
+    PlayerPrefs::DeleteKey("name");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_TRUE(fs::exists(dir / PlayerPrefs::FileName));
+
+    PlayerPrefs::SetInt("unsaved", 2);
+    Paths::SetPersistentDataPath(other.Path().string());
+    EXPECT_FALSE(PlayerPrefs::HasKey("launches"));
+
+    Paths::SetPersistentDataPath(dir.Path().string()); // read again, as after a restart
+    EXPECT_EQ(PlayerPrefs::GetInt("launches"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("unsaved"), 2);
+    EXPECT_FALSE(PlayerPrefs::HasKey("name"));
+    PlayerPrefs::DeleteAll();
+    EXPECT_FALSE(PlayerPrefs::HasKey("launches"));
+    ASSERT_TRUE(PlayerPrefs::Save());
+    Paths::SetPersistentDataPath("");
+}
+
+TEST(PathsTest, PersistentDataPathFollowsSettingThenEnvironmentThenHome) {
+    TempDir home;
+    ScopedEnv homeEnv("HOME", home.Path().string());
+    ScopedEnv dataEnv("VT_DATA_DIR", std::nullopt);
+    ScopedEnv xdgEnv("XDG_DATA_HOME", std::nullopt);
+    auto resolve = [] {
+        Paths::SetPersistentDataPath("");
+        return Paths::PersistentDataPath();
+    };
+
+    EXPECT_EQ(resolve(), (home / ".local/share/voidtide").string());
+    EXPECT_TRUE(fs::is_directory(home / ".local/share/voidtide"));
+    {
+        ScopedEnv relative("XDG_DATA_HOME", "relative/data"); // ignored, as the base directory rules say
+        EXPECT_EQ(resolve(), (home / ".local/share/voidtide").string());
+    }
+    ScopedEnv xdg("XDG_DATA_HOME", (home / "xdg").string());
+    EXPECT_EQ(resolve(), (home / "xdg/voidtide").string());
+    ScopedEnv data("VT_DATA_DIR", (home / "env").string());
+    EXPECT_EQ(resolve(), (home / "env").string());
+    Paths::SetPersistentDataPath((home / "set/deep").string());
+    EXPECT_EQ(Paths::PersistentDataPath(), (home / "set/deep").string());
+    EXPECT_TRUE(fs::is_directory(home / "set/deep"));
+
+    LogCapture log;
+    home.Write("file", "");
+    Paths::SetPersistentDataPath((home / "file/sub").string());
+    EXPECT_EQ(Paths::PersistentDataPath(), (home / "file/sub").string());
+    Paths::PersistentDataPath();
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Cannot create the persistent data directory"));
+    Paths::SetPersistentDataPath("");
+}
+
+} // namespace
+} // namespace Engine
