@@ -1,0 +1,330 @@
+#include "engine/tasks/TaskScheduler.h"
+
+#include "engine/log/Log.h"
+#include "engine/time/PlayerLoop.h"
+#include "engine/time/Time.h"
+
+#include <coroutine>
+#include <exception>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace Engine {
+namespace {
+
+TaskScheduler* g_current = nullptr;
+
+// Frame times are sums of doubles; a wait of 0.3 s after three frames of 0.1 s must be over.
+constexpr double TimeEpsilon = 1e-6;
+
+static_assert(std::is_same_v<PlayerLoop::SystemId, std::uint32_t>);
+
+void LogFailure(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        Log::Write(LogLevel::Exception, std::string("Unhandled exception in task: ") + e.what());
+    } catch (...) {
+        Log::Write(LogLevel::Exception, "Unhandled exception in task: unknown exception");
+    }
+}
+
+} // namespace
+
+namespace Detail {
+
+class TaskRecord final : public ITaskDriver {
+public:
+    TaskRecord(TaskScheduler& scheduler, Task<> root, TaskOwner owner)
+        : Scheduler(&scheduler), Root(std::move(root)), Owner(owner) {}
+
+    void Suspend(std::coroutine_handle<> leaf, const WaitSpec& wait) override {
+        Scheduler->OnSuspend(*this, leaf, wait);
+    }
+
+    TaskScheduler* Scheduler;
+    Task<> Root;
+    TaskOwner Owner;
+    std::coroutine_handle<> Leaf; // what to resume; set while waiting
+    WaitSpec Wait;
+    bool Waiting = false;
+    double Deadline = 0;
+    std::int64_t Stamp = 0; // the frame, fixed step or end-of-frame pass in which the wait began
+    bool Executing = false; // its code (or its wait's condition) is on the stack: destroy later
+    bool Stopped = false;   // finished, failed or stopped: no longer running
+    bool Destroyed = false; // frames gone; removed at the next compaction
+};
+
+} // namespace Detail
+
+using Detail::TaskRecord;
+
+bool TaskHandle::IsRunning() const {
+    std::shared_ptr<TaskRecord> record = _record.lock();
+    return record && !record->Stopped;
+}
+
+// Marks an operation in progress; the outermost one removes dead records at its end.
+class TaskScheduler::Busy {
+public:
+    explicit Busy(TaskScheduler& scheduler) : _scheduler(scheduler) { ++_scheduler._busy; }
+    ~Busy() {
+        if (--_scheduler._busy == 0 && _scheduler._dirty) {
+            _scheduler.Compact();
+        }
+    }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+private:
+    TaskScheduler& _scheduler;
+};
+
+TaskScheduler::TaskScheduler(PlayerLoop& loop) : _loop(loop), _previous(g_current) {
+    g_current = this;
+    _systems.push_back(_loop.AddSystem(
+        PlayerLoopPhase::FixedUpdate,
+        [this] {
+            ++_fixedSteps;
+            if (_fixedWaiters > 0) {
+                RunPass(Pass::FixedStep);
+            }
+        },
+        FixedUpdateOrder));
+    _systems.push_back(_loop.AddSystem(
+        PlayerLoopPhase::TaskResume,
+        [this] {
+            if (_running > 0) {
+                RunPass(Pass::Frame);
+            }
+        },
+        TaskResumeOrder));
+    _systems.push_back(_loop.AddSystem(
+        PlayerLoopPhase::EndOfFrame,
+        [this] {
+            ++_endOfFramePasses;
+            if (_endOfFrameWaiters > 0) {
+                RunPass(Pass::EndOfFrame);
+            }
+        },
+        EndOfFrameOrder));
+}
+
+TaskScheduler::~TaskScheduler() {
+    StopAll();
+    for (std::uint32_t id : _systems) {
+        _loop.RemoveSystem(id);
+    }
+    if (g_current == this) {
+        g_current = _previous;
+    }
+}
+
+TaskScheduler* TaskScheduler::Current() {
+    return g_current;
+}
+
+TaskHandle TaskScheduler::Start(Task<> task, TaskOwner owner) {
+    if (!Detail::TaskAccess::Handle(task)) {
+        Log::Error("TaskScheduler.Start: the task is empty");
+        return {};
+    }
+    auto record = std::make_shared<TaskRecord>(*this, std::move(task), owner);
+    if (!Detail::TaskAccess::Attach(record->Root, *record)) {
+        return {}; // already finished or running elsewhere: nothing to run
+    }
+    Busy busy(*this);
+    record->Leaf = Detail::TaskAccess::Handle(record->Root);
+    _records.push_back(record);
+    ++_running;
+    Resume(*record);
+    return TaskHandle(record);
+}
+
+void TaskScheduler::Stop(const TaskHandle& handle) {
+    std::shared_ptr<TaskRecord> record = handle._record.lock();
+    if (!record || record->Scheduler != this) {
+        return;
+    }
+    Busy busy(*this);
+    StopRecord(*record);
+}
+
+void TaskScheduler::StopOwner(TaskOwner owner) {
+    if (owner == 0) {
+        return;
+    }
+    Busy busy(*this);
+    // By index: destroying a frame may start tasks (appended, and stopped too when they have this owner).
+    for (std::size_t i = 0; i < _records.size(); ++i) {
+        TaskRecord& record = *_records[i];
+        if (record.Owner == owner) {
+            StopRecord(record);
+        }
+    }
+}
+
+void TaskScheduler::StopAll() {
+    Busy busy(*this);
+    for (std::size_t i = 0; i < _records.size(); ++i) {
+        StopRecord(*_records[i]);
+    }
+}
+
+void TaskScheduler::OnSuspend(TaskRecord& record, std::coroutine_handle<> leaf, const Detail::WaitSpec& wait) {
+    if (record.Stopped) {
+        return; // destroyed as soon as it is back with the scheduler
+    }
+    record.Leaf = leaf;
+    record.Wait = wait;
+    record.Waiting = true;
+    record.Stamp = Time::frameCount();
+    switch (wait.Kind) {
+    case WaitKind::ScaledTime:
+        record.Deadline = Time::timeAsDouble() + wait.Seconds;
+        break;
+    case WaitKind::RealTime:
+        record.Deadline = Time::realtimeSinceStartupAsDouble() + wait.Seconds;
+        break;
+    case WaitKind::FixedUpdate:
+        record.Stamp = _fixedSteps;
+        ++_fixedWaiters;
+        break;
+    case WaitKind::EndOfFrame:
+        record.Stamp = _endOfFramePasses;
+        ++_endOfFrameWaiters;
+        break;
+    case WaitKind::NextFrame:
+    case WaitKind::Custom:
+        break;
+    }
+}
+
+void TaskScheduler::ClearWait(TaskRecord& record) {
+    if (!record.Waiting) {
+        return;
+    }
+    record.Waiting = false;
+    if (record.Wait.Kind == WaitKind::FixedUpdate) {
+        --_fixedWaiters;
+    } else if (record.Wait.Kind == WaitKind::EndOfFrame) {
+        --_endOfFrameWaiters;
+    }
+    record.Wait = {};
+}
+
+void TaskScheduler::Resume(TaskRecord& record) {
+    Busy busy(*this);
+    std::coroutine_handle<> leaf = std::exchange(record.Leaf, {});
+    ClearWait(record);
+    record.Executing = true;
+    leaf.resume();
+    record.Executing = false;
+
+    if (Detail::TaskAccess::Handle(record.Root).done()) {
+        if (std::exception_ptr failure = Detail::TaskAccess::Exception(record.Root)) {
+            LogFailure(failure);
+        }
+        if (!record.Stopped) {
+            record.Stopped = true;
+            --_running;
+        }
+        Destroy(record);
+    } else if (record.Stopped) {
+        Destroy(record);
+    }
+}
+
+bool TaskScheduler::IsDue(TaskRecord& record, Pass pass, std::int64_t frame) {
+    switch (pass) {
+    case Pass::FixedStep:
+        return record.Wait.Kind == WaitKind::FixedUpdate && record.Stamp < _fixedSteps;
+    case Pass::EndOfFrame:
+        return record.Wait.Kind == WaitKind::EndOfFrame && record.Stamp < _endOfFramePasses;
+    case Pass::Frame:
+        break;
+    }
+    if (record.Stamp >= frame) {
+        return false; // a wait begun in this frame is first tested in the next
+    }
+    switch (record.Wait.Kind) {
+    case WaitKind::NextFrame:
+        return true;
+    case WaitKind::ScaledTime:
+        return Time::timeAsDouble() + TimeEpsilon >= record.Deadline;
+    case WaitKind::RealTime:
+        return Time::realtimeSinceStartupAsDouble() + TimeEpsilon >= record.Deadline;
+    case WaitKind::Custom: {
+        // The condition is the task's own code: while it runs, stopping the task must not free the
+        // wait object under it, and what it throws ends the task like a throw in the task would.
+        record.Executing = true;
+        bool keepWaiting = true;
+        try {
+            keepWaiting = record.Wait.Custom->keepWaiting();
+        } catch (...) {
+            LogFailure(std::current_exception());
+            StopRecord(record);
+        }
+        record.Executing = false;
+        if (record.Stopped) {
+            Destroy(record);
+            return false;
+        }
+        return !keepWaiting;
+    }
+    case WaitKind::FixedUpdate:
+    case WaitKind::EndOfFrame:
+        return false;
+    }
+    return false;
+}
+
+void TaskScheduler::RunPass(Pass pass) {
+    Busy busy(*this);
+    const std::int64_t frame = Time::frameCount();
+    // Tasks started during the pass have already run up to their first wait: not again in this pass.
+    const std::size_t count = _records.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        TaskRecord& record = *_records[i];
+        if (record.Stopped || record.Executing || !record.Waiting) {
+            continue;
+        }
+        if (IsDue(record, pass, frame)) {
+            Resume(record);
+        }
+    }
+}
+
+void TaskScheduler::StopRecord(TaskRecord& record) {
+    if (record.Stopped) {
+        return;
+    }
+    record.Stopped = true;
+    --_running;
+    if (!record.Executing) {
+        Destroy(record);
+    }
+}
+
+void TaskScheduler::Destroy(TaskRecord& record) {
+    if (record.Destroyed) {
+        return;
+    }
+    Busy busy(*this);
+    // Marked first: the frames' destructors may stop or start tasks, this one included.
+    record.Destroyed = true;
+    _dirty = true;
+    ClearWait(record);
+    record.Leaf = {};
+    Task<> frames = std::move(record.Root);
+}
+
+void TaskScheduler::Compact() {
+    _dirty = false;
+    std::erase_if(_records, [](const std::shared_ptr<TaskRecord>& record) { return record->Destroyed; });
+}
+
+} // namespace Engine

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "engine/tasks/Task.h"
+
+#include <climits>
+#include <coroutine>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Engine {
+
+class PlayerLoop;
+
+// Who a task belongs to (a behaviour's id), so its tasks can be stopped together. 0 = none.
+using TaskOwner = std::uint64_t;
+
+namespace Detail {
+class TaskRecord;
+}
+
+// Refers to a started task; stays valid (and reports false) after the task or its scheduler is gone.
+class TaskHandle {
+public:
+    TaskHandle() = default;
+    // True from Start until the task finishes, fails or is stopped.
+    bool IsRunning() const;
+
+private:
+    friend class TaskScheduler;
+    explicit TaskHandle(std::weak_ptr<Detail::TaskRecord> record) : _record(std::move(record)) {}
+
+    std::weak_ptr<Detail::TaskRecord> _record;
+};
+
+// Runs top-level tasks on a PlayerLoop: tasks waiting on the next frame, on time or on a condition resume in
+// the TaskResume phase, fixed-step waits after the FixedUpdate systems, end-of-frame waits in EndOfFrame.
+// Within a phase, tasks resume in the order they were started. An exception escaping a task is logged
+// and ends that task only. The loop must outlive the scheduler.
+class TaskScheduler {
+public:
+    static constexpr int TaskResumeOrder = 0;
+    static constexpr int FixedUpdateOrder = INT_MAX; // after physics and every other fixed-step system
+    static constexpr int EndOfFrameOrder = 1000;
+
+    // Adds its systems to the loop and becomes Current until destroyed.
+    explicit TaskScheduler(PlayerLoop& loop);
+    // Stops every task and makes the previous scheduler current again.
+    ~TaskScheduler();
+    TaskScheduler(const TaskScheduler&) = delete;
+    TaskScheduler& operator=(const TaskScheduler&) = delete;
+
+    static TaskScheduler* Current();
+
+    // Runs the task at once up to its first suspension. An empty task is refused (logged); a task that
+    // finishes at once gives a handle that is not running.
+    TaskHandle Start(Task<> task, TaskOwner owner = 0);
+
+    // Stopping destroys the task's frames, the whole awaited chain. A task that is executing (it stops
+    // itself, or something it calls does) is destroyed when it next suspends and never resumes; either
+    // way it counts as stopped at once. Unknown, finished and other schedulers' handles are ignored.
+    void Stop(const TaskHandle& handle);
+    // Stops every task started with this owner; owner 0 (none) stops nothing.
+    void StopOwner(TaskOwner owner);
+    void StopAll();
+
+    std::size_t RunningCount() const { return _running; }
+
+private:
+    friend class Detail::TaskRecord;
+    class Busy;
+    enum class Pass : std::uint8_t { Frame, FixedStep, EndOfFrame };
+
+    void OnSuspend(Detail::TaskRecord& record, std::coroutine_handle<> leaf, const Detail::WaitSpec& wait);
+    void Resume(Detail::TaskRecord& record);
+    void RunPass(Pass pass);
+    bool IsDue(Detail::TaskRecord& record, Pass pass, std::int64_t frame);
+    void StopRecord(Detail::TaskRecord& record);
+    void Destroy(Detail::TaskRecord& record);
+    void ClearWait(Detail::TaskRecord& record);
+    void Compact();
+
+    PlayerLoop& _loop;
+    TaskScheduler* _previous = nullptr;
+    std::vector<std::uint32_t> _systems;
+    // In start order. Finished and stopped records are removed only when no operation is in progress, so
+    // indices and pointers stay valid while tasks start and stop each other.
+    std::vector<std::shared_ptr<Detail::TaskRecord>> _records;
+    std::size_t _running = 0;
+    int _busy = 0;
+    bool _dirty = false;
+    std::int64_t _fixedSteps = 0;
+    std::int64_t _endOfFramePasses = 0;
+    std::size_t _fixedWaiters = 0;
+    std::size_t _endOfFrameWaiters = 0;
+};
+
+} // namespace Engine

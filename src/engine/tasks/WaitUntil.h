@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/tasks/YieldInstruction.h"
+
+#include <functional>
+
+namespace Engine {
+
+// Waits until the predicate gives true. It is tested when awaited and then once per frame; an empty
+// predicate is refused (logged) and ends the wait at once. Holds no state of its own, so one object may
+// be shared by many tasks.
+class WaitUntil : public CustomYieldInstruction {
+public:
+    explicit WaitUntil(std::function<bool()> predicate);
+    bool keepWaiting() override { return _predicate && !_predicate(); }
+
+private:
+    std::function<bool()> _predicate;
+};
+
+// Waits while the predicate gives true; tested like WaitUntil.
+class WaitWhile : public CustomYieldInstruction {
+public:
+    explicit WaitWhile(std::function<bool()> predicate);
+    bool keepWaiting() override { return _predicate && _predicate(); }
+
+private:
+    std::function<bool()> _predicate;
+};
+
+} // namespace Engine
