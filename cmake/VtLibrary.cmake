@@ -2,7 +2,8 @@
 #
 # Declares the library of the current directory under src/. The target is named after the path
 # (src/engine/core -> vt_engine_core). Sources are the .cpp files of the directory and its
-# subdirectories except test/; tests in test/ become vt_<name>_tests, registered with CTest.
+# subdirectories except test/ folders; the tests in test/ folders become vt_<name>_tests, registered
+# with CTest.
 # DEPS are other vt_ libraries: the only ones whose headers this library may include (checked by
 # vt_check_layering at configure time). LIBS are external link libraries.
 
@@ -36,8 +37,10 @@ function(vt_library)
     set_property(GLOBAL PROPERTY VT_DIR_${name} ${rel})
     set_property(GLOBAL PROPERTY VT_DEPS_${name} ${ARG_DEPS})
 
-    if(VT_BUILD_TESTS AND IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/test)
-        file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test/*.cpp)
+    if(VT_BUILD_TESTS)
+        # Tests live in test/ folders: beside the sources or in any subfolder of the library.
+        file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+        list(FILTER test_sources INCLUDE REGEX "/test/")
         if(test_sources)
             add_executable(${name}_tests ${test_sources})
             target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_LIBS} GTest::gmock GTest::gtest_main)

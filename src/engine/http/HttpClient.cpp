@@ -1,0 +1,587 @@
+#include "engine/http/HttpClient.h"
+
+#include "engine/log/Log.h"
+#include "engine/tls/DefaultCertificateVerifyer.h"
+#include "engine/tls/TlsContext.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace Engine {
+namespace {
+
+void GlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool IsTokenChar(char c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+        return true;
+    }
+    return std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+}
+
+bool IsToken(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), IsTokenChar);
+}
+
+bool HasControl(std::string_view text, std::string_view alsoForbidden = {}) {
+    return std::any_of(text.begin(), text.end(), [&](char c) {
+        auto u = static_cast<unsigned char>(c);
+        return (u < 0x20 && c != '\t') || u == 0x7f || alsoForbidden.find(c) != std::string_view::npos;
+    });
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool HasHeader(const HttpHeaders& headers, std::string_view name) {
+    return std::any_of(headers.begin(), headers.end(),
+                       [&](const HttpHeader& h) { return EqualsIgnoreCase(h.Name, name); });
+}
+
+std::string_view TrimSpace(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+struct UrlParts {
+    std::string Scheme;
+    std::string Host;
+};
+
+std::optional<UrlParts> ParseUrl(const std::string& url) {
+    CURLU* handle = curl_url();
+    if (handle == nullptr) {
+        return std::nullopt;
+    }
+    std::optional<UrlParts> parts;
+    char* scheme = nullptr;
+    char* host = nullptr;
+    if (curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(handle, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(handle, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+        parts = UrlParts{scheme, host};
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_url_cleanup(handle);
+    return parts;
+}
+
+long Milliseconds(double seconds) {
+    if (!(seconds > 0)) {
+        return 0; // curl's "no limit" / default
+    }
+    return static_cast<long>(std::min(seconds * 1000.0, 1e9));
+}
+
+HttpErrorKind Classify(CURLcode code) {
+    switch (code) {
+    case CURLE_OK:
+        return HttpErrorKind::None;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+        return HttpErrorKind::ConnectFailure;
+    case CURLE_OPERATION_TIMEDOUT:
+        return HttpErrorKind::Timeout;
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return HttpErrorKind::TlsRefused;
+    default:
+        return HttpErrorKind::Other;
+    }
+}
+
+// One cookie line of curl's jar (the Netscape format: domain, subdomains, path, secure, expiry, name, value).
+std::optional<HttpCookie> ParseJarLine(std::string_view line) {
+    HttpCookie cookie;
+    constexpr std::string_view HttpOnlyPrefix = "#HttpOnly_";
+    if (line.substr(0, HttpOnlyPrefix.size()) == HttpOnlyPrefix) {
+        cookie.HttpOnly = true;
+        line.remove_prefix(HttpOnlyPrefix.size());
+    }
+    std::vector<std::string_view> fields;
+    while (fields.size() < 6) {
+        std::size_t tab = line.find('\t');
+        if (tab == std::string_view::npos) {
+            return std::nullopt;
+        }
+        fields.push_back(line.substr(0, tab));
+        line.remove_prefix(tab + 1);
+    }
+    fields.push_back(line);
+    cookie.Domain = std::string(fields[0]);
+    if (!cookie.Domain.empty() && cookie.Domain.front() == '.') {
+        cookie.Domain.erase(0, 1);
+    }
+    cookie.Path = std::string(fields[2]);
+    cookie.Secure = fields[3] == "TRUE";
+    std::from_chars(fields[4].data(), fields[4].data() + fields[4].size(), cookie.Expires);
+    cookie.Name = std::string(fields[5]);
+    cookie.Value = std::string(fields[6]);
+    return cookie;
+}
+
+struct Transfer {
+    HttpRequest Request;
+    HttpClient::Callback Callback;
+    std::shared_ptr<CertificateStore> Store;
+    CURL* Easy = nullptr;
+    curl_slist* HeaderList = nullptr;
+    char ErrorBuffer[CURL_ERROR_SIZE] = {};
+    HttpResponse Response;
+
+    ~Transfer() {
+        if (Easy != nullptr) {
+            curl_easy_cleanup(Easy);
+        }
+        curl_slist_free_all(HeaderList);
+    }
+};
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    transfer->Response.Body.append(data, size * count);
+    return size * count;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    std::string_view line(data, size * count);
+    HttpResponse& response = transfer->Response;
+    if (line.substr(0, 5) == "HTTP/") {
+        // A new answer (after 1xx or a followed redirect): only the last one's headers count.
+        response.Headers.clear();
+        line = TrimSpace(line);
+        std::size_t first = line.find(' ');
+        std::size_t second = first == std::string_view::npos ? first : line.find(' ', first + 1);
+        response.StatusMessage = second == std::string_view::npos ? "" : std::string(line.substr(second + 1));
+        return size * count;
+    }
+    if (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
+        if (!response.Headers.empty()) { // an obsolete folded continuation
+            response.Headers.back().Value += " ";
+            response.Headers.back().Value += TrimSpace(line);
+        }
+        return size * count;
+    }
+    std::size_t colon = line.find(':');
+    if (colon != std::string_view::npos) {
+        response.Headers.push_back(
+            {std::string(TrimSpace(line.substr(0, colon))), std::string(TrimSpace(line.substr(colon + 1)))});
+    }
+    return size * count;
+}
+
+// Runs for every new TLS connection of the transfer: binds the store's roots as they are now and the
+// host of the URL being connected to (a followed redirect connects to another).
+CURLcode OnSslContext(CURL* easy, void* sslContext, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    std::string host;
+    char* url = nullptr;
+    if (curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &url) == CURLE_OK && url != nullptr) {
+        if (auto parts = ParseUrl(url)) {
+            host = parts->Host;
+        }
+    }
+    auto verifier = DefaultCertificateVerifyer::Create(transfer->Store.get());
+    if (!InstallCertificateVerifier(static_cast<ssl_ctx_st*>(sslContext), std::move(verifier), std::move(host))) {
+        return CURLE_SSL_CERTPROBLEM;
+    }
+    return CURLE_OK;
+}
+
+// The reason a request cannot be sent as given, or empty.
+std::string Validate(const HttpRequest& request) {
+    if (!IsToken(request.Method)) {
+        return "invalid method \"" + request.Method + "\"";
+    }
+    auto url = ParseUrl(request.Url);
+    if (!url || url->Host.empty() || HasControl(request.Url, " ")) {
+        return "invalid URL";
+    }
+    if (url->Scheme != "http" && url->Scheme != "https") {
+        return "unsupported URL scheme \"" + url->Scheme + "\"";
+    }
+    for (const auto& header : request.Headers) {
+        if (!IsToken(header.Name) || HasControl(header.Value)) {
+            return "invalid header \"" + (IsToken(header.Name) ? header.Name : std::string("?")) + "\"";
+        }
+    }
+    for (const auto& cookie : request.Cookies) {
+        if (!IsToken(cookie.Name) || HasControl(cookie.Value, ";")) {
+            return "invalid cookie";
+        }
+    }
+    if (request.MaxRedirects < 0) {
+        return "invalid redirect limit";
+    }
+    return {};
+}
+
+} // namespace
+
+struct HttpClient::Impl {
+    std::shared_ptr<MainThreadQueue> MainThread;
+    std::shared_ptr<CertificateStore> Store;
+    Settings Config;
+
+    CURLM* Multi = nullptr;
+    CURLSH* Share = nullptr;
+    CURL* JarHandle = nullptr; // main thread: reads and writes the shared jar
+    std::mutex ShareLocks[CURL_LOCK_DATA_LAST];
+
+    mutable std::mutex Mutex; // guards Incoming and Stopping
+    std::vector<std::unique_ptr<Transfer>> Incoming;
+    bool Stopping = false;
+    std::atomic<std::size_t> InFlight{0};
+    std::thread Worker;
+
+    mutable std::mutex JarMutex;
+
+    static void Lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
+        static_cast<Impl*>(user)->ShareLocks[data].lock();
+    }
+    static void Unlock(CURL*, curl_lock_data data, void* user) { static_cast<Impl*>(user)->ShareLocks[data].unlock(); }
+
+    void Complete(std::unique_ptr<Transfer> transfer) {
+        auto callback = std::move(transfer->Callback);
+        HttpResponse response = std::move(transfer->Response);
+        transfer.reset();
+        --InFlight; // before posting: once the callback can run, the request no longer counts
+        if (callback) {
+            MainThread->Post([callback = std::move(callback), response = std::move(response)] { callback(response); });
+        }
+    }
+
+    void Fail(std::unique_ptr<Transfer> transfer, HttpErrorKind kind, std::string text) {
+        transfer->Response = HttpResponse{};
+        transfer->Response.Error = kind;
+        transfer->Response.ErrorText = std::move(text);
+        Complete(std::move(transfer));
+    }
+
+    // Worker thread: configures the transfer; false when curl refused an option.
+    bool Configure(Transfer& t) {
+        const HttpRequest& r = t.Request;
+        CURL* e = t.Easy;
+        bool ok = true;
+        auto set = [&](CURLoption option, auto value) { ok = ok && curl_easy_setopt(e, option, value) == CURLE_OK; };
+        set(CURLOPT_PRIVATE, static_cast<void*>(&t));
+        set(CURLOPT_URL, r.Url.c_str());
+        set(CURLOPT_PROTOCOLS_STR, "http,https");
+        set(CURLOPT_REDIR_PROTOCOLS_STR, r.Url.rfind("https:", 0) == 0 ? "https" : "http,https");
+        set(CURLOPT_NOSIGNAL, 1L);
+        set(CURLOPT_PROXY, ""); // no proxy from the environment
+        set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+        set(CURLOPT_FRESH_CONNECT, 1L);
+        set(CURLOPT_FORBID_REUSE, 1L);
+        set(CURLOPT_SSL_SESSIONID_CACHE, 0L);
+        set(CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(r.ConnectTimeout.value_or(Config.ConnectTimeout)));
+        set(CURLOPT_TIMEOUT_MS, Milliseconds(r.Timeout.value_or(Config.Timeout)));
+        set(CURLOPT_FOLLOWLOCATION, r.FollowRedirects ? 1L : 0L);
+        set(CURLOPT_MAXREDIRS, static_cast<long>(r.MaxRedirects));
+        set(CURLOPT_ERRORBUFFER, t.ErrorBuffer);
+        set(CURLOPT_WRITEFUNCTION, OnBody);
+        set(CURLOPT_WRITEDATA, static_cast<void*>(&t));
+        set(CURLOPT_HEADERFUNCTION, OnHeader);
+        set(CURLOPT_HEADERDATA, static_cast<void*>(&t));
+
+        // Trust: only the verifier on the store's roots, installed on each connection's SSL context.
+        set(CURLOPT_SSL_VERIFYPEER, 1L);
+        set(CURLOPT_SSL_VERIFYHOST, 2L);
+        set(CURLOPT_CAINFO, static_cast<const char*>(nullptr));
+        set(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+        set(CURLOPT_SSL_CTX_FUNCTION, OnSslContext);
+        set(CURLOPT_SSL_CTX_DATA, static_cast<void*>(&t));
+
+        bool hasBody = !r.Body.empty() || r.Method == "POST" || r.Method == "PUT" || r.Method == "PATCH";
+        if (r.Method == "HEAD") {
+            set(CURLOPT_NOBODY, 1L);
+        } else if (hasBody) {
+            set(CURLOPT_POSTFIELDS, r.Body.data());
+            set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.Body.size()));
+            if (r.Method != "POST") {
+                set(CURLOPT_CUSTOMREQUEST, r.Method.c_str());
+            }
+        } else if (r.Method == "GET") {
+            set(CURLOPT_HTTPGET, 1L);
+        } else {
+            set(CURLOPT_CUSTOMREQUEST, r.Method.c_str());
+        }
+
+        for (const auto& header : r.Headers) {
+            // "Name;" is curl's form of a header with an empty value.
+            std::string line = header.Value.empty() ? header.Name + ";" : header.Name + ": " + header.Value;
+            t.HeaderList = curl_slist_append(t.HeaderList, line.c_str());
+        }
+        // curl's own additions the caller did not ask for: a form content type and "Expect: 100-continue".
+        if (hasBody && !HasHeader(r.Headers, "Content-Type")) {
+            t.HeaderList = curl_slist_append(t.HeaderList, "Content-Type:");
+        }
+        if (!HasHeader(r.Headers, "Expect")) {
+            t.HeaderList = curl_slist_append(t.HeaderList, "Expect:");
+        }
+        set(CURLOPT_HTTPHEADER, t.HeaderList);
+
+        if (!r.Cookies.empty()) {
+            std::string cookies;
+            for (const auto& cookie : r.Cookies) {
+                cookies += (cookies.empty() ? "" : "; ") + cookie.Name + "=" + cookie.Value;
+            }
+            set(CURLOPT_COOKIE, cookies.c_str());
+        }
+        if (r.UseCookieJar) {
+            // The share holds the jar; an empty cookie file name switches the engine on without a file.
+            set(CURLOPT_SHARE, Share);
+            set(CURLOPT_COOKIEFILE, "");
+        }
+        return ok;
+    }
+
+    void Start(CURLM* multi, std::unique_ptr<Transfer> transfer, std::map<CURL*, std::unique_ptr<Transfer>>& active) {
+        transfer->Easy = curl_easy_init();
+        if (transfer->Easy == nullptr) {
+            Fail(std::move(transfer), HttpErrorKind::Other, "cannot create a transfer");
+            return;
+        }
+        if (!Configure(*transfer)) {
+            Fail(std::move(transfer), HttpErrorKind::Other, "the HTTP library refused the request's settings");
+            return;
+        }
+        if (curl_multi_add_handle(multi, transfer->Easy) != CURLM_OK) {
+            Fail(std::move(transfer), HttpErrorKind::Other, "cannot start the transfer");
+            return;
+        }
+        CURL* easy = transfer->Easy;
+        active.emplace(easy, std::move(transfer));
+    }
+
+    void Finish(std::unique_ptr<Transfer> transfer, CURLcode code) {
+        HttpResponse& response = transfer->Response;
+        char* url = nullptr;
+        if (curl_easy_getinfo(transfer->Easy, CURLINFO_EFFECTIVE_URL, &url) == CURLE_OK && url != nullptr) {
+            response.EffectiveUrl = url;
+        }
+        if (code != CURLE_OK) {
+            // A request that ended without a complete answer has no response at all.
+            std::string text = transfer->ErrorBuffer[0] != '\0' ? transfer->ErrorBuffer : curl_easy_strerror(code);
+            std::string effective = std::move(response.EffectiveUrl);
+            response = HttpResponse{};
+            response.Error = Classify(code);
+            response.ErrorText = std::move(text);
+            response.EffectiveUrl = std::move(effective);
+            Complete(std::move(transfer));
+            return;
+        }
+        long status = 0;
+        curl_easy_getinfo(transfer->Easy, CURLINFO_RESPONSE_CODE, &status);
+        response.StatusCode = static_cast<int>(status);
+        auto now =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+        for (const auto& value : HeaderValues(response.Headers, "Set-Cookie")) {
+            if (auto cookie = ParseSetCookie(value, now.count())) {
+                response.Cookies.push_back(std::move(*cookie));
+            }
+        }
+        Complete(std::move(transfer));
+    }
+
+    void Run() {
+        std::map<CURL*, std::unique_ptr<Transfer>> active;
+        for (;;) {
+            std::vector<std::unique_ptr<Transfer>> incoming;
+            {
+                std::lock_guard lock(Mutex);
+                if (Stopping) {
+                    break;
+                }
+                incoming.swap(Incoming);
+            }
+            for (auto& transfer : incoming) {
+                Start(Multi, std::move(transfer), active);
+            }
+            int running = 0;
+            curl_multi_perform(Multi, &running);
+            int queued = 0;
+            while (CURLMsg* message = curl_multi_info_read(Multi, &queued)) {
+                if (message->msg != CURLMSG_DONE) {
+                    continue;
+                }
+                CURL* easy = message->easy_handle;
+                CURLcode code = message->data.result;
+                curl_multi_remove_handle(Multi, easy);
+                auto it = active.find(easy);
+                if (it != active.end()) {
+                    auto transfer = std::move(it->second);
+                    active.erase(it);
+                    Finish(std::move(transfer), code);
+                }
+            }
+            curl_multi_poll(Multi, nullptr, 0, 1000, nullptr);
+        }
+        for (auto& [easy, transfer] : active) {
+            curl_multi_remove_handle(Multi, easy);
+        }
+        active.clear();
+    }
+};
+
+HttpClient::HttpClient(std::shared_ptr<MainThreadQueue> mainThread, std::shared_ptr<CertificateStore> rootStore)
+    : HttpClient(std::move(mainThread), std::move(rootStore), Settings{}) {}
+
+HttpClient::HttpClient(std::shared_ptr<MainThreadQueue> mainThread, std::shared_ptr<CertificateStore> rootStore,
+                       Settings settings)
+    : _impl(std::make_unique<Impl>()) {
+    GlobalInit();
+    if (!mainThread) {
+        Log::Error("[HttpClient] created without a main-thread queue; callbacks will wait in a queue nobody drains");
+        mainThread = std::make_shared<MainThreadQueue>();
+    }
+    _impl->MainThread = std::move(mainThread);
+    _impl->Store = rootStore ? std::move(rootStore) : std::make_shared<CertificateStore>();
+    _impl->Config = settings;
+    _impl->Multi = curl_multi_init();
+    _impl->Share = curl_share_init();
+    if (_impl->Share != nullptr) {
+        curl_share_setopt(_impl->Share, CURLSHOPT_LOCKFUNC, Impl::Lock);
+        curl_share_setopt(_impl->Share, CURLSHOPT_UNLOCKFUNC, Impl::Unlock);
+        curl_share_setopt(_impl->Share, CURLSHOPT_USERDATA, _impl.get());
+        curl_share_setopt(_impl->Share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+        _impl->JarHandle = curl_easy_init();
+        if (_impl->JarHandle != nullptr) {
+            curl_easy_setopt(_impl->JarHandle, CURLOPT_SHARE, _impl->Share);
+        }
+    }
+    if (_impl->Multi == nullptr || _impl->JarHandle == nullptr) {
+        Log::Error("[HttpClient] cannot initialise the HTTP library; every request will fail");
+        return;
+    }
+    _impl->Worker = std::thread([impl = _impl.get()] { impl->Run(); });
+}
+
+HttpClient::~HttpClient() {
+    if (_impl->Worker.joinable()) {
+        {
+            std::lock_guard lock(_impl->Mutex);
+            _impl->Stopping = true;
+        }
+        curl_multi_wakeup(_impl->Multi);
+        _impl->Worker.join();
+    }
+    _impl->Incoming.clear();
+    if (_impl->JarHandle != nullptr) {
+        curl_easy_cleanup(_impl->JarHandle);
+    }
+    if (_impl->Share != nullptr) {
+        curl_share_cleanup(_impl->Share);
+    }
+    if (_impl->Multi != nullptr) {
+        curl_multi_cleanup(_impl->Multi);
+    }
+}
+
+void HttpClient::Send(HttpRequest request, Callback onFinished) {
+    auto transfer = std::make_unique<Transfer>();
+    transfer->Store = request.RootStore ? request.RootStore : _impl->Store;
+    transfer->Request = std::move(request);
+    transfer->Callback = std::move(onFinished);
+    ++_impl->InFlight;
+    if (std::string error = Validate(transfer->Request); !error.empty()) {
+        _impl->Fail(std::move(transfer), HttpErrorKind::Other, error);
+        return;
+    }
+    if (!_impl->Worker.joinable()) {
+        _impl->Fail(std::move(transfer), HttpErrorKind::Other, "the HTTP library is not initialised");
+        return;
+    }
+    {
+        std::lock_guard lock(_impl->Mutex);
+        _impl->Incoming.push_back(std::move(transfer));
+    }
+    curl_multi_wakeup(_impl->Multi);
+}
+
+std::size_t HttpClient::InFlight() const {
+    return _impl->InFlight.load();
+}
+
+const std::shared_ptr<CertificateStore>& HttpClient::RootStore() const {
+    return _impl->Store;
+}
+
+const HttpClient::Settings& HttpClient::GetSettings() const {
+    return _impl->Config;
+}
+
+std::vector<HttpCookie> HttpClient::Cookies() const {
+    std::vector<HttpCookie> cookies;
+    std::lock_guard lock(_impl->JarMutex);
+    if (_impl->JarHandle == nullptr) {
+        return cookies;
+    }
+    curl_slist* list = nullptr;
+    if (curl_easy_getinfo(_impl->JarHandle, CURLINFO_COOKIELIST, &list) != CURLE_OK) {
+        return cookies;
+    }
+    for (curl_slist* item = list; item != nullptr; item = item->next) {
+        if (auto cookie = ParseJarLine(item->data)) {
+            cookies.push_back(std::move(*cookie));
+        }
+    }
+    curl_slist_free_all(list);
+    return cookies;
+}
+
+std::optional<HttpCookie> HttpClient::GetCookie(std::string_view name) const {
+    std::optional<HttpCookie> found;
+    for (auto& cookie : Cookies()) {
+        if (cookie.Name == name) {
+            found = std::move(cookie);
+        }
+    }
+    return found;
+}
+
+bool HttpClient::SetCookie(const HttpCookie& cookie) {
+    const std::string_view forbidden = "\t;";
+    if (!IsToken(cookie.Name) || HasControl(cookie.Value, forbidden) || cookie.Domain.empty() ||
+        HasControl(cookie.Domain, " \t;") || HasControl(cookie.Path, forbidden) ||
+        (!cookie.Path.empty() && cookie.Path.front() != '/') || cookie.Expires < 0) {
+        return false;
+    }
+    std::string line = (cookie.HttpOnly ? "#HttpOnly_" : "") + cookie.Domain + "\tFALSE\t" +
+                       (cookie.Path.empty() ? "/" : cookie.Path) + "\t" + (cookie.Secure ? "TRUE" : "FALSE") + "\t" +
+                       std::to_string(cookie.Expires) + "\t" + cookie.Name + "\t" + cookie.Value;
+    std::lock_guard lock(_impl->JarMutex);
+    return _impl->JarHandle != nullptr &&
+           curl_easy_setopt(_impl->JarHandle, CURLOPT_COOKIELIST, line.c_str()) == CURLE_OK;
+}
+
+void HttpClient::ClearCookies() {
+    std::lock_guard lock(_impl->JarMutex);
+    if (_impl->JarHandle != nullptr) {
+        curl_easy_setopt(_impl->JarHandle, CURLOPT_COOKIELIST, "ALL");
+    }
+}
+
+} // namespace Engine

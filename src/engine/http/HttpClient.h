@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/http/HttpTypes.h"
+#include "engine/time/MainThreadQueue.h"
+#include "engine/tls/CertificateStore.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+// An asynchronous HTTP(S) client. Requests run on one worker thread that drives all transfers at once
+// (a curl multi handle); each finished request's callback is posted to the main thread's queue and so
+// runs on the main thread, never inside Send. TLS trusts only the roots of the root store (the client's,
+// or a request's own), checked by DefaultCertificateVerifyer at every connection set-up.
+//
+// No automatic retry: every request opens a connection of its own (no keep-alive reuse, no TLS session
+// resumption), so a request is never resent behind the caller's back and every connection is verified
+// against the store as it is then. Redirects are followed only when the request asks. HTTP/1.1 only.
+// Nothing is logged: requests and answers carry cookies and tokens.
+//
+// Destroying the client aborts the requests in flight; their callbacks are not called.
+class HttpClient {
+public:
+    struct Settings {
+        double ConnectTimeout = 20; // seconds
+        double Timeout = 60;        // seconds, the whole request
+    };
+    using Callback = std::function<void(const HttpResponse& response)>;
+
+    HttpClient(std::shared_ptr<MainThreadQueue> mainThread, std::shared_ptr<CertificateStore> rootStore);
+    HttpClient(std::shared_ptr<MainThreadQueue> mainThread, std::shared_ptr<CertificateStore> rootStore,
+               Settings settings);
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // A request that is malformed (method, URL, header or cookie text) is not sent: its callback gets
+    // the error kind Other with the reason.
+    void Send(HttpRequest request, Callback onFinished);
+    // Requests sent whose callbacks have not yet been posted to the main thread.
+    std::size_t InFlight() const;
+
+    const std::shared_ptr<CertificateStore>& RootStore() const;
+    const Settings& GetSettings() const;
+
+    // The cookie jar used by requests with UseCookieJar. Main thread.
+    std::vector<HttpCookie> Cookies() const;
+    // The last cookie of that name in the jar.
+    std::optional<HttpCookie> GetCookie(std::string_view name) const;
+    // Adds or replaces (same name, domain and path) a cookie; false when the name, value, domain or path
+    // cannot be stored (empty name or domain, control characters, ';' or tabs).
+    bool SetCookie(const HttpCookie& cookie);
+    void ClearCookies();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+} // namespace Engine

@@ -1,0 +1,489 @@
+// The only file of the backend that sees Beast and Asio: completion handlers on one I/O thread.
+#include "testbackend/TestBackend.h"
+
+#include "engine/log/Log.h"
+#include "engine/tls/CertificateStore.h"
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+
+#include <openssl/ssl.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+namespace VT {
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+
+constexpr auto HandshakeTimeLimit = std::chrono::seconds(30);
+constexpr auto IdleTimeLimit = std::chrono::seconds(60);
+constexpr std::size_t BodyLimit = 16 * 1024 * 1024;
+
+bool Matches(const std::string& pattern, std::string_view value) {
+    if (!pattern.empty() && pattern.back() == '*') {
+        return value.substr(0, pattern.size() - 1) == std::string_view(pattern).substr(0, pattern.size() - 1);
+    }
+    return pattern == value;
+}
+
+struct RouteEntry {
+    std::string Method;
+    std::string Path;
+    BackendHandler Handler;
+};
+
+struct FaultEntry {
+    std::string Method;
+    std::string Path;
+    BackendFault Fault;
+};
+
+// What to do with one request: the answer and the fault.
+struct Plan {
+    BackendResponse Response;
+    double Delay = 0;
+    bool Drop = false;
+};
+
+// The sessions' view of the backend: records a request and decides its answer.
+class RequestDecider {
+public:
+    virtual Plan Decide(BackendRequest request) = 0;
+
+protected:
+    ~RequestDecider() = default;
+};
+
+} // namespace
+
+struct TestBackend::Impl final : RequestDecider {
+    Options Config;
+    Engine::IssuedCertificate Root;
+    Engine::IssuedCertificate Server;
+    std::vector<std::uint8_t> Store;
+    std::uint16_t BoundPort = 0;
+
+    mutable std::mutex Mutex; // guards the tables and the recorder
+    mutable std::condition_variable Recorded;
+    std::vector<RouteEntry> Routes;
+    std::vector<FaultEntry> Faults;
+    std::vector<BackendRequest> Log;
+    std::uint64_t NextSequence = 1;
+
+    // Declared so that connections die before the context and the context before the TLS settings.
+    std::unique_ptr<asio::ssl::context> Tls;
+    std::unique_ptr<asio::io_context> Io;
+    std::unique_ptr<tcp::acceptor> Acceptor;
+    std::thread Thread;
+
+    Plan Decide(BackendRequest request) override {
+        BackendHandler handler;
+        std::optional<BackendFault> fault;
+        {
+            std::lock_guard lock(Mutex);
+            request.Sequence = NextSequence++;
+            Log.push_back(request);
+            for (auto it = Routes.rbegin(); it != Routes.rend(); ++it) {
+                if ((it->Method == "*" || it->Method == request.Method) && Matches(it->Path, request.Path)) {
+                    handler = it->Handler;
+                    break;
+                }
+            }
+            for (auto it = Faults.begin(); it != Faults.end(); ++it) {
+                if ((it->Method == "*" || it->Method == request.Method) && Matches(it->Path, request.Path)) {
+                    fault = it->Fault;
+                    if (it->Fault.Times > 0 && --it->Fault.Times == 0) {
+                        Faults.erase(it);
+                    }
+                    break;
+                }
+            }
+        }
+        Recorded.notify_all();
+
+        Plan plan;
+        if (!handler) {
+            plan.Response = {
+                404, {{"Content-Type", "text/plain"}}, "no route for " + request.Method + " " + request.Path};
+        } else {
+            try {
+                plan.Response = handler(request);
+            } catch (const std::exception& e) {
+                Engine::Log::Error(std::string("[TestBackend] handler failed: ") + e.what());
+                plan.Response = {500, {{"Content-Type", "text/plain"}}, std::string("handler failed: ") + e.what()};
+            }
+        }
+        if (fault) {
+            plan.Delay = fault->DelaySeconds;
+            plan.Drop = fault->DropConnection;
+            if (fault->Status) {
+                plan.Response.Status = *fault->Status;
+                plan.Response.Reason.clear();
+            }
+            if (fault->Body) {
+                plan.Response.Body = *fault->Body;
+            }
+        }
+        return plan;
+    }
+
+    void Accept();
+};
+
+namespace {
+
+class Session : public std::enable_shared_from_this<Session> {
+public:
+    Session(tcp::socket socket, asio::ssl::context& tls, RequestDecider& backend)
+        : _stream(std::move(socket), tls), _timer(_stream.get_executor()), _backend(backend) {}
+
+    void Start() {
+        beast::get_lowest_layer(_stream).expires_after(HandshakeTimeLimit);
+        _stream.async_handshake(asio::ssl::stream_base::server,
+                                [self = shared_from_this()](beast::error_code ec) { self->OnHandshake(ec); });
+    }
+
+private:
+    void OnHandshake(beast::error_code ec) {
+        if (ec) {
+            return; // refused by the client (an untrusted certificate) or not TLS: nothing to answer
+        }
+        if (const char* name = SSL_get_servername(_stream.native_handle(), TLSEXT_NAMETYPE_host_name)) {
+            _serverName = name;
+        }
+        Read();
+    }
+
+    void Read() {
+        _parser.emplace();
+        _parser->body_limit(BodyLimit);
+        beast::get_lowest_layer(_stream).expires_after(IdleTimeLimit);
+        http::async_read(_stream, _buffer, *_parser,
+                         [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
+    }
+
+    void OnRead(beast::error_code ec) {
+        if (ec == http::error::end_of_stream) {
+            Close();
+            return;
+        }
+        if (ec) {
+            return; // the client went away or sent garbage
+        }
+        http::request<http::string_body> request = _parser->release();
+        _parser.reset();
+        // A WebSocket endpoint takes the connection over here when the request is an upgrade.
+
+        BackendRequest recorded;
+        recorded.Method = std::string(request.method_string());
+        recorded.Target = std::string(request.target());
+        std::size_t question = recorded.Target.find('?');
+        recorded.Path = recorded.Target.substr(0, question);
+        recorded.Query = question == std::string::npos ? "" : recorded.Target.substr(question + 1);
+        for (const auto& field : request) {
+            recorded.Headers.push_back({std::string(field.name_string()), std::string(field.value())});
+        }
+        recorded.Body = std::move(request.body());
+        recorded.ServerName = _serverName;
+
+        Plan plan = _backend.Decide(std::move(recorded));
+        if (plan.Drop) {
+            beast::error_code ignored;
+            beast::get_lowest_layer(_stream).socket().shutdown(tcp::socket::shutdown_both, ignored);
+            beast::get_lowest_layer(_stream).close();
+            return;
+        }
+
+        _response = {};
+        _response.version(11);
+        _response.result(static_cast<unsigned>(plan.Response.Status));
+        if (!plan.Response.Reason.empty()) {
+            _response.reason(plan.Response.Reason);
+        }
+        for (const auto& header : plan.Response.Headers) {
+            _response.insert(header.Name, header.Value);
+        }
+        _response.body() = std::move(plan.Response.Body);
+        _response.keep_alive(request.keep_alive());
+        _response.prepare_payload();
+
+        if (plan.Delay > 0) {
+            beast::get_lowest_layer(_stream).expires_never();
+            _timer.expires_after(
+                std::chrono::duration_cast<asio::steady_timer::duration>(std::chrono::duration<double>(plan.Delay)));
+            _timer.async_wait([self = shared_from_this()](beast::error_code waitError) {
+                if (!waitError) {
+                    self->Write();
+                }
+            });
+            return;
+        }
+        Write();
+    }
+
+    void Write() {
+        beast::get_lowest_layer(_stream).expires_after(IdleTimeLimit);
+        http::async_write(_stream, _response, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+            if (ec) {
+                return;
+            }
+            if (self->_response.keep_alive()) {
+                self->Read();
+            } else {
+                self->Close();
+            }
+        });
+    }
+
+    void Close() {
+        beast::get_lowest_layer(_stream).expires_after(std::chrono::seconds(5));
+        _stream.async_shutdown(
+            [self = shared_from_this()](beast::error_code) { beast::get_lowest_layer(self->_stream).close(); });
+    }
+
+    beast::ssl_stream<beast::tcp_stream> _stream;
+    asio::steady_timer _timer;
+    beast::flat_buffer _buffer;
+    std::optional<http::request_parser<http::string_body>> _parser;
+    http::response<http::string_body> _response;
+    std::string _serverName;
+    RequestDecider& _backend;
+};
+
+} // namespace
+
+void TestBackend::Impl::Accept() {
+    Acceptor->async_accept(*Io, [this](beast::error_code ec, tcp::socket socket) {
+        if (ec == asio::error::operation_aborted || !Acceptor->is_open()) {
+            return;
+        }
+        if (!ec) {
+            std::make_shared<Session>(std::move(socket), *Tls, *this)->Start();
+        }
+        Accept();
+    });
+}
+
+std::optional<std::string> BackendRequest::Header(std::string_view name) const {
+    for (const auto& header : Headers) {
+        if (beast::iequals(header.Name, name)) {
+            return header.Value;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> BackendRequest::QueryParameter(std::string_view name) const {
+    auto hex = [](char c) {
+        if (c >= '0' && c <= '9') {
+            return c - '0';
+        }
+        if (c >= 'a' && c <= 'f') {
+            return c - 'a' + 10;
+        }
+        if (c >= 'A' && c <= 'F') {
+            return c - 'A' + 10;
+        }
+        return -1;
+    };
+    auto decode = [&](std::string_view text) {
+        std::string out;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
+                out += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
+                i += 2;
+            } else {
+                out += text[i];
+            }
+        }
+        return out;
+    };
+    std::string_view rest = Query;
+    while (!rest.empty()) {
+        std::size_t amp = rest.find('&');
+        std::string_view pair = rest.substr(0, amp);
+        rest = amp == std::string_view::npos ? std::string_view{} : rest.substr(amp + 1);
+        std::size_t eq = pair.find('=');
+        if (decode(pair.substr(0, eq)) == name) {
+            return eq == std::string_view::npos ? std::string() : decode(pair.substr(eq + 1));
+        }
+    }
+    return std::nullopt;
+}
+
+TestBackend::TestBackend() : TestBackend(Options{}) {}
+
+TestBackend::TestBackend(Options options) : _impl(std::make_unique<Impl>()) {
+    _impl->Config = options;
+}
+
+TestBackend::~TestBackend() {
+    Stop();
+}
+
+bool TestBackend::Start() {
+    if (Running()) {
+        return true;
+    }
+    auto fail = [](const std::string& what) {
+        Engine::Log::Error("[TestBackend] cannot start: " + what);
+        return false;
+    };
+    auto root = Engine::IssueCertificate({.CommonName = "Voidtide Test Backend Root", .CertificateAuthority = true});
+    if (!root) {
+        return fail("root certificate");
+    }
+    auto server = Engine::IssueCertificate(
+        {.CommonName = "localhost", .DnsNames = {"localhost"}, .IpAddresses = {"127.0.0.1"}}, &*root);
+    if (!server) {
+        return fail("server certificate");
+    }
+    _impl->Root = std::move(*root);
+    _impl->Server = std::move(*server);
+    _impl->Store = Engine::CertificateStore::Serialize({_impl->Root.Der});
+
+    try {
+        _impl->Tls = std::make_unique<asio::ssl::context>(asio::ssl::context::tls_server);
+        _impl->Tls->set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
+                                asio::ssl::context::no_sslv3);
+        std::string chain = _impl->Server.CertificatePem;
+        if (_impl->Config.SendRootInChain) {
+            chain += _impl->Root.CertificatePem;
+        }
+        _impl->Tls->use_certificate_chain(asio::buffer(chain));
+        _impl->Tls->use_private_key(asio::buffer(_impl->Server.PrivateKeyPem), asio::ssl::context::pem);
+
+        _impl->Io = std::make_unique<asio::io_context>(1);
+        _impl->Acceptor = std::make_unique<tcp::acceptor>(*_impl->Io);
+        tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), 0);
+        _impl->Acceptor->open(endpoint.protocol());
+        _impl->Acceptor->set_option(asio::socket_base::reuse_address(true));
+        _impl->Acceptor->bind(endpoint);
+        _impl->Acceptor->listen(asio::socket_base::max_listen_connections);
+        _impl->BoundPort = _impl->Acceptor->local_endpoint().port();
+    } catch (const std::exception& e) {
+        _impl->Acceptor.reset();
+        _impl->Io.reset();
+        _impl->Tls.reset();
+        return fail(e.what());
+    }
+    _impl->Accept();
+    _impl->Thread = std::thread([io = _impl->Io.get()] {
+        try {
+            io->run();
+        } catch (const std::exception& e) {
+            Engine::Log::Error(std::string("[TestBackend] I/O thread stopped: ") + e.what());
+        }
+    });
+    return true;
+}
+
+void TestBackend::Stop() {
+    if (!_impl->Io) {
+        return;
+    }
+    _impl->Io->stop();
+    if (_impl->Thread.joinable()) {
+        _impl->Thread.join();
+    }
+    // Destroying the context destroys the sessions its pending handlers hold.
+    _impl->Acceptor.reset();
+    _impl->Io.reset();
+    _impl->Tls.reset();
+    _impl->BoundPort = 0;
+}
+
+bool TestBackend::Running() const {
+    return _impl->Io != nullptr;
+}
+
+std::uint16_t TestBackend::Port() const {
+    return _impl->BoundPort;
+}
+
+std::string TestBackend::Host() const {
+    return "127.0.0.1:" + std::to_string(Port());
+}
+
+std::string TestBackend::BaseUrl() const {
+    return "https://" + Host();
+}
+
+std::string TestBackend::Url(std::string_view pathAndQuery) const {
+    return BaseUrl() + std::string(pathAndQuery);
+}
+
+const std::vector<std::uint8_t>& TestBackend::CaStore() const {
+    return _impl->Store;
+}
+
+bool TestBackend::WriteCaStore(const std::string& path) const {
+    if (_impl->Store.empty()) {
+        return false;
+    }
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(_impl->Store.data()), static_cast<std::streamsize>(_impl->Store.size()));
+    return static_cast<bool>(file.flush());
+}
+
+const Engine::IssuedCertificate& TestBackend::RootCertificate() const {
+    return _impl->Root;
+}
+
+void TestBackend::Route(std::string method, std::string path, BackendHandler handler) {
+    std::lock_guard lock(_impl->Mutex);
+    auto& routes = _impl->Routes;
+    routes.erase(std::remove_if(routes.begin(), routes.end(),
+                                [&](const RouteEntry& r) { return r.Method == method && r.Path == path; }),
+                 routes.end());
+    routes.push_back({std::move(method), std::move(path), std::move(handler)});
+}
+
+void TestBackend::ClearRoutes() {
+    std::lock_guard lock(_impl->Mutex);
+    _impl->Routes.clear();
+}
+
+void TestBackend::InjectFault(std::string method, std::string path, BackendFault fault) {
+    std::lock_guard lock(_impl->Mutex);
+    _impl->Faults.push_back({std::move(method), std::move(path), fault});
+}
+
+void TestBackend::ClearFaults() {
+    std::lock_guard lock(_impl->Mutex);
+    _impl->Faults.clear();
+}
+
+std::vector<BackendRequest> TestBackend::Requests() const {
+    std::lock_guard lock(_impl->Mutex);
+    return _impl->Log;
+}
+
+std::size_t TestBackend::RequestCount() const {
+    std::lock_guard lock(_impl->Mutex);
+    return _impl->Log.size();
+}
+
+void TestBackend::ClearRequests() {
+    std::lock_guard lock(_impl->Mutex);
+    _impl->Log.clear();
+}
+
+bool TestBackend::WaitForRequests(std::size_t count, std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(_impl->Mutex);
+    return _impl->Recorded.wait_for(lock, timeout, [&] { return _impl->Log.size() >= count; });
+}
+
+} // namespace VT

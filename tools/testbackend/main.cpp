@@ -1,0 +1,47 @@
+// testbackend [--castore PATH]: serves the test backend on 127.0.0.1 until SIGINT or SIGTERM, printing the
+// address; with --castore, writes the root store that trusts it to PATH.
+#include "testbackend/TestBackend.h"
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+int main(int argc, char** argv) {
+    std::string storePath;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--castore" && i + 1 < argc) {
+            storePath = argv[++i];
+        } else {
+            std::fprintf(stderr, "Usage: testbackend [--castore PATH]\n");
+            return 2;
+        }
+    }
+
+    // Blocked before the I/O thread starts, so only sigwait below receives them.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    VT::TestBackend backend;
+    if (!backend.Start()) {
+        return 1;
+    }
+    if (!storePath.empty() && !backend.WriteCaStore(storePath)) {
+        std::fprintf(stderr, "testbackend: cannot write the root store to %s\n", storePath.c_str());
+        return 1;
+    }
+    std::printf("testbackend: listening on %s\n", backend.BaseUrl().c_str());
+    if (!storePath.empty()) {
+        std::printf("testbackend: root store written to %s\n", storePath.c_str());
+    }
+    std::fflush(stdout);
+
+    int received = 0;
+    sigwait(&signals, &received);
+    backend.Stop();
+    std::printf("testbackend: stopped after %zu requests\n", backend.RequestCount());
+    return 0;
+}
