@@ -17,8 +17,11 @@ else()
     endif()
 endif()
 
-set(VT_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Woverloaded-virtual
-    -Wimplicit-fallthrough -Wno-missing-field-initializers)
+set(VT_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual -Wimplicit-fallthrough
+    -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    list(APPEND VT_WARNINGS -Wshadow=local)
+endif()
 if(VT_WERROR)
     list(APPEND VT_WARNINGS -Werror)
 endif()

@@ -1,7 +1,7 @@
 # Sourced by the scripts: the source root, the bootstrap and cache settings shared by every build.
 set -euo pipefail
 VT_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-bash "$VT_ROOT/scripts/bootstrap"
+bash "$VT_ROOT/scripts/bootstrap" ${VT_BOOTSTRAP_GROUP:-}
 # ccache hits across clones in other folders
 export CCACHE_BASEDIR="$VT_ROOT"
 export CCACHE_NOHASHDIR=1

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Engine {
+
+// Delivery guarantee of one channel.
+enum class QosType : std::uint8_t {
+    // Every packet arrives once, in the order sent.
+    ReliableOrdered = 0,
+    // Packets may be lost; one that arrives after a newer one of the same channel is dropped.
+    UnreliableSequenced = 1,
+};
+
+// The channels every match connection opens, by number.
+namespace Channels {
+inline constexpr std::uint8_t DefaultReliable = 0;
+inline constexpr std::uint8_t DefaultUnreliable = 1;
+} // namespace Channels
+
+// Settings shared by both ends of a connection; each transport is made with one.
+struct ConnectionConfig {
+    // Channel n is Channels[n]. Channel 2 is a second reliable ordered channel: what travels there (the
+    // session state, the damage calls) must not be lost.
+    std::vector<QosType> Channels{QosType::ReliableOrdered, QosType::UnreliableSequenced, QosType::ReliableOrdered};
+    // Milliseconds of silence after which a peer counts as gone; also how long a connect may take.
+    std::uint32_t DisconnectTimeout = 2000;
+    // Milliseconds between keep-alive probes on an idle connection (they also measure the round trip).
+    std::uint32_t PingInterval = 500;
+    // Largest packet sent or accepted, in bytes: by default one frame with the largest payload.
+    std::size_t MaxPacketSize = 4 + 65535;
+    // A connection that sends this many short, oversized or malformed messages is closed (0: never).
+    std::uint32_t MaxMessageFaults = 10;
+    // Connections one listening transport accepts at most.
+    std::size_t MaxConnections = 64;
+};
+
+} // namespace Engine

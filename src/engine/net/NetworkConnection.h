@@ -1,0 +1,96 @@
+#pragma once
+
+#include "engine/net/ConnectionConfig.h"
+#include "engine/net/NetworkError.h"
+#include "engine/net/NetworkMessage.h"
+#include "engine/net/NetworkReader.h"
+#include "engine/net/NetworkWriter.h"
+#include "engine/net/Transport.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace Engine {
+
+// One connection between a server and a client, seen from either end. Incoming packets are split into
+// frames and each frame goes to the handler of its message type. A frame that is short, oversized or
+// malformed is dropped and counted; after ConnectionConfig::MaxMessageFaults of them the connection is
+// closed with BadMessage.
+//
+// Handed out as shared_ptr so a holder can keep it past the disconnect: it then reports not connected and
+// refuses to send. Main thread only.
+class NetworkConnection : public std::enable_shared_from_this<NetworkConnection> {
+public:
+    enum class State : std::uint8_t { Connecting, Connected, Disconnected };
+
+    NetworkConnection(int connectionId, ITransport& transport, TransportConnectionId transportId,
+                      const NetworkMessageHandlers& handlers);
+
+    int ConnectionId() const { return _connectionId; }
+    const std::string& Address() const { return _address; }
+    State GetState() const { return _state; }
+    bool IsConnected() const { return _state == State::Connected; }
+    // The reason the connection went away (Ok for a clean disconnect), or the last failed send.
+    NetworkError LastError() const { return _lastError; }
+
+    // Frames the payload as one message of the type and sends it.
+    NetworkError Send(std::uint16_t messageType, std::span<const std::uint8_t> payload,
+                      std::uint8_t channel = Channels::DefaultReliable);
+    template <NetworkSerializable T>
+    NetworkError Send(std::uint16_t messageType, const T& message, std::uint8_t channel = Channels::DefaultReliable) {
+        NetworkWriter writer;
+        writer.StartMessage(messageType);
+        message.Serialize(writer);
+        writer.FinishMessage();
+        return SendWriter(writer, channel);
+    }
+    // Sends the writer's finished frames as one packet; a failed writer or an open frame is refused.
+    NetworkError SendWriter(const NetworkWriter& writer, std::uint8_t channel = Channels::DefaultReliable);
+    // Sends bytes as one packet exactly as given (already framed).
+    NetworkError SendBytes(std::span<const std::uint8_t> packet, std::uint8_t channel = Channels::DefaultReliable);
+
+    // Closes the connection; its owner reports the disconnect at its next update.
+    void Disconnect();
+
+    // Milliseconds; 0 before the transport has measured it.
+    int RoundTripTime() const;
+    // Packets received so far on the connection as the transport counts them.
+    int GetIncomingPacketCount(NetworkError& error) const;
+
+    std::uint64_t MessagesReceived() const { return _messagesReceived; }
+    // Frames dropped as short, oversized or malformed.
+    std::uint32_t FaultyMessages() const { return _faultyMessages; }
+    // Well-formed frames of a type without a handler (dropped, not counted as faults).
+    std::uint32_t UnhandledMessages() const { return _unhandledMessages; }
+
+private:
+    friend class NetworkServer;
+    friend class NetworkClient;
+
+    void HandlePacket(std::uint8_t channel, std::span<const std::uint8_t> packet);
+    void Dispatch(std::uint16_t messageType, std::uint8_t channel, std::span<const std::uint8_t> payload);
+    void Fault(ReadError error, int messageType);
+    void Close(NetworkError reason);
+    // The transport side is gone or about to be: nothing is sent or polled through it again.
+    void Detach(NetworkError reason);
+    bool TakePendingDisconnect();
+
+    int _connectionId;
+    ITransport* _transport;
+    TransportConnectionId _transportId;
+    const NetworkMessageHandlers* _handlers;
+    std::uint32_t _maxFaults;
+    std::size_t _channelCount;
+    std::size_t _maxPacketSize;
+    std::string _address;
+    State _state = State::Connecting;
+    NetworkError _lastError = NetworkError::Ok;
+    bool _disconnectPending = false;
+    std::uint64_t _messagesReceived = 0;
+    std::uint32_t _faultyMessages = 0;
+    std::uint32_t _unhandledMessages = 0;
+};
+
+} // namespace Engine

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+// Why a message could not be read.
+enum class ReadError : std::uint8_t {
+    None = 0,
+    Short = 1,     // a read ran past the end of the message
+    Oversized = 2, // a length or count above what the format allows, or bytes left after a complete message
+    Malformed = 3, // bytes no writer produces: a bad packed prefix, a bool other than 0/1, text not UTF-8
+};
+
+std::string_view ToString(ReadError error);
+
+// Reads what NetworkWriter wrote, from bytes that may come from anyone. Every read is bounds-checked. The
+// first failure is sticky: it is kept in Error(), and that read and every later one return a zero value
+// (empty strings and arrays). Check Ok() before acting on what was read.
+class NetworkReader {
+public:
+    explicit NetworkReader(std::span<const std::uint8_t> data) : _data(data) {}
+
+    std::uint8_t ReadByte();
+    std::uint16_t ReadUInt16();
+    std::uint32_t ReadUInt32();
+    std::int32_t ReadInt32();
+    std::uint32_t ReadPackedUInt32();
+    std::int32_t ReadPackedInt32();
+    float ReadFloat();
+    bool ReadBoolean();
+    // A count of 0 reads as the empty string.
+    std::string ReadString();
+    // A view into the message; empty on failure.
+    std::span<const std::uint8_t> ReadBytes(std::size_t count);
+
+    Vector3 ReadVector3();
+    Quaternion ReadQuaternion();
+
+    // A count of 0 reads as an empty array (never absent).
+    std::vector<std::uint32_t> ReadPackedUInt32Array();
+    std::vector<std::int32_t> ReadPackedInt32Array();
+    std::vector<float> ReadFloatArray();
+    std::vector<std::string> ReadStringArray();
+
+    bool Ok() const { return _error == ReadError::None; }
+    ReadError Error() const { return _error; }
+    // Marks the message bad (the first error is kept); handlers use it for values they refuse.
+    void Fail(ReadError error);
+    std::size_t Position() const { return _position; }
+    std::size_t Remaining() const { return _data.size() - _position; }
+    bool AtEnd() const { return _position == _data.size(); }
+
+private:
+    bool Need(std::size_t count);
+    // Reads an array count, refusing one whose items cannot all fit in what is left.
+    std::size_t ReadCount(std::size_t minItemBytes);
+
+    std::span<const std::uint8_t> _data;
+    std::size_t _position = 0;
+    ReadError _error = ReadError::None;
+};
+
+} // namespace Engine

@@ -1,0 +1,164 @@
+#include "engine/net/NetworkServer.h"
+
+#include "engine/log/Log.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+NetworkServer::~NetworkServer() {
+    Shutdown();
+}
+
+NetworkError NetworkServer::Listen(std::unique_ptr<ITransport> transport, std::uint16_t port) {
+    if (!transport) {
+        Log::Error("NetworkServer: Listen without a transport");
+        return NetworkError::WrongOperation;
+    }
+    NetworkError error = transport->Listen(port);
+    if (error != NetworkError::Ok) {
+        Log::Error("NetworkServer: cannot listen on port " + std::to_string(port) + ": " +
+                   std::string(ToString(error)));
+        return error;
+    }
+    _transports.push_back(std::move(transport));
+    return NetworkError::Ok;
+}
+
+std::uint16_t NetworkServer::ListenPort(std::size_t index) const {
+    return index < _transports.size() ? _transports[index]->ListenPort() : 0;
+}
+
+void NetworkServer::Shutdown() {
+    ++_generation;
+    for (const auto& connection : _connections) {
+        connection->Detach(NetworkError::Ok);
+    }
+    _connections.clear();
+    _byTransport.clear();
+    // Destroying a transport sends what it still holds and tells its peers goodbye.
+    _transports.clear();
+}
+
+void NetworkServer::Update() {
+    std::uint64_t generation = _generation;
+    for (std::size_t i = 0; i < _transports.size(); ++i) {
+        ITransport& transport = *_transports[i];
+        TransportEvent event;
+        while (transport.Poll(event)) {
+            HandleEvent(transport, event);
+            if (generation != _generation) {
+                return; // a handler shut the server down: the transport is gone
+            }
+        }
+    }
+    ReportLocalDisconnects();
+    if (generation != _generation) {
+        return;
+    }
+    for (const auto& transport : _transports) {
+        transport->Flush();
+    }
+}
+
+void NetworkServer::HandleEvent(ITransport& transport, TransportEvent& event) {
+    Key key{&transport, event.Connection};
+    switch (event.Type) {
+    case TransportEventType::Connected: {
+        auto connection =
+            std::make_shared<NetworkConnection>(_nextConnectionId++, transport, event.Connection, _handlers);
+        connection->_state = NetworkConnection::State::Connected;
+        _connections.push_back(connection);
+        _byTransport[key] = connection;
+        if (_onConnected) {
+            _onConnected(connection);
+        }
+        break;
+    }
+    case TransportEventType::Data: {
+        auto it = _byTransport.find(key);
+        if (it != _byTransport.end() && it->second->IsConnected()) {
+            std::shared_ptr<NetworkConnection> connection = it->second;
+            connection->HandlePacket(event.Channel, event.Data);
+        }
+        break;
+    }
+    case TransportEventType::Disconnected: {
+        auto it = _byTransport.find(key);
+        if (it == _byTransport.end() || it->second->GetState() == NetworkConnection::State::Disconnected) {
+            break; // closed here: reported by ReportLocalDisconnects
+        }
+        std::shared_ptr<NetworkConnection> connection = it->second;
+        connection->Detach(event.Error);
+        Remove(connection);
+        if (_onDisconnected) {
+            _onDisconnected(connection);
+        }
+        break;
+    }
+    }
+}
+
+void NetworkServer::Remove(const std::shared_ptr<NetworkConnection>& connection) {
+    std::erase(_connections, connection);
+    std::erase_if(_byTransport, [&](const auto& entry) { return entry.second == connection; });
+}
+
+void NetworkServer::ReportLocalDisconnects() {
+    std::vector<std::shared_ptr<NetworkConnection>> closed;
+    for (const auto& connection : _connections) {
+        if (connection->TakePendingDisconnect()) {
+            closed.push_back(connection);
+        }
+    }
+    for (const auto& connection : closed) {
+        Remove(connection);
+    }
+    std::uint64_t generation = _generation;
+    for (const auto& connection : closed) {
+        if (_onDisconnected) {
+            _onDisconnected(connection);
+        }
+        if (generation != _generation) {
+            return;
+        }
+    }
+}
+
+std::shared_ptr<NetworkConnection> NetworkServer::FindConnection(int connectionId) const {
+    auto it = std::find_if(_connections.begin(), _connections.end(),
+                           [&](const auto& connection) { return connection->ConnectionId() == connectionId; });
+    return it == _connections.end() ? nullptr : *it;
+}
+
+NetworkError NetworkServer::SendToAll(std::uint16_t messageType, std::span<const std::uint8_t> payload,
+                                      std::uint8_t channel) {
+    NetworkWriter writer;
+    writer.StartMessage(messageType);
+    writer.WriteBytes(payload);
+    writer.FinishMessage();
+    return SendWriterToAll(writer, channel);
+}
+
+NetworkError NetworkServer::SendWriterToAll(const NetworkWriter& writer, std::uint8_t channel) {
+    NetworkError first = NetworkError::Ok;
+    for (const auto& connection : _connections) {
+        if (!connection->IsConnected()) {
+            continue;
+        }
+        NetworkError error = connection->SendWriter(writer, channel);
+        if (first == NetworkError::Ok) {
+            first = error;
+        }
+    }
+    return first;
+}
+
+void NetworkServer::DisconnectAll() {
+    std::vector<std::shared_ptr<NetworkConnection>> targets = _connections;
+    for (const auto& connection : targets) {
+        connection->Disconnect();
+    }
+}
+
+} // namespace Engine

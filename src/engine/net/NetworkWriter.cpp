@@ -1,0 +1,193 @@
+#include "engine/net/NetworkWriter.h"
+
+#include "engine/log/Log.h"
+#include "engine/net/Utf8.h"
+
+#include <bit>
+#include <string>
+
+namespace Engine {
+
+void NetworkWriter::WriteByte(std::uint8_t value) {
+    _buffer.push_back(value);
+}
+
+void NetworkWriter::WriteUInt16(std::uint16_t value) {
+    _buffer.push_back(static_cast<std::uint8_t>(value));
+    _buffer.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+void NetworkWriter::WriteUInt32(std::uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        _buffer.push_back(static_cast<std::uint8_t>(value >> shift));
+    }
+}
+
+void NetworkWriter::WriteInt32(std::int32_t value) {
+    WriteUInt32(static_cast<std::uint32_t>(value));
+}
+
+void NetworkWriter::WritePackedUInt32(std::uint32_t value) {
+    if (value <= 240) {
+        WriteByte(static_cast<std::uint8_t>(value));
+    } else if (value <= 2287) {
+        WriteByte(static_cast<std::uint8_t>(241 + ((value - 240) >> 8)));
+        WriteByte(static_cast<std::uint8_t>((value - 240) & 0xFF));
+    } else if (value <= 67823) {
+        WriteByte(249);
+        WriteByte(static_cast<std::uint8_t>((value - 2288) >> 8));
+        WriteByte(static_cast<std::uint8_t>((value - 2288) & 0xFF));
+    } else if (value < (1u << 24)) {
+        WriteByte(250);
+        WriteByte(static_cast<std::uint8_t>(value));
+        WriteByte(static_cast<std::uint8_t>(value >> 8));
+        WriteByte(static_cast<std::uint8_t>(value >> 16));
+    } else {
+        WriteByte(251);
+        WriteUInt32(value);
+    }
+}
+
+void NetworkWriter::WritePackedInt32(std::int32_t value) {
+    WritePackedUInt32(static_cast<std::uint32_t>(value));
+}
+
+void NetworkWriter::WriteFloat(float value) {
+    WriteUInt32(std::bit_cast<std::uint32_t>(value));
+}
+
+void NetworkWriter::WriteBoolean(bool value) {
+    WriteByte(value ? 1 : 0);
+}
+
+void NetworkWriter::WriteVector3(const Vector3& value) {
+    WriteFloat(value.x);
+    WriteFloat(value.y);
+    WriteFloat(value.z);
+}
+
+void NetworkWriter::WriteQuaternion(const Quaternion& value) {
+    WriteFloat(value.x);
+    WriteFloat(value.y);
+    WriteFloat(value.z);
+    WriteFloat(value.w);
+}
+
+bool NetworkWriter::WriteString(std::string_view value) {
+    if (value.size() > MaxStringBytes) {
+        Log::Error("NetworkWriter: a string of " + std::to_string(value.size()) + " bytes cannot be written (at most " +
+                   std::to_string(MaxStringBytes) + ")");
+        _failed = true;
+        return false;
+    }
+    if (!IsValidUtf8(value)) {
+        Log::Error("NetworkWriter: a string that is not UTF-8 cannot be written");
+        _failed = true;
+        return false;
+    }
+    WriteUInt16(static_cast<std::uint16_t>(value.size()));
+    _buffer.insert(_buffer.end(), value.begin(), value.end());
+    return true;
+}
+
+void NetworkWriter::WriteBytes(std::span<const std::uint8_t> bytes) {
+    _buffer.insert(_buffer.end(), bytes.begin(), bytes.end());
+}
+
+bool NetworkWriter::BeginArray(std::size_t count) {
+    if (count > MaxArrayItems) {
+        Log::Error("NetworkWriter: an array of " + std::to_string(count) + " items cannot be written (at most " +
+                   std::to_string(MaxArrayItems) + ")");
+        _failed = true;
+        return false;
+    }
+    WriteUInt16(static_cast<std::uint16_t>(count));
+    return true;
+}
+
+bool NetworkWriter::WritePackedUInt32Array(std::span<const std::uint32_t> items) {
+    if (!BeginArray(items.size())) {
+        return false;
+    }
+    for (std::uint32_t item : items) {
+        WritePackedUInt32(item);
+    }
+    return true;
+}
+
+bool NetworkWriter::WritePackedInt32Array(std::span<const std::int32_t> items) {
+    if (!BeginArray(items.size())) {
+        return false;
+    }
+    for (std::int32_t item : items) {
+        WritePackedInt32(item);
+    }
+    return true;
+}
+
+bool NetworkWriter::WriteFloatArray(std::span<const float> items) {
+    if (!BeginArray(items.size())) {
+        return false;
+    }
+    for (float item : items) {
+        WriteFloat(item);
+    }
+    return true;
+}
+
+bool NetworkWriter::WriteStringArray(std::span<const std::string> items) {
+    if (items.size() > MaxArrayItems) {
+        return BeginArray(items.size());
+    }
+    // Checked before anything is written, so a failed array leaves no partial count behind.
+    for (const std::string& item : items) {
+        if (item.size() > MaxStringBytes || !IsValidUtf8(item)) {
+            return WriteString(item);
+        }
+    }
+    BeginArray(items.size());
+    for (const std::string& item : items) {
+        WriteString(item);
+    }
+    return true;
+}
+
+bool NetworkWriter::StartMessage(std::uint16_t messageType) {
+    if (MessageOpen()) {
+        Log::Error("NetworkWriter: StartMessage(" + std::to_string(messageType) + ") while another frame is open");
+        _failed = true;
+        return false;
+    }
+    _messageStart = _buffer.size();
+    WriteUInt16(0);
+    WriteUInt16(messageType);
+    return true;
+}
+
+bool NetworkWriter::FinishMessage() {
+    if (!MessageOpen()) {
+        Log::Error("NetworkWriter: FinishMessage without StartMessage");
+        _failed = true;
+        return false;
+    }
+    std::size_t payload = _buffer.size() - _messageStart - FrameHeaderSize;
+    std::size_t start = _messageStart;
+    _messageStart = NoMessage;
+    if (payload > MaxPayloadSize) {
+        Log::Error("NetworkWriter: a message payload of " + std::to_string(payload) + " bytes exceeds " +
+                   std::to_string(MaxPayloadSize));
+        _failed = true;
+        return false;
+    }
+    _buffer[start] = static_cast<std::uint8_t>(payload);
+    _buffer[start + 1] = static_cast<std::uint8_t>(payload >> 8);
+    return true;
+}
+
+void NetworkWriter::Reset() {
+    _buffer.clear();
+    _messageStart = NoMessage;
+    _failed = false;
+}
+
+} // namespace Engine

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+// Builds the bytes of network messages. All multi-byte values are written low byte first.
+//
+// Frame: StartMessage(type) writes a 16-bit payload length (patched by FinishMessage) and the 16-bit message
+// type; the payload follows. A writer may hold several frames one after another.
+//
+// A write that cannot be represented (a string of 32768 bytes or more, or not UTF-8; an array of more than
+// 65535 items; a payload over 65535 bytes) writes nothing, returns false and marks the writer failed; a
+// failed writer is refused by every send.
+class NetworkWriter {
+public:
+    static constexpr std::size_t FrameHeaderSize = 4;
+    static constexpr std::size_t MaxPayloadSize = 0xFFFF;
+    static constexpr std::size_t MaxStringBytes = 32767;
+    static constexpr std::size_t MaxArrayItems = 0xFFFF;
+
+    void WriteByte(std::uint8_t value);
+    void WriteUInt16(std::uint16_t value);
+    void WriteUInt32(std::uint32_t value);
+    // Enumerations travel as 32-bit signed integers.
+    void WriteInt32(std::int32_t value);
+    // Packed unsigned 32-bit: 1 byte up to 240, 2 up to 2287, 3 up to 67823, 4 below 2^24, else 5.
+    void WritePackedUInt32(std::uint32_t value);
+    // A signed value sends its 32-bit two's-complement pattern packed (so -1 takes five bytes).
+    void WritePackedInt32(std::int32_t value);
+    void WriteFloat(float value);
+    void WriteBoolean(bool value);
+    // A 16-bit count of UTF-8 bytes, then the bytes. An absent string is written as the empty one.
+    bool WriteString(std::string_view value);
+    void WriteBytes(std::span<const std::uint8_t> bytes);
+
+    // x, y, z: twelve bytes.
+    void WriteVector3(const Vector3& value);
+    // x, y, z, w: sixteen bytes.
+    void WriteQuaternion(const Quaternion& value);
+
+    // Arrays: a 16-bit item count, then the items. An absent array is written as count 0.
+    bool WritePackedUInt32Array(std::span<const std::uint32_t> items);
+    bool WritePackedInt32Array(std::span<const std::int32_t> items);
+    bool WriteFloatArray(std::span<const float> items);
+    bool WriteStringArray(std::span<const std::string> items);
+
+    // Opens a frame of the message type; false (and failed) when one is already open.
+    bool StartMessage(std::uint16_t messageType);
+    // Closes the open frame: false (and failed) when none is open or its payload exceeds 65535 bytes.
+    bool FinishMessage();
+    bool MessageOpen() const { return _messageStart != NoMessage; }
+
+    std::span<const std::uint8_t> Data() const { return _buffer; }
+    std::size_t Size() const { return _buffer.size(); }
+    bool Failed() const { return _failed; }
+    void Reset();
+
+private:
+    static constexpr std::size_t NoMessage = static_cast<std::size_t>(-1);
+    bool BeginArray(std::size_t count);
+
+    std::vector<std::uint8_t> _buffer;
+    std::size_t _messageStart = NoMessage;
+    bool _failed = false;
+};
+
+} // namespace Engine

@@ -1,0 +1,16 @@
+#include "engine/net/Transport.h"
+
+namespace Engine {
+
+NetworkError CheckOutgoingPacket(const ConnectionConfig& config, std::uint8_t channel,
+                                 std::span<const std::uint8_t> packet) {
+    if (channel >= config.Channels.size()) {
+        return NetworkError::WrongChannel;
+    }
+    if (packet.size() > config.MaxPacketSize) {
+        return NetworkError::MessageTooLong;
+    }
+    return NetworkError::Ok;
+}
+
+} // namespace Engine

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "engine/net/ConnectionConfig.h"
+#include "engine/net/NetworkError.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+// A connection's id within its transport.
+using TransportConnectionId = std::uint32_t;
+
+enum class TransportEventType : std::uint8_t { Connected, Data, Disconnected };
+
+struct TransportEvent {
+    TransportEventType Type = TransportEventType::Connected;
+    TransportConnectionId Connection = 0;
+    std::uint8_t Channel = 0;
+    // One packet as sent: the high-level layer splits it into frames.
+    std::vector<std::uint8_t> Data;
+    // Disconnected: Ok for a clean disconnect by the peer, Timeout for silence or an unanswered connect.
+    NetworkError Error = NetworkError::Ok;
+};
+
+// The packet layer under the message layer: connections, channels of the configured delivery guarantees,
+// packets in and out. A transport may listen, connect, or both. Everything runs on the caller's thread:
+// Poll does the I/O and returns one event at a time; nothing happens between calls.
+class ITransport {
+public:
+    virtual ~ITransport() = default;
+
+    virtual const ConnectionConfig& Config() const = 0;
+
+    // Accepts connections on the port (0: any free one; ListenPort tells which).
+    virtual NetworkError Listen(std::uint16_t port) = 0;
+    virtual std::uint16_t ListenPort() const = 0;
+
+    // Starts connecting. Failures known at once are returned; otherwise Poll later reports Connected, or
+    // Disconnected with the reason.
+    virtual NetworkError Connect(std::string_view address, std::uint16_t port, TransportConnectionId& connection) = 0;
+
+    // Queues one packet on a channel of a connected connection.
+    virtual NetworkError Send(TransportConnectionId connection, std::uint8_t channel,
+                              std::span<const std::uint8_t> packet) = 0;
+
+    // Closes the connection gracefully: reliable packets already sent still arrive, then the peer sees a
+    // clean disconnect. The connection is gone for this side at once; no event follows for it.
+    virtual void Disconnect(TransportConnectionId connection) = 0;
+
+    virtual bool Poll(TransportEvent& event) = 0;
+    // Pushes queued packets out now rather than at the next Poll.
+    virtual void Flush() = 0;
+
+    // The peer's address as text ("localClient" for in-process connections).
+    virtual std::string Address(TransportConnectionId connection) const = 0;
+    // Round-trip time in milliseconds; 0 before it is known.
+    virtual int RoundTripTime(TransportConnectionId connection) const = 0;
+    // Packets received from the peer so far, the transport's own ones (keep-alives, acknowledgements)
+    // included, so a quiet but live connection keeps counting.
+    virtual int IncomingPacketCount(TransportConnectionId connection, NetworkError& error) const = 0;
+};
+
+// The send-side checks every transport makes: channel in range, size within the limit.
+NetworkError CheckOutgoingPacket(const ConnectionConfig& config, std::uint8_t channel,
+                                 std::span<const std::uint8_t> packet);
+
+} // namespace Engine

@@ -1,0 +1,296 @@
+#include "engine/net/UdpTransport.h"
+
+#include "engine/log/Log.h"
+#include "engine/net/EnetLibrary.h"
+
+#include <enet/enet.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+namespace {
+
+// The data word of ENet's disconnect notice: why this side closed.
+constexpr enet_uint32 CleanDisconnect = 1;
+constexpr enet_uint32 RefusedDisconnect = 2;
+
+struct PeerRecord {
+    TransportConnectionId Id = 0;
+    ENetPeer* Peer = nullptr;
+    // Closed by this side: ENet finishes the goodbye, nothing more is reported.
+    bool Closing = false;
+    bool Connected = false;
+    int PacketsReceived = 0;
+};
+
+// Counts every datagram per peer, ENet's own acknowledgements and pings included, before ENet handles it.
+int ENET_CALLBACK CountIncoming(ENetHost* host, ENetEvent*) {
+    for (std::size_t i = 0; i < host->peerCount; ++i) {
+        ENetPeer& peer = host->peers[i];
+        if (peer.state != ENET_PEER_STATE_DISCONNECTED && peer.data != nullptr &&
+            peer.address.host == host->receivedAddress.host && peer.address.port == host->receivedAddress.port) {
+            ++static_cast<PeerRecord*>(peer.data)->PacketsReceived;
+            break;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+struct UdpTransport::Impl {
+    ConnectionConfig Config;
+    ENetHost* Host = nullptr;
+    bool Listening = false;
+    std::uint16_t Port = 0;
+    std::map<TransportConnectionId, std::unique_ptr<PeerRecord>> Records;
+    TransportConnectionId NextId = 1;
+
+    PeerRecord* Find(TransportConnectionId id) const {
+        auto it = Records.find(id);
+        return it == Records.end() ? nullptr : it->second.get();
+    }
+
+    PeerRecord& Add(ENetPeer* peer) {
+        auto record = std::make_unique<PeerRecord>();
+        record->Id = NextId++;
+        record->Peer = peer;
+        peer->data = record.get();
+        enet_peer_timeout(peer, 0, Config.DisconnectTimeout, Config.DisconnectTimeout);
+        enet_peer_ping_interval(peer, Config.PingInterval);
+        PeerRecord& result = *record;
+        Records[result.Id] = std::move(record);
+        return result;
+    }
+
+    void Erase(PeerRecord& record) {
+        // ENet reuses peer slots: a stale pointer there would be taken for a live record.
+        record.Peer->data = nullptr;
+        Records.erase(record.Id);
+    }
+
+    NetworkError CreateHost(const ENetAddress* address) {
+        if (!EnsureEnetInitialized()) {
+            return NetworkError::NoResources;
+        }
+        Host = enet_host_create(address, Config.MaxConnections, Config.Channels.size(), 0, 0);
+        if (Host == nullptr) {
+            return address != nullptr ? NetworkError::AddressInUse : NetworkError::NoResources;
+        }
+        Host->maximumPacketSize = Config.MaxPacketSize;
+        Host->intercept = &CountIncoming;
+        return NetworkError::Ok;
+    }
+};
+
+UdpTransport::UdpTransport(ConnectionConfig config) : _impl(std::make_unique<Impl>()) {
+    _impl->Config = std::move(config);
+}
+
+UdpTransport::~UdpTransport() {
+    if (_impl->Host == nullptr) {
+        return;
+    }
+    // Sends what is queued once, then tells every peer goodbye without waiting for answers.
+    enet_host_flush(_impl->Host);
+    for (auto& [id, record] : _impl->Records) {
+        record->Peer->data = nullptr;
+        enet_peer_disconnect_now(record->Peer, CleanDisconnect);
+    }
+    _impl->Records.clear();
+    enet_host_destroy(_impl->Host);
+}
+
+const ConnectionConfig& UdpTransport::Config() const {
+    return _impl->Config;
+}
+
+NetworkError UdpTransport::Listen(std::uint16_t port) {
+    if (_impl->Host != nullptr) {
+        return NetworkError::WrongOperation;
+    }
+    ENetAddress address{};
+    address.host = ENET_HOST_ANY;
+    address.port = port;
+    NetworkError error = _impl->CreateHost(&address);
+    if (error != NetworkError::Ok) {
+        return error;
+    }
+    ENetAddress bound{};
+    _impl->Port = enet_socket_get_address(_impl->Host->socket, &bound) == 0 ? bound.port : port;
+    _impl->Listening = true;
+    return NetworkError::Ok;
+}
+
+std::uint16_t UdpTransport::ListenPort() const {
+    return _impl->Listening ? _impl->Port : 0;
+}
+
+NetworkError UdpTransport::Connect(std::string_view address, std::uint16_t port, TransportConnectionId& connection) {
+    if (address.empty() || port == 0) {
+        return NetworkError::InvalidAddress;
+    }
+    ENetAddress remote{};
+    std::string host(address);
+    if (enet_address_set_host_ip(&remote, host.c_str()) != 0 && enet_address_set_host(&remote, host.c_str()) != 0) {
+        return NetworkError::InvalidAddress;
+    }
+    remote.port = port;
+    if (_impl->Host == nullptr) {
+        NetworkError error = _impl->CreateHost(nullptr);
+        if (error != NetworkError::Ok) {
+            return error;
+        }
+    }
+    ENetPeer* peer = enet_host_connect(_impl->Host, &remote, _impl->Config.Channels.size(), 0);
+    if (peer == nullptr) {
+        return NetworkError::NoResources;
+    }
+    connection = _impl->Add(peer).Id;
+    return NetworkError::Ok;
+}
+
+NetworkError UdpTransport::Send(TransportConnectionId connection, std::uint8_t channel,
+                                std::span<const std::uint8_t> packet) {
+    NetworkError check = CheckOutgoingPacket(_impl->Config, channel, packet);
+    if (check != NetworkError::Ok) {
+        return check;
+    }
+    PeerRecord* record = _impl->Find(connection);
+    if (record == nullptr || record->Closing || !record->Connected ||
+        record->Peer->state != ENET_PEER_STATE_CONNECTED) {
+        return NetworkError::NotConnected;
+    }
+    enet_uint32 flags = _impl->Config.Channels[channel] == QosType::ReliableOrdered ? ENET_PACKET_FLAG_RELIABLE : 0;
+    ENetPacket* enetPacket = enet_packet_create(packet.data(), packet.size(), flags);
+    if (enetPacket == nullptr) {
+        return NetworkError::NoResources;
+    }
+    if (enet_peer_send(record->Peer, channel, enetPacket) != 0) {
+        if (enetPacket->referenceCount == 0) {
+            enet_packet_destroy(enetPacket);
+        }
+        return NetworkError::NoResources;
+    }
+    return NetworkError::Ok;
+}
+
+void UdpTransport::Disconnect(TransportConnectionId connection) {
+    PeerRecord* record = _impl->Find(connection);
+    if (record == nullptr || record->Closing) {
+        return;
+    }
+    record->Closing = true;
+    // Waits for queued packets to go out, then ENet's reliable goodbye; its completion is not reported.
+    enet_peer_disconnect_later(record->Peer, CleanDisconnect);
+    if (record->Peer->state == ENET_PEER_STATE_DISCONNECTED) {
+        _impl->Erase(*record); // never got connected: ENet dropped it at once
+    }
+}
+
+bool UdpTransport::Poll(TransportEvent& event) {
+    if (_impl->Host == nullptr) {
+        return false;
+    }
+    ENetEvent enetEvent;
+    while (true) {
+        int result = enet_host_service(_impl->Host, &enetEvent, 0);
+        if (result < 0) {
+            Log::Error("UdpTransport: servicing the socket failed");
+            return false;
+        }
+        if (result == 0) {
+            return false;
+        }
+        auto* record = static_cast<PeerRecord*>(enetEvent.peer->data);
+        switch (enetEvent.type) {
+        case ENET_EVENT_TYPE_CONNECT:
+            if (record == nullptr) {
+                if (enetEvent.peer->channelCount != _impl->Config.Channels.size()) {
+                    Log::Warning("UdpTransport: refused a peer with " + std::to_string(enetEvent.peer->channelCount) +
+                                 " channels (configured: " + std::to_string(_impl->Config.Channels.size()) + ")");
+                    enet_peer_disconnect_now(enetEvent.peer, RefusedDisconnect);
+                    continue;
+                }
+                record = &_impl->Add(enetEvent.peer);
+            }
+            if (record->Closing) {
+                continue;
+            }
+            record->Connected = true;
+            event = TransportEvent{TransportEventType::Connected, record->Id, 0, {}, NetworkError::Ok};
+            return true;
+        case ENET_EVENT_TYPE_RECEIVE: {
+            ENetPacket* packet = enetEvent.packet;
+            bool deliver = record != nullptr && !record->Closing && record->Connected;
+            if (deliver) {
+                event = TransportEvent{TransportEventType::Data, record->Id, enetEvent.channelID,
+                                       std::vector<std::uint8_t>(packet->data, packet->data + packet->dataLength),
+                                       NetworkError::Ok};
+            }
+            enet_packet_destroy(packet);
+            if (deliver) {
+                return true;
+            }
+            continue;
+        }
+        case ENET_EVENT_TYPE_DISCONNECT: {
+            if (record == nullptr) {
+                continue;
+            }
+            bool report = !record->Closing;
+            TransportConnectionId id = record->Id;
+            _impl->Erase(*record);
+            if (!report) {
+                continue;
+            }
+            NetworkError reason = enetEvent.data == CleanDisconnect     ? NetworkError::Ok
+                                  : enetEvent.data == RefusedDisconnect ? NetworkError::Refused
+                                                                        : NetworkError::Timeout;
+            event = TransportEvent{TransportEventType::Disconnected, id, 0, {}, reason};
+            return true;
+        }
+        case ENET_EVENT_TYPE_NONE:
+            return false;
+        }
+    }
+}
+
+void UdpTransport::Flush() {
+    if (_impl->Host != nullptr) {
+        enet_host_flush(_impl->Host);
+    }
+}
+
+std::string UdpTransport::Address(TransportConnectionId connection) const {
+    PeerRecord* record = _impl->Find(connection);
+    if (record == nullptr) {
+        return {};
+    }
+    char text[64] = {};
+    if (enet_address_get_host_ip(&record->Peer->address, text, sizeof text) != 0) {
+        return {};
+    }
+    return text;
+}
+
+int UdpTransport::RoundTripTime(TransportConnectionId connection) const {
+    PeerRecord* record = _impl->Find(connection);
+    return record != nullptr ? static_cast<int>(record->Peer->roundTripTime) : 0;
+}
+
+int UdpTransport::IncomingPacketCount(TransportConnectionId connection, NetworkError& error) const {
+    PeerRecord* record = _impl->Find(connection);
+    if (record == nullptr || record->Closing) {
+        error = NetworkError::NotConnected;
+        return 0;
+    }
+    error = NetworkError::Ok;
+    return record->PacketsReceived;
+}
+
+} // namespace Engine

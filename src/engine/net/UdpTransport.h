@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/net/ConnectionConfig.h"
+#include "engine/net/Transport.h"
+
+#include <memory>
+
+namespace Engine {
+
+// Real play over UDP, built on ENet (libenet): its channels give exactly the two delivery guarantees the
+// match needs (reliable ordered; unreliable sequenced, dropping stale packets), with connection handshake,
+// acknowledgements, fragmentation of large packets, round-trip measurement and time-outs, proven on lossy
+// networks. IPv4 only. The socket is non-blocking and serviced on the caller's thread in Poll; an address
+// that is not a literal IPv4 address is resolved with a blocking host-name lookup.
+//
+// The disconnect time-out is ConnectionConfig::DisconnectTimeout from the first unacknowledged packet; ENet
+// probes idle connections every PingInterval, so a silent peer is noticed within about the sum of both.
+// The round-trip time is ENet's running mean (ENet starts it at 500 ms until it has measured).
+class UdpTransport final : public ITransport {
+public:
+    explicit UdpTransport(ConnectionConfig config = {});
+    ~UdpTransport() override;
+    UdpTransport(const UdpTransport&) = delete;
+    UdpTransport& operator=(const UdpTransport&) = delete;
+
+    const ConnectionConfig& Config() const override;
+    NetworkError Listen(std::uint16_t port) override;
+    std::uint16_t ListenPort() const override;
+    NetworkError Connect(std::string_view address, std::uint16_t port, TransportConnectionId& connection) override;
+    NetworkError Send(TransportConnectionId connection, std::uint8_t channel,
+                      std::span<const std::uint8_t> packet) override;
+    void Disconnect(TransportConnectionId connection) override;
+    bool Poll(TransportEvent& event) override;
+    void Flush() override;
+    std::string Address(TransportConnectionId connection) const override;
+    int RoundTripTime(TransportConnectionId connection) const override;
+    int IncomingPacketCount(TransportConnectionId connection, NetworkError& error) const override;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> _impl;
+};
+
+} // namespace Engine
