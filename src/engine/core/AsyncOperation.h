@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+namespace Engine {
+
+namespace Detail {
+class World;
+}
+
+// The progress of an asynchronous engine operation (a scene load). Completes once, on a later frame.
+// Awaitable in a task with WaitUntil([op] { return op->isDone(); }).
+class AsyncOperation {
+public:
+    bool isDone() const { return _done; }
+    // 0 until done, then 1.
+    float progress() const { return _done ? 1.0F : 0.0F; }
+    // Called once the operation completes; at once when it already has.
+    void OnCompleted(std::function<void(AsyncOperation&)> handler);
+
+private:
+    friend class Detail::World;
+    void Complete();
+
+    bool _done = false;
+    std::vector<std::function<void(AsyncOperation&)>> _completed;
+};
+
+} // namespace Engine

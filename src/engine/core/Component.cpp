@@ -1,0 +1,60 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+namespace Engine {
+
+Transform& Component::transform() const {
+    return _gameObject->transform();
+}
+
+const std::string& Component::name() const {
+    return _gameObject->name();
+}
+
+void Component::setName(std::string name) {
+    _gameObject->setName(std::move(name));
+}
+
+const std::string& Component::tag() const {
+    return _gameObject->tag();
+}
+
+bool Component::CompareTag(std::string_view tag) const {
+    return _gameObject->CompareTag(tag);
+}
+
+void Behaviour::setEnabled(bool value) {
+    Detail::World::Get().SetEnabled(*this, value);
+}
+
+bool Behaviour::isActiveAndEnabled() const {
+    return _enabled && _enabledCalled;
+}
+
+namespace Detail {
+
+Component* FindComponent(const GameObject& gameObject, ComponentMatcher matcher) {
+    return World::FindComponent(gameObject, matcher);
+}
+
+void FindComponents(const GameObject& gameObject, ComponentMatcher matcher, std::vector<Component*>& out) {
+    World::FindComponents(gameObject, matcher, out);
+}
+
+Component* FindComponentInChildren(const GameObject& gameObject, ComponentMatcher matcher, bool includeInactive) {
+    return World::FindComponentInChildren(gameObject, matcher, includeInactive);
+}
+
+void FindComponentsInChildren(const GameObject& gameObject, ComponentMatcher matcher, bool includeInactive,
+                              std::vector<Component*>& out) {
+    World::FindComponentsInChildren(gameObject, matcher, includeInactive, out);
+}
+
+Component* FindComponentInParent(const GameObject& gameObject, ComponentMatcher matcher, bool includeInactive) {
+    return World::FindComponentInParent(gameObject, matcher, includeInactive);
+}
+
+} // namespace Detail
+} // namespace Engine

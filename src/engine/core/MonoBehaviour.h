@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/tasks/Task.h"
+#include "engine/tasks/TaskScheduler.h"
+
+#include <string_view>
+
+namespace Engine {
+
+// The base of game behaviours. Besides the Component lifecycle it gets Start (once, before its first
+// Update, FixedUpdate or LateUpdate, and only while enabled on an active object), and then Update,
+// FixedUpdate and LateUpdate every frame or fixed step while enabled on an active object.
+//
+// Coroutines are tasks owned by the behaviour: they stop when its object is deactivated or the behaviour
+// is destroyed (not when it is only disabled). Invoke calls a method registered with the reflection
+// registry by name, after a delay in game time; invokes go on while the behaviour is disabled or
+// inactive and stop when it is destroyed.
+class MonoBehaviour : public Behaviour {
+public:
+    // Refused (logged, empty handle) on an inactive object or without a current TaskScheduler.
+    TaskHandle StartCoroutine(Task<> task);
+    void StopCoroutine(const TaskHandle& handle);
+    void StopAllCoroutines();
+
+    // Calls the method once, `time` seconds from now; with time 0, in this frame's invoke pass when the
+    // call comes before it (after Update), else in the next frame's. A method name the registry does not
+    // know for this behaviour's type is logged when the call falls due.
+    void Invoke(std::string_view methodName, float time);
+    // Then every repeatRate seconds; a repeat rate that is not positive is refused (logged).
+    void InvokeRepeating(std::string_view methodName, float time, float repeatRate);
+    void CancelInvoke();
+    void CancelInvoke(std::string_view methodName);
+    bool IsInvoking() const;
+    bool IsInvoking(std::string_view methodName) const;
+
+protected:
+    MonoBehaviour() = default;
+
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+
+private:
+    friend class Detail::World;
+
+    bool _started = false;
+    bool _startQueued = false;
+};
+
+} // namespace Engine

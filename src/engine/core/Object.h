@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+class GameObject;
+class Object;
+class Transform;
+
+// Unique for the life of the process; never reused, never 0.
+using InstanceId = std::int32_t;
+
+namespace Detail {
+class World;
+
+// Non-template search over the scene graph keeps the templates in this header small.
+using ObjectMatcher = bool (*)(const Object*);
+template <class T> bool IsObjectOf(const Object* object) {
+    return dynamic_cast<const T*>(object) != nullptr;
+}
+
+bool IsLive(std::uint32_t slot, std::uint32_t generation);
+[[noreturn]] void DereferencedDeadObject();
+} // namespace Detail
+
+// The base of everything that lives in scenes: game objects and their components. Objects are made and
+// owned by the engine (GameObject::Create, AddComponent, Instantiate); others hold Ref<T> handles, which
+// test as null once the object is destroyed. Main thread only, like everything in this layer.
+class Object {
+public:
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    virtual ~Object();
+
+    InstanceId GetInstanceID() const { return _instanceId; }
+    virtual const std::string& name() const { return _name; }
+    virtual void setName(std::string name) { _name = std::move(name); }
+
+    // Destroys the object after the current frame's updates (in the EndOfFrame phase); it stays usable
+    // until then. Destroying a game object destroys its components and children. Null is ignored.
+    static void Destroy(Object* object);
+    // Destroys at once: OnDisable and OnDestroy run and handles test null before this returns. The memory
+    // is released at the end of the frame, so code still running in a destroyed behaviour does not crash.
+    static void DestroyImmediate(Object* object);
+    // Keeps a root game object (or the root object of a component) across Single scene loads.
+    static void DontDestroyOnLoad(Object* object);
+
+    // Searches every loaded scene in hierarchy order. Objects on inactive game objects (and objects being
+    // destroyed) are skipped unless includeInactive.
+    template <class T> static T* FindObjectOfType(bool includeInactive = false) {
+        Object* found = FindFirstObject(&Detail::IsObjectOf<T>, includeInactive);
+        return found ? dynamic_cast<T*>(found) : nullptr;
+    }
+    template <class T> static std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+        std::vector<T*> result;
+        for (Object* found : FindAllObjects(&Detail::IsObjectOf<T>, includeInactive)) {
+            result.push_back(dynamic_cast<T*>(found));
+        }
+        return result;
+    }
+
+    // Builds a new instance of the object template registered under the path (ObjectTemplates); null
+    // (logged) when none is. With a parent, the instance becomes its child before it wakes, keeping its
+    // local placement, or its world placement with instantiateInWorldSpace.
+    static GameObject* Instantiate(std::string_view templatePath, Transform* parent = nullptr,
+                                   bool instantiateInWorldSpace = false);
+    // Builds a fresh instance of the template the original was made from, named after the original plus
+    // "(Clone)". The original's run-time state is not copied (components cannot be copied generically);
+    // an original not made from a template cannot be cloned (logged, null).
+    static GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr,
+                                   bool instantiateInWorldSpace = false);
+
+protected:
+    explicit Object(std::string name = {});
+
+private:
+    friend class Detail::World;
+    friend class GameObject;
+    template <class> friend class Ref;
+
+    static Object* FindFirstObject(Detail::ObjectMatcher matcher, bool includeInactive);
+    static std::vector<Object*> FindAllObjects(Detail::ObjectMatcher matcher, bool includeInactive);
+
+    std::string _name;
+    InstanceId _instanceId = 0;
+    std::uint32_t _slot = 0;
+    std::uint32_t _generation = 0;
+    bool _destroyQueued = false;
+    bool _destroying = false;
+};
+
+} // namespace Engine

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/core/Object.h"
+
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+
+namespace Engine {
+
+// A handle to an engine object that tests null once the object is destroyed. It remembers the object's
+// slot and generation in the engine's slot table, so it never dangles: a destroyed object's slot gets a
+// new generation and every old handle to it reads null.
+template <class T> class Ref {
+public:
+    Ref() noexcept = default;
+    Ref(std::nullptr_t) noexcept {}
+    Ref(T* object) noexcept : _object(object) {
+        if (object) {
+            const Object& base = *object;
+            _slot = base._slot;
+            _generation = base._generation;
+        }
+    }
+    Ref(T& object) noexcept : Ref(&object) {}
+    template <class U>
+    requires(std::convertible_to<U*, T*> && !std::same_as<U, T>) Ref(const Ref<U>& other)
+    noexcept : _object(other._object), _slot(other._slot), _generation(other._generation) {}
+
+    // Null when the object was destroyed (or the handle is empty).
+    T* Get() const noexcept { return _object && Detail::IsLive(_slot, _generation) ? _object : nullptr; }
+    // Dereferencing a dead handle is a programming error: it throws std::logic_error (which the engine
+    // logs at the callback or task boundary, like the common engine's missing-reference error) instead of
+    // touching released memory.
+    T* operator->() const {
+        T* object = Get();
+        if (!object) {
+            Detail::DereferencedDeadObject();
+        }
+        return object;
+    }
+    T& operator*() const { return *operator->(); }
+    explicit operator bool() const noexcept { return Get() != nullptr; }
+
+    // Handles compare by the live object: two handles of destroyed objects are equal (both null).
+    friend bool operator==(const Ref& a, const Ref& b) noexcept { return a.Get() == b.Get(); }
+    friend bool operator==(const Ref& a, std::nullptr_t) noexcept { return a.Get() == nullptr; }
+    friend bool operator==(const Ref& a, const T* b) noexcept { return a.Get() == b; }
+
+private:
+    template <class> friend class Ref;
+
+    T* _object = nullptr;
+    std::uint32_t _slot = 0;
+    std::uint32_t _generation = 0;
+};
+
+} // namespace Engine

@@ -1,0 +1,114 @@
+#include "engine/core/Transform.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+
+#include <limits>
+
+namespace Engine {
+namespace {
+
+float SafeDivide(float value, float by) {
+    return by == 0.0F ? 0.0F : value / by;
+}
+
+Vector3 Divide(const Vector3& value, const Vector3& by) {
+    return {SafeDivide(value.x, by.x), SafeDivide(value.y, by.y), SafeDivide(value.z, by.z)};
+}
+
+} // namespace
+
+Transform* Transform::parent() const {
+    GameObject* parentObject = gameObject()._parent;
+    return parentObject ? parentObject->_transform : nullptr;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    const Vector3 worldPosition = position();
+    const Quaternion worldRotation = rotation();
+    const Vector3 worldScale = lossyScale();
+    GameObject* parentObject = newParent ? &newParent->gameObject() : nullptr;
+    if (!Detail::World::Get().Reparent(gameObject(), parentObject)) {
+        return;
+    }
+    if (worldPositionStays) {
+        setPosition(worldPosition);
+        setRotation(worldRotation);
+        _localScale = newParent ? Divide(worldScale, newParent->lossyScale()) : worldScale;
+    }
+    Detail::World::Get().Refresh(gameObject());
+}
+
+Transform& Transform::root() const {
+    const Transform* node = this;
+    while (Transform* up = node->parent()) {
+        node = up;
+    }
+    return const_cast<Transform&>(*node);
+}
+
+int Transform::childCount() const {
+    return static_cast<int>(gameObject()._children.size());
+}
+
+Transform* Transform::GetChild(int index) const {
+    const auto& children = gameObject()._children;
+    if (index < 0 || index >= static_cast<int>(children.size())) {
+        Log::Error("Transform.GetChild: index " + std::to_string(index) + " is out of range for '" + name() + "' (" +
+                   std::to_string(children.size()) + " children)");
+        return nullptr;
+    }
+    return children[static_cast<std::size_t>(index)]->_transform;
+}
+
+int Transform::GetSiblingIndex() const {
+    return Detail::World::Get().SiblingIndex(gameObject());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    Detail::World::Get().SetSiblingIndex(gameObject(), index);
+}
+
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(std::numeric_limits<int>::max());
+}
+
+Vector3 Transform::position() const {
+    Transform* up = parent();
+    return up ? up->TransformPoint(_localPosition) : _localPosition;
+}
+
+void Transform::setPosition(const Vector3& value) {
+    Transform* up = parent();
+    _localPosition = up ? up->InverseTransformPoint(value) : value;
+}
+
+Quaternion Transform::rotation() const {
+    Transform* up = parent();
+    return up ? up->rotation() * _localRotation : _localRotation;
+}
+
+void Transform::setRotation(const Quaternion& value) {
+    Transform* up = parent();
+    _localRotation = up ? Quaternion::Inverse(up->rotation()) * value : value;
+}
+
+Vector3 Transform::lossyScale() const {
+    Transform* up = parent();
+    return up ? Vector3::Scale(up->lossyScale(), _localScale) : _localScale;
+}
+
+Vector3 Transform::TransformPoint(const Vector3& point) const {
+    const Vector3 inParent = _localRotation * Vector3::Scale(_localScale, point) + _localPosition;
+    Transform* up = parent();
+    return up ? up->TransformPoint(inParent) : inParent;
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& point) const {
+    Transform* up = parent();
+    const Vector3 inParent = up ? up->InverseTransformPoint(point) : point;
+    return Divide(Quaternion::Inverse(_localRotation) * (inParent - _localPosition), _localScale);
+}
+
+} // namespace Engine

@@ -1,0 +1,1231 @@
+#include "engine/core/World.h"
+
+#include "engine/log/Log.h"
+#include "engine/time/Time.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cxxabi.h>
+#include <exception>
+#include <stdexcept>
+#include <typeinfo>
+
+namespace Engine::Detail {
+namespace {
+
+// Bounds on work that callbacks can keep feeding (an OnDestroy that destroys a new object, a Start that
+// creates a behaviour that creates another ...): the rest waits for the next frame instead of hanging it.
+constexpr int MaxRounds = 100;
+constexpr double TimeEpsilon = 1e-9;
+
+std::string Quote(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+// Handles to what a container holds now: callbacks may add, remove or destroy while the caller walks them.
+template <class T> std::vector<Ref<T>> Snapshot(const std::vector<std::unique_ptr<T>>& items) {
+    std::vector<Ref<T>> result;
+    result.reserve(items.size());
+    for (const auto& item : items) {
+        result.emplace_back(item.get());
+    }
+    return result;
+}
+
+} // namespace
+
+std::string TypeName(const Object& object) {
+    const char* mangled = typeid(object).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string result = status == 0 && demangled ? demangled : mangled;
+    std::free(demangled);
+    return result;
+}
+
+void LogHandlerFailure(const char* what) {
+    Log::Write(LogLevel::Exception, std::string("event handler failed: ") + what);
+}
+
+bool IsLive(std::uint32_t slot, std::uint32_t generation) {
+    return World::Get().IsLive(slot, generation);
+}
+
+void DereferencedDeadObject() {
+    throw std::logic_error("Engine.Ref: dereferenced a destroyed or empty object handle");
+}
+
+World& World::Get() {
+    // Never destroyed: objects may outlive static destruction order, and handles must stay checkable.
+    static World* world = new World();
+    return *world;
+}
+
+World::World() {
+    EnsureInitialScene();
+}
+
+// ---- slots ----
+
+void World::Acquire(Object& object) {
+    std::uint32_t index = 0;
+    if (!_freeSlots.empty()) {
+        index = _freeSlots.back();
+        _freeSlots.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(_slots.size());
+        _slots.push_back({});
+    }
+    _slots[index].Target = &object;
+    object._slot = index;
+    object._generation = _slots[index].Generation;
+    object._instanceId = ++_lastInstanceId;
+}
+
+void World::Release(Object& object) {
+    if (!IsLive(object) || _slots[object._slot].Target != &object) {
+        return;
+    }
+    Slot& slot = _slots[object._slot];
+    slot.Target = nullptr;
+    ++slot.Generation;
+    _freeSlots.push_back(object._slot);
+}
+
+// ---- lifecycle ----
+
+template <class F> void World::Guard(const Component& component, const char* method, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Log::Write(LogLevel::Exception, TypeName(component) + "." + method + " of " +
+                                            Quote(component._gameObject->name()) + " failed: " + e.what());
+    } catch (...) {
+        Log::Write(LogLevel::Exception, TypeName(component) + "." + method + " of " +
+                                            Quote(component._gameObject->name()) + " failed with an unknown exception");
+    }
+}
+
+void World::MarkPending(GameObject& gameObject) {
+    if (!gameObject._pendingActivation) {
+        gameObject._pendingActivation = true;
+        _pendingActivation.emplace_back(&gameObject);
+    }
+}
+
+void World::EndBuild() {
+    if (--_buildDepth > 0) {
+        return;
+    }
+    // Wake what the build made, parents before children, in the order the objects were touched.
+    for (int round = 0; round < MaxRounds && !_pendingActivation.empty(); ++round) {
+        std::vector<Ref<GameObject>> batch;
+        batch.swap(_pendingActivation);
+        for (const Ref<GameObject>& entry : batch) {
+            GameObject* gameObject = entry.Get();
+            if (!gameObject || !gameObject->_pendingActivation) {
+                continue;
+            }
+            GameObject* top = gameObject;
+            while (top->_parent && top->_parent->_pendingActivation) {
+                top = top->_parent;
+            }
+            Refresh(*top);
+        }
+    }
+}
+
+void World::Refresh(GameObject& gameObject) {
+    if (_buildDepth > 0) {
+        MarkPending(gameObject);
+        return;
+    }
+    gameObject._pendingActivation = false;
+    if (gameObject._destroying) {
+        return;
+    }
+    Ref<GameObject> self(gameObject);
+    std::vector<Ref<Component>> components = Snapshot(gameObject._components);
+    for (const Ref<Component>& component : components) {
+        if (Component* live = component.Get()) {
+            RefreshComponent(*live);
+        }
+    }
+    if (!self) {
+        return;
+    }
+    if (!gameObject.activeInHierarchy()) {
+        for (const Ref<Component>& component : components) {
+            if (Component* live = component.Get()) {
+                StopTasks(*live);
+            }
+        }
+    }
+    std::vector<Ref<GameObject>> children = Snapshot(gameObject._children);
+    for (const Ref<GameObject>& child : children) {
+        if (GameObject* live = child.Get()) {
+            Refresh(*live);
+        }
+    }
+}
+
+void World::RefreshComponent(Component& component) {
+    if (component._destroying) {
+        return;
+    }
+    Ref<Component> self(component);
+    GameObject& gameObject = *component._gameObject;
+    if (gameObject.activeInHierarchy()) {
+        if (!component._awoken) {
+            component._awoken = true;
+            Guard(component, "Awake", [&] { component.Awake(); });
+            if (!self || component._destroying) {
+                return;
+            }
+        }
+        if (gameObject.activeInHierarchy() && component.WantsEnabled() && !component._enabledCalled) {
+            component._enabledCalled = true;
+            Guard(component, "OnEnable", [&] { component.OnEnable(); });
+            if (!self || component._destroying) {
+                return;
+            }
+            if (auto* behaviour = dynamic_cast<MonoBehaviour*>(&component);
+                behaviour && component._enabledCalled && !behaviour->_started) {
+                QueueStart(*behaviour);
+            }
+        }
+    }
+    if (component._enabledCalled && (!gameObject.activeInHierarchy() || !component.WantsEnabled())) {
+        Disable(component);
+    }
+}
+
+void World::Disable(Component& component) {
+    component._enabledCalled = false;
+    Guard(component, "OnDisable", [&] { component.OnDisable(); });
+}
+
+void World::StopTasks(const Component& component) {
+    if (dynamic_cast<const MonoBehaviour*>(&component) == nullptr) {
+        return;
+    }
+    if (TaskScheduler* scheduler = TaskScheduler::Current()) {
+        scheduler->StopOwner(static_cast<TaskOwner>(component.GetInstanceID()));
+    }
+}
+
+void World::QueueStart(MonoBehaviour& behaviour) {
+    if (!behaviour._startQueued) {
+        behaviour._startQueued = true;
+        _startQueue.emplace_back(&behaviour);
+    }
+}
+
+void World::RunStarts() {
+    for (int round = 0; round < MaxRounds && !_startQueue.empty(); ++round) {
+        std::vector<Ref<MonoBehaviour>> batch;
+        batch.swap(_startQueue);
+        for (const Ref<MonoBehaviour>& entry : batch) {
+            MonoBehaviour* behaviour = entry.Get();
+            if (!behaviour) {
+                continue;
+            }
+            behaviour->_startQueued = false;
+            // Disabled since it was queued: OnEnable queues it again.
+            if (behaviour->_started || !behaviour->_enabledCalled || behaviour->_destroying) {
+                continue;
+            }
+            behaviour->_started = true;
+            Guard(*behaviour, "Start", [&] { behaviour->Start(); });
+        }
+    }
+}
+
+// ---- objects ----
+
+GameObject& World::CreateGameObject(std::string name) {
+    std::unique_ptr<GameObject> owned(new GameObject(std::move(name)));
+    GameObject& gameObject = *owned;
+    SceneRecord& scene = TargetScene();
+    gameObject._sceneHandle = scene.Handle;
+    scene.Roots.push_back(std::move(owned));
+    return gameObject;
+}
+
+bool World::Attach(GameObject& gameObject, std::unique_ptr<Component> component) {
+    if (!component) {
+        return false;
+    }
+    if (gameObject._destroying || !IsLive(gameObject)) {
+        Log::Error("AddComponent: " + Quote(gameObject.name()) + " is being destroyed; " + TypeName(*component) +
+                   " was not added");
+        return false;
+    }
+    Component* raw = component.get();
+    raw->_gameObject = &gameObject;
+    if (auto* transform = dynamic_cast<Transform*>(raw)) {
+        Transform* old = gameObject._transform;
+        if (typeid(*transform) == typeid(Transform) || typeid(*transform) == typeid(*old)) {
+            Log::Error("AddComponent: " + Quote(gameObject.name()) + " already has a " + TypeName(*old));
+            return false;
+        }
+        // A specialised transform (an interface rectangle) takes the place of the plain one.
+        transform->_localPosition = old->_localPosition;
+        transform->_localRotation = old->_localRotation;
+        transform->_localScale = old->_localScale;
+        gameObject._components.insert(gameObject._components.begin(), std::move(component));
+        gameObject._transform = transform;
+        DestroyComponent(*old, true);
+    } else {
+        gameObject._components.push_back(std::move(component));
+    }
+    Ref<Component> self(raw);
+    if (auto* behaviour = dynamic_cast<MonoBehaviour*>(raw)) {
+        _behaviours.emplace_back(behaviour);
+    }
+    if (_buildDepth > 0) {
+        MarkPending(gameObject);
+    } else {
+        RefreshComponent(*raw);
+    }
+    return static_cast<bool>(self);
+}
+
+void World::SetActive(GameObject& gameObject, bool value) {
+    if (gameObject._activeSelf == value) {
+        return;
+    }
+    gameObject._activeSelf = value;
+    Refresh(gameObject);
+}
+
+void World::SetEnabled(Behaviour& behaviour, bool value) {
+    if (behaviour._enabled == value) {
+        return;
+    }
+    behaviour._enabled = value;
+    if (behaviour._destroying) {
+        return;
+    }
+    if (_buildDepth > 0) {
+        MarkPending(*behaviour._gameObject);
+    } else {
+        RefreshComponent(behaviour);
+    }
+}
+
+std::vector<std::unique_ptr<GameObject>>* World::Siblings(const GameObject& gameObject) const {
+    if (gameObject._parent) {
+        return &gameObject._parent->_children;
+    }
+    SceneRecord* scene = FindScene(gameObject._sceneHandle);
+    return scene ? &scene->Roots : nullptr;
+}
+
+const GameObject& World::RootOf(const GameObject& gameObject) const {
+    const GameObject* root = &gameObject;
+    while (root->_parent) {
+        root = root->_parent;
+    }
+    return *root;
+}
+
+std::unique_ptr<GameObject> World::Detach(GameObject& gameObject) {
+    std::unique_ptr<GameObject> owned;
+    if (auto* siblings = Siblings(gameObject)) {
+        auto it =
+            std::find_if(siblings->begin(), siblings->end(), [&](const auto& p) { return p.get() == &gameObject; });
+        if (it != siblings->end()) {
+            owned = std::move(*it);
+            siblings->erase(it);
+        }
+    }
+    // Not found: its scene went away while it was being destroyed, and the graveyard already holds it.
+    gameObject._parent = nullptr;
+    return owned;
+}
+
+bool World::Reparent(GameObject& child, GameObject* parent) {
+    if (child._destroying || (parent && parent->_destroying)) {
+        Log::Error("SetParent: " + Quote(child.name()) + " cannot be moved: an object involved is being destroyed");
+        return false;
+    }
+    for (const GameObject* p = parent; p; p = p->_parent) {
+        if (p == &child) {
+            Log::Error("SetParent: " + Quote(child.name()) + " cannot become a child of itself or of its descendants");
+            return false;
+        }
+    }
+    if (child._parent == parent) {
+        return true;
+    }
+    SceneRecord* scene = FindScene(RootOf(child)._sceneHandle);
+    if (!scene) {
+        scene = &TargetScene();
+    }
+    std::unique_ptr<GameObject> owned = Detach(child);
+    if (!owned) {
+        return false;
+    }
+    if (parent) {
+        child._parent = parent;
+        parent->_children.push_back(std::move(owned));
+    } else {
+        // Back to the roots of the scene it was in.
+        child._sceneHandle = scene->Handle;
+        scene->Roots.push_back(std::move(owned));
+    }
+    return true;
+}
+
+int World::SiblingIndex(const GameObject& gameObject) const {
+    if (const auto* siblings = Siblings(gameObject)) {
+        for (std::size_t i = 0; i < siblings->size(); ++i) {
+            if ((*siblings)[i].get() == &gameObject) {
+                return static_cast<int>(i);
+            }
+        }
+    }
+    return -1;
+}
+
+void World::SetSiblingIndex(GameObject& gameObject, int index) {
+    auto* siblings = Siblings(gameObject);
+    int from = SiblingIndex(gameObject);
+    if (!siblings || from < 0) {
+        return;
+    }
+    int to = std::clamp(index, 0, static_cast<int>(siblings->size()) - 1);
+    if (from == to) {
+        return;
+    }
+    auto first = siblings->begin();
+    if (from < to) {
+        std::rotate(first + from, first + from + 1, first + to + 1);
+    } else {
+        std::rotate(first + to, first + from, first + from + 1);
+    }
+}
+
+// ---- destruction ----
+
+void World::Destroy(Object* object) {
+    if (!object || !IsLive(*object) || object->_destroyQueued || object->_destroying) {
+        return;
+    }
+    object->_destroyQueued = true;
+    _destroyQueue.emplace_back(object);
+}
+
+void World::DestroyImmediate(Object* object) {
+    if (!object || !IsLive(*object) || object->_destroying) {
+        return;
+    }
+    if (auto* gameObject = dynamic_cast<GameObject*>(object)) {
+        DestroyGameObject(*gameObject);
+    } else if (auto* component = dynamic_cast<Component*>(object)) {
+        DestroyComponent(*component, false);
+    } else {
+        Log::Error("Destroy: only game objects and components can be destroyed, not " + TypeName(*object));
+    }
+}
+
+void World::DestroyGameObject(GameObject& gameObject) {
+    std::vector<GameObject*> tree;
+    std::function<void(GameObject&)> collect = [&](GameObject& node) {
+        tree.push_back(&node);
+        for (auto& child : node._children) {
+            collect(*child);
+        }
+    };
+    collect(gameObject);
+    // Marked first: nothing can be added to, moved into or woken in a tree being destroyed. Memory stays
+    // put until the end of the frame, so the raw pointers stay valid through the callbacks.
+    for (GameObject* node : tree) {
+        node->_destroying = true;
+        node->_pendingActivation = false;
+    }
+    for (GameObject* node : tree) {
+        std::vector<Ref<Component>> components = Snapshot(node->_components);
+        for (const Ref<Component>& entry : components) {
+            Component* component = entry.Get();
+            if (component && component->_enabledCalled) {
+                Disable(*component);
+            }
+            if (component) {
+                StopTasks(*component);
+            }
+        }
+    }
+    for (GameObject* node : tree) {
+        std::vector<Ref<Component>> components = Snapshot(node->_components);
+        for (const Ref<Component>& entry : components) {
+            Component* component = entry.Get();
+            if (component && component->_awoken && !component->_destroyCalled) {
+                component->_destroyCalled = true;
+                Guard(*component, "OnDestroy", [&] { component->OnDestroy(); });
+            }
+        }
+    }
+    for (GameObject* node : tree) {
+        for (auto& component : node->_components) {
+            component->_destroying = true;
+            Release(*component);
+        }
+        Release(*node);
+    }
+    if (std::unique_ptr<GameObject> owned = Detach(gameObject)) {
+        _deadObjects.push_back(std::move(owned));
+    }
+}
+
+void World::DestroyComponent(Component& component, bool allowTransform) {
+    GameObject& gameObject = *component._gameObject;
+    if (!allowTransform && &component == gameObject._transform) {
+        Log::Error("Destroy: the Transform of " + Quote(gameObject.name()) +
+                   " cannot be destroyed on its own; destroy the game object instead");
+        return;
+    }
+    component._destroying = true;
+    if (component._enabledCalled) {
+        Disable(component);
+    }
+    StopTasks(component);
+    if (component._awoken && !component._destroyCalled) {
+        component._destroyCalled = true;
+        Guard(component, "OnDestroy", [&] { component.OnDestroy(); });
+    }
+    Release(component);
+    auto& components = gameObject._components;
+    auto it = std::find_if(components.begin(), components.end(), [&](const auto& p) { return p.get() == &component; });
+    if (it != components.end()) {
+        _deadComponents.push_back(std::move(*it));
+        components.erase(it);
+    }
+}
+
+void World::ReleaseTree(GameObject& gameObject) {
+    gameObject._destroying = true;
+    for (auto& component : gameObject._components) {
+        component->_destroying = true;
+        Release(*component);
+    }
+    for (auto& child : gameObject._children) {
+        ReleaseTree(*child);
+    }
+    Release(gameObject);
+}
+
+void World::DontDestroyOnLoad(Object* object) {
+    if (!object || !IsLive(*object)) {
+        return;
+    }
+    GameObject* gameObject = dynamic_cast<GameObject*>(object);
+    if (!gameObject) {
+        if (auto* component = dynamic_cast<Component*>(object)) {
+            gameObject = component->_gameObject;
+        }
+    }
+    if (!gameObject || gameObject->_destroying) {
+        return;
+    }
+    if (gameObject->_parent) {
+        Log::Warning("DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.");
+        return;
+    }
+    SceneRecord& persistent = PersistentScene();
+    if (gameObject->_sceneHandle == persistent.Handle) {
+        return;
+    }
+    if (std::unique_ptr<GameObject> owned = Detach(*gameObject)) {
+        gameObject->_sceneHandle = persistent.Handle;
+        persistent.Roots.push_back(std::move(owned));
+    }
+}
+
+void World::FlushGraveyard() {
+    // Components first: a dead component may belong to a game object that dies in the same flush.
+    std::vector<std::unique_ptr<Component>> components;
+    components.swap(_deadComponents);
+    components.clear();
+    std::vector<std::unique_ptr<GameObject>> objects;
+    objects.swap(_deadObjects);
+    objects.clear();
+}
+
+// ---- searches ----
+
+Component* World::FindComponent(const GameObject& gameObject, ComponentMatcher matcher) {
+    for (const auto& component : gameObject._components) {
+        if (Get().IsLive(*component) && matcher(component.get())) {
+            return component.get();
+        }
+    }
+    return nullptr;
+}
+
+void World::FindComponents(const GameObject& gameObject, ComponentMatcher matcher, std::vector<Component*>& out) {
+    for (const auto& component : gameObject._components) {
+        if (Get().IsLive(*component) && matcher(component.get())) {
+            out.push_back(component.get());
+        }
+    }
+}
+
+Component* World::FindComponentInChildren(const GameObject& gameObject, ComponentMatcher matcher,
+                                          bool includeInactive) {
+    if (!includeInactive && !gameObject.activeInHierarchy()) {
+        return nullptr;
+    }
+    if (Component* found = FindComponent(gameObject, matcher)) {
+        return found;
+    }
+    for (const auto& child : gameObject._children) {
+        if (Component* found = FindComponentInChildren(*child, matcher, includeInactive)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+void World::FindComponentsInChildren(const GameObject& gameObject, ComponentMatcher matcher, bool includeInactive,
+                                     std::vector<Component*>& out) {
+    if (!includeInactive && !gameObject.activeInHierarchy()) {
+        return;
+    }
+    FindComponents(gameObject, matcher, out);
+    for (const auto& child : gameObject._children) {
+        FindComponentsInChildren(*child, matcher, includeInactive, out);
+    }
+}
+
+Component* World::FindComponentInParent(const GameObject& gameObject, ComponentMatcher matcher, bool includeInactive) {
+    for (const GameObject* node = &gameObject; node; node = node->_parent) {
+        if (includeInactive || node->activeInHierarchy()) {
+            if (Component* found = FindComponent(*node, matcher)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::vector<Object*> World::FindObjects(ObjectMatcher matcher, bool includeInactive, bool firstOnly) const {
+    std::vector<Object*> result;
+    std::function<bool(GameObject&)> visit = [&](GameObject& node) {
+        if (node._destroying || (!includeInactive && !node.activeInHierarchy())) {
+            return false;
+        }
+        if (matcher(&node)) {
+            result.push_back(&node);
+            if (firstOnly) {
+                return true;
+            }
+        }
+        for (const auto& component : node._components) {
+            if (IsLive(*component) && matcher(component.get())) {
+                result.push_back(component.get());
+                if (firstOnly) {
+                    return true;
+                }
+            }
+        }
+        for (const auto& child : node._children) {
+            if (visit(*child)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // The persistent scene last, after the scenes in load order.
+    for (bool persistent : {false, true}) {
+        for (const auto& scene : _scenes) {
+            if (scene->Persistent != persistent) {
+                continue;
+            }
+            for (const auto& root : scene->Roots) {
+                if (visit(*root)) {
+                    return result;
+                }
+            }
+        }
+    }
+    return result;
+}
+
+// ---- behaviours ----
+
+TaskHandle World::StartCoroutine(MonoBehaviour& behaviour, Task<> task) {
+    if (behaviour._destroying || !behaviour._gameObject->activeInHierarchy()) {
+        Log::Error("Coroutine couldn't be started because the game object " + Quote(behaviour.name()) +
+                   " is inactive!");
+        return {};
+    }
+    TaskScheduler* scheduler = TaskScheduler::Current();
+    if (!scheduler) {
+        Log::Error("StartCoroutine: no task scheduler is running; " + TypeName(behaviour) + " on " +
+                   Quote(behaviour.name()) + " cannot start a coroutine");
+        return {};
+    }
+    return scheduler->Start(std::move(task), static_cast<TaskOwner>(behaviour.GetInstanceID()));
+}
+
+void World::AddInvoke(MonoBehaviour& behaviour, std::string_view method, float time, float repeatRate) {
+    if (method.empty() || !std::isfinite(time) || (repeatRate >= 0 && !std::isfinite(repeatRate))) {
+        Log::Error("Invoke: a method name and finite times are needed (" + TypeName(behaviour) + " on " +
+                   Quote(behaviour.name()) + ")");
+        return;
+    }
+    InvokeEntry entry;
+    entry.Owner = &behaviour;
+    entry.Method = std::string(method);
+    entry.Due = Time::timeAsDouble() + std::max(0.0F, time);
+    entry.Rate = repeatRate;
+    entry.Sequence = ++_lastInvokeSequence;
+    _invokes.push_back(std::move(entry));
+}
+
+void World::CancelInvoke(const MonoBehaviour& behaviour, std::string_view method, bool all) {
+    std::erase_if(_invokes,
+                  [&](const InvokeEntry& e) { return e.Owner.Get() == &behaviour && (all || e.Method == method); });
+}
+
+bool World::IsInvoking(const MonoBehaviour& behaviour, std::string_view method, bool any) const {
+    return std::any_of(_invokes.begin(), _invokes.end(), [&](const InvokeEntry& e) {
+        return e.Owner.Get() == &behaviour && (any || e.Method == method);
+    });
+}
+
+void World::RunInvokes() {
+    std::erase_if(_invokes, [](const InvokeEntry& e) { return !e.Owner; });
+    const double now = Time::timeAsDouble();
+    std::vector<std::pair<double, std::uint64_t>> due;
+    for (const InvokeEntry& entry : _invokes) {
+        if (entry.Due <= now + TimeEpsilon) {
+            due.emplace_back(entry.Due, entry.Sequence);
+        }
+    }
+    std::sort(due.begin(), due.end());
+    auto find = [this](std::uint64_t sequence) {
+        return std::find_if(_invokes.begin(), _invokes.end(),
+                            [sequence](const InvokeEntry& e) { return e.Sequence == sequence; });
+    };
+    for (const auto& [time, sequence] : due) {
+        auto it = find(sequence);
+        if (it == _invokes.end()) {
+            continue; // cancelled by an earlier call
+        }
+        MonoBehaviour* owner = it->Owner.Get();
+        if (!owner) {
+            _invokes.erase(it);
+            continue;
+        }
+        std::string method = it->Method;
+        bool called = true; // stays true when the method throws: it was found and called
+        Guard(*owner, method.c_str(), [&] { called = InvokeByName(*owner, method); });
+        it = find(sequence);
+        if (!called) {
+            Log::Error("Trying to Invoke method: " + TypeName(*owner) + "." + method + " couldn't be called.");
+            if (it != _invokes.end()) {
+                _invokes.erase(it);
+            }
+            continue;
+        }
+        if (it == _invokes.end()) {
+            continue;
+        }
+        if (it->Rate > 0) {
+            it->Due += it->Rate;
+        } else {
+            _invokes.erase(it);
+        }
+    }
+}
+
+// ---- frame passes ----
+
+void World::RunFixedUpdate() {
+    RunStarts();
+    for (std::size_t i = 0, n = _behaviours.size(); i < n; ++i) {
+        MonoBehaviour* behaviour = _behaviours[i].Get();
+        if (behaviour && behaviour->_started && behaviour->_enabledCalled) {
+            Guard(*behaviour, "FixedUpdate", [&] { behaviour->FixedUpdate(); });
+        }
+    }
+}
+
+void World::RunUpdate() {
+    RunStarts();
+    for (std::size_t i = 0, n = _behaviours.size(); i < n; ++i) {
+        MonoBehaviour* behaviour = _behaviours[i].Get();
+        if (behaviour && behaviour->_started && behaviour->_enabledCalled) {
+            Guard(*behaviour, "Update", [&] { behaviour->Update(); });
+        }
+    }
+}
+
+void World::RunLateUpdate() {
+    for (std::size_t i = 0, n = _behaviours.size(); i < n; ++i) {
+        MonoBehaviour* behaviour = _behaviours[i].Get();
+        if (behaviour && behaviour->_started && behaviour->_enabledCalled) {
+            Guard(*behaviour, "LateUpdate", [&] { behaviour->LateUpdate(); });
+        }
+    }
+}
+
+void World::RunEndOfFrame() {
+    ProcessLoads();
+    for (int round = 0; round < MaxRounds && !_destroyQueue.empty(); ++round) {
+        std::vector<Ref<Object>> batch;
+        batch.swap(_destroyQueue);
+        for (const Ref<Object>& entry : batch) {
+            DestroyImmediate(entry.Get());
+        }
+    }
+    std::erase_if(_behaviours, [](const Ref<MonoBehaviour>& b) { return !b; });
+}
+
+// ---- scenes ----
+
+World::SceneRecord* World::FindScene(int handle) const {
+    for (const auto& scene : _scenes) {
+        if (scene->Handle == handle) {
+            return scene.get();
+        }
+    }
+    return nullptr;
+}
+
+void World::EnsureInitialScene() {
+    for (const auto& scene : _scenes) {
+        if (!scene->Persistent && scene->Loaded && !scene->Unloading) {
+            return;
+        }
+    }
+    auto scene = std::make_unique<SceneRecord>();
+    scene->Handle = ++_lastSceneHandle;
+    scene->Loaded = true;
+    _activeScene = scene->Handle;
+    _scenes.push_back(std::move(scene));
+}
+
+World::SceneRecord& World::TargetScene() {
+    if (SceneRecord* loading = FindScene(_loadingScene)) {
+        return *loading;
+    }
+    SceneRecord* active = FindScene(_activeScene);
+    if (active && !active->Unloading) {
+        return *active;
+    }
+    for (const auto& scene : _scenes) {
+        if (!scene->Persistent && scene->Loaded && !scene->Unloading) {
+            return *scene;
+        }
+    }
+    EnsureInitialScene();
+    return *FindScene(_activeScene);
+}
+
+World::SceneRecord& World::PersistentScene() {
+    for (const auto& scene : _scenes) {
+        if (scene->Persistent) {
+            return *scene;
+        }
+    }
+    auto scene = std::make_unique<SceneRecord>();
+    scene->Handle = ++_lastSceneHandle;
+    scene->Name = "DontDestroyOnLoad";
+    scene->Loaded = true;
+    scene->Persistent = true;
+    _scenes.push_back(std::move(scene));
+    return *_scenes.back();
+}
+
+Scene World::ValueOf(const SceneRecord& record) const {
+    Scene scene;
+    scene._handle = record.Handle;
+    scene._name = record.Name;
+    scene._path = record.Path;
+    scene._buildIndex = record.BuildIndex;
+    return scene;
+}
+
+int World::LoadedSceneCount() const {
+    return static_cast<int>(std::count_if(_scenes.begin(), _scenes.end(),
+                                          [](const auto& s) { return !s->Persistent && s->Loaded && !s->Unloading; }));
+}
+
+Scene World::ActiveScene() const {
+    SceneRecord* active = FindScene(_activeScene);
+    return active ? ValueOf(*active) : Scene{};
+}
+
+bool World::SetActiveScene(const Scene& scene) {
+    SceneRecord* record = FindScene(scene.handle());
+    if (!record || !record->Loaded || record->Unloading || record->Persistent) {
+        Log::Error("SetActiveScene: scene " + Quote(scene.name()) + " is not loaded or cannot be made active");
+        return false;
+    }
+    if (record->Handle == _activeScene) {
+        return true;
+    }
+    Scene previous = ActiveScene();
+    _activeScene = record->Handle;
+    _activeSceneChanged.Invoke(previous, ValueOf(*record));
+    return true;
+}
+
+std::vector<Scene> World::LoadedScenes() const {
+    std::vector<Scene> result;
+    for (const auto& scene : _scenes) {
+        if (!scene->Persistent && scene->Loaded && !scene->Unloading) {
+            result.push_back(ValueOf(*scene));
+        }
+    }
+    return result;
+}
+
+Scene World::SceneOf(const GameObject& gameObject) const {
+    SceneRecord* record = FindScene(RootOf(gameObject)._sceneHandle);
+    return record ? ValueOf(*record) : Scene{};
+}
+
+bool World::IsSceneLoaded(int handle) const {
+    SceneRecord* record = FindScene(handle);
+    return record && record->Loaded && !record->Unloading;
+}
+
+std::vector<GameObject*> World::SceneRoots(int handle) const {
+    std::vector<GameObject*> result;
+    if (SceneRecord* record = FindScene(handle)) {
+        for (const auto& root : record->Roots) {
+            if (!root->_destroying) {
+                result.push_back(root.get());
+            }
+        }
+    }
+    return result;
+}
+
+bool World::RegisterScene(std::string name, int buildIndex, SceneManager::Builder builder, std::string path) {
+    if (name.empty() || buildIndex < -1 || !builder) {
+        Log::Error("RegisterScene: a scene needs a name, a build index of -1 or more and a builder (" + Quote(name) +
+                   ", " + std::to_string(buildIndex) + ")");
+        return false;
+    }
+    std::erase_if(_definitions, [&](const SceneDefinition& d) {
+        return d.Name == name || (buildIndex >= 0 && d.BuildIndex == buildIndex);
+    });
+    SceneDefinition definition;
+    definition.Path = path.empty() ? name : std::move(path);
+    definition.Name = std::move(name);
+    definition.BuildIndex = buildIndex;
+    definition.Build = std::move(builder);
+    _definitions.push_back(std::move(definition));
+    return true;
+}
+
+std::shared_ptr<AsyncOperation> World::RequestLoad(std::string_view name, int buildIndex, bool byIndex,
+                                                   LoadSceneMode mode, bool async) {
+    auto it = std::find_if(_definitions.begin(), _definitions.end(), [&](const SceneDefinition& d) {
+        return byIndex ? (buildIndex >= 0 && d.BuildIndex == buildIndex) : d.Name == name;
+    });
+    if (it == _definitions.end()) {
+        if (byIndex) {
+            Log::Error("Scene with build index " + std::to_string(buildIndex) +
+                       " couldn't be loaded because it has not been registered");
+        } else {
+            Log::Error("Scene " + Quote(name) + " couldn't be loaded because it has not been registered");
+        }
+        return nullptr;
+    }
+    PendingLoad load;
+    load.Definition = *it;
+    load.Mode = mode;
+    load.Async = async;
+    load.RequestFrame = Time::frameCount();
+    load.Operation = std::make_shared<AsyncOperation>();
+    std::shared_ptr<AsyncOperation> operation = load.Operation;
+    _pendingLoads.push_back(std::move(load));
+    return operation;
+}
+
+void World::ProcessLoads() {
+    if (_pendingLoads.empty()) {
+        return;
+    }
+    const std::int64_t frame = Time::frameCount();
+    std::vector<PendingLoad> batch;
+    batch.swap(_pendingLoads);
+    std::vector<PendingLoad> later;
+    for (PendingLoad& load : batch) {
+        // An asynchronous load always completes on a later frame than the one that asked for it.
+        if (load.Async && frame <= load.RequestFrame) {
+            later.push_back(std::move(load));
+            continue;
+        }
+        PerformLoad(load);
+    }
+    // Loads requested by the loads just made wait for the next load point, behind the deferred ones.
+    later.insert(later.end(), std::make_move_iterator(_pendingLoads.begin()),
+                 std::make_move_iterator(_pendingLoads.end()));
+    _pendingLoads = std::move(later);
+}
+
+void World::PerformLoad(PendingLoad& load) {
+    const Scene previousActive = ActiveScene();
+    auto owned = std::make_unique<SceneRecord>();
+    SceneRecord& record = *owned;
+    record.Handle = ++_lastSceneHandle;
+    record.Name = load.Definition.Name;
+    record.Path = load.Definition.Path;
+    record.BuildIndex = load.Definition.BuildIndex;
+    _scenes.push_back(std::move(owned));
+    const int previousLoading = _loadingScene;
+    _loadingScene = record.Handle;
+
+    if (load.Mode == LoadSceneMode::Single) {
+        std::vector<int> others;
+        for (const auto& scene : _scenes) {
+            if (!scene->Persistent && scene->Handle != record.Handle) {
+                others.push_back(scene->Handle);
+            }
+        }
+        for (int handle : others) {
+            if (SceneRecord* scene = FindScene(handle)) {
+                scene->Loaded = false;
+                scene->Unloading = true;
+                DestroySceneObjects(*scene);
+            }
+        }
+        for (int handle : others) {
+            RemoveScene(handle);
+        }
+        _activeScene = record.Handle;
+    }
+
+    record.Loaded = true;
+    const Scene scene = ValueOf(record);
+    BeginBuild();
+    try {
+        load.Definition.Build(scene);
+    } catch (const std::exception& e) {
+        Log::Write(LogLevel::Exception,
+                   "LoadScene: the builder of scene " + Quote(scene.name()) + " failed: " + e.what());
+    } catch (...) {
+        Log::Write(LogLevel::Exception, "LoadScene: the builder of scene " + Quote(scene.name()) + " failed");
+    }
+    EndBuild();
+    _loadingScene = previousLoading;
+
+    if (load.Mode == LoadSceneMode::Single) {
+        _activeSceneChanged.Invoke(previousActive, scene);
+    }
+    _sceneLoaded.Invoke(scene, load.Mode);
+    if (load.Operation) {
+        load.Operation->Complete();
+    }
+}
+
+void World::DestroySceneObjects(SceneRecord& record) {
+    // By handle and a copy of the name: callbacks may change the scene list under the record.
+    const int handle = record.Handle;
+    const std::string name = record.Name;
+    auto remaining = [this, handle] {
+        std::vector<Ref<GameObject>> roots;
+        if (SceneRecord* scene = FindScene(handle)) {
+            for (const auto& root : scene->Roots) {
+                if (!root->_destroying) { // those are being destroyed by a caller further up
+                    roots.emplace_back(root.get());
+                }
+            }
+        }
+        return roots;
+    };
+    for (int round = 0; round < MaxRounds; ++round) {
+        std::vector<Ref<GameObject>> roots = remaining();
+        if (roots.empty()) {
+            return;
+        }
+        for (const Ref<GameObject>& root : roots) {
+            DestroyImmediate(root.Get());
+        }
+    }
+    if (!remaining().empty()) {
+        Log::Error("Scene " + Quote(name) + ": objects kept being created while it was unloaded; " +
+                   "the rest are released without OnDestroy");
+    }
+}
+
+void World::RemoveScene(int handle) {
+    auto it = std::find_if(_scenes.begin(), _scenes.end(), [&](const auto& s) { return s->Handle == handle; });
+    if (it == _scenes.end()) {
+        return;
+    }
+    // Whatever is left is either released here or being destroyed further up the stack; either way the
+    // graveyard keeps its memory until the end of the frame.
+    for (auto& root : (*it)->Roots) {
+        if (!root->_destroying) {
+            ReleaseTree(*root);
+        }
+        root->_sceneHandle = 0;
+        _deadObjects.push_back(std::move(root));
+    }
+    _scenes.erase(it);
+}
+
+bool World::UnloadScene(int handle, std::string_view label) {
+    SceneRecord* record = FindScene(handle);
+    if (!record || !record->Loaded || record->Unloading) {
+        Log::Error("UnloadScene: scene " + Quote(label) + " is not loaded");
+        return false;
+    }
+    if (record->Persistent || handle == _loadingScene) {
+        Log::Error("UnloadScene: scene " + Quote(label) + " cannot be unloaded");
+        return false;
+    }
+    if (LoadedSceneCount() <= 1) {
+        Log::Error("UnloadScene: unloading the last loaded scene " + Quote(label) + " is not supported");
+        return false;
+    }
+    const Scene unloaded = ValueOf(*record);
+    const bool wasActive = handle == _activeScene;
+    record->Loaded = false;
+    record->Unloading = true;
+    DestroySceneObjects(*record);
+    RemoveScene(handle);
+    if (wasActive) {
+        for (const auto& scene : _scenes) {
+            if (!scene->Persistent && scene->Loaded && !scene->Unloading) {
+                _activeScene = scene->Handle;
+                break;
+            }
+        }
+        _activeSceneChanged.Invoke(unloaded, ActiveScene());
+    }
+    return true;
+}
+
+// ---- templates ----
+
+bool World::RegisterTemplate(std::string path, ObjectTemplates::Builder builder) {
+    if (path.empty() || !builder) {
+        Log::Error("ObjectTemplates: a template needs a path and a builder (" + Quote(path) + ")");
+        return false;
+    }
+    _templates.insert_or_assign(std::move(path), std::move(builder));
+    return true;
+}
+
+bool World::UnregisterTemplate(std::string_view path) {
+    auto it = _templates.find(path);
+    if (it == _templates.end()) {
+        return false;
+    }
+    _templates.erase(it);
+    return true;
+}
+
+bool World::HasTemplate(std::string_view path) const {
+    return _templates.find(path) != _templates.end();
+}
+
+GameObject* World::Instantiate(std::string_view path, Transform* parent, bool worldSpace) {
+    auto it = _templates.find(path);
+    if (it == _templates.end()) {
+        Log::Error("Instantiate: no object template is registered at " + Quote(path));
+        return nullptr;
+    }
+    // A copy: the builder may (un)register templates.
+    ObjectTemplates::Builder builder = it->second;
+    const std::size_t slash = path.find_last_of('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    BeginBuild();
+    GameObject& root = CreateGameObject(std::string(name));
+    Ref<GameObject> instance(root);
+    root._templatePath = std::string(path);
+    if (parent) {
+        root.transform().SetParent(parent, worldSpace);
+    }
+    bool built = true;
+    try {
+        builder(root);
+    } catch (const std::exception& e) {
+        Log::Write(LogLevel::Exception, "Instantiate: the builder of template " + Quote(path) + " failed: " + e.what());
+        built = false;
+    } catch (...) {
+        Log::Write(LogLevel::Exception, "Instantiate: the builder of template " + Quote(path) + " failed");
+        built = false;
+    }
+    if (!built) {
+        // No half-made instances: nothing of it has woken yet, so it goes without callbacks.
+        DestroyImmediate(instance.Get());
+    } else if (instance) {
+        instance->setName(instance->name() + "(Clone)");
+    }
+    EndBuild();
+    return instance.Get();
+}
+
+GameObject* World::Instantiate(const GameObject& original, Transform* parent, bool worldSpace) {
+    if (!IsLive(original)) {
+        Log::Error("Instantiate: the original was destroyed");
+        return nullptr;
+    }
+    if (original._templatePath.empty()) {
+        Log::Error("Instantiate: " + Quote(original.name()) +
+                   " cannot be cloned: it was not made from an object template");
+        return nullptr;
+    }
+    std::string name = original.name() + "(Clone)";
+    GameObject* clone = Instantiate(original._templatePath, parent, worldSpace);
+    if (clone) {
+        clone->setName(std::move(name));
+    }
+    return clone;
+}
+
+// ---- shutdown ----
+
+void World::Shutdown() {
+    _pendingLoads.clear();
+    _destroyQueue.clear();
+    _buildDepth = 0;
+    _loadingScene = 0;
+    for (int round = 0; round < MaxRounds; ++round) {
+        std::vector<int> handles;
+        for (const auto& scene : _scenes) {
+            scene->Loaded = false;
+            scene->Unloading = true;
+            if (!scene->Roots.empty()) {
+                handles.push_back(scene->Handle);
+            }
+        }
+        if (handles.empty()) {
+            break;
+        }
+        for (int handle : handles) {
+            if (SceneRecord* scene = FindScene(handle)) {
+                DestroySceneObjects(*scene);
+            }
+        }
+    }
+    while (!_scenes.empty()) {
+        RemoveScene(_scenes.front()->Handle);
+    }
+    _pendingActivation.clear();
+    _behaviours.clear();
+    _startQueue.clear();
+    _destroyQueue.clear();
+    _invokes.clear();
+    _pendingLoads.clear();
+    FlushGraveyard();
+    _definitions.clear();
+    _templates.clear();
+    _activeSceneChanged.Clear();
+    _sceneLoaded.Clear();
+    _activeScene = 0;
+    EnsureInitialScene();
+}
+
+} // namespace Engine::Detail

@@ -1,0 +1,207 @@
+#include "engine/core/test/CoreFixture.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/log/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+
+namespace Engine::Testing {
+namespace {
+
+struct IMarker {
+    virtual ~IMarker() = default;
+    virtual std::string Label() const = 0;
+};
+
+class Marked : public MonoBehaviour, public IMarker {
+public:
+    explicit Marked(std::string label) : _label(std::move(label)) {}
+    std::string Label() const override { return _label; }
+
+private:
+    std::string _label;
+};
+
+template <class T> std::string Labels(const std::vector<T*>& items) {
+    std::vector<std::string> labels;
+    for (T* item : items) {
+        labels.push_back(item ? item->Label() : "null");
+    }
+    return Join(labels);
+}
+
+std::string Label(const IMarker* marker) {
+    return marker ? marker->Label() : "null";
+}
+
+// Root ─┬─ A ── A1 (inactive)
+//       └─ B (inactive) ── B1
+struct HierarchyTest : CoreFixture {
+    GameObject& root = Make("Root", nullptr, true);
+    GameObject& a = Make("A", &root, true);
+    GameObject& a1 = Make("A1", &a, false);
+    GameObject& b = Make("B", &root, false);
+    GameObject& b1 = Make("B1", &b, true);
+
+    static GameObject& Make(const char* name, GameObject* parent, bool active) {
+        GameObject& go = GameObject::Create(name);
+        if (parent) {
+            go.transform().SetParent(&parent->transform());
+        }
+        go.SetActive(active);
+        std::string label = name;
+        for (char& ch : label) {
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        }
+        go.AddComponent<Marked>(label);
+        return go;
+    }
+};
+
+TEST_F(HierarchyTest, GetComponentFamilyWalksTheHierarchyAndSkipsInactiveObjectsUnlessAsked) {
+    struct Case {
+        const char* what;
+        std::string actual;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"children, active", Labels(root.GetComponentsInChildren<IMarker>()), "root a"},
+        {"children, all", Labels(root.GetComponentsInChildren<IMarker>(true)), "root a a1 b b1"},
+        {"first in children", Label(root.GetComponentInChildren<IMarker>()), "root"},
+        {"from an inactive object", Label(b1.GetComponentInChildren<IMarker>()), "null"},
+        {"from an inactive object, all", Label(b1.GetComponentInChildren<IMarker>(true)), "b1"},
+        {"parent of an inactive object", Label(a1.GetComponentInParent<IMarker>()), "a"},
+        {"parent, all", Label(a1.GetComponentInParent<IMarker>(true)), "a1"},
+        {"parent past an inactive parent", Label(b1.GetComponentInParent<IMarker>()), "root"},
+        {"own, through a component", Label(a.GetComponent<Marked>()->GetComponent<IMarker>()), "a"},
+        {"find, active", Labels(Object::FindObjectsOfType<Marked>()), "root a"},
+        {"find, all", Labels(Object::FindObjectsOfType<Marked>(true)), "root a a1 b b1"},
+        {"find first", Label(Object::FindObjectOfType<IMarker>()), "root"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.actual, c.expected) << c.what;
+    }
+    EXPECT_EQ(a.GetComponent<Tracer>(), nullptr);
+    EXPECT_EQ(&root.GetComponent<Transform>()->gameObject(), &root);
+    EXPECT_EQ(a.GetComponents<Component>().size(), 2u); // the Transform and the marker
+    EXPECT_EQ(Object::FindObjectsOfType<GameObject>().size(), 2u);
+}
+
+TEST_F(HierarchyTest, ObjectsBeingDestroyedAreNotFound) {
+    std::string seenInOnDestroy;
+    a.AddComponent<Tracer>(trace, "T")->onDestroy = [&](Tracer&) {
+        seenInOnDestroy = Labels(Object::FindObjectsOfType<Marked>(true));
+    };
+    Object::DestroyImmediate(&a);
+    EXPECT_EQ(seenInOnDestroy, "root b b1");
+    EXPECT_EQ(Labels(root.GetComponentsInChildren<Marked>(true)), "root b b1");
+}
+
+TEST_F(HierarchyTest, ChildrenKeepTheirOrderAndSiblingIndicesMoveThem) {
+    LogCapture capture;
+    GameObject& c = GameObject::Create("C");
+    c.transform().SetParent(&root.transform());
+    Transform& t = root.transform();
+    ASSERT_EQ(t.childCount(), 3);
+    c.transform().SetAsFirstSibling();
+    EXPECT_EQ(&t.GetChild(0)->gameObject(), &c);
+    EXPECT_EQ(a.transform().GetSiblingIndex(), 1);
+    a.transform().SetAsLastSibling();
+    EXPECT_EQ(t.GetChild(2)->name(), "A");
+    EXPECT_EQ(t.GetChild(3), nullptr);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "out of range"));
+    EXPECT_EQ(&b1.transform().root(), &t);
+
+    // Roots are ordered within their scene.
+    GameObject& other = GameObject::Create("Other");
+    other.transform().SetAsFirstSibling();
+    EXPECT_EQ(SceneManager::GetActiveScene().GetRootGameObjects().front(), &other);
+}
+
+TEST_F(HierarchyTest, ACycleOrADyingParentIsRefused) {
+    LogCapture capture;
+    root.transform().SetParent(&a1.transform());
+    EXPECT_EQ(root.transform().parent(), nullptr);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "cannot become a child of itself or of its descendants"));
+
+    GameObject& orphan = GameObject::Create("Orphan");
+    a.AddComponent<Tracer>(trace, "T")->onDestroy = [&](Tracer& self) {
+        orphan.transform().SetParent(&self.transform());
+    };
+    Object::DestroyImmediate(&a);
+    EXPECT_EQ(orphan.transform().parent(), nullptr);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "is being destroyed"));
+}
+
+void ExpectNear(const Vector3& actual, const Vector3& expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-4F);
+    EXPECT_NEAR(actual.y, expected.y, 1e-4F);
+    EXPECT_NEAR(actual.z, expected.z, 1e-4F);
+}
+
+TEST_F(HierarchyTest, ReparentingKeepsWorldOrLocalPlacement) {
+    Transform& parent = GameObject::Create("Parent").transform();
+    parent.setPosition({10, 0, 0});
+    parent.setRotation(Quaternion::Euler(0, 90, 0));
+    parent.setLocalScale({2, 2, 2});
+
+    for (bool stays : {true, false}) {
+        SCOPED_TRACE(stays ? "world position stays" : "local position stays");
+        Transform& child = GameObject::Create("Child").transform();
+        child.setPosition({0, 0, 5});
+        child.setRotation(Quaternion::Euler(0, 30, 0));
+        child.SetParent(&parent, stays);
+        if (stays) {
+            ExpectNear(child.position(), {0, 0, 5});
+            EXPECT_TRUE(child.rotation() == Quaternion::Euler(0, 30, 0));
+            ExpectNear(child.lossyScale(), {1, 1, 1});
+        } else {
+            ExpectNear(child.localPosition(), {0, 0, 5});
+            // Forward of a parent turned 90 degrees about up is +x; scaled by 2.
+            ExpectNear(child.position(), {20, 0, 0});
+            EXPECT_TRUE(child.rotation() == Quaternion::Euler(0, 120, 0));
+        }
+        ExpectNear(parent.InverseTransformPoint(parent.TransformPoint({1, 2, 3})), {1, 2, 3});
+    }
+}
+
+class Rectangle : public Transform {
+public:
+    float width = 100;
+};
+
+TEST_F(HierarchyTest, ASpecialisedTransformReplacesThePlainOne) {
+    LogCapture capture;
+    a.transform().setLocalPosition({1, 2, 3});
+    Ref<Transform> old(a.transform());
+    Rectangle* rectangle = a.AddComponent<Rectangle>();
+    ASSERT_NE(rectangle, nullptr);
+    EXPECT_FALSE(old);
+    EXPECT_EQ(&a.transform(), rectangle);
+    EXPECT_EQ(a.GetComponents<Component>().front(), rectangle);
+    ExpectNear(rectangle->localPosition(), {1, 2, 3});
+    EXPECT_EQ(rectangle->parent(), &root.transform());
+    EXPECT_EQ(rectangle->childCount(), 1);
+    EXPECT_EQ(a.AddComponent<Rectangle>(), nullptr);
+    EXPECT_EQ(b.AddComponent<Transform>(), nullptr);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 2u);
+}
+
+TEST_F(HierarchyTest, LayersOutOfRangeAreRefused) {
+    LogCapture capture;
+    a.setLayer(5);
+    a.setLayer(32);
+    a.setLayer(-1);
+    EXPECT_EQ(a.layer(), 5);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 2u);
+    EXPECT_TRUE(a.CompareTag("Untagged"));
+}
+
+} // namespace
+} // namespace Engine::Testing

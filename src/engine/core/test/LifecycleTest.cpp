@@ -1,0 +1,216 @@
+#include "engine/core/test/CoreFixture.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/log/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace Engine::Testing {
+namespace {
+
+struct LifecycleCase {
+    const char* name;
+    // Frames of Update/FixedUpdate/LateUpdate are traced too.
+    bool traceFrames;
+    std::function<void(CoreFixture&, std::vector<std::string>&)> run;
+    const char* expected;
+};
+
+class LifecycleTest : public CoreFixture, public ::testing::WithParamInterface<LifecycleCase> {};
+
+Tracer& Add(GameObject& gameObject, std::vector<std::string>& trace, const char* label, bool traceFrames) {
+    Tracer* tracer = gameObject.AddComponent<Tracer>(trace, label);
+    tracer->traceFrames = traceFrames;
+    return *tracer;
+}
+
+TEST_P(LifecycleTest, CallsComeInTheEngineOrder) {
+    GetParam().run(*this, trace);
+    EXPECT_EQ(Join(trace), GetParam().expected);
+}
+
+const LifecycleCase Cases[] = {
+    {"AddedToAnActiveObjectWakesAtOnceAndStartsBeforeTheFirstStep", true,
+     [](CoreFixture& f, auto& trace) {
+         Add(GameObject::Create(), trace, "A", true);
+         f.Frames(2);
+     },
+     "A.Awake A.OnEnable A.Start A.FixedUpdate A.Update A.LateUpdate A.FixedUpdate A.Update A.LateUpdate"},
+    {"AddedToAnInactiveObjectWaitsForActivation", false,
+     [](CoreFixture& f, auto& trace) {
+         GameObject& go = GameObject::Create();
+         go.SetActive(false);
+         Add(go, trace, "A", false);
+         f.Frames(1);
+         trace.push_back("|");
+         go.SetActive(true);
+         f.Frames(1);
+     },
+     "| A.Awake A.OnEnable A.Start"},
+    {"AwakeRunsOnceAcrossReactivation", false,
+     [](CoreFixture& f, auto& trace) {
+         GameObject& go = GameObject::Create();
+         Add(go, trace, "A", false);
+         go.SetActive(false);
+         go.SetActive(true);
+         f.Frames(1);
+         go.SetActive(false);
+         go.SetActive(true);
+         f.Frames(1);
+     },
+     "A.Awake A.OnEnable A.OnDisable A.OnEnable A.Start A.OnDisable A.OnEnable"},
+    {"ADisabledBehaviourWakesButStartsOnlyOnceEnabled", true,
+     [](CoreFixture& f, auto& trace) {
+         GameObject& go = GameObject::Create();
+         go.SetActive(false);
+         Add(go, trace, "A", true).setEnabled(false);
+         go.SetActive(true);
+         f.Frames(2);
+         trace.push_back("|");
+         go.GetComponent<Tracer>()->setEnabled(true);
+         f.Frames(1);
+     },
+     "A.Awake | A.OnEnable A.Start A.FixedUpdate A.Update A.LateUpdate"},
+    {"DeactivatedBeforeItsFirstFrameItStartsOnlyWhenBack", false,
+     [](CoreFixture& f, auto& trace) {
+         GameObject& go = GameObject::Create();
+         Add(go, trace, "A", false);
+         go.SetActive(false);
+         f.Frames(2);
+         go.SetActive(true);
+         f.Frames(1);
+     },
+     "A.Awake A.OnEnable A.OnDisable A.OnEnable A.Start"},
+    {"DisablingStopsTheUpdates", true,
+     [](CoreFixture& f, auto& trace) {
+         Tracer& a = Add(GameObject::Create(), trace, "A", true);
+         f.Frames(1);
+         a.setEnabled(false);
+         a.setEnabled(false);
+         f.Frames(2);
+     },
+     "A.Awake A.OnEnable A.Start A.FixedUpdate A.Update A.LateUpdate A.OnDisable"},
+    {"DestroyInUpdateFinishesTheFrameThenDisablesAndDestroys", true,
+     [](CoreFixture& f, auto& trace) {
+         Tracer& a = Add(GameObject::Create(), trace, "A", true);
+         a.onUpdate = [](Tracer& self) { Object::Destroy(&self.gameObject()); };
+         f.Frames(3);
+     },
+     "A.Awake A.OnEnable A.Start A.FixedUpdate A.Update A.LateUpdate A.OnDisable A.OnDestroy"},
+    {"AnObjectThatNeverWokeIsDestroyedWithoutCallbacks", false,
+     [](CoreFixture&, auto& trace) {
+         GameObject& go = GameObject::Create();
+         go.SetActive(false);
+         Add(go, trace, "A", false);
+         Object::DestroyImmediate(&go);
+     },
+     ""},
+    {"ChildrenFollowTheirParentsActivationParentsFirst", false,
+     [](CoreFixture&, auto& trace) {
+         GameObject& parent = GameObject::Create("P");
+         parent.SetActive(false);
+         GameObject& child = GameObject::Create("C");
+         child.transform().SetParent(&parent.transform());
+         Add(parent, trace, "A", false);
+         Add(child, trace, "B", false);
+         GameObject& sleeper = GameObject::Create("S");
+         sleeper.SetActive(false);
+         sleeper.transform().SetParent(&child.transform());
+         Add(sleeper, trace, "Z", false);
+         parent.SetActive(true);
+         trace.push_back("|");
+         parent.SetActive(false);
+     },
+     "A.Awake A.OnEnable B.Awake B.OnEnable | A.OnDisable B.OnDisable"},
+    {"MovingUnderAnInactiveParentDisablesAndBackEnables", false,
+     [](CoreFixture&, auto& trace) {
+         GameObject& parent = GameObject::Create("P");
+         parent.SetActive(false);
+         GameObject& child = GameObject::Create("C");
+         Add(child, trace, "B", false);
+         child.transform().SetParent(&parent.transform());
+         child.transform().SetParent(nullptr);
+     },
+     "B.Awake B.OnEnable B.OnDisable B.OnEnable"},
+    {"DestroyingATreeDisablesAllThenDestroysAll", false,
+     [](CoreFixture&, auto& trace) {
+         GameObject& parent = GameObject::Create("P");
+         GameObject& child = GameObject::Create("C");
+         child.transform().SetParent(&parent.transform());
+         Add(parent, trace, "A", false);
+         Add(child, trace, "B", false);
+         trace.clear();
+         Object::DestroyImmediate(&parent);
+     },
+     "A.OnDisable B.OnDisable A.OnDestroy B.OnDestroy"},
+    {"DestroyingAComponentLeavesItsObject", false,
+     [](CoreFixture& f, auto& trace) {
+         GameObject& go = GameObject::Create();
+         Tracer& a = Add(go, trace, "A", false);
+         Add(go, trace, "B", true).onUpdate = [](Tracer& self) {
+             if (Time::frameCount() == 2) {
+                 self.gameObject().SetActive(false);
+             }
+         };
+         f.Frames(1);
+         Object::DestroyImmediate(&a);
+         EXPECT_EQ(go.GetComponents<Tracer>().size(), 1u);
+         f.Frames(2);
+     },
+     "A.Awake A.OnEnable B.Awake B.OnEnable A.Start B.Start B.FixedUpdate B.Update B.LateUpdate A.OnDisable "
+     "A.OnDestroy B.FixedUpdate B.Update B.OnDisable"},
+    {"AddedDuringUpdateStartsOnTheNextFrame", true,
+     [](CoreFixture& f, auto& trace) {
+         Tracer& a = Add(GameObject::Create(), trace, "A", false);
+         a.onUpdate = [&trace](Tracer& self) {
+             if (Time::frameCount() == 1) {
+                 Add(self.gameObject(), trace, "B", true);
+             }
+         };
+         f.Frames(2);
+     },
+     "A.Awake A.OnEnable A.Start B.Awake B.OnEnable B.Start B.FixedUpdate B.Update B.LateUpdate"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Core, LifecycleTest, ::testing::ValuesIn(Cases),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+using LifecycleFailureTest = CoreFixture;
+
+TEST_F(LifecycleFailureTest, AnExceptionInACallbackIsLoggedAndContained) {
+    LogCapture capture;
+    GameObject& go = GameObject::Create("Thrower");
+    go.SetActive(false); // to set the hooks before Awake
+    Tracer* a = go.AddComponent<Tracer>(trace, "A");
+    a->onUpdate = [](Tracer&) { throw std::runtime_error("update broke"); };
+    a->traceFrames = false;
+    go.AddComponent<Tracer>(trace, "B")->onAwake = [](Tracer&) { throw std::runtime_error("awake broke"); };
+    go.SetActive(true);
+    Frames(2);
+    EXPECT_TRUE(capture.Contains(LogLevel::Exception, "Update of 'Thrower' failed: update broke"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Exception, "Awake of 'Thrower' failed: awake broke"));
+    EXPECT_EQ(capture.Count(LogLevel::Exception), 3u); // two frames of Update, one Awake
+    // B went on to be enabled and to run after its failed Awake.
+    EXPECT_NE(Join(trace).find("B.OnEnable"), std::string::npos);
+    EXPECT_NE(Join(trace).find("B.Update"), std::string::npos);
+}
+
+TEST_F(LifecycleFailureTest, AddingToAnObjectBeingDestroyedIsRefused) {
+    LogCapture capture;
+    GameObject& go = GameObject::Create("Dying");
+    Tracer* added = nullptr;
+    go.AddComponent<Tracer>(trace, "A")->onDestroy = [&](Tracer& self) {
+        added = self.gameObject().AddComponent<Tracer>(trace, "B");
+    };
+    Object::DestroyImmediate(&go);
+    EXPECT_EQ(added, nullptr);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "is being destroyed"));
+    EXPECT_EQ(Join(trace), "A.Awake A.OnEnable A.OnDisable A.OnDestroy");
+}
+
+} // namespace
+} // namespace Engine::Testing

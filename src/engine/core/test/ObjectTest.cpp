@@ -1,0 +1,165 @@
+#include "engine/core/test/CoreFixture.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/log/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace Engine::Testing {
+namespace {
+
+using RefTest = CoreFixture;
+
+TEST_F(RefTest, DestroyNullsEveryHandleOfTheTreeAtTheEndOfTheFrame) {
+    GameObject& root = GameObject::Create("Root");
+    GameObject& child = GameObject::Create("Child");
+    child.transform().SetParent(&root.transform());
+    Ref<GameObject> rootRef(root);
+    Ref<Tracer> tracerRef(child.AddComponent<Tracer>(trace, "C"));
+    Ref<Transform> childTransform(child.transform());
+
+    Object::Destroy(&root);
+    EXPECT_TRUE(rootRef && tracerRef && childTransform); // usable until the frame ends
+    Frames(1);
+    EXPECT_FALSE(rootRef);
+    EXPECT_EQ(tracerRef, nullptr);
+    EXPECT_EQ(childTransform.Get(), nullptr);
+    EXPECT_EQ(Join(trace), "C.Awake C.OnEnable C.Start C.FixedUpdate C.Update C.LateUpdate C.OnDisable C.OnDestroy");
+}
+
+TEST_F(RefTest, DestroyImmediateNullsAtOnceAndReusedSlotsDoNotReviveOldHandles) {
+    GameObject& first = GameObject::Create("First");
+    Ref<GameObject> old(first);
+    Object::DestroyImmediate(&first);
+    EXPECT_FALSE(old);
+
+    // Slots of destroyed objects are reused; the generation tells the old handle apart.
+    std::vector<Ref<GameObject>> fresh;
+    for (int i = 0; i < 8; ++i) {
+        fresh.emplace_back(GameObject::Create("Fresh"));
+    }
+    EXPECT_FALSE(old);
+    for (const auto& ref : fresh) {
+        EXPECT_TRUE(ref);
+        EXPECT_FALSE(ref == old);
+    }
+}
+
+TEST_F(RefTest, HandlesCompareByObjectAcrossBaseAndDerivedTypes) {
+    GameObject& go = GameObject::Create();
+    Tracer* tracer = go.AddComponent<Tracer>(trace, "T");
+    Ref<Tracer> derived(tracer);
+    Ref<Component> base = derived;
+    Ref<MonoBehaviour> other(go.AddComponent<Tracer>(trace, "U"));
+    EXPECT_TRUE(base == derived);
+    EXPECT_TRUE(base == tracer);
+    EXPECT_FALSE(base == Ref<Component>(other));
+    EXPECT_EQ(derived->GetInstanceID(), tracer->GetInstanceID());
+    EXPECT_NE(tracer->GetInstanceID(), other->GetInstanceID());
+
+    Object::DestroyImmediate(tracer);
+    EXPECT_TRUE(base == nullptr);
+    EXPECT_TRUE(base == Ref<Component>()); // dead handles equal empty ones
+}
+
+TEST_F(RefTest, DereferencingADeadHandleThrowsAndACallbackContainsIt) {
+    LogCapture capture;
+    Ref<GameObject> gone(GameObject::Create("Gone"));
+    Object::DestroyImmediate(gone.Get());
+    Tracer* user = GameObject::Create().AddComponent<Tracer>(trace, "U");
+    user->traceFrames = false;
+    user->onUpdate = [gone](Tracer&) { gone->SetActive(true); };
+    Frames(1);
+    EXPECT_TRUE(capture.Contains(LogLevel::Exception, "Update of 'New Game Object' failed: Engine.Ref: dereferenced"));
+    EXPECT_THROW((void)gone->name(), std::logic_error);
+}
+
+using DestroyTest = CoreFixture;
+
+TEST_F(DestroyTest, ABehaviourDestroyingItsOwnObjectInUpdateCanStillTouchItself) {
+    GameObject& go = GameObject::Create();
+    Tracer* self = go.AddComponent<Tracer>(trace, "A");
+    self->traceFrames = false;
+    self->onUpdate = [](Tracer& me) {
+        Object::DestroyImmediate(&me.gameObject());
+        me.onUpdate = nullptr; // its memory lives to the end of the frame
+        me.traceFrames = true;
+    };
+    Frames(2);
+    EXPECT_EQ(Join(trace), "A.Awake A.OnEnable A.Start A.OnDisable A.OnDestroy");
+}
+
+TEST_F(DestroyTest, DestroyingAnotherInUpdateStopsItAtOnceOrAtTheEndOfTheFrame) {
+    struct Case {
+        bool immediate;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {true, "B.OnDisable B.OnDestroy"},
+        {false, "B.Update B.LateUpdate B.OnDisable B.OnDestroy"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.immediate ? "DestroyImmediate" : "Destroy");
+        GameObject& a = GameObject::Create("A");
+        GameObject& b = GameObject::Create("B");
+        Tracer* tracerA = a.AddComponent<Tracer>(trace, "A");
+        Tracer* tracerB = b.AddComponent<Tracer>(trace, "B");
+        Frames(1);
+        tracerA->onUpdate = [&, bRef = Ref<GameObject>(b), tracerRef = Ref<Tracer>(tracerB)](Tracer& self) {
+            if (c.immediate) {
+                Object::DestroyImmediate(bRef.Get());
+            } else {
+                Object::Destroy(bRef.Get());
+                Object::Destroy(tracerRef.Get()); // queued twice: destroyed once
+            }
+            self.onUpdate = nullptr;
+        };
+        tracerA->traceFrames = false;
+        trace.clear();
+        Frames(1);
+        EXPECT_EQ(Join(trace), std::string("B.FixedUpdate ") + c.expected);
+        tracerA->traceFrames = true;
+        trace.clear();
+        Frames(1);
+        EXPECT_EQ(Join(trace), "A.FixedUpdate A.Update A.LateUpdate");
+        Object::DestroyImmediate(&a);
+        trace.clear();
+    }
+}
+
+TEST_F(DestroyTest, TheTransformCannotBeDestroyedOnItsOwn) {
+    LogCapture capture;
+    GameObject& go = GameObject::Create("Keeper");
+    Ref<Transform> transform(go.transform());
+    Object::DestroyImmediate(&go.transform());
+    EXPECT_TRUE(transform);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "the Transform of 'Keeper' cannot be destroyed"));
+}
+
+TEST_F(DestroyTest, DestroyingFromInsideOnDestroyDoesNotRepeatCallbacks) {
+    GameObject& parent = GameObject::Create("P");
+    GameObject& child = GameObject::Create("C");
+    child.transform().SetParent(&parent.transform());
+    Tracer* a = parent.AddComponent<Tracer>(trace, "A");
+    child.AddComponent<Tracer>(trace, "B");
+    GameObject& bystander = GameObject::Create("X");
+    Ref<GameObject> bystanderRef(bystander);
+    a->onDestroy = [&](Tracer& self) {
+        Object::DestroyImmediate(&child);
+        Object::DestroyImmediate(&self.gameObject());
+        Object::Destroy(&bystander);
+    };
+    trace.clear();
+    Object::DestroyImmediate(&parent);
+    EXPECT_EQ(Join(trace), "A.OnDisable B.OnDisable A.OnDestroy B.OnDestroy");
+    EXPECT_TRUE(bystanderRef);
+    Frames(1);
+    EXPECT_FALSE(bystanderRef);
+}
+
+} // namespace
+} // namespace Engine::Testing

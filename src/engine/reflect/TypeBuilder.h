@@ -1,0 +1,305 @@
+#pragma once
+
+// Registration of a type's bases, members, marks and methods: include this where VT_DESCRIBE is written,
+// normally the type's .cpp file. See Reflect.h for the class side.
+//
+//   VT_DESCRIBE(Card) {                                      // in Card's namespace
+//       VT_BASE(Identified);
+//       VT_FIELD(Level);                                     // public field (static when &Card::Level is)
+//       VT_FIELD(_region).Private().JsonName("region");      // marks chain on the member
+//       VT_FIELD(Speed).FormerName("MoveSpeed").MergeIgnore();
+//       VT_PROPERTY(AccessType, GetAccessType, SetAccessType).PrivateSetter();
+//       VT_PROPERTY(Amount, GetAmount).JsonIgnore();         // getter only: read-only
+//       VT_METHOD(Refresh);                                  // no-argument method, callable by name
+//   }
+//
+// VT_DESCRIBE defines the registration out of line and registers the type when the program starts (so that
+// lookups by name find it); VT_DESCRIBE_INLINE does the same from a header. The macros inside the body use
+// the builder `t`; t.Field<&Card::Level>("Level") and so on are the long forms.
+
+#include "engine/reflect/TypeInfo.h"
+
+#include <functional>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+namespace Engine {
+
+namespace detail {
+
+template <class T> bool Register() {
+    (void)TypeOf<T>();
+    return true;
+}
+
+template <class> inline constexpr bool AlwaysFalse = false;
+
+template <class T, auto G> decltype(auto) CallGetter(const void* object) {
+    if constexpr (std::is_member_function_pointer_v<decltype(G)>) {
+        return std::invoke(G, *const_cast<T*>(static_cast<const T*>(object)));
+    } else {
+        return G();
+    }
+}
+
+template <class T, auto S, class V> void CallSetter(void* object, V&& value) {
+    if constexpr (std::is_member_function_pointer_v<decltype(S)>) {
+        std::invoke(S, *static_cast<T*>(object), std::forward<V>(value));
+    } else {
+        S(std::forward<V>(value));
+    }
+}
+
+template <class T, auto F> decltype(auto) CallMethod(void* object) {
+    if constexpr (std::is_member_function_pointer_v<decltype(F)>) {
+        return std::invoke(F, *static_cast<T*>(object));
+    } else {
+        return F();
+    }
+}
+
+} // namespace detail
+
+template <class T> class MemberBuilder {
+public:
+    explicit MemberBuilder(MemberInfo& member) : _member(member) {}
+
+    // Not public (private or protected in C++ terms); for properties both accessors.
+    MemberBuilder& Private() {
+        _member._visibility = Visibility::Private;
+        _member._setterVisibility = Visibility::Private;
+        return *this;
+    }
+    // A property whose setter is not public.
+    MemberBuilder& PrivateSetter() {
+        _member._setterVisibility = Visibility::Private;
+        return *this;
+    }
+    // Treated as read-only by readers that honour it (the merge, converters) though C++ can assign it.
+    MemberBuilder& ReadOnly() {
+        _member._readOnly = true;
+        return *this;
+    }
+    // Written to JSON even when not public, under its own name.
+    MemberBuilder& JsonProperty() {
+        _member._jsonProperty = true;
+        return *this;
+    }
+    // Written to JSON (even when not public) under this name.
+    MemberBuilder& JsonName(std::string_view name) {
+        _member._jsonProperty = true;
+        _member._jsonName = name;
+        return *this;
+    }
+    MemberBuilder& JsonIgnore() {
+        _member._jsonIgnore = true;
+        return *this;
+    }
+    MemberBuilder& MergeIgnore() {
+        _member._mergeIgnore = true;
+        return *this;
+    }
+    // Paired with the source member of this name by the profile converter.
+    MemberBuilder& Convertible(std::string_view name) {
+        _member._convertibleName = name;
+        return *this;
+    }
+    MemberBuilder& ConvertibleIgnore() {
+        _member._convertibleIgnore = true;
+        return *this;
+    }
+    // Data stored under this earlier name is read into the member; may be given several times.
+    MemberBuilder& FormerName(std::string_view name) {
+        _member._formerNames.emplace_back(name);
+        return *this;
+    }
+    // The registered bool method of that name (on the type or a base) decides whether the member is written.
+    MemberBuilder& ShouldSerialize(std::string_view methodName) {
+        _member._predicateMethod = methodName;
+        _member._predicate = nullptr;
+        return *this;
+    }
+    // A function or capture-less lambda taking const T& decides whether the member is written.
+    template <class F>
+    requires std::is_convertible_v<F, bool (*)(const T&)> MemberBuilder& ShouldSerialize(F predicate) {
+        bool (*function)(const T&) = predicate;
+        _member._predicateMethod.clear();
+        _member._predicateFunction = reinterpret_cast<void (*)()>(function);
+        _member._predicate = [](const void* object, void (*raw)()) {
+            return reinterpret_cast<bool (*)(const T&)>(raw)(*static_cast<const T*>(object));
+        };
+        return *this;
+    }
+
+private:
+    MemberInfo& _member;
+};
+
+template <class T> class TypeBuilder {
+public:
+    using Type = T;
+
+    explicit TypeBuilder(TypeInfo& info) : _info(info) {}
+
+    // A direct base; list the primary base first.
+    template <class B> TypeBuilder& Base() {
+        static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>, "not a base of the registered type");
+        _info._bases.push_back({&detail::StorageOf<B>(),
+                                [](void* derived) -> void* { return static_cast<B*>(static_cast<T*>(derived)); }});
+        return *this;
+    }
+
+    // Value semantics: copied wholesale by the merge, compared member by member.
+    TypeBuilder& Struct() {
+        _info._category = TypeCategory::Struct;
+        return *this;
+    }
+
+    // M is &T::member (an instance field, possibly declared by a base) or a pointer to a static member.
+    template <auto M> MemberBuilder<T> Field(std::string_view name) {
+        using P = decltype(M);
+        MemberInfo& member = Add(name, MemberKind::Field);
+        if constexpr (std::is_member_object_pointer_v<P>) {
+            using Declared = std::remove_reference_t<decltype(std::declval<T&>().*M)>;
+            using V = std::remove_cv_t<Declared>;
+            member._type = &detail::StorageOf<V>();
+            member._const = std::is_const_v<Declared>;
+            member._address = [](void* object) -> void* {
+                return const_cast<V*>(std::addressof(static_cast<T*>(object)->*M));
+            };
+            if constexpr (detail::DeepCopyable<V>()) {
+                member._get = [](const void* object, Any& out) { out.Emplace<V>(static_cast<const T*>(object)->*M); };
+            }
+            if constexpr (!std::is_const_v<Declared> && std::is_move_assignable_v<V>) {
+                member._set = [](void* object, Any& in) {
+                    V* value = in.As<V>();
+                    if (value) {
+                        static_cast<T*>(object)->*M = std::move(*value);
+                    }
+                    return value != nullptr;
+                };
+            }
+        } else if constexpr (std::is_pointer_v<P> && std::is_object_v<std::remove_pointer_t<P>>) {
+            using Declared = std::remove_pointer_t<P>;
+            using V = std::remove_cv_t<Declared>;
+            member._type = &detail::StorageOf<V>();
+            member._static = true;
+            member._const = std::is_const_v<Declared>;
+            member._address = [](void*) -> void* { return const_cast<V*>(M); };
+            if constexpr (detail::DeepCopyable<V>()) {
+                member._get = [](const void*, Any& out) { out.Emplace<V>(*M); };
+            }
+            if constexpr (!std::is_const_v<Declared> && std::is_move_assignable_v<V>) {
+                member._set = [](void*, Any& in) {
+                    V* value = in.As<V>();
+                    if (value) {
+                        *M = std::move(*value);
+                    }
+                    return value != nullptr;
+                };
+            }
+        } else {
+            static_assert(detail::AlwaysFalse<P>, "Field needs &Type::member");
+        }
+        return MemberBuilder<T>(member);
+    }
+
+    // G is a getter (member function of T or a base, or a static function), S an optional setter taking
+    // the value; without S the property is read-only.
+    template <auto G, auto S = nullptr> MemberBuilder<T> Property(std::string_view name) {
+        constexpr bool isStatic = !std::is_member_function_pointer_v<decltype(G)>;
+        using V = std::remove_cvref_t<decltype(detail::CallGetter<T, G>(nullptr))>;
+        static_assert(!std::is_void_v<V>, "a getter returns the value");
+        MemberInfo& member = Add(name, MemberKind::Property);
+        member._type = &detail::StorageOf<V>();
+        member._static = isStatic;
+        if constexpr (detail::DeepCopyable<V>()) {
+            member._get = [](const void* object, Any& out) { out.Emplace<V>(detail::CallGetter<T, G>(object)); };
+        }
+        if constexpr (!std::is_same_v<decltype(S), std::nullptr_t>) {
+            static_assert(std::is_member_function_pointer_v<decltype(S)> != isStatic,
+                          "getter and setter are both static or both not");
+            member._set = [](void* object, Any& in) {
+                V* value = in.As<V>();
+                if (value) {
+                    detail::CallSetter<T, S>(object, std::move(*value));
+                }
+                return value != nullptr;
+            };
+        }
+        return MemberBuilder<T>(member);
+    }
+
+    // F is a member function of T (or a base) or a static function, without arguments.
+    template <auto F> TypeBuilder& Method(std::string_view name) {
+        using R = decltype(detail::CallMethod<T, F>(nullptr));
+        using V = std::remove_cvref_t<R>;
+        MethodInfo& method = _info._methods.emplace_back();
+        method._name = name;
+        method._declaring = &_info;
+        method._static = !std::is_member_function_pointer_v<decltype(F)>;
+        if constexpr (!std::is_void_v<R>) {
+            method._returnType = &detail::StorageOf<V>();
+        }
+        method._invoke = [](void* object) -> Any {
+            if constexpr (std::is_void_v<R>) {
+                detail::CallMethod<T, F>(object);
+                return {};
+            } else if constexpr (detail::DeepCopyable<V>()) {
+                return Any(V(detail::CallMethod<T, F>(object)));
+            } else {
+                (void)detail::CallMethod<T, F>(object);
+                return {};
+            }
+        };
+        return *this;
+    }
+
+private:
+    MemberInfo& Add(std::string_view name, MemberKind kind) {
+        MemberInfo& member = _info._members.emplace_back();
+        member._name = name;
+        member._declaring = &_info;
+        member._kind = kind;
+        return member;
+    }
+
+    TypeInfo& _info;
+};
+
+} // namespace Engine
+
+#define VT_REFLECT_CONCAT_INNER(a, b) a##b
+#define VT_REFLECT_CONCAT(a, b) VT_REFLECT_CONCAT_INNER(a, b)
+
+// Opens the registration body of Class (a class carrying VT_REFLECTABLE); write it in Class's namespace.
+#define VT_DESCRIBE(Class)                                                                                             \
+    void VtDescribeType(::Engine::TypeInfo& info, ::Engine::TypeTag<Class>) {                                          \
+        ::Engine::TypeBuilder<Class> builder(info);                                                                    \
+        VtDescribe(builder);                                                                                           \
+    }                                                                                                                  \
+    [[maybe_unused]] static const bool VT_REFLECT_CONCAT(vtRegistered, __LINE__) =                                     \
+        ::Engine::detail::Register<Class>();                                                                           \
+    void VtDescribe([[maybe_unused]] ::Engine::TypeBuilder<Class>& t)
+
+// The same in a header, for types without a .cpp file; Class is a plain identifier.
+#define VT_DESCRIBE_INLINE(Class)                                                                                      \
+    inline void VtDescribe(::Engine::TypeBuilder<Class>& t);                                                           \
+    inline void VtDescribeType(::Engine::TypeInfo& info, ::Engine::TypeTag<Class>) {                                   \
+        ::Engine::TypeBuilder<Class> builder(info);                                                                    \
+        VtDescribe(builder);                                                                                           \
+    }                                                                                                                  \
+    [[maybe_unused]] inline const bool vtRegistered##Class = ::Engine::detail::Register<Class>();                      \
+    inline void VtDescribe([[maybe_unused]] ::Engine::TypeBuilder<Class>& t)
+
+#define VT_SELF std::remove_reference_t<decltype(t)>::Type
+#define VT_BASE(B) t.Base<B>()
+#define VT_STRUCT() t.Struct()
+#define VT_FIELD(Name) t.Field<&VT_SELF::Name>(#Name)
+#define VT_METHOD(Name) t.Method<&VT_SELF::Name>(#Name)
+#define VT_PROPERTY_RO(Name, Getter) t.Property<&VT_SELF::Getter>(#Name)
+#define VT_PROPERTY_RW(Name, Getter, Setter) t.Property<&VT_SELF::Getter, &VT_SELF::Setter>(#Name)
+#define VT_PROPERTY_PICK(_1, _2, _3, Chosen, ...) Chosen
+// VT_PROPERTY(Name, Getter) or VT_PROPERTY(Name, Getter, Setter).
+#define VT_PROPERTY(...) VT_PROPERTY_PICK(__VA_ARGS__, VT_PROPERTY_RW, VT_PROPERTY_RO, )(__VA_ARGS__)
