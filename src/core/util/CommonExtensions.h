@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/math/Mathf.h"
+#include "engine/math/Random.h"
+#include "engine/math/Vector3.h"
+
+#include <cmath>
+#include <cstddef>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
+
+namespace VT {
+
+class CommonExtensions {
+public:
+    // |a - b| at most the engine's float epsilon (the smallest positive float).
+    static bool Approximately(float a, float b) { return std::fabs(a - b) <= Engine::Mathf::Epsilon; }
+    static bool Approximately(float a, float b, float threshold) { return std::fabs(a - b) <= threshold; }
+
+    // True for an absent (null) or empty collection.
+    template <class Collection> static bool IsNullOrEmpty(const Collection* collection) {
+        return !collection || std::size(*collection) == 0;
+    }
+    template <class Collection> static bool IsNullOrEmpty(const Collection& collection) {
+        return std::size(collection) == 0;
+    }
+
+    // The element at an index drawn uniformly over [0, count) from the engine's generator. An empty list
+    // throws std::out_of_range.
+    template <class List> static auto RandomElement(const List& list) -> std::remove_cvref_t<decltype(list[0])> {
+        if (std::size(list) == 0) {
+            throw std::out_of_range("RandomElement of an empty list");
+        }
+        return list[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(std::size(list))))];
+    }
+
+    // In place, from the end: while n > 1, k is drawn over [0, n), n decreases and elements k and n swap.
+    template <class List> static void Shuffle(List& list) {
+        int n = static_cast<int>(std::size(list));
+        while (n > 1) {
+            const int k = Engine::Random::Range(0, n);
+            --n;
+            std::swap(list[static_cast<std::size_t>(k)], list[static_cast<std::size_t>(n)]);
+        }
+    }
+};
+
+class EngineExtensions {
+public:
+    static Engine::Vector3 NewZ(Engine::Vector3 vector, float z) {
+        vector.z = z;
+        return vector;
+    }
+};
+
+} // namespace VT

@@ -1,0 +1,76 @@
+#include "core/util/ParameterizedUrlBuilder.h"
+
+#include "core/util/KLogger.h"
+#include "core/util/TextFormat.h"
+
+namespace VT {
+
+ParameterizedUrlBuilder::ParameterizedUrlBuilder(std::string_view baseUrl) : _sb(baseUrl), _initLength(_sb.size()) {}
+
+void ParameterizedUrlBuilder::Separator() {
+    _sb += _sb.size() == _initLength ? '?' : '&';
+}
+
+ParameterizedUrlBuilder& ParameterizedUrlBuilder::AddField(std::string_view key, std::string_view value) {
+    Separator();
+    _sb += EscapeDataString(key);
+    _sb += '=';
+    _sb += EscapeDataString(value);
+    return *this;
+}
+
+ParameterizedUrlBuilder& ParameterizedUrlBuilder::AddFields(std::string_view key, std::span<const std::string> values) {
+    Separator();
+    _sb += EscapeDataString(key);
+    _sb += '=';
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) {
+            _sb += ',';
+        }
+        _sb += EscapeDataString(values[i]);
+    }
+    return *this;
+}
+
+ParameterizedUrlBuilder& ParameterizedUrlBuilder::AddFields(std::string_view key,
+                                                            std::initializer_list<std::string_view> values) {
+    std::vector<std::string> texts(values.begin(), values.end());
+    return AddFields(key, std::span<const std::string>(texts));
+}
+
+std::string ParameterizedUrlBuilder::EscapeDataString(std::string_view text) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                                (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
+                                byte == '~';
+        if (unreserved) {
+            escaped += c;
+        } else {
+            escaped += '%';
+            escaped += hex[byte >> 4];
+            escaped += hex[byte & 0x0F];
+        }
+    }
+    return escaped;
+}
+
+std::string ParameterizedUrlBuilder::FormatPath(std::string_view pattern,
+                                                std::initializer_list<std::string_view> segments) {
+    std::vector<std::string> escaped;
+    escaped.reserve(segments.size());
+    for (std::string_view segment : segments) {
+        escaped.push_back(EscapeDataString(segment));
+    }
+    if (auto path = TryFormat(pattern, escaped)) {
+        return *path;
+    }
+    KLogger::LogErrorFormat("[ParameterizedUrlBuilder] Can't fill the path \"{0}\" with {1} segments", pattern,
+                            segments.size());
+    return {};
+}
+
+} // namespace VT
