@@ -1,8 +1,10 @@
-// The only file of the backend that sees Beast and Asio: completion handlers on one I/O thread.
+// The backend's HTTPS side: Beast and Asio (with SocketSession.cpp), completion handlers on one I/O thread.
 #include "testbackend/TestBackend.h"
 
 #include "engine/log/Log.h"
 #include "engine/tls/CertificateStore.h"
+#include "testbackend/SocketHub.h"
+#include "testbackend/SocketSession.h"
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
@@ -61,6 +63,9 @@ struct Plan {
 class RequestDecider {
 public:
     virtual Plan Decide(BackendRequest request) = 0;
+    // For a push socket upgrade (numbered like any request): status 101 accepts it; token is its "jwt".
+    virtual Plan DecideUpgrade(BackendRequest& request, std::string& token) = 0;
+    virtual const std::shared_ptr<Detail::SocketHub>& Sockets() const = 0;
 
 protected:
     ~RequestDecider() = default;
@@ -81,6 +86,7 @@ struct TestBackend::Impl final : RequestDecider {
     std::vector<FaultEntry> Faults;
     std::vector<BackendRequest> Log;
     std::uint64_t NextSequence = 1;
+    std::shared_ptr<Detail::SocketHub> Hub = std::make_shared<Detail::SocketHub>();
 
     // Declared so that connections die before the context and the context before the TLS settings.
     std::unique_ptr<asio::ssl::context> Tls;
@@ -88,16 +94,16 @@ struct TestBackend::Impl final : RequestDecider {
     std::unique_ptr<tcp::acceptor> Acceptor;
     std::thread Thread;
 
-    Plan Decide(BackendRequest request) override {
-        BackendHandler handler;
+    // Records the request and takes the fault that applies to it; with handler, also finds its route.
+    std::optional<BackendFault> Record(BackendRequest& request, BackendHandler* handler) {
         std::optional<BackendFault> fault;
         {
             std::lock_guard lock(Mutex);
             request.Sequence = NextSequence++;
             Log.push_back(request);
-            for (auto it = Routes.rbegin(); it != Routes.rend(); ++it) {
+            for (auto it = Routes.rbegin(); handler != nullptr && it != Routes.rend(); ++it) {
                 if ((it->Method == "*" || it->Method == request.Method) && Matches(it->Path, request.Path)) {
-                    handler = it->Handler;
+                    *handler = it->Handler;
                     break;
                 }
             }
@@ -112,6 +118,41 @@ struct TestBackend::Impl final : RequestDecider {
             }
         }
         Recorded.notify_all();
+        return fault;
+    }
+
+    static void Apply(const std::optional<BackendFault>& fault, Plan& plan) {
+        if (!fault) {
+            return;
+        }
+        plan.Delay = fault->DelaySeconds;
+        plan.Drop = fault->DropConnection;
+        if (fault->Status) {
+            plan.Response.Status = *fault->Status;
+            plan.Response.Reason.clear();
+        }
+        if (fault->Body) {
+            plan.Response.Body = *fault->Body;
+        }
+    }
+
+    Plan DecideUpgrade(BackendRequest& request, std::string& token) override {
+        std::optional<BackendFault> fault = Record(request, nullptr);
+        token = request.QueryParameter("jwt").value_or("");
+        Plan plan;
+        plan.Response.Status = 101;
+        if (!Hub->CheckToken(token)) {
+            plan.Response = {401, {{"Content-Type", "text/plain"}}, "invalid token"};
+        }
+        Apply(fault, plan);
+        return plan;
+    }
+
+    const std::shared_ptr<Detail::SocketHub>& Sockets() const override { return Hub; }
+
+    Plan Decide(BackendRequest request) override {
+        BackendHandler handler;
+        std::optional<BackendFault> fault = Record(request, &handler);
 
         Plan plan;
         if (!handler) {
@@ -125,17 +166,7 @@ struct TestBackend::Impl final : RequestDecider {
                 plan.Response = {500, {{"Content-Type", "text/plain"}}, std::string("handler failed: ") + e.what()};
             }
         }
-        if (fault) {
-            plan.Delay = fault->DelaySeconds;
-            plan.Drop = fault->DropConnection;
-            if (fault->Status) {
-                plan.Response.Status = *fault->Status;
-                plan.Response.Reason.clear();
-            }
-            if (fault->Body) {
-                plan.Response.Body = *fault->Body;
-            }
-        }
+        Apply(fault, plan);
         return plan;
     }
 
@@ -184,7 +215,6 @@ private:
         }
         http::request<http::string_body> request = _parser->release();
         _parser.reset();
-        // A WebSocket endpoint takes the connection over here when the request is an upgrade.
 
         BackendRequest recorded;
         recorded.Method = std::string(request.method_string());
@@ -198,7 +228,23 @@ private:
         recorded.Body = std::move(request.body());
         recorded.ServerName = _serverName;
 
-        Plan plan = _backend.Decide(std::move(recorded));
+        bool upgrade = request.method() == http::verb::get &&
+                       beast::iequals(request[http::field::upgrade], "websocket") &&
+                       recorded.Path == TestBackend::SocketPath;
+        std::string token;
+        Plan plan = upgrade ? _backend.DecideUpgrade(recorded, token) : _backend.Decide(std::move(recorded));
+        if (upgrade && !plan.Drop && plan.Response.Status == 101) {
+            // The socket session writes the 101 itself and owns the stream from then on.
+            _upgrade = std::move(request);
+            _upgradeRecord = std::move(recorded);
+            _token = std::move(token);
+            if (plan.Delay > 0) {
+                Wait(plan.Delay, [](Session& self) { self.HandOver(); });
+            } else {
+                HandOver();
+            }
+            return;
+        }
         if (plan.Drop) {
             beast::error_code ignored;
             beast::get_lowest_layer(_stream).socket().shutdown(tcp::socket::shutdown_both, ignored);
@@ -216,21 +262,31 @@ private:
             _response.insert(header.Name, header.Value);
         }
         _response.body() = std::move(plan.Response.Body);
-        _response.keep_alive(request.keep_alive());
+        _response.keep_alive(request.keep_alive() && !upgrade);
         _response.prepare_payload();
 
         if (plan.Delay > 0) {
-            beast::get_lowest_layer(_stream).expires_never();
-            _timer.expires_after(
-                std::chrono::duration_cast<asio::steady_timer::duration>(std::chrono::duration<double>(plan.Delay)));
-            _timer.async_wait([self = shared_from_this()](beast::error_code waitError) {
-                if (!waitError) {
-                    self->Write();
-                }
-            });
+            Wait(plan.Delay, [](Session& self) { self.Write(); });
             return;
         }
         Write();
+    }
+
+    void Wait(double seconds, void (*then)(Session&)) {
+        beast::get_lowest_layer(_stream).expires_never();
+        _timer.expires_after(
+            std::chrono::duration_cast<asio::steady_timer::duration>(std::chrono::duration<double>(seconds)));
+        _timer.async_wait([self = shared_from_this(), then](beast::error_code waitError) {
+            if (!waitError) {
+                then(*self);
+            }
+        });
+    }
+
+    void HandOver() {
+        beast::get_lowest_layer(_stream).expires_never();
+        Detail::StartSocketSession(_backend.Sockets(), std::move(_stream), std::move(_upgrade),
+                                   std::move(_upgradeRecord), std::move(_token));
     }
 
     void Write() {
@@ -259,6 +315,9 @@ private:
     std::optional<http::request_parser<http::string_body>> _parser;
     http::response<http::string_body> _response;
     std::string _serverName;
+    http::request<http::string_body> _upgrade;
+    BackendRequest _upgradeRecord;
+    std::string _token;
     RequestDecider& _backend;
 };
 
@@ -484,6 +543,68 @@ void TestBackend::ClearRequests() {
 bool TestBackend::WaitForRequests(std::size_t count, std::chrono::milliseconds timeout) const {
     std::unique_lock lock(_impl->Mutex);
     return _impl->Recorded.wait_for(lock, timeout, [&] { return _impl->Log.size() >= count; });
+}
+
+std::string TestBackend::SocketUrl(std::string_view token) const {
+    return "wss://" + Host() + std::string(SocketPath) + "?jwt=" + std::string(token);
+}
+
+void TestBackend::SetSocketTokenCheck(std::function<bool(const std::string& token)> check) {
+    _impl->Hub->SetTokenCheck(std::move(check));
+}
+
+void TestBackend::SetSocketPingInterval(double seconds) {
+    _impl->Hub->SetPingInterval(seconds);
+}
+
+bool TestBackend::SendSocketPing(std::uint64_t connection) {
+    auto now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
+    return _impl->Hub->Send(connection, Detail::PingFrame(now.count()));
+}
+
+bool TestBackend::PushSocketFrame(std::string text, std::uint64_t connection) {
+    return _impl->Hub->Send(connection, std::move(text));
+}
+
+bool TestBackend::CloseSocket(int code, std::string reason, std::uint64_t connection) {
+    return _impl->Hub->Close(connection, code, std::move(reason));
+}
+
+bool TestBackend::SimulateDuplicateLogin(std::uint64_t connection) {
+    return _impl->Hub->DuplicateLogin(connection);
+}
+
+bool TestBackend::DropSocket(std::uint64_t connection) {
+    return _impl->Hub->Drop(connection);
+}
+
+std::vector<SocketConnection> TestBackend::SocketConnections() const {
+    return _impl->Hub->Connections();
+}
+
+std::size_t TestBackend::OpenSocketCount() const {
+    return _impl->Hub->OpenCount();
+}
+
+std::vector<SocketFrame> TestBackend::SocketFrames() const {
+    return _impl->Hub->Frames();
+}
+
+void TestBackend::ClearSocketFrames() {
+    _impl->Hub->ClearFrames();
+}
+
+bool TestBackend::WaitForSocketConnections(std::size_t count, std::chrono::milliseconds timeout) const {
+    return _impl->Hub->WaitForConnections(count, timeout);
+}
+
+bool TestBackend::WaitForOpenSocketCount(std::size_t count, std::chrono::milliseconds timeout) const {
+    return _impl->Hub->WaitForOpenCount(count, timeout);
+}
+
+bool TestBackend::WaitForSocketFrames(std::size_t count, std::chrono::milliseconds timeout) const {
+    return _impl->Hub->WaitForFrames(count, timeout);
 }
 
 } // namespace VT

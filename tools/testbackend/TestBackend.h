@@ -44,6 +44,29 @@ struct BackendResponse {
 
 using BackendHandler = std::function<BackendResponse(const BackendRequest& request)>;
 
+// A push socket connection the backend accepted.
+struct SocketConnection {
+    std::uint64_t Id = 0;          // 1-based, in order of acceptance
+    std::string Token;             // the "jwt" query parameter, percent-decoded
+    BackendRequest Upgrade;        // the handshake request (also in Requests())
+    std::vector<std::string> Sent; // the text frames the backend sent on it, in order
+    bool Open = true;
+    std::optional<int> CloseCode; // from the client's close frame, when the connection ended with one
+    std::string CloseReason;
+};
+
+// One frame a push socket client sent, in order of arrival over all connections.
+struct SocketFrame {
+    std::uint64_t Sequence = 0; // 1-based
+    std::uint64_t Connection = 0;
+    std::string Text; // exactly as received
+    bool Binary = false;
+    std::string Type; // the text member "type" when the frame is a JSON object with one, else empty
+    // For a "confirm" frame: the frame sent on the same connection whose MD5 digest its text payload is;
+    // nothing when the payload matches none.
+    std::optional<std::string> Confirms;
+};
+
 // Applied to matching requests on top of their route's answer.
 struct BackendFault {
     double DelaySeconds = 0;         // answer this much later (other connections go on meanwhile)
@@ -58,8 +81,16 @@ struct BackendFault {
 // root store it hands out. Tests fill the route table, read the recorder and inject faults; handlers run
 // on the backend's I/O thread, so state they share with the test must be synchronised.
 //
-// Each connection is a session that reads requests and answers them in turn; a WebSocket endpoint is a
-// session that upgrades instead of answering (the upgrade branch is where one is added).
+// Each connection is a session that reads requests and answers them in turn; a WebSocket upgrade request
+// for SocketPath becomes a push socket session instead.
+//
+// The push socket, "wss://127.0.0.1:<port>/client?jwt=<token>": the upgrade is recorded like any request,
+// then answered 101 when the token check passes, else 401. Faults for "GET /client" apply to the upgrade: a
+// status refuses it with that status (and the fault's body), DropConnection drops it unanswered,
+// DelaySeconds delays the 101. Frame texts are free: the backend sends what it is told ("ping" pushes carry
+// "timestamp", Unix milliseconds) and records every client frame. Socket operations name a connection by
+// its id; 0 means the open connection accepted last. They return false when there is no such open
+// connection, and act asynchronously on the backend's I/O thread, in the order called.
 class TestBackend {
 public:
     struct Options {
@@ -102,6 +133,36 @@ public:
     void ClearRequests();
     // Waits (real time, bounded) until at least count requests were recorded.
     bool WaitForRequests(std::size_t count, std::chrono::milliseconds timeout) const;
+
+    static constexpr std::string_view SocketPath = "/client";
+    // "wss://127.0.0.1:<port>/client?jwt=<token>", the token as given.
+    std::string SocketUrl(std::string_view token) const;
+    // Decides on each upgrade's token (empty when missing); runs on the backend's I/O thread. Without a check
+    // (the default, or after setting an empty one) every non-empty token is accepted.
+    void SetSocketTokenCheck(std::function<bool(const std::string& token)> check);
+    // Pings every open connection (and later ones) every that many seconds of real time; 0 stops it.
+    void SetSocketPingInterval(double seconds);
+    // Sends {"type":"ping","timestamp":<now, Unix ms>}.
+    bool SendSocketPing(std::uint64_t connection = 0);
+    // Sends any text frame (a push).
+    bool PushSocketFrame(std::string text, std::uint64_t connection = 0);
+    // Starts the close handshake after the frames sent before; code 0 sends a close frame without a code.
+    bool CloseSocket(int code, std::string reason, std::uint64_t connection = 0);
+    // What the backend does when the account logs in elsewhere: the frame {"reason":"duplicate login"},
+    // then the close handshake with 1000 and the reason "duplicate login".
+    bool SimulateDuplicateLogin(std::uint64_t connection = 0);
+    // Ends the TCP connection without a close frame.
+    bool DropSocket(std::uint64_t connection = 0);
+
+    std::vector<SocketConnection> SocketConnections() const;
+    std::size_t OpenSocketCount() const;
+    std::vector<SocketFrame> SocketFrames() const;
+    void ClearSocketFrames();
+    // Bounded real-time waits: for at least count accepted connections, for exactly count open ones, and
+    // for at least count recorded client frames.
+    bool WaitForSocketConnections(std::size_t count, std::chrono::milliseconds timeout) const;
+    bool WaitForOpenSocketCount(std::size_t count, std::chrono::milliseconds timeout) const;
+    bool WaitForSocketFrames(std::size_t count, std::chrono::milliseconds timeout) const;
 
 private:
     struct Impl;
