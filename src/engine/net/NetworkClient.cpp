@@ -1,11 +1,31 @@
 #include "engine/net/NetworkClient.h"
 
 #include "engine/log/Log.h"
+#include "engine/net/NetworkServer.h"
 
 namespace Engine {
 
+NetworkClient::NetworkClient() {
+    RegisterSystemHandlers();
+}
+
 NetworkClient::~NetworkClient() {
     Shutdown();
+}
+
+void NetworkClient::RegisterHandler(std::uint16_t messageType, NetworkMessageDelegate handler) {
+    if (MessageTypes::IsReserved(messageType)) {
+        Log::Error("NetworkClient: message type " + std::to_string(messageType) +
+                   " belongs to the network layer; no handler can be registered for it");
+        return;
+    }
+    _handlers.Register(messageType, std::move(handler));
+}
+
+void NetworkClient::UnregisterHandler(std::uint16_t messageType) {
+    if (!MessageTypes::IsReserved(messageType)) {
+        _handlers.Unregister(messageType);
+    }
 }
 
 NetworkError NetworkClient::Connect(std::unique_ptr<ITransport> transport, std::string_view address,
@@ -28,7 +48,22 @@ NetworkError NetworkClient::Connect(std::unique_ptr<ITransport> transport, std::
     }
     _transport = std::move(transport);
     _connection = std::make_shared<NetworkConnection>(0, *_transport, id, _handlers);
+    _connection->_toServer = true;
     return NetworkError::Ok;
+}
+
+NetworkError NetworkClient::ConnectLocal(NetworkServer& server, std::unique_ptr<ITransport> transport,
+                                         std::uint16_t port) {
+    if (server._localClient && server._localClient != this) {
+        Log::Error("NetworkClient: the server already has a local client");
+        return NetworkError::WrongOperation;
+    }
+    NetworkError error = Connect(std::move(transport), "localClient", port);
+    if (error == NetworkError::Ok) {
+        _hostServer = &server;
+        server._localClient = this;
+    }
+    return error;
 }
 
 void NetworkClient::Disconnect() {
@@ -39,6 +74,13 @@ void NetworkClient::Disconnect() {
 
 void NetworkClient::Shutdown() {
     ++_generation;
+    DropObjects();
+    if (_hostServer) {
+        if (_hostServer->_localClient == this) {
+            _hostServer->_localClient = nullptr;
+        }
+        _hostServer = nullptr;
+    }
     if (_connection) {
         _connection->Detach(NetworkError::Ok);
         _connection->TakePendingDisconnect();
@@ -63,6 +105,7 @@ void NetworkClient::Update() {
         }
     }
     if (_connection && _connection->TakePendingDisconnect()) {
+        _ready = false;
         std::shared_ptr<NetworkConnection> connection = _connection;
         if (_onDisconnected) {
             _onDisconnected(connection);
@@ -94,6 +137,7 @@ void NetworkClient::HandleEvent(TransportEvent& event) {
         }
         break;
     case TransportEventType::Disconnected:
+        _ready = false;
         connection->Detach(event.Error);
         if (_onDisconnected) {
             _onDisconnected(connection);

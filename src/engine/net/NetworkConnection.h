@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "engine/net/ConnectionConfig.h"
 #include "engine/net/NetworkError.h"
 #include "engine/net/NetworkMessage.h"
@@ -9,10 +10,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 
 namespace Engine {
+
+class NetworkIdentity;
 
 // One connection between a server and a client, seen from either end. Incoming packets are split into
 // frames and each frame goes to the handler of its message type. A frame that is short, oversized or
@@ -59,6 +63,16 @@ public:
     // Packets received so far on the connection as the transport counts them.
     int GetIncomingPacketCount(NetworkError& error) const;
 
+    // A client's connection to its server (as opposed to a server's connection to a client).
+    bool IsConnectionToServer() const { return _toServer; }
+    // Server side: the client has loaded its scene and receives the objects.
+    bool IsReady() const { return _isReady; }
+    // Server side: the connection's player object, or null.
+    NetworkIdentity* PlayerObject() const { return _playerObject.Get(); }
+    std::int16_t PlayerControllerId() const { return _playerControllerId; }
+    // Server side: net ids of the objects the client has authority over, its player's included.
+    const std::set<std::uint32_t>& ClientOwnedObjects() const { return _ownedObjects; }
+
     std::uint64_t MessagesReceived() const { return _messagesReceived; }
     // Frames dropped as short, oversized or malformed.
     std::uint32_t FaultyMessages() const { return _faultyMessages; }
@@ -68,6 +82,7 @@ public:
 private:
     friend class NetworkServer;
     friend class NetworkClient;
+    friend class NetworkIdentity;
 
     void HandlePacket(std::uint8_t channel, std::span<const std::uint8_t> packet);
     void Dispatch(std::uint16_t messageType, std::uint8_t channel, std::span<const std::uint8_t> payload);
@@ -88,6 +103,11 @@ private:
     State _state = State::Connecting;
     NetworkError _lastError = NetworkError::Ok;
     bool _disconnectPending = false;
+    bool _toServer = false;
+    bool _isReady = false;
+    Ref<NetworkIdentity> _playerObject;
+    std::int16_t _playerControllerId = -1;
+    std::set<std::uint32_t> _ownedObjects;
     std::uint64_t _messagesReceived = 0;
     std::uint32_t _faultyMessages = 0;
     std::uint32_t _unhandledMessages = 0;

@@ -14,13 +14,45 @@ namespace Engine {
 
 class NetworkConnection;
 
-// Message types with a fixed meaning on the wire. Other numbers are free for custom messages (the match
-// uses 1002 and 1003).
+// Message types with a fixed meaning on the wire. Types 0 to 47 belong to the network layer (handlers for
+// them cannot be registered); other numbers are free for custom messages (the match uses 1002 and 1003).
 namespace MessageTypes {
-// A call to all clients: operation id (packed), target network id (packed), then the arguments.
+// Server to client: an object is gone (packed net id).
+inline constexpr std::uint16_t ObjectDestroy = 1;
+// A call to clients: operation id (packed), target network id (packed), then the arguments.
 inline constexpr std::uint16_t Rpc = 2;
+// Server to client: a new object from a template (net id, template path, position, rotation, full state).
+inline constexpr std::uint16_t ObjectSpawn = 3;
+// Server to client: the object is the client's player (net id, player controller id).
+inline constexpr std::uint16_t Owner = 4;
 // A command from a client to the server, framed like Rpc.
 inline constexpr std::uint16_t Command = 5;
+// Server to client: a networked event, framed like Rpc.
+inline constexpr std::uint16_t SyncEvent = 7;
+// Server to client: changed synchronised variables of one object (net id, then per component its masks).
+inline constexpr std::uint16_t UpdateVars = 8;
+// Server to client: one change of a synchronised list (net id, list id, operation, index, item).
+inline constexpr std::uint16_t SyncList = 9;
+// Server to client: a scene object gets its net id (net id, scene id, position, rotation, full state).
+inline constexpr std::uint16_t ObjectSpawnScene = 10;
+// Server to client: a ready client's initial objects begin (0) or are complete (1).
+inline constexpr std::uint16_t SpawnFinished = 12;
+// Server to client: the client gains (1) or loses (0) authority over an object (net id, flag).
+inline constexpr std::uint16_t ClientAuthority = 15;
+// Client to server: the client has loaded the scene and wants the objects.
+inline constexpr std::uint16_t Ready = 35;
+// Server to client: stop expecting objects until the next Ready (a scene change is coming).
+inline constexpr std::uint16_t NotReady = 36;
+// Client to server: asks for a player object (player controller id).
+inline constexpr std::uint16_t AddPlayer = 37;
+// Server to client: load the scene (its name).
+inline constexpr std::uint16_t Scene = 39;
+// The highest type the layer keeps for itself.
+inline constexpr std::uint16_t Highest = 47;
+
+constexpr bool IsReserved(std::uint16_t messageType) {
+    return messageType <= Highest;
+}
 } // namespace MessageTypes
 
 // A message body with its own wire form.

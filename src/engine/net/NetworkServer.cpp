@@ -6,8 +6,27 @@
 
 namespace Engine {
 
+NetworkServer::NetworkServer() {
+    RegisterSystemHandlers();
+}
+
 NetworkServer::~NetworkServer() {
     Shutdown();
+}
+
+void NetworkServer::RegisterHandler(std::uint16_t messageType, NetworkMessageDelegate handler) {
+    if (MessageTypes::IsReserved(messageType)) {
+        Log::Error("NetworkServer: message type " + std::to_string(messageType) +
+                   " belongs to the network layer; no handler can be registered for it");
+        return;
+    }
+    _handlers.Register(messageType, std::move(handler));
+}
+
+void NetworkServer::UnregisterHandler(std::uint16_t messageType) {
+    if (!MessageTypes::IsReserved(messageType)) {
+        _handlers.Unregister(messageType);
+    }
 }
 
 NetworkError NetworkServer::Listen(std::unique_ptr<ITransport> transport, std::uint16_t port) {
@@ -31,7 +50,9 @@ std::uint16_t NetworkServer::ListenPort(std::size_t index) const {
 
 void NetworkServer::Shutdown() {
     ++_generation;
+    DropObjects();
     for (const auto& connection : _connections) {
+        Release(connection);
         connection->Detach(NetworkError::Ok);
     }
     _connections.clear();
@@ -56,6 +77,7 @@ void NetworkServer::Update() {
     if (generation != _generation) {
         return;
     }
+    SendDirtyObjects();
     for (const auto& transport : _transports) {
         transport->Flush();
     }
@@ -91,6 +113,7 @@ void NetworkServer::HandleEvent(ITransport& transport, TransportEvent& event) {
         std::shared_ptr<NetworkConnection> connection = it->second;
         connection->Detach(event.Error);
         Remove(connection);
+        Release(connection);
         if (_onDisconnected) {
             _onDisconnected(connection);
         }
@@ -113,6 +136,7 @@ void NetworkServer::ReportLocalDisconnects() {
     }
     for (const auto& connection : closed) {
         Remove(connection);
+        Release(connection);
     }
     std::uint64_t generation = _generation;
     for (const auto& connection : closed) {
@@ -138,6 +162,20 @@ NetworkError NetworkServer::SendToAll(std::uint16_t messageType, std::span<const
     writer.WriteBytes(payload);
     writer.FinishMessage();
     return SendWriterToAll(writer, channel);
+}
+
+NetworkError NetworkServer::SendWriterToReady(const NetworkWriter& writer, std::uint8_t channel) {
+    NetworkError first = NetworkError::Ok;
+    for (const auto& connection : _connections) {
+        if (!connection->IsConnected() || !connection->IsReady()) {
+            continue;
+        }
+        NetworkError error = connection->SendWriter(writer, channel);
+        if (first == NetworkError::Ok) {
+            first = error;
+        }
+    }
+    return first;
 }
 
 NetworkError NetworkServer::SendWriterToAll(const NetworkWriter& writer, std::uint8_t channel) {

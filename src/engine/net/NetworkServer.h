@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "engine/net/NetworkConnection.h"
 #include "engine/net/NetworkMessage.h"
 #include "engine/net/Transport.h"
@@ -14,15 +15,27 @@
 
 namespace Engine {
 
+class GameObject;
+class NetworkClient;
+class NetworkIdentity;
+
 // The server end: accepts connections on one or more transports (a local host listens on UDP for remote
 // clients and on the loopback for its own client), keeps them in accept order, and dispatches their
 // messages through one handler table. Update polls every transport; call it once per frame. A handler may
 // disconnect connections or shut the server down; it must not destroy the server. Main thread only.
+//
+// It is also the authority over the networked objects: it spawns them (from network templates, or scene
+// objects by scene id), gives each a net id, sends every ready client each object with its full state (a
+// client that becomes ready later gets all of them), sends changed synchronised state once per Update,
+// runs the commands that arrive from the connection with authority over their object, and keeps one player
+// object per connection. A lost connection loses its authority over objects at once; its player object
+// stays until DestroyPlayersForConnection (the connection manager's disconnect handling) removes it.
 class NetworkServer {
 public:
     using ConnectionHandler = std::function<void(const std::shared_ptr<NetworkConnection>&)>;
+    using AddPlayerHandler = std::function<void(const std::shared_ptr<NetworkConnection>&, std::int16_t)>;
 
-    NetworkServer() = default;
+    NetworkServer();
     ~NetworkServer();
     NetworkServer(const NetworkServer&) = delete;
     NetworkServer& operator=(const NetworkServer&) = delete;
@@ -32,22 +45,26 @@ public:
     // The port the index-th transport listens on, in the order Listen added them; 0 when there is none.
     std::uint16_t ListenPort(std::size_t index = 0) const;
     bool Active() const { return !_transports.empty(); }
-    // Drops every connection and transport at once, without disconnect callbacks.
+    // Drops every connection and transport at once, without disconnect callbacks, and takes every object
+    // off the network: objects made from templates are destroyed, scene objects stay (without net ids).
     void Shutdown();
 
-    // Polls every transport: accepts, dispatches messages, reports disconnects; then flushes sends.
+    // Polls every transport: accepts, dispatches messages, reports disconnects; sends the changed state of
+    // the objects; then flushes sends.
     void Update();
 
-    void RegisterHandler(std::uint16_t messageType, NetworkMessageDelegate handler) {
-        _handlers.Register(messageType, std::move(handler));
-    }
-    void UnregisterHandler(std::uint16_t messageType) { _handlers.Unregister(messageType); }
+    // Custom messages. The layer's own types (MessageTypes::IsReserved) are refused (logged).
+    void RegisterHandler(std::uint16_t messageType, NetworkMessageDelegate handler);
+    void UnregisterHandler(std::uint16_t messageType);
     const NetworkMessageHandlers& Handlers() const { return _handlers; }
 
     // Called once a connection is accepted, and once when it goes away for any reason (the peer left or fell
     // silent, it was disconnected here, or it sent too many faulty messages; LastError tells which).
     void SetConnectedHandler(ConnectionHandler handler) { _onConnected = std::move(handler); }
     void SetDisconnectedHandler(ConnectionHandler handler) { _onDisconnected = std::move(handler); }
+    // Called when a client asks for a player object (with its player controller id); without a handler the
+    // request is logged and dropped.
+    void SetAddPlayerHandler(AddPlayerHandler handler) { _onAddPlayer = std::move(handler); }
 
     // Live connections, in accept order.
     const std::vector<std::shared_ptr<NetworkConnection>>& Connections() const { return _connections; }
@@ -66,15 +83,73 @@ public:
         return SendWriterToAll(writer, channel);
     }
     NetworkError SendWriterToAll(const NetworkWriter& writer, std::uint8_t channel = Channels::DefaultReliable);
+    // To the connections that are ready for objects.
+    NetworkError SendWriterToReady(const NetworkWriter& writer, std::uint8_t channel = Channels::DefaultReliable);
 
     void DisconnectAll();
 
+    // Objects.
+
+    // Puts the object on the network: gives it a net id, runs OnStartServer, and sends it to every ready
+    // client. It needs a NetworkIdentity and a network template path or a scene id; false (logged)
+    // otherwise, when the server is not active, or when another peer of the process holds the object.
+    // Spawning an object already spawned here does nothing.
+    bool Spawn(GameObject& object);
+    // Spawns every scene object (a NetworkIdentity with a scene id) of the loaded scenes that no peer of
+    // the process holds yet, activating inactive ones, in scene id order.
+    void SpawnObjects();
+    // Takes the object off the network (clients destroy their copies) and destroys it.
+    void Destroy(GameObject& object);
+    // Takes the object off the network but keeps it here.
+    void UnSpawn(GameObject& object);
+    NetworkIdentity* FindIdentity(std::uint32_t netId) const;
+    GameObject* FindLocalObject(std::uint32_t netId) const;
+    // The spawned objects by net id.
+    std::vector<NetworkIdentity*> Objects() const;
+
+    // Ready connections receive objects; becoming ready sends them every spawned object.
+    void SetClientReady(const std::shared_ptr<NetworkConnection>& connection);
+    // Tells the client to stop expecting objects (before a scene change).
+    void SetClientNotReady(const std::shared_ptr<NetworkConnection>& connection);
+    void SetAllClientsNotReady();
+
+    // Makes the object the connection's player: the connection gets authority over it, the object is
+    // spawned (when it is not yet) and its client learns that it is its local player. One player per
+    // connection: false (logged) when the connection has one, or is not one of this server's.
+    bool AddPlayerForConnection(const std::shared_ptr<NetworkConnection>& connection, GameObject& player,
+                                std::int16_t playerControllerId);
+    // Destroys the connection's player object, if any.
+    void DestroyPlayersForConnection(const std::shared_ptr<NetworkConnection>& connection);
+
+    // Set while a host's own client is connected to this server.
+    NetworkClient* LocalClient() const { return _localClient; }
+    bool HasLocalClient() const;
+
 private:
+    friend class NetworkClient;
+    friend class NetworkIdentity;
     using Key = std::pair<const ITransport*, TransportConnectionId>;
 
+    void RegisterSystemHandlers();
     void HandleEvent(ITransport& transport, TransportEvent& event);
     void Remove(const std::shared_ptr<NetworkConnection>& connection);
     void ReportLocalDisconnects();
+    bool Owns(const std::shared_ptr<NetworkConnection>& connection) const;
+    // A connection that is gone: not ready, and it loses its authority over objects.
+    void Release(const std::shared_ptr<NetworkConnection>& connection);
+
+    void HandleReady(NetworkMessage& message);
+    void HandleAddPlayer(NetworkMessage& message);
+    void HandleCommand(NetworkMessage& message);
+    void HandleWrongSide(NetworkMessage& message);
+
+    void SendSpawn(NetworkIdentity& identity, const std::shared_ptr<NetworkConnection>& connection);
+    void SendAuthority(NetworkIdentity& identity, const std::shared_ptr<NetworkConnection>& connection, bool authority);
+    void SendDirtyObjects();
+    void TakeOffNetwork(NetworkIdentity& identity, bool destroy);
+    // The object is being destroyed: it leaves the network without being destroyed again.
+    void OnIdentityDestroyed(NetworkIdentity& identity);
+    void DropObjects();
 
     NetworkMessageHandlers _handlers;
     std::vector<std::unique_ptr<ITransport>> _transports;
@@ -82,9 +157,14 @@ private:
     std::map<Key, std::shared_ptr<NetworkConnection>> _byTransport;
     ConnectionHandler _onConnected;
     ConnectionHandler _onDisconnected;
+    AddPlayerHandler _onAddPlayer;
     int _nextConnectionId = 1;
     // Bumped by Shutdown, so an update loop notices that a handler shut the server down.
     std::uint64_t _generation = 0;
+
+    std::map<std::uint32_t, Ref<NetworkIdentity>> _objects;
+    std::uint32_t _nextNetId = 1;
+    NetworkClient* _localClient = nullptr;
 };
 
 } // namespace Engine

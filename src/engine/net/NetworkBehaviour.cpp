@@ -1,0 +1,386 @@
+#include "engine/net/NetworkBehaviour.h"
+
+#include "engine/log/Log.h"
+#include "engine/net/NetworkClient.h"
+#include "engine/net/NetworkConnection.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/net/NetworkServer.h"
+
+#include <exception>
+
+namespace Engine {
+
+void LogServerOnly(std::string_view signature) {
+    Log::Warning("[Server] function '" + std::string(signature) + "' called on client");
+}
+
+void LogClientOnly(std::string_view signature) {
+    Log::Warning("[Client] function '" + std::string(signature) + "' called on server");
+}
+
+const NetworkClass& NetworkBehaviour::StaticNetworkClass() {
+    static const NetworkClass table("NetworkBehaviour", nullptr, {});
+    return table;
+}
+
+NetworkIdentity* NetworkBehaviour::netIdentity() const {
+    if (NetworkIdentity* identity = _identity.Get()) {
+        return identity;
+    }
+    _identity = GetComponent<NetworkIdentity>();
+    return _identity.Get();
+}
+
+std::uint32_t NetworkBehaviour::netId() const {
+    NetworkIdentity* identity = netIdentity();
+    return identity ? identity->netId() : 0;
+}
+
+bool NetworkBehaviour::isServer() const {
+    NetworkIdentity* identity = netIdentity();
+    return identity && identity->isServer();
+}
+
+bool NetworkBehaviour::isClient() const {
+    NetworkIdentity* identity = netIdentity();
+    return identity && identity->isClient();
+}
+
+bool NetworkBehaviour::hasAuthority() const {
+    NetworkIdentity* identity = netIdentity();
+    return identity && identity->hasAuthority();
+}
+
+bool NetworkBehaviour::isLocalPlayer() const {
+    NetworkIdentity* identity = netIdentity();
+    return identity && identity->isLocalPlayer();
+}
+
+std::int16_t NetworkBehaviour::playerControllerId() const {
+    NetworkIdentity* identity = netIdentity();
+    return identity ? identity->playerControllerId() : -1;
+}
+
+std::shared_ptr<NetworkConnection> NetworkBehaviour::connectionToServer() const {
+    NetworkIdentity* identity = netIdentity();
+    return identity ? identity->connectionToServer() : nullptr;
+}
+
+std::shared_ptr<NetworkConnection> NetworkBehaviour::connectionToClient() const {
+    NetworkIdentity* identity = netIdentity();
+    return identity ? identity->connectionToClient() : nullptr;
+}
+
+void NetworkBehaviour::Bind(NetworkIdentity& identity) {
+    _identity = &identity;
+    if (_bound) {
+        return;
+    }
+    _bound = true;
+    const NetworkClass& table = GetNetworkClass();
+    _dirtyMasks.assign(table.Chain().size(), 0);
+    for (const NetworkClass* level : table.Chain()) {
+        for (const NetworkSyncVarEntry& entry : level->SyncVars()) {
+            entry.Bind(*this, entry);
+        }
+        for (const NetworkOperation& operation : level->Operations()) {
+            if (operation.Bind) {
+                operation.Bind(*this, operation);
+            }
+        }
+    }
+}
+
+bool NetworkBehaviour::OnSerialize(NetworkWriter& writer, bool initialState) const {
+    bool wrote = false;
+    for (const NetworkClass* level : GetNetworkClass().Chain()) {
+        if (!level->HasSyncVars()) {
+            continue;
+        }
+        if (initialState) {
+            for (const NetworkSyncVarEntry& entry : level->SyncVars()) {
+                entry.Write(*this, writer);
+            }
+            wrote = true;
+            continue;
+        }
+        std::uint32_t mask = DirtyMask(level->Depth());
+        writer.WritePackedUInt32(mask);
+        for (const NetworkSyncVarEntry& entry : level->SyncVars()) {
+            if (mask & (1u << entry.Bit)) {
+                entry.Write(*this, writer);
+                wrote = true;
+            }
+        }
+    }
+    return wrote;
+}
+
+namespace {
+
+// The mask of an update level; bits beyond the level's variables are malformed.
+std::uint32_t ReadMask(NetworkReader& reader, const NetworkClass& level) {
+    std::uint32_t mask = reader.ReadPackedUInt32();
+    std::size_t count = level.SyncVars().size();
+    std::uint32_t valid = count >= 32 ? 0xFFFFFFFFu : (1u << count) - 1u;
+    if (reader.Ok() && (mask & ~valid) != 0) {
+        reader.Fail(ReadError::Malformed);
+        return 0;
+    }
+    return reader.Ok() ? mask : 0;
+}
+
+} // namespace
+
+void NetworkBehaviour::OnDeserialize(NetworkReader& reader, bool initialState) {
+    for (const NetworkClass* level : GetNetworkClass().Chain()) {
+        if (!level->HasSyncVars()) {
+            continue;
+        }
+        std::uint32_t mask = initialState ? 0xFFFFFFFFu : ReadMask(reader, *level);
+        for (const NetworkSyncVarEntry& entry : level->SyncVars()) {
+            if (!reader.Ok()) {
+                return;
+            }
+            if (mask & (1u << entry.Bit)) {
+                entry.Read(*this, reader, initialState);
+            }
+        }
+    }
+}
+
+void NetworkBehaviour::SkipState(NetworkReader& reader, bool initialState) const {
+    for (const NetworkClass* level : GetNetworkClass().Chain()) {
+        if (!level->HasSyncVars()) {
+            continue;
+        }
+        std::uint32_t mask = initialState ? 0xFFFFFFFFu : ReadMask(reader, *level);
+        for (const NetworkSyncVarEntry& entry : level->SyncVars()) {
+            if (!reader.Ok()) {
+                return;
+            }
+            if (mask & (1u << entry.Bit)) {
+                entry.Skip(reader);
+            }
+        }
+    }
+}
+
+void NetworkBehaviour::WriteEmptyUpdate(NetworkWriter& writer) const {
+    for (const NetworkClass* level : GetNetworkClass().Chain()) {
+        if (level->HasSyncVars()) {
+            writer.WritePackedUInt32(0);
+        }
+    }
+}
+
+std::uint32_t NetworkBehaviour::DirtyMask(std::uint8_t level) const {
+    return level < _dirtyMasks.size() ? _dirtyMasks[level] : 0;
+}
+
+bool NetworkBehaviour::IsDirty() const {
+    for (std::uint32_t mask : _dirtyMasks) {
+        if (mask != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void NetworkBehaviour::ClearAllDirtyBits() {
+    std::fill(_dirtyMasks.begin(), _dirtyMasks.end(), 0u);
+}
+
+bool NetworkBehaviour::Guard(const MemberKey& key, bool serverSide) const {
+    if (serverSide ? isServer() : isClient()) {
+        return true;
+    }
+    const NetworkGuard* guard = GetNetworkClass().FindGuard(key);
+    std::string signature =
+        guard ? guard->Signature : GetNetworkClass().Name() + "::<an operation its table does not declare>";
+    if (guard && guard->ServerOnly != serverSide) {
+        Log::Error("NetworkBehaviour " + GetNetworkClass().Name() + ": '" + signature +
+                   "' is declared for the other side");
+    }
+    if (serverSide) {
+        LogServerOnly(signature);
+    } else {
+        LogClientOnly(signature);
+    }
+    return false;
+}
+
+const NetworkOperation* NetworkBehaviour::FindDeclared(const MemberKey& key, NetworkOperationKind kind) const {
+    const NetworkClass& table = GetNetworkClass();
+    const NetworkOperation* operation = table.FindOperation(key);
+    if (!operation || operation->Kind != kind) {
+        Log::Error("NetworkBehaviour " + table.Name() + ": the method is not declared as a " +
+                   std::string(ToString(kind)) + " in its network table");
+        return nullptr;
+    }
+    return operation;
+}
+
+namespace Detail {
+
+namespace {
+
+void LogHookFailure(const NetworkSyncVarEntry& entry, const char* what) {
+    Log::Write(LogLevel::Exception, "The change hook of " + entry.Name + " threw: " + what);
+}
+
+void CallHook(NetworkBehaviour& behaviour, const NetworkSyncVarEntry& entry, const void* value) {
+    try {
+        entry.Hook(behaviour, value);
+    } catch (const std::exception& e) {
+        LogHookFailure(entry, e.what());
+    } catch (...) {
+        LogHookFailure(entry, "unknown exception");
+    }
+}
+
+// The server of this object has its own client in the process (a host).
+bool OnHost(const NetworkBehaviour& behaviour) {
+    NetworkIdentity* identity = behaviour.netIdentity();
+    return identity && identity->server() && identity->server()->HasLocalClient();
+}
+
+} // namespace
+
+bool HostHookDue(const NetworkBehaviour& owner, const NetworkSyncVarEntry& entry) {
+    return entry.Hook && !owner._hookGuard && OnHost(owner);
+}
+
+void RunHostHook(NetworkBehaviour& owner, const NetworkSyncVarEntry& entry, const void* value) {
+    owner._hookGuard = true;
+    CallHook(owner, entry, value);
+    owner._hookGuard = false;
+}
+
+void MarkDirty(NetworkBehaviour& owner, const NetworkSyncVarEntry& entry) {
+    if (owner.isServer() && entry.Level < owner._dirtyMasks.size()) {
+        owner._dirtyMasks[entry.Level] |= 1u << entry.Bit;
+    }
+}
+
+void RunClientHook(NetworkBehaviour& behaviour, const NetworkSyncVarEntry& entry, const void* value) {
+    CallHook(behaviour, entry, value);
+}
+
+bool SyncListIsServer(const NetworkBehaviour& owner) {
+    return owner.isServer();
+}
+
+std::uint32_t SyncListNetId(const NetworkBehaviour& owner) {
+    return owner.netId();
+}
+
+void SendSyncListChange(NetworkBehaviour& owner, const NetworkSyncVarEntry& entry, const NetworkWriter& message) {
+    MarkDirty(owner, entry);
+    NetworkIdentity* identity = owner.netIdentity();
+    if (!identity || !identity->server()) {
+        return;
+    }
+    // List changes must arrive complete and in order: an unreliable channel would lose or drop them.
+    std::uint8_t channel = owner.GetNetworkChannel();
+    if (channel == Channels::DefaultUnreliable) {
+        channel = Channels::DefaultReliable;
+    }
+    identity->server()->SendWriterToReady(message, channel);
+}
+
+bool SyncEventCanSend(const NetworkBehaviour& owner, const NetworkOperation& operation) {
+    if (owner.isServer()) {
+        return true;
+    }
+    Log::Error("SyncEvent Function " + operation.Name + " called on client.");
+    return false;
+}
+
+std::uint32_t SyncEventNetId(const NetworkBehaviour& owner) {
+    return owner.netId();
+}
+
+void SendSyncEvent(NetworkBehaviour& owner, const NetworkOperation& operation, const NetworkWriter& message) {
+    if (NetworkIdentity* identity = owner.netIdentity(); identity && identity->server()) {
+        identity->server()->SendWriterToReady(message, operation.Channel);
+    }
+}
+
+void LogSyncEventUnbound() {
+    Log::Error("SyncEvent raised on an object that has never been on the network");
+}
+
+void LogHandlerException(const NetworkOperation& operation, std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        Log::Write(LogLevel::Exception, "A handler of the event " + operation.Name + " threw: " + e.what());
+    } catch (...) {
+        Log::Write(LogLevel::Exception, "A handler of the event " + operation.Name + " threw");
+    }
+}
+
+SendVerdict CheckCommand(const NetworkBehaviour& behaviour, const NetworkOperation& operation) {
+    NetworkIdentity* identity = behaviour.netIdentity();
+    bool host = OnHost(behaviour);
+    if (!identity || (!identity->isClient() && !host)) {
+        Log::Error("Command function " + operation.Name + " called on server.");
+        return SendVerdict::Refused;
+    }
+    if (identity->isServer()) {
+        return SendVerdict::RunHere;
+    }
+    if (!identity->hasAuthority()) {
+        Log::Warning("Command " + operation.Name + " not sent: this client has no authority over '" + identity->name() +
+                     "' (net id " + std::to_string(identity->netId()) + ")");
+        return SendVerdict::Refused;
+    }
+    return SendVerdict::Send;
+}
+
+bool CheckRpc(const NetworkBehaviour& behaviour, const NetworkOperation& operation) {
+    if (behaviour.isServer()) {
+        return true;
+    }
+    Log::Error("RPC Function " + operation.Name + " called on client.");
+    return false;
+}
+
+bool CheckTargetRpc(const NetworkBehaviour& behaviour, const NetworkOperation& operation,
+                    const std::shared_ptr<NetworkConnection>& target) {
+    if (!behaviour.isServer()) {
+        Log::Error("TargetRPC Function " + operation.Name + " called on client.");
+        return false;
+    }
+    if (!target) {
+        Log::Error("TargetRPC Function " + operation.Name + " called without a connection");
+        return false;
+    }
+    if (target->IsConnectionToServer()) {
+        Log::Error("TargetRPC Function " + operation.Name + " called on connection to server");
+        return false;
+    }
+    return true;
+}
+
+void SendCommandMessage(NetworkBehaviour& behaviour, const NetworkOperation& operation, const NetworkWriter& message) {
+    if (std::shared_ptr<NetworkConnection> connection = behaviour.connectionToServer()) {
+        connection->SendWriter(message, operation.Channel);
+    }
+}
+
+void SendRpcMessage(NetworkBehaviour& behaviour, const NetworkOperation& operation, const NetworkWriter& message) {
+    if (NetworkIdentity* identity = behaviour.netIdentity(); identity && identity->server()) {
+        identity->server()->SendWriterToReady(message, operation.Channel);
+    }
+}
+
+void SendTargetRpcMessage(const std::shared_ptr<NetworkConnection>& target, const NetworkOperation& operation,
+                          const NetworkWriter& message) {
+    target->SendWriter(message, operation.Channel);
+}
+
+} // namespace Detail
+
+} // namespace Engine

@@ -1,0 +1,222 @@
+#include "engine/net/NetworkIdentity.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/log/Log.h"
+#include "engine/net/NetworkBehaviour.h"
+#include "engine/net/NetworkClient.h"
+#include "engine/net/NetworkConnection.h"
+#include "engine/net/NetworkServer.h"
+
+#include <exception>
+#include <typeinfo>
+
+namespace Engine {
+
+bool RegisterNetworkTemplate(std::string path, ObjectTemplates::Builder builder) {
+    if (!builder) {
+        return ObjectTemplates::Register(std::move(path), nullptr); // refused, logged
+    }
+    std::string assetId = path;
+    return ObjectTemplates::Register(std::move(path),
+                                     [assetId = std::move(assetId), builder = std::move(builder)](GameObject& root) {
+                                         builder(root);
+                                         NetworkIdentity* identity = root.GetComponent<NetworkIdentity>();
+                                         if (!identity) {
+                                             identity = root.AddComponent<NetworkIdentity>();
+                                         }
+                                         if (identity) {
+                                             identity->SetAssetId(assetId);
+                                         }
+                                     });
+}
+
+void NetworkIdentity::SetSceneId(std::uint32_t sceneId) {
+    if (_server || _client || _sceneClaim) {
+        Log::Error("NetworkIdentity '" + name() + "': the scene id cannot change while the object is on the network");
+        return;
+    }
+    _sceneId = sceneId;
+}
+
+void NetworkIdentity::SetAssetId(std::string path) {
+    if (_server || _client) {
+        Log::Error("NetworkIdentity '" + name() +
+                   "': the template path cannot change while the object is on the network");
+        return;
+    }
+    _assetId = std::move(path);
+}
+
+std::shared_ptr<NetworkConnection> NetworkIdentity::connectionToServer() const {
+    return _client ? _client->Connection() : nullptr;
+}
+
+std::vector<NetworkBehaviour*> NetworkIdentity::NetworkBehaviours() const {
+    std::vector<NetworkBehaviour*> result;
+    result.reserve(_behaviours.size());
+    for (const Ref<NetworkBehaviour>& behaviour : _behaviours) {
+        if (NetworkBehaviour* live = behaviour.Get()) {
+            result.push_back(live);
+        }
+    }
+    return result;
+}
+
+bool NetworkIdentity::AssignClientAuthority(const std::shared_ptr<NetworkConnection>& connection) {
+    std::string what = "NetworkIdentity '" + name() + "': AssignClientAuthority refused: ";
+    if (!_server) {
+        Log::Error(what + "it can only be called on the server for spawned objects");
+        return false;
+    }
+    if (!connection || !_server->Owns(connection) || !connection->IsConnected()) {
+        Log::Error(what + "the connection is not a live connection of this server");
+        return false;
+    }
+    if (_authorityOwner == connection) {
+        return true;
+    }
+    if (_authorityOwner) {
+        Log::Error(what + "connection " + std::to_string(_authorityOwner->ConnectionId()) +
+                   " has authority; use RemoveClientAuthority first");
+        return false;
+    }
+    if (_playerConnection) {
+        Log::Error(what + "it is the player of connection " + std::to_string(_playerConnection->ConnectionId()));
+        return false;
+    }
+    _authorityOwner = connection;
+    connection->_ownedObjects.insert(_netId);
+    _server->SendAuthority(*this, connection, true);
+    return true;
+}
+
+bool NetworkIdentity::RemoveClientAuthority(const std::shared_ptr<NetworkConnection>& connection) {
+    std::string what = "NetworkIdentity '" + name() + "': RemoveClientAuthority refused: ";
+    if (!_server) {
+        Log::Error(what + "it can only be called on the server for spawned objects");
+        return false;
+    }
+    if (!connection || _authorityOwner != connection) {
+        Log::Error(what + "the connection has no authority over the object");
+        return false;
+    }
+    if (_playerConnection == connection) {
+        Log::Error(what + "a connection keeps the authority over its own player");
+        return false;
+    }
+    _authorityOwner.reset();
+    connection->_ownedObjects.erase(_netId);
+    _server->SendAuthority(*this, connection, false);
+    return true;
+}
+
+void NetworkIdentity::OnDestroy() {
+    if (_server) {
+        _server->OnIdentityDestroyed(*this);
+    }
+    if (_client) {
+        _client->OnIdentityDestroyed(*this);
+    }
+    if (_sceneClaim) {
+        _sceneClaim->ForgetSceneObject(*this);
+    }
+}
+
+void NetworkIdentity::Gather() {
+    if (_gathered) {
+        return;
+    }
+    _gathered = true;
+    for (NetworkBehaviour* behaviour : gameObject().GetComponents<NetworkBehaviour>()) {
+        _behaviours.emplace_back(behaviour);
+        behaviour->Bind(*this);
+    }
+}
+
+void NetworkIdentity::ForEachBehaviour(const std::function<void(NetworkBehaviour&)>& call, const char* what) const {
+    for (NetworkBehaviour* behaviour : NetworkBehaviours()) {
+        try {
+            call(*behaviour);
+        } catch (const std::exception& e) {
+            Log::Write(LogLevel::Exception, "NetworkIdentity '" + name() + "': " + what + " threw: " + e.what());
+        } catch (...) {
+            Log::Write(LogLevel::Exception, "NetworkIdentity '" + name() + "': " + what + " threw");
+        }
+    }
+}
+
+void NetworkIdentity::CallStartServer() {
+    ForEachBehaviour([](NetworkBehaviour& b) { b.OnStartServer(); }, "OnStartServer");
+}
+
+void NetworkIdentity::CallStartClient() {
+    if (_clientStarted || !_client) {
+        return;
+    }
+    _clientStarted = true;
+    ForEachBehaviour([](NetworkBehaviour& b) { b.PreStartClient(); }, "PreStartClient");
+    ForEachBehaviour([](NetworkBehaviour& b) { b.OnStartClient(); }, "OnStartClient");
+    if (_clientAuthority) {
+        ForEachBehaviour([](NetworkBehaviour& b) { b.OnStartAuthority(); }, "OnStartAuthority");
+    }
+    if (_isLocalPlayer) {
+        ForEachBehaviour([](NetworkBehaviour& b) { b.OnStartLocalPlayer(); }, "OnStartLocalPlayer");
+    }
+}
+
+void NetworkIdentity::CallNetworkDestroy() {
+    ForEachBehaviour([](NetworkBehaviour& b) { b.OnNetworkDestroy(); }, "OnNetworkDestroy");
+}
+
+void NetworkIdentity::SetClientAuthority(bool authority) {
+    if (_clientAuthority == authority) {
+        return;
+    }
+    _clientAuthority = authority;
+    if (_clientStarted) {
+        if (authority) {
+            ForEachBehaviour([](NetworkBehaviour& b) { b.OnStartAuthority(); }, "OnStartAuthority");
+        } else {
+            ForEachBehaviour([](NetworkBehaviour& b) { b.OnStopAuthority(); }, "OnStopAuthority");
+        }
+    }
+}
+
+void NetworkIdentity::SetLocalPlayer(std::int16_t playerControllerId) {
+    bool wasLocal = _isLocalPlayer;
+    _isLocalPlayer = true;
+    _playerControllerId = playerControllerId;
+    bool hadAuthority = _clientAuthority;
+    _clientAuthority = true;
+    if (_clientStarted) {
+        if (!hadAuthority) {
+            ForEachBehaviour([](NetworkBehaviour& b) { b.OnStartAuthority(); }, "OnStartAuthority");
+        }
+        if (!wasLocal) {
+            ForEachBehaviour([](NetworkBehaviour& b) { b.OnStartLocalPlayer(); }, "OnStartLocalPlayer");
+        }
+    }
+}
+
+void NetworkIdentity::ResetServerSide() {
+    _server = nullptr;
+    _authorityOwner.reset();
+    _playerConnection.reset();
+    if (!_client) {
+        _netId = 0;
+        _playerControllerId = -1;
+    }
+}
+
+void NetworkIdentity::ResetClientSide() {
+    _client = nullptr;
+    _clientAuthority = false;
+    _isLocalPlayer = false;
+    _clientStarted = false;
+    if (!_server) {
+        _netId = 0;
+        _playerControllerId = -1;
+    }
+}
+
+} // namespace Engine

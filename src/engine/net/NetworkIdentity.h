@@ -1,0 +1,112 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/ObjectTemplates.h"
+#include "engine/core/Ref.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class NetworkBehaviour;
+class NetworkClient;
+class NetworkConnection;
+class NetworkServer;
+
+// Registers an object template for the network: the builder runs, the root gets a NetworkIdentity when it
+// has none, and the identity keeps the path, which spawn messages carry so that a client builds the same
+// template. A client builds only templates registered with its NetworkClient::RegisterTemplate.
+bool RegisterNetworkTemplate(std::string path, ObjectTemplates::Builder builder);
+
+// The network identity of an object: its net id, the same on the server and every client, and its roles
+// on this peer. One process may hold several peers (a server and clients in tests, a host): each copy of an
+// object belongs to one server or one client, except on a host, where the server's object is also the
+// host client's. The networked components are the object's own NetworkBehaviours.
+//
+// A scene object has a scene id, the same on every peer, given before the scene's objects are spawned; an
+// object made from a template has the template's path.
+class NetworkIdentity final : public Component {
+public:
+    NetworkIdentity() = default;
+
+    std::uint32_t netId() const { return _netId; }
+    std::uint32_t sceneId() const { return _sceneId; }
+    // Refused (logged) once the object is on the network.
+    void SetSceneId(std::uint32_t sceneId);
+    const std::string& assetId() const { return _assetId; }
+    void SetAssetId(std::string path);
+
+    // Spawned by a server of this process; held by a client of this process.
+    bool isServer() const { return _server != nullptr; }
+    bool isClient() const { return _client != nullptr; }
+    // On the server: no client has authority over the object. On a client: the server gave this client
+    // authority (its player, or AssignClientAuthority). A host has it either way.
+    bool hasAuthority() const { return (_server != nullptr && !_authorityOwner) || _clientAuthority; }
+    // The client's own player object.
+    bool isLocalPlayer() const { return _isLocalPlayer; }
+    std::int16_t playerControllerId() const { return _playerControllerId; }
+
+    NetworkServer* server() const { return _server; }
+    NetworkClient* client() const { return _client; }
+    // Client side: the connection to the server.
+    std::shared_ptr<NetworkConnection> connectionToServer() const;
+    // Server side: the connection whose player this object is.
+    const std::shared_ptr<NetworkConnection>& connectionToClient() const { return _playerConnection; }
+    // Server side: the client connection with authority over the object (its player's included), or null.
+    const std::shared_ptr<NetworkConnection>& clientAuthorityOwner() const { return _authorityOwner; }
+
+    // Server only: gives the connection authority over the object, telling its client. Refused (logged,
+    // false) for an object that is not spawned here, a connection of another server, an object another
+    // connection owns (withdraw that first) and another connection's player.
+    bool AssignClientAuthority(const std::shared_ptr<NetworkConnection>& connection);
+    // Server only: withdraws the connection's authority; refused (logged, false) unless it holds it.
+    bool RemoveClientAuthority(const std::shared_ptr<NetworkConnection>& connection);
+
+    // The networked components, in component order, once the object has been on the network.
+    std::vector<NetworkBehaviour*> NetworkBehaviours() const;
+
+protected:
+    void OnDestroy() override;
+
+private:
+    friend class NetworkServer;
+    friend class NetworkClient;
+
+    // Gathers and binds the networked components, once.
+    void Gather();
+    void ForEachBehaviour(const std::function<void(NetworkBehaviour&)>& call, const char* what) const;
+    void CallStartServer();
+    // PreStartClient and OnStartClient, then the authority and local-player callbacks that apply.
+    void CallStartClient();
+    void CallNetworkDestroy();
+    // Client side: authority given or withdrawn by the server.
+    void SetClientAuthority(bool authority);
+    void SetLocalPlayer(std::int16_t playerControllerId);
+    void ResetServerSide();
+    void ResetClientSide();
+
+    std::uint32_t _netId = 0;
+    std::uint32_t _sceneId = 0;
+    std::string _assetId;
+    std::vector<Ref<NetworkBehaviour>> _behaviours;
+    bool _gathered = false;
+
+    // Server side.
+    NetworkServer* _server = nullptr;
+    std::shared_ptr<NetworkConnection> _authorityOwner;
+    std::shared_ptr<NetworkConnection> _playerConnection;
+
+    // Client side.
+    NetworkClient* _client = nullptr;
+    NetworkClient* _sceneClaim = nullptr; // a client that holds this scene object for its spawn
+    bool _clientAuthority = false;
+    bool _isLocalPlayer = false;
+    bool _clientStarted = false;
+    std::int16_t _playerControllerId = -1;
+};
+
+} // namespace Engine

@@ -1,0 +1,521 @@
+// The object half of NetworkServer: spawning, ready clients, player objects, state updates and commands.
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/log/Log.h"
+#include "engine/net/NetworkBehaviour.h"
+#include "engine/net/NetworkClient.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/net/NetworkServer.h"
+#include "engine/time/Time.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+namespace Engine {
+
+namespace {
+
+std::string Describe(const NetworkIdentity& identity) {
+    return "'" + identity.name() + "' (net id " + std::to_string(identity.netId()) + ")";
+}
+
+std::string HexId(std::uint32_t id) {
+    char text[16];
+    std::snprintf(text, sizeof(text), "0x%08X", id);
+    return text;
+}
+
+// The operation with the id on one of the object's components, and that component.
+const NetworkOperation* FindOperation(const NetworkIdentity& identity, std::uint32_t id, NetworkBehaviour*& target) {
+    for (NetworkBehaviour* behaviour : identity.NetworkBehaviours()) {
+        if (const NetworkOperation* operation = behaviour->GetNetworkClass().FindOperation(id)) {
+            target = behaviour;
+            return operation;
+        }
+    }
+    target = nullptr;
+    return nullptr;
+}
+
+const NetworkSyncVarEntry* FindList(const NetworkIdentity& identity, std::uint32_t listId) {
+    for (NetworkBehaviour* behaviour : identity.NetworkBehaviours()) {
+        if (const NetworkSyncVarEntry* entry = behaviour->GetNetworkClass().FindList(listId)) {
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
+NetworkWriter EmptyMessage(std::uint16_t type) {
+    NetworkWriter writer;
+    writer.StartMessage(type);
+    writer.FinishMessage();
+    return writer;
+}
+
+} // namespace
+
+void NetworkServer::RegisterSystemHandlers() {
+    _handlers.Register(MessageTypes::Ready, [this](NetworkMessage& m) { HandleReady(m); });
+    _handlers.Register(MessageTypes::AddPlayer, [this](NetworkMessage& m) { HandleAddPlayer(m); });
+    _handlers.Register(MessageTypes::Command, [this](NetworkMessage& m) { HandleCommand(m); });
+    for (std::uint16_t type : {MessageTypes::Rpc, MessageTypes::SyncEvent, MessageTypes::SyncList}) {
+        _handlers.Register(type, [this](NetworkMessage& m) { HandleWrongSide(m); });
+    }
+}
+
+bool NetworkServer::Owns(const std::shared_ptr<NetworkConnection>& connection) const {
+    return connection && std::find(_connections.begin(), _connections.end(), connection) != _connections.end();
+}
+
+bool NetworkServer::HasLocalClient() const {
+    return _localClient != nullptr && _localClient->IsConnected();
+}
+
+void NetworkServer::Release(const std::shared_ptr<NetworkConnection>& connection) {
+    connection->_isReady = false;
+    for (std::uint32_t netId : connection->_ownedObjects) {
+        NetworkIdentity* identity = FindIdentity(netId);
+        if (identity && identity->_authorityOwner == connection) {
+            identity->_authorityOwner.reset();
+        }
+    }
+    connection->_ownedObjects.clear();
+}
+
+// Messages.
+
+void NetworkServer::HandleReady(NetworkMessage& message) {
+    if (!message.Reader.AtEnd()) {
+        message.Reader.Fail(ReadError::Oversized);
+        return;
+    }
+    SetClientReady(message.Connection);
+}
+
+void NetworkServer::HandleAddPlayer(NetworkMessage& message) {
+    std::uint32_t id = message.Reader.ReadPackedUInt32();
+    if (!message.Reader.Ok()) {
+        return;
+    }
+    if (!message.Reader.AtEnd() || id > 0x7FFF) {
+        message.Reader.Fail(message.Reader.AtEnd() ? ReadError::Malformed : ReadError::Oversized);
+        return;
+    }
+    const auto& connection = message.Connection;
+    if (connection->PlayerObject()) {
+        Log::Warning("NetworkServer: connection " + std::to_string(connection->ConnectionId()) +
+                     " asked for a second player; it has one");
+        return;
+    }
+    if (!_onAddPlayer) {
+        Log::Warning("NetworkServer: connection " + std::to_string(connection->ConnectionId()) +
+                     " asked for a player, but no add-player handler is set");
+        return;
+    }
+    _onAddPlayer(connection, static_cast<std::int16_t>(id));
+}
+
+void NetworkServer::HandleCommand(NetworkMessage& message) {
+    NetworkReader& reader = message.Reader;
+    std::uint32_t operationId = reader.ReadPackedUInt32();
+    std::uint32_t netId = reader.ReadPackedUInt32();
+    if (!reader.Ok()) {
+        return;
+    }
+    const auto& connection = message.Connection;
+    NetworkIdentity* identity = FindIdentity(netId);
+    if (!identity) {
+        // Commands for an object destroyed while they travelled are expected; nothing to run.
+        Log::Warning("NetworkServer: command " + HexId(operationId) + " for an unknown object (net id " +
+                     std::to_string(netId) + ") from connection " + std::to_string(connection->ConnectionId()));
+        return;
+    }
+    NetworkBehaviour* target = nullptr;
+    const NetworkOperation* operation = FindOperation(*identity, operationId, target);
+    if (!operation || operation->Kind != NetworkOperationKind::Command) {
+        Log::Warning("NetworkServer: " + Describe(*identity) + " has no command " + HexId(operationId));
+        reader.Fail(ReadError::Malformed);
+        return;
+    }
+    if (identity->_authorityOwner != connection) {
+        Log::Warning("NetworkServer: command " + operation->Name + " for " + Describe(*identity) +
+                     " refused: connection " + std::to_string(connection->ConnectionId()) +
+                     " has no authority over it");
+        return;
+    }
+    operation->Invoke(*target, reader);
+}
+
+// A client sent what only a server sends.
+void NetworkServer::HandleWrongSide(NetworkMessage& message) {
+    NetworkReader& reader = message.Reader;
+    std::uint32_t first = reader.ReadPackedUInt32();
+    std::uint32_t second = reader.ReadPackedUInt32();
+    if (!reader.Ok()) {
+        return;
+    }
+    if (message.MessageType == MessageTypes::SyncList) {
+        NetworkIdentity* identity = FindIdentity(first);
+        const NetworkSyncVarEntry* entry = identity ? FindList(*identity, second) : nullptr;
+        Log::Error("SyncList " + (entry ? entry->Name : HexId(second)) + " called on server.");
+        return;
+    }
+    NetworkIdentity* identity = FindIdentity(second);
+    NetworkBehaviour* target = nullptr;
+    const NetworkOperation* operation = identity ? FindOperation(*identity, first, target) : nullptr;
+    std::string name = operation ? operation->Name : HexId(first);
+    if (message.MessageType == MessageTypes::SyncEvent) {
+        Log::Error("SyncEvent " + name + " called on server.");
+    } else if (operation && operation->Kind == NetworkOperationKind::TargetRpc) {
+        Log::Error("TargetRPC " + name + " called on server.");
+    } else {
+        Log::Error("RPC " + name + " called on server.");
+    }
+}
+
+// Objects.
+
+NetworkIdentity* NetworkServer::FindIdentity(std::uint32_t netId) const {
+    auto it = _objects.find(netId);
+    return it == _objects.end() ? nullptr : it->second.Get();
+}
+
+GameObject* NetworkServer::FindLocalObject(std::uint32_t netId) const {
+    NetworkIdentity* identity = FindIdentity(netId);
+    return identity ? &identity->gameObject() : nullptr;
+}
+
+std::vector<NetworkIdentity*> NetworkServer::Objects() const {
+    std::vector<NetworkIdentity*> result;
+    for (const auto& [netId, identity] : _objects) {
+        if (NetworkIdentity* live = identity.Get()) {
+            result.push_back(live);
+        }
+    }
+    return result;
+}
+
+bool NetworkServer::Spawn(GameObject& object) {
+    NetworkIdentity* identity = object.GetComponent<NetworkIdentity>();
+    std::string what = "NetworkServer: cannot spawn '" + object.name() + "': ";
+    if (!identity) {
+        Log::Error(what + "it has no NetworkIdentity");
+        return false;
+    }
+    if (identity->_server == this) {
+        return true;
+    }
+    if (!Active()) {
+        Log::Error(what + "the server is not active");
+        return false;
+    }
+    if (identity->_server || identity->_client || identity->_sceneClaim) {
+        Log::Error(what + "another server or client of this process holds it");
+        return false;
+    }
+    if (identity->_sceneId == 0 && identity->_assetId.empty()) {
+        Log::Error(what + "it is neither a scene object nor made from a network template (RegisterNetworkTemplate)");
+        return false;
+    }
+    identity->Gather();
+    identity->_netId = _nextNetId++;
+    identity->_server = this;
+    _objects[identity->_netId] = identity;
+    if (identity->_playerConnection) {
+        identity->_playerConnection->_ownedObjects.insert(identity->_netId);
+    }
+    identity->CallStartServer();
+    if (identity->_server != this) {
+        return false; // OnStartServer took it off the network again
+    }
+    for (const auto& connection : std::vector(_connections)) {
+        if (connection->IsReady()) {
+            SendSpawn(*identity, connection);
+        }
+    }
+    for (NetworkBehaviour* behaviour : identity->NetworkBehaviours()) {
+        behaviour->ClearAllDirtyBits();
+    }
+    return true;
+}
+
+void NetworkServer::SpawnObjects() {
+    std::vector<NetworkIdentity*> candidates;
+    for (NetworkIdentity* identity : Object::FindObjectsOfType<NetworkIdentity>(true)) {
+        if (identity->_sceneId != 0 && !identity->_server && !identity->_client && !identity->_sceneClaim) {
+            candidates.push_back(identity);
+        }
+    }
+    std::sort(candidates.begin(), candidates.end(), [](const NetworkIdentity* a, const NetworkIdentity* b) {
+        return a->_sceneId != b->_sceneId ? a->_sceneId < b->_sceneId : a->GetInstanceID() < b->GetInstanceID();
+    });
+    std::set<std::uint32_t> spawned;
+    for (const auto& [netId, identity] : _objects) {
+        if (NetworkIdentity* live = identity.Get(); live && live->_sceneId != 0) {
+            spawned.insert(live->_sceneId);
+        }
+    }
+    for (NetworkIdentity* identity : candidates) {
+        if (!spawned.insert(identity->_sceneId).second) {
+            Log::Warning("NetworkServer: scene id " + std::to_string(identity->_sceneId) + " of '" + identity->name() +
+                         "' is already spawned; the object is left out");
+            continue;
+        }
+        if (!identity->gameObject().activeSelf()) {
+            identity->gameObject().SetActive(true);
+        }
+        Spawn(identity->gameObject());
+    }
+}
+
+void NetworkServer::SendSpawn(NetworkIdentity& identity, const std::shared_ptr<NetworkConnection>& connection) {
+    bool scene = identity._sceneId != 0;
+    NetworkWriter writer;
+    writer.StartMessage(scene ? MessageTypes::ObjectSpawnScene : MessageTypes::ObjectSpawn);
+    writer.WritePackedUInt32(identity._netId);
+    if (scene) {
+        writer.WritePackedUInt32(identity._sceneId);
+    } else {
+        writer.WriteString(identity._assetId);
+    }
+    writer.WriteVector3(identity.transform().position());
+    writer.WriteQuaternion(identity.transform().rotation());
+    for (NetworkBehaviour* behaviour : identity.NetworkBehaviours()) {
+        behaviour->OnSerialize(writer, true);
+    }
+    writer.FinishMessage();
+    if (connection->SendWriter(writer, Channels::DefaultReliable) != NetworkError::Ok) {
+        return;
+    }
+    if (identity._playerConnection == connection) {
+        NetworkWriter owner;
+        owner.StartMessage(MessageTypes::Owner);
+        owner.WritePackedUInt32(identity._netId);
+        owner.WritePackedUInt32(static_cast<std::uint32_t>(identity._playerControllerId));
+        owner.FinishMessage();
+        connection->SendWriter(owner, Channels::DefaultReliable);
+    } else if (identity._authorityOwner == connection) {
+        SendAuthority(identity, connection, true);
+    }
+}
+
+void NetworkServer::SendAuthority(NetworkIdentity& identity, const std::shared_ptr<NetworkConnection>& connection,
+                                  bool authority) {
+    if (!connection->IsConnected() || !connection->IsReady()) {
+        return; // a client that becomes ready learns it with the object
+    }
+    NetworkWriter writer;
+    writer.StartMessage(MessageTypes::ClientAuthority);
+    writer.WritePackedUInt32(identity._netId);
+    writer.WriteBoolean(authority);
+    writer.FinishMessage();
+    connection->SendWriter(writer, Channels::DefaultReliable);
+}
+
+void NetworkServer::SetClientReady(const std::shared_ptr<NetworkConnection>& connection) {
+    if (!Owns(connection) || !connection->IsConnected() || connection->IsReady()) {
+        return;
+    }
+    connection->_isReady = true;
+    NetworkWriter started;
+    started.StartMessage(MessageTypes::SpawnFinished);
+    started.WriteByte(0);
+    started.FinishMessage();
+    connection->SendWriter(started);
+    for (NetworkIdentity* identity : Objects()) {
+        SendSpawn(*identity, connection);
+    }
+    NetworkWriter finished;
+    finished.StartMessage(MessageTypes::SpawnFinished);
+    finished.WriteByte(1);
+    finished.FinishMessage();
+    connection->SendWriter(finished);
+}
+
+void NetworkServer::SetClientNotReady(const std::shared_ptr<NetworkConnection>& connection) {
+    if (!Owns(connection) || !connection->IsReady()) {
+        return;
+    }
+    connection->_isReady = false;
+    connection->SendWriter(EmptyMessage(MessageTypes::NotReady));
+}
+
+void NetworkServer::SetAllClientsNotReady() {
+    for (const auto& connection : std::vector(_connections)) {
+        SetClientNotReady(connection);
+    }
+}
+
+bool NetworkServer::AddPlayerForConnection(const std::shared_ptr<NetworkConnection>& connection, GameObject& player,
+                                           std::int16_t playerControllerId) {
+    std::string what = "NetworkServer: cannot make '" + player.name() + "' a player: ";
+    if (!Owns(connection)) {
+        Log::Error(what + "the connection is not one of this server's");
+        return false;
+    }
+    if (connection->PlayerObject()) {
+        Log::Error(what + "connection " + std::to_string(connection->ConnectionId()) + " already has a player");
+        return false;
+    }
+    NetworkIdentity* identity = player.GetComponent<NetworkIdentity>();
+    if (!identity) {
+        Log::Error(what + "it has no NetworkIdentity");
+        return false;
+    }
+    if (identity->_playerConnection || (identity->_authorityOwner && identity->_authorityOwner != connection)) {
+        Log::Error(what + "another connection owns it");
+        return false;
+    }
+    identity->_playerConnection = connection;
+    identity->_playerControllerId = playerControllerId;
+    identity->_authorityOwner = connection;
+    connection->_playerObject = identity;
+    connection->_playerControllerId = playerControllerId;
+    if (identity->_server == this) {
+        connection->_ownedObjects.insert(identity->_netId);
+        if (connection->IsReady()) {
+            NetworkWriter owner;
+            owner.StartMessage(MessageTypes::Owner);
+            owner.WritePackedUInt32(identity->_netId);
+            owner.WritePackedUInt32(static_cast<std::uint32_t>(playerControllerId));
+            owner.FinishMessage();
+            connection->SendWriter(owner);
+        }
+        return true;
+    }
+    if (!Spawn(player)) {
+        identity->_playerConnection.reset();
+        identity->_authorityOwner.reset();
+        identity->_playerControllerId = -1;
+        connection->_playerObject = nullptr;
+        connection->_playerControllerId = -1;
+        return false;
+    }
+    return true;
+}
+
+void NetworkServer::DestroyPlayersForConnection(const std::shared_ptr<NetworkConnection>& connection) {
+    if (!connection) {
+        return;
+    }
+    if (NetworkIdentity* player = connection->PlayerObject()) {
+        if (player->_server == this) {
+            Destroy(player->gameObject());
+        } else {
+            Object::Destroy(&player->gameObject());
+        }
+    }
+    connection->_playerObject = nullptr;
+    connection->_playerControllerId = -1;
+}
+
+void NetworkServer::Destroy(GameObject& object) {
+    NetworkIdentity* identity = object.GetComponent<NetworkIdentity>();
+    if (!identity || identity->_server != this) {
+        Log::Error("NetworkServer: cannot destroy '" + object.name() + "' on the network: it is not spawned here");
+        return;
+    }
+    TakeOffNetwork(*identity, true);
+}
+
+void NetworkServer::UnSpawn(GameObject& object) {
+    NetworkIdentity* identity = object.GetComponent<NetworkIdentity>();
+    if (!identity || identity->_server != this) {
+        Log::Error("NetworkServer: cannot unspawn '" + object.name() + "': it is not spawned here");
+        return;
+    }
+    TakeOffNetwork(*identity, false);
+}
+
+void NetworkServer::OnIdentityDestroyed(NetworkIdentity& identity) {
+    TakeOffNetwork(identity, false);
+}
+
+void NetworkServer::TakeOffNetwork(NetworkIdentity& identity, bool destroy) {
+    std::uint32_t netId = identity._netId;
+    identity.CallNetworkDestroy();
+    if (identity._server != this) {
+        return; // OnNetworkDestroy did it already
+    }
+    NetworkWriter writer;
+    writer.StartMessage(MessageTypes::ObjectDestroy);
+    writer.WritePackedUInt32(netId);
+    writer.FinishMessage();
+    SendWriterToReady(writer);
+    _objects.erase(netId);
+    if (const auto& player = identity._playerConnection; player && player->_playerObject.Get() == &identity) {
+        player->_playerObject = nullptr;
+        player->_playerControllerId = -1;
+    }
+    if (identity._authorityOwner) {
+        identity._authorityOwner->_ownedObjects.erase(netId);
+    }
+    identity.ResetServerSide();
+    if (destroy) {
+        Object::Destroy(&identity.gameObject());
+    }
+}
+
+void NetworkServer::DropObjects() {
+    std::vector<NetworkIdentity*> objects = Objects();
+    _objects.clear();
+    for (NetworkIdentity* identity : objects) {
+        identity->ResetServerSide();
+        if (identity->_sceneId == 0) {
+            Object::Destroy(&identity->gameObject());
+        }
+    }
+    if (_localClient) {
+        _localClient->_hostServer = nullptr;
+        _localClient = nullptr;
+    }
+}
+
+void NetworkServer::SendDirtyObjects() {
+    if (_objects.empty()) {
+        return;
+    }
+    bool anyReady = std::any_of(_connections.begin(), _connections.end(),
+                                [](const auto& connection) { return connection->IsReady(); });
+    double now = Time::realtimeSinceStartupAsDouble();
+    for (const auto& [netId, reference] : _objects) {
+        NetworkIdentity* identity = reference.Get();
+        if (!identity) {
+            continue;
+        }
+        std::vector<NetworkBehaviour*> behaviours = identity->NetworkBehaviours();
+        auto due = [now](const NetworkBehaviour& b) {
+            return b.IsDirty() && now - b._lastSendTime >= b.GetNetworkSendInterval();
+        };
+        std::vector<std::uint8_t> channels;
+        for (NetworkBehaviour* behaviour : behaviours) {
+            std::uint8_t channel = behaviour->GetNetworkChannel();
+            if (due(*behaviour) && std::find(channels.begin(), channels.end(), channel) == channels.end()) {
+                channels.push_back(channel);
+            }
+        }
+        for (std::uint8_t channel : channels) {
+            NetworkWriter writer;
+            writer.StartMessage(MessageTypes::UpdateVars);
+            writer.WritePackedUInt32(netId);
+            for (NetworkBehaviour* behaviour : behaviours) {
+                if (behaviour->GetNetworkChannel() == channel && due(*behaviour)) {
+                    behaviour->OnSerialize(writer, false);
+                    behaviour->ClearAllDirtyBits();
+                    behaviour->_lastSendTime = now;
+                } else {
+                    behaviour->WriteEmptyUpdate(writer);
+                }
+            }
+            writer.FinishMessage();
+            if (anyReady) {
+                SendWriterToReady(writer, channel);
+            }
+        }
+    }
+}
+
+} // namespace Engine

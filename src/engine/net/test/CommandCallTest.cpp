@@ -1,0 +1,293 @@
+#include "NetObjectTestSupport.h"
+
+#include "engine/log/Log.h"
+#include "engine/net/OperationId.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace Engine::NetTest {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+bool Logged(const TestUnit& unit, const std::string& entry) {
+    return std::find(unit.log.begin(), unit.log.end(), entry) != unit.log.end();
+}
+
+// A frame: operation id and net id (packed), then the argument bytes.
+NetworkWriter Frame(std::uint16_t type, std::uint32_t operationId, std::uint32_t netId, const Bytes& arguments = {}) {
+    NetworkWriter writer;
+    writer.StartMessage(type);
+    writer.WritePackedUInt32(operationId);
+    writer.WritePackedUInt32(netId);
+    writer.WriteBytes(arguments);
+    writer.FinishMessage();
+    return writer;
+}
+
+Bytes FloatBytes(float value) {
+    NetworkWriter writer;
+    writer.WriteFloat(value);
+    return Bytes(writer.Data().begin(), writer.Data().end());
+}
+
+struct CommandCallTest : ObjectsFixture {
+    SpyTransport::Log clientSent = std::make_shared<std::vector<SpyTransport::Packet>>();
+
+    void SetUp() override {
+        StartServer();
+        server.SetAddPlayerHandler([this](const auto& connection, std::int16_t id) {
+            GameObject* player = Object::Instantiate(playerTemplate);
+            EXPECT_TRUE(server.AddPlayerForConnection(connection, *player, id));
+        });
+    }
+
+    const char* playerTemplate = UnitTemplate;
+
+    // A ready client with a player; its packets are recorded when spied.
+    NetworkClient& AddPlayerClient(bool spied = false) {
+        NetworkClient& client =
+            spied ? AddClient(std::make_unique<SpyTransport>(network.CreateTransport(config), clientSent), "localhost",
+                              7777)
+                  : AddClient(network.CreateTransport(config), "localhost", 7777);
+        EXPECT_TRUE(client.Ready());
+        EXPECT_TRUE(client.AddPlayer(0));
+        RunFrames(3);
+        EXPECT_NE(client.LocalPlayer(), nullptr);
+        return client;
+    }
+
+    std::size_t ClientSent(std::uint16_t type) const {
+        return static_cast<std::size_t>(
+            std::count_if(clientSent->begin(), clientSent->end(), [&](const auto& p) { return p.Type() == type; }));
+    }
+};
+
+// Frames: 16-bit length, 16-bit type, operation id and net id packed, then the
+// arguments in declaration order; commands are type 5, calls to all clients type 2, both on channel 0.
+TEST_F(CommandCallTest, CommandAndCallFramesHaveTheLayersWireForm) {
+    playerTemplate = CommanderTemplate;
+    NetworkClient& client = AddPlayerClient(true);
+    NetworkIdentity* own = client.LocalPlayer();
+    auto netId = static_cast<std::uint8_t>(own->netId());
+    clientSent->clear();
+
+    own->GetComponent<Commander>()->SendText(3, netId);
+    ASSERT_EQ(clientSent->size(), 1u);
+    EXPECT_EQ(clientSent->front().Channel, 0);
+    EXPECT_EQ(clientSent->front().Bytes, (Bytes{8, 0, 5, 0, 251, 0x4D, 0x5B, 0x06, 0xC1, netId, 3, netId}));
+    RunFrames(2);
+    auto* original = server.FindLocalObject(netId)->GetComponent<Commander>();
+    EXPECT_EQ(original->texts, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{3, netId}}));
+
+    serverSent->clear();
+    server.FindLocalObject(netId)->GetComponent<BaseLava>()->UpdateState(2);
+    ASSERT_EQ(serverSent->size(), 1u);
+    EXPECT_EQ(serverSent->front().Channel, 0);
+    EXPECT_EQ(serverSent->front().Bytes, (Bytes{7, 0, 2, 0, 251, 0x41, 0xAD, 0x2E, 0x38, netId, 2}));
+    RunFrames(2);
+    EXPECT_EQ(own->GetComponent<BaseLava>()->states, std::vector<std::int32_t>{2});
+}
+
+TEST_F(CommandCallTest, CommandsRunOnlyFromTheConnectionWithAuthority) {
+    config.MaxMessageFaults = 100;
+    server.Shutdown();
+    StartServer();
+    NetworkClient& owner = AddPlayerClient();
+    NetworkClient& other = AddPlayerClient(true);
+    std::uint32_t netId = owner.LocalPlayer()->netId();
+    auto* original = server.FindLocalObject(netId)->GetComponent<TestUnit>();
+    std::uint32_t setSpeed = CommandId("TestUnit", "CmdSetSpeed");
+    LogCapture log;
+
+    // The other client's copy does not even send it.
+    clientSent->clear();
+    CopyOf<TestUnit>(other, netId)->SetSpeed(5);
+    EXPECT_EQ(ClientSent(MessageTypes::Command), 0u);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Command CmdSetSpeed not sent: this client has no authority"));
+
+    // A forged frame from it is refused by the server.
+    other.SendWriter(Frame(MessageTypes::Command, setSpeed, netId, FloatBytes(5)));
+    RunFrames(2);
+    EXPECT_EQ(original->Speed.Get(), 0.0f);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "command CmdSetSpeed for 'Unit(Clone)' (net id " +
+                                                    std::to_string(netId) +
+                                                    ") refused: connection 2 has no authority over it"));
+    EXPECT_EQ(ServerSideOf(other)->FaultyMessages(), 0u);
+
+    // The owner's command runs, and its effect comes back.
+    auto* ownCopy = CopyOf<TestUnit>(owner, netId);
+    ownCopy->SetSpeed(4);
+    ownCopy->Say(7, "hi");
+    RunFrames(3);
+    EXPECT_EQ(original->log.back(), "CmdSay 7 hi");
+    EXPECT_TRUE(Logged(*original, "CmdSetSpeed 4"));
+    EXPECT_EQ(ownCopy->Speed.Get(), 4.0f);
+
+    // Arguments that do not fit the command are faults and run nothing.
+    struct Case {
+        const char* Name;
+        NetworkWriter Writer;
+    };
+    Bytes extra = FloatBytes(6);
+    extra.push_back(0);
+    Case cases[] = {
+        {"bytes after the arguments", Frame(MessageTypes::Command, setSpeed, netId, extra)},
+        {"a short argument", Frame(MessageTypes::Command, setSpeed, netId, {0, 0})},
+        {"an unknown command", Frame(MessageTypes::Command, 12345, netId, FloatBytes(6))},
+    };
+    std::uint32_t faults = 0;
+    for (const Case& c : cases) {
+        owner.SendWriter(c.Writer);
+        RunFrames(1);
+        EXPECT_EQ(ServerSideOf(owner)->FaultyMessages(), ++faults) << c.Name;
+        EXPECT_EQ(original->Speed.Get(), 4.0f) << c.Name;
+    }
+    // A command for an object that is gone is dropped quietly.
+    owner.SendWriter(Frame(MessageTypes::Command, setSpeed, 999, FloatBytes(6)));
+    RunFrames(1);
+    EXPECT_EQ(ServerSideOf(owner)->FaultyMessages(), faults);
+}
+
+TEST_F(CommandCallTest, ACommandRunsAtOnceOnAHostAndNowhereOnADedicatedServer) {
+    GameObject& object = Spawn(UnitTemplate);
+    auto* unit = object.GetComponent<TestUnit>();
+    LogCapture log;
+    unit->SetSpeed(1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Command function CmdSetSpeed called on server."));
+    EXPECT_EQ(unit->Speed.Get(), 0.0f);
+
+    AddHostClient();
+    serverSent->clear();
+    unit->SetSpeed(4);
+    EXPECT_EQ(unit->log.back(), "CmdSetSpeed 4") << "in the same call";
+    EXPECT_EQ(unit->Speed.Get(), 4.0f);
+    EXPECT_EQ(CountSent(MessageTypes::Command), 0u);
+}
+
+TEST_F(CommandCallTest, CallsReachEveryClientOrJustOne) {
+    AddHostClient();
+    NetworkClient& a = AddClient();
+    NetworkClient& b = AddClient();
+    GameObject& object = Spawn(UnitTemplate);
+    auto* unit = object.GetComponent<TestUnit>();
+    RunFrames(2);
+
+    unit->Hit(12, Vector3(1, 0, 0));
+    RunFrames(2);
+    EXPECT_TRUE(Logged(*unit, "RpcHit 12 at 1")) << "a host's client runs calls to all clients too";
+    EXPECT_TRUE(Logged(*CopyOf<TestUnit>(a, object), "RpcHit 12 at 1"));
+    EXPECT_TRUE(Logged(*CopyOf<TestUnit>(b, object), "RpcHit 12 at 1"));
+
+    serverSent->clear();
+    unit->Whisper(ServerSideOf(b), "psst");
+    ASSERT_EQ(serverSent->size(), 1u);
+    EXPECT_EQ(serverSent->front().Channel, 2);
+    RunFrames(2);
+    EXPECT_TRUE(Logged(*CopyOf<TestUnit>(b, object), "TargetWhisper psst"));
+    EXPECT_FALSE(Logged(*CopyOf<TestUnit>(a, object), "TargetWhisper psst"));
+    EXPECT_FALSE(Logged(*unit, "TargetWhisper psst"));
+    unit->Whisper(server.Connections()[0], "host");
+    RunFrames(2);
+    EXPECT_TRUE(Logged(*unit, "TargetWhisper host"));
+
+    LogCapture log;
+    CopyOf<TestUnit>(a, object)->Hit(1, Vector3());
+    CopyOf<TestUnit>(a, object)->Whisper(a.Connection(), "x");
+    unit->Whisper(a.Connection(), "x");
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "RPC Function RpcHit called on client."));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "TargetRPC Function TargetWhisper called on client."));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "TargetRPC Function TargetWhisper called on connection to server"));
+}
+
+TEST_F(CommandCallTest, MessagesOnlyTheOtherSideSendsAreLogged) {
+    NetworkClient& client = AddClient();
+    GameObject& object = Spawn(UnitTemplate);
+    std::uint32_t netId = object.GetComponent<NetworkIdentity>()->netId();
+    RunFrames(2);
+    LogCapture log;
+
+    NetworkWriter list;
+    list.StartMessage(MessageTypes::SyncList);
+    list.WritePackedUInt32(netId);
+    list.WritePackedUInt32(OperationId("TestUnit:SyncList:Ids"));
+    list.WriteBytes(Bytes{0, 0, 1});
+    list.FinishMessage();
+    struct Case {
+        NetworkWriter Writer;
+        const char* Expected;
+    };
+    Case fromClient[] = {
+        {Frame(MessageTypes::Rpc, RpcId("TestUnit", "RpcHit"), netId), "RPC RpcHit called on server."},
+        {Frame(MessageTypes::Rpc, RpcId("TestUnit", "TargetWhisper"), netId),
+         "TargetRPC TargetWhisper called on server."},
+        {Frame(MessageTypes::SyncEvent, OperationId("TestUnit:Event:EventOnChanged"), netId),
+         "SyncEvent EventOnChanged called on server."},
+        {std::move(list), "SyncList Ids called on server."},
+    };
+    for (const Case& c : fromClient) {
+        client.SendWriter(c.Writer);
+        RunFrames(1);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.Expected)) << c.Expected;
+    }
+    server.SendWriterToReady(Frame(MessageTypes::Command, CommandId("TestUnit", "CmdSetSpeed"), netId, FloatBytes(1)));
+    RunFrames(1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Command CmdSetSpeed called on client."));
+    EXPECT_EQ(object.GetComponent<TestUnit>()->log, std::vector<std::string>{"OnStartServer"});
+}
+
+TEST_F(CommandCallTest, SideGuardsNameTheSignatureTheTableDeclares) {
+    NetworkClient& client = AddClient();
+    GameObject& object = Spawn(UnitTemplate);
+    auto* unit = object.GetComponent<TestUnit>();
+    RunFrames(2);
+    auto* copy = CopyOf<TestUnit>(client, object);
+    LogCapture log;
+    EXPECT_EQ(copy->Heal(5), 0);
+    EXPECT_EQ(copy->Health.Get(), 100);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "[Server] function 'int TestUnit::Heal(int)' called on client"));
+    unit->ShowBanner();
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "[Client] function 'void TestUnit::ShowBanner()' called on server"));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2u);
+
+    EXPECT_EQ(unit->Heal(5), 5);
+    EXPECT_EQ(unit->Health.Get(), 105);
+    copy->ShowBanner();
+    EXPECT_EQ(copy->log.back(), "banner");
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2u);
+}
+
+TEST_F(CommandCallTest, NetworkedEventsRunTheirHandlersOnTheClients) {
+    NetworkClient& a = AddClient();
+    NetworkClient& b = AddClient();
+    GameObject& object = Spawn(UnitTemplate);
+    auto* unit = object.GetComponent<TestUnit>();
+    RunFrames(2);
+    std::vector<std::string> heard;
+    auto listen = [&](TestUnit& who, const std::string& name) {
+        who.EventOnChanged += [&heard, name](std::vector<std::uint32_t> ids, std::uint32_t next) {
+            heard.push_back(name + " " + std::to_string(ids.size()) + " " + std::to_string(next));
+        };
+    };
+    listen(*unit, "server");
+    listen(*CopyOf<TestUnit>(a, object), "a");
+    listen(*CopyOf<TestUnit>(b, object), "b");
+    CopyOf<TestUnit>(b, object)->EventOnChanged +=
+        [](std::vector<std::uint32_t>, std::uint32_t) { throw std::runtime_error("listener failed"); };
+
+    LogCapture log;
+    unit->EventOnChanged.Raise({4, 5}, 7);
+    RunFrames(2);
+    EXPECT_EQ(heard, (std::vector<std::string>{"a 2 7", "b 2 7"})) << "the server's own handlers do not run";
+    EXPECT_TRUE(log.Contains(LogLevel::Exception, "A handler of the event EventOnChanged threw: listener failed"));
+
+    CopyOf<TestUnit>(a, object)->EventOnChanged.Raise({}, 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "SyncEvent Function EventOnChanged called on client."));
+}
+
+} // namespace
+} // namespace Engine::NetTest

@@ -1,0 +1,119 @@
+#include "NetObjectTestSupport.h"
+
+#include "engine/net/SimulatedTransport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Engine::NetTest {
+namespace {
+
+// Objects over the simulator at 20% loss with duplicates and jitter: everything on the reliable channels
+// arrives complete and in order, and every client ends with the server's state.
+struct LossyObjectsTest : ObjectsFixture {
+    SimulatedNetwork simulated{clock, {0.2, 0.1, 0.04, 0.03}, 11};
+
+    NetworkClient& Join(const std::string& name) {
+        NetworkClient& client = AddClient(simulated.CreateTransport(name, config), "server", 7777);
+        EXPECT_TRUE(client.Ready());
+        return client;
+    }
+};
+
+TEST_F(LossyObjectsTest, ReliableStateCallsAndListsLoseNothingUnderLoss) {
+    ASSERT_EQ(server.Listen(simulated.CreateTransport("server", config), 7777), NetworkError::Ok);
+    // What each client's copies see, by object: list changes and calls, in arrival order.
+    std::map<NetworkClient*, std::map<std::uint32_t, std::vector<std::string>>> seen;
+    TestUnit::onAnyStartClient = [&](TestUnit& copy) {
+        auto& trace = seen[copy.netIdentity()->client()][copy.netId()];
+        copy.Ids.SetCallback([&trace, &copy](SyncListOperation, int index) {
+            trace.push_back("id " + std::to_string(copy.Ids[static_cast<std::size_t>(index)]));
+        });
+    };
+    std::vector<NetworkClient*> peers{&Join("a"), &Join("b")};
+    ASSERT_TRUE(RunUntil([&] {
+        return server.Connections().size() == 2 && server.Connections()[0]->IsReady() &&
+               server.Connections()[1]->IsReady();
+    }));
+    std::vector<TestUnit*> units;
+    for (int i = 0; i < 3; ++i) {
+        units.push_back(Spawn(UnitTemplate).GetComponent<TestUnit>());
+    }
+
+    constexpr int Count = 240;
+    int frame = 0;
+    runtime.Loop().AddSystem(PlayerLoopPhase::Update, [&] {
+        if (frame >= Count) {
+            return;
+        }
+        ++frame;
+        for (TestUnit* unit : units) {
+            unit->Ids.Add(static_cast<std::uint32_t>(frame));
+            unit->Health = frame;
+            unit->Hit(frame, Vector3());
+        }
+    });
+    ASSERT_TRUE(RunUntil([&] { return frame >= Count / 2; }));
+    peers.push_back(&Join("late"));
+    ASSERT_TRUE(RunUntil([&] { return server.Connections().size() == 3 && server.Connections()[2]->IsReady(); }));
+    ASSERT_LT(frame, Count - 30) << "the late client must join while the changes go on";
+    auto settled = [&] {
+        if (frame < Count) {
+            return false;
+        }
+        for (NetworkClient* peer : peers) {
+            for (TestUnit* unit : units) {
+                auto* copy = CopyOf<TestUnit>(*peer, unit->netId());
+                if (!copy || copy->Ids.Count() != static_cast<std::size_t>(Count) || copy->Health.Get() != Count ||
+                    std::find(copy->log.begin(), copy->log.end(), "RpcHit " + std::to_string(Count) + " at 0") ==
+                        copy->log.end()) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    ASSERT_TRUE(RunUntil(settled, 1500));
+    RunFrames(60); // late duplicates change nothing
+
+    for (NetworkClient* peer : peers) {
+        for (TestUnit* unit : units) {
+            auto* copy = CopyOf<TestUnit>(*peer, unit->netId());
+            EXPECT_EQ(copy->Ids.Items(), unit->Ids.Items());
+            EXPECT_EQ(copy->Health.Get(), Count);
+            // Every call after the copy started, in order and once.
+            std::vector<std::string> calls;
+            for (const std::string& entry : copy->log) {
+                if (entry.rfind("RpcHit", 0) == 0) {
+                    calls.push_back(entry);
+                }
+            }
+            ASSERT_FALSE(calls.empty());
+            int first = std::stoi(calls.front().substr(7));
+            for (std::size_t i = 0; i < calls.size(); ++i) {
+                EXPECT_EQ(calls[i], "RpcHit " + std::to_string(first + static_cast<int>(i)) + " at 0");
+            }
+            EXPECT_EQ(first + static_cast<int>(calls.size()) - 1, Count);
+        }
+    }
+    // The early clients saw every list change in order; the late one the changes after its full state.
+    for (NetworkClient* peer : {peers[0], peers[1]}) {
+        for (TestUnit* unit : units) {
+            const auto& trace = seen[peer][unit->netId()];
+            ASSERT_EQ(trace.size(), static_cast<std::size_t>(Count));
+            for (int i = 0; i < Count; ++i) {
+                EXPECT_EQ(trace[static_cast<std::size_t>(i)], "id " + std::to_string(i + 1));
+            }
+        }
+    }
+    SimulatedNetwork::Statistics stats = simulated.GetStatistics();
+    EXPECT_GT(stats.Lost, stats.Sent / 10) << "the run must really have lost datagrams";
+    EXPECT_GT(stats.Duplicated, 0u);
+}
+
+} // namespace
+} // namespace Engine::NetTest

@@ -1,0 +1,283 @@
+#include "NetObjectTestSupport.h"
+
+#include "engine/log/Log.h"
+#include "engine/net/OperationId.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace Engine::NetTest {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::vector<std::string> Hooks(const TestUnit& unit) {
+    std::vector<std::string> hooks;
+    std::copy_if(unit.log.begin(), unit.log.end(), std::back_inserter(hooks),
+                 [](const std::string& entry) { return entry.find("hook") != std::string::npos; });
+    return hooks;
+}
+
+std::string Op(SyncListOperation op, int index) {
+    static const char* const names[] = {"Add", "Clear", "Insert", "Remove", "RemoveAt", "Set", "Dirty"};
+    return std::string(names[static_cast<int>(op)]) + ":" + std::to_string(index);
+}
+
+struct SyncStateTest : ObjectsFixture {
+    void SetUp() override { StartServer(); }
+
+    // Sends a frame of the type with the payload to the ready clients, as a faulty server would.
+    void SendRaw(std::uint16_t type, const Bytes& payload) {
+        NetworkWriter writer;
+        writer.StartMessage(type);
+        writer.WriteBytes(payload);
+        writer.FinishMessage();
+        server.SendWriterToReady(writer);
+    }
+};
+
+TEST_F(SyncStateTest, ChangesReachClientsAndRunTheirHooksForUpdatesOnly) {
+    AddClient();
+    AddClient();
+    GameObject& object = Spawn(HeroTemplate);
+    auto* hero = object.GetComponent<TestHero>();
+    RunFrames(2);
+    std::size_t updatesBefore = CountSent(MessageTypes::UpdateVars);
+
+    hero->Health = 60;
+    hero->Nickname = "Bob";
+    hero->Speed = 3.5f;
+    hero->State = Mood::Gone;
+    hero->Rating = -20;
+    RunFrames(2);
+    EXPECT_EQ(CountSent(MessageTypes::UpdateVars), updatesBefore + 2) << "one update per ready client";
+    for (auto& client : clients) {
+        auto* copy = CopyOf<TestHero>(*client, object);
+        EXPECT_EQ(Hooks(*copy), (std::vector<std::string>{"Health hook 60 (was 100)", "Nickname hook Bob"}));
+        EXPECT_EQ(copy->Health.Get(), 60);
+        EXPECT_EQ(copy->Speed.Get(), 3.5f);
+        EXPECT_EQ(copy->State.Get(), Mood::Gone);
+        EXPECT_EQ(copy->Rating.Get(), -20);
+    }
+    EXPECT_TRUE(Hooks(*hero).empty()) << "a dedicated server runs no hooks";
+
+    // Writing the values already held sends nothing.
+    updatesBefore = CountSent(MessageTypes::UpdateVars);
+    hero->Health = 60;
+    hero->Speed = 3.5f;
+    RunFrames(10);
+    EXPECT_EQ(CountSent(MessageTypes::UpdateVars), updatesBefore);
+
+    // A client's own write stays on that client.
+    auto* copy = CopyOf<TestHero>(*clients[0], object);
+    copy->Health = 1;
+    RunFrames(10);
+    EXPECT_EQ(hero->Health.Get(), 60);
+    EXPECT_EQ(CopyOf<TestHero>(*clients[1], object)->Health.Get(), 60);
+}
+
+// On a host the server's object is also the host client's: a server write runs the hook once (the hook's
+// own store does not run it again), and the update that comes back changes nothing.
+TEST_F(SyncStateTest, AHostRunsHooksForTheServersOwnWritesOnce) {
+    NetworkClient& host = AddHostClient();
+    NetworkClient& remote = AddClient();
+    GameObject& object = Spawn(UnitTemplate);
+    auto* unit = object.GetComponent<TestUnit>();
+    RunFrames(2);
+    ASSERT_EQ(host.FindLocalObject(unit->netId()), &object) << "the host client shares the server's object";
+    EXPECT_TRUE(unit->isServer());
+    EXPECT_TRUE(unit->isClient());
+    EXPECT_EQ(unit->log, (std::vector<std::string>{"OnStartServer", "OnStartClient Health=100"}));
+
+    unit->Health = 9;
+    EXPECT_EQ(Hooks(*unit), std::vector<std::string>{"Health hook 9 (was 100)"}) << "at once, in the write";
+    EXPECT_EQ(unit->Health.Get(), 9);
+    RunFrames(5);
+    EXPECT_EQ(Hooks(*unit), std::vector<std::string>{"Health hook 9 (was 100)"});
+    EXPECT_EQ(Hooks(*CopyOf<TestUnit>(remote, object)), std::vector<std::string>{"Health hook 9 (was 100)"});
+    EXPECT_EQ(host.Connection()->Address(), "localClient");
+}
+
+TEST_F(SyncStateTest, EachComponentSendsOnItsChannelAtMostOncePerInterval) {
+    NetworkClient& client = AddClient();
+    GameObject& sessionObject = Spawn(SessionTemplate);
+    GameObject& unitObject = Spawn(UnitTemplate);
+    auto* session = sessionObject.GetComponent<TestSession>();
+    auto* unit = unitObject.GetComponent<TestUnit>();
+    RunFrames(2);
+    serverSent->clear();
+
+    int frame = 0;
+    runtime.Loop().AddSystem(PlayerLoopPhase::Update, [&] {
+        if (frame < 60) {
+            ++frame;
+            session->Remain = 100.0f - static_cast<float>(frame);
+            unit->Health = frame;
+        }
+    });
+    RunFrames(61); // one second of writes in every frame
+    std::size_t onTwo = 0;
+    std::size_t onZero = 0;
+    for (const auto& packet : *serverSent) {
+        if (packet.Type() == MessageTypes::UpdateVars) {
+            (packet.Channel == 2 ? onTwo : onZero) += 1;
+            EXPECT_TRUE(packet.Channel == 2 || packet.Channel == 0);
+        }
+    }
+    EXPECT_GE(onTwo, 3u);
+    EXPECT_LE(onTwo, 4u) << "0.3 s apart";
+    EXPECT_GE(onZero, 8u);
+    EXPECT_LE(onZero, 10u) << "0.1 s apart";
+
+    RunFrames(30); // what was written last still arrives once the interval has passed
+    EXPECT_EQ(CopyOf<TestSession>(client, sessionObject)->Remain.Get(), 40.0f);
+    EXPECT_EQ(CopyOf<TestUnit>(client, unitObject)->Health.Get(), 60);
+}
+
+TEST_F(SyncStateTest, BadUpdatesChangeNothingAndCountAsFaults) {
+    config.MaxMessageFaults = 100;
+    server.Shutdown();
+    StartServer();
+    NetworkClient& client = AddClient();
+    GameObject& object = Spawn(UnitTemplate);
+    RunFrames(2);
+    auto* copy = CopyOf<TestUnit>(client, object);
+    ASSERT_NE(copy, nullptr);
+    auto netId = static_cast<std::uint8_t>(copy->netId());
+
+    struct Case {
+        const char* Name;
+        Bytes Payload;
+        ReadError Error;
+    };
+    const Case cases[] = {
+        {"a mask bit beyond the variables", {netId, 242, 16 /* 0x200 packed */, 5}, ReadError::Malformed},
+        {"a changed value missing", {netId, 0x01}, ReadError::Short},
+        {"a bool other than 0 or 1", {netId, 0x09, 5, 2}, ReadError::Malformed},
+        {"an enumeration value its type cannot hold", {netId, 0x20, 0x2C, 0x01, 0, 0}, ReadError::Malformed},
+        {"bytes after the update", {netId, 0x01, 5, 0}, ReadError::Oversized},
+    };
+    std::uint32_t faults = 0;
+    for (const Case& c : cases) {
+        SendRaw(MessageTypes::UpdateVars, c.Payload);
+        RunFrames(1);
+        EXPECT_EQ(client.Connection()->FaultyMessages(), ++faults) << c.Name;
+        EXPECT_EQ(copy->Health.Get(), 100) << c.Name << ": nothing of a bad update is applied";
+        EXPECT_TRUE(copy->Alive.Get()) << c.Name;
+        EXPECT_EQ(copy->State.Get(), Mood::Calm) << c.Name;
+        EXPECT_TRUE(Hooks(*copy).empty()) << c.Name;
+    }
+    // An update for an object this client does not know is dropped quietly.
+    SendRaw(MessageTypes::UpdateVars, {99, 0x01, 5});
+    RunFrames(1);
+    EXPECT_EQ(client.Connection()->FaultyMessages(), faults);
+    EXPECT_TRUE(client.IsConnected());
+}
+
+TEST_F(SyncStateTest, ListChangesTravelInOrderAndLateJoinersGetTheWholeList) {
+    NetworkClient& client = AddClient();
+    GameObject& object = Spawn(UnitTemplate);
+    auto* unit = object.GetComponent<TestUnit>();
+    RunFrames(2);
+    auto* copy = CopyOf<TestUnit>(client, object);
+    std::vector<std::string> atServer;
+    std::vector<std::string> atClient;
+    unit->Ids.SetCallback([&](SyncListOperation op, int index) { atServer.push_back(Op(op, index)); });
+    copy->Ids.SetCallback([&](SyncListOperation op, int index) { atClient.push_back(Op(op, index)); });
+
+    unit->Ids.Add(5);
+    unit->Ids.Add(6);
+    unit->Ids.Insert(0, 4);
+    unit->Ids.Set(1, 9);
+    EXPECT_TRUE(unit->Ids.Remove(6));
+    EXPECT_FALSE(unit->Ids.Remove(77));
+    unit->Ids.RemoveAt(0);
+    unit->Ids.Clear();
+    unit->Ids.Add(1);
+    unit->Ids.Add(2);
+    unit->Scores.Add(-3);
+    unit->Tags.Add("a");
+    unit->Tags.Add("b");
+    unit->Tags.Remove("a");
+    EXPECT_FALSE(unit->Ids.Insert(5, 0));
+    EXPECT_FALSE(unit->Ids.RemoveAt(2));
+    RunFrames(3);
+
+    const std::vector<std::string> expected{"Add:0",      "Add:1",   "Insert:0", "Set:1", "Remove:2",
+                                            "RemoveAt:0", "Clear:0", "Add:0",    "Add:1"};
+    EXPECT_EQ(atServer, expected);
+    EXPECT_EQ(atClient, expected);
+    EXPECT_EQ(copy->Ids.Items(), (std::vector<std::uint32_t>{1, 2}));
+    EXPECT_EQ(copy->Scores.Items(), std::vector<std::int32_t>{-3});
+    EXPECT_EQ(copy->Tags.Items(), std::vector<std::string>{"b"});
+
+    std::vector<std::string> atLate;
+    TestUnit::onAnyStartClient = [&](TestUnit& late) {
+        late.Ids.SetCallback([&](SyncListOperation op, int index) { atLate.push_back(Op(op, index)); });
+    };
+    NetworkClient& lateClient = AddClient();
+    auto* lateCopy = CopyOf<TestUnit>(lateClient, object);
+    EXPECT_EQ(lateCopy->Ids.Items(), (std::vector<std::uint32_t>{1, 2}));
+    EXPECT_EQ(lateCopy->Tags.Items(), std::vector<std::string>{"b"});
+    EXPECT_TRUE(atLate.empty()) << "the initial state runs no list callback";
+    unit->Ids.Set(0, 8);
+    RunFrames(2);
+    EXPECT_EQ(atLate, std::vector<std::string>{"Set:0"});
+    EXPECT_EQ(lateCopy->Ids.Items(), (std::vector<std::uint32_t>{8, 2}));
+}
+
+TEST_F(SyncStateTest, BadListChangesChangeNothingAndCountAsFaults) {
+    config.MaxMessageFaults = 100;
+    server.Shutdown();
+    StartServer();
+    NetworkClient& client = AddClient();
+    GameObject& object = Spawn(UnitTemplate);
+    auto* unit = object.GetComponent<TestUnit>();
+    unit->Ids.Add(3);
+    unit->Tags.Add("x");
+    RunFrames(3);
+    auto* copy = CopyOf<TestUnit>(client, object);
+    ASSERT_EQ(copy->Ids.Items(), std::vector<std::uint32_t>{3});
+    int calls = 0;
+    copy->Ids.SetCallback([&](SyncListOperation, int) { ++calls; });
+
+    auto change = [&](std::uint32_t listId, Bytes operation) {
+        NetworkWriter payload;
+        payload.WritePackedUInt32(copy->netId());
+        payload.WritePackedUInt32(listId);
+        payload.WriteBytes(operation);
+        return Bytes(payload.Data().begin(), payload.Data().end());
+    };
+    std::uint32_t ids = OperationId("TestUnit:SyncList:Ids");
+    std::uint32_t tags = OperationId("TestUnit:SyncList:Tags");
+    struct Case {
+        const char* Name;
+        Bytes Payload;
+    };
+    const Case cases[] = {
+        {"an unknown list", change(12345, {0, 0, 1})},
+        {"an unknown operation", change(ids, {9, 0, 1})},
+        {"RemoveAt past the end", change(ids, {4, 1})},
+        {"Set past the end", change(ids, {5, 1, 7})},
+        {"Insert past the end", change(ids, {2, 2, 7})},
+        {"Remove of an absent item", change(ids, {3, 0, 8})},
+        {"a missing item", change(ids, {0, 0})},
+        {"bytes after the change", change(ids, {1, 0, 0})},
+        {"a string item that is not UTF-8", change(tags, {0, 0, 1, 0, 0xFF})},
+    };
+    std::uint32_t faults = 0;
+    for (const Case& c : cases) {
+        SendRaw(MessageTypes::SyncList, c.Payload);
+        RunFrames(1);
+        EXPECT_EQ(client.Connection()->FaultyMessages(), ++faults) << c.Name;
+        EXPECT_EQ(copy->Ids.Items(), std::vector<std::uint32_t>{3}) << c.Name;
+        EXPECT_EQ(copy->Tags.Items(), std::vector<std::string>{"x"}) << c.Name;
+    }
+    EXPECT_EQ(calls, 0);
+}
+
+} // namespace
+} // namespace Engine::NetTest
