@@ -1,0 +1,594 @@
+#include "engine/animation/Animator.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/log/Log.h"
+#include "engine/math/Mathf.h"
+#include "engine/time/LoopHook.h"
+#include "engine/time/Time.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <utility>
+
+namespace Engine {
+
+namespace {
+std::array<std::uint32_t, 256> CrcTable() {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+        std::uint32_t c = i;
+        for (int k = 0; k < 8; ++k) {
+            c = (c & 1U) != 0 ? 0xEDB88320U ^ (c >> 1) : c >> 1;
+        }
+        table[i] = c;
+    }
+    return table;
+}
+
+const char* TypeName(AnimatorControllerParameterType type) {
+    switch (type) {
+    case AnimatorControllerParameterType::Float:
+        return "Float";
+    case AnimatorControllerParameterType::Int:
+        return "Int";
+    case AnimatorControllerParameterType::Bool:
+        return "Bool";
+    case AnimatorControllerParameterType::Trigger:
+        return "Trigger";
+    }
+    return "?";
+}
+} // namespace
+
+// Animators run after the frame's coroutines and before the behaviours' LateUpdate.
+struct AnimatorPass {
+    static std::vector<Ref<Animator>>& Animators() {
+        static std::vector<Ref<Animator>> animators;
+        return animators;
+    }
+    static Detail::LoopHook& Hook() {
+        static Detail::LoopHook hook;
+        return hook;
+    }
+    static void Run() {
+        auto& animators = Animators();
+        animators.erase(std::remove_if(animators.begin(), animators.end(), [](const Ref<Animator>& a) { return !a; }),
+                        animators.end());
+        const std::vector<Ref<Animator>> snapshot = animators;
+        for (const Ref<Animator>& ref : snapshot) {
+            Animator* animator = ref.Get();
+            if (!animator || !animator->isActiveAndEnabled() || !animator->_controller) {
+                continue;
+            }
+            const float dt = animator->_updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime()
+                                                                                       : Time::deltaTime();
+            animator->Update(dt);
+        }
+    }
+};
+
+int Animator::StringToHash(std::string_view name) {
+    static const std::array<std::uint32_t, 256> table = CrcTable();
+    std::uint32_t crc = 0xFFFFFFFFU;
+    for (char c : name) {
+        crc = table[(crc ^ static_cast<unsigned char>(c)) & 0xFFU] ^ (crc >> 8);
+    }
+    return static_cast<int>(crc ^ 0xFFFFFFFFU);
+}
+
+bool AnimatorStateInfo::IsName(std::string_view name) const {
+    const int hash = Animator::StringToHash(name);
+    return hash == shortNameHash || hash == fullPathHash;
+}
+
+bool AnimatorStateInfo::IsTag(std::string_view tag) const {
+    return Animator::StringToHash(tag) == tagHash;
+}
+
+void Animator::OnEnable() {
+    if (AnimatorPass::Hook().Ensure(PlayerLoopPhase::LateUpdate, -100, &AnimatorPass::Run)) {
+        AnimatorPass::Animators().clear();
+    }
+    auto& animators = AnimatorPass::Animators();
+    if (std::find(animators.begin(), animators.end(), Ref<Animator>(this)) == animators.end()) {
+        animators.emplace_back(this);
+    }
+}
+
+void Animator::setRuntimeAnimatorController(std::shared_ptr<const AnimatorController> controller) {
+    if (_updating) {
+        // A state behaviour swapping the controller: the machines it runs in must outlive the update.
+        _pendingController = std::move(controller);
+        _controllerPending = true;
+        return;
+    }
+    _controller = std::move(controller);
+    Rebind();
+}
+
+void Animator::Rebind() {
+    if (_updating) {
+        _rebindPending = true;
+        return;
+    }
+    _values.clear();
+    _layers.clear();
+    if (!_controller) {
+        return;
+    }
+    for (const AnimatorControllerParameter& parameter : _controller->parameters()) {
+        _values.push_back({parameter.defaultFloat, parameter.defaultInt, parameter.defaultBool});
+    }
+    for (const AnimatorControllerLayer& layer : _controller->layers()) {
+        LayerRuntime runtime;
+        runtime.Definition = &layer;
+        runtime.Weight = layer.defaultWeight;
+        for (const AnimatorState& state : layer.states) {
+            StateRuntime s;
+            s.Definition = &state;
+            s.NameHash = StringToHash(state.name);
+            s.FullPathHash = StringToHash(layer.name + "." + state.name);
+            s.TagHash = StringToHash(state.tag);
+            for (const auto& factory : state.behaviours) {
+                if (auto behaviour = factory ? factory() : nullptr) {
+                    s.Behaviours.push_back(std::move(behaviour));
+                }
+            }
+            runtime.States.push_back(std::move(s));
+        }
+        if (!runtime.States.empty()) {
+            runtime.Current = 0;
+            for (std::size_t i = 0; i < runtime.States.size(); ++i) {
+                if (runtime.States[i].Definition->name == layer.defaultState) {
+                    runtime.Current = static_cast<int>(i);
+                }
+            }
+        }
+        _layers.push_back(std::move(runtime));
+    }
+}
+
+// Parameters.
+
+int Animator::FindParameter(std::string_view name, const char* operation) const {
+    if (_controller) {
+        const auto& parameters = _controller->parameters();
+        for (std::size_t i = 0; i < parameters.size(); ++i) {
+            if (parameters[i].name == name) {
+                return static_cast<int>(i);
+            }
+        }
+    }
+    Log::Warning(std::string("Animator.") + operation + ": parameter '" + std::string(name) + "' does not exist on " +
+                 gameObject().name());
+    return -1;
+}
+
+int Animator::FindParameter(int id, const char* operation) const {
+    if (_controller) {
+        const auto& parameters = _controller->parameters();
+        for (std::size_t i = 0; i < parameters.size(); ++i) {
+            if (parameters[i].nameHash() == id) {
+                return static_cast<int>(i);
+            }
+        }
+    }
+    Log::Warning(std::string("Animator.") + operation + ": parameter hash " + std::to_string(id) +
+                 " does not exist on " + gameObject().name());
+    return -1;
+}
+
+bool Animator::CheckType(int index, AnimatorControllerParameterType type, const char* operation) const {
+    if (index < 0) {
+        return false;
+    }
+    const AnimatorControllerParameter& parameter = _controller->parameters()[static_cast<std::size_t>(index)];
+    if (parameter.type == type) {
+        return true;
+    }
+    Log::Warning(std::string("Animator.") + operation + ": parameter '" + parameter.name + "' is a " +
+                 TypeName(parameter.type) + ", not a " + TypeName(type));
+    return false;
+}
+
+void Animator::SetValue(int index, AnimatorControllerParameterType type, float value, const char* operation) {
+    if (!CheckType(index, type, operation)) {
+        return;
+    }
+    ParameterValue& slot = _values[static_cast<std::size_t>(index)];
+    switch (type) {
+    case AnimatorControllerParameterType::Float:
+        slot.Float = value;
+        break;
+    case AnimatorControllerParameterType::Int:
+        slot.Int = static_cast<int>(value);
+        break;
+    case AnimatorControllerParameterType::Bool:
+    case AnimatorControllerParameterType::Trigger:
+        slot.Bool = value != 0.0F;
+        break;
+    }
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+    SetValue(FindParameter(name, "SetFloat"), AnimatorControllerParameterType::Float, value, "SetFloat");
+}
+void Animator::SetFloat(int id, float value) {
+    SetValue(FindParameter(id, "SetFloat"), AnimatorControllerParameterType::Float, value, "SetFloat");
+}
+float Animator::GetFloat(std::string_view name) const {
+    const int index = FindParameter(name, "GetFloat");
+    return CheckType(index, AnimatorControllerParameterType::Float, "GetFloat")
+               ? _values[static_cast<std::size_t>(index)].Float
+               : 0.0F;
+}
+float Animator::GetFloat(int id) const {
+    const int index = FindParameter(id, "GetFloat");
+    return CheckType(index, AnimatorControllerParameterType::Float, "GetFloat")
+               ? _values[static_cast<std::size_t>(index)].Float
+               : 0.0F;
+}
+
+void Animator::SetInteger(std::string_view name, int value) {
+    const int index = FindParameter(name, "SetInteger");
+    if (CheckType(index, AnimatorControllerParameterType::Int, "SetInteger")) {
+        _values[static_cast<std::size_t>(index)].Int = value;
+    }
+}
+void Animator::SetInteger(int id, int value) {
+    const int index = FindParameter(id, "SetInteger");
+    if (CheckType(index, AnimatorControllerParameterType::Int, "SetInteger")) {
+        _values[static_cast<std::size_t>(index)].Int = value;
+    }
+}
+int Animator::GetInteger(std::string_view name) const {
+    const int index = FindParameter(name, "GetInteger");
+    return CheckType(index, AnimatorControllerParameterType::Int, "GetInteger")
+               ? _values[static_cast<std::size_t>(index)].Int
+               : 0;
+}
+int Animator::GetInteger(int id) const {
+    const int index = FindParameter(id, "GetInteger");
+    return CheckType(index, AnimatorControllerParameterType::Int, "GetInteger")
+               ? _values[static_cast<std::size_t>(index)].Int
+               : 0;
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    SetValue(FindParameter(name, "SetBool"), AnimatorControllerParameterType::Bool, value ? 1.0F : 0.0F, "SetBool");
+}
+void Animator::SetBool(int id, bool value) {
+    SetValue(FindParameter(id, "SetBool"), AnimatorControllerParameterType::Bool, value ? 1.0F : 0.0F, "SetBool");
+}
+bool Animator::GetBool(std::string_view name) const {
+    const int index = FindParameter(name, "GetBool");
+    return CheckType(index, AnimatorControllerParameterType::Bool, "GetBool") &&
+           _values[static_cast<std::size_t>(index)].Bool;
+}
+bool Animator::GetBool(int id) const {
+    const int index = FindParameter(id, "GetBool");
+    return CheckType(index, AnimatorControllerParameterType::Bool, "GetBool") &&
+           _values[static_cast<std::size_t>(index)].Bool;
+}
+
+void Animator::SetTrigger(std::string_view name) {
+    SetValue(FindParameter(name, "SetTrigger"), AnimatorControllerParameterType::Trigger, 1.0F, "SetTrigger");
+}
+void Animator::SetTrigger(int id) {
+    SetValue(FindParameter(id, "SetTrigger"), AnimatorControllerParameterType::Trigger, 1.0F, "SetTrigger");
+}
+void Animator::ResetTrigger(std::string_view name) {
+    SetValue(FindParameter(name, "ResetTrigger"), AnimatorControllerParameterType::Trigger, 0.0F, "ResetTrigger");
+}
+void Animator::ResetTrigger(int id) {
+    SetValue(FindParameter(id, "ResetTrigger"), AnimatorControllerParameterType::Trigger, 0.0F, "ResetTrigger");
+}
+bool Animator::IsTriggerSet(std::string_view name) const {
+    const int index = FindParameter(name, "IsTriggerSet");
+    return CheckType(index, AnimatorControllerParameterType::Trigger, "IsTriggerSet") &&
+           _values[static_cast<std::size_t>(index)].Bool;
+}
+
+int Animator::parameterCount() const {
+    return _controller ? static_cast<int>(_controller->parameters().size()) : 0;
+}
+
+const std::vector<AnimatorControllerParameter>& Animator::parameters() const {
+    static const std::vector<AnimatorControllerParameter> none;
+    return _controller ? _controller->parameters() : none;
+}
+
+const AnimatorControllerParameter* Animator::GetParameter(int index) const {
+    if (index < 0 || index >= parameterCount()) {
+        return nullptr;
+    }
+    return &_controller->parameters()[static_cast<std::size_t>(index)];
+}
+
+// Layers and states.
+
+std::string Animator::GetLayerName(int layerIndex) const {
+    if (layerIndex < 0 || layerIndex >= layerCount()) {
+        return {};
+    }
+    return _layers[static_cast<std::size_t>(layerIndex)].Definition->name;
+}
+
+int Animator::GetLayerIndex(std::string_view layerName) const {
+    for (std::size_t i = 0; i < _layers.size(); ++i) {
+        if (_layers[i].Definition->name == layerName) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+float Animator::GetLayerWeight(int layerIndex) const {
+    if (layerIndex < 0 || layerIndex >= layerCount()) {
+        return 0.0F;
+    }
+    return _layers[static_cast<std::size_t>(layerIndex)].Weight;
+}
+
+void Animator::SetLayerWeight(int layerIndex, float weight) {
+    if (layerIndex < 0 || layerIndex >= layerCount()) {
+        Log::Warning("Animator.SetLayerWeight: layer " + std::to_string(layerIndex) + " does not exist on " +
+                     gameObject().name());
+        return;
+    }
+    _layers[static_cast<std::size_t>(layerIndex)].Weight = weight;
+}
+
+int Animator::FindStateIndex(const LayerRuntime& layer, int hash) const {
+    for (std::size_t i = 0; i < layer.States.size(); ++i) {
+        if (layer.States[i].NameHash == hash || layer.States[i].FullPathHash == hash) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
+    const int hash = StringToHash(stateName);
+    for (std::size_t i = 0; i < _layers.size(); ++i) {
+        if ((layer < 0 || static_cast<int>(i) == layer) && FindStateIndex(_layers[i], hash) >= 0) {
+            Play(hash, static_cast<int>(i), normalizedTime);
+            return;
+        }
+    }
+    Log::Warning("Animator.Play: state '" + std::string(stateName) + "' could not be found on " + gameObject().name());
+}
+
+void Animator::Play(int stateNameHash, int layer, float normalizedTime) {
+    for (std::size_t i = 0; i < _layers.size(); ++i) {
+        if (layer >= 0 && static_cast<int>(i) != layer) {
+            continue;
+        }
+        LayerRuntime& runtime = _layers[i];
+        const int state = FindStateIndex(runtime, stateNameHash);
+        if (state < 0) {
+            continue;
+        }
+        if (std::isinf(normalizedTime) && normalizedTime < 0.0F) {
+            const int playing = runtime.PendingState >= 0 ? runtime.PendingState : runtime.Current;
+            if (playing == state && runtime.Entered) {
+                return;
+            }
+            normalizedTime = 0.0F;
+        }
+        runtime.PendingState = state;
+        runtime.PendingTime = normalizedTime;
+        return;
+    }
+    Log::Warning("Animator.Play: state hash " + std::to_string(stateNameHash) + " could not be found on " +
+                 gameObject().name());
+}
+
+AnimatorStateInfo Animator::Info(const LayerRuntime& layer) const {
+    AnimatorStateInfo info;
+    if (layer.Current < 0) {
+        return info;
+    }
+    const StateRuntime& state = layer.States[static_cast<std::size_t>(layer.Current)];
+    info.shortNameHash = state.NameHash;
+    info.fullPathHash = state.FullPathHash;
+    info.tagHash = state.TagHash;
+    info.normalizedTime = layer.NormalizedTime;
+    info.length = state.Definition->length;
+    info.speed = state.Definition->speed;
+    info.loop = state.Definition->loop;
+    return info;
+}
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layerIndex) const {
+    if (layerIndex < 0 || layerIndex >= layerCount()) {
+        return {};
+    }
+    return Info(_layers[static_cast<std::size_t>(layerIndex)]);
+}
+
+// The state machines.
+
+void Animator::Enter(int layerIndex, int stateIndex, float normalizedTime) {
+    LayerRuntime& layer = _layers[static_cast<std::size_t>(layerIndex)];
+    layer.Current = stateIndex;
+    layer.NormalizedTime = normalizedTime;
+    layer.Entered = true;
+    const AnimatorStateInfo info = Info(layer);
+    // The list is taken by index: a behaviour may not outlive a rebind it causes, but the loop must not
+    // touch a vector that a callback replaced.
+    auto& behaviours = layer.States[static_cast<std::size_t>(stateIndex)].Behaviours;
+    for (std::size_t i = 0; i < behaviours.size(); ++i) {
+        behaviours[i]->OnStateEnter(*this, info, layerIndex);
+    }
+}
+
+void Animator::Exit(int layerIndex) {
+    LayerRuntime& layer = _layers[static_cast<std::size_t>(layerIndex)];
+    if (layer.Current < 0 || !layer.Entered) {
+        return;
+    }
+    const AnimatorStateInfo info = Info(layer);
+    auto& behaviours = layer.States[static_cast<std::size_t>(layer.Current)].Behaviours;
+    for (std::size_t i = 0; i < behaviours.size(); ++i) {
+        behaviours[i]->OnStateExit(*this, info, layerIndex);
+    }
+}
+
+bool Animator::ConditionsHold(const AnimatorStateTransition& transition) const {
+    const auto& parameters = _controller->parameters();
+    for (const AnimatorCondition& condition : transition.conditions) {
+        auto found = std::find_if(parameters.begin(), parameters.end(),
+                                  [&](const AnimatorControllerParameter& p) { return p.name == condition.parameter; });
+        if (found == parameters.end()) {
+            return false;
+        }
+        const ParameterValue& value = _values[static_cast<std::size_t>(found - parameters.begin())];
+        const bool isFloat = found->type == AnimatorControllerParameterType::Float;
+        const float number = isFloat ? value.Float : static_cast<float>(value.Int);
+        bool holds = false;
+        switch (condition.mode) {
+        case AnimatorConditionMode::If:
+            holds = value.Bool;
+            break;
+        case AnimatorConditionMode::IfNot:
+            holds = !value.Bool;
+            break;
+        case AnimatorConditionMode::Greater:
+            holds = number > condition.threshold;
+            break;
+        case AnimatorConditionMode::Less:
+            holds = number < condition.threshold;
+            break;
+        case AnimatorConditionMode::Equals:
+            holds = number == condition.threshold;
+            break;
+        case AnimatorConditionMode::NotEqual:
+            holds = number != condition.threshold;
+            break;
+        }
+        if (!holds) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Animator::ExitTimeReached(const AnimatorStateTransition& transition, const LayerRuntime& layer, float before,
+                               float after) const {
+    if (!transition.hasExitTime) {
+        return true;
+    }
+    const float exit = transition.exitTime;
+    const bool loops = layer.States[static_cast<std::size_t>(layer.Current)].Definition->loop;
+    if (loops && exit < 1.0F) {
+        return std::floor(after - exit) > std::floor(before - exit);
+    }
+    return after >= exit;
+}
+
+void Animator::Consume(const AnimatorStateTransition& transition) {
+    const auto& parameters = _controller->parameters();
+    for (const AnimatorCondition& condition : transition.conditions) {
+        for (std::size_t i = 0; i < parameters.size(); ++i) {
+            if (parameters[i].name == condition.parameter &&
+                parameters[i].type == AnimatorControllerParameterType::Trigger) {
+                _values[i].Bool = false;
+            }
+        }
+    }
+}
+
+void Animator::UpdateLayer(int layerIndex, float deltaTime) {
+    LayerRuntime* layer = &_layers[static_cast<std::size_t>(layerIndex)];
+    if (layer->Current < 0) {
+        return;
+    }
+    if (!layer->Entered) {
+        Enter(layerIndex, layer->Current, 0.0F);
+        layer = &_layers[static_cast<std::size_t>(layerIndex)];
+    }
+    if (layer->PendingState >= 0) {
+        const int state = std::exchange(layer->PendingState, -1);
+        Exit(layerIndex);
+        Enter(layerIndex, state, layer->PendingTime);
+    }
+
+    const AnimatorState& current = *layer->States[static_cast<std::size_t>(layer->Current)].Definition;
+    const float before = layer->NormalizedTime;
+    if (current.length > 0.0F) {
+        layer->NormalizedTime += deltaTime * _speed * current.speed / current.length;
+    } else if (deltaTime > 0.0F) {
+        layer->NormalizedTime += 1.0F;
+    }
+    const float after = layer->NormalizedTime;
+
+    const AnimatorStateTransition* taken = nullptr;
+    for (const AnimatorStateTransition& transition : layer->Definition->anyStateTransitions) {
+        const int target = FindStateIndex(*layer, StringToHash(transition.destinationState));
+        if (target < 0 || (!transition.canTransitionToSelf && target == layer->Current)) {
+            continue;
+        }
+        if (ExitTimeReached(transition, *layer, before, after) && ConditionsHold(transition)) {
+            taken = &transition;
+            break;
+        }
+    }
+    if (!taken) {
+        for (const AnimatorStateTransition& transition : current.transitions) {
+            if (FindStateIndex(*layer, StringToHash(transition.destinationState)) >= 0 &&
+                ExitTimeReached(transition, *layer, before, after) && ConditionsHold(transition)) {
+                taken = &transition;
+                break;
+            }
+        }
+    }
+    if (taken) {
+        Consume(*taken);
+        const int target = FindStateIndex(*layer, StringToHash(taken->destinationState));
+        Exit(layerIndex);
+        Enter(layerIndex, target, 0.0F);
+        return;
+    }
+    const AnimatorStateInfo info = Info(*layer);
+    auto& behaviours = layer->States[static_cast<std::size_t>(layer->Current)].Behaviours;
+    for (std::size_t i = 0; i < behaviours.size(); ++i) {
+        behaviours[i]->OnStateUpdate(*this, info, layerIndex);
+    }
+}
+
+void Animator::Update(float deltaTime) {
+    if (!_controller) {
+        return;
+    }
+    // Behaviours may set parameters or play states; a rebind they ask for waits for the end of the update.
+    _updating = true;
+    for (int i = 0; i < layerCount(); ++i) {
+        UpdateLayer(i, deltaTime);
+    }
+    _updating = false;
+    if (_controllerPending) {
+        _controllerPending = false;
+        _rebindPending = false;
+        setRuntimeAnimatorController(std::move(_pendingController));
+    } else if (std::exchange(_rebindPending, false)) {
+        Rebind();
+    }
+}
+
+WaitForAnimatorState::WaitForAnimatorState(Animator& animator, std::string stateName, int layer,
+                                           float minNormalizedTime)
+    : _animator(&animator), _stateName(std::move(stateName)), _layer(layer), _minNormalizedTime(minNormalizedTime) {}
+
+bool WaitForAnimatorState::keepWaiting() {
+    Animator* animator = _animator.Get();
+    if (!animator) {
+        return false;
+    }
+    const AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(_layer);
+    return !(info.IsName(_stateName) && info.normalizedTime >= _minNormalizedTime);
+}
+
+} // namespace Engine

@@ -1,0 +1,183 @@
+#pragma once
+
+#include "engine/animation/AnimatorController.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/tasks/YieldInstruction.h"
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+// What a layer is playing.
+struct AnimatorStateInfo {
+    int shortNameHash = 0;
+    // Hash of "<layer name>.<state name>".
+    int fullPathHash = 0;
+    int tagHash = 0;
+    // Time in the state as a fraction of its length; keeps growing past 1 (a looping state's whole part
+    // counts its loops).
+    float normalizedTime = 0.0F;
+    float length = 0.0F;
+    float speed = 1.0F;
+    bool loop = false;
+    // The state's name or full path.
+    bool IsName(std::string_view name) const;
+    bool IsTag(std::string_view tag) const;
+};
+
+enum class AnimatorUpdateMode : int { Normal = 0, UnscaledTime = 2 };
+
+// Plays an AnimatorController: keeps the parameter values, runs each layer's state machine after the
+// frame's coroutines and before LateUpdate (game time, or real time in UnscaledTime mode, times speed),
+// and calls the states' behaviours. Parameters are found by name or by hash (StringToHash). Headless: no
+// pose is computed; the states and times are the state.
+class Animator : public Behaviour {
+public:
+    static int StringToHash(std::string_view name);
+
+    const std::shared_ptr<const AnimatorController>& runtimeAnimatorController() const { return _controller; }
+    // Binds the controller: parameters take their defaults and every layer its default state, entered at
+    // the next update.
+    void setRuntimeAnimatorController(std::shared_ptr<const AnimatorController> controller);
+    // Back to the state the controller binds to (defaults, default states, no pending triggers).
+    void Rebind();
+    bool isInitialized() const { return _controller != nullptr; }
+
+    float speed() const { return _speed; }
+    void setSpeed(float value) { _speed = value; }
+    AnimatorUpdateMode updateMode() const { return _updateMode; }
+    void setUpdateMode(AnimatorUpdateMode mode) { _updateMode = mode; }
+
+    // Unknown names or hashes, and values of the wrong kind, are logged warnings and change nothing
+    // (a getter then gives 0 or false).
+    void SetFloat(std::string_view name, float value);
+    void SetFloat(int id, float value);
+    float GetFloat(std::string_view name) const;
+    float GetFloat(int id) const;
+    void SetInteger(std::string_view name, int value);
+    void SetInteger(int id, int value);
+    int GetInteger(std::string_view name) const;
+    int GetInteger(int id) const;
+    void SetBool(std::string_view name, bool value);
+    void SetBool(int id, bool value);
+    bool GetBool(std::string_view name) const;
+    bool GetBool(int id) const;
+    void SetTrigger(std::string_view name);
+    void SetTrigger(int id);
+    void ResetTrigger(std::string_view name);
+    void ResetTrigger(int id);
+    // Whether a trigger is set and not yet consumed.
+    bool IsTriggerSet(std::string_view name) const;
+
+    int parameterCount() const;
+    const std::vector<AnimatorControllerParameter>& parameters() const;
+    // Null for an index out of range.
+    const AnimatorControllerParameter* GetParameter(int index) const;
+
+    int layerCount() const { return static_cast<int>(_layers.size()); }
+    std::string GetLayerName(int layerIndex) const;
+    // -1 when no layer has that name.
+    int GetLayerIndex(std::string_view layerName) const;
+    float GetLayerWeight(int layerIndex) const;
+    void SetLayerWeight(int layerIndex, float weight);
+
+    // Starts the state at the next update, at normalizedTime. With the default time a state that is
+    // already playing goes on and another starts from 0. layer -1: the first layer having the state. An
+    // unknown state is a logged warning.
+    void Play(std::string_view stateName, int layer = -1,
+              float normalizedTime = -std::numeric_limits<float>::infinity());
+    void Play(int stateNameHash, int layer = -1, float normalizedTime = -std::numeric_limits<float>::infinity());
+
+    // An invalid layer gives an empty info.
+    AnimatorStateInfo GetCurrentAnimatorStateInfo(int layerIndex) const;
+    // The first behaviour of that type among all states' behaviours; null when none.
+    template <class T> T* GetBehaviour() const {
+        for (const auto& layer : _layers) {
+            for (const auto& state : layer.States) {
+                for (const auto& behaviour : state.Behaviours) {
+                    if (auto* found = dynamic_cast<T*>(behaviour.get())) {
+                        return found;
+                    }
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    // Runs the state machines by deltaTime now (also while disabled).
+    void Update(float deltaTime);
+
+protected:
+    void OnEnable() override;
+
+private:
+    friend struct AnimatorPass;
+    struct StateRuntime {
+        const AnimatorState* Definition = nullptr;
+        int NameHash = 0;
+        int FullPathHash = 0;
+        int TagHash = 0;
+        std::vector<std::unique_ptr<StateMachineBehaviour>> Behaviours;
+    };
+    struct LayerRuntime {
+        const AnimatorControllerLayer* Definition = nullptr;
+        std::vector<StateRuntime> States;
+        float Weight = 1.0F;
+        int Current = -1;
+        float NormalizedTime = 0.0F;
+        bool Entered = false;
+        int PendingState = -1;
+        float PendingTime = 0.0F;
+    };
+    struct ParameterValue {
+        float Float = 0.0F;
+        int Int = 0;
+        bool Bool = false;
+    };
+
+    int FindParameter(std::string_view name, const char* operation) const;
+    int FindParameter(int id, const char* operation) const;
+    bool CheckType(int index, AnimatorControllerParameterType type, const char* operation) const;
+    void SetValue(int index, AnimatorControllerParameterType type, float value, const char* operation);
+    int FindStateIndex(const LayerRuntime& layer, int hash) const;
+    AnimatorStateInfo Info(const LayerRuntime& layer) const;
+    void Enter(int layerIndex, int stateIndex, float normalizedTime);
+    void Exit(int layerIndex);
+    bool ConditionsHold(const AnimatorStateTransition& transition) const;
+    bool ExitTimeReached(const AnimatorStateTransition& transition, const LayerRuntime& layer, float before,
+                         float after) const;
+    void Consume(const AnimatorStateTransition& transition);
+    void UpdateLayer(int layerIndex, float deltaTime);
+
+    std::shared_ptr<const AnimatorController> _controller;
+    std::vector<ParameterValue> _values;
+    std::vector<LayerRuntime> _layers;
+    float _speed = 1.0F;
+    AnimatorUpdateMode _updateMode = AnimatorUpdateMode::Normal;
+    bool _updating = false;
+    bool _rebindPending = false;
+    bool _controllerPending = false;
+    std::shared_ptr<const AnimatorController> _pendingController;
+};
+
+// Waits until the animator's layer plays the named state (and, when given, has reached a normalised time);
+// ends at once when the animator is destroyed. `co_await WaitForAnimatorState(animator, "Open")`.
+class WaitForAnimatorState : public CustomYieldInstruction {
+public:
+    WaitForAnimatorState(Animator& animator, std::string stateName, int layer = 0, float minNormalizedTime = 0.0F);
+    bool keepWaiting() override;
+
+private:
+    Ref<Animator> _animator;
+    std::string _stateName;
+    int _layer;
+    float _minNormalizedTime;
+};
+
+} // namespace Engine

@@ -1,0 +1,106 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Sprite.h"
+
+namespace Engine {
+
+Bounds TransformBounds(const Transform& transform, const Bounds& local) {
+    const Vector3 min = local.min();
+    const Vector3 max = local.max();
+    Bounds world(transform.TransformPoint(min), Vector3::zero);
+    for (int corner = 1; corner < 8; ++corner) {
+        const Vector3 p{(corner & 1) != 0 ? max.x : min.x, (corner & 2) != 0 ? max.y : min.y,
+                        (corner & 4) != 0 ? max.z : min.z};
+        world.Encapsulate(transform.TransformPoint(p));
+    }
+    return world;
+}
+
+std::shared_ptr<Material> Renderer::sharedMaterial() const {
+    return _materials.empty() ? nullptr : _materials.front();
+}
+
+void Renderer::setSharedMaterial(std::shared_ptr<Material> material) {
+    if (_materials.empty()) {
+        _materials.push_back(std::move(material));
+        _instanced.push_back(false);
+    } else {
+        _materials.front() = std::move(material);
+        _instanced.front() = false;
+    }
+}
+
+void Renderer::setSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
+    _materials = std::move(materials);
+    _instanced.assign(_materials.size(), false);
+}
+
+std::shared_ptr<Material> Renderer::material() {
+    if (_materials.empty() || !_materials.front()) {
+        return nullptr;
+    }
+    if (!_instanced.front()) {
+        _materials.front() = _materials.front()->Instantiate();
+        _instanced.front() = true;
+    }
+    return _materials.front();
+}
+
+void Renderer::setMaterial(std::shared_ptr<Material> material) {
+    setSharedMaterial(std::move(material));
+    _instanced.front() = true;
+}
+
+std::vector<std::shared_ptr<Material>> Renderer::materials() {
+    for (std::size_t i = 0; i < _materials.size(); ++i) {
+        if (_materials[i] && !_instanced[i]) {
+            _materials[i] = _materials[i]->Instantiate();
+            _instanced[i] = true;
+        }
+    }
+    return _materials;
+}
+
+Bounds Renderer::bounds() const {
+    return Bounds(transform().position(), Vector3::zero);
+}
+
+bool Renderer::IsVisibleFrom(const Camera& camera) const {
+    if (!isActiveAndEnabled() || !camera.isActiveAndEnabled()) {
+        return false;
+    }
+    if ((camera.cullingMask() & (1 << gameObject().layer())) == 0) {
+        return false;
+    }
+    return camera.IsVisible(bounds());
+}
+
+bool Renderer::isVisible() const {
+    for (Camera* camera : Camera::allCameras()) {
+        if (IsVisibleFrom(*camera)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Bounds MeshRenderer::bounds() const {
+    const auto* filter = GetComponent<MeshFilter>();
+    if (!filter || !filter->mesh()) {
+        return Renderer::bounds();
+    }
+    return TransformBounds(transform(), filter->mesh()->bounds());
+}
+
+Bounds SpriteRenderer::bounds() const {
+    if (!_sprite) {
+        return Renderer::bounds();
+    }
+    return TransformBounds(transform(), _sprite->bounds());
+}
+
+} // namespace Engine

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Color.h"
+#include "engine/render/Material.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class Camera;
+class Mesh;
+class Sprite;
+class Transform;
+
+// The world axis-aligned box around a local box placed by the transform.
+Bounds TransformBounds(const Transform& transform, const Bounds& local);
+
+// Something a camera draws. Headless: it holds its materials, per-renderer overrides and sorting, and
+// answers where it is (bounds) and whether a camera would see it.
+class Renderer : public Behaviour {
+public:
+    // The first material slot; setting it replaces slot 0 (adding it when there are no slots).
+    std::shared_ptr<Material> sharedMaterial() const;
+    void setSharedMaterial(std::shared_ptr<Material> material);
+    const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return _materials; }
+    void setSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
+
+    // This renderer's own copy of slot 0, made from the shared material on first use (null without one);
+    // later calls return the same copy. Setting it makes the given material this renderer's own.
+    std::shared_ptr<Material> material();
+    void setMaterial(std::shared_ptr<Material> material);
+    // Every slot as this renderer's own copy.
+    std::vector<std::shared_ptr<Material>> materials();
+
+    void SetPropertyBlock(const MaterialPropertyBlock& block) { _propertyBlock = block; }
+    void GetPropertyBlock(MaterialPropertyBlock& block) const { block = _propertyBlock; }
+    bool HasPropertyBlock() const { return !_propertyBlock.isEmpty(); }
+
+    int sortingOrder() const { return _sortingOrder; }
+    void setSortingOrder(int order) { _sortingOrder = order; }
+    const std::string& sortingLayerName() const { return _sortingLayerName; }
+    void setSortingLayerName(std::string name) { _sortingLayerName = std::move(name); }
+
+    // World axis-aligned bounds; a renderer without geometry is a point at its position.
+    virtual Bounds bounds() const;
+    // Enabled on an active object and inside the view of some enabled camera whose culling mask holds
+    // the object's layer.
+    bool isVisible() const;
+    bool IsVisibleFrom(const Camera& camera) const;
+
+protected:
+    Renderer() = default;
+
+private:
+    std::vector<std::shared_ptr<Material>> _materials;
+    std::vector<bool> _instanced;
+    MaterialPropertyBlock _propertyBlock;
+    int _sortingOrder = 0;
+    std::string _sortingLayerName = "Default";
+};
+
+// Holds the mesh a MeshRenderer on the same object draws.
+class MeshFilter : public Component {
+public:
+    const std::shared_ptr<Mesh>& mesh() const { return _mesh; }
+    void setMesh(std::shared_ptr<Mesh> mesh) { _mesh = std::move(mesh); }
+
+private:
+    std::shared_ptr<Mesh> _mesh;
+};
+
+class MeshRenderer : public Renderer {
+public:
+    // The mesh's bounds (of the MeshFilter on the same object) placed by the transform.
+    Bounds bounds() const override;
+};
+
+class SpriteRenderer : public Renderer {
+public:
+    const std::shared_ptr<Sprite>& sprite() const { return _sprite; }
+    void setSprite(std::shared_ptr<Sprite> sprite) { _sprite = std::move(sprite); }
+    const Color& color() const { return _color; }
+    void setColor(const Color& color) { _color = color; }
+    bool flipX() const { return _flipX; }
+    void setFlipX(bool value) { _flipX = value; }
+    bool flipY() const { return _flipY; }
+    void setFlipY(bool value) { _flipY = value; }
+
+    Bounds bounds() const override;
+
+private:
+    std::shared_ptr<Sprite> _sprite;
+    Color _color = Color::white;
+    bool _flipX = false;
+    bool _flipY = false;
+};
+
+} // namespace Engine

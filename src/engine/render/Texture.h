@@ -1,0 +1,98 @@
+#pragma once
+
+#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+// An image asset. Headless: textures are sized pixel buffers; nothing samples or draws them. Assets are
+// shared (std::shared_ptr) and compared by identity.
+class Texture {
+public:
+    virtual ~Texture() = default;
+    Texture(const Texture&) = default;
+    Texture& operator=(const Texture&) = default;
+
+    const std::string& name() const { return _name; }
+    void setName(std::string name) { _name = std::move(name); }
+    int width() const { return _width; }
+    int height() const { return _height; }
+
+protected:
+    Texture() = default;
+    Texture(int width, int height) : _width(width), _height(height) {}
+    void SetSize(int width, int height) {
+        _width = width;
+        _height = height;
+    }
+
+private:
+    std::string _name;
+    int _width = 0;
+    int _height = 0;
+};
+
+class RenderTexture;
+
+// A texture whose pixels live in memory (RGBA, 8 bits per channel), rows from the bottom up. New pixels are
+// transparent black.
+class Texture2D : public Texture {
+public:
+    // Non-positive sizes are refused (logged) and give an empty 0 x 0 texture.
+    Texture2D(int width, int height);
+
+    // Coordinates outside the texture are clamped to its edge; an empty texture reads clear.
+    Color GetPixel(int x, int y) const;
+    // Coordinates outside the texture are ignored.
+    void SetPixel(int x, int y, const Color& color);
+    const std::vector<Color32>& GetPixels32() const { return _pixels; }
+    // Refused (logged) when the count differs from width x height.
+    bool SetPixels32(std::vector<Color32> pixels);
+    // Uploads the changes; headless it only counts the uploads.
+    void Apply() { ++_applyCount; }
+    int applyCount() const { return _applyCount; }
+    // Changes the size; the pixels become transparent black. Non-positive sizes are refused (logged).
+    bool Reinitialize(int width, int height);
+    // Copies the source rectangle of the active render texture into this texture at (destX, destY); parts
+    // falling outside either are skipped. Without an active render texture nothing is copied (logged).
+    void ReadPixels(const Rect& source, int destX, int destY);
+
+private:
+    std::vector<Color32> _pixels;
+    int _applyCount = 0;
+};
+
+// A render target. Its buffer exists between Create and Release; a camera with a target texture renders
+// into it (headless: only sized, cleared to the camera's background colour by Camera::Render).
+class RenderTexture : public Texture {
+public:
+    // Non-positive sizes are refused (logged) and give a 0 x 0 texture that cannot be created.
+    RenderTexture(int width, int height, int depth = 24);
+    ~RenderTexture() override;
+    RenderTexture(const RenderTexture&) = delete;
+    RenderTexture& operator=(const RenderTexture&) = delete;
+
+    int depth() const { return _depth; }
+    // Allocates the buffer; true when it exists afterwards.
+    bool Create();
+    void Release();
+    bool IsCreated() const { return !_pixels.empty(); }
+    void Clear(const Color& color);
+    // Transparent black outside the texture or before Create.
+    Color GetPixel(int x, int y) const;
+
+    // The render texture that ReadPixels reads from; null for the screen.
+    static RenderTexture* active();
+    static void setActive(RenderTexture* texture);
+
+private:
+    std::vector<Color32> _pixels;
+    int _depth = 24;
+};
+
+} // namespace Engine

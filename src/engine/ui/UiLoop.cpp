@@ -1,0 +1,72 @@
+#include "engine/ui/UiLoop.h"
+
+#include "engine/time/LoopHook.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIEvent.h"
+
+#include "engine/log/Log.h"
+
+namespace Engine::Detail {
+
+std::vector<Ref<Canvas>>& CanvasRegistry() {
+    static std::vector<Ref<Canvas>> list;
+    return list;
+}
+std::vector<Ref<Selectable>>& SelectableRegistry() {
+    static std::vector<Ref<Selectable>> list;
+    return list;
+}
+std::vector<Ref<Graphic>>& FadingGraphics() {
+    static std::vector<Ref<Graphic>> list;
+    return list;
+}
+std::vector<Ref<Behaviour>>& LayoutControllers() {
+    static std::vector<Ref<Behaviour>> list;
+    return list;
+}
+
+void EnsureUiLoop() {
+    static LoopHook input;
+    static LoopHook events;
+    static LoopHook canvases;
+    if (input.Ensure(PlayerLoopPhase::Input, -1000, &SampleInput)) {
+        Input::Reset();
+        VirtualAxes::Clear();
+        CanvasRegistry().clear();
+        SelectableRegistry().clear();
+        FadingGraphics().clear();
+        LayoutControllers().clear();
+    }
+    events.Ensure(PlayerLoopPhase::Input, 0, &ProcessEventSystems);
+    canvases.Ensure(PlayerLoopPhase::LateUpdate, 5000, &UpdateCanvases);
+}
+
+void UpdateCanvases() {
+    auto& selectables = SelectableRegistry();
+    Prune(selectables);
+    const std::vector<Ref<Selectable>> snapshot = selectables;
+    for (const Ref<Selectable>& selectable : snapshot) {
+        if (Selectable* s = selectable.Get()) {
+            s->RefreshState();
+        }
+    }
+    AdvanceColorFades();
+    CheckLayoutControllers();
+    Canvas::ForceUpdateCanvases();
+}
+
+void LogListenerFailure(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("UI event listener failed: ") + e.what());
+    } catch (...) {
+        Log::Error("UI event listener failed: unknown exception");
+    }
+}
+
+} // namespace Engine::Detail
