@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/json/JsonConverter.h"
+
+#include <string_view>
+
+namespace VT {
+
+// Reads the polymorphic buff records of the balance document: each object names its class in "$type"
+// ("VT.DataContainers.StunBuffData, VT.DataContainer"), anywhere among its members. Applies to BuffData
+// and every class derived from it once they are registered; writing is declined.
+class BuffDataConverter final : public Engine::PolymorphicConverter {
+public:
+    static constexpr std::string_view BaseTypeName = "VT::DataContainers::BuffData";
+    // The module part of the class names in "$type".
+    static constexpr std::string_view ModuleName = "VT.DataContainer";
+
+    BuffDataConverter();
+};
+
+} // namespace VT

@@ -1,0 +1,15 @@
+#include "engine/json/DataAsset.h"
+
+#include "engine/reflect/TypeBuilder.h"
+
+namespace Engine {
+
+VT_DESCRIBE(DataAsset) {}
+
+void DataAsset::SetAssetPath(std::string path) {
+    _assetPath = std::move(path);
+    const std::size_t slash = _assetPath.rfind('/');
+    _name = slash == std::string::npos ? _assetPath : _assetPath.substr(slash + 1);
+}
+
+} // namespace Engine

@@ -1,0 +1,327 @@
+#include "engine/json/detail/JsonText.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <system_error>
+
+namespace Engine::Detail {
+
+namespace {
+
+// Brackets outside strings, counted before parsing so that a hostile text cannot nest deeper than the
+// mapping will ever walk.
+bool NestsDeeperThan(std::string_view text, int maxDepth) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > maxDepth) {
+                return true;
+            }
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+void AppendIndent(std::string& out, int level) {
+    out += '\n';
+    out.append(static_cast<std::size_t>(level), '\t');
+}
+
+void AppendUnicodeEscape(std::string& out, unsigned code) {
+    static constexpr char Hex[] = "0123456789abcdef";
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) {
+        out += Hex[(code >> shift) & 0xF];
+    }
+}
+
+// The length of the valid UTF-8 sequence at text[i], or 0 when the bytes there are not one.
+std::size_t Utf8Length(std::string_view text, std::size_t i, unsigned& code) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned first = byte(i);
+    std::size_t length = 0;
+    unsigned min = 0;
+    if (first < 0x80) {
+        code = first;
+        return 1;
+    } else if ((first & 0xE0) == 0xC0) {
+        length = 2, code = first & 0x1F, min = 0x80;
+    } else if ((first & 0xF0) == 0xE0) {
+        length = 3, code = first & 0x0F, min = 0x800;
+    } else if ((first & 0xF8) == 0xF0) {
+        length = 4, code = first & 0x07, min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size()) {
+        return 0;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) {
+            return 0;
+        }
+        code = (code << 6) | (byte(i + k) & 0x3F);
+    }
+    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        return 0;
+    }
+    return length;
+}
+
+void AppendString(std::string& out, std::string_view text) {
+    out += '"';
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            ++i;
+            continue;
+        case '\\':
+            out += "\\\\";
+            ++i;
+            continue;
+        case '\b':
+            out += "\\b";
+            ++i;
+            continue;
+        case '\f':
+            out += "\\f";
+            ++i;
+            continue;
+        case '\n':
+            out += "\\n";
+            ++i;
+            continue;
+        case '\r':
+            out += "\\r";
+            ++i;
+            continue;
+        case '\t':
+            out += "\\t";
+            ++i;
+            continue;
+        default:
+            break;
+        }
+        unsigned code = 0;
+        const std::size_t length = Utf8Length(text, i, code);
+        if (length == 0) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        } else if (code < 0x20 || code == 0x85 || code == 0x2028 || code == 0x2029) {
+            AppendUnicodeEscape(out, code);
+            i += length;
+        } else {
+            out.append(text.substr(i, length));
+            i += length;
+        }
+    }
+    out += '"';
+}
+
+void AppendDouble(std::string& out, double value) {
+    if (!std::isfinite(value)) {
+        out += std::isnan(value) ? "\"NaN\"" : (value > 0 ? "\"Infinity\"" : "\"-Infinity\"");
+        return;
+    }
+    std::string text = ShortestText(value);
+    if (text.find_first_of(".e") == std::string::npos) {
+        text += ".0";
+    }
+    out += text;
+}
+
+template <class I> void AppendInteger(std::string& out, I value) {
+    char buffer[24];
+    auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    out.append(buffer, result.ptr);
+}
+
+void Dump(const JsonNode& node, bool indented, int level, std::string& out) {
+    switch (node.type()) {
+    case JsonNode::value_t::null:
+    case JsonNode::value_t::discarded:
+    case JsonNode::value_t::binary:
+        out += "null";
+        return;
+    case JsonNode::value_t::boolean:
+        out += node.get<bool>() ? "true" : "false";
+        return;
+    case JsonNode::value_t::number_integer:
+        AppendInteger(out, node.get<std::int64_t>());
+        return;
+    case JsonNode::value_t::number_unsigned:
+        AppendInteger(out, node.get<std::uint64_t>());
+        return;
+    case JsonNode::value_t::number_float:
+        AppendDouble(out, node.get<double>());
+        return;
+    case JsonNode::value_t::string:
+        AppendString(out, node.get_ref<const std::string&>());
+        return;
+    case JsonNode::value_t::array: {
+        if (node.empty()) {
+            out += "[]";
+            return;
+        }
+        out += '[';
+        bool first = true;
+        for (const JsonNode& element : node) {
+            if (!first) {
+                out += ',';
+            }
+            first = false;
+            if (indented) {
+                AppendIndent(out, level + 1);
+            }
+            Dump(element, indented, level + 1, out);
+        }
+        if (indented) {
+            AppendIndent(out, level);
+        }
+        out += ']';
+        return;
+    }
+    case JsonNode::value_t::object: {
+        if (node.empty()) {
+            out += "{}";
+            return;
+        }
+        out += '{';
+        bool first = true;
+        for (const auto& [key, value] : node.items()) {
+            if (!first) {
+                out += ',';
+            }
+            first = false;
+            if (indented) {
+                AppendIndent(out, level + 1);
+            }
+            AppendString(out, key);
+            out += indented ? ": " : ":";
+            Dump(value, indented, level + 1, out);
+        }
+        if (indented) {
+            AppendIndent(out, level);
+        }
+        out += '}';
+        return;
+    }
+    }
+}
+
+} // namespace
+
+JsonResult<JsonNode> ParseJson(std::string_view text, int maxDepth) {
+    if (NestsDeeperThan(text, maxDepth)) {
+        return JsonError{"the JSON text nests deeper than " + std::to_string(maxDepth) + " levels"};
+    }
+    try {
+        return JsonResult<JsonNode>(JsonNode::parse(text.begin(), text.end()));
+    } catch (const JsonNode::exception& e) {
+        std::string message = e.what();
+        // "[json.exception.parse_error.101] parse error at line 1, ..." -> "parse error at line 1, ..."
+        if (std::size_t close = message.find("] "); message.starts_with("[json.exception.") && close != message.npos) {
+            message.erase(0, close + 2);
+        }
+        // The echo of the text read last could be part of a secret: errors are logged.
+        if (std::size_t echo = message.find("; last read: "); echo != message.npos) {
+            message.erase(echo);
+        }
+        return JsonError{"malformed JSON: " + message};
+    }
+}
+
+std::string DumpJson(const JsonNode& node, bool indented) {
+    std::string out;
+    Dump(node, indented, 0, out);
+    return out;
+}
+
+JsonNode FloatNode(float value) {
+    if (!std::isfinite(value)) {
+        return std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
+    }
+    // The double nearest to the float's shortest text prints as that same text (checked for every finite
+    // float), so the dump shows the float as short as it can be.
+    char buffer[32];
+    auto written = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    double wide = 0;
+    std::from_chars(buffer, written.ptr, wide);
+    return wide;
+}
+
+JsonNode DoubleNode(double value) {
+    if (!std::isfinite(value)) {
+        return std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
+    }
+    return value;
+}
+
+std::string ShortestText(double value) {
+    char buffer[32];
+    auto written = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    return std::string(buffer, written.ptr);
+}
+
+std::optional<double> ParseNumberText(std::string_view text) {
+    if (text == "NaN") {
+        return std::nan("");
+    }
+    if (text == "Infinity") {
+        return HUGE_VAL;
+    }
+    if (text == "-Infinity") {
+        return -HUGE_VAL;
+    }
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    double value = 0;
+    // from_chars takes no leading '+', and accepts "inf"/"nan", which JSON text never means.
+    auto result = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size() ||
+        text.find_first_of("iInN") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i];
+        char y = b[i];
+        if (x >= 'A' && x <= 'Z') {
+            x = static_cast<char>(x - 'A' + 'a');
+        }
+        if (y >= 'A' && y <= 'Z') {
+            y = static_cast<char>(y - 'A' + 'a');
+        }
+        if (x != y) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace Engine::Detail
