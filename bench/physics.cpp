@@ -184,7 +184,10 @@ void BM_OverlapSphere(benchmark::State& state) {
 }
 
 void BM_CheckSphere(benchmark::State& state) {
-    RunQuery(state, [](Arena& a, int i) { return a.physics.CheckSphere(Arena::Ring(static_cast<float>(i % 360), static_cast<float>(i % 25), 1), 4, WallMask); });
+    RunQuery(state, [](Arena& a, int i) {
+        return a.physics.CheckSphere(Arena::Ring(static_cast<float>(i % 360), static_cast<float>(i % 25), 1), 4,
+                                     WallMask);
+    });
 }
 
 BENCHMARK(BM_Step)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,223 @@
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/log/Log.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshBuilder.h"
+#include "engine/navigation/NavigationWorld.h"
+#include "engine/time/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace Engine {
+namespace {
+
+constexpr int MudArea = 3;
+
+// A 20 × 20 m floor (top at y 0) with a wall across the middle from x -6 to 6 (z -0.5 to 0.5), a strip of
+// "mud" (area 3) along x 8..10, and a 3 m high block at (-8, 1.5, 8) whose top cannot be reached.
+NavMeshBuildGeometry Arena() {
+    NavMeshBuildGeometry geometry;
+    geometry.AddBox({-1, -0.5F, 0}, {18, 1, 20});
+    geometry.AddBox({9, -0.5F, 0}, {2, 1, 20}, Quaternion::identity, MudArea);
+    geometry.AddBox({0, 1, 0}, {12, 2, 1});
+    geometry.AddBox({-8, 1.5F, 8}, {3, 3, 3});
+    return geometry;
+}
+
+struct NavigationTest : ::testing::Test {
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    Runtime runtime{clock};
+    NavigationWorld navigation{runtime.Loop()};
+
+    NavigationTest() {
+        auto data = NavMeshBuilder::BuildNavMeshData(NavMeshBuildSettings{}, Arena());
+        EXPECT_NE(data, nullptr);
+        EXPECT_TRUE(navigation.AddNavMeshData(data));
+    }
+
+    NavMeshAgent& Agent(const Vector3& position) {
+        GameObject& go = GameObject::Create("Agent");
+        go.transform().setPosition(position);
+        return *go.AddComponent<NavMeshAgent>();
+    }
+};
+
+// Whether the segment passes through the wall, kept clear by the agent's radius.
+bool CrossesWall(const Vector3& a, const Vector3& b) {
+    if ((a.z < 0.0F) == (b.z < 0.0F)) {
+        return std::fabs(a.z) < 0.5F && std::fabs(a.x) < 6.0F;
+    }
+    const float t = a.z / (a.z - b.z);
+    return std::fabs(a.x + (b.x - a.x) * t) < 6.0F;
+}
+
+TEST(NavMeshBuilderTest, RefusesWhatItCannotBuildFrom) {
+    LogCapture log;
+    NavMeshBuildGeometry geometry;
+    EXPECT_FALSE(geometry.AddTriangles({{0, 0, 0}, {1, 0, 0}}, {0, 1, 2}));
+    EXPECT_FALSE(geometry.AddTriangles({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1}));
+    EXPECT_FALSE(geometry.AddBox({0, 0, 0}, {1, 1, 1}, Quaternion::identity, 16));
+    EXPECT_EQ(NavMeshBuilder::BuildNavMeshData({}, geometry), nullptr);  // nothing added
+    geometry.AddTriangles({{0, 0, 0}, {0, 2, 0}, {0, 2, 2}}, {0, 1, 2}); // a wall: nothing to stand on
+    EXPECT_EQ(NavMeshBuilder::BuildNavMeshData({}, geometry), nullptr);
+    NavMeshBuildSettings bad;
+    bad.agentRadius = -1;
+    EXPECT_EQ(NavMeshBuilder::BuildNavMeshData(bad, Arena()), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error), 6U);
+
+    auto data = NavMeshBuilder::BuildNavMeshData({}, Arena());
+    ASSERT_NE(data, nullptr);
+    EXPECT_GT(data->polygonCount(), 0);
+}
+
+TEST_F(NavigationTest, APathGoesRoundTheWall) {
+    NavMeshPath path;
+    ASSERT_TRUE(navigation.CalculatePath({0, 0, -5}, {0, 0, 5}, {}, path));
+    EXPECT_EQ(path.status(), NavMeshPathStatus::PathComplete);
+    const auto& corners = path.corners();
+    ASSERT_GE(corners.size(), 3U);
+    EXPECT_NEAR((corners.front() - Vector3{0, 0, -5}).magnitude(), 0.0F, 0.2F);
+    EXPECT_NEAR((corners.back() - Vector3{0, 0, 5}).magnitude(), 0.0F, 0.2F);
+    for (std::size_t i = 1; i < corners.size(); ++i) {
+        EXPECT_FALSE(CrossesWall(corners[i - 1], corners[i])) << i;
+    }
+
+    // The same through the static facade, with the agent type and area mask spelled out.
+    NavMeshPath again;
+    EXPECT_TRUE(NavMesh::CalculatePath({0, 0, -5}, {0, 0, 5}, NavMesh::AllAreas, again));
+    EXPECT_EQ(again.corners().size(), corners.size());
+}
+
+TEST_F(NavigationTest, PathsEndPartialOrFailAsTheTargetAllows) {
+    NavMeshPath path;
+    // The block's top is a walkable island nobody can climb to: the path ends below it.
+    ASSERT_TRUE(navigation.CalculatePath({0, 0, -5}, {-8, 3, 8}, {}, path));
+    EXPECT_EQ(path.status(), NavMeshPathStatus::PathPartial);
+    EXPECT_LT(path.corners().back().y, 0.5F);
+
+    // Off the mesh (inside the wall, far away, or in an excluded area): no path, no corners.
+    EXPECT_FALSE(navigation.CalculatePath({0, 0, -5}, {0, 5, 0}, {}, path));
+    EXPECT_EQ(path.status(), NavMeshPathStatus::PathInvalid);
+    EXPECT_TRUE(path.corners().empty());
+    EXPECT_FALSE(navigation.CalculatePath({0, 0, -5}, {50, 0, 0}, {}, path));
+    EXPECT_FALSE(navigation.CalculatePath({0, 0, -5}, {9.5F, 0, 5}, {0, ~(1 << MudArea)}, path));
+    EXPECT_TRUE(navigation.CalculatePath({0, 0, -5}, {9, 0, 5}, {}, path));
+
+    // Another agent type has no mesh.
+    LogCapture log;
+    EXPECT_FALSE(navigation.CalculatePath({0, 0, -5}, {0, 0, 5}, {7, NavMesh::AllAreas}, path));
+    EXPECT_FALSE(navigation.CalculatePath({0, 0, -5}, {0, 0, 5}, {7, NavMesh::AllAreas}, path));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1U);
+}
+
+TEST_F(NavigationTest, SamplePositionFindsTheNearestPointWithinReach) {
+    NavMeshHit hit;
+    ASSERT_TRUE(navigation.SamplePosition({3, 1, -5}, hit, 2, {}));
+    EXPECT_NEAR((hit.position - Vector3{3, 0, -5}).magnitude(), 0.0F, 0.1F);
+    EXPECT_NEAR(hit.distance, 1.0F, 0.1F);
+    EXPECT_EQ(hit.mask, 1 << 0);
+    ASSERT_TRUE(navigation.SamplePosition({9, 0.2F, 5}, hit, 1, {}));
+    EXPECT_EQ(hit.mask, 1 << MudArea);
+
+    // Off the mesh: inside the wall, too far out, or outside the area mask.
+    EXPECT_FALSE(navigation.SamplePosition({0, 1, 0}, hit, 0.5F, {}));
+    EXPECT_FALSE(hit.hit);
+    EXPECT_FALSE(navigation.SamplePosition({30, 0, 0}, hit, 5, {}));
+    EXPECT_FALSE(navigation.SamplePosition({9.5F, 0, 5}, hit, 0.5F, {0, ~(1 << MudArea)}));
+    ASSERT_TRUE(navigation.SamplePosition({0, 1, 0}, hit, 3, {}));
+    EXPECT_GE(std::fabs(hit.position.z), 0.9F); // beside the wall, a radius off it
+}
+
+TEST_F(NavigationTest, RaycastOnTheMeshStopsAtEdges) {
+    NavMeshHit hit;
+    EXPECT_TRUE(navigation.Raycast({0, 0, -5}, {0, 0, 5}, hit, {}));
+    EXPECT_TRUE(hit.hit);
+    EXPECT_NEAR(hit.position.z, -1.0F, 0.2F); // the wall's face less the agent radius
+    EXPECT_NEAR(hit.normal.z, -1.0F, 0.05F);
+    EXPECT_FALSE(navigation.Raycast({-8, 0, -5}, {-8, 0, 5}, hit, {})); // past the wall's end
+    EXPECT_FALSE(hit.hit);
+    EXPECT_NEAR((hit.position - Vector3{-8, 0, 5}).magnitude(), 0.0F, 1e-4F);
+    EXPECT_TRUE(navigation.Raycast({7, 0, 5}, {9.5F, 0, 5}, hit, {0, ~(1 << MudArea)})); // the mud's edge
+    EXPECT_TRUE(navigation.Raycast({50, 0, 0}, {0, 0, 0}, hit, {}));                     // starts off the mesh
+}
+
+TEST_F(NavigationTest, AnAgentWalksRoundTheWallToItsDestination) {
+    NavMeshAgent& agent = Agent({0, 0, -5});
+    ASSERT_TRUE(agent.isOnNavMesh());
+    ASSERT_TRUE(agent.SetDestination({0, 0, 5}));
+    EXPECT_TRUE(agent.pathPending());
+    EXPECT_EQ(agent.remainingDistance(), Mathf::Infinity);
+    runtime.RunFrames(1, 0.02);
+    EXPECT_FALSE(agent.pathPending());
+    EXPECT_TRUE(agent.hasPath());
+    const float length = agent.remainingDistance();
+    EXPECT_GT(length, 15.0F); // round the wall, not through it
+
+    int frames = 1;
+    Vector3 last = agent.transform().position();
+    while (agent.hasPath() && frames < 1000) {
+        runtime.RunFrames(1, 0.02);
+        ++frames;
+        const Vector3 now = agent.transform().position();
+        EXPECT_FALSE(CrossesWall(last, now)) << frames;
+        EXPECT_LE((now - last).magnitude(), 3.5F * 0.02F + 1e-4F); // never faster than its speed
+        last = now;
+    }
+    // About the path length at 3.5 m/s, plus the time to speed up and brake.
+    EXPECT_GT(frames, static_cast<int>(length / 3.5F / 0.02F));
+    EXPECT_LT(frames, static_cast<int>(length / 3.5F / 0.02F) + 60);
+    EXPECT_NEAR((agent.transform().position() - Vector3{0, 0, 5}).magnitude(), 0.0F, 0.1F);
+    EXPECT_TRUE(agent.velocity().Equals(Vector3::zero));
+    EXPECT_EQ(agent.remainingDistance(), 0.0F);
+    // It turned to face where it went.
+    EXPECT_GT(Vector3::Dot(agent.transform().forward(), Vector3{0, 0, 1}), 0.5F);
+}
+
+TEST_F(NavigationTest, AnAgentStopsShortByItsStoppingDistanceAndHoldsWhenStopped) {
+    NavMeshAgent& agent = Agent({-8, 0, -5});
+    agent.setStoppingDistance(2);
+    ASSERT_TRUE(agent.SetDestination({-8, 0, 3}));
+    runtime.RunFrames(300, 0.02);
+    EXPECT_NEAR(agent.transform().position().z, 1.0F, 0.1F);
+    EXPECT_TRUE(agent.hasPath());
+    EXPECT_LE(agent.remainingDistance(), 2.0F + 1e-3F);
+
+    agent.setStoppingDistance(0);
+    agent.setIsStopped(true);
+    runtime.RunFrames(50, 0.02);
+    EXPECT_NEAR(agent.transform().position().z, 1.0F, 0.1F);
+    agent.setIsStopped(false);
+    agent.setSpeed(0);
+    runtime.RunFrames(50, 0.02);
+    EXPECT_NEAR(agent.transform().position().z, 1.0F, 0.1F);
+    agent.setSpeed(5);
+    runtime.RunFrames(100, 0.02);
+    EXPECT_NEAR(agent.transform().position().z, 3.0F, 0.1F);
+}
+
+TEST_F(NavigationTest, AgentsOffTheMeshWaitForAWarp) {
+    LogCapture log;
+    NavMeshAgent& agent = Agent({40, 0, 0});
+    EXPECT_FALSE(agent.isOnNavMesh());
+    EXPECT_FALSE(agent.SetDestination({0, 0, -5}));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "SetDestination"));
+    EXPECT_FALSE(agent.Warp({0, 5, 0}));
+    EXPECT_TRUE(agent.Warp({3, 0.3F, -4}));
+    EXPECT_TRUE(agent.isOnNavMesh());
+    EXPECT_NEAR((agent.transform().position() - Vector3{3, 0, -4}).magnitude(), 0.0F, 0.1F);
+
+    // Moving the object moves the agent, and a path in progress is planned again from there.
+    ASSERT_TRUE(agent.SetDestination({3, 0, -8}));
+    runtime.RunFrames(5, 0.02);
+    agent.transform().setPosition({-3, 0, -4});
+    runtime.RunFrames(200, 0.02);
+    EXPECT_NEAR((agent.transform().position() - Vector3{3, 0, -8}).magnitude(), 0.0F, 0.1F);
+}
+
+} // namespace
+} // namespace Engine

@@ -1,0 +1,440 @@
+#include "engine/physics/PhysicsWorldImpl.h"
+
+#include "engine/math/Bounds.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace Engine {
+namespace Detail {
+
+// ----- Queries -----
+
+std::vector<PhysicsWorldImpl::Candidate> PhysicsWorldImpl::Candidates(const btVector3& min, const btVector3& max,
+                                                                      int mask, QueryTriggerInteraction triggers) {
+    struct Collect final : btBroadphaseAabbCallback {
+        std::vector<btCollisionObject*> objects;
+        bool process(const btBroadphaseProxy* proxy) override {
+            objects.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+            return true;
+        }
+    } collect;
+    _broadphase.aabbTest(min, max, collect);
+    const bool seeTriggers = SeesTriggers(triggers);
+    const auto wanted = [&](const ColliderRecord& record) {
+        return ((static_cast<unsigned>(mask) >> static_cast<unsigned>(record.layer)) & 1U) != 0 &&
+               (seeTriggers || !record.trigger);
+    };
+    std::vector<Candidate> result;
+    for (btCollisionObject* object : collect.objects) {
+        if (object->getUserIndex() == BodyObject) {
+            auto* body = static_cast<BodyRecord*>(object->getUserPointer());
+            for (std::size_t i = 0; i < body->solids.size(); ++i) {
+                ColliderRecord* solid = body->solids[i];
+                if (wanted(*solid)) {
+                    result.push_back(
+                        {solid, object,
+                         object->getWorldTransform() * body->compound.getChildTransform(static_cast<int>(i))});
+                }
+            }
+        } else {
+            auto* record = static_cast<ColliderRecord*>(object->getUserPointer());
+            if (wanted(*record)) {
+                result.push_back({record, object, object->getWorldTransform()});
+            }
+        }
+    }
+    return result;
+}
+
+bool PhysicsWorldImpl::Overlaps(btCollisionObject& query, const Candidate& candidate) {
+    struct Deepest final : btCollisionWorld::ContactResultCallback {
+        bool touching = false;
+        btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                                 const btCollisionObjectWrapper*, int, int) override {
+            if (point.getDistance() <= 0.0F) {
+                touching = true;
+            }
+            return 0;
+        }
+    } result;
+    btCollisionObject* other = candidate.object;
+    if (candidate.record->solid) {
+        _scratch.setCollisionShape(candidate.record->shape.get());
+        _scratch.setWorldTransform(candidate.transform);
+        other = &_scratch;
+    }
+    _world.contactPairTest(&query, other, result);
+    return result.touching;
+}
+
+namespace {
+
+std::unique_ptr<btConvexShape> MakeCastShape(const PhysicsWorldImpl::QueryShape& shape) {
+    switch (shape.kind) {
+    case PhysicsWorldImpl::Cast::Sphere:
+        return std::make_unique<btSphereShape>(std::max(shape.radius, MinExtent));
+    case PhysicsWorldImpl::Cast::Box: {
+        const Vector3 he = Vector3::Max(shape.halfExtents, Vector3::one * MinExtent);
+        auto box = std::make_unique<btBoxShape>(Bt(he));
+        box->setMargin(std::min(BoxMargin, 0.5F * std::min({he.x, he.y, he.z})));
+        return box;
+    }
+    case PhysicsWorldImpl::Cast::Capsule:
+        return std::make_unique<btCapsuleShape>(std::max(shape.radius, MinExtent), 2.0F * shape.halfSegment);
+    case PhysicsWorldImpl::Cast::Ray:
+        break;
+    }
+    return nullptr;
+}
+
+bool BoxesMeet(const Vector3& minA, const Vector3& maxA, const Vector3& minB, const Vector3& maxB) {
+    return minA.x <= maxB.x && minB.x <= maxA.x && minA.y <= maxB.y && minB.y <= maxA.y && minA.z <= maxB.z &&
+           minB.z <= maxA.z;
+}
+
+// Whether the segment from `start` along `delta` passes through the box.
+bool SegmentMeetsBox(const Vector3& start, const Vector3& delta, const Vector3& lo, const Vector3& hi) {
+    float enter = 0.0F;
+    float leave = 1.0F;
+    const float s[3] = {start.x, start.y, start.z};
+    const float d[3] = {delta.x, delta.y, delta.z};
+    const float l[3] = {lo.x, lo.y, lo.z};
+    const float h[3] = {hi.x, hi.y, hi.z};
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12F) {
+            if (s[i] < l[i] || s[i] > h[i]) {
+                return false;
+            }
+            continue;
+        }
+        float t1 = (l[i] - s[i]) / d[i];
+        float t2 = (h[i] - s[i]) / d[i];
+        if (t1 > t2) {
+            std::swap(t1, t2);
+        }
+        enter = std::max(enter, t1);
+        leave = std::min(leave, t2);
+        if (enter > leave) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The world box around the query shape at its start.
+void ShapeBox(const PhysicsWorldImpl::QueryShape& shape, Vector3& min, Vector3& max) {
+    Vector3 extents;
+    switch (shape.kind) {
+    case PhysicsWorldImpl::Cast::Ray:
+        break;
+    case PhysicsWorldImpl::Cast::Sphere:
+        extents = Vector3::one * shape.radius;
+        break;
+    case PhysicsWorldImpl::Cast::Box: {
+        const Quaternion& r = shape.rotation;
+        auto abs = [](const Vector3& v) { return Vector3{std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; };
+        extents = abs(r * Vector3::right) * shape.halfExtents.x + abs(r * Vector3::up) * shape.halfExtents.y +
+                  abs(r * Vector3::forward) * shape.halfExtents.z;
+        break;
+    }
+    case PhysicsWorldImpl::Cast::Capsule: {
+        const Vector3 axis = shape.rotation * Vector3::up;
+        extents = Vector3{std::fabs(axis.x), std::fabs(axis.y), std::fabs(axis.z)} * shape.halfSegment +
+                  Vector3::one * shape.radius;
+        break;
+    }
+    }
+    min = shape.center - extents;
+    max = shape.center + extents;
+}
+
+} // namespace
+
+std::vector<PhysicsWorldImpl::Found> PhysicsWorldImpl::CastShape(const QueryShape& shape, const Vector3& direction,
+                                                                 float maxDistance, int mask,
+                                                                 QueryTriggerInteraction triggers, bool single) {
+    std::vector<Found> found;
+    if (!IsFinite(shape.center) || !IsFinite(direction) || !IsFinite(shape.rotation) || std::isnan(maxDistance) ||
+        !std::isfinite(shape.radius) || !IsFinite(shape.halfExtents) || shape.radius < 0.0F ||
+        shape.halfExtents.x < 0.0F || shape.halfExtents.y < 0.0F || shape.halfExtents.z < 0.0F) {
+        return found;
+    }
+    const Vector3 dir = direction.normalized();
+    if (dir.Equals(Vector3::zero)) {
+        return found;
+    }
+    const float length = std::clamp(maxDistance, 0.0F, PhysicsWorld::MaxQueryDistance);
+    Sync();
+    Vector3 min;
+    Vector3 max;
+    ShapeBox(shape, min, max);
+    const Vector3 end = dir * length;
+    const std::vector<Candidate> candidates =
+        Candidates(Bt(Vector3::Min(min, min + end)), Bt(Vector3::Max(max, max + end)), mask, triggers);
+    if (candidates.empty()) {
+        return found;
+    }
+    auto push = [&](const Candidate& candidate, const Vector3& point, const Vector3& normal, float distance) {
+        found.push_back({RaycastHit(point, normal, distance, candidate.record->collider), candidate.record->id});
+    };
+    if (shape.kind == Cast::Ray) {
+        const btTransform from(btQuaternion::getIdentity(), Bt(shape.center));
+        const btTransform to(btQuaternion::getIdentity(), Bt(shape.center + end));
+        for (const Candidate& candidate : candidates) {
+            const WorldShape& world = candidate.record->built;
+            if (world.type != ColliderType::Mesh) {
+                float distance = 0.0F;
+                Vector3 normal;
+                if (RayShape(world, shape.center, dir, length, distance, normal)) {
+                    push(candidate, shape.center + dir * distance, normal, distance);
+                }
+                continue;
+            }
+            if (world.convex && ShapeClosestPoint(world, shape.center).Equals(shape.center)) {
+                continue; // starts inside the hull
+            }
+            btCollisionWorld::ClosestRayResultCallback result(from.getOrigin(), to.getOrigin());
+            result.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+            btCollisionWorld::rayTestSingle(from, to, candidate.object, candidate.record->shape.get(),
+                                            candidate.transform, result);
+            if (result.hasHit()) {
+                push(candidate, Vt(result.m_hitPointWorld), Vt(result.m_hitNormalWorld).normalized(),
+                     result.m_closestHitFraction * length);
+            }
+        }
+    } else {
+        const std::unique_ptr<btConvexShape> cast = MakeCastShape(shape);
+        const btTransform from(Bt(shape.rotation), Bt(shape.center));
+        const btTransform to(Bt(shape.rotation), Bt(shape.center + end));
+        btCollisionObject query;
+        query.setCollisionShape(cast.get());
+        query.setWorldTransform(from);
+        // The shape's reach around its centre line, to drop candidates whose boxes the sweep never nears.
+        const Vector3 reach = (max - min) * 0.5F;
+        for (const Candidate& candidate : candidates) {
+            btVector3 boxMin;
+            btVector3 boxMax;
+            candidate.record->shape->getAabb(candidate.transform, boxMin, boxMax);
+            const Vector3 lo = Vt(boxMin) - reach;
+            const Vector3 hi = Vt(boxMax) + reach;
+            if (!SegmentMeetsBox(shape.center, end, lo, hi)) {
+                continue;
+            }
+            if (BoxesMeet(Vt(boxMin), Vt(boxMax), min, max) && Overlaps(query, candidate)) {
+                if (!single) {
+                    push(candidate, Vector3::zero, -dir, 0.0F);
+                }
+                continue;
+            }
+            if (length <= 0.0F) {
+                continue;
+            }
+            btCollisionWorld::ClosestConvexResultCallback result(from.getOrigin(), to.getOrigin());
+            btCollisionWorld::objectQuerySingle(cast.get(), from, to, candidate.object, candidate.record->shape.get(),
+                                                candidate.transform, result, 0.0F);
+            if (result.hasHit()) {
+                push(candidate, Vt(result.m_hitPointWorld), Vt(result.m_hitNormalWorld).normalized(),
+                     result.m_closestHitFraction * length);
+            }
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        return a.hit.distance != b.hit.distance ? a.hit.distance < b.hit.distance : a.id < b.id;
+    });
+    if (single && found.size() > 1) {
+        found.resize(1);
+    }
+    return found;
+}
+
+std::vector<Collider*> PhysicsWorldImpl::Overlap(const QueryShape& shape, int mask, QueryTriggerInteraction triggers,
+                                                 bool any) {
+    std::vector<Collider*> result;
+    if (!IsFinite(shape.center) || !IsFinite(shape.rotation) || !std::isfinite(shape.radius) ||
+        !IsFinite(shape.halfExtents) || shape.radius < 0.0F || shape.halfExtents.x < 0.0F ||
+        shape.halfExtents.y < 0.0F || shape.halfExtents.z < 0.0F) {
+        return result;
+    }
+    Sync();
+    Vector3 min;
+    Vector3 max;
+    ShapeBox(shape, min, max);
+    std::vector<Candidate> candidates = Candidates(Bt(min), Bt(max), mask, triggers);
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& a, const Candidate& b) { return a.record->id < b.record->id; });
+    const std::unique_ptr<btConvexShape> cast = MakeCastShape(shape);
+    btCollisionObject query;
+    query.setCollisionShape(cast.get());
+    query.setWorldTransform(btTransform(Bt(shape.rotation), Bt(shape.center)));
+    for (const Candidate& candidate : candidates) {
+        if (Overlaps(query, candidate)) {
+            result.push_back(candidate.record->collider);
+            if (any) {
+                break;
+            }
+        }
+    }
+    return result;
+}
+
+} // namespace Detail
+
+namespace {
+
+using Impl = Detail::PhysicsWorldImpl;
+
+Impl::QueryShape RayQuery(const Vector3& origin) {
+    Impl::QueryShape shape;
+    shape.center = origin;
+    return shape;
+}
+
+Impl::QueryShape SphereQuery(const Vector3& center, float radius) {
+    Impl::QueryShape shape;
+    shape.kind = Impl::Cast::Sphere;
+    shape.center = center;
+    shape.radius = radius;
+    return shape;
+}
+
+Impl::QueryShape BoxQuery(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation) {
+    Impl::QueryShape shape;
+    shape.kind = Impl::Cast::Box;
+    shape.center = center;
+    shape.halfExtents = halfExtents;
+    shape.rotation = orientation.normalized();
+    return shape;
+}
+
+Impl::QueryShape CapsuleQuery(const Vector3& point1, const Vector3& point2, float radius) {
+    Impl::QueryShape shape;
+    shape.kind = Impl::Cast::Capsule;
+    shape.center = (point1 + point2) * 0.5F;
+    shape.radius = radius;
+    const Vector3 axis = point2 - point1;
+    shape.halfSegment = axis.magnitude() * 0.5F;
+    shape.rotation = shape.halfSegment > 0.0F ? Quaternion::FromToRotation(Vector3::up, axis) : Quaternion::identity;
+    return shape;
+}
+
+std::vector<RaycastHit> Hits(std::vector<Impl::Found> found) {
+    std::vector<RaycastHit> hits;
+    hits.reserve(found.size());
+    for (Impl::Found& f : found) {
+        hits.push_back(std::move(f.hit));
+    }
+    return hits;
+}
+
+bool First(std::vector<Impl::Found> found, RaycastHit& hit) {
+    if (found.empty()) {
+        return false;
+    }
+    hit = std::move(found.front().hit);
+    return true;
+}
+
+} // namespace
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                           QueryTriggerInteraction triggers) {
+    return !_impl->CastShape(RayQuery(origin), direction, maxDistance, layerMask, triggers, true).empty();
+}
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                           int layerMask, QueryTriggerInteraction triggers) {
+    return First(_impl->CastShape(RayQuery(origin), direction, maxDistance, layerMask, triggers, true), hit);
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                                 int layerMask, QueryTriggerInteraction triggers) {
+    return Hits(_impl->CastShape(RayQuery(origin), direction, maxDistance, layerMask, triggers, false));
+}
+
+bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
+                              float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+    return First(_impl->CastShape(SphereQuery(origin, radius), direction, maxDistance, layerMask, triggers, true), hit);
+}
+
+std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
+                                                    float maxDistance, int layerMask,
+                                                    QueryTriggerInteraction triggers) {
+    return Hits(_impl->CastShape(SphereQuery(origin, radius), direction, maxDistance, layerMask, triggers, false));
+}
+
+int PhysicsWorld::SphereCastNonAlloc(const Vector3& origin, float radius, const Vector3& direction,
+                                     std::span<RaycastHit> results, float maxDistance, int layerMask,
+                                     QueryTriggerInteraction triggers) {
+    std::vector<Impl::Found> found =
+        _impl->CastShape(SphereQuery(origin, radius), direction, maxDistance, layerMask, triggers, false);
+    const std::size_t count = std::min(found.size(), results.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        results[i] = std::move(found[i].hit);
+    }
+    return static_cast<int>(count);
+}
+
+bool PhysicsWorld::BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction, RaycastHit& hit,
+                           const Quaternion& orientation, float maxDistance, int layerMask,
+                           QueryTriggerInteraction triggers) {
+    return First(
+        _impl->CastShape(BoxQuery(center, halfExtents, orientation), direction, maxDistance, layerMask, triggers, true),
+        hit);
+}
+
+std::vector<RaycastHit> PhysicsWorld::BoxCastAll(const Vector3& center, const Vector3& halfExtents,
+                                                 const Vector3& direction, const Quaternion& orientation,
+                                                 float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+    return Hits(_impl->CastShape(BoxQuery(center, halfExtents, orientation), direction, maxDistance, layerMask,
+                                 triggers, false));
+}
+
+bool PhysicsWorld::CapsuleCast(const Vector3& point1, const Vector3& point2, float radius, const Vector3& direction,
+                               RaycastHit& hit, float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+    return First(
+        _impl->CastShape(CapsuleQuery(point1, point2, radius), direction, maxDistance, layerMask, triggers, true), hit);
+}
+
+std::vector<RaycastHit> PhysicsWorld::CapsuleCastAll(const Vector3& point1, const Vector3& point2, float radius,
+                                                     const Vector3& direction, float maxDistance, int layerMask,
+                                                     QueryTriggerInteraction triggers) {
+    return Hits(
+        _impl->CastShape(CapsuleQuery(point1, point2, radius), direction, maxDistance, layerMask, triggers, false));
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& position, float radius, int layerMask,
+                                                   QueryTriggerInteraction triggers) {
+    return _impl->Overlap(SphereQuery(position, radius), layerMask, triggers, false);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents,
+                                                const Quaternion& orientation, int layerMask,
+                                                QueryTriggerInteraction triggers) {
+    return _impl->Overlap(BoxQuery(center, halfExtents, orientation), layerMask, triggers, false);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
+                                                    int layerMask, QueryTriggerInteraction triggers) {
+    return _impl->Overlap(CapsuleQuery(point0, point1, radius), layerMask, triggers, false);
+}
+
+bool PhysicsWorld::CheckSphere(const Vector3& position, float radius, int layerMask, QueryTriggerInteraction triggers) {
+    return !_impl->Overlap(SphereQuery(position, radius), layerMask, triggers, true).empty();
+}
+
+bool PhysicsWorld::CheckBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
+                            int layerMask, QueryTriggerInteraction triggers) {
+    return !_impl->Overlap(BoxQuery(center, halfExtents, orientation), layerMask, triggers, true).empty();
+}
+
+bool PhysicsWorld::CheckCapsule(const Vector3& point0, const Vector3& point1, float radius, int layerMask,
+                                QueryTriggerInteraction triggers) {
+    return !_impl->Overlap(CapsuleQuery(point0, point1, radius), layerMask, triggers, true).empty();
+}
+
+} // namespace Engine

@@ -1,0 +1,1241 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/log/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ColliderGeometry.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsCallbacks.h"
+#include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/time/Time.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace Engine {
+namespace Detail {
+namespace {
+
+PhysicsWorld* g_current = nullptr;
+
+template <class F> void Guarded(const char* method, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Physics: ") + method + " threw: " + e.what());
+    } catch (...) {
+        Log::Error(std::string("Physics: ") + method + " threw an unknown exception");
+    }
+}
+
+} // namespace
+
+PhysicsWorldImpl::PhysicsWorldImpl() {
+    _layerCollision.fill(0xFFFFFFFFU);
+    _world.getPairCache()->setOverlapFilterCallback(&_filter);
+    _world.setGravity(btVector3(0, 0, 0)); // each body gets its own (useGravity)
+    // Colliders without a body rest (as the library sees it) and get their boxes updated when they move.
+    _world.setForceUpdateAllAabbs(false);
+    // Penetration (a body placed into a wall) is resolved by position alone, and mostly within the step:
+    // a body pressed into a wall stays at its face instead of sinking in or bouncing off. A few millimetres
+    // of overlap are left alone, so that resting contacts stay contacts.
+    btContactSolverInfo& solver = _world.getSolverInfo();
+    solver.m_splitImpulse = 1;
+    solver.m_splitImpulsePenetrationThreshold = 0.0F;
+    solver.m_erp2 = 0.8F;
+    solver.m_linearSlop = 0.005F;
+}
+
+PhysicsWorldImpl::~PhysicsWorldImpl() {
+    DetachAll();
+}
+
+void PhysicsWorldImpl::DetachAll() {
+    while (!_colliders.empty()) {
+        RemoveCollider(*_colliders.back());
+    }
+    while (!_bodies.empty()) {
+        RemoveBody(*_bodies.back());
+    }
+    _touching.clear();
+}
+
+// ----- Membership -----
+
+void PhysicsWorldImpl::AddCollider(Collider& collider) {
+    auto record = std::make_unique<ColliderRecord>();
+    record->world = this;
+    record->collider = &collider;
+    record->id = collider.GetInstanceID();
+    record->serial = ++_lastSerial;
+    collider._record = record.get();
+    _bySerial[record->serial] = record.get();
+    _colliders.push_back(std::move(record));
+    _structureDirty = true;
+}
+
+void PhysicsWorldImpl::RemoveCollider(ColliderRecord& record) {
+    Unplace(record);
+    if (record.collider) {
+        record.collider->_record = nullptr;
+    }
+    _bySerial.erase(record.serial);
+    auto it = std::find_if(_colliders.begin(), _colliders.end(), [&](const auto& r) { return r.get() == &record; });
+    if (it != _colliders.end()) {
+        _colliders.erase(it);
+    }
+}
+
+void PhysicsWorldImpl::AddBody(Rigidbody& body) {
+    auto record = std::make_unique<BodyRecord>();
+    record->world = this;
+    record->body = &body;
+    record->serial = ++_lastSerial;
+    record->written = ReadPose(body.transform());
+    btRigidBody::btRigidBodyConstructionInfo info(body._isKinematic ? 0.0F : body._mass, nullptr, &record->compound);
+    record->rb = std::make_unique<btRigidBody>(info);
+    record->rb->setUserPointer(record.get());
+    record->rb->setUserIndex(BodyObject);
+    record->rb->setFlags(record->rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    record->rb->setWorldTransform(record->written.Bt());
+    record->rb->setInterpolationWorldTransform(record->written.Bt());
+    record->rb->setLinearVelocity(Bt(body._velocity));
+    record->rb->setAngularVelocity(Bt(body._angularVelocity));
+    record->kinematic = body._isKinematic;
+    body._record = record.get();
+    ApplySettings(*record);
+    _bodies.push_back(std::move(record)); // joins the library's world with its first solid collider
+    _structureDirty = true;
+}
+
+void PhysicsWorldImpl::RemoveBody(BodyRecord& record) {
+    for (ColliderRecord* solid : std::vector<ColliderRecord*>(record.solids)) {
+        Unplace(*solid);
+    }
+    for (auto& collider : _colliders) {
+        if (collider->body == &record) {
+            Unplace(*collider);
+            collider->body = nullptr;
+        }
+    }
+    if (record.body) {
+        record.body->_velocity = Vt(record.rb->getLinearVelocity());
+        record.body->_angularVelocity = Vt(record.rb->getAngularVelocity());
+        record.body->_record = nullptr;
+    }
+    if (record.rb->getBroadphaseHandle()) {
+        _world.removeRigidBody(record.rb.get());
+    }
+    auto it = std::find_if(_bodies.begin(), _bodies.end(), [&](const auto& r) { return r.get() == &record; });
+    if (it != _bodies.end()) {
+        _bodies.erase(it);
+    }
+    _structureDirty = true;
+}
+
+void PhysicsWorldImpl::ForgetCollider(InstanceId id) {
+    for (auto it = _ignored.begin(); it != _ignored.end();) {
+        const auto low = static_cast<InstanceId>(static_cast<std::uint32_t>(*it));
+        const auto high = static_cast<InstanceId>(static_cast<std::uint32_t>(*it >> 32));
+        it = (low == id || high == id) ? _ignored.erase(it) : std::next(it);
+    }
+}
+
+// ----- Settings -----
+
+void PhysicsWorldImpl::SetGravity(const Vector3& value) {
+    gravity = value;
+    for (auto& body : _bodies) {
+        body->settingsDirty = true;
+    }
+}
+
+void PhysicsWorldImpl::SetLayerCollision(int a, int b, bool collide) {
+    const std::uint32_t bitA = 1U << static_cast<unsigned>(a);
+    const std::uint32_t bitB = 1U << static_cast<unsigned>(b);
+    if (collide) {
+        _layerCollision[static_cast<std::size_t>(a)] |= bitB;
+        _layerCollision[static_cast<std::size_t>(b)] |= bitA;
+    } else {
+        _layerCollision[static_cast<std::size_t>(a)] &= ~bitB;
+        _layerCollision[static_cast<std::size_t>(b)] &= ~bitA;
+    }
+    for (auto& record : _colliders) {
+        Refilter(*record);
+    }
+}
+
+void PhysicsWorldImpl::SetIgnore(Collider& a, Collider& b, bool ignore) {
+    const std::uint64_t key = PairKey(a.GetInstanceID(), b.GetInstanceID());
+    const bool changed = ignore ? _ignored.insert(key).second : _ignored.erase(key) != 0;
+    if (!changed) {
+        return;
+    }
+    if (ColliderRecord* record = a._record; record && record->world == this) {
+        Refilter(*record);
+    }
+    if (ColliderRecord* record = b._record; record && record->world == this && record->body) {
+        Wake(*record->body);
+    }
+}
+
+void PhysicsWorldImpl::Wake(BodyRecord& record) {
+    const Rigidbody& body = *record.body;
+    if (body._isKinematic || body._sleepThreshold <= 0.0F) {
+        record.rb->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        record.rb->activate(true);
+    }
+}
+
+void PhysicsWorldImpl::Teleport(BodyRecord& record, const Vector3& position, const Quaternion& rotation) {
+    const Pose pose{position, rotation};
+    record.rb->setWorldTransform(pose.Bt());
+    record.rb->setInterpolationWorldTransform(pose.Bt());
+    record.written = pose;
+    Wake(record);
+    if (record.rb->getBroadphaseHandle()) {
+        _world.updateSingleAabb(record.rb.get());
+    }
+}
+
+// ----- Filtering -----
+
+bool PhysicsWorldImpl::CollidersAllowed(const ColliderRecord& a, const ColliderRecord& b) const {
+    return LayersCollide(a.layer, b.layer) && !Ignored(a.id, b.id);
+}
+
+bool PhysicsWorldImpl::Allowed(const btCollisionObject* objectA, const btCollisionObject* objectB) const {
+    const bool aIsBody = objectA->getUserIndex() == BodyObject;
+    const bool bIsBody = objectB->getUserIndex() == BodyObject;
+    const auto* bodyA = aIsBody ? static_cast<const BodyRecord*>(objectA->getUserPointer())
+                                : static_cast<const ColliderRecord*>(objectA->getUserPointer())->body;
+    const auto* bodyB = bIsBody ? static_cast<const BodyRecord*>(objectB->getUserPointer())
+                                : static_cast<const ColliderRecord*>(objectB->getUserPointer())->body;
+    if (bodyA && bodyA == bodyB) {
+        return false;
+    }
+    const auto* colliderA = aIsBody ? nullptr : static_cast<const ColliderRecord*>(objectA->getUserPointer());
+    const auto* colliderB = bIsBody ? nullptr : static_cast<const ColliderRecord*>(objectB->getUserPointer());
+    const bool trigger = (colliderA && colliderA->trigger) || (colliderB && colliderB->trigger);
+    if (trigger) {
+        if (!bodyA && !bodyB) {
+            return false;
+        }
+    } else if (!(bodyA && !bodyA->kinematic) && !(bodyB && !bodyB->kinematic)) {
+        return false;
+    }
+    // A body stands for its solid colliders: the pair is kept when any of them may touch the other side.
+    static const std::vector<ColliderRecord*> none;
+    auto sideOf = [](const ColliderRecord* single, const BodyRecord* body,
+                     const ColliderRecord*& one) -> const std::vector<ColliderRecord*>& {
+        one = single;
+        return single ? none : body->solids;
+    };
+    const ColliderRecord* oneA = nullptr;
+    const ColliderRecord* oneB = nullptr;
+    const auto& manyA = sideOf(colliderA, bodyA, oneA);
+    const auto& manyB = sideOf(colliderB, bodyB, oneB);
+    auto anyWith = [&](const ColliderRecord& a) {
+        if (oneB) {
+            return CollidersAllowed(a, *oneB);
+        }
+        return std::any_of(manyB.begin(), manyB.end(),
+                           [&](const ColliderRecord* b) { return CollidersAllowed(a, *b); });
+    };
+    if (oneA) {
+        return anyWith(*oneA);
+    }
+    return std::any_of(manyA.begin(), manyA.end(), [&](const ColliderRecord* a) { return anyWith(*a); });
+}
+
+void PhysicsWorldImpl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                    const btDispatcherInfo& info) {
+    PhysicsWorldImpl& world = static_cast<Dispatcher&>(dispatcher).world;
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const bool trigger = !a->hasContactResponse() || !b->hasContactResponse();
+    // Solid pairs are found before the solver runs; trigger pairs after the bodies moved.
+    if (trigger != (world._pass == Pass::Triggers)) {
+        return;
+    }
+    if (!world.Allowed(a, b)) {
+        if (pair.m_algorithm) {
+            pair.m_algorithm->~btCollisionAlgorithm();
+            dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+            pair.m_algorithm = nullptr;
+        }
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+ColliderRecord* PhysicsWorldImpl::Resolve(const btCollisionObject* object, int index) const {
+    if (object->getUserIndex() == BodyObject) {
+        const auto* body = static_cast<const BodyRecord*>(object->getUserPointer());
+        if (index >= 0 && static_cast<std::size_t>(index) < body->solids.size()) {
+            return body->solids[static_cast<std::size_t>(index)];
+        }
+        return body->solids.size() == 1 ? body->solids.front() : nullptr;
+    }
+    return static_cast<ColliderRecord*>(object->getUserPointer());
+}
+
+void PhysicsWorldImpl::RefilterObject(btCollisionObject* object) {
+    if (!object || !object->getBroadphaseHandle()) {
+        return;
+    }
+    if (btRigidBody* rb = btRigidBody::upcast(object)) {
+        _world.removeRigidBody(rb);
+        _world.addRigidBody(rb, 1, -1);
+    } else {
+        _world.removeCollisionObject(object);
+        _world.addCollisionObject(object, 1, -1);
+    }
+}
+
+void PhysicsWorldImpl::Refilter(ColliderRecord& record) {
+    if (record.body) {
+        Wake(*record.body); // a sleeping body would not notice the pairs it gained or lost
+    }
+    if (record.solid && record.body) {
+        RefilterObject(record.body->rb.get());
+    } else {
+        RefilterObject(record.object.get());
+    }
+}
+
+// ----- Placement -----
+
+bool PhysicsWorldImpl::BuildShape(ColliderRecord& record, const WorldShape& shape) {
+    std::unique_ptr<btCollisionShape> made;
+    switch (shape.type) {
+    case ColliderType::Sphere:
+        made = std::make_unique<btSphereShape>(std::max(shape.radius, MinExtent));
+        break;
+    case ColliderType::Box: {
+        const Vector3 he = Vector3::Max(shape.halfExtents, Vector3::one * MinExtent);
+        auto box = std::make_unique<btBoxShape>(Bt(he));
+        box->setMargin(std::min(BoxMargin, 0.5F * std::min({he.x, he.y, he.z})));
+        made = std::move(box);
+        break;
+    }
+    case ColliderType::Capsule: {
+        const float radius = std::max(shape.radius, MinExtent);
+        const float height = 2.0F * shape.halfSegment;
+        const int direction = record.collider->_direction;
+        if (direction == 0) {
+            made = std::make_unique<btCapsuleShapeX>(radius, height);
+        } else if (direction == 2) {
+            made = std::make_unique<btCapsuleShapeZ>(radius, height);
+        } else {
+            made = std::make_unique<btCapsuleShape>(radius, height);
+        }
+        break;
+    }
+    case ColliderType::Mesh: {
+        const PhysicsMesh* mesh = shape.mesh;
+        if (!mesh || mesh->triangles.empty()) {
+            break;
+        }
+        if (shape.convex) {
+            auto hull = std::make_unique<btConvexHullShape>(reinterpret_cast<const btScalar*>(mesh->vertices.data()),
+                                                            static_cast<int>(mesh->vertices.size()),
+                                                            static_cast<int>(sizeof(Vector3)));
+            hull->setLocalScaling(Bt(shape.scale));
+            hull->setMargin(HullMargin);
+            made = std::move(hull);
+            break;
+        }
+        if (record.meshKeep.get() != mesh || !record.meshBase) {
+            // The library reads the triangles in place: the record keeps the mesh alive.
+            record.meshKeep = record.collider->_mesh;
+            record.meshData = std::make_unique<btTriangleIndexVertexArray>(
+                static_cast<int>(mesh->triangles.size() / 3), const_cast<int*>(mesh->triangles.data()),
+                static_cast<int>(3 * sizeof(int)), static_cast<int>(mesh->vertices.size()),
+                const_cast<btScalar*>(reinterpret_cast<const btScalar*>(mesh->vertices.data())),
+                static_cast<int>(sizeof(Vector3)));
+            record.meshBase = std::make_unique<btBvhTriangleMeshShape>(record.meshData.get(), true);
+        }
+        made = std::make_unique<btScaledBvhTriangleMeshShape>(record.meshBase.get(), Bt(shape.scale));
+        break;
+    }
+    }
+    record.shape = std::move(made);
+    if (!record.shape || shape.type != ColliderType::Mesh || shape.convex) {
+        record.meshBase.reset();
+        record.meshData.reset();
+        record.meshKeep.reset();
+    }
+    record.built = shape;
+    record.hasShape = record.shape != nullptr;
+    return record.hasShape;
+}
+
+void PhysicsWorldImpl::Unplace(ColliderRecord& record) {
+    if (record.solid && record.body) {
+        auto& solids = record.body->solids;
+        solids.erase(std::remove(solids.begin(), solids.end(), &record), solids.end());
+        RebuildCompound(*record.body);
+    }
+    if (record.object) {
+        _world.removeCollisionObject(record.object.get());
+        record.object.reset();
+    }
+    record.solid = false;
+}
+
+void PhysicsWorldImpl::Place(ColliderRecord& record) {
+    if (!record.hasShape) {
+        record.solid = false;
+        return;
+    }
+    if (record.solid) {
+        auto& solids = record.body->solids;
+        solids.push_back(&record);
+        std::sort(solids.begin(), solids.end(),
+                  [](const ColliderRecord* x, const ColliderRecord* y) { return x->serial < y->serial; });
+        record.local = Relative(record.body->written, {record.built.center, record.built.rotation});
+        RebuildCompound(*record.body);
+        return;
+    }
+    record.local = {record.built.center, record.built.rotation};
+    record.object = std::make_unique<btCollisionObject>();
+    record.object->setCollisionShape(record.shape.get());
+    record.object->setWorldTransform(record.local.Bt());
+    record.object->setUserPointer(&record);
+    record.object->setUserIndex(ColliderObject);
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (record.trigger) {
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    }
+    record.object->setCollisionFlags(flags);
+    // At rest unless it rides a body: resting pairs are not tested again until one of them moves.
+    record.object->forceActivationState(record.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    _world.addCollisionObject(record.object.get(), 1, -1);
+}
+
+void PhysicsWorldImpl::RebuildCompound(BodyRecord& record) {
+    while (record.compound.getNumChildShapes() > 0) {
+        record.compound.removeChildShapeByIndex(record.compound.getNumChildShapes() - 1);
+    }
+    for (ColliderRecord* solid : record.solids) {
+        record.compound.addChildShape(solid->local.Bt(), solid->shape.get());
+    }
+    record.compound.recalculateLocalAabb();
+    record.settingsDirty = true; // the inertia follows the shape
+    // A body with nothing solid cannot touch anything: it moves outside the library's world (IntegrateFree).
+    btRigidBody* rb = record.rb.get();
+    if (btBroadphaseProxy* proxy = rb->getBroadphaseHandle()) {
+        if (record.solids.empty()) {
+            _world.removeRigidBody(rb);
+        } else {
+            _world.getPairCache()->cleanProxyFromPairs(proxy, &_dispatcher);
+            _world.updateSingleAabb(rb);
+        }
+    } else if (!record.solids.empty()) {
+        _world.addRigidBody(rb, 1, -1);
+    }
+}
+
+void PhysicsWorldImpl::ApplySettings(BodyRecord& record) {
+    const Rigidbody& body = *record.body;
+    btRigidBody& rb = *record.rb;
+    const bool inWorld = rb.getBroadphaseHandle() != nullptr;
+    const bool kinematicChanged = record.kinematic != body._isKinematic;
+    if (inWorld && kinematicChanged) {
+        _world.removeRigidBody(&rb);
+    }
+    record.kinematic = body._isKinematic;
+    if (record.kinematic) {
+        rb.setMassProps(0.0F, btVector3(0, 0, 0));
+        rb.setCollisionFlags((rb.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                             btCollisionObject::CF_KINEMATIC_OBJECT);
+        rb.setLinearVelocity(btVector3(0, 0, 0));
+        rb.setAngularVelocity(btVector3(0, 0, 0));
+    } else {
+        btVector3 inertia(0, 0, 0);
+        if (record.compound.getNumChildShapes() > 0) {
+            record.compound.calculateLocalInertia(body._mass, inertia);
+        }
+        rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        rb.setMassProps(body._mass, inertia);
+    }
+    rb.updateInertiaTensor();
+    const RigidbodyConstraints c = body._constraints;
+    rb.setLinearFactor(btVector3(Has(c, RigidbodyConstraints::FreezePositionX) ? 0.0F : 1.0F,
+                                 Has(c, RigidbodyConstraints::FreezePositionY) ? 0.0F : 1.0F,
+                                 Has(c, RigidbodyConstraints::FreezePositionZ) ? 0.0F : 1.0F));
+    rb.setAngularFactor(btVector3(Has(c, RigidbodyConstraints::FreezeRotationX) ? 0.0F : 1.0F,
+                                  Has(c, RigidbodyConstraints::FreezeRotationY) ? 0.0F : 1.0F,
+                                  Has(c, RigidbodyConstraints::FreezeRotationZ) ? 0.0F : 1.0F));
+    rb.setDamping(0.0F, 0.0F); // drag is applied by the step itself
+    const float sleepSpeed = std::sqrt(2.0F * body._sleepThreshold);
+    rb.setSleepingThresholds(sleepSpeed, sleepSpeed);
+    if (record.kinematic || body._sleepThreshold <= 0.0F) {
+        rb.forceActivationState(DISABLE_DEACTIVATION);
+    } else if (rb.getActivationState() == DISABLE_DEACTIVATION) {
+        rb.forceActivationState(ACTIVE_TAG);
+    }
+    rb.setGravity(body._useGravity && !record.kinematic ? Bt(gravity) : btVector3(0, 0, 0));
+    if (inWorld && kinematicChanged) {
+        _world.addRigidBody(&rb, 1, -1);
+    }
+    record.settingsDirty = false;
+}
+
+void PhysicsWorldImpl::ResolveAttachments() {
+    _structureDirty = false;
+    for (auto& owned : _colliders) {
+        ColliderRecord& record = *owned;
+        Collider& collider = *record.collider;
+        Rigidbody* rigidbody = collider.GetComponentInParent<Rigidbody>();
+        BodyRecord* body = rigidbody ? rigidbody->_record : nullptr;
+        if (body && body->world != this) {
+            body = nullptr;
+        }
+        const bool trigger = collider._isTrigger;
+        const bool concave = collider._type == ColliderType::Mesh && !collider._convex;
+        if (body && !trigger && concave && !record.warnedConcave) {
+            record.warnedConcave = true;
+            Log::Error("Physics: the non-convex mesh collider of '" + collider.name() +
+                       "' cannot be part of a body; it stays a static collider");
+        }
+        const bool solid = body && !trigger && !concave;
+        const WorldShape shape = collider.MakeWorldShape();
+        const bool placed = record.object || record.solid;
+        if (placed && SameSize(record.built, shape) && body == record.body && solid == record.solid &&
+            trigger == record.trigger) {
+            continue;
+        }
+        Unplace(record);
+        record.body = body;
+        record.solid = solid;
+        record.trigger = trigger;
+        record.layer = collider.gameObject().layer();
+        BuildShape(record, shape);
+        Place(record);
+    }
+}
+
+// ----- Sync -----
+
+void PhysicsWorldImpl::SyncBody(BodyRecord& record) {
+    if (record.settingsDirty) {
+        ApplySettings(record);
+    }
+    const Transform& transform = record.body->transform();
+    if (record.chain.Same(transform) &&
+        std::all_of(record.solids.begin(), record.solids.end(),
+                    [](const ColliderRecord* solid) { return solid->chain.Same(solid->collider->transform()); })) {
+        return;
+    }
+    const Pose pose = ReadPose(transform);
+    if (!IsFinite(pose.position) || !IsFinite(pose.rotation)) {
+        if (!record.warnedPose) {
+            record.warnedPose = true;
+            Log::Error("Physics: the body of '" + record.body->name() +
+                       "' has a pose that is not finite; it is not moved");
+        }
+        return;
+    }
+    if (!pose.Same(record.written)) {
+        Teleport(record, pose.position, pose.rotation);
+    }
+    std::vector<std::optional<WorldShape>> resized;
+    bool moved = false;
+    for (std::size_t i = 0; i < record.solids.size(); ++i) {
+        ColliderRecord& solid = *record.solids[i];
+        const WorldShape shape = solid.collider->MakeWorldShape();
+        if (!SameSize(solid.built, shape)) {
+            resized.resize(record.solids.size());
+            resized[i] = shape;
+            continue;
+        }
+        solid.built = shape;
+        const Pose local = Relative(pose, {shape.center, shape.rotation});
+        if (!local.Same(solid.local)) {
+            solid.local = local;
+            record.compound.updateChildTransform(static_cast<int>(i), local.Bt(), false);
+            moved = true;
+        }
+    }
+    if (!resized.empty()) {
+        // Emptied first, so the compound never holds a shape that is being replaced.
+        while (record.compound.getNumChildShapes() > 0) {
+            record.compound.removeChildShapeByIndex(record.compound.getNumChildShapes() - 1);
+        }
+        std::vector<ColliderRecord*> keep;
+        for (std::size_t i = 0; i < record.solids.size(); ++i) {
+            ColliderRecord& solid = *record.solids[i];
+            if (resized[i]) {
+                if (!BuildShape(solid, *resized[i])) {
+                    solid.solid = false; // lost its shape (an emptied mesh): no longer part of the body
+                    continue;
+                }
+                solid.local = Relative(pose, {solid.built.center, solid.built.rotation});
+            }
+            keep.push_back(&solid);
+        }
+        record.solids = std::move(keep);
+        RebuildCompound(record);
+        ApplySettings(record);
+        return; // caught up with at the next sync
+    }
+    record.chain.Capture(transform);
+    for (ColliderRecord* solid : record.solids) {
+        solid->chain.Capture(solid->collider->transform());
+    }
+    if (moved) {
+        record.compound.recalculateLocalAabb();
+        if (record.rb->getBroadphaseHandle()) {
+            _world.updateSingleAabb(record.rb.get());
+        }
+    }
+}
+
+void PhysicsWorldImpl::SyncObject(ColliderRecord& record) {
+    Collider& collider = *record.collider;
+    if (record.chain.Same(collider.transform())) {
+        return;
+    }
+    const WorldShape shape = collider.MakeWorldShape();
+    if (!IsFinite(shape.center) || !IsFinite(shape.rotation)) {
+        if (!record.warnedPose) {
+            record.warnedPose = true;
+            Log::Error("Physics: the collider of '" + collider.name() +
+                       "' has a pose that is not finite; it is not moved");
+        }
+        return;
+    }
+    if (!SameSize(record.built, shape)) {
+        // Out of the world while its shape is replaced; back in (refiltered) with the new one.
+        Unplace(record);
+        BuildShape(record, shape);
+        Place(record);
+        return;
+    }
+    record.built = shape;
+    record.chain.Capture(collider.transform());
+    const Pose pose{shape.center, shape.rotation};
+    if (!pose.Same(record.local)) {
+        record.local = pose;
+        record.object->setWorldTransform(pose.Bt());
+        _world.updateSingleAabb(record.object.get());
+    }
+}
+
+void PhysicsWorldImpl::Sync() {
+    if (_structureDirty) {
+        ResolveAttachments();
+    }
+    for (auto& body : _bodies) {
+        SyncBody(*body);
+    }
+    for (auto& owned : _colliders) {
+        ColliderRecord& record = *owned;
+        const int layer = record.collider->gameObject().layer();
+        if (layer != record.layer) {
+            record.layer = layer;
+            Refilter(record);
+        }
+        if (record.object) {
+            SyncObject(record);
+        } else if (!record.solid && !SameSize(record.built, record.collider->MakeWorldShape())) {
+            _structureDirty = true; // a collider without a shape may have gained one
+        }
+    }
+    if (_structureDirty) {
+        ResolveAttachments();
+    }
+}
+
+// ----- Stepping -----
+
+void PhysicsWorldImpl::PrepareBodies(float dt) {
+    for (auto& owned : _bodies) {
+        BodyRecord& record = *owned;
+        Rigidbody& body = *record.body;
+        btRigidBody& rb = *record.rb;
+        const bool move = body._movePosition || body._moveRotation;
+        Pose target = record.written;
+        if (body._movePosition) {
+            target.position = *body._movePosition;
+        }
+        if (body._moveRotation) {
+            target.rotation = *body._moveRotation;
+        }
+        record.moved = false;
+        if (record.kinematic) {
+            // The library takes the velocity of the move from the last pose to this one.
+            if (move) {
+                rb.setWorldTransform(target.Bt());
+                record.moved = true;
+            }
+        } else {
+            if (move) {
+                rb.setWorldTransform(target.Bt());
+                rb.setInterpolationWorldTransform(target.Bt());
+                record.moved = true;
+            }
+            const float inverseMass = 1.0F / body._mass;
+            const Vector3 change = (body._force * inverseMass + body._acceleration) * dt + body._impulse * inverseMass +
+                                   body._velocityChange;
+            Vector3 v = Vt(rb.getLinearVelocity()) + change;
+            Vector3 w = Vt(rb.getAngularVelocity());
+            v *= 1.0F / (1.0F + dt * body._drag);
+            w *= 1.0F / (1.0F + dt * body._angularDrag);
+            const RigidbodyConstraints c = body._constraints;
+            if (Has(c, RigidbodyConstraints::FreezePositionX)) {
+                v.x = 0.0F;
+            }
+            if (Has(c, RigidbodyConstraints::FreezePositionY)) {
+                v.y = 0.0F;
+            }
+            if (Has(c, RigidbodyConstraints::FreezePositionZ)) {
+                v.z = 0.0F;
+            }
+            if (Has(c, RigidbodyConstraints::FreezeRotationX)) {
+                w.x = 0.0F;
+            }
+            if (Has(c, RigidbodyConstraints::FreezeRotationY)) {
+                w.y = 0.0F;
+            }
+            if (Has(c, RigidbodyConstraints::FreezeRotationZ)) {
+                w.z = 0.0F;
+            }
+            rb.setLinearVelocity(Bt(v));
+            rb.setAngularVelocity(Bt(w));
+            if (move || !change.Equals(Vector3::zero)) {
+                Wake(record);
+            }
+        }
+        body._force = body._acceleration = body._impulse = body._velocityChange = Vector3::zero;
+        body._movePosition.reset();
+        body._moveRotation.reset();
+    }
+}
+
+void PhysicsWorldImpl::IntegrateFree(float dt) {
+    for (auto& owned : _bodies) {
+        BodyRecord& record = *owned;
+        btRigidBody& rb = *record.rb;
+        if (rb.getBroadphaseHandle() || rb.getActivationState() == ISLAND_SLEEPING) {
+            continue;
+        }
+        btTransform next = rb.getWorldTransform();
+        if (record.kinematic) {
+            btVector3 linear;
+            btVector3 angular;
+            btTransformUtil::calculateVelocity(rb.getInterpolationWorldTransform(), next, dt, linear, angular);
+            rb.setLinearVelocity(linear);
+            rb.setAngularVelocity(angular);
+        } else {
+            // As the library integrates its bodies: the velocity first, then the pose with the new velocity.
+            rb.setLinearVelocity(rb.getLinearVelocity() + rb.getGravity() * rb.getLinearFactor() * dt);
+            btTransformUtil::integrateTransform(rb.getWorldTransform(), rb.getLinearVelocity(), rb.getAngularVelocity(),
+                                                dt, next);
+        }
+        rb.setWorldTransform(next);
+        rb.setInterpolationWorldTransform(next);
+    }
+}
+
+void PhysicsWorldImpl::WriteBack() {
+    for (auto& owned : _bodies) {
+        BodyRecord& record = *owned;
+        const bool dynamicMoving = !record.kinematic && record.rb->isActive();
+        if (!dynamicMoving && !record.moved) {
+            continue;
+        }
+        const btTransform& t = record.rb->getWorldTransform();
+        Transform& transform = record.body->transform();
+        transform.setPosition(Vt(t.getOrigin()));
+        transform.setRotation(Vt(t.getRotation()));
+        record.written = ReadPose(transform);
+    }
+}
+
+void PhysicsWorldImpl::Step(float dt) {
+    if (_stepping) {
+        Log::Error("Physics: a step cannot run inside another step's reports");
+        return;
+    }
+    if (!(dt > 0.0F) || !std::isfinite(dt)) {
+        Log::Error("Physics: the step length must be positive and finite; got " + std::to_string(dt));
+        return;
+    }
+    _stepping = true;
+    Sync();
+    PrepareBodies(dt);
+    _pass = Pass::Solve;
+    _world.stepSimulation(dt, 0, dt);
+    IntegrateFree(dt);
+    WriteBack();
+    // Only what rides a body moved during the step.
+    for (auto& record : _colliders) {
+        if (record->object && record->body) {
+            SyncObject(*record);
+        }
+    }
+    _pass = Pass::Triggers;
+    _world.performDiscreteCollisionDetection();
+    _pass = Pass::Solve;
+    Report();
+    _stepping = false;
+}
+
+// ----- Reports -----
+
+void PhysicsWorldImpl::Report() {
+    std::vector<Touch> current;
+    const int manifolds = _dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* manifold = _dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* objectA = manifold->getBody0();
+        const btCollisionObject* objectB = manifold->getBody1();
+        const std::size_t firstOfManifold = current.size();
+        for (int p = 0; p < manifold->getNumContacts(); ++p) {
+            const btManifoldPoint& point = manifold->getContactPoint(p);
+            ColliderRecord* a = Resolve(objectA, point.m_index0);
+            ColliderRecord* b = Resolve(objectB, point.m_index1);
+            if (!a || !b || a == b) {
+                continue;
+            }
+            const bool trigger = a->trigger || b->trigger;
+            if (point.getDistance() > (trigger ? 0.0F : ContactOffset)) {
+                continue;
+            }
+            Vector3 normal = Vt(point.m_normalWorldOnB); // from b towards a
+            if (a->serial > b->serial) {
+                std::swap(a, b);
+                normal = -normal;
+            }
+            auto it = std::find_if(current.begin() + static_cast<std::ptrdiff_t>(firstOfManifold), current.end(),
+                                   [&](const Touch& t) { return t.first == a->serial && t.second == b->serial; });
+            if (it == current.end()) {
+                Touch touch;
+                touch.first = a->serial;
+                touch.second = b->serial;
+                touch.a = a->collider;
+                touch.b = b->collider;
+                touch.trigger = trigger;
+                touch.awake = (a->body && a->body->rb->isActive()) || (b->body && b->body->rb->isActive());
+                current.push_back(std::move(touch));
+                it = current.end() - 1;
+            }
+            if (!trigger) {
+                const Vector3 position = (Vt(point.getPositionWorldOnA()) + Vt(point.getPositionWorldOnB())) * 0.5F;
+                it->points.push_back({position, normal, point.getDistance(), a->collider, b->collider});
+            }
+        }
+    }
+    std::sort(current.begin(), current.end(), [](const Touch& x, const Touch& y) {
+        return x.first != y.first ? x.first < y.first : x.second < y.second;
+    });
+    // A pair may show up in more than one manifold (a body's children): merge them.
+    for (std::size_t i = 1; i < current.size();) {
+        if (current[i].first == current[i - 1].first && current[i].second == current[i - 1].second) {
+            auto& points = current[i - 1].points;
+            points.insert(points.end(), current[i].points.begin(), current[i].points.end());
+            current.erase(current.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+
+    std::vector<Touch> entered;
+    std::vector<Touch> stayed;
+    std::vector<Touch> exited;
+    std::size_t p = 0;
+    std::size_t c = 0;
+    auto before = [](const Touch& x, const Touch& y) {
+        return x.first != y.first ? x.first < y.first : x.second < y.second;
+    };
+    while (p < _touching.size() || c < current.size()) {
+        if (c == current.size() || (p < _touching.size() && before(_touching[p], current[c]))) {
+            const Touch& gone = _touching[p++];
+            // Pairs whose collider left the world end without a report.
+            if (_bySerial.count(gone.first) && _bySerial.count(gone.second)) {
+                exited.push_back(gone);
+            }
+        } else if (p == _touching.size() || before(current[c], _touching[p])) {
+            entered.push_back(current[c++]);
+        } else {
+            if (current[c].awake) {
+                stayed.push_back(current[c]);
+            }
+            ++p;
+            ++c;
+        }
+    }
+    _touching = current;
+    for (Touch& touch : _touching) {
+        touch.points.clear();
+    }
+    Deliver(entered, stayed, exited);
+}
+
+namespace {
+
+enum class Phase : std::uint8_t { Enter, Stay, Exit };
+
+struct Receiver {
+    Ref<GameObject> target;
+    bool bodySide = false; // the target is the body's object, not the collider's
+    Ref<Collider> self;
+    Ref<Collider> other;
+    Ref<Rigidbody> otherBody;
+    bool trigger = false;
+    Phase phase = Phase::Enter;
+    std::vector<ContactPoint> points; // as seen from self
+};
+
+// The handlers are copied first: one of them may destroy the object (and the record holding the list).
+void Call(const Receiver& receiver, std::vector<Handlers::Entry> handlers) {
+    Collider* self = receiver.self.Get();
+    Collider* other = receiver.other.Get();
+    if (!receiver.target || !self || !other) {
+        return;
+    }
+    Collision collision;
+    if (!receiver.trigger) {
+        collision.collider = other;
+        collision.rigidbody = receiver.otherBody.Get();
+        collision.gameObject = &other->gameObject();
+        collision.contacts = receiver.points;
+    }
+    for (const Handlers::Entry& entry : handlers) {
+        if (!entry.component || !receiver.other || !receiver.self) {
+            continue;
+        }
+        if (receiver.trigger) {
+            ITriggerCallbacks* callbacks = entry.trigger;
+            if (!callbacks) {
+                continue;
+            }
+            switch (receiver.phase) {
+            case Phase::Enter:
+                Guarded("OnTriggerEnter", [&] { callbacks->OnTriggerEnter(*other); });
+                break;
+            case Phase::Stay:
+                Guarded("OnTriggerStay", [&] { callbacks->OnTriggerStay(*other); });
+                break;
+            case Phase::Exit:
+                Guarded("OnTriggerExit", [&] { callbacks->OnTriggerExit(*other); });
+                break;
+            }
+        } else {
+            ICollisionCallbacks* callbacks = entry.collision;
+            if (!callbacks) {
+                continue;
+            }
+            switch (receiver.phase) {
+            case Phase::Enter:
+                Guarded("OnCollisionEnter", [&] { callbacks->OnCollisionEnter(collision); });
+                break;
+            case Phase::Stay:
+                Guarded("OnCollisionStay", [&] { callbacks->OnCollisionStay(collision); });
+                break;
+            case Phase::Exit:
+                Guarded("OnCollisionExit", [&] { callbacks->OnCollisionExit(collision); });
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
+
+void PhysicsWorldImpl::Deliver(const std::vector<Touch>& entered, const std::vector<Touch>& stayed,
+                               const std::vector<Touch>& exited) {
+    std::vector<Receiver> receivers;
+    auto add = [&](const Touch& touch, Phase phase) {
+        for (int side = 0; side < 2; ++side) {
+            Collider* self = side == 0 ? touch.a.Get() : touch.b.Get();
+            Collider* other = side == 0 ? touch.b.Get() : touch.a.Get();
+            if (!self || !other) {
+                return;
+            }
+            Receiver receiver;
+            receiver.self = self;
+            receiver.other = other;
+            receiver.trigger = touch.trigger;
+            receiver.phase = phase;
+            ColliderRecord* otherRecord = other->_record;
+            if (otherRecord && otherRecord->body) {
+                receiver.otherBody = otherRecord->body->body;
+            }
+            for (const ContactPoint& point : touch.points) {
+                receiver.points.push_back(side == 0 ? point
+                                                    : ContactPoint{point.point, -point.normal, point.separation,
+                                                                   point.otherCollider, point.thisCollider});
+            }
+            receiver.target = &self->gameObject();
+            receivers.push_back(receiver);
+            ColliderRecord* selfRecord = self->_record;
+            if (selfRecord && selfRecord->body && &selfRecord->body->body->gameObject() != &self->gameObject()) {
+                receiver.target = &selfRecord->body->body->gameObject();
+                receiver.bodySide = true;
+                receivers.push_back(std::move(receiver));
+            }
+        }
+    };
+    // One pass in pair order: each pair's report for this step, whatever its kind.
+    std::size_t e = 0;
+    std::size_t s = 0;
+    std::size_t x = 0;
+    auto before = [](const Touch* a, const Touch* b) {
+        if (!b) {
+            return true;
+        }
+        return a->first != b->first ? a->first < b->first : a->second < b->second;
+    };
+    while (e < entered.size() || s < stayed.size() || x < exited.size()) {
+        const Touch* next = nullptr;
+        Phase phase = Phase::Enter;
+        if (e < entered.size() && before(&entered[e], next)) {
+            next = &entered[e];
+            phase = Phase::Enter;
+        }
+        if (s < stayed.size() && before(&stayed[s], next)) {
+            next = &stayed[s];
+            phase = Phase::Stay;
+        }
+        if (x < exited.size() && before(&exited[x], next)) {
+            next = &exited[x];
+            phase = Phase::Exit;
+        }
+        add(*next, phase);
+        (phase == Phase::Enter ? e : (phase == Phase::Stay ? s : x))++;
+    }
+    Handlers scratch;
+    for (const Receiver& receiver : receivers) {
+        GameObject* target = receiver.target.Get();
+        Collider* self = receiver.self.Get();
+        if (!target || !self) {
+            continue;
+        }
+        ColliderRecord* record = self->_record;
+        Handlers* handlers = &scratch;
+        if (record && !receiver.bodySide) {
+            handlers = &record->handlers;
+        } else if (record && record->body && &record->body->body->gameObject() == target) {
+            handlers = &record->body->handlers;
+        }
+        handlers->Refresh(*target);
+        if (!handlers->entries.empty()) {
+            Call(receiver, handlers->entries);
+        }
+    }
+}
+
+// ----- Hooks -----
+
+void ColliderEnabled(Collider& collider) {
+    PhysicsWorld* world = PhysicsWorld::Current();
+    if (!world) {
+        Log::Error("Physics: no PhysicsWorld is running; the collider of '" + collider.name() +
+                   "' takes no part in physics");
+        return;
+    }
+    if (!PhysicsWorldImpl::RecordOf(collider)) {
+        world->Impl().AddCollider(collider);
+    }
+}
+
+void ColliderDisabled(Collider& collider) {
+    if (ColliderRecord* record = PhysicsWorldImpl::RecordOf(collider)) {
+        record->world->RemoveCollider(*record);
+    }
+}
+
+void ColliderDestroyed(Collider& collider) {
+    if (PhysicsWorld* world = PhysicsWorld::Current()) {
+        world->Impl().ForgetCollider(collider.GetInstanceID());
+    }
+}
+
+void ColliderChanged(Collider& collider) {
+    PhysicsWorldImpl::MarkChanged(collider);
+}
+
+void BodyEnabled(Rigidbody& body) {
+    PhysicsWorld* world = PhysicsWorld::Current();
+    if (!world) {
+        Log::Error("Physics: no PhysicsWorld is running; the body of '" + body.name() + "' is not simulated");
+        return;
+    }
+    if (!PhysicsWorldImpl::RecordOf(body)) {
+        world->Impl().AddBody(body);
+    }
+}
+
+void BodyDisabled(Rigidbody& body) {
+    if (BodyRecord* record = PhysicsWorldImpl::RecordOf(body)) {
+        record->world->RemoveBody(*record);
+    }
+}
+
+void BodyChanged(Rigidbody& body) {
+    PhysicsWorldImpl::MarkChanged(body);
+}
+
+bool BodyVelocity(const Rigidbody& body, bool angular, Vector3& value) {
+    BodyRecord* record = PhysicsWorldImpl::RecordOf(body);
+    if (!record) {
+        return false;
+    }
+    value = Vt(angular ? record->rb->getAngularVelocity() : record->rb->getLinearVelocity());
+    return true;
+}
+
+bool SetBodyVelocity(Rigidbody& body, bool angular, const Vector3& value) {
+    BodyRecord* record = PhysicsWorldImpl::RecordOf(body);
+    if (!record) {
+        return false;
+    }
+    if (record->kinematic || body.isKinematic()) {
+        return true;
+    }
+    if (angular) {
+        record->rb->setAngularVelocity(Bt(value));
+    } else {
+        record->rb->setLinearVelocity(Bt(value));
+    }
+    record->world->Wake(*record);
+    return true;
+}
+
+bool BodyPose(const Rigidbody& body, Vector3& position, Quaternion& rotation) {
+    BodyRecord* record = PhysicsWorldImpl::RecordOf(body);
+    if (!record) {
+        return false;
+    }
+    const btTransform& t = record->rb->getWorldTransform();
+    position = Vt(t.getOrigin());
+    rotation = Vt(t.getRotation());
+    return true;
+}
+
+bool TeleportBody(Rigidbody& body, const Vector3& position, const Quaternion& rotation) {
+    BodyRecord* record = PhysicsWorldImpl::RecordOf(body);
+    if (!record) {
+        return false;
+    }
+    record->world->Teleport(*record, position, rotation);
+    return true;
+}
+
+bool BodySleeping(const Rigidbody& body, bool& sleeping) {
+    BodyRecord* record = PhysicsWorldImpl::RecordOf(body);
+    if (!record) {
+        return false;
+    }
+    sleeping = record->rb->getActivationState() == ISLAND_SLEEPING;
+    return true;
+}
+
+bool SetBodySleeping(Rigidbody& body, bool sleeping) {
+    BodyRecord* record = PhysicsWorldImpl::RecordOf(body);
+    if (!record) {
+        return false;
+    }
+    if (sleeping) {
+        record->rb->setLinearVelocity(btVector3(0, 0, 0));
+        record->rb->setAngularVelocity(btVector3(0, 0, 0));
+        record->rb->forceActivationState(ISLAND_SLEEPING);
+    } else {
+        record->world->Wake(*record);
+    }
+    return true;
+}
+
+} // namespace Detail
+
+// ----- PhysicsWorld -----
+
+PhysicsWorld::PhysicsWorld(PlayerLoop& loop) : _impl(std::make_unique<Detail::PhysicsWorldImpl>()), _loop(loop) {
+    _previous = Detail::g_current;
+    Detail::g_current = this;
+    _system = _loop.AddSystem(
+        PlayerLoopPhase::FixedUpdate, [this] { _impl->Step(Time::fixedDeltaTime()); }, StepOrder);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    _loop.RemoveSystem(_system);
+    _impl->DetachAll();
+    if (Detail::g_current == this) {
+        Detail::g_current = _previous;
+    }
+}
+
+PhysicsWorld* PhysicsWorld::Current() {
+    return Detail::g_current;
+}
+
+Vector3 PhysicsWorld::gravity() const {
+    return _impl->gravity;
+}
+
+void PhysicsWorld::setGravity(const Vector3& value) {
+    if (!Detail::IsFinite(value)) {
+        Log::Error("Physics: the gravity must be finite");
+        return;
+    }
+    _impl->SetGravity(value);
+}
+
+bool PhysicsWorld::queriesHitTriggers() const {
+    return _impl->queriesHitTriggers;
+}
+
+void PhysicsWorld::setQueriesHitTriggers(bool value) {
+    _impl->queriesHitTriggers = value;
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+    if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) {
+        Log::Error("Physics: IgnoreLayerCollision needs layers 0 to 31; got " + std::to_string(layer1) + " and " +
+                   std::to_string(layer2));
+        return;
+    }
+    _impl->SetLayerCollision(layer1, layer2, !ignore);
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {
+    if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) {
+        return false;
+    }
+    return !_impl->LayersCollide(layer1, layer2);
+}
+
+void PhysicsWorld::IgnoreCollision(Collider& collider1, Collider& collider2, bool ignore) {
+    _impl->SetIgnore(collider1, collider2, ignore);
+}
+
+bool PhysicsWorld::GetIgnoreCollision(const Collider& collider1, const Collider& collider2) const {
+    return _impl->Ignored(collider1.GetInstanceID(), collider2.GetInstanceID());
+}
+
+void PhysicsWorld::Simulate(float step) {
+    _impl->Step(step);
+}
+
+} // namespace Engine

@@ -1,0 +1,337 @@
+#pragma once
+
+// Internal to engine/physics: the world's records of colliders and bodies over the physics library, shared
+// by the files that step the world and that answer its queries. Nothing outside engine/physics includes it.
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ColliderGeometry.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsCallbacks.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace Engine::Detail {
+
+// Solid contacts within this distance count as touching; trigger overlaps need a real overlap.
+constexpr float ContactOffset = 0.01F;
+// Rounding of box edges the library keeps inside a box; thin boxes get less.
+constexpr float BoxMargin = 0.04F;
+constexpr float HullMargin = 0.01F;
+constexpr float MinExtent = 0.0005F;
+constexpr int ColliderObject = 1;
+constexpr int BodyObject = 2;
+
+inline btVector3 Bt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+inline Vector3 Vt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion Bt(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quaternion Vt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+
+struct Pose {
+    Vector3 position;
+    Quaternion rotation = Quaternion::identity;
+
+    bool Same(const Pose& other) const { return position.Equals(other.position) && rotation.Equals(other.rotation); }
+    btTransform Bt() const { return btTransform(Detail::Bt(rotation), Detail::Bt(position)); }
+};
+
+inline Pose ReadPose(const Transform& transform) {
+    return {transform.position(), transform.rotation()};
+}
+
+// The pose of `child` in the frame of `parent`.
+inline Pose Relative(const Pose& parent, const Pose& child) {
+    const Quaternion inverse = Quaternion::Inverse(parent.rotation);
+    return {inverse * (child.position - parent.position), inverse * child.rotation};
+}
+
+inline bool Has(RigidbodyConstraints set, RigidbodyConstraints flag) {
+    return (static_cast<int>(set) & static_cast<int>(flag)) != 0;
+}
+
+inline bool SameSize(const WorldShape& a, const WorldShape& b) {
+    return a.type == b.type && a.radius == b.radius && a.halfExtents.Equals(b.halfExtents) &&
+           a.halfSegment == b.halfSegment && a.scale.Equals(b.scale) && a.mesh == b.mesh && a.convex == b.convex;
+}
+
+inline std::uint64_t PairKey(InstanceId a, InstanceId b) {
+    if (a > b) {
+        std::swap(a, b);
+    }
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | static_cast<std::uint32_t>(b);
+}
+
+// The local placements from a transform up to its root, as last seen: while they stand, so does everything
+// derived from the transform's world placement, and reading them is cheaper than working that out.
+class Chain {
+public:
+    bool Same(const Transform& transform) const {
+        std::size_t i = 0;
+        for (const Transform* t = &transform; t; t = t->parent(), ++i) {
+            if (i >= _links.size() || _links[i].transform != t || !_links[i].position.Equals(t->localPosition()) ||
+                !_links[i].rotation.Equals(t->localRotation()) || !_links[i].scale.Equals(t->localScale())) {
+                return false;
+            }
+        }
+        return i == _links.size();
+    }
+    void Capture(const Transform& transform) {
+        _links.clear();
+        for (const Transform* t = &transform; t; t = t->parent()) {
+            _links.push_back({t, t->localPosition(), t->localRotation(), t->localScale()});
+        }
+    }
+    void Forget() { _links.clear(); }
+
+private:
+    struct Link {
+        const Transform* transform; // compared, never followed
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    std::vector<Link> _links;
+};
+
+// The report handlers on an object, kept while its components stay the same, so that finding them costs
+// no type tests in the steady state.
+struct Handlers {
+    struct Entry {
+        Ref<Component> component;
+        ITriggerCallbacks* trigger;
+        ICollisionCallbacks* collision;
+    };
+    std::vector<Component*> seen;
+    std::vector<Entry> entries;
+    std::vector<Ref<Component>> alive; // every component seen, to tell a new one at an old address
+
+    void Refresh(const GameObject& object) {
+        std::vector<Component*> now = object.GetComponents<Component>();
+        if (now == seen && std::all_of(alive.begin(), alive.end(), [](const Ref<Component>& c) { return bool(c); })) {
+            return;
+        }
+        seen = std::move(now);
+        entries.clear();
+        alive.clear();
+        for (Component* component : seen) {
+            alive.emplace_back(component);
+            auto* trigger = dynamic_cast<ITriggerCallbacks*>(component);
+            auto* collision = dynamic_cast<ICollisionCallbacks*>(component);
+            if (trigger || collision) {
+                entries.push_back({component, trigger, collision});
+            }
+        }
+    }
+};
+
+struct BodyRecord;
+
+struct ColliderRecord {
+    PhysicsWorldImpl* world = nullptr;
+    Collider* collider = nullptr;
+    InstanceId id = 0;
+    std::uint64_t serial = 0; // order of joining the world; a new stay gets a new serial
+    BodyRecord* body = nullptr;
+    bool solid = false;   // part of the body's compound
+    bool trigger = false; // as placed
+    int layer = 0;
+    WorldShape built; // the shape as last synced (world placement and size)
+    bool hasShape = false;
+    Pose local; // placement in the body's frame (solid) or in the world (own object)
+    std::unique_ptr<btCollisionShape> shape;
+    std::shared_ptr<const PhysicsMesh> meshKeep;
+    std::unique_ptr<btTriangleIndexVertexArray> meshData;
+    std::unique_ptr<btBvhTriangleMeshShape> meshBase;
+    std::unique_ptr<btCollisionObject> object; // own object when not part of a body
+    Chain chain;                               // the transform as of `built`
+    Handlers handlers;                         // of the collider's object
+    bool warnedConcave = false;
+    bool warnedPose = false;
+};
+
+struct BodyRecord {
+    PhysicsWorldImpl* world = nullptr;
+    Rigidbody* body = nullptr;
+    std::uint64_t serial = 0;
+    btCompoundShape compound{true};
+    std::unique_ptr<btRigidBody> rb;
+    std::vector<ColliderRecord*> solids; // in joining order; child i of the compound
+    Pose written;                        // the Transform's pose as last read or written
+    Chain chain;                         // the transform as of `written`
+    Handlers handlers;                   // of the body's object
+    bool settingsDirty = true;
+    bool kinematic = false;
+    bool moved = false; // a kinematic move ran in the last step
+    bool warnedPose = false;
+};
+
+class PhysicsWorldImpl {
+public:
+    enum class Pass : std::uint8_t { Solve, Triggers };
+
+    struct Dispatcher final : btCollisionDispatcher {
+        Dispatcher(btCollisionConfiguration* configuration, PhysicsWorldImpl& owner)
+            : btCollisionDispatcher(configuration), world(owner) {
+            setNearCallback(&PhysicsWorldImpl::NearCallback);
+        }
+        PhysicsWorldImpl& world;
+    };
+
+    struct Filter final : btOverlapFilterCallback {
+        explicit Filter(PhysicsWorldImpl& owner) : world(owner) {}
+        bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
+            return world.Allowed(static_cast<const btCollisionObject*>(proxy0->m_clientObject),
+                                 static_cast<const btCollisionObject*>(proxy1->m_clientObject));
+        }
+        PhysicsWorldImpl& world;
+    };
+
+    PhysicsWorldImpl();
+    ~PhysicsWorldImpl();
+
+    // Component hooks.
+    void AddCollider(Collider& collider);
+    void RemoveCollider(ColliderRecord& record);
+    void AddBody(Rigidbody& body);
+    void RemoveBody(BodyRecord& record);
+    void ForgetCollider(InstanceId id);
+    void DetachAll();
+    static ColliderRecord* RecordOf(const Collider& collider) { return collider._record; }
+    static BodyRecord* RecordOf(const Rigidbody& body) { return body._record; }
+    static void MarkChanged(Collider& collider) {
+        if (ColliderRecord* record = collider._record) {
+            record->world->_structureDirty = true;
+            record->chain.Forget();
+        }
+    }
+    static void MarkChanged(Rigidbody& body) {
+        if (BodyRecord* record = body._record) {
+            record->settingsDirty = true;
+        }
+    }
+    void Wake(BodyRecord& record);
+    void Teleport(BodyRecord& record, const Vector3& position, const Quaternion& rotation);
+
+    // Settings.
+    Vector3 gravity = {0.0F, -9.81F, 0.0F};
+    bool queriesHitTriggers = true;
+    void SetGravity(const Vector3& value);
+    void SetLayerCollision(int a, int b, bool collide);
+    bool LayersCollide(int a, int b) const { return ((_layerCollision[a] >> b) & 1U) != 0; }
+    void SetIgnore(Collider& a, Collider& b, bool ignore);
+    bool Ignored(InstanceId a, InstanceId b) const { return !_ignored.empty() && _ignored.count(PairKey(a, b)) != 0; }
+
+    // Stepping.
+    void Sync();
+    void Step(float dt);
+
+    // Queries.
+    enum class Cast : std::uint8_t { Ray, Sphere, Box, Capsule };
+    struct QueryShape {
+        Cast kind = Cast::Ray;
+        Vector3 center;
+        Quaternion rotation = Quaternion::identity;
+        float radius = 0.0F;
+        Vector3 halfExtents;
+        float halfSegment = 0.0F; // capsule, along the rotation's up
+    };
+    struct Found {
+        RaycastHit hit;
+        InstanceId id;
+    };
+    // Single: the nearest hit, past the colliders the shape starts in. Otherwise every hit, nearest first,
+    // those it starts in at distance 0.
+    std::vector<Found> CastShape(const QueryShape& shape, const Vector3& direction, float maxDistance, int mask,
+                                 QueryTriggerInteraction triggers, bool single);
+    std::vector<Collider*> Overlap(const QueryShape& shape, int mask, QueryTriggerInteraction triggers, bool any);
+
+private:
+    friend struct Filter;
+
+    struct Candidate {
+        ColliderRecord* record;
+        btCollisionObject* object; // the object in the world (the body's for a solid)
+        btTransform transform;     // the collider's shape placement
+    };
+    struct Touch {
+        std::uint64_t first = 0; // serials, first < second
+        std::uint64_t second = 0;
+        Ref<Collider> a; // the collider with the lower serial
+        Ref<Collider> b;
+        bool trigger = false;
+        bool awake = false;
+        std::vector<ContactPoint> points; // normals as seen from a
+    };
+
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+    bool Allowed(const btCollisionObject* a, const btCollisionObject* b) const;
+    bool CollidersAllowed(const ColliderRecord& a, const ColliderRecord& b) const;
+    ColliderRecord* Resolve(const btCollisionObject* object, int index) const;
+
+    void ResolveAttachments();
+    void Place(ColliderRecord& record);
+    void Unplace(ColliderRecord& record);
+    bool BuildShape(ColliderRecord& record, const WorldShape& shape);
+    void SyncBody(BodyRecord& record);
+    void SyncObject(ColliderRecord& record);
+    void RebuildCompound(BodyRecord& record);
+    void ApplySettings(BodyRecord& record);
+    void Refilter(ColliderRecord& record);
+    void RefilterObject(btCollisionObject* object);
+    void PrepareBodies(float dt);
+    void IntegrateFree(float dt);
+    void WriteBack();
+    void Report();
+    void Deliver(const std::vector<Touch>& entered, const std::vector<Touch>& stayed, const std::vector<Touch>& exited);
+
+    std::vector<Candidate> Candidates(const btVector3& min, const btVector3& max, int mask,
+                                      QueryTriggerInteraction triggers);
+    bool SeesTriggers(QueryTriggerInteraction triggers) const {
+        return triggers == QueryTriggerInteraction::Collide ||
+               (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+    }
+    bool Overlaps(btCollisionObject& query, const Candidate& candidate);
+
+    btDefaultCollisionConfiguration _configuration;
+    Dispatcher _dispatcher{&_configuration, *this};
+    btDbvtBroadphase _broadphase;
+    btSequentialImpulseConstraintSolver _solver;
+    btDiscreteDynamicsWorld _world{&_dispatcher, &_broadphase, &_solver, &_configuration};
+    Filter _filter{*this};
+    btCollisionObject _scratch; // stands in for a body's child in pair tests
+
+    std::vector<std::unique_ptr<ColliderRecord>> _colliders; // joining order
+    std::vector<std::unique_ptr<BodyRecord>> _bodies;
+    std::unordered_map<std::uint64_t, ColliderRecord*> _bySerial;
+    std::unordered_set<std::uint64_t> _ignored;
+    std::array<std::uint32_t, 32> _layerCollision{};
+    std::uint64_t _lastSerial = 0;
+    bool _structureDirty = false;
+    Pass _pass = Pass::Solve;
+    bool _stepping = false;
+    std::vector<Touch> _touching; // as of the last step, sorted by (first, second)
+};
+
+} // namespace Engine::Detail

@@ -1,0 +1,216 @@
+#include "engine/physics/test/PhysicsFixture.h"
+
+#include "engine/log/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+
+namespace Engine::Testing {
+namespace {
+
+using BodyTest = PhysicsFixture;
+
+struct ForceCase {
+    ForceMode mode;
+    float expected; // velocity change along x after one step, for mass 2 and force 10
+};
+
+TEST_F(BodyTest, ForcesChangeTheVelocityAsTheirModeSays) {
+    const ForceCase cases[] = {
+        {ForceMode::Force, 10 * 0.02F / 2}, // force × step ÷ mass
+        {ForceMode::Acceleration, 10 * 0.02F},
+        {ForceMode::Impulse, 10.0F / 2},
+        {ForceMode::VelocityChange, 10.0F},
+    };
+    for (const ForceCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        Rigidbody& body = Body(Sphere("Ball", {0, 0, 0}, 0.5F), false, false);
+        body.setMass(2);
+        Steps(1);
+        body.AddForce({10, 0, 0}, c.mode);
+        body.AddForce({0, 0, 0}, c.mode);
+        EXPECT_TRUE(body.velocity().Equals(Vector3::zero)); // applied by the step, not at once
+        Steps(1);
+        EXPECT_NEAR(body.velocity().x, c.expected, 1e-5F);
+        EXPECT_NEAR(body.position().x, c.expected * 0.02F, 1e-6F);
+        Steps(1);
+        EXPECT_NEAR(body.velocity().x, c.expected, 1e-5F); // once only
+        Object::DestroyImmediate(&body.gameObject());
+    }
+}
+
+TEST_F(BodyTest, GravityPullsBodiesThatUseItAndDragSlowsThem) {
+    Rigidbody& falling = Body(Sphere("Falling", {0, 100, 0}, 0.5F), false);
+    Rigidbody& floating = Body(Sphere("Floating", {5, 100, 0}, 0.5F), false, false);
+    Rigidbody& dragged = Body(Sphere("Dragged", {10, 100, 0}, 0.5F), false, false);
+    dragged.setDrag(1);
+    dragged.setVelocity({10, 0, 0});
+    Steps(1);
+    EXPECT_NEAR(dragged.velocity().x, 10.0F / 1.02F, 1e-4F);
+    Steps(49);
+    EXPECT_NEAR(falling.velocity().y, -9.81F, 1e-3F);
+    EXPECT_TRUE(floating.velocity().Equals(Vector3::zero));
+    EXPECT_EQ(floating.position().y, 100.0F);
+
+    physics.setGravity({0, 0, 0});
+    const float v = falling.velocity().y;
+    Steps(5);
+    EXPECT_NEAR(falling.velocity().y, v, 1e-4F);
+    floating.setUseGravity(true);
+    physics.setGravity({0, -1, 0});
+    Steps(1);
+    EXPECT_NEAR(floating.velocity().y, -0.02F, 1e-6F);
+}
+
+TEST_F(BodyTest, ConstraintsFreezeAxesAndCanBeSavedAndRestored) {
+    Rigidbody& body = Body(Sphere("Avatar", {0, 1, 0}, 0.5F), false);
+    body.setConstraints(RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotationX |
+                        RigidbodyConstraints::FreezeRotationZ);
+    body.setVelocity({1, 5, 0});
+    EXPECT_TRUE(body.velocity().Equals({1, 0, 0}));
+    body.setAngularVelocity({1, 1, 1});
+    EXPECT_TRUE(body.angularVelocity().Equals({0, 1, 0}));
+    body.AddForce({0, 100, 100}, ForceMode::VelocityChange);
+    Steps(10); // gravity included
+    EXPECT_EQ(body.position().y, 1.0F);
+    EXPECT_NEAR(body.velocity().z, 100.0F, 1e-3F);
+
+    const RigidbodyConstraints saved = body.constraints();
+    body.setConstraints(RigidbodyConstraints::FreezeAll);
+    const Vector3 held = body.position();
+    body.AddForce({5, 5, 5}, ForceMode::VelocityChange);
+    Steps(3);
+    EXPECT_TRUE(body.position().Equals(held));
+    body.setConstraints(saved);
+    body.AddForce({0, 0, 1}, ForceMode::VelocityChange);
+    Steps(1);
+    EXPECT_GT(body.position().z, held.z);
+    EXPECT_EQ(body.position().y, 1.0F);
+}
+
+TEST_F(BodyTest, KinematicBodiesMoveOnlyWhenTold) {
+    SphereCollider& sphere = Sphere("Platform", {0, 5, 0}, 0.5F);
+    Rigidbody& body = Body(sphere, true);
+    body.setVelocity({3, 0, 0});
+    body.AddForce({0, 100, 0}, ForceMode::VelocityChange);
+    Steps(5);
+    EXPECT_TRUE(sphere.transform().position().Equals({0, 5, 0}));
+
+    body.MovePosition({1, 6, 2});
+    body.MoveRotation(Quaternion::Euler(0, 90, 0));
+    EXPECT_TRUE(sphere.transform().position().Equals({0, 5, 0})); // at the next step
+    Steps(1);
+    EXPECT_NEAR((sphere.transform().position() - Vector3{1, 6, 2}).magnitude(), 0.0F, 1e-5F);
+    EXPECT_NEAR(Quaternion::Angle(sphere.transform().rotation(), Quaternion::Euler(0, 90, 0)), 0.0F, 0.01F);
+    Steps(3);
+    EXPECT_NEAR((body.position() - Vector3{1, 6, 2}).magnitude(), 0.0F, 1e-5F);
+
+    body.setIsKinematic(false);
+    Steps(5);
+    EXPECT_LT(body.position().y, 6.0F);
+}
+
+TEST_F(BodyTest, MovesAndTeleportsOfADynamicBodyKeepItsVelocity) {
+    SphereCollider& sphere = Sphere("Ball", {0, 0, 0}, 0.5F);
+    Rigidbody& body = Body(sphere, false, false);
+    body.setVelocity({1, 0, 0});
+    body.MovePosition({5, 0, 0});
+    Steps(1);
+    EXPECT_NEAR(body.position().x, 5.02F, 1e-5F);
+    EXPECT_NEAR(body.velocity().x, 1.0F, 1e-5F);
+
+    sphere.transform().setPosition({0, 10, 0});
+    Steps(1);
+    EXPECT_NEAR((body.position() - Vector3{0.02F, 10, 0}).magnitude(), 0.0F, 1e-5F);
+    EXPECT_NEAR(body.velocity().x, 1.0F, 1e-5F);
+
+    body.setPosition({-3, 0, 0});
+    EXPECT_TRUE(body.position().Equals({-3, 0, 0}));
+    EXPECT_TRUE(sphere.transform().position().Equals({-3, 0, 0}));
+    body.setRotation(Quaternion::Euler(0, 45, 0));
+    EXPECT_NEAR(Quaternion::Angle(body.rotation(), Quaternion::Euler(0, 45, 0)), 0.0F, 0.01F);
+}
+
+TEST_F(BodyTest, RestingBodiesFallAsleepUnlessTheirThresholdIsZero) {
+    Box("Floor", {0, -0.5F, 0}, {20, 1, 20});
+    Rigidbody& sleeper = Body(Sphere("Sleeper", {0, 0.5F, 0}, 0.5F), false);
+    Rigidbody& gameplay = Body(Sphere("Gameplay", {3, 0.5F, 0}, 0.5F), false);
+    gameplay.setSleepThreshold(0);
+    Steps(200);
+    EXPECT_TRUE(sleeper.IsSleeping());
+    EXPECT_FALSE(gameplay.IsSleeping());
+
+    sleeper.AddForce({0, 5, 0}, ForceMode::VelocityChange);
+    Steps(1);
+    EXPECT_FALSE(sleeper.IsSleeping());
+    EXPECT_GT(sleeper.position().y, 0.5F);
+
+    gameplay.Sleep();
+    EXPECT_TRUE(gameplay.IsSleeping());
+    gameplay.WakeUp();
+    Steps(200);
+    EXPECT_FALSE(gameplay.IsSleeping());
+}
+
+TEST_F(BodyTest, BadValuesAreRefusedAndChangeNothing) {
+    Rigidbody& body = Body(Sphere("Ball", {0, 0, 0}, 0.5F), false, false);
+    LogCapture log;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    body.setMass(-1);
+    body.setMass(nan);
+    body.setDrag(-1);
+    body.AddForce({nan, 0, 0});
+    body.setVelocity({0, nan, 0});
+    body.MovePosition({nan, 0, 0});
+    physics.Simulate(0);
+    physics.Simulate(nan);
+    physics.IgnoreLayerCollision(0, 32);
+    EXPECT_EQ(log.Count(LogLevel::Error), 9U);
+    EXPECT_EQ(body.mass(), 1.0F);
+    EXPECT_EQ(body.drag(), 0.0F);
+    Steps(1);
+    EXPECT_TRUE(body.velocity().Equals(Vector3::zero));
+    EXPECT_TRUE(body.position().Equals(Vector3::zero));
+}
+
+// One scene of falling, colliding and pushed bodies, as positions after the steps.
+std::vector<Vector3> RunScene() {
+    auto clock = std::make_shared<ManualClock>();
+    Runtime runtime{clock};
+    PhysicsWorld physics{runtime.Loop()};
+    PhysicsFixture::Box("Floor", {0, -0.5F, 0}, {20, 1, 20});
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < 6; ++i) {
+        BoxCollider& box = PhysicsFixture::Box(
+            "Box", {0.3F * static_cast<float>(i % 2), 1.0F + 1.1F * static_cast<float>(i), 0}, {1, 1, 1});
+        box.transform().setRotation(Quaternion::Euler(0, 10.0F * static_cast<float>(i), 5));
+        bodies.push_back(&PhysicsFixture::Body(box, false));
+    }
+    Rigidbody& pusher = PhysicsFixture::Body(PhysicsFixture::Sphere("Pusher", {-4, 0.5F, 0}, 0.5F), true);
+    for (int step = 0; step < 150; ++step) {
+        pusher.MovePosition({-4 + 0.05F * static_cast<float>(step), 0.5F, 0});
+        bodies[0]->AddForce({0, 0, 2});
+        runtime.RunFrames(1, 0.02);
+    }
+    std::vector<Vector3> result;
+    for (Rigidbody* body : bodies) {
+        result.push_back(body->position());
+        result.push_back(body->rotation() * Vector3::forward);
+    }
+    return result;
+}
+
+TEST(PhysicsDeterminism, TheSameStepsGiveTheSameResults) {
+    const std::vector<Vector3> first = RunScene();
+    const std::vector<Vector3> second = RunScene();
+    ASSERT_EQ(first.size(), second.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_TRUE(first[i].Equals(second[i])) << i;
+    }
+    EXPECT_NE(first[0].y, 1.0F); // something did move
+}
+
+} // namespace
+} // namespace Engine::Testing

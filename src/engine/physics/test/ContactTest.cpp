@@ -1,0 +1,282 @@
+#include "engine/physics/test/PhysicsFixture.h"
+
+#include "engine/log/Log.h"
+#include "engine/tasks/YieldInstruction.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace Engine::Testing {
+namespace {
+
+struct ContactTest : PhysicsFixture {
+    Recorder& Record(Component& component, const std::string& label, bool stays = true) {
+        Recorder* recorder = component.gameObject().AddComponent<Recorder>(trace, label);
+        recorder->recordStays = stays;
+        return *recorder;
+    }
+    // A kinematic sphere that the test moves.
+    SphereCollider& Mover(const Vector3& position, float radius = 0.25F, bool trigger = false) {
+        SphereCollider& mover = Sphere("Mover", position, radius);
+        mover.setIsTrigger(trigger);
+        Body(mover, true);
+        return mover;
+    }
+    void MoveAndStep(Collider& collider, const Vector3& position) {
+        collider.attachedRigidbody()->MovePosition(position);
+        Steps(1);
+    }
+};
+
+TEST_F(ContactTest, TriggersEnterStayAndExitInOrderAsABodyMovesThrough) {
+    BoxCollider& zone = Box("Zone", {0, 1, 0}, {2, 2, 2});
+    zone.setIsTrigger(true);
+    SphereCollider& mover = Mover({-2, 1, 0});
+    Record(zone, "zone");
+    Record(mover, "mover");
+
+    Steps(1);
+    EXPECT_EQ(Join(trace), "");
+    for (float x : {-1.0F, 0.0F, 1.0F, 2.0F, 3.0F}) {
+        MoveAndStep(mover, {x, 1, 0});
+        trace.push_back("|");
+    }
+    EXPECT_EQ(Join(trace), "zone.OnTriggerEnter:Mover mover.OnTriggerEnter:Zone | "
+                           "zone.OnTriggerStay:Mover mover.OnTriggerStay:Zone | "
+                           "zone.OnTriggerStay:Mover mover.OnTriggerStay:Zone | "
+                           "zone.OnTriggerExit:Mover mover.OnTriggerExit:Zone | |");
+}
+
+TEST_F(ContactTest, TriggersMeetTriggersButStaticPairsNeverMeet) {
+    BoxCollider& zone = Box("Zone", {0, 1, 0}, {2, 2, 2});
+    zone.setIsTrigger(true);
+    BoxCollider& rock = Box("Rock", {0.5F, 1, 0}, {1, 1, 1}); // static, inside the zone
+    BoxCollider& other = Box("Other", {-0.5F, 1, 0}, {1, 1, 1});
+    other.setIsTrigger(true);                              // static trigger against static trigger
+    SphereCollider& probe = Mover({0, 1, 0}, 0.25F, true); // a trigger riding a kinematic body
+    Record(zone, "zone", false);
+    Record(rock, "rock", false);
+    Record(probe, "probe", false);
+    Steps(2);
+    // Pair by pair in joining order (zone, rock, other, probe), each pair's first collider first.
+    EXPECT_EQ(Join(trace), "zone.OnTriggerEnter:Mover probe.OnTriggerEnter:Zone rock.OnTriggerEnter:Mover "
+                           "probe.OnTriggerEnter:Rock probe.OnTriggerEnter:Other");
+}
+
+TEST_F(ContactTest, SwitchingOffEndsOverlapsSilentlyAndSwitchingOnReportsThemAfresh) {
+    SphereCollider& zone = Sphere("Zone", {0, 1, 0}, 1);
+    zone.setIsTrigger(true);
+    SphereCollider& mover = Mover({0, 1, 0});
+    Record(zone, "zone", false);
+    Steps(1);
+    zone.setEnabled(false);
+    Steps(1);
+    trace.push_back("|");
+    zone.setEnabled(true);
+    Steps(1);
+    trace.push_back("|");
+    mover.gameObject().SetActive(false);
+    Steps(1);
+    mover.gameObject().SetActive(true);
+    Steps(1);
+    trace.push_back("|");
+    Object::Destroy(&mover.gameObject());
+    Steps(2);
+    EXPECT_EQ(Join(trace), "zone.OnTriggerEnter:Mover | zone.OnTriggerEnter:Mover | zone.OnTriggerEnter:Mover |");
+    EXPECT_TRUE(
+        physics.OverlapSphere({0, 1, 0}, 0.1F, PhysicsWorld::AllLayers, QueryTriggerInteraction::Ignore).empty());
+}
+
+TEST_F(ContactTest, TriggersGrownOrMovedOntoABodyEnterIt) {
+    SphereCollider& zone = Sphere("Zone", {0, 1, 5}, 0.5F);
+    zone.setIsTrigger(true);
+    Mover({0, 1, 0});
+    Record(zone, "zone", false);
+    Steps(1);
+    zone.setRadius(6);
+    Steps(1);
+    trace.push_back("|");
+    zone.setRadius(0.5F);
+    Steps(1);
+    trace.push_back("|");
+    zone.transform().setPosition({0, 1, 0.5F});
+    Steps(1);
+    EXPECT_EQ(Join(trace), "zone.OnTriggerEnter:Mover | zone.OnTriggerExit:Mover | zone.OnTriggerEnter:Mover");
+}
+
+TEST_F(ContactTest, IgnoredPairsAndLayersDoNotMeet) {
+    BoxCollider& zone = Box("Zone", {0, 1, 0}, {2, 2, 2}, 9);
+    zone.setIsTrigger(true);
+    SphereCollider& mover = Mover({0, 1, 0});
+    Record(zone, "zone", false);
+    physics.IgnoreCollision(zone, mover);
+    EXPECT_TRUE(physics.GetIgnoreCollision(mover, zone));
+    Steps(2);
+    trace.push_back("|");
+    physics.IgnoreCollision(mover, zone, false);
+    Steps(1);
+    trace.push_back("|");
+    physics.IgnoreLayerCollision(9, 0);
+    EXPECT_TRUE(physics.GetIgnoreLayerCollision(0, 9));
+    Steps(1);
+    trace.push_back("|");
+    physics.IgnoreLayerCollision(9, 0, false);
+    Steps(1);
+    EXPECT_EQ(Join(trace), "| zone.OnTriggerEnter:Mover | zone.OnTriggerExit:Mover | zone.OnTriggerEnter:Mover");
+
+    // A layer change takes effect at the next step.
+    physics.IgnoreLayerCollision(9, 10);
+    trace.clear();
+    mover.gameObject().setLayer(10);
+    Steps(1);
+    EXPECT_EQ(Join(trace), "zone.OnTriggerExit:Mover");
+}
+
+TEST_F(ContactTest, ADynamicBodyFallsAndRestsOnTheFloor) {
+    BoxCollider& floor = Box("Floor", {0, -0.5F, 0}, {20, 1, 20});
+    SphereCollider& ball = Sphere("Ball", {0, 3, 0}, 0.5F);
+    Rigidbody& body = Body(ball, false);
+    Recorder& ballEvents = Record(ball, "ball", false);
+    Recorder& floorEvents = Record(floor, "floor", false);
+    Steps(150);
+    EXPECT_NEAR(ball.transform().position().y, 0.5F, 0.02F);
+    EXPECT_NEAR(body.velocity().magnitude(), 0.0F, 0.05F);
+    EXPECT_EQ(Join(trace), "floor.OnCollisionEnter:Ball ball.OnCollisionEnter:Floor");
+    ASSERT_FALSE(ballEvents.collisions.empty());
+    const Collision& hit = ballEvents.collisions.front();
+    EXPECT_EQ(hit.gameObject, &floor.gameObject());
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    ASSERT_GT(hit.contactCount(), 0);
+    EXPECT_NEAR((hit.GetContact(0).normal - Vector3::up).magnitude(), 0.0F, 1e-3F); // away from the floor
+    EXPECT_EQ(hit.GetContact(0).thisCollider, &ball);
+    ASSERT_FALSE(floorEvents.collisions.empty());
+    EXPECT_NEAR((floorEvents.collisions.front().GetContact(0).normal - Vector3::down).magnitude(), 0.0F, 1e-3F);
+    EXPECT_EQ(floorEvents.collisions.front().rigidbody, &body);
+
+    // Ignoring the pair lets it fall through.
+    physics.IgnoreCollision(ball, floor);
+    Steps(30);
+    EXPECT_LT(ball.transform().position().y, -0.5F);
+}
+
+TEST_F(ContactTest, AKinematicBodyPushesDynamicBodiesOnly) {
+    BoxCollider& pusher = Box("Pusher", {-2, 0.5F, 0}, {0.5F, 1, 6});
+    Rigidbody& pusherBody = Body(pusher, true);
+    BoxCollider& post = Box("Post", {0, 0.5F, -1.5F}, {0.5F, 1, 0.5F});
+    BoxCollider& statue = Box("Statue", {0, 0.5F, 0}, {0.5F, 1, 0.5F});
+    Body(statue, true);
+    BoxCollider& crate = Box("Crate", {0, 0.5F, 1.5F}, {0.5F, 1, 0.5F});
+    Body(crate, false, false);
+    Record(pusher, "pusher", false);
+    for (int i = 1; i <= 40; ++i) {
+        pusherBody.MovePosition({-2 + 0.1F * static_cast<float>(i), 0.5F, 0});
+        Steps(1);
+    }
+    Steps(2);
+    EXPECT_NEAR(pusher.transform().position().x, 2.0F, 1e-4F); // nothing stops a kinematic body
+    EXPECT_TRUE(post.transform().position().Equals({0, 0.5F, -1.5F}));
+    EXPECT_TRUE(statue.transform().position().Equals({0, 0.5F, 0}));
+    EXPECT_GT(crate.transform().position().x, 2.4F); // pushed ahead of the pusher's face
+    // The crate, pushed off at the pusher's speed, leaves it when it stops; the post and statue never meet it.
+    EXPECT_EQ(Join(trace), "pusher.OnCollisionEnter:Crate pusher.OnCollisionExit:Crate");
+}
+
+TEST_F(ContactTest, AnAvatarSteeredIntoAWallSlidesAlongIt) {
+    BoxCollider& wall = Box("Wall", {2.5F, 1.5F, 0}, {1, 3, 40}, WallLayer);
+    CapsuleCollider& capsule = *Object("Avatar", {0, 0, 0}).AddComponent<CapsuleCollider>();
+    capsule.setCenter({0, 1, 0});
+    Rigidbody& body = Body(capsule, false, false);
+    body.setConstraints(RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotationX |
+                        RigidbodyConstraints::FreezeRotationZ);
+    EXPECT_EQ(static_cast<int>(body.constraints()), 84);
+    Recorder& events = Record(capsule, "avatar", false);
+    for (int i = 0; i < 60; ++i) {
+        body.MovePosition(body.position() + Vector3{0.1F, 0, 0.1F});
+        Steps(1);
+    }
+    const Vector3 p = capsule.transform().position();
+    EXPECT_NEAR(p.x, 1.5F, 0.1F);  // held at the wall's face, a radius away
+    EXPECT_NEAR(p.z, 6.0F, 0.15F); // still moving along it
+    EXPECT_NEAR(p.y, 0.0F, 1e-4F);
+    EXPECT_EQ(Join(trace), "avatar.OnCollisionEnter:Wall");
+    ASSERT_FALSE(events.collisions.empty());
+    EXPECT_EQ(events.collisions.front().gameObject->layer(), WallLayer);
+    EXPECT_NEAR((events.collisions.front().GetContact(0).normal - Vector3::left).magnitude(), 0.0F, 1e-2F);
+    EXPECT_EQ(events.collisions.front().collider, &wall);
+}
+
+TEST_F(ContactTest, ReportsFollowJoiningOrderAndAThrowingHandlerStopsNoOne) {
+    class Thrower : public MonoBehaviour, public ITriggerCallbacks {
+    public:
+        void OnTriggerEnter(Collider&) override { throw std::runtime_error("boom"); }
+    };
+    SphereCollider& first = Sphere("First", {0, 1, 0}, 1);
+    SphereCollider& second = Sphere("Second", {0, 1, 0}, 1);
+    first.setIsTrigger(true);
+    second.setIsTrigger(true);
+    first.gameObject().AddComponent<Thrower>();
+    Record(first, "first");
+    Record(second, "second");
+    LogCapture log;
+    Mover({0, 1, 0});
+    Steps(1);
+    EXPECT_EQ(Join(trace), "first.OnTriggerEnter:Mover second.OnTriggerEnter:Mover");
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "OnTriggerEnter threw: boom"));
+}
+
+TEST_F(ContactTest, AHandlerMayDestroyWhatTheStepStillReports) {
+    class Destroyer : public MonoBehaviour, public ITriggerCallbacks {
+    public:
+        bool self = false;
+        void OnTriggerEnter(Collider& other) override {
+            Object::DestroyImmediate(self ? &gameObject() : &other.gameObject());
+        }
+    };
+    // Its own object, with a handler still to come: that one is skipped; the others' reports still come.
+    SphereCollider& first = Sphere("First", {0, 1, 0}, 1);
+    first.setIsTrigger(true);
+    first.gameObject().AddComponent<Destroyer>()->self = true;
+    Record(first, "first");
+    SphereCollider& second = Sphere("Second", {0, 1, 0}, 1);
+    second.setIsTrigger(true);
+    Record(second, "second");
+    SphereCollider& mover = Mover({0, 1, 0});
+    Steps(1);
+    EXPECT_EQ(Join(trace), "second.OnTriggerEnter:Mover");
+
+    // The other collider: the reports it was still due are dropped.
+    trace.clear();
+    second.gameObject().AddComponent<Destroyer>();
+    mover.gameObject().SetActive(false);
+    mover.gameObject().SetActive(true);
+    SphereCollider& third = Sphere("Third", {0, 1, 0}, 1);
+    third.setIsTrigger(true);
+    Record(third, "third");
+    Steps(2);
+    // The second's recorder comes before its destroyer; the third's report was due after the mover died.
+    EXPECT_EQ(Join(trace), "second.OnTriggerEnter:Mover");
+}
+
+TEST_F(ContactTest, TasksWaitingForTheFixedStepSeeItsResult) {
+    class Watcher : public MonoBehaviour {
+    public:
+        std::vector<float> heights;
+        Task<> Watch(Rigidbody& body) {
+            heights.push_back(body.position().y);
+            co_await WaitForFixedUpdate();
+            heights.push_back(body.position().y);
+        }
+    };
+    SphereCollider& ball = Sphere("Ball", {0, 10, 0}, 0.5F);
+    Rigidbody& body = Body(ball, false);
+    Watcher& watcher = *ball.gameObject().AddComponent<Watcher>();
+    watcher.StartCoroutine(watcher.Watch(body));
+    Steps(1);
+    ASSERT_EQ(watcher.heights.size(), 2U);
+    EXPECT_EQ(watcher.heights[0], 10.0F);
+    EXPECT_LT(watcher.heights[1], 10.0F); // after the step that moved it
+}
+
+} // namespace
+} // namespace Engine::Testing

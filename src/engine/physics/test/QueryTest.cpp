@@ -1,0 +1,297 @@
+#include "engine/physics/test/PhysicsFixture.h"
+
+#include "engine/log/Log.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/Physics.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace Engine::Testing {
+namespace {
+
+constexpr int PropLayer = 8;
+constexpr float Inf = Mathf::Infinity;
+
+// Floor (top at y 0), and along +x from (0, 1, 0): a prop sphere at 1.5, a trigger at 3, a wall at 4.5 and a
+// sphere on "Ignore Raycast" at 6.5. A capsule pillar stands at z 5, a body with a child box at z -3, and a
+// one-sided mesh faces -x at x 10.
+struct QueryTest : PhysicsFixture {
+    BoxCollider& floor = Box("Floor", {0, -0.5F, 0}, {40, 1, 40});
+    BoxCollider& wall = Box("Wall", {5, 1, 0}, {1, 2, 10}, WallLayer);
+    SphereCollider& prop = Sphere("Prop", {2, 1, 0}, 0.5F, PropLayer);
+    BoxCollider& trigger = Box("Trigger", {3.5F, 1, 0}, {1, 2, 2});
+    SphereCollider& hidden = Sphere("Hidden", {7, 1, 0}, 0.5F, 2);
+    CapsuleCollider& pillar = *Object("Pillar", {0, 1, 5}).AddComponent<CapsuleCollider>();
+    MeshCollider& panel = *Object("Panel", {10, 0, 0}).AddComponent<MeshCollider>();
+    GameObject& crate = Object("Crate", {0, 1, -3});
+    BoxCollider& crateBox = *Object("CrateBox", {0, 1, -3}, PropLayer).AddComponent<BoxCollider>();
+    Rigidbody& crateBody = *crate.AddComponent<Rigidbody>();
+
+    QueryTest() {
+        trigger.setIsTrigger(true);
+        prop.gameObject().setTag("Prop");
+        auto mesh = std::make_shared<PhysicsMesh>();
+        mesh->vertices = {{0, 0, -1}, {0, 2, -1}, {0, 2, 1}, {0, 0, 1}};
+        mesh->triangles = {0, 2, 1, 0, 3, 2}; // front faces -x
+        panel.setSharedMesh(mesh);
+        crateBox.transform().SetParent(&crate.transform());
+        crateBody.setUseGravity(false);
+    }
+};
+
+struct RayCase {
+    const char* name;
+    Vector3 origin;
+    Vector3 direction;
+    float maxDistance;
+    int mask;
+    QueryTriggerInteraction triggers;
+    const char* expected; // nullptr: no hit
+    float distance;
+    Vector3 normal;
+};
+
+TEST_F(QueryTest, RaycastFindsTheNearestColliderTheMaskAndTriggerRuleLetThrough) {
+    using Q = QueryTriggerInteraction;
+    const int all = PhysicsWorld::AllLayers;
+    const int noProps = ~(1 << PropLayer);
+    const RayCase cases[] = {
+        {"nearest",
+         {0, 1, 0},
+         {1, 0, 0},
+         Inf,
+         PhysicsWorld::DefaultRaycastLayers,
+         Q::UseGlobal,
+         "Prop",
+         1.5F,
+         {-1, 0, 0}},
+        {"mask skips the prop", {0, 1, 0}, {1, 0, 0}, Inf, noProps, Q::UseGlobal, "Trigger", 3, {-1, 0, 0}},
+        {"triggers ignored", {0, 1, 0}, {1, 0, 0}, Inf, noProps, Q::Ignore, "Wall", 4.5F, {-1, 0, 0}},
+        {"too short", {0, 1, 0}, {1, 0, 0}, 1.4F, all, Q::UseGlobal, nullptr, 0, {}},
+        {"unnormalised direction", {0, 1, 0}, {7, 0, 0}, 1.6F, all, Q::UseGlobal, "Prop", 1.5F, {-1, 0, 0}},
+        {"starts inside the prop", {2, 1, 0}, {1, 0, 0}, Inf, all, Q::UseGlobal, "Trigger", 1, {-1, 0, 0}},
+        {"Ignore Raycast is not in the default mask",
+         {6, 1, 0},
+         {1, 0, 0},
+         3,
+         PhysicsWorld::DefaultRaycastLayers,
+         Q::UseGlobal,
+         nullptr,
+         0,
+         {}},
+        {"all layers", {6, 1, 0}, {1, 0, 0}, 3, all, Q::UseGlobal, "Hidden", 0.5F, {-1, 0, 0}},
+        {"down onto the floor", {0, 5, 0}, {0, -1, 0}, Inf, all, Q::UseGlobal, "Floor", 5, {0, 1, 0}},
+        {"capsule side", {0, 1, 0}, {0, 0, 1}, Inf, all, Q::UseGlobal, "Pillar", 4.5F, {0, 0, -1}},
+        {"capsule cap", {0, 1.9F, 0}, {0, 0, 1}, Inf, all, Q::UseGlobal, "Pillar", 4.7F, {0, 0.8F, -0.6F}},
+        {"a body's child collider", {0, 1, 0}, {0, 0, -1}, Inf, all, Q::UseGlobal, "CrateBox", 2.5F, {0, 0, 1}},
+        {"the child's own layer is masked", {0, 1, 0}, {0, 0, -1}, Inf, noProps, Q::UseGlobal, nullptr, 0, {}},
+        {"mesh front face", {8, 1, 0}, {1, 0, 0}, Inf, all, Q::UseGlobal, "Panel", 2, {-1, 0, 0}},
+        {"mesh back face", {12, 1, 0}, {-1, 0, 0}, 1.9F, all, Q::UseGlobal, nullptr, 0, {}},
+        {"zero direction", {0, 1, 0}, {0, 0, 0}, Inf, all, Q::UseGlobal, nullptr, 0, {}},
+        {"not finite",
+         {std::numeric_limits<float>::quiet_NaN(), 1, 0},
+         {1, 0, 0},
+         Inf,
+         all,
+         Q::UseGlobal,
+         nullptr,
+         0,
+         {}},
+    };
+    for (const RayCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RaycastHit hit;
+        const bool found = physics.Raycast(c.origin, c.direction, hit, c.maxDistance, c.mask, c.triggers);
+        EXPECT_EQ(physics.Raycast(c.origin, c.direction, c.maxDistance, c.mask, c.triggers), found);
+        ASSERT_EQ(found, c.expected != nullptr);
+        if (!found) {
+            continue;
+        }
+        ASSERT_NE(hit.collider(), nullptr);
+        EXPECT_EQ(hit.collider()->name(), c.expected);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3F);
+        EXPECT_NEAR((hit.normal - c.normal).magnitude(), 0.0F, 1e-3F);
+        const Vector3 onRay = c.origin + c.direction.normalized() * hit.distance;
+        EXPECT_NEAR((hit.point - onRay).magnitude(), 0.0F, 1e-3F);
+    }
+}
+
+TEST_F(QueryTest, HitsCarryTheirColliderObjectTagAndBody) {
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast({0, 1, 0}, {1, 0, 0}, hit));
+    EXPECT_EQ(hit.collider(), &prop);
+    EXPECT_EQ(hit.gameObject(), &prop.gameObject());
+    EXPECT_EQ(hit.transform(), &prop.transform());
+    EXPECT_TRUE(hit.CompareTag("Prop"));
+    EXPECT_EQ(hit.rigidbody(), nullptr);
+
+    ASSERT_TRUE(physics.Raycast({0, 1, 0}, {0, 0, -1}, hit));
+    EXPECT_EQ(hit.rigidbody(), &crateBody);
+
+    // A stored hit does not outlive its collider.
+    ASSERT_TRUE(physics.Raycast({0, 1, 0}, {1, 0, 0}, hit));
+    Object::DestroyImmediate(&prop.gameObject());
+    EXPECT_EQ(hit.collider(), nullptr);
+    EXPECT_EQ(hit.gameObject(), nullptr);
+    EXPECT_FALSE(hit.CompareTag("Prop"));
+}
+
+TEST_F(QueryTest, RaycastAllReportsEveryHitNearestFirst) {
+    const std::vector<RaycastHit> hits = physics.RaycastAll({0, 1, 0}, {1, 0, 0}, 10, PhysicsWorld::AllLayers);
+    std::vector<std::string> names;
+    for (const RaycastHit& hit : hits) {
+        names.push_back(hit.collider()->name() + "@" +
+                        std::to_string(static_cast<int>(std::lround(hit.distance * 10))));
+    }
+    EXPECT_EQ(Join(names), "Prop@15 Trigger@30 Wall@45 Hidden@65");
+
+    physics.setQueriesHitTriggers(false);
+    EXPECT_EQ(physics.RaycastAll({0, 1, 0}, {1, 0, 0}, 10, PhysicsWorld::AllLayers).size(), 3U);
+    EXPECT_EQ(
+        physics.RaycastAll({0, 1, 0}, {1, 0, 0}, 10, PhysicsWorld::AllLayers, QueryTriggerInteraction::Collide).size(),
+        4U);
+}
+
+TEST_F(QueryTest, SphereCastsSkipOrReportWhatTheyStartIn) {
+    RaycastHit hit;
+    ASSERT_TRUE(physics.SphereCast({0, 1, 0}, 0.25F, {1, 0, 0}, hit, Inf, 1 << WallLayer));
+    EXPECT_EQ(hit.collider(), &wall);
+    EXPECT_NEAR(hit.distance, 4.25F, 1e-3F);
+    EXPECT_NEAR((hit.normal - Vector3{-1, 0, 0}).magnitude(), 0.0F, 1e-3F);
+    EXPECT_NEAR((hit.point - Vector3{4.5F, 1, 0}).magnitude(), 0.0F, 1e-2F);
+
+    // From inside the prop: the single cast looks past it; the all-hits cast reports it at distance 0.
+    ASSERT_TRUE(physics.SphereCast({2, 1, 0}, 0.25F, {1, 0, 0}, hit, Inf, PhysicsWorld::AllLayers));
+    EXPECT_EQ(hit.collider(), &trigger);
+    EXPECT_NEAR(hit.distance, 0.75F, 1e-3F);
+
+    const auto all = physics.SphereCastAll({2, 1, 0}, 0.25F, {1, 0, 0}, 7, PhysicsWorld::AllLayers);
+    ASSERT_EQ(all.size(), 4U);
+    EXPECT_EQ(all[0].collider(), &prop);
+    EXPECT_EQ(all[0].distance, 0.0F);
+    EXPECT_TRUE(all[0].point.Equals(Vector3::zero));
+    EXPECT_TRUE(all[0].normal.Equals({-1, 0, 0}));
+    EXPECT_EQ(all[1].collider(), &trigger);
+    EXPECT_EQ(all[2].collider(), &wall);
+    EXPECT_NEAR(all[2].distance, 2.25F, 1e-3F);
+    EXPECT_EQ(all[3].collider(), &hidden);
+
+    std::array<RaycastHit, 2> capped;
+    EXPECT_EQ(physics.SphereCastNonAlloc({2, 1, 0}, 0.25F, {1, 0, 0}, capped, 10, PhysicsWorld::AllLayers), 2);
+    EXPECT_EQ(capped[0].collider(), &prop);
+    EXPECT_EQ(capped[1].collider(), &trigger);
+
+    // Bad shapes find nothing.
+    EXPECT_TRUE(physics.SphereCastAll({0, 1, 0}, -1, {1, 0, 0}).empty());
+    EXPECT_FALSE(physics.SphereCast({0, 1, 0}, 0.25F, {0, 0, 0}, hit));
+}
+
+TEST_F(QueryTest, BoxCastsSweepFlatTurnedAndTriggerSeeingBoxes) {
+    RaycastHit hit;
+    // A flat box (no depth along the sweep), as a beam uses.
+    ASSERT_TRUE(physics.BoxCast({0, 1, 0}, {0.5F, 0.5F, 0}, {0, 0, 1}, hit, Quaternion::identity, Inf,
+                                PhysicsWorld::AllLayers));
+    EXPECT_EQ(hit.collider(), &pillar);
+    EXPECT_NEAR(hit.distance, 4.5F, 1e-2F);
+
+    const int noProps = ~(1 << PropLayer);
+    ASSERT_TRUE(physics.BoxCast({0, 1, 0}, {0.1F, 0.1F, 0.1F}, {1, 0, 0}, hit, Quaternion::identity, Inf, noProps,
+                                QueryTriggerInteraction::Collide));
+    EXPECT_EQ(hit.collider(), &trigger);
+    EXPECT_NEAR(hit.distance, 2.9F, 1e-2F);
+    ASSERT_TRUE(physics.BoxCast({0, 1, 0}, {0.1F, 0.1F, 0.1F}, {1, 0, 0}, hit, Quaternion::identity, Inf, noProps,
+                                QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.collider(), &wall);
+    EXPECT_NEAR(hit.distance, 4.4F, 1e-2F);
+
+    // A long box reaches the prop with its end; turned a quarter it meets it with its side.
+    ASSERT_TRUE(physics.BoxCast({0, 1, 0}, {1, 0.1F, 0.1F}, {1, 0, 0}, hit));
+    EXPECT_NEAR(hit.distance, 0.5F, 1e-2F);
+    ASSERT_TRUE(physics.BoxCast({0, 1, 0}, {1, 0.1F, 0.1F}, {1, 0, 0}, hit, Quaternion::Euler(0, 90, 0)));
+    EXPECT_NEAR(hit.distance, 1.4F, 1e-2F);
+
+    const auto all =
+        physics.BoxCastAll({0, 1, 0}, {0.1F, 0.1F, 0.1F}, {1, 0, 0}, Quaternion::identity, 9, PhysicsWorld::AllLayers);
+    EXPECT_EQ(all.size(), 4U);
+}
+
+TEST_F(QueryTest, CapsuleCastMeetsTheWall) {
+    RaycastHit hit;
+    ASSERT_TRUE(physics.CapsuleCast({0, 0.6F, 0}, {0, 1.4F, 0}, 0.3F, {1, 0, 0}, hit, Inf, 1 << WallLayer));
+    EXPECT_EQ(hit.collider(), &wall);
+    EXPECT_NEAR(hit.distance, 4.2F, 1e-2F);
+    EXPECT_EQ(physics.CapsuleCastAll({0, 0.6F, 0}, {0, 1.4F, 0}, 0.3F, {1, 0, 0}, 9, PhysicsWorld::AllLayers).size(),
+              4U);
+}
+
+TEST_F(QueryTest, OverlapsAndChecksFilterByMaskAndTriggers) {
+    auto names = [](const std::vector<Collider*>& colliders) {
+        std::vector<std::string> result;
+        for (Collider* c : colliders) {
+            result.push_back(c->name());
+        }
+        return Join(result);
+    };
+    using Q = QueryTriggerInteraction;
+    EXPECT_EQ(names(physics.OverlapSphere({3.5F, 1, 0}, 0.2F)), "Trigger");
+    EXPECT_EQ(names(physics.OverlapSphere({3.5F, 1, 0}, 0.2F, PhysicsWorld::AllLayers, Q::Ignore)), "");
+    EXPECT_EQ(names(physics.OverlapSphere({4, 1, 0}, 0.6F)), "Wall Trigger"); // by instance id
+    EXPECT_EQ(names(physics.OverlapSphere({4, 1, 0}, 0.6F, 1 << WallLayer)), "Wall");
+    EXPECT_EQ(names(physics.OverlapBox({0, 0.05F, 0}, {0.1F, 0.1F, 0.1F})), "Floor");
+    EXPECT_EQ(names(physics.OverlapBox({2, 1, 0}, {5, 0.1F, 0.1F}, Quaternion::Euler(0, 90, 0))), "Prop");
+    EXPECT_EQ(names(physics.OverlapCapsule({0, 0.5F, 5}, {0, 1.5F, 5}, 0.1F)), "Pillar");
+    EXPECT_EQ(names(physics.OverlapSphere({0, 1, -3}, 0.1F)), "CrateBox");
+
+    EXPECT_FALSE(physics.CheckSphere({0, 3, 0}, 0.5F));
+    EXPECT_TRUE(physics.CheckSphere({2, 1, 0.4F}, 0.2F));
+    EXPECT_FALSE(physics.CheckSphere({2, 1, 0.4F}, 0.2F, ~(1 << PropLayer)));
+    EXPECT_TRUE(physics.CheckBox({5, 1, 4.9F}, {0.2F, 0.2F, 0.2F}));
+    EXPECT_FALSE(physics.CheckBox({5, 1, 5.3F}, {0.2F, 0.2F, 0.2F}));
+    EXPECT_TRUE(physics.CheckCapsule({-1, 1, 5}, {1, 1, 5}, 0.1F));
+    EXPECT_FALSE(physics.CheckSphere({0, 1, 0}, -1));
+}
+
+TEST_F(QueryTest, QueriesSeeTransformsAsTheyAreAndCollidersThatLeft) {
+    prop.transform().setPosition({2, 6, 0});
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast({0, 1, 0}, {1, 0, 0}, hit, Inf, PhysicsWorld::AllLayers));
+    EXPECT_EQ(hit.collider(), &trigger);
+
+    prop.setRadius(5.2F); // now reaches down to y 0.8
+    ASSERT_TRUE(physics.Raycast({0, 1, 0}, {1, 0, 0}, hit, Inf, PhysicsWorld::AllLayers));
+    EXPECT_EQ(hit.collider(), &prop);
+
+    const int noProps = ~(1 << PropLayer);
+    trigger.setEnabled(false);
+    wall.gameObject().SetActive(false);
+    EXPECT_TRUE(physics.RaycastAll({0, 1, 0}, {1, 0, 0}, 6, noProps).empty());
+    trigger.setEnabled(true);
+    wall.gameObject().SetActive(true);
+    EXPECT_EQ(physics.RaycastAll({0, 1, 0}, {1, 0, 0}, 6, noProps).size(), 2U);
+
+    Object::Destroy(&trigger.gameObject());
+    EXPECT_EQ(physics.OverlapSphere({3.5F, 1, 0}, 0.2F, noProps).size(), 1U); // there until the end of the frame
+    Steps(1);
+    EXPECT_TRUE(physics.OverlapSphere({3.5F, 1, 0}, 0.2F, noProps).empty());
+}
+
+TEST_F(QueryTest, TheStaticFacadeAsksTheCurrentWorld) {
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast({0, 1, 0}, {1, 0, 0}, hit));
+    EXPECT_EQ(hit.collider(), &prop);
+    EXPECT_EQ(Physics::OverlapSphere({3.5F, 1, 0}, 0.2F).size(), 1U);
+}
+
+TEST(PhysicsWithoutAWorld, QueriesAndCollidersSayWhatIsMissing) {
+    LogCapture log;
+    EXPECT_FALSE(Physics::CheckSphere({0, 0, 0}, 1));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no PhysicsWorld"));
+}
+
+} // namespace
+} // namespace Engine::Testing
