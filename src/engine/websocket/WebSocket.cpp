@@ -24,10 +24,12 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace Engine {
 namespace {
@@ -507,6 +509,66 @@ private:
     websocket::close_reason _closeReason;
 };
 
+// Workers of sockets destroyed from their own handlers. Such a worker cannot be joined by its socket, yet it must
+// not run on into the process's exit: its thread-exit work (OpenSSL frees its per-thread state there) would race
+// the static teardown. Finished workers are joined when the next one is handed over, the rest at exit, before
+// the libraries registered earlier (OpenSSL) clean up. Never destroyed, so a hand-over during exit stays valid.
+class OrphanedWorkers {
+public:
+    static OrphanedWorkers& Instance() {
+        static OrphanedWorkers* instance = [] {
+            auto* created = new OrphanedWorkers;
+            std::atexit([] { Instance().JoinAll(); });
+            return created;
+        }();
+        return *instance;
+    }
+
+    // `finished` is set by the worker once it has released everything it holds.
+    void Adopt(std::thread worker, std::shared_ptr<const std::atomic<bool>> finished) {
+        std::vector<std::thread> done;
+        {
+            std::lock_guard lock(_mutex);
+            if (_exiting) {
+                worker.detach(); // the process is ending and nobody is left to join it
+                return;
+            }
+            auto end = std::partition(_workers.begin(), _workers.end(),
+                                      [](const Entry& entry) { return !entry.Finished->load(); });
+            for (auto it = end; it != _workers.end(); ++it) {
+                done.push_back(std::move(it->Worker));
+            }
+            _workers.erase(end, _workers.end());
+            _workers.push_back({std::move(worker), std::move(finished)});
+        }
+        for (auto& thread : done) {
+            thread.join(); // only the thread's own exit is left
+        }
+    }
+
+private:
+    struct Entry {
+        std::thread Worker;
+        std::shared_ptr<const std::atomic<bool>> Finished;
+    };
+
+    void JoinAll() {
+        std::vector<Entry> workers;
+        {
+            std::lock_guard lock(_mutex);
+            _exiting = true;
+            workers.swap(_workers);
+        }
+        for (auto& entry : workers) {
+            entry.Worker.join();
+        }
+    }
+
+    std::mutex _mutex;
+    std::vector<Entry> _workers;
+    bool _exiting = false;
+};
+
 } // namespace
 
 struct WebSocket::Impl {
@@ -515,6 +577,7 @@ struct WebSocket::Impl {
     asio::executor_work_guard<asio::io_context::executor_type> Work{Io.get_executor()};
     std::shared_ptr<Connection> Current; // I/O thread only; declared after Io so it goes first
     std::thread Thread;
+    std::shared_ptr<std::atomic<bool>> WorkerFinished = std::make_shared<std::atomic<bool>>(false);
 
     // I/O thread: makes and starts a connection, or reports why it cannot be made.
     void StartConnection(WebSocketUrl url, std::string logUrl, std::vector<WebSocketHeader> headers) {
@@ -556,8 +619,9 @@ WebSocket::WebSocket(std::shared_ptr<CertificateStore> rootStore) : WebSocket(st
 WebSocket::WebSocket(std::shared_ptr<CertificateStore> rootStore, Settings settings) : _impl(std::make_shared<Impl>()) {
     _impl->Core->Store = std::move(rootStore);
     _impl->Core->Config = std::move(settings);
-    // The worker holds the state too, so a socket destroyed from its own handler is freed when the worker ends.
-    _impl->Thread = std::thread([impl = _impl] {
+    // The worker holds the state too, so a socket destroyed from its own handler is freed when the worker ends:
+    // on this thread, pending handlers and all.
+    _impl->Thread = std::thread([impl = _impl, finished = _impl->WorkerFinished]() mutable {
         while (true) {
             try {
                 impl->Io.run();
@@ -566,6 +630,8 @@ WebSocket::WebSocket(std::shared_ptr<CertificateStore> rootStore, Settings setti
                 Log::Write(LogLevel::Exception, std::string("WebSocket: I/O handler failed: ") + e.what());
             }
         }
+        impl.reset();
+        finished->store(true);
     });
 }
 
@@ -579,7 +645,7 @@ WebSocket::~WebSocket() {
     _impl->Work.reset();
     _impl->Io.stop();
     if (_impl->Thread.get_id() == std::this_thread::get_id()) {
-        _impl->Thread.detach();
+        OrphanedWorkers::Instance().Adopt(std::move(_impl->Thread), _impl->WorkerFinished);
     } else if (_impl->Thread.joinable()) {
         _impl->Thread.join();
     }

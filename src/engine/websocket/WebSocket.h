@@ -54,7 +54,7 @@ struct WebSocketHandlers {
 // Destroying the socket drops the connection at once (no close handshake) and joins the worker; no handler
 // runs after the destructor returns, and events still in the event queue are dropped. Destroying it from
 // inside one of its own I/O-thread handlers is allowed: the worker then ends on its own once the handler
-// returns.
+// returns, and is joined at process exit at the latest.
 //
 // Log lines carry the address with its query redacted (RedactUrlQuery): the session token travels there.
 class WebSocket {
