@@ -1,0 +1,59 @@
+#pragma once
+
+// The twenty-four backend services in the registry's creation order. Each subsystem fills in its own
+// service's operations; until then a service is registered without any, so look-ups already work.
+
+#include "backend/client/AService.h"
+
+namespace VT {
+
+class ActivityService : public AService {};
+class ConfigService : public AService {};
+class FriendService : public AService {};
+
+// Holds the geo-location endpoint; the start-up makes the geo-location request itself.
+class GeoLocService : public AService {
+public:
+    // The environment variable that overrides the address.
+    static constexpr const char* UrlSetting = "VT_GEO_LOCATION_URL";
+    static constexpr const char* DefaultUrl = "https://localhost/geo";
+
+    GeoLocService();
+    const std::string& Url() const { return _url; }
+
+private:
+    std::string _url;
+};
+
+class SquadService : public AService {};
+class PlayerService : public AService {};
+class PingService : public AService {};
+class MatchmakingService : public AService {};
+class InboxService : public AService {};
+class ClanService : public AService {};
+class ChatService : public AService {};
+class GlobalGiftService : public AService {};
+class NewsService : public AService {};
+class TopService : public AService {};
+class IAPService : public AService {};
+class ProfileService : public AService {};
+class TimeService : public AService {};
+class StatusService : public AService {};
+class SpecialOfferService : public AService {};
+class LocalSpecialOfferService : public AService {};
+class TelemetryService : public AService {};
+
+// The ban state the request manager's gate reads; the ban rules themselves come with the profile side.
+class BanService : public AService {
+public:
+    bool IsProfileServiceBanned() const { return _isProfileServiceBanned; }
+    void SetIsProfileServiceBanned(bool value) { _isProfileServiceBanned = value; }
+
+private:
+    bool _isProfileServiceBanned = false;
+};
+
+class LoginRewardService : public AService {};
+class TrophyRoadService : public AService {};
+
+} // namespace VT

@@ -1,0 +1,294 @@
+#include "backend/client/RequestManager.h"
+
+#include "backend/client/BackendServices.h"
+#include "backend/client/ServiceManager.h"
+#include "core/util/KLogger.h"
+#include "engine/http/HttpClient.h"
+#include "engine/log/Log.h"
+#include "engine/tasks/WaitUntil.h"
+#include "engine/tasks/YieldInstruction.h"
+#include "engine/tls/Md5.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <exception>
+#include <utility>
+
+namespace VT {
+
+namespace {
+
+constexpr std::string_view Redacted = "<redacted>";
+// Shorter values would mask ordinary text all over the log.
+constexpr std::size_t MinimumMaskedSecret = 8;
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+bool IsSecretHeader(std::string_view name) {
+    std::string lower = Lower(name);
+    return lower == "set-cookie" || lower == "cookie" || lower == "authorization";
+}
+
+bool IsSecretMember(std::string_view name) {
+    std::string lower = Lower(name);
+    static constexpr std::array<std::string_view, 5> parts = {"token", "jwt", "secret", "password", "cookie"};
+    return lower == "auth" || std::any_of(parts.begin(), parts.end(),
+                                          [&](std::string_view part) { return lower.find(part) != std::string::npos; });
+}
+
+// Masks the values of secret members anywhere in the document; true when it changed anything.
+bool RedactJson(nlohmann::json& value) {
+    bool changed = false;
+    if (value.is_object()) {
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            nlohmann::json& member = it.value();
+            if (IsSecretMember(it.key()) && !member.is_null()) {
+                member = Redacted;
+                changed = true;
+            } else {
+                changed = RedactJson(member) || changed;
+            }
+        }
+    } else if (value.is_array()) {
+        for (auto& element : value) {
+            changed = RedactJson(element) || changed;
+        }
+    }
+    return changed;
+}
+
+bool IsProfileOrChatRoute(std::string_view address) {
+    return address.find("/profile/") != std::string_view::npos || address.find("/chat/") != std::string_view::npos;
+}
+
+// The response headers grouped by name (letter case ignored) in order of first appearance.
+std::vector<std::pair<std::string, std::vector<std::string>>> GroupHeaders(const Engine::HttpHeaders& headers) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> grouped;
+    for (const auto& header : headers) {
+        std::string lower = Lower(header.Name);
+        auto found = std::find_if(grouped.begin(), grouped.end(),
+                                  [&](const auto& entry) { return Lower(entry.first) == lower; });
+        std::string value = RequestManager::RedactHeaderValue(header.Name, header.Value);
+        if (found == grouped.end()) {
+            grouped.push_back({header.Name, {std::move(value)}});
+        } else {
+            found->second.push_back(std::move(value));
+        }
+    }
+    return grouped;
+}
+
+std::string HeaderText(const Engine::HttpHeaders& headers) {
+    std::string text;
+    for (const auto& [name, values] : GroupHeaders(headers)) {
+        text += name;
+        text += " : ";
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (i > 0) {
+                text += ',';
+            }
+            text += values[i];
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+// The answer as a JSON object for the 403 line, secrets masked.
+std::string ResponseJson(const Engine::HttpResponse& response) {
+    nlohmann::json headers = nlohmann::json::object();
+    for (const auto& [name, values] : GroupHeaders(response.Headers)) {
+        headers[name] = values;
+    }
+    nlohmann::json document = {{"StatusCode", response.StatusCode},
+                               {"Message", response.StatusMessage},
+                               {"Headers", std::move(headers)},
+                               {"DataAsText", RequestManager::RedactBody(response.Body)}};
+    return document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+template <class E, class... A> void RaiseGuarded(const E& event, A&&... args) {
+    event.InvokeGuarded([](std::exception_ptr error) { KLogger::LogException(std::move(error)); },
+                        std::forward<A>(args)...);
+}
+
+} // namespace
+
+RequestManager::RequestManager(ServiceManager& registry, BackendSettings settings)
+    : _registry(registry), _settings(std::move(settings)) {}
+
+RequestManager::~RequestManager() {
+    *_alive = false;
+}
+
+const std::string& RequestManager::BuildVersion() {
+    if (!_buildVersion) {
+        _buildVersion = _settings.ApplicationVersion + "." + std::to_string(BuildNumber);
+    }
+    return *_buildVersion;
+}
+
+std::string RequestManager::GetSignature(std::string_view body) const {
+    return Engine::Md5Hex(Engine::Md5Hex(body) + _settings.SigningText);
+}
+
+std::optional<std::string> RequestManager::JWT() const {
+    for (auto cookie = _cookies.rbegin(); cookie != _cookies.rend(); ++cookie) {
+        if (cookie->Name == SessionCookieName) {
+            return cookie->Value;
+        }
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<HTTPRequest> RequestManager::CreateRequest(std::string method, std::string_view url,
+                                                           const RequestData& requestData, std::string_view userId,
+                                                           bool applyCookies, bool setSignature) {
+    auto request =
+        std::make_shared<HTTPRequest>(std::move(method), "https://" + _registry.DefaultEndpoint() + std::string(url));
+    Engine::HttpRequest& http = request->Http();
+    http.Headers.push_back({"X-Build-Version", BuildVersion()});
+    if (applyCookies && !_cookies.empty()) {
+        http.Cookies = _cookies;
+    }
+    if (!requestData.Error().empty()) {
+        KLogger::LogErrorFormat("[Request Manager] - {0} {1} request data cannot be written: {2}",
+                                request->MethodName(), request->Uri(), requestData.Error());
+        request->Refuse("request data cannot be written: " + requestData.Error());
+        return request;
+    }
+    if (const auto& body = requestData.Text()) {
+        request->SetBody(*body);
+        http.Headers.push_back({"Content-Type", "application/json"});
+        if (setSignature) {
+            http.Headers.push_back({"X-Signature", GetSignature(*body)});
+        }
+    }
+    if (!userId.empty()) {
+        http.Headers.push_back({"X-Profile-Id", std::string(userId)});
+    }
+    return request;
+}
+
+bool RequestManager::IsProfileBanned() const {
+    for (const auto& service : _registry.Services()) {
+        if (const auto* bans = dynamic_cast<const BanService*>(service.get())) {
+            return bans->IsProfileServiceBanned();
+        }
+    }
+    return false;
+}
+
+bool RequestManager::Send(const std::shared_ptr<HTTPRequest>& request, bool logAfter, bool readCookies,
+                          std::optional<std::string> senderType) {
+    if (!request) {
+        if (logAfter) {
+            KLogger::LogError("[Request Manager] " + senderType.value_or("") + " request is null");
+        }
+        return false;
+    }
+    if (!request->IsRefused() && IsProfileBanned() && request->Uri().find("/profile/") != std::string::npos) {
+        KLogger::LogWarningFormat("[Request Manager] - {0} {1} {2} refused: the profile service is banned",
+                                  request->MethodName(), request->Uri(), senderType.value_or(""));
+        request->Refuse("refused: the profile service is banned");
+    }
+    if (request->IsRefused()) {
+        _registry.StartCoroutine(RefuseTask(request));
+        return false;
+    }
+    // The client never retries on its own; only the connect time-out is fixed here.
+    request->Http().ConnectTimeout = ConnectTimeoutSeconds;
+    _registry.StartCoroutine(SendTask(request, logAfter, readCookies, std::move(senderType)));
+    return true;
+}
+
+Engine::Task<> RequestManager::RefuseTask(std::shared_ptr<HTTPRequest> request) {
+    co_await Engine::NextFrame();
+    request->Finish(nullptr, request->ExceptionMessage());
+}
+
+Engine::Task<> RequestManager::SendTask(std::shared_ptr<HTTPRequest> request, bool logAfter, bool readCookies,
+                                        std::optional<std::string> senderType) {
+    auto done = std::make_shared<bool>(false);
+    std::weak_ptr<bool> alive = _alive;
+    _settings.Client->Send(request->Http(), [request, done, alive](const Engine::HttpResponse& response) {
+        *done = true;
+        if (alive.expired()) {
+            return;
+        }
+        if (response.HasResponse()) {
+            request->Finish(&response, {});
+        } else {
+            request->Finish(nullptr, response.ErrorText.empty() ? std::string(Engine::ToString(response.Error))
+                                                                : response.ErrorText);
+        }
+    });
+    // Named, not a temporary: g++ 12 destroys lambda temporaries in a co_await expression twice.
+    Engine::WaitUntil finished([done] { return *done; });
+    co_await finished;
+
+    if (logAfter) {
+        LogAfter(*request, senderType);
+    }
+    const Engine::HttpResponse* response = request->Response();
+    RaiseGuarded(OnHasResponse, response != nullptr);
+    if (readCookies && IsSuccessfulResponse(response) && !response->Cookies.empty()) {
+        _cookies = response->Cookies;
+        // The session token must never reach a log, whoever prints it.
+        if (auto token = JWT(); token && token->size() >= MinimumMaskedSecret) {
+            Engine::Log::AddSecret(*token);
+        }
+    }
+    if (response && IsProfileOrChatRoute(request->Uri())) {
+        if (response->StatusCode == 403) {
+            KLogger::LogError("[Request Manager] received 403 " + ResponseJson(*response));
+            std::optional<std::string> banId = Engine::FirstHeaderValue(response->Headers, "X-Ban-Id");
+            RaiseGuarded(OnIs403, request->Uri(), banId, true);
+        } else {
+            RaiseGuarded(OnIs403, request->Uri(), std::optional<std::string>(std::string()), false);
+        }
+    }
+}
+
+void RequestManager::LogAfter(const HTTPRequest& request, const std::optional<std::string>& senderType) const {
+    std::string sender = senderType.value_or("");
+    if (request.Uri().empty()) {
+        KLogger::LogErrorFormat("[Request Manager] - {0} {1} uri is null", request.MethodName(), sender);
+        return;
+    }
+    const Engine::HttpResponse* response = request.Response();
+    if (!response) {
+        std::string message = request.ExceptionMessage().empty() ? std::string("null") : request.ExceptionMessage();
+        KLogger::LogErrorFormat("[Request Manager] - {0} {1} {2} {3}", request.MethodName(), request.Uri(), sender,
+                                message);
+        return;
+    }
+    if (IsSuccessfulResponse(response)) {
+        return;
+    }
+    KLogger::LogErrorFormat("[Request Manager] - {0} {1} {2} - {3} {4}\n{5}\n{6}", request.MethodName(), request.Uri(),
+                            sender, std::to_string(response->StatusCode), response->StatusMessage,
+                            HeaderText(response->Headers), RedactBody(response->Body));
+}
+
+std::string RequestManager::RedactHeaderValue(std::string_view name, std::string_view value) {
+    return IsSecretHeader(name) ? std::string(Redacted) : std::string(value);
+}
+
+std::string RequestManager::RedactBody(std::string_view body) {
+    nlohmann::json document = nlohmann::json::parse(body, nullptr, false);
+    if (document.is_discarded() || !RedactJson(document)) {
+        return std::string(body);
+    }
+    return document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+} // namespace VT
