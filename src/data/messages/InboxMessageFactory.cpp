@@ -1,0 +1,69 @@
+#include "data/messages/InboxMessageFactory.h"
+
+#include "core/util/KLogger.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace VT {
+
+namespace {
+
+using namespace DataContainers;
+
+std::shared_ptr<MessageData> Failed(std::string_view reason) {
+    KLogger::LogError("[InboxMessageFactory] The inbox message is dropped: " + std::string(reason));
+    return nullptr;
+}
+
+std::shared_ptr<MessageData> MakeMessage(InboxMessageType type) {
+    switch (type) {
+    case InboxMessageType::SupportGift:
+        return std::make_shared<GiftMessageData>();
+    case InboxMessageType::Help:
+        return std::make_shared<HelpMessageData>();
+    case InboxMessageType::BanNotification:
+        return std::make_shared<BanNotificationMessageData>();
+    case InboxMessageType::Rescale:
+        return std::make_shared<RescaleMessageData>();
+    case InboxMessageType::QuickGift:
+        return std::make_shared<MessageData>();
+    default:
+        return std::make_shared<InboxMessageData>();
+    }
+}
+
+} // namespace
+
+std::shared_ptr<MessageData> InboxMessageFactory::CreateMessageData(std::string_view text) {
+    auto frame = Engine::JsonValue::Parse(text);
+    if (!frame) {
+        return Failed("it is not JSON: " + frame.Error());
+    }
+    return CreateMessageData(*frame);
+}
+
+std::shared_ptr<MessageData> InboxMessageFactory::CreateMessageData(const Engine::JsonValue& frame) {
+    const Engine::JsonNode& root = frame.Node();
+    const auto found = root.is_object() ? root.find(".ServerMessage$InboxMessage") : root.end();
+    if (!root.is_object() || found == root.end() || !found->is_object()) {
+        return Failed("the frame holds no \".ServerMessage$InboxMessage\" object");
+    }
+    const Engine::JsonNode& message = *found;
+    std::string word;
+    if (const auto attachment = message.find("attachment"); attachment != message.end() && attachment->is_object()) {
+        if (const auto type = attachment->find("type"); type != attachment->end() && type->is_string()) {
+            word = type->get<std::string>();
+        }
+    }
+    const InboxMessageType type = InboxMessageTypeHelper::ToType(word);
+    std::shared_ptr<MessageData> record = MakeMessage(type);
+    const Engine::JsonStatus status = record->Populate(message, type);
+    if (!status) {
+        return Failed(status.Error());
+    }
+    return record;
+}
+
+} // namespace VT

@@ -1,0 +1,12 @@
+#include "data/messages/TokensResponse.h"
+
+#include "engine/reflect/TypeBuilder.h"
+
+namespace VT {
+
+VT_DESCRIBE(TokensResponse) {
+    VT_FIELD(profile);
+    VT_FIELD(tokenType);
+}
+
+} // namespace VT
