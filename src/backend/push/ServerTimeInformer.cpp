@@ -1,0 +1,97 @@
+#include "backend/push/ServerTimeInformer.h"
+
+#include "engine/tasks/WaitUntil.h"
+#include "engine/tasks/YieldInstruction.h"
+
+#include <utility>
+
+namespace VT {
+
+namespace {
+constexpr double MinTickMilliseconds = 800;
+constexpr double MaxTickMilliseconds = 2000;
+} // namespace
+
+ServerTimeInformer::ServerTimeInformer(ServerTime& serverTime, DeviceClock deviceUtcNow)
+    : _serverTime(serverTime), _deviceUtcNow(std::move(deviceUtcNow)) {}
+
+void ServerTimeInformer::Awake() {
+    _instance = this;
+}
+
+void ServerTimeInformer::OnDestroy() {
+    if (_instance == this) {
+        _instance = nullptr;
+    }
+}
+
+void ServerTimeInformer::Start() {
+    RestartUpdateTask();
+}
+
+void ServerTimeInformer::OnApplicationFocus(bool hasFocus) {
+    if (hasFocus) {
+        RestartUpdateTask();
+    }
+}
+
+void ServerTimeInformer::RestartUpdateTask() {
+    if (_updateTask.IsRunning()) {
+        StopCoroutine(_updateTask);
+    }
+    _updateTask = StartCoroutine(UpdateTask());
+}
+
+void ServerTimeInformer::WaitInitialize(std::function<void()> callback) {
+    if (_isInitialized) {
+        if (callback) {
+            callback();
+        }
+        return;
+    }
+    StartCoroutine(WaitInitializeTask(std::move(callback)));
+}
+
+Engine::Task<> ServerTimeInformer::WaitInitializeTask(std::function<void()> callback) {
+    co_await Engine::WaitUntil([this] { return _isInitialized; });
+    if (callback) {
+        callback();
+    }
+}
+
+Engine::Task<> ServerTimeInformer::UpdateTask() {
+    _isInitialized = false;
+    bool justSynchronised = true;
+    co_await _serverTime.GetNowDateTime(ServerTime::UtcAndLocalCallback([this](DateTime utc, DateTime local) {
+        _now = local;
+        _utcNow = utc;
+        _isInitialized = true;
+    }));
+    _onServerTimeUpdated.Invoke();
+    DateTime lastDeviceTime = _deviceUtcNow();
+    while (true) {
+        UpdateEverySecond.Invoke(_now);
+        if (_minuteCounter == 60) {
+            _minuteCounter = 1;
+            UpdateEveryMinute.Invoke(_now);
+        }
+        ++_minuteCounter;
+        const TimeSpan step = _deviceUtcNow() - lastDeviceTime;
+        const double milliseconds = step.TotalMilliseconds();
+        if (!justSynchronised &&
+            (step.Ticks() == 0 || milliseconds > MaxTickMilliseconds || milliseconds < MinTickMilliseconds)) {
+            co_await _serverTime.GetNowDateTime(ServerTime::UtcAndLocalCallback([this](DateTime utc, DateTime local) {
+                _now = local;
+                _utcNow = utc;
+            }));
+        } else if (!justSynchronised) {
+            _now = _now.Add(step);
+            _utcNow = _utcNow.Add(step);
+        }
+        lastDeviceTime = _deviceUtcNow();
+        justSynchronised = false;
+        co_await Engine::WaitForSeconds(1);
+    }
+}
+
+} // namespace VT

@@ -1,0 +1,230 @@
+#include "backend/push/Subscriptions.h"
+
+#include <cstdio>
+#include <memory>
+#include <utility>
+
+namespace VT {
+
+namespace {
+
+std::string EscapeJsonString(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char buffer[8];
+                std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+                out += buffer;
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out;
+}
+
+// RFC 3986 unreserved characters stay; everything else is percent-encoded.
+std::string EncodePathSegment(std::string_view text) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                                (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
+                                byte == '~';
+        if (unreserved) {
+            out += c;
+        } else {
+            out += '%';
+            out += Hex[byte >> 4];
+            out += Hex[byte & 0xF];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+Subscriptions::Subscriptions(ISubscriptionRequests& requests, std::function<std::string()> endpoint)
+    : _requests(requests), _endpoint(std::move(endpoint)) {}
+
+std::string Subscriptions::PutBody(const std::set<std::string>& ids) {
+    std::string body = "[";
+    for (const auto& id : ids) {
+        body += "\"" + EscapeJsonString(id) + "\",";
+    }
+    if (body.size() > 1) {
+        body.pop_back();
+    }
+    return body + "]";
+}
+
+std::string Subscriptions::PutUrl(std::string_view host, std::string_view userId, std::string_view type) {
+    return "https://" + std::string(host) + "/subscription/v1/" + EncodePathSegment(userId) + "/" +
+           EncodePathSegment(type);
+}
+
+std::string Subscriptions::DeleteUrl(std::string_view host, std::string_view userId, std::string_view type,
+                                     std::string_view id) {
+    return PutUrl(host, userId, type) + "/" + EncodePathSegment(id);
+}
+
+std::function<void(bool)> Subscriptions::Guarded(std::function<void(bool)> done) const {
+    // A call may end after the component is gone: then there is no set left to change.
+    return [alive = std::weak_ptr<const int>(_alive), done = std::move(done)](bool success) {
+        if (alive.lock() && done) {
+            done(success);
+        }
+    };
+}
+
+std::optional<Subscriptions::IdSet> Subscriptions::Find(const std::string& type) const {
+    const auto found = _map.find(type);
+    if (found == _map.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+void Subscriptions::Restore(const std::string& type, const std::optional<IdSet>& previous) {
+    if (previous && !previous->empty()) {
+        _map[type] = *previous;
+    } else {
+        _map.erase(type);
+    }
+}
+
+void Subscriptions::SendPut(const std::string& userId, const std::string& type, IdSet ids,
+                            std::function<void(bool)> done) {
+    _requests.Enqueue(
+        [endpoint = _endpoint, userId, type, ids = std::move(ids)] {
+            return SubscriptionRequest{"PUT", PutUrl(endpoint ? endpoint() : std::string(), userId, type), PutBody(ids),
+                                       userId};
+        },
+        Guarded(std::move(done)));
+}
+
+void Subscriptions::Add(const std::string& userId, const std::string& type, const std::string& id) {
+    Add(userId, type, std::vector<std::string>{id});
+}
+
+void Subscriptions::Add(const std::string& userId, const std::string& type, const std::vector<std::string>& ids) {
+    const std::optional<IdSet> previous = Find(type);
+    IdSet& set = _map[type];
+    bool added = false;
+    for (const auto& id : ids) {
+        added = set.insert(id).second || added;
+    }
+    if (!added) {
+        Restore(type, previous); // drops a set that only this call created empty
+        return;
+    }
+    SendPut(userId, type, set, [this, type, previous](bool success) {
+        if (!success) {
+            Restore(type, previous);
+        }
+    });
+}
+
+void Subscriptions::Remove(const std::string& userId, const std::string& type, const std::string& id) {
+    const auto found = _map.find(type);
+    if (found == _map.end() || !found->second.contains(id)) {
+        return;
+    }
+    _requests.Enqueue(
+        [endpoint = _endpoint, userId, type, id] {
+            return SubscriptionRequest{
+                "DELETE", DeleteUrl(endpoint ? endpoint() : std::string(), userId, type, id), {}, userId};
+        },
+        Guarded([this, type, id](bool success) {
+            if (!success) {
+                return;
+            }
+            const auto entry = _map.find(type);
+            if (entry != _map.end()) {
+                entry->second.erase(id);
+                if (entry->second.empty()) {
+                    _map.erase(entry);
+                }
+            }
+        }));
+}
+
+void Subscriptions::Remove(const std::string& userId, const std::string& type, const std::vector<std::string>& ids) {
+    const auto found = _map.find(type);
+    if (found == _map.end()) {
+        return;
+    }
+    const IdSet previous = found->second;
+    bool removed = false;
+    for (const auto& id : ids) {
+        removed = found->second.erase(id) > 0 || removed;
+    }
+    if (!removed) {
+        return;
+    }
+    IdSet remaining = found->second;
+    if (remaining.empty()) {
+        _map.erase(found);
+    }
+    SendPut(userId, type, std::move(remaining), [this, type, previous](bool success) {
+        if (!success) {
+            Restore(type, previous);
+        }
+    });
+}
+
+void Subscriptions::Set(const std::string& userId, const std::string& type, const std::string& id) {
+    Set(userId, type, std::vector<std::string>{id});
+}
+
+void Subscriptions::Set(const std::string& userId, const std::string& type, const std::vector<std::string>& ids) {
+    IdSet wanted(ids.begin(), ids.end());
+    SendPut(userId, type, wanted, [this, type, wanted](bool success) {
+        if (success) {
+            Restore(type, wanted);
+        }
+    });
+}
+
+void Subscriptions::Clear(const std::string& userId, const std::string& type) {
+    Set(userId, type, std::vector<std::string>{});
+}
+
+void Subscriptions::AddLocally(const std::string&, const std::string& type, const std::vector<std::string>& ids) {
+    if (ids.empty() && !_map.contains(type)) {
+        return;
+    }
+    _map[type].insert(ids.begin(), ids.end());
+}
+
+bool Subscriptions::SubscriptionExists(const std::string& id, const std::string& type) const {
+    const auto found = _map.find(type);
+    return found != _map.end() && found->second.contains(id);
+}
+
+std::vector<std::string> Subscriptions::Ids(const std::string& type) const {
+    const auto found = _map.find(type);
+    return found == _map.end() ? std::vector<std::string>{}
+                               : std::vector<std::string>(found->second.begin(), found->second.end());
+}
+
+} // namespace VT

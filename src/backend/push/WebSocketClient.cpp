@@ -1,0 +1,221 @@
+#include "backend/push/WebSocketClient.h"
+
+#include "core/util/KLogger.h"
+#include "data/messages/TransportPayloads.h"
+#include "engine/tasks/WaitUntil.h"
+#include "engine/tasks/YieldInstruction.h"
+#include "engine/time/Time.h"
+#include "engine/tls/Md5.h"
+
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+namespace VT {
+
+namespace {
+constexpr double OpenWaitSeconds = 3;
+}
+
+WebSocketClient::WebSocketClient(WebSocketConnectionFactory factory) : _factory(std::move(factory)) {}
+
+WebSocketClient::~WebSocketClient() = default;
+
+void WebSocketClient::OnDestroy() {
+    // Dropping the connection detaches its events; tasks stop with the behaviour.
+    _connection.reset();
+}
+
+void WebSocketClient::Open() {
+    if (!_openTask.IsRunning()) {
+        _openTask = StartCoroutine(OpenTask());
+    }
+}
+
+void WebSocketClient::Close() {
+    if (!_closeTask.IsRunning()) {
+        _closeTask = StartCoroutine(CloseTask());
+    }
+}
+
+std::string WebSocketClient::Address() const {
+    std::string address;
+    const std::string_view placeholder = "{0}";
+    const auto at = Route.find(placeholder);
+    if (at == std::string::npos) {
+        address = Route;
+    } else {
+        address = Route.substr(0, at) + DefaultEndpoint + Route.substr(at + placeholder.size());
+    }
+    for (std::size_t i = 0; i < Parameters.size(); ++i) {
+        address += i == 0 ? "?" : "&";
+        address += Parameters[i].Key + "=" + Parameters[i].Value;
+    }
+    return address;
+}
+
+void WebSocketClient::CreateConnection() {
+    if (_connection || !_factory) {
+        return;
+    }
+    WebSocketConnectionEvents events;
+    std::weak_ptr<Queues> queues = _queues;
+    events.OnOpen = [queues] {
+        if (auto q = queues.lock()) {
+            q->Open.Put(true);
+        }
+    };
+    events.OnClose = [queues] {
+        if (auto q = queues.lock()) {
+            q->Open.Put(false);
+        }
+    };
+    events.OnError = [queues](std::string message) {
+        if (auto q = queues.lock()) {
+            q->Errors.Put(std::move(message));
+        }
+    };
+    events.OnMessage = [queues](std::string text) {
+        if (auto q = queues.lock()) {
+            q->Messages.Put(std::move(text));
+        }
+    };
+    _connection = _factory(Address(), std::move(events));
+}
+
+void WebSocketClient::DestroyConnection() {
+    if (_connection && _connection->State() == WebSocketClientState::Closed) {
+        _connection.reset();
+    }
+}
+
+Engine::Task<> WebSocketClient::OpenTask() {
+    if (_connection) {
+        _connection->Close();
+        co_await Engine::WaitUntil([this] { return _connection == nullptr; });
+    }
+    CreateConnection();
+    if (_connection) {
+        _connection->Connect();
+        const double start = Engine::Time::timeAsDouble();
+        co_await Engine::WaitUntil([this, start] {
+            return !_connection || _connection->State() == WebSocketClientState::Open ||
+                   Engine::Time::timeAsDouble() - start >= OpenWaitSeconds;
+        });
+    }
+}
+
+Engine::Task<> WebSocketClient::CloseTask() {
+    if (_connection) {
+        _connection->Close();
+        co_await Engine::WaitUntil([this] { return _connection == nullptr; });
+    }
+}
+
+Engine::Task<> WebSocketClient::PingTimer() {
+    co_await Engine::WaitForSeconds(PingTimeout);
+    KLogger::LogErrorFormat("[WebSocket] - [{0}] - Closing by timeout ({1})", ToString(_state.Value()),
+                            Engine::ToText(PingTimeout));
+    Close();
+}
+
+void WebSocketClient::StartPingTimer() {
+    StopPingTimer();
+    _pingTimer = StartCoroutine(PingTimer());
+}
+
+void WebSocketClient::StopPingTimer() {
+    if (_pingTimer.IsRunning()) {
+        StopCoroutine(_pingTimer);
+    }
+    _pingTimer = {};
+}
+
+void WebSocketClient::SendPong() {
+    StartPingTimer();
+    Send("pong", DataContainers::Transport::PongPayload{});
+}
+
+void WebSocketClient::SendConfirm(const std::string& text) {
+    Send("confirm", Engine::Md5Hex(text));
+}
+
+void WebSocketClient::SendFlush() {
+    Send("flush", Engine::JsonValue{});
+}
+
+void WebSocketClient::Update() {
+    if (_connection && _connection->State() != _state.Value()) {
+        _state.Value(_connection->State());
+    }
+    DrainOpenQueue();
+    DrainErrorQueue();
+    DrainMessageQueue();
+}
+
+void WebSocketClient::DrainOpenQueue() {
+    std::deque<bool> entries = _queues->Open.TakeAll();
+    while (!entries.empty()) {
+        const bool opened = entries.front();
+        entries.pop_front();
+        StopPingTimer();
+        try {
+            if (opened) {
+                WasOpenedForFirstTime = true;
+                StartPingTimer();
+                OnConnectionOpened.Invoke();
+            } else {
+                OnConnectionClosed.Invoke();
+                DestroyConnection();
+            }
+        } catch (...) {
+            // The listener's failure ends this drain; the entries after it are handled next frame.
+            _queues->Open.PutBack(std::move(entries));
+            if (!opened) {
+                DestroyConnection();
+            }
+            throw;
+        }
+    }
+}
+
+void WebSocketClient::DrainErrorQueue() {
+    std::deque<std::string> errors = _queues->Errors.TakeAll();
+    while (!errors.empty()) {
+        const std::string message = std::move(errors.front());
+        errors.pop_front();
+        KLogger::LogErrorFormat("[WebSocket] - [{0}] - Error: {1}", ToString(_state.Value()),
+                                message.empty() ? std::string("Unknown") : message);
+        try {
+            OnConnectionError.Invoke();
+        } catch (...) {
+            _queues->Errors.PutBack(std::move(errors));
+            throw;
+        }
+    }
+}
+
+void WebSocketClient::DrainMessageQueue() {
+    std::deque<std::string> texts = _queues->Messages.TakeAll();
+    while (!texts.empty()) {
+        const std::string text = std::move(texts.front());
+        texts.pop_front();
+        try {
+            auto frame = JsonSerializationExtension::Deserialize<Packet<Engine::JsonValue>>(text);
+            if (!frame) {
+                throw std::runtime_error("[WebSocket] - a received frame is not a JSON object: " + frame.Error());
+            }
+            OnMessageReceived.Invoke(frame.Value().type, text);
+            if (frame.Value().type == "ping") {
+                SendPong();
+            }
+            SendConfirm(text);
+        } catch (...) {
+            // Not confirmed; the texts after it wait for the next frame.
+            _queues->Messages.PutBack(std::move(texts));
+            throw;
+        }
+    }
+}
+
+} // namespace VT

@@ -1,0 +1,99 @@
+#include "backend/push/BackendRequests.h"
+#include "backend/client/RequestManager.h"
+#include "backend/client/RequestQueue.h"
+#include "backend/client/ServiceManager.h"
+#include "backend/push/ServerTime.h"
+#include "backend/push/Subscriptions.h"
+#include "core/util/TimeUtils.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/http/HttpClient.h"
+#include "engine/time/Clock.h"
+#include "testbackend/TestBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace VT {
+namespace {
+
+// The server-time and subscription calls through the real request manager and request queue, against the
+// local test backend.
+struct BackendRequestsTest : ::testing::Test {
+    Engine::Runtime runtime{std::make_shared<Engine::ManualClock>()};
+    TestBackend backend;
+    std::shared_ptr<Engine::HttpClient> http;
+    ServiceManager* registry = nullptr;
+
+    void SetUp() override {
+        ASSERT_TRUE(backend.Start());
+        http = std::make_shared<Engine::HttpClient>(runtime.Loop().MainThread(),
+                                                    std::make_shared<Engine::CertificateStore>(backend.CaStore()));
+        BackendSettings settings;
+        settings.Client = http;
+        registry = Engine::GameObject::Create("Services").AddComponent<ServiceManager>(settings);
+        ASSERT_NE(registry, nullptr);
+        registry->SetDefaultEndpoint(backend.Host());
+    }
+
+    bool Pump(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            runtime.RunFrames(1, 1.0 / 60);
+            std::this_thread::yield();
+        }
+        return true;
+    }
+};
+
+TEST_F(BackendRequestsTest, ServerTimeIsAskedWithoutProfileIdOrSignature) {
+    backend.Route("GET", "/profile/v1/time", [](const BackendRequest&) {
+        return BackendResponse{200, {}, "1700000000"};
+    });
+    RequestManagerTimeRequests requests([this] { return &registry->Requests(); });
+    Push::TimeService service(requests);
+    auto operation = service.GetServerTime({});
+    ASSERT_NE(operation, nullptr);
+    ASSERT_TRUE(Pump([&] { return operation->IsComplete(); }));
+    EXPECT_EQ(TimeUtils::UtcToInnerTime(operation->Data()), "2023-11-14T22:13:20Z");
+    const auto recorded = backend.Requests();
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded[0].Method, "GET");
+    EXPECT_EQ(recorded[0].Path, "/profile/v1/time");
+    EXPECT_FALSE(recorded[0].Header("X-Profile-Id").has_value());
+    EXPECT_FALSE(recorded[0].Header("X-Signature").has_value());
+}
+
+TEST_F(BackendRequestsTest, SubscriptionCallsRunThroughTheQueueAndRollBackOnFailure) {
+    int puts = 0;
+    backend.Route("PUT", "/subscription/v1/*", [&](const BackendRequest&) {
+        return BackendResponse{++puts == 1 ? 200 : 503, {}, ""};
+    });
+    RequestQueue::Instance();
+    QueuedSubscriptionRequests requests([] { return RequestQueue::Existing(); }, http);
+    Subscriptions* subscriptions =
+        Engine::GameObject::Create("Subscriptions").AddComponent<Subscriptions>(requests, [this] {
+            return backend.Host();
+        });
+    const std::string type(Subscriptions::SUBSCRIPTION_PLAYER_STATUS);
+    subscriptions->Add("me", type, std::vector<std::string>{"a", "b"});
+    subscriptions->Add("me", type, "c");
+    ASSERT_TRUE(Pump([&] { return backend.RequestCount() == 2 && !subscriptions->SubscriptionExists("c", type); }));
+    EXPECT_EQ(subscriptions->Ids(type), (std::vector<std::string>{"a", "b"}));
+    const auto recorded = backend.Requests();
+    EXPECT_EQ(recorded[0].Target, "/subscription/v1/me/playerStatus");
+    EXPECT_EQ(recorded[0].Body, R"(["a","b"])");
+    EXPECT_EQ(recorded[0].Header("X-Profile-Id").value_or(""), "me");
+    EXPECT_EQ(recorded[1].Body, R"(["a","b","c"])");
+}
+
+} // namespace
+} // namespace VT
