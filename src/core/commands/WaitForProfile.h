@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/reflect/Reflect.h"
+#include "engine/tasks/YieldInstruction.h"
+
+namespace VT {
+
+// Waits while isProfileReceived is false. The flag is a soft-reset static (default false); making the
+// wait clears it.
+class WaitForProfile : public Engine::CustomYieldInstruction {
+    VT_REFLECTABLE(WaitForProfile);
+
+public:
+    WaitForProfile();
+    bool keepWaiting() override { return !isProfileReceived; }
+
+    static bool isProfileReceived;
+};
+
+} // namespace VT

@@ -1,0 +1,125 @@
+#include "core/lifetime/SyncListExtensions.h"
+#include "core/lifetime/DontDestroyOnLoadRegistry.h"
+#include "core/lifetime/ResetUtility.h"
+#include "core/lifetime/test/NetFixture.h"
+
+#include "core/util/NetworkPeers.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/log/Log.h"
+#include "engine/net/NetworkBehaviour.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/net/SyncList.h"
+
+#include <gtest/gtest.h>
+
+namespace VT {
+namespace {
+
+class Rune : public Engine::MonoBehaviour {};
+class Bush : public Engine::MonoBehaviour {};
+
+constexpr const char* RuneTemplate = "Test/Rune";
+
+struct SyncListExtensionsTest : Testing::NetFixture {
+    SyncListExtensionsTest() {
+        // Fresh caches, and the scene subscription made again on this runtime.
+        ResetUtility::Reset();
+        templates = {RuneTemplate};
+        Engine::RegisterNetworkTemplate(RuneTemplate, [](Engine::GameObject& root) { root.AddComponent<Rune>(); });
+        Engine::SceneManager::RegisterScene("Arena", 0, [](const Engine::Scene&) {});
+        StartServer();
+        NetworkPeers::Use(&server, nullptr);
+    }
+};
+
+TEST_F(SyncListExtensionsTest, AComponentKeepsTheIdentifierFirstSeenUntilFlushed) {
+    Engine::GameObject* object = Engine::Object::Instantiate(RuneTemplate);
+    ASSERT_NE(object, nullptr);
+    auto* rune = object->GetComponent<Rune>();
+    EXPECT_EQ(SyncListExtensions::AsNetId(rune), 0u); // not spawned yet
+    ASSERT_TRUE(server.Spawn(*object));
+    const std::uint32_t id = SyncListExtensions::AsNetId(object);
+    EXPECT_NE(id, 0u);
+    EXPECT_EQ(SyncListExtensions::AsNetId(rune), 0u); // cached
+    SyncListExtensions::FlushNetId(rune);
+    EXPECT_EQ(SyncListExtensions::AsNetId(rune), id);
+
+    Engine::Object::DestroyImmediate(rune);
+    EXPECT_EQ(SyncListExtensions::AsNetId(rune), 0u);
+    EXPECT_EQ(SyncListExtensions::AsNetId(static_cast<const Engine::Component*>(nullptr)), 0u);
+}
+
+TEST_F(SyncListExtensionsTest, FromNetIdCachesWhatItFindsAndOnlyThat) {
+    EXPECT_EQ(SyncListExtensions::FromNetId(1), nullptr); // nothing spawned: not cached
+    Engine::GameObject& object = Spawn(RuneTemplate);
+    const std::uint32_t id = SyncListExtensions::AsNetId(&object);
+    EXPECT_EQ(SyncListExtensions::FromNetId(id), &object);
+    EXPECT_EQ(SyncListExtensions::FromNetId<Rune>(id), object.GetComponent<Rune>());
+    EXPECT_EQ(SyncListExtensions::FromNetId<Bush>(id), nullptr);
+
+    Engine::Object::DestroyImmediate(&object);
+    EXPECT_EQ(SyncListExtensions::FromNetId(id), nullptr); // the cached object reads null
+}
+
+TEST_F(SyncListExtensionsTest, AChangeOfTheActiveSceneEmptiesBothCaches) {
+    Engine::GameObject* object = Engine::Object::Instantiate(RuneTemplate);
+    ASSERT_NE(object, nullptr);
+    DontDestroyOnLoadRegistry::DontDestroyOnLoad(*object);
+    auto* rune = object->GetComponent<Rune>();
+    EXPECT_EQ(SyncListExtensions::AsNetId(rune), 0u); // cached before the spawn; subscribes to scene changes
+    ASSERT_TRUE(server.Spawn(*object));
+    const std::uint32_t id = SyncListExtensions::AsNetId(object);
+
+    Engine::SceneManager::LoadScene("Arena");
+    Frames(1);
+    EXPECT_EQ(SyncListExtensions::AsNetId(rune), id);
+}
+
+TEST_F(SyncListExtensionsTest, LookupsUseTheServerWhenOneIsActiveHereElseTheClient) {
+    Engine::NetworkClient& client = AddClient();
+    Engine::GameObject& object = Spawn(RuneTemplate);
+    Frames(3);
+    const std::uint32_t id = SyncListExtensions::AsNetId(&object);
+    Engine::GameObject* copy = client.FindLocalObject(id);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy, &object);
+
+    NetworkPeers::Use(&server, &client);
+    EXPECT_EQ(SyncListExtensions::FindLocalObject(id), &object);
+    NetworkPeers::Use(nullptr, &client);
+    EXPECT_EQ(SyncListExtensions::FindLocalObject(id), copy);
+    NetworkPeers::Use(nullptr, nullptr);
+    EXPECT_EQ(SyncListExtensions::FindLocalObject(id), nullptr);
+}
+
+TEST_F(SyncListExtensionsTest, IdentifierListsAreKeptInTermsOfObjects) {
+    Engine::GameObject& first = Spawn(RuneTemplate);
+    Engine::GameObject& second = Spawn(RuneTemplate);
+    Engine::SyncListUInt list;
+    SyncListExtensions::Add(list, &first);
+    SyncListExtensions::Add(list, &second);
+    SyncListExtensions::Add(list, &first);
+    EXPECT_EQ(SyncListExtensions::Get(list, 1), &second);
+    SyncListExtensions::Remove(list, &first);
+    EXPECT_EQ(list.Items(),
+              (std::vector<std::uint32_t>{SyncListExtensions::AsNetId(&second), SyncListExtensions::AsNetId(&first)}));
+    Engine::LogCapture capture;
+    EXPECT_EQ(SyncListExtensions::Get(list, 2), nullptr);
+    EXPECT_TRUE(capture.Contains(Engine::LogLevel::Error, "index 2 is outside the list of 2 identifiers"));
+}
+
+TEST_F(SyncListExtensionsTest, ASoftResetGivesNewEmptyCaches) {
+    Engine::GameObject& object = Spawn(RuneTemplate);
+    auto* rune = object.GetComponent<Rune>();
+    const std::uint32_t id = SyncListExtensions::AsNetId(rune);
+    ASSERT_EQ(SyncListExtensions::FromNetId(id), &object);
+
+    server.UnSpawn(object); // off the network: only the caches still know it
+    ResetUtility::Reset();
+    EXPECT_EQ(SyncListExtensions::FromNetId(id), nullptr);
+    EXPECT_EQ(SyncListExtensions::AsNetId(rune), 0u);
+}
+
+} // namespace
+} // namespace VT
