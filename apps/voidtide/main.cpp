@@ -1,4 +1,5 @@
 #include "app/ServerCommandLine.h"
+#include "app/SoftResetWiring.h"
 #include "engine/log/Log.h"
 
 #include <cstdio>
@@ -6,6 +7,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    VT::InstallSoftResetRegistry();
     std::vector<std::string> args(argv + 1, argv + argc);
     auto parsed = VT::ParseServerCommandLine(args);
     if (!parsed.CommandLine) {
