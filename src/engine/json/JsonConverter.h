@@ -108,6 +108,9 @@ public:
     PolymorphicConverter(std::string baseFullName, std::shared_ptr<const JsonTypeBinder> binder);
 
     bool CanConvert(const TypeInfo& type) const override;
+    // It only chooses the class: the members are read by the mapping, also for a top-level object (an
+    // asset whose own class is one of the hierarchy).
+    bool CanRead() const override { return false; }
     bool CanWrite() const override { return false; }
     bool CanCreate() const override { return true; }
     JsonCreated Create(const JsonNode& node, const TypeInfo& declared, JsonReadContext& context) const override;

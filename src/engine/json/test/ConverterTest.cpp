@@ -158,6 +158,15 @@ TEST(PolymorphicReading, MakesTheClassNamedInType) {
     EXPECT_EQ(*text, R"({"Shapes":[{"Layer":1,"Radius":2.0},{"Layer":0,"Side":3.0}],"Main":{"Layer":0,"Radius":5.0}})");
 }
 
+TEST(PolymorphicReading, AnObjectOfTheHierarchyReadsAtTopLevel) {
+    // An asset whose own class belongs to the hierarchy: the converter chooses nothing, the mapping reads it.
+    auto circle = Json::Deserialize<Circle>(R"({"$type":"Engine.JsonTest.Circle, Test.Module","Radius":4,"Layer":2})",
+                                            Polymorphic());
+    ASSERT_TRUE(circle) << circle.Error();
+    EXPECT_EQ(circle->Radius, 4.0F);
+    EXPECT_EQ(circle->Layer, 2);
+}
+
 TEST(PolymorphicReading, RefusesWhatItCannotMake) {
     struct Case {
         const char* text;
