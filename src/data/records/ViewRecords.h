@@ -5,6 +5,7 @@
 // animation timings. None is part of the balance document. The component meta holder stands on the
 // customization records and lives with the balance records (data/balance/ComponentMetaHolder.h).
 
+#include "data/messages/NewsData.h" // NewsTheme: one enumeration for the news records and their view
 #include "data/profile/AvatarServerData.h"
 #include "data/profile/RecordView.h"
 #include "data/records/BotRecords.h"
@@ -55,18 +56,6 @@ private:
     std::vector<ScenesLoadingBG> ScenesLoadingBGs;
     std::vector<ScenesLoadingBG> GameOverBGs;
 };
-
-enum class NewsTheme : std::int32_t {
-    Strategy = 0,
-    PatchNotes = 1,
-    Esports = 2,
-    News = 3,
-    Community = 4,
-    Fun = 5,
-    Poll = 6,
-    DevDiary = 7,
-};
-VT_ENUM(NewsTheme, Strategy, PatchNotes, Esports, News, Community, Fun, Poll, DevDiary);
 
 struct NewsThemeData {
     VT_REFLECTABLE(NewsThemeData);

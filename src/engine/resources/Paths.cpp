@@ -58,7 +58,7 @@ fs::path Resolve(const State& s) {
     if (auto dir = Env("VT_DATA_DIR")) {
         return *dir;
     }
-    // The base directory specification says relative values are to be ignored.
+    // XDG_DATA_HOME must be absolute; a relative value is ignored.
     if (auto xdg = Env("XDG_DATA_HOME"); xdg && fs::path(*xdg).is_absolute()) {
         return fs::path(*xdg) / "voidtide";
     }
