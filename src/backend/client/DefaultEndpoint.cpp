@@ -1,6 +1,8 @@
 #include "backend/client/DefaultEndpoint.h"
 
 #include "backend/client/IDefaultEndpoint.h"
+#include "core/lifetime/ResetUtility.h"
+#include "engine/reflect/TypeBuilder.h"
 
 #include <cstdlib>
 #include <memory>
@@ -8,10 +10,20 @@
 namespace VT {
 
 namespace {
+std::string BuiltInHost() {
+    const char* host = std::getenv(DefaultEndpoint::HostSetting);
+    return std::string(host && *host ? host : DefaultEndpoint::DefaultHost);
+}
+
+// Registered on first use with the default "" and then set to the host at once; a reset empties it and
+// the set-up (Initialize) puts the host back.
 std::string& EndpointStorage() {
-    static std::string endpoint = [] {
-        const char* host = std::getenv(DefaultEndpoint::HostSetting);
-        return std::string(host && *host ? host : DefaultEndpoint::DefaultHost);
+    static std::string endpoint;
+    [[maybe_unused]] static const bool registered = [] {
+        endpoint = ResetUtility::Register<DefaultEndpoint, std::string>("Endpoint");
+        ResetUtility::SetDefaultStaticInitializator(Engine::TypeOf<DefaultEndpoint>(), "Initialize");
+        endpoint = BuiltInHost();
+        return true;
     }();
     return endpoint;
 }
@@ -24,6 +36,23 @@ void StoreEndpoint(std::string endpoint) {
     EndpointStorage() = std::move(endpoint);
 }
 } // namespace
+
+VT_DESCRIBE(DefaultEndpoint) {
+    VT_PROPERTY(Endpoint, GetEndpointValue, SetEndpointValue).Private();
+    VT_METHOD(Initialize);
+}
+
+std::string DefaultEndpoint::GetEndpointValue() {
+    return EndpointStorage();
+}
+
+void DefaultEndpoint::SetEndpointValue(std::string endpoint) {
+    StoreEndpoint(std::move(endpoint));
+}
+
+void DefaultEndpoint::Initialize() {
+    SetEndpoint(BuiltInHost());
+}
 
 std::string DefaultEndpoint::Endpoint() {
     return EndpointStorage();

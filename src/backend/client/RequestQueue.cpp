@@ -1,8 +1,11 @@
 #include "backend/client/RequestQueue.h"
 
+#include "core/lifetime/DontDestroyOnLoadRegistry.h"
+#include "core/lifetime/ResetUtility.h"
 #include "core/util/KLogger.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/tasks/YieldInstruction.h"
 
 #include <exception>
@@ -11,7 +14,8 @@
 namespace VT {
 
 namespace {
-Engine::Ref<RequestQueue> s_instance;
+Engine::Ref<RequestQueue> s_instance = ResetUtility::Register<RequestQueue, RequestQueue*>(
+    "_instance", [] { return static_cast<RequestQueue*>(nullptr); });
 
 // "REQUEST: " + the message + a line feed + the stack trace, which C++ exceptions do not carry.
 void LogRequestFailure(const std::exception_ptr& error) {
@@ -34,12 +38,24 @@ std::optional<Engine::Task<>> QueuedRequestEntry::Execute(bool isPartial) {
     return _request->Execute(isPartial);
 }
 
+VT_DESCRIBE(RequestQueue) {
+    VT_PROPERTY(_instance, GetInstance, SetInstance).Private();
+}
+
+RequestQueue* RequestQueue::GetInstance() {
+    return s_instance.Get();
+}
+
+void RequestQueue::SetInstance(RequestQueue* instance) {
+    s_instance = instance;
+}
+
 RequestQueue& RequestQueue::Instance() {
     if (RequestQueue* queue = Existing()) {
         return *queue;
     }
     Engine::GameObject& holder = Engine::GameObject::Create("RequestQueue");
-    Engine::Object::DontDestroyOnLoad(&holder);
+    DontDestroyOnLoadRegistry::DontDestroyOnLoad(holder);
     RequestQueue* queue = holder.AddComponent<RequestQueue>();
     s_instance = queue;
     return *queue;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/MonoBehaviour.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/tasks/Task.h"
 
 #include <deque>
@@ -38,6 +39,8 @@ private:
 // request that fails is logged and dropped, and the next starts in the same frame. Lives on its own scene
 // object kept across scene loads; requests still queued when it is destroyed are dropped. Main thread only.
 class RequestQueue : public Engine::MonoBehaviour {
+    VT_REFLECTABLE(RequestQueue);
+
 public:
     // The queue, made first (on a new object named "RequestQueue") when there is none.
     static RequestQueue& Instance();
@@ -54,6 +57,9 @@ protected:
 
 private:
     Engine::Task<> Run();
+    // The soft-reset registry sets "_instance" through these.
+    static RequestQueue* GetInstance();
+    static void SetInstance(RequestQueue* instance);
 
     std::deque<std::shared_ptr<IQueuedRequest>> _requests;
 };

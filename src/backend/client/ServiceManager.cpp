@@ -3,14 +3,18 @@
 #include "backend/client/AService.h"
 #include "backend/client/BackendServices.h"
 #include "backend/client/RequestManager.h"
+#include "core/lifetime/DontDestroyOnLoadRegistry.h"
+#include "core/lifetime/ResetUtility.h"
 #include "core/util/KLogger.h"
 #include "engine/core/Runtime.h"
 #include "engine/http/HttpClient.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/resources/Resources.h"
 #include "engine/tls/CertificateStore.h"
 
 #include <cxxabi.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -37,7 +41,54 @@ void ThrowMissingService(const char* typeName) {
 } // namespace Detail
 
 namespace {
-Engine::Ref<ServiceManager> s_instance;
+Engine::Ref<ServiceManager> s_instance = ResetUtility::Register<ServiceManager, ServiceManager*>(
+    "Instance", [] { return static_cast<ServiceManager*>(nullptr); });
+
+using Factories = std::array<ServiceManager::ServiceFactory, ServiceSlotCount>;
+
+template <class T> ServiceManager::ServiceFactory Make() {
+    return [] { return std::make_unique<T>(); };
+}
+
+// The slots' own services; the time and ping slots have none here (their library installs them).
+Factories BuiltInFactories() {
+    return {Make<ActivityService>(),
+            Make<ConfigService>(),
+            Make<FriendService>(),
+            Make<GeoLocService>(),
+            Make<SquadService>(),
+            Make<PlayerService>(),
+            nullptr, // Ping
+            Make<MatchmakingService>(),
+            Make<InboxService>(),
+            Make<ClanService>(),
+            Make<ChatService>(),
+            Make<GlobalGiftService>(),
+            Make<NewsService>(),
+            Make<TopService>(),
+            Make<IAPService>(),
+            Make<ProfileService>(),
+            nullptr, // Time
+            Make<StatusService>(),
+            Make<SpecialOfferService>(),
+            Make<LocalSpecialOfferService>(),
+            Make<TelemetryService>(),
+            Make<BanService>(),
+            Make<LoginRewardService>(),
+            Make<TrophyRoadService>()};
+}
+
+Factories& InstalledFactories() {
+    static Factories factories;
+    return factories;
+}
+
+constexpr std::array<const char*, ServiceSlotCount> SlotNames = {
+    "ActivityService",  "ConfigService",     "FriendService",      "GeoLocService",       "SquadService",
+    "PlayerService",    "PingService",       "MatchmakingService", "InboxService",        "ClanService",
+    "ChatService",      "GlobalGiftService", "NewsService",        "TopService",          "IAPService",
+    "ProfileService",   "TimeService",       "StatusService",      "SpecialOfferService", "LocalSpecialOfferService",
+    "TelemetryService", "BanService",        "LoginRewardService", "TrophyRoadService"};
 
 // The client the registry makes when none is given: the current frame loop's queue and the shipped roots.
 std::shared_ptr<Engine::HttpClient> MakeDefaultClient() {
@@ -53,6 +104,27 @@ std::shared_ptr<Engine::HttpClient> MakeDefaultClient() {
     return std::make_shared<Engine::HttpClient>(std::move(queue), std::move(store));
 }
 } // namespace
+
+VT_DESCRIBE(ServiceManager) {
+    VT_PROPERTY(Instance, GetInstance, SetInstance).Private();
+}
+
+ServiceManager* ServiceManager::GetInstance() {
+    return s_instance.Get();
+}
+
+void ServiceManager::SetInstance(ServiceManager* instance) {
+    s_instance = instance;
+}
+
+void ServiceManager::SetServiceFactory(ServiceSlot slot, ServiceFactory factory) {
+    const auto index = static_cast<std::size_t>(slot);
+    if (index >= ServiceSlotCount) {
+        KLogger::LogErrorFormat("[ServiceManager] no service slot {0}", index);
+        return;
+    }
+    InstalledFactories()[index] = std::move(factory);
+}
 
 ServiceManager::ServiceManager() : ServiceManager(BackendSettings::FromEnvironment()) {}
 
@@ -88,7 +160,7 @@ void ServiceManager::Awake() {
         return;
     }
     s_instance = this;
-    Object::DontDestroyOnLoad(this);
+    DontDestroyOnLoadRegistry::DontDestroyOnLoad(gameObject());
     Initialise();
 }
 
@@ -103,30 +175,16 @@ void ServiceManager::Initialise() {
         _settings.Client = MakeDefaultClient();
     }
     _requestManager = std::make_unique<RequestManager>(*this, _settings);
-    AddService<ActivityService>();
-    AddService<ConfigService>();
-    AddService<FriendService>();
-    AddService<GeoLocService>();
-    AddService<SquadService>();
-    AddService<PlayerService>();
-    AddService<PingService>();
-    AddService<MatchmakingService>();
-    AddService<InboxService>();
-    AddService<ClanService>();
-    AddService<ChatService>();
-    AddService<GlobalGiftService>();
-    AddService<NewsService>();
-    AddService<TopService>();
-    AddService<IAPService>();
-    AddService<ProfileService>();
-    AddService<TimeService>();
-    AddService<StatusService>();
-    AddService<SpecialOfferService>();
-    AddService<LocalSpecialOfferService>();
-    AddService<TelemetryService>();
-    AddService<BanService>();
-    AddService<LoginRewardService>();
-    AddService<TrophyRoadService>();
+    const Factories builtIn = BuiltInFactories();
+    for (std::size_t slot = 0; slot < ServiceSlotCount; ++slot) {
+        const ServiceFactory& factory = InstalledFactories()[slot] ? InstalledFactories()[slot] : builtIn[slot];
+        std::unique_ptr<AService> service = factory ? factory() : nullptr;
+        if (!service) {
+            KLogger::LogErrorFormat("[ServiceManager] nothing makes the {0}: its slot stays empty", SlotNames[slot]);
+            continue;
+        }
+        _services.push_back(std::move(service));
+    }
     _ready = true;
 }
 

@@ -9,12 +9,14 @@
 
 namespace VT {
 
-Push::PingService::PingService(WebSocketHandler& handler) : _handler(handler) {
-    _handler.SubscribeListener(PingType, PushListener(this, &Push::PingService::OnPing));
+Push::PingService::PingService(WebSocketHandler& handler) : _handler(&handler) {
+    handler.SubscribeListener(PingType, PushListener(this, &Push::PingService::OnPing));
 }
 
 Push::PingService::~PingService() {
-    _handler.UnsubscribeListener(PingType, PushListener(this, &Push::PingService::OnPing));
+    if (WebSocketHandler* handler = _handler.Get()) {
+        handler->UnsubscribeListener(PingType, PushListener(this, &Push::PingService::OnPing));
+    }
 }
 
 void Push::PingService::OnPing(const std::string& frame) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "backend/client/AService.h"
 #include "core/util/DateTime.h"
+#include "engine/core/Ref.h"
 #include "engine/reflect/HandlerList.h"
 
 #include <string>
@@ -9,12 +11,12 @@ namespace VT {
 
 class WebSocketHandler;
 
-// The registry's PingService is still a stub in the client library, which cannot see the push handler:
-// the operations live here until it can.
 namespace Push {
 
-// Turns the timestamps of "ping" pushes into an event. Frames are read only while someone listens.
-class PingService {
+// The registry's PingService (made through the factory of PushServices.h, as the client library cannot see
+// the push handler): turns the timestamps of "ping" pushes into an event. Frames are read only while
+// someone listens.
+class PingService : public AService {
 public:
     static constexpr const char* PingType = "ping";
 
@@ -28,7 +30,8 @@ public:
     void OnPing(const std::string& frame);
 
 private:
-    WebSocketHandler& _handler;
+    // Either may be destroyed first (a soft reset destroys both objects in any order).
+    Engine::Ref<WebSocketHandler> _handler;
 };
 
 } // namespace Push

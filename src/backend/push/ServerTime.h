@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backend/client/AService.h"
 #include "core/util/DateTime.h"
 #include "data/backend/AsyncOperation.h"
 #include "engine/tasks/Task.h"
@@ -25,21 +26,25 @@ public:
     virtual bool SendServerTimeRequest(std::function<void(bool success, std::string body)> done) = 0;
 };
 
-// The registry's TimeService is still a stub in the client library, which cannot see this one (this library
-// builds on it): the operations live here until the registry can create it.
 namespace Push {
 
-class TimeService {
+// The registry's TimeService: the client library cannot see this library, so the registry makes it through
+// the factory InstallPushServiceFactories installs (PushServices.h).
+class TimeService : public AService {
 public:
     static constexpr std::string_view TimePath = "/profile/v1/time";
     using ServerTimeReceivedDelegate = std::function<void(bool success, DateTime time)>;
 
     explicit TimeService(IServerTimeRequests& requests) : _requests(requests) {}
+    // Keeps `requests` for its own life.
+    explicit TimeService(std::unique_ptr<IServerTimeRequests> requests)
+        : _ownRequests(std::move(requests)), _requests(*_ownRequests) {}
 
     // Completes with the server UTC time (the Unix epoch on failure); null when the request is refused.
     std::shared_ptr<AsyncOperation<DateTime>> GetServerTime(ServerTimeReceivedDelegate callback);
 
 private:
+    std::unique_ptr<IServerTimeRequests> _ownRequests;
     IServerTimeRequests& _requests;
 };
 

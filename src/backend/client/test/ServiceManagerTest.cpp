@@ -1,5 +1,9 @@
 #include "backend/client/test/BackendFixture.h"
 
+#include "backend/client/DefaultEndpoint.h"
+#include "backend/client/RequestQueue.h"
+#include "core/lifetime/ResetUtility.h"
+
 #include "engine/core/Object.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/Reflect.h"
@@ -7,6 +11,8 @@
 #include <gmock/gmock.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <typeindex>
 #include <vector>
@@ -26,7 +32,36 @@ public:
     int Value = 0;
 };
 
-using ServiceManagerTest = BackendFixture;
+struct HostListener {
+    void OnChanged(DefaultEndpoint* /*sender*/, std::string /*oldValue*/, std::string newValue) {
+        Told.push_back(std::move(newValue));
+    }
+    std::vector<std::string> Told;
+};
+
+// Stand-ins for the services the push library installs in the two slots the registry leaves to others.
+class SlotPingService : public AService {};
+class SlotTimeService : public AService {};
+
+struct SlotFactories {
+    SlotFactories() {
+        ServiceManager::SetServiceFactory(ServiceSlot::Ping, [] { return std::make_unique<SlotPingService>(); });
+        ServiceManager::SetServiceFactory(ServiceSlot::Time, [] { return std::make_unique<SlotTimeService>(); });
+    }
+    ~SlotFactories() {
+        ServiceManager::SetServiceFactory(ServiceSlot::Ping, nullptr);
+        ServiceManager::SetServiceFactory(ServiceSlot::Time, nullptr);
+    }
+};
+
+// The factories are installed before the fixture's registry wakes.
+struct ServiceManagerTest : SlotFactories, BackendFixture {
+    BackendSettings Settings() const {
+        BackendSettings settings;
+        settings.Client = client;
+        return settings;
+    }
+};
 
 TEST_F(ServiceManagerTest, CreatesTheServicesInTheirFixedOrder) {
     EXPECT_TRUE(ServiceManager::IsReady());
@@ -38,10 +73,10 @@ TEST_F(ServiceManagerTest, CreatesTheServicesInTheirFixedOrder) {
     }
     const std::vector<std::type_index> expected = {
         typeid(ActivityService),  typeid(ConfigService), typeid(FriendService),       typeid(GeoLocService),
-        typeid(SquadService),     typeid(PlayerService), typeid(PingService),         typeid(MatchmakingService),
+        typeid(SquadService),     typeid(PlayerService), typeid(SlotPingService),     typeid(MatchmakingService),
         typeid(InboxService),     typeid(ClanService),   typeid(ChatService),         typeid(GlobalGiftService),
         typeid(NewsService),      typeid(TopService),    typeid(IAPService),          typeid(ProfileService),
-        typeid(TimeService),      typeid(StatusService), typeid(SpecialOfferService), typeid(LocalSpecialOfferService),
+        typeid(SlotTimeService),  typeid(StatusService), typeid(SpecialOfferService), typeid(LocalSpecialOfferService),
         typeid(TelemetryService), typeid(BanService),    typeid(LoginRewardService),  typeid(TrophyRoadService)};
     EXPECT_EQ(order, expected);
     EXPECT_EQ(ServiceManager::GetService<AService>().Get(), registry->Services().front().get());
@@ -55,6 +90,49 @@ TEST_F(ServiceManagerTest, ASecondRegistryDestroysItself) {
     EXPECT_FALSE(second) << "still alive after the frame";
     EXPECT_EQ(ServiceManager::Instance(), registry);
     EXPECT_EQ(registry->Services().size(), 24u);
+}
+
+TEST_F(ServiceManagerTest, ASlotWithNothingToMakeItStaysEmptyAndTheOthersKeepTheirOrder) {
+    Engine::Object::DestroyImmediate(&registry->gameObject());
+    ServiceManager::SetServiceFactory(ServiceSlot::Time, nullptr);
+    ServiceManager::SetServiceFactory(ServiceSlot::Ban, [] { return std::make_unique<BanService>(); });
+    Engine::LogCapture capture;
+    auto* second = Engine::GameObject::Create("Services").AddComponent<ServiceManager>(Settings());
+    ASSERT_EQ(ServiceManager::Instance(), second);
+    EXPECT_TRUE(ServiceManager::IsReady());
+    EXPECT_TRUE(capture.Contains(Engine::LogLevel::Error, "[ServiceManager] nothing makes the TimeService"));
+    ASSERT_EQ(second->Services().size(), 23u);
+    EXPECT_EQ(typeid(*second->Services()[6]), typeid(SlotPingService));
+    EXPECT_EQ(typeid(*second->Services()[16]), typeid(StatusService));
+    EXPECT_FALSE(ServiceManager::GetService<SlotTimeService>());
+    ServiceManager::SetServiceFactory(ServiceSlot::Ban, nullptr);
+}
+
+// The reset alone (the objects are not destroyed first) forgets the registry and the queue and puts the
+// built-in host back; a registry made afterwards takes over.
+TEST_F(ServiceManagerTest, ASoftResetForgetsTheRegistryAndTheQueueAndRestoresTheHost) {
+    RequestQueue& queue = RequestQueue::Instance();
+    ASSERT_EQ(RequestQueue::Existing(), &queue);
+    const char* configured = std::getenv(DefaultEndpoint::HostSetting);
+    const std::string builtIn = configured && *configured ? configured : DefaultEndpoint::DefaultHost;
+    DefaultEndpoint::SetEndpoint("changed.example");
+    HostListener listener;
+    DefaultEndpoint::EndpointObservation().Subscribe({&listener, &HostListener::OnChanged});
+
+    ResetUtility::Reset();
+
+    EXPECT_EQ(ServiceManager::Instance(), nullptr);
+    EXPECT_FALSE(ServiceManager::IsReady());
+    EXPECT_EQ(ServiceManager::GetRequestManager(), nullptr);
+    EXPECT_EQ(RequestQueue::Existing(), nullptr);
+    EXPECT_EQ(DefaultEndpoint::Endpoint(), builtIn);
+    EXPECT_EQ(listener.Told, std::vector<std::string>{builtIn}) << "the host comes back through the observation";
+    DefaultEndpoint::EndpointObservation().Unsubscribe({&listener, &HostListener::OnChanged});
+
+    auto* fresh = Engine::GameObject::Create("Services").AddComponent<ServiceManager>(Settings());
+    EXPECT_EQ(ServiceManager::Instance(), fresh);
+    EXPECT_NE(&fresh->Requests(), &registry->Requests());
+    EXPECT_NE(&RequestQueue::Instance(), &queue);
 }
 
 TEST_F(ServiceManagerTest, AMissingServiceIsADefinedFailure) {

@@ -1,11 +1,16 @@
 #include "backend/push/BackendRequests.h"
+#include "backend/client/BackendServices.h"
 #include "backend/client/RequestManager.h"
 #include "backend/client/RequestQueue.h"
 #include "backend/client/ServiceManager.h"
+#include "backend/push/PingService.h"
+#include "backend/push/PushServices.h"
 #include "backend/push/ServerTime.h"
 #include "backend/push/Subscriptions.h"
+#include "backend/push/WebSocketHandler.h"
 #include "core/util/TimeUtils.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/http/HttpClient.h"
 #include "engine/time/Clock.h"
@@ -70,6 +75,48 @@ TEST_F(BackendRequestsTest, ServerTimeIsAskedWithoutProfileIdOrSignature) {
     EXPECT_EQ(recorded[0].Path, "/profile/v1/time");
     EXPECT_FALSE(recorded[0].Header("X-Profile-Id").has_value());
     EXPECT_FALSE(recorded[0].Header("X-Signature").has_value());
+}
+
+// With this library's factories installed, the registry makes the real time and ping services in their slots.
+struct RegistryServicesTest : BackendRequestsTest {
+    WebSocketHandler* handler = nullptr;
+
+    void SetUp() override {
+        handler = Engine::GameObject::Create("Push").AddComponent<WebSocketHandler>();
+        InstallPushServiceFactories(*handler);
+        BackendRequestsTest::SetUp();
+    }
+    void TearDown() override {
+        ServiceManager::SetServiceFactory(ServiceSlot::Ping, nullptr);
+        ServiceManager::SetServiceFactory(ServiceSlot::Time, nullptr);
+    }
+};
+
+TEST_F(RegistryServicesTest, TheRegistryMakesThePushLibrarysTimeAndPingServicesInTheirSlots) {
+    ASSERT_EQ(registry->Services().size(), 24u);
+    auto time = ServiceManager::GetService<Push::TimeService>();
+    ASSERT_TRUE(time);
+    EXPECT_EQ(time.Get(), registry->Services()[16].get());
+    auto ping = ServiceManager::GetService<Push::PingService>();
+    ASSERT_TRUE(ping);
+    EXPECT_EQ(ping.Get(), registry->Services()[6].get());
+    EXPECT_EQ(typeid(*registry->Services()[17]), typeid(StatusService));
+
+    backend.Route("GET", "/profile/v1/time", [](const BackendRequest&) {
+        return BackendResponse{200, {}, "1700000000"};
+    });
+    auto operation = time->GetServerTime({});
+    ASSERT_NE(operation, nullptr);
+    ASSERT_TRUE(Pump([&] { return operation->IsComplete(); }));
+    EXPECT_EQ(TimeUtils::UtcToInnerTime(operation->Data()), "2023-11-14T22:13:20Z");
+
+    int pings = 0;
+    ping->OnServerTimestampReceived.Subscribe([&](DateTime) { ++pings; });
+    ping->OnPing(R"({"type":"ping","timestamp":1700000000000})");
+    EXPECT_EQ(pings, 1);
+    // The handler may go first: the service then has nothing to leave.
+    Engine::Object::DestroyImmediate(&handler->gameObject());
+    Engine::Object::DestroyImmediate(&registry->gameObject());
 }
 
 TEST_F(BackendRequestsTest, SubscriptionCallsRunThroughTheQueueAndRollBackOnFailure) {

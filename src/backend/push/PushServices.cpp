@@ -1,0 +1,21 @@
+#include "backend/push/PushServices.h"
+
+#include "backend/client/ServiceManager.h"
+#include "backend/push/BackendRequests.h"
+#include "backend/push/PingService.h"
+#include "backend/push/ServerTime.h"
+
+#include <memory>
+
+namespace VT {
+
+void InstallPushServiceFactories(WebSocketHandler& handler) {
+    ServiceManager::SetServiceFactory(ServiceSlot::Ping,
+                                      [&handler] { return std::make_unique<Push::PingService>(handler); });
+    ServiceManager::SetServiceFactory(ServiceSlot::Time, [] {
+        return std::make_unique<Push::TimeService>(
+            std::make_unique<RequestManagerTimeRequests>(&ServiceManager::GetRequestManager));
+    });
+}
+
+} // namespace VT
