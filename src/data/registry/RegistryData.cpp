@@ -4,6 +4,8 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/resources/PlayerPrefs.h"
 
+#include <algorithm>
+
 namespace VT {
 
 VT_DESCRIBE(RegistryData) {
@@ -38,16 +40,36 @@ const std::vector<std::shared_ptr<Identified>>& RegistryData::Objects() {
     return *holder.Objects;
 }
 
-void RegistryData::LoadDataContainers() {
+std::vector<RegistryData::BulkLoadStep>& RegistryData::BulkLoadSteps() {
+    // Filled while static objects are built: a function-local static is ready whatever the order.
+    static std::vector<BulkLoadStep> steps;
+    return steps;
+}
+
+void RegistryData::AddBulkLoadStep(BulkLoadStep step) {
+    std::vector<BulkLoadStep>& steps = BulkLoadSteps();
+    if (step && std::find(steps.begin(), steps.end(), step) == steps.end()) {
+        steps.push_back(step);
+    }
+}
+
+void RegistryData::LoadIdentifiedObjects() {
     Holder().Objects = Engine::Resources::LoadAll<Identified>(DataContainers);
 }
 
+void RegistryData::LoadDataContainers() {
+    LoadIdentifiedObjects();
+    for (BulkLoadStep step : BulkLoadSteps()) {
+        step();
+    }
+}
+
 void RegistryData::LoadOnlyBattleObjects() {
-    LoadDataContainers();
+    LoadIdentifiedObjects();
 }
 
 void RegistryData::LoadOnlyMenuObjects() {
-    LoadDataContainers();
+    LoadIdentifiedObjects();
 }
 
 int RegistryData::GetAcceptedPptosVersion() {

@@ -65,7 +65,7 @@ public:
         return list;
     }
 
-    // Each (re)fills the loaded records by the bulk load.
+    // Each (re)fills the loaded records, and nothing else of the bulk load.
     static void LoadOnlyBattleObjects();
     static void LoadOnlyMenuObjects();
 
@@ -106,6 +106,17 @@ public:
         }
         return *std::static_pointer_cast<Array>(slot);
     }
+    // Every T under the folder, loaded again even when the array is cached.
+    template <class T> static const std::vector<std::shared_ptr<T>>& ReloadArray(std::string_view folder) {
+        Slot(typeid(ArrayOf<T>), folder).reset();
+        return GetOrLoadArray<T>(folder);
+    }
+
+    // A step that a library above the registry adds to the bulk load, run after the keyed records were
+    // listed: it refills caches of record kinds the registry cannot name. Each step is kept once.
+    using BulkLoadStep = void (*)();
+    static void AddBulkLoadStep(BulkLoadStep step);
+
     // The first entry of an array accessor that is alive and has the identifier (records with an `Id`
     // field of their own, not only Identified ones); null when none.
     template <class T>
@@ -127,6 +138,8 @@ private:
     static std::shared_ptr<void>& Slot(std::type_index kind, std::string_view path);
     static const std::vector<std::shared_ptr<Identified>>& Objects();
     static void LoadDataContainers();
+    static void LoadIdentifiedObjects();
+    static std::vector<BulkLoadStep>& BulkLoadSteps();
     // Run by the soft reset after the holder was replaced.
     static void DropLoadedAssets();
 
