@@ -139,40 +139,34 @@ std::shared_ptr<Sequence> Tweens::NewSequence() {
     return Sequence::Create();
 }
 
+namespace {
+// A tween of one property of an engine object, read and written through its accessors while the object
+// lives; `fallback` is the start value when the object is already gone.
+template <class V, class T, class Get, class Set>
+std::shared_ptr<Tweener> Property(T& target, const V& end, float duration, Get get, Set set, V fallback) {
+    Ref<T> ref(&target);
+    return Own(Tweens::To(std::function<V()>([ref, get, fallback] { return ref ? V((ref.Get()->*get)()) : fallback; }),
+                          std::function<void(V)>([ref, set](V v) {
+                              if (T* t = ref.Get()) {
+                                  (t->*set)(v);
+                              }
+                          }),
+                          end, duration),
+               target);
+}
+} // namespace
+
 std::shared_ptr<Tweener> Tweens::MoveTo(Transform& transform, const Vector3& end, float duration) {
-    Ref<Transform> ref(&transform);
-    return Own(To([ref] { return ref ? ref->position() : Vector3::zero; },
-                  [ref](Vector3 v) {
-                      if (Transform* t = ref.Get()) {
-                          t->setPosition(v);
-                      }
-                  },
-                  end, duration),
-               transform);
+    return Property<Vector3>(transform, end, duration, &Transform::position, &Transform::setPosition, Vector3::zero);
 }
 
 std::shared_ptr<Tweener> Tweens::LocalMoveTo(Transform& transform, const Vector3& end, float duration) {
-    Ref<Transform> ref(&transform);
-    return Own(To([ref] { return ref ? ref->localPosition() : Vector3::zero; },
-                  [ref](Vector3 v) {
-                      if (Transform* t = ref.Get()) {
-                          t->setLocalPosition(v);
-                      }
-                  },
-                  end, duration),
-               transform);
+    return Property<Vector3>(transform, end, duration, &Transform::localPosition, &Transform::setLocalPosition,
+                             Vector3::zero);
 }
 
 std::shared_ptr<Tweener> Tweens::ScaleTo(Transform& transform, const Vector3& end, float duration) {
-    Ref<Transform> ref(&transform);
-    return Own(To([ref] { return ref ? ref->localScale() : Vector3::one; },
-                  [ref](Vector3 v) {
-                      if (Transform* t = ref.Get()) {
-                          t->setLocalScale(v);
-                      }
-                  },
-                  end, duration),
-               transform);
+    return Property<Vector3>(transform, end, duration, &Transform::localScale, &Transform::setLocalScale, Vector3::one);
 }
 
 std::shared_ptr<Tweener> Tweens::ScaleTo(Transform& transform, float end, float duration) {
@@ -232,45 +226,22 @@ std::shared_ptr<Tweener> Tweens::LocalRotateTo(Transform& transform, const Vecto
     return Rotation(transform, end, duration, mode, true);
 }
 
-namespace {
-std::shared_ptr<Tweener> RectProperty(RectTransform& rect, const Vector2& end, float duration,
-                                      Vector2 (RectTransform::*get)() const,
-                                      void (RectTransform::*set)(const Vector2&)) {
-    Ref<RectTransform> ref(&rect);
-    return Own(Tweens::To([ref, get] { return ref ? (ref.Get()->*get)() : Vector2::zero; },
-                          [ref, set](Vector2 v) {
-                              if (RectTransform* r = ref.Get()) {
-                                  (r->*set)(v);
-                              }
-                          },
-                          end, duration),
-               rect);
-}
-} // namespace
-
 std::shared_ptr<Tweener> Tweens::AnchorPosTo(RectTransform& rect, const Vector2& end, float duration) {
-    return RectProperty(rect, end, duration, &RectTransform::anchoredPosition, &RectTransform::setAnchoredPosition);
+    return Property(rect, end, duration, &RectTransform::anchoredPosition, &RectTransform::setAnchoredPosition,
+                    Vector2::zero);
 }
 std::shared_ptr<Tweener> Tweens::AnchorMinTo(RectTransform& rect, const Vector2& end, float duration) {
-    return RectProperty(rect, end, duration, &RectTransform::anchorMin, &RectTransform::setAnchorMin);
+    return Property(rect, end, duration, &RectTransform::anchorMin, &RectTransform::setAnchorMin, Vector2::zero);
 }
 std::shared_ptr<Tweener> Tweens::AnchorMaxTo(RectTransform& rect, const Vector2& end, float duration) {
-    return RectProperty(rect, end, duration, &RectTransform::anchorMax, &RectTransform::setAnchorMax);
+    return Property(rect, end, duration, &RectTransform::anchorMax, &RectTransform::setAnchorMax, Vector2::zero);
 }
 std::shared_ptr<Tweener> Tweens::SizeDeltaTo(RectTransform& rect, const Vector2& end, float duration) {
-    return RectProperty(rect, end, duration, &RectTransform::sizeDelta, &RectTransform::setSizeDelta);
+    return Property(rect, end, duration, &RectTransform::sizeDelta, &RectTransform::setSizeDelta, Vector2::zero);
 }
 
 std::shared_ptr<Tweener> Tweens::FadeTo(CanvasGroup& group, float alpha, float duration) {
-    Ref<CanvasGroup> ref(&group);
-    return Own(To([ref] { return ref ? ref->alpha() : 0.0F; },
-                  [ref](float a) {
-                      if (CanvasGroup* g = ref.Get()) {
-                          g->setAlpha(a);
-                      }
-                  },
-                  alpha, duration),
-               group);
+    return Property<float>(group, alpha, duration, &CanvasGroup::alpha, &CanvasGroup::setAlpha, 0.0F);
 }
 
 std::shared_ptr<Tweener> Tweens::FadeTo(Graphic& graphic, float alpha, float duration) {
@@ -288,63 +259,26 @@ std::shared_ptr<Tweener> Tweens::FadeTo(Graphic& graphic, float alpha, float dur
 }
 
 std::shared_ptr<Tweener> Tweens::ColorTo(Graphic& graphic, const Color& end, float duration) {
-    Ref<Graphic> ref(&graphic);
-    return Own(To([ref] { return ref ? ref->color() : Color::white; },
-                  [ref](Color c) {
-                      if (Graphic* g = ref.Get()) {
-                          g->setColor(c);
-                      }
-                  },
-                  end, duration),
-               graphic);
+    return Property<Color>(graphic, end, duration, &Graphic::color, &Graphic::setColor, Color::white);
 }
 
 std::shared_ptr<Tweener> Tweens::FillTo(Image& image, float fillAmount, float duration) {
-    Ref<Image> ref(&image);
-    return Own(To([ref] { return ref ? ref->fillAmount() : 0.0F; },
-                  [ref](float f) {
-                      if (Image* i = ref.Get()) {
-                          i->setFillAmount(f);
-                      }
-                  },
-                  fillAmount, duration),
-               image);
+    return Property<float>(image, fillAmount, duration, &Image::fillAmount, &Image::setFillAmount, 0.0F);
 }
 
 std::shared_ptr<Tweener> Tweens::NormalizedPosTo(ScrollRect& scroll, const Vector2& end, float duration) {
-    Ref<ScrollRect> ref(&scroll);
-    return Own(To([ref] { return ref ? ref->normalizedPosition() : Vector2::zero; },
-                  [ref](Vector2 v) {
-                      if (ScrollRect* s = ref.Get()) {
-                          s->setNormalizedPosition(v);
-                      }
-                  },
-                  end, duration),
-               scroll);
+    return Property<Vector2>(scroll, end, duration, &ScrollRect::normalizedPosition, &ScrollRect::setNormalizedPosition,
+                             Vector2::zero);
 }
 
 std::shared_ptr<Tweener> Tweens::HorizontalNormalizedPosTo(ScrollRect& scroll, float end, float duration) {
-    Ref<ScrollRect> ref(&scroll);
-    return Own(To([ref] { return ref ? ref->horizontalNormalizedPosition() : 0.0F; },
-                  [ref](float v) {
-                      if (ScrollRect* s = ref.Get()) {
-                          s->setHorizontalNormalizedPosition(v);
-                      }
-                  },
-                  end, duration),
-               scroll);
+    return Property<float>(scroll, end, duration, &ScrollRect::horizontalNormalizedPosition,
+                           &ScrollRect::setHorizontalNormalizedPosition, 0.0F);
 }
 
 std::shared_ptr<Tweener> Tweens::VerticalNormalizedPosTo(ScrollRect& scroll, float end, float duration) {
-    Ref<ScrollRect> ref(&scroll);
-    return Own(To([ref] { return ref ? ref->verticalNormalizedPosition() : 0.0F; },
-                  [ref](float v) {
-                      if (ScrollRect* s = ref.Get()) {
-                          s->setVerticalNormalizedPosition(v);
-                      }
-                  },
-                  end, duration),
-               scroll);
+    return Property<float>(scroll, end, duration, &ScrollRect::verticalNormalizedPosition,
+                           &ScrollRect::setVerticalNormalizedPosition, 0.0F);
 }
 
 std::shared_ptr<Tweener> Tweens::MaterialFloatTo(const std::shared_ptr<Material>& material, std::string property,
