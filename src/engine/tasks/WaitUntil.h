@@ -9,6 +9,9 @@ namespace Engine {
 // Waits until the predicate gives true. It is tested when awaited and then once per frame; an empty
 // predicate is refused (logged) and ends the wait at once. Holds no state of its own, so one object may
 // be shared by many tasks.
+//
+// GCC 12 destroys a lambda temporary twice when it is built inside the awaited expression
+// (`co_await WaitUntil([&] { ... })`): name the wait first (`WaitUntil ready([&] { ... }); co_await ready;`).
 class WaitUntil : public CustomYieldInstruction {
 public:
     explicit WaitUntil(std::function<bool()> predicate);
