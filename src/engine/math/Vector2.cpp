@@ -1,5 +1,7 @@
 #include "engine/math/Vector2.h"
 
+#include "engine/math/VectorOps.h"
+
 namespace Engine {
 
 Vector2 Vector2::normalized() const {
@@ -45,43 +47,16 @@ float Vector2::SignedAngle(const Vector2& from, const Vector2& to) {
 }
 
 Vector2 Vector2::Reflect(const Vector2& inDirection, const Vector2& inNormal) {
-    return -2.0F * Dot(inNormal, inDirection) * inNormal + inDirection;
+    return Detail::Reflect(inDirection, inNormal);
 }
 
 Vector2 Vector2::ClampMagnitude(const Vector2& vector, float maxLength) {
-    const float sqrMag = vector.sqrMagnitude();
-    if (sqrMag > maxLength * maxLength) {
-        return vector / Mathf::Sqrt(sqrMag) * maxLength;
-    }
-    return vector;
+    return Detail::ClampMagnitude(vector, maxLength);
 }
 
 Vector2 Vector2::SmoothDamp(const Vector2& current, Vector2 target, Vector2& currentVelocity, float smoothTime,
                             float maxSpeed, float deltaTime) {
-    smoothTime = Mathf::Max(0.0001F, smoothTime);
-    const float omega = 2.0F / smoothTime;
-    const float x = omega * deltaTime;
-    const float exp = 1.0F / (1.0F + x + 0.48F * x * x + 0.235F * x * x * x);
-
-    Vector2 change = current - target;
-    const Vector2 originalTo = target;
-    const float maxChange = maxSpeed * smoothTime;
-    const float sqrMag = change.sqrMagnitude();
-    if (sqrMag > maxChange * maxChange) {
-        change = change / Mathf::Sqrt(sqrMag) * maxChange;
-    }
-    target = current - change;
-
-    const Vector2 temp = (currentVelocity + omega * change) * deltaTime;
-    currentVelocity = (currentVelocity - omega * temp) * exp;
-    Vector2 output = target + (change + temp) * exp;
-
-    // Would pass the target: stop on it with zero velocity (see Mathf::SmoothDamp).
-    if (Dot(originalTo - current, output - originalTo) > 0.0F) {
-        output = originalTo;
-        currentVelocity = zero;
-    }
-    return output;
+    return Detail::SmoothDamp(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
 
 } // namespace Engine

@@ -1,5 +1,7 @@
 #include "engine/math/Vector3.h"
 
+#include "engine/math/VectorOps.h"
+
 namespace Engine {
 
 Vector3 Vector3::normalized() const {
@@ -61,43 +63,16 @@ Vector3 Vector3::ProjectOnPlane(const Vector3& vector, const Vector3& planeNorma
 }
 
 Vector3 Vector3::Reflect(const Vector3& inDirection, const Vector3& inNormal) {
-    return -2.0F * Dot(inNormal, inDirection) * inNormal + inDirection;
+    return Detail::Reflect(inDirection, inNormal);
 }
 
 Vector3 Vector3::ClampMagnitude(const Vector3& vector, float maxLength) {
-    const float sqrMag = vector.sqrMagnitude();
-    if (sqrMag > maxLength * maxLength) {
-        return vector / Mathf::Sqrt(sqrMag) * maxLength;
-    }
-    return vector;
+    return Detail::ClampMagnitude(vector, maxLength);
 }
 
 Vector3 Vector3::SmoothDamp(const Vector3& current, Vector3 target, Vector3& currentVelocity, float smoothTime,
                             float maxSpeed, float deltaTime) {
-    smoothTime = Mathf::Max(0.0001F, smoothTime);
-    const float omega = 2.0F / smoothTime;
-    const float x = omega * deltaTime;
-    const float exp = 1.0F / (1.0F + x + 0.48F * x * x + 0.235F * x * x * x);
-
-    Vector3 change = current - target;
-    const Vector3 originalTo = target;
-    const float maxChange = maxSpeed * smoothTime;
-    const float sqrMag = change.sqrMagnitude();
-    if (sqrMag > maxChange * maxChange) {
-        change = change / Mathf::Sqrt(sqrMag) * maxChange;
-    }
-    target = current - change;
-
-    const Vector3 temp = (currentVelocity + omega * change) * deltaTime;
-    currentVelocity = (currentVelocity - omega * temp) * exp;
-    Vector3 output = target + (change + temp) * exp;
-
-    // Would pass the target: stop on it with zero velocity (see Mathf::SmoothDamp).
-    if (Dot(originalTo - current, output - originalTo) > 0.0F) {
-        output = originalTo;
-        currentVelocity = zero;
-    }
-    return output;
+    return Detail::SmoothDamp(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
 
 } // namespace Engine
