@@ -8,29 +8,11 @@
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkServer.h"
-
-#include <cstdio>
+#include "engine/net/OperationId.h"
 
 namespace Engine {
 
 namespace {
-
-std::string HexId(std::uint32_t id) {
-    char text[16];
-    std::snprintf(text, sizeof(text), "0x%08X", id);
-    return text;
-}
-
-const NetworkOperation* FindOperation(const NetworkIdentity& identity, std::uint32_t id, NetworkBehaviour*& target) {
-    for (NetworkBehaviour* behaviour : identity.NetworkBehaviours()) {
-        if (const NetworkOperation* operation = behaviour->GetNetworkClass().FindOperation(id)) {
-            target = behaviour;
-            return operation;
-        }
-    }
-    target = nullptr;
-    return nullptr;
-}
 
 bool Complete(NetworkReader& reader) {
     if (!reader.Ok()) {
@@ -426,7 +408,7 @@ void NetworkClient::HandleSyncList(NetworkMessage& message) {
             return;
         }
     }
-    Log::Warning("NetworkClient: '" + identity->name() + "' has no synchronised list " + HexId(listId));
+    Log::Warning("NetworkClient: '" + identity->name() + "' has no synchronised list " + OperationIds::Hex(listId));
     reader.Fail(ReadError::Malformed);
 }
 
@@ -439,19 +421,19 @@ void NetworkClient::HandleCall(NetworkMessage& message) {
     }
     NetworkIdentity* identity = Target(netId);
     if (!identity) {
-        Log::Warning("NetworkClient: call " + HexId(operationId) + " for an unknown object (net id " +
+        Log::Warning("NetworkClient: call " + OperationIds::Hex(operationId) + " for an unknown object (net id " +
                      std::to_string(netId) + ")");
         return;
     }
     NetworkBehaviour* target = nullptr;
-    const NetworkOperation* operation = FindOperation(*identity, operationId, target);
+    const NetworkOperation* operation = identity->FindOperation(operationId, target);
     bool event = message.MessageType == MessageTypes::SyncEvent;
     bool fits = operation && (event ? operation->Kind == NetworkOperationKind::SyncEvent
                                     : operation->Kind == NetworkOperationKind::ClientRpc ||
                                           operation->Kind == NetworkOperationKind::TargetRpc);
     if (!fits) {
         Log::Warning("NetworkClient: '" + identity->name() + "' has no " + (event ? "event " : "call ") +
-                     HexId(operationId));
+                     OperationIds::Hex(operationId));
         reader.Fail(ReadError::Malformed);
         return;
     }
@@ -508,8 +490,8 @@ void NetworkClient::HandleCommandOnClient(NetworkMessage& message) {
     }
     NetworkIdentity* identity = Target(netId);
     NetworkBehaviour* target = nullptr;
-    const NetworkOperation* operation = identity ? FindOperation(*identity, operationId, target) : nullptr;
-    Log::Error("Command " + (operation ? operation->Name : HexId(operationId)) + " called on client.");
+    const NetworkOperation* operation = identity ? identity->FindOperation(operationId, target) : nullptr;
+    Log::Error("Command " + (operation ? operation->Name : OperationIds::Hex(operationId)) + " called on client.");
 }
 
 } // namespace Engine

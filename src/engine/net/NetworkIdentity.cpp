@@ -219,4 +219,15 @@ void NetworkIdentity::ResetClientSide() {
     }
 }
 
+const NetworkOperation* NetworkIdentity::FindOperation(std::uint32_t id, NetworkBehaviour*& target) const {
+    for (NetworkBehaviour* behaviour : NetworkBehaviours()) {
+        if (const NetworkOperation* operation = behaviour->GetNetworkClass().FindOperation(id)) {
+            target = behaviour;
+            return operation;
+        }
+    }
+    target = nullptr;
+    return nullptr;
+}
+
 } // namespace Engine

@@ -13,6 +13,7 @@
 namespace Engine {
 
 class NetworkBehaviour;
+struct NetworkOperation;
 class NetworkClient;
 class NetworkConnection;
 class NetworkServer;
@@ -68,6 +69,9 @@ public:
 
     // The networked components, in component order, once the object has been on the network.
     std::vector<NetworkBehaviour*> NetworkBehaviours() const;
+    // The command or call with the id on one of the networked components, and that component (null, null
+    // when none has it).
+    const NetworkOperation* FindOperation(std::uint32_t id, NetworkBehaviour*& target) const;
 
 protected:
     void OnDestroy() override;

@@ -7,10 +7,10 @@
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkServer.h"
+#include "engine/net/OperationId.h"
 #include "engine/time/Time.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <set>
 
 namespace Engine {
@@ -19,24 +19,6 @@ namespace {
 
 std::string Describe(const NetworkIdentity& identity) {
     return "'" + identity.name() + "' (net id " + std::to_string(identity.netId()) + ")";
-}
-
-std::string HexId(std::uint32_t id) {
-    char text[16];
-    std::snprintf(text, sizeof(text), "0x%08X", id);
-    return text;
-}
-
-// The operation with the id on one of the object's components, and that component.
-const NetworkOperation* FindOperation(const NetworkIdentity& identity, std::uint32_t id, NetworkBehaviour*& target) {
-    for (NetworkBehaviour* behaviour : identity.NetworkBehaviours()) {
-        if (const NetworkOperation* operation = behaviour->GetNetworkClass().FindOperation(id)) {
-            target = behaviour;
-            return operation;
-        }
-    }
-    target = nullptr;
-    return nullptr;
 }
 
 const NetworkSyncVarEntry* FindList(const NetworkIdentity& identity, std::uint32_t listId) {
@@ -129,14 +111,14 @@ void NetworkServer::HandleCommand(NetworkMessage& message) {
     NetworkIdentity* identity = FindIdentity(netId);
     if (!identity) {
         // Commands for an object destroyed while they travelled are expected; nothing to run.
-        Log::Warning("NetworkServer: command " + HexId(operationId) + " for an unknown object (net id " +
+        Log::Warning("NetworkServer: command " + OperationIds::Hex(operationId) + " for an unknown object (net id " +
                      std::to_string(netId) + ") from connection " + std::to_string(connection->ConnectionId()));
         return;
     }
     NetworkBehaviour* target = nullptr;
-    const NetworkOperation* operation = FindOperation(*identity, operationId, target);
+    const NetworkOperation* operation = identity->FindOperation(operationId, target);
     if (!operation || operation->Kind != NetworkOperationKind::Command) {
-        Log::Warning("NetworkServer: " + Describe(*identity) + " has no command " + HexId(operationId));
+        Log::Warning("NetworkServer: " + Describe(*identity) + " has no command " + OperationIds::Hex(operationId));
         reader.Fail(ReadError::Malformed);
         return;
     }
@@ -160,13 +142,13 @@ void NetworkServer::HandleWrongSide(NetworkMessage& message) {
     if (message.MessageType == MessageTypes::SyncList) {
         NetworkIdentity* identity = FindIdentity(first);
         const NetworkSyncVarEntry* entry = identity ? FindList(*identity, second) : nullptr;
-        Log::Error("SyncList " + (entry ? entry->Name : HexId(second)) + " called on server.");
+        Log::Error("SyncList " + (entry ? entry->Name : OperationIds::Hex(second)) + " called on server.");
         return;
     }
     NetworkIdentity* identity = FindIdentity(second);
     NetworkBehaviour* target = nullptr;
-    const NetworkOperation* operation = identity ? FindOperation(*identity, first, target) : nullptr;
-    std::string name = operation ? operation->Name : HexId(first);
+    const NetworkOperation* operation = identity ? identity->FindOperation(first, target) : nullptr;
+    std::string name = operation ? operation->Name : OperationIds::Hex(first);
     if (message.MessageType == MessageTypes::SyncEvent) {
         Log::Error("SyncEvent " + name + " called on server.");
     } else if (operation && operation->Kind == NetworkOperationKind::TargetRpc) {

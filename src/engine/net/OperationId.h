@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <string_view>
 
 namespace Engine {
@@ -9,6 +11,13 @@ namespace Engine {
 // UTF-16 code units c of "Class:Cmd:MethodName" or "Class:Rpc:MethodName", from 0, wrapping at 32 bits.
 // The method name keeps its prefix ("Commander:Cmd:CmdSendText").
 namespace OperationIds {
+
+// The id as log lines show it: "0x0000ABCD".
+inline std::string Hex(std::uint32_t id) {
+    char text[16];
+    std::snprintf(text, sizeof(text), "0x%08X", id);
+    return text;
+}
 
 constexpr std::uint32_t Continue(std::uint32_t hash, std::u16string_view text) {
     for (char16_t unit : text) {
