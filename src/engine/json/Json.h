@@ -120,6 +120,10 @@ struct JsonSettings {
     std::function<JsonCreated(std::string_view path, const TypeInfo& kind)> ResolveReference;
     // The reference under which an object is written as {"$ref": ...}; empty to write it in full.
     std::function<std::string(ObjectRef object)> ReferenceOf;
+    // Told of each name a read skips (the object's type has no member of that name, or cannot write it),
+    // with the object's place in the text ("Buffs[0]"; empty at the top). Data checks use it to find typos
+    // the reader ignores. "$type" is not reported in the asset form.
+    std::function<void(const TypeInfo& type, std::string_view name, std::string_view path)> OnSkippedMember;
 };
 
 // Any JSON value, kept as parsed; copies share the node. Records use it for members whose content varies

@@ -428,6 +428,9 @@ public:
         for (const auto& [key, child] : node.items()) {
             const MemberContract* entry = contract->Find(key);
             if (!entry || !entry->Read) {
+                if (_settings.OnSkippedMember && !(_settings.AssetForm && key == "$type")) {
+                    _settings.OnSkippedMember(type, key, PathText());
+                }
                 continue;
             }
             const MemberInfo& member = *entry->Member;

@@ -9,6 +9,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace Engine::JsonTest {
 namespace {
@@ -61,6 +63,19 @@ TEST_F(AssetForm, MapsAuthoredMembersThatBackendJsonNeverSees) {
     EXPECT_EQ(plain->Curve.length(), 0);
     ASSERT_TRUE(plain->Parent);
     EXPECT_NE(plain->Parent, assets["Sheets/Base"]);
+}
+
+TEST_F(AssetForm, TellsOfEveryNameItSkips) {
+    std::vector<std::string> skipped;
+    settings.OnSkippedMember = [&](const TypeInfo& type, std::string_view name, std::string_view path) {
+        skipped.push_back(type.Name() + " " + std::string(name) + " at '" + std::string(path) + "'");
+    };
+    const char* text = R"({"$type":"Engine.JsonTest.Sheet, Test.Module","id":"s1","Idd":"x",)"
+                       R"("Figure":{"$type":"Engine.JsonTest.Square, Test.Module","Side":2,"Sid":3}})";
+    auto sheet = Json::Deserialize<Sheet>(text, settings);
+    ASSERT_TRUE(sheet) << sheet.Error();
+    // Names matched ignoring case and "$type" are read, not skipped.
+    EXPECT_EQ(skipped, (std::vector<std::string>{"Sheet Idd at ''", "Square Sid at 'Figure'"}));
 }
 
 TEST_F(AssetForm, WritesTheClassReferencesAndAuthoredMembers) {
