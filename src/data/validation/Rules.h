@@ -1,0 +1,65 @@
+#pragma once
+
+// The rules the built-in data must keep. Each takes the loaded data and returns what breaks the rule;
+// an empty result means the data keeps it.
+
+#include "data/validation/BuiltInData.h"
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace VT::DataValidation {
+
+// Every member name of a file is one its class reads (the loader skips the others without a word).
+std::vector<Problem> CheckMemberNames(const LoadedData& data);
+
+// No two records of one kind share an Id; chest Ids (found through the Identified base) are unique among
+// all records; GUIDs are unique within a list.
+std::vector<Problem> CheckUniqueIds(const LoadedData& data);
+
+// Every record that code names by an IdHelper constant exists.
+std::vector<Problem> CheckIdConstants(const LoadedData& data);
+
+// Per-level lists of card and modifier records hold 1 value or one for every reachable level.
+std::vector<Problem> CheckLevelLists(const LoadedData& data);
+
+// Every league of the trophy road has at least six cards open to it.
+std::vector<Problem> CheckCardsPerLeague(const LoadedData& data);
+
+// The chest tuning lists by rarity hold four values.
+std::vector<Problem> CheckChestTuningLists(const LoadedData& data);
+
+// Every attack-receiver buff passes on at least one buff.
+std::vector<Problem> CheckAttackReceiverBuffs(const LoadedData& data);
+
+// League stages cover the ratings from 0 upwards without gaps or overlaps, leagues numbered by place.
+std::vector<Problem> CheckLeagueStages(const LoadedData& data);
+
+// The game-mode record has a config for every match mode.
+std::vector<Problem> CheckModeConfigs(const LoadedData& data);
+
+// Lists that name cards by Id name existing cards that are not hidden.
+std::vector<Problem> CheckCardReferences(const LoadedData& data);
+
+// Every single-record accessor of the registries finds its record, every folder accessor at least one.
+std::vector<Problem> CheckRegistryPaths(const LoadedData& data);
+
+// The localization keys the code reads by literal.
+struct CodeKeys {
+    std::set<std::string> Texts;
+    // Read as counted texts (GetPlural).
+    std::set<std::string> Plurals;
+};
+// The literal keys in the sources under `sourceDir` (test folders left out).
+CodeKeys ScanCodeKeys(const std::filesystem::path& sourceDir);
+
+// The three language files carry the same keys, "Culture", every key of `code` and every key the records
+// produce; counted texts have one variant per plural form of their language.
+std::vector<Problem> CheckLocalization(const LoadedData& data, const CodeKeys& code);
+
+// Every rule, with the code's keys from the sources under `sourceDir`.
+std::vector<Problem> CheckAll(const LoadedData& data, const std::filesystem::path& sourceDir);
+
+} // namespace VT::DataValidation
