@@ -3,14 +3,13 @@
 #include "backend/client/AService.h"
 #include "backend/client/BackendServices.h"
 #include "backend/client/RequestManager.h"
+#include "backend/client/RootCertificatesLoader.h"
 #include "core/lifetime/DontDestroyOnLoadRegistry.h"
 #include "core/lifetime/ResetUtility.h"
 #include "core/util/KLogger.h"
 #include "engine/core/Runtime.h"
 #include "engine/http/HttpClient.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "engine/resources/Resources.h"
-#include "engine/tls/CertificateStore.h"
 
 #include <cxxabi.h>
 
@@ -18,7 +17,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -90,18 +88,11 @@ constexpr std::array<const char*, ServiceSlotCount> SlotNames = {
     "ProfileService",   "TimeService",       "StatusService",      "SpecialOfferService", "LocalSpecialOfferService",
     "TelemetryService", "BanService",        "LoginRewardService", "TrophyRoadService"};
 
-// The client the registry makes when none is given: the current frame loop's queue and the shipped roots.
+// The client the registry makes when none is given: the current frame loop's queue and the process's roots.
 std::shared_ptr<Engine::HttpClient> MakeDefaultClient() {
-    auto store = std::make_shared<Engine::CertificateStore>();
-    if (auto asset =
-            Engine::Resources::Load<Engine::TextAsset>(Engine::CertificateStore::DEFAULT_CERTIFICATE_RESOURCE)) {
-        auto bytes = asset->bytes();
-        store->LoadFromFile(
-            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-    }
     Engine::Runtime* runtime = Engine::Runtime::Current();
     auto queue = runtime ? runtime->Loop().MainThread() : std::make_shared<Engine::MainThreadQueue>();
-    return std::make_shared<Engine::HttpClient>(std::move(queue), std::move(store));
+    return std::make_shared<Engine::HttpClient>(std::move(queue), DefaultRootStore());
 }
 } // namespace
 
