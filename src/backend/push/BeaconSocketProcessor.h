@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/MonoBehaviour.h"
+#include "engine/reflect/Reflect.h"
 
 namespace VT {
 
@@ -8,8 +9,10 @@ class WebSocketClient;
 
 // Makes the push client of its object reachable as the static Instance while it lives.
 class BeaconSocketProcessor : public Engine::MonoBehaviour {
+    VT_REFLECTABLE(BeaconSocketProcessor);
+
 public:
-    static BeaconSocketProcessor* Instance() { return _instance; }
+    static BeaconSocketProcessor* Instance();
     WebSocketClient* Client() const { return _client; }
 
 protected:
@@ -17,7 +20,10 @@ protected:
     void OnDestroy() override;
 
 private:
-    static inline BeaconSocketProcessor* _instance = nullptr;
+    // The reset registry's view of Instance (a soft reset sets it back to none).
+    static BeaconSocketProcessor* GetInstance();
+    static void SetInstance(BeaconSocketProcessor* instance);
+
     WebSocketClient* _client = nullptr;
 };
 

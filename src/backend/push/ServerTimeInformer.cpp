@@ -1,11 +1,35 @@
 #include "backend/push/ServerTimeInformer.h"
 
+#include "core/lifetime/ResetUtility.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
 
 #include <utility>
 
 namespace VT {
+
+namespace {
+Engine::Ref<ServerTimeInformer> s_instance = ResetUtility::Register<ServerTimeInformer, ServerTimeInformer*>(
+    "Instance", [] { return static_cast<ServerTimeInformer*>(nullptr); });
+} // namespace
+
+VT_DESCRIBE(ServerTimeInformer) {
+    VT_PROPERTY(Instance, GetInstance, SetInstance).Private();
+}
+
+ServerTimeInformer* ServerTimeInformer::Instance() {
+    return s_instance.Get();
+}
+
+ServerTimeInformer* ServerTimeInformer::GetInstance() {
+    return s_instance.Get();
+}
+
+void ServerTimeInformer::SetInstance(ServerTimeInformer* instance) {
+    s_instance = instance;
+}
 
 namespace {
 constexpr double MinTickMilliseconds = 800;
@@ -16,12 +40,12 @@ ServerTimeInformer::ServerTimeInformer(ServerTime& serverTime, DeviceClock devic
     : _serverTime(serverTime), _deviceUtcNow(std::move(deviceUtcNow)) {}
 
 void ServerTimeInformer::Awake() {
-    _instance = this;
+    s_instance = this;
 }
 
 void ServerTimeInformer::OnDestroy() {
-    if (_instance == this) {
-        _instance = nullptr;
+    if (s_instance.Get() == this) {
+        s_instance = nullptr;
     }
 }
 

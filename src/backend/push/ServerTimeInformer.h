@@ -4,6 +4,7 @@
 #include "core/util/DateTime.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/reflect/HandlerList.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskScheduler.h"
 
@@ -25,13 +26,15 @@ public:
 // A running copy of the server time: synchronised when it starts and when the application regains focus,
 // advanced by the device clock every second, resynchronised when a tick looks wrong.
 class ServerTimeInformer : public Engine::MonoBehaviour, public IServerTimeInformer {
+    VT_REFLECTABLE(ServerTimeInformer);
+
 public:
     using DeviceClock = std::function<DateTime()>;
 
     // deviceUtcNow: the device's UTC clock (tests pass their own).
     explicit ServerTimeInformer(ServerTime& serverTime, DeviceClock deviceUtcNow = &DateTime::UtcNow);
 
-    static ServerTimeInformer* Instance() { return _instance; }
+    static ServerTimeInformer* Instance();
 
     DateTime Now() const override { return _now; }
     DateTime UtcNow() const override { return _utcNow; }
@@ -55,11 +58,14 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The reset registry's view of Instance (a soft reset sets it back to none).
+    static ServerTimeInformer* GetInstance();
+    static void SetInstance(ServerTimeInformer* instance);
+
     void RestartUpdateTask();
     Engine::Task<> UpdateTask();
     Engine::Task<> WaitInitializeTask(std::function<void()> callback);
 
-    static inline ServerTimeInformer* _instance = nullptr;
     ServerTime& _serverTime;
     DeviceClock _deviceUtcNow;
     DateTime _now;

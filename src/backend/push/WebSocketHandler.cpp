@@ -16,21 +16,15 @@ bool WebSocketHandler::CaseInsensitiveLess::operator()(std::string_view a, std::
 }
 
 void WebSocketHandler::Awake() {
-    if (_instance && _instance != this) {
-        KLogger::LogWarning("[WebSocketHandler] - a second handler replaces the first");
+    MonoSingleton::Awake();
+    if (Instance() != this) {
+        return; // a second handler: reported and removed by the singleton base
     }
-    _instance = this;
     _client = GetComponent<WebSocketClient>();
     if (!_client) {
         KLogger::LogError("[WebSocketHandler] - no push socket client on the object");
     }
     _listeners.clear();
-}
-
-void WebSocketHandler::OnDestroy() {
-    if (_instance == this) {
-        _instance = nullptr;
-    }
 }
 
 void WebSocketHandler::OnEnable() {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "backend/push/WebSocketClient.h"
+#include "core/lifetime/MonoSingleton.h"
 #include "core/observables/ObservableValue.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/reflect/Delegate.h"
 
 #include <map>
@@ -18,10 +18,8 @@ using PushListener = Engine::Delegate<void(const std::string& frame)>;
 // every open, frames routed by type (letter case ignored) to their listeners, and the authority-lost flag
 // when the backend closes the channel because the account logged in elsewhere. Lives on the object of the
 // push client.
-class WebSocketHandler : public Engine::MonoBehaviour {
+class WebSocketHandler : public MonoSingleton<WebSocketHandler> {
 public:
-    static WebSocketHandler* Instance() { return _instance; }
-
     WebSocketClient* Client() const { return _client; }
     const IReadOnlyObservable<bool>& IsAuthorityLost() const { return _isAuthorityLost; }
 
@@ -41,7 +39,6 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
 private:
     struct CaseInsensitiveLess {
@@ -51,7 +48,6 @@ private:
 
     void OnConnectionOpened();
 
-    static inline WebSocketHandler* _instance = nullptr;
     WebSocketClient* _client = nullptr;
     std::map<std::string, std::vector<PushListener>, CaseInsensitiveLess> _listeners;
     ObservableValue<bool> _isAuthorityLost{false};

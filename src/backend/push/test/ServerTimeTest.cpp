@@ -1,7 +1,10 @@
 #include "backend/push/ServerTime.h"
+#include "backend/push/BeaconSocketProcessor.h"
 #include "backend/push/ServerTimeInformer.h"
+#include "core/lifetime/ResetUtility.h"
 #include "core/util/TimeUtils.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "engine/time/Clock.h"
@@ -188,6 +191,23 @@ struct ServerTimeInformerTest : ServerTimeTest {
     }
     void Seconds(double s) { Frames(static_cast<int>(s / Dt + 0.5)); }
 };
+
+// The static instances are soft-reset members: a reset forgets them even while their objects live, and
+// an object created afterwards takes over; a destroyed one is never handed out.
+TEST_F(ServerTimeInformerTest, TheInstancesAreForgottenByASoftResetAndByTheirObjectsEnd) {
+    auto* beacon = Engine::GameObject::Create("Push").AddComponent<BeaconSocketProcessor>();
+    ASSERT_EQ(ServerTimeInformer::Instance(), informer);
+    ASSERT_EQ(BeaconSocketProcessor::Instance(), beacon);
+
+    ResetUtility::Reset();
+    EXPECT_EQ(ServerTimeInformer::Instance(), nullptr);
+    EXPECT_EQ(BeaconSocketProcessor::Instance(), nullptr);
+
+    auto* fresh = Engine::GameObject::Create("Push").AddComponent<BeaconSocketProcessor>();
+    EXPECT_EQ(BeaconSocketProcessor::Instance(), fresh);
+    Engine::Object::DestroyImmediate(&fresh->gameObject());
+    EXPECT_EQ(BeaconSocketProcessor::Instance(), nullptr);
+}
 
 TEST_F(ServerTimeInformerTest, SyncsAtStartThenTicksEverySecond) {
     bool early = false;

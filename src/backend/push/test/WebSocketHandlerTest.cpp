@@ -1,8 +1,10 @@
 #include "PushFixture.h"
+#include "engine/log/Log.h"
 
 #include "backend/push/PingService.h"
 #include "backend/push/WebSocketHandler.h"
 #include "core/util/TimeUtils.h"
+#include "engine/log/Log.h"
 #include "engine/tls/Md5.h"
 
 #include <gmock/gmock.h>
@@ -26,6 +28,21 @@ struct WebSocketHandlerTest : PushFixture {
         return PushListener([this, label](const std::string& frame) { received.push_back(label + ":" + frame); });
     }
 };
+
+// One handler per run: a second is reported and removed, and the first keeps its listeners.
+TEST_F(WebSocketHandlerTest, ASecondHandlerIsRemovedAndTheFirstKeepsRouting) {
+    handler->SubscribeListener("News", Recorder("first"));
+    Engine::LogCapture log;
+    Engine::GameObject& other = Engine::GameObject::Create("Push2");
+    other.AddComponent<WebSocketHandler>();
+    Frames(1);
+    EXPECT_EQ(WebSocketHandler::Instance(), handler);
+    EXPECT_EQ(other.GetComponent<WebSocketHandler>(), nullptr);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "singleton duplication"));
+
+    handler->OnMessageReceived("news", "{}");
+    EXPECT_EQ(received, std::vector<std::string>{"first:{}"});
+}
 
 TEST_F(WebSocketHandlerTest, FlushIsSentOnEveryOpen) {
     FakeSocket& socket = OpenClient();
