@@ -1,5 +1,5 @@
 // The bulk load refills the card meta array even when it is cached; the registry cannot name the record,
-// so the step is added here, when the program starts.
+// so the records add the step when the program starts.
 
 #include "data/records/CardServerData.h"
 #include "data/registry/RegistryData.h"
