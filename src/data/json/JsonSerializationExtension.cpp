@@ -3,6 +3,7 @@
 #include "core/util/KLogger.h"
 #include "data/json/BuffDataConverter.h"
 #include "data/json/DateTimeConverter.h"
+#include "engine/json/JsonScan.h"
 #include "engine/json/MathConverters.h"
 
 #include <memory>
@@ -76,29 +77,22 @@ bool JsonSerializationExtension::TryDeserialize(std::string_view target, const E
 std::string JsonSerializationExtension::ExtractObject(std::string_view json, int depth) {
     int level = -1;
     std::size_t start = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < json.size(); ++i) {
-        const char c = json[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '{') {
+    std::string found = "{}";
+    Engine::ForEachBracket(json, [&](char c, std::size_t i) {
+        if (c == '{') {
             if (++level == depth) {
                 start = i;
             }
         } else if (c == '}') {
             if (level == depth) {
-                return std::string(json.substr(start, i - start + 1));
+                found = std::string(json.substr(start, i - start + 1));
+                return false;
             }
             --level;
         }
-    }
-    return "{}";
+        return true;
+    });
+    return found;
 }
 
 const Engine::JsonSettings& JsonSerializationExtension::WriterSettings() {

@@ -1,5 +1,7 @@
 #include "engine/json/detail/JsonText.h"
 
+#include "engine/json/JsonScan.h"
+
 #include <nlohmann/json.hpp>
 
 #include <charconv>
@@ -16,26 +18,16 @@ namespace {
 // mapping will ever walk.
 bool NestsDeeperThan(std::string_view text, int maxDepth) {
     int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            if (++depth > maxDepth) {
-                return true;
-            }
-        } else if (c == '}' || c == ']') {
+    bool deeper = false;
+    ForEachBracket(text, [&](char c, std::size_t) {
+        if (c == '{' || c == '[') {
+            deeper = ++depth > maxDepth;
+        } else {
             --depth;
         }
-    }
-    return false;
+        return !deeper;
+    });
+    return deeper;
 }
 
 void AppendIndent(std::string& out, int level) {
