@@ -21,6 +21,12 @@ set(VT_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual
     -Wno-missing-field-initializers)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     list(APPEND VT_WARNINGS -Wshadow=local)
+    if(CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        # Once GCC 12 inlines std::string's insert and replace (-O2 and above) it reports their copies as
+        # overlapping, oversized or out of bounds (GCC bug 105651): false positives in the standard library's
+        # own code. These checks need the optimiser, so Debug builds lose nothing.
+        list(APPEND VT_WARNINGS $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict -Wno-stringop-overflow -Wno-array-bounds>)
+    endif()
 endif()
 if(VT_WERROR)
     list(APPEND VT_WARNINGS -Werror)
