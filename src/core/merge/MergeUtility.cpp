@@ -176,10 +176,27 @@ Outcome MergeListPointer(const Engine::PointerAccess& pointer, void* targetHandl
     return Outcome::PointeeModified;
 }
 
+// A list held in place that may be absent: when both are there, the by-value rules apply; otherwise (and
+// whenever those rules replace the contents) the target takes the source's value, absent included.
+Outcome MergeOptionalList(const Engine::OptionalAccess& optional, void* target, const void* source,
+                          std::string_view name) {
+    void* own = optional.Value(target);
+    const void* theirs = optional.Value(const_cast<void*>(source));
+    if (!own || !theirs) {
+        return Outcome::Replace;
+    }
+    return MergeList(*optional.ValueType().List(), own, theirs, name);
+}
+
 Outcome MergeValue(const Engine::TypeInfo& type, void* target, const void* source, std::string_view name) {
     switch (type.Category()) {
     case Engine::TypeCategory::List:
         return MergeList(*type.List(), target, source, name);
+    case Engine::TypeCategory::Optional:
+        if (type.Optional()->ValueType().Category() == Engine::TypeCategory::List) {
+            return MergeOptionalList(*type.Optional(), target, source, name);
+        }
+        return Outcome::Replace;
     case Engine::TypeCategory::Pointer: {
         const Engine::PointerAccess& pointer = *type.Pointer();
         const Engine::TypeInfo& pointee = pointer.PointeeType();

@@ -15,11 +15,11 @@ namespace VT {
 // For each member of GetMemberInfoForObject(target), in order:
 // - skipped when marked MergeIgnore (own or inherited mark), for a property that cannot be read or written
 //   (or is marked read-only), and for a field that is const, static or marked read-only;
-// - values (numbers, text, enumerations, registered structs, optionals, maps, fixed-size arrays and other
-//   value types): the target takes the source's value, defaults and empty text included;
-// - lists (by value, or held by an owning pointer): the member named "Cards" takes a copy of the source's
-//   list; an absent target list takes the source's (which may be absent); an absent source list makes the
-//   target's absent; when the target's first element has a public field "GUID", matched elements are
+// - values (numbers, text, enumerations, registered structs, optionals of values, maps, fixed-size arrays
+//   and other value types): the target takes the source's value, defaults and empty text included;
+// - lists (by value, as an optional, or held by an owning pointer): the member named "Cards" takes a copy of
+//   the source's list; an absent target list takes the source's (which may be absent); an absent source list
+//   makes the target's absent; when the target's first element has a public field "GUID", matched elements are
 //   merged in place, unmatched target elements removed and new source elements appended; otherwise the
 //   target's contents are replaced by the source's;
 // - nested records (by owning pointer, raw pointer or value): an absent target takes the source's object;

@@ -91,6 +91,13 @@ struct Deck {
     std::shared_ptr<std::vector<int>> Levels;
     std::shared_ptr<std::vector<std::shared_ptr<Entry>>> Entries;
 };
+// Lists that may be absent, held in place.
+struct MaybeDeck {
+    VT_REFLECTABLE(MaybeDeck);
+    std::optional<std::vector<std::shared_ptr<Entry>>> Entries;
+    std::optional<std::vector<Entry>> InlineEntries;
+    std::optional<std::vector<int>> Levels;
+};
 
 struct DataAsset {
     VT_REFLECTABLE(DataAsset);
@@ -195,6 +202,11 @@ VT_DESCRIBE(Deck) {
     VT_FIELD(Cards);
     VT_FIELD(Levels);
     VT_FIELD(Entries);
+}
+VT_DESCRIBE(MaybeDeck) {
+    VT_FIELD(Entries);
+    VT_FIELD(InlineEntries);
+    VT_FIELD(Levels);
 }
 VT_DESCRIBE(DataAsset) {
     VT_FIELD(AssetName);
@@ -364,6 +376,36 @@ TEST(MergeUtilityTest, ListsBehindPointersFollowTheAbsentRulesAndCardsIsCopied) 
     Deck empty;
     MergeUtility::Merge(&empty, &source);
     EXPECT_EQ(empty.Entries, source.Entries); // an absent target list takes the source's
+}
+
+TEST(MergeUtilityTest, OptionalListsAreListsThatMayBeAbsent) {
+    MaybeDeck target;
+    auto a = MakeEntry("a", 1);
+    auto b = MakeEntry("b", 2);
+    target.Entries.emplace({a, b});
+    target.InlineEntries.emplace({*a, *b});
+    target.Levels.emplace({1, 2});
+    MaybeDeck source;
+    auto d = MakeEntry("d", 4);
+    source.Entries.emplace({MakeEntry("B", 20), d});
+    source.InlineEntries.emplace({*MakeEntry("B", 20), *d});
+
+    MergeUtility::Merge(&target, &source);
+    ASSERT_TRUE(target.Entries.has_value());
+    ASSERT_EQ(target.Entries->size(), 2u);
+    EXPECT_EQ(target.Entries->at(0), b); // the target's own object for b, merged with the source's
+    EXPECT_EQ(b->Value, 20);
+    EXPECT_EQ(target.Entries->at(1), d);
+    ASSERT_TRUE(target.InlineEntries.has_value());
+    ASSERT_EQ(target.InlineEntries->size(), 2u);
+    EXPECT_EQ(target.InlineEntries->at(0).Value, 20);
+    EXPECT_EQ(target.InlineEntries->at(1).GUID, "d");
+    EXPECT_FALSE(target.Levels.has_value()); // an absent source list makes the target's absent
+
+    MaybeDeck blank;
+    MergeUtility::Merge(&blank, &source);
+    ASSERT_TRUE(blank.Entries.has_value()); // an absent target list takes the source's contents
+    EXPECT_EQ(*blank.Entries, *source.Entries);
 }
 
 TEST(MergeUtilityTest, NestedRecordsAreMergedInPlaceOnlyWhenTheyShareAGuid) {
