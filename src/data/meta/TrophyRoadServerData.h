@@ -86,6 +86,7 @@ public:
     VT_VIEW_RW(std::int32_t, Number);
     VT_VIEW_RW(const NullableList<LeagueStageData>&, Stages);
     VT_VIEW_RW(bool, UnlockGameMode);
+    VT_VIEW_RW(const std::vector<std::shared_ptr<GameModeInfoData>>&, GameModeDatas);
     // The first stage's lowest rating.
     virtual std::int32_t GetPositionX() const = 0;
 };
@@ -111,6 +112,7 @@ public:
     VT_VIEW_RW_OF(Number)
     VT_VIEW_RW_OF(Stages)
     VT_VIEW_RW_OF(UnlockGameMode)
+    VT_VIEW_RW_OF(GameModeDatas)
     // 0 for a league without stages.
     std::int32_t GetPositionX() const override;
     // The first stage's X1 and the last stage's X2; (0, 0) without stages.

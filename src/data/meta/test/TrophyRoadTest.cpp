@@ -133,6 +133,13 @@ TEST_F(TrophyRoadTest, LeaguesAreFoundByNumberAndGuidWithLoggedMisses) {
     EXPECT_EQ(road.MasterLeagues[0]->GetRatingRange(), std::make_pair(700, 899));
     EXPECT_EQ(road.MasterLeagues[0]->GetPositionX(), 700);
 
+    // The league's view reaches every member, the game modes it unlocks included.
+    ILeagueServerData& view = *road.MasterLeagues[0];
+    auto mode = std::make_shared<DataContainers::GameModeInfoData>();
+    view.SetGameModeDatas({mode});
+    ASSERT_EQ(view.GetGameModeDatas().size(), 1U);
+    EXPECT_EQ(road.MasterLeagues[0]->GameModeDatas.front(), mode);
+
     Engine::LogCapture log;
     EXPECT_FALSE(road.GetLeagueServerData(7));
     EXPECT_FALSE(road.GetLeagueServerData("gold"));
