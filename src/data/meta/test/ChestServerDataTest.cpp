@@ -146,6 +146,41 @@ TEST_F(ChestTest, EachBlockOfFiveHundredHoldsOneLegendaryAndAtMostTwoEpicOrMysti
     }
 }
 
+TEST_F(ChestTest, RareChestPositionsFollowTheSeededDrawsBlockByBlock) {
+    BattleChests();
+    for (int seed : {5, 31337}) {
+        // The documented draws: an offset per block of 500 counter values, then the positions drawn from a
+        // generator seeded with that offset (legendary: one; epic and mystical: one float discarded first,
+        // then the mystical position, then the epic one).
+        auto offsets = [seed](bool discard) {
+            Engine::Random::InitState(seed);
+            if (discard) {
+                (void)Engine::Random::value();
+            }
+            const int first = Engine::Random::Range(0, 500);
+            const int second = Engine::Random::Range(0, 500);
+            return std::vector<int>{first, second};
+        };
+        const auto legendaryOffsets = offsets(false);
+        const auto epicOffsets = offsets(true);
+        for (int index = 0; index < 1000; ++index) {
+            const int block = index / 500;
+            Engine::Random::InitState(legendaryOffsets[block]);
+            const int legendaryAt = Engine::Random::Range(0, 500);
+            const bool legendary = (index + legendaryOffsets[block]) % 500 == legendaryAt;
+            ASSERT_EQ(NextChestId(seed, 0, 0, index, 6) == "400010", legendary) << seed << " " << index;
+
+            Engine::Random::InitState(epicOffsets[block]);
+            const int mysticalAt = Engine::Random::Range(0, 500);
+            const int epicAt = Engine::Random::Range(0, 500);
+            const int position = (index + epicOffsets[block]) % 500;
+            const std::string expected = position == epicAt ? "400009" : position == mysticalAt ? "400008" : "";
+            const std::string id = NextChestId(seed, 0, index, 0, 3);
+            ASSERT_EQ(id == "400009" || id == "400008" ? id : "", expected) << seed << " " << index;
+        }
+    }
+}
+
 TEST(CardsAcquiringParametersTest, CountsPerRarityEndAtTheExpectationOrOneAbove) {
     // Rarity 1 has no fractional part: it ends at exactly 2. Rarities 2 and 3 end at 0 or 1.
     const auto parameters = Parameters(5, {1.5F, 2.0F, 0.5F, 0.5F});

@@ -13,6 +13,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace VT::MetaTest {
 namespace {
@@ -167,6 +168,40 @@ TEST_F(MetaFixture, TheBundleContainerKeysRecordsByBundleUntilDisposed) {
     StoreBundleDataContainer::Instance().AddBundleData(Bundle("kept"));
     Testing::SimulateSoftReset();
     EXPECT_TRUE(StoreBundleDataContainer::Instance().GetAllItemData().empty());
+}
+
+template <class T> std::shared_ptr<T> Keyed(const std::string& id) {
+    auto record = std::make_shared<T>();
+    record->Id = id;
+    return record;
+}
+
+TEST_F(MetaFixture, RemovingABundleForgetsEveryRecordOfItsIdentifier) {
+    auto& container = StoreBundleDataContainer::Instance();
+    const auto addAll = [&](const std::string& id) {
+        return container.AddBundleData(Keyed<StoreBundleData>(id)) &&
+               container.AddBundleBonusData(Keyed<StoreBundleBonusData>(id)) &&
+               container.AddBundleAnalyticsData(Keyed<StoreBundleAnalyticsData>(id)) &&
+               container.AddBundleTypeData(Keyed<StoreBundleTypeData>(id)) &&
+               container.AddBundlePurchasedData(Keyed<StoreBundlePurchasedData>(id));
+    };
+    const auto held = [&](const std::string& id) {
+        return std::vector<bool>{container.GetItemData(id) != nullptr, container.GetBundleBonusData(id) != nullptr,
+                                 container.GetBundleAnalyticsData(id) != nullptr,
+                                 container.GetTypeDataBundle(id) != nullptr,
+                                 container.GetBundlePurchasedData(id) != nullptr};
+    };
+    const std::vector<bool> all(5, true);
+    const std::vector<bool> none(5, false);
+    ASSERT_TRUE(addAll("offer-1"));
+    ASSERT_TRUE(addAll("offer-2"));
+
+    container.RemoveBundle("offer-1");
+    EXPECT_EQ(held("offer-1"), none);
+    EXPECT_EQ(held("offer-2"), all);
+    EXPECT_TRUE(addAll("offer-1")); // every kind takes the identifier again
+    EXPECT_EQ(held("offer-1"), all);
+    container.Dispose();
 }
 
 TEST(SkinPresentationTest, PicturesAndColoursBySkinRarity) {
