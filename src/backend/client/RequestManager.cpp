@@ -65,8 +65,20 @@ bool RedactJson(nlohmann::json& value) {
     return changed;
 }
 
+// The path of an address: after the host, up to any query or fragment.
+std::string_view PathOf(std::string_view address) {
+    std::size_t scheme = address.find("://");
+    std::size_t start = address.find_first_of("/?#", scheme == std::string_view::npos ? 0 : scheme + 3);
+    if (start == std::string_view::npos || address[start] != '/') {
+        return {};
+    }
+    return address.substr(start, address.find_first_of("?#", start) - start);
+}
+
+// By the path alone: a query that mentions a route is not one.
 bool IsProfileOrChatRoute(std::string_view address) {
-    return address.find("/profile/") != std::string_view::npos || address.find("/chat/") != std::string_view::npos;
+    std::string_view path = PathOf(address);
+    return path.find("/profile/") != std::string_view::npos || path.find("/chat/") != std::string_view::npos;
 }
 
 // The response headers grouped by name (letter case ignored) in order of first appearance.

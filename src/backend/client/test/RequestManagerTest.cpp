@@ -187,8 +187,9 @@ TEST_F(RequestManagerTest, ProfileAndChatAnswersAreReportedForBans) {
     });
     Engine::LogCapture log;
 
-    for (const char* path :
-         {"/chat/v1/group/a/b/messages", "/profile/v1/banned", "/profile/v1/time", "/news/v1", "/status"}) {
+    // Only the path counts: a query that mentions a route does not make one.
+    for (const char* path : {"/chat/v1/group/a/b/messages", "/profile/v1/banned", "/profile/v1/time", "/news/v1",
+                             "/status", "/news/v1?from=/chat/x", "/status?back=/profile/"}) {
         Run(Manager().CreateRequest("GET", path));
     }
     const std::string base = "https://" + backend.Host();
