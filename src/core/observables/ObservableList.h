@@ -141,8 +141,10 @@ public:
         if (!typed) {
             return -1;
         }
+        // Taken before the event: a handler may change the list.
+        const int index = Count();
         Add(*typed);
-        return static_cast<int>(Items().size()) - 1;
+        return index;
     }
     template <std::same_as<Engine::Any> A> bool Insert(int index, const A& item) {
         const E* typed = Typed("Insert", item);

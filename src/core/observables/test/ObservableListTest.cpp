@@ -129,6 +129,15 @@ TEST(ObservableListTest, BadIndicesAndMissingListsAndForeignValuesChangeNothing)
     EXPECT_EQ(list.Count(), 1);
 }
 
+TEST(ObservableListTest, UntypedAddGivesTheIndexItWasAddedAtEvenWhenAHandlerChangesTheList) {
+    Owner owner;
+    IntList list(&owner);
+    list.Set(std::make_shared<std::vector<int>>(std::vector<int>{1, 2}));
+    list.Subscribe([&](Owner*, int) { list.Clear(); }, nullptr, nullptr);
+    EXPECT_EQ(list.Add(Engine::Any(3)), 2);
+    EXPECT_EQ(list.Count(), 0);
+}
+
 // A server and one client on the loopback, with a squad spawned on the server and its copy on the client.
 struct SynzListTest : ::testing::Test {
     std::shared_ptr<Engine::ManualClock> clock = std::make_shared<Engine::ManualClock>();
