@@ -128,13 +128,18 @@ Engine::JsonStatus Localization::LoadLanguage(const std::string& language) {
     if (entry == entries.end() || entry->Text.empty()) {
         return {};
     }
-    auto overrides = Engine::Json::Deserialize<Dictionary>(entry->Text, JsonSerializationExtension::ReaderSettings());
+    // The text "null" holds no texts: nothing to add.
+    auto overrides =
+        Engine::Json::Deserialize<std::optional<Dictionary>>(entry->Text, JsonSerializationExtension::ReaderSettings());
     if (!overrides) {
         KLogger::LogError("[Localization] - Backend texts for \"" + language +
                           "\" cannot be read: " + overrides.Error());
         return Engine::JsonError{overrides.Error()};
     }
-    for (auto& [key, text] : *overrides) {
+    if (!overrides->has_value()) {
+        return {};
+    }
+    for (auto& [key, text] : **overrides) {
         holder._database.insert_or_assign(key, std::move(text));
     }
     return {};

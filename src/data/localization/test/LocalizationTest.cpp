@@ -153,6 +153,19 @@ TEST_F(LocalizationTest, TheBackendDocumentOverridesTheSelectedLanguage) {
     EXPECT_EQ(Localization::Text["X"], "X");
 }
 
+// A document text of null holds no texts: nothing is added, and the document is applied like any other.
+TEST_F(LocalizationTest, ANullBackendTextAddsNothing) {
+    Start();
+    Listen();
+    auto document = std::make_shared<LocalizationsServerData>();
+    document->LocalizationDictionary = {{"English", "null"}};
+    Engine::LogCapture log;
+    EXPECT_TRUE(Localization::SetDynamic(document));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(Localization::Text["HELLO"], "Hello");
+    EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "[Localization]"));
+}
+
 TEST_F(LocalizationTest, AMissingOrBrokenLanguageFileKeepsThePreviousTexts) {
     Start();
     Localization::SetLanguage("Russian");
