@@ -1,12 +1,26 @@
 #include "data/records/PlayerServerData.h"
 
 #include "core/util/KLogger.h"
+#include "data/profile/ProfileData.h"
 #include "data/records/RecordRegistration.h"
+#include "data/records/RecordsRegistryData.h"
 
 #include <algorithm>
 #include <string>
 
 namespace VT::DataContainers {
+
+namespace {
+
+// Profile documents show a rating through the built-in hero balance's curve (overlaid by the backend's).
+std::int64_t ShownRating(std::int64_t realRating) {
+    const auto hero = RecordsRegistryData::PlayerServerData();
+    return hero ? hero->GetFictitiousRating(realRating) : realRating;
+}
+
+[[maybe_unused]] const bool ShownRatingInstalled = (ProfileData::SetFictitiousRating(&ShownRating), true);
+
+} // namespace
 
 VT_DESCRIBE(PlayerServerData) {
     VT_BASE(Engine::DataAsset);

@@ -1,6 +1,8 @@
+#include "data/profile/ProfileData.h"
 #include "data/records/ArenaRecords.h"
 #include "data/records/CardServerData.h"
 #include "data/records/ModifierServerData.h"
+#include "data/records/PlayerServerData.h"
 #include "data/records/RecordsRegistryData.h"
 #include "data/registry/RegistryData.h"
 #include "data/registry/test/SoftReset.h"
@@ -68,6 +70,23 @@ TEST_F(BuiltInRecordsTest, AccessorsReadTheirOwnPaths) {
     EXPECT_TRUE(RecordsRegistryData::GetCardMetaDataById("200002"));
     EXPECT_FALSE(RecordsRegistryData::GetCardMetaDataById("200003"));
     EXPECT_TRUE(RecordsRegistryData::CardBattleMetaData().empty());
+}
+
+// A profile document shows its rating through the built-in hero balance's curve, and the real rating
+// while there is none.
+TEST_F(BuiltInRecordsTest, ProfilesShowTheirRatingThroughTheHeroBalance) {
+    ProfileData profile;
+    profile.RealRating = 3000;
+    EXPECT_EQ(profile.GetRating(), 3000) << "no hero balance in these resources";
+
+    root.Write("DataContainers/Server/PlayerServerBalance.json",
+               Asset("PlayerServerData", R"(,"FictitiousRatingCoefK":[0.5],"FictitiousRatingMax":[2000])"));
+    Engine::Resources::SetRoot(root.Path().string());
+    VT::Testing::SimulateSoftReset();
+    const auto hero = RecordsRegistryData::PlayerServerData();
+    ASSERT_TRUE(hero);
+    EXPECT_EQ(profile.GetRating(), hero->GetFictitiousRating(3000));
+    EXPECT_EQ(profile.GetRating(), 2500);
 }
 
 } // namespace
