@@ -39,14 +39,15 @@ void WebSocketClient::Close() {
 }
 
 std::string WebSocketClient::Address() const {
+    // Every "{0}" of the pattern stands for the host.
     std::string address;
     const std::string_view placeholder = "{0}";
-    const auto at = Route.find(placeholder);
-    if (at == std::string::npos) {
-        address = Route;
-    } else {
-        address = Route.substr(0, at) + DefaultEndpoint + Route.substr(at + placeholder.size());
+    std::size_t from = 0;
+    for (auto at = Route.find(placeholder); at != std::string::npos; at = Route.find(placeholder, from)) {
+        address += Route.substr(from, at - from) + DefaultEndpoint;
+        from = at + placeholder.size();
     }
+    address += Route.substr(from);
     for (std::size_t i = 0; i < Parameters.size(); ++i) {
         address += i == 0 ? "?" : "&";
         address += Parameters[i].Key + "=" + Parameters[i].Value;

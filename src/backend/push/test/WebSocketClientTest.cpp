@@ -32,6 +32,11 @@ TEST_F(WebSocketClientTest, AddressCarriesHostAndParametersUnescaped) {
     EXPECT_EQ(client->Address(), "wss://backend.example:8443/client?jwt=a.b+c/d==&x=1 2");
     client->Parameters.clear();
     EXPECT_EQ(client->Address(), "wss://backend.example:8443/client");
+    client->Route = "wss://{0}/client/{0}";
+    EXPECT_EQ(client->Address(), "wss://backend.example:8443/client/backend.example:8443");
+    client->Route = "wss://fixed/client";
+    EXPECT_EQ(client->Address(), "wss://fixed/client");
+    client->Route = "wss://{0}/client";
 
     client->Parameters = {{"jwt", "T"}};
     OpenClient();
