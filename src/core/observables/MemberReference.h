@@ -14,6 +14,7 @@
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace DesignPatterns::NextObservables {
 
@@ -216,5 +217,33 @@ private:
     std::string _memberName;
     const Engine::MemberInfo* _memberInfo;
 };
+
+namespace Detail {
+
+// The observer registered for the reference in a registry of (reference, observer) pairs, or a new one from
+// make(), registered at the end. The registry is created on first use.
+template <class Pair, class Reference, class Observer, class Make>
+std::shared_ptr<Observer>
+FindOrRegister(std::shared_ptr<std::vector<Pair>>& registry, const std::shared_ptr<Reference>& reference,
+               std::shared_ptr<Reference> Pair::*key, std::shared_ptr<Observer> Pair::*value, Make&& make) {
+    if (registry) {
+        for (const Pair& pair : *registry) {
+            if (pair.*key == reference) {
+                return pair.*value;
+            }
+        }
+    }
+    std::shared_ptr<Observer> observer = make();
+    if (!registry) {
+        registry = std::make_shared<std::vector<Pair>>();
+    }
+    Pair pair{};
+    pair.*key = reference;
+    pair.*value = observer;
+    registry->push_back(std::move(pair));
+    return observer;
+}
+
+} // namespace Detail
 
 } // namespace DesignPatterns::NextObservables

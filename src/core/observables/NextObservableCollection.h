@@ -63,19 +63,10 @@ public:
             return nullptr;
         }
         EnsureRegistered();
-        if (ObservableCollections) {
-            for (const ObservableCollectionPair& pair : *ObservableCollections) {
-                if (pair.FieldReference == memberReference) {
-                    return pair.Collection;
-                }
-            }
-        }
-        auto collection = std::make_shared<ObservableCollection>(Private{}, memberReference);
-        if (!ObservableCollections) {
-            ObservableCollections = std::make_shared<std::vector<ObservableCollectionPair>>();
-        }
-        ObservableCollections->push_back({memberReference, collection});
-        return collection;
+        return Detail::FindOrRegister(ObservableCollections, memberReference, &ObservableCollectionPair::FieldReference,
+                                      &ObservableCollectionPair::Collection, [&] {
+                                          return std::make_shared<ObservableCollection>(Private{}, memberReference);
+                                      });
     }
 
     ObservableCollection(Private, std::shared_ptr<Reference> memberReference)

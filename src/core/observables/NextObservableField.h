@@ -72,19 +72,9 @@ public:
             return nullptr;
         }
         EnsureRegistered();
-        if (ObservableFields) {
-            for (const ObservableFieldPair& pair : *ObservableFields) {
-                if (pair.MemberReference == memberReference) {
-                    return pair.Field;
-                }
-            }
-        }
-        auto field = std::make_shared<ObservableField>(Private{}, memberReference);
-        if (!ObservableFields) {
-            ObservableFields = std::make_shared<std::vector<ObservableFieldPair>>();
-        }
-        ObservableFields->push_back({memberReference, field});
-        return field;
+        return Detail::FindOrRegister(ObservableFields, memberReference, &ObservableFieldPair::MemberReference,
+                                      &ObservableFieldPair::Field,
+                                      [&] { return std::make_shared<ObservableField>(Private{}, memberReference); });
     }
 
     ObservableField(Private, std::shared_ptr<Reference> memberReference)
