@@ -1,3 +1,4 @@
+#include "core/merge/MergeUtility.h"
 #include "data/records/CountedPool.h"
 #include "data/records/EngineNetworkingServerData.h"
 #include "data/records/ViewRecords.h"
@@ -137,6 +138,15 @@ TEST(EngineNetworkingServerData, AppliesWhatTheLayerHas) {
     fetched.Apply();
     EXPECT_EQ(manager->connectionConfig.MaxConnections, 20U);
     EXPECT_EQ(manager->connectionConfig.DisconnectTimeout, 3000U);
+    EXPECT_EQ(manager->connectionConfig.PingInterval, 500U);
+
+    // Merged over a tuned built-in record, the fetched defaults win too: every scalar is overwritten.
+    auto builtIn = Read<EngineNetworkingServerData>(R"({"DisconnectTimeout": 5000, "PingTimeout": 250})");
+    const auto onlyMaxConnections = Read<EngineNetworkingServerData>(R"({"MaxConnections": 20})");
+    MergeUtility::Merge(&builtIn, &onlyMaxConnections);
+    builtIn.Apply();
+    EXPECT_EQ(manager->connectionConfig.MaxConnections, 20U);
+    EXPECT_EQ(manager->connectionConfig.DisconnectTimeout, 2000U);
     EXPECT_EQ(manager->connectionConfig.PingInterval, 500U);
 }
 
