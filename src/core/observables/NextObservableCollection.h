@@ -3,6 +3,7 @@
 #include "core/observables/MemberReference.h"
 #include "core/observables/ObservableIterator.h"
 #include "core/observables/SubscriberListing.h"
+#include "engine/net/SyncList.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeInfo.h"
@@ -13,15 +14,17 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace DesignPatterns::NextObservables {
 
-// Observes a collection-valued member (any list the type registry can reach, MemberType its element type)
-// by comparing it at every pass of the polling iterator with a snapshot taken earlier: a clearing, each
-// element no longer present and each element newly present are reported, in that order, to the cleared,
-// removed and added handlers. Only membership counts (by the element type's default equality); a change of
-// order is not reported. The snapshot is renewed only by a pass that reported something.
+// Observes a collection-valued member (any list the type registry can reach, or a field that is an
+// Engine::SyncList; MemberType its element type) by comparing it at every pass of the polling iterator with
+// a snapshot taken earlier: a clearing, each element no longer present and each element newly present are
+// reported, in that order, to the cleared, removed and added handlers. Only membership counts (by the
+// element type's default equality); a change of order is not reported. The snapshot is renewed only by a
+// pass that reported something.
 //
 // Handler lists keep duplicates (a handler added twice runs twice), remove the most recently added equal
 // handler, and call over the list as it was when the call began. Nothing catches a handler's failure: it
@@ -209,11 +212,19 @@ private:
         const Engine::MemberInfo& member = _memberReference->MemberInfo();
         const Engine::TypeInfo& type = member.Type();
         const Engine::ListAccess* list = type.List();
-        if (!list || &list->ElementType() != &Engine::TypeOf<MemberType>()) {
+        // A synchronised list is no list to the type registry (its changes go through the network layer),
+        // but a field of one is read as its items.
+        const bool synchronised = type.StdType() == typeid(Engine::SyncList<MemberType>);
+        if (!synchronised && (!list || &list->ElementType() != &Engine::TypeOf<MemberType>())) {
             Detail::ThrowInvalidCast(member, Engine::TypeOf<std::vector<MemberType>>());
         }
         TargetType* target = Reference::Handle::Raw(pin);
         const Engine::ObjectRef object = target ? Engine::ObjectRef::Of(*target) : Engine::ObjectRef{};
+        if (synchronised) {
+            const void* value = member.IsField() ? member.Address(object) : nullptr;
+            return value ? std::optional(static_cast<const Engine::SyncList<MemberType>*>(value)->Items())
+                         : std::nullopt;
+        }
         Engine::Any copy;
         const void* value = nullptr;
         if (member.IsField()) {
