@@ -8,6 +8,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeInfo.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -15,9 +16,74 @@
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <unordered_set>
 #include <vector>
 
 namespace DesignPatterns::NextObservables {
+
+namespace Detail {
+
+// Where two lists differ: past their longest common beginning and end, elements [Begin, OldEnd) of the old
+// list and [Begin, NewEnd) of the new one. Empty when the lists are equal element by element.
+struct ChangedRange {
+    std::size_t Begin = 0;
+    std::size_t OldEnd = 0;
+    std::size_t NewEnd = 0;
+    bool Empty() const { return Begin == OldEnd && Begin == NewEnd; }
+};
+
+template <class T> ChangedRange ChangedRangeOf(const std::vector<T>& before, const std::vector<T>& now) {
+    const std::size_t shorter = std::min(before.size(), now.size());
+    std::size_t begin = 0;
+    while (begin < shorter && Engine::DefaultEquals(before[begin], now[begin])) {
+        ++begin;
+    }
+    std::size_t oldEnd = before.size();
+    std::size_t newEnd = now.size();
+    while (oldEnd > begin && newEnd > begin && Engine::DefaultEquals(before[oldEnd - 1], now[newEnd - 1])) {
+        --oldEnd;
+        --newEnd;
+    }
+    return {begin, oldEnd, newEnd};
+}
+
+// Element types whose default equality is their own ==, with a standard hash.
+template <class T>
+concept HashedElement = std::is_integral_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string>;
+
+// Answers whether elements are in a list (by default equality): by scanning it for a few questions, through a
+// hash set built once for many. The list must outlive it unchanged.
+template <class T> class Membership {
+public:
+    Membership(const std::vector<T>& list, std::size_t questions) : _list(list) {
+        if constexpr (HashedElement<T>) {
+            if (questions > ScanQuestions && list.size() > ScanQuestions) {
+                _set.emplace(list.begin(), list.end());
+            }
+        }
+        (void)questions;
+    }
+    bool Contains(const T& element) const {
+        if constexpr (HashedElement<T>) {
+            if (_set) {
+                return _set->contains(Key(element));
+            }
+        }
+        return std::any_of(_list.begin(), _list.end(),
+                           [&](const T& candidate) { return Engine::DefaultEquals(candidate, element); });
+    }
+
+private:
+    static constexpr std::size_t ScanQuestions = 8;
+    using KeyType = std::conditional_t<std::is_same_v<T, std::string>, std::string_view, T>;
+    static KeyType Key(const T& element) { return KeyType(element); }
+
+    const std::vector<T>& _list;
+    std::conditional_t<HashedElement<T>, std::optional<std::unordered_set<KeyType>>, std::nullopt_t> _set =
+        std::nullopt;
+};
+
+} // namespace Detail
 
 // Observes a collection-valued member (any list the type registry can reach, or a field that is an
 // Engine::SyncList; MemberType its element type) by comparing it at every pass of the polling iterator with
@@ -74,7 +140,8 @@ public:
 
     ObservableCollection(Private, std::shared_ptr<Reference> memberReference)
         : _memberReference(std::move(memberReference)) {
-        _lastCollectionState = Collection().value_or(std::vector<MemberType>{});
+        _lastCollectionState =
+            std::make_shared<const std::vector<MemberType>>(Collection().value_or(std::vector<MemberType>{}));
     }
     ObservableCollection(const ObservableCollection&) = delete;
     ObservableCollection& operator=(const ObservableCollection&) = delete;
@@ -83,7 +150,11 @@ public:
     // read, a target that is gone). A member that is not a list of MemberType throws InvalidCastException.
     std::optional<std::vector<MemberType>> Collection() const {
         auto pin = _memberReference->LockTarget();
-        return Read(pin);
+        std::optional<Elements> elements = Read(pin);
+        if (!elements) {
+            return std::nullopt;
+        }
+        return elements->InPlace ? *elements->InPlace : std::move(elements->Copy);
     }
 
     // Adds each given handler; while any list holds a handler the collection is polled.
@@ -122,51 +193,32 @@ public:
             onCleared(target, name);
         }
         if (onAdded) {
-            for (const MemberType& element : Read(pin).value_or(std::vector<MemberType>{})) {
+            for (const MemberType& element : Collection().value_or(std::vector<MemberType>{})) {
                 onAdded(target, name, element);
             }
         }
         return *this;
     }
 
-    // The poll operation.
+    // The poll operation. A collection equal to the snapshot, element by element, costs one pass over it
+    // and no copy.
     void ProcessChanges() {
         auto keepAlive = this->shared_from_this();
         auto pin = _memberReference->LockTarget();
         if (!_memberReference->IsStatic() && !pin) {
             return;
         }
-        std::optional<std::vector<MemberType>> current = Read(pin);
-        if (!current) {
+        std::optional<Elements> read = Read(pin);
+        if (!read) {
             return;
         }
-        TargetType* target = Reference::Handle::Raw(pin);
-        const std::string& name = _memberReference->MemberName();
-        const std::vector<MemberType> snapshot = _lastCollectionState;
-        bool reported = false;
-        if (current->empty() && !snapshot.empty()) {
-            _onCleared.Invoke(target, name);
-            reported = true;
+        const std::vector<MemberType>& items = read->InPlace ? *read->InPlace : read->Copy;
+        const Detail::ChangedRange changed = Detail::ChangedRangeOf(*_lastCollectionState, items);
+        if (changed.Empty()) {
+            return;
         }
-        if (!_onRemoved.Empty()) {
-            for (const MemberType& element : snapshot) {
-                if (!Contains(*current, element)) {
-                    _onRemoved.Invoke(target, name, element);
-                    reported = true;
-                }
-            }
-        }
-        if (!_onAdded.Empty()) {
-            for (const MemberType& element : *current) {
-                if (!Contains(snapshot, element)) {
-                    _onAdded.Invoke(target, name, element);
-                    reported = true;
-                }
-            }
-        }
-        if (reported) {
-            _lastCollectionState = std::move(*current);
-        }
+        // Handlers may change the member: report from a copy, which becomes the snapshot.
+        Report(pin, read->InPlace ? std::vector<MemberType>(items) : std::move(read->Copy), changed);
     }
 
     // "Method: {0}; Target: {1}" per added handler and "Count: {0}"; "not have subscribers" when none.
@@ -178,7 +230,7 @@ public:
         return VT::Detail::SubscriberLines(handlers) + "Count: " + std::to_string(handlers.size());
     }
 
-    const std::vector<MemberType>& LastCollectionState() const { return _lastCollectionState; }
+    const std::vector<MemberType>& LastCollectionState() const { return *_lastCollectionState; }
     const std::shared_ptr<Reference>& GetMemberReference() const { return _memberReference; }
     bool HasHandlers() const { return !_onAdded.Empty() || !_onRemoved.Empty() || !_onCleared.Empty(); }
 
@@ -196,16 +248,50 @@ private:
         (void)registered;
     }
 
-    static bool Contains(const std::vector<MemberType>& elements, const MemberType& element) {
-        for (const MemberType& candidate : elements) {
-            if (Engine::DefaultEquals(candidate, element)) {
-                return true;
+    // The member's elements: in place when the member is a field holding them in a vector (a list or a
+    // synchronised list), else a copy.
+    struct Elements {
+        const std::vector<MemberType>* InPlace = nullptr;
+        std::vector<MemberType> Copy;
+    };
+
+    // Only an element of the changed range can have come or gone; whether it did is asked of the whole
+    // other list (an element may have moved out of the range).
+    void Report(const typename Reference::Pin& pin, std::vector<MemberType> current,
+                const Detail::ChangedRange& changed) {
+        TargetType* target = Reference::Handle::Raw(pin);
+        const std::string& name = _memberReference->MemberName();
+        // Kept while the handlers run, whatever they do.
+        const std::shared_ptr<const std::vector<MemberType>> snapshot = _lastCollectionState;
+        bool reported = false;
+        if (current.empty() && !snapshot->empty()) {
+            _onCleared.Invoke(target, name);
+            reported = true;
+        }
+        if (!_onRemoved.Empty()) {
+            Detail::Membership<MemberType> inCurrent(current, changed.OldEnd - changed.Begin);
+            for (std::size_t i = changed.Begin; i < changed.OldEnd; ++i) {
+                if (!inCurrent.Contains((*snapshot)[i])) {
+                    _onRemoved.Invoke(target, name, (*snapshot)[i]);
+                    reported = true;
+                }
             }
         }
-        return false;
+        if (!_onAdded.Empty()) {
+            Detail::Membership<MemberType> inSnapshot(*snapshot, changed.NewEnd - changed.Begin);
+            for (std::size_t i = changed.Begin; i < changed.NewEnd; ++i) {
+                if (!inSnapshot.Contains(current[i])) {
+                    _onAdded.Invoke(target, name, current[i]);
+                    reported = true;
+                }
+            }
+        }
+        if (reported) {
+            _lastCollectionState = std::make_shared<const std::vector<MemberType>>(std::move(current));
+        }
     }
 
-    std::optional<std::vector<MemberType>> Read(const typename Reference::Pin& pin) const {
+    std::optional<Elements> Read(const typename Reference::Pin& pin) const {
         if (!_memberReference->IsStatic() && !pin) {
             return std::nullopt;
         }
@@ -220,30 +306,44 @@ private:
         }
         TargetType* target = Reference::Handle::Raw(pin);
         const Engine::ObjectRef object = target ? Engine::ObjectRef::Of(*target) : Engine::ObjectRef{};
-        if (synchronised) {
-            const void* value = member.IsField() ? member.Address(object) : nullptr;
-            return value ? std::optional(static_cast<const Engine::SyncList<MemberType>*>(value)->Items())
-                         : std::nullopt;
-        }
-        Engine::Any copy;
-        const void* value = nullptr;
+        Elements elements;
         if (member.IsField()) {
-            value = member.Address(object);
-        } else if (member.CanRead()) {
-            copy = member.Get(object);
-            value = copy.HasValue() ? copy.Data() : nullptr;
+            const void* value = member.Address(object);
+            if (!value) {
+                return std::nullopt;
+            }
+            if (synchronised) {
+                elements.InPlace = &static_cast<const Engine::SyncList<MemberType>*>(value)->Items();
+                return elements;
+            }
+            if (&type == &Engine::TypeOf<std::vector<MemberType>>()) {
+                elements.InPlace = static_cast<const std::vector<MemberType>*>(value);
+                return elements;
+            }
+            elements.Copy = CopyOf(*list, value);
+            return elements;
         }
-        if (!value) {
+        if (synchronised || !member.CanRead()) {
             return std::nullopt;
         }
-        if (&type == &Engine::TypeOf<std::vector<MemberType>>()) {
-            return *static_cast<const std::vector<MemberType>*>(value);
+        Engine::Any copy = member.Get(object);
+        if (!copy.HasValue()) {
+            return std::nullopt;
         }
+        if (auto* vector = copy.template As<std::vector<MemberType>>()) {
+            elements.Copy = std::move(*vector);
+        } else {
+            elements.Copy = CopyOf(*list, copy.Data());
+        }
+        return elements;
+    }
+
+    static std::vector<MemberType> CopyOf(const Engine::ListAccess& list, const void* value) {
         std::vector<MemberType> elements;
-        const std::size_t count = list->Size(value);
+        const std::size_t count = list.Size(value);
         elements.reserve(count);
         for (std::size_t i = 0; i < count; ++i) {
-            Engine::Any element = list->Get(value, i);
+            Engine::Any element = list.Get(value, i);
             elements.push_back(*element.template As<MemberType>());
         }
         return elements;
@@ -251,7 +351,7 @@ private:
 
     Engine::Delegate<void()> PollOperation() { return {this, &ObservableCollection::ProcessChanges}; }
 
-    std::vector<MemberType> _lastCollectionState;
+    std::shared_ptr<const std::vector<MemberType>> _lastCollectionState;
     Engine::Event<void(TargetType*, const std::string&, MemberType)> _onAdded;
     Engine::Event<void(TargetType*, const std::string&, MemberType)> _onRemoved;
     Engine::Event<void(TargetType*, const std::string&)> _onCleared;

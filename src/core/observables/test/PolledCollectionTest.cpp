@@ -86,6 +86,47 @@ TEST_F(PolledCollectionTest, PassesReportClearedThenRemovedThenAddedAgainstTheSn
     }
 }
 
+TEST_F(PolledCollectionTest, OnlyElementsOutsideTheCommonEndsAreAskedAboutButEachAgainstTheWholeList) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> before;
+        std::vector<std::string> next;
+        std::vector<std::string> calls;
+    };
+    std::vector<std::string> many;
+    std::vector<std::string> replaced;
+    for (int i = 0; i < 12; ++i) {
+        many.push_back("s" + std::to_string(i));
+        replaced.push_back("n" + std::to_string(i));
+    }
+    replaced.front() = "s11"; // moved from the end to the front: neither end is in common
+    replaced.back() = "s0";
+    std::vector<std::string> manyCalls;
+    for (int i = 1; i < 11; ++i) {
+        manyCalls.push_back("r-s" + std::to_string(i));
+    }
+    for (int i = 1; i < 11; ++i) {
+        manyCalls.push_back("r+n" + std::to_string(i));
+    }
+    const std::vector<Case> cases = {
+        {"one replaced in the middle", {"a", "b", "c"}, {"a", "x", "c"}, {"r-b", "r+x"}},
+        {"a duplicate of a common end removed", {"a", "b", "a"}, {"a", "a"}, {"r-b"}},
+        {"moved into the changed range", {"a", "b", "c", "d"}, {"a", "d", "x", "b"}, {"r-c", "r+x"}},
+        {"many come and gone", many, replaced, manyCalls},
+    };
+    cards->Subscribe(r.Added(), r.Removed(), r.Cleared());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.CardsIds = c.before;
+        Pass();
+        trace.clear();
+        session.CardsIds = c.next;
+        Pass();
+        EXPECT_EQ(trace, c.calls);
+        EXPECT_EQ(cards->LastCollectionState(), c.next);
+    }
+}
+
 TEST_F(PolledCollectionTest, TheSnapshotIsRenewedOnlyByAReportingPass) {
     cards->Subscribe(r.Added());
     session.CardsIds = {"a", "b"};
@@ -136,6 +177,24 @@ TEST_F(PolledCollectionTest, DuplicateHandlersRunTwiceAndUnsubscribingRemovesOne
     EXPECT_EQ(iterator->ListenerCount(), 1u);
     cards->Unsubscribe(r.Added());
     EXPECT_EQ(iterator->ListenerCount(), 0u);
+}
+
+TEST_F(PolledCollectionTest, AHandlerChangingTheListIsReportedWhatThePassRead) {
+    struct Clearing {
+        Session* session;
+        std::vector<std::string>* trace;
+        void OnAdded(Session*, const std::string&, std::string item) {
+            trace->push_back("+" + item);
+            std::vector<std::string>{"z"}.swap(session->CardsIds); // frees what the pass goes over
+        }
+    } clearing{&session, &trace};
+    cards->Subscribe({&clearing, &Clearing::OnAdded}, r.Removed());
+    session.CardsIds = {"a", "b", "c", "d", "e"};
+    Pass();
+    EXPECT_EQ(trace, (std::vector<std::string>{"+d", "+e"}));
+    trace.clear();
+    Pass();
+    EXPECT_EQ(trace, (std::vector<std::string>{"r-a", "r-b", "r-c", "r-d", "r-e", "+z"}));
 }
 
 struct ThrowingRecorder {
