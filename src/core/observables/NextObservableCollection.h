@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -163,6 +164,7 @@ public:
         _onAdded.Subscribe(onAdded);
         _onRemoved.Subscribe(onRemoved);
         _onCleared.Subscribe(onCleared);
+        _passedVersion.reset(); // a new handler may hear what the others did not
         if (HasHandlers()) {
             if (ObservableIterator* iterator = ObservableIterator::GetOrCreateIterator()) {
                 iterator->AddListener(PollOperation(), this->shared_from_this());
@@ -201,7 +203,7 @@ public:
     }
 
     // The poll operation. A collection equal to the snapshot, element by element, costs one pass over it
-    // and no copy.
+    // and no copy; a synchronised list that has not changed since the last whole pass costs nothing more.
     void ProcessChanges() {
         auto keepAlive = this->shared_from_this();
         auto pin = _memberReference->LockTarget();
@@ -209,16 +211,17 @@ public:
             return;
         }
         std::optional<Elements> read = Read(pin);
-        if (!read) {
+        if (!read || (read->Version && read->Version == _passedVersion)) {
             return;
         }
         const std::vector<MemberType>& items = read->InPlace ? *read->InPlace : read->Copy;
         const Detail::ChangedRange changed = Detail::ChangedRangeOf(*_lastCollectionState, items);
-        if (changed.Empty()) {
-            return;
+        if (!changed.Empty()) {
+            // Handlers may change the member: report from a copy, which becomes the snapshot.
+            Report(pin, read->InPlace ? std::vector<MemberType>(items) : std::move(read->Copy), changed);
         }
-        // Handlers may change the member: report from a copy, which becomes the snapshot.
-        Report(pin, read->InPlace ? std::vector<MemberType>(items) : std::move(read->Copy), changed);
+        // Not reached when a handler fails: the next pass reports again.
+        _passedVersion = read->Version;
     }
 
     // "Method: {0}; Target: {1}" per added handler and "Count: {0}"; "not have subscribers" when none.
@@ -250,9 +253,11 @@ private:
 
     // The member's elements: in place when the member is a field holding them in a vector (a list or a
     // synchronised list), else a copy.
+    // With the change count of a source that keeps one.
     struct Elements {
         const std::vector<MemberType>* InPlace = nullptr;
         std::vector<MemberType> Copy;
+        std::optional<std::uint64_t> Version;
     };
 
     // Only an element of the changed range can have come or gone; whether it did is asked of the whole
@@ -313,7 +318,9 @@ private:
                 return std::nullopt;
             }
             if (synchronised) {
-                elements.InPlace = &static_cast<const Engine::SyncList<MemberType>*>(value)->Items();
+                const auto& synchronisedList = *static_cast<const Engine::SyncList<MemberType>*>(value);
+                elements.InPlace = &synchronisedList.Items();
+                elements.Version = synchronisedList.Version();
                 return elements;
             }
             if (&type == &Engine::TypeOf<std::vector<MemberType>>()) {
@@ -352,6 +359,9 @@ private:
     Engine::Delegate<void()> PollOperation() { return {this, &ObservableCollection::ProcessChanges}; }
 
     std::shared_ptr<const std::vector<MemberType>> _lastCollectionState;
+    // The change count of the source at the end of the last whole pass with the handlers now subscribed:
+    // the same count again has nothing new to report.
+    std::optional<std::uint64_t> _passedVersion;
     Engine::Event<void(TargetType*, const std::string&, MemberType)> _onAdded;
     Engine::Event<void(TargetType*, const std::string&, MemberType)> _onRemoved;
     Engine::Event<void(TargetType*, const std::string&)> _onCleared;

@@ -288,7 +288,7 @@ public:
         entry.Read = [field](NetworkBehaviour& b, NetworkReader& reader, bool) {
             std::vector<T> items = Engine::SyncList<T>::ReadState(reader);
             if (reader.Ok()) {
-                (static_cast<C&>(b).*field)._items = std::move(items);
+                (static_cast<C&>(b).*field).ReplaceItems(std::move(items));
             }
         };
         entry.Skip = [](NetworkReader& reader) { (void)Engine::SyncList<T>::ReadState(reader); };

@@ -60,6 +60,10 @@ public:
         return it == _items.end() ? -1 : static_cast<int>(it - _items.begin());
     }
 
+    // Counts the changes to the items (made here, applied from the server or read from a full state), so a
+    // reader that saw this count has seen these items.
+    std::uint64_t Version() const { return _version; }
+
     const Callback& GetCallback() const { return _callback; }
     void SetCallback(Callback callback) { _callback = std::move(callback); }
 
@@ -123,6 +127,7 @@ private:
     }
 
     void Changed(SyncListOperation op, int index, const T* item) {
+        ++_version;
         if (NetworkBehaviour* owner = _binding.Owner; owner && Detail::SyncListIsServer(*owner)) {
             NetworkWriter message;
             message.StartMessage(MessageTypes::SyncList);
@@ -235,13 +240,20 @@ private:
         case SyncListOperation::Dirty:
             break;
         }
+        ++_version;
         if (_callback) {
             _callback(op, static_cast<int>(index));
         }
         return true;
     }
 
+    void ReplaceItems(std::vector<T> items) {
+        _items = std::move(items);
+        ++_version;
+    }
+
     std::vector<T> _items;
+    std::uint64_t _version = 0;
     Callback _callback;
     Detail::SyncMemberBinding _binding;
 };

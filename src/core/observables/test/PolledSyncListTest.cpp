@@ -22,7 +22,8 @@
 
 namespace PolledTest {
 
-// A networked match whose avatar and player lists are synchronised lists.
+// A networked match whose avatar and player lists are synchronised lists. Its state goes out at most once
+// a second, after the change messages.
 class Arena : public Engine::NetworkBehaviour {
     VT_NETWORK_CLASS(Arena);
     VT_REFLECTABLE(Arena);
@@ -33,6 +34,7 @@ public:
 };
 
 VT_NETWORK_DESCRIBE(Arena, Engine::NetworkBehaviour) {
+    t.NetworkSettings(0, 1.0F);
     t.SyncList("AvatarsIds", &Arena::AvatarsIds);
     t.SyncList("PlayersNames", &Arena::PlayersNames);
 }
@@ -118,6 +120,42 @@ TEST_F(PolledSyncListTest, ASynchronisedListIsPolledOnTheServerAndOnTheClient) {
     Pass(2);
     EXPECT_TRUE(serverCalls.trace.empty());
     EXPECT_TRUE(clientCalls.trace.empty());
+}
+
+TEST_F(PolledSyncListTest, AClientsOwnChangeUndoneByTheServersStateIsReported) {
+    ASSERT_NE(copy, nullptr);
+    auto avatars = Avatars::Get(copy, "AvatarsIds");
+    Calls<std::uint32_t> calls;
+    calls.Attach(*avatars);
+    arena->AvatarsIds.Add(5); // its change message and the object's first update
+    Pass();
+    copy->AvatarsIds.Add(99); // stays on the client
+    Pass();
+    EXPECT_EQ(calls.Take(), (std::vector<std::string>{"+5", "+99"}));
+
+    // The change message comes at once; the whole list follows with the object's next update, replacing
+    // the client's items without a change of its own.
+    arena->AvatarsIds.Add(8);
+    Pass();
+    EXPECT_EQ(calls.Take(), (std::vector<std::string>{"+8"}));
+    Pass(40);
+    EXPECT_EQ(calls.Take(), (std::vector<std::string>{"-99"}));
+    EXPECT_EQ(copy->AvatarsIds.Items(), (std::vector<std::uint32_t>{7, 5, 8}));
+}
+
+TEST_F(PolledSyncListTest, AnUnchangedListIsAskedAgainForANewHandler) {
+    auto avatars = Avatars::Get(arena, "AvatarsIds");
+    Calls<std::uint32_t> calls;
+    avatars->Subscribe({&calls, &Calls<std::uint32_t>::OnAdded});
+    arena->AvatarsIds.Add(8);
+    Pass();
+    EXPECT_EQ(calls.Take(), (std::vector<std::string>{"+8"}));
+    arena->AvatarsIds.RemoveAt(0); // nobody hears it: the snapshot keeps 7
+    Pass(2);
+    EXPECT_TRUE(calls.trace.empty());
+    avatars->Subscribe(nullptr, {&calls, &Calls<std::uint32_t>::OnRemoved});
+    Pass();
+    EXPECT_EQ(calls.Take(), (std::vector<std::string>{"-7"}));
 }
 
 TEST_F(PolledSyncListTest, ListsOfTextAreReadAsTheirElementTypeOnly) {
