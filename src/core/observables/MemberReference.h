@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/observables/PolledResetRegistration.h"
+#include "core/observables/TargetRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -70,8 +71,9 @@ template <class T> std::uintptr_t IdentityOf(T* object) {
 
 // Finds, reads and writes a field or property of TargetType by its name, through the type registry (the
 // owner registers its members with VT_DESCRIBE; inherited members are found through registered bases).
-// References are cached, one per target and name, until a soft reset: asking twice for the same member of
-// the same object yields the same reference. A reference does not keep its target alive.
+// References are cached, one per target and name, until a soft reset or the target's end: asking twice for
+// the same member of the same object yields the same reference, and asking again for an instance member
+// costs two hash lookups. A reference does not keep its target alive.
 //
 // Targets are engine objects (Get with a pointer) or objects owned by std::shared_ptr. MemberType is the
 // member's registered type exactly; reading or writing it as another type throws InvalidCastException.
@@ -87,11 +89,17 @@ public:
         Handle Target; // for instance members: the object the names belong to
         std::unordered_map<std::string, MemberReferenceContainer> Members;
     };
+    struct TargetIsGone {
+        bool operator()(const MembersListContainer& container) const {
+            return Handle::Raw(container.Target.Lock()) == nullptr;
+        }
+    };
+    using DynamicMembersRegistry = Detail::TargetRegistry<std::uintptr_t, MembersListContainer, TargetIsGone>;
 
     // References to static members, by name; none until first used.
     static inline std::shared_ptr<MembersListContainer> StaticMembers;
     // References to instance members, by target identity, then by name; none until first used.
-    static inline std::shared_ptr<std::unordered_map<std::uintptr_t, MembersListContainer>> DynamicMembers;
+    static inline std::shared_ptr<DynamicMembersRegistry> DynamicMembers;
 
     static std::shared_ptr<MemberReference>
     Get(TargetType* target, std::string_view memberName) requires std::is_base_of_v<Engine::Object, TargetType> {
@@ -168,7 +176,21 @@ private:
         (void)registered;
     }
 
+    // The entry of the target's instance members; null when there is none, or only one left by a destroyed
+    // object at the same address.
+    static MembersListContainer* FindMembersOf(TargetType* target) {
+        MembersListContainer* entry = DynamicMembers ? DynamicMembers->Find(Detail::IdentityOf(target)) : nullptr;
+        return entry && Handle::Raw(entry->Target.Lock()) == target ? entry : nullptr;
+    }
+
     static std::shared_ptr<MemberReference> Resolve(Handle handle, TargetType* target, std::string_view memberName) {
+        const std::string name(memberName);
+        if (MembersListContainer* known = target ? FindMembersOf(target) : nullptr) {
+            auto found = known->Members.find(name);
+            if (found != known->Members.end()) {
+                return found->second.Reference;
+            }
+        }
         const Engine::TypeInfo& type = target ? Engine::DynamicTypeOf(*target) : Engine::TypeOf<TargetType>();
         const Engine::MemberInfo* member = Detail::FindObservedMember(type, memberName, target != nullptr);
         if (!member) {
@@ -183,16 +205,13 @@ private:
             container = StaticMembers.get();
         } else {
             if (!DynamicMembers) {
-                DynamicMembers = std::make_shared<std::unordered_map<std::uintptr_t, MembersListContainer>>();
+                DynamicMembers = std::make_shared<DynamicMembersRegistry>();
             }
-            MembersListContainer& entry = (*DynamicMembers)[Detail::IdentityOf(target)];
-            // An entry left by a destroyed object at the same address belongs to that object.
-            if (Handle::Raw(entry.Target.Lock()) != target) {
-                entry = MembersListContainer{handle, {}};
+            container = FindMembersOf(target);
+            if (!container) {
+                container = &DynamicMembers->Put(Detail::IdentityOf(target), MembersListContainer{handle, {}});
             }
-            container = &entry;
         }
-        const std::string name(memberName);
         auto found = container->Members.find(name);
         if (found != container->Members.end()) {
             return found->second.Reference;
@@ -220,27 +239,32 @@ private:
 
 namespace Detail {
 
-// The observer registered for the reference in a registry of (reference, observer) pairs, or a new one from
-// make(), registered at the end. The registry is created on first use.
-template <class Pair, class Reference, class Observer, class Make>
-std::shared_ptr<Observer>
-FindOrRegister(std::shared_ptr<std::vector<Pair>>& registry, const std::shared_ptr<Reference>& reference,
-               std::shared_ptr<Reference> Pair::*key, std::shared_ptr<Observer> Pair::*value, Make&& make) {
+template <class Pair, auto Key> struct ObservesGoneTarget {
+    bool operator()(const Pair& pair) const { return !(pair.*Key)->IsValid(); }
+};
+
+// The observers of one closed type, as (reference, observer) pairs by the address of their reference.
+template <class Pair, auto Key>
+using ObserverRegistry = TargetRegistry<const void*, Pair, ObservesGoneTarget<Pair, Key>>;
+
+// The observer registered for the reference, or a new one from make(), registered. The registry is created
+// on first use.
+template <auto Key, auto Value, class Pair, class IsGone, class Reference, class Make>
+auto FindOrRegister(std::shared_ptr<TargetRegistry<const void*, Pair, IsGone>>& registry,
+                    const std::shared_ptr<Reference>& reference, Make&& make) {
     if (registry) {
-        for (const Pair& pair : *registry) {
-            if (pair.*key == reference) {
-                return pair.*value;
-            }
+        if (Pair* found = registry->Find(reference.get())) {
+            return found->*Value;
         }
     }
-    std::shared_ptr<Observer> observer = make();
+    auto observer = make();
     if (!registry) {
-        registry = std::make_shared<std::vector<Pair>>();
+        registry = std::make_shared<TargetRegistry<const void*, Pair, IsGone>>();
     }
     Pair pair{};
-    pair.*key = reference;
-    pair.*value = observer;
-    registry->push_back(std::move(pair));
+    pair.*Key = reference;
+    pair.*Value = observer;
+    registry->Put(reference.get(), std::move(pair));
     return observer;
 }
 

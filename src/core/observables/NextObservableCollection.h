@@ -112,8 +112,10 @@ public:
         std::shared_ptr<ObservableCollection> Collection;
     };
 
-    // Every observable collection of this closed type made so far, in creation order; none until first used.
-    static inline std::shared_ptr<std::vector<ObservableCollectionPair>> ObservableCollections;
+    using Registry = Detail::ObserverRegistry<ObservableCollectionPair, &ObservableCollectionPair::FieldReference>;
+
+    // The observable collections of this closed type, by their reference; none until first used.
+    static inline std::shared_ptr<Registry> ObservableCollections;
 
     static std::shared_ptr<ObservableCollection>
     Get(TargetType* target, std::string_view collectionName) requires std::is_base_of_v<Engine::Object, TargetType> {
@@ -133,10 +135,9 @@ public:
             return nullptr;
         }
         EnsureRegistered();
-        return Detail::FindOrRegister(ObservableCollections, memberReference, &ObservableCollectionPair::FieldReference,
-                                      &ObservableCollectionPair::Collection, [&] {
-                                          return std::make_shared<ObservableCollection>(Private{}, memberReference);
-                                      });
+        return Detail::FindOrRegister<&ObservableCollectionPair::FieldReference, &ObservableCollectionPair::Collection>(
+            ObservableCollections, memberReference,
+            [&] { return std::make_shared<ObservableCollection>(Private{}, memberReference); });
     }
 
     ObservableCollection(Private, std::shared_ptr<Reference> memberReference)

@@ -30,8 +30,8 @@ void LogHandlerFailure(std::exception_ptr failure);
 // member name, old value, new value); a handler that throws is logged and the others are still called.
 //
 // The usual pattern: on start, get the field, subscribe and flush to the handler; on stop, unsubscribe and
-// fake a neutral value. Fields are kept in a registry per closed type until a soft reset; one member of one
-// object always yields the same field.
+// fake a neutral value. Fields are kept in a registry per closed type until a soft reset or the end of
+// their target; one member of one object always yields the same field.
 template <class TargetType, class MemberType>
 class ObservableField : public std::enable_shared_from_this<ObservableField<TargetType, MemberType>> {
     struct Private {};
@@ -46,8 +46,10 @@ public:
         std::shared_ptr<ObservableField> Field;
     };
 
-    // Every field of this closed type made so far, in creation order; none until first used.
-    static inline std::shared_ptr<std::vector<ObservableFieldPair>> ObservableFields;
+    using Registry = Detail::ObserverRegistry<ObservableFieldPair, &ObservableFieldPair::MemberReference>;
+
+    // The fields of this closed type, by their reference; none until first used.
+    static inline std::shared_ptr<Registry> ObservableFields;
 
     // The field of the named member of the target; null when the member cannot be found (logged). `value`
     // only fixes MemberType at the call.
@@ -72,9 +74,9 @@ public:
             return nullptr;
         }
         EnsureRegistered();
-        return Detail::FindOrRegister(ObservableFields, memberReference, &ObservableFieldPair::MemberReference,
-                                      &ObservableFieldPair::Field,
-                                      [&] { return std::make_shared<ObservableField>(Private{}, memberReference); });
+        return Detail::FindOrRegister<&ObservableFieldPair::MemberReference, &ObservableFieldPair::Field>(
+            ObservableFields, memberReference,
+            [&] { return std::make_shared<ObservableField>(Private{}, memberReference); });
     }
 
     ObservableField(Private, std::shared_ptr<Reference> memberReference)

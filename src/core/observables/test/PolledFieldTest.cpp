@@ -203,6 +203,43 @@ TEST_F(PolledFieldTest, GoneTargetsReportNothing) {
     EXPECT_EQ(calls, (std::vector<std::string>{"m:MatchNum:0->2"}));
 }
 
+TEST_F(PolledFieldTest, TheRegistriesLetGoOfWhatBelongsToGoneTargets) {
+    constexpr int Gone = 100;
+    Session& kept = NewSession("kept");
+    auto keptField = HealthField::Get(&kept, "RemainHealth");
+    std::weak_ptr<HealthField> first;
+    std::weak_ptr<MemberReference<Session, std::int32_t>> firstReference;
+    for (int i = 0; i < Gone; ++i) {
+        Session& session = NewSession();
+        auto field = HealthField::Get(&session, "RemainHealth");
+        if (i == 0) {
+            first = field;
+            firstReference = field->GetMemberReference();
+        }
+        Engine::Object::DestroyImmediate(&session.gameObject());
+    }
+    EXPECT_TRUE(first.expired());
+    EXPECT_TRUE(firstReference.expired());
+    EXPECT_LT(HealthField::ObservableFields->Count(), static_cast<std::size_t>(Gone));
+    EXPECT_LT((MemberReference<Session, std::int32_t>::DynamicMembers->Count()), static_cast<std::size_t>(Gone));
+    EXPECT_EQ(HealthField::Get(&kept, "RemainHealth"), keptField);
+
+    // Targets owned by shared pointers likewise.
+    using MatchesField = ObservableField<ProfileModel, std::int32_t>;
+    auto keptModel = std::make_shared<ProfileModel>();
+    auto keptMatches = MatchesField::Get(keptModel, "MatchNum");
+    std::weak_ptr<MatchesField> firstMatches;
+    for (int i = 0; i < Gone; ++i) {
+        auto field = MatchesField::Get(std::make_shared<ProfileModel>(), "MatchNum");
+        if (i == 0) {
+            firstMatches = field;
+        }
+    }
+    EXPECT_TRUE(firstMatches.expired());
+    EXPECT_LT(MatchesField::ObservableFields->Count(), static_cast<std::size_t>(Gone));
+    EXPECT_EQ(MatchesField::Get(keptModel, "MatchNum"), keptMatches);
+}
+
 TEST_F(PolledFieldTest, TheLastHandlerLeavingStopsThePolls) {
     Session& session = NewSession();
     auto field = HealthField::Get(&session, "RemainHealth");
