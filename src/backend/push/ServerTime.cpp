@@ -80,8 +80,10 @@ Engine::Task<> ServerTime::GetNowDateTime(UtcAndLocalCallback callback) {
         if (failures > 0) {
             co_await Engine::WaitForSeconds(BackoffSeconds(failures));
         }
-        co_await Engine::WaitUntil([this] { return _context.IsReady(); });
-        co_await Engine::WaitUntil([this] { return _context.HasCurrentProfile(); });
+        Engine::WaitUntil ready([this] { return _context.IsReady(); });
+        co_await ready;
+        Engine::WaitUntil profiled([this] { return _context.HasCurrentProfile(); });
+        co_await profiled;
         if (const std::optional<DateTime> utc = co_await Attempt()) {
             if (callback) {
                 callback(*utc, ServerUTCToLocalTime(*utc));
@@ -96,7 +98,8 @@ Engine::Task<> ServerTime::GetNowDateTime(LocalCallback callback) {
         if (failures > 0) {
             co_await Engine::WaitForSeconds(BackoffSeconds(failures));
         }
-        co_await Engine::WaitUntil([this] { return _context.IsReady(); });
+        Engine::WaitUntil ready([this] { return _context.IsReady(); });
+        co_await ready;
         if (const std::optional<DateTime> utc = co_await Attempt()) {
             if (callback) {
                 callback(ServerUTCToLocalTime(*utc));

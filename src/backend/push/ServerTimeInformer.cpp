@@ -77,7 +77,8 @@ void ServerTimeInformer::WaitInitialize(std::function<void()> callback) {
 }
 
 Engine::Task<> ServerTimeInformer::WaitInitializeTask(std::function<void()> callback) {
-    co_await Engine::WaitUntil([this] { return _isInitialized; });
+    Engine::WaitUntil initialized([this] { return _isInitialized; });
+    co_await initialized;
     if (callback) {
         callback();
     }

@@ -50,7 +50,7 @@ public:
     void WaitInitialize(std::function<void()> callback) override;
 
     // Regaining focus restarts the update task; losing it does nothing.
-    void OnApplicationFocus(bool hasFocus);
+    void OnApplicationFocus(bool hasFocus) override;
 
 protected:
     void Awake() override;

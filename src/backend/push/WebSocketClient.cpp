@@ -93,23 +93,26 @@ void WebSocketClient::DestroyConnection() {
 Engine::Task<> WebSocketClient::OpenTask() {
     if (_connection) {
         _connection->Close();
-        co_await Engine::WaitUntil([this] { return _connection == nullptr; });
+        Engine::WaitUntil closed([this] { return _connection == nullptr; });
+        co_await closed;
     }
     CreateConnection();
     if (_connection) {
         _connection->Connect();
         const double start = Engine::Time::timeAsDouble();
-        co_await Engine::WaitUntil([this, start] {
+        Engine::WaitUntil settled([this, start] {
             return !_connection || _connection->State() == WebSocketClientState::Open ||
                    Engine::Time::timeAsDouble() - start >= OpenWaitSeconds;
         });
+        co_await settled;
     }
 }
 
 Engine::Task<> WebSocketClient::CloseTask() {
     if (_connection) {
         _connection->Close();
-        co_await Engine::WaitUntil([this] { return _connection == nullptr; });
+        Engine::WaitUntil closed([this] { return _connection == nullptr; });
+        co_await closed;
     }
 }
 

@@ -92,13 +92,15 @@ Engine::Task<> WebSocketReconnect::Reconnection(IWebSocketClient* client) {
         // Counted as failed until the state reports Open, which resets the count.
         ++_failedAttempts;
         client->Open();
-        co_await Engine::WaitUntil([client] { return client->State().Value() != WebSocketClientState::Closed; });
+        Engine::WaitUntil leftClosed([client] { return client->State().Value() != WebSocketClientState::Closed; });
+        co_await leftClosed;
         const double start = Engine::Time::timeAsDouble();
-        co_await Engine::WaitUntil([client, start] {
+        Engine::WaitUntil settled([client, start] {
             const auto state = client->State().Value();
             return state == WebSocketClientState::Open || state == WebSocketClientState::Closed ||
                    Engine::Time::timeAsDouble() - start >= AttemptTimeoutSeconds;
         });
+        co_await settled;
         if (client->State().Value() != WebSocketClientState::Open) {
             client->Close();
         }

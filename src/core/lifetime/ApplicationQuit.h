@@ -1,19 +1,18 @@
 #pragma once
 
+#include "engine/core/Application.h"
+
 namespace VT {
 
-// Whether the application has begun to quit. The application shell reports it once, when the platform says
-// the application is quitting and before the objects go; from then on singletons are neither created nor
-// handed out. Main thread only.
+// Whether the application has begun to quit: the engine's flag (Engine::Application::isQuitting), which
+// the engine sets when the application quits, before its objects go. From then on singletons are neither
+// created nor handed out. Main thread only.
 class ApplicationQuit {
 public:
-    static bool IsQuitting() { return _isQuitting; }
-    static void Begin() { _isQuitting = true; }
+    static bool IsQuitting() { return Engine::Application::isQuitting; }
+    static void Begin() { Engine::Application::isQuitting = true; }
     // A new run of the application in the same process (each test runs one).
-    static void Clear() { _isQuitting = false; }
-
-private:
-    static inline bool _isQuitting = false;
+    static void Clear() { Engine::Application::isQuitting = false; }
 };
 
 } // namespace VT

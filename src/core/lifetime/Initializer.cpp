@@ -46,9 +46,10 @@ Engine::Task<> Initializer::InitializeOnServer() {
 Engine::Task<> Initializer::WaitForServerAndInitialize() {
     // An object that is not yet on the network may still be spawned by a server here: then it waits for
     // InitializeOnServer instead.
-    co_await Engine::WaitUntil([this] {
+    Engine::WaitUntil serverReady([this] {
         return isServer() || (isClient() && _serverInitializationState.Get() == InitializationState::Initialized);
     });
+    co_await serverReady;
     if (!isServer()) {
         co_await Initialize();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Application.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/Delegate.h"
@@ -31,8 +32,9 @@ public:
     // Time budget of a pass in one frame, in whole milliseconds.
     std::int32_t SlicingPeriodMilliseconds = 1;
 
-    // Set when the application quits; from then on no iterator is handed out or made.
-    static inline bool IsQuit = false;
+    // Set when the application quits; from then on no iterator is handed out or made. The engine's flag
+    // (Engine::Application::isQuitting) under this name.
+    static inline bool& IsQuit = Engine::Application::isQuitting;
 
     // The current iterator: an active one found in the loaded scenes, else a new object "ObservableIterator";
     // either is kept across scene loads. Null once the application quits.

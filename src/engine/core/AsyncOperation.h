@@ -10,7 +10,9 @@ class World;
 }
 
 // The progress of an asynchronous engine operation (a scene load). Completes once, on a later frame.
-// Awaitable in a task with WaitUntil([op] { return op->isDone(); }).
+// A task waits for it through a named wait that holds the operation:
+//   Engine::WaitUntil loaded([op] { return op->isDone(); });
+//   co_await loaded;
 class AsyncOperation {
 public:
     bool isDone() const { return _done; }

@@ -16,6 +16,10 @@ namespace Engine {
 // is destroyed (not when it is only disabled). Invoke calls a method registered with the reflection
 // registry by name, after a delay in game time; invokes go on while the behaviour is disabled or
 // inactive and stop when it is destroyed.
+//
+// Application events (Application) reach it on an active object whether it is enabled or not:
+// OnApplicationFocus and OnApplicationPause when the platform reports a change, OnApplicationQuit once
+// the application begins to quit, before its objects are destroyed.
 class MonoBehaviour : public Behaviour {
 public:
     // Refused (logged, empty handle) on an inactive object or without a current TaskScheduler.
@@ -41,6 +45,9 @@ protected:
     virtual void Update() {}
     virtual void FixedUpdate() {}
     virtual void LateUpdate() {}
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    virtual void OnApplicationPause(bool /*pauseStatus*/) {}
+    virtual void OnApplicationQuit() {}
 
 private:
     friend class Detail::World;

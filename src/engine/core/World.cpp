@@ -785,6 +785,27 @@ void World::RunEndOfFrame() {
     std::erase_if(_behaviours, [](const Ref<MonoBehaviour>& b) { return !b; });
 }
 
+void World::SendApplicationEvent(ApplicationEvent event, bool value) {
+    for (std::size_t i = 0, n = _behaviours.size(); i < n; ++i) {
+        MonoBehaviour* behaviour = _behaviours[i].Get();
+        if (!behaviour || behaviour->_destroying || !behaviour->_awoken ||
+            !behaviour->_gameObject->activeInHierarchy()) {
+            continue;
+        }
+        switch (event) {
+        case ApplicationEvent::Focus:
+            Guard(*behaviour, "OnApplicationFocus", [&] { behaviour->OnApplicationFocus(value); });
+            break;
+        case ApplicationEvent::Pause:
+            Guard(*behaviour, "OnApplicationPause", [&] { behaviour->OnApplicationPause(value); });
+            break;
+        case ApplicationEvent::Quit:
+            Guard(*behaviour, "OnApplicationQuit", [&] { behaviour->OnApplicationQuit(); });
+            break;
+        }
+    }
+}
+
 // ---- scenes ----
 
 World::SceneRecord* World::FindScene(int handle) const {

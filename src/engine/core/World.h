@@ -29,6 +29,9 @@ std::string TypeName(const Object& object);
 // Calls the invoke target by its registered name; false when the type or method is not registered.
 bool InvokeByName(MonoBehaviour& behaviour, std::string_view method);
 
+// The application events behaviours receive (Application).
+enum class ApplicationEvent : std::uint8_t { Focus, Pause, Quit };
+
 // Process-wide: handles (slots) must stay checkable after any Runtime is gone, so the slot table and the
 // scene graph live here, and a Runtime wires them to its frame loop and clears them when it ends.
 class World {
@@ -83,6 +86,9 @@ public:
     void RunLateUpdate();
     void RunEndOfFrame();
     void FlushGraveyard();
+    // To every behaviour on an active object, enabled or not, in the order added; `value` is the focus or
+    // pause state (unused for Quit). Behaviours added by a handler get the next event.
+    void SendApplicationEvent(ApplicationEvent event, bool value);
 
     // Scenes.
     bool RegisterScene(std::string name, int buildIndex, SceneManager::Builder builder, std::string path);

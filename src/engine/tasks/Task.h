@@ -66,7 +66,12 @@ struct TaskAccess;
 template <class W>
 concept BuiltInWait = std::derived_from<std::remove_cvref_t<W>, YieldInstruction>;
 template <class W>
+concept PredicateWaitTemporary =
+    std::derived_from<std::remove_cvref_t<W>, PredicateWait> && !std::is_lvalue_reference_v<W>;
+template <class W>
 concept CustomWait = std::derived_from<std::remove_cvref_t<W>, CustomYieldInstruction>;
+template <class W>
+concept AwaitableCustomWait = CustomWait<W> && !PredicateWaitTemporary<W>;
 
 class TaskPromiseBase {
 public:
@@ -97,10 +102,16 @@ public:
     template <BuiltInWait W> WaitAwaiter await_transform(W&& wait) const noexcept {
         return WaitAwaiter(_driver, WaitSpec{wait.Kind(), wait.Seconds(), nullptr});
     }
-    template <CustomWait W> CustomWaitAwaiter await_transform(W&& wait) const noexcept {
+    template <AwaitableCustomWait W> CustomWaitAwaiter await_transform(W&& wait) const noexcept {
         static_assert(!std::is_const_v<std::remove_reference_t<W>>, "keepWaiting is not const");
         return CustomWaitAwaiter(_driver, wait);
     }
+    // A predicate wait is awaited by name only. Built inside co_await, the caller's predicate is a temporary
+    // of the awaited expression, and g++ 12 destroys the state such a temporary owns twice (a lambda that
+    // captures a shared_ptr or a string by value: heap corruption). Name the wait first:
+    //   WaitUntil loaded([op] { return op->isDone(); });
+    //   co_await loaded;
+    template <PredicateWaitTemporary W> void await_transform(W&& wait) const = delete;
     template <class U> TaskAwaiter<U> await_transform(Task<U>& task) const noexcept;
     template <class U> TaskAwaiter<U> await_transform(Task<U>&& task) const noexcept;
 

@@ -70,7 +70,8 @@ public:
 
 // A wait with its own condition. keepWaiting is asked when the wait is awaited (false: the task goes on at
 // once) and then once per frame in the TaskResume phase until it gives false. The object must outlive the
-// tasks waiting on it; awaiting a temporary (`co_await WaitUntil(...)`) keeps it alive for the wait.
+// tasks waiting on it; awaiting a temporary (`co_await tween->WaitForCompletion()`) keeps it alive for the
+// wait. A wait that tests a predicate its caller passes in derives from PredicateWait.
 class CustomYieldInstruction {
 public:
     virtual ~CustomYieldInstruction() = default;
@@ -80,6 +81,17 @@ protected:
     CustomYieldInstruction() = default;
     CustomYieldInstruction(const CustomYieldInstruction&) = default;
     CustomYieldInstruction& operator=(const CustomYieldInstruction&) = default;
+};
+
+// A custom wait around a predicate its caller passes in (WaitUntil, WaitWhile). A task awaits it by name
+// only, so the predicate is never a temporary built inside co_await (g++ 12 destroys what such a temporary
+// owns twice): `WaitUntil ready([this] { return _ready; }); co_await ready;`. Awaiting a temporary one
+// does not compile.
+class PredicateWait : public CustomYieldInstruction {
+protected:
+    PredicateWait() = default;
+    PredicateWait(const PredicateWait&) = default;
+    PredicateWait& operator=(const PredicateWait&) = default;
 };
 
 } // namespace Engine

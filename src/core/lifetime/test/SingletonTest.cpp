@@ -5,7 +5,9 @@
 #include "core/lifetime/ResetUtility.h"
 #include "core/lifetime/ResettableMonoSingleton.h"
 #include "core/lifetime/ScreenUtility.h"
+#include "core/observables/ObservableIterator.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplates.h"
 #include "engine/core/Ref.h"
@@ -31,6 +33,7 @@ class MusicSystem : public VT::Singleton<MusicSystem> {};
 namespace VT {
 namespace {
 
+using DesignPatterns::NextObservables::ObservableIterator;
 using SingletonSample::GameSession;
 using SingletonSample::MusicSystem;
 using SingletonSample::Profile;
@@ -159,6 +162,23 @@ TEST_F(SingletonTest, NothingIsHandedOutOrMadeOnceTheApplicationQuits) {
     Engine::Object::DestroyImmediate(&music->gameObject());
     EXPECT_EQ(MusicSystem::Instance(), nullptr);
     EXPECT_EQ(Copies(), 0u);
+}
+
+// The engine's quit is the one quit of the process: singletons and the observable iterator both see it.
+TEST_F(SingletonTest, TheEnginesQuitIsTheQuitEveryHelperSees) {
+    MusicSystem::RegisterTemplate("Singletons/MusicSystem");
+    ASSERT_NE(MusicSystem::Instance(), nullptr);
+    ASSERT_NE(ObservableIterator::GetOrCreateIterator(), nullptr);
+    Engine::Application::NotifyQuit();
+    EXPECT_TRUE(ApplicationQuit::IsQuitting());
+    EXPECT_TRUE(ObservableIterator::IsQuit);
+    EXPECT_EQ(MusicSystem::Instance(), nullptr);
+    EXPECT_EQ(ObservableIterator::GetOrCreateIterator(), nullptr);
+    EXPECT_EQ(Copies(), 1u);
+
+    ApplicationQuit::Clear();
+    EXPECT_FALSE(Engine::Application::isQuitting);
+    EXPECT_FALSE(ObservableIterator::IsQuit);
 }
 
 TEST_F(SingletonTest, ASoftResetClearsTheInstanceAndMakesNoCopyWhileItDestroysObjects) {

@@ -175,7 +175,8 @@ TEST_F(IEnumeratorTest, ATaskRoundTrippedThroughAnEnumeratorKeepsItsTiming) {
         frames.push_back(Frame());
         co_await WaitForFixedUpdate();
         frames.push_back(Frame());
-        co_await WaitUntil([] { return Time::frameCount() >= 9; });
+        WaitUntil ninthFrame([] { return Time::frameCount() >= 9; });
+        co_await ninthFrame;
         frames.push_back(Frame());
         co_await WaitForEndOfFrame();
         frames.push_back(Frame());

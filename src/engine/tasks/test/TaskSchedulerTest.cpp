@@ -1,4 +1,5 @@
 #include "engine/tasks/TaskScheduler.h"
+#include "engine/tasks/Task.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/tasks/test/TaskFixture.h"
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -227,17 +229,19 @@ TEST_F(TaskSchedulerTest, ConditionsAreTestedWhenAwaitedAndThenOncePerFrame) {
     std::int64_t untilDone = -1;
     std::int64_t whileDone = -1;
     auto untilTask = [&]() -> Task<> {
-        co_await WaitUntil([&] {
+        WaitUntil opened([&] {
             ++untilTests;
             return open;
         });
+        co_await opened;
         untilDone = Frame();
     };
     auto whileTask = [&]() -> Task<> {
-        co_await WaitWhile([&] {
+        WaitWhile closed([&] {
             ++whileTests;
             return !open;
         });
+        co_await closed;
         whileDone = Frame();
     };
     scheduler.Start(untilTask());
@@ -257,14 +261,55 @@ TEST_F(TaskSchedulerTest, ConditionsAreTestedWhenAwaitedAndThenOncePerFrame) {
     LogCapture capture;
     std::string trace;
     auto immediate = [&]() -> Task<> {
-        co_await WaitUntil([] { return true; });
-        co_await WaitWhile([] { return false; });
-        co_await WaitUntil(nullptr);
+        WaitUntil met([] { return true; });
+        co_await met;
+        WaitWhile notMet([] { return false; });
+        co_await notMet;
+        WaitUntil empty(nullptr);
+        co_await empty;
         trace += "done";
     };
     scheduler.Start(immediate());
     EXPECT_EQ(trace, "done");
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "WaitUntil: the predicate is empty"));
+}
+
+// A task awaits a predicate wait by name; one built inside co_await does not compile. Other waits and
+// tasks hold no caller's predicate and may be awaited as temporaries.
+template <class W>
+concept Awaitable = requires(Detail::TaskPromise<void>& promise, W&& wait) {
+    promise.await_transform(std::forward<W>(wait));
+};
+static_assert(Awaitable<WaitUntil&> && Awaitable<WaitWhile&>);
+static_assert(!Awaitable<WaitUntil> && !Awaitable<WaitWhile&&>);
+static_assert(Awaitable<Countdown> && Awaitable<Countdown&> && Awaitable<WaitForSeconds> && Awaitable<Task<>>);
+
+// Predicates that own what they test: a shared_ptr and a heap-sized string, captured by value. g++ 12
+// destroys such captures twice when the wait is built inside co_await (heap corruption under ASan).
+TEST_F(TaskSchedulerTest, WaitsKeepThePredicatesTheyOwnIntactAcrossFrames) {
+    auto open = std::make_shared<bool>(false);
+    const std::string expected(64, 'x'); // beyond the small-string buffer: the capture owns heap memory
+    std::string seen;
+    bool done = false;
+    auto task = [&]() -> Task<> {
+        WaitUntil opened([open] { return *open; });
+        co_await opened;
+        WaitWhile copied([text = expected, &seen] {
+            seen = text;
+            return seen.size() != 64;
+        });
+        co_await copied;
+        done = true;
+    };
+    scheduler.Start(task());
+    EXPECT_EQ(open.use_count(), 2); // the capture
+    Frames(3);
+    EXPECT_FALSE(done);
+    *open = true;
+    Frames(1);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(open.use_count(), 1); // the finished task's frame is gone, and its capture with it
 }
 
 TEST_F(TaskSchedulerTest, CustomWaitsAreAskedOncePerFrameAndTheirFailuresEndOnlyTheirTask) {

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/time/PlayerLoop.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Engine {
+
+// Pauses the thread between frames. Tests pass one that advances their manual clock instead.
+class ISleeper {
+public:
+    virtual ~ISleeper() = default;
+    virtual void Sleep(double seconds) = 0;
+};
+
+class ThreadSleeper final : public ISleeper {
+public:
+    void Sleep(double seconds) override;
+};
+
+// The real-time driver of a player loop, for the processes that run one (the local host, the client): it
+// runs frames on the loop's clock, paced to Application::targetFrameRate. Each frame has a slot of one
+// period from its start, and the loop sleeps out what the frame left of it; a frame that overruns its
+// slot is followed at once and the pace starts again from there, with no burst of frames to catch up.
+//
+// Run ends after the frame in which Application::Quit was asked, by game code or by SIGINT or SIGTERM
+// (handled while Run runs, the previous handlers restored after): it quits the application
+// (Application::NotifyQuit) and returns. The objects go with the Runtime, after the quit events.
+class RunLoop {
+public:
+    explicit RunLoop(PlayerLoop& loop, std::shared_ptr<ISleeper> sleeper = std::make_shared<ThreadSleeper>());
+
+    // The number of frames run.
+    std::int64_t Run();
+
+private:
+    PlayerLoop& _loop;
+    std::shared_ptr<ISleeper> _sleeper;
+};
+
+} // namespace Engine

@@ -1,0 +1,223 @@
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/RunLoop.h"
+#include "engine/core/test/CoreFixture.h"
+#include "engine/log/Log.h"
+#include "engine/time/Clock.h"
+#include "engine/time/PlayerLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <signal.h>
+
+namespace Engine::Testing {
+namespace {
+
+// Records the application events, and its own destruction, as
+// "<label>.<event>".
+class AppTracer final : public MonoBehaviour {
+public:
+    AppTracer(std::vector<std::string>& trace, std::string label) : _trace(trace), _label(std::move(label)) {}
+
+    std::function<void()> onEvent;
+
+protected:
+    void OnApplicationFocus(bool hasFocus) override { Record(std::string("Focus(") + Text(hasFocus) + ")"); }
+    void OnApplicationPause(bool pauseStatus) override { Record(std::string("Pause(") + Text(pauseStatus) + ")"); }
+    void OnApplicationQuit() override { Record(Application::isQuitting ? "Quit" : "Quit before isQuitting"); }
+    void OnDestroy() override { _trace.push_back(_label + ".OnDestroy"); }
+
+private:
+    static const char* Text(bool value) { return value ? "true" : "false"; }
+    void Record(const std::string& event) {
+        _trace.push_back(_label + "." + event);
+        if (onEvent) {
+            onEvent();
+        }
+    }
+
+    std::vector<std::string>& _trace;
+    std::string _label;
+};
+
+// Sleeps on the test's manual clock, recording each pause.
+struct ClockSleeper final : ISleeper {
+    explicit ClockSleeper(ManualClock& clock) : Clock(clock) {}
+    void Sleep(double seconds) override {
+        Sleeps.push_back(seconds);
+        Clock.Advance(seconds);
+    }
+    ManualClock& Clock;
+    std::vector<double> Sleeps;
+};
+
+struct ApplicationTest : CoreFixture {
+    ApplicationTest() { Application::Reset(); }
+    ~ApplicationTest() override { Application::Reset(); }
+
+    AppTracer& Add(GameObject& gameObject, const char* label) {
+        return *gameObject.AddComponent<AppTracer>(trace, label);
+    }
+
+    std::shared_ptr<ClockSleeper> sleeper = std::make_shared<ClockSleeper>(*clock);
+    RunLoop runLoop{runtime.Loop(), sleeper};
+};
+
+void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected, const char* what) {
+    ASSERT_EQ(actual.size(), expected.size()) << what;
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        EXPECT_NEAR(actual[i], expected[i], 1e-9) << what << " " << i;
+    }
+}
+
+TEST_F(ApplicationTest, EventsReachEveryBehaviourOnAnActiveObjectEnabledOrNot) {
+    Add(GameObject::Create("A"), "A");
+    Add(GameObject::Create("B"), "B").setEnabled(false);
+    GameObject& inactive = GameObject::Create("C");
+    Add(inactive, "C");
+    inactive.SetActive(false);
+    AppTracer& failing = Add(GameObject::Create("D"), "D");
+    failing.onEvent = [] { throw std::runtime_error("handler failed"); };
+    bool added = false;
+    Add(GameObject::Create("E"), "E").onEvent = [&] {
+        if (!std::exchange(added, true)) {
+            Add(GameObject::Create("F"),
+                "F"); // added during an event: it gets the next one
+        }
+    };
+
+    LogCapture capture;
+    Application::NotifyFocus(false);
+    inactive.SetActive(true);
+    Application::NotifyPause(true);
+    EXPECT_FALSE(Application::isQuitting);
+    Application::NotifyQuit();
+    EXPECT_EQ(Join(trace), "A.Focus(false) B.Focus(false) D.Focus(false) E.Focus(false) "
+                           "A.Pause(true) B.Pause(true) C.Pause(true) D.Pause(true) "
+                           "E.Pause(true) F.Pause(true) "
+                           "A.Quit B.Quit C.Quit D.Quit E.Quit F.Quit");
+    EXPECT_TRUE(capture.Contains(LogLevel::Exception, "OnApplicationFocus of 'D' failed: handler failed"));
+    EXPECT_TRUE(Application::isQuitting);
+}
+
+TEST_F(ApplicationTest, TheRunLoopEndsAfterTheFrameThatAsksToQuitAndQuitsBeforeTheObjectsGo) {
+    Ref<AppTracer> kept(&Add(GameObject::Create("A"), "A"));
+    Add(GameObject::Create("B"), "B").setEnabled(false);
+    int frames = 0;
+    bool lateUpdateAfterQuit = false;
+    runtime.Loop().AddSystem(PlayerLoopPhase::Update, [&] {
+        if (++frames == 3) {
+            Application::Quit();
+        }
+    });
+    runtime.Loop().AddSystem(PlayerLoopPhase::LateUpdate,
+                             [&] { lateUpdateAfterQuit = Application::IsQuitRequested(); });
+
+    EXPECT_EQ(runLoop.Run(), 3);
+    EXPECT_EQ(frames, 3);
+    EXPECT_TRUE(lateUpdateAfterQuit);
+    EXPECT_TRUE(Application::isQuitting);
+    EXPECT_EQ(Join(trace), "A.Quit B.Quit");
+    EXPECT_TRUE(kept); // the objects go with the Runtime, after the quit events
+}
+
+struct PaceCase {
+    const char* name;
+    std::vector<int> rates;    // Application::targetFrameRate during each frame
+    std::vector<double> works; // seconds each frame takes; the last frame asks to quit
+    std::vector<double> starts;
+    std::vector<double> sleeps;
+};
+
+class PaceTest : public ApplicationTest, public ::testing::WithParamInterface<PaceCase> {};
+
+TEST_P(PaceTest, FramesKeepTheirSlots) {
+    const PaceCase& c = GetParam();
+    std::vector<double> starts;
+    runtime.Loop().AddSystem(PlayerLoopPhase::Input, [&] {
+        const std::size_t frame = starts.size();
+        starts.push_back(clock->Now());
+        Application::targetFrameRate = c.rates[frame];
+        clock->Advance(c.works[frame]);
+        if (frame + 1 == c.works.size()) {
+            Application::Quit();
+        }
+    });
+    EXPECT_EQ(runLoop.Run(), static_cast<std::int64_t>(c.works.size()));
+    ExpectNear(starts, c.starts, "frame start");
+    ExpectNear(sleeper->Sleeps, c.sleeps, "sleep");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RunLoop, PaceTest,
+    ::testing::Values(
+        PaceCase{"SleepsOutTheRestOfEachSlot", {10, 10, 10}, {0.02, 0.05, 0}, {0, 0.1, 0.2}, {0.08, 0.05}},
+        PaceCase{"AnOverrunIsFollowedAtOnceAndThePaceStartsAgain",
+                 {10, 10, 10, 10},
+                 {0.25, 0.02, 0.02, 0},
+                 {0, 0.25, 0.35, 0.45},
+                 {0.08, 0.08}},
+        PaceCase{"ANewRateTakesEffectForTheFrameItIsSetIn", {10, 20, 20}, {0, 0, 0}, {0, 0.1, 0.15}, {0.1, 0.05}},
+        PaceCase{"NoTargetRunsFramesBackToBack", {-1, 0, -1}, {0.01, 0.01, 0.01}, {0, 0.01, 0.02}, {}}),
+    [](const ::testing::TestParamInfo<PaceCase>& param) { return param.param.name; });
+
+std::atomic<int> g_sentinelCalls{0};
+extern "C" void CountSignal(int) {
+    ++g_sentinelCalls;
+}
+
+class StopSignalTest : public ApplicationTest, public ::testing::WithParamInterface<int> {
+protected:
+    StopSignalTest() {
+        struct sigaction sentinel = {};
+        sentinel.sa_handler = &CountSignal;
+        sigemptyset(&sentinel.sa_mask);
+        sigaction(GetParam(), &sentinel, &_original);
+        g_sentinelCalls = 0;
+    }
+    ~StopSignalTest() override { sigaction(GetParam(), &_original, nullptr); }
+
+private:
+    struct sigaction _original = {};
+};
+
+TEST_P(StopSignalTest, EndsTheRunLoopCleanlyWithTheQuitEventsAndRestoresTheHandler) {
+    Add(GameObject::Create("A"), "A");
+    Application::targetFrameRate = 10;
+    int frames = 0;
+    runtime.Loop().AddSystem(PlayerLoopPhase::Update, [&] {
+        if (++frames == 2) {
+            raise(GetParam());
+        }
+    });
+    LogCapture capture;
+    EXPECT_EQ(runLoop.Run(), 2);
+    EXPECT_EQ(Join(trace), "A.Quit");
+    EXPECT_TRUE(Application::isQuitting);
+    EXPECT_TRUE(capture.Contains(LogLevel::Info, GetParam() == SIGINT ? "SIGINT received" : "SIGTERM received"));
+    EXPECT_EQ(g_sentinelCalls, 0);
+
+    raise(GetParam());
+    EXPECT_EQ(g_sentinelCalls, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(RunLoop, StopSignalTest, ::testing::Values(SIGINT, SIGTERM),
+                         [](const ::testing::TestParamInfo<int>& param) {
+                             return std::string(param.param == SIGINT ? "SIGINT" : "SIGTERM");
+                         });
+
+} // namespace
+} // namespace Engine::Testing
