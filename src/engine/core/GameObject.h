@@ -23,6 +23,14 @@ public:
     static GameObject& Create(std::string name = "New Game Object");
     ~GameObject() override;
 
+    // Searches of every loaded scene in hierarchy order (as FindObjectOfType); only objects active in the
+    // hierarchy are found. A name with slashes is a path that must match the object's parents ("Hand/Finger":
+    // a Finger under a Hand); a leading slash anchors the path at a root object ("/Arena/Hand/Finger").
+    static GameObject* Find(std::string_view name);
+    // The first object, or every object, carrying the tag.
+    static GameObject* FindWithTag(std::string_view tag);
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+
     Transform& transform() const { return *_transform; }
     Scene scene() const;
 
