@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/reflect/TypeInfo.h"
 
 namespace Engine {
 
@@ -81,6 +82,22 @@ bool GameObject::activeInHierarchy() const {
 
 void GameObject::SetActive(bool value) {
     Detail::World::Get().SetActive(*this, value);
+}
+
+void GameObject::SendMessage(std::string_view methodName, SendMessageOptions options) {
+    Detail::SendMessage(*this, methodName, {}, false, options);
+}
+
+void GameObject::SendMessage(std::string_view methodName, const Any& value, SendMessageOptions options) {
+    Detail::SendMessage(*this, methodName, {&value, 1}, false, options);
+}
+
+void GameObject::BroadcastMessage(std::string_view methodName, SendMessageOptions options) {
+    Detail::SendMessage(*this, methodName, {}, true, options);
+}
+
+void GameObject::BroadcastMessage(std::string_view methodName, const Any& value, SendMessageOptions options) {
+    Detail::SendMessage(*this, methodName, {&value, 1}, true, options);
 }
 
 void GameObject::setLayer(int layer) {

@@ -59,6 +59,20 @@ public:
         return Attach(std::move(component)) ? raw : nullptr;
     }
 
+    // Calls the method by name, through the reflection registry, on every component of this object whose
+    // type registers it (disabled ones too); BroadcastMessage also on the components of the active
+    // descendants. With a value, a receiver's overload taking the value's type (exactly) is called, else
+    // its overload without parameter. An inactive object receives nothing. Unless told not to require a
+    // receiver, a message that no component takes is logged as an error. Include
+    // "engine/reflect/TypeInfo.h" to pass a value.
+    void SendMessage(std::string_view methodName, SendMessageOptions options = SendMessageOptions::RequireReceiver);
+    void SendMessage(std::string_view methodName, const Any& value,
+                     SendMessageOptions options = SendMessageOptions::RequireReceiver);
+    void BroadcastMessage(std::string_view methodName,
+                          SendMessageOptions options = SendMessageOptions::RequireReceiver);
+    void BroadcastMessage(std::string_view methodName, const Any& value,
+                          SendMessageOptions options = SendMessageOptions::RequireReceiver);
+
     template <class T> T* GetComponent() const {
         return Detail::As<T>(Detail::FindComponent(*this, &Detail::IsComponentOf<T>));
     }
