@@ -12,9 +12,8 @@
 #include <vector>
 
 namespace Engine::Detail {
-namespace {
 
-bool Call(Component& component, std::string_view method, std::span<const Any> arguments) {
+bool CallByName(Component& component, std::string_view method, std::span<const Any> arguments, Any& result) {
     const TypeInfo* type = TypeRegistry::Find(typeid(component));
     if (!type) {
         return false;
@@ -34,12 +33,17 @@ bool Call(Component& component, std::string_view method, std::span<const Any> ar
     if (!found->IsStatic() && !target) {
         return false;
     }
+    result = argument ? found->Invoke(target, *argument) : found->Invoke(target);
+    return true;
+}
+
+namespace {
+
+// A receiver's failure is its own: logged, and the message goes on to the others.
+bool Call(Component& component, std::string_view method, std::span<const Any> arguments) {
+    Any result;
     try {
-        if (argument) {
-            found->Invoke(target, *argument);
-        } else {
-            found->Invoke(target);
-        }
+        return CallByName(component, method, arguments, result);
     } catch (const std::exception& e) {
         Log::Write(LogLevel::Exception, TypeName(component) + "." + std::string(method) + " of '" +
                                             component.gameObject().name() + "' failed: " + e.what());
