@@ -2,7 +2,7 @@
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
-#include "engine/render/Matrix4x4.h"
+#include "engine/math/Matrix4x4.h"
 
 #include <cstdint>
 #include <memory>

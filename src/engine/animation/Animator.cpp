@@ -1,8 +1,12 @@
 #include "engine/animation/Animator.h"
 
+#include "engine/animation/AnimationClip.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Messages.h"
+#include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/math/Mathf.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/time/LoopHook.h"
 #include "engine/time/Time.h"
 
@@ -423,6 +427,71 @@ void Animator::Enter(int layerIndex, int stateIndex, float normalizedTime) {
     for (std::size_t i = 0; i < behaviours.size(); ++i) {
         behaviours[i]->OnStateEnter(*this, info, layerIndex);
     }
+    BindCurves(layer.States[static_cast<std::size_t>(stateIndex)]);
+    SampleClip(layerIndex, normalizedTime, normalizedTime, true);
+}
+
+void Animator::BindCurves(StateRuntime& state) {
+    state.Targets.clear();
+    const AnimationClip* clip = state.Definition->motion.get();
+    if (!clip) {
+        return;
+    }
+    for (const AnimationClip::CurveBinding& binding : clip->curves()) {
+        CurveTarget& target = state.Targets.emplace_back();
+        Transform* node = binding.path.empty() ? &transform() : transform().Find(binding.path);
+        Component* component = node ? Detail::FindComponent(node->gameObject(), binding.matcher) : nullptr;
+        const TypeInfo* type = component ? TypeRegistry::Find(typeid(*component)) : nullptr;
+        const MemberInfo* member = type ? type->FindMember(binding.propertyName) : nullptr;
+        if (!member || &member->Type() != &TypeOf<float>() || !member->CanWrite() || member->IsStatic()) {
+            Log::Warning("Animator of '" + name() + "': clip '" + clip->name() + "' cannot drive " +
+                         TypeRegistry::NameOf(*binding.type) + "." + binding.propertyName + " at '" + binding.path +
+                         "': no such component with a writable float member");
+            continue;
+        }
+        target.Target = component;
+        target.Type = type;
+        target.Member = member;
+    }
+}
+
+void Animator::SampleClip(int layerIndex, float before, float after, bool entry) {
+    LayerRuntime& layer = _layers[static_cast<std::size_t>(layerIndex)];
+    StateRuntime& state = layer.States[static_cast<std::size_t>(layer.Current)];
+    const std::shared_ptr<const AnimationClip> clip = state.Definition->motion; // kept through the events
+    if (!clip) {
+        return;
+    }
+    const bool loop = state.Definition->loop;
+    const float length = clip->length();
+    const float fraction = loop ? after - std::floor(after) : Mathf::Clamp01(after);
+    const float time = fraction * length;
+    for (std::size_t i = 0; i < state.Targets.size(); ++i) {
+        const CurveTarget& target = state.Targets[i];
+        if (Component* component = target.Target.Get(); component && target.Member) {
+            target.Member->Set(ObjectRef{dynamic_cast<void*>(component), target.Type},
+                               Any(clip->curves()[i].curve.Evaluate(time)));
+        }
+    }
+    for (const AnimationEvent& event : clip->events()) {
+        const float at = length > 0.0F ? event.time / length : 0.0F;
+        int count = 0;
+        if (entry) {
+            count = event.time == time ? 1 : 0;
+        } else if (loop) {
+            count = static_cast<int>(std::floor(after - at) - std::floor(before - at));
+        } else {
+            count = before < at && at <= after ? 1 : 0;
+        }
+        for (int n = 0; n < count; ++n) {
+            const Any arguments[] = {Any(event), Any(event.floatParameter), Any(event.intParameter),
+                                     Any(event.stringParameter)};
+            if (Detail::DeliverMessage(gameObject(), event.functionName, arguments, false) == 0) {
+                Log::Error("AnimationEvent '" + event.functionName + "' of clip '" + clip->name() + "' on '" + name() +
+                           "' has no receiver");
+            }
+        }
+    }
 }
 
 void Animator::Exit(int layerIndex) {
@@ -524,6 +593,8 @@ void Animator::UpdateLayer(int layerIndex, float deltaTime) {
         layer->NormalizedTime += 1.0F;
     }
     const float after = layer->NormalizedTime;
+    SampleClip(layerIndex, before, after, false);
+    layer = &_layers[static_cast<std::size_t>(layerIndex)];
 
     const AnimatorStateTransition* taken = nullptr;
     for (const AnimatorStateTransition& transition : layer->Definition->anyStateTransitions) {

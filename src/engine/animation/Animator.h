@@ -14,6 +14,9 @@
 
 namespace Engine {
 
+class MemberInfo;
+class TypeInfo;
+
 // What a layer is playing.
 struct AnimatorStateInfo {
     int shortNameHash = 0;
@@ -36,7 +39,10 @@ enum class AnimatorUpdateMode : int { Normal = 0, UnscaledTime = 2 };
 // Plays an AnimatorController: keeps the parameter values, runs each layer's state machine after the
 // frame's coroutines and before LateUpdate (game time, or real time in UnscaledTime mode, times speed),
 // and calls the states' behaviours. Parameters are found by name or by hash (StringToHash). Headless: no
-// pose is computed; the states and times are the state.
+// pose is computed; the states and times are the state, and the states' clips drive component values and
+// send their events (see AnimatorState::motion), so what the clips drive follows the frame loop's time
+// exactly. Layers do not blend: every layer writes its clip's values, the later layers last. A curve whose
+// object, component or float member cannot be found is logged when its state is entered and skipped.
 class Animator : public Behaviour {
 public:
     static int StringToHash(std::string_view name);
@@ -118,12 +124,19 @@ protected:
 
 private:
     friend struct AnimatorPass;
+    // A curve of the state's clip bound to the member it drives (none when it could not be found).
+    struct CurveTarget {
+        Ref<Component> Target;
+        const TypeInfo* Type = nullptr;
+        const MemberInfo* Member = nullptr;
+    };
     struct StateRuntime {
         const AnimatorState* Definition = nullptr;
         int NameHash = 0;
         int FullPathHash = 0;
         int TagHash = 0;
         std::vector<std::unique_ptr<StateMachineBehaviour>> Behaviours;
+        std::vector<CurveTarget> Targets; // one per curve of the clip, bound on entry
     };
     struct LayerRuntime {
         const AnimatorControllerLayer* Definition = nullptr;
@@ -148,6 +161,10 @@ private:
     int FindStateIndex(const LayerRuntime& layer, int hash) const;
     AnimatorStateInfo Info(const LayerRuntime& layer) const;
     void Enter(int layerIndex, int stateIndex, float normalizedTime);
+    void BindCurves(StateRuntime& state);
+    // Writes the current state's curves at `after` and sends the events from `before` (exclusive) to
+    // `after`; on entry, the events at the entry time.
+    void SampleClip(int layerIndex, float before, float after, bool entry);
     void Exit(int layerIndex);
     bool ConditionsHold(const AnimatorStateTransition& transition) const;
     bool ExitTimeReached(const AnimatorStateTransition& transition, const LayerRuntime& layer, float before,

@@ -1,5 +1,6 @@
 #include "engine/animation/AnimatorController.h"
 
+#include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/log/Log.h"
 
@@ -42,6 +43,19 @@ AnimatorState& AnimatorControllerLayer::AddState(std::string stateName, float le
     state.length = length;
     state.loop = loop;
     return state;
+}
+
+AnimatorState& AnimatorState::SetMotion(std::shared_ptr<const AnimationClip> clip) {
+    if (clip) {
+        length = clip->length();
+    }
+    motion = std::move(clip);
+    return *this;
+}
+
+AnimatorState& AnimatorControllerLayer::AddState(std::string stateName, std::shared_ptr<const AnimationClip> clip,
+                                                 bool loop) {
+    return AddState(std::move(stateName), 1.0F, loop).SetMotion(std::move(clip));
 }
 
 AnimatorStateTransition& AnimatorControllerLayer::AddAnyStateTransition(std::string destinationState) {

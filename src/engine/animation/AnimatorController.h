@@ -9,6 +9,7 @@
 
 namespace Engine {
 
+class AnimationClip;
 class Animator;
 struct AnimatorStateInfo;
 
@@ -68,6 +69,14 @@ struct AnimatorState {
     float length = 1.0F;
     float speed = 1.0F;
     bool loop = false;
+    // The clip the state plays, over its length (stretched when the length is not the clip's): after every
+    // update of the state, and when it is entered, its curves write their values at the state's time; its
+    // events are sent as the time passes them (and, on entry, those at the entry time). A looping state
+    // plays the clip once per loop; one that does not holds the clip's end.
+    std::shared_ptr<const AnimationClip> motion;
+
+    // Plays the clip, taking its length as the state's.
+    AnimatorState& SetMotion(std::shared_ptr<const AnimationClip> clip);
     std::deque<AnimatorStateTransition> transitions;
     std::vector<BehaviourFactory> behaviours;
 
@@ -88,6 +97,8 @@ struct AnimatorControllerLayer {
     std::deque<AnimatorStateTransition> anyStateTransitions;
 
     AnimatorState& AddState(std::string name, float length = 1.0F, bool loop = false);
+    // A state that plays the clip (SetMotion).
+    AnimatorState& AddState(std::string name, std::shared_ptr<const AnimationClip> motion, bool loop = false);
     AnimatorStateTransition& AddAnyStateTransition(std::string destinationState);
     const AnimatorState* FindState(std::string_view name) const;
 };

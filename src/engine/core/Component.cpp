@@ -25,6 +25,22 @@ bool Component::CompareTag(std::string_view tag) const {
     return _gameObject->CompareTag(tag);
 }
 
+void Component::SendMessage(std::string_view methodName, SendMessageOptions options) const {
+    _gameObject->SendMessage(methodName, options);
+}
+
+void Component::SendMessage(std::string_view methodName, const Any& value, SendMessageOptions options) const {
+    _gameObject->SendMessage(methodName, value, options);
+}
+
+void Component::BroadcastMessage(std::string_view methodName, SendMessageOptions options) const {
+    _gameObject->BroadcastMessage(methodName, options);
+}
+
+void Component::BroadcastMessage(std::string_view methodName, const Any& value, SendMessageOptions options) const {
+    _gameObject->BroadcastMessage(methodName, value, options);
+}
+
 void Behaviour::setEnabled(bool value) {
     Detail::World::Get().SetEnabled(*this, value);
 }

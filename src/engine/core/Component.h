@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Messages.h"
 #include "engine/core/Object.h"
 
 #include <string>
@@ -54,6 +55,16 @@ public:
     void setName(std::string name) override;
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;
+
+    // GameObject::SendMessage and BroadcastMessage on the component's object.
+    void SendMessage(std::string_view methodName,
+                     SendMessageOptions options = SendMessageOptions::RequireReceiver) const;
+    void SendMessage(std::string_view methodName, const Any& value,
+                     SendMessageOptions options = SendMessageOptions::RequireReceiver) const;
+    void BroadcastMessage(std::string_view methodName,
+                          SendMessageOptions options = SendMessageOptions::RequireReceiver) const;
+    void BroadcastMessage(std::string_view methodName, const Any& value,
+                          SendMessageOptions options = SendMessageOptions::RequireReceiver) const;
 
     // T may be any polymorphic type, interfaces included. Null (or empty) when nothing matches.
     template <class T> T* GetComponent() const {

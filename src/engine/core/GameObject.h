@@ -23,6 +23,14 @@ public:
     static GameObject& Create(std::string name = "New Game Object");
     ~GameObject() override;
 
+    // Searches of every loaded scene in hierarchy order (as FindObjectOfType); only objects active in the
+    // hierarchy are found. A name with slashes is a path that must match the object's parents ("Hand/Finger":
+    // a Finger under a Hand); a leading slash anchors the path at a root object ("/Arena/Hand/Finger").
+    static GameObject* Find(std::string_view name);
+    // The first object, or every object, carrying the tag.
+    static GameObject* FindWithTag(std::string_view tag);
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+
     Transform& transform() const { return *_transform; }
     Scene scene() const;
 
@@ -50,6 +58,20 @@ public:
         T* raw = component.get();
         return Attach(std::move(component)) ? raw : nullptr;
     }
+
+    // Calls the method by name, through the reflection registry, on every component of this object whose
+    // type registers it (disabled ones too); BroadcastMessage also on the components of the active
+    // descendants. With a value, a receiver's overload taking the value's type (exactly) is called, else
+    // its overload without parameter. An inactive object receives nothing. Unless told not to require a
+    // receiver, a message that no component takes is logged as an error. Include
+    // "engine/reflect/TypeInfo.h" to pass a value.
+    void SendMessage(std::string_view methodName, SendMessageOptions options = SendMessageOptions::RequireReceiver);
+    void SendMessage(std::string_view methodName, const Any& value,
+                     SendMessageOptions options = SendMessageOptions::RequireReceiver);
+    void BroadcastMessage(std::string_view methodName,
+                          SendMessageOptions options = SendMessageOptions::RequireReceiver);
+    void BroadcastMessage(std::string_view methodName, const Any& value,
+                          SendMessageOptions options = SendMessageOptions::RequireReceiver);
 
     template <class T> T* GetComponent() const {
         return Detail::As<T>(Detail::FindComponent(*this, &Detail::IsComponentOf<T>));

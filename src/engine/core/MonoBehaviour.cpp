@@ -2,6 +2,10 @@
 
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/reflect/TypeInfo.h"
+
+#include <exception>
+#include <memory>
 
 namespace Engine {
 
@@ -9,9 +13,58 @@ TaskHandle MonoBehaviour::StartCoroutine(Task<> task) {
     return Detail::World::Get().StartCoroutine(*this, std::move(task));
 }
 
+TaskHandle MonoBehaviour::StartCoroutine(std::string_view methodName) {
+    return StartNamedCoroutine(methodName, {});
+}
+
+TaskHandle MonoBehaviour::StartCoroutine(std::string_view methodName, const Any& value) {
+    return StartNamedCoroutine(methodName, {&value, 1});
+}
+
+TaskHandle MonoBehaviour::StartNamedCoroutine(std::string_view methodName, std::span<const Any> arguments) {
+    const std::string failure = "StartCoroutine: coroutine '" + std::string(methodName) + "' of " +
+                                Detail::TypeName(*this) + " on '" + name() + "' couldn't be started";
+    Any made;
+    try {
+        if (!Detail::CallByName(*this, methodName, arguments, made)) {
+            Log::Error(failure + ": no such method is registered");
+            return {};
+        }
+    } catch (const std::exception& e) {
+        Log::Write(LogLevel::Exception, failure + ": " + e.what());
+        return {};
+    }
+    auto* task = made.As<std::shared_ptr<Task<>>>();
+    if (!task || !*task) {
+        Log::Error(failure + ": the method makes no Task<>");
+        return {};
+    }
+    TaskHandle handle = StartCoroutine(std::move(**task));
+    std::erase_if(_namedCoroutines, [](const auto& entry) { return !entry.second.IsRunning(); });
+    if (handle.IsRunning()) {
+        _namedCoroutines.emplace_back(std::string(methodName), handle);
+    }
+    return handle;
+}
+
 void MonoBehaviour::StopCoroutine(const TaskHandle& handle) {
     if (TaskScheduler* scheduler = TaskScheduler::Current()) {
         scheduler->Stop(handle);
+    }
+}
+
+void MonoBehaviour::StopCoroutine(std::string_view methodName) {
+    // Taken out first: a stopped task may start others by name while it unwinds.
+    std::vector<TaskHandle> stopping;
+    std::erase_if(_namedCoroutines, [&](const auto& entry) {
+        if (entry.first != methodName) {
+            return false;
+        }
+        stopping.push_back(entry.second);
+        return true;
+    });
+    for (const TaskHandle& handle : stopping) {
+        StopCoroutine(handle);
     }
 }
 

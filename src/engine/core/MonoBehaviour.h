@@ -4,7 +4,11 @@
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskScheduler.h"
 
+#include <span>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace Engine {
 
@@ -24,7 +28,14 @@ class MonoBehaviour : public Behaviour {
 public:
     // Refused (logged, empty handle) on an inactive object or without a current TaskScheduler.
     TaskHandle StartCoroutine(Task<> task);
+    // Starts the coroutine that the method registered under the name (returning Task<>) makes; with a
+    // value, from its overload taking the value's type, as for SendMessage. A name the registry does not
+    // know for this behaviour's type, or a method that makes no task, is refused (logged, empty handle).
+    TaskHandle StartCoroutine(std::string_view methodName);
+    TaskHandle StartCoroutine(std::string_view methodName, const Any& value);
     void StopCoroutine(const TaskHandle& handle);
+    // Stops every coroutine of this behaviour that was started by that name.
+    void StopCoroutine(std::string_view methodName);
     void StopAllCoroutines();
 
     // Calls the method once, `time` seconds from now; with time 0, in this frame's invoke pass when the
@@ -52,8 +63,11 @@ protected:
 private:
     friend class Detail::World;
 
+    TaskHandle StartNamedCoroutine(std::string_view methodName, std::span<const Any> arguments);
+
     bool _started = false;
     bool _startQueued = false;
+    std::vector<std::pair<std::string, TaskHandle>> _namedCoroutines; // running ones, in start order
 };
 
 } // namespace Engine

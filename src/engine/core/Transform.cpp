@@ -74,6 +74,27 @@ void Transform::SetAsLastSibling() {
     SetSiblingIndex(std::numeric_limits<int>::max());
 }
 
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* node = this;
+    while (node) {
+        const std::size_t slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (const auto& child : node->gameObject()._children) {
+            if (child->name() == name) {
+                next = child->_transform;
+                break;
+            }
+        }
+        if (!next || slash == std::string_view::npos) {
+            return const_cast<Transform*>(next);
+        }
+        node = next;
+        path.remove_prefix(slash + 1);
+    }
+    return nullptr;
+}
+
 Vector3 Transform::position() const {
     Transform* up = parent();
     return up ? up->TransformPoint(_localPosition) : _localPosition;
@@ -97,6 +118,37 @@ void Transform::setRotation(const Quaternion& value) {
 Vector3 Transform::lossyScale() const {
     Transform* up = parent();
     return up ? Vector3::Scale(up->lossyScale(), _localScale) : _localScale;
+}
+
+void Transform::Rotate(const Vector3& eulers, Space relativeTo) {
+    const Quaternion turn = Quaternion::Euler(eulers);
+    if (relativeTo == Space::Self) {
+        _localRotation = _localRotation * turn;
+    } else {
+        setRotation(turn * rotation());
+    }
+}
+
+void Transform::Rotate(const Vector3& axis, float angle, Space relativeTo) {
+    if (relativeTo == Space::Self) {
+        _localRotation = _localRotation * Quaternion::AngleAxis(angle, axis);
+    } else {
+        setRotation(Quaternion::AngleAxis(angle, axis) * rotation());
+    }
+}
+
+void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) {
+    const Vector3 direction = worldPosition - position();
+    if (direction.sqrMagnitude() < Vector3::kEpsilon * Vector3::kEpsilon) {
+        return;
+    }
+    setRotation(Quaternion::LookRotation(direction, worldUp));
+}
+
+Matrix4x4 Transform::localToWorldMatrix() const {
+    const Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+    Transform* up = parent();
+    return up ? up->localToWorldMatrix() * local : local;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& point) const {

@@ -1,10 +1,16 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
+#include <string_view>
+
 namespace Engine {
+
+// The frame an axis or an angle is given in: the world's, or the object's own (its local rotation).
+enum class Space : int { World = 0, Self = 1 };
 
 // Placement of a game object and its place in the hierarchy. Every game object has exactly one, as its
 // first component; it cannot be destroyed on its own. Children keep their order (sibling index).
@@ -26,6 +32,9 @@ public:
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
+    // The child of that name (the first, in sibling order), inactive ones included; a path "a/b/c" walks
+    // down one level per name. Null when there is none; grandchildren are found only through a path.
+    Transform* Find(std::string_view path) const;
 
     const Vector3& localPosition() const { return _localPosition; }
     void setLocalPosition(const Vector3& value) { _localPosition = value; }
@@ -41,6 +50,24 @@ public:
     // The product of the local scales up to the root; exact only without rotated non-uniform scales.
     Vector3 lossyScale() const;
 
+    // The rotation as Euler angles in degrees (see Quaternion::eulerAngles), in the world or the parent.
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void setEulerAngles(const Vector3& value) { setRotation(Quaternion::Euler(value)); }
+    Vector3 localEulerAngles() const { return _localRotation.eulerAngles(); }
+    void setLocalEulerAngles(const Vector3& value) { _localRotation = Quaternion::Euler(value); }
+
+    // Turns by the Euler angles (z, then x, then y) about the object's own axes or the world's.
+    void Rotate(const Vector3& eulers, Space relativeTo = Space::Self);
+    void Rotate(float xAngle, float yAngle, float zAngle, Space relativeTo = Space::Self) {
+        Rotate(Vector3{xAngle, yAngle, zAngle}, relativeTo);
+    }
+    // Turns by angle degrees about the axis, given in the object's own frame or the world's.
+    void Rotate(const Vector3& axis, float angle, Space relativeTo = Space::Self);
+    // Turns the object so that its forward points at the target and its up as near worldUp as it can; a
+    // target at the object's own position leaves the rotation as it is.
+    void LookAt(const Vector3& worldPosition, const Vector3& worldUp = Vector3::up);
+    void LookAt(const Transform& target, const Vector3& worldUp = Vector3::up) { LookAt(target.position(), worldUp); }
+
     Vector3 forward() const { return rotation() * Vector3::forward; }
     Vector3 right() const { return rotation() * Vector3::right; }
     Vector3 up() const { return rotation() * Vector3::up; }
@@ -48,6 +75,13 @@ public:
     // Local point to world and back. A zero scale component maps to 0 on the way back.
     Vector3 TransformPoint(const Vector3& point) const;
     Vector3 InverseTransformPoint(const Vector3& point) const;
+    // Local direction to world and back: rotation only, so the length is kept whatever the scales.
+    Vector3 TransformDirection(const Vector3& direction) const { return rotation() * direction; }
+    Vector3 InverseTransformDirection(const Vector3& direction) const {
+        return Quaternion::Inverse(rotation()) * direction;
+    }
+    // Local space to world space: the parents' placements times TRS(local position, rotation, scale).
+    Matrix4x4 localToWorldMatrix() const;
 
 private:
     friend class Detail::World;

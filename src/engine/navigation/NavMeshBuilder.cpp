@@ -1,7 +1,11 @@
 #include "engine/navigation/NavMeshBuilder.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/log/Log.h"
 #include "engine/navigation/NavMeshDataImpl.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ColliderSurface.h"
 
 #include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/Recast.h>
@@ -78,14 +82,32 @@ bool NavMeshBuildGeometry::AddTriangles(const std::vector<Vector3>& vertices, co
 
 bool NavMeshBuildGeometry::AddBox(const Vector3& center, const Vector3& size, const Quaternion& rotation, int area) {
     std::vector<Vector3> corners;
-    for (int i = 0; i < 8; ++i) {
-        const Vector3 local{(i == 1 || i == 2 || i == 5 || i == 6) ? 0.5F : -0.5F,
-                            (i == 2 || i == 3 || i == 6 || i == 7) ? 0.5F : -0.5F, i >= 4 ? 0.5F : -0.5F};
-        corners.push_back(center + rotation * Vector3::Scale(local, size));
-    }
-    static const std::vector<int> faces = {0, 3, 2, 0, 2, 1, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
-                                           3, 7, 6, 3, 6, 2, 0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5};
+    std::vector<int> faces;
+    Detail::AppendBoxSurface(center, size * 0.5F, rotation, corners, faces);
     return AddTriangles(corners, faces, area);
+}
+
+int NavMeshBuilder::CollectSources(const Scene& scene, int includedLayerMask, int defaultArea,
+                                   NavMeshBuildGeometry& geometry) {
+    int collected = 0;
+    std::vector<Vector3> vertices;
+    std::vector<int> triangles;
+    for (const GameObject* root : scene.GetRootGameObjects()) {
+        for (const Collider* collider : root->GetComponentsInChildren<Collider>()) {
+            if (!collider->enabled() || collider->isTrigger() ||
+                ((includedLayerMask >> collider->gameObject().layer()) & 1) == 0) {
+                continue;
+            }
+            vertices.clear();
+            triangles.clear();
+            Detail::AppendColliderSurface(*collider, vertices, triangles);
+            if (!triangles.empty() && !geometry.AddTriangles(vertices, triangles, defaultArea)) {
+                return collected; // the area is refused for every collider alike
+            }
+            ++collected;
+        }
+    }
+    return collected;
 }
 
 NavMeshData::NavMeshData(std::unique_ptr<Detail::NavMeshDataImpl> impl) : _impl(std::move(impl)) {}

@@ -9,6 +9,8 @@
 
 namespace Engine {
 
+class Scene;
+
 namespace Detail {
 struct NavMeshDataImpl;
 }
@@ -77,6 +79,13 @@ private:
 
 class NavMeshBuilder {
 public:
+    // Adds the solid colliders of the scene whose objects are on a layer of the mask (bit n: layer n) to the
+    // geometry, as their transforms place them now, each triangle with the area: so a mesh is built from
+    // the arena as it is laid out. Colliders that are disabled, triggers or on inactive objects are left
+    // out; spheres and capsules count as polyhedra just enclosing them. Returns how many colliders were
+    // added; an area outside 0..15 adds nothing (logged).
+    static int CollectSources(const Scene& scene, int includedLayerMask, int defaultArea,
+                              NavMeshBuildGeometry& geometry);
     // Null (logged) for bad settings, empty geometry, or geometry with nothing an agent can stand on.
     static std::shared_ptr<const NavMeshData> BuildNavMeshData(const NavMeshBuildSettings& settings,
                                                                const NavMeshBuildGeometry& geometry);

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/ColliderSurface.h"
 
 #include <cstdint>
 #include <memory>
@@ -73,6 +74,8 @@ protected:
 
 private:
     friend class Detail::PhysicsWorldImpl;
+    friend void Detail::AppendColliderSurface(const Collider& collider, std::vector<Vector3>& vertices,
+                                              std::vector<int>& triangles);
 
     // The shape as it stands in the world now, from the object's transform.
     Detail::WorldShape MakeWorldShape() const;

@@ -668,6 +668,19 @@ void PhysicsWorldImpl::Sync() {
 
 // ----- Stepping -----
 
+Vector3 PhysicsWorldImpl::InverseInertia(const BodyRecord& record, const Vector3& angularMomentum) {
+    if (angularMomentum.Equals(Vector3::zero)) {
+        return Vector3::zero;
+    }
+    // The inverse inertia in world axes, from the current pose: R * I⁻¹ * Rᵀ. A body with no solid shape
+    // has unit inertia.
+    const btRigidBody& rb = *record.rb;
+    const btVector3 local =
+        record.compound.getNumChildShapes() > 0 ? rb.getInvInertiaDiagLocal() : btVector3(1.0F, 1.0F, 1.0F);
+    const btMatrix3x3& basis = rb.getWorldTransform().getBasis();
+    return Vt(basis.scaled(local) * basis.transpose() * Bt(angularMomentum));
+}
+
 void PhysicsWorldImpl::PrepareBodies(float dt) {
     for (auto& owned : _bodies) {
         BodyRecord& record = *owned;
@@ -697,8 +710,10 @@ void PhysicsWorldImpl::PrepareBodies(float dt) {
             const float inverseMass = 1.0F / body._mass;
             const Vector3 change = (body._force * inverseMass + body._acceleration) * dt + body._impulse * inverseMass +
                                    body._velocityChange;
+            const Vector3 turn = InverseInertia(record, body._torque * dt + body._angularImpulse) +
+                                 body._angularAcceleration * dt + body._angularVelocityChange;
             Vector3 v = Vt(rb.getLinearVelocity()) + change;
-            Vector3 w = Vt(rb.getAngularVelocity());
+            Vector3 w = Vt(rb.getAngularVelocity()) + turn;
             v *= 1.0F / (1.0F + dt * body._drag);
             w *= 1.0F / (1.0F + dt * body._angularDrag);
             const RigidbodyConstraints c = body._constraints;
@@ -720,13 +735,17 @@ void PhysicsWorldImpl::PrepareBodies(float dt) {
             if (Has(c, RigidbodyConstraints::FreezeRotationZ)) {
                 w.z = 0.0F;
             }
+            if (w.sqrMagnitude() > body._maxAngularVelocity * body._maxAngularVelocity) {
+                w = w.normalized() * body._maxAngularVelocity;
+            }
             rb.setLinearVelocity(Bt(v));
             rb.setAngularVelocity(Bt(w));
-            if (move || !change.Equals(Vector3::zero)) {
+            if (move || !change.Equals(Vector3::zero) || !turn.Equals(Vector3::zero)) {
                 Wake(record);
             }
         }
         body._force = body._acceleration = body._impulse = body._velocityChange = Vector3::zero;
+        body._torque = body._angularAcceleration = body._angularImpulse = body._angularVelocityChange = Vector3::zero;
         body._movePosition.reset();
         body._moveRotation.reset();
     }

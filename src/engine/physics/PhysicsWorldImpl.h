@@ -300,6 +300,8 @@ private:
     void ApplySettings(BodyRecord& record);
     void Refilter(ColliderRecord& record);
     void RefilterObject(btCollisionObject* object);
+    // The change of angular velocity that the angular momentum gives the body.
+    static Vector3 InverseInertia(const BodyRecord& record, const Vector3& angularMomentum);
     void PrepareBodies(float dt);
     void IntegrateFree(float dt);
     void WriteBack();

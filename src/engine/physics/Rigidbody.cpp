@@ -16,6 +16,25 @@ bool Has(RigidbodyConstraints set, RigidbodyConstraints flag) {
     return (static_cast<int>(set) & static_cast<int>(flag)) != 0;
 }
 
+// Adds a request to the sum its mode is applied from at the next step.
+void Accumulate(ForceMode mode, const Vector3& value, Vector3& force, Vector3& acceleration, Vector3& impulse,
+                Vector3& velocityChange) {
+    switch (mode) {
+    case ForceMode::Force:
+        force += value;
+        break;
+    case ForceMode::Acceleration:
+        acceleration += value;
+        break;
+    case ForceMode::Impulse:
+        impulse += value;
+        break;
+    case ForceMode::VelocityChange:
+        velocityChange += value;
+        break;
+    }
+}
+
 } // namespace
 
 Rigidbody::~Rigidbody() {
@@ -180,20 +199,32 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
         Log::Error("Rigidbody of '" + name() + "': AddForce needs a finite force");
         return;
     }
-    switch (mode) {
-    case ForceMode::Force:
-        _force += force;
-        break;
-    case ForceMode::Acceleration:
-        _acceleration += force;
-        break;
-    case ForceMode::Impulse:
-        _impulse += force;
-        break;
-    case ForceMode::VelocityChange:
-        _velocityChange += force;
-        break;
+    Accumulate(mode, force, _force, _acceleration, _impulse, _velocityChange);
+}
+
+void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
+    if (!Detail::IsFinite(torque)) {
+        Log::Error("Rigidbody of '" + name() + "': AddTorque needs a finite torque");
+        return;
     }
+    Accumulate(mode, torque, _torque, _angularAcceleration, _angularImpulse, _angularVelocityChange);
+}
+
+void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode) {
+    if (!Detail::IsFinite(force) || !Detail::IsFinite(position)) {
+        Log::Error("Rigidbody of '" + name() + "': AddForceAtPosition needs a finite force and position");
+        return;
+    }
+    AddForce(force, mode);
+    AddTorque(Vector3::Cross(position - this->position(), force), mode);
+}
+
+void Rigidbody::setMaxAngularVelocity(float value) {
+    if (!std::isfinite(value) || value < 0.0F) {
+        Log::Error("Rigidbody of '" + name() + "': the max angular velocity must be finite and not negative");
+        return;
+    }
+    _maxAngularVelocity = value;
 }
 
 bool Rigidbody::IsSleeping() const {

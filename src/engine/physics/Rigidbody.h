@@ -94,6 +94,17 @@ public:
     // Applied at the next step (see ForceMode); ignored by kinematic bodies. Components along frozen axes
     // have no effect.
     void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
+    // A world-space torque, applied at the next step like a force: Force and Impulse through the body's
+    // inertia (from its solid colliders; (1, 1, 1) without any), Acceleration and VelocityChange as they
+    // are. Ignored by kinematic bodies; components about frozen axes have no effect.
+    void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
+    // The force at a world point: the force on the body plus the torque it makes about the body's centre
+    // of mass (its position).
+    void AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode = ForceMode::Force);
+    // The most a body may spin (radians per second, 7 by default): its angular velocity is cut to this
+    // length before every step. Negative or non-finite values are refused (logged).
+    float maxAngularVelocity() const { return _maxAngularVelocity; }
+    void setMaxAngularVelocity(float value);
 
     bool IsSleeping() const;
     void Sleep();
@@ -110,6 +121,7 @@ private:
     float _drag = 0.0F;
     float _angularDrag = 0.05F;
     float _sleepThreshold = 0.005F;
+    float _maxAngularVelocity = 7.0F;
     bool _useGravity = true;
     bool _isKinematic = false;
     RigidbodyConstraints _constraints = RigidbodyConstraints::None;
@@ -123,6 +135,10 @@ private:
     Vector3 _acceleration;
     Vector3 _impulse;
     Vector3 _velocityChange;
+    Vector3 _torque;
+    Vector3 _angularAcceleration;
+    Vector3 _angularImpulse;
+    Vector3 _angularVelocityChange;
     std::optional<Vector3> _movePosition;
     std::optional<Quaternion> _moveRotation;
 

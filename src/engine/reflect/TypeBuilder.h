@@ -10,7 +10,7 @@
 //       VT_FIELD(Speed).FormerName("MoveSpeed").MergeIgnore();
 //       VT_PROPERTY(AccessType, GetAccessType, SetAccessType).PrivateSetter();
 //       VT_PROPERTY(Amount, GetAmount).JsonIgnore();         // getter only: read-only
-//       VT_METHOD(Refresh);                                  // no-argument method, callable by name
+//       VT_METHOD(Refresh);                                  // method of no argument or one, callable by name
 //   }
 //
 // VT_DESCRIBE defines the registration out of line and registers the type when the program starts (so that
@@ -20,7 +20,10 @@
 #include "engine/reflect/TypeInfo.h"
 
 #include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -51,11 +54,39 @@ template <class T, auto S, class V> void CallSetter(void* object, V&& value) {
     }
 }
 
-template <class T, auto F> decltype(auto) CallMethod(void* object) {
+template <class T, auto F, class... A> decltype(auto) CallMethod(void* object, A&&... arguments) {
     if constexpr (std::is_member_function_pointer_v<decltype(F)>) {
-        return std::invoke(F, *static_cast<T*>(object));
+        return std::invoke(F, *static_cast<T*>(object), std::forward<A>(arguments)...);
     } else {
-        return F();
+        return F(std::forward<A>(arguments)...);
+    }
+}
+
+// The parameters of a registered method: a member function (any qualifiers) or a free function.
+template <class F> struct MethodParameters;
+template <class R, class C, class... A> struct MethodParameters<R (C::*)(A...)> { using Types = std::tuple<A...>; };
+template <class R, class C, class... A> struct MethodParameters<R (C::*)(A...) const> {
+    using Types = std::tuple<A...>;
+};
+template <class R, class C, class... A> struct MethodParameters<R (C::*)(A...) noexcept> {
+    using Types = std::tuple<A...>;
+};
+template <class R, class C, class... A> struct MethodParameters<R (C::*)(A...) const noexcept> {
+    using Types = std::tuple<A...>;
+};
+template <class R, class... A> struct MethodParameters<R (*)(A...)> { using Types = std::tuple<A...>; };
+template <class R, class... A> struct MethodParameters<R (*)(A...) noexcept> { using Types = std::tuple<A...>; };
+
+// Boxes what a method returned: a copy of a copyable value; a move-only value (a task) moved into a
+// std::shared_ptr<V>, since boxes hold copyable values only.
+template <class R> Any BoxResult(R&& result) {
+    using V = std::remove_cvref_t<R>;
+    if constexpr (DeepCopyable<V>()) {
+        return Any(V(std::forward<R>(result)));
+    } else if constexpr (!std::is_reference_v<R> && std::is_move_constructible_v<V>) {
+        return Any(std::make_shared<V>(std::move(result)));
+    } else {
+        return {};
     }
 }
 
@@ -231,28 +262,51 @@ public:
         return MemberBuilder<T>(member);
     }
 
-    // F is a member function of T (or a base) or a static function, without arguments.
+    // F is a member function of T (or a base) or a static function, without arguments or with one.
     template <auto F> TypeBuilder& Method(std::string_view name) {
-        using R = decltype(detail::CallMethod<T, F>(nullptr));
-        using V = std::remove_cvref_t<R>;
+        using Parameters = typename detail::MethodParameters<decltype(F)>::Types;
+        static_assert(std::tuple_size_v<Parameters> <= 1, "methods called by name take no argument or one");
         MethodInfo& method = _info._methods.emplace_back();
         method._name = name;
         method._declaring = &_info;
         method._static = !std::is_member_function_pointer_v<decltype(F)>;
-        if constexpr (!std::is_void_v<R>) {
-            method._returnType = &detail::StorageOf<V>();
-        }
-        method._invoke = [](void* object) -> Any {
-            if constexpr (std::is_void_v<R>) {
-                detail::CallMethod<T, F>(object);
-                return {};
-            } else if constexpr (detail::DeepCopyable<V>()) {
-                return Any(V(detail::CallMethod<T, F>(object)));
-            } else {
-                (void)detail::CallMethod<T, F>(object);
-                return {};
+        if constexpr (std::tuple_size_v<Parameters> == 0) {
+            using R = decltype(detail::CallMethod<T, F>(nullptr));
+            if constexpr (!std::is_void_v<R>) {
+                method._returnType = &detail::StorageOf<std::remove_cvref_t<R>>();
             }
-        };
+            method._invoke = [](void* object, Any* argument) -> Any {
+                if (argument) {
+                    throw std::invalid_argument("the method takes no argument");
+                }
+                if constexpr (std::is_void_v<R>) {
+                    detail::CallMethod<T, F>(object);
+                    return {};
+                } else {
+                    return detail::BoxResult<R>(detail::CallMethod<T, F>(object));
+                }
+            };
+        } else {
+            using P = std::tuple_element_t<0, Parameters>;
+            using V = std::remove_cvref_t<P>;
+            using R = decltype(detail::CallMethod<T, F>(nullptr, std::declval<P>()));
+            if constexpr (!std::is_void_v<R>) {
+                method._returnType = &detail::StorageOf<std::remove_cvref_t<R>>();
+            }
+            method._parameterType = &detail::StorageOf<V>();
+            method._invoke = [](void* object, Any* argument) -> Any {
+                V* value = argument ? argument->As<V>() : nullptr;
+                if (!value) {
+                    throw std::invalid_argument("the method needs an argument of its parameter type");
+                }
+                if constexpr (std::is_void_v<R>) {
+                    detail::CallMethod<T, F>(object, std::forward<P>(*value));
+                    return {};
+                } else {
+                    return detail::BoxResult<R>(detail::CallMethod<T, F>(object, std::forward<P>(*value)));
+                }
+            };
+        }
         return *this;
     }
 

@@ -264,14 +264,14 @@ std::vector<const MemberInfo*> TypeInfo::AllMembers() const {
     return members;
 }
 
-const MethodInfo* TypeInfo::FindMethod(std::string_view name) const {
+const MethodInfo* TypeInfo::FindMethod(std::string_view name, const TypeInfo* parameterType) const {
     for (const MethodInfo& method : Methods()) {
-        if (method.Name() == name) {
+        if (method.Name() == name && method.ParameterType() == parameterType) {
             return &method;
         }
     }
     for (const BaseInfo& base : _bases) {
-        if (const MethodInfo* inherited = base.Type->FindMethod(name)) {
+        if (const MethodInfo* inherited = base.Type->FindMethod(name, parameterType)) {
             return inherited;
         }
     }

@@ -227,17 +227,24 @@ private:
     bool (*_set)(void* object, Any& in) = nullptr;
 };
 
-// A method without arguments, registered for calls by name (Invoke, should-serialize predicates).
+// A method registered for calls by name (Invoke, messages, should-serialize predicates), taking no
+// argument or one. A name may be registered once per parameter type (an overload without parameter, one
+// taking an int, ...).
 class MethodInfo {
 public:
     const std::string& Name() const noexcept { return _name; }
     const TypeInfo& DeclaringType() const noexcept { return *_declaring; }
     // Null for void.
     const TypeInfo* ReturnType() const noexcept { return _returnType; }
+    // The parameter's type without reference and const (int for `const int&`); null without parameter.
+    const TypeInfo* ParameterType() const noexcept { return _parameterType; }
     bool IsStatic() const noexcept { return _static; }
-    // Calls the method on an object of the declaring type; the result boxed (empty for void).
-    // Exceptions of the method reach the caller.
-    Any Invoke(void* object) const { return _invoke(object); }
+    // Calls the method on an object of the declaring type; the result boxed (empty for void; a move-only
+    // result V, such as a task, as a std::shared_ptr<V> holding it). Exceptions of the method reach the caller. Calling a
+    // method with a parameter without an argument, or with one of another type, throws
+    // std::invalid_argument: callers match ParameterType first.
+    Any Invoke(void* object) const { return _invoke(object, nullptr); }
+    Any Invoke(void* object, Any argument) const { return _invoke(object, &argument); }
 
 private:
     friend struct detail::TypeInfoAccess;
@@ -246,8 +253,9 @@ private:
     std::string _name;
     const TypeInfo* _declaring = nullptr;
     const TypeInfo* _returnType = nullptr;
+    const TypeInfo* _parameterType = nullptr;
     bool _static = false;
-    Any (*_invoke)(void* object) = nullptr;
+    Any (*_invoke)(void* object, Any* argument) = nullptr;
 };
 
 class EnumInfo {
@@ -421,8 +429,10 @@ public:
         Ensure();
         return _methods;
     }
-    // Own methods first, then the bases' as for FindMember.
-    const MethodInfo* FindMethod(std::string_view name) const;
+    // The method of that name without parameter: own methods first, then the bases' as for FindMember.
+    const MethodInfo* FindMethod(std::string_view name) const { return FindMethod(name, nullptr); }
+    // The method of that name whose parameter is of the type (null: without parameter), found the same way.
+    const MethodInfo* FindMethod(std::string_view name, const TypeInfo* parameterType) const;
 
     const EnumInfo* Enum() const noexcept { return _enum.get(); }
     const ListAccess* List() const noexcept { return _list; }

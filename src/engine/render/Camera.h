@@ -7,7 +7,7 @@
 #include "engine/math/Ray.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector3.h"
-#include "engine/render/Matrix4x4.h"
+#include "engine/math/Matrix4x4.h"
 
 #include <array>
 #include <memory>

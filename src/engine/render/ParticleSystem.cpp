@@ -3,11 +3,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/log/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/time/LoopHook.h"
 #include "engine/time/Time.h"
 
 #include <algorithm>
+#include <string>
 
 namespace Engine {
 
@@ -135,6 +137,22 @@ void ParticleSystem::Simulate(float t, bool withChildren, bool restart) {
         }
         system->_state = State::Paused;
     }
+}
+
+int ParticleSystem::GetParticles(std::span<Particle> particles) const {
+    const std::size_t count = std::min(particles.size(), _particles.size());
+    std::copy_n(_particles.begin(), count, particles.begin());
+    return static_cast<int>(count);
+}
+
+void ParticleSystem::SetParticles(std::span<const Particle> particles) {
+    const std::size_t limit = static_cast<std::size_t>(std::max(_main.maxParticles, 0));
+    if (particles.size() > limit) {
+        Log::Error("ParticleSystem of '" + name() + "': " + std::to_string(particles.size()) +
+                   " particles set, at most " + std::to_string(limit) + " kept");
+        particles = particles.first(limit);
+    }
+    _particles.assign(particles.begin(), particles.end());
 }
 
 float ParticleSystem::NextRandom() {

@@ -6,6 +6,7 @@
 #include "engine/math/Vector3.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace Engine {
@@ -106,6 +107,11 @@ public:
     // Seconds into the current cycle.
     float time() const { return _time; }
     const std::vector<Particle>& particles() const { return _particles; }
+    // Copies the live particles, oldest first, into the buffer as far as it goes; returns how many it copied.
+    int GetParticles(std::span<Particle> particles) const;
+    // Replaces the live particles with these, which then live on from their own state (a remaining lifetime
+    // of 0 or less dies at the next simulation step). More than maxParticles are cut to it (logged).
+    void SetParticles(std::span<const Particle> particles);
 
 protected:
     void Awake() override;

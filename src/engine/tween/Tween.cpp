@@ -20,13 +20,18 @@ struct TweenAccess {
         std::vector<TweenPtr> active;
         Detail::LoopHook hook;
         Ease defaultEase = Ease::OutQuad;
+        AutoPlay defaultAutoPlay = AutoPlay::All;
+        bool defaultAutoKill = true;
     };
     static Manager& Get() {
         static Manager manager;
         return manager;
     }
-    static void Register(const TweenPtr& tween) {
+    // Takes the default switches and adds the tween to the running ones.
+    static void Register(const TweenPtr& tween, AutoPlay playsWith) {
         Manager& m = Get();
+        tween->_autoKill = m.defaultAutoKill;
+        tween->_playing = (static_cast<int>(m.defaultAutoPlay) & static_cast<int>(playsWith)) != 0;
         if (m.hook.Ensure(PlayerLoopPhase::Update, 500, &Pass)) {
             // A new frame loop: the tweens of the old one are dropped without callbacks.
             for (const TweenPtr& old : m.active) {
@@ -437,7 +442,7 @@ std::shared_ptr<Tweener> Tweener::Create(float duration, StartFn startup, ApplyF
     tweener->_ease = TweenAccess::Get().defaultEase;
     tweener->_startupFn = std::move(startup);
     tweener->_applyFn = std::move(apply);
-    TweenAccess::Register(tweener);
+    TweenAccess::Register(tweener, AutoPlay::AutoPlayTweeners);
     return tweener;
 }
 
@@ -458,7 +463,7 @@ void Tweener::RenderLoop(int /*fromLoop*/, double /*fromPosition*/, int toLoop, 
 std::shared_ptr<Sequence> Sequence::Create() {
     std::shared_ptr<Sequence> sequence(new Sequence());
     sequence->_ease = Ease::Linear;
-    TweenAccess::Register(sequence);
+    TweenAccess::Register(sequence, AutoPlay::AutoPlaySequences);
     return sequence;
 }
 
@@ -731,6 +736,22 @@ Ease Tweens::DefaultEase() {
 
 void Tweens::SetDefaultEase(Ease ease) {
     TweenAccess::Get().defaultEase = ease;
+}
+
+AutoPlay Tweens::DefaultAutoPlay() {
+    return TweenAccess::Get().defaultAutoPlay;
+}
+
+void Tweens::SetDefaultAutoPlay(AutoPlay autoPlay) {
+    TweenAccess::Get().defaultAutoPlay = autoPlay;
+}
+
+bool Tweens::DefaultAutoKill() {
+    return TweenAccess::Get().defaultAutoKill;
+}
+
+void Tweens::SetDefaultAutoKill(bool autoKill) {
+    TweenAccess::Get().defaultAutoKill = autoKill;
 }
 
 } // namespace Engine

@@ -20,6 +20,10 @@ class RectTransform;
 class ScrollRect;
 class Transform;
 
+// Which new tweens start playing by themselves (at the first tween update after they were made); the
+// others wait for Play or Restart.
+enum class AutoPlay : int { None = 0, AutoPlaySequences = 1, AutoPlayTweeners = 2, All = 3 };
+
 // How a rotation tween turns: the shortest way to the end rotation; through the Euler angles as numbers
 // (turns beyond 360 degrees); or adding the angles about the world or the local axes.
 enum class RotateMode : int { Fast = 0, FastBeyond360 = 1, WorldAxisAdd = 2, LocalAxisAdd = 3 };
@@ -93,6 +97,13 @@ public:
     // The ease new tweens get (OutQuad); sequences start linear.
     static Ease DefaultEase();
     static void SetDefaultEase(Ease ease);
+    // Whether new tweens and sequences play by themselves (All by default) and are killed when they
+    // complete (true by default). The switches apply to tweens made from then on; a tween inside a sequence
+    // plays as its sequence does, whatever it was made with.
+    static AutoPlay DefaultAutoPlay();
+    static void SetDefaultAutoPlay(AutoPlay autoPlay);
+    static bool DefaultAutoKill();
+    static void SetDefaultAutoKill(bool autoKill);
 };
 
 } // namespace Engine

@@ -1,15 +1,13 @@
 #include "engine/math/Quaternion.h"
 
+#include "engine/math/test/MathExpect.h"
+
 #include <gtest/gtest.h>
 
 namespace Engine {
 namespace {
 
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-5F) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using Testing::ExpectNear;
 
 // Same rotation (q and -q count as the same).
 void ExpectSameRotation(const Quaternion& actual, const Quaternion& expected, float degrees = 0.01F) {

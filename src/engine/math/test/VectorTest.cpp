@@ -3,6 +3,8 @@
 #include "engine/math/Vector4.h"
 #include "engine/math/VectorInt.h"
 
+#include "engine/math/test/MathExpect.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,11 +12,7 @@
 namespace Engine {
 namespace {
 
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-5F) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using Testing::ExpectNear;
 
 TEST(VectorTest, EqualityIsApproximateAndEqualsIsExact) {
     const Vector3 a{1.0F, 2.0F, 3.0F};

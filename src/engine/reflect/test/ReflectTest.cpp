@@ -439,6 +439,46 @@ TEST(TypeInfoTest, MethodsAreInvokedByNameThroughTheBaseChain) {
     EXPECT_FALSE(*method->Invoke(&card).As<bool>());
 }
 
+TEST(TypeInfoTest, MethodsTakeOneArgumentAndAreFoundByNameAndParameterType) {
+    const TypeInfo& type = TypeOf<Receiver>();
+    Receiver receiver;
+    const MethodInfo* plain = type.FindMethod("Hit");
+    const MethodInfo* withInt = type.FindMethod("Hit", &TypeOf<int>());
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(withInt, nullptr);
+    EXPECT_EQ(plain->ParameterType(), nullptr);
+    EXPECT_EQ(withInt->ParameterType(), &TypeOf<int>());
+    EXPECT_EQ(type.FindMethod("Hit", &TypeOf<float>()), nullptr);
+    plain->Invoke(&receiver);
+    withInt->Invoke(&receiver, 7);
+
+    // A reference parameter is matched by its plain type; a method with a parameter is not found (or
+    // invoked by name) as one without.
+    const MethodInfo* say = type.FindMethod("Say", &TypeOf<std::string>());
+    ASSERT_NE(say, nullptr);
+    say->Invoke(&receiver, std::string("hello"));
+    EXPECT_EQ(type.FindMethod("Say"), nullptr);
+    EXPECT_FALSE(InvokeMethodByName(&receiver, typeid(receiver), "Say"));
+    EXPECT_EQ(receiver.Calls, (std::vector<std::string>{"Hit", "Hit 7", "Say hello"}));
+
+    // Results are boxed, move-only ones in a shared pointer.
+    const MethodInfo* twice = type.FindMethod("Twice", &TypeOf<float>());
+    ASSERT_NE(twice, nullptr);
+    EXPECT_EQ(*twice->Invoke(&receiver, 2.5F).As<int>(), 5);
+    const MethodInfo* make = type.FindMethod("Make", &TypeOf<int>());
+    ASSERT_NE(make, nullptr);
+    EXPECT_TRUE(make->IsStatic());
+    Any made = make->Invoke(nullptr, 3);
+    ASSERT_NE(made.As<std::shared_ptr<std::unique_ptr<int>>>(), nullptr);
+    EXPECT_EQ(***made.As<std::shared_ptr<std::unique_ptr<int>>>(), 3);
+
+    // Arguments that do not fit are refused before the method runs.
+    EXPECT_THROW(withInt->Invoke(&receiver), std::invalid_argument);
+    EXPECT_THROW(withInt->Invoke(&receiver, 1.0F), std::invalid_argument);
+    EXPECT_THROW(plain->Invoke(&receiver, 1), std::invalid_argument);
+    EXPECT_EQ(receiver.Calls.size(), 3U);
+}
+
 TEST(DefaultEqualityTest, FollowsTheValueRules) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     auto square = std::make_shared<Square>();

@@ -68,6 +68,14 @@ VT_DESCRIBE(Tagged) {
     VT_METHOD(Touch);
 }
 
+VT_DESCRIBE(Receiver) {
+    t.Method<static_cast<void (Receiver::*)()>(&Receiver::Hit)>("Hit");
+    t.Method<static_cast<void (Receiver::*)(int)>(&Receiver::Hit)>("Hit");
+    VT_METHOD(Say);
+    VT_METHOD(Twice);
+    VT_METHOD(Make);
+}
+
 VT_DESCRIBE(Hybrid) {
     VT_BASE(Padding);
     VT_BASE(Tagged);

@@ -146,4 +146,16 @@ struct Hybrid : Padding, Tagged {
     int Own = 0;
 };
 
+// Methods called by name with an argument, one of them overloaded.
+struct Receiver {
+    VT_REFLECTABLE(Receiver);
+    virtual ~Receiver() = default;
+    std::vector<std::string> Calls;
+    void Hit() { Calls.push_back("Hit"); }
+    void Hit(int damage) { Calls.push_back("Hit " + std::to_string(damage)); }
+    void Say(const std::string& text) { Calls.push_back("Say " + text); }
+    int Twice(float value) const noexcept { return static_cast<int>(value * 2); }
+    static std::unique_ptr<int> Make(int value) { return std::make_unique<int>(value); }
+};
+
 } // namespace Engine::ReflectTest

@@ -1,10 +1,14 @@
 #include "RenderFixture.h"
 
 #include "engine/core/Transform.h"
+#include "engine/log/Log.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/time/Time.h"
 
 #include <gmock/gmock.h>
+
+#include <span>
+#include <vector>
 
 namespace Engine::Testing {
 namespace {
@@ -123,6 +127,46 @@ TEST_F(ParticleSystemTest, PlayOnAwakeAndRealTime) {
     Frames(2);
     Time::setTimeScale(1.0F);
     EXPECT_EQ(system.particleCount(), 2) << "unscaled systems run while the game is paused";
+}
+
+TEST_F(ParticleSystemTest, LiveParticlesAreReadIntoABufferAndWrittenBack) {
+    ParticleSystem& system = MakeSystem("Storm");
+    system.emission().rateOverTime = 0.0F;
+    system.main().startSpeed = 1.0F;
+    system.main().startLifetime = 1.0F;
+    system.main().maxParticles = 4;
+    system.transform().setPosition({0, 5, 0});
+    system.Play();
+    system.Emit(3);
+    Frames(1);
+
+    // Read: as many as the buffer holds, oldest first.
+    std::vector<ParticleSystem::Particle> buffer(static_cast<std::size_t>(system.main().maxParticles));
+    EXPECT_EQ(system.GetParticles(buffer), 3);
+    EXPECT_TRUE(buffer[0].position == Vector3(0, 5, 0.02F)); // a frame along its velocity (forward)
+    EXPECT_EQ(buffer[3].remainingLifetime, 0.0F);            // the rest of the buffer is left alone
+    std::vector<ParticleSystem::Particle> small(2);
+    EXPECT_EQ(system.GetParticles(small), 2);
+    EXPECT_TRUE(small[1].position == buffer[1].position);
+
+    // Write: moved, one given a new velocity, one ended; they live on from there.
+    buffer[0].position = {10, 0, 0};
+    buffer[1].velocity = {0, -2, 0};
+    buffer[2].remainingLifetime = 0.0F;
+    system.SetParticles(std::span(buffer).first(3));
+    EXPECT_EQ(system.particleCount(), 3);
+    Frames(1);
+    ASSERT_EQ(system.particleCount(), 2);
+    EXPECT_TRUE(system.particles()[0].position == Vector3(10, 0, 0.02F));
+    EXPECT_TRUE(system.particles()[1].position == Vector3(0, 5 - 0.04F, 0.02F));
+    EXPECT_NEAR(system.particles()[1].remainingLifetime, 0.96F, 1e-5F);
+
+    LogCapture capture;
+    system.SetParticles(std::vector<ParticleSystem::Particle>(6, buffer[0]));
+    EXPECT_EQ(system.particleCount(), 4);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "6 particles set, at most 4 kept"));
+    system.SetParticles({});
+    EXPECT_EQ(system.particleCount(), 0);
 }
 
 } // namespace

@@ -209,6 +209,72 @@ TEST_F(TweenTest, PauseRestartRewindGotoAndAutoKillOff) {
     EXPECT_FLOAT_EQ(value, 0.0F) << "rewound and paused";
 }
 
+TEST_F(TweenTest, TheDefaultSwitchesDecideWhetherNewTweensPlayAndAreKilled) {
+    // Restores the defaults however the test ends.
+    struct Restore {
+        ~Restore() {
+            Tweens::SetDefaultAutoPlay(AutoPlay::All);
+            Tweens::SetDefaultAutoKill(true);
+        }
+    } restore;
+    EXPECT_EQ(Tweens::DefaultAutoPlay(), AutoPlay::All);
+    EXPECT_TRUE(Tweens::DefaultAutoKill());
+
+    struct Case {
+        AutoPlay autoPlay;
+        bool tweenerPlays;
+        bool sequencePlays;
+    };
+    const Case cases[] = {
+        {AutoPlay::All, true, true},
+        {AutoPlay::AutoPlayTweeners, true, false},
+        {AutoPlay::AutoPlaySequences, false, true},
+        {AutoPlay::None, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.autoPlay));
+        Tweens::SetDefaultAutoPlay(c.autoPlay);
+        float single = 0.0F;
+        float nested = 0.0F;
+        auto tweener = Float(1.0F, 1.0F, &single);
+        auto sequence = Tweens::NewSequence();
+        sequence->Append(Float(1.0F, 1.0F, &nested)); // plays as its sequence does
+        Frames(1);
+        EXPECT_EQ(single > 0.0F, c.tweenerPlays);
+        EXPECT_EQ(nested > 0.0F, c.sequencePlays);
+        EXPECT_EQ(tweener->IsPlaying(), c.tweenerPlays);
+        tweener->Play();
+        sequence->Play();
+        Frames(1);
+        EXPECT_GT(single, 0.0F);
+        EXPECT_GT(nested, 0.0F);
+        Tweens::KillAll();
+    }
+
+    // Built with both switches off, then the defaults restored: the sequence waits and survives its end,
+    // so it is replayed from the start every time; tweens made afterwards play and die as usual.
+    Tweens::SetDefaultAutoPlay(AutoPlay::None);
+    Tweens::SetDefaultAutoKill(false);
+    auto swing = Tweens::NewSequence();
+    swing->Append(Float(1.0F, 0.5F));
+    Tweens::SetDefaultAutoPlay(AutoPlay::All);
+    Tweens::SetDefaultAutoKill(true);
+    EXPECT_FALSE(swing->autoKill());
+    for (int replay = 0; replay < 2; ++replay) {
+        swing->Restart();
+        EXPECT_FLOAT_EQ(value, 0.0F);
+        Frames(1);
+        EXPECT_FLOAT_EQ(value, 0.75F); // half way, OutQuad
+        Frames(2);
+        EXPECT_TRUE(swing->IsComplete());
+        EXPECT_TRUE(swing->IsActive());
+    }
+    auto after = Float(2.0F, 0.25F, &value);
+    EXPECT_TRUE(after->autoKill());
+    Frames(1);
+    EXPECT_FALSE(after->IsActive());
+}
+
 TEST_F(TweenTest, CompleteAndKillWithOrWithoutCompletion) {
     auto stopped = Float(10.0F, 1.0F);
     stopped->SetEase(Ease::Linear);

@@ -1,4 +1,4 @@
-#include "engine/render/Matrix4x4.h"
+#include "engine/math/Matrix4x4.h"
 
 #include "engine/math/Mathf.h"
 

@@ -1,0 +1,172 @@
+#include "engine/core/test/CoreFixture.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/test/MathExpect.h"
+
+#include <gtest/gtest.h>
+
+namespace Engine::Testing {
+namespace {
+
+void ExpectNear(const Vector3& actual, const Vector3& expected) {
+    Testing::ExpectNear(actual, expected, 1e-4F);
+}
+
+// A child under a parent that is moved, turned a quarter about y and scaled; the child has its own
+// placement, so every world/local conversion has two levels to get right.
+struct TransformTest : CoreFixture {
+    GameObject& parentObject = GameObject::Create("Parent");
+    GameObject& childObject = GameObject::Create("Child");
+    Transform& parent = parentObject.transform();
+    Transform& child = childObject.transform();
+
+    TransformTest() {
+        parent.setLocalPosition({10, 0, 0});
+        parent.setLocalRotation(Quaternion::Euler(0, 90, 0));
+        parent.setLocalScale({2, 2, 2});
+        child.SetParent(&parent, false);
+        child.setLocalPosition({0, 1, 1});
+        child.setLocalRotation(Quaternion::Euler(0, 0, 30));
+    }
+};
+
+TEST_F(TransformTest, EulerAnglesAreTheWorldRotationAndLocalEulerAnglesTheParents) {
+    ExpectNear(child.localEulerAngles(), {0, 0, 30});
+    ExpectNear(child.eulerAngles(), {0, 90, 30});
+
+    child.setEulerAngles({0, 180, 0});
+    ExpectNear(child.localEulerAngles(), {0, 90, 0});
+    ExpectNear(child.forward(), Vector3::back);
+
+    child.setLocalEulerAngles({10, 20, 0});
+    ExpectNear(child.eulerAngles(), {10, 110, 0});
+    EXPECT_TRUE(child.rotation() == parent.rotation() * Quaternion::Euler(10, 20, 0));
+}
+
+TEST_F(TransformTest, RotateTurnsAboutTheObjectsOwnAxesOrTheWorlds) {
+    struct Case {
+        const char* name;
+        Vector3 start; // local Euler angles of the child
+        Vector3 eulers;
+        Space space;
+        Vector3 forward; // expected world forward afterwards
+        Vector3 up;
+    };
+    const Case cases[] = {
+        // The parent's quarter turn makes local forward point to world right.
+        {"yaw self", Vector3::zero, {0, 90, 0}, Space::Self, Vector3::back, Vector3::up},
+        {"yaw world", Vector3::zero, {0, 90, 0}, Space::World, Vector3::back, Vector3::up},
+        // Pitched down first, a world yaw turns about world up; a self yaw about the pitched up.
+        {"pitch then yaw world", {90, 0, 0}, {0, 90, 0}, Space::World, Vector3::down, Vector3::back},
+        {"pitch then yaw self", {90, 0, 0}, {0, 90, 0}, Space::Self, Vector3::back, Vector3::right},
+        // A world pitch is about world right, which the parent's turn makes the child's back axis.
+        {"pitch world", Vector3::zero, {90, 0, 0}, Space::World, Vector3::right, Vector3::forward},
+        {"pitch self", Vector3::zero, {90, 0, 0}, Space::Self, Vector3::down, Vector3::right},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        child.setLocalEulerAngles(c.start);
+        child.Rotate(c.eulers, c.space);
+        ExpectNear(child.forward(), c.forward);
+        ExpectNear(child.up(), c.up);
+    }
+
+    // The axis-angle form matches the Euler form about the same axis.
+    child.setLocalEulerAngles({90, 0, 0});
+    child.Rotate(Vector3::up, 90, Space::World);
+    ExpectNear(child.forward(), Vector3::down);
+    ExpectNear(child.up(), Vector3::back);
+    child.setLocalEulerAngles({90, 0, 0});
+    child.Rotate(Vector3::up, 90, Space::Self);
+    ExpectNear(child.forward(), Vector3::back);
+    child.Rotate(0, 0, 0);
+    ExpectNear(child.forward(), Vector3::back);
+}
+
+TEST_F(TransformTest, LookAtPointsForwardAtTheTargetWithUpTowardsWorldUp) {
+    GameObject& target = GameObject::Create("Target");
+    struct Case {
+        Vector3 target;
+        Vector3 worldUp;
+        Vector3 up; // expected up
+    };
+    const Vector3 from = child.position();
+    const Case cases[] = {
+        {from + Vector3{0, 0, 5}, Vector3::up, Vector3::up},
+        {from + Vector3{-3, 0, 0}, Vector3::up, Vector3::up},
+        {from + Vector3{3, 4, 0}, Vector3::up, Vector3{-4, 3, 0}.normalized()},
+        {from + Vector3{0, 0, 5}, Vector3::right, Vector3::right},
+        // Looking straight along worldUp: the shortest turn of forward.
+        {from + Vector3{0, 7, 0}, Vector3::up, Vector3::back},
+    };
+    for (const Case& c : cases) {
+        target.transform().setPosition(c.target);
+        child.LookAt(target.transform(), c.worldUp);
+        ExpectNear(child.forward(), (c.target - from).normalized());
+        ExpectNear(child.up(), c.up);
+        ExpectNear(child.position(), from); // only turned
+    }
+
+    const Quaternion before = child.rotation();
+    child.LookAt(from);
+    EXPECT_TRUE(child.rotation().Equals(before));
+}
+
+TEST_F(TransformTest, DirectionsTurnWithTheHierarchyButKeepTheirLength) {
+    child.setLocalScale({3, 1, 5});
+    const Vector3 directions[] = {Vector3::forward, {1, 2, 3}, {-0.5F, 0, 4}};
+    for (const Vector3& d : directions) {
+        const Vector3 world = child.TransformDirection(d);
+        ExpectNear(world, child.rotation() * d);
+        EXPECT_NEAR(world.magnitude(), d.magnitude(), 1e-4F);
+        ExpectNear(child.InverseTransformDirection(world), d);
+        // Unlike points, the positions and scales play no part.
+        ExpectNear(child.TransformPoint(d) - child.TransformPoint(Vector3::zero),
+                   child.rotation() * Vector3::Scale(Vector3::Scale(parent.localScale(), child.localScale()), d));
+    }
+    ExpectNear(child.TransformDirection(Vector3::forward), child.forward());
+}
+
+TEST_F(TransformTest, LocalToWorldMatrixPlacesPointsAsTransformPointDoes) {
+    child.setLocalScale({1, 3, 0.5F});
+    GameObject& grandchild = GameObject::Create("Grandchild");
+    grandchild.transform().SetParent(&child, false);
+    grandchild.transform().setLocalPosition({1, 2, 3});
+    grandchild.transform().setLocalEulerAngles({15, 0, 40});
+    const Vector3 points[] = {Vector3::zero, {1, 0, 0}, {-2, 5, 0.25F}};
+    for (const Transform* t : {&parent, &child, &grandchild.transform()}) {
+        const Matrix4x4 m = t->localToWorldMatrix();
+        for (const Vector3& p : points) {
+            ExpectNear(m.MultiplyPoint3x4(p), t->TransformPoint(p));
+            ExpectNear(m.inverse().MultiplyPoint3x4(t->TransformPoint(p)), p);
+        }
+        ExpectNear(m.MultiplyPoint3x4(Vector3::zero), t->position());
+    }
+}
+
+TEST_F(TransformTest, FindLooksAmongTheChildrenAndFollowsPaths) {
+    GameObject& second = GameObject::Create("Child"); // the same name, later in sibling order
+    second.transform().SetParent(&parent, false);
+    GameObject& leaf = GameObject::Create("Leaf");
+    leaf.transform().SetParent(&child, false);
+    leaf.SetActive(false);
+
+    struct Case {
+        const char* path;
+        const Transform* found;
+    };
+    const Case cases[] = {
+        {"Child", &child},    {"Child/Leaf", &leaf.transform()}, // inactive objects are found
+        {"Leaf", nullptr},                                       // not a direct child
+        {"Missing", nullptr}, {"Child/Missing", nullptr},        {"Child/Leaf/Deeper", nullptr}, {"", nullptr},
+        {"Child/", nullptr},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(parent.Find(c.path), c.found) << c.path;
+    }
+    EXPECT_EQ(child.Find("Leaf"), &leaf.transform());
+}
+
+} // namespace
+} // namespace Engine::Testing
