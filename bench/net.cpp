@@ -4,12 +4,12 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/math/Vector3.h"
-#include "engine/net/LoopbackTransport.h"
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/time/Clock.h"
+#include "engine/transport/LoopbackTransport.h"
 
 #include <benchmark/benchmark.h>
 

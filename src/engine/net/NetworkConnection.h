@@ -1,12 +1,12 @@
 #pragma once
 
 #include "engine/core/Ref.h"
-#include "engine/net/ConnectionConfig.h"
-#include "engine/net/NetworkError.h"
 #include "engine/net/NetworkMessage.h"
 #include "engine/net/NetworkReader.h"
 #include "engine/net/NetworkWriter.h"
-#include "engine/net/Transport.h"
+#include "engine/transport/ConnectionConfig.h"
+#include "engine/transport/NetworkError.h"
+#include "engine/transport/Transport.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "NetTestSupport.h"
 
 #include "engine/log/Log.h"
-#include "engine/net/LoopbackTransport.h"
-#include "engine/net/SimulatedTransport.h"
+#include "engine/transport/LoopbackTransport.h"
+#include "engine/transport/SimulatedTransport.h"
 
 #include <gtest/gtest.h>
 

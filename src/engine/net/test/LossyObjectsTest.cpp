@@ -1,6 +1,6 @@
 #include "NetObjectTestSupport.h"
 
-#include "engine/net/SimulatedTransport.h"
+#include "engine/transport/SimulatedTransport.h"
 
 #include <gtest/gtest.h>
 

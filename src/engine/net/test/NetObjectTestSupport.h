@@ -3,14 +3,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
-#include "engine/net/LoopbackTransport.h"
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/net/NetworkServer.h"
-#include "engine/net/Transport.h"
 #include "engine/time/Clock.h"
+#include "engine/transport/LoopbackTransport.h"
+#include "engine/transport/Transport.h"
 
 #include <gtest/gtest.h>
 

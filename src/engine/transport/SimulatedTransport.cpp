@@ -1,4 +1,4 @@
-#include "engine/net/SimulatedTransport.h"
+#include "engine/transport/SimulatedTransport.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/net/NetworkError.h"
 #include "engine/time/Clock.h"
+#include "engine/transport/NetworkError.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "engine/net/BroadcastDiscovery.h"
+#include "engine/transport/BroadcastDiscovery.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "engine/net/BroadcastDiscovery.h"
+#include "engine/transport/BroadcastDiscovery.h"
 
 #include "engine/log/Log.h"
-#include "engine/net/EnetLibrary.h"
+#include "engine/transport/EnetLibrary.h"
 
 #include <enet/enet.h>
 

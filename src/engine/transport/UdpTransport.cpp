@@ -1,7 +1,7 @@
-#include "engine/net/UdpTransport.h"
+#include "engine/transport/UdpTransport.h"
 
 #include "engine/log/Log.h"
-#include "engine/net/EnetLibrary.h"
+#include "engine/transport/EnetLibrary.h"
 
 #include <enet/enet.h>
 

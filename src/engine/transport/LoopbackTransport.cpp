@@ -1,4 +1,4 @@
-#include "engine/net/LoopbackTransport.h"
+#include "engine/transport/LoopbackTransport.h"
 
 #include <deque>
 #include <map>

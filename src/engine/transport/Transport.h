@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/net/ConnectionConfig.h"
-#include "engine/net/NetworkError.h"
+#include "engine/transport/ConnectionConfig.h"
+#include "engine/transport/NetworkError.h"
 
 #include <cstdint>
 #include <span>
