@@ -1,6 +1,7 @@
 #include "engine/transport/UdpTransport.h"
 
 #include "engine/log/Log.h"
+#include "engine/log/LogThrottle.h"
 #include "engine/transport/EnetLibrary.h"
 
 #include <enet/enet.h>
@@ -17,6 +18,9 @@ namespace {
 // The data word of ENet's disconnect notice: why this side closed.
 constexpr enet_uint32 CleanDisconnect = 1;
 constexpr enet_uint32 RefusedDisconnect = 2;
+// Failed services one Poll goes past before it leaves the rest for the next: a persistent socket error must
+// not spin the frame.
+constexpr int MaxFailuresPerPoll = 1024;
 
 struct PeerRecord {
     TransportConnectionId Id = 0;
@@ -44,7 +48,10 @@ int ENET_CALLBACK CountIncoming(ENetHost* host, ENetEvent*) {
 
 struct UdpTransport::Impl {
     ConnectionConfig Config;
+    std::shared_ptr<const IClock> Clock;
     ENetHost* Host = nullptr;
+    std::uint64_t Failures = 0;
+    LogThrottle FailureLog;
     bool Listening = false;
     std::uint16_t Port = 0;
     std::map<TransportConnectionId, std::unique_ptr<PeerRecord>> Records;
@@ -85,10 +92,20 @@ struct UdpTransport::Impl {
         Host->intercept = &CountIncoming;
         return NetworkError::Ok;
     }
+
+    void ReportFailure() {
+        ++Failures;
+        std::uint64_t held = 0;
+        if (FailureLog.Allow(Clock->Now(), held)) {
+            Log::Error("UdpTransport: servicing the socket failed" + LogThrottle::HeldText(held));
+        }
+    }
 };
 
-UdpTransport::UdpTransport(ConnectionConfig config) : _impl(std::make_unique<Impl>()) {
+UdpTransport::UdpTransport(ConnectionConfig config, std::shared_ptr<const IClock> clock)
+    : _impl(std::make_unique<Impl>()) {
     _impl->Config = std::move(config);
+    _impl->Clock = clock ? std::move(clock) : std::make_shared<RealClock>();
 }
 
 UdpTransport::~UdpTransport() {
@@ -197,11 +214,16 @@ bool UdpTransport::Poll(TransportEvent& event) {
         return false;
     }
     ENetEvent enetEvent;
+    int failures = 0;
     while (true) {
         int result = enet_host_service(_impl->Host, &enetEvent, 0);
         if (result < 0) {
-            Log::Error("UdpTransport: servicing the socket failed");
-            return false;
+            // The datagram that failed is consumed; the ones queued behind it are read on.
+            _impl->ReportFailure();
+            if (++failures >= MaxFailuresPerPoll) {
+                return false;
+            }
+            continue;
         }
         if (result == 0) {
             return false;
@@ -281,6 +303,10 @@ std::string UdpTransport::Address(TransportConnectionId connection) const {
 int UdpTransport::RoundTripTime(TransportConnectionId connection) const {
     PeerRecord* record = _impl->Find(connection);
     return record != nullptr ? static_cast<int>(record->Peer->roundTripTime) : 0;
+}
+
+std::uint64_t UdpTransport::ServiceFailures() const {
+    return _impl->Failures;
 }
 
 int UdpTransport::IncomingPacketCount(TransportConnectionId connection, NetworkError& error) const {
