@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -68,7 +69,7 @@ public:
     bool Poll(TransportEvent& event) override { return _inner->Poll(event); }
     void Flush() override { _inner->Flush(); }
     std::string Address(TransportConnectionId id) const override { return _inner->Address(id); }
-    int RoundTripTime(TransportConnectionId id) const override { return _inner->RoundTripTime(id); }
+    std::optional<int> RoundTripTime(TransportConnectionId id) const override { return _inner->RoundTripTime(id); }
     int IncomingPacketCount(TransportConnectionId id, NetworkError& error) const override {
         return _inner->IncomingPacketCount(id, error);
     }

@@ -47,8 +47,11 @@ void NetworkConnection::Disconnect() {
     Close(NetworkError::Ok);
 }
 
-int NetworkConnection::RoundTripTime() const {
-    return _state == State::Connected && _transport != nullptr ? _transport->RoundTripTime(_transportId) : 0;
+std::optional<int> NetworkConnection::RoundTripTime() const {
+    if (_state != State::Connected || _transport == nullptr) {
+        return std::nullopt;
+    }
+    return _transport->RoundTripTime(_transportId);
 }
 
 int NetworkConnection::GetIncomingPacketCount(NetworkError& error) const {

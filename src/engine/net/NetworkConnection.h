@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -58,8 +59,10 @@ public:
     // Closes the connection; its owner reports the disconnect at its next update.
     void Disconnect();
 
-    // Milliseconds; 0 before the transport has measured it.
-    int RoundTripTime() const;
+    // Milliseconds; empty ("unknown") until the transport has measured it, and once disconnected. Callers
+    // that need a figure earlier (extrapolation at the start of a match) state their own default:
+    // RoundTripTime().value_or(...).
+    std::optional<int> RoundTripTime() const;
     // Packets received so far on the connection as the transport counts them.
     int GetIncomingPacketCount(NetworkError& error) const;
 

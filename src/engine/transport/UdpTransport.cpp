@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct PeerRecord {
     // Closed by this side: ENet finishes the goodbye, nothing more is reported.
     bool Closing = false;
     bool Connected = false;
+    bool RttMeasured = false;
     int PacketsReceived = 0;
 };
 
@@ -300,9 +302,20 @@ std::string UdpTransport::Address(TransportConnectionId connection) const {
     return text;
 }
 
-int UdpTransport::RoundTripTime(TransportConnectionId connection) const {
+std::optional<int> UdpTransport::RoundTripTime(TransportConnectionId connection) const {
     PeerRecord* record = _impl->Find(connection);
-    return record != nullptr ? static_cast<int>(record->Peer->roundTripTime) : 0;
+    if (record == nullptr) {
+        return std::nullopt;
+    }
+    // ENet keeps its placeholder (500 ms, no variance) until the first acknowledgement; the first sample
+    // replaces both.
+    const ENetPeer& peer = *record->Peer;
+    record->RttMeasured = record->RttMeasured || peer.roundTripTime != ENET_PEER_DEFAULT_ROUND_TRIP_TIME ||
+                          peer.roundTripTimeVariance != 0;
+    if (!record->RttMeasured) {
+        return std::nullopt;
+    }
+    return static_cast<int>(peer.roundTripTime);
 }
 
 std::uint64_t UdpTransport::ServiceFailures() const {

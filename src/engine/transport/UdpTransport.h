@@ -17,7 +17,8 @@ namespace Engine {
 //
 // The disconnect time-out is ConnectionConfig::DisconnectTimeout from the first unacknowledged packet; ENet
 // probes idle connections every PingInterval, so a silent peer is noticed within about the sum of both.
-// The round-trip time is ENet's running mean (ENet starts it at 500 ms until it has measured).
+// The round-trip time is ENet's running mean; it is unknown until ENet has measured one (ENet's own figure
+// is a 500 ms placeholder until then).
 //
 // A datagram ENet cannot take (one larger than its receive buffer) fails that one receive; Poll goes on
 // reading the datagrams behind it, and logs the failures at most once a second (timed by the clock).
@@ -38,7 +39,7 @@ public:
     bool Poll(TransportEvent& event) override;
     void Flush() override;
     std::string Address(TransportConnectionId connection) const override;
-    int RoundTripTime(TransportConnectionId connection) const override;
+    std::optional<int> RoundTripTime(TransportConnectionId connection) const override;
     int IncomingPacketCount(TransportConnectionId connection, NetworkError& error) const override;
 
     // Services of the socket that failed so far (each a datagram that could not be received, or a send).

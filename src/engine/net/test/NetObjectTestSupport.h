@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,9 @@ public:
     bool Poll(TransportEvent& event) override { return _inner->Poll(event); }
     void Flush() override { _inner->Flush(); }
     std::string Address(TransportConnectionId connection) const override { return _inner->Address(connection); }
-    int RoundTripTime(TransportConnectionId connection) const override { return _inner->RoundTripTime(connection); }
+    std::optional<int> RoundTripTime(TransportConnectionId connection) const override {
+        return _inner->RoundTripTime(connection);
+    }
     int IncomingPacketCount(TransportConnectionId connection, NetworkError& error) const override {
         return _inner->IncomingPacketCount(connection, error);
     }
@@ -85,7 +88,9 @@ public:
         }
     }
     std::string Address(TransportConnectionId connection) const override { return _inner->Address(connection); }
-    int RoundTripTime(TransportConnectionId connection) const override { return _inner->RoundTripTime(connection); }
+    std::optional<int> RoundTripTime(TransportConnectionId connection) const override {
+        return _inner->RoundTripTime(connection);
+    }
     int IncomingPacketCount(TransportConnectionId connection, NetworkError& error) const override {
         return _inner->IncomingPacketCount(connection, error);
     }

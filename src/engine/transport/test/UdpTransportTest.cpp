@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -116,6 +117,32 @@ TEST_F(UdpAbuseTest, KeepsReadingPastBadDatagramsAndLogsThemOnceASecond) {
     DrainOneFrame();
     EXPECT_EQ(log.Count(LogLevel::Error), 2u);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "servicing the socket failed (19 more since the last report)"));
+}
+
+// ENet holds a 500 ms placeholder until its first acknowledgement: that is reported as unknown, and the
+// first measurement as what it is.
+TEST(UdpRoundTripTest, UnknownUntilMeasured) {
+    UdpTransport server;
+    UdpTransport client;
+    ASSERT_EQ(server.Listen(0), NetworkError::Ok);
+    TransportConnectionId toServer = 0;
+    ASSERT_EQ(client.Connect("127.0.0.1", server.ListenPort(), toServer), NetworkError::Ok);
+    EXPECT_EQ(client.RoundTripTime(toServer), std::nullopt);
+    EXPECT_EQ(client.RoundTripTime(toServer + 1), std::nullopt) << "an unknown connection";
+
+    bool sent = false;
+    ASSERT_TRUE(PollUntil([&] {
+        TransportEvent event;
+        while (server.Poll(event)) {
+        }
+        while (client.Poll(event)) {
+            if (event.Type == TransportEventType::Connected) {
+                sent = client.Send(toServer, 0, std::vector<std::uint8_t>{1}) == NetworkError::Ok;
+            }
+        }
+        return sent && client.RoundTripTime(toServer).has_value();
+    }));
+    EXPECT_LT(*client.RoundTripTime(toServer), 250) << "a measurement on 127.0.0.1, not the placeholder";
 }
 
 } // namespace
