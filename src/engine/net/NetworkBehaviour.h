@@ -317,7 +317,7 @@ public:
         int index = _table.AddOperation(NetworkOperationKind::SyncEvent, std::move(name), MemberKey::Of(field));
         if (index >= 0) {
             NetworkOperation& operation = _table.OperationAt(index);
-            operation.Invoke = [field](NetworkBehaviour& b, NetworkReader& reader) {
+            operation.Invoke = [field](NetworkBehaviour& b, NetworkReader& reader, const NetworkOperation&) {
                 std::tuple<A...> values{NetworkTraits<A>::Read(reader)...};
                 if (!CompleteArguments(reader)) {
                     return;
@@ -366,7 +366,8 @@ private:
         static_assert((NetworkValue<std::decay_t<P>> && ...), "every parameter type needs NetworkTraits");
         int index = _table.AddOperation(kind, std::move(name), MemberKey::Of(method));
         if (index >= 0) {
-            _table.OperationAt(index).Invoke = [method](NetworkBehaviour& b, NetworkReader& reader) {
+            _table.OperationAt(index).Invoke = [method](NetworkBehaviour& b, NetworkReader& reader,
+                                                        const NetworkOperation&) {
                 std::tuple<std::decay_t<P>...> values{NetworkTraits<std::decay_t<P>>::Read(reader)...};
                 if (!CompleteArguments(reader)) {
                     return;

@@ -49,9 +49,9 @@ struct NetworkOperation {
     std::uint8_t Channel = 0;
     MemberKey Key;
     const NetworkClass* Class = nullptr;
-    // Reads the arguments, which must fill the rest of the message, and runs the operation on the
+    // Reads the arguments, which must fill the rest of the message, and runs the operation (this one) on the
     // behaviour (an instance of Class). Nothing runs when the reader fails or bytes are left over.
-    std::function<void(NetworkBehaviour&, NetworkReader&)> Invoke;
+    std::function<void(NetworkBehaviour&, NetworkReader&, const NetworkOperation&)> Invoke;
     // Events: ties the event member of a behaviour to the operation.
     std::function<void(NetworkBehaviour&, const NetworkOperation&)> Bind;
 };

@@ -437,7 +437,7 @@ void NetworkClient::HandleCall(NetworkMessage& message) {
         reader.Fail(ReadError::Malformed);
         return;
     }
-    operation->Invoke(*target, reader);
+    operation->Invoke(*target, reader, *operation);
 }
 
 void NetworkClient::HandleSpawnFinished(NetworkMessage& message) {

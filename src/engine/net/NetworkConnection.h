@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/core/Ref.h"
+#include "engine/log/Log.h"
+#include "engine/log/LogThrottle.h"
 #include "engine/net/NetworkMessage.h"
 #include "engine/net/NetworkReader.h"
 #include "engine/net/NetworkWriter.h"
@@ -8,7 +10,9 @@
 #include "engine/transport/NetworkError.h"
 #include "engine/transport/Transport.h"
 
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <set>
@@ -19,10 +23,33 @@ namespace Engine {
 
 class NetworkIdentity;
 
+// Why a received message was refused.
+enum class NetworkFault : std::uint8_t {
+    Short,            // unreadable: cut short
+    Oversized,        // unreadable: a length over the limits, or bytes left over
+    Malformed,        // unreadable: bytes no writer produces
+    NonFinite,        // a NaN or an infinity in a float, vector or quaternion (what a server reads)
+    Refused,          // a value outside its declared range, or refused by its validator
+    UnknownMessage,   // a message type the server has no handler for
+    UnknownOperation, // a command the object does not have
+    NotOwner,         // a command for an object the sender has no authority over
+    NotReady,         // a command from a connection that is not ready
+    WrongSide,        // a message only a server sends
+};
+inline constexpr std::size_t NetworkFaultKinds = 10;
+
+std::string_view ToString(NetworkFault fault);
+// The fault a reader's failure stands for.
+NetworkFault ToFault(ReadError error);
+
 // One connection between a server and a client, seen from either end. Incoming packets are split into
-// frames and each frame goes to the handler of its message type. A frame that is short, oversized or
-// malformed is dropped and counted; after ConnectionConfig::MaxMessageFaults of them the connection is
-// closed with BadMessage.
+// frames and each frame goes to the handler of its message type.
+//
+// A refused message is a fault: it is dropped (nothing of it acts), counted, and logged, at most one line a
+// second per connection (with how many were held back). A connection with ConnectionConfig::
+// MaxMessageFaults faults within FaultWindow is closed with BadMessage, the reason logged. Both ends refuse
+// unreadable frames; a server's end also reads floats as finite only and refuses messages of unknown types
+// (a client's end counts those as unhandled).
 //
 // Handed out as shared_ptr so a holder can keep it past the disconnect: it then reports not connected and
 // refuses to send. Main thread only.
@@ -77,9 +104,10 @@ public:
     const std::set<std::uint32_t>& ClientOwnedObjects() const { return _ownedObjects; }
 
     std::uint64_t MessagesReceived() const { return _messagesReceived; }
-    // Frames dropped as short, oversized or malformed.
+    // Messages refused so far, of any kind, and of one kind.
     std::uint32_t FaultyMessages() const { return _faultyMessages; }
-    // Well-formed frames of a type without a handler (dropped, not counted as faults).
+    std::uint32_t Faults(NetworkFault kind) const { return _faults[static_cast<std::size_t>(kind)]; }
+    // Well-formed frames of a type without a handler (on a server's end also faults).
     std::uint32_t UnhandledMessages() const { return _unhandledMessages; }
 
 private:
@@ -87,9 +115,17 @@ private:
     friend class NetworkClient;
     friend class NetworkIdentity;
 
+    // A server's end of a connection (as opposed to a client's).
+    bool FromClient() const { return !_toServer; }
     void HandlePacket(std::uint8_t channel, std::span<const std::uint8_t> packet);
     void Dispatch(std::uint16_t messageType, std::uint8_t channel, std::span<const std::uint8_t> payload);
+    // Counts a refused message and logs the detail (throttled, unless the caller has logged it); closes the
+    // connection when it keeps faulting. Within a handler, it stands for the message's own fault: the
+    // reader's failure is not counted again.
+    void Fault(NetworkFault kind, std::string_view detail, bool logged = false);
     void Fault(ReadError error, int messageType);
+    // A line about what the peer sent, at most one a second per connection.
+    void LogThrottled(LogLevel level, std::string_view text);
     void Close(NetworkError reason);
     // The transport side is gone or about to be: nothing is sent or polled through it again.
     void Detach(NetworkError reason);
@@ -100,6 +136,7 @@ private:
     TransportConnectionId _transportId;
     const NetworkMessageHandlers* _handlers;
     std::uint32_t _maxFaults;
+    double _faultWindow;
     std::size_t _channelCount;
     std::size_t _maxPacketSize;
     std::string _address;
@@ -113,7 +150,11 @@ private:
     std::set<std::uint32_t> _ownedObjects;
     std::uint64_t _messagesReceived = 0;
     std::uint32_t _faultyMessages = 0;
+    std::array<std::uint32_t, NetworkFaultKinds> _faults{};
+    std::deque<double> _recentFaults;
+    bool _faultedInDispatch = false;
     std::uint32_t _unhandledMessages = 0;
+    LogThrottle _logThrottle;
 };
 
 } // namespace Engine

@@ -88,13 +88,15 @@ void NetworkServer::HandleAddPlayer(NetworkMessage& message) {
     }
     const auto& connection = message.Connection;
     if (connection->PlayerObject()) {
-        Log::Warning("NetworkServer: connection " + std::to_string(connection->ConnectionId()) +
-                     " asked for a second player; it has one");
+        connection->LogThrottled(LogLevel::Warning, "NetworkServer: connection " +
+                                                        std::to_string(connection->ConnectionId()) +
+                                                        " asked for a second player; it has one");
         return;
     }
     if (!_onAddPlayer) {
-        Log::Warning("NetworkServer: connection " + std::to_string(connection->ConnectionId()) +
-                     " asked for a player, but no add-player handler is set");
+        connection->LogThrottled(LogLevel::Warning, "NetworkServer: connection " +
+                                                        std::to_string(connection->ConnectionId()) +
+                                                        " asked for a player, but no add-player handler is set");
         return;
     }
     _onAddPlayer(connection, static_cast<std::int16_t>(id));
@@ -108,30 +110,42 @@ void NetworkServer::HandleCommand(NetworkMessage& message) {
         return;
     }
     const auto& connection = message.Connection;
+    std::string id = std::to_string(connection->ConnectionId());
+    if (!connection->IsReady()) {
+        connection->Fault(NetworkFault::NotReady, "NetworkServer: command " + OperationIds::Hex(operationId) +
+                                                      " refused: connection " + id + " is not ready");
+        return;
+    }
     NetworkIdentity* identity = FindIdentity(netId);
     if (!identity) {
         // Commands for an object destroyed while they travelled are expected; nothing to run.
-        Log::Warning("NetworkServer: command " + OperationIds::Hex(operationId) + " for an unknown object (net id " +
-                     std::to_string(netId) + ") from connection " + std::to_string(connection->ConnectionId()));
+        connection->LogThrottled(LogLevel::Warning, "NetworkServer: command " + OperationIds::Hex(operationId) +
+                                                        " for an unknown object (net id " + std::to_string(netId) +
+                                                        ") from connection " + id);
         return;
     }
     NetworkBehaviour* target = nullptr;
     const NetworkOperation* operation = identity->FindOperation(operationId, target);
     if (!operation || operation->Kind != NetworkOperationKind::Command) {
-        Log::Warning("NetworkServer: " + Describe(*identity) + " has no command " + OperationIds::Hex(operationId));
-        reader.Fail(ReadError::Malformed);
+        connection->Fault(NetworkFault::UnknownOperation, "NetworkServer: " + Describe(*identity) + " has no command " +
+                                                              OperationIds::Hex(operationId));
         return;
     }
     if (identity->_authorityOwner != connection) {
-        Log::Warning("NetworkServer: command " + operation->Name + " for " + Describe(*identity) +
-                     " refused: connection " + std::to_string(connection->ConnectionId()) +
-                     " has no authority over it");
+        connection->Fault(NetworkFault::NotOwner, "NetworkServer: command " + operation->Name + " for " +
+                                                      Describe(*identity) + " refused: connection " + id +
+                                                      " has no authority over it");
         return;
     }
-    operation->Invoke(*target, reader);
+    operation->Invoke(*target, reader, *operation);
+    if (!reader.Ok()) {
+        connection->Fault(ToFault(reader.Error()),
+                          "NetworkServer: command " + operation->Name + " for " + Describe(*identity) +
+                              " refused: " + std::string(ToString(reader.Error())) + " arguments");
+    }
 }
 
-// A client sent what only a server sends.
+// A client sent what only a server sends: a fault, named in the layer's own texts.
 void NetworkServer::HandleWrongSide(NetworkMessage& message) {
     NetworkReader& reader = message.Reader;
     std::uint32_t first = reader.ReadPackedUInt32();
@@ -139,23 +153,27 @@ void NetworkServer::HandleWrongSide(NetworkMessage& message) {
     if (!reader.Ok()) {
         return;
     }
+    std::string text;
     if (message.MessageType == MessageTypes::SyncList) {
         NetworkIdentity* identity = FindIdentity(first);
         const NetworkSyncVarEntry* entry = identity ? FindList(*identity, second) : nullptr;
-        Log::Error("SyncList " + (entry ? entry->Name : OperationIds::Hex(second)) + " called on server.");
-        return;
-    }
-    NetworkIdentity* identity = FindIdentity(second);
-    NetworkBehaviour* target = nullptr;
-    const NetworkOperation* operation = identity ? identity->FindOperation(first, target) : nullptr;
-    std::string name = operation ? operation->Name : OperationIds::Hex(first);
-    if (message.MessageType == MessageTypes::SyncEvent) {
-        Log::Error("SyncEvent " + name + " called on server.");
-    } else if (operation && operation->Kind == NetworkOperationKind::TargetRpc) {
-        Log::Error("TargetRPC " + name + " called on server.");
+        text = "SyncList " + (entry ? entry->Name : OperationIds::Hex(second)) + " called on server.";
     } else {
-        Log::Error("RPC " + name + " called on server.");
+        NetworkIdentity* identity = FindIdentity(second);
+        NetworkBehaviour* target = nullptr;
+        const NetworkOperation* operation = identity ? identity->FindOperation(first, target) : nullptr;
+        std::string name = operation ? operation->Name : OperationIds::Hex(first);
+        if (message.MessageType == MessageTypes::SyncEvent) {
+            text = "SyncEvent " + name + " called on server.";
+        } else if (operation && operation->Kind == NetworkOperationKind::TargetRpc) {
+            text = "TargetRPC " + name + " called on server.";
+        } else {
+            text = "RPC " + name + " called on server.";
+        }
     }
+    // Logged each time: a connection that keeps sending them is closed after a few faults.
+    Log::Error(text);
+    message.Connection->Fault(NetworkFault::WrongSide, text, true);
 }
 
 // Objects.

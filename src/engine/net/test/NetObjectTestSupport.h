@@ -22,6 +22,27 @@
 
 namespace Engine::NetTest {
 
+using Bytes = std::vector<std::uint8_t>;
+
+// A frame of a command or call as a forger writes it: operation id and net id (packed), then the argument
+// bytes.
+inline NetworkWriter Frame(std::uint16_t type, std::uint32_t operationId, std::uint32_t netId,
+                           const Bytes& arguments = {}) {
+    NetworkWriter writer;
+    writer.StartMessage(type);
+    writer.WritePackedUInt32(operationId);
+    writer.WritePackedUInt32(netId);
+    writer.WriteBytes(arguments);
+    writer.FinishMessage();
+    return writer;
+}
+
+inline Bytes FloatBytes(float value) {
+    NetworkWriter writer;
+    writer.WriteFloat(value);
+    return Bytes(writer.Data().begin(), writer.Data().end());
+}
+
 // Records every packet a transport sends, then passes it on.
 class SpyTransport final : public ITransport {
 public:
