@@ -339,6 +339,15 @@ SendVerdict CheckCommand(const NetworkBehaviour& behaviour, const NetworkOperati
     return SendVerdict::Send;
 }
 
+bool HostCommandPasses(const NetworkBehaviour& behaviour, const NetworkOperation& operation, const void* arguments) {
+    if (PassesChecks(operation, behaviour, arguments)) {
+        return true;
+    }
+    Log::Warning("Command " + operation.Name +
+                 " refused on the host: its arguments fail the checks its table declares");
+    return false;
+}
+
 bool CheckRpc(const NetworkBehaviour& behaviour, const NetworkOperation& operation) {
     if (behaviour.isServer()) {
         return true;

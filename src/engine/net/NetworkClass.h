@@ -49,9 +49,13 @@ struct NetworkOperation {
     std::uint8_t Channel = 0;
     MemberKey Key;
     const NetworkClass* Class = nullptr;
-    // Reads the arguments, which must fill the rest of the message, and runs the operation (this one) on the
-    // behaviour (an instance of Class). Nothing runs when the reader fails or bytes are left over.
+    // Reads the arguments (which must fill the rest of the message), checks them, and runs the operation
+    // (this one) on the behaviour (an instance of Class). Nothing runs when the reader fails, bytes are left
+    // over, or a check refuses the arguments (the reader then fails with Refused).
     std::function<void(NetworkBehaviour&, NetworkReader&, const NetworkOperation&)> Invoke;
+    // The checks the table declares for the arguments (ranges, validators): each takes the behaviour and
+    // the decoded arguments (a tuple of the parameters' decayed types) and says whether the call may run.
+    std::vector<std::function<bool(const NetworkBehaviour&, const void* arguments)>> Checks;
     // Events: ties the event member of a behaviour to the operation.
     std::function<void(NetworkBehaviour&, const NetworkOperation&)> Bind;
 };
@@ -138,5 +142,8 @@ private:
 };
 
 std::string_view ToString(NetworkOperationKind kind);
+
+// Whether the arguments (the tuple the operation's checks take) pass every check the table declares.
+bool PassesChecks(const NetworkOperation& operation, const NetworkBehaviour& behaviour, const void* arguments);
 
 } // namespace Engine

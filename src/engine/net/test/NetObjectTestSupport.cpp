@@ -16,8 +16,12 @@ VT_NETWORK_DESCRIBE(TestUnit, NetworkBehaviour) {
     t.SyncList("Ids", &TestUnit::Ids);
     t.SyncList("Scores", &TestUnit::Scores);
     t.SyncList("Tags", &TestUnit::Tags);
-    t.Command("CmdSetSpeed", &TestUnit::CmdSetSpeed);
-    t.Command("CmdSay", &TestUnit::CmdSay).Channel(2);
+    t.Command("CmdSetSpeed", &TestUnit::CmdSetSpeed).Range<0>(0.0f, 50.0f);
+    t.Command("CmdSay", &TestUnit::CmdSay)
+        .Channel(2)
+        .Validate([](const TestUnit& self, std::uint32_t quoteId, const std::string& text) {
+            return self.Alive.Get() && quoteId < 1000 && text.size() <= 64;
+        });
     t.ClientRpc("RpcHit", &TestUnit::RpcHit);
     t.TargetRpc("TargetWhisper", &TestUnit::TargetWhisper).Channel(2);
     t.Event("EventOnChanged", &TestUnit::EventOnChanged);

@@ -182,6 +182,8 @@ public:
         }
     }
 
+    // Its table declares a speed in [0, 50], and a quote id below 1000 with at most 64 bytes of text from a
+    // unit that is alive.
     void CmdSetSpeed(float speed);
     void CmdSay(std::uint32_t quoteId, const std::string& text);
     void RpcHit(std::int32_t damage, Vector3 point);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -157,6 +158,58 @@ TEST_F(ServerChecksTest, FaultsAreLoggedOnceASecondAndAConnectionThatKeepsFaulti
     honest.LocalPlayer()->GetComponent<TestUnit>()->SetSpeed(6);
     RunFrames(2);
     EXPECT_EQ(OriginalOf(honest)->Speed.Get(), 6.0f);
+}
+
+TEST_F(ServerChecksTest, DeclaredRangesAndValidatorsRefuseCallsFromClientsAndOnAHost) {
+    NetworkClient& client = AddPlayerClient();
+    TestUnit* original = OriginalOf(client);
+    auto* copy = client.LocalPlayer()->GetComponent<TestUnit>();
+    auto connection = ServerSideOf(client);
+
+    // The client sends what it is asked to: the server refuses what its table does not allow.
+    struct Case {
+        const char* Name;
+        std::function<void()> Send;
+        bool Runs;
+    };
+    const Case cases[] = {
+        {"the highest speed declared", [&] { copy->SetSpeed(50); }, true},
+        {"a speed above the range", [&] { copy->SetSpeed(50.5f); }, false},
+        {"a negative speed", [&] { copy->SetSpeed(-1); }, false},
+        {"a quote the validator takes", [&] { copy->Say(999, "hi"); }, true},
+        {"a quote id the validator refuses", [&] { copy->Say(1000, "hi"); }, false},
+        {"a text the validator refuses", [&] { copy->Say(1, std::string(65, 'x')); }, false},
+        {"a quote from a unit that is not alive",
+         [&] {
+             original->Alive = false;
+             copy->Say(2, "hi");
+         },
+         false},
+    };
+    std::uint32_t refused = 0;
+    for (const Case& c : cases) {
+        std::size_t ran = original->log.size();
+        c.Send();
+        RunFrames(1);
+        refused += c.Runs ? 0 : 1;
+        EXPECT_EQ(original->log.size(), ran + (c.Runs ? 1 : 0)) << c.Name;
+        EXPECT_EQ(connection->Faults(NetworkFault::Refused), refused) << c.Name;
+    }
+    EXPECT_EQ(original->Speed.Get(), 50.0f);
+
+    // A host's own commands pass the same checks, without a connection to blame.
+    original->Alive = true;
+    NetworkClient& host = AddHostClient();
+    GameObject& object = Spawn(UnitTemplate);
+    RunFrames(2);
+    ASSERT_EQ(host.FindLocalObject(object.GetComponent<NetworkIdentity>()->netId()), &object);
+    auto* unit = object.GetComponent<TestUnit>();
+    LogCapture log;
+    unit->SetSpeed(51);
+    EXPECT_EQ(unit->Speed.Get(), 0.0f);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Command CmdSetSpeed refused on the host"));
+    unit->SetSpeed(5);
+    EXPECT_EQ(unit->Speed.Get(), 5.0f);
 }
 
 } // namespace
