@@ -79,6 +79,14 @@ private:
     std::uint16_t _type;
 };
 
+// The loopback benchmarks send far more per frame than a server takes from a client in play.
+ConnectionConfig Unbudgeted() {
+    ConnectionConfig config;
+    config.MaxMessagesPerFrame = 0;
+    config.MaxBytesPerSecond = 0;
+    return config;
+}
+
 // A server and one ready client on the loopback, pumped by hand, with one spawned object.
 struct Session {
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
@@ -92,11 +100,11 @@ struct Session {
 
     explicit Session(std::uint16_t countedType) {
         RegisterNetworkTemplate("Bench/Unit", [](GameObject& root) { root.AddComponent<BenchUnit>(); });
-        auto transport = std::make_unique<CountingTransport>(network.CreateTransport(), countedType);
+        auto transport = std::make_unique<CountingTransport>(network.CreateTransport(Unbudgeted()), countedType);
         serverTransport = transport.get();
         server.Listen(std::move(transport), 7777);
         client.RegisterTemplate("Bench/Unit");
-        client.Connect(network.CreateTransport(), "localhost", 7777);
+        client.Connect(network.CreateTransport(Unbudgeted()), "localhost", 7777);
         Pump();
         client.Ready();
         Pump();

@@ -29,6 +29,8 @@ std::string_view ToString(NetworkFault fault) {
         return "not ready";
     case NetworkFault::WrongSide:
         return "wrong side";
+    case NetworkFault::OverBudget:
+        return "over budget";
     }
     return "unknown";
 }
@@ -57,14 +59,30 @@ double Now() {
     return Time::realtimeSinceStartupAsDouble();
 }
 
+// The frames a packet holds from its start, as far as their headers can be read (at least one).
+std::uint64_t CountFrames(std::span<const std::uint8_t> packet) {
+    std::uint64_t frames = 0;
+    std::size_t offset = 0;
+    while (packet.size() - offset >= NetworkWriter::FrameHeaderSize) {
+        std::size_t length = packet[offset] | (packet[offset + 1] << 8);
+        offset += NetworkWriter::FrameHeaderSize + length;
+        ++frames;
+        if (offset > packet.size()) {
+            break;
+        }
+    }
+    return frames == 0 ? 1 : frames;
+}
+
 } // namespace
 
 NetworkConnection::NetworkConnection(int connectionId, ITransport& transport, TransportConnectionId transportId,
                                      const NetworkMessageHandlers& handlers)
     : _connectionId(connectionId), _transport(&transport), _transportId(transportId), _handlers(&handlers),
       _maxFaults(transport.Config().MaxMessageFaults), _faultWindow(transport.Config().FaultWindow / 1000.0),
-      _channelCount(transport.Config().Channels.size()), _maxPacketSize(transport.Config().MaxPacketSize),
-      _address(transport.Address(transportId)) {}
+      _maxMessagesPerFrame(transport.Config().MaxMessagesPerFrame),
+      _maxBytesPerSecond(transport.Config().MaxBytesPerSecond), _channelCount(transport.Config().Channels.size()),
+      _maxPacketSize(transport.Config().MaxPacketSize), _address(transport.Address(transportId)) {}
 
 NetworkError NetworkConnection::Send(std::uint16_t messageType, std::span<const std::uint8_t> payload,
                                      std::uint8_t channel) {
@@ -116,6 +134,34 @@ int NetworkConnection::GetIncomingPacketCount(NetworkError& error) const {
     return _transport->IncomingPacketCount(_transportId, error);
 }
 
+void NetworkConnection::BeginFrame() {
+    _messagesThisFrame = 0;
+    _overMessagesThisFrame = false;
+}
+
+bool NetworkConnection::TakeBytes(std::span<const std::uint8_t> packet) {
+    if (!FromClient() || _maxBytesPerSecond == 0) {
+        return true;
+    }
+    double now = Now();
+    if (now - _byteWindowStart >= 1.0) {
+        _byteWindowStart = now;
+        _bytesInWindow = 0;
+        _overBytesInWindow = false;
+    }
+    if (_bytesInWindow + packet.size() <= _maxBytesPerSecond) {
+        _bytesInWindow += packet.size();
+        return true;
+    }
+    _droppedMessages += CountFrames(packet);
+    if (!_overBytesInWindow) {
+        _overBytesInWindow = true;
+        Fault(NetworkFault::OverBudget, "over its budget of " + std::to_string(_maxBytesPerSecond) +
+                                            " bytes per second; what it sends is dropped for the rest of the second");
+    }
+    return false;
+}
+
 void NetworkConnection::HandlePacket(std::uint8_t channel, std::span<const std::uint8_t> packet) {
     if (channel >= _channelCount) {
         Fault(ReadError::Malformed, -1);
@@ -129,9 +175,21 @@ void NetworkConnection::HandlePacket(std::uint8_t channel, std::span<const std::
         Fault(ReadError::Short, -1);
         return;
     }
+    if (!TakeBytes(packet)) {
+        return;
+    }
     std::size_t offset = 0;
     while (offset < packet.size() && _state == State::Connected) {
         std::span<const std::uint8_t> rest = packet.subspan(offset);
+        if (FromClient() && _maxMessagesPerFrame != 0 && _messagesThisFrame >= _maxMessagesPerFrame) {
+            _droppedMessages += CountFrames(rest);
+            if (!_overMessagesThisFrame) {
+                _overMessagesThisFrame = true;
+                Fault(NetworkFault::OverBudget, "over its budget of " + std::to_string(_maxMessagesPerFrame) +
+                                                    " messages per frame; the rest of the frame's are dropped");
+            }
+            return;
+        }
         if (rest.size() < NetworkWriter::FrameHeaderSize) {
             Fault(ReadError::Short, -1);
             return;
@@ -143,6 +201,7 @@ void NetworkConnection::HandlePacket(std::uint8_t channel, std::span<const std::
             Fault(ReadError::Short, messageType);
             return;
         }
+        ++_messagesThisFrame;
         offset += NetworkWriter::FrameHeaderSize + length;
         Dispatch(messageType, channel, rest.subspan(NetworkWriter::FrameHeaderSize, length));
     }

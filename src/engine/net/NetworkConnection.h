@@ -35,8 +35,9 @@ enum class NetworkFault : std::uint8_t {
     NotOwner,         // a command for an object the sender has no authority over
     NotReady,         // a command from a connection that is not ready
     WrongSide,        // a message only a server sends
+    OverBudget,       // a frame or a second in which a client sent more than its budget
 };
-inline constexpr std::size_t NetworkFaultKinds = 10;
+inline constexpr std::size_t NetworkFaultKinds = 11;
 
 std::string_view ToString(NetworkFault fault);
 // The fault a reader's failure stands for.
@@ -48,8 +49,9 @@ NetworkFault ToFault(ReadError error);
 // A refused message is a fault: it is dropped (nothing of it acts), counted, and logged, at most one line a
 // second per connection (with how many were held back). A connection with ConnectionConfig::
 // MaxMessageFaults faults within FaultWindow is closed with BadMessage, the reason logged. Both ends refuse
-// unreadable frames; a server's end also reads floats as finite only and refuses messages of unknown types
-// (a client's end counts those as unhandled).
+// unreadable frames; a server's end also reads floats as finite only, refuses messages of unknown types (a
+// client's end counts those as unhandled), and holds the client to its budgets of messages per frame and
+// bytes per second (ConnectionConfig), dropping what is past them.
 //
 // Handed out as shared_ptr so a holder can keep it past the disconnect: it then reports not connected and
 // refuses to send. Main thread only.
@@ -109,6 +111,8 @@ public:
     std::uint32_t Faults(NetworkFault kind) const { return _faults[static_cast<std::size_t>(kind)]; }
     // Well-formed frames of a type without a handler (on a server's end also faults).
     std::uint32_t UnhandledMessages() const { return _unhandledMessages; }
+    // Messages dropped unread for being past the budgets.
+    std::uint64_t DroppedMessages() const { return _droppedMessages; }
 
 private:
     friend class NetworkServer;
@@ -117,6 +121,10 @@ private:
 
     // A server's end of a connection (as opposed to a client's).
     bool FromClient() const { return !_toServer; }
+    // A server's update begins: the messages-per-frame budget starts again.
+    void BeginFrame();
+    // Takes the packet's bytes from the bytes-per-second budget; false (a fault, once a second) when past it.
+    bool TakeBytes(std::span<const std::uint8_t> packet);
     void HandlePacket(std::uint8_t channel, std::span<const std::uint8_t> packet);
     void Dispatch(std::uint16_t messageType, std::uint8_t channel, std::span<const std::uint8_t> payload);
     // Counts a refused message and logs the detail (throttled, unless the caller has logged it); closes the
@@ -137,6 +145,8 @@ private:
     const NetworkMessageHandlers* _handlers;
     std::uint32_t _maxFaults;
     double _faultWindow;
+    std::uint32_t _maxMessagesPerFrame;
+    std::uint32_t _maxBytesPerSecond;
     std::size_t _channelCount;
     std::size_t _maxPacketSize;
     std::string _address;
@@ -155,6 +165,12 @@ private:
     bool _faultedInDispatch = false;
     std::uint32_t _unhandledMessages = 0;
     LogThrottle _logThrottle;
+    std::uint32_t _messagesThisFrame = 0;
+    bool _overMessagesThisFrame = false;
+    double _byteWindowStart = -1.0e300;
+    std::uint64_t _bytesInWindow = 0;
+    bool _overBytesInWindow = false;
+    std::uint64_t _droppedMessages = 0;
 };
 
 } // namespace Engine

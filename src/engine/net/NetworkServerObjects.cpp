@@ -139,9 +139,12 @@ void NetworkServer::HandleCommand(NetworkMessage& message) {
     }
     operation->Invoke(*target, reader, *operation);
     if (!reader.Ok()) {
-        connection->Fault(ToFault(reader.Error()),
-                          "NetworkServer: command " + operation->Name + " for " + Describe(*identity) +
-                              " refused: " + std::string(ToString(reader.Error())) + " arguments");
+        ReadError error = reader.Error();
+        std::string why = error == ReadError::Refused     ? "arguments its table's checks refuse"
+                          : error == ReadError::NonFinite ? "a non-finite argument"
+                                                          : std::string(ToString(error)) + " arguments";
+        connection->Fault(ToFault(error), "NetworkServer: command " + operation->Name + " for " + Describe(*identity) +
+                                              " refused: " + why);
     }
 }
 

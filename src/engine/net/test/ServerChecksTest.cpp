@@ -212,5 +212,76 @@ TEST_F(ServerChecksTest, DeclaredRangesAndValidatorsRefuseCallsFromClientsAndOnA
     EXPECT_EQ(unit->Speed.Get(), 5.0f);
 }
 
+// A flood is cut at the budget: what is past it is dropped unread, each frame (second) over is one fault, and
+// a connection that keeps flooding is closed.
+TEST_F(ServerChecksTest, AFloodIsCutAtTheBudgetsAndAConnectionThatKeepsFloodingIsClosed) {
+    config.MaxMessageFaults = 5;
+    config.MaxMessagesPerFrame = 20;
+    config.MaxBytesPerSecond = 4000;
+    server.Shutdown();
+    StartServer();
+    NetworkClient& attacker = AddPlayerClient();
+    NetworkClient& honest = AddPlayerClient();
+    TestUnit* flooded = OriginalOf(attacker);
+    TestUnit* honestUnit = OriginalOf(honest);
+    auto connection = ServerSideOf(attacker);
+    auto honestConnection = ServerSideOf(honest);
+    int honestSays = 0;
+    auto frame = [&](const std::function<void()>& flood) {
+        flood();
+        honest.LocalPlayer()->GetComponent<TestUnit>()->Say(static_cast<std::uint32_t>(++honestSays), "ok");
+        RunFrames(1);
+    };
+    auto said = [](const TestUnit& unit) {
+        return std::count_if(unit.log.begin(), unit.log.end(), [](const auto& e) { return e.rfind("CmdSay", 0) == 0; });
+    };
+    auto* copy = attacker.LocalPlayer()->GetComponent<TestUnit>();
+
+    // 100 small commands in one frame: 20 run.
+    frame([&] {
+        for (std::uint32_t i = 0; i < 100; ++i) {
+            copy->Say(i, "x");
+        }
+    });
+    EXPECT_EQ(said(*flooded), 20);
+    EXPECT_EQ(connection->DroppedMessages(), 80u);
+    EXPECT_EQ(connection->Faults(NetworkFault::OverBudget), 1u);
+
+    // Ten packets of a kilobyte in the next second: 4000 bytes a second take three.
+    int blobs = 0;
+    server.RegisterHandler(1300, [&](NetworkMessage& m) {
+        m.Reader.ReadBytes(m.Reader.Remaining());
+        ++blobs;
+    });
+    clock->Advance(1.0);
+    frame([&] {
+        for (int i = 0; i < 10; ++i) {
+            attacker.Send(1300, std::vector<std::uint8_t>(1000, 7));
+        }
+    });
+    EXPECT_EQ(blobs, 3);
+    EXPECT_EQ(connection->DroppedMessages(), 87u);
+    EXPECT_EQ(connection->Faults(NetworkFault::OverBudget), 2u);
+    EXPECT_EQ(said(*honestUnit), 2);
+
+    // Keeping it up closes the connection; the honest client goes on.
+    clock->Advance(1.0);
+    for (int i = 0; i < 3; ++i) {
+        frame([&] {
+            for (std::uint32_t k = 0; k < 30; ++k) {
+                copy->Say(k, "x");
+            }
+        });
+    }
+    EXPECT_FALSE(connection->IsConnected());
+    EXPECT_EQ(connection->LastError(), NetworkError::BadMessage);
+    EXPECT_EQ(connection->Faults(NetworkFault::OverBudget), 5u);
+    RunFrames(2);
+    frame([] {});
+    EXPECT_EQ(said(*honestUnit), honestSays);
+    EXPECT_EQ(honestConnection->FaultyMessages(), 0u);
+    EXPECT_TRUE(honestConnection->IsConnected());
+}
+
 } // namespace
 } // namespace Engine::NetTest
