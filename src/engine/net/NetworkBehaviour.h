@@ -96,8 +96,12 @@ public:
 
     // The state as the table describes it. OnSerialize returns whether an update carried any value.
     bool OnSerialize(NetworkWriter& writer, bool initialState) const;
+    // An update that carries every variable (and the lists that changed): the periodic refresh of state on an
+    // unreliable channel.
+    void WriteRefresh(NetworkWriter& writer) const;
     // Applies a state; hooks run for updates only. A bad state fails the reader part way.
     void OnDeserialize(NetworkReader& reader, bool initialState);
+    void OnDeserialize(NetworkReader& reader, SyncApply apply);
     // Reads over a state without applying it (the validation before a state is applied).
     void SkipState(NetworkReader& reader, bool initialState) const;
     // An update that carries nothing: a zero mask per level.
@@ -203,10 +207,12 @@ private:
 
     // Ties the table's members to this instance; done once, when the object first goes on the network.
     void Bind(NetworkIdentity& identity);
+    bool Serialize(NetworkWriter& writer, bool initialState, bool refresh) const;
 
     mutable Ref<NetworkIdentity> _identity;
     std::vector<std::uint32_t> _dirtyMasks;
     double _lastSendTime = -1.0e300;
+    double _lastRefreshTime = -1.0e300;
     bool _hookGuard = false;
     bool _bound = false;
 };
@@ -307,14 +313,17 @@ public:
             entry.Write = [field](const NetworkBehaviour& b, NetworkWriter& writer) {
                 NetworkTraits<T>::Write(writer, (static_cast<const C&>(b).*field)._value);
             };
-            entry.Read = [field](NetworkBehaviour& b, NetworkReader& reader, bool initialState) {
+            entry.Read = [field](NetworkBehaviour& b, NetworkReader& reader, SyncApply apply) {
                 T value = NetworkTraits<T>::Read(reader);
                 if (!reader.Ok()) {
                     return;
                 }
                 Engine::SyncVar<T>& variable = static_cast<C&>(b).*field;
+                if (apply == SyncApply::Refreshable && !SyncValueChanged(variable._value, value)) {
+                    return;
+                }
                 const NetworkSyncVarEntry* bound = variable._binding.Entry;
-                if (!initialState && bound && bound->Hook) {
+                if (apply != SyncApply::Initial && bound && bound->Hook) {
                     Detail::RunClientHook(b, *bound, &value);
                 } else {
                     variable._value = std::move(value);
@@ -339,7 +348,7 @@ public:
         entry.Write = [field](const NetworkBehaviour& b, NetworkWriter& writer) {
             (static_cast<const C&>(b).*field).WriteState(writer);
         };
-        entry.Read = [field](NetworkBehaviour& b, NetworkReader& reader, bool) {
+        entry.Read = [field](NetworkBehaviour& b, NetworkReader& reader, SyncApply) {
             std::vector<T> items = Engine::SyncList<T>::ReadState(reader);
             if (reader.Ok()) {
                 (static_cast<C&>(b).*field)._items = std::move(items);

@@ -60,6 +60,15 @@ struct NetworkOperation {
     std::function<void(NetworkBehaviour&, const NetworkOperation&)> Bind;
 };
 
+// How a received state is applied.
+enum class SyncApply : std::uint8_t {
+    Initial, // a spawn's full state: stored, no hooks
+    Update,  // an update: each value goes to its hook, or is stored
+    // An update on an unreliable channel, whose state is also resent periodically: a value equal to the
+    // copy's is skipped, so a resent value runs no hook.
+    Refreshable,
+};
+
 // A synchronised variable or list of a networked class: its place in the class level's dirty mask and the
 // routines that move its value.
 struct NetworkSyncVarEntry {
@@ -72,7 +81,7 @@ struct NetworkSyncVarEntry {
     std::uint32_t ListId = 0;
     std::function<void(const NetworkBehaviour&, NetworkWriter&)> Write;
     // Reads a value and stores it; for an update with a hook, hands it to the hook instead.
-    std::function<void(NetworkBehaviour&, NetworkReader&, bool initialState)> Read;
+    std::function<void(NetworkBehaviour&, NetworkReader&, SyncApply apply)> Read;
     std::function<void(NetworkReader&)> Skip;
     std::function<void(NetworkBehaviour&, const NetworkSyncVarEntry&)> Bind;
     // The change hook, called with a pointer to the new value; empty without one.

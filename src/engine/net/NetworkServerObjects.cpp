@@ -11,6 +11,7 @@
 #include "engine/time/Time.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace Engine {
@@ -29,6 +30,9 @@ const NetworkSyncVarEntry* FindList(const NetworkIdentity& identity, std::uint32
     }
     return nullptr;
 }
+
+// About one datagram: updates batched past it would be split by the transport, and a lost piece loses all.
+constexpr std::size_t UpdateBatchBytes = 1200;
 
 NetworkWriter EmptyMessage(std::uint16_t type) {
     NetworkWriter writer;
@@ -239,8 +243,10 @@ bool NetworkServer::Spawn(GameObject& object) {
             SendSpawn(*identity, connection);
         }
     }
+    double now = Time::realtimeSinceStartupAsDouble();
     for (NetworkBehaviour* behaviour : identity->NetworkBehaviours()) {
         behaviour->ClearAllDirtyBits();
+        behaviour->_lastRefreshTime = now; // the spawn carried the full state
     }
     return true;
 }
@@ -477,6 +483,13 @@ void NetworkServer::DropObjects() {
     }
 }
 
+bool NetworkServer::ChannelMayLose(std::uint8_t channel) const {
+    return std::any_of(_transports.begin(), _transports.end(), [channel](const auto& transport) {
+        const auto& channels = transport->Config().Channels;
+        return channel < channels.size() && channels[channel] == QosType::UnreliableSequenced;
+    });
+}
+
 void NetworkServer::SendDirtyObjects() {
     if (_objects.empty()) {
         return;
@@ -484,19 +497,44 @@ void NetworkServer::SendDirtyObjects() {
     bool anyReady = std::any_of(_connections.begin(), _connections.end(),
                                 [](const auto& connection) { return connection->IsReady(); });
     double now = Time::realtimeSinceStartupAsDouble();
+    auto due = [now](const NetworkBehaviour& b) {
+        return b.IsDirty() && now - b._lastSendTime >= b.GetNetworkSendInterval();
+    };
+    // See the class comment: the periodic full state of what travels unreliably.
+    auto refreshDue = [&](const NetworkBehaviour& b) {
+        const auto& chain = b.GetNetworkClass().Chain();
+        return anyReady && now - b._lastRefreshTime >= _stateRefreshInterval && ChannelMayLose(b.GetNetworkChannel()) &&
+               std::any_of(chain.begin(), chain.end(), [](const NetworkClass* level) { return level->HasSyncVars(); });
+    };
+    // On an unreliable channel the frame's updates share packets: the channel drops a packet that arrives
+    // after a newer one, so updates of different objects sent apart would cost each other.
+    std::map<std::uint8_t, NetworkWriter> batches;
+    auto send = [&](std::uint8_t channel, const NetworkWriter& update) {
+        if (!anyReady) {
+            return;
+        }
+        if (update.Failed() || !ChannelMayLose(channel)) {
+            SendWriterToReady(update, channel); // a failed writer is refused there, logged
+            return;
+        }
+        NetworkWriter& batch = batches[channel];
+        if (batch.Size() > 0 && batch.Size() + update.Size() > UpdateBatchBytes) {
+            SendWriterToReady(batch, channel);
+            batch.Reset();
+        }
+        batch.WriteBytes(update.Data());
+    };
     for (const auto& [netId, reference] : _objects) {
         NetworkIdentity* identity = reference.Get();
         if (!identity) {
             continue;
         }
         std::vector<NetworkBehaviour*> behaviours = identity->NetworkBehaviours();
-        auto due = [now](const NetworkBehaviour& b) {
-            return b.IsDirty() && now - b._lastSendTime >= b.GetNetworkSendInterval();
-        };
         std::vector<std::uint8_t> channels;
         for (NetworkBehaviour* behaviour : behaviours) {
             std::uint8_t channel = behaviour->GetNetworkChannel();
-            if (due(*behaviour) && std::find(channels.begin(), channels.end(), channel) == channels.end()) {
+            if ((due(*behaviour) || refreshDue(*behaviour)) &&
+                std::find(channels.begin(), channels.end(), channel) == channels.end()) {
                 channels.push_back(channel);
             }
         }
@@ -505,18 +543,26 @@ void NetworkServer::SendDirtyObjects() {
             writer.StartMessage(MessageTypes::UpdateVars);
             writer.WritePackedUInt32(netId);
             for (NetworkBehaviour* behaviour : behaviours) {
-                if (behaviour->GetNetworkChannel() == channel && due(*behaviour)) {
+                bool here = behaviour->GetNetworkChannel() == channel;
+                if (here && refreshDue(*behaviour)) {
+                    behaviour->WriteRefresh(writer);
+                    behaviour->_lastRefreshTime = now;
+                } else if (here && due(*behaviour)) {
                     behaviour->OnSerialize(writer, false);
-                    behaviour->ClearAllDirtyBits();
-                    behaviour->_lastSendTime = now;
                 } else {
                     behaviour->WriteEmptyUpdate(writer);
+                    continue;
                 }
+                behaviour->ClearAllDirtyBits();
+                behaviour->_lastSendTime = now;
             }
             writer.FinishMessage();
-            if (anyReady) {
-                SendWriterToReady(writer, channel);
-            }
+            send(channel, writer);
+        }
+    }
+    for (const auto& [channel, batch] : batches) {
+        if (batch.Size() > 0) {
+            SendWriterToReady(batch, channel);
         }
     }
 }

@@ -40,6 +40,12 @@ VT_NETWORK_DESCRIBE(TestSession, NetworkBehaviour) {
     t.SyncVar("Phase", &TestSession::Phase);
 }
 
+VT_NETWORK_DESCRIBE(TestMover, NetworkBehaviour) {
+    t.NetworkSettings(Channels::DefaultUnreliable, 0.05f);
+    t.SyncVar("Place", &TestMover::Place);
+    t.SyncVar("Step", &TestMover::Step).Hook(&TestMover::OnStep);
+}
+
 VT_NETWORK_DESCRIBE(Commander, NetworkBehaviour) {
     t.Command("CmdSendText", &Commander::CmdSendText);
 }
@@ -128,6 +134,7 @@ void RegisterTestTemplates() {
     RegisterNetworkTemplate(UnitTemplate, [](GameObject& root) { root.AddComponent<TestUnit>(); });
     RegisterNetworkTemplate(HeroTemplate, [](GameObject& root) { root.AddComponent<TestHero>(); });
     RegisterNetworkTemplate(SessionTemplate, [](GameObject& root) { root.AddComponent<TestSession>(); });
+    RegisterNetworkTemplate(MoverTemplate, [](GameObject& root) { root.AddComponent<TestMover>(); });
     RegisterNetworkTemplate(CommanderTemplate, [](GameObject& root) {
         root.AddComponent<Commander>();
         root.AddComponent<BaseLava>();
@@ -135,7 +142,7 @@ void RegisterTestTemplates() {
 }
 
 void RegisterTestTemplates(NetworkClient& client) {
-    for (const char* path : {UnitTemplate, HeroTemplate, SessionTemplate, CommanderTemplate}) {
+    for (const char* path : {UnitTemplate, HeroTemplate, SessionTemplate, CommanderTemplate, MoverTemplate}) {
         client.RegisterTemplate(path);
     }
 }

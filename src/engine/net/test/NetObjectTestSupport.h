@@ -223,6 +223,21 @@ public:
     SyncVar<std::int32_t> Phase;
 };
 
+// State on the unreliable channel (1), sent at most every 0.05 s.
+class TestMover : public NetworkBehaviour {
+    VT_NETWORK_CLASS(TestMover);
+
+public:
+    SyncVar<Vector3> Place;
+    SyncVar<std::int32_t> Step;
+    // What the Step hook was given, in order.
+    std::vector<std::int32_t> steps;
+    void OnStep(std::int32_t value) {
+        steps.push_back(value);
+        Step = value;
+    }
+};
+
 // The two classes of the id test vectors.
 class Commander : public NetworkBehaviour {
     VT_NETWORK_CLASS(Commander);
@@ -248,6 +263,7 @@ inline constexpr const char* UnitTemplate = "Test/Unit";
 inline constexpr const char* HeroTemplate = "Test/Hero";
 inline constexpr const char* SessionTemplate = "Test/Session";
 inline constexpr const char* CommanderTemplate = "Test/Commander";
+inline constexpr const char* MoverTemplate = "Test/Mover";
 
 void RegisterTestTemplates();
 void RegisterTestTemplates(NetworkClient& client);
