@@ -3,6 +3,10 @@
 #include "engine/core/ObjectTemplates.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace Engine::NetTest {
 
@@ -162,9 +166,29 @@ ObjectsFixture::ObjectsFixture() {
         -100);
 }
 
+ObjectsFixture::~ObjectsFixture() {
+    TestUnit::onAnyStartClient = nullptr;
+    const char* directory = std::getenv("VT_NET_SEED_DIR");
+    if (directory == nullptr || serverTraffic->empty()) {
+        return;
+    }
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    std::ofstream out(std::filesystem::path(directory) / name, std::ios::binary);
+    for (const SpyTransport::Packet& packet : *serverTraffic) {
+        std::size_t size = std::min<std::size_t>(packet.Bytes.size(), 0xFFFF);
+        out.put(static_cast<char>(packet.Channel));
+        out.put(static_cast<char>(size & 0xFF));
+        out.put(static_cast<char>(size >> 8));
+        out.write(reinterpret_cast<const char*>(packet.Bytes.data()), static_cast<std::streamsize>(size));
+    }
+}
+
 void ObjectsFixture::StartServer() {
-    ASSERT_EQ(server.Listen(std::make_unique<SpyTransport>(network.CreateTransport(config), serverSent), 7777),
-              NetworkError::Ok);
+    ASSERT_EQ(
+        server.Listen(std::make_unique<SpyTransport>(network.CreateTransport(config), serverSent, serverTraffic), 7777),
+        NetworkError::Ok);
 }
 
 NetworkClient& ObjectsFixture::AddClient(bool ready) {

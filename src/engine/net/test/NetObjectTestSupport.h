@@ -43,7 +43,8 @@ inline Bytes FloatBytes(float value) {
     return Bytes(writer.Data().begin(), writer.Data().end());
 }
 
-// Records every packet a transport sends, then passes it on.
+// Records every packet a transport sends, then passes it on; and, when given a traffic log, every packet it
+// sends or receives, in order.
 class SpyTransport final : public ITransport {
 public:
     struct Packet {
@@ -56,7 +57,8 @@ public:
     };
     using Log = std::shared_ptr<std::vector<Packet>>;
 
-    SpyTransport(std::unique_ptr<ITransport> inner, Log log) : _inner(std::move(inner)), _log(std::move(log)) {}
+    SpyTransport(std::unique_ptr<ITransport> inner, Log log, Log traffic = nullptr)
+        : _inner(std::move(inner)), _log(std::move(log)), _traffic(std::move(traffic)) {}
 
     const ConnectionConfig& Config() const override { return _inner->Config(); }
     NetworkError Listen(std::uint16_t port) override { return _inner->Listen(port); }
@@ -67,10 +69,19 @@ public:
     NetworkError Send(TransportConnectionId connection, std::uint8_t channel,
                       std::span<const std::uint8_t> packet) override {
         _log->push_back(Packet{channel, std::vector<std::uint8_t>(packet.begin(), packet.end())});
+        if (_traffic) {
+            _traffic->push_back(_log->back());
+        }
         return _inner->Send(connection, channel, packet);
     }
     void Disconnect(TransportConnectionId connection) override { _inner->Disconnect(connection); }
-    bool Poll(TransportEvent& event) override { return _inner->Poll(event); }
+    bool Poll(TransportEvent& event) override {
+        bool got = _inner->Poll(event);
+        if (got && _traffic && event.Type == TransportEventType::Data) {
+            _traffic->push_back(Packet{event.Channel, event.Data});
+        }
+        return got;
+    }
     void Flush() override { _inner->Flush(); }
     std::string Address(TransportConnectionId connection) const override { return _inner->Address(connection); }
     std::optional<int> RoundTripTime(TransportConnectionId connection) const override {
@@ -83,6 +94,7 @@ public:
 private:
     std::unique_ptr<ITransport> _inner;
     Log _log;
+    Log _traffic;
 };
 
 // Passes everything on until paused; then it neither polls nor sends, like a peer that froze.
@@ -277,13 +289,16 @@ struct ObjectsFixture : ::testing::Test {
     LoopbackNetwork network;
     ConnectionConfig config;
     SpyTransport::Log serverSent = std::make_shared<std::vector<SpyTransport::Packet>>();
+    // Everything the server sends and receives. With VT_NET_SEED_DIR set, each test writes it there as a seed
+    // of the server-side fuzz target (fuzz/net_server.cpp): records of channel, 16-bit length, bytes.
+    SpyTransport::Log serverTraffic = std::make_shared<std::vector<SpyTransport::Packet>>();
     NetworkServer server;
     std::vector<std::unique_ptr<NetworkClient>> clients;
     // Clients whose index is set here are not updated (a peer that fell silent).
     std::vector<bool> frozen;
 
     ObjectsFixture();
-    ~ObjectsFixture() override { TestUnit::onAnyStartClient = nullptr; }
+    ~ObjectsFixture() override;
 
     void StartServer();
     // Connects a client with the test templates; ready (and through its first frames) unless told not.
