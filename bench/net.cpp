@@ -4,17 +4,18 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/math/Vector3.h"
-#include "engine/net/LoopbackTransport.h"
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/time/Clock.h"
+#include "engine/transport/LoopbackTransport.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -68,7 +69,7 @@ public:
     bool Poll(TransportEvent& event) override { return _inner->Poll(event); }
     void Flush() override { _inner->Flush(); }
     std::string Address(TransportConnectionId id) const override { return _inner->Address(id); }
-    int RoundTripTime(TransportConnectionId id) const override { return _inner->RoundTripTime(id); }
+    std::optional<int> RoundTripTime(TransportConnectionId id) const override { return _inner->RoundTripTime(id); }
     int IncomingPacketCount(TransportConnectionId id, NetworkError& error) const override {
         return _inner->IncomingPacketCount(id, error);
     }
@@ -77,6 +78,14 @@ private:
     std::unique_ptr<ITransport> _inner;
     std::uint16_t _type;
 };
+
+// The loopback benchmarks send far more per frame than a server takes from a client in play.
+ConnectionConfig Unbudgeted() {
+    ConnectionConfig config;
+    config.MaxMessagesPerFrame = 0;
+    config.MaxBytesPerSecond = 0;
+    return config;
+}
 
 // A server and one ready client on the loopback, pumped by hand, with one spawned object.
 struct Session {
@@ -91,11 +100,11 @@ struct Session {
 
     explicit Session(std::uint16_t countedType) {
         RegisterNetworkTemplate("Bench/Unit", [](GameObject& root) { root.AddComponent<BenchUnit>(); });
-        auto transport = std::make_unique<CountingTransport>(network.CreateTransport(), countedType);
+        auto transport = std::make_unique<CountingTransport>(network.CreateTransport(Unbudgeted()), countedType);
         serverTransport = transport.get();
         server.Listen(std::move(transport), 7777);
         client.RegisterTemplate("Bench/Unit");
-        client.Connect(network.CreateTransport(), "localhost", 7777);
+        client.Connect(network.CreateTransport(Unbudgeted()), "localhost", 7777);
         Pump();
         client.Ready();
         Pump();

@@ -12,13 +12,13 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
-#include "engine/net/LoopbackTransport.h"
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkReader.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/net/NetworkWriter.h"
+#include "engine/transport/LoopbackTransport.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -91,7 +91,30 @@ void NetworkBehaviour::Bind(NetworkIdentity& identity) {
     }
 }
 
+namespace {
+
+// The bits of a level's variables, its lists left out.
+std::uint32_t VariableBits(const NetworkClass& level) {
+    std::uint32_t bits = 0;
+    for (const NetworkSyncVarEntry& entry : level.SyncVars()) {
+        if (!entry.IsList) {
+            bits |= 1u << entry.Bit;
+        }
+    }
+    return bits;
+}
+
+} // namespace
+
 bool NetworkBehaviour::OnSerialize(NetworkWriter& writer, bool initialState) const {
+    return Serialize(writer, initialState, false);
+}
+
+void NetworkBehaviour::WriteRefresh(NetworkWriter& writer) const {
+    Serialize(writer, false, true);
+}
+
+bool NetworkBehaviour::Serialize(NetworkWriter& writer, bool initialState, bool refresh) const {
     bool wrote = false;
     for (const NetworkClass* level : GetNetworkClass().Chain()) {
         if (!level->HasSyncVars()) {
@@ -104,7 +127,9 @@ bool NetworkBehaviour::OnSerialize(NetworkWriter& writer, bool initialState) con
             wrote = true;
             continue;
         }
-        std::uint32_t mask = DirtyMask(level->Depth());
+        // A list travels whole in an update; its changes already went reliably, so a refresh leaves out
+        // the lists that did not change.
+        std::uint32_t mask = DirtyMask(level->Depth()) | (refresh ? VariableBits(*level) : 0u);
         writer.WritePackedUInt32(mask);
         for (const NetworkSyncVarEntry& entry : level->SyncVars()) {
             if (mask & (1u << entry.Bit)) {
@@ -133,17 +158,21 @@ std::uint32_t ReadMask(NetworkReader& reader, const NetworkClass& level) {
 } // namespace
 
 void NetworkBehaviour::OnDeserialize(NetworkReader& reader, bool initialState) {
+    OnDeserialize(reader, initialState ? SyncApply::Initial : SyncApply::Update);
+}
+
+void NetworkBehaviour::OnDeserialize(NetworkReader& reader, SyncApply apply) {
     for (const NetworkClass* level : GetNetworkClass().Chain()) {
         if (!level->HasSyncVars()) {
             continue;
         }
-        std::uint32_t mask = initialState ? 0xFFFFFFFFu : ReadMask(reader, *level);
+        std::uint32_t mask = apply == SyncApply::Initial ? 0xFFFFFFFFu : ReadMask(reader, *level);
         for (const NetworkSyncVarEntry& entry : level->SyncVars()) {
             if (!reader.Ok()) {
                 return;
             }
             if (mask & (1u << entry.Bit)) {
-                entry.Read(*this, reader, initialState);
+                entry.Read(*this, reader, apply);
             }
         }
     }
@@ -337,6 +366,15 @@ SendVerdict CheckCommand(const NetworkBehaviour& behaviour, const NetworkOperati
         return SendVerdict::Refused;
     }
     return SendVerdict::Send;
+}
+
+bool HostCommandPasses(const NetworkBehaviour& behaviour, const NetworkOperation& operation, const void* arguments) {
+    if (PassesChecks(operation, behaviour, arguments)) {
+        return true;
+    }
+    Log::Warning("Command " + operation.Name +
+                 " refused on the host: its arguments fail the checks its table declares");
+    return false;
 }
 
 bool CheckRpc(const NetworkBehaviour& behaviour, const NetworkOperation& operation) {

@@ -35,6 +35,8 @@ namespace Detail {
 enum class SendVerdict : std::uint8_t { Refused, RunHere, Send };
 // The sending side's checks, with their error logs.
 SendVerdict CheckCommand(const NetworkBehaviour& behaviour, const NetworkOperation& operation);
+// The declared checks of a command run on a host; a refusal is logged.
+bool HostCommandPasses(const NetworkBehaviour& behaviour, const NetworkOperation& operation, const void* arguments);
 bool CheckRpc(const NetworkBehaviour& behaviour, const NetworkOperation& operation);
 bool CheckTargetRpc(const NetworkBehaviour& behaviour, const NetworkOperation& operation,
                     const std::shared_ptr<NetworkConnection>& target);
@@ -94,8 +96,12 @@ public:
 
     // The state as the table describes it. OnSerialize returns whether an update carried any value.
     bool OnSerialize(NetworkWriter& writer, bool initialState) const;
+    // An update that carries every variable (and the lists that changed): the periodic refresh of state on an
+    // unreliable channel.
+    void WriteRefresh(NetworkWriter& writer) const;
     // Applies a state; hooks run for updates only. A bad state fails the reader part way.
     void OnDeserialize(NetworkReader& reader, bool initialState);
+    void OnDeserialize(NetworkReader& reader, SyncApply apply);
     // Reads over a state without applying it (the validation before a state is applied).
     void SkipState(NetworkReader& reader, bool initialState) const;
     // An update that carries nothing: a zero mask per level.
@@ -139,8 +145,14 @@ protected:
         case Detail::SendVerdict::Refused:
             return;
         case Detail::SendVerdict::RunHere:
+            // A host's own client: the server runs the body at once, after the same checks a remote
+            // client's command passes.
             if (C* self = dynamic_cast<C*>(this)) {
-                (self->*method)(std::move(args)...);
+                std::tuple<std::decay_t<P>...> values{std::move(args)...};
+                if (!Detail::HostCommandPasses(*this, *operation, &values)) {
+                    return;
+                }
+                std::apply([&](auto&... value) { (self->*method)(std::move(value)...); }, values);
             }
             return;
         case Detail::SendVerdict::Send:
@@ -195,10 +207,12 @@ private:
 
     // Ties the table's members to this instance; done once, when the object first goes on the network.
     void Bind(NetworkIdentity& identity);
+    bool Serialize(NetworkWriter& writer, bool initialState, bool refresh) const;
 
     mutable Ref<NetworkIdentity> _identity;
     std::vector<std::uint32_t> _dirtyMasks;
     double _lastSendTime = -1.0e300;
+    double _lastRefreshTime = -1.0e300;
     bool _hookGuard = false;
     bool _bound = false;
 };
@@ -238,9 +252,55 @@ public:
             return *this;
         }
 
-    private:
+    protected:
         NetworkClass& _table;
         int _index;
+    };
+
+    // The options of a command or call: its channel, and the checks its arguments must pass where it runs
+    // (a command on the server, whether it came from a client or from a host's own client; a call on the
+    // clients). Arguments that fail are refused: from a client, that is a fault of its connection.
+    template <class... P> class MethodOptions : public OperationOptions {
+    public:
+        using Arguments = std::tuple<std::decay_t<P>...>;
+        using OperationOptions::OperationOptions;
+
+        MethodOptions& Channel(std::uint8_t channel) {
+            OperationOptions::Channel(channel);
+            return *this;
+        }
+
+        // The argument at Index, a number, lies within [min, max] (a NaN never does).
+        template <std::size_t Index, class T> MethodOptions& Range(T min, T max) {
+            static_assert(Index < sizeof...(P), "the method has no argument at that index");
+            using A = std::tuple_element_t<Index, Arguments>;
+            static_assert(std::is_arithmetic_v<A> && !std::is_same_v<A, bool>, "a range is for a numeric argument");
+            return AddCheck([low = static_cast<A>(min), high = static_cast<A>(max)](const C&, const Arguments& args) {
+                const A& value = std::get<Index>(args);
+                return value >= low && value <= high;
+            });
+        }
+
+        // A check that needs the object's state (mana, cool-downs, distances): the validator takes the
+        // object and the arguments, and returns whether the call may run.
+        template <class V> MethodOptions& Validate(V validator) {
+            static_assert(std::is_invocable_r_v<bool, const V&, const C&, const std::decay_t<P>&...>,
+                          "a validator takes (const Class&, the arguments...) and returns bool");
+            return AddCheck([validator = std::move(validator)](const C& self, const Arguments& args) {
+                return std::apply([&](const auto&... value) { return validator(self, value...); }, args);
+            });
+        }
+
+    private:
+        template <class F> MethodOptions& AddCheck(F check) {
+            if (this->_index >= 0) {
+                this->_table.OperationAt(this->_index)
+                    .Checks.push_back([check = std::move(check)](const NetworkBehaviour& b, const void* args) {
+                        return check(static_cast<const C&>(b), *static_cast<const Arguments*>(args));
+                    });
+            }
+            return *this;
+        }
     };
 
     template <class M, class T> SyncVarOptions<T> SyncVar(std::string name, Engine::SyncVar<T> M::*member) {
@@ -253,14 +313,17 @@ public:
             entry.Write = [field](const NetworkBehaviour& b, NetworkWriter& writer) {
                 NetworkTraits<T>::Write(writer, (static_cast<const C&>(b).*field)._value);
             };
-            entry.Read = [field](NetworkBehaviour& b, NetworkReader& reader, bool initialState) {
+            entry.Read = [field](NetworkBehaviour& b, NetworkReader& reader, SyncApply apply) {
                 T value = NetworkTraits<T>::Read(reader);
                 if (!reader.Ok()) {
                     return;
                 }
                 Engine::SyncVar<T>& variable = static_cast<C&>(b).*field;
+                if (apply == SyncApply::Refreshable && !SyncValueChanged(variable._value, value)) {
+                    return;
+                }
                 const NetworkSyncVarEntry* bound = variable._binding.Entry;
-                if (!initialState && bound && bound->Hook) {
+                if (apply != SyncApply::Initial && bound && bound->Hook) {
                     Detail::RunClientHook(b, *bound, &value);
                 } else {
                     variable._value = std::move(value);
@@ -285,7 +348,7 @@ public:
         entry.Write = [field](const NetworkBehaviour& b, NetworkWriter& writer) {
             (static_cast<const C&>(b).*field).WriteState(writer);
         };
-        entry.Read = [field](NetworkBehaviour& b, NetworkReader& reader, bool) {
+        entry.Read = [field](NetworkBehaviour& b, NetworkReader& reader, SyncApply) {
             std::vector<T> items = Engine::SyncList<T>::ReadState(reader);
             if (reader.Ok()) {
                 (static_cast<C&>(b).*field).ReplaceItems(std::move(items));
@@ -300,13 +363,13 @@ public:
         };
     }
 
-    template <class M, class... P> OperationOptions Command(std::string name, void (M::*method)(P...)) {
+    template <class M, class... P> MethodOptions<P...> Command(std::string name, void (M::*method)(P...)) {
         return AddMethod(NetworkOperationKind::Command, std::move(name), method);
     }
-    template <class M, class... P> OperationOptions ClientRpc(std::string name, void (M::*method)(P...)) {
+    template <class M, class... P> MethodOptions<P...> ClientRpc(std::string name, void (M::*method)(P...)) {
         return AddMethod(NetworkOperationKind::ClientRpc, std::move(name), method);
     }
-    template <class M, class... P> OperationOptions TargetRpc(std::string name, void (M::*method)(P...)) {
+    template <class M, class... P> MethodOptions<P...> TargetRpc(std::string name, void (M::*method)(P...)) {
         return AddMethod(NetworkOperationKind::TargetRpc, std::move(name), method);
     }
 
@@ -317,7 +380,7 @@ public:
         int index = _table.AddOperation(NetworkOperationKind::SyncEvent, std::move(name), MemberKey::Of(field));
         if (index >= 0) {
             NetworkOperation& operation = _table.OperationAt(index);
-            operation.Invoke = [field](NetworkBehaviour& b, NetworkReader& reader) {
+            operation.Invoke = [field](NetworkBehaviour& b, NetworkReader& reader, const NetworkOperation&) {
                 std::tuple<A...> values{NetworkTraits<A>::Read(reader)...};
                 if (!CompleteArguments(reader)) {
                     return;
@@ -359,23 +422,28 @@ private:
     }
 
     template <class M, class... P>
-    OperationOptions AddMethod(NetworkOperationKind kind, std::string name, void (M::*method)(P...)) {
+    MethodOptions<P...> AddMethod(NetworkOperationKind kind, std::string name, void (M::*method)(P...)) {
         static_assert(std::is_base_of_v<M, C>, "the method belongs to the class or a base");
         static_assert(((std::is_same_v<P, std::decay_t<P>> || std::is_same_v<P, const std::decay_t<P>&>)&&...),
                       "parameters are taken by value or by const reference");
         static_assert((NetworkValue<std::decay_t<P>> && ...), "every parameter type needs NetworkTraits");
         int index = _table.AddOperation(kind, std::move(name), MemberKey::Of(method));
         if (index >= 0) {
-            _table.OperationAt(index).Invoke = [method](NetworkBehaviour& b, NetworkReader& reader) {
+            _table.OperationAt(index).Invoke = [method](NetworkBehaviour& b, NetworkReader& reader,
+                                                        const NetworkOperation& operation) {
                 std::tuple<std::decay_t<P>...> values{NetworkTraits<std::decay_t<P>>::Read(reader)...};
                 if (!CompleteArguments(reader)) {
+                    return;
+                }
+                if (!PassesChecks(operation, b, &values)) {
+                    reader.Fail(ReadError::Refused);
                     return;
                 }
                 C& self = static_cast<C&>(b);
                 std::apply([&](auto&... value) { (self.*method)(std::move(value)...); }, values);
             };
         }
-        return OperationOptions(_table, index);
+        return MethodOptions<P...>(_table, index);
     }
 
     NetworkClass& _table;

@@ -38,6 +38,11 @@ std::string_view ToString(NetworkOperationKind kind) {
     return "Unknown";
 }
 
+bool PassesChecks(const NetworkOperation& operation, const NetworkBehaviour& behaviour, const void* arguments) {
+    return std::all_of(operation.Checks.begin(), operation.Checks.end(),
+                       [&](const auto& check) { return check(behaviour, arguments); });
+}
+
 NetworkClass::NetworkClass(std::string name, const NetworkClass* parent,
                            const std::function<void(NetworkClass&)>& describe)
     : _name(std::move(name)), _parent(parent), _depth(parent ? static_cast<std::uint8_t>(parent->_depth + 1) : 0) {

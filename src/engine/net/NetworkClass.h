@@ -49,11 +49,24 @@ struct NetworkOperation {
     std::uint8_t Channel = 0;
     MemberKey Key;
     const NetworkClass* Class = nullptr;
-    // Reads the arguments, which must fill the rest of the message, and runs the operation on the
-    // behaviour (an instance of Class). Nothing runs when the reader fails or bytes are left over.
-    std::function<void(NetworkBehaviour&, NetworkReader&)> Invoke;
+    // Reads the arguments (which must fill the rest of the message), checks them, and runs the operation
+    // (this one) on the behaviour (an instance of Class). Nothing runs when the reader fails, bytes are left
+    // over, or a check refuses the arguments (the reader then fails with Refused).
+    std::function<void(NetworkBehaviour&, NetworkReader&, const NetworkOperation&)> Invoke;
+    // The checks the table declares for the arguments (ranges, validators): each takes the behaviour and
+    // the decoded arguments (a tuple of the parameters' decayed types) and says whether the call may run.
+    std::vector<std::function<bool(const NetworkBehaviour&, const void* arguments)>> Checks;
     // Events: ties the event member of a behaviour to the operation.
     std::function<void(NetworkBehaviour&, const NetworkOperation&)> Bind;
+};
+
+// How a received state is applied.
+enum class SyncApply : std::uint8_t {
+    Initial, // a spawn's full state: stored, no hooks
+    Update,  // an update: each value goes to its hook, or is stored
+    // An update on an unreliable channel, whose state is also resent periodically: a value equal to the
+    // copy's is skipped, so a resent value runs no hook.
+    Refreshable,
 };
 
 // A synchronised variable or list of a networked class: its place in the class level's dirty mask and the
@@ -68,7 +81,7 @@ struct NetworkSyncVarEntry {
     std::uint32_t ListId = 0;
     std::function<void(const NetworkBehaviour&, NetworkWriter&)> Write;
     // Reads a value and stores it; for an update with a hook, hands it to the hook instead.
-    std::function<void(NetworkBehaviour&, NetworkReader&, bool initialState)> Read;
+    std::function<void(NetworkBehaviour&, NetworkReader&, SyncApply apply)> Read;
     std::function<void(NetworkReader&)> Skip;
     std::function<void(NetworkBehaviour&, const NetworkSyncVarEntry&)> Bind;
     // The change hook, called with a pointer to the new value; empty without one.
@@ -138,5 +151,8 @@ private:
 };
 
 std::string_view ToString(NetworkOperationKind kind);
+
+// Whether the arguments (the tuple the operation's checks take) pass every check the table declares.
+bool PassesChecks(const NetworkOperation& operation, const NetworkBehaviour& behaviour, const void* arguments);
 
 } // namespace Engine

@@ -3,7 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/net/NetworkConnection.h"
 #include "engine/net/NetworkMessage.h"
-#include "engine/net/Transport.h"
+#include "engine/transport/Transport.h"
 
 #include <cstdint>
 #include <functional>

@@ -382,12 +382,18 @@ void NetworkClient::HandleUpdateVars(NetworkMessage& message) {
         reader.Fail(error);
         return;
     }
+    // On an unreliable channel the server also resends the state periodically (NetworkServer): values that
+    // equal the copy's are skipped there.
+    const auto& qos = _transport->Config().Channels;
+    SyncApply apply = message.Channel < qos.size() && qos[message.Channel] == QosType::UnreliableSequenced
+                          ? SyncApply::Refreshable
+                          : SyncApply::Update;
     Ref<NetworkIdentity> alive(identity);
     for (NetworkBehaviour* behaviour : identity->NetworkBehaviours()) {
         if (!alive) {
             return; // a hook destroyed the object
         }
-        behaviour->OnDeserialize(reader, false);
+        behaviour->OnDeserialize(reader, apply);
     }
 }
 
@@ -437,7 +443,7 @@ void NetworkClient::HandleCall(NetworkMessage& message) {
         reader.Fail(ReadError::Malformed);
         return;
     }
-    operation->Invoke(*target, reader);
+    operation->Invoke(*target, reader, *operation);
 }
 
 void NetworkClient::HandleSpawnFinished(NetworkMessage& message) {

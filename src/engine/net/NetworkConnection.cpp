@@ -1,15 +1,87 @@
 #include "engine/net/NetworkConnection.h"
 
 #include "engine/log/Log.h"
+#include "engine/time/Time.h"
 
 #include <exception>
 
 namespace Engine {
 
+std::string_view ToString(NetworkFault fault) {
+    switch (fault) {
+    case NetworkFault::Short:
+        return "short";
+    case NetworkFault::Oversized:
+        return "oversized";
+    case NetworkFault::Malformed:
+        return "malformed";
+    case NetworkFault::NonFinite:
+        return "non-finite";
+    case NetworkFault::Refused:
+        return "refused";
+    case NetworkFault::UnknownMessage:
+        return "unknown message";
+    case NetworkFault::UnknownOperation:
+        return "unknown operation";
+    case NetworkFault::NotOwner:
+        return "not the owner";
+    case NetworkFault::NotReady:
+        return "not ready";
+    case NetworkFault::WrongSide:
+        return "wrong side";
+    case NetworkFault::OverBudget:
+        return "over budget";
+    }
+    return "unknown";
+}
+
+NetworkFault ToFault(ReadError error) {
+    switch (error) {
+    case ReadError::Short:
+        return NetworkFault::Short;
+    case ReadError::Oversized:
+        return NetworkFault::Oversized;
+    case ReadError::NonFinite:
+        return NetworkFault::NonFinite;
+    case ReadError::Refused:
+        return NetworkFault::Refused;
+    case ReadError::None:
+    case ReadError::Malformed:
+        break;
+    }
+    return NetworkFault::Malformed;
+}
+
+namespace {
+
+// Seconds of the frame loop's real time (the manual clock in tests).
+double Now() {
+    return Time::realtimeSinceStartupAsDouble();
+}
+
+// The frames a packet holds from its start, as far as their headers can be read (at least one).
+std::uint64_t CountFrames(std::span<const std::uint8_t> packet) {
+    std::uint64_t frames = 0;
+    std::size_t offset = 0;
+    while (packet.size() - offset >= NetworkWriter::FrameHeaderSize) {
+        std::size_t length = packet[offset] | (packet[offset + 1] << 8);
+        offset += NetworkWriter::FrameHeaderSize + length;
+        ++frames;
+        if (offset > packet.size()) {
+            break;
+        }
+    }
+    return frames == 0 ? 1 : frames;
+}
+
+} // namespace
+
 NetworkConnection::NetworkConnection(int connectionId, ITransport& transport, TransportConnectionId transportId,
                                      const NetworkMessageHandlers& handlers)
     : _connectionId(connectionId), _transport(&transport), _transportId(transportId), _handlers(&handlers),
-      _maxFaults(transport.Config().MaxMessageFaults), _channelCount(transport.Config().Channels.size()),
+      _maxFaults(transport.Config().MaxMessageFaults), _faultWindow(transport.Config().FaultWindow / 1000.0),
+      _maxMessagesPerFrame(transport.Config().MaxMessagesPerFrame),
+      _maxBytesPerSecond(transport.Config().MaxBytesPerSecond), _channelCount(transport.Config().Channels.size()),
       _maxPacketSize(transport.Config().MaxPacketSize), _address(transport.Address(transportId)) {}
 
 NetworkError NetworkConnection::Send(std::uint16_t messageType, std::span<const std::uint8_t> payload,
@@ -47,8 +119,11 @@ void NetworkConnection::Disconnect() {
     Close(NetworkError::Ok);
 }
 
-int NetworkConnection::RoundTripTime() const {
-    return _state == State::Connected && _transport != nullptr ? _transport->RoundTripTime(_transportId) : 0;
+std::optional<int> NetworkConnection::RoundTripTime() const {
+    if (_state != State::Connected || _transport == nullptr) {
+        return std::nullopt;
+    }
+    return _transport->RoundTripTime(_transportId);
 }
 
 int NetworkConnection::GetIncomingPacketCount(NetworkError& error) const {
@@ -57,6 +132,34 @@ int NetworkConnection::GetIncomingPacketCount(NetworkError& error) const {
         return 0;
     }
     return _transport->IncomingPacketCount(_transportId, error);
+}
+
+void NetworkConnection::BeginFrame() {
+    _messagesThisFrame = 0;
+    _overMessagesThisFrame = false;
+}
+
+bool NetworkConnection::TakeBytes(std::span<const std::uint8_t> packet) {
+    if (!FromClient() || _maxBytesPerSecond == 0) {
+        return true;
+    }
+    double now = Now();
+    if (now - _byteWindowStart >= 1.0) {
+        _byteWindowStart = now;
+        _bytesInWindow = 0;
+        _overBytesInWindow = false;
+    }
+    if (_bytesInWindow + packet.size() <= _maxBytesPerSecond) {
+        _bytesInWindow += packet.size();
+        return true;
+    }
+    _droppedMessages += CountFrames(packet);
+    if (!_overBytesInWindow) {
+        _overBytesInWindow = true;
+        Fault(NetworkFault::OverBudget, "over its budget of " + std::to_string(_maxBytesPerSecond) +
+                                            " bytes per second; what it sends is dropped for the rest of the second");
+    }
+    return false;
 }
 
 void NetworkConnection::HandlePacket(std::uint8_t channel, std::span<const std::uint8_t> packet) {
@@ -72,9 +175,21 @@ void NetworkConnection::HandlePacket(std::uint8_t channel, std::span<const std::
         Fault(ReadError::Short, -1);
         return;
     }
+    if (!TakeBytes(packet)) {
+        return;
+    }
     std::size_t offset = 0;
     while (offset < packet.size() && _state == State::Connected) {
         std::span<const std::uint8_t> rest = packet.subspan(offset);
+        if (FromClient() && _maxMessagesPerFrame != 0 && _messagesThisFrame >= _maxMessagesPerFrame) {
+            _droppedMessages += CountFrames(rest);
+            if (!_overMessagesThisFrame) {
+                _overMessagesThisFrame = true;
+                Fault(NetworkFault::OverBudget, "over its budget of " + std::to_string(_maxMessagesPerFrame) +
+                                                    " messages per frame; the rest of the frame's are dropped");
+            }
+            return;
+        }
         if (rest.size() < NetworkWriter::FrameHeaderSize) {
             Fault(ReadError::Short, -1);
             return;
@@ -86,6 +201,7 @@ void NetworkConnection::HandlePacket(std::uint8_t channel, std::span<const std::
             Fault(ReadError::Short, messageType);
             return;
         }
+        ++_messagesThisFrame;
         offset += NetworkWriter::FrameHeaderSize + length;
         Dispatch(messageType, channel, rest.subspan(NetworkWriter::FrameHeaderSize, length));
     }
@@ -97,40 +213,70 @@ void NetworkConnection::Dispatch(std::uint16_t messageType, std::uint8_t channel
         _handlers != nullptr ? _handlers->Find(messageType) : nullptr;
     if (!handler) {
         ++_unhandledMessages;
-        Log::Warning("Connection " + std::to_string(_connectionId) + ": no handler for message type " +
-                     std::to_string(messageType));
+        std::string text = "no handler for message type " + std::to_string(messageType);
+        if (FromClient()) {
+            Fault(NetworkFault::UnknownMessage, text);
+        } else {
+            LogThrottled(LogLevel::Warning, text);
+        }
         return;
     }
     ++_messagesReceived;
-    NetworkReader reader(payload);
+    NetworkReader reader(payload, FromClient() ? NetworkReader::Floats::FiniteOnly : NetworkReader::Floats::Any);
     NetworkMessage message{messageType, channel, shared_from_this(), reader};
+    _faultedInDispatch = false;
     try {
         (*handler)(message);
     } catch (const std::exception& e) {
-        Log::Write(LogLevel::Exception, "Connection " + std::to_string(_connectionId) +
-                                            ": the handler of message type " + std::to_string(messageType) +
-                                            " threw: " + e.what());
+        LogThrottled(LogLevel::Exception,
+                     "the handler of message type " + std::to_string(messageType) + " threw: " + e.what());
         return;
     } catch (...) {
-        Log::Write(LogLevel::Exception, "Connection " + std::to_string(_connectionId) +
-                                            ": the handler of message type " + std::to_string(messageType) + " threw");
+        LogThrottled(LogLevel::Exception, "the handler of message type " + std::to_string(messageType) + " threw");
         return;
     }
-    if (!reader.Ok()) {
+    if (!reader.Ok() && !_faultedInDispatch) {
         Fault(reader.Error(), messageType);
     }
 }
 
 void NetworkConnection::Fault(ReadError error, int messageType) {
-    ++_faultyMessages;
     std::string type = messageType < 0 ? std::string("unknown type") : "type " + std::to_string(messageType);
-    Log::Warning("Connection " + std::to_string(_connectionId) + " (" + _address + "): dropped a " +
-                 std::string(ToString(error)) + " message (" + type + "); " + std::to_string(_faultyMessages) +
-                 " so far");
-    if (_maxFaults != 0 && _faultyMessages >= _maxFaults && _state != State::Disconnected) {
+    Fault(ToFault(error), "dropped a " + std::string(ToString(error)) + " message (" + type + ")");
+}
+
+void NetworkConnection::Fault(NetworkFault kind, std::string_view detail, bool logged) {
+    _faultedInDispatch = true;
+    ++_faultyMessages;
+    ++_faults[static_cast<std::size_t>(kind)];
+    if (!logged) {
+        LogThrottled(LogLevel::Warning, std::string(detail) + "; " + std::to_string(_faultyMessages) + " so far");
+    }
+    if (_maxFaults == 0 || _state == State::Disconnected) {
+        return;
+    }
+    double now = Now();
+    _recentFaults.push_back(now);
+    while (_faultWindow > 0 && now - _recentFaults.front() > _faultWindow) {
+        _recentFaults.pop_front();
+    }
+    if (_recentFaults.size() >= _maxFaults) {
+        auto milliseconds = static_cast<long>(_faultWindow * 1000.0 + 0.5);
+        std::string within = milliseconds == 0          ? std::string()
+                             : milliseconds % 1000 == 0 ? " within " + std::to_string(milliseconds / 1000) + " s"
+                                                        : " within " + std::to_string(milliseconds) + " ms";
         Log::Error("Connection " + std::to_string(_connectionId) + " (" + _address + "): closed after " +
-                   std::to_string(_faultyMessages) + " faulty messages");
+                   std::to_string(_recentFaults.size()) + " faulty messages" + within +
+                   "; the last: " + std::string(detail));
         Close(NetworkError::BadMessage);
+    }
+}
+
+void NetworkConnection::LogThrottled(LogLevel level, std::string_view text) {
+    std::uint64_t held = 0;
+    if (_logThrottle.Allow(Now(), held)) {
+        Log::Write(level, "Connection " + std::to_string(_connectionId) + " (" + _address + "): " + std::string(text) +
+                              LogThrottle::HeldText(held));
     }
 }
 

@@ -1,15 +1,20 @@
 #pragma once
 
 #include "engine/core/Ref.h"
-#include "engine/net/ConnectionConfig.h"
-#include "engine/net/NetworkError.h"
+#include "engine/log/Log.h"
+#include "engine/log/LogThrottle.h"
 #include "engine/net/NetworkMessage.h"
 #include "engine/net/NetworkReader.h"
 #include "engine/net/NetworkWriter.h"
-#include "engine/net/Transport.h"
+#include "engine/transport/ConnectionConfig.h"
+#include "engine/transport/NetworkError.h"
+#include "engine/transport/Transport.h"
 
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -18,10 +23,35 @@ namespace Engine {
 
 class NetworkIdentity;
 
+// Why a received message was refused.
+enum class NetworkFault : std::uint8_t {
+    Short,            // unreadable: cut short
+    Oversized,        // unreadable: a length over the limits, or bytes left over
+    Malformed,        // unreadable: bytes no writer produces
+    NonFinite,        // a NaN or an infinity in a float, vector or quaternion (what a server reads)
+    Refused,          // a value outside its declared range, or refused by its validator
+    UnknownMessage,   // a message type the server has no handler for
+    UnknownOperation, // a command the object does not have
+    NotOwner,         // a command for an object the sender has no authority over
+    NotReady,         // a command from a connection that is not ready
+    WrongSide,        // a message only a server sends
+    OverBudget,       // a frame or a second in which a client sent more than its budget
+};
+inline constexpr std::size_t NetworkFaultKinds = 11;
+
+std::string_view ToString(NetworkFault fault);
+// The fault a reader's failure stands for.
+NetworkFault ToFault(ReadError error);
+
 // One connection between a server and a client, seen from either end. Incoming packets are split into
-// frames and each frame goes to the handler of its message type. A frame that is short, oversized or
-// malformed is dropped and counted; after ConnectionConfig::MaxMessageFaults of them the connection is
-// closed with BadMessage.
+// frames and each frame goes to the handler of its message type.
+//
+// A refused message is a fault: it is dropped (nothing of it acts), counted, and logged, at most one line a
+// second per connection (with how many were held back). A connection with ConnectionConfig::
+// MaxMessageFaults faults within FaultWindow is closed with BadMessage, the reason logged. Both ends refuse
+// unreadable frames; a server's end also reads floats as finite only, refuses messages of unknown types (a
+// client's end counts those as unhandled), and holds the client to its budgets of messages per frame and
+// bytes per second (ConnectionConfig), dropping what is past them.
 //
 // Handed out as shared_ptr so a holder can keep it past the disconnect: it then reports not connected and
 // refuses to send. Main thread only.
@@ -58,8 +88,10 @@ public:
     // Closes the connection; its owner reports the disconnect at its next update.
     void Disconnect();
 
-    // Milliseconds; 0 before the transport has measured it.
-    int RoundTripTime() const;
+    // Milliseconds; empty ("unknown") until the transport has measured it, and once disconnected. Callers
+    // that need a figure earlier (extrapolation at the start of a match) state their own default:
+    // RoundTripTime().value_or(...).
+    std::optional<int> RoundTripTime() const;
     // Packets received so far on the connection as the transport counts them.
     int GetIncomingPacketCount(NetworkError& error) const;
 
@@ -74,19 +106,34 @@ public:
     const std::set<std::uint32_t>& ClientOwnedObjects() const { return _ownedObjects; }
 
     std::uint64_t MessagesReceived() const { return _messagesReceived; }
-    // Frames dropped as short, oversized or malformed.
+    // Messages refused so far, of any kind, and of one kind.
     std::uint32_t FaultyMessages() const { return _faultyMessages; }
-    // Well-formed frames of a type without a handler (dropped, not counted as faults).
+    std::uint32_t Faults(NetworkFault kind) const { return _faults[static_cast<std::size_t>(kind)]; }
+    // Well-formed frames of a type without a handler (on a server's end also faults).
     std::uint32_t UnhandledMessages() const { return _unhandledMessages; }
+    // Messages dropped unread for being past the budgets.
+    std::uint64_t DroppedMessages() const { return _droppedMessages; }
 
 private:
     friend class NetworkServer;
     friend class NetworkClient;
     friend class NetworkIdentity;
 
+    // A server's end of a connection (as opposed to a client's).
+    bool FromClient() const { return !_toServer; }
+    // A server's update begins: the messages-per-frame budget starts again.
+    void BeginFrame();
+    // Takes the packet's bytes from the bytes-per-second budget; false (a fault, once a second) when past it.
+    bool TakeBytes(std::span<const std::uint8_t> packet);
     void HandlePacket(std::uint8_t channel, std::span<const std::uint8_t> packet);
     void Dispatch(std::uint16_t messageType, std::uint8_t channel, std::span<const std::uint8_t> payload);
+    // Counts a refused message and logs the detail (throttled, unless the caller has logged it); closes the
+    // connection when it keeps faulting. Within a handler, it stands for the message's own fault: the
+    // reader's failure is not counted again.
+    void Fault(NetworkFault kind, std::string_view detail, bool logged = false);
     void Fault(ReadError error, int messageType);
+    // A line about what the peer sent, at most one a second per connection.
+    void LogThrottled(LogLevel level, std::string_view text);
     void Close(NetworkError reason);
     // The transport side is gone or about to be: nothing is sent or polled through it again.
     void Detach(NetworkError reason);
@@ -97,6 +144,9 @@ private:
     TransportConnectionId _transportId;
     const NetworkMessageHandlers* _handlers;
     std::uint32_t _maxFaults;
+    double _faultWindow;
+    std::uint32_t _maxMessagesPerFrame;
+    std::uint32_t _maxBytesPerSecond;
     std::size_t _channelCount;
     std::size_t _maxPacketSize;
     std::string _address;
@@ -110,7 +160,17 @@ private:
     std::set<std::uint32_t> _ownedObjects;
     std::uint64_t _messagesReceived = 0;
     std::uint32_t _faultyMessages = 0;
+    std::array<std::uint32_t, NetworkFaultKinds> _faults{};
+    std::deque<double> _recentFaults;
+    bool _faultedInDispatch = false;
     std::uint32_t _unhandledMessages = 0;
+    LogThrottle _logThrottle;
+    std::uint32_t _messagesThisFrame = 0;
+    bool _overMessagesThisFrame = false;
+    double _byteWindowStart = -1.0e300;
+    std::uint64_t _bytesInWindow = 0;
+    bool _overBytesInWindow = false;
+    std::uint64_t _droppedMessages = 0;
 };
 
 } // namespace Engine

@@ -4,7 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
 #include "engine/log/Log.h"
-#include "engine/net/UdpTransport.h"
+#include "engine/transport/UdpTransport.h"
 
 namespace Engine {
 

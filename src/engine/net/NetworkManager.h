@@ -3,12 +3,12 @@
 #include "engine/core/CallbackList.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Scene.h"
-#include "engine/net/ConnectionConfig.h"
-#include "engine/net/LoopbackTransport.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkServer.h"
-#include "engine/net/Transport.h"
 #include "engine/time/PlayerLoop.h"
+#include "engine/transport/ConnectionConfig.h"
+#include "engine/transport/LoopbackTransport.h"
+#include "engine/transport/Transport.h"
 
 #include <cstdint>
 #include <functional>

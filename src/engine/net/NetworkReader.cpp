@@ -4,6 +4,7 @@
 #include "engine/net/Utf8.h"
 
 #include <bit>
+#include <cmath>
 
 namespace Engine {
 
@@ -17,6 +18,10 @@ std::string_view ToString(ReadError error) {
         return "oversized";
     case ReadError::Malformed:
         return "malformed";
+    case ReadError::NonFinite:
+        return "non-finite";
+    case ReadError::Refused:
+        return "refused";
     }
     return "unknown";
 }
@@ -110,7 +115,14 @@ std::int32_t NetworkReader::ReadPackedInt32() {
 }
 
 float NetworkReader::ReadFloat() {
-    return std::bit_cast<float>(ReadUInt32());
+    std::size_t at = _position;
+    float value = std::bit_cast<float>(ReadUInt32());
+    if (_finiteOnly && Ok() && !std::isfinite(value)) {
+        _position = at;
+        Fail(ReadError::NonFinite);
+        return 0.0f;
+    }
+    return value;
 }
 
 Vector3 NetworkReader::ReadVector3() {

@@ -18,6 +18,8 @@ enum class ReadError : std::uint8_t {
     Short = 1,     // a read ran past the end of the message
     Oversized = 2, // a length or count above what the format allows, or bytes left after a complete message
     Malformed = 3, // bytes no writer produces: a bad packed prefix, a bool other than 0/1, text not UTF-8
+    NonFinite = 4, // a NaN or an infinity where only finite numbers are taken
+    Refused = 5,   // a well-formed value the receiver refuses: outside its declared range, or by a validator
 };
 
 std::string_view ToString(ReadError error);
@@ -27,7 +29,15 @@ std::string_view ToString(ReadError error);
 // (empty strings and arrays). Check Ok() before acting on what was read.
 class NetworkReader {
 public:
-    explicit NetworkReader(std::span<const std::uint8_t> data) : _data(data) {}
+    enum class Floats : std::uint8_t {
+        Any,
+        // A NaN or an infinity (in a float, a vector, a quaternion or a float array) fails the read with
+        // NonFinite: how a server reads what clients send.
+        FiniteOnly,
+    };
+
+    explicit NetworkReader(std::span<const std::uint8_t> data, Floats floats = Floats::Any)
+        : _data(data), _finiteOnly(floats == Floats::FiniteOnly) {}
 
     std::uint8_t ReadByte();
     std::uint16_t ReadUInt16();
@@ -67,6 +77,7 @@ private:
     std::span<const std::uint8_t> _data;
     std::size_t _position = 0;
     ReadError _error = ReadError::None;
+    bool _finiteOnly = false;
 };
 
 } // namespace Engine

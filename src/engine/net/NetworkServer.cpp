@@ -63,6 +63,9 @@ void NetworkServer::Shutdown() {
 
 void NetworkServer::Update() {
     std::uint64_t generation = _generation;
+    for (const auto& connection : _connections) {
+        connection->BeginFrame();
+    }
     for (std::size_t i = 0; i < _transports.size(); ++i) {
         ITransport& transport = *_transports[i];
         TransportEvent event;

@@ -3,7 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/net/NetworkConnection.h"
 #include "engine/net/NetworkMessage.h"
-#include "engine/net/Transport.h"
+#include "engine/transport/Transport.h"
 
 #include <cstdint>
 #include <functional>
@@ -30,6 +30,15 @@ class NetworkIdentity;
 // runs the commands that arrive from the connection with authority over their object, and keeps one player
 // object per connection. A lost connection loses its authority over objects at once; its player object
 // stays until DestroyPlayersForConnection (the connection manager's disconnect handling) removes it.
+//
+// State on an unreliable channel is made good after a loss by a periodic full state: every
+// StateRefreshInterval each behaviour on such a channel sends an update with all its variables, on the same
+// channel. Chosen over resending every change since the last update known to be delivered because the
+// clients acknowledge nothing (the wire format has no acknowledgements, and adding them would cost bytes in
+// every update and a write per client): this way every update keeps its bytes, one write serves all clients,
+// and the sequenced channel drops a refresh that arrives after a newer update. A value lost is made good
+// within about one interval plus the latency (each refresh can itself be lost: at a loss rate p, k intervals
+// fail with chance p^k). Clients skip resent values that equal their copy's, so hooks run once per change.
 class NetworkServer {
 public:
     using ConnectionHandler = std::function<void(const std::shared_ptr<NetworkConnection>&)>;
@@ -52,6 +61,12 @@ public:
     // Polls every transport: accepts, dispatches messages, reports disconnects; sends the changed state of
     // the objects; then flushes sends.
     void Update();
+
+    static constexpr float DefaultStateRefreshInterval = 1.0f;
+    // Seconds between two full states of a behaviour on an unreliable channel (at least its send interval
+    // apart in practice: both are checked each Update).
+    float StateRefreshInterval() const { return _stateRefreshInterval; }
+    void SetStateRefreshInterval(float seconds) { _stateRefreshInterval = seconds > 0 ? seconds : 0; }
 
     // Custom messages. The layer's own types (MessageTypes::IsReserved) are refused (logged).
     void RegisterHandler(std::uint16_t messageType, NetworkMessageDelegate handler);
@@ -146,6 +161,8 @@ private:
     void SendSpawn(NetworkIdentity& identity, const std::shared_ptr<NetworkConnection>& connection);
     void SendAuthority(NetworkIdentity& identity, const std::shared_ptr<NetworkConnection>& connection, bool authority);
     void SendDirtyObjects();
+    // The channel is unreliable on one of the transports: what travels there may be lost.
+    bool ChannelMayLose(std::uint8_t channel) const;
     void TakeOffNetwork(NetworkIdentity& identity, bool destroy);
     // The object is being destroyed: it leaves the network without being destroyed again.
     void OnIdentityDestroyed(NetworkIdentity& identity);
@@ -165,6 +182,7 @@ private:
     std::map<std::uint32_t, Ref<NetworkIdentity>> _objects;
     std::uint32_t _nextNetId = 1;
     NetworkClient* _localClient = nullptr;
+    float _stateRefreshInterval = DefaultStateRefreshInterval;
 };
 
 } // namespace Engine

@@ -11,6 +11,7 @@
 #include "engine/time/Time.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace Engine {
@@ -29,6 +30,9 @@ const NetworkSyncVarEntry* FindList(const NetworkIdentity& identity, std::uint32
     }
     return nullptr;
 }
+
+// About one datagram: updates batched past it would be split by the transport, and a lost piece loses all.
+constexpr std::size_t UpdateBatchBytes = 1200;
 
 NetworkWriter EmptyMessage(std::uint16_t type) {
     NetworkWriter writer;
@@ -88,13 +92,15 @@ void NetworkServer::HandleAddPlayer(NetworkMessage& message) {
     }
     const auto& connection = message.Connection;
     if (connection->PlayerObject()) {
-        Log::Warning("NetworkServer: connection " + std::to_string(connection->ConnectionId()) +
-                     " asked for a second player; it has one");
+        connection->LogThrottled(LogLevel::Warning, "NetworkServer: connection " +
+                                                        std::to_string(connection->ConnectionId()) +
+                                                        " asked for a second player; it has one");
         return;
     }
     if (!_onAddPlayer) {
-        Log::Warning("NetworkServer: connection " + std::to_string(connection->ConnectionId()) +
-                     " asked for a player, but no add-player handler is set");
+        connection->LogThrottled(LogLevel::Warning, "NetworkServer: connection " +
+                                                        std::to_string(connection->ConnectionId()) +
+                                                        " asked for a player, but no add-player handler is set");
         return;
     }
     _onAddPlayer(connection, static_cast<std::int16_t>(id));
@@ -108,30 +114,45 @@ void NetworkServer::HandleCommand(NetworkMessage& message) {
         return;
     }
     const auto& connection = message.Connection;
+    std::string id = std::to_string(connection->ConnectionId());
+    if (!connection->IsReady()) {
+        connection->Fault(NetworkFault::NotReady, "NetworkServer: command " + OperationIds::Hex(operationId) +
+                                                      " refused: connection " + id + " is not ready");
+        return;
+    }
     NetworkIdentity* identity = FindIdentity(netId);
     if (!identity) {
         // Commands for an object destroyed while they travelled are expected; nothing to run.
-        Log::Warning("NetworkServer: command " + OperationIds::Hex(operationId) + " for an unknown object (net id " +
-                     std::to_string(netId) + ") from connection " + std::to_string(connection->ConnectionId()));
+        connection->LogThrottled(LogLevel::Warning, "NetworkServer: command " + OperationIds::Hex(operationId) +
+                                                        " for an unknown object (net id " + std::to_string(netId) +
+                                                        ") from connection " + id);
         return;
     }
     NetworkBehaviour* target = nullptr;
     const NetworkOperation* operation = identity->FindOperation(operationId, target);
     if (!operation || operation->Kind != NetworkOperationKind::Command) {
-        Log::Warning("NetworkServer: " + Describe(*identity) + " has no command " + OperationIds::Hex(operationId));
-        reader.Fail(ReadError::Malformed);
+        connection->Fault(NetworkFault::UnknownOperation, "NetworkServer: " + Describe(*identity) + " has no command " +
+                                                              OperationIds::Hex(operationId));
         return;
     }
     if (identity->_authorityOwner != connection) {
-        Log::Warning("NetworkServer: command " + operation->Name + " for " + Describe(*identity) +
-                     " refused: connection " + std::to_string(connection->ConnectionId()) +
-                     " has no authority over it");
+        connection->Fault(NetworkFault::NotOwner, "NetworkServer: command " + operation->Name + " for " +
+                                                      Describe(*identity) + " refused: connection " + id +
+                                                      " has no authority over it");
         return;
     }
-    operation->Invoke(*target, reader);
+    operation->Invoke(*target, reader, *operation);
+    if (!reader.Ok()) {
+        ReadError error = reader.Error();
+        std::string why = error == ReadError::Refused     ? "arguments its table's checks refuse"
+                          : error == ReadError::NonFinite ? "a non-finite argument"
+                                                          : std::string(ToString(error)) + " arguments";
+        connection->Fault(ToFault(error), "NetworkServer: command " + operation->Name + " for " + Describe(*identity) +
+                                              " refused: " + why);
+    }
 }
 
-// A client sent what only a server sends.
+// A client sent what only a server sends: a fault, named in the layer's own texts.
 void NetworkServer::HandleWrongSide(NetworkMessage& message) {
     NetworkReader& reader = message.Reader;
     std::uint32_t first = reader.ReadPackedUInt32();
@@ -139,23 +160,27 @@ void NetworkServer::HandleWrongSide(NetworkMessage& message) {
     if (!reader.Ok()) {
         return;
     }
+    std::string text;
     if (message.MessageType == MessageTypes::SyncList) {
         NetworkIdentity* identity = FindIdentity(first);
         const NetworkSyncVarEntry* entry = identity ? FindList(*identity, second) : nullptr;
-        Log::Error("SyncList " + (entry ? entry->Name : OperationIds::Hex(second)) + " called on server.");
-        return;
-    }
-    NetworkIdentity* identity = FindIdentity(second);
-    NetworkBehaviour* target = nullptr;
-    const NetworkOperation* operation = identity ? identity->FindOperation(first, target) : nullptr;
-    std::string name = operation ? operation->Name : OperationIds::Hex(first);
-    if (message.MessageType == MessageTypes::SyncEvent) {
-        Log::Error("SyncEvent " + name + " called on server.");
-    } else if (operation && operation->Kind == NetworkOperationKind::TargetRpc) {
-        Log::Error("TargetRPC " + name + " called on server.");
+        text = "SyncList " + (entry ? entry->Name : OperationIds::Hex(second)) + " called on server.";
     } else {
-        Log::Error("RPC " + name + " called on server.");
+        NetworkIdentity* identity = FindIdentity(second);
+        NetworkBehaviour* target = nullptr;
+        const NetworkOperation* operation = identity ? identity->FindOperation(first, target) : nullptr;
+        std::string name = operation ? operation->Name : OperationIds::Hex(first);
+        if (message.MessageType == MessageTypes::SyncEvent) {
+            text = "SyncEvent " + name + " called on server.";
+        } else if (operation && operation->Kind == NetworkOperationKind::TargetRpc) {
+            text = "TargetRPC " + name + " called on server.";
+        } else {
+            text = "RPC " + name + " called on server.";
+        }
     }
+    // Logged each time: a connection that keeps sending them is closed after a few faults.
+    Log::Error(text);
+    message.Connection->Fault(NetworkFault::WrongSide, text, true);
 }
 
 // Objects.
@@ -218,8 +243,10 @@ bool NetworkServer::Spawn(GameObject& object) {
             SendSpawn(*identity, connection);
         }
     }
+    double now = Time::realtimeSinceStartupAsDouble();
     for (NetworkBehaviour* behaviour : identity->NetworkBehaviours()) {
         behaviour->ClearAllDirtyBits();
+        behaviour->_lastRefreshTime = now; // the spawn carried the full state
     }
     return true;
 }
@@ -456,6 +483,13 @@ void NetworkServer::DropObjects() {
     }
 }
 
+bool NetworkServer::ChannelMayLose(std::uint8_t channel) const {
+    return std::any_of(_transports.begin(), _transports.end(), [channel](const auto& transport) {
+        const auto& channels = transport->Config().Channels;
+        return channel < channels.size() && channels[channel] == QosType::UnreliableSequenced;
+    });
+}
+
 void NetworkServer::SendDirtyObjects() {
     if (_objects.empty()) {
         return;
@@ -463,19 +497,44 @@ void NetworkServer::SendDirtyObjects() {
     bool anyReady = std::any_of(_connections.begin(), _connections.end(),
                                 [](const auto& connection) { return connection->IsReady(); });
     double now = Time::realtimeSinceStartupAsDouble();
+    auto due = [now](const NetworkBehaviour& b) {
+        return b.IsDirty() && now - b._lastSendTime >= b.GetNetworkSendInterval();
+    };
+    // See the class comment: the periodic full state of what travels unreliably.
+    auto refreshDue = [&](const NetworkBehaviour& b) {
+        const auto& chain = b.GetNetworkClass().Chain();
+        return anyReady && now - b._lastRefreshTime >= _stateRefreshInterval && ChannelMayLose(b.GetNetworkChannel()) &&
+               std::any_of(chain.begin(), chain.end(), [](const NetworkClass* level) { return level->HasSyncVars(); });
+    };
+    // On an unreliable channel the frame's updates share packets: the channel drops a packet that arrives
+    // after a newer one, so updates of different objects sent apart would cost each other.
+    std::map<std::uint8_t, NetworkWriter> batches;
+    auto send = [&](std::uint8_t channel, const NetworkWriter& update) {
+        if (!anyReady) {
+            return;
+        }
+        if (update.Failed() || !ChannelMayLose(channel)) {
+            SendWriterToReady(update, channel); // a failed writer is refused there, logged
+            return;
+        }
+        NetworkWriter& batch = batches[channel];
+        if (batch.Size() > 0 && batch.Size() + update.Size() > UpdateBatchBytes) {
+            SendWriterToReady(batch, channel);
+            batch.Reset();
+        }
+        batch.WriteBytes(update.Data());
+    };
     for (const auto& [netId, reference] : _objects) {
         NetworkIdentity* identity = reference.Get();
         if (!identity) {
             continue;
         }
         std::vector<NetworkBehaviour*> behaviours = identity->NetworkBehaviours();
-        auto due = [now](const NetworkBehaviour& b) {
-            return b.IsDirty() && now - b._lastSendTime >= b.GetNetworkSendInterval();
-        };
         std::vector<std::uint8_t> channels;
         for (NetworkBehaviour* behaviour : behaviours) {
             std::uint8_t channel = behaviour->GetNetworkChannel();
-            if (due(*behaviour) && std::find(channels.begin(), channels.end(), channel) == channels.end()) {
+            if ((due(*behaviour) || refreshDue(*behaviour)) &&
+                std::find(channels.begin(), channels.end(), channel) == channels.end()) {
                 channels.push_back(channel);
             }
         }
@@ -484,18 +543,26 @@ void NetworkServer::SendDirtyObjects() {
             writer.StartMessage(MessageTypes::UpdateVars);
             writer.WritePackedUInt32(netId);
             for (NetworkBehaviour* behaviour : behaviours) {
-                if (behaviour->GetNetworkChannel() == channel && due(*behaviour)) {
+                bool here = behaviour->GetNetworkChannel() == channel;
+                if (here && refreshDue(*behaviour)) {
+                    behaviour->WriteRefresh(writer);
+                    behaviour->_lastRefreshTime = now;
+                } else if (here && due(*behaviour)) {
                     behaviour->OnSerialize(writer, false);
-                    behaviour->ClearAllDirtyBits();
-                    behaviour->_lastSendTime = now;
                 } else {
                     behaviour->WriteEmptyUpdate(writer);
+                    continue;
                 }
+                behaviour->ClearAllDirtyBits();
+                behaviour->_lastSendTime = now;
             }
             writer.FinishMessage();
-            if (anyReady) {
-                SendWriterToReady(writer, channel);
-            }
+            send(channel, writer);
+        }
+    }
+    for (const auto& [channel, batch] : batches) {
+        if (batch.Size() > 0) {
+            SendWriterToReady(batch, channel);
         }
     }
 }

@@ -5,12 +5,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
-#include "engine/net/LoopbackTransport.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/time/Clock.h"
 #include "engine/time/PlayerLoop.h"
+#include "engine/transport/LoopbackTransport.h"
 
 #include <gtest/gtest.h>
 

@@ -12,27 +12,8 @@
 namespace Engine::NetTest {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
 bool Logged(const TestUnit& unit, const std::string& entry) {
     return std::find(unit.log.begin(), unit.log.end(), entry) != unit.log.end();
-}
-
-// A frame: operation id and net id (packed), then the argument bytes.
-NetworkWriter Frame(std::uint16_t type, std::uint32_t operationId, std::uint32_t netId, const Bytes& arguments = {}) {
-    NetworkWriter writer;
-    writer.StartMessage(type);
-    writer.WritePackedUInt32(operationId);
-    writer.WritePackedUInt32(netId);
-    writer.WriteBytes(arguments);
-    writer.FinishMessage();
-    return writer;
-}
-
-Bytes FloatBytes(float value) {
-    NetworkWriter writer;
-    writer.WriteFloat(value);
-    return Bytes(writer.Data().begin(), writer.Data().end());
 }
 
 struct CommandCallTest : ObjectsFixture {
@@ -117,7 +98,7 @@ TEST_F(CommandCallTest, CommandsRunOnlyFromTheConnectionWithAuthority) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "command CmdSetSpeed for 'Unit(Clone)' (net id " +
                                                     std::to_string(netId) +
                                                     ") refused: connection 2 has no authority over it"));
-    EXPECT_EQ(ServerSideOf(other)->FaultyMessages(), 0u);
+    EXPECT_EQ(ServerSideOf(other)->Faults(NetworkFault::NotOwner), 1u) << "a forged command is a fault";
 
     // The owner's command runs, and its effect comes back.
     auto* ownCopy = CopyOf<TestUnit>(owner, netId);

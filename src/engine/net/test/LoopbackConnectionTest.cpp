@@ -1,8 +1,8 @@
 #include "NetTestSupport.h"
 
 #include "engine/log/Log.h"
-#include "engine/net/LoopbackTransport.h"
-#include "engine/net/SimulatedTransport.h"
+#include "engine/transport/LoopbackTransport.h"
+#include "engine/transport/SimulatedTransport.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +94,9 @@ TEST_F(LoopbackTest, SendToAllReachesEveryClientAndConnectionsKeepTheirIds) {
     EXPECT_EQ(received, 3);
 }
 
-TEST_F(LoopbackTest, RegisteringATypeAgainReplacesItsHandlerAndUnknownTypesAreNotFaults) {
+// A server has handlers for every type its clients may send: another type is a fault there. A client only
+// counts it as unhandled.
+TEST_F(LoopbackTest, RegisteringATypeAgainReplacesItsHandlerAndUnknownTypesAreFaultsOnlyOnAServer) {
     StartServer();
     ConnectClients(1);
     std::string calls;
@@ -107,7 +109,7 @@ TEST_F(LoopbackTest, RegisteringATypeAgainReplacesItsHandlerAndUnknownTypesAreNo
     EXPECT_EQ(calls, "b");
     auto connection = ServerSideOf(0);
     EXPECT_EQ(connection->UnhandledMessages(), 1u);
-    EXPECT_EQ(connection->FaultyMessages(), 0u);
+    EXPECT_EQ(connection->Faults(NetworkFault::UnknownMessage), 1u);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "no handler for message type 1004"));
 
     server.UnregisterHandler(1003);
@@ -115,6 +117,12 @@ TEST_F(LoopbackTest, RegisteringATypeAgainReplacesItsHandlerAndUnknownTypesAreNo
     RunFrames(1);
     EXPECT_EQ(calls, "b");
     EXPECT_EQ(connection->UnhandledMessages(), 2u);
+    EXPECT_EQ(connection->FaultyMessages(), 2u);
+
+    server.SendToAll(1004, std::span<const std::uint8_t>{});
+    RunFrames(1);
+    EXPECT_EQ(clients[0]->Connection()->UnhandledMessages(), 1u);
+    EXPECT_EQ(clients[0]->Connection()->FaultyMessages(), 0u);
 }
 
 TEST_F(LoopbackTest, SeveralFramesInOnePacketAreDispatchedInOrder) {
@@ -169,6 +177,7 @@ TEST_F(LoopbackTest, FaultyPacketsAreDroppedAndCounted) {
     std::uint32_t expected = 0;
     for (const Case& c : cases) {
         ASSERT_EQ(clients[0]->Connection()->SendBytes(c.Packet), NetworkError::Ok) << c.Name;
+        clock->Advance(1.0); // a connection's faults are logged once a second: each case gets its line
         RunFrames(1);
         EXPECT_EQ(ServerSideOf(0)->FaultyMessages(), ++expected) << c.Name;
     }

@@ -1,6 +1,6 @@
 #include "NetObjectTestSupport.h"
 
-#include "engine/net/SimulatedTransport.h"
+#include "engine/transport/SimulatedTransport.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +114,60 @@ TEST_F(LossyObjectsTest, ReliableStateCallsAndListsLoseNothingUnderLoss) {
     EXPECT_GT(stats.Lost, stats.Sent / 10) << "the run must really have lost datagrams";
     EXPECT_GT(stats.Duplicated, 0u);
 }
+
+// State on the unreliable channel at 10% and 20% loss: each change goes in one update that may be lost, and
+// the periodic full state makes every one good within a few refresh intervals. A resent value runs no hook.
+struct UnreliableStateTest : ObjectsFixture, ::testing::WithParamInterface<double> {
+    SimulatedNetwork simulated{clock, {GetParam(), 0, 0.03, 0.02}, 23};
+};
+
+TEST_P(UnreliableStateTest, EveryChangeArrivesWithinTheRefreshBound) {
+    constexpr float Refresh = 0.25f;
+    server.SetStateRefreshInterval(Refresh);
+    ASSERT_EQ(server.Listen(simulated.CreateTransport("server", config), 7777), NetworkError::Ok);
+    std::vector<NetworkClient*> peers;
+    for (const char* name : {"a", "b"}) {
+        peers.push_back(&AddClient(simulated.CreateTransport(name, config), "server", 7777));
+        EXPECT_TRUE(peers.back()->Ready());
+    }
+    ASSERT_TRUE(RunUntil([&] { return server.Connections().size() == 2 && server.Connections()[1]->IsReady(); }));
+    std::vector<TestMover*> movers;
+    for (int i = 0; i < 12; ++i) {
+        movers.push_back(Spawn(MoverTemplate).GetComponent<TestMover>());
+    }
+    ASSERT_TRUE(RunUntil([&] { return peers[1]->Objects().size() == movers.size(); }));
+
+    // 50 changes, each far enough from the last to travel in an update of its own.
+    constexpr int Changes = 50;
+    int frame = 0;
+    runtime.Loop().AddSystem(PlayerLoopPhase::Update, [&] {
+        if (++frame % 4 != 0 || frame / 4 > Changes) {
+            return;
+        }
+        int change = frame / 4;
+        TestMover* mover = movers[static_cast<std::size_t>(change) % movers.size()];
+        mover->Step = change;
+        mover->Place = Vector3(static_cast<float>(change), 1, 2);
+    });
+    ASSERT_TRUE(RunUntil([&] { return frame / 4 > Changes; }));
+    double last = clock->Now();
+    RunUntil([&] { return clock->Now() - last >= 8 * Refresh; }, 1000);
+
+    for (NetworkClient* peer : peers) {
+        for (TestMover* mover : movers) {
+            auto* copy = CopyOf<TestMover>(*peer, mover->netId());
+            ASSERT_NE(copy, nullptr);
+            EXPECT_EQ(copy->Step.Get(), mover->Step.Get()) << "net id " << mover->netId();
+            EXPECT_EQ(copy->Place.Get().x, mover->Place.Get().x) << "net id " << mover->netId();
+            for (std::size_t i = 1; i < copy->steps.size(); ++i) {
+                EXPECT_LT(copy->steps[i - 1], copy->steps[i]) << "a hook ran twice for one value, or went back";
+            }
+        }
+    }
+    EXPECT_GT(simulated.GetStatistics().Lost, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loss, UnreliableStateTest, ::testing::Values(0.1, 0.2));
 
 } // namespace
 } // namespace Engine::NetTest

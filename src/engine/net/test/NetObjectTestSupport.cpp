@@ -3,6 +3,10 @@
 #include "engine/core/ObjectTemplates.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace Engine::NetTest {
 
@@ -16,8 +20,12 @@ VT_NETWORK_DESCRIBE(TestUnit, NetworkBehaviour) {
     t.SyncList("Ids", &TestUnit::Ids);
     t.SyncList("Scores", &TestUnit::Scores);
     t.SyncList("Tags", &TestUnit::Tags);
-    t.Command("CmdSetSpeed", &TestUnit::CmdSetSpeed);
-    t.Command("CmdSay", &TestUnit::CmdSay).Channel(2);
+    t.Command("CmdSetSpeed", &TestUnit::CmdSetSpeed).Range<0>(0.0f, 50.0f);
+    t.Command("CmdSay", &TestUnit::CmdSay)
+        .Channel(2)
+        .Validate([](const TestUnit& self, std::uint32_t quoteId, const std::string& text) {
+            return self.Alive.Get() && quoteId < 1000 && text.size() <= 64;
+        });
     t.ClientRpc("RpcHit", &TestUnit::RpcHit);
     t.TargetRpc("TargetWhisper", &TestUnit::TargetWhisper).Channel(2);
     t.Event("EventOnChanged", &TestUnit::EventOnChanged);
@@ -34,6 +42,12 @@ VT_NETWORK_DESCRIBE(TestSession, NetworkBehaviour) {
     t.NetworkSettings(2, 0.3f);
     t.SyncVar("Remain", &TestSession::Remain);
     t.SyncVar("Phase", &TestSession::Phase);
+}
+
+VT_NETWORK_DESCRIBE(TestMover, NetworkBehaviour) {
+    t.NetworkSettings(Channels::DefaultUnreliable, 0.05f);
+    t.SyncVar("Place", &TestMover::Place);
+    t.SyncVar("Step", &TestMover::Step).Hook(&TestMover::OnStep);
 }
 
 VT_NETWORK_DESCRIBE(Commander, NetworkBehaviour) {
@@ -124,6 +138,7 @@ void RegisterTestTemplates() {
     RegisterNetworkTemplate(UnitTemplate, [](GameObject& root) { root.AddComponent<TestUnit>(); });
     RegisterNetworkTemplate(HeroTemplate, [](GameObject& root) { root.AddComponent<TestHero>(); });
     RegisterNetworkTemplate(SessionTemplate, [](GameObject& root) { root.AddComponent<TestSession>(); });
+    RegisterNetworkTemplate(MoverTemplate, [](GameObject& root) { root.AddComponent<TestMover>(); });
     RegisterNetworkTemplate(CommanderTemplate, [](GameObject& root) {
         root.AddComponent<Commander>();
         root.AddComponent<BaseLava>();
@@ -131,7 +146,7 @@ void RegisterTestTemplates() {
 }
 
 void RegisterTestTemplates(NetworkClient& client) {
-    for (const char* path : {UnitTemplate, HeroTemplate, SessionTemplate, CommanderTemplate}) {
+    for (const char* path : {UnitTemplate, HeroTemplate, SessionTemplate, CommanderTemplate, MoverTemplate}) {
         client.RegisterTemplate(path);
     }
 }
@@ -151,9 +166,29 @@ ObjectsFixture::ObjectsFixture() {
         -100);
 }
 
+ObjectsFixture::~ObjectsFixture() {
+    TestUnit::onAnyStartClient = nullptr;
+    const char* directory = std::getenv("VT_NET_SEED_DIR");
+    if (directory == nullptr || serverTraffic->empty()) {
+        return;
+    }
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    std::ofstream out(std::filesystem::path(directory) / name, std::ios::binary);
+    for (const SpyTransport::Packet& packet : *serverTraffic) {
+        std::size_t size = std::min<std::size_t>(packet.Bytes.size(), 0xFFFF);
+        out.put(static_cast<char>(packet.Channel));
+        out.put(static_cast<char>(size & 0xFF));
+        out.put(static_cast<char>(size >> 8));
+        out.write(reinterpret_cast<const char*>(packet.Bytes.data()), static_cast<std::streamsize>(size));
+    }
+}
+
 void ObjectsFixture::StartServer() {
-    ASSERT_EQ(server.Listen(std::make_unique<SpyTransport>(network.CreateTransport(config), serverSent), 7777),
-              NetworkError::Ok);
+    ASSERT_EQ(
+        server.Listen(std::make_unique<SpyTransport>(network.CreateTransport(config), serverSent, serverTraffic), 7777),
+        NetworkError::Ok);
 }
 
 NetworkClient& ObjectsFixture::AddClient(bool ready) {

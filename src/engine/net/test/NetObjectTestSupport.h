@@ -3,25 +3,48 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
-#include "engine/net/LoopbackTransport.h"
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/net/NetworkServer.h"
-#include "engine/net/Transport.h"
 #include "engine/time/Clock.h"
+#include "engine/transport/LoopbackTransport.h"
+#include "engine/transport/Transport.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace Engine::NetTest {
 
-// Records every packet a transport sends, then passes it on.
+using Bytes = std::vector<std::uint8_t>;
+
+// A frame of a command or call as a forger writes it: operation id and net id (packed), then the argument
+// bytes.
+inline NetworkWriter Frame(std::uint16_t type, std::uint32_t operationId, std::uint32_t netId,
+                           const Bytes& arguments = {}) {
+    NetworkWriter writer;
+    writer.StartMessage(type);
+    writer.WritePackedUInt32(operationId);
+    writer.WritePackedUInt32(netId);
+    writer.WriteBytes(arguments);
+    writer.FinishMessage();
+    return writer;
+}
+
+inline Bytes FloatBytes(float value) {
+    NetworkWriter writer;
+    writer.WriteFloat(value);
+    return Bytes(writer.Data().begin(), writer.Data().end());
+}
+
+// Records every packet a transport sends, then passes it on; and, when given a traffic log, every packet it
+// sends or receives, in order.
 class SpyTransport final : public ITransport {
 public:
     struct Packet {
@@ -34,7 +57,8 @@ public:
     };
     using Log = std::shared_ptr<std::vector<Packet>>;
 
-    SpyTransport(std::unique_ptr<ITransport> inner, Log log) : _inner(std::move(inner)), _log(std::move(log)) {}
+    SpyTransport(std::unique_ptr<ITransport> inner, Log log, Log traffic = nullptr)
+        : _inner(std::move(inner)), _log(std::move(log)), _traffic(std::move(traffic)) {}
 
     const ConnectionConfig& Config() const override { return _inner->Config(); }
     NetworkError Listen(std::uint16_t port) override { return _inner->Listen(port); }
@@ -45,13 +69,24 @@ public:
     NetworkError Send(TransportConnectionId connection, std::uint8_t channel,
                       std::span<const std::uint8_t> packet) override {
         _log->push_back(Packet{channel, std::vector<std::uint8_t>(packet.begin(), packet.end())});
+        if (_traffic) {
+            _traffic->push_back(_log->back());
+        }
         return _inner->Send(connection, channel, packet);
     }
     void Disconnect(TransportConnectionId connection) override { _inner->Disconnect(connection); }
-    bool Poll(TransportEvent& event) override { return _inner->Poll(event); }
+    bool Poll(TransportEvent& event) override {
+        bool got = _inner->Poll(event);
+        if (got && _traffic && event.Type == TransportEventType::Data) {
+            _traffic->push_back(Packet{event.Channel, event.Data});
+        }
+        return got;
+    }
     void Flush() override { _inner->Flush(); }
     std::string Address(TransportConnectionId connection) const override { return _inner->Address(connection); }
-    int RoundTripTime(TransportConnectionId connection) const override { return _inner->RoundTripTime(connection); }
+    std::optional<int> RoundTripTime(TransportConnectionId connection) const override {
+        return _inner->RoundTripTime(connection);
+    }
     int IncomingPacketCount(TransportConnectionId connection, NetworkError& error) const override {
         return _inner->IncomingPacketCount(connection, error);
     }
@@ -59,6 +94,7 @@ public:
 private:
     std::unique_ptr<ITransport> _inner;
     Log _log;
+    Log _traffic;
 };
 
 // Passes everything on until paused; then it neither polls nor sends, like a peer that froze.
@@ -85,7 +121,9 @@ public:
         }
     }
     std::string Address(TransportConnectionId connection) const override { return _inner->Address(connection); }
-    int RoundTripTime(TransportConnectionId connection) const override { return _inner->RoundTripTime(connection); }
+    std::optional<int> RoundTripTime(TransportConnectionId connection) const override {
+        return _inner->RoundTripTime(connection);
+    }
     int IncomingPacketCount(TransportConnectionId connection, NetworkError& error) const override {
         return _inner->IncomingPacketCount(connection, error);
     }
@@ -156,6 +194,8 @@ public:
         }
     }
 
+    // Its table declares a speed in [0, 50], and a quote id below 1000 with at most 64 bytes of text from a
+    // unit that is alive.
     void CmdSetSpeed(float speed);
     void CmdSay(std::uint32_t quoteId, const std::string& text);
     void RpcHit(std::int32_t damage, Vector3 point);
@@ -195,6 +235,21 @@ public:
     SyncVar<std::int32_t> Phase;
 };
 
+// State on the unreliable channel (1), sent at most every 0.05 s.
+class TestMover : public NetworkBehaviour {
+    VT_NETWORK_CLASS(TestMover);
+
+public:
+    SyncVar<Vector3> Place;
+    SyncVar<std::int32_t> Step;
+    // What the Step hook was given, in order.
+    std::vector<std::int32_t> steps;
+    void OnStep(std::int32_t value) {
+        steps.push_back(value);
+        Step = value;
+    }
+};
+
 // The two classes of the id test vectors.
 class Commander : public NetworkBehaviour {
     VT_NETWORK_CLASS(Commander);
@@ -220,6 +275,7 @@ inline constexpr const char* UnitTemplate = "Test/Unit";
 inline constexpr const char* HeroTemplate = "Test/Hero";
 inline constexpr const char* SessionTemplate = "Test/Session";
 inline constexpr const char* CommanderTemplate = "Test/Commander";
+inline constexpr const char* MoverTemplate = "Test/Mover";
 
 void RegisterTestTemplates();
 void RegisterTestTemplates(NetworkClient& client);
@@ -233,13 +289,16 @@ struct ObjectsFixture : ::testing::Test {
     LoopbackNetwork network;
     ConnectionConfig config;
     SpyTransport::Log serverSent = std::make_shared<std::vector<SpyTransport::Packet>>();
+    // Everything the server sends and receives. With VT_NET_SEED_DIR set, each test writes it there as a seed
+    // of the server-side fuzz target (fuzz/net_server.cpp): records of channel, 16-bit length, bytes.
+    SpyTransport::Log serverTraffic = std::make_shared<std::vector<SpyTransport::Packet>>();
     NetworkServer server;
     std::vector<std::unique_ptr<NetworkClient>> clients;
     // Clients whose index is set here are not updated (a peer that fell silent).
     std::vector<bool> frozen;
 
     ObjectsFixture();
-    ~ObjectsFixture() override { TestUnit::onAnyStartClient = nullptr; }
+    ~ObjectsFixture() override;
 
     void StartServer();
     // Connects a client with the test templates; ready (and through its first frames) unless told not.

@@ -3,7 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
 #include "engine/log/Log.h"
-#include "engine/net/SimulatedTransport.h"
+#include "engine/transport/SimulatedTransport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "NetTestSupport.h"
 
 #include "engine/log/Log.h"
-#include "engine/net/SimulatedTransport.h"
+#include "engine/transport/SimulatedTransport.h"
 
 #include <gtest/gtest.h>
 

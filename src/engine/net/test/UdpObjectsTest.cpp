@@ -1,6 +1,6 @@
 #include "NetObjectTestSupport.h"
 
-#include "engine/net/UdpTransport.h"
+#include "engine/transport/UdpTransport.h"
 
 #include <gtest/gtest.h>
 

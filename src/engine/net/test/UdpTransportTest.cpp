@@ -1,7 +1,7 @@
 #include "NetTestSupport.h"
 
 #include "engine/log/Log.h"
-#include "engine/net/UdpTransport.h"
+#include "engine/transport/UdpTransport.h"
 
 #include <gtest/gtest.h>
 

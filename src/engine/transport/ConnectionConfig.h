@@ -31,8 +31,15 @@ struct ConnectionConfig {
     std::uint32_t PingInterval = 500;
     // Largest packet sent or accepted, in bytes: by default one frame with the largest payload.
     std::size_t MaxPacketSize = 4 + 65535;
-    // A connection that sends this many short, oversized or malformed messages is closed (0: never).
+    // A connection that sends this many refused messages (unreadable, forged, out of range, past its
+    // budget) within FaultWindow milliseconds is closed (0: never; a window of 0: over its whole life).
     std::uint32_t MaxMessageFaults = 10;
+    std::uint32_t FaultWindow = 10000;
+    // What a server takes from each client: messages per frame (one server update) and bytes per second.
+    // Past either, what the client sends is dropped and counted, and each frame (each second) over counts
+    // as one fault (0: no limit). Keep the bytes at least MaxPacketSize, or the largest packets never pass.
+    std::uint32_t MaxMessagesPerFrame = 128;
+    std::uint32_t MaxBytesPerSecond = 128 * 1024;
     // Connections one listening transport accepts at most.
     std::size_t MaxConnections = 64;
 };

@@ -1,4 +1,4 @@
-#include "engine/net/Transport.h"
+#include "engine/transport/Transport.h"
 
 namespace Engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/net/NetworkError.h"
 #include "engine/time/Clock.h"
+#include "engine/transport/NetworkError.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -57,22 +57,31 @@ private:
 };
 
 // LAN discovery, listening side: a UDP socket bound to the broadcast port (shared with other listeners on
-// the machine) hands out each datagram whose credentials match and whose payload fits.
+// the machine) hands out each datagram of the application's broadcasts. Parsing is strict, since anyone on
+// the network can send to the port: a datagram must be the header and a payload of exactly the expected size
+// (every broadcast pads its payload to it) with the listener's credentials; any other is dropped and counted.
 class BroadcastListener {
 public:
+    struct Dropped {
+        std::uint64_t WrongCredentials = 0; // another key, version or subversion
+        std::uint64_t WrongLength = 0;      // shorter or longer than the header and the payload
+        std::uint64_t Oversized = 0;        // larger than the receive buffer (or failing to be received)
+    };
+
     BroadcastListener();
     ~BroadcastListener();
     BroadcastListener(const BroadcastListener&) = delete;
     BroadcastListener& operator=(const BroadcastListener&) = delete;
 
-    // port 0 binds a free port (Port tells which).
-    NetworkError Start(std::uint16_t port, const BroadcastCredentials& credentials, std::size_t maxPayloadSize = 1024);
-    // The next matching broadcast received, if any. Never blocks.
+    // port 0 binds a free port (Port tells which). payloadSize: the size every broadcast's payload has.
+    NetworkError Start(std::uint16_t port, const BroadcastCredentials& credentials, std::size_t payloadSize = 1024);
+    // The next broadcast received, if any. Never blocks; reads on past datagrams it drops.
     bool Poll(BroadcastReceived& received);
     void Stop();
     bool Running() const;
     std::uint16_t Port() const;
-    // Datagrams dropped for other credentials, a short header or an oversized payload.
+    // Datagrams dropped, by reason, and all of them.
+    const Dropped& DroppedDatagrams() const;
     std::uint64_t Ignored() const;
 
     struct Impl;

@@ -1,4 +1,4 @@
-#include "engine/net/BroadcastDiscovery.h"
+#include "engine/transport/BroadcastDiscovery.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,13 @@ namespace {
 
 const BroadcastCredentials Credentials{4242, 1, 1};
 
-// "HELLO" as UTF-16 little-endian units, as the match's discovery sends its text.
-const std::vector<std::uint8_t> Hello{'H', 0, 'E', 0, 'L', 0, 'L', 0, 'O', 0};
+// "HELLO" as UTF-16 little-endian units, padded with zero bytes to the payload size, as the match's
+// discovery sends its text.
+const std::vector<std::uint8_t> Hello = [] {
+    std::vector<std::uint8_t> payload{'H', 0, 'E', 0, 'L', 0, 'L', 0, 'O', 0};
+    payload.resize(1024);
+    return payload;
+}();
 
 struct BroadcastTest : ::testing::Test {
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
@@ -60,27 +65,49 @@ TEST_F(BroadcastTest, SendsAtStartThenOncePerPeriodAndListenerDecodesTheSender) 
     EXPECT_EQ(received.size(), 3u);
 }
 
-TEST_F(BroadcastTest, OtherCredentialsAndOversizedPayloadsAreIgnored) {
+// Anyone on the network can send to the port: only datagrams of exactly the header and the payload size with
+// the listener's credentials are taken; the rest are dropped and counted by reason.
+TEST_F(BroadcastTest, DatagramsOfOtherCredentialsOrLengthsAreDroppedAndCounted) {
     const BroadcastCredentials others[] = {{4243, 1, 1}, {4242, 2, 1}, {4242, 1, 2}};
     std::vector<std::unique_ptr<BroadcastSender>> senders;
-    for (const BroadcastCredentials& c : others) {
+    auto start = [&](const BroadcastCredentials& credentials, const std::vector<std::uint8_t>& payload) {
         senders.push_back(std::make_unique<BroadcastSender>(clock));
-        ASSERT_EQ(senders.back()->Start(listener.Port(), c, Hello, 1000, "127.0.0.1"), NetworkError::Ok);
+        ASSERT_EQ(senders.back()->Start(listener.Port(), credentials, payload, 1000, "127.0.0.1"), NetworkError::Ok);
+    };
+    for (const BroadcastCredentials& c : others) {
+        start(c, Hello);
     }
-    senders.push_back(std::make_unique<BroadcastSender>(clock));
-    ASSERT_EQ(
-        senders.back()->Start(listener.Port(), Credentials, std::vector<std::uint8_t>(2000, 1), 1000, "127.0.0.1"),
-        NetworkError::Ok);
-    senders.push_back(std::make_unique<BroadcastSender>(clock));
-    ASSERT_EQ(senders.back()->Start(listener.Port(), Credentials, Hello, 1000, "127.0.0.1"), NetworkError::Ok);
+    start(Credentials, std::vector<std::uint8_t>(2000, 1));                                // oversized
+    start(Credentials, std::vector<std::uint8_t>{'H', 0, 'E', 0, 'L', 0, 'L', 0, 'O', 0}); // not padded
+    start(Credentials, std::vector<std::uint8_t>(Hello.begin(), Hello.end() - 1));         // one byte short
+    start(Credentials, {});                                                                // the header alone
+    start(Credentials, Hello);
 
     ASSERT_TRUE(PollUntil(1));
-    for (int i = 0; i < 50 && listener.Ignored() < 4; ++i) {
+    for (int i = 0; i < 50 && listener.Ignored() < 7; ++i) {
         PollUntil(2, 1);
     }
     EXPECT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].Port, senders.back()->LocalPort());
-    EXPECT_EQ(listener.Ignored(), 4u);
+    EXPECT_EQ(received[0].Payload, Hello);
+    EXPECT_EQ(listener.DroppedDatagrams().WrongCredentials, 3u);
+    EXPECT_EQ(listener.DroppedDatagrams().Oversized, 1u);
+    EXPECT_EQ(listener.DroppedDatagrams().WrongLength, 3u);
+    EXPECT_EQ(listener.Ignored(), 7u);
+}
+
+// A datagram that cannot be received (larger than the buffer) does not hold up the ones behind it.
+TEST_F(BroadcastTest, APollReadsOnPastADatagramItCannotReceive) {
+    BroadcastSender oversized(clock);
+    BroadcastSender valid(clock);
+    ASSERT_EQ(oversized.Start(listener.Port(), Credentials, std::vector<std::uint8_t>(3000, 1), 1000, "127.0.0.1"),
+              NetworkError::Ok);
+    ASSERT_EQ(valid.Start(listener.Port(), Credentials, Hello, 1000, "127.0.0.1"), NetworkError::Ok);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // loopback delivery
+    BroadcastReceived one;
+    ASSERT_TRUE(listener.Poll(one)) << "the first poll reads past the oversized datagram";
+    EXPECT_EQ(one.Port, valid.LocalPort());
+    EXPECT_EQ(listener.DroppedDatagrams().Oversized, 1u);
 }
 
 TEST_F(BroadcastTest, StartRefusesBadArguments) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/net/ConnectionConfig.h"
-#include "engine/net/Transport.h"
+#include "engine/transport/ConnectionConfig.h"
+#include "engine/transport/Transport.h"
 
 #include <memory>
 

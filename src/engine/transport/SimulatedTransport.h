@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/net/ConnectionConfig.h"
-#include "engine/net/Transport.h"
 #include "engine/time/Clock.h"
+#include "engine/transport/ConnectionConfig.h"
+#include "engine/transport/Transport.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "engine/net/BroadcastDiscovery.h"
+#include "engine/transport/BroadcastDiscovery.h"
 
 #include "engine/log/Log.h"
-#include "engine/net/EnetLibrary.h"
+#include "engine/transport/EnetLibrary.h"
 
 #include <enet/enet.h>
 
@@ -53,6 +53,9 @@ ENetSocket OpenSocket(std::uint16_t port, bool broadcast, bool shareAddress, Net
     }
     return socket;
 }
+
+// Failed receives one Poll goes past before it leaves the rest for the next.
+constexpr int MaxFailedReceivesPerPoll = 1024;
 
 std::uint16_t BoundPort(ENetSocket socket) {
     ENetAddress address{};
@@ -164,8 +167,8 @@ struct BroadcastListener::Impl {
     ENetSocket Socket = ENET_SOCKET_NULL;
     BroadcastCredentials Credentials;
     std::vector<std::uint8_t> Buffer;
-    std::size_t MaxPayload = 0;
-    std::uint64_t Ignored = 0;
+    std::size_t PayloadSize = 0;
+    Dropped Counts;
 };
 
 BroadcastListener::BroadcastListener() : _impl(std::make_unique<Impl>()) {}
@@ -175,11 +178,11 @@ BroadcastListener::~BroadcastListener() {
 }
 
 NetworkError BroadcastListener::Start(std::uint16_t port, const BroadcastCredentials& credentials,
-                                      std::size_t maxPayloadSize) {
+                                      std::size_t payloadSize) {
     if (Running()) {
         return NetworkError::WrongOperation;
     }
-    if (maxPayloadSize > MaxBroadcastPayload) {
+    if (payloadSize > MaxBroadcastPayload) {
         return NetworkError::MessageTooLong;
     }
     NetworkError error = NetworkError::Ok;
@@ -189,9 +192,10 @@ NetworkError BroadcastListener::Start(std::uint16_t port, const BroadcastCredent
     }
     _impl->Socket = socket;
     _impl->Credentials = credentials;
-    _impl->MaxPayload = maxPayloadSize;
-    // One byte more than the largest datagram taken, so an oversized one is seen as such.
-    _impl->Buffer.assign(BroadcastHeaderSize + maxPayloadSize + 1, 0);
+    _impl->PayloadSize = payloadSize;
+    _impl->Counts = {};
+    // One byte more than the datagram taken, so a longer one is seen as such.
+    _impl->Buffer.assign(BroadcastHeaderSize + payloadSize + 1, 0);
     return NetworkError::Ok;
 }
 
@@ -199,7 +203,8 @@ bool BroadcastListener::Poll(BroadcastReceived& received) {
     if (!Running()) {
         return false;
     }
-    while (true) {
+    // Datagrams that fail to be received are consumed all the same; a persistent socket error must not spin.
+    for (int failures = 0; failures < MaxFailedReceivesPerPoll;) {
         ENetAddress from{};
         ENetBuffer buffer;
         buffer.data = _impl->Buffer.data();
@@ -209,16 +214,20 @@ bool BroadcastListener::Poll(BroadcastReceived& received) {
             return false; // nothing pending
         }
         if (length < 0) {
-            // Also how a datagram larger than the buffer shows: it is consumed; the next poll goes on.
-            ++_impl->Ignored;
-            return false;
+            // How a datagram larger than the buffer shows: it is consumed, and the ones behind it are read on.
+            ++_impl->Counts.Oversized;
+            ++failures;
+            continue;
         }
         auto size = static_cast<std::size_t>(length);
         const std::uint8_t* data = _impl->Buffer.data();
-        if (size < BroadcastHeaderSize || size > BroadcastHeaderSize + _impl->MaxPayload ||
-            GetInt32(data) != _impl->Credentials.Key || GetInt32(data + 4) != _impl->Credentials.Version ||
+        if (size != BroadcastHeaderSize + _impl->PayloadSize) {
+            ++_impl->Counts.WrongLength;
+            continue;
+        }
+        if (GetInt32(data) != _impl->Credentials.Key || GetInt32(data + 4) != _impl->Credentials.Version ||
             GetInt32(data + 8) != _impl->Credentials.Subversion) {
-            ++_impl->Ignored;
+            ++_impl->Counts.WrongCredentials;
             continue;
         }
         char text[64] = {};
@@ -228,6 +237,7 @@ bool BroadcastListener::Poll(BroadcastReceived& received) {
         received.Payload.assign(data + BroadcastHeaderSize, data + size);
         return true;
     }
+    return false;
 }
 
 void BroadcastListener::Stop() {
@@ -245,8 +255,13 @@ std::uint16_t BroadcastListener::Port() const {
     return BoundPort(_impl->Socket);
 }
 
+const BroadcastListener::Dropped& BroadcastListener::DroppedDatagrams() const {
+    return _impl->Counts;
+}
+
 std::uint64_t BroadcastListener::Ignored() const {
-    return _impl->Ignored;
+    const Dropped& counts = _impl->Counts;
+    return counts.WrongCredentials + counts.WrongLength + counts.Oversized;
 }
 
 } // namespace Engine

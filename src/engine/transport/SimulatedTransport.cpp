@@ -1,4 +1,4 @@
-#include "engine/net/SimulatedTransport.h"
+#include "engine/transport/SimulatedTransport.h"
 
 #include <algorithm>
 #include <bit>
@@ -6,6 +6,7 @@
 #include <deque>
 #include <limits>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <utility>
@@ -239,9 +240,12 @@ public:
         return peer != nullptr ? peer->Remote.first : std::string();
     }
 
-    int RoundTripTime(TransportConnectionId connection) const override {
+    std::optional<int> RoundTripTime(TransportConnectionId connection) const override {
         const Peer* peer = FindPeer(connection);
-        return peer != nullptr && peer->SmoothedRtt >= 0 ? static_cast<int>(peer->SmoothedRtt * 1000.0 + 0.5) : 0;
+        if (peer == nullptr || peer->SmoothedRtt < 0) {
+            return std::nullopt;
+        }
+        return static_cast<int>(peer->SmoothedRtt * 1000.0 + 0.5);
     }
 
     int IncomingPacketCount(TransportConnectionId connection, NetworkError& error) const override {

@@ -1,4 +1,4 @@
-#include "engine/net/EnetLibrary.h"
+#include "engine/transport/EnetLibrary.h"
 
 #include "engine/log/Log.h"
 

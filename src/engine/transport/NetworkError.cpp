@@ -1,4 +1,4 @@
-#include "engine/net/NetworkError.h"
+#include "engine/transport/NetworkError.h"
 
 namespace Engine {
 

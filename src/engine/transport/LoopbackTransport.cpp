@@ -1,7 +1,8 @@
-#include "engine/net/LoopbackTransport.h"
+#include "engine/transport/LoopbackTransport.h"
 
 #include <deque>
 #include <map>
+#include <optional>
 
 namespace Engine {
 
@@ -158,7 +159,10 @@ public:
 
     std::string Address(TransportConnectionId) const override { return "localClient"; }
 
-    int RoundTripTime(TransportConnectionId) const override { return 0; }
+    // Packets are handed over at once: the round trip is known to be 0 for every connection it has.
+    std::optional<int> RoundTripTime(TransportConnectionId connection) const override {
+        return _self->Links.contains(connection) ? std::optional<int>(0) : std::nullopt;
+    }
 
     int IncomingPacketCount(TransportConnectionId connection, NetworkError& error) const override {
         auto it = _self->Links.find(connection);

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "engine/net/ConnectionConfig.h"
-#include "engine/net/NetworkError.h"
+#include "engine/transport/ConnectionConfig.h"
+#include "engine/transport/NetworkError.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -57,8 +58,10 @@ public:
 
     // The peer's address as text ("localClient" for in-process connections).
     virtual std::string Address(TransportConnectionId connection) const = 0;
-    // Round-trip time in milliseconds; 0 before it is known.
-    virtual int RoundTripTime(TransportConnectionId connection) const = 0;
+    // Round-trip time in milliseconds; empty ("unknown") until the transport has measured one, and for a
+    // connection it does not know. A caller that needs a figure before then states its own default
+    // (RoundTripTime(id).value_or(...)).
+    virtual std::optional<int> RoundTripTime(TransportConnectionId connection) const = 0;
     // Packets received from the peer so far, the transport's own ones (keep-alives, acknowledgements)
     // included, so a quiet but live connection keeps counting.
     virtual int IncomingPacketCount(TransportConnectionId connection, NetworkError& error) const = 0;

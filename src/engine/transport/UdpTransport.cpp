@@ -1,12 +1,14 @@
-#include "engine/net/UdpTransport.h"
+#include "engine/transport/UdpTransport.h"
 
 #include "engine/log/Log.h"
-#include "engine/net/EnetLibrary.h"
+#include "engine/log/LogThrottle.h"
+#include "engine/transport/EnetLibrary.h"
 
 #include <enet/enet.h>
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,9 @@ namespace {
 // The data word of ENet's disconnect notice: why this side closed.
 constexpr enet_uint32 CleanDisconnect = 1;
 constexpr enet_uint32 RefusedDisconnect = 2;
+// Failed services one Poll goes past before it leaves the rest for the next: a persistent socket error must
+// not spin the frame.
+constexpr int MaxFailuresPerPoll = 1024;
 
 struct PeerRecord {
     TransportConnectionId Id = 0;
@@ -24,6 +29,7 @@ struct PeerRecord {
     // Closed by this side: ENet finishes the goodbye, nothing more is reported.
     bool Closing = false;
     bool Connected = false;
+    bool RttMeasured = false;
     int PacketsReceived = 0;
 };
 
@@ -44,7 +50,10 @@ int ENET_CALLBACK CountIncoming(ENetHost* host, ENetEvent*) {
 
 struct UdpTransport::Impl {
     ConnectionConfig Config;
+    std::shared_ptr<const IClock> Clock;
     ENetHost* Host = nullptr;
+    std::uint64_t Failures = 0;
+    LogThrottle FailureLog;
     bool Listening = false;
     std::uint16_t Port = 0;
     std::map<TransportConnectionId, std::unique_ptr<PeerRecord>> Records;
@@ -85,10 +94,20 @@ struct UdpTransport::Impl {
         Host->intercept = &CountIncoming;
         return NetworkError::Ok;
     }
+
+    void ReportFailure() {
+        ++Failures;
+        std::uint64_t held = 0;
+        if (FailureLog.Allow(Clock->Now(), held)) {
+            Log::Error("UdpTransport: servicing the socket failed" + LogThrottle::HeldText(held));
+        }
+    }
 };
 
-UdpTransport::UdpTransport(ConnectionConfig config) : _impl(std::make_unique<Impl>()) {
+UdpTransport::UdpTransport(ConnectionConfig config, std::shared_ptr<const IClock> clock)
+    : _impl(std::make_unique<Impl>()) {
     _impl->Config = std::move(config);
+    _impl->Clock = clock ? std::move(clock) : std::make_shared<RealClock>();
 }
 
 UdpTransport::~UdpTransport() {
@@ -197,11 +216,16 @@ bool UdpTransport::Poll(TransportEvent& event) {
         return false;
     }
     ENetEvent enetEvent;
+    int failures = 0;
     while (true) {
         int result = enet_host_service(_impl->Host, &enetEvent, 0);
         if (result < 0) {
-            Log::Error("UdpTransport: servicing the socket failed");
-            return false;
+            // The datagram that failed is consumed; the ones queued behind it are read on.
+            _impl->ReportFailure();
+            if (++failures >= MaxFailuresPerPoll) {
+                return false;
+            }
+            continue;
         }
         if (result == 0) {
             return false;
@@ -278,9 +302,24 @@ std::string UdpTransport::Address(TransportConnectionId connection) const {
     return text;
 }
 
-int UdpTransport::RoundTripTime(TransportConnectionId connection) const {
+std::optional<int> UdpTransport::RoundTripTime(TransportConnectionId connection) const {
     PeerRecord* record = _impl->Find(connection);
-    return record != nullptr ? static_cast<int>(record->Peer->roundTripTime) : 0;
+    if (record == nullptr) {
+        return std::nullopt;
+    }
+    // ENet keeps its placeholder (500 ms, no variance) until the first acknowledgement; the first sample
+    // replaces both.
+    const ENetPeer& peer = *record->Peer;
+    record->RttMeasured = record->RttMeasured || peer.roundTripTime != ENET_PEER_DEFAULT_ROUND_TRIP_TIME ||
+                          peer.roundTripTimeVariance != 0;
+    if (!record->RttMeasured) {
+        return std::nullopt;
+    }
+    return static_cast<int>(peer.roundTripTime);
+}
+
+std::uint64_t UdpTransport::ServiceFailures() const {
+    return _impl->Failures;
 }
 
 int UdpTransport::IncomingPacketCount(TransportConnectionId connection, NetworkError& error) const {

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "engine/net/ConnectionConfig.h"
-#include "engine/net/Transport.h"
+#include "engine/time/Clock.h"
+#include "engine/transport/ConnectionConfig.h"
+#include "engine/transport/Transport.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace Engine {
@@ -15,10 +17,14 @@ namespace Engine {
 //
 // The disconnect time-out is ConnectionConfig::DisconnectTimeout from the first unacknowledged packet; ENet
 // probes idle connections every PingInterval, so a silent peer is noticed within about the sum of both.
-// The round-trip time is ENet's running mean (ENet starts it at 500 ms until it has measured).
+// The round-trip time is ENet's running mean; it is unknown until ENet has measured one (ENet's own figure
+// is a 500 ms placeholder until then).
+//
+// A datagram ENet cannot take (one larger than its receive buffer) fails that one receive; Poll goes on
+// reading the datagrams behind it, and logs the failures at most once a second (timed by the clock).
 class UdpTransport final : public ITransport {
 public:
-    explicit UdpTransport(ConnectionConfig config = {});
+    explicit UdpTransport(ConnectionConfig config = {}, std::shared_ptr<const IClock> clock = nullptr);
     ~UdpTransport() override;
     UdpTransport(const UdpTransport&) = delete;
     UdpTransport& operator=(const UdpTransport&) = delete;
@@ -33,8 +39,11 @@ public:
     bool Poll(TransportEvent& event) override;
     void Flush() override;
     std::string Address(TransportConnectionId connection) const override;
-    int RoundTripTime(TransportConnectionId connection) const override;
+    std::optional<int> RoundTripTime(TransportConnectionId connection) const override;
     int IncomingPacketCount(TransportConnectionId connection, NetworkError& error) const override;
+
+    // Services of the socket that failed so far (each a datagram that could not be received, or a send).
+    std::uint64_t ServiceFailures() const;
 
     struct Impl;
 

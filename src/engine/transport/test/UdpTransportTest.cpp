@@ -1,0 +1,149 @@
+#include "engine/transport/UdpTransport.h"
+#include "engine/log/Log.h"
+#include "engine/time/Clock.h"
+#include "engine/transport/EnetLibrary.h"
+
+#include <enet/enet.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace Engine {
+namespace {
+
+// Real sockets on 127.0.0.1: waits yield a millisecond per try, bounded by the number of tries.
+bool PollUntil(const std::function<bool()>& done, int maxTries = 3000) {
+    for (int i = 0; i < maxTries && !done(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+}
+
+// A plain UDP socket that sends whatever it is given, as an attacker's would.
+class RawSender {
+public:
+    RawSender() {
+        EXPECT_TRUE(EnsureEnetInitialized());
+        _socket = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+    }
+    ~RawSender() { enet_socket_destroy(_socket); }
+    RawSender(const RawSender&) = delete;
+    RawSender& operator=(const RawSender&) = delete;
+
+    void Send(std::uint16_t port, const std::vector<std::uint8_t>& bytes) {
+        ENetAddress to{};
+        enet_address_set_host_ip(&to, "127.0.0.1");
+        to.port = port;
+        ENetBuffer buffer;
+        buffer.data = const_cast<std::uint8_t*>(bytes.data());
+        buffer.dataLength = bytes.size();
+        EXPECT_EQ(enet_socket_send(_socket, &to, &buffer, 1), static_cast<int>(bytes.size()));
+    }
+
+private:
+    ENetSocket _socket;
+};
+
+struct UdpAbuseTest : ::testing::Test {
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    UdpTransport server{{}, clock};
+    UdpTransport client;
+    TransportConnectionId toServer = 0;
+    std::vector<std::vector<std::uint8_t>> received;
+
+    void SetUp() override {
+        ASSERT_EQ(server.Listen(0), NetworkError::Ok);
+        ASSERT_EQ(client.Connect("127.0.0.1", server.ListenPort(), toServer), NetworkError::Ok);
+        bool serverUp = false;
+        bool clientUp = false;
+        ASSERT_TRUE(PollUntil([&] {
+            TransportEvent event;
+            while (server.Poll(event)) {
+                serverUp |= event.Type == TransportEventType::Connected;
+            }
+            while (client.Poll(event)) {
+                clientUp |= event.Type == TransportEventType::Connected;
+            }
+            return serverUp && clientUp;
+        }));
+    }
+
+    // Everything the server's socket holds now, read in one frame: Poll until it has nothing more.
+    void DrainOneFrame() {
+        TransportEvent event;
+        while (server.Poll(event)) {
+            if (event.Type == TransportEventType::Data) {
+                received.push_back(event.Data);
+            }
+        }
+    }
+};
+
+// Oversized datagrams (ENet's receive buffer is 4096 bytes) ahead of a client's traffic: the frame still
+// reads the client's packets, and the failures are logged once a second, not once each.
+TEST_F(UdpAbuseTest, KeepsReadingPastBadDatagramsAndLogsThemOnceASecond) {
+    RawSender attacker;
+    const std::vector<std::uint8_t> oversized(5000, 0xAB);
+    LogCapture log;
+    for (std::uint8_t batch = 0; batch < 2; ++batch) {
+        for (int i = 0; i < 10; ++i) {
+            attacker.Send(server.ListenPort(), oversized);
+        }
+        for (std::uint8_t i = 0; i < 5; ++i) {
+            const std::vector<std::uint8_t> packet{batch, i};
+            ASSERT_EQ(client.Send(toServer, 0, packet), NetworkError::Ok);
+        }
+        client.Flush();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // loopback delivery
+    DrainOneFrame();
+    ASSERT_EQ(received.size(), 10u) << "the client's packets are read in the same frame as the bad ones";
+    for (std::uint8_t i = 0; i < 10; ++i) {
+        EXPECT_EQ(received[i],
+                  (std::vector<std::uint8_t>{static_cast<std::uint8_t>(i / 5), static_cast<std::uint8_t>(i % 5)}));
+    }
+    EXPECT_EQ(server.ServiceFailures(), 20u);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "UdpTransport: servicing the socket failed"));
+
+    clock->Advance(1.0);
+    attacker.Send(server.ListenPort(), oversized);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    DrainOneFrame();
+    EXPECT_EQ(log.Count(LogLevel::Error), 2u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "servicing the socket failed (19 more since the last report)"));
+}
+
+// ENet holds a 500 ms placeholder until its first acknowledgement: that is reported as unknown, and the
+// first measurement as what it is.
+TEST(UdpRoundTripTest, UnknownUntilMeasured) {
+    UdpTransport server;
+    UdpTransport client;
+    ASSERT_EQ(server.Listen(0), NetworkError::Ok);
+    TransportConnectionId toServer = 0;
+    ASSERT_EQ(client.Connect("127.0.0.1", server.ListenPort(), toServer), NetworkError::Ok);
+    EXPECT_EQ(client.RoundTripTime(toServer), std::nullopt);
+    EXPECT_EQ(client.RoundTripTime(toServer + 1), std::nullopt) << "an unknown connection";
+
+    bool sent = false;
+    ASSERT_TRUE(PollUntil([&] {
+        TransportEvent event;
+        while (server.Poll(event)) {
+        }
+        while (client.Poll(event)) {
+            if (event.Type == TransportEventType::Connected) {
+                sent = client.Send(toServer, 0, std::vector<std::uint8_t>{1}) == NetworkError::Ok;
+            }
+        }
+        return sent && client.RoundTripTime(toServer).has_value();
+    }));
+    EXPECT_LT(*client.RoundTripTime(toServer), 250) << "a measurement on 127.0.0.1, not the placeholder";
+}
+
+} // namespace
+} // namespace Engine
