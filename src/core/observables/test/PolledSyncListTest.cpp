@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/ObjectTemplates.h"
-#include "engine/net/LoopbackTransport.h"
+#include "engine/transport/LoopbackTransport.h"
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkIdentity.h"
