@@ -7,7 +7,7 @@
 #include "core/lifetime/DontDestroyOnLoadRegistry.h"
 #include "core/lifetime/ResetUtility.h"
 #include "core/util/KLogger.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/World.h"
 #include "engine/http/HttpClient.h"
 #include "engine/reflect/TypeBuilder.h"
 
@@ -88,10 +88,10 @@ constexpr std::array<const char*, ServiceSlotCount> SlotNames = {
     "ProfileService",   "TimeService",       "StatusService",      "SpecialOfferService", "LocalSpecialOfferService",
     "TelemetryService", "BanService",        "LoginRewardService", "TrophyRoadService"};
 
-// The client the registry makes when none is given: the current frame loop's queue and the process's roots.
+// The client the registry makes when none is given: the current world's queue and the process's roots.
 std::shared_ptr<Engine::HttpClient> MakeDefaultClient() {
-    Engine::Runtime* runtime = Engine::Runtime::Current();
-    auto queue = runtime ? runtime->Loop().MainThread() : std::make_shared<Engine::MainThreadQueue>();
+    Engine::World* world = Engine::World::Current();
+    auto queue = world ? world->MainThread() : std::make_shared<Engine::MainThreadQueue>();
     return std::make_shared<Engine::HttpClient>(std::move(queue), DefaultRootStore());
 }
 } // namespace

@@ -26,7 +26,7 @@ bool Component::CompareTag(std::string_view tag) const {
 }
 
 void Behaviour::setEnabled(bool value) {
-    Detail::World::Get().SetEnabled(*this, value);
+    Detail::World::Of(*this).SetEnabled(*this, value);
 }
 
 bool Behaviour::isActiveAndEnabled() const {

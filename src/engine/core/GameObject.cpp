@@ -21,7 +21,7 @@ GameObject& GameObject::Create(std::string name) {
 }
 
 Scene GameObject::scene() const {
-    return Detail::World::Get().SceneOf(*this);
+    return Detail::World::Of(*this).SceneOf(*this);
 }
 
 bool GameObject::activeInHierarchy() const {
@@ -34,7 +34,7 @@ bool GameObject::activeInHierarchy() const {
 }
 
 void GameObject::SetActive(bool value) {
-    Detail::World::Get().SetActive(*this, value);
+    Detail::World::Of(*this).SetActive(*this, value);
 }
 
 void GameObject::setLayer(int layer) {
@@ -46,7 +46,7 @@ void GameObject::setLayer(int layer) {
 }
 
 bool GameObject::Attach(std::unique_ptr<Component> component) {
-    return Detail::World::Get().Attach(*this, std::move(component));
+    return Detail::World::Of(*this).Attach(*this, std::move(component));
 }
 
 } // namespace Engine
