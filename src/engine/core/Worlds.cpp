@@ -1,5 +1,7 @@
 #include "engine/core/World.h"
 
+#include "engine/math/Random.h"
+
 #include <algorithm>
 #include <climits>
 #include <mutex>
@@ -75,7 +77,8 @@ World::World(std::shared_ptr<IClock> clock, std::string name, int seed)
     // Memory of destroyed objects goes last, after every other end-of-frame system has run.
     add(
         PlayerLoopPhase::EndOfFrame, [&objects] { objects.FlushGraveyard(); }, INT_MAX);
-    (void)seed;
+    Scope scope(*this);
+    Random::InitState(seed);
 }
 
 World::~World() {

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Random.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/time/Time.h"
 
@@ -192,6 +193,20 @@ TEST_F(WorldTest, WorldsStepOnTheirOwnThreadsAtOnce) {
     EXPECT_EQ(onServer.updates, 200);
     EXPECT_EQ(onClient.updates, 200);
     EXPECT_EQ(onServer.strayCalls + onClient.strayCalls, 0);
+}
+
+TEST(WorldLifeTest, EachWorldsGeneratorStartsFromItsSeed) {
+    auto draws = [](World& world) {
+        return world.Run([] { return std::vector<int>{Random::Range(0, 1000), Random::Range(0, 1000)}; });
+    };
+    World first(std::make_shared<ManualClock>(), "first", 42);
+    World second(std::make_shared<ManualClock>(), "second", 42);
+    World other(std::make_shared<ManualClock>(), "other", 43);
+    const std::vector<int> firstDraws = draws(first);
+    EXPECT_EQ(draws(second), firstDraws);
+    EXPECT_NE(draws(other), firstDraws);
+    Random::InitState(42);
+    EXPECT_EQ(Random::Range(0, 1000), firstDraws[0]);
 }
 
 TEST(WorldLifeTest, HandlesReadNullOnceTheirWorldIsGone) {
