@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/time/LoopHook.h"
 #include "engine/time/Time.h"
 
@@ -27,12 +28,12 @@ Color MinMaxGradient::Evaluate(float time, float random) const {
 
 struct ParticlePass {
     static std::vector<Ref<ParticleSystem>>& Systems() {
-        static std::vector<Ref<ParticleSystem>> systems;
-        return systems;
+        static PerWorld<std::vector<Ref<ParticleSystem>>> systems;
+        return systems.Get();
     }
     static Detail::LoopHook& Hook() {
-        static Detail::LoopHook hook;
-        return hook;
+        static PerWorld<Detail::LoopHook> hook;
+        return hook.Get();
     }
     static void Run() {
         auto& systems = Systems();

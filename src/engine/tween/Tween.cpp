@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/log/Log.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/time/LoopHook.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
@@ -20,19 +21,27 @@ struct TweenAccess {
         std::vector<TweenPtr> active;
         Detail::LoopHook hook;
         Ease defaultEase = Ease::OutQuad;
+        Manager() = default;
+        Manager(const Manager&) = delete;
+        Manager& operator=(const Manager&) = delete;
+        // The world ends: its tweens are dropped without callbacks.
+        ~Manager() { Drop(); }
+        void Drop() {
+            for (const TweenPtr& old : active) {
+                old->_killed = true;
+            }
+            active.clear();
+        }
     };
     static Manager& Get() {
-        static Manager manager;
-        return manager;
+        static PerWorld<Manager> manager;
+        return manager.Get();
     }
     static void Register(const TweenPtr& tween) {
         Manager& m = Get();
         if (m.hook.Ensure(PlayerLoopPhase::Update, 500, &Pass)) {
             // A new frame loop: the tweens of the old one are dropped without callbacks.
-            for (const TweenPtr& old : m.active) {
-                old->_killed = true;
-            }
-            m.active.clear();
+            m.Drop();
         }
         m.active.push_back(tween);
     }
