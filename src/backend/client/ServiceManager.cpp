@@ -9,6 +9,7 @@
 #include "core/util/KLogger.h"
 #include "engine/core/World.h"
 #include "engine/http/HttpClient.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/reflect/TypeBuilder.h"
 
 #include <cxxabi.h>
@@ -39,8 +40,8 @@ void ThrowMissingService(const char* typeName) {
 } // namespace Detail
 
 namespace {
-Engine::Ref<ServiceManager> s_instance = ResetUtility::Register<ServiceManager, ServiceManager*>(
-    "Instance", [] { return static_cast<ServiceManager*>(nullptr); });
+Engine::PerWorld<Engine::Ref<ServiceManager>> s_instance{ResetUtility::Register<ServiceManager, ServiceManager*>(
+    "Instance", [] { return static_cast<ServiceManager*>(nullptr); })};
 
 using Factories = std::array<ServiceManager::ServiceFactory, ServiceSlotCount>;
 
@@ -101,7 +102,7 @@ VT_DESCRIBE(ServiceManager) {
 }
 
 ServiceManager* ServiceManager::GetInstance() {
-    return s_instance.Get();
+    return s_instance->Get();
 }
 
 void ServiceManager::SetInstance(ServiceManager* instance) {
@@ -124,7 +125,7 @@ ServiceManager::ServiceManager(BackendSettings settings) : _settings(std::move(s
 ServiceManager::~ServiceManager() = default;
 
 ServiceManager* ServiceManager::Instance() {
-    return s_instance.Get();
+    return s_instance->Get();
 }
 
 bool ServiceManager::IsReady() {

@@ -3,6 +3,7 @@
 #include "core/observables/PolledResetRegistration.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeInfo.h"
 
@@ -89,9 +90,10 @@ public:
     };
 
     // References to static members, by name; none until first used.
-    static inline std::shared_ptr<MembersListContainer> StaticMembers;
+    static inline Engine::PerWorld<std::shared_ptr<MembersListContainer>> StaticMembers;
     // References to instance members, by target identity, then by name; none until first used.
-    static inline std::shared_ptr<std::unordered_map<std::uintptr_t, MembersListContainer>> DynamicMembers;
+    static inline Engine::PerWorld<std::shared_ptr<std::unordered_map<std::uintptr_t, MembersListContainer>>>
+        DynamicMembers;
 
     static std::shared_ptr<MemberReference>
     Get(TargetType* target, std::string_view memberName) requires std::is_base_of_v<Engine::Object, TargetType> {
@@ -161,8 +163,11 @@ private:
 
     static void EnsureRegistered() {
         static const bool registered = [] {
-            StaticMembers = Detail::RegisterForReset<MemberReference, decltype(StaticMembers)>("StaticMembers");
-            DynamicMembers = Detail::RegisterForReset<MemberReference, decltype(DynamicMembers)>("DynamicMembers");
+            StaticMembers = Detail::RegisterForReset<MemberReference, typename decltype(StaticMembers)::PerWorldValue>(
+                "StaticMembers");
+            DynamicMembers =
+                Detail::RegisterForReset<MemberReference, typename decltype(DynamicMembers)::PerWorldValue>(
+                    "DynamicMembers");
             return true;
         }();
         (void)registered;
@@ -177,15 +182,17 @@ private:
         EnsureRegistered();
         MembersListContainer* container = nullptr;
         if (IsMemberStatic(*member)) {
-            if (!StaticMembers) {
-                StaticMembers = std::make_shared<MembersListContainer>();
+            std::shared_ptr<MembersListContainer>& members = StaticMembers.Get();
+            if (!members) {
+                members = std::make_shared<MembersListContainer>();
             }
-            container = StaticMembers.get();
+            container = members.get();
         } else {
-            if (!DynamicMembers) {
-                DynamicMembers = std::make_shared<std::unordered_map<std::uintptr_t, MembersListContainer>>();
+            auto& members = DynamicMembers.Get();
+            if (!members) {
+                members = std::make_shared<std::unordered_map<std::uintptr_t, MembersListContainer>>();
             }
-            MembersListContainer& entry = (*DynamicMembers)[Detail::IdentityOf(target)];
+            MembersListContainer& entry = (*members)[Detail::IdentityOf(target)];
             // An entry left by a destroyed object at the same address belongs to that object.
             if (Handle::Raw(entry.Target.Lock()) != target) {
                 entry = MembersListContainer{handle, {}};

@@ -3,6 +3,7 @@
 #include "core/observables/MemberReference.h"
 #include "core/observables/ObservableIterator.h"
 #include "core/observables/SubscriberListing.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeInfo.h"
@@ -43,7 +44,7 @@ public:
     };
 
     // Every observable collection of this closed type made so far, in creation order; none until first used.
-    static inline std::shared_ptr<std::vector<ObservableCollectionPair>> ObservableCollections;
+    static inline Engine::PerWorld<std::shared_ptr<std::vector<ObservableCollectionPair>>> ObservableCollections;
 
     static std::shared_ptr<ObservableCollection>
     Get(TargetType* target, std::string_view collectionName) requires std::is_base_of_v<Engine::Object, TargetType> {
@@ -63,10 +64,10 @@ public:
             return nullptr;
         }
         EnsureRegistered();
-        return Detail::FindOrRegister(ObservableCollections, memberReference, &ObservableCollectionPair::FieldReference,
-                                      &ObservableCollectionPair::Collection, [&] {
-                                          return std::make_shared<ObservableCollection>(Private{}, memberReference);
-                                      });
+        return Detail::FindOrRegister(
+            ObservableCollections.Get(), memberReference, &ObservableCollectionPair::FieldReference,
+            &ObservableCollectionPair::Collection,
+            [&] { return std::make_shared<ObservableCollection>(Private{}, memberReference); });
     }
 
     ObservableCollection(Private, std::shared_ptr<Reference> memberReference)
@@ -186,8 +187,9 @@ private:
     }
     static void EnsureRegistered() {
         static const bool registered = [] {
-            ObservableCollections = Detail::RegisterForReset<ObservableCollection, decltype(ObservableCollections)>(
-                "ObservableCollections");
+            ObservableCollections =
+                Detail::RegisterForReset<ObservableCollection, typename decltype(ObservableCollections)::PerWorldValue>(
+                    "ObservableCollections");
             return true;
         }();
         (void)registered;

@@ -2,6 +2,7 @@
 
 #include "core/observables/MemberReference.h"
 #include "core/observables/ObservableIterator.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/reflect/Delegate.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeInfo.h"
@@ -46,8 +47,8 @@ public:
         std::shared_ptr<ObservableField> Field;
     };
 
-    // Every field of this closed type made so far, in creation order; none until first used.
-    static inline std::shared_ptr<std::vector<ObservableFieldPair>> ObservableFields;
+    // Every field of this closed type made so far in the world, in creation order; none until first used.
+    static inline Engine::PerWorld<std::shared_ptr<std::vector<ObservableFieldPair>>> ObservableFields;
 
     // The field of the named member of the target; null when the member cannot be found (logged). `value`
     // only fixes MemberType at the call.
@@ -72,7 +73,7 @@ public:
             return nullptr;
         }
         EnsureRegistered();
-        return Detail::FindOrRegister(ObservableFields, memberReference, &ObservableFieldPair::MemberReference,
+        return Detail::FindOrRegister(ObservableFields.Get(), memberReference, &ObservableFieldPair::MemberReference,
                                       &ObservableFieldPair::Field,
                                       [&] { return std::make_shared<ObservableField>(Private{}, memberReference); });
     }
@@ -166,7 +167,8 @@ private:
     static void EnsureRegistered() {
         static const bool registered = [] {
             ObservableFields =
-                Detail::RegisterForReset<ObservableField, decltype(ObservableFields)>("ObservableFields");
+                Detail::RegisterForReset<ObservableField, typename decltype(ObservableFields)::PerWorldValue>(
+                    "ObservableFields");
             return true;
         }();
         (void)registered;

@@ -2,7 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -74,7 +74,8 @@ public:
 
     PerWorld() = default;
     // Every world's copy starts as a copy of initial.
-    PerWorld(T initial) requires std::is_copy_constructible_v<T> : _initial(std::move(initial)) {}
+    PerWorld(T initial) requires std::is_copy_constructible_v<T>
+        : _initial(std::make_unique<const T>(std::move(initial))), _copy([](const T& value) { return new T(value); }) {}
     PerWorld(const PerWorld&) = delete;
     PerWorld& operator=(const PerWorld&) = delete;
 
@@ -82,14 +83,7 @@ public:
     T& Get() const { return In(Detail::WorldStorage::Current()); }
     // The copy of the world that owns the storage.
     T& In(Detail::WorldStorage& storage) const {
-        return storage.template Get<T>(Key(), [this] {
-            if constexpr (std::is_copy_constructible_v<T>) {
-                if (_initial) {
-                    return new T(*_initial);
-                }
-            }
-            return new T();
-        });
+        return storage.template Get<T>(Key(), [this] { return _initial ? _copy(*_initial) : new T(); });
     }
 
     T& operator*() const { return Get(); }
@@ -111,7 +105,8 @@ private:
         return key;
     }
 
-    std::optional<T> _initial;
+    std::unique_ptr<const T> _initial;
+    T* (*_copy)(const T&) = nullptr;
     mutable std::atomic<std::uint32_t> _key{0};
 };
 
