@@ -2,6 +2,7 @@
 
 #include "backend/client/IDefaultEndpoint.h"
 #include "core/lifetime/ResetUtility.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/reflect/TypeBuilder.h"
 
 #include <cstdlib>
@@ -18,14 +19,14 @@ std::string BuiltInHost() {
 // Registered on first use with the default "" and then set to the host at once; a reset empties it and
 // the set-up (Initialize) puts the host back.
 std::string& EndpointStorage() {
-    static std::string endpoint;
+    // Each world's starts as the host.
+    static Engine::PerWorld<std::string> endpoint{BuiltInHost()};
     [[maybe_unused]] static const bool registered = [] {
-        endpoint = ResetUtility::Register<DefaultEndpoint, std::string>("Endpoint");
+        ResetUtility::Register<DefaultEndpoint, std::string>("Endpoint");
         ResetUtility::SetDefaultStaticInitializator(Engine::TypeOf<DefaultEndpoint>(), "Initialize");
-        endpoint = BuiltInHost();
         return true;
     }();
-    return endpoint;
+    return endpoint.Get();
 }
 
 std::string GetEndpoint() {

@@ -5,6 +5,7 @@
 #include "core/util/KLogger.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/tasks/YieldInstruction.h"
 
@@ -14,8 +15,8 @@
 namespace VT {
 
 namespace {
-Engine::Ref<RequestQueue> s_instance = ResetUtility::Register<RequestQueue, RequestQueue*>(
-    "_instance", [] { return static_cast<RequestQueue*>(nullptr); });
+Engine::PerWorld<Engine::Ref<RequestQueue>> s_instance{ResetUtility::Register<RequestQueue, RequestQueue*>(
+    "_instance", [] { return static_cast<RequestQueue*>(nullptr); })};
 
 // "REQUEST: " + the message + a line feed + the stack trace, which C++ exceptions do not carry.
 void LogRequestFailure(const std::exception_ptr& error) {
@@ -43,7 +44,7 @@ VT_DESCRIBE(RequestQueue) {
 }
 
 RequestQueue* RequestQueue::GetInstance() {
-    return s_instance.Get();
+    return s_instance->Get();
 }
 
 void RequestQueue::SetInstance(RequestQueue* instance) {
@@ -62,7 +63,7 @@ RequestQueue& RequestQueue::Instance() {
 }
 
 RequestQueue* RequestQueue::Existing() {
-    return s_instance.Get();
+    return s_instance->Get();
 }
 
 void RequestQueue::Enqueue(std::shared_ptr<IQueuedRequest> request) {

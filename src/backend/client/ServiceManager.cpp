@@ -7,8 +7,9 @@
 #include "core/lifetime/DontDestroyOnLoadRegistry.h"
 #include "core/lifetime/ResetUtility.h"
 #include "core/util/KLogger.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/World.h"
 #include "engine/http/HttpClient.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/reflect/TypeBuilder.h"
 
 #include <cxxabi.h>
@@ -39,8 +40,8 @@ void ThrowMissingService(const char* typeName) {
 } // namespace Detail
 
 namespace {
-Engine::Ref<ServiceManager> s_instance = ResetUtility::Register<ServiceManager, ServiceManager*>(
-    "Instance", [] { return static_cast<ServiceManager*>(nullptr); });
+Engine::PerWorld<Engine::Ref<ServiceManager>> s_instance{ResetUtility::Register<ServiceManager, ServiceManager*>(
+    "Instance", [] { return static_cast<ServiceManager*>(nullptr); })};
 
 using Factories = std::array<ServiceManager::ServiceFactory, ServiceSlotCount>;
 
@@ -88,10 +89,10 @@ constexpr std::array<const char*, ServiceSlotCount> SlotNames = {
     "ProfileService",   "TimeService",       "StatusService",      "SpecialOfferService", "LocalSpecialOfferService",
     "TelemetryService", "BanService",        "LoginRewardService", "TrophyRoadService"};
 
-// The client the registry makes when none is given: the current frame loop's queue and the process's roots.
+// The client the registry makes when none is given: the current world's queue and the process's roots.
 std::shared_ptr<Engine::HttpClient> MakeDefaultClient() {
-    Engine::Runtime* runtime = Engine::Runtime::Current();
-    auto queue = runtime ? runtime->Loop().MainThread() : std::make_shared<Engine::MainThreadQueue>();
+    Engine::World* world = Engine::World::Current();
+    auto queue = world ? world->MainThread() : std::make_shared<Engine::MainThreadQueue>();
     return std::make_shared<Engine::HttpClient>(std::move(queue), DefaultRootStore());
 }
 } // namespace
@@ -101,7 +102,7 @@ VT_DESCRIBE(ServiceManager) {
 }
 
 ServiceManager* ServiceManager::GetInstance() {
-    return s_instance.Get();
+    return s_instance->Get();
 }
 
 void ServiceManager::SetInstance(ServiceManager* instance) {
@@ -124,7 +125,7 @@ ServiceManager::ServiceManager(BackendSettings settings) : _settings(std::move(s
 ServiceManager::~ServiceManager() = default;
 
 ServiceManager* ServiceManager::Instance() {
-    return s_instance.Get();
+    return s_instance->Get();
 }
 
 bool ServiceManager::IsReady() {

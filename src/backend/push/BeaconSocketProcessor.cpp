@@ -3,13 +3,15 @@
 #include "backend/push/WebSocketClient.h"
 #include "core/lifetime/ResetUtility.h"
 #include "engine/core/Ref.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace VT {
 
 namespace {
-Engine::Ref<BeaconSocketProcessor> s_instance = ResetUtility::Register<BeaconSocketProcessor, BeaconSocketProcessor*>(
-    "Instance", [] { return static_cast<BeaconSocketProcessor*>(nullptr); });
+Engine::PerWorld<Engine::Ref<BeaconSocketProcessor>> s_instance{
+    ResetUtility::Register<BeaconSocketProcessor, BeaconSocketProcessor*>(
+        "Instance", [] { return static_cast<BeaconSocketProcessor*>(nullptr); })};
 } // namespace
 
 VT_DESCRIBE(BeaconSocketProcessor) {
@@ -17,11 +19,11 @@ VT_DESCRIBE(BeaconSocketProcessor) {
 }
 
 BeaconSocketProcessor* BeaconSocketProcessor::Instance() {
-    return s_instance.Get();
+    return s_instance->Get();
 }
 
 BeaconSocketProcessor* BeaconSocketProcessor::GetInstance() {
-    return s_instance.Get();
+    return s_instance->Get();
 }
 
 void BeaconSocketProcessor::SetInstance(BeaconSocketProcessor* instance) {
@@ -34,7 +36,7 @@ void BeaconSocketProcessor::Awake() {
 }
 
 void BeaconSocketProcessor::OnDestroy() {
-    if (s_instance.Get() == this) {
+    if (s_instance->Get() == this) {
         s_instance = nullptr;
     }
 }

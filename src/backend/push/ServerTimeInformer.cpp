@@ -2,6 +2,7 @@
 
 #include "core/lifetime/ResetUtility.h"
 #include "engine/core/Ref.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
@@ -11,8 +12,9 @@
 namespace VT {
 
 namespace {
-Engine::Ref<ServerTimeInformer> s_instance = ResetUtility::Register<ServerTimeInformer, ServerTimeInformer*>(
-    "Instance", [] { return static_cast<ServerTimeInformer*>(nullptr); });
+Engine::PerWorld<Engine::Ref<ServerTimeInformer>> s_instance{
+    ResetUtility::Register<ServerTimeInformer, ServerTimeInformer*>(
+        "Instance", [] { return static_cast<ServerTimeInformer*>(nullptr); })};
 } // namespace
 
 VT_DESCRIBE(ServerTimeInformer) {
@@ -20,11 +22,11 @@ VT_DESCRIBE(ServerTimeInformer) {
 }
 
 ServerTimeInformer* ServerTimeInformer::Instance() {
-    return s_instance.Get();
+    return s_instance->Get();
 }
 
 ServerTimeInformer* ServerTimeInformer::GetInstance() {
-    return s_instance.Get();
+    return s_instance->Get();
 }
 
 void ServerTimeInformer::SetInstance(ServerTimeInformer* instance) {
@@ -44,7 +46,7 @@ void ServerTimeInformer::Awake() {
 }
 
 void ServerTimeInformer::OnDestroy() {
-    if (s_instance.Get() == this) {
+    if (s_instance->Get() == this) {
         s_instance = nullptr;
     }
 }

@@ -5,7 +5,8 @@
 
 namespace VT {
 
-bool WaitForProfile::isProfileReceived = ResetUtility::Register<WaitForProfile, bool>("isProfileReceived");
+Engine::PerWorld<bool> WaitForProfile::isProfileReceived =
+    ResetUtility::Register<WaitForProfile, bool>("isProfileReceived");
 
 VT_DESCRIBE(WaitForProfile) {
     VT_FIELD(isProfileReceived);

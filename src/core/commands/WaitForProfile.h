@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/perworld/PerWorld.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/tasks/YieldInstruction.h"
 
@@ -14,7 +15,7 @@ public:
     WaitForProfile();
     bool keepWaiting() override { return !isProfileReceived; }
 
-    static bool isProfileReceived;
+    static Engine::PerWorld<bool> isProfileReceived;
 };
 
 } // namespace VT

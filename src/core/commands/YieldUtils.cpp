@@ -1,5 +1,7 @@
 #include "core/commands/YieldUtils.h"
 
+#include "engine/perworld/PerWorld.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -11,8 +13,8 @@ namespace VT {
 namespace {
 
 std::map<std::int32_t, std::unique_ptr<Engine::WaitForSeconds>>& Cache() {
-    static std::map<std::int32_t, std::unique_ptr<Engine::WaitForSeconds>> cache;
-    return cache;
+    static Engine::PerWorld<std::map<std::int32_t, std::unique_ptr<Engine::WaitForSeconds>>> cache;
+    return cache.Get();
 }
 
 } // namespace

@@ -14,7 +14,7 @@ namespace VT {
 
 using Objects = std::vector<Engine::Ref<Engine::GameObject>>;
 
-Objects DontDestroyOnLoadRegistry::_objects =
+Engine::PerWorld<Objects> DontDestroyOnLoadRegistry::_objects =
     ResetUtility::Register<DontDestroyOnLoadRegistry, Objects>("_objects", [] { return Objects{}; });
 
 VT_DESCRIBE(DontDestroyOnLoadRegistry) {
@@ -26,14 +26,14 @@ void DontDestroyOnLoadRegistry::DontDestroyOnLoad(Engine::GameObject& target) {
     if (Contains(root)) {
         return;
     }
-    _objects.emplace_back(&root);
+    _objects->emplace_back(&root);
     Engine::Object::DontDestroyOnLoad(&root);
 }
 
 void DontDestroyOnLoadRegistry::DestroyAll() {
     // Destruction handlers may record new objects; those stay for the next reset.
-    const Objects snapshot = std::move(_objects);
-    _objects.clear();
+    const Objects snapshot = std::move(_objects.Get());
+    _objects->clear();
     for (const auto& entry : snapshot) {
         Engine::GameObject* object = entry.Get();
         if (!object) {
@@ -51,11 +51,11 @@ void DontDestroyOnLoadRegistry::DestroyAll() {
 
 std::size_t DontDestroyOnLoadRegistry::Count() {
     return static_cast<std::size_t>(
-        std::count_if(_objects.begin(), _objects.end(), [](const auto& entry) { return entry.Get() != nullptr; }));
+        std::count_if(_objects->begin(), _objects->end(), [](const auto& entry) { return entry.Get() != nullptr; }));
 }
 
 bool DontDestroyOnLoadRegistry::Contains(const Engine::GameObject& root) {
-    return std::any_of(_objects.begin(), _objects.end(), [&](const auto& entry) { return entry.Get() == &root; });
+    return std::any_of(_objects->begin(), _objects->end(), [&](const auto& entry) { return entry.Get() == &root; });
 }
 
 } // namespace VT

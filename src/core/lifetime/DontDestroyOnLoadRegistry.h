@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Ref.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/reflect/Reflect.h"
 
 #include <cstddef>
@@ -14,7 +15,7 @@ namespace VT {
 
 // Every object the system keeps across scene loads goes through here, so that a soft reset can destroy
 // them all. The record is itself a registered static of the soft-reset registry: every reset starts with
-// a new, empty one. Main thread only.
+// a new, empty one. Each world has its own record.
 class DontDestroyOnLoadRegistry {
     VT_REFLECTABLE(DontDestroyOnLoadRegistry);
 
@@ -32,7 +33,7 @@ public:
 
 private:
     // A set in recording order: each root at most once.
-    static std::vector<Engine::Ref<Engine::GameObject>> _objects;
+    static Engine::PerWorld<std::vector<Engine::Ref<Engine::GameObject>>> _objects;
 };
 
 } // namespace VT

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <mutex>
 #include <string>
 
 namespace VT {
@@ -40,6 +41,8 @@ struct StaticInitializator {
 };
 
 struct State {
+    // Worlds on other threads register too.
+    std::mutex Mutex;
     // Shared, so that a reset keeps the ones it runs while a setter registers anew.
     std::vector<std::shared_ptr<const ResetUtility::InitializerBase>> Initializers;
     std::vector<StaticInitializator> StaticInitializators;
@@ -106,6 +109,7 @@ Engine::GameObject& CreateResetScreen() {
 } // namespace
 
 void ResetUtility::Add(std::shared_ptr<const InitializerBase> registration) {
+    std::lock_guard lock(GetState().Mutex);
     auto& initializers = GetState().Initializers;
     auto same = std::find_if(initializers.begin(), initializers.end(), [&](const auto& existing) {
         return &existing->Type() == &registration->Type() && existing->Member() == registration->Member();
@@ -130,6 +134,7 @@ void ResetUtility::Register(const Engine::TypeInfo& type, std::string_view membe
 }
 
 void ResetUtility::SetDefaultStaticInitializator(const Engine::TypeInfo& type, std::string_view method) {
+    std::lock_guard lock(GetState().Mutex);
     auto& initializators = GetState().StaticInitializators;
     auto same = std::find_if(initializators.begin(), initializators.end(),
                              [&](const StaticInitializator& existing) { return existing.Type == &type; });
@@ -141,6 +146,7 @@ void ResetUtility::SetDefaultStaticInitializator(const Engine::TypeInfo& type, s
 }
 
 std::vector<const ResetUtility::InitializerBase*> ResetUtility::Registrations() {
+    std::lock_guard lock(GetState().Mutex);
     std::vector<const InitializerBase*> result;
     for (const auto& registration : GetState().Initializers) {
         result.push_back(registration.get());
@@ -159,7 +165,13 @@ void ResetUtility::Reset() {
     State& state = GetState();
     std::vector<const Engine::TypeInfo*> types;
     // A setter may register anew (an object made by a subscriber); that takes effect from the next reset.
-    const auto initializers = state.Initializers;
+    std::vector<std::shared_ptr<const InitializerBase>> initializers;
+    std::vector<StaticInitializator> initializators;
+    {
+        std::lock_guard lock(state.Mutex);
+        initializers = state.Initializers;
+        initializators = state.StaticInitializators;
+    }
     for (const auto& entry : initializers) {
         const InitializerBase& registration = *entry;
         const Engine::TypeInfo& type = registration.Type();
@@ -177,9 +189,9 @@ void ResetUtility::Reset() {
         }
     }
     for (const Engine::TypeInfo* type : types) {
-        auto initializator = std::find_if(state.StaticInitializators.begin(), state.StaticInitializators.end(),
+        auto initializator = std::find_if(initializators.begin(), initializators.end(),
                                           [&](const StaticInitializator& candidate) { return candidate.Type == type; });
-        if (initializator == state.StaticInitializators.end()) {
+        if (initializator == initializators.end()) {
             continue;
         }
         const std::string method = initializator->Method;
@@ -205,7 +217,7 @@ void ResetUtility::ResetApplication(std::string_view emptySceneName, std::string
     _sceneChangedHandler = Engine::SceneManager::activeSceneChanged().Add(&ResetUtility::OnActiveSceneChanged);
     if (!Engine::SceneManager::LoadScene(emptySceneName, Engine::LoadSceneMode::Single)) {
         // Without the empty scene the reset would wait for ever behind the black screen.
-        LogFailure("soft reset called off: the scene \"" + _expectedSceneName + "\" cannot be loaded");
+        LogFailure("soft reset called off: the scene \"" + _expectedSceneName.Get() + "\" cannot be loaded");
         Engine::Object::DestroyImmediate(&screen);
         CallOff();
         return;
@@ -220,7 +232,7 @@ void ResetUtility::CallOff() {
 }
 
 void ResetUtility::OnActiveSceneChanged(const Engine::Scene& /*oldScene*/, const Engine::Scene& newScene) {
-    if (newScene.name() != _expectedSceneName) {
+    if (newScene.name() != _expectedSceneName.Get()) {
         return;
     }
     DontDestroyOnLoadRegistry::DestroyAll();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/CallbackList.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/reflect/TypeInfo.h"
 
 #include <functional>
@@ -30,7 +31,9 @@ namespace VT {
 //   int Rune::Count = VT::ResetUtility::Register<Rune, int>("Count");
 //   VT_DESCRIBE(Rune) { VT_FIELD(Count).Private(); }
 //
-// Only members the registered type declares itself are set (not those of its bases). Main thread only.
+// Only members the registered type declares itself are set (not those of its bases). The registrations are
+// the process's (they describe code); the values are those of the current world where the static is a
+// PerWorld, and a reset, with its progress, acts on the current world only.
 class ResetUtility {
 public:
     // One registration: the type that declares the static member, the member's name and the factory.
@@ -110,9 +113,9 @@ private:
     static void OnActiveSceneChanged(const Engine::Scene& oldScene, const Engine::Scene& newScene);
     static void CallOff();
 
-    static inline bool _isResetInProgress = false;
-    static inline std::string _expectedSceneName;
-    static inline Engine::CallbackList<Engine::Scene, Engine::Scene>::Id _sceneChangedHandler = 0;
+    static inline Engine::PerWorld<bool> _isResetInProgress;
+    static inline Engine::PerWorld<std::string> _expectedSceneName;
+    static inline Engine::PerWorld<Engine::CallbackList<Engine::Scene, Engine::Scene>::Id> _sceneChangedHandler;
 };
 
 } // namespace VT

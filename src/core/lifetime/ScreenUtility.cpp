@@ -3,8 +3,9 @@
 #include "core/lifetime/ResetUtility.h"
 #include "engine/reflect/TypeBuilder.h"
 
-Engine::Ref<ScreenUtility> ScreenUtility::_instance = VT::ResetUtility::Register<ScreenUtility, ScreenUtility*>(
-    "Instance", [] { return static_cast<ScreenUtility*>(nullptr); });
+Engine::PerWorld<Engine::Ref<ScreenUtility>> ScreenUtility::_instance{
+    VT::ResetUtility::Register<ScreenUtility, ScreenUtility*>("Instance",
+                                                              [] { return static_cast<ScreenUtility*>(nullptr); })};
 
 VT_DESCRIBE(ScreenUtility) {
     VT_PROPERTY(Instance, GetInstance, SetInstance).Private();
@@ -28,7 +29,7 @@ void ScreenUtility::Awake() {
 }
 
 void ScreenUtility::OnDestroy() {
-    if (_instance.Get() == this) {
+    if (_instance->Get() == this) {
         _instance = nullptr;
     }
 }

@@ -3,6 +3,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/reflect/Reflect.h"
 
 #include <cstdint>
@@ -15,7 +16,7 @@ class ScreenUtility : public Engine::MonoBehaviour {
     VT_REFLECTABLE(ScreenUtility);
 
 public:
-    static ScreenUtility* Instance() { return _instance.Get(); }
+    static ScreenUtility* Instance() { return _instance->Get(); }
 
     // The quadrant of a point given relative to the screen centre: x and y above 0 is TopRight, both
     // below BottomLeft, x below and y above TopLeft; everything else (a point on an axis included)
@@ -27,8 +28,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    static ScreenUtility* GetInstance() { return _instance.Get(); }
+    static ScreenUtility* GetInstance() { return _instance->Get(); }
     static void SetInstance(ScreenUtility* instance) { _instance = instance; }
 
-    static Engine::Ref<ScreenUtility> _instance;
+    static Engine::PerWorld<Engine::Ref<ScreenUtility>> _instance;
 };

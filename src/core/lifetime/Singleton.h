@@ -9,6 +9,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/reflect/TypeBuilder.h"
 
 #include <memory>
@@ -18,10 +19,11 @@
 
 namespace VT {
 
-// The model-layer singleton: the component of T (which derives from Singleton<T>) that woke last is the
-// instance, held in an observable field so that others can follow it. When there is none, the first reader
-// makes one from the object template registered with RegisterTemplate. Instance is registered with the
-// soft-reset registry, so a reset sets it to null through the field (its subscribers are told).
+// The model-layer singleton of a world: the component of T (which derives from Singleton<T>) that woke last in
+// the world is its instance (each world has its own, and its own template path), held in an observable field so that
+// others can follow it. When there is none, the first reader makes one from the object template registered with
+// RegisterTemplate. Instance is registered with the soft-reset registry, so a reset sets it to null through the field
+// (its subscribers are told).
 //
 // Nothing is made from the template once the application quits (ApplicationQuit) or while a soft reset
 // runs, when the objects being destroyed would otherwise make new ones from their destruction handlers.
@@ -38,9 +40,9 @@ public:
             return nullptr;
         }
         if (_held) {
-            return _instance.Get();
+            return _instance->Get();
         }
-        if (_templatePath.empty() || ResetUtility::IsResetInProgress()) {
+        if (_templatePath->empty() || ResetUtility::IsResetInProgress()) {
             return nullptr;
         }
         return CreateFromTemplate();
@@ -50,11 +52,11 @@ public:
 
     static InstanceField& InstanceObservation() {
         EnsureRegistered();
-        if (!_instanceObservation) {
-            _instanceObservation =
-                InstanceField::Create(nullptr, &Singleton::SetInstanceValue, &Singleton::PeekInstance);
+        std::unique_ptr<InstanceField>& observation = _instanceObservation.Get();
+        if (!observation) {
+            observation = InstanceField::Create(nullptr, &Singleton::SetInstanceValue, &Singleton::PeekInstance);
         }
-        return *_instanceObservation;
+        return *observation;
     }
 
     // The template the instance is made from when it is first read without one; an empty path makes none.
@@ -88,7 +90,7 @@ private:
     }
 
     static T* CreateFromTemplate() {
-        const std::string path = _templatePath;
+        const std::string path = _templatePath.Get();
         Engine::GameObject* copy = Engine::Object::Instantiate(path);
         T* component = copy ? copy->GetComponent<T>() : nullptr;
         if (copy && !component) {
@@ -102,7 +104,7 @@ private:
     }
 
     // The stored value as the field reads and writes it; never makes an instance.
-    static T* PeekInstance() { return _instance.Get(); }
+    static T* PeekInstance() { return _instance->Get(); }
     static void SetInstanceValue(T* value) {
         _instance = value;
         _held = value != nullptr;
@@ -114,11 +116,11 @@ private:
     }
     static void SetInstanceFromRegistry(T* value) { Instance(value); }
 
-    static inline std::string _templatePath;
-    static inline Engine::Ref<T> _instance;
+    static inline Engine::PerWorld<std::string> _templatePath;
+    static inline Engine::PerWorld<Engine::Ref<T>> _instance;
     // Set while a non-null instance is stored, even once it is destroyed: a plain presence test.
-    static inline bool _held = false;
-    static inline std::unique_ptr<InstanceField> _instanceObservation;
+    static inline Engine::PerWorld<bool> _held;
+    static inline Engine::PerWorld<std::unique_ptr<InstanceField>> _instanceObservation;
 };
 
 } // namespace VT

@@ -29,10 +29,11 @@ std::uint32_t IdentityOf(const Engine::GameObject& gameObject) {
 
 } // namespace
 
-NetIds SyncListExtensions::netids = VT::ResetUtility::Register<SyncListExtensions, NetIds>("netids");
-LocalObjects SyncListExtensions::_localObjects =
+Engine::PerWorld<NetIds> SyncListExtensions::netids = VT::ResetUtility::Register<SyncListExtensions, NetIds>("netids");
+Engine::PerWorld<LocalObjects> SyncListExtensions::_localObjects =
     VT::ResetUtility::Register<SyncListExtensions, LocalObjects>("_localObjects");
-bool SyncListExtensions::_isSubscribed = VT::ResetUtility::Register<SyncListExtensions, bool>("_isSubscribed");
+Engine::PerWorld<bool> SyncListExtensions::_isSubscribed =
+    VT::ResetUtility::Register<SyncListExtensions, bool>("_isSubscribed");
 
 VT_DESCRIBE(SyncListExtensions) {
     VT_FIELD(netids).Private();
@@ -56,7 +57,7 @@ std::uint32_t SyncListExtensions::AsNetId(const Engine::Component* component) {
     if (!IsLive(component)) {
         return 0;
     }
-    auto [entry, added] = netids.try_emplace(component->GetInstanceID(), 0);
+    auto [entry, added] = netids->try_emplace(component->GetInstanceID(), 0);
     if (added) {
         entry->second = IdentityOf(component->gameObject());
     }
@@ -69,17 +70,17 @@ std::uint32_t SyncListExtensions::AsNetId(const Engine::GameObject* gameObject) 
 
 void SyncListExtensions::FlushNetId(const Engine::Component* component) {
     if (IsLive(component)) {
-        netids[component->GetInstanceID()] = IdentityOf(component->gameObject());
+        netids.Get()[component->GetInstanceID()] = IdentityOf(component->gameObject());
     }
 }
 
 Engine::GameObject* SyncListExtensions::FromNetId(std::uint32_t netId) {
-    if (auto cached = _localObjects.find(netId); cached != _localObjects.end()) {
+    if (auto cached = _localObjects->find(netId); cached != _localObjects->end()) {
         return cached->second.Get();
     }
     Engine::GameObject* found = FindLocalObject(netId);
     if (found) {
-        _localObjects.emplace(netId, found);
+        _localObjects->emplace(netId, found);
     }
     return found;
 }
@@ -112,6 +113,6 @@ void SyncListExtensions::Remove(Engine::SyncListUInt& list, const Engine::GameOb
 }
 
 void SyncListExtensions::ClearNetIds(const Engine::Scene& /*newScene*/, const Engine::Scene& /*oldScene*/) {
-    netids.clear();
-    _localObjects.clear();
+    netids->clear();
+    _localObjects->clear();
 }

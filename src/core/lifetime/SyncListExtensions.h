@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/net/SyncList.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/reflect/Reflect.h"
 
 #include <cstddef>
@@ -59,8 +60,8 @@ private:
     static void Subscribe();
 
     // By the component's instance id, which is never reused.
-    static std::unordered_map<Engine::InstanceId, std::uint32_t> netids;
-    static std::unordered_map<std::uint32_t, Engine::Ref<Engine::GameObject>> _localObjects;
-    static bool _isSubscribed;
-    static inline Engine::CallbackList<Engine::Scene, Engine::Scene>::Id _sceneChangedHandler = 0;
+    static Engine::PerWorld<std::unordered_map<Engine::InstanceId, std::uint32_t>> netids;
+    static Engine::PerWorld<std::unordered_map<std::uint32_t, Engine::Ref<Engine::GameObject>>> _localObjects;
+    static Engine::PerWorld<bool> _isSubscribed;
+    static inline Engine::PerWorld<Engine::CallbackList<Engine::Scene, Engine::Scene>::Id> _sceneChangedHandler;
 };

@@ -4,6 +4,7 @@
 #include "core/observables/TargetRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeInfo.h"
 
@@ -97,9 +98,9 @@ public:
     using DynamicMembersRegistry = Detail::TargetRegistry<std::uintptr_t, MembersListContainer, TargetIsGone>;
 
     // References to static members, by name; none until first used.
-    static inline std::shared_ptr<MembersListContainer> StaticMembers;
+    static inline Engine::PerWorld<std::shared_ptr<MembersListContainer>> StaticMembers;
     // References to instance members, by target identity, then by name; none until first used.
-    static inline std::shared_ptr<DynamicMembersRegistry> DynamicMembers;
+    static inline Engine::PerWorld<std::shared_ptr<DynamicMembersRegistry>> DynamicMembers;
 
     static std::shared_ptr<MemberReference>
     Get(TargetType* target, std::string_view memberName) requires std::is_base_of_v<Engine::Object, TargetType> {
@@ -169,8 +170,11 @@ private:
 
     static void EnsureRegistered() {
         static const bool registered = [] {
-            StaticMembers = Detail::RegisterForReset<MemberReference, decltype(StaticMembers)>("StaticMembers");
-            DynamicMembers = Detail::RegisterForReset<MemberReference, decltype(DynamicMembers)>("DynamicMembers");
+            StaticMembers = Detail::RegisterForReset<MemberReference, typename decltype(StaticMembers)::PerWorldValue>(
+                "StaticMembers");
+            DynamicMembers =
+                Detail::RegisterForReset<MemberReference, typename decltype(DynamicMembers)::PerWorldValue>(
+                    "DynamicMembers");
             return true;
         }();
         (void)registered;
@@ -179,7 +183,8 @@ private:
     // The entry of the target's instance members; null when there is none, or only one left by a destroyed
     // object at the same address.
     static MembersListContainer* FindMembersOf(TargetType* target) {
-        MembersListContainer* entry = DynamicMembers ? DynamicMembers->Find(Detail::IdentityOf(target)) : nullptr;
+        const auto& members = DynamicMembers.Get();
+        MembersListContainer* entry = members ? members->Find(Detail::IdentityOf(target)) : nullptr;
         return entry && Handle::Raw(entry->Target.Lock()) == target ? entry : nullptr;
     }
 
@@ -199,17 +204,19 @@ private:
         EnsureRegistered();
         MembersListContainer* container = nullptr;
         if (IsMemberStatic(*member)) {
-            if (!StaticMembers) {
-                StaticMembers = std::make_shared<MembersListContainer>();
+            std::shared_ptr<MembersListContainer>& members = StaticMembers.Get();
+            if (!members) {
+                members = std::make_shared<MembersListContainer>();
             }
-            container = StaticMembers.get();
+            container = members.get();
         } else {
-            if (!DynamicMembers) {
-                DynamicMembers = std::make_shared<DynamicMembersRegistry>();
+            auto& members = DynamicMembers.Get();
+            if (!members) {
+                members = std::make_shared<DynamicMembersRegistry>();
             }
             container = FindMembersOf(target);
             if (!container) {
-                container = &DynamicMembers->Put(Detail::IdentityOf(target), MembersListContainer{handle, {}});
+                container = &members->Put(Detail::IdentityOf(target), MembersListContainer{handle, {}});
             }
         }
         auto found = container->Members.find(name);

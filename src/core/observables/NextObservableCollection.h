@@ -4,6 +4,7 @@
 #include "core/observables/ObservableIterator.h"
 #include "core/observables/SubscriberListing.h"
 #include "engine/net/SyncList.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeInfo.h"
@@ -114,8 +115,8 @@ public:
 
     using Registry = Detail::ObserverRegistry<ObservableCollectionPair, &ObservableCollectionPair::FieldReference>;
 
-    // The observable collections of this closed type, by their reference; none until first used.
-    static inline std::shared_ptr<Registry> ObservableCollections;
+    // The observable collections of this closed type in the world, by their reference; none until first used.
+    static inline Engine::PerWorld<std::shared_ptr<Registry>> ObservableCollections;
 
     static std::shared_ptr<ObservableCollection>
     Get(TargetType* target, std::string_view collectionName) requires std::is_base_of_v<Engine::Object, TargetType> {
@@ -136,7 +137,7 @@ public:
         }
         EnsureRegistered();
         return Detail::FindOrRegister<&ObservableCollectionPair::FieldReference, &ObservableCollectionPair::Collection>(
-            ObservableCollections, memberReference,
+            ObservableCollections.Get(), memberReference,
             [&] { return std::make_shared<ObservableCollection>(Private{}, memberReference); });
     }
 
@@ -245,8 +246,9 @@ private:
     }
     static void EnsureRegistered() {
         static const bool registered = [] {
-            ObservableCollections = Detail::RegisterForReset<ObservableCollection, decltype(ObservableCollections)>(
-                "ObservableCollections");
+            ObservableCollections =
+                Detail::RegisterForReset<ObservableCollection, typename decltype(ObservableCollections)::PerWorldValue>(
+                    "ObservableCollections");
             return true;
         }();
         (void)registered;

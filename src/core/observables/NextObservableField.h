@@ -2,6 +2,7 @@
 
 #include "core/observables/MemberReference.h"
 #include "core/observables/ObservableIterator.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/reflect/Delegate.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeInfo.h"
@@ -48,8 +49,8 @@ public:
 
     using Registry = Detail::ObserverRegistry<ObservableFieldPair, &ObservableFieldPair::MemberReference>;
 
-    // The fields of this closed type, by their reference; none until first used.
-    static inline std::shared_ptr<Registry> ObservableFields;
+    // The fields of this closed type in the world, by their reference; none until first used.
+    static inline Engine::PerWorld<std::shared_ptr<Registry>> ObservableFields;
 
     // The field of the named member of the target; null when the member cannot be found (logged). `value`
     // only fixes MemberType at the call.
@@ -75,7 +76,7 @@ public:
         }
         EnsureRegistered();
         return Detail::FindOrRegister<&ObservableFieldPair::MemberReference, &ObservableFieldPair::Field>(
-            ObservableFields, memberReference,
+            ObservableFields.Get(), memberReference,
             [&] { return std::make_shared<ObservableField>(Private{}, memberReference); });
     }
 
@@ -168,7 +169,8 @@ private:
     static void EnsureRegistered() {
         static const bool registered = [] {
             ObservableFields =
-                Detail::RegisterForReset<ObservableField, decltype(ObservableFields)>("ObservableFields");
+                Detail::RegisterForReset<ObservableField, typename decltype(ObservableFields)::PerWorldValue>(
+                    "ObservableFields");
             return true;
         }();
         (void)registered;

@@ -28,7 +28,7 @@ ObservableIterator* ObservableIterator::GetOrCreateIterator() {
     if (IsQuit) {
         return nullptr;
     }
-    if (!_instance) {
+    if (!*_instance) {
         ObservableIterator* iterator = Engine::Object::FindObjectOfType<ObservableIterator>();
         if (!iterator) {
             Engine::GameObject& holder = Engine::GameObject::Create("ObservableIterator");
@@ -40,7 +40,7 @@ ObservableIterator* ObservableIterator::GetOrCreateIterator() {
         Engine::Object::DontDestroyOnLoad(&iterator->gameObject());
         _instance = iterator;
     }
-    return _instance.Get();
+    return _instance->Get();
 }
 
 void ObservableIterator::AddListener(IterationListenerDelegate listener, std::shared_ptr<const void> keepAlive) {
@@ -68,7 +68,7 @@ void ObservableIterator::Start() {
 }
 
 void ObservableIterator::OnDestroy() {
-    if (!_instance || _instance.Get() == this) {
+    if (!*_instance || _instance->Get() == this) {
         _instance = nullptr;
     }
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/reflect/Delegate.h"
 #include "engine/tasks/Task.h"
 
@@ -63,7 +64,7 @@ private:
     Engine::Task<> Poll();
 
     std::vector<Listener> _iterationListeners;
-    static inline Engine::Ref<ObservableIterator> _instance;
+    static inline Engine::PerWorld<Engine::Ref<ObservableIterator>> _instance;
 };
 
 } // namespace DesignPatterns::NextObservables

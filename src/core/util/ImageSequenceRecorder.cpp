@@ -71,7 +71,7 @@ std::string ImageSequenceRecorderData::RecordingFolder() const {
 }
 
 void ImageSequenceRecorder::Awake() {
-    if (_instance && _instance.Get() != this) {
+    if (*_instance && _instance->Get() != this) {
         Engine::Object::Destroy(&gameObject());
         return;
     }
@@ -124,7 +124,7 @@ void ImageSequenceRecorder::Update() {
 
 void ImageSequenceRecorder::OnDestroy() {
     Save();
-    if (_instance.Get() == this) {
+    if (_instance->Get() == this) {
         _instance = nullptr;
     }
 }
@@ -175,7 +175,7 @@ void ImageSequenceRecorder::Save() {
 }
 
 void ImageSequenceCompressor::Start() {
-    if (_instance && _instance.Get() != this) {
+    if (*_instance && _instance->Get() != this) {
         Engine::Object::Destroy(&gameObject());
         return;
     }
@@ -184,7 +184,7 @@ void ImageSequenceCompressor::Start() {
 }
 
 void ImageSequenceCompressor::OnDestroy() {
-    if (_instance.Get() == this) {
+    if (_instance->Get() == this) {
         _instance = nullptr;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskScheduler.h"
 
@@ -42,7 +43,7 @@ struct ImageSequenceRecorderData {
 // recorder lives across scene loads; a later one removes its own object.
 class ImageSequenceRecorder : public Engine::MonoBehaviour {
 public:
-    static ImageSequenceRecorder* Instance() { return _instance.Get(); }
+    static ImageSequenceRecorder* Instance() { return _instance->Get(); }
 
     std::shared_ptr<const ImageSequenceRecorderData> Data = std::make_shared<ImageSequenceRecorderData>();
     bool IsRecording = false;
@@ -73,13 +74,13 @@ private:
     std::shared_ptr<Engine::RenderTexture> _renderTexture;
     std::shared_ptr<Engine::Texture2D> _screenshot;
     Engine::TaskHandle _recording;
-    static inline Engine::Ref<ImageSequenceRecorder> _instance;
+    static inline Engine::PerWorld<Engine::Ref<ImageSequenceRecorder>> _instance;
 };
 
 // Re-encodes the recorded images smaller: OutputWidth wide (height in proportion), at CompressQuality.
 class ImageSequenceCompressor : public Engine::MonoBehaviour {
 public:
-    static ImageSequenceCompressor* Instance() { return _instance.Get(); }
+    static ImageSequenceCompressor* Instance() { return _instance->Get(); }
 
     std::shared_ptr<const ImageSequenceRecorderData> Data = std::make_shared<ImageSequenceRecorderData>();
 
@@ -92,7 +93,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    static inline Engine::Ref<ImageSequenceCompressor> _instance;
+    static inline Engine::PerWorld<Engine::Ref<ImageSequenceCompressor>> _instance;
 };
 
 } // namespace VT

@@ -4,6 +4,7 @@
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/net/NetworkServer.h"
+#include "engine/perworld/PerWorld.h"
 
 namespace VT {
 
@@ -15,9 +16,10 @@ struct Chosen {
     Engine::NetworkClient* Client = nullptr;
 };
 
+// Each world's own peers.
 Chosen& GetChosen() {
-    static Chosen chosen;
-    return chosen;
+    static Engine::PerWorld<Chosen> chosen;
+    return chosen.Get();
 }
 
 Engine::NetworkManager* FindManager() {

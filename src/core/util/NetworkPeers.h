@@ -7,15 +7,15 @@ class NetworkServer;
 
 namespace VT {
 
-// The networking peers that stand for this process when code asks whether the match server, or a client,
-// is active here (a local host has both). By default they are those of the connection manager
-// (Engine::NetworkManager) in the loaded scenes; a process that runs its peers without one, or holds
-// several managers, names them with Use. Only active peers count. Main thread only.
+// The networking peers that stand for the current world when code asks whether the match server, or a
+// client, is active here (a local host has both). By default they are those of the connection manager
+// (Engine::NetworkManager) in the world's loaded scenes; a world that runs its peers without one, or holds
+// several managers, names them with Use. Only active peers count. Each world keeps its own choice.
 class NetworkPeers {
 public:
-    // The active server of this process; null when there is none.
+    // The active server of the current world; null when there is none.
     static Engine::NetworkServer* Server();
-    // The active client of this process; null when there is none.
+    // The active client of the current world; null when there is none.
     static Engine::NetworkClient* Client();
 
     static bool IsServerActive() { return Server() != nullptr; }
@@ -23,7 +23,7 @@ public:
     // A remote player's device: a client is active and no server is.
     static bool IsPureClient() { return IsClientActive() && !IsServerActive(); }
 
-    // These peers stand for the process from now on (either may be null: none).
+    // These peers stand for the current world from now on (either may be null: none).
     static void Use(Engine::NetworkServer* server, Engine::NetworkClient* client);
     // Back to the connection manager's peers.
     static void UseConnectionManager();

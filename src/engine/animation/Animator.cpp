@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/math/Mathf.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/time/LoopHook.h"
 #include "engine/time/Time.h"
@@ -49,12 +50,12 @@ const char* TypeName(AnimatorControllerParameterType type) {
 // Animators run after the frame's coroutines and before the behaviours' LateUpdate.
 struct AnimatorPass {
     static std::vector<Ref<Animator>>& Animators() {
-        static std::vector<Ref<Animator>> animators;
-        return animators;
+        static PerWorld<std::vector<Ref<Animator>>> animators;
+        return animators.Get();
     }
     static Detail::LoopHook& Hook() {
-        static Detail::LoopHook hook;
-        return hook;
+        static PerWorld<Detail::LoopHook> hook;
+        return hook.Get();
     }
     static void Run() {
         auto& animators = Animators();

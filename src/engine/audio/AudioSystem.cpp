@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/time/LoopHook.h"
 #include "engine/time/PlayerLoop.h"
 #include "engine/time/Time.h"
@@ -54,23 +55,23 @@ struct AudioState {
 };
 
 AudioState& State() {
-    static AudioState state;
-    return state;
+    static PerWorld<AudioState> state;
+    return state.Get();
 }
 
 // Puts the audio pass on the current frame loop; a new loop (a new test runtime) is noticed and starts from
 // a clean mixer.
 void EnsureBound() {
-    static Detail::LoopHook hook;
-    static bool everBound = false;
-    if (hook.Bound() || !PlayerLoop::Current()) {
+    static PerWorld<Detail::LoopHook> hook;
+    static PerWorld<bool> everBound;
+    if (hook->Bound() || !PlayerLoop::Current()) {
         return;
     }
     if (everBound) {
         AudioSystem::Reset();
     }
     everBound = true;
-    hook.Ensure(PlayerLoopPhase::LateUpdate, 3000, [] { AudioSystem::Update(Time::unscaledDeltaTime()); });
+    hook->Ensure(PlayerLoopPhase::LateUpdate, 3000, [] { AudioSystem::Update(Time::unscaledDeltaTime()); });
 }
 
 bool HasPrefix(std::string_view text, std::string_view prefix) {
@@ -644,8 +645,8 @@ float AudioSystem::EffectiveVolume(const EventInstance& instance) {
 }
 
 AudioRecorder& AudioSystem::Recorder() {
-    static AudioRecorder recorder;
-    return recorder;
+    static PerWorld<AudioRecorder> recorder;
+    return recorder.Get();
 }
 
 void AudioSystem::Update(float realDeltaTime) {

@@ -42,7 +42,7 @@ void Component::BroadcastMessage(std::string_view methodName, const Any& value, 
 }
 
 void Behaviour::setEnabled(bool value) {
-    Detail::World::Get().SetEnabled(*this, value);
+    Detail::World::Of(*this).SetEnabled(*this, value);
 }
 
 bool Behaviour::isActiveAndEnabled() const {

@@ -68,7 +68,7 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 }
 
 Scene GameObject::scene() const {
-    return Detail::World::Get().SceneOf(*this);
+    return Detail::World::Of(*this).SceneOf(*this);
 }
 
 bool GameObject::activeInHierarchy() const {
@@ -81,7 +81,7 @@ bool GameObject::activeInHierarchy() const {
 }
 
 void GameObject::SetActive(bool value) {
-    Detail::World::Get().SetActive(*this, value);
+    Detail::World::Of(*this).SetActive(*this, value);
 }
 
 void GameObject::SendMessage(std::string_view methodName, SendMessageOptions options) {
@@ -109,7 +109,7 @@ void GameObject::setLayer(int layer) {
 }
 
 bool GameObject::Attach(std::unique_ptr<Component> component) {
-    return Detail::World::Get().Attach(*this, std::move(component));
+    return Detail::World::Of(*this).Attach(*this, std::move(component));
 }
 
 } // namespace Engine

@@ -10,7 +10,7 @@
 namespace Engine {
 
 TaskHandle MonoBehaviour::StartCoroutine(Task<> task) {
-    return Detail::World::Get().StartCoroutine(*this, std::move(task));
+    return Detail::World::Of(*this).StartCoroutine(*this, std::move(task));
 }
 
 TaskHandle MonoBehaviour::StartCoroutine(std::string_view methodName) {
@@ -48,7 +48,7 @@ TaskHandle MonoBehaviour::StartNamedCoroutine(std::string_view methodName, std::
 }
 
 void MonoBehaviour::StopCoroutine(const TaskHandle& handle) {
-    if (TaskScheduler* scheduler = TaskScheduler::Current()) {
+    if (TaskScheduler* scheduler = Detail::World::Of(*this).Scheduler()) {
         scheduler->Stop(handle);
     }
 }
@@ -69,13 +69,13 @@ void MonoBehaviour::StopCoroutine(std::string_view methodName) {
 }
 
 void MonoBehaviour::StopAllCoroutines() {
-    if (TaskScheduler* scheduler = TaskScheduler::Current()) {
+    if (TaskScheduler* scheduler = Detail::World::Of(*this).Scheduler()) {
         scheduler->StopOwner(static_cast<TaskOwner>(GetInstanceID()));
     }
 }
 
 void MonoBehaviour::Invoke(std::string_view methodName, float time) {
-    Detail::World::Get().AddInvoke(*this, methodName, time, -1.0F);
+    Detail::World::Of(*this).AddInvoke(*this, methodName, time, -1.0F);
 }
 
 void MonoBehaviour::InvokeRepeating(std::string_view methodName, float time, float repeatRate) {
@@ -84,23 +84,23 @@ void MonoBehaviour::InvokeRepeating(std::string_view methodName, float time, flo
                    std::to_string(repeatRate));
         return;
     }
-    Detail::World::Get().AddInvoke(*this, methodName, time, repeatRate);
+    Detail::World::Of(*this).AddInvoke(*this, methodName, time, repeatRate);
 }
 
 void MonoBehaviour::CancelInvoke() {
-    Detail::World::Get().CancelInvoke(*this, {}, true);
+    Detail::World::Of(*this).CancelInvoke(*this, {}, true);
 }
 
 void MonoBehaviour::CancelInvoke(std::string_view methodName) {
-    Detail::World::Get().CancelInvoke(*this, methodName, false);
+    Detail::World::Of(*this).CancelInvoke(*this, methodName, false);
 }
 
 bool MonoBehaviour::IsInvoking() const {
-    return Detail::World::Get().IsInvoking(*this, {}, true);
+    return Detail::World::Of(*this).IsInvoking(*this, {}, true);
 }
 
 bool MonoBehaviour::IsInvoking(std::string_view methodName) const {
-    return Detail::World::Get().IsInvoking(*this, methodName, false);
+    return Detail::World::Of(*this).IsInvoking(*this, methodName, false);
 }
 
 } // namespace Engine

@@ -4,24 +4,30 @@
 
 namespace Engine {
 
-Object::Object(std::string name) : _name(std::move(name)) {
-    Detail::World::Get().Acquire(*this);
+Object::Object(std::string name) : _name(std::move(name)), _world(&Detail::World::Get()) {
+    Detail::SlotTable::Get().Acquire(*this);
 }
 
 Object::~Object() {
-    Detail::World::Get().Release(*this);
+    Detail::SlotTable::Get().Release(*this);
 }
 
 void Object::Destroy(Object* object) {
-    Detail::World::Get().Destroy(object);
+    if (object) {
+        Detail::World::Of(*object).Destroy(object);
+    }
 }
 
 void Object::DestroyImmediate(Object* object) {
-    Detail::World::Get().DestroyImmediate(object);
+    if (object) {
+        Detail::World::Of(*object).DestroyImmediate(object);
+    }
 }
 
 void Object::DontDestroyOnLoad(Object* object) {
-    Detail::World::Get().DontDestroyOnLoad(object);
+    if (object) {
+        Detail::World::Of(*object).DontDestroyOnLoad(object);
+    }
 }
 
 Object* Object::FindFirstObject(Detail::ObjectMatcher matcher, bool includeInactive) {
@@ -34,11 +40,14 @@ std::vector<Object*> Object::FindAllObjects(Detail::ObjectMatcher matcher, bool 
 }
 
 GameObject* Object::Instantiate(std::string_view templatePath, Transform* parent, bool instantiateInWorldSpace) {
-    return Detail::World::Get().Instantiate(templatePath, parent, instantiateInWorldSpace);
+    // Into the parent's world, else the current one.
+    Detail::World& world = parent ? Detail::World::Of(*parent) : Detail::World::Get();
+    return world.Instantiate(templatePath, parent, instantiateInWorldSpace);
 }
 
 GameObject* Object::Instantiate(const GameObject& original, Transform* parent, bool instantiateInWorldSpace) {
-    return Detail::World::Get().Instantiate(original, parent, instantiateInWorldSpace);
+    Detail::World& world = parent ? Detail::World::Of(*parent) : Detail::World::Get();
+    return world.Instantiate(original, parent, instantiateInWorldSpace);
 }
 
 } // namespace Engine

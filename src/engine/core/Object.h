@@ -15,6 +15,7 @@ class Transform;
 using InstanceId = std::int32_t;
 
 namespace Detail {
+class SlotTable;
 class World;
 
 // Non-template search over the scene graph keeps the templates in this header small.
@@ -29,7 +30,8 @@ bool IsLive(std::uint32_t slot, std::uint32_t generation);
 
 // The base of everything that lives in scenes: game objects and their components. Objects are made and
 // owned by the engine (GameObject::Create, AddComponent, Instantiate); others hold Ref<T> handles, which
-// test as null once the object is destroyed. Main thread only, like everything in this layer.
+// test as null once the object is destroyed. Each object belongs to the world it was made in (World) and is
+// used on that world's thread only, like everything in this layer.
 class Object {
 public:
     Object(const Object&) = delete;
@@ -78,6 +80,7 @@ protected:
     explicit Object(std::string name = {});
 
 private:
+    friend class Detail::SlotTable;
     friend class Detail::World;
     friend class GameObject;
     template <class> friend class Ref;
@@ -86,6 +89,7 @@ private:
     static std::vector<Object*> FindAllObjects(Detail::ObjectMatcher matcher, bool includeInactive);
 
     std::string _name;
+    Detail::World* _world; // the world it was made in
     InstanceId _instanceId = 0;
     std::uint32_t _slot = 0;
     std::uint32_t _generation = 0;

@@ -1,44 +1,27 @@
 #pragma once
 
-#include "engine/tasks/TaskScheduler.h"
+#include "engine/core/World.h"
 #include "engine/time/Clock.h"
-#include "engine/time/PlayerLoop.h"
 
 #include <memory>
-#include <vector>
 
 namespace Engine {
 
-// One per process (app or test): the frame loop, the task scheduler, and the scene-object systems on that
-// loop (Start and the updates, invokes, scene loads, end-of-frame destruction). Destroying it destroys
-// every object (OnDisable, OnDestroy), unloads every scene and forgets registered scenes, templates and
-// scene-event handlers, so the next Runtime starts from a clean state. Tests pass a ManualClock.
-class Runtime {
+// A world that is its thread's current world for its whole life: the form of a process with one world and
+// of tests that make one world at a time. Its frame loop, task scheduler and objects are the world's;
+// destroying it destroys every object (OnDisable, OnDestroy), unloads every scene and forgets registered
+// scenes, templates and scene-event handlers, so the next Runtime starts from a clean state, and makes the
+// world that was current before it current again. Tests pass a ManualClock.
+class Runtime : public World {
 public:
-    // Orders of the behaviour systems within their phases (FixedUpdate, Update, LateUpdate), and of the
-    // invoke pass that follows Update; other layers place their systems around these.
-    static constexpr int BehaviourOrder = 0;
-    static constexpr int InvokeOrder = 1000;
-
     explicit Runtime(std::shared_ptr<IClock> clock = std::make_shared<RealClock>());
-    ~Runtime();
-    Runtime(const Runtime&) = delete;
-    Runtime& operator=(const Runtime&) = delete;
+    ~Runtime() override;
 
+    // The current world when it is a Runtime.
     static Runtime* Current();
 
-    PlayerLoop& Loop() { return _loop; }
-    TaskScheduler& Tasks() { return _tasks; }
-    // Null unless the clock is a ManualClock.
-    ManualClock* Manual() const { return _loop.Manual(); }
-    void RunFrame() { _loop.RunFrame(); }
-    void RunFrames(int count, double dt) { _loop.RunFrames(count, dt); }
-
 private:
-    PlayerLoop _loop;
-    TaskScheduler _tasks;
-    std::vector<PlayerLoop::SystemId> _systems;
-    Runtime* _previous = nullptr;
+    std::unique_ptr<Scope> _entered;
 };
 
 } // namespace Engine

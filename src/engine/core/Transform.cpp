@@ -29,7 +29,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Quaternion worldRotation = rotation();
     const Vector3 worldScale = lossyScale();
     GameObject* parentObject = newParent ? &newParent->gameObject() : nullptr;
-    if (!Detail::World::Get().Reparent(gameObject(), parentObject)) {
+    if (!Detail::World::Of(*this).Reparent(gameObject(), parentObject)) {
         return;
     }
     if (worldPositionStays) {
@@ -37,7 +37,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         setRotation(worldRotation);
         _localScale = newParent ? Divide(worldScale, newParent->lossyScale()) : worldScale;
     }
-    Detail::World::Get().Refresh(gameObject());
+    Detail::World::Of(*this).Refresh(gameObject());
 }
 
 Transform& Transform::root() const {
@@ -63,11 +63,11 @@ Transform* Transform::GetChild(int index) const {
 }
 
 int Transform::GetSiblingIndex() const {
-    return Detail::World::Get().SiblingIndex(gameObject());
+    return Detail::World::Of(*this).SiblingIndex(gameObject());
 }
 
 void Transform::SetSiblingIndex(int index) {
-    Detail::World::Get().SetSiblingIndex(gameObject(), index);
+    Detail::World::Of(*this).SetSiblingIndex(gameObject(), index);
 }
 
 void Transform::SetAsLastSibling() {

@@ -4,9 +4,12 @@
 #include "engine/time/Time.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cxxabi.h>
 #include <exception>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -18,9 +21,29 @@ namespace {
 constexpr int MaxRounds = 100;
 constexpr double TimeEpsilon = 1e-9;
 
+// Unique in the process, so that a scene of one world is never taken for a scene of another.
+int NewSceneHandle() {
+    static std::atomic<int> last{0};
+    return ++last;
+}
+
 std::string Quote(std::string_view text) {
     return "'" + std::string(text) + "'";
 }
+
+// Enters the world that owns the objects an operation changes, when another is current, so that the
+// callbacks it runs act on their own world.
+class EnterOwner {
+public:
+    explicit EnterOwner(const World& world) {
+        if (world.Owner() && Engine::World::Current() != world.Owner()) {
+            _scope.emplace(*world.Owner());
+        }
+    }
+
+private:
+    std::optional<Engine::World::Scope> _scope;
+};
 
 // Handles to what a container holds now: callbacks may add, remove or destroy while the caller walks them.
 template <class T> std::vector<Ref<T>> Snapshot(const std::vector<std::unique_ptr<T>>& items) {
@@ -48,48 +71,67 @@ void LogHandlerFailure(const char* what) {
 }
 
 bool IsLive(std::uint32_t slot, std::uint32_t generation) {
-    return World::Get().IsLive(slot, generation);
+    return SlotTable::Get().IsLive(slot, generation);
 }
 
 void DereferencedDeadObject() {
     throw std::logic_error("Engine.Ref: dereferenced a destroyed or empty object handle");
 }
 
-World& World::Get() {
+// ---- slots ----
+
+SlotTable& SlotTable::Get() {
     // Never destroyed: objects may outlive static destruction order, and handles must stay checkable.
-    static World* world = new World();
-    return *world;
+    static SlotTable* table = new SlotTable();
+    return *table;
 }
 
-World::World() {
+void SlotTable::Acquire(Object& object) {
+    std::lock_guard lock(_mutex);
+    std::uint32_t index = 0;
+    if (!_free.empty()) {
+        index = _free.back();
+        _free.pop_back();
+    } else {
+        if (_size == ChunkSize * MaxChunks) {
+            Log::Write(LogLevel::Exception, "Engine: every object slot is taken");
+            std::terminate();
+        }
+        index = _size++;
+        std::atomic<Slot*>& chunk = _chunks[index >> ChunkBits];
+        if (!chunk.load(std::memory_order_relaxed)) {
+            chunk.store(new Slot[ChunkSize], std::memory_order_release);
+        }
+    }
+    Slot& slot = _chunks[index >> ChunkBits].load(std::memory_order_relaxed)[index & (ChunkSize - 1)];
+    object._slot = index;
+    object._generation = slot.Generation.load(std::memory_order_relaxed);
+    object._instanceId = ++_lastInstanceId;
+    slot.Target.store(&object, std::memory_order_release);
+}
+
+void SlotTable::Release(Object& object) {
+    std::lock_guard lock(_mutex);
+    if (!IsLive(object._slot, object._generation)) {
+        return;
+    }
+    Slot& slot = _chunks[object._slot >> ChunkBits].load(std::memory_order_relaxed)[object._slot & (ChunkSize - 1)];
+    if (slot.Target.load(std::memory_order_relaxed) != &object) {
+        return;
+    }
+    slot.Target.store(nullptr, std::memory_order_release);
+    slot.Generation.fetch_add(1, std::memory_order_release);
+    _free.push_back(object._slot);
+}
+
+// ---- worlds ----
+
+World::World(Engine::World* owner) : _owner(owner) {
     EnsureInitialScene();
 }
 
-// ---- slots ----
-
-void World::Acquire(Object& object) {
-    std::uint32_t index = 0;
-    if (!_freeSlots.empty()) {
-        index = _freeSlots.back();
-        _freeSlots.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(_slots.size());
-        _slots.push_back({});
-    }
-    _slots[index].Target = &object;
-    object._slot = index;
-    object._generation = _slots[index].Generation;
-    object._instanceId = ++_lastInstanceId;
-}
-
-void World::Release(Object& object) {
-    if (!IsLive(object) || _slots[object._slot].Target != &object) {
-        return;
-    }
-    Slot& slot = _slots[object._slot];
-    slot.Target = nullptr;
-    ++slot.Generation;
-    _freeSlots.push_back(object._slot);
+TaskScheduler* World::Scheduler() const {
+    return _owner ? &_owner->Tasks() : TaskScheduler::Current();
 }
 
 // ---- lifecycle ----
@@ -136,6 +178,7 @@ void World::EndBuild() {
 }
 
 void World::Refresh(GameObject& gameObject) {
+    EnterOwner entered(*this);
     if (_buildDepth > 0) {
         MarkPending(gameObject);
         return;
@@ -209,7 +252,7 @@ void World::StopTasks(const Component& component) {
     if (dynamic_cast<const MonoBehaviour*>(&component) == nullptr) {
         return;
     }
-    if (TaskScheduler* scheduler = TaskScheduler::Current()) {
+    if (TaskScheduler* scheduler = Scheduler()) {
         scheduler->StopOwner(static_cast<TaskOwner>(component.GetInstanceID()));
     }
 }
@@ -246,6 +289,8 @@ void World::RunStarts() {
 GameObject& World::CreateGameObject(std::string name) {
     std::unique_ptr<GameObject> owned(new GameObject(std::move(name)));
     GameObject& gameObject = *owned;
+    gameObject._world = this;
+    gameObject._transform->_world = this;
     SceneRecord& scene = TargetScene();
     gameObject._sceneHandle = scene.Handle;
     scene.Roots.push_back(std::move(owned));
@@ -253,6 +298,7 @@ GameObject& World::CreateGameObject(std::string name) {
 }
 
 bool World::Attach(GameObject& gameObject, std::unique_ptr<Component> component) {
+    EnterOwner entered(*this);
     if (!component) {
         return false;
     }
@@ -263,6 +309,7 @@ bool World::Attach(GameObject& gameObject, std::unique_ptr<Component> component)
     }
     Component* raw = component.get();
     raw->_gameObject = &gameObject;
+    raw->_world = this;
     if (auto* transform = dynamic_cast<Transform*>(raw)) {
         Transform* old = gameObject._transform;
         if (typeid(*transform) == typeid(Transform) || typeid(*transform) == typeid(*old)) {
@@ -292,6 +339,7 @@ bool World::Attach(GameObject& gameObject, std::unique_ptr<Component> component)
 }
 
 void World::SetActive(GameObject& gameObject, bool value) {
+    EnterOwner entered(*this);
     if (gameObject._activeSelf == value) {
         return;
     }
@@ -300,6 +348,7 @@ void World::SetActive(GameObject& gameObject, bool value) {
 }
 
 void World::SetEnabled(Behaviour& behaviour, bool value) {
+    EnterOwner entered(*this);
     if (behaviour._enabled == value) {
         return;
     }
@@ -348,6 +397,10 @@ std::unique_ptr<GameObject> World::Detach(GameObject& gameObject) {
 bool World::Reparent(GameObject& child, GameObject* parent) {
     if (child._destroying || (parent && parent->_destroying)) {
         Log::Error("SetParent: " + Quote(child.name()) + " cannot be moved: an object involved is being destroyed");
+        return false;
+    }
+    if (parent && parent->_world != child._world) {
+        Log::Error("SetParent: " + Quote(child.name()) + " cannot be moved into another world");
         return false;
     }
     for (const GameObject* p = parent; p; p = p->_parent) {
@@ -418,6 +471,7 @@ void World::Destroy(Object* object) {
 }
 
 void World::DestroyImmediate(Object* object) {
+    EnterOwner entered(*this);
     if (!object || !IsLive(*object) || object->_destroying) {
         return;
     }
@@ -470,9 +524,9 @@ void World::DestroyGameObject(GameObject& gameObject) {
     for (GameObject* node : tree) {
         for (auto& component : node->_components) {
             component->_destroying = true;
-            Release(*component);
+            SlotTable::Get().Release(*component);
         }
-        Release(*node);
+        SlotTable::Get().Release(*node);
     }
     if (std::unique_ptr<GameObject> owned = Detach(gameObject)) {
         _deadObjects.push_back(std::move(owned));
@@ -495,7 +549,7 @@ void World::DestroyComponent(Component& component, bool allowTransform) {
         component._destroyCalled = true;
         Guard(component, "OnDestroy", [&] { component.OnDestroy(); });
     }
-    Release(component);
+    SlotTable::Get().Release(component);
     auto& components = gameObject._components;
     auto it = std::find_if(components.begin(), components.end(), [&](const auto& p) { return p.get() == &component; });
     if (it != components.end()) {
@@ -508,12 +562,12 @@ void World::ReleaseTree(GameObject& gameObject) {
     gameObject._destroying = true;
     for (auto& component : gameObject._components) {
         component->_destroying = true;
-        Release(*component);
+        SlotTable::Get().Release(*component);
     }
     for (auto& child : gameObject._children) {
         ReleaseTree(*child);
     }
-    Release(gameObject);
+    SlotTable::Get().Release(gameObject);
 }
 
 void World::DontDestroyOnLoad(Object* object) {
@@ -557,7 +611,7 @@ void World::FlushGraveyard() {
 
 Component* World::FindComponent(const GameObject& gameObject, ComponentMatcher matcher) {
     for (const auto& component : gameObject._components) {
-        if (Get().IsLive(*component) && matcher(component.get())) {
+        if (IsLive(*component) && matcher(component.get())) {
             return component.get();
         }
     }
@@ -566,7 +620,7 @@ Component* World::FindComponent(const GameObject& gameObject, ComponentMatcher m
 
 void World::FindComponents(const GameObject& gameObject, ComponentMatcher matcher, std::vector<Component*>& out) {
     for (const auto& component : gameObject._components) {
-        if (Get().IsLive(*component) && matcher(component.get())) {
+        if (IsLive(*component) && matcher(component.get())) {
             out.push_back(component.get());
         }
     }
@@ -661,7 +715,7 @@ TaskHandle World::StartCoroutine(MonoBehaviour& behaviour, Task<> task) {
                    " is inactive!");
         return {};
     }
-    TaskScheduler* scheduler = TaskScheduler::Current();
+    TaskScheduler* scheduler = Scheduler();
     if (!scheduler) {
         Log::Error("StartCoroutine: no task scheduler is running; " + TypeName(behaviour) + " on " +
                    Quote(behaviour.name()) + " cannot start a coroutine");
@@ -824,7 +878,7 @@ void World::EnsureInitialScene() {
         }
     }
     auto scene = std::make_unique<SceneRecord>();
-    scene->Handle = ++_lastSceneHandle;
+    scene->Handle = NewSceneHandle();
     scene->Loaded = true;
     _activeScene = scene->Handle;
     _scenes.push_back(std::move(scene));
@@ -854,7 +908,7 @@ World::SceneRecord& World::PersistentScene() {
         }
     }
     auto scene = std::make_unique<SceneRecord>();
-    scene->Handle = ++_lastSceneHandle;
+    scene->Handle = NewSceneHandle();
     scene->Name = "DontDestroyOnLoad";
     scene->Loaded = true;
     scene->Persistent = true;
@@ -997,7 +1051,7 @@ void World::PerformLoad(PendingLoad& load) {
     const Scene previousActive = ActiveScene();
     auto owned = std::make_unique<SceneRecord>();
     SceneRecord& record = *owned;
-    record.Handle = ++_lastSceneHandle;
+    record.Handle = NewSceneHandle();
     record.Name = load.Definition.Name;
     record.Path = load.Definition.Path;
     record.BuildIndex = load.Definition.BuildIndex;
@@ -1152,6 +1206,7 @@ bool World::HasTemplate(std::string_view path) const {
 }
 
 GameObject* World::Instantiate(std::string_view path, Transform* parent, bool worldSpace) {
+    EnterOwner entered(*this);
     auto it = _templates.find(path);
     if (it == _templates.end()) {
         Log::Error("Instantiate: no object template is registered at " + Quote(path));

@@ -1,6 +1,8 @@
 #pragma once
 
-// Internal to engine/core: the state behind the object, scene and template APIs. Game code uses those APIs.
+// Engine::World, the object that holds one peer's scenes, objects, time, frame loop and statics; and, in
+// Engine::Detail, the state behind the object, scene and template APIs (internal to engine/core: game code
+// uses those APIs).
 
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/CallbackList.h"
@@ -12,16 +14,68 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/perworld/PerWorld.h"
+#include "engine/tasks/TaskScheduler.h"
+#include "engine/time/Clock.h"
+#include "engine/time/MainThreadQueue.h"
+#include "engine/time/PlayerLoop.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
+namespace Engine {
+class World;
+}
+
 namespace Engine::Detail {
+
+// The slot table behind Ref: one for the process, so that a handle stays checkable after its object's world
+// is gone and from any thread. Slots live in chunks that are never moved or freed; a slot's target and
+// generation are atomics, so a check needs no lock, and only taking and giving back a slot locks.
+class SlotTable {
+public:
+    static SlotTable& Get();
+
+    void Acquire(Object& object);
+    void Release(Object& object);
+    bool IsLive(std::uint32_t slot, std::uint32_t generation) const {
+        const std::uint32_t chunk = slot >> ChunkBits;
+        if (chunk >= MaxChunks) {
+            return false;
+        }
+        const Slot* slots = _chunks[chunk].load(std::memory_order_acquire);
+        if (!slots) {
+            return false;
+        }
+        const Slot& entry = slots[slot & (ChunkSize - 1)];
+        return entry.Generation.load(std::memory_order_acquire) == generation &&
+               entry.Target.load(std::memory_order_acquire) != nullptr;
+    }
+
+private:
+    static constexpr std::uint32_t ChunkBits = 12;
+    static constexpr std::uint32_t ChunkSize = 1U << ChunkBits;
+    static constexpr std::uint32_t MaxChunks = 1U << 16;
+    struct Slot {
+        std::atomic<Object*> Target{nullptr};
+        std::atomic<std::uint32_t> Generation{0};
+    };
+
+    SlotTable() = default;
+
+    std::mutex _mutex;
+    std::atomic<Slot*> _chunks[MaxChunks] = {};
+    std::uint32_t _size = 0;
+    std::vector<std::uint32_t> _free;
+    InstanceId _lastInstanceId = 0;
+};
 
 // The demangled name of an object's dynamic type, for log lines.
 std::string TypeName(const Object& object);
@@ -32,19 +86,30 @@ bool InvokeByName(MonoBehaviour& behaviour, std::string_view method);
 // The application events behaviours receive (Application).
 enum class ApplicationEvent : std::uint8_t { Focus, Pause, Quit };
 
-// Process-wide: handles (slots) must stay checkable after any Runtime is gone, so the slot table and the
-// scene graph live here, and a Runtime wires them to its frame loop and clears them when it ends.
+
+// The scenes, objects, behaviours, invokes, scene registrations and templates of one Engine::World. Code
+// outside every world (set-up before the first world, tools) gets the process's own, which no frame loop
+// runs.
 class World {
 public:
-    static World& Get();
+    // The owner's; null for the process's own.
+    explicit World(Engine::World* owner);
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
 
-    // Slots.
-    void Acquire(Object& object);
-    void Release(Object& object);
-    bool IsLive(std::uint32_t slot, std::uint32_t generation) const {
-        return slot < _slots.size() && _slots[slot].Generation == generation && _slots[slot].Target != nullptr;
+    // That of the thread's current world, or the process's own when no world is current.
+    static World& Get();
+    // That of the world the object was made in.
+    static World& Of(const Object& object) { return *object._world; }
+
+    static bool IsLive(std::uint32_t slot, std::uint32_t generation) {
+        return SlotTable::Get().IsLive(slot, generation);
     }
-    bool IsLive(const Object& object) const { return IsLive(object._slot, object._generation); }
+    static bool IsLive(const Object& object) { return IsLive(object._slot, object._generation); }
+
+    Engine::World* Owner() const { return _owner; }
+    // The owner's scheduler; without an owner, the thread's current one (tests of a scheduler alone).
+    TaskScheduler* Scheduler() const;
 
     // Objects.
     GameObject& CreateGameObject(std::string name);
@@ -115,10 +180,6 @@ public:
     void Shutdown();
 
 private:
-    struct Slot {
-        Object* Target = nullptr;
-        std::uint32_t Generation = 0;
-    };
     struct SceneRecord {
         int Handle = 0;
         std::string Name;
@@ -150,8 +211,6 @@ private:
         std::uint64_t Sequence = 0;
     };
 
-    World();
-
     template <class F> void Guard(const Component& component, const char* method, F&& call);
     void RefreshComponent(Component& component);
     void Disable(Component& component);
@@ -180,14 +239,11 @@ private:
     void DestroySceneObjects(SceneRecord& record);
     void RemoveScene(int handle);
 
-    std::vector<Slot> _slots;
-    std::vector<std::uint32_t> _freeSlots;
-    InstanceId _lastInstanceId = 0;
+    Engine::World* _owner = nullptr;
 
     std::vector<std::unique_ptr<SceneRecord>> _scenes;
     int _activeScene = 0;
     int _loadingScene = 0;
-    int _lastSceneHandle = 0;
     std::vector<SceneDefinition> _definitions;
     std::vector<PendingLoad> _pendingLoads;
     CallbackList<Scene, Scene> _activeSceneChanged;
@@ -207,3 +263,93 @@ private:
 };
 
 } // namespace Engine::Detail
+
+namespace Engine {
+
+// One peer's world: a match server, a client, a local host (server and client sharing one copy of each
+// object), or the whole game on a device. It owns its scenes and objects, its Time (from its clock), its
+// frame loop, task scheduler and main-thread queue, and its copy of every PerWorld static: physics,
+// navigation, the random generator (started from the world's seed), singletons and the soft-reset
+// registry's statics.
+//
+// Calls without a world argument (Instantiate, FindObjectOfType, SceneManager, Time, Random, Physics ...)
+// act on the thread's current world: the one whose frame runs, or the one entered with a Scope; an
+// operation on an object acts on the object's world. Work posted to a world's main-thread queue runs in
+// that world's frame. A world runs on one thread at a time; different worlds may run on different threads
+// at once. Making a world does not make it current (Runtime does).
+//
+// Destroying a world destroys its objects (OnDisable, OnDestroy) and then its statics, inside the world,
+// and forgets its registered scenes, templates and scene-event handlers.
+class World {
+public:
+    // Orders of the behaviour systems within their phases (FixedUpdate, Update, LateUpdate), and of the
+    // invoke pass that follows Update; other layers place their systems around these.
+    static constexpr int BehaviourOrder = 0;
+    static constexpr int InvokeOrder = 1000;
+
+    explicit World(std::shared_ptr<IClock> clock = std::make_shared<RealClock>(), std::string name = {}, int seed = 0);
+    virtual ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The thread's current world; null outside every world.
+    static World* Current();
+
+    // Makes the world current on this thread until the scope ends, then restores the one before: for
+    // set-up code and tests acting in a world between its frames. Scopes nest.
+    class Scope {
+    public:
+        explicit Scope(World& world);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        World* _previous;
+        std::uint32_t _previousId;
+        PlayerLoop* _loop;
+        TaskScheduler* _tasks;
+        Detail::WorldStorage* _storage;
+    };
+
+    // Runs the call inside the world and gives its result.
+    template <class F> decltype(auto) Run(F&& call) {
+        Scope scope(*this);
+        return std::forward<F>(call)();
+    }
+
+    // Unique in the process, never 0.
+    std::uint32_t Id() const { return _id; }
+    // For log lines and tests ("server", "client 1"); may be empty.
+    const std::string& Name() const { return _name; }
+
+    PlayerLoop& Loop() { return _loop; }
+    TaskScheduler& Tasks() { return _tasks; }
+    // Null unless the clock is a ManualClock.
+    ManualClock* Manual() const { return _loop.Manual(); }
+    const std::shared_ptr<MainThreadQueue>& MainThread() const { return _loop.MainThread(); }
+
+    // Each frame runs inside the world.
+    void RunFrame() { _loop.RunFrame(); }
+    void RunFrames(int count, double dt) { _loop.RunFrames(count, dt); }
+    // Frames of dt until the predicate (evaluated inside the world) holds or maxFrames ran. ManualClock only.
+    bool RunUntil(const std::function<bool()>& predicate, double dt, int maxFrames);
+
+    Detail::World& Objects() { return *_objects; }
+    Detail::WorldStorage& Statics() { return _storage; }
+
+private:
+    friend class Scope;
+
+    std::uint32_t _id;
+    std::string _name;
+    PlayerLoop* _outerLoop;
+    TaskScheduler* _outerTasks;
+    Detail::WorldStorage _storage;
+    PlayerLoop _loop;
+    TaskScheduler _tasks;
+    std::unique_ptr<Detail::World> _objects;
+    std::vector<PlayerLoop::SystemId> _systems;
+};
+
+} // namespace Engine

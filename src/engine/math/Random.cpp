@@ -1,5 +1,7 @@
 #include "engine/math/Random.h"
 
+#include "engine/perworld/PerWorld.h"
+
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -34,9 +36,21 @@ int ClockSeed() {
     return static_cast<int>(static_cast<std::uint32_t>(LocalClockTicks() & 0xFFFFFFFFLL));
 }
 
+struct Generator {
+    Random::State State;
+    bool Seeded = false;
+};
+
+// Each world's own: a world seeds it when it is made. Outside every world (tools, start-up) it starts
+// from the clock.
 Random::State& Current() {
-    static Random::State state = StateForSeed(ClockSeed());
-    return state;
+    static PerWorld<Generator> generator;
+    Generator& g = generator.Get();
+    if (!g.Seeded) {
+        g.State = StateForSeed(ClockSeed());
+        g.Seeded = true;
+    }
+    return g.State;
 }
 
 std::uint32_t Next() {

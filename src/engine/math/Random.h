@@ -8,8 +8,8 @@
 
 namespace Engine {
 
-// The process-wide seedable pseudo-random generator. A seed yields the same sequence on every device
-// and build, which seeded game logic (chest cycles, generated profiles) depends on, so the algorithm is
+// The seedable pseudo-random generator of the current world (each world has its own). A seed yields the same sequence
+// on every device and build, which seeded game logic (chest cycles, generated profiles) depends on, so the algorithm is
 // fixed here and must not change:
 //
 //   Marsaglia's xorshift128 over four 32-bit words. InitState(seed) sets (all arithmetic mod 2^32)
@@ -27,8 +27,9 @@ namespace Engine {
 //   onUnitSphere: z = Range(-1, 1), angle = Range(0, 2 pi) (two draws); insideUnitSphere: onUnitSphere
 //     then its radius cbrt(value) (three draws); rotation: three values (uniform over all rotations).
 //
-// Until seeded, the generator starts from the clock. Main thread only: no other code may draw between
-// a seeding and the draws that depend on it.
+// A world's generator starts from the world's seed (World), so a match replays from its seed; outside
+// every world the generator starts from the clock until seeded. The world's thread only: no other code
+// may draw between a seeding and the draws that depend on it.
 class Random {
 public:
     struct State {

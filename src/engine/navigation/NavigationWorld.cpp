@@ -7,6 +7,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshDataImpl.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/time/Time.h"
 
 #include <recastnavigation/DetourNavMeshQuery.h>
@@ -25,7 +26,13 @@ namespace Engine {
 namespace Detail {
 namespace {
 
-NavigationWorld* g_current = nullptr;
+// The world's current one (the one made last and not yet ended), kept in the world that owns the loop.
+PerWorld<NavigationWorld*> g_current;
+
+NavigationWorld*& CurrentOf(PlayerLoop& loop) {
+    WorldStorage* storage = loop.WorldStorage();
+    return storage ? g_current.In(*storage) : g_current.Get();
+}
 
 constexpr int MaxPolygons = 512;
 constexpr int MaxCorners = 256;
@@ -419,8 +426,9 @@ private:
 
 NavigationWorld::NavigationWorld(PlayerLoop& loop)
     : _impl(std::make_unique<Detail::NavigationWorldImpl>()), _loop(loop) {
-    _previous = Detail::g_current;
-    Detail::g_current = this;
+    NavigationWorld*& current = Detail::CurrentOf(_loop);
+    _previous = current;
+    current = this;
     _system = _loop.AddSystem(
         PlayerLoopPhase::Update, [this] { _impl->UpdateAgents(Time::deltaTime()); }, UpdateOrder);
 }
@@ -428,13 +436,13 @@ NavigationWorld::NavigationWorld(PlayerLoop& loop)
 NavigationWorld::~NavigationWorld() {
     _loop.RemoveSystem(_system);
     _impl->DetachAll();
-    if (Detail::g_current == this) {
-        Detail::g_current = _previous;
+    if (NavigationWorld*& current = Detail::CurrentOf(_loop); current == this) {
+        current = _previous;
     }
 }
 
 NavigationWorld* NavigationWorld::Current() {
-    return Detail::g_current;
+    return Detail::g_current.Get();
 }
 
 bool NavigationWorld::AddNavMeshData(std::shared_ptr<const NavMeshData> data) {

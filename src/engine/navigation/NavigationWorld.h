@@ -12,10 +12,10 @@ namespace Detail {
 class NavigationWorldImpl;
 }
 
-// The loaded navigation meshes of the process (one per agent type) and the agents walking them, over a
-// real navigation library. Make one beside the Runtime (after it, so that it ends first); it becomes
-// current, agents enabled from then on join it, and it moves them once per frame, after the behaviours'
-// Update and the invokes.
+// The loaded navigation meshes of a World (one per agent type) and the agents walking them, over a real
+// navigation library. Make one beside the World (after it, so that it ends first) with the world's loop;
+// it becomes that world's current one (other worlds have their own), agents enabled from then on join it,
+// and it moves them once per frame, after the behaviours' Update and the invokes.
 //
 // Points are looked up on the mesh within the agent's radius × 2 horizontally and its height vertically
 // (of the mesh's build settings); a point farther off counts as off the mesh. Queries for an agent type
@@ -29,6 +29,7 @@ public:
     NavigationWorld(const NavigationWorld&) = delete;
     NavigationWorld& operator=(const NavigationWorld&) = delete;
 
+    // The current world's: the one made last for it and not yet ended; null when there is none.
     static NavigationWorld* Current();
 
     // Loads the mesh for its agent type; refused (logged, false) when that type has one already or the

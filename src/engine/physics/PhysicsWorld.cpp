@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderGeometry.h"
 #include "engine/physics/Collision.h"
@@ -32,7 +33,13 @@ namespace Engine {
 namespace Detail {
 namespace {
 
-PhysicsWorld* g_current = nullptr;
+// The world's current one (the one made last and not yet ended), kept in the world that owns the loop.
+PerWorld<PhysicsWorld*> g_current;
+
+PhysicsWorld*& CurrentOf(PlayerLoop& loop) {
+    WorldStorage* storage = loop.WorldStorage();
+    return storage ? g_current.In(*storage) : g_current.Get();
+}
 
 template <class F> void Guarded(const char* method, F&& call) {
     try {
@@ -1191,8 +1198,9 @@ bool SetBodySleeping(Rigidbody& body, bool sleeping) {
 // ----- PhysicsWorld -----
 
 PhysicsWorld::PhysicsWorld(PlayerLoop& loop) : _impl(std::make_unique<Detail::PhysicsWorldImpl>()), _loop(loop) {
-    _previous = Detail::g_current;
-    Detail::g_current = this;
+    PhysicsWorld*& current = Detail::CurrentOf(_loop);
+    _previous = current;
+    current = this;
     _system = _loop.AddSystem(
         PlayerLoopPhase::FixedUpdate, [this] { _impl->Step(Time::fixedDeltaTime()); }, StepOrder);
 }
@@ -1200,13 +1208,13 @@ PhysicsWorld::PhysicsWorld(PlayerLoop& loop) : _impl(std::make_unique<Detail::Ph
 PhysicsWorld::~PhysicsWorld() {
     _loop.RemoveSystem(_system);
     _impl->DetachAll();
-    if (Detail::g_current == this) {
-        Detail::g_current = _previous;
+    if (PhysicsWorld*& current = Detail::CurrentOf(_loop); current == this) {
+        current = _previous;
     }
 }
 
 PhysicsWorld* PhysicsWorld::Current() {
-    return Detail::g_current;
+    return Detail::g_current.Get();
 }
 
 Vector3 PhysicsWorld::gravity() const {

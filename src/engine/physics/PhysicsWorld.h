@@ -18,8 +18,9 @@ namespace Detail {
 class PhysicsWorldImpl;
 }
 
-// The collision world of the process, over a real physics library. Make one beside the Runtime (after
-// it, so that it ends first); it becomes current, colliders and bodies enabled from then on join it, and
+// The collision world of a World, over a real physics library. Make one beside the World (after it, so
+// that it ends first) with the world's loop; it becomes that world's current one (Physics and colliders of
+// the world use it; other worlds have their own), colliders and bodies enabled from then on join it, and
 // it steps in every fixed step of the frame loop, after the behaviours' FixedUpdate and before the tasks
 // waiting for the fixed step resume. A step syncs the world from the Transforms, applies the bodies'
 // requests, advances by the fixed delta, writes the dynamic bodies back to their Transforms and then
@@ -42,7 +43,7 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // The world made last and not yet ended; null when there is none.
+    // The current world's: the one made last for it and not yet ended; null when there is none.
     static PhysicsWorld* Current();
 
     Vector3 gravity() const;

@@ -19,6 +19,7 @@
 
 #include "engine/reflect/TypeInfo.h"
 
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -37,6 +38,14 @@ template <class T> bool Register() {
 }
 
 template <class> inline constexpr bool AlwaysFalse = false;
+
+// A static of which every world keeps its own copy (Engine::PerWorld): described as a static of the value,
+// read and written in the current world.
+template <class S>
+concept PerWorldStatic = requires(const S& s) {
+    typename S::PerWorldValue;
+    { s.Get() } -> std::same_as<typename S::PerWorldValue&>;
+};
 
 template <class T, auto G> decltype(auto) CallGetter(const void* object) {
     if constexpr (std::is_member_function_pointer_v<decltype(G)>) {
@@ -207,6 +216,24 @@ public:
                     V* value = in.As<V>();
                     if (value) {
                         static_cast<T*>(object)->*M = std::move(*value);
+                    }
+                    return value != nullptr;
+                };
+            }
+        } else if constexpr (std::is_pointer_v<P> &&
+                             detail::PerWorldStatic<std::remove_cv_t<std::remove_pointer_t<P>>>) {
+            using V = typename std::remove_cv_t<std::remove_pointer_t<P>>::PerWorldValue;
+            member._type = &detail::StorageOf<V>();
+            member._static = true;
+            member._address = [](void*) -> void* { return std::addressof(M->Get()); };
+            if constexpr (detail::DeepCopyable<V>()) {
+                member._get = [](const void*, Any& out) { out.Emplace<V>(M->Get()); };
+            }
+            if constexpr (std::is_move_assignable_v<V>) {
+                member._set = [](void*, Any& in) {
+                    V* value = in.As<V>();
+                    if (value) {
+                        M->Get() = std::move(*value);
                     }
                     return value != nullptr;
                 };

@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
 
@@ -14,8 +15,8 @@ namespace Engine {
 
 namespace {
 std::vector<Ref<Camera>>& Registry() {
-    static std::vector<Ref<Camera>> cameras;
-    return cameras;
+    static PerWorld<std::vector<Ref<Camera>>> cameras;
+    return cameras.Get();
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/time/LoopHook.h"
 #include "engine/time/Time.h"
 
@@ -78,12 +79,12 @@ Bounds LineRenderer::bounds() const {
 // Trails step after the frame's LateUpdate, once objects have moved.
 struct TrailPass {
     static std::vector<Ref<TrailRenderer>>& Trails() {
-        static std::vector<Ref<TrailRenderer>> trails;
-        return trails;
+        static PerWorld<std::vector<Ref<TrailRenderer>>> trails;
+        return trails.Get();
     }
     static Detail::LoopHook& Hook() {
-        static Detail::LoopHook hook;
-        return hook;
+        static PerWorld<Detail::LoopHook> hook;
+        return hook.Get();
     }
     static void Run() {
         auto& trails = Trails();

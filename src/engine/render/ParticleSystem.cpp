@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/math/Mathf.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/time/LoopHook.h"
 #include "engine/time/Time.h"
 
@@ -29,12 +30,12 @@ Color MinMaxGradient::Evaluate(float time, float random) const {
 
 struct ParticlePass {
     static std::vector<Ref<ParticleSystem>>& Systems() {
-        static std::vector<Ref<ParticleSystem>> systems;
-        return systems;
+        static PerWorld<std::vector<Ref<ParticleSystem>>> systems;
+        return systems.Get();
     }
     static Detail::LoopHook& Hook() {
-        static Detail::LoopHook hook;
-        return hook;
+        static PerWorld<Detail::LoopHook> hook;
+        return hook.Get();
     }
     static void Run() {
         auto& systems = Systems();

@@ -15,7 +15,7 @@
 namespace Engine {
 namespace {
 
-TaskScheduler* g_current = nullptr;
+thread_local TaskScheduler* t_current = nullptr;
 
 // Frame times are sums of doubles; a wait of 0.3 s after three frames of 0.1 s must be over.
 constexpr double TimeEpsilon = 1e-6;
@@ -83,8 +83,8 @@ private:
     TaskScheduler& _scheduler;
 };
 
-TaskScheduler::TaskScheduler(PlayerLoop& loop) : _loop(loop), _previous(g_current) {
-    g_current = this;
+TaskScheduler::TaskScheduler(PlayerLoop& loop) : _loop(loop), _previous(t_current) {
+    t_current = this;
     _systems.push_back(_loop.AddSystem(
         PlayerLoopPhase::FixedUpdate,
         [this] {
@@ -118,13 +118,19 @@ TaskScheduler::~TaskScheduler() {
     for (std::uint32_t id : _systems) {
         _loop.RemoveSystem(id);
     }
-    if (g_current == this) {
-        g_current = _previous;
+    if (t_current == this) {
+        t_current = _previous;
     }
 }
 
 TaskScheduler* TaskScheduler::Current() {
-    return g_current;
+    return t_current;
+}
+
+TaskScheduler* TaskScheduler::Exchange(TaskScheduler* scheduler) {
+    TaskScheduler* previous = t_current;
+    t_current = scheduler;
+    return previous;
 }
 
 TaskHandle TaskScheduler::Start(Task<> task, TaskOwner owner) {

@@ -44,14 +44,18 @@ public:
     static constexpr int FixedUpdateOrder = INT_MAX; // after physics and every other fixed-step system
     static constexpr int EndOfFrameOrder = 1000;
 
-    // Adds its systems to the loop and becomes Current until destroyed.
+    // Adds its systems to the loop and becomes the thread's Current until destroyed.
     explicit TaskScheduler(PlayerLoop& loop);
-    // Stops every task and makes the previous scheduler current again.
+    // Stops every task and, when it is current, makes the previous scheduler current again.
     ~TaskScheduler();
     TaskScheduler(const TaskScheduler&) = delete;
     TaskScheduler& operator=(const TaskScheduler&) = delete;
 
+    // The thread's current scheduler: the one made last, or the one of the world entered.
     static TaskScheduler* Current();
+    // Makes the scheduler (or none) current on this thread and gives the one that was; worlds call it when
+    // they are entered and left.
+    static TaskScheduler* Exchange(TaskScheduler* scheduler);
 
     // Runs the task at once up to its first suspension. An empty task is refused (logged); a task that
     // finishes at once gives a handle that is not running.

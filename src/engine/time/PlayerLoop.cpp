@@ -7,7 +7,7 @@
 
 namespace Engine {
 namespace {
-PlayerLoop* g_current = nullptr;
+thread_local PlayerLoop* t_current = nullptr;
 constexpr double FixedStepEpsilon = 1e-9;
 } // namespace
 
@@ -15,23 +15,28 @@ PlayerLoop::PlayerLoop(std::shared_ptr<IClock> clock) : _clock(std::move(clock))
     if (!_clock) {
         _clock = std::make_shared<RealClock>();
     }
-    _previous = g_current;
-    g_current = this;
-    Time::State& t = Time::Get();
-    t = Time::State{};
-    t.clock = _clock.get();
-    t.startRealtime = _clock->Now();
-    _lastRealtime = t.startRealtime;
+    _previous = t_current;
+    t_current = this;
+    _time.clock = _clock.get();
+    _time.startRealtime = _clock->Now();
+    _lastRealtime = _time.startRealtime;
 }
 
 PlayerLoop::~PlayerLoop() {
-    if (g_current == this) {
-        g_current = _previous;
-        Time::Get() = Time::State{};
+    if (t_current == this) {
+        t_current = _previous;
     }
 }
 
-PlayerLoop* PlayerLoop::Current() { return g_current; }
+PlayerLoop* PlayerLoop::Current() {
+    return t_current;
+}
+
+PlayerLoop* PlayerLoop::Exchange(PlayerLoop* loop) {
+    PlayerLoop* previous = t_current;
+    t_current = loop;
+    return previous;
+}
 
 PlayerLoop::SystemId PlayerLoop::AddSystem(PlayerLoopPhase phase, std::function<void()> system, int order) {
     SystemId id = _nextId++;
@@ -74,7 +79,19 @@ void PlayerLoop::RunPhase(PlayerLoopPhase phase) {
 }
 
 void PlayerLoop::RunFrame() {
-    Time::State& t = Time::Get();
+    if (_frameScope) {
+        _frameScope([this] { RunFrameBody(); });
+        return;
+    }
+    struct Entered {
+        PlayerLoop* previous;
+        ~Entered() { t_current = previous; }
+    } entered{Exchange(this)};
+    RunFrameBody();
+}
+
+void PlayerLoop::RunFrameBody() {
+    Time::State& t = _time;
     double now = _clock->Now();
     double unscaled = std::max(0.0, now - _lastRealtime);
     _lastRealtime = now;

@@ -2,6 +2,7 @@
 
 #include "engine/time/Clock.h"
 #include "engine/time/MainThreadQueue.h"
+#include "engine/time/Time.h"
 
 #include <cstdint>
 #include <functional>
@@ -22,11 +23,19 @@ enum class PlayerLoopPhase : std::uint8_t {
     EndOfFrame = 5,
 };
 
-// One per process: advances frames from an injected clock. Creating one makes it current (Time reads it);
-// destroying it clears Time.
+namespace Detail {
+class WorldStorage;
+}
+
+// One per world: advances frames from an injected clock and keeps the world's Time. Time reads the
+// thread's current loop: the loop made last on the thread (a loop alone, in tests of this layer), the loop
+// of the world entered, and always the loop whose frame runs. Destroying the current loop makes the one
+// before it current again.
 class PlayerLoop {
 public:
     using SystemId = std::uint32_t;
+    // Runs a frame (the argument) inside whatever the owner makes current for it.
+    using FrameScope = std::function<void(const std::function<void()>& frame)>;
 
     explicit PlayerLoop(std::shared_ptr<IClock> clock = std::make_shared<RealClock>());
     ~PlayerLoop();
@@ -34,6 +43,9 @@ public:
     PlayerLoop& operator=(const PlayerLoop&) = delete;
 
     static PlayerLoop* Current();
+    // Makes the loop (or none) current on this thread and gives the one that was; worlds call it when
+    // they are entered and left.
+    static PlayerLoop* Exchange(PlayerLoop* loop);
 
     // Systems of a phase run by ascending order, then in the order added. A system may add or remove
     // systems while it runs; changes take effect from the next phase run.
@@ -47,6 +59,13 @@ public:
     // Runs frames of dt until the predicate holds or maxFrames ran; true when it held. ManualClock only.
     bool RunUntil(const std::function<bool()>& predicate, double dt, int maxFrames);
 
+    // Each frame runs inside the scope (a world enters itself there); without one the loop is current
+    // for the frame.
+    void SetFrameScope(FrameScope scope) { _frameScope = std::move(scope); }
+    // The per-world statics of the world that owns the loop; null for a loop alone.
+    Detail::WorldStorage* WorldStorage() const { return _worldStorage; }
+    void SetWorldStorage(Detail::WorldStorage* storage) { _worldStorage = storage; }
+
     const std::shared_ptr<MainThreadQueue>& MainThread() const { return _mainThread; }
     IClock& Clock() const { return *_clock; }
     ManualClock* Manual() const { return dynamic_cast<ManualClock*>(_clock.get()); }
@@ -59,7 +78,9 @@ private:
         std::uint64_t Sequence;
         std::function<void()> Run;
     };
+    friend class Time;
     void RunPhase(PlayerLoopPhase phase);
+    void RunFrameBody();
 
     std::shared_ptr<IClock> _clock;
     std::shared_ptr<MainThreadQueue> _mainThread = std::make_shared<MainThreadQueue>();
@@ -67,6 +88,9 @@ private:
     SystemId _nextId = 1;
     std::uint64_t _sequence = 0;
     double _lastRealtime = 0;
+    Time::State _time;
+    FrameScope _frameScope;
+    Detail::WorldStorage* _worldStorage = nullptr;
     PlayerLoop* _previous = nullptr;
 };
 

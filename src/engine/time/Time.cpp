@@ -2,14 +2,18 @@
 
 #include "engine/log/Log.h"
 #include "engine/time/Clock.h"
+#include "engine/time/PlayerLoop.h"
 
 #include <string>
 
 namespace Engine {
 
 Time::State& Time::Get() {
-    static State state;
-    return state;
+    if (PlayerLoop* loop = PlayerLoop::Current()) {
+        return loop->_time;
+    }
+    thread_local State outside;
+    return outside;
 }
 
 float Time::deltaTime() { return static_cast<float>(Get().inFixedStep ? Get().fixedDeltaTime : Get().deltaTime); }

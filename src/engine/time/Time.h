@@ -31,6 +31,7 @@ public:
 
 private:
     friend class PlayerLoop;
+    // One per loop; read from the thread's current loop, or from the thread's own values when none runs.
     struct State {
         double deltaTime = 0;
         double unscaledDeltaTime = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/log/Log.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/time/LoopHook.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
@@ -22,10 +23,21 @@ struct TweenAccess {
         Ease defaultEase = Ease::OutQuad;
         AutoPlay defaultAutoPlay = AutoPlay::All;
         bool defaultAutoKill = true;
+        Manager() = default;
+        Manager(const Manager&) = delete;
+        Manager& operator=(const Manager&) = delete;
+        // The world ends: its tweens are dropped without callbacks.
+        ~Manager() { Drop(); }
+        void Drop() {
+            for (const TweenPtr& old : active) {
+                old->_killed = true;
+            }
+            active.clear();
+        }
     };
     static Manager& Get() {
-        static Manager manager;
-        return manager;
+        static PerWorld<Manager> manager;
+        return manager.Get();
     }
     // Takes the default switches and adds the tween to the running ones.
     static void Register(const TweenPtr& tween, AutoPlay playsWith) {
@@ -34,10 +46,7 @@ struct TweenAccess {
         tween->_playing = (static_cast<int>(m.defaultAutoPlay) & static_cast<int>(playsWith)) != 0;
         if (m.hook.Ensure(PlayerLoopPhase::Update, 500, &Pass)) {
             // A new frame loop: the tweens of the old one are dropped without callbacks.
-            for (const TweenPtr& old : m.active) {
-                old->_killed = true;
-            }
-            m.active.clear();
+            m.Drop();
         }
         m.active.push_back(tween);
     }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
@@ -15,12 +16,12 @@ namespace Engine {
 
 namespace {
 std::vector<Ref<BaseRaycaster>>& Raycasters() {
-    static std::vector<Ref<BaseRaycaster>> list;
-    return list;
+    static PerWorld<std::vector<Ref<BaseRaycaster>>> list;
+    return list.Get();
 }
 std::vector<Ref<EventSystem>>& EventSystems() {
-    static std::vector<Ref<EventSystem>> list;
-    return list;
+    static PerWorld<std::vector<Ref<EventSystem>>> list;
+    return list.Get();
 }
 bool SameObject(const Ref<GameObject>& a, const GameObject* b) {
     return a.Get() == b;

@@ -1,6 +1,7 @@
 #include "engine/ui/Input.h"
 
 #include "engine/log/Log.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiLoop.h"
 
@@ -35,13 +36,13 @@ struct InputState {
 };
 
 InputState& State() {
-    static InputState state;
-    return state;
+    static PerWorld<InputState> state;
+    return state.Get();
 }
 
 std::map<std::string, std::shared_ptr<VirtualAxis>, std::less<>>& Axes() {
-    static std::map<std::string, std::shared_ptr<VirtualAxis>, std::less<>> axes;
-    return axes;
+    static PerWorld<std::map<std::string, std::shared_ptr<VirtualAxis>, std::less<>>> axes;
+    return axes.Get();
 }
 
 void Report(int fingerId, TouchReport report) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLoop.h"
 
@@ -99,8 +100,8 @@ void Control(RectTransform& rect, bool horizontal) {
 }
 
 std::vector<Ref<RectTransform>>& Pending() {
-    static std::vector<Ref<RectTransform>> pending;
-    return pending;
+    static PerWorld<std::vector<Ref<RectTransform>>> pending;
+    return pending.Get();
 }
 
 } // namespace

@@ -9,31 +9,32 @@
 #include "engine/ui/UIEvent.h"
 
 #include "engine/log/Log.h"
+#include "engine/perworld/PerWorld.h"
 
 namespace Engine::Detail {
 
 std::vector<Ref<Canvas>>& CanvasRegistry() {
-    static std::vector<Ref<Canvas>> list;
-    return list;
+    static PerWorld<std::vector<Ref<Canvas>>> list;
+    return list.Get();
 }
 std::vector<Ref<Selectable>>& SelectableRegistry() {
-    static std::vector<Ref<Selectable>> list;
-    return list;
+    static PerWorld<std::vector<Ref<Selectable>>> list;
+    return list.Get();
 }
 std::vector<Ref<Graphic>>& FadingGraphics() {
-    static std::vector<Ref<Graphic>> list;
-    return list;
+    static PerWorld<std::vector<Ref<Graphic>>> list;
+    return list.Get();
 }
 std::vector<Ref<Behaviour>>& LayoutControllers() {
-    static std::vector<Ref<Behaviour>> list;
-    return list;
+    static PerWorld<std::vector<Ref<Behaviour>>> list;
+    return list.Get();
 }
 
 void EnsureUiLoop() {
-    static LoopHook input;
-    static LoopHook events;
-    static LoopHook canvases;
-    if (input.Ensure(PlayerLoopPhase::Input, -1000, &SampleInput)) {
+    static PerWorld<LoopHook> input;
+    static PerWorld<LoopHook> events;
+    static PerWorld<LoopHook> canvases;
+    if (input->Ensure(PlayerLoopPhase::Input, -1000, &SampleInput)) {
         Input::Reset();
         VirtualAxes::Clear();
         CanvasRegistry().clear();
@@ -41,8 +42,8 @@ void EnsureUiLoop() {
         FadingGraphics().clear();
         LayoutControllers().clear();
     }
-    events.Ensure(PlayerLoopPhase::Input, 0, &ProcessEventSystems);
-    canvases.Ensure(PlayerLoopPhase::LateUpdate, 5000, &UpdateCanvases);
+    events->Ensure(PlayerLoopPhase::Input, 0, &ProcessEventSystems);
+    canvases->Ensure(PlayerLoopPhase::LateUpdate, 5000, &UpdateCanvases);
 }
 
 void UpdateCanvases() {

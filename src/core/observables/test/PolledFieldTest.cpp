@@ -294,8 +294,8 @@ TEST_F(PolledFieldTest, ASoftResetDropsTheRegistriesButRegisteredFieldsGoOnBeing
         ASSERT_NE(member, nullptr) << registration.Member;
         EXPECT_TRUE(member->Set(nullptr, registration.Factory())) << registration.Member;
     }
-    EXPECT_EQ(HealthField::ObservableFields, nullptr);
-    EXPECT_EQ((MemberReference<Session, std::int32_t>::DynamicMembers), nullptr);
+    EXPECT_EQ(HealthField::ObservableFields.Get(), nullptr);
+    EXPECT_EQ((MemberReference<Session, std::int32_t>::DynamicMembers.Get()), nullptr);
 
     ASSERT_FALSE(watch.expired()); // kept by its registration with the iterator
     EXPECT_NE(HealthField::Get(&session, "RemainHealth"), watch.lock());

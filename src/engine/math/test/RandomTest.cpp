@@ -1,5 +1,6 @@
 #include "engine/math/Random.h"
 #include "engine/math/Uuid.h"
+#include "engine/perworld/PerWorld.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -102,6 +103,26 @@ TEST(RandomTest, SeedFromClockSeedsWithTheSeedItReturns) {
     const Random::State seeded = Random::state();
     Random::InitState(seed);
     EXPECT_EQ(Random::state(), seeded);
+}
+
+TEST(RandomTest, EachWorldDrawsFromItsOwnGenerator) {
+    Detail::WorldStorage first;
+    Detail::WorldStorage second;
+    auto in = [](Detail::WorldStorage& storage, auto&& call) {
+        Detail::WorldStorage* previous = Detail::WorldStorage::Exchange(&storage);
+        call();
+        Detail::WorldStorage::Exchange(previous);
+    };
+    std::vector<int> firstDraws;
+    std::vector<int> secondDraws;
+    in(first, [] { Random::InitState(42); });
+    in(second, [] { Random::InitState(42); });
+    Random::InitState(7); // outside every world
+    in(first, [&] { firstDraws = {Random::Range(0, 1000), Random::Range(0, 1000), Random::Range(0, 1000)}; });
+    in(second, [&] { secondDraws = {Random::Range(0, 1000), Random::Range(0, 1000), Random::Range(0, 1000)}; });
+    EXPECT_EQ(firstDraws, secondDraws);
+    Random::InitState(42);
+    EXPECT_EQ(Random::Range(0, 1000), firstDraws[0]);
 }
 
 TEST(UuidTest, VersionFourTextForm) {

@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
@@ -113,6 +114,24 @@ TEST_F(NavigationTest, PathsEndPartialOrFailAsTheTargetAllows) {
     EXPECT_FALSE(navigation.CalculatePath({0, 0, -5}, {0, 0, 5}, {7, NavMesh::AllAreas}, path));
     EXPECT_FALSE(navigation.CalculatePath({0, 0, -5}, {0, 0, 5}, {7, NavMesh::AllAreas}, path));
     EXPECT_EQ(log.Count(LogLevel::Error), 1U);
+}
+
+TEST_F(NavigationTest, EachWorldQueriesAndMovesAgentsOnItsOwnMeshes) {
+    World other(std::make_shared<ManualClock>());
+    NavigationWorld otherNavigation(other.Loop());
+    NavMeshHit hit;
+    EXPECT_TRUE(NavMesh::SamplePosition({3, 1, -5}, hit, 2, NavMesh::AllAreas));
+    LogCapture log;
+    other.Run([&] {
+        EXPECT_EQ(NavigationWorld::Current(), &otherNavigation);
+        EXPECT_FALSE(NavMesh::SamplePosition({3, 1, -5}, hit, 2, NavMesh::AllAreas));
+    });
+    EXPECT_EQ(NavigationWorld::Current(), &navigation);
+
+    NavMeshAgent& walker = Agent({0, 0, -5});
+    NavMeshAgent& stranger = other.Run([this]() -> NavMeshAgent& { return Agent({0, 0, -5}); });
+    EXPECT_TRUE(walker.SetDestination({0, 0, 5}));
+    EXPECT_FALSE(other.Run([&] { return stranger.SetDestination({0, 0, 5}); }));
 }
 
 TEST_F(NavigationTest, SamplePositionFindsTheNearestPointWithinReach) {

@@ -4,6 +4,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/tasks/Task.h"
 #include "engine/time/Clock.h"
@@ -496,6 +497,29 @@ TEST_F(TweenTest, ThrowingCallbacksAreLoggedAndTheTweenGoesOn) {
     Frames(2);
     EXPECT_FLOAT_EQ(value, 1.0F);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "boom"));
+}
+
+TEST(TweenLoopTest, EachWorldRunsItsOwnTweensAndDropsThemWhenItEnds) {
+    float onServer = 0;
+    float onClient = 0;
+    World server(std::make_shared<ManualClock>());
+    auto client = std::make_unique<World>(std::make_shared<ManualClock>());
+    server.Run([&] {
+        Tweens::To([&] { return onServer; }, [&](float v) { onServer = v; }, 1.0F, 1.0F)->SetEase(Ease::Linear);
+    });
+    TweenPtr tween = client->Run([&] {
+        TweenPtr made = Tweens::To([&] { return onClient; }, [&](float v) { onClient = v; }, 1.0F, 1.0F);
+        made->SetEase(Ease::Linear);
+        return made;
+    });
+    server.RunFrames(2, 0.25);
+    client->RunFrames(1, 0.25);
+    EXPECT_FLOAT_EQ(onServer, 0.5F);
+    EXPECT_FLOAT_EQ(onClient, 0.25F);
+    EXPECT_EQ(server.Run([] { return Tweens::ActiveCount(); }), 1);
+    client.reset();
+    EXPECT_FALSE(tween->IsActive());
+    EXPECT_EQ(server.Run([] { return Tweens::ActiveCount(); }), 1);
 }
 
 TEST(TweenLoopTest, ANewRuntimeDropsTheTweensOfTheOldOne) {
