@@ -220,8 +220,8 @@ TEST_F(PolledFieldTest, TheRegistriesLetGoOfWhatBelongsToGoneTargets) {
     }
     EXPECT_TRUE(first.expired());
     EXPECT_TRUE(firstReference.expired());
-    EXPECT_LT(HealthField::ObservableFields->Count(), static_cast<std::size_t>(Gone));
-    EXPECT_LT((MemberReference<Session, std::int32_t>::DynamicMembers->Count()), static_cast<std::size_t>(Gone));
+    EXPECT_LT(HealthField::ObservableFields.Get()->Count(), static_cast<std::size_t>(Gone));
+    EXPECT_LT((MemberReference<Session, std::int32_t>::DynamicMembers.Get()->Count()), static_cast<std::size_t>(Gone));
     EXPECT_EQ(HealthField::Get(&kept, "RemainHealth"), keptField);
 
     // Targets owned by shared pointers likewise.
@@ -236,7 +236,7 @@ TEST_F(PolledFieldTest, TheRegistriesLetGoOfWhatBelongsToGoneTargets) {
         }
     }
     EXPECT_TRUE(firstMatches.expired());
-    EXPECT_LT(MatchesField::ObservableFields->Count(), static_cast<std::size_t>(Gone));
+    EXPECT_LT(MatchesField::ObservableFields.Get()->Count(), static_cast<std::size_t>(Gone));
     EXPECT_EQ(MatchesField::Get(keptModel, "MatchNum"), keptMatches);
 }
 
