@@ -8,10 +8,13 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace VT {
 
-// The profile's league position.
+// The profile's league position, with the trophy road questions asked of it. League numbers index the
+// trophy road's leagues without the tutorial league; the league data guarantees that the number is on the
+// road.
 class LeagueModel : public ACachedModel<DataContainers::ILeagueData>, public ObservedMembers<LeagueModel> {
     VT_REFLECTABLE(LeagueModel);
 
@@ -26,6 +29,17 @@ public:
     ReadOnlyObservable<std::int32_t>& StageId() { return _stageId; }
     const ReadOnlyObservable<std::int32_t>& StageId() const { return _stageId; }
 
+    // The localization name id of the league's metadata; empty when there is none.
+    std::string GetLeagueNameId() const;
+    std::string GetLeagueGUID() const;
+    // The next league's GUID; the top league answers itself.
+    std::string GetNextLeagueGUID() const;
+    std::int32_t GetGlobalStageId() const { return GlobalStageId(_number.Value(), _stageId.Value()); }
+    // The rating bounds (X1, X2) of the stage, the stage clamped to the league's stages.
+    std::pair<std::int32_t, std::int32_t> GetStageRange() const;
+
+    // stageId + number * the stage count of the first league.
+    static std::int32_t GlobalStageId(std::int32_t number, std::int32_t stageId);
 
 protected:
     void UpdateFromData(const DataContainers::ILeagueData& data) override;

@@ -2,6 +2,7 @@
 
 #include "engine/reflect/TypeBuilder.h"
 
+#include <functional>
 
 namespace VT {
 
@@ -137,6 +138,19 @@ void SeasonModel::UpdateFrom(const DataContainers::ISeasonData& data) {
     Id = data.GetId();
     LastAcquiredRewardRating = data.GetLastAcquiredRewardRating();
     RatingAtEndOfSeason = data.GetRatingAtEndOfSeason();
+}
+
+bool SeasonModelComparer::Equals(const SeasonModel& a, const SeasonModel& b) {
+    return a.Id == b.Id && a.LastAcquiredRewardRating == b.LastAcquiredRewardRating &&
+           a.RatingAtEndOfSeason == b.RatingAtEndOfSeason;
+}
+
+std::int32_t SeasonModelComparer::GetHashCode(const SeasonModel& season) {
+    // Unsigned arithmetic wraps where the signed form would overflow.
+    auto hash = static_cast<std::uint32_t>(std::hash<std::string>()(season.Id));
+    hash = hash * 397U ^ static_cast<std::uint32_t>(season.LastAcquiredRewardRating);
+    hash = hash * 397U ^ static_cast<std::uint32_t>(season.RatingAtEndOfSeason);
+    return static_cast<std::int32_t>(hash);
 }
 
 VT_DESCRIBE(PlayerProgressModel) {

@@ -108,6 +108,14 @@ public:
     void UpdateFrom(const DataContainers::ISeasonData& data) override;
 };
 
+// Season models are equal when their ids and both ratings are.
+class SeasonModelComparer {
+public:
+    static bool Equals(const SeasonModel& a, const SeasonModel& b);
+    // ((hash of Id) * 397 ^ LastAcquiredRewardRating) * 397 ^ RatingAtEndOfSeason, wrapping in 32 bits.
+    static std::int32_t GetHashCode(const SeasonModel& season);
+};
+
 // A player's progress in a match's progress report.
 class PlayerProgressModel : public IModel<DataContainers::IPlayerProgressData> {
     VT_REFLECTABLE(PlayerProgressModel);
