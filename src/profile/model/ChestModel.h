@@ -14,10 +14,36 @@
 #include <string>
 #include <vector>
 
+namespace VT::DataContainers {
+class ChestServerData;
+}
+
 namespace VT::Models {
 
-// A chest as the menu shows it, filled from any chest record.
-class ChestModel : public ACachedModel<DataContainers::IChestData>, public ObservedMembers<ChestModel> {
+// What the chest screens read of a chest.
+class IChestModel {
+public:
+    virtual ~IChestModel() = default;
+    virtual TimeSpan RemainChestUnlockDuration(const DateTime& now) const = 0;
+    virtual std::int32_t RemainChestUnlockCost(TimeSpan remaining) const = 0;
+    virtual const std::string& GetId() const = 0;
+    virtual const std::string& GetGUID() const = 0;
+    virtual DataContainers::ChestState GetState() const = 0;
+    virtual std::string GetChestName() const = 0;
+    virtual std::int32_t GetKeysCount() const = 0;
+    virtual std::int32_t GetChestIndex() const = 0;
+    virtual const DateTime& GetUnlockedAt() const = 0;
+    virtual const DateTime& GetHarvestedAt() const = 0;
+    virtual DataContainers::ChestSource GetSource() const = 0;
+    virtual bool IsBoosted() const = 0;
+    virtual TimeSpan GetBoostedTime() const = 0;
+};
+
+// A chest as the menu shows it, filled from any chest record. Its timing answers are those of the
+// profile operations for the same chest (ChestTiming).
+class ChestModel : public ACachedModel<DataContainers::IChestData>,
+                   public IChestModel,
+                   public ObservedMembers<ChestModel> {
     VT_REFLECTABLE(ChestModel);
 
 public:
@@ -47,6 +73,25 @@ public:
     ReadOnlyObservable<DataContainers::ChestState>& State() { return _state; }
     const ReadOnlyObservable<DataContainers::ChestState>& State() const { return _state; }
 
+    // The chest's type; null, logged, when the game data lacks it.
+    std::shared_ptr<DataContainers::ChestServerData> GetChestServerData() const;
+    TimeSpan FullChestUnlockDuration() const;
+
+    TimeSpan RemainChestUnlockDuration(const DateTime& now) const override;
+    std::int32_t RemainChestUnlockCost(TimeSpan remaining) const override;
+    const std::string& GetId() const override { return Id; }
+    const std::string& GetGUID() const override { return GUID; }
+    DataContainers::ChestState GetState() const override { return _state.Value(); }
+    std::string GetChestName() const override;
+    std::int32_t GetKeysCount() const override { return _keysCount.Value(); }
+    std::int32_t GetChestIndex() const override { return ChestIndex; }
+    const DateTime& GetUnlockedAt() const override { return UnlockedAt; }
+    const DateTime& GetHarvestedAt() const override { return HarvestedAt; }
+    DataContainers::ChestSource GetSource() const override { return Source; }
+    // Only battle chests are boosted: one unlocked early (for gems) or in no time.
+    bool IsBoosted() const override;
+    // The time an early unlock saved a battle chest; zero for others.
+    TimeSpan GetBoostedTime() const override;
 
 protected:
     void UpdateFromData(const DataContainers::IChestData& data) override;
