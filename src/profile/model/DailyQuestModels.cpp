@@ -11,6 +11,7 @@
 #include <unicode/coll.h>
 #include <unicode/locid.h>
 
+#include <limits>
 
 namespace VT::Models {
 
@@ -117,8 +118,12 @@ void DailyQuestModel::UpdateFrom(const DataContainers::IDailyQuestData& data) {
 }
 
 std::int32_t DailyQuestModel::RetakePrice() {
-    // The game data always has the common quest record.
-    return RegistryData::GetDataList<DataContainers::DailyQuestCommonServerData>().at(0)->RetakePrice;
+    auto common = RegistryData::GetDataList<DataContainers::DailyQuestCommonServerData>();
+    if (common.empty()) {
+        KLogger::LogError("[DailyQuest] there is no common quest data: a retake cannot be priced");
+        return std::numeric_limits<std::int32_t>::max();
+    }
+    return common.front()->RetakePrice;
 }
 
 DailyQuestType DailyQuestModel::GetQuestType() const {

@@ -75,7 +75,8 @@ public:
 
     // The progress moved since it was last shown.
     bool HasChanges() const { return _progress.Value() != OldProgress; }
-    // The price of replacing a quest, from the common quest record.
+    // The price of replacing a quest, from the common quest record; without one (logged) more than any
+    // player has.
     static std::int32_t RetakePrice();
     DataContainers::DailyQuestType GetQuestType() const;
     bool ForceSend() const;

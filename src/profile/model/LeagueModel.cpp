@@ -35,13 +35,18 @@ const Leagues* AllLeagues() {
     return &road->GetAllLeaguesExceptTutorial();
 }
 
-// The league at the position, which the league data guarantees.
+// The league at the position; null (logged) when the road has none there.
 const NewLeagueServerData* LeagueAt(std::int32_t number) {
     const Leagues* leagues = AllLeagues();
     if (!leagues) {
         return nullptr;
     }
-    return leagues->at(static_cast<std::size_t>(number)).get();
+    if (number < 0 || static_cast<std::size_t>(number) >= leagues->size() || !(*leagues)[number]) {
+        KLogger::LogErrorFormat("[LeagueModel] league number {0} is not on the trophy road ({1} leagues)", number,
+                                leagues->size());
+        return nullptr;
+    }
+    return (*leagues)[number].get();
 }
 
 } // namespace
@@ -80,20 +85,24 @@ std::string LeagueModel::GetLeagueGUID() const {
 
 std::string LeagueModel::GetNextLeagueGUID() const {
     const Leagues* leagues = AllLeagues();
-    if (!leagues) {
+    if (!leagues || leagues->empty()) {
+        KLogger::LogError("[LeagueModel] the trophy road has no leagues");
         return {};
     }
     const std::int32_t last = static_cast<std::int32_t>(leagues->size()) - 1;
-    const NewLeagueServerData* league = LeagueAt(std::min(std::max(_number.Value() + 1, 0), last));
+    const NewLeagueServerData* league = LeagueAt(std::clamp(_number.Value() + 1, 0, last));
     return league ? league->GUID : std::string();
 }
 
 std::int32_t LeagueModel::GlobalStageId(std::int32_t number, std::int32_t stageId) {
     const Leagues* leagues = AllLeagues();
-    if (!leagues) {
-        return stageId;
+    std::int32_t stagesPerLeague = 0;
+    if (!leagues || leagues->empty() || !leagues->front()) {
+        KLogger::LogError("[LeagueModel] the trophy road has no leagues: a league counts no stages");
+    } else if (const auto& stages = leagues->front()->Stages) {
+        stagesPerLeague = static_cast<std::int32_t>(stages->size());
     }
-    return stageId + number * static_cast<std::int32_t>(leagues->at(0)->Stages.value().size());
+    return stageId + number * stagesPerLeague;
 }
 
 std::pair<std::int32_t, std::int32_t> LeagueModel::GetStageRange() const {
@@ -101,10 +110,13 @@ std::pair<std::int32_t, std::int32_t> LeagueModel::GetStageRange() const {
     if (!league) {
         return {0, 0};
     }
-    const auto& stages = league->Stages.value();
-    const auto index = std::min(std::max(_stageId.Value(), 0), static_cast<std::int32_t>(stages.size()) - 1);
-    const auto& stage = stages.at(static_cast<std::size_t>(index));
-    return {stage.X1, stage.X2};
+    if (!league->Stages || league->Stages->empty()) {
+        KLogger::LogErrorFormat("[LeagueModel] league \"{0}\" has no stages", league->GUID);
+        return {0, 0};
+    }
+    const auto& stages = *league->Stages;
+    const auto index = std::clamp(_stageId.Value(), 0, static_cast<std::int32_t>(stages.size()) - 1);
+    return {stages[index].X1, stages[index].X2};
 }
 
 } // namespace VT

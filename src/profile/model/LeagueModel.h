@@ -13,8 +13,8 @@
 namespace VT {
 
 // The profile's league position, with the trophy road questions asked of it. League numbers index the
-// trophy road's leagues without the tutorial league; the league data guarantees that the number is on the
-// road.
+// trophy road's leagues without the tutorial league. A number or stage that the road does not have is a data
+// error: it is logged and answered with empty text, 0 or (0, 0), never read out of range.
 class LeagueModel : public ACachedModel<DataContainers::ILeagueData>, public ObservedMembers<LeagueModel> {
     VT_REFLECTABLE(LeagueModel);
 
@@ -38,7 +38,7 @@ public:
     // The rating bounds (X1, X2) of the stage, the stage clamped to the league's stages.
     std::pair<std::int32_t, std::int32_t> GetStageRange() const;
 
-    // stageId + number * the stage count of the first league.
+    // stageId + number * the stage count of the first league; without leagues (logged) the count is 0.
     static std::int32_t GlobalStageId(std::int32_t number, std::int32_t stageId);
 
 protected:
