@@ -123,24 +123,25 @@ std::optional<Engine::Task<>> UpdateFromCommandRequest::UpdateProfile(DataContai
 
 namespace {
 
-// A command's value applied to the record; false for a name this operation does not know.
+// A command's value applied to the record; false for a name this operation does not know and for a value
+// of the wrong kind (logged), so that the command is not reported as handled and stays pending.
 bool ApplyCommand(DataContainers::ProfileData& rod, const std::string& name, const Engine::JsonNode& value) {
     if (name == "RealRating") {
-        if (value.is_number_integer()) {
-            rod.RealRating = value.get<std::int64_t>();
-        } else {
+        if (!value.is_number_integer()) {
             KLogger::LogErrorFormat("[UpdateFromCommandRequest] the command RealRating carries {0}, not a whole number",
                                     value.dump());
+            return false;
         }
+        rod.RealRating = value.get<std::int64_t>();
         return true;
     }
     if (name == "Nickname") {
-        if (value.is_string()) {
-            rod.Nickname = value.get<std::string>();
-        } else {
+        if (!value.is_string()) {
             KLogger::LogErrorFormat("[UpdateFromCommandRequest] the command Nickname carries {0}, not a text",
                                     value.dump());
+            return false;
         }
+        rod.Nickname = value.get<std::string>();
         return true;
     }
     return name == "forceUpdate" || name == "forceUpdateFields";

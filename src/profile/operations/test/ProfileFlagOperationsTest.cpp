@@ -7,6 +7,7 @@
 #include "core/lifetime/ResetUtility.h"
 #include "core/util/TimeUtils.h"
 #include "data/profile/ProfileData.h"
+#include "engine/log/Log.h"
 #include "engine/tasks/YieldInstruction.h"
 
 #include <nlohmann/json.hpp>
@@ -148,6 +149,26 @@ TEST_F(FlagOperationTest, PendingCommandsAreAppliedInTheBackendsOrder) {
     EXPECT_TRUE(reports[0].first);
     EXPECT_EQ(reports[0].second, (std::vector<std::string>{"Nickname", "forceUpdate", "RealRating"}));
     EXPECT_EQ(operation->Fields(), (std::vector<std::string>{"RealRating", "Nickname"}));
+}
+
+TEST_F(FlagOperationTest, ACommandWithAValueOfTheWrongKindIsLoggedAndLeftPending) {
+    FakeCommandSource source;
+    source.commands = {{"RealRating", Json("\"high\"")}, {"Nickname", Json("7")}, {"forceUpdateFields", Json("[]")}};
+    record.RealRating = 900;
+    record.Nickname = "Kept";
+    auto operation = std::make_shared<UpdateFromCommandRequest>();
+    std::vector<std::string> handled;
+    operation->OnRequestComplete += [&](bool, const std::vector<std::string>& names) { handled = names; };
+    Engine::LogCapture log;
+
+    const bool success = engine.Run(*operation, record);
+    operation->OnOperationComplete(success);
+    EXPECT_TRUE(success);
+    EXPECT_EQ(record.RealRating, 900);
+    EXPECT_EQ(record.Nickname, "Kept");
+    EXPECT_EQ(handled, std::vector<std::string>{"forceUpdateFields"});
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "the command RealRating carries \"high\", not a whole number"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "the command Nickname carries 7, not a text"));
 }
 
 TEST_F(FlagOperationTest, AFailedCommandRequestIsReportedWhileTheOperationSucceeds) {
