@@ -1,0 +1,66 @@
+#pragma once
+
+// Runs profile operations in tests the way the persistence queue does: one at a time on a record, an
+// operation succeeding when it invoked onComplete before its sequence ended.
+
+#include "data/profile/ProfileData.h"
+#include "engine/core/Runtime.h"
+#include "engine/time/Clock.h"
+#include "profile/operations/AUpdateProfileOperation.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace VT::Requests::Testing {
+
+// An engine for operations whose sequences wait for frames.
+struct OperationRuntime {
+    std::shared_ptr<Engine::ManualClock> clock = std::make_shared<Engine::ManualClock>();
+    Engine::Runtime runtime{clock};
+
+    // Runs the operation's UpdateProfile on the record to its end (at most `frames` frames) and tells
+    // whether it reported success in time.
+    bool Run(AUpdateProfileOperation& operation, DataContainers::ProfileData& record, int frames = 10) {
+        auto completed = std::make_shared<bool>(false);
+        auto ended = std::make_shared<bool>(false);
+        std::optional<Engine::Task<>> sequence = operation.UpdateProfile(record, [completed, ended] {
+            if (!*ended) {
+                *completed = true;
+            }
+        });
+        if (sequence) {
+            runtime.Tasks().Start(Wrap(std::move(*sequence), ended));
+            for (int i = 0; i < frames && !*ended; ++i) {
+                runtime.RunFrame();
+            }
+            EXPECT_TRUE(*ended) << "the operation's sequence did not end";
+        }
+        *ended = true;
+        return *completed;
+    }
+
+    static Engine::Task<> Wrap(Engine::Task<> sequence, std::shared_ptr<bool> ended) {
+        co_await std::move(sequence);
+        *ended = true;
+    }
+};
+
+// A queue that keeps what Execute hands it, for the test to run and to accept.
+class RecordingQueue : public IProfileOperationQueue {
+public:
+    std::vector<ProfileOperationQueue::Entry> Entries;
+
+    RecordingQueue() { ProfileOperationQueue::Install(*this); }
+    ~RecordingQueue() override { ProfileOperationQueue::Uninstall(*this); }
+
+    void QueueForProcessing(std::shared_ptr<AUpdateProfileOperation> operation, ProfileUpdatedCallback profileUpdated,
+                            PersistedCallback persisted) override {
+        Entries.push_back({std::move(operation), std::move(profileUpdated), std::move(persisted)});
+    }
+};
+
+} // namespace VT::Requests::Testing
