@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,14 @@ template <class T> bool IsObjectOf(const Object* object) {
 
 bool IsLive(std::uint32_t slot, std::uint32_t generation);
 [[noreturn]] void DereferencedDeadObject();
+
+// Enters the world of an object while something is made for it (a component whose constructor reads the
+// current world); null when that world is current already.
+struct EnteredWorld;
+struct LeaveWorld {
+    void operator()(EnteredWorld* entered) const;
+};
+std::unique_ptr<EnteredWorld, LeaveWorld> EnterWorldOf(const Object& object);
 } // namespace Detail
 
 // The base of everything that lives in scenes: game objects and their components. Objects are made and

@@ -9,7 +9,6 @@
 #include <cxxabi.h>
 #include <exception>
 #include <mutex>
-#include <optional>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -33,16 +32,9 @@ std::string Quote(std::string_view text) {
 
 // Enters the world that owns the objects an operation changes, when another is current, so that the
 // callbacks it runs act on their own world.
-class EnterOwner {
+class EnterOwner : Engine::World::ScopeIfOther {
 public:
-    explicit EnterOwner(const World& world) {
-        if (world.Owner() && Engine::World::Current() != world.Owner()) {
-            _scope.emplace(*world.Owner());
-        }
-    }
-
-private:
-    std::optional<Engine::World::Scope> _scope;
+    explicit EnterOwner(const World& world) : ScopeIfOther(world.Owner()) {}
 };
 
 // Handles to what a container holds now: callbacks may add, remove or destroy while the caller walks them.

@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -303,6 +304,20 @@ public:
         PlayerLoop* _loop;
         TaskScheduler* _tasks;
         Detail::WorldStorage* _storage;
+    };
+
+    // Enters the world for its life unless it is current already, or is null: for what keeps the world it
+    // belongs to (an object, a network peer) and may be called from outside it.
+    class ScopeIfOther {
+    public:
+        explicit ScopeIfOther(World* world) {
+            if (world && Current() != world) {
+                _scope.emplace(*world);
+            }
+        }
+
+    private:
+        std::optional<Scope> _scope;
     };
 
     // Runs the call inside the world and gives its result.

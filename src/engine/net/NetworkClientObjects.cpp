@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/NetworkClient.h"
@@ -77,6 +78,7 @@ bool NetworkClient::HasTemplate(std::string_view path) const {
 }
 
 bool NetworkClient::Ready() {
+    World::ScopeIfOther entered(_world);
     if (!IsConnected()) {
         Log::Error("NetworkClient: Ready while not connected");
         return false;
@@ -95,6 +97,7 @@ bool NetworkClient::Ready() {
 }
 
 void NetworkClient::PrepareToSpawnSceneObjects() {
+    World::ScopeIfOther entered(_world);
     for (NetworkIdentity* identity : Object::FindObjectsOfType<NetworkIdentity>(true)) {
         if (identity->_sceneId == 0 || identity->_server || identity->_client || identity->_sceneClaim) {
             continue;
