@@ -11,6 +11,8 @@ namespace Engine {
 class GameObject;
 class Object;
 class Transform;
+struct Quaternion;
+struct Vector3;
 
 // Unique for the life of the process; never reused, never 0.
 using InstanceId = std::int32_t;
@@ -84,6 +86,12 @@ public:
     // an original not made from a template cannot be cloned (logged, null).
     static GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr,
                                    bool instantiateInWorldSpace = false);
+    // The same, placed at the world position and rotation (under the parent, when given) before anything
+    // of the instance wakes: Awake and OnEnable see the pose.
+    static GameObject* Instantiate(std::string_view templatePath, const Vector3& position, const Quaternion& rotation,
+                                   Transform* parent = nullptr);
+    static GameObject* Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                                   Transform* parent = nullptr);
 
 protected:
     explicit Object(std::string name = {});

@@ -1176,7 +1176,7 @@ bool World::HasTemplate(std::string_view path) const {
     return _templates.find(path) != _templates.end();
 }
 
-GameObject* World::Instantiate(std::string_view path, Transform* parent, bool worldSpace) {
+GameObject* World::Instantiate(std::string_view path, Transform* parent, bool worldSpace, const Pose* pose) {
     EnterOwner entered(*this);
     auto it = _templates.find(path);
     if (it == _templates.end()) {
@@ -1209,12 +1209,16 @@ GameObject* World::Instantiate(std::string_view path, Transform* parent, bool wo
         DestroyImmediate(instance.Get());
     } else if (instance) {
         instance->setName(instance->name() + "(Clone)");
+        if (pose) {
+            instance->transform().setPosition(pose->Position);
+            instance->transform().setRotation(pose->Rotation);
+        }
     }
     EndBuild();
     return instance.Get();
 }
 
-GameObject* World::Instantiate(const GameObject& original, Transform* parent, bool worldSpace) {
+GameObject* World::Instantiate(const GameObject& original, Transform* parent, bool worldSpace, const Pose* pose) {
     if (!IsLive(original)) {
         Log::Error("Instantiate: the original was destroyed");
         return nullptr;
@@ -1225,7 +1229,7 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent, bo
         return nullptr;
     }
     std::string name = original.name() + "(Clone)";
-    GameObject* clone = Instantiate(original._templatePath, parent, worldSpace);
+    GameObject* clone = Instantiate(original._templatePath, parent, worldSpace, pose);
     if (clone) {
         clone->setName(std::move(name));
     }

@@ -14,6 +14,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 #include "engine/perworld/PerWorld.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "engine/time/Clock.h"
@@ -76,6 +78,12 @@ private:
     std::uint32_t _size = 0;
     std::vector<std::uint32_t> _free;
     InstanceId _lastInstanceId = 0;
+};
+
+// Where a new instance is placed before it wakes: world position and rotation.
+struct Pose {
+    Vector3 Position;
+    Quaternion Rotation;
 };
 
 // The demangled name of an object's dynamic type, for log lines.
@@ -167,8 +175,9 @@ public:
     bool RegisterTemplate(std::string path, ObjectTemplates::Builder builder);
     bool UnregisterTemplate(std::string_view path);
     bool HasTemplate(std::string_view path) const;
-    GameObject* Instantiate(std::string_view path, Transform* parent, bool worldSpace);
-    GameObject* Instantiate(const GameObject& original, Transform* parent, bool worldSpace);
+    // With a pose, the root is placed there after the builder ran and before anything wakes.
+    GameObject* Instantiate(std::string_view path, Transform* parent, bool worldSpace, const Pose* pose = nullptr);
+    GameObject* Instantiate(const GameObject& original, Transform* parent, bool worldSpace, const Pose* pose = nullptr);
 
     // Destroys everything (with callbacks) and forgets every registration; the next Runtime starts clean.
     void Shutdown();

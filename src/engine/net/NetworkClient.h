@@ -27,7 +27,8 @@ class World;
 // the next Connect or Shutdown. A handler may disconnect or shut the client down; it must not destroy it.
 //
 // It also holds this client's copies of the networked objects: once Ready, the server sends every object,
-// which the client builds from its registered templates (or finds among its scene objects by scene id) and
+// which the client builds from its registered templates (placed where the server has it before it wakes)
+// or finds among its scene objects by scene id, applies its initial state to before OnStartClient, and
 // keeps by net id; it applies their state updates, list changes, calls and events. A host's own client
 // (ConnectLocal) builds nothing: it shares the server's objects and takes only the client roles on them.
 //

@@ -278,7 +278,8 @@ void NetworkClient::HandleSpawn(NetworkMessage& message, bool scene) {
                        "), a template this client has not registered");
             return;
         }
-        GameObject* object = Object::Instantiate(assetId);
+        // Placed before it wakes, as the server has it.
+        GameObject* object = Object::Instantiate(assetId, position, rotation);
         identity = object ? object->GetComponent<NetworkIdentity>() : nullptr;
         if (!identity) {
             Log::Error("NetworkClient: the template '" + assetId + "' gives no object with a NetworkIdentity");

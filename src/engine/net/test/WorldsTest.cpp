@@ -13,6 +13,31 @@ namespace {
 
 constexpr double FrameTime = 1.0 / 60.0;
 constexpr std::uint16_t Port = 7777;
+constexpr const char* PlacedTemplate = "Test/Placed";
+
+// Notes where it woke and the state its client start saw.
+class Placed : public NetworkBehaviour {
+    VT_NETWORK_CLASS(Placed);
+
+public:
+    SyncVar<std::int32_t> Health{100};
+    Vector3 awakeAt{-1, -1, -1};
+    Vector3 enabledAt{-1, -1, -1};
+    std::int32_t healthAtStart = -1;
+
+protected:
+    void Awake() override { awakeAt = transform().position(); }
+    void OnEnable() override { enabledAt = transform().position(); }
+    void OnStartClient() override { healthAtStart = Health.Get(); }
+};
+
+VT_NETWORK_DESCRIBE(Placed, NetworkBehaviour) {
+    t.SyncVar("Health", &Placed::Health);
+}
+
+void RegisterPlaced() {
+    RegisterNetworkTemplate(PlacedTemplate, [](GameObject& root) { root.AddComponent<Placed>(); });
+}
 
 // A server world and a client world on one clock, joined by the loopback. The peers are updated from
 // outside their worlds, as a test or another world's code would.
@@ -25,9 +50,14 @@ struct NetWorldsTest : ::testing::Test {
     std::unique_ptr<NetworkClient> client = clientWorld.Run([] { return std::make_unique<NetworkClient>(); });
 
     NetWorldsTest() {
-        serverWorld.Run([] { RegisterTestTemplates(); });
-        clientWorld.Run([] { RegisterTestTemplates(); });
+        for (World* world : {&serverWorld, &clientWorld}) {
+            world->Run([] {
+                RegisterTestTemplates();
+                RegisterPlaced();
+            });
+        }
         RegisterTestTemplates(*client);
+        client->RegisterTemplate(PlacedTemplate);
         EXPECT_EQ(server->Listen(network.CreateTransport(), Port), NetworkError::Ok);
         EXPECT_EQ(client->Connect(network.CreateTransport(), "localhost", Port), NetworkError::Ok);
         Step(2);
@@ -79,6 +109,23 @@ TEST_F(NetWorldsTest, AClientsSpawnBuildsTheCopyInTheClientsWorld) {
     EXPECT_EQ(Count<TestHero>(clientWorld), 0U);
     EXPECT_EQ(Count<TestHero>(serverWorld), 1U);
     EXPECT_EQ(serverWorld.Run([] { return SceneManager::GetActiveScene().name(); }), "");
+}
+
+TEST_F(NetWorldsTest, AClientsCopyWakesWhereTheServerHasItAndStartsWithItsState) {
+    const std::uint32_t netId = serverWorld.Run([this] {
+        GameObject* object = Object::Instantiate(PlacedTemplate, Vector3{4, 0, 2}, Quaternion::Euler(0, 90, 0));
+        object->GetComponent<Placed>()->Health = 42;
+        EXPECT_TRUE(server->Spawn(*object));
+        return object->GetComponent<NetworkIdentity>()->netId();
+    });
+    Step(2);
+    GameObject* copy = client->FindLocalObject(netId);
+    ASSERT_NE(copy, nullptr);
+    const Placed& placed = *copy->GetComponent<Placed>();
+    EXPECT_EQ(placed.awakeAt, (Vector3{4, 0, 2}));
+    EXPECT_EQ(placed.enabledAt, (Vector3{4, 0, 2}));
+    EXPECT_EQ(placed.healthAtStart, 42);
+    EXPECT_NEAR(Quaternion::Angle(copy->transform().rotation(), Quaternion::Euler(0, 90, 0)), 0.0F, 1e-3F);
 }
 
 TEST_F(NetWorldsTest, APeerTakesNoObjectOfAnotherWorld) {
