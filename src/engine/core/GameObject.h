@@ -54,6 +54,7 @@ public:
     // keeping its place in the hierarchy and its local placement.
     template <class T, class... Args> T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
+        [[maybe_unused]] auto entered = Detail::EnterWorldOf(*this);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
         return Attach(std::move(component)) ? raw : nullptr;

@@ -50,4 +50,18 @@ GameObject* Object::Instantiate(const GameObject& original, Transform* parent, b
     return world.Instantiate(original, parent, instantiateInWorldSpace);
 }
 
+GameObject* Object::Instantiate(std::string_view templatePath, const Vector3& position, const Quaternion& rotation,
+                                Transform* parent) {
+    Detail::World& world = parent ? Detail::World::Of(*parent) : Detail::World::Get();
+    const Detail::Pose pose{position, rotation};
+    return world.Instantiate(templatePath, parent, true, &pose);
+}
+
+GameObject* Object::Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                                Transform* parent) {
+    Detail::World& world = parent ? Detail::World::Of(*parent) : Detail::World::Get();
+    const Detail::Pose pose{position, rotation};
+    return world.Instantiate(original, parent, true, &pose);
+}
+
 } // namespace Engine

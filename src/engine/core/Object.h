@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,8 @@ namespace Engine {
 class GameObject;
 class Object;
 class Transform;
+struct Quaternion;
+struct Vector3;
 
 // Unique for the life of the process; never reused, never 0.
 using InstanceId = std::int32_t;
@@ -26,6 +29,14 @@ template <class T> bool IsObjectOf(const Object* object) {
 
 bool IsLive(std::uint32_t slot, std::uint32_t generation);
 [[noreturn]] void DereferencedDeadObject();
+
+// Enters the world of an object while something is made for it (a component whose constructor reads the
+// current world); null when that world is current already.
+struct EnteredWorld;
+struct LeaveWorld {
+    void operator()(EnteredWorld* entered) const;
+};
+std::unique_ptr<EnteredWorld, LeaveWorld> EnterWorldOf(const Object& object);
 } // namespace Detail
 
 // The base of everything that lives in scenes: game objects and their components. Objects are made and
@@ -75,6 +86,12 @@ public:
     // an original not made from a template cannot be cloned (logged, null).
     static GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr,
                                    bool instantiateInWorldSpace = false);
+    // The same, placed at the world position and rotation (under the parent, when given) before anything
+    // of the instance wakes: Awake and OnEnable see the pose.
+    static GameObject* Instantiate(std::string_view templatePath, const Vector3& position, const Quaternion& rotation,
+                                   Transform* parent = nullptr);
+    static GameObject* Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                                   Transform* parent = nullptr);
 
 protected:
     explicit Object(std::string name = {});

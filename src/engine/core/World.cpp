@@ -9,7 +9,6 @@
 #include <cxxabi.h>
 #include <exception>
 #include <mutex>
-#include <optional>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -33,16 +32,9 @@ std::string Quote(std::string_view text) {
 
 // Enters the world that owns the objects an operation changes, when another is current, so that the
 // callbacks it runs act on their own world.
-class EnterOwner {
+class EnterOwner : Engine::World::ScopeIfOther {
 public:
-    explicit EnterOwner(const World& world) {
-        if (world.Owner() && Engine::World::Current() != world.Owner()) {
-            _scope.emplace(*world.Owner());
-        }
-    }
-
-private:
-    std::optional<Engine::World::Scope> _scope;
+    explicit EnterOwner(const World& world) : ScopeIfOther(world.Owner()) {}
 };
 
 // Handles to what a container holds now: callbacks may add, remove or destroy while the caller walks them.
@@ -1205,7 +1197,7 @@ bool World::HasTemplate(std::string_view path) const {
     return _templates.find(path) != _templates.end();
 }
 
-GameObject* World::Instantiate(std::string_view path, Transform* parent, bool worldSpace) {
+GameObject* World::Instantiate(std::string_view path, Transform* parent, bool worldSpace, const Pose* pose) {
     EnterOwner entered(*this);
     auto it = _templates.find(path);
     if (it == _templates.end()) {
@@ -1238,12 +1230,16 @@ GameObject* World::Instantiate(std::string_view path, Transform* parent, bool wo
         DestroyImmediate(instance.Get());
     } else if (instance) {
         instance->setName(instance->name() + "(Clone)");
+        if (pose) {
+            instance->transform().setPosition(pose->Position);
+            instance->transform().setRotation(pose->Rotation);
+        }
     }
     EndBuild();
     return instance.Get();
 }
 
-GameObject* World::Instantiate(const GameObject& original, Transform* parent, bool worldSpace) {
+GameObject* World::Instantiate(const GameObject& original, Transform* parent, bool worldSpace, const Pose* pose) {
     if (!IsLive(original)) {
         Log::Error("Instantiate: the original was destroyed");
         return nullptr;
@@ -1254,7 +1250,7 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent, bo
         return nullptr;
     }
     std::string name = original.name() + "(Clone)";
-    GameObject* clone = Instantiate(original._templatePath, parent, worldSpace);
+    GameObject* clone = Instantiate(original._templatePath, parent, worldSpace, pose);
     if (clone) {
         clone->setName(std::move(name));
     }

@@ -14,6 +14,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 #include "engine/perworld/PerWorld.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "engine/time/Clock.h"
@@ -26,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +78,12 @@ private:
     std::uint32_t _size = 0;
     std::vector<std::uint32_t> _free;
     InstanceId _lastInstanceId = 0;
+};
+
+// Where a new instance is placed before it wakes: world position and rotation.
+struct Pose {
+    Vector3 Position;
+    Quaternion Rotation;
 };
 
 // The demangled name of an object's dynamic type, for log lines.
@@ -173,8 +182,9 @@ public:
     bool RegisterTemplate(std::string path, ObjectTemplates::Builder builder);
     bool UnregisterTemplate(std::string_view path);
     bool HasTemplate(std::string_view path) const;
-    GameObject* Instantiate(std::string_view path, Transform* parent, bool worldSpace);
-    GameObject* Instantiate(const GameObject& original, Transform* parent, bool worldSpace);
+    // With a pose, the root is placed there after the builder ran and before anything wakes.
+    GameObject* Instantiate(std::string_view path, Transform* parent, bool worldSpace, const Pose* pose = nullptr);
+    GameObject* Instantiate(const GameObject& original, Transform* parent, bool worldSpace, const Pose* pose = nullptr);
 
     // Destroys everything (with callbacks) and forgets every registration; the next Runtime starts clean.
     void Shutdown();
@@ -310,6 +320,20 @@ public:
         PlayerLoop* _loop;
         TaskScheduler* _tasks;
         Detail::WorldStorage* _storage;
+    };
+
+    // Enters the world for its life unless it is current already, or is null: for what keeps the world it
+    // belongs to (an object, a network peer) and may be called from outside it.
+    class ScopeIfOther {
+    public:
+        explicit ScopeIfOther(World* world) {
+            if (world && Current() != world) {
+                _scope.emplace(*world);
+            }
+        }
+
+    private:
+        std::optional<Scope> _scope;
     };
 
     // Runs the call inside the world and gives its result.

@@ -128,6 +128,23 @@ World::Scope::~Scope() {
 
 namespace Detail {
 
+struct EnteredWorld {
+    explicit EnteredWorld(Engine::World& world) : Scope(world) {}
+    Engine::World::Scope Scope;
+};
+
+void LeaveWorld::operator()(EnteredWorld* entered) const {
+    delete entered;
+}
+
+std::unique_ptr<EnteredWorld, LeaveWorld> EnterWorldOf(const Object& object) {
+    Engine::World* owner = World::Of(object).Owner();
+    if (!owner || Engine::World::Current() == owner) {
+        return nullptr;
+    }
+    return std::unique_ptr<EnteredWorld, LeaveWorld>(new EnteredWorld(*owner));
+}
+
 World& World::Get() {
     if (Engine::World* current = Engine::World::Current()) {
         return current->Objects();

@@ -1,11 +1,12 @@
 #include "engine/net/NetworkClient.h"
 
+#include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/net/NetworkServer.h"
 
 namespace Engine {
 
-NetworkClient::NetworkClient() {
+NetworkClient::NetworkClient() : _world(World::Current()) {
     RegisterSystemHandlers();
 }
 
@@ -58,6 +59,10 @@ NetworkError NetworkClient::ConnectLocal(NetworkServer& server, std::unique_ptr<
         Log::Error("NetworkClient: the server already has a local client");
         return NetworkError::WrongOperation;
     }
+    if (server.GetWorld() != _world) {
+        Log::Error("NetworkClient: a host's client shares its server's objects and must be of the server's world");
+        return NetworkError::WrongOperation;
+    }
     NetworkError error = Connect(std::move(transport), "localClient", port);
     if (error == NetworkError::Ok) {
         _hostServer = &server;
@@ -96,6 +101,7 @@ void NetworkClient::Update() {
     if (!_transport) {
         return;
     }
+    World::ScopeIfOther entered(_world);
     std::uint64_t generation = _generation;
     TransportEvent event;
     while (_transport->Poll(event)) {

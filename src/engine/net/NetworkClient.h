@@ -20,16 +20,21 @@ namespace Engine {
 class GameObject;
 class NetworkIdentity;
 class NetworkServer;
+class World;
 
 // The client end: one connection to a server over a transport it owns. Update polls the transport; call it
 // once per frame. The transport is kept (and polled) after a disconnect, so a graceful close completes, until
 // the next Connect or Shutdown. A handler may disconnect or shut the client down; it must not destroy it.
-// Main thread only.
 //
 // It also holds this client's copies of the networked objects: once Ready, the server sends every object,
-// which the client builds from its registered templates (or finds among its scene objects by scene id) and
+// which the client builds from its registered templates (placed where the server has it before it wakes)
+// or finds among its scene objects by scene id, applies its initial state to before OnStartClient, and
 // keeps by net id; it applies their state updates, list changes, calls and events. A host's own client
 // (ConnectLocal) builds nothing: it shares the server's objects and takes only the client roles on them.
+//
+// It belongs to the world current when it is made: its copies are built in that world, and Update, Ready
+// and PrepareToSpawnSceneObjects run inside it wherever they are called from, on the world's thread. A
+// host's client belongs to its server's world.
 class NetworkClient {
 public:
     using ConnectionHandler = std::function<void(const std::shared_ptr<NetworkConnection>&)>;
@@ -43,8 +48,8 @@ public:
     // Starts connecting; the connected or disconnected handler tells how it went. Refused while connecting
     // or connected.
     NetworkError Connect(std::unique_ptr<ITransport> transport, std::string_view address, std::uint16_t port);
-    // A host's own client: connects to the server of this process (listening on the transport's network at
-    // the port) and shares its objects.
+    // A host's own client: connects to the server of its world (listening on the transport's network at the
+    // port) and shares its objects. Refused for a server of another world.
     NetworkError ConnectLocal(NetworkServer& server, std::unique_ptr<ITransport> transport, std::uint16_t port);
     // Closes the connection gracefully; the disconnected handler runs at the next Update.
     void Disconnect();
@@ -92,8 +97,8 @@ public:
     // objects first (PrepareToSpawnSceneObjects). False (logged) when not connected.
     bool Ready();
     bool IsReady() const { return _ready; }
-    // Takes the scene objects (NetworkIdentity with a scene id) of the loaded scenes that no peer of the
-    // process holds, to be matched with the server's by scene id.
+    // Takes the scene objects (NetworkIdentity with a scene id) of the world's loaded scenes that no peer
+    // holds, to be matched with the server's by scene id.
     void PrepareToSpawnSceneObjects();
     // Asks the server for a player object; false (logged) before Ready.
     bool AddPlayer(std::int16_t playerControllerId = 0);
@@ -104,6 +109,9 @@ public:
     std::vector<NetworkIdentity*> Objects() const;
     // The player object the server gave this client, or null.
     NetworkIdentity* LocalPlayer() const;
+
+    // The world it belongs to; null when it was made outside every world.
+    World* GetWorld() const { return _world; }
 
 private:
     friend class NetworkServer;
@@ -146,6 +154,7 @@ private:
     bool _ready = false;
     bool _initialSpawn = false;
     NetworkServer* _hostServer = nullptr;
+    World* _world;
 };
 
 } // namespace Engine

@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/NetworkClient.h"
@@ -77,6 +78,7 @@ bool NetworkClient::HasTemplate(std::string_view path) const {
 }
 
 bool NetworkClient::Ready() {
+    World::ScopeIfOther entered(_world);
     if (!IsConnected()) {
         Log::Error("NetworkClient: Ready while not connected");
         return false;
@@ -95,6 +97,7 @@ bool NetworkClient::Ready() {
 }
 
 void NetworkClient::PrepareToSpawnSceneObjects() {
+    World::ScopeIfOther entered(_world);
     for (NetworkIdentity* identity : Object::FindObjectsOfType<NetworkIdentity>(true)) {
         if (identity->_sceneId == 0 || identity->_server || identity->_client || identity->_sceneClaim) {
             continue;
@@ -275,7 +278,8 @@ void NetworkClient::HandleSpawn(NetworkMessage& message, bool scene) {
                        "), a template this client has not registered");
             return;
         }
-        GameObject* object = Object::Instantiate(assetId);
+        // Placed before it wakes, as the server has it.
+        GameObject* object = Object::Instantiate(assetId, position, rotation);
         identity = object ? object->GetComponent<NetworkIdentity>() : nullptr;
         if (!identity) {
             Log::Error("NetworkClient: the template '" + assetId + "' gives no object with a NetworkIdentity");

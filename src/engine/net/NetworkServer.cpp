@@ -1,12 +1,13 @@
 #include "engine/net/NetworkServer.h"
 
+#include "engine/core/World.h"
 #include "engine/log/Log.h"
 
 #include <algorithm>
 
 namespace Engine {
 
-NetworkServer::NetworkServer() {
+NetworkServer::NetworkServer() : _world(World::Current()) {
     RegisterSystemHandlers();
 }
 
@@ -62,6 +63,7 @@ void NetworkServer::Shutdown() {
 }
 
 void NetworkServer::Update() {
+    World::ScopeIfOther entered(_world);
     std::uint64_t generation = _generation;
     for (const auto& connection : _connections) {
         connection->BeginFrame();

@@ -18,11 +18,15 @@ namespace Engine {
 class GameObject;
 class NetworkClient;
 class NetworkIdentity;
+class World;
 
 // The server end: accepts connections on one or more transports (a local host listens on UDP for remote
 // clients and on the loopback for its own client), keeps them in accept order, and dispatches their
 // messages through one handler table. Update polls every transport; call it once per frame. A handler may
-// disconnect connections or shut the server down; it must not destroy the server. Main thread only.
+// disconnect connections or shut the server down; it must not destroy the server.
+//
+// It belongs to the world current when it is made (its objects are that world's): Update, Ready handling
+// and SpawnObjects run inside that world wherever they are called from, on the world's thread.
 //
 // It is also the authority over the networked objects: it spawns them (from network templates, or scene
 // objects by scene id), gives each a net id, sends every ready client each object with its full state (a
@@ -107,11 +111,12 @@ public:
 
     // Puts the object on the network: gives it a net id, runs OnStartServer, and sends it to every ready
     // client. It needs a NetworkIdentity and a network template path or a scene id; false (logged)
-    // otherwise, when the server is not active, or when another peer of the process holds the object.
+    // otherwise, when the server is not active, when the object is of another world, or when another peer
+    // of the world holds the object.
     // Spawning an object already spawned here does nothing.
     bool Spawn(GameObject& object);
-    // Spawns every scene object (a NetworkIdentity with a scene id) of the loaded scenes that no peer of
-    // the process holds yet, activating inactive ones, in scene id order.
+    // Spawns every scene object (a NetworkIdentity with a scene id) of the world's loaded scenes that no peer
+    // holds yet, activating inactive ones, in scene id order.
     void SpawnObjects();
     // Takes the object off the network (clients destroy their copies) and destroys it.
     void Destroy(GameObject& object);
@@ -139,6 +144,9 @@ public:
     // Set while a host's own client is connected to this server.
     NetworkClient* LocalClient() const { return _localClient; }
     bool HasLocalClient() const;
+
+    // The world it belongs to; null when it was made outside every world.
+    World* GetWorld() const { return _world; }
 
 private:
     friend class NetworkClient;
@@ -183,6 +191,7 @@ private:
     std::uint32_t _nextNetId = 1;
     NetworkClient* _localClient = nullptr;
     float _stateRefreshInterval = DefaultStateRefreshInterval;
+    World* _world;
 };
 
 } // namespace Engine

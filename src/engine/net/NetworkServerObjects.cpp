@@ -2,6 +2,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/NetworkClient.h"
@@ -219,8 +220,12 @@ bool NetworkServer::Spawn(GameObject& object) {
         Log::Error(what + "the server is not active");
         return false;
     }
+    if (_world && Detail::World::Of(object).Owner() != _world) {
+        Log::Error(what + "it belongs to another world than the server's");
+        return false;
+    }
     if (identity->_server || identity->_client || identity->_sceneClaim) {
-        Log::Error(what + "another server or client of this process holds it");
+        Log::Error(what + "another server or client of this world holds it");
         return false;
     }
     if (identity->_sceneId == 0 && identity->_assetId.empty()) {
@@ -252,6 +257,7 @@ bool NetworkServer::Spawn(GameObject& object) {
 }
 
 void NetworkServer::SpawnObjects() {
+    World::ScopeIfOther entered(_world);
     std::vector<NetworkIdentity*> candidates;
     for (NetworkIdentity* identity : Object::FindObjectsOfType<NetworkIdentity>(true)) {
         if (identity->_sceneId != 0 && !identity->_server && !identity->_client && !identity->_sceneClaim) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 namespace Engine::Testing {
 namespace {
@@ -38,6 +39,32 @@ TEST_F(TemplateTest, AnInstanceIsBuiltWholeBeforeItWakes) {
     EXPECT_EQ(hero->transform().GetChild(0)->name(), "Weapon");
     EXPECT_EQ(Join(trace), "H.Awake H.OnEnable W.Awake W.OnEnable");
     EXPECT_EQ(childrenSeenInAwake, 2);
+}
+
+TEST_F(TemplateTest, AnInstanceGivenAPoseWakesThere) {
+    std::vector<Vector3> seen;
+    auto note = [&seen](Tracer& self) { seen.push_back(self.transform().position()); };
+    ObjectTemplates::Register("Prefabs/Scout", [&](GameObject& root) {
+        root.transform().setPosition({9, 9, 9}); // the template's own placement gives way to the pose
+        Tracer* scout = root.AddComponent<Tracer>(trace, "S");
+        scout->onAwake = note;
+        scout->onEnable = note;
+    });
+    const Quaternion facing = Quaternion::Euler(0, 90, 0);
+    GameObject* scout = Object::Instantiate("Prefabs/Scout", Vector3{3, 0, 4}, facing);
+    ASSERT_NE(scout, nullptr);
+    EXPECT_EQ(seen, (std::vector<Vector3>{{3, 0, 4}, {3, 0, 4}}));
+    EXPECT_NEAR(Quaternion::Angle(scout->transform().rotation(), facing), 0.0F, 1e-3F);
+
+    // Under a parent the pose is still the world's.
+    Transform& parent = GameObject::Create("Parent").transform();
+    parent.setPosition({5, 0, 0});
+    seen.clear();
+    GameObject* child = Object::Instantiate(*scout, Vector3{1, 2, 3}, Quaternion::identity, &parent);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->transform().parent(), &parent);
+    EXPECT_EQ(seen, (std::vector<Vector3>{{1, 2, 3}, {1, 2, 3}}));
+    EXPECT_FLOAT_EQ(child->transform().localPosition().x, -4.0F);
 }
 
 TEST_F(TemplateTest, AnInstanceUnderAParentKeepsItsLocalPlacement) {

@@ -55,6 +55,12 @@ private:
     World* _home;
 };
 
+// Notes the world current while it is made.
+class MadeIn : public MonoBehaviour {
+public:
+    World* const world = World::Current();
+};
+
 struct WorldTest : ::testing::Test {
     std::shared_ptr<ManualClock> serverClock = std::make_shared<ManualClock>();
     std::shared_ptr<ManualClock> clientClock = std::make_shared<ManualClock>();
@@ -126,6 +132,8 @@ TEST_F(WorldTest, AnOperationOnAnObjectActsInTheObjectsWorld) {
     unit.gameObject().SetActive(false);
     Object::DestroyImmediate(&unit.gameObject());
     EXPECT_EQ(log, (std::vector<std::string>{"OnDisable@server", "OnDestroy@server"}));
+    GameObject& serverObject = server.Run([]() -> GameObject& { return GameObject::Create("ServerObject"); });
+    EXPECT_EQ(serverObject.AddComponent<MadeIn>()->world, &server);
 
     // A child goes into its parent's world, and objects never move between worlds.
     GameObject& parent = server.Run([]() -> GameObject& { return GameObject::Create("Parent"); });
