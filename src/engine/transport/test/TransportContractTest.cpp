@@ -6,6 +6,7 @@
 #include "LossyUdpRelay.h"
 
 #include "engine/time/Clock.h"
+#include "engine/transport/CountingTransport.h"
 #include "engine/transport/LoopbackTransport.h"
 #include "engine/transport/SimulatedTransport.h"
 #include "engine/transport/UdpTransport.h"
@@ -54,6 +55,20 @@ class LoopbackKind final : public ManualTimeNetwork {
 public:
     std::unique_ptr<ITransport> Create(const std::string&, const ConnectionConfig& config) override {
         return _network.CreateTransport(config);
+    }
+    std::pair<std::string, std::uint16_t> Route(const std::string&, std::uint16_t port) override {
+        return {"localhost", port};
+    }
+
+private:
+    LoopbackNetwork _network;
+};
+
+// The loopback under the counting wrapper, which must keep the contract of what it wraps.
+class CountedLoopbackKind final : public ManualTimeNetwork {
+public:
+    std::unique_ptr<ITransport> Create(const std::string&, const ConnectionConfig& config) override {
+        return std::make_unique<CountingTransport>(_network.CreateTransport(config));
     }
     std::pair<std::string, std::uint16_t> Route(const std::string&, std::uint16_t port) override {
         return {"localhost", port};
@@ -434,6 +449,8 @@ TEST_P(TransportContract, CountsIncomingPacketsAndMeasuresTheRoundTrip) {
 }
 
 const Kind Loopback{"Loopback", [] { return std::make_unique<LoopbackKind>(); }, false, true, false, true, true};
+const Kind CountedLoopback{
+    "CountedLoopback", [] { return std::make_unique<CountedLoopbackKind>(); }, false, true, false, true, true};
 const Kind Simulated{
     "Simulated", [] { return std::make_unique<SimulatedKind>(NetworkSimulationSettings{0, 0, 0.02, 0}); },
     false,       false,
@@ -460,7 +477,8 @@ const Kind UdpLossyRelay{"UdpLossyRelay",
                          false};
 
 INSTANTIATE_TEST_SUITE_P(Transports, TransportContract,
-                         ::testing::Values(Loopback, Simulated, SimulatedLossy, Udp, UdpLossyRelay), KindName);
+                         ::testing::Values(Loopback, CountedLoopback, Simulated, SimulatedLossy, Udp, UdpLossyRelay),
+                         KindName);
 INSTANTIATE_TEST_SUITE_P(Transports, TransportTimeOuts, ::testing::Values(Loopback, Simulated, Udp), KindName);
 
 } // namespace
