@@ -183,6 +183,9 @@ private:
     std::uint32_t _nextNetId = 1;
     NetworkClient* _localClient = nullptr;
     float _stateRefreshInterval = DefaultStateRefreshInterval;
+    // SendDirtyObjects' scratch: the channels of one object's due updates, and the batch per channel.
+    std::vector<std::uint8_t> _updateChannels;
+    std::vector<NetworkWriter> _updateBatches;
 };
 
 } // namespace Engine

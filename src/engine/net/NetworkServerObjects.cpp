@@ -11,8 +11,8 @@
 #include "engine/time/Time.h"
 
 #include <algorithm>
-#include <map>
 #include <set>
+#include <vector>
 
 namespace Engine {
 
@@ -507,8 +507,8 @@ void NetworkServer::SendDirtyObjects() {
                std::any_of(chain.begin(), chain.end(), [](const NetworkClass* level) { return level->HasSyncVars(); });
     };
     // On an unreliable channel the frame's updates share packets: the channel drops a packet that arrives
-    // after a newer one, so updates of different objects sent apart would cost each other.
-    std::map<std::uint8_t, NetworkWriter> batches;
+    // after a newer one, so updates of different objects sent apart would cost each other. The batches, one
+    // per channel, and the channel list are kept between updates, so a steady update allocates nothing.
     auto send = [&](std::uint8_t channel, const NetworkWriter& update) {
         if (!anyReady) {
             return;
@@ -517,21 +517,24 @@ void NetworkServer::SendDirtyObjects() {
             SendWriterToReady(update, channel); // a failed writer is refused there, logged
             return;
         }
-        NetworkWriter& batch = batches[channel];
+        if (_updateBatches.size() <= channel) {
+            _updateBatches.resize(channel + 1u);
+        }
+        NetworkWriter& batch = _updateBatches[channel];
         if (batch.Size() > 0 && batch.Size() + update.Size() > UpdateBatchBytes) {
             SendWriterToReady(batch, channel);
             batch.Reset();
         }
         batch.WriteBytes(update.Data());
     };
+    std::vector<std::uint8_t>& channels = _updateChannels;
     for (const auto& [netId, reference] : _objects) {
         NetworkIdentity* identity = reference.Get();
         if (!identity) {
             continue;
         }
-        std::vector<NetworkBehaviour*> behaviours = identity->NetworkBehaviours();
-        std::vector<std::uint8_t> channels;
-        for (NetworkBehaviour* behaviour : behaviours) {
+        channels.clear();
+        for (NetworkBehaviour* behaviour : identity->NetworkBehaviours()) {
             std::uint8_t channel = behaviour->GetNetworkChannel();
             if ((due(*behaviour) || refreshDue(*behaviour)) &&
                 std::find(channels.begin(), channels.end(), channel) == channels.end()) {
@@ -542,7 +545,7 @@ void NetworkServer::SendDirtyObjects() {
             NetworkWriter writer;
             writer.StartMessage(MessageTypes::UpdateVars);
             writer.WritePackedUInt32(netId);
-            for (NetworkBehaviour* behaviour : behaviours) {
+            for (NetworkBehaviour* behaviour : identity->NetworkBehaviours()) {
                 bool here = behaviour->GetNetworkChannel() == channel;
                 if (here && refreshDue(*behaviour)) {
                     behaviour->WriteRefresh(writer);
@@ -560,9 +563,11 @@ void NetworkServer::SendDirtyObjects() {
             send(channel, writer);
         }
     }
-    for (const auto& [channel, batch] : batches) {
+    for (std::size_t channel = 0; channel < _updateBatches.size(); ++channel) {
+        NetworkWriter& batch = _updateBatches[channel];
         if (batch.Size() > 0) {
-            SendWriterToReady(batch, channel);
+            SendWriterToReady(batch, static_cast<std::uint8_t>(channel));
+            batch.Reset();
         }
     }
 }
