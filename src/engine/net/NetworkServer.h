@@ -170,6 +170,8 @@ private:
 
     NetworkMessageHandlers _handlers;
     std::vector<std::unique_ptr<ITransport>> _transports;
+    // The last event polled, kept so that its packet buffer serves the next update.
+    TransportEvent _event;
     std::vector<std::shared_ptr<NetworkConnection>> _connections;
     std::map<Key, std::shared_ptr<NetworkConnection>> _byTransport;
     ConnectionHandler _onConnected;
