@@ -114,10 +114,11 @@ void NetworkServer::HandleCommand(NetworkMessage& message) {
         return;
     }
     const auto& connection = message.Connection;
-    std::string id = std::to_string(connection->ConnectionId());
+    // Texts are built only for a command that is refused.
+    auto id = [&] { return std::to_string(connection->ConnectionId()); };
     if (!connection->IsReady()) {
         connection->Fault(NetworkFault::NotReady, "NetworkServer: command " + OperationIds::Hex(operationId) +
-                                                      " refused: connection " + id + " is not ready");
+                                                      " refused: connection " + id() + " is not ready");
         return;
     }
     NetworkIdentity* identity = FindIdentity(netId);
@@ -125,7 +126,7 @@ void NetworkServer::HandleCommand(NetworkMessage& message) {
         // Commands for an object destroyed while they travelled are expected; nothing to run.
         connection->LogThrottled(LogLevel::Warning, "NetworkServer: command " + OperationIds::Hex(operationId) +
                                                         " for an unknown object (net id " + std::to_string(netId) +
-                                                        ") from connection " + id);
+                                                        ") from connection " + id());
         return;
     }
     NetworkBehaviour* target = nullptr;
@@ -137,7 +138,7 @@ void NetworkServer::HandleCommand(NetworkMessage& message) {
     }
     if (identity->_authorityOwner != connection) {
         connection->Fault(NetworkFault::NotOwner, "NetworkServer: command " + operation->Name + " for " +
-                                                      Describe(*identity) + " refused: connection " + id +
+                                                      Describe(*identity) + " refused: connection " + id() +
                                                       " has no authority over it");
         return;
     }
