@@ -123,9 +123,9 @@ struct Session {
         clientTransport->ResetCounts();
     }
 
-    // A send interval passes: every change goes out, and the client takes it.
+    // More than a send interval passes (exactly, in binary): every change goes out, and the client takes it.
     void Step() {
-        clock->Advance(0.1);
+        clock->Advance(0.125);
         server.Update();
         client.Update();
     }
@@ -135,15 +135,27 @@ double PerItem(std::uint64_t count, std::uint64_t items) {
     return items > 0 ? static_cast<double>(count) / static_cast<double>(items) : 0;
 }
 
+// Runs the round a few times untimed, so that buffers and queues reach their steady sizes, then once per
+// iteration; returns the allocations of the timed rounds. The transports count the timed rounds only.
+template <class Round> std::uint64_t SteadyRounds(benchmark::State& state, Session& session, Round round) {
+    for (int i = 0; i < 3; ++i) {
+        round();
+    }
+    session.serverTransport->ResetCounts();
+    session.clientTransport->ResetCounts();
+    std::uint64_t before = Bench::Allocations();
+    for (auto _ : state) {
+        round();
+    }
+    return Bench::Allocations() - before;
+}
+
 // Arg: 0 = one int changes, 1 = one float, 2 = one Vector3, 3 = all four variables, 4 = one Vector3 on the
 // unreliable channel.
 void BM_SyncVarUpdate(benchmark::State& state) {
     Session session(1, state.range(0) == 4);
-    session.Step();
-    session.serverTransport->ResetCounts();
     std::int32_t value = 0;
-    std::uint64_t allocations = Bench::Allocations();
-    for (auto _ : state) {
+    std::uint64_t allocations = SteadyRounds(state, session, [&] {
         ++value;
         auto f = static_cast<float>(value);
         switch (state.range(0)) {
@@ -167,8 +179,7 @@ void BM_SyncVarUpdate(benchmark::State& state) {
             break;
         }
         session.Step();
-    }
-    allocations = Bench::Allocations() - allocations;
+    });
     benchmark::DoNotOptimize(session.copy->Health.Get());
     const TransportTraffic& sent = session.serverTransport->Sent();
     state.counters["bytes_per_update"] = PerItem(sent.Bytes, sent.Packets);
@@ -180,11 +191,7 @@ BENCHMARK(BM_SyncVarUpdate)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 // A server update and the client's with nothing changed on any of the spawned objects.
 void BM_IdleServerUpdate(benchmark::State& state) {
     Session session(static_cast<int>(state.range(0)));
-    std::uint64_t allocations = Bench::Allocations();
-    for (auto _ : state) {
-        session.Step();
-    }
-    allocations = Bench::Allocations() - allocations;
+    std::uint64_t allocations = SteadyRounds(state, session, [&] { session.Step(); });
     state.counters["allocs_per_update"] = PerItem(allocations, state.iterations());
     state.counters["bytes_per_update"] = PerItem(session.serverTransport->Sent().Bytes, state.iterations());
     state.SetItemsProcessed(state.iterations());
@@ -202,16 +209,16 @@ void BM_LoopbackMessages(benchmark::State& state) {
     writer.WritePackedUInt32(1);
     writer.WriteVector3(Vector3(1, 2, 3));
     writer.FinishMessage();
-    std::uint64_t allocations = Bench::Allocations();
-    for (auto _ : state) {
+    std::uint64_t allocations = SteadyRounds(state, session, [&] {
         for (int i = 0; i < batch; ++i) {
             session.client.SendWriter(writer, Channels::DefaultUnreliable);
         }
         session.server.Update();
-    }
-    allocations = Bench::Allocations() - allocations;
-    state.counters["allocs_per_message"] = PerItem(allocations, received);
-    state.SetItemsProcessed(static_cast<std::int64_t>(received));
+    });
+    benchmark::DoNotOptimize(received);
+    auto messages = static_cast<std::uint64_t>(state.iterations()) * static_cast<std::uint64_t>(batch);
+    state.counters["allocs_per_message"] = PerItem(allocations, messages);
+    state.SetItemsProcessed(static_cast<std::int64_t>(messages));
 }
 BENCHMARK(BM_LoopbackMessages)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
@@ -220,8 +227,7 @@ BENCHMARK(BM_LoopbackMessages)->Arg(1000)->Unit(benchmark::kMicrosecond);
 void BM_LoopbackCalls(benchmark::State& state, bool commands) {
     Session session;
     const auto batch = static_cast<int>(state.range(0));
-    std::uint64_t allocations = Bench::Allocations();
-    for (auto _ : state) {
+    std::uint64_t allocations = SteadyRounds(state, session, [&] {
         for (int i = 0; i < batch; ++i) {
             if (commands) {
                 session.copy->Aim(i, Vector3(1, 0, 0));
@@ -231,9 +237,9 @@ void BM_LoopbackCalls(benchmark::State& state, bool commands) {
         }
         session.client.Update();
         session.server.Update();
-    }
-    allocations = Bench::Allocations() - allocations;
-    std::uint64_t calls = commands ? session.unit->commands : session.copy->calls;
+    });
+    benchmark::DoNotOptimize(commands ? session.unit->commands : session.copy->calls);
+    auto calls = static_cast<std::uint64_t>(state.iterations()) * static_cast<std::uint64_t>(batch);
     const TransportTraffic& sent = (commands ? session.clientTransport : session.serverTransport)->Sent();
     state.SetItemsProcessed(static_cast<std::int64_t>(calls));
     state.counters["bytes_per_call"] = PerItem(sent.Bytes, sent.Packets);
