@@ -4,6 +4,8 @@
 #include "engine/log/Log.h"
 #include "engine/net/NetworkServer.h"
 
+#include <utility>
+
 namespace Engine {
 
 NetworkClient::NetworkClient() : _world(World::Current()) {
@@ -103,13 +105,15 @@ void NetworkClient::Update() {
     }
     World::ScopeIfOther entered(_world);
     std::uint64_t generation = _generation;
-    TransportEvent event;
+    // Taken from the member and put back: a transport may fill the buffer of the last packet again.
+    TransportEvent event = std::move(_event);
     while (_transport->Poll(event)) {
         HandleEvent(event);
         if (generation != _generation) {
             return; // a handler shut the client down or reconnected
         }
     }
+    _event = std::move(event);
     if (_connection && _connection->TakePendingDisconnect()) {
         _ready = false;
         std::shared_ptr<NetworkConnection> connection = _connection;

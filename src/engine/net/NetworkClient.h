@@ -141,6 +141,8 @@ private:
 
     NetworkMessageHandlers _handlers;
     std::unique_ptr<ITransport> _transport;
+    // The last event polled, kept so that its packet buffer serves the next update.
+    TransportEvent _event;
     std::shared_ptr<NetworkConnection> _connection;
     ConnectionHandler _onConnected;
     ConnectionHandler _onDisconnected;

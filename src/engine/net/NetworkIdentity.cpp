@@ -51,17 +51,6 @@ std::shared_ptr<NetworkConnection> NetworkIdentity::connectionToServer() const {
     return _client ? _client->Connection() : nullptr;
 }
 
-std::vector<NetworkBehaviour*> NetworkIdentity::NetworkBehaviours() const {
-    std::vector<NetworkBehaviour*> result;
-    result.reserve(_behaviours.size());
-    for (const Ref<NetworkBehaviour>& behaviour : _behaviours) {
-        if (NetworkBehaviour* live = behaviour.Get()) {
-            result.push_back(live);
-        }
-    }
-    return result;
-}
-
 bool NetworkIdentity::AssignClientAuthority(const std::shared_ptr<NetworkConnection>& connection) {
     std::string what = "NetworkIdentity '" + name() + "': AssignClientAuthority refused: ";
     if (!_server) {

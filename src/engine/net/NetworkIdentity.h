@@ -4,6 +4,7 @@
 #include "engine/core/ObjectTemplates.h"
 #include "engine/core/Ref.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -67,8 +68,42 @@ public:
     // Server only: withdraws the connection's authority; refused (logged, false) unless it holds it.
     bool RemoveClientAuthority(const std::shared_ptr<NetworkConnection>& connection);
 
-    // The networked components, in component order, once the object has been on the network.
-    std::vector<NetworkBehaviour*> NetworkBehaviours() const;
+    // The networked components, in component order, once the object has been on the network. A view, not a
+    // copy (the message path walks it per object and message): a component destroyed meanwhile is skipped.
+    class BehaviourRange {
+    public:
+        struct End {};
+        class Iterator {
+        public:
+            Iterator(const std::vector<Ref<NetworkBehaviour>>& list, std::size_t index) : _list(&list), _index(index) {
+                SkipDead();
+            }
+            NetworkBehaviour* operator*() const { return (*_list)[_index].Get(); }
+            Iterator& operator++() {
+                ++_index;
+                SkipDead();
+                return *this;
+            }
+            bool operator==(End) const { return _index >= _list->size(); }
+
+        private:
+            void SkipDead() {
+                while (_index < _list->size() && !(*_list)[_index]) {
+                    ++_index;
+                }
+            }
+            const std::vector<Ref<NetworkBehaviour>>* _list;
+            std::size_t _index;
+        };
+
+        explicit BehaviourRange(const std::vector<Ref<NetworkBehaviour>>& list) : _list(list) {}
+        Iterator begin() const { return Iterator(_list, 0); }
+        End end() const { return {}; }
+
+    private:
+        const std::vector<Ref<NetworkBehaviour>>& _list;
+    };
+    BehaviourRange NetworkBehaviours() const { return BehaviourRange(_behaviours); }
     // The command or call with the id on one of the networked components, and that component (null, null
     // when none has it).
     const NetworkOperation* FindOperation(std::uint32_t id, NetworkBehaviour*& target) const;

@@ -4,6 +4,7 @@
 #include "engine/log/Log.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Engine {
 
@@ -68,9 +69,10 @@ void NetworkServer::Update() {
     for (const auto& connection : _connections) {
         connection->BeginFrame();
     }
+    // Taken from the member and put back: a transport may fill the buffer of the last packet again.
+    TransportEvent event = std::move(_event);
     for (std::size_t i = 0; i < _transports.size(); ++i) {
         ITransport& transport = *_transports[i];
-        TransportEvent event;
         while (transport.Poll(event)) {
             HandleEvent(transport, event);
             if (generation != _generation) {
@@ -78,6 +80,7 @@ void NetworkServer::Update() {
             }
         }
     }
+    _event = std::move(event);
     ReportLocalDisconnects();
     if (generation != _generation) {
         return;

@@ -178,6 +178,8 @@ private:
 
     NetworkMessageHandlers _handlers;
     std::vector<std::unique_ptr<ITransport>> _transports;
+    // The last event polled, kept so that its packet buffer serves the next update.
+    TransportEvent _event;
     std::vector<std::shared_ptr<NetworkConnection>> _connections;
     std::map<Key, std::shared_ptr<NetworkConnection>> _byTransport;
     ConnectionHandler _onConnected;
@@ -192,6 +194,9 @@ private:
     NetworkClient* _localClient = nullptr;
     float _stateRefreshInterval = DefaultStateRefreshInterval;
     World* _world;
+    // SendDirtyObjects' scratch: the channels of one object's due updates, and the batch per channel.
+    std::vector<std::uint8_t> _updateChannels;
+    std::vector<NetworkWriter> _updateBatches;
 };
 
 } // namespace Engine

@@ -12,8 +12,8 @@
 #include "engine/time/Time.h"
 
 #include <algorithm>
-#include <map>
 #include <set>
+#include <vector>
 
 namespace Engine {
 
@@ -115,10 +115,11 @@ void NetworkServer::HandleCommand(NetworkMessage& message) {
         return;
     }
     const auto& connection = message.Connection;
-    std::string id = std::to_string(connection->ConnectionId());
+    // Texts are built only for a command that is refused.
+    auto id = [&] { return std::to_string(connection->ConnectionId()); };
     if (!connection->IsReady()) {
         connection->Fault(NetworkFault::NotReady, "NetworkServer: command " + OperationIds::Hex(operationId) +
-                                                      " refused: connection " + id + " is not ready");
+                                                      " refused: connection " + id() + " is not ready");
         return;
     }
     NetworkIdentity* identity = FindIdentity(netId);
@@ -126,7 +127,7 @@ void NetworkServer::HandleCommand(NetworkMessage& message) {
         // Commands for an object destroyed while they travelled are expected; nothing to run.
         connection->LogThrottled(LogLevel::Warning, "NetworkServer: command " + OperationIds::Hex(operationId) +
                                                         " for an unknown object (net id " + std::to_string(netId) +
-                                                        ") from connection " + id);
+                                                        ") from connection " + id());
         return;
     }
     NetworkBehaviour* target = nullptr;
@@ -138,7 +139,7 @@ void NetworkServer::HandleCommand(NetworkMessage& message) {
     }
     if (identity->_authorityOwner != connection) {
         connection->Fault(NetworkFault::NotOwner, "NetworkServer: command " + operation->Name + " for " +
-                                                      Describe(*identity) + " refused: connection " + id +
+                                                      Describe(*identity) + " refused: connection " + id() +
                                                       " has no authority over it");
         return;
     }
@@ -513,8 +514,8 @@ void NetworkServer::SendDirtyObjects() {
                std::any_of(chain.begin(), chain.end(), [](const NetworkClass* level) { return level->HasSyncVars(); });
     };
     // On an unreliable channel the frame's updates share packets: the channel drops a packet that arrives
-    // after a newer one, so updates of different objects sent apart would cost each other.
-    std::map<std::uint8_t, NetworkWriter> batches;
+    // after a newer one, so updates of different objects sent apart would cost each other. The batches, one
+    // per channel, and the channel list are kept between updates, so a steady update allocates nothing.
     auto send = [&](std::uint8_t channel, const NetworkWriter& update) {
         if (!anyReady) {
             return;
@@ -523,21 +524,24 @@ void NetworkServer::SendDirtyObjects() {
             SendWriterToReady(update, channel); // a failed writer is refused there, logged
             return;
         }
-        NetworkWriter& batch = batches[channel];
+        if (_updateBatches.size() <= channel) {
+            _updateBatches.resize(channel + 1u);
+        }
+        NetworkWriter& batch = _updateBatches[channel];
         if (batch.Size() > 0 && batch.Size() + update.Size() > UpdateBatchBytes) {
             SendWriterToReady(batch, channel);
             batch.Reset();
         }
         batch.WriteBytes(update.Data());
     };
+    std::vector<std::uint8_t>& channels = _updateChannels;
     for (const auto& [netId, reference] : _objects) {
         NetworkIdentity* identity = reference.Get();
         if (!identity) {
             continue;
         }
-        std::vector<NetworkBehaviour*> behaviours = identity->NetworkBehaviours();
-        std::vector<std::uint8_t> channels;
-        for (NetworkBehaviour* behaviour : behaviours) {
+        channels.clear();
+        for (NetworkBehaviour* behaviour : identity->NetworkBehaviours()) {
             std::uint8_t channel = behaviour->GetNetworkChannel();
             if ((due(*behaviour) || refreshDue(*behaviour)) &&
                 std::find(channels.begin(), channels.end(), channel) == channels.end()) {
@@ -548,7 +552,7 @@ void NetworkServer::SendDirtyObjects() {
             NetworkWriter writer;
             writer.StartMessage(MessageTypes::UpdateVars);
             writer.WritePackedUInt32(netId);
-            for (NetworkBehaviour* behaviour : behaviours) {
+            for (NetworkBehaviour* behaviour : identity->NetworkBehaviours()) {
                 bool here = behaviour->GetNetworkChannel() == channel;
                 if (here && refreshDue(*behaviour)) {
                     behaviour->WriteRefresh(writer);
@@ -566,9 +570,11 @@ void NetworkServer::SendDirtyObjects() {
             send(channel, writer);
         }
     }
-    for (const auto& [channel, batch] : batches) {
+    for (std::size_t channel = 0; channel < _updateBatches.size(); ++channel) {
+        NetworkWriter& batch = _updateBatches[channel];
         if (batch.Size() > 0) {
-            SendWriterToReady(batch, channel);
+            SendWriterToReady(batch, static_cast<std::uint8_t>(channel));
+            batch.Reset();
         }
     }
 }

@@ -5,8 +5,72 @@
 
 #include <bit>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Engine {
+
+namespace {
+
+// The buffers of gone writers, per thread. Only buffers of ordinary sizes are kept, and only a few: a
+// message path holds a handful of writers at once.
+class BufferPool {
+public:
+    static constexpr std::size_t MaxBuffers = 16;
+    static constexpr std::size_t MaxKeptCapacity = 64 * 1024;
+    // What a new buffer starts with: the usual message fits without regrowing.
+    static constexpr std::size_t InitialCapacity = 128;
+
+    BufferPool() { _free.reserve(MaxBuffers); }
+    ~BufferPool() { _destroyed = true; }
+    BufferPool(const BufferPool&) = delete;
+    BufferPool& operator=(const BufferPool&) = delete;
+
+    static BufferPool* Get() {
+        if (_destroyed) {
+            return nullptr; // a writer that outlives its thread's pool (a static one at exit)
+        }
+        thread_local BufferPool pool;
+        return &pool;
+    }
+
+    std::vector<std::uint8_t> Take() {
+        std::vector<std::uint8_t> buffer;
+        if (!_free.empty()) {
+            buffer = std::move(_free.back());
+            _free.pop_back();
+        }
+        return buffer;
+    }
+
+    void Give(std::vector<std::uint8_t>& buffer) {
+        if (buffer.capacity() == 0 || buffer.capacity() > MaxKeptCapacity || _free.size() >= MaxBuffers) {
+            return;
+        }
+        buffer.clear();
+        _free.push_back(std::move(buffer));
+    }
+
+private:
+    static thread_local bool _destroyed;
+    std::vector<std::vector<std::uint8_t>> _free;
+};
+
+thread_local bool BufferPool::_destroyed = false;
+
+} // namespace
+
+NetworkWriter::NetworkWriter() {
+    if (BufferPool* pool = BufferPool::Get()) {
+        _buffer = pool->Take();
+    }
+}
+
+NetworkWriter::~NetworkWriter() {
+    if (BufferPool* pool = BufferPool::Get()) {
+        pool->Give(_buffer);
+    }
+}
 
 void NetworkWriter::WriteByte(std::uint8_t value) {
     _buffer.push_back(value);
@@ -157,6 +221,9 @@ bool NetworkWriter::StartMessage(std::uint16_t messageType) {
         Log::Error("NetworkWriter: StartMessage(" + std::to_string(messageType) + ") while another frame is open");
         _failed = true;
         return false;
+    }
+    if (_buffer.capacity() == 0) {
+        _buffer.reserve(BufferPool::InitialCapacity);
     }
     _messageStart = _buffer.size();
     WriteUInt16(0);

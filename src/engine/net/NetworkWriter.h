@@ -20,12 +20,22 @@ namespace Engine {
 // A write that cannot be represented (a string of 32768 bytes or more, or not UTF-8; an array of more than
 // 65535 items; a payload over 65535 bytes) writes nothing, returns false and marks the writer failed; a
 // failed writer is refused by every send.
+//
+// Writers are made per message, so their buffers are pooled: a new writer takes a buffer a gone writer of
+// the same thread left behind, and in steady state writing a message allocates nothing.
 class NetworkWriter {
 public:
     static constexpr std::size_t FrameHeaderSize = 4;
     static constexpr std::size_t MaxPayloadSize = 0xFFFF;
     static constexpr std::size_t MaxStringBytes = 32767;
     static constexpr std::size_t MaxArrayItems = 0xFFFF;
+
+    NetworkWriter();
+    ~NetworkWriter();
+    NetworkWriter(const NetworkWriter& other) = default;
+    NetworkWriter& operator=(const NetworkWriter& other) = default;
+    NetworkWriter(NetworkWriter&& other) noexcept = default;
+    NetworkWriter& operator=(NetworkWriter&& other) noexcept = default;
 
     void WriteByte(std::uint8_t value);
     void WriteUInt16(std::uint16_t value);

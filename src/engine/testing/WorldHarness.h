@@ -4,10 +4,10 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavigationWorld.h"
-#include "engine/net/LoopbackTransport.h"
+#include "engine/transport/LoopbackTransport.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkServer.h"
-#include "engine/net/SimulatedTransport.h"
+#include "engine/transport/SimulatedTransport.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/time/Clock.h"
 

@@ -1,8 +1,12 @@
 #include "engine/transport/LoopbackTransport.h"
 
-#include <deque>
+#include <algorithm>
+#include <cstddef>
 #include <map>
 #include <optional>
+#include <span>
+#include <utility>
+#include <vector>
 
 namespace Engine {
 
@@ -18,8 +22,95 @@ struct Link {
     bool PeerGone = false;
 };
 
+// Events waiting for Poll, oldest first. Packet buffers go round: Poll hands a packet's buffer to the caller
+// and takes back the one the caller's event held, and a send fills one of those, so packets in steady state
+// allocate nothing.
+class Inbox {
+public:
+    bool Empty() const { return _head == _events.size(); }
+
+    void PushData(TransportConnectionId connection, std::uint8_t channel, std::span<const std::uint8_t> packet) {
+        TransportEvent& event = Append(TransportEventType::Data, connection, NetworkError::Ok);
+        event.Channel = channel;
+        if (!_spare.empty()) {
+            _spareBytes -= _spare.back().capacity();
+            event.Data = std::move(_spare.back());
+            _spare.pop_back();
+        }
+        if (event.Data.capacity() < packet.size()) {
+            // Room for the usual packet, so that one a little larger than the last takes no new buffer.
+            event.Data.reserve(std::max(packet.size(), MinBufferBytes));
+        }
+        event.Data.assign(packet.begin(), packet.end());
+    }
+
+    void Push(TransportEventType type, TransportConnectionId connection, NetworkError error) {
+        Append(type, connection, error);
+    }
+
+    // Moves the oldest event into the caller's, keeping the caller's buffer for later packets.
+    void PopInto(TransportEvent& event) {
+        TransportEvent& front = _events[_head++];
+        event.Type = front.Type;
+        event.Connection = front.Connection;
+        event.Channel = front.Channel;
+        event.Error = front.Error;
+        std::swap(event.Data, front.Data);
+        Recycle(front.Data);
+        if (Empty()) {
+            _events.clear();
+            _head = 0;
+        }
+    }
+
+    // Drops the oldest event, keeping its buffer.
+    void Drop() {
+        Recycle(_events[_head++].Data);
+        if (Empty()) {
+            _events.clear();
+            _head = 0;
+        }
+    }
+
+    const TransportEvent& Front() const { return _events[_head]; }
+
+private:
+    // The room of the buffers kept for later packets: a frame's worth of ordinary packets, not a burst of
+    // large ones.
+    static constexpr std::size_t MaxSpareBytes = 256 * 1024;
+    static constexpr std::size_t MinBufferBytes = 128;
+
+    TransportEvent& Append(TransportEventType type, TransportConnectionId connection, NetworkError error) {
+        if (_head > 0 && _head * 2 >= _events.size()) {
+            // Consumed events at the front: reuse their room (their buffers were taken already).
+            _events.erase(_events.begin(), _events.begin() + static_cast<std::ptrdiff_t>(_head));
+            _head = 0;
+        }
+        TransportEvent& event = _events.emplace_back();
+        event.Type = type;
+        event.Connection = connection;
+        event.Error = error;
+        return event;
+    }
+
+    void Recycle(std::vector<std::uint8_t>& buffer) {
+        if (buffer.capacity() > 0 && _spareBytes + buffer.capacity() <= MaxSpareBytes) {
+            _spareBytes += buffer.capacity();
+            buffer.clear();
+            _spare.push_back(std::move(buffer));
+        } else {
+            std::vector<std::uint8_t>().swap(buffer);
+        }
+    }
+
+    std::vector<TransportEvent> _events;
+    std::size_t _head = 0;
+    std::vector<std::vector<std::uint8_t>> _spare;
+    std::size_t _spareBytes = 0;
+};
+
 struct Endpoint {
-    std::deque<TransportEvent> Inbox;
+    Inbox Events;
     std::map<TransportConnectionId, Link> Links;
     TransportConnectionId NextId = 1;
 
@@ -91,8 +182,8 @@ public:
         TransportConnectionId serverId = server->AddLink(_self, 0);
         connection = _self->AddLink(server, serverId);
         server->Links[serverId].RemoteId = connection;
-        server->Inbox.push_back(TransportEvent{TransportEventType::Connected, serverId, 0, {}, NetworkError::Ok});
-        _self->Inbox.push_back(TransportEvent{TransportEventType::Connected, connection, 0, {}, NetworkError::Ok});
+        server->Events.Push(TransportEventType::Connected, serverId, NetworkError::Ok);
+        _self->Events.Push(TransportEventType::Connected, connection, NetworkError::Ok);
         return NetworkError::Ok;
     }
 
@@ -115,9 +206,7 @@ public:
             return NetworkError::NotConnected;
         }
         ++remoteLink->second.PacketsReceived;
-        remote->Inbox.push_back(TransportEvent{TransportEventType::Data, it->second.RemoteId, channel,
-                                               std::vector<std::uint8_t>(packet.begin(), packet.end()),
-                                               NetworkError::Ok});
+        remote->Events.PushData(it->second.RemoteId, channel, packet);
         return NetworkError::Ok;
     }
 
@@ -132,24 +221,24 @@ public:
             auto remoteLink = remote->Links.find(link.RemoteId);
             if (remoteLink != remote->Links.end() && !remoteLink->second.PeerGone) {
                 remoteLink->second.PeerGone = true;
-                remote->Inbox.push_back(
-                    TransportEvent{TransportEventType::Disconnected, link.RemoteId, 0, {}, NetworkError::Ok});
+                remote->Events.Push(TransportEventType::Disconnected, link.RemoteId, NetworkError::Ok);
             }
         }
     }
 
     bool Poll(TransportEvent& event) override {
-        while (!_self->Inbox.empty()) {
-            TransportEvent next = std::move(_self->Inbox.front());
-            _self->Inbox.pop_front();
+        Inbox& inbox = _self->Events;
+        while (!inbox.Empty()) {
+            const TransportEvent& next = inbox.Front();
             // Packets still queued for a connection this side has closed are dropped.
             if (next.Type == TransportEventType::Data && !_self->Links.contains(next.Connection)) {
+                inbox.Drop();
                 continue;
             }
             if (next.Type == TransportEventType::Disconnected) {
                 _self->Links.erase(next.Connection);
             }
-            event = std::move(next);
+            inbox.PopInto(event);
             return true;
         }
         return false;

@@ -252,9 +252,12 @@ bool UdpTransport::Poll(TransportEvent& event) {
             ENetPacket* packet = enetEvent.packet;
             bool deliver = record != nullptr && !record->Closing && record->Connected;
             if (deliver) {
-                event = TransportEvent{TransportEventType::Data, record->Id, enetEvent.channelID,
-                                       std::vector<std::uint8_t>(packet->data, packet->data + packet->dataLength),
-                                       NetworkError::Ok};
+                // Into the caller's buffer: a caller that keeps its event reuses the room of the last packet.
+                event.Type = TransportEventType::Data;
+                event.Connection = record->Id;
+                event.Channel = enetEvent.channelID;
+                event.Data.assign(packet->data, packet->data + packet->dataLength);
+                event.Error = NetworkError::Ok;
             }
             enet_packet_destroy(packet);
             if (deliver) {

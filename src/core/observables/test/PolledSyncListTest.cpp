@@ -4,7 +4,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/ObjectTemplates.h"
-#include "engine/transport/LoopbackTransport.h"
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkIdentity.h"
@@ -12,6 +11,7 @@
 #include "engine/net/SyncList.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/time/PlayerLoop.h"
+#include "engine/transport/LoopbackTransport.h"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -207,6 +208,25 @@ TEST(WireFormatTest, FrameCarriesPayloadLengthAndTypeLowByteFirst) {
     ASSERT_TRUE(writer.StartMessage(5));
     ASSERT_TRUE(writer.FinishMessage());
     EXPECT_EQ(ToBytes(writer), (Bytes{2, 0, 0xEA, 0x03, 241, 60, 0, 0, 5, 0}));
+}
+
+// Writers draw their buffers from a pool: a new writer never holds what a gone one wrote, and writers alive
+// at once (or moved) keep their own bytes.
+TEST(WireFormatTest, PooledWritersStartEmptyAndKeepTheirOwnBytes) {
+    for (std::uint8_t round = 0; round < 3; ++round) {
+        NetworkWriter first;
+        EXPECT_EQ(first.Size(), 0u);
+        first.StartMessage(1002);
+        first.WritePackedUInt32(300u + round);
+        first.FinishMessage();
+        NetworkWriter second;
+        EXPECT_EQ(second.Size(), 0u);
+        second.StartMessage(5);
+        second.FinishMessage();
+        NetworkWriter moved = std::move(first);
+        EXPECT_EQ(ToBytes(moved), (Bytes{2, 0, 0xEA, 0x03, 241, static_cast<std::uint8_t>(60 + round)}));
+        EXPECT_EQ(ToBytes(second), (Bytes{0, 0, 5, 0}));
+    }
 }
 
 TEST(WireFormatTest, FrameMisuseAndOversizedPayloadFailTheWriter) {

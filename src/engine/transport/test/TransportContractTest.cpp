@@ -6,6 +6,7 @@
 #include "LossyUdpRelay.h"
 
 #include "engine/time/Clock.h"
+#include "engine/transport/CountingTransport.h"
 #include "engine/transport/LoopbackTransport.h"
 #include "engine/transport/SimulatedTransport.h"
 #include "engine/transport/UdpTransport.h"
@@ -54,6 +55,20 @@ class LoopbackKind final : public ManualTimeNetwork {
 public:
     std::unique_ptr<ITransport> Create(const std::string&, const ConnectionConfig& config) override {
         return _network.CreateTransport(config);
+    }
+    std::pair<std::string, std::uint16_t> Route(const std::string&, std::uint16_t port) override {
+        return {"localhost", port};
+    }
+
+private:
+    LoopbackNetwork _network;
+};
+
+// The loopback under the counting wrapper, which must keep the contract of what it wraps.
+class CountedLoopbackKind final : public ManualTimeNetwork {
+public:
+    std::unique_ptr<ITransport> Create(const std::string&, const ConnectionConfig& config) override {
+        return std::make_unique<CountingTransport>(_network.CreateTransport(config));
     }
     std::pair<std::string, std::uint16_t> Route(const std::string&, std::uint16_t port) override {
         return {"localhost", port};
@@ -138,14 +153,15 @@ struct Peer {
     std::unique_ptr<ITransport> Transport;
     std::vector<TransportEvent> Events;
     bool Frozen = false;
+    // Polled into again and again, as the message layer does: a transport may reuse its buffer.
+    TransportEvent Polled;
 
     void Poll() {
         if (Frozen || !Transport) {
             return;
         }
-        TransportEvent event;
-        while (Transport->Poll(event)) {
-            Events.push_back(std::move(event));
+        while (Transport->Poll(Polled)) {
+            Events.push_back(Polled);
         }
         Transport->Flush();
     }
@@ -157,25 +173,36 @@ struct Peer {
         auto it = std::find_if(Events.begin(), Events.end(), [&](const auto& e) { return e.Type == type; });
         return it == Events.end() ? nullptr : &*it;
     }
-    // The sequence numbers (first four bytes) of the packets received on the channel, in arrival order.
-    std::vector<std::uint32_t> Received(std::uint8_t channel) const {
-        std::vector<std::uint32_t> numbers;
-        for (const auto& e : Events) {
-            if (e.Type == TransportEventType::Data && e.Channel == channel && e.Data.size() >= 4) {
-                numbers.push_back(e.Data[0] | (e.Data[1] << 8) | (e.Data[2] << 16) |
-                                  (static_cast<std::uint32_t>(e.Data[3]) << 24));
-            }
-        }
-        return numbers;
-    }
+    // The sequence numbers of the packets received on the channel, in arrival order; 0 for a packet that did
+    // not arrive whole (see Numbered).
+    std::vector<std::uint32_t> Received(std::uint8_t channel) const;
 };
 
+std::uint32_t ReadUInt32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
+}
+
+// A test packet: its sequence number, its own size, then filler.
 std::vector<std::uint8_t> Numbered(std::uint32_t number, std::size_t size = 8) {
     std::vector<std::uint8_t> bytes(size, 0x5A);
     for (int i = 0; i < 4; ++i) {
         bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(number >> (8 * i));
+        bytes[static_cast<std::size_t>(i + 4)] = static_cast<std::uint8_t>(size >> (8 * i));
     }
     return bytes;
+}
+
+std::vector<std::uint32_t> Peer::Received(std::uint8_t channel) const {
+    std::vector<std::uint32_t> numbers;
+    for (const auto& e : Events) {
+        if (e.Type != TransportEventType::Data || e.Channel != channel) {
+            continue;
+        }
+        bool whole = e.Data.size() >= 8 && ReadUInt32(e.Data, 4) == e.Data.size() &&
+                     std::all_of(e.Data.begin() + 8, e.Data.end(), [](std::uint8_t b) { return b == 0x5A; });
+        numbers.push_back(whole ? ReadUInt32(e.Data, 0) : 0);
+    }
+    return numbers;
 }
 
 std::vector<std::uint32_t> OneTo(std::uint32_t n) {
@@ -268,8 +295,10 @@ TEST_P(TransportContract, ReliableChannelsDeliverEverythingOnceAndInOrder) {
         for (int burst = 0; burst < 4 && sent < Count; ++burst) {
             ++sent;
             for (std::uint8_t channel : {std::uint8_t{0}, std::uint8_t{2}}) {
+                // Sizes up and down, so a transport that reuses buffers must fit each packet exactly.
                 EXPECT_EQ(client.Transport->Send(toServer, channel, Numbered(sent)), NetworkError::Ok);
-                EXPECT_EQ(server.Transport->Send(toClient, channel, Numbered(sent, 300)), NetworkError::Ok);
+                EXPECT_EQ(server.Transport->Send(toClient, channel, Numbered(sent, 8 + sent * 37 % 400)),
+                          NetworkError::Ok);
             }
             client.Transport->Send(toServer, 1, Numbered(++unreliable));
         }
@@ -434,6 +463,8 @@ TEST_P(TransportContract, CountsIncomingPacketsAndMeasuresTheRoundTrip) {
 }
 
 const Kind Loopback{"Loopback", [] { return std::make_unique<LoopbackKind>(); }, false, true, false, true, true};
+const Kind CountedLoopback{
+    "CountedLoopback", [] { return std::make_unique<CountedLoopbackKind>(); }, false, true, false, true, true};
 const Kind Simulated{
     "Simulated", [] { return std::make_unique<SimulatedKind>(NetworkSimulationSettings{0, 0, 0.02, 0}); },
     false,       false,
@@ -460,7 +491,8 @@ const Kind UdpLossyRelay{"UdpLossyRelay",
                          false};
 
 INSTANTIATE_TEST_SUITE_P(Transports, TransportContract,
-                         ::testing::Values(Loopback, Simulated, SimulatedLossy, Udp, UdpLossyRelay), KindName);
+                         ::testing::Values(Loopback, CountedLoopback, Simulated, SimulatedLossy, Udp, UdpLossyRelay),
+                         KindName);
 INSTANTIATE_TEST_SUITE_P(Transports, TransportTimeOuts, ::testing::Values(Loopback, Simulated, Udp), KindName);
 
 } // namespace
