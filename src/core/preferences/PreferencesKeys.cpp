@@ -1,4 +1,4 @@
-#include "core/util/PreferencesKeys.h"
+#include "core/preferences/PreferencesKeys.h"
 
 #include "engine/resources/PlayerPrefs.h"
 

@@ -1,4 +1,4 @@
-#include "core/util/DestroyAfter.h"
+#include "core/scene/DestroyAfter.h"
 
 #include "engine/reflect/TypeBuilder.h"
 

@@ -1,5 +1,5 @@
-#include "core/util/ImageSequenceRecorder.h"
-#include "core/util/JpegImage.h"
+#include "core/scene/ImageSequenceRecorder.h"
+#include "core/scene/JpegImage.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"

@@ -1,4 +1,4 @@
-#include "core/util/TransformExtensions.h"
+#include "core/scene/TransformExtensions.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"

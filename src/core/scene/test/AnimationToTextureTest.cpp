@@ -1,4 +1,4 @@
-#include "core/util/AnimationToTexture.h"
+#include "core/scene/AnimationToTexture.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"

@@ -1,4 +1,4 @@
-#include "core/util/UIUtils.h"
+#include "core/scene/UIUtils.h"
 
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"

@@ -1,4 +1,4 @@
-#include "core/util/Mover.h"
+#include "core/scene/Mover.h"
 
 #include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"

@@ -1,4 +1,4 @@
-#include "core/util/TouchHitLogger.h"
+#include "core/scene/TouchHitLogger.h"
 
 #include "engine/core/Transform.h"
 

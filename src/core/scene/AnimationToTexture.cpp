@@ -1,4 +1,4 @@
-#include "core/util/AnimationToTexture.h"
+#include "core/scene/AnimationToTexture.h"
 
 #include "core/util/KLogger.h"
 #include "engine/animation/Animator.h"

@@ -1,13 +1,12 @@
-#include "core/util/ColliderUtils.h"
-#include "core/util/DestroyAfter.h"
-#include "core/util/DrawCloudsExample.h"
-#include "core/util/ExtendedButton.h"
-#include "core/util/FPSMeter.h"
-#include "core/util/Mover.h"
-#include "core/util/TemplatePath.h"
-#include "core/util/TransformExtensions.h"
-#include "core/util/TweenExtensions.h"
-#include "core/util/UIUtils.h"
+#include "core/scene/DestroyAfter.h"
+#include "core/scene/DrawCloudsExample.h"
+#include "core/scene/ExtendedButton.h"
+#include "core/scene/FPSMeter.h"
+#include "core/scene/Mover.h"
+#include "core/scene/TemplatePath.h"
+#include "core/scene/TransformExtensions.h"
+#include "core/scene/TweenExtensions.h"
+#include "core/scene/UIUtils.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplates.h"
@@ -15,7 +14,6 @@
 #include "engine/core/Transform.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/net/NetworkIdentity.h"
-#include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
@@ -168,19 +166,6 @@ TEST_F(SceneUtilitiesTest, TweensAreKilledOrPausedOnlyWhileActive) {
     EXPECT_EQ(value, 10.0F);
     Common::Scripts::Utils::TweenExtensions::KillIfValid(tween); // killed: nothing
     Common::Scripts::Utils::TweenExtensions::KillIfValid(nullptr);
-}
-
-TEST_F(SceneUtilitiesTest, TheNearestBoundaryIsOnTheNearerFacePushedOutByTheOffset) {
-    Engine::GameObject& wall = Engine::GameObject::Create("Wall");
-    auto* box = wall.AddComponent<Engine::BoxCollider>();
-    box->setSize({2.0F, 2.0F, 2.0F});
-    // Inside, nearer to +x.
-    ExpectNear(ColliderUtils::GetNearestBoundary(*box, {0.8F, 0.5F, 0.1F}, 0.5F), {1.5F, 0.5F, 0.1F});
-    // Nearer to -z.
-    ExpectNear(ColliderUtils::GetNearestBoundary(*box, {0.1F, 0.0F, -0.9F}, 0.25F), {0.1F, 0.0F, -1.25F});
-    // The desired point picks the side.
-    ExpectNear(ColliderUtils::GetBoundary(*box, {0.2F, 0.0F, 0.9F}, true, 0.0F, Engine::Vector3{0.0F, 0.0F, -5.0F}),
-               {0.2F, 0.0F, -1.0F});
 }
 
 TEST_F(SceneUtilitiesTest, FitSpriteGivesTheTextureAspectCoveringTheRect) {

@@ -1,4 +1,4 @@
-#include "core/util/HyperlinksOpener.h"
+#include "core/scene/HyperlinksOpener.h"
 
 #include "core/util/KLogger.h"
 

@@ -1,4 +1,4 @@
-#include "core/util/TemplatePath.h"
+#include "core/scene/TemplatePath.h"
 
 #include "engine/core/ObjectTemplates.h"
 #include "engine/tasks/YieldInstruction.h"

@@ -1,6 +1,6 @@
-#include "core/util/ImageSequenceRecorder.h"
+#include "core/scene/ImageSequenceRecorder.h"
 
-#include "core/util/JpegImage.h"
+#include "core/scene/JpegImage.h"
 #include "core/util/KLogger.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"

@@ -1,5 +1,4 @@
-#include "core/util/DisplayMetrics.h"
-#include "core/util/HyperlinksOpener.h"
+#include "core/scene/HyperlinksOpener.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -31,13 +30,6 @@ TEST(HyperlinksOpenerTest, OnlyWebAndMailSchemesAreOpenedButEveryLinkIsReported)
               (std::vector<std::string>{"https://example.org/news", "http://example.org", "mailto:help@example.org"}));
     EXPECT_EQ(reported.size(), 8u);
     EXPECT_EQ(reported[3], "12345");
-}
-
-TEST(DisplayMetricsTest, OffAndroidNothingIsMeasured) {
-    EXPECT_EQ(DisplayMetrics::WidthPixels(), 1);
-    EXPECT_EQ(DisplayMetrics::HeightPixels(), 1);
-    EXPECT_EQ(DisplayMetrics::DensityDPI(), 1);
-    EXPECT_EQ(DisplayMetrics::INCH(), -1.0F);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "core/util/PreferencesStorage.h"
+#include "core/preferences/PreferencesStorage.h"
 
 #include "engine/resources/PlayerPrefs.h"
 

@@ -1,4 +1,4 @@
-#include "core/util/JpegImage.h"
+#include "core/scene/JpegImage.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "core/util/DrawCloudsExample.h"
+#include "core/scene/DrawCloudsExample.h"
 
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"

@@ -1,4 +1,4 @@
-#include "core/util/ExtendedButton.h"
+#include "core/scene/ExtendedButton.h"
 
 namespace VT {
 

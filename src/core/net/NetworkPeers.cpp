@@ -1,4 +1,4 @@
-#include "core/util/NetworkPeers.h"
+#include "core/net/NetworkPeers.h"
 
 #include "engine/core/Object.h"
 #include "engine/net/NetworkClient.h"

@@ -1,4 +1,4 @@
-#include "core/util/FPSMeter.h"
+#include "core/scene/FPSMeter.h"
 
 #include "core/util/TextFormat.h"
 #include "engine/core/GameObject.h"

@@ -1,4 +1,4 @@
-#include "core/util/ColliderUtils.h"
+#include "core/physics/ColliderUtils.h"
 
 #include "engine/math/Bounds.h"
 #include "engine/physics/Collider.h"
