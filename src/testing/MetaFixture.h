@@ -4,9 +4,9 @@
 // records and the card, upgrade, nickname and avatar records they read) and a fresh registry.
 
 #include "data/registry/RegistryData.h"
-#include "data/registry/test/SoftReset.h"
+#include "testing/SoftReset.h"
 #include "engine/resources/Resources.h"
-#include "engine/resources/test/TempDir.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
