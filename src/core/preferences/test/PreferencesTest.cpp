@@ -3,12 +3,10 @@
 
 #include "engine/resources/Paths.h"
 #include "engine/resources/PlayerPrefs.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <stdexcept>
 #include <string>
 
 namespace VT {
@@ -19,21 +17,11 @@ using Orvanta::Voidtide::Utils::PreferencesStorage;
 // A fresh persistent data path for the application's preferences.
 class PreferencesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vt-core-util-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        _dir = pattern;
-        Engine::Paths::SetPersistentDataPath(_dir.string());
-    }
-    void TearDown() override {
-        Engine::Paths::SetPersistentDataPath("");
-        std::filesystem::remove_all(_dir);
-    }
+    void SetUp() override { Engine::Paths::SetPersistentDataPath(_dir.Path().string()); }
+    void TearDown() override { Engine::Paths::SetPersistentDataPath(""); }
 
 private:
-    std::filesystem::path _dir;
+    Engine::Testing::TempDir _dir;
 };
 
 TEST_F(PreferencesTest, ShowAnnoyingLogsOnlyForOne) {

@@ -9,6 +9,7 @@
 #include "engine/render/Screen.h"
 #include "engine/resources/Paths.h"
 #include "engine/time/Clock.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -26,15 +27,13 @@ namespace {
 namespace fs = std::filesystem;
 
 struct RecorderTest : ::testing::Test {
-    fs::path root = fs::temp_directory_path() /
-                    ("vt-recorder-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    Engine::Testing::TempDir dir;
+    const fs::path& root = dir.Path();
     std::shared_ptr<Engine::ManualClock> clock = std::make_shared<Engine::ManualClock>();
     Engine::Runtime runtime{clock};
     std::shared_ptr<ImageSequenceRecorderData> data = std::make_shared<ImageSequenceRecorderData>();
 
     RecorderTest() {
-        fs::remove_all(root);
         Engine::Paths::SetPersistentDataPath(root.string());
         Engine::Screen::SetResolution(800, 600);
         Engine::GameObject& camera = Engine::GameObject::Create("Main Camera");
@@ -43,11 +42,7 @@ struct RecorderTest : ::testing::Test {
         data->RecordRate = 0.05F;
         data->OutputWidth = 40;
     }
-    ~RecorderTest() override {
-        Engine::Paths::SetPersistentDataPath("");
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
+    ~RecorderTest() override { Engine::Paths::SetPersistentDataPath(""); }
 
     ImageSequenceRecorder& MakeRecorder() {
         auto* recorder = Engine::GameObject::Create("Recorder").AddComponent<ImageSequenceRecorder>();
