@@ -1,13 +1,16 @@
-# vt_library(DEPS <libs...> [LIBS <external libs...>] [HEAVY])
+# vt_library(DEPS <libs...> [LIBS <external libs...>] [TEST_LIBS <libs...>] [HEAVY])
 #
 # Declares the library of the current directory under src/. The target is named after the path
 # (src/engine/core -> vt_engine_core). Sources are the .cpp files of the directory and its
 # subdirectories except test/ folders; the tests in test/ folders become vt_<name>_tests, registered
 # with CTest.
-# DEPS are other vt_ libraries: the only ones whose headers this library may include (checked by
-# vt_check_layering at configure time). LIBS are external link libraries.
+# DEPS are other vt_ libraries: the only ones whose headers this library may include, of its own layer or
+# an earlier one (VT_LAYERS below; checked by vt_check_layering). LIBS are external link libraries.
+# TEST_LIBS are linked into the test executable only (test support, the test backend); its tests may
+# include their headers too.
 
 set(VT_SRC_ROOT ${PROJECT_SOURCE_DIR}/src)
+set(VT_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 set_property(GLOBAL PROPERTY VT_LIBRARIES "")
 
 function(vt_library)
@@ -36,7 +39,7 @@ function(vt_library)
     set_property(GLOBAL APPEND PROPERTY VT_LIBRARIES ${name})
     set_property(GLOBAL PROPERTY VT_DIR_${name} ${rel})
     set_property(GLOBAL PROPERTY VT_DEPS_${name} ${ARG_DEPS})
-    set_property(GLOBAL PROPERTY VT_TEST_DEPS_${name} ${ARG_TEST_LIBS})
+    set_property(GLOBAL PROPERTY VT_TEST_LIBS_${name} ${ARG_TEST_LIBS})
 
     if(VT_BUILD_TESTS)
         # Tests live in test/ folders: beside the sources or in any subfolder of the library.
@@ -72,63 +75,155 @@ function(_vt_closure lib out)
     set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
-# The library that owns a path under src/ (the longest library directory that contains it), or "".
-function(_vt_owner path out)
-    get_filename_component(dir "${path}" DIRECTORY)
-    while(dir)
-        if(DEFINED VT_OWNER_${dir})
-            set(${out} ${VT_OWNER_${dir}} PARENT_SCOPE)
+# The layers in order. A library's layer is the first folder of its path under src/; it may depend on the
+# libraries of its own layer and of earlier layers, never on a later one. Layers given in one entry share a
+# place. The vendor stand-ins (sdk) come right after the engine, so they can use nothing else; the test
+# support comes last, so only tests (TEST_LIBS) can link it.
+set(VT_LAYERS engine sdk core data backend profile app match menu "tutorial analytics platform devtools" testing)
+
+# The place of a layer in VT_LAYERS, or -1.
+function(_vt_rank layer out)
+    set(rank 0)
+    foreach(entry IN LISTS VT_LAYERS)
+        string(REPLACE " " ";" names "${entry}")
+        if(layer IN_LIST names)
+            set(${out} ${rank} PARENT_SCOPE)
             return()
         endif()
-        get_filename_component(dir "${dir}" DIRECTORY)
-    endwhile()
-    set(${out} "" PARENT_SCOPE)
+        math(EXPR rank "${rank} + 1")
+    endforeach()
+    set(${out} -1 PARENT_SCOPE)
 endfunction()
 
-# Refuses the configuration when a library includes a header of a library it does not depend on
-# (directly or through its dependencies): dependencies point one way. A library's tests may also include
-# the test support libraries it names in TEST_LIBS.
-function(vt_check_layering)
-    get_property(libs GLOBAL PROPERTY VT_LIBRARIES)
-    foreach(lib ${libs})
-        get_property(dir GLOBAL PROPERTY VT_DIR_${lib})
-        set(VT_OWNER_${dir} ${lib})
-    endforeach()
+# Errors for declared dependencies that name no vt_ library, point to a later layer or close a cycle.
+function(_vt_check_deps libs out)
     set(errors "")
     foreach(lib ${libs})
         get_property(dir GLOBAL PROPERTY VT_DIR_${lib})
+        string(REGEX REPLACE "/.*" "" layer "${dir}")
+        _vt_rank(${layer} rank)
+        set(rank_${lib} ${rank})
+        if(rank LESS 0)
+            list(APPEND errors "${lib}: src/${layer} is no layer; give it a place in VT_LAYERS (cmake/VtLibrary.cmake)")
+        endif()
+    endforeach()
+    foreach(lib ${libs})
+        get_property(deps GLOBAL PROPERTY VT_DEPS_${lib})
+        foreach(dep ${deps})
+            if(NOT dep IN_LIST libs)
+                list(APPEND errors "${lib} declares DEPS ${dep}, which is no vt_library (external libraries go in LIBS)")
+            elseif(dep STREQUAL lib)
+                list(APPEND errors "${lib} declares itself in DEPS")
+            elseif(rank_${dep} GREATER rank_${lib})
+                get_property(ldir GLOBAL PROPERTY VT_DIR_${lib})
+                get_property(ddir GLOBAL PROPERTY VT_DIR_${dep})
+                list(APPEND errors "${lib} (src/${ldir}) depends on ${dep} (src/${ddir}), a later layer: dependencies point down")
+            endif()
+        endforeach()
+    endforeach()
+    # Cycles: peel off the libraries whose dependencies are all peeled; what stays lies on or above a cycle.
+    set(left ${libs})
+    set(progress TRUE)
+    while(progress)
+        set(progress FALSE)
+        set(next "")
+        foreach(lib ${left})
+            get_property(deps GLOBAL PROPERTY VT_DEPS_${lib})
+            set(ready TRUE)
+            foreach(dep ${deps})
+                if(dep IN_LIST left AND NOT dep STREQUAL lib)
+                    set(ready FALSE)
+                    break()
+                endif()
+            endforeach()
+            if(ready)
+                set(progress TRUE)
+            else()
+                list(APPEND next ${lib})
+            endif()
+        endforeach()
+        set(left ${next})
+    endwhile()
+    if(left)
+        # Walk from a remaining library through remaining dependencies until one repeats: that is a cycle.
+        list(GET left 0 cur)
+        set(path "")
+        while(NOT cur IN_LIST path)
+            list(APPEND path ${cur})
+            get_property(deps GLOBAL PROPERTY VT_DEPS_${cur})
+            foreach(dep ${deps})
+                if(dep IN_LIST left AND NOT dep STREQUAL cur)
+                    set(cur ${dep})
+                    break()
+                endif()
+            endforeach()
+        endwhile()
+        list(FIND path ${cur} start)
+        list(SUBLIST path ${start} -1 cycle)
+        list(APPEND cycle ${cur})
+        list(JOIN cycle " -> " text)
+        list(APPEND errors "circular dependency: ${text}")
+    endif()
+    set(${out} ${errors} PARENT_SCOPE)
+endfunction()
+
+# Refuses the configuration when a declared dependency points to a later layer or closes a cycle, or when a
+# library includes a header of a library it does not depend on (directly or through its dependencies). The
+# include check (cmake/VtCheckIncludes.cmake) then runs again before every build that changed a source or
+# header, and as the CTest test "layering.includes".
+function(vt_check_layering)
+    get_property(libs GLOBAL PROPERTY VT_LIBRARIES)
+    _vt_check_deps("${libs}" errors)
+    if(errors)
+        list(JOIN errors "\n  " text)
+        message(FATAL_ERROR "Wrong dependencies:\n  ${text}")
+    endif()
+
+    set(manifest "set(VT_SRC_ROOT \"${VT_SRC_ROOT}\")\nset(VT_LIBS ${libs})\n")
+    foreach(lib ${libs})
+        get_property(dir GLOBAL PROPERTY VT_DIR_${lib})
         _vt_closure(${lib} allowed)
+        # Tests may also include the headers of the libraries their executable links (test support).
+        get_property(test_libs GLOBAL PROPERTY VT_TEST_LIBS_${lib})
         set(test_allowed ${allowed})
-        get_property(test_deps GLOBAL PROPERTY VT_TEST_DEPS_${lib})
-        foreach(test_dep ${test_deps})
-            if(test_dep IN_LIST libs)
-                _vt_closure(${test_dep} support)
+        foreach(test_lib ${test_libs})
+            if(test_lib IN_LIST libs)
+                _vt_closure(${test_lib} support)
                 list(APPEND test_allowed ${support})
             endif()
         endforeach()
-        file(GLOB_RECURSE files ${VT_SRC_ROOT}/${dir}/*.h ${VT_SRC_ROOT}/${dir}/*.cpp)
-        foreach(f ${files})
-            file(RELATIVE_PATH frel ${VT_SRC_ROOT} ${f})
-            _vt_owner("${frel}" file_lib)
-            if(NOT file_lib STREQUAL lib)
-                continue() # a nested library's file is checked against that library
-            endif()
-            set(file_allowed ${allowed})
-            if(frel MATCHES "/test/")
-                set(file_allowed ${test_allowed})
-            endif()
-            file(STRINGS ${f} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
-            foreach(inc ${includes})
-                string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" path "${inc}")
-                _vt_owner("${path}" target_lib)
-                if(target_lib AND NOT target_lib IN_LIST file_allowed)
-                    list(APPEND errors "${frel} includes \"${path}\" but ${lib} does not depend on ${target_lib}")
-                endif()
-            endforeach()
-        endforeach()
+        string(APPEND manifest "set(VT_DIR_${lib} ${dir})\nset(VT_ALLOWED_${lib} ${allowed})\n"
+            "set(VT_TEST_ALLOWED_${lib} ${test_allowed} ${test_libs})\n")
     endforeach()
-    if(errors)
-        list(JOIN errors "\n  " text)
-        message(FATAL_ERROR "Wrong-way includes:\n  ${text}")
+    set(manifest_file ${CMAKE_BINARY_DIR}/vt_layering.cmake)
+    set(old "")
+    if(EXISTS ${manifest_file})
+        file(READ ${manifest_file} old)
+    endif()
+    if(NOT old STREQUAL manifest)
+        file(WRITE ${manifest_file} "${manifest}")
+    endif()
+
+    set(checker ${VT_CMAKE_DIR}/VtCheckIncludes.cmake)
+    include(${checker})
+    vt_check_includes(${manifest_file})
+
+    file(GLOB_RECURSE files ${VT_SRC_ROOT}/*.h ${VT_SRC_ROOT}/*.hpp ${VT_SRC_ROOT}/*.cpp ${VT_SRC_ROOT}/*.inl)
+    set(stamp ${CMAKE_BINARY_DIR}/vt_layering.stamp)
+    add_custom_command(OUTPUT ${stamp}
+        COMMAND ${CMAKE_COMMAND} -DVT_MANIFEST=${manifest_file} -P ${checker}
+        COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+        DEPENDS ${files} ${manifest_file} ${checker}
+        COMMENT "Checking includes against the declared dependencies"
+        VERBATIM)
+    add_custom_target(vt_check_includes ALL DEPENDS ${stamp})
+    foreach(lib ${libs})
+        get_target_property(type ${lib} TYPE)
+        if(NOT type STREQUAL "INTERFACE_LIBRARY")
+            add_dependencies(${lib} vt_check_includes)
+        endif()
+    endforeach()
+    if(VT_BUILD_TESTS)
+        add_test(NAME layering.includes COMMAND ${CMAKE_COMMAND} -DVT_MANIFEST=${manifest_file} -P ${checker})
     endif()
 endfunction()

@@ -6,7 +6,8 @@ bash "$VT_ROOT/scripts/bootstrap" ${VT_BOOTSTRAP_GROUP:-}
 export CCACHE_BASEDIR="$VT_ROOT"
 export CCACHE_NOHASHDIR=1
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-JOBS=$(nproc)
+# VT_JOBS caps the parallel jobs (a machine shared by several builders).
+JOBS=${VT_JOBS:-$(nproc)}
 
 # vt_configure <build dir> <cmake args...>
 vt_configure() {

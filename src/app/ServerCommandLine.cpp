@@ -1,18 +1,13 @@
 #include "app/ServerCommandLine.h"
 
+#include "engine/text/Ascii.h"
+
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cstdlib>
 
 namespace VT {
 namespace {
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 std::optional<int> ParseInt(std::string_view text) {
     int value = 0;
@@ -81,7 +76,7 @@ ServerCommandLineResult ParseLocal(const std::vector<std::string>& args) {
     }
     const auto& modes = KnownModes();
     auto mode = std::find_if(modes.begin(), modes.end(),
-                             [&](const ModeMaps& m) { return EqualsIgnoreCase(m.Mode, cl.GameMode); });
+                             [&](const ModeMaps& m) { return Engine::EqualsIgnoreCase(m.Mode, cl.GameMode); });
     if (mode == modes.end()) {
         return Fail("unknown game mode '" + cl.GameMode + "'");
     }
@@ -187,7 +182,7 @@ ServerCommandLineResult ParseServerCommandLine(const std::vector<std::string>& a
 
 std::optional<std::string> GetCommandLineArgument(const std::vector<std::string>& args, std::string_view name) {
     for (std::size_t i = 0; i + 1 < args.size(); ++i) {
-        if (EqualsIgnoreCase(args[i], name)) {
+        if (Engine::EqualsIgnoreCase(args[i], name)) {
             return args[i + 1];
         }
     }
@@ -195,7 +190,8 @@ std::optional<std::string> GetCommandLineArgument(const std::vector<std::string>
 }
 
 bool HasCommandLineArgument(const std::vector<std::string>& args, std::string_view name) {
-    return std::any_of(args.begin(), args.end(), [&](const std::string& a) { return EqualsIgnoreCase(a, name); });
+    return std::any_of(args.begin(), args.end(),
+                       [&](const std::string& a) { return Engine::EqualsIgnoreCase(a, name); });
 }
 
 void ParseAndSet(const std::vector<std::string>& args, std::string_view name, float defaultValue, float& result) {

@@ -2,6 +2,7 @@
 #include "testbackend/TestBackend.h"
 
 #include "engine/log/Log.h"
+#include "engine/text/Ascii.h"
 #include "engine/tls/CertificateStore.h"
 #include "testbackend/SocketHub.h"
 #include "testbackend/SocketSession.h"
@@ -345,23 +346,12 @@ std::optional<std::string> BackendRequest::Header(std::string_view name) const {
 }
 
 std::optional<std::string> BackendRequest::QueryParameter(std::string_view name) const {
-    auto hex = [](char c) {
-        if (c >= '0' && c <= '9') {
-            return c - '0';
-        }
-        if (c >= 'a' && c <= 'f') {
-            return c - 'a' + 10;
-        }
-        if (c >= 'A' && c <= 'F') {
-            return c - 'A' + 10;
-        }
-        return -1;
-    };
     auto decode = [&](std::string_view text) {
         std::string out;
         for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
-                out += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
+            if (text[i] == '%' && i + 2 < text.size() && Engine::HexValue(text[i + 1]) >= 0 &&
+                Engine::HexValue(text[i + 2]) >= 0) {
+                out += static_cast<char>(Engine::HexValue(text[i + 1]) * 16 + Engine::HexValue(text[i + 2]));
                 i += 2;
             } else {
                 out += text[i];

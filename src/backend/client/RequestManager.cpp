@@ -7,13 +7,13 @@
 #include "engine/log/Log.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
+#include "engine/text/Ascii.h"
 #include "engine/tls/Md5.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <exception>
 #include <utility>
 
@@ -25,20 +25,13 @@ constexpr std::string_view Redacted = "<redacted>";
 // Shorter values would mask ordinary text all over the log.
 constexpr std::size_t MinimumMaskedSecret = 8;
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
 bool IsSecretHeader(std::string_view name) {
-    std::string lower = Lower(name);
+    std::string lower = Engine::ToLowerAscii(name);
     return lower == "set-cookie" || lower == "cookie" || lower == "authorization";
 }
 
 bool IsSecretMember(std::string_view name) {
-    std::string lower = Lower(name);
+    std::string lower = Engine::ToLowerAscii(name);
     static constexpr std::array<std::string_view, 5> parts = {"token", "jwt", "secret", "password", "cookie"};
     return lower == "auth" || std::any_of(parts.begin(), parts.end(),
                                           [&](std::string_view part) { return lower.find(part) != std::string::npos; });
@@ -85,9 +78,9 @@ bool IsProfileOrChatRoute(std::string_view address) {
 std::vector<std::pair<std::string, std::vector<std::string>>> GroupHeaders(const Engine::HttpHeaders& headers) {
     std::vector<std::pair<std::string, std::vector<std::string>>> grouped;
     for (const auto& header : headers) {
-        std::string lower = Lower(header.Name);
+        std::string lower = Engine::ToLowerAscii(header.Name);
         auto found = std::find_if(grouped.begin(), grouped.end(),
-                                  [&](const auto& entry) { return Lower(entry.first) == lower; });
+                                  [&](const auto& entry) { return Engine::ToLowerAscii(entry.first) == lower; });
         std::string value = RequestManager::RedactHeaderValue(header.Name, header.Value);
         if (found == grouped.end()) {
             grouped.push_back({header.Name, {std::move(value)}});

@@ -1,6 +1,8 @@
 #include "backend/push/Subscriptions.h"
 
-#include <cstdio>
+#include "engine/text/Ascii.h"
+
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -30,32 +32,11 @@ std::string EscapeJsonString(std::string_view text) {
             break;
         default:
             if (static_cast<unsigned char>(c) < 0x20) {
-                char buffer[8];
-                std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
-                out += buffer;
+                out += "\\u00";
+                Engine::AppendHex(out, static_cast<std::uint8_t>(c), Engine::HexCase::Lower);
             } else {
                 out += c;
             }
-        }
-    }
-    return out;
-}
-
-// RFC 3986 unreserved characters stay; everything else is percent-encoded.
-std::string EncodePathSegment(std::string_view text) {
-    static constexpr char Hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                                (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
-                                byte == '~';
-        if (unreserved) {
-            out += c;
-        } else {
-            out += '%';
-            out += Hex[byte >> 4];
-            out += Hex[byte & 0xF];
         }
     }
     return out;
@@ -78,13 +59,13 @@ std::string Subscriptions::PutBody(const std::set<std::string>& ids) {
 }
 
 std::string Subscriptions::PutUrl(std::string_view host, std::string_view userId, std::string_view type) {
-    return "https://" + std::string(host) + "/subscription/v1/" + EncodePathSegment(userId) + "/" +
-           EncodePathSegment(type);
+    return "https://" + std::string(host) + "/subscription/v1/" + Engine::PercentEncode(userId) + "/" +
+           Engine::PercentEncode(type);
 }
 
 std::string Subscriptions::DeleteUrl(std::string_view host, std::string_view userId, std::string_view type,
                                      std::string_view id) {
-    return PutUrl(host, userId, type) + "/" + EncodePathSegment(id);
+    return PutUrl(host, userId, type) + "/" + Engine::PercentEncode(id);
 }
 
 std::function<void(bool)> Subscriptions::Guarded(std::function<void(bool)> done) const {

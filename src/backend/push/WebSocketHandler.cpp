@@ -2,17 +2,15 @@
 
 #include "core/util/KLogger.h"
 #include "data/json/JsonSerializationExtension.h"
+#include "engine/text/Ascii.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 
 namespace VT {
 
 bool WebSocketHandler::CaseInsensitiveLess::operator()(std::string_view a, std::string_view b) const {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-    });
+    return Engine::LessIgnoreCase(a, b);
 }
 
 void WebSocketHandler::Awake() {

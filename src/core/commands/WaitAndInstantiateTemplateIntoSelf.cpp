@@ -1,7 +1,7 @@
 #include "core/commands/WaitAndInstantiateTemplateIntoSelf.h"
 
 #include "core/commands/YieldUtils.h"
-#include "core/util/TemplatePath.h"
+#include "core/scene/TemplatePath.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"

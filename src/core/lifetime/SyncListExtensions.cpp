@@ -1,8 +1,8 @@
 #include "core/lifetime/SyncListExtensions.h"
 
 #include "core/lifetime/ResetUtility.h"
+#include "core/net/NetworkPeers.h"
 #include "core/util/KLogger.h"
-#include "core/util/NetworkPeers.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"

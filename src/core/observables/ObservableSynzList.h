@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/net/NetworkPeers.h"
 #include "core/observables/ObservableList.h"
-#include "core/util/NetworkPeers.h"
 #include "engine/net/SyncList.h"
 #include "engine/reflect/HandlerList.h"
 

@@ -1,5 +1,7 @@
 #include "core/util/EnumUtils.h"
 
+#include "engine/text/Ascii.h"
+
 #include <charconv>
 #include <limits>
 #include <system_error>
@@ -7,22 +9,6 @@
 namespace VT::Detail {
 
 namespace {
-
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameName(std::string_view a, std::string_view b, bool ignoreCase) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (ignoreCase ? Lower(a[i]) != Lower(b[i]) : a[i] != b[i]) {
-            return false;
-        }
-    }
-    return true;
-}
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
@@ -78,13 +64,13 @@ std::optional<std::int64_t> ParseEnumText(const Engine::EnumInfo* info, std::str
         return std::nullopt;
     }
     for (const auto& entry : info->Entries()) {
-        if (SameName(entry.Name, text, false)) {
+        if (entry.Name == text) {
             return entry.Value;
         }
     }
     if (ignoreCase) {
         for (const auto& entry : info->Entries()) {
-            if (SameName(entry.Name, text, true)) {
+            if (Engine::EqualsIgnoreCase(entry.Name, text)) {
                 return entry.Value;
             }
         }

@@ -2,6 +2,7 @@
 
 #include "core/util/KLogger.h"
 #include "core/util/TextFormat.h"
+#include "engine/text/Ascii.h"
 
 namespace VT {
 
@@ -39,23 +40,7 @@ ParameterizedUrlBuilder& ParameterizedUrlBuilder::AddFields(std::string_view key
 }
 
 std::string ParameterizedUrlBuilder::EscapeDataString(std::string_view text) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                                (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
-                                byte == '~';
-        if (unreserved) {
-            escaped += c;
-        } else {
-            escaped += '%';
-            escaped += hex[byte >> 4];
-            escaped += hex[byte & 0x0F];
-        }
-    }
-    return escaped;
+    return Engine::PercentEncode(text);
 }
 
 std::string ParameterizedUrlBuilder::FormatPath(std::string_view pattern,

@@ -1,6 +1,7 @@
 #include "data/localization/LocalizationCulture.h"
 
 #include "core/util/KLogger.h"
+#include "engine/text/Ascii.h"
 
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>
@@ -27,11 +28,8 @@ bool ParsePosixLocale(const char* value, std::string& language, std::string& reg
         return false;
     }
     const std::size_t separator = text.find_first_of("_-");
-    language = std::string(text.substr(0, separator));
+    language = Engine::ToLowerAscii(text.substr(0, separator));
     region = separator == std::string_view::npos ? std::string() : std::string(text.substr(separator + 1));
-    for (char& c : language) {
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
     return language.size() >= 2;
 }
 

@@ -1,5 +1,7 @@
 #include "data/messages/ChatTypeHelper.h"
 
+#include "engine/text/Ascii.h"
+
 #include <array>
 #include <cstddef>
 #include <utility>
@@ -8,27 +10,11 @@ namespace VT::DataContainers {
 
 namespace {
 
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Upper(a[i]) != Upper(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 template <class E, std::size_t N> using WordTable = std::array<std::pair<std::string_view, E>, N>;
 
 template <class E, std::size_t N> E ToValue(const WordTable<E, N>& words, std::string_view word, E fallback) {
     for (const auto& [text, value] : words) {
-        if (EqualsIgnoreCase(text, word)) {
+        if (Engine::EqualsIgnoreCase(text, word)) {
             return value;
         }
     }

@@ -2,9 +2,8 @@
 
 #include "data/json/JsonSerializationExtension.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/text/Ascii.h"
 
-#include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -112,10 +111,7 @@ std::optional<NewsContentType> ContentTypeOf(const nlohmann::ordered_json& type)
     }
     const Engine::EnumInfo& info = *Engine::TypeOf<NewsContentType>().Enum();
     for (const Engine::EnumInfo::Entry& entry : info.Entries()) {
-        if (entry.Name.size() == text.size() &&
-            std::equal(text.begin(), text.end(), entry.Name.begin(), [](char a, char b) {
-                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-            })) {
+        if (Engine::EqualsIgnoreCase(entry.Name, text)) {
             return static_cast<NewsContentType>(entry.Value);
         }
     }

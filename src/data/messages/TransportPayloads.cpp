@@ -1,9 +1,8 @@
 #include "data/messages/TransportPayloads.h"
 
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/text/Ascii.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstddef>
 #include <iterator>
 #include <string_view>
@@ -242,9 +241,7 @@ std::int32_t FriendshipStatusChangedPayload::StatusCode() const {
                                                  "REQUEST_EXPIRED"};
     for (std::size_t i = 0; i < std::size(Words); ++i) {
         const std::string_view word = Words[i];
-        if (word.size() == status.size() && std::equal(word.begin(), word.end(), status.begin(), [](char a, char b) {
-                return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
-            })) {
+        if (Engine::EqualsIgnoreCase(word, status)) {
             return static_cast<std::int32_t>(i + 1);
         }
     }

@@ -7,6 +7,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/resources/Resources.h"
+#include "engine/text/Ascii.h"
 
 #include <nlohmann/json.hpp>
 
@@ -25,19 +26,6 @@ namespace Engine {
 namespace {
 
 using Json = nlohmann::json;
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 // Reads graph JSON into node objects through the type registry's description of their fields. The first
 // error is kept with the place it was found at.
@@ -349,8 +337,8 @@ std::optional<Uuid> ParseGraphId(std::string_view text) {
             ++i;
             continue;
         }
-        const int high = HexDigit(text[i]);
-        const int low = HexDigit(text[i + 1]);
+        const int high = HexValue(text[i]);
+        const int low = HexValue(text[i + 1]);
         if (high < 0 || low < 0) {
             return std::nullopt;
         }

@@ -1,6 +1,7 @@
 #include "engine/http/HttpClient.h"
 
 #include "engine/log/Log.h"
+#include "engine/text/Ascii.h"
 #include "engine/tls/DefaultCertificateVerifyer.h"
 #include "engine/tls/TlsContext.h"
 
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -40,12 +40,6 @@ bool HasControl(std::string_view text, std::string_view alsoForbidden = {}) {
         auto u = static_cast<unsigned char>(c);
         return (u < 0x20 && c != '\t') || u == 0x7f || alsoForbidden.find(c) != std::string_view::npos;
     });
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 bool HasHeader(const HttpHeaders& headers, std::string_view name) {

@@ -1,5 +1,7 @@
 #include "engine/http/HttpTypes.h"
 
+#include "engine/text/Ascii.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -9,13 +11,6 @@
 namespace Engine {
 namespace {
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
-}
-
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
         text.remove_prefix(1);
@@ -24,13 +19,6 @@ std::string_view Trim(std::string_view text) {
         text.remove_suffix(1);
     }
     return text;
-}
-
-std::string ToLower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return out;
 }
 
 } // namespace
@@ -81,7 +69,7 @@ std::optional<HttpCookie> ParseSetCookie(std::string_view value, std::int64_t no
             if (argument.front() == '.') {
                 argument.remove_prefix(1);
             }
-            cookie.Domain = ToLower(argument);
+            cookie.Domain = ToLowerAscii(argument);
         } else if (EqualsIgnoreCase(key, "Path")) {
             cookie.Path = !argument.empty() && argument.front() == '/' ? std::string(argument) : std::string();
         } else if (EqualsIgnoreCase(key, "Secure")) {

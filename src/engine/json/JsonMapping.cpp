@@ -3,6 +3,7 @@
 #include "engine/json/MathConverters.h"
 #include "engine/json/detail/JsonText.h"
 #include "engine/log/Log.h"
+#include "engine/text/Ascii.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,12 +1,14 @@
 #include "engine/json/detail/JsonText.h"
 
 #include "engine/json/JsonScan.h"
+#include "engine/text/Ascii.h"
 
 #include <nlohmann/json.hpp>
 
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <system_error>
 
@@ -36,11 +38,9 @@ void AppendIndent(std::string& out, int level) {
 }
 
 void AppendUnicodeEscape(std::string& out, unsigned code) {
-    static constexpr char Hex[] = "0123456789abcdef";
     out += "\\u";
-    for (int shift = 12; shift >= 0; shift -= 4) {
-        out += Hex[(code >> shift) & 0xF];
-    }
+    AppendHex(out, static_cast<std::uint8_t>(code >> 8), HexCase::Lower);
+    AppendHex(out, static_cast<std::uint8_t>(code & 0xFF), HexCase::Lower);
 }
 
 // The length of the valid UTF-8 sequence at text[i], or 0 when the bytes there are not one.
@@ -294,26 +294,6 @@ std::optional<double> ParseNumberText(std::string_view text) {
         return std::nullopt;
     }
     return value;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i];
-        char y = b[i];
-        if (x >= 'A' && x <= 'Z') {
-            x = static_cast<char>(x - 'A' + 'a');
-        }
-        if (y >= 'A' && y <= 'Z') {
-            y = static_cast<char>(y - 'A' + 'a');
-        }
-        if (x != y) {
-            return false;
-        }
-    }
-    return true;
 }
 
 } // namespace Engine::Detail

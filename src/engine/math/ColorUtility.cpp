@@ -1,5 +1,7 @@
 #include "engine/math/ColorUtility.h"
 
+#include "engine/text/Ascii.h"
+
 #include <array>
 #include <cstdint>
 
@@ -24,35 +26,6 @@ constexpr std::array<NamedColor, 22> kNamedColors{{
     {"navy", {0x00, 0x00, 0x80, 0xFF}},      {"teal", {0x00, 0x80, 0x80, 0xFF}},
     {"aqua", {0x00, 0xFF, 0xFF, 0xFF}},      {"magenta", {0xFF, 0x00, 0xFF, 0xFF}},
 }};
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-char ToLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (ToLower(a[i]) != ToLower(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
 
 bool ParseHex(std::string_view digits, Color32& out) {
     const std::size_t n = digits.size();
@@ -80,12 +53,6 @@ bool ParseHex(std::string_view digits, Color32& out) {
     return true;
 }
 
-void AppendHex(std::string& text, std::uint8_t value) {
-    constexpr std::string_view kDigits = "0123456789ABCDEF";
-    text += kDigits[value >> 4];
-    text += kDigits[value & 0x0F];
-}
-
 } // namespace
 
 bool ColorUtility::TryParseHtmlString(std::string_view htmlString, Color& color) {
@@ -110,16 +77,16 @@ std::string ColorUtility::ToHtmlStringRGB(const Color& color) {
     const Color32 c = color;
     std::string text;
     text.reserve(6);
-    AppendHex(text, c.r);
-    AppendHex(text, c.g);
-    AppendHex(text, c.b);
+    AppendHex(text, c.r, HexCase::Upper);
+    AppendHex(text, c.g, HexCase::Upper);
+    AppendHex(text, c.b, HexCase::Upper);
     return text;
 }
 
 std::string ColorUtility::ToHtmlStringRGBA(const Color& color) {
     const Color32 c = color;
     std::string text = ToHtmlStringRGB(color);
-    AppendHex(text, c.a);
+    AppendHex(text, c.a, HexCase::Upper);
     return text;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/math/Uuid.h"
 
+#include "engine/text/Ascii.h"
+
 #include <mutex>
 #include <random>
 
@@ -24,15 +26,13 @@ Uuid Uuid::NewV4() {
 }
 
 std::string Uuid::ToString() const {
-    constexpr char kDigits[] = "0123456789abcdef";
     std::string text;
     text.reserve(36);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (i == 4 || i == 6 || i == 8 || i == 10) {
             text += '-';
         }
-        text += kDigits[bytes[i] >> 4];
-        text += kDigits[bytes[i] & 0x0F];
+        AppendHex(text, bytes[i], HexCase::Lower);
     }
     return text;
 }

@@ -1,5 +1,7 @@
 #include "engine/tls/Md5.h"
 
+#include "engine/text/Ascii.h"
+
 #include <openssl/evp.h>
 
 namespace Engine {
@@ -10,12 +12,10 @@ std::string Md5Hex(std::string_view bytes) {
     if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr) != 1) {
         return {};
     }
-    static constexpr char Digits[] = "0123456789abcdef";
     std::string hex;
     hex.reserve(length * 2);
     for (unsigned int i = 0; i < length; ++i) {
-        hex += Digits[digest[i] >> 4];
-        hex += Digits[digest[i] & 0x0f];
+        AppendHex(hex, digest[i], HexCase::Lower);
     }
     return hex;
 }

@@ -3,6 +3,7 @@
 #include "engine/math/ColorUtility.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Material.h"
+#include "engine/text/Ascii.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -47,14 +48,6 @@ std::string_view Unquote(std::string_view value) {
         value = value.substr(1, value.size() - 2);
     }
     return value;
-}
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return lower;
 }
 
 bool ParseInt(std::string_view text, int& value) {
@@ -151,7 +144,7 @@ void Text::Parse() {
     auto applyTag = [&](std::string_view tag) -> bool {
         tag = Trim(tag);
         const std::size_t equals = tag.find('=');
-        const std::string name = Lower(Trim(tag.substr(0, equals)));
+        const std::string name = ToLowerAscii(Trim(tag.substr(0, equals)));
         const std::string_view value =
             equals == std::string_view::npos ? std::string_view() : Unquote(tag.substr(equals + 1));
         if (name == "sprite" || name == "sprite index") {

@@ -2,6 +2,7 @@
 #include "engine/websocket/WebSocket.h"
 
 #include "engine/log/Log.h"
+#include "engine/text/Ascii.h"
 #include "engine/tls/DefaultCertificateVerifyer.h"
 #include "engine/tls/TlsContext.h"
 #include "engine/websocket/WebSocketUrl.h"
@@ -88,12 +89,6 @@ bool IsSendableCloseCode(int code) {
 bool IsTokenChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) != 0 ||
            std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 // Why the headers cannot be sent, or empty. Values are never repeated: they may carry credentials.

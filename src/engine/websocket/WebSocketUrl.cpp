@@ -1,5 +1,7 @@
 #include "engine/websocket/WebSocketUrl.h"
 
+#include "engine/text/Ascii.h"
+
 #include <arpa/inet.h>
 
 #include <algorithm>
@@ -8,12 +10,6 @@
 
 namespace Engine {
 namespace {
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 bool IsIpv4(const std::string& host) {
     in_addr address{};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/util/NetworkPeers.h"
+#include "core/net/NetworkPeers.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"

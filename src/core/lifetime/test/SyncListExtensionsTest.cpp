@@ -3,7 +3,7 @@
 #include "core/lifetime/ResetUtility.h"
 #include "core/lifetime/test/NetFixture.h"
 
-#include "core/util/NetworkPeers.h"
+#include "core/net/NetworkPeers.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/log/Log.h"

@@ -1,7 +1,7 @@
 #include "core/observables/ObservableList.h"
 #include "core/observables/ObservableSynzList.h"
 
-#include "core/util/NetworkPeers.h"
+#include "core/net/NetworkPeers.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"

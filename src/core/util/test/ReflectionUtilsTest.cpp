@@ -1,14 +1,9 @@
 #include "core/util/ReflectionUtils.h"
 #include "core/util/EventUtils.h"
-#include "core/util/TouchHitLogger.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "engine/time/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -196,17 +191,6 @@ TEST(EventUtilsTest, ObservablePropertiesUseTheirOwnListing) {
                                        "listener c\nCount: 1",
                                        "Property: Missing\n-",
                                    }));
-}
-
-TEST(TouchHitLoggerTest, NamesTheChainFromTheRootDown) {
-    Engine::Runtime runtime(std::make_shared<Engine::ManualClock>());
-    auto& root = Engine::GameObject::Create("A");
-    auto& child = Engine::GameObject::Create("B");
-    auto& grandchild = Engine::GameObject::Create("C");
-    child.transform().SetParent(&root.transform());
-    grandchild.transform().SetParent(&child.transform());
-    EXPECT_EQ(Utils::UI::TouchHitLogger::GetParentTree(root.transform()), "A");
-    EXPECT_EQ(Utils::UI::TouchHitLogger::GetParentTree(grandchild.transform()), "A > B > C");
 }
 
 } // namespace VT::ReflectionUtilsTest

@@ -9,7 +9,6 @@
 #include "data/meta/StoreServerData.h"
 #include "data/meta/TrophyRoadServerData.h"
 #include "data/meta/TutorialStepServerData.h"
-#include "data/meta/test/MetaFixture.h"
 #include "data/profile/ProfileData.h"
 #include "data/records/CardServerData.h"
 #include "data/records/CardUpgradeServerData.h"
@@ -17,8 +16,9 @@
 #include "data/records/RecordsRegistryData.h"
 #include "data/records/ViewRecords.h"
 #include "data/registry/RegistryData.h"
-#include "data/registry/test/SoftReset.h"
 #include "engine/log/Log.h"
+#include "testing/MetaFixture.h"
+#include "testing/SoftReset.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "data/localization/Localization.h"
-#include "data/registry/test/SoftReset.h"
 #include "engine/resources/Paths.h"
 #include "engine/resources/Resources.h"
-#include "engine/resources/test/TempDir.h"
+#include "testing/SoftReset.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "data/messages/TokensResponse.h"
 #include "data/messages/TransportPayloads.h"
 #include "data/messages/VendorToken.h"
-#include "data/profile/test/RecordTesting.h"
+#include "testing/RecordTesting.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,8 +1,8 @@
 #include "data/meta/ChestServerData.h"
 #include "core/util/TimeUtils.h"
-#include "data/meta/test/MetaFixture.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
+#include "testing/MetaFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "data/meta/SpecialOfferServerData.h"
 #include "data/meta/StoreBundleDataContainer.h"
 #include "data/meta/StoreServerData.h"
-#include "data/meta/test/MetaFixture.h"
 #include "engine/log/Log.h"
 #include "engine/render/Sprite.h"
+#include "testing/MetaFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "data/meta/ProfileDataCreator.h"
-#include "data/meta/test/MetaFixture.h"
 #include "engine/log/Log.h"
+#include "testing/MetaFixture.h"
 
 #include <gtest/gtest.h>
 

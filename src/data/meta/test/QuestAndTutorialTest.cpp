@@ -3,8 +3,8 @@
 #include "data/meta/LoginRewardServerData.h"
 #include "data/meta/MetaRegistryData.h"
 #include "data/meta/TutorialStepServerData.h"
-#include "data/meta/test/MetaFixture.h"
 #include "engine/log/Log.h"
+#include "testing/MetaFixture.h"
 
 #include <gtest/gtest.h>
 

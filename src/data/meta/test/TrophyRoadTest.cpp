@@ -1,8 +1,8 @@
 #include "data/meta/LeagueServerData.h"
 #include "data/meta/MetaRegistryData.h"
 #include "data/meta/TrophyRoadServerData.h"
-#include "data/meta/test/MetaFixture.h"
 #include "engine/log/Log.h"
+#include "testing/MetaFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "data/json/JsonSerializationExtension.h"
 #include "data/profile/AvatarServerData.h"
 #include "data/profile/SpecialOfferBalanceData.h"
-#include "data/profile/test/RecordTesting.h"
 #include "engine/json/Json.h"
+#include "testing/RecordTesting.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

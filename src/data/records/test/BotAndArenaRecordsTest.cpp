@@ -1,7 +1,7 @@
 #include "data/records/ArenaRecords.h"
 #include "data/records/BotRecords.h"
-#include "data/records/test/RecordsTestSupport.h"
 #include "engine/log/Log.h"
+#include "testing/RecordsTestSupport.h"
 
 #include <gtest/gtest.h>
 

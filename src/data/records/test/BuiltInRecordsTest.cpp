@@ -5,9 +5,9 @@
 #include "data/records/PlayerServerData.h"
 #include "data/records/RecordsRegistryData.h"
 #include "data/registry/RegistryData.h"
-#include "data/registry/test/SoftReset.h"
 #include "engine/resources/Resources.h"
-#include "engine/resources/test/TempDir.h"
+#include "testing/SoftReset.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 

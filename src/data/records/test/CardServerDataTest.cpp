@@ -1,9 +1,9 @@
 #include "data/records/CardServerData.h"
 #include "data/records/ModifierServerData.h"
 #include "data/records/WeaponCardTestFactory.h"
-#include "data/records/test/RecordsTestSupport.h"
 #include "engine/core/ObjectTemplates.h"
 #include "engine/log/Log.h"
+#include "testing/RecordsTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "data/records/GameModeRecords.h"
 #include "data/records/MapRecords.h"
 #include "data/records/PlayerServerData.h"
-#include "data/records/test/RecordsTestSupport.h"
 #include "engine/log/Log.h"
+#include "testing/RecordsTestSupport.h"
 
 #include <gtest/gtest.h>
 

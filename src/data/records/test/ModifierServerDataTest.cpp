@@ -1,6 +1,6 @@
 #include "data/records/ModifierServerData.h"
-#include "data/records/test/RecordsTestSupport.h"
 #include "engine/log/Log.h"
+#include "testing/RecordsTestSupport.h"
 
 #include <gtest/gtest.h>
 

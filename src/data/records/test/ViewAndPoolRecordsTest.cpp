@@ -2,12 +2,12 @@
 #include "data/records/CountedPool.h"
 #include "data/records/EngineNetworkingServerData.h"
 #include "data/records/ViewRecords.h"
-#include "data/records/test/RecordsTestSupport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/render/Sprite.h"
+#include "testing/RecordsTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "data/registry/RegistryData.h"
 #include "data/registry/test/RegistryTestTypes.h"
-#include "data/registry/test/SoftReset.h"
 #include "engine/resources/Paths.h"
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
-#include "engine/resources/test/TempDir.h"
+#include "testing/SoftReset.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "data/validation/Rules.h"
 
 #include "engine/resources/Resources.h"
-#include "engine/resources/test/TempDir.h"
+#include "testing/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "engine/http/HttpClient.h"
 #include "engine/log/Log.h"
+#include "engine/text/Ascii.h"
 #include "engine/time/PlayerLoop.h"
 #include "testbackend/TestBackend.h"
 
@@ -21,9 +22,7 @@ using VT::BackendResponse;
 std::vector<std::string> Recorded(const BackendRequest& request, std::string_view name) {
     std::vector<std::string> values;
     for (const auto& header : request.Headers) {
-        if (header.Name.size() == name.size() &&
-            std::equal(header.Name.begin(), header.Name.end(), name.begin(),
-                       [](char a, char b) { return std::tolower(a) == std::tolower(b); })) {
+        if (Engine::EqualsIgnoreCase(header.Name, name)) {
             values.push_back(header.Value);
         }
     }

@@ -25,6 +25,5 @@ JsonNode DoubleNode(double value);
 std::string ShortestText(double value);
 // Decimal numbers, "NaN", "Infinity", "-Infinity"; nothing for other text.
 std::optional<double> ParseNumberText(std::string_view text);
-bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
 } // namespace Engine::Detail

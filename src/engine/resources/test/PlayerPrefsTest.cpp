@@ -2,7 +2,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/resources/Paths.h"
-#include "engine/resources/test/TempDir.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "engine/resources/Resources.h"
 
 #include "engine/log/Log.h"
-#include "engine/resources/test/TempDir.h"
+#include "testing/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "engine/websocket/WebSocket.h"
 #include "engine/log/Log.h"
+#include "engine/text/Ascii.h"
 #include "engine/time/PlayerLoop.h"
 #include "engine/tls/Md5.h"
 #include "testbackend/TestBackend.h"
@@ -110,9 +111,7 @@ private:
 std::vector<std::string> HeaderValues(const VT::BackendRequest& request, std::string_view name) {
     std::vector<std::string> values;
     for (const auto& header : request.Headers) {
-        if (header.Name.size() == name.size() &&
-            std::equal(header.Name.begin(), header.Name.end(), name.begin(),
-                       [](char a, char b) { return std::tolower(a) == std::tolower(b); })) {
+        if (Engine::EqualsIgnoreCase(header.Name, name)) {
             values.push_back(header.Value);
         }
     }

@@ -3,7 +3,7 @@
 // The test set-up of the profile models and operations: the meta records' resource tree (a fresh registry
 // per test) with writers for the game data the profile reads.
 
-#include "data/meta/test/MetaFixture.h"
+#include "testing/MetaFixture.h"
 
 #include <string>
 #include <utility>

@@ -1,0 +1,3 @@
+#include "core/util/KLogger.h"
+
+int KLoggerCount() { return KLoggerLevel(); }

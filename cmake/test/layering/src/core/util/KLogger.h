@@ -1,0 +1,5 @@
+#pragma once
+
+#include "engine/log/Log.h"
+
+inline int KLoggerLevel() { return LogLevel(); }

@@ -1,0 +1,3 @@
+#include "data/json/Json.h"
+
+int JsonCount() { return JsonLevel(); }

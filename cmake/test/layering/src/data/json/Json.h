@@ -1,0 +1,5 @@
+#pragma once
+
+#include "core/util/KLogger.h"
+
+inline int JsonLevel() { return KLoggerLevel(); }

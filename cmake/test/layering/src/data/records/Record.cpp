@@ -1,0 +1,3 @@
+#include "data/records/Record.h"
+
+int RecordCount() { return RecordLevel(); }

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "data/json/Json.h"
+
+inline int RecordLevel() { return JsonLevel(); }

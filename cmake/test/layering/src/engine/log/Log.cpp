@@ -1,0 +1,3 @@
+#include "engine/log/Log.h"
+
+int LogLevel() { return 1; }

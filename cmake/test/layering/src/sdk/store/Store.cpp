@@ -1,0 +1,3 @@
+#include "sdk/store/Store.h"
+
+int StoreCount() { return StoreLevel(); }

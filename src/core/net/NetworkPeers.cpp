@@ -1,0 +1,61 @@
+#include "core/net/NetworkPeers.h"
+
+#include "engine/core/Object.h"
+#include "engine/net/NetworkClient.h"
+#include "engine/net/NetworkManager.h"
+#include "engine/net/NetworkServer.h"
+#include "engine/perworld/PerWorld.h"
+
+namespace VT {
+
+namespace {
+
+struct Chosen {
+    bool Set = false;
+    Engine::NetworkServer* Server = nullptr;
+    Engine::NetworkClient* Client = nullptr;
+};
+
+// Each world's own peers.
+Chosen& GetChosen() {
+    static Engine::PerWorld<Chosen> chosen;
+    return chosen.Get();
+}
+
+Engine::NetworkManager* FindManager() {
+    return Engine::Object::FindObjectOfType<Engine::NetworkManager>(true);
+}
+
+} // namespace
+
+Engine::NetworkServer* NetworkPeers::Server() {
+    const Chosen& chosen = GetChosen();
+    Engine::NetworkServer* server = nullptr;
+    if (chosen.Set) {
+        server = chosen.Server;
+    } else if (Engine::NetworkManager* manager = FindManager()) {
+        server = &manager->server();
+    }
+    return server && server->Active() ? server : nullptr;
+}
+
+Engine::NetworkClient* NetworkPeers::Client() {
+    const Chosen& chosen = GetChosen();
+    Engine::NetworkClient* client = nullptr;
+    if (chosen.Set) {
+        client = chosen.Client;
+    } else if (Engine::NetworkManager* manager = FindManager()) {
+        client = &manager->client();
+    }
+    return client && client->Active() ? client : nullptr;
+}
+
+void NetworkPeers::Use(Engine::NetworkServer* server, Engine::NetworkClient* client) {
+    GetChosen() = Chosen{true, server, client};
+}
+
+void NetworkPeers::UseConnectionManager() {
+    GetChosen() = Chosen{};
+}
+
+} // namespace VT
