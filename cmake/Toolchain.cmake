@@ -3,6 +3,11 @@
 find_program(VT_CCACHE ccache)
 if(VT_CCACHE)
     set(CMAKE_CXX_COMPILER_LAUNCHER ${VT_CCACHE})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        # clang stamps a precompiled header with the time it was built; ccache then misses every file that
+        # uses it (all of the JSON libraries in the fuzz build).
+        add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+    endif()
 endif()
 
 # mold links test executables an order of magnitude faster; lld and the default linker are fallbacks.
