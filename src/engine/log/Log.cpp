@@ -140,7 +140,9 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::RemoveListener(_id); }
+LogCapture::~LogCapture() {
+    Log::RemoveListener(_id);
+}
 
 std::vector<LogEntry> LogCapture::Entries() const {
     std::lock_guard lock(_mutex);
@@ -174,6 +176,17 @@ std::size_t LogCapture::Count(LogLevel level) const {
         n += e.Level == level ? 1 : 0;
     }
     return n;
+}
+
+std::vector<std::string> LogCapture::Messages(LogLevel level) const {
+    std::lock_guard lock(_mutex);
+    std::vector<std::string> messages;
+    for (const auto& e : _entries) {
+        if (e.Level == level) {
+            messages.push_back(e.Message);
+        }
+    }
+    return messages;
 }
 
 void LogCapture::Clear() {

@@ -63,6 +63,8 @@ public:
     bool Contains(std::string_view fragment) const;
     bool Contains(LogLevel level, std::string_view fragment) const;
     std::size_t Count(LogLevel level) const;
+    // The messages of the entries of that level, in order.
+    std::vector<std::string> Messages(LogLevel level) const;
     void Clear();
 
 private:
