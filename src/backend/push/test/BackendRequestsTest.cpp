@@ -13,6 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/http/HttpClient.h"
+#include "engine/log/Log.h"
 #include "engine/time/Clock.h"
 #include "testbackend/TestBackend.h"
 
@@ -83,7 +84,7 @@ struct RegistryServicesTest : BackendRequestsTest {
 
     void SetUp() override {
         handler = Engine::GameObject::Create("Push").AddComponent<WebSocketHandler>();
-        InstallPushServiceFactories(*handler);
+        InstallPushServiceFactories();
         BackendRequestsTest::SetUp();
     }
     void TearDown() override {
@@ -117,6 +118,29 @@ TEST_F(RegistryServicesTest, TheRegistryMakesThePushLibrarysTimeAndPingServicesI
     // The handler may go first: the service then has nothing to leave.
     Engine::Object::DestroyImmediate(&handler->gameObject());
     Engine::Object::DestroyImmediate(&registry->gameObject());
+}
+
+// A soft reset destroys the handler and the registry and makes both anew: the next registry's ping service
+// listens on the handler of its own time (and on none, logged, when there is none).
+TEST_F(RegistryServicesTest, EachRegistrysPingServiceListensOnTheHandlerOfItsTime) {
+    BackendSettings settings;
+    settings.Client = http;
+    Engine::Object::DestroyImmediate(&handler->gameObject());
+    Engine::Object::DestroyImmediate(&registry->gameObject());
+    Engine::LogCapture log;
+    registry = Engine::GameObject::Create("Services").AddComponent<ServiceManager>(settings);
+    EXPECT_TRUE(ServiceManager::GetService<Push::PingService>());
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "[PingService] - there is no push handler"));
+    Engine::Object::DestroyImmediate(&registry->gameObject());
+
+    handler = Engine::GameObject::Create("Push").AddComponent<WebSocketHandler>();
+    registry = Engine::GameObject::Create("Services").AddComponent<ServiceManager>(settings);
+    auto ping = ServiceManager::GetService<Push::PingService>();
+    ASSERT_TRUE(ping);
+    int pings = 0;
+    ping->OnServerTimestampReceived.Subscribe([&](DateTime) { ++pings; });
+    handler->OnMessageReceived("ping", R"({"type":"ping","timestamp":1700000000000})");
+    EXPECT_EQ(pings, 1);
 }
 
 TEST_F(BackendRequestsTest, SubscriptionCallsRunThroughTheQueueAndRollBackOnFailure) {
