@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -31,14 +30,6 @@ bool IsUsableKey(std::string_view key) {
         }
     }
     return true;
-}
-
-// The log's redaction of the keys in use, each handed over once.
-void RedactKey(const std::string& key) {
-    static std::set<std::string> redacted;
-    if (redacted.insert(key).second) {
-        Engine::Log::AddSecret(key);
-    }
 }
 
 constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -151,7 +142,7 @@ const RijndaelStringEncrypt::Provider* RijndaelStringEncrypt::GetProvider() {
             return nullptr;
         }
     }
-    RedactKey(key);
+    Engine::Log::AddSecret(key); // kept once however often the cipher is made
     auto provider = std::make_shared<Provider>();
     provider->cipher = EVP_aes_256_ecb();
     for (std::size_t i = 0; i < KeyLength; ++i) {
