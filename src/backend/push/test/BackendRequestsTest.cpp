@@ -17,6 +17,7 @@
 #include "engine/time/Clock.h"
 #include "testbackend/TestBackend.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -31,6 +32,7 @@ namespace {
 // The server-time and subscription calls through the real request manager and request queue, against the
 // local test backend.
 struct BackendRequestsTest : ::testing::Test {
+    Engine::LogCapture scan;
     Engine::Runtime runtime{std::make_shared<Engine::ManualClock>()};
     TestBackend backend;
     std::shared_ptr<Engine::HttpClient> http;
@@ -45,6 +47,10 @@ struct BackendRequestsTest : ::testing::Test {
         registry = Engine::GameObject::Create("Services").AddComponent<ServiceManager>(settings);
         ASSERT_NE(registry, nullptr);
         registry->SetDefaultEndpoint(backend.Host());
+    }
+    void TearDown() override {
+        // Every credential the backend saw or handed out stays out of the log.
+        EXPECT_THAT(TestBackend::LogLinesRevealing(scan.Entries(), backend.Credentials()), ::testing::IsEmpty());
     }
 
     bool Pump(const std::function<bool()>& done) {
@@ -90,6 +96,7 @@ struct RegistryServicesTest : BackendRequestsTest {
     void TearDown() override {
         ServiceManager::SetServiceFactory(ServiceSlot::Ping, nullptr);
         ServiceManager::SetServiceFactory(ServiceSlot::Time, nullptr);
+        BackendRequestsTest::TearDown();
     }
 };
 
