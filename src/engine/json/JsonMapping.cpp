@@ -973,6 +973,10 @@ JsonNode JsonWriteContext::Write(const void* value, const TypeInfo& type) {
     return _mapper.Write(value, type);
 }
 
+JsonNode JsonWriteContext::WriteMembers(const void* object, const TypeInfo& type) {
+    return _mapper.WriteObject(object, type);
+}
+
 const JsonSettings& JsonWriteContext::Settings() const {
     return _mapper.Settings();
 }
@@ -1050,8 +1054,21 @@ std::string DottedTypeBinder::NameOf(const TypeInfo& type) const {
     return name + ", " + _module;
 }
 
-PolymorphicConverter::PolymorphicConverter(std::string baseFullName, std::shared_ptr<const JsonTypeBinder> binder)
-    : _baseFullName(std::move(baseFullName)), _binder(std::move(binder)) {}
+PolymorphicConverter::PolymorphicConverter(std::string baseFullName, std::shared_ptr<const JsonTypeBinder> binder,
+                                           bool writesTypeNames)
+    : _baseFullName(std::move(baseFullName)), _binder(std::move(binder)), _writesTypeNames(writesTypeNames) {}
+
+JsonNode PolymorphicConverter::Write(const void* value, const TypeInfo& type, JsonWriteContext& context) const {
+    JsonNode members = context.WriteMembers(value, type);
+    JsonNode out = JsonNode::object();
+    out["$type"] = _binder ? _binder->NameOf(type) : type.FullName();
+    for (auto& [key, member] : members.items()) {
+        if (key != "$type") {
+            out[key] = std::move(member);
+        }
+    }
+    return out;
+}
 
 const TypeInfo* PolymorphicConverter::Base() const {
     const TypeInfo* base = _base.load(std::memory_order_acquire);
