@@ -34,9 +34,9 @@ VT_DESCRIBE(EngineNetworkingServerData) {
     VT_FIELD(BandwidthPeakFactor);
     VT_FIELD(WebSocketReceiveBufferMaxSize);
     VT_FIELD(UdpSocketReceiveBufferMaxSize);
-    VT_FIELD(SSLCertFilePath);
-    VT_FIELD(SSLPrivateKeyFilePath);
-    VT_FIELD(SSLCAFilePath);
+    VT_FIELD(SSLCertFilePath).AbsentWhenEmpty();
+    VT_FIELD(SSLPrivateKeyFilePath).AbsentWhenEmpty();
+    VT_FIELD(SSLCAFilePath).AbsentWhenEmpty();
     VT_FIELD(SendDelay);
     VT_FIELD(AckDelay);
     VT_FIELD(MaxConnectionAttempt);

@@ -336,21 +336,31 @@ public:
                 continue;
             }
             PathGuard path(*this, entry.Name);
-            if (const void* at = member.Address(declaring)) {
-                if (!Skipped(at, member.Type())) {
-                    out[entry.Name] = Write(at, member.Type());
+            auto emit = [&](const void* value) {
+                if (IsAbsentText(member, value)) {
+                    if (!_settings.IgnoreNullValues && !_settings.IgnoreDefaultValues) {
+                        out[entry.Name] = nullptr;
+                    }
+                } else if (!Skipped(value, member.Type())) {
+                    out[entry.Name] = Write(value, member.Type());
                 }
+            };
+            if (const void* at = member.Address(declaring)) {
+                emit(at);
             } else {
                 Any value = member.Get(declaring);
                 if (!value) {
                     Fail("cannot read " + type.FullName() + "." + member.Name());
                 }
-                if (!Skipped(value.Data(), member.Type())) {
-                    out[entry.Name] = Write(value.Data(), member.Type());
-                }
+                emit(value.Data());
             }
         }
         return out;
+    }
+
+    static bool IsAbsentText(const MemberInfo& member, const void* value) {
+        return member.IsAbsentWhenEmpty() && member.Type().Category() == TypeCategory::String &&
+               static_cast<const std::string*>(value)->empty();
     }
 
     // The asset form names the class of a root object (and of pointed-to objects of another class).
