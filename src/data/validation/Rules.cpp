@@ -5,9 +5,9 @@ namespace VT::DataValidation {
 std::vector<Problem> CheckAll(const LoadedData& data, const std::filesystem::path& sourceDir) {
     std::vector<Problem> all = data.Problems;
     const auto add = [&all](std::vector<Problem> found) { all.insert(all.end(), found.begin(), found.end()); };
-    for (auto* rule : {&CheckMemberNames, &CheckUniqueIds, &CheckIdConstants, &CheckLevelLists, &CheckCardsPerLeague,
-                       &CheckChestTuningLists, &CheckAttackReceiverBuffs, &CheckLeagueStages, &CheckModeConfigs,
-                       &CheckCardReferences, &CheckRegistryPaths}) {
+    for (auto* rule : {&CheckMemberNames, &CheckUniqueIds, &CheckBuffIds, &CheckIdConstants, &CheckLevelLists,
+                       &CheckCardsPerLeague, &CheckChestTuningLists, &CheckAttackReceiverBuffs, &CheckLeagueStages,
+                       &CheckModeConfigs, &CheckCardReferences, &CheckRegistryPaths}) {
         add(rule(data));
     }
     add(CheckLocalization(data, ScanCodeKeys(sourceDir)));

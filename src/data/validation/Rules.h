@@ -19,6 +19,10 @@ std::vector<Problem> CheckMemberNames(const LoadedData& data);
 // all records; GUIDs are unique within a list.
 std::vector<Problem> CheckUniqueIds(const LoadedData& data);
 
+// Every buff a modifier holds has an Id of its own among all the buffs, so that the balance document can
+// reach it.
+std::vector<Problem> CheckBuffIds(const LoadedData& data);
+
 // Every record that code names by an IdHelper constant exists.
 std::vector<Problem> CheckIdConstants(const LoadedData& data);
 
