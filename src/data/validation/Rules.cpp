@@ -10,7 +10,9 @@ std::vector<Problem> CheckAll(const LoadedData& data, const std::filesystem::pat
                        &CheckModeConfigs, &CheckCardReferences, &CheckRegistryPaths}) {
         add(rule(data));
     }
-    add(CheckLocalization(data, ScanCodeKeys(sourceDir)));
+    CodeKeys keys = ScanCodeKeys(sourceDir);
+    keys.Texts.merge(HelperKeys());
+    add(CheckLocalization(data, keys));
     return all;
 }
 

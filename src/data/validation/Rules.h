@@ -58,6 +58,8 @@ struct CodeKeys {
 };
 // The literal keys in the sources under `sourceDir` (test folders left out).
 CodeKeys ScanCodeKeys(const std::filesystem::path& sourceDir);
+// The keys that helpers hand to the screens, which look them up: the clan roles' titles.
+std::set<std::string> HelperKeys();
 
 // The three language files carry the same keys, "Culture", every key of `code` and every key the records
 // produce; counted texts have one variant per plural form of their language.
