@@ -8,6 +8,7 @@
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/net/Transport.h"
+#include "engine/net/TransportSettings.h"
 #include "engine/time/PlayerLoop.h"
 
 #include <cstdint>
@@ -37,6 +38,10 @@ public:
     std::string networkAddress = "localhost";
     std::uint16_t networkPort = DefaultPort;
     ConnectionConfig connectionConfig;
+    GlobalConfig globalConfig;
+    NetworkLogFilter logLevel = NetworkLogFilter::Error;
+    // Whether clients check that their networked scripts match the server's.
+    bool scriptCRCCheck = true;
     // The network template spawned as each connection's player; empty: no player objects.
     std::string playerPrefab;
     // A client asks for its player once it is ready.
