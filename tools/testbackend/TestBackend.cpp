@@ -17,9 +17,11 @@
 #include <openssl/ssl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace VT {
@@ -39,6 +41,40 @@ bool Matches(const std::string& pattern, std::string_view value) {
         return value.substr(0, pattern.size() - 1) == std::string_view(pattern).substr(0, pattern.size() - 1);
     }
     return pattern == value;
+}
+
+std::string_view Trim(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// The values of the session cookie among "name=value" pairs separated by ';' (a Cookie header, or the first
+// pair of a Set-Cookie header).
+void AddSessionCookies(std::string_view pairs, bool firstOnly, std::set<std::string>& into) {
+    while (!pairs.empty()) {
+        const std::size_t end = std::min(pairs.find(';'), pairs.size());
+        const std::string_view pair = pairs.substr(0, end);
+        const std::size_t equals = pair.find('=');
+        if (equals != std::string_view::npos && Trim(pair.substr(0, equals)) == TestBackend::SessionCookie) {
+            const std::string_view value = Trim(pair.substr(equals + 1));
+            if (!value.empty()) {
+                into.emplace(value);
+            }
+        }
+        if (firstOnly) {
+            return;
+        }
+        pairs.remove_prefix(std::min(end + 1, pairs.size()));
+    }
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
 }
 
 struct RouteEntry {
@@ -86,6 +122,7 @@ struct TestBackend::Impl final : RequestDecider {
     std::vector<RouteEntry> Routes;
     std::vector<FaultEntry> Faults;
     std::vector<BackendRequest> Log;
+    std::set<std::string> Credentials;
     std::uint64_t NextSequence = 1;
     std::shared_ptr<Detail::SocketHub> Hub = std::make_shared<Detail::SocketHub>();
 
@@ -102,6 +139,13 @@ struct TestBackend::Impl final : RequestDecider {
             std::lock_guard lock(Mutex);
             request.Sequence = NextSequence++;
             Log.push_back(request);
+            for (const BackendHeader& header : request.Headers) {
+                if (SameName(header.Name, "Cookie")) {
+                    AddSessionCookies(header.Value, false, Credentials);
+                } else if (SameName(header.Name, "Authorization") && !header.Value.empty()) {
+                    Credentials.insert(header.Value);
+                }
+            }
             for (auto it = Routes.rbegin(); handler != nullptr && it != Routes.rend(); ++it) {
                 if ((it->Method == "*" || it->Method == request.Method) && Matches(it->Path, request.Path)) {
                     *handler = it->Handler;
@@ -140,6 +184,10 @@ struct TestBackend::Impl final : RequestDecider {
     Plan DecideUpgrade(BackendRequest& request, std::string& token) override {
         std::optional<BackendFault> fault = Record(request, nullptr);
         token = request.QueryParameter("jwt").value_or("");
+        if (!token.empty()) {
+            std::lock_guard lock(Mutex);
+            Credentials.insert(token);
+        }
         Plan plan;
         plan.Response.Status = 101;
         if (!Hub->CheckToken(token)) {
@@ -168,6 +216,14 @@ struct TestBackend::Impl final : RequestDecider {
             }
         }
         Apply(fault, plan);
+        {
+            std::lock_guard lock(Mutex);
+            for (const BackendHeader& header : plan.Response.Headers) {
+                if (SameName(header.Name, "Set-Cookie")) {
+                    AddSessionCookies(header.Value, true, Credentials);
+                }
+            }
+        }
         return plan;
     }
 
@@ -518,6 +574,24 @@ void TestBackend::ClearFaults() {
 std::vector<BackendRequest> TestBackend::Requests() const {
     std::lock_guard lock(_impl->Mutex);
     return _impl->Log;
+}
+
+std::vector<std::string> TestBackend::Credentials() const {
+    std::lock_guard lock(_impl->Mutex);
+    return {_impl->Credentials.begin(), _impl->Credentials.end()};
+}
+
+std::vector<std::string> TestBackend::LogLinesRevealing(const std::vector<Engine::LogEntry>& entries,
+                                                        const std::vector<std::string>& secrets) {
+    std::vector<std::string> revealing;
+    for (const Engine::LogEntry& entry : entries) {
+        for (const std::string& secret : secrets) {
+            if (Engine::Log::Reveals(entry.Message, secret)) {
+                revealing.push_back("\"" + secret + "\" in: " + entry.Message);
+            }
+        }
+    }
+    return revealing;
 }
 
 std::size_t TestBackend::RequestCount() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/log/Log.h"
 #include "engine/tls/CertificateFactory.h"
 
 #include <chrono>
@@ -127,6 +128,16 @@ public:
     // Faults are matched in the order injected, the first match applies (same patterns as routes).
     void InjectFault(std::string method, std::string path, BackendFault fault);
     void ClearFaults();
+
+    // The cookie that carries the player's session token.
+    static constexpr std::string_view SessionCookie = "orvanta";
+    // Every credential that went through the backend: the session cookie's values it set or was sent, the
+    // Authorization headers and the push socket tokens. Clients must never log them.
+    std::vector<std::string> Credentials() const;
+    // The log lines that show one of the secrets (as the log's redaction would find it), each with the
+    // secret it shows; empty when none does.
+    static std::vector<std::string> LogLinesRevealing(const std::vector<Engine::LogEntry>& entries,
+                                                      const std::vector<std::string>& secrets);
 
     std::vector<BackendRequest> Requests() const;
     std::size_t RequestCount() const;

@@ -22,19 +22,22 @@ namespace VT {
 namespace {
 
 constexpr std::string_view Redacted = "<redacted>";
-// Shorter values would mask ordinary text all over the log.
-constexpr std::size_t MinimumMaskedSecret = 8;
 
 bool IsSecretHeader(std::string_view name) {
     std::string lower = Engine::ToLowerAscii(name);
     return lower == "set-cookie" || lower == "cookie" || lower == "authorization";
 }
 
+// Names of members and form fields whose values are credentials: tokens, keys, session ids, receipts.
 bool IsSecretMember(std::string_view name) {
     std::string lower = Engine::ToLowerAscii(name);
-    static constexpr std::array<std::string_view, 5> parts = {"token", "jwt", "secret", "password", "cookie"};
-    return lower == "auth" || std::any_of(parts.begin(), parts.end(),
-                                          [&](std::string_view part) { return lower.find(part) != std::string::npos; });
+    static constexpr std::array<std::string_view, 17> parts = {
+        "token",       "jwt",     "secret",    "password",  "passwd",     "cookie",
+        "session",     "apikey",  "api_key",   "accesskey", "access_key", "privatekey",
+        "private_key", "receipt", "signature", "authcode",  "credential"};
+    return lower == "auth" || lower == "authorization" ||
+           std::any_of(parts.begin(), parts.end(),
+                       [&](std::string_view part) { return lower.find(part) != std::string::npos; });
 }
 
 // Masks the values of secret members anywhere in the document; true when it changed anything.
@@ -56,6 +59,70 @@ bool RedactJson(nlohmann::json& value) {
         }
     }
     return changed;
+}
+
+// Text that is no JSON document (cut off, form text, anything): the values of secret members written
+// `"name": value` and of secret fields written `name=value` are masked where they stand.
+std::string RedactSecretPairs(std::string_view text) {
+    std::string out;
+    std::size_t copied = 0;
+    auto mask = [&](std::size_t from, std::size_t to) {
+        out.append(text.substr(copied, from - copied));
+        out += Redacted;
+        copied = to;
+    };
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '"') { // a quoted name, when a ':' follows
+            std::size_t end = i + 1;
+            while (end < text.size() && text[end] != '"') {
+                end += text[end] == '\\' ? 2 : 1;
+            }
+            if (end >= text.size()) {
+                break;
+            }
+            const std::string_view name = text.substr(i + 1, end - i - 1);
+            std::size_t value = text.find_first_not_of(" \t\r\n", end + 1);
+            if (value == std::string_view::npos || text[value] != ':' || !IsSecretMember(name)) {
+                i = end + 1;
+                continue;
+            }
+            value = text.find_first_not_of(" \t\r\n", value + 1);
+            if (value == std::string_view::npos) {
+                break;
+            }
+            std::size_t valueEnd = value;
+            if (text[value] == '"') {
+                valueEnd = value + 1;
+                while (valueEnd < text.size() && text[valueEnd] != '"') {
+                    valueEnd += text[valueEnd] == '\\' ? 2 : 1;
+                }
+                mask(value + 1, std::min(valueEnd, text.size()));
+                ++valueEnd; // past the closing quote
+            } else {
+                valueEnd = std::min(text.find_first_of(",}] \t\r\n", value), text.size());
+                mask(value, valueEnd);
+            }
+            i = valueEnd;
+            continue;
+        }
+        if (c == '=') { // a form field: the name runs back to a separator
+            std::size_t start = i;
+            while (start > 0 && std::string_view("&?;, \t\r\n\"{").find(text[start - 1]) == std::string_view::npos) {
+                --start;
+            }
+            const std::size_t valueEnd = std::min(text.find_first_of("&;, \t\r\n\"", i + 1), text.size());
+            if (start < i && IsSecretMember(text.substr(start, i - start)) && valueEnd > i + 1) {
+                mask(i + 1, valueEnd);
+            }
+            i = valueEnd;
+            continue;
+        }
+        ++i;
+    }
+    out.append(text.substr(std::min(copied, text.size())));
+    return out;
 }
 
 // The path of an address: after the host, up to any query or fragment.
@@ -128,7 +195,10 @@ template <class E, class... A> void RaiseGuarded(const E& event, A&&... args) {
 } // namespace
 
 RequestManager::RequestManager(ServiceManager& registry, BackendSettings settings)
-    : _registry(registry), _settings(std::move(settings)) {}
+    : _registry(registry), _settings(std::move(settings)) {
+    // Shared with the backend: it signs every request, so it must not reach a log either.
+    Engine::Log::AddSecret(_settings.SigningText);
+}
 
 RequestManager::~RequestManager() {
     *_alive = false;
@@ -247,8 +317,8 @@ Engine::Task<> RequestManager::SendTask(std::shared_ptr<HTTPRequest> request, bo
     RaiseGuarded(OnHasResponse, response != nullptr);
     if (readCookies && IsSuccessfulResponse(response) && !response->Cookies.empty()) {
         _cookies = response->Cookies;
-        // The session token must never reach a log, whoever prints it.
-        if (auto token = JWT(); token && token->size() >= MinimumMaskedSecret) {
+        // The session token must never reach a log, whoever prints it (the log keeps each secret once).
+        if (auto token = JWT()) {
             Engine::Log::AddSecret(*token);
         }
     }
@@ -289,11 +359,17 @@ std::string RequestManager::RedactHeaderValue(std::string_view name, std::string
 }
 
 std::string RequestManager::RedactBody(std::string_view body) {
+    std::string text;
     nlohmann::json document = nlohmann::json::parse(body, nullptr, false);
-    if (document.is_discarded() || !RedactJson(document)) {
-        return std::string(body);
+    if (document.is_discarded()) {
+        text = RedactSecretPairs(body);
+    } else if (RedactJson(document)) {
+        text = document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    } else {
+        text = body;
     }
-    return document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    Engine::Log::RedactSecrets(text);
+    return text;
 }
 
 } // namespace VT

@@ -102,7 +102,10 @@ public:
 
     const BackendSettings& Settings() const { return _settings; }
 
-    // Texts for the error log with cookies and token values masked.
+    // Texts for the error log with cookies and token values masked. A body is masked by the names of its
+    // secret members (tokens, keys, session ids, receipts: in a JSON document anywhere, in other text
+    // where written `"name": value` or `name=value`) and by the secret values the log knows, whatever its
+    // form.
     static std::string RedactHeaderValue(std::string_view name, std::string_view value);
     static std::string RedactBody(std::string_view body);
 

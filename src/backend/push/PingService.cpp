@@ -1,6 +1,7 @@
 #include "backend/push/PingService.h"
 
 #include "backend/push/WebSocketHandler.h"
+#include "core/util/KLogger.h"
 #include "core/util/TimeUtils.h"
 #include "data/json/JsonSerializationExtension.h"
 #include "data/messages/TransportPayloads.h"
@@ -9,8 +10,12 @@
 
 namespace VT {
 
-Push::PingService::PingService(WebSocketHandler& handler) : _handler(&handler) {
-    handler.SubscribeListener(PingType, PushListener(this, &Push::PingService::OnPing));
+Push::PingService::PingService(WebSocketHandler* handler) : _handler(handler) {
+    if (!handler) {
+        KLogger::LogError("[PingService] - there is no push handler: server pings are not received");
+        return;
+    }
+    handler->SubscribeListener(PingType, PushListener(this, &Push::PingService::OnPing));
 }
 
 Push::PingService::~PingService() {

@@ -15,12 +15,12 @@ namespace Push {
 
 // The registry's PingService (made through the factory of PushServices.h, as the client library cannot see
 // the push handler): turns the timestamps of "ping" pushes into an event. Frames are read only while
-// someone listens.
+// someone listens. Without a push handler (logged) it never hears a ping.
 class PingService : public AService {
 public:
     static constexpr const char* PingType = "ping";
 
-    explicit PingService(WebSocketHandler& handler);
+    explicit PingService(WebSocketHandler* handler);
     ~PingService();
     PingService(const PingService&) = delete;
     PingService& operator=(const PingService&) = delete;

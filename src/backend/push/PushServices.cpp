@@ -4,14 +4,15 @@
 #include "backend/push/BackendRequests.h"
 #include "backend/push/PingService.h"
 #include "backend/push/ServerTime.h"
+#include "backend/push/WebSocketHandler.h"
 
 #include <memory>
 
 namespace VT {
 
-void InstallPushServiceFactories(WebSocketHandler& handler) {
+void InstallPushServiceFactories() {
     ServiceManager::SetServiceFactory(ServiceSlot::Ping,
-                                      [&handler] { return std::make_unique<Push::PingService>(handler); });
+                                      [] { return std::make_unique<Push::PingService>(WebSocketHandler::Instance()); });
     ServiceManager::SetServiceFactory(ServiceSlot::Time, [] {
         return std::make_unique<Push::TimeService>(
             std::make_unique<RequestManagerTimeRequests>(&ServiceManager::GetRequestManager));

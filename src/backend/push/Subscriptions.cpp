@@ -68,39 +68,45 @@ std::string Subscriptions::DeleteUrl(std::string_view host, std::string_view use
     return PutUrl(host, userId, type) + "/" + Engine::PercentEncode(id);
 }
 
-std::function<void(bool)> Subscriptions::Guarded(std::function<void(bool)> done) const {
-    // A call may end after the component is gone: then there is no set left to change.
-    return [alive = std::weak_ptr<const int>(_alive), done = std::move(done)](bool success) {
-        if (alive.lock() && done) {
-            done(success);
-        }
-    };
-}
-
-std::optional<Subscriptions::IdSet> Subscriptions::Find(const std::string& type) const {
-    const auto found = _map.find(type);
-    if (found == _map.end()) {
-        return std::nullopt;
-    }
-    return found->second;
-}
-
-void Subscriptions::Restore(const std::string& type, const std::optional<IdSet>& previous) {
-    if (previous && !previous->empty()) {
-        _map[type] = *previous;
+void Subscriptions::Store(std::map<std::string, IdSet>& map, const std::string& type, IdSet ids) {
+    if (ids.empty()) {
+        map.erase(type);
     } else {
-        _map.erase(type);
+        map[type] = std::move(ids);
     }
 }
 
-void Subscriptions::SendPut(const std::string& userId, const std::string& type, IdSet ids,
-                            std::function<void(bool)> done) {
-    _requests.Enqueue(
-        [endpoint = _endpoint, userId, type, ids = std::move(ids)] {
+void Subscriptions::Send(const std::string& type, std::function<SubscriptionRequest()> build,
+                         std::function<void(IdSet& backend)> applied) {
+    ++_pending[type];
+    // A call may end after the component is gone: then there is no set left to change.
+    _requests.Enqueue(std::move(build), [this, alive = std::weak_ptr<const int>(_alive), type,
+                                         applied = std::move(applied)](bool success) {
+        if (!alive.lock()) {
+            return;
+        }
+        if (success) {
+            IdSet backend = _backend.contains(type) ? _backend[type] : IdSet();
+            applied(backend);
+            Store(_backend, type, std::move(backend));
+        }
+        if (--_pending[type] > 0) {
+            return; // a later call decides
+        }
+        _pending.erase(type);
+        const auto held = _backend.find(type);
+        Store(_map, type, held == _backend.end() ? IdSet() : held->second);
+    });
+}
+
+void Subscriptions::SendPut(const std::string& userId, const std::string& type, IdSet ids) {
+    Send(
+        type,
+        [endpoint = _endpoint, userId, type, ids] {
             return SubscriptionRequest{"PUT", PutUrl(endpoint ? endpoint() : std::string(), userId, type), PutBody(ids),
                                        userId};
         },
-        Guarded(std::move(done)));
+        [ids](IdSet& backend) { backend = ids; });
 }
 
 void Subscriptions::Add(const std::string& userId, const std::string& type, const std::string& id) {
@@ -108,21 +114,19 @@ void Subscriptions::Add(const std::string& userId, const std::string& type, cons
 }
 
 void Subscriptions::Add(const std::string& userId, const std::string& type, const std::vector<std::string>& ids) {
-    const std::optional<IdSet> previous = Find(type);
+    const bool existed = _map.contains(type);
     IdSet& set = _map[type];
     bool added = false;
     for (const auto& id : ids) {
         added = set.insert(id).second || added;
     }
     if (!added) {
-        Restore(type, previous); // drops a set that only this call created empty
+        if (!existed) {
+            _map.erase(type); // drops a set that only this call created empty
+        }
         return;
     }
-    SendPut(userId, type, set, [this, type, previous](bool success) {
-        if (!success) {
-            Restore(type, previous);
-        }
-    });
+    SendPut(userId, type, set);
 }
 
 void Subscriptions::Remove(const std::string& userId, const std::string& type, const std::string& id) {
@@ -130,23 +134,13 @@ void Subscriptions::Remove(const std::string& userId, const std::string& type, c
     if (found == _map.end() || !found->second.contains(id)) {
         return;
     }
-    _requests.Enqueue(
+    Send(
+        type,
         [endpoint = _endpoint, userId, type, id] {
             return SubscriptionRequest{
                 "DELETE", DeleteUrl(endpoint ? endpoint() : std::string(), userId, type, id), {}, userId};
         },
-        Guarded([this, type, id](bool success) {
-            if (!success) {
-                return;
-            }
-            const auto entry = _map.find(type);
-            if (entry != _map.end()) {
-                entry->second.erase(id);
-                if (entry->second.empty()) {
-                    _map.erase(entry);
-                }
-            }
-        }));
+        [id](IdSet& backend) { backend.erase(id); });
 }
 
 void Subscriptions::Remove(const std::string& userId, const std::string& type, const std::vector<std::string>& ids) {
@@ -154,7 +148,6 @@ void Subscriptions::Remove(const std::string& userId, const std::string& type, c
     if (found == _map.end()) {
         return;
     }
-    const IdSet previous = found->second;
     bool removed = false;
     for (const auto& id : ids) {
         removed = found->second.erase(id) > 0 || removed;
@@ -166,11 +159,7 @@ void Subscriptions::Remove(const std::string& userId, const std::string& type, c
     if (remaining.empty()) {
         _map.erase(found);
     }
-    SendPut(userId, type, std::move(remaining), [this, type, previous](bool success) {
-        if (!success) {
-            Restore(type, previous);
-        }
-    });
+    SendPut(userId, type, std::move(remaining));
 }
 
 void Subscriptions::Set(const std::string& userId, const std::string& type, const std::string& id) {
@@ -178,12 +167,7 @@ void Subscriptions::Set(const std::string& userId, const std::string& type, cons
 }
 
 void Subscriptions::Set(const std::string& userId, const std::string& type, const std::vector<std::string>& ids) {
-    IdSet wanted(ids.begin(), ids.end());
-    SendPut(userId, type, wanted, [this, type, wanted](bool success) {
-        if (success) {
-            Restore(type, wanted);
-        }
-    });
+    SendPut(userId, type, IdSet(ids.begin(), ids.end()));
 }
 
 void Subscriptions::Clear(const std::string& userId, const std::string& type) {
@@ -194,7 +178,11 @@ void Subscriptions::AddLocally(const std::string&, const std::string& type, cons
     if (ids.empty() && !_map.contains(type)) {
         return;
     }
+    // The backend holds these already.
     _map[type].insert(ids.begin(), ids.end());
+    if (!ids.empty()) {
+        _backend[type].insert(ids.begin(), ids.end());
+    }
 }
 
 bool Subscriptions::SubscriptionExists(const std::string& id, const std::string& type) const {

@@ -5,7 +5,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -31,7 +30,10 @@ public:
 };
 
 // Per push type, the ids the player is subscribed to, mirrored to the backend. Every PUT replaces the
-// backend's set with the whole local set; a failed call restores the set as it was before the call.
+// backend's set with the whole local set, and calls run one after another. The component keeps what the
+// backend holds as its answers tell it; once the last call of a type has ended, the local set is exactly
+// that, so a failed call rolls back to the backend's set, and one that a later successful call overtook
+// rolls back nothing.
 class Subscriptions : public Engine::MonoBehaviour {
 public:
     static constexpr std::string_view SUBSCRIPTION_PLAYER_STATUS = "playerStatus";
@@ -65,14 +67,18 @@ public:
 private:
     using IdSet = std::set<std::string>;
 
-    void SendPut(const std::string& userId, const std::string& type, IdSet ids, std::function<void(bool)> done);
-    void Restore(const std::string& type, const std::optional<IdSet>& previous);
-    std::optional<IdSet> Find(const std::string& type) const;
-    std::function<void(bool)> Guarded(std::function<void(bool)> done) const;
+    void SendPut(const std::string& userId, const std::string& type, IdSet ids);
+    // Enqueues a call of the type; `applied` changes the backend's set when the call succeeds.
+    void Send(const std::string& type, std::function<SubscriptionRequest()> build,
+              std::function<void(IdSet& backend)> applied);
+    void Store(std::map<std::string, IdSet>& map, const std::string& type, IdSet ids);
 
     ISubscriptionRequests& _requests;
     std::function<std::string()> _endpoint;
     std::map<std::string, IdSet> _map;
+    // What the backend holds per type, and the calls of each type not yet ended.
+    std::map<std::string, IdSet> _backend;
+    std::map<std::string, int> _pending;
     std::shared_ptr<const int> _alive = std::make_shared<const int>(0);
 };
 

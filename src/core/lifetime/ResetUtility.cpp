@@ -3,6 +3,7 @@
 #include "core/lifetime/DontDestroyOnLoadRegistry.h"
 #include "core/observables/PolledResetRegistration.h"
 #include "core/util/KLogger.h"
+#include "core/util/RijndaelStringEncrypt.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -48,9 +49,16 @@ struct State {
     std::vector<StaticInitializator> StaticInitializators;
 };
 
-// Built on first use, so that registrations made while the program starts find it ready.
+// Built on first use, so that registrations made while the program starts find it ready. It starts with the
+// statics of the libraries below this one that have no registration of their own.
 State& GetState() {
-    static State state;
+    static State state = [] {
+        State initial;
+        initial.Initializers.push_back(std::make_shared<AnyInitializer>(
+            Engine::TypeOf<RijndaelStringEncrypt>(), std::string(RijndaelStringEncrypt::ProviderMember),
+            &RijndaelStringEncrypt::NoProvider));
+        return initial;
+    }();
     return state;
 }
 

@@ -48,14 +48,20 @@ public:
     // One line per subscriber of OnElementAdded, OnElementRemoved and OnCollectionCleared (not
     // OnCollectionChanged), then "Count: {0}"; "not have subscribers" when those three have none.
     std::string PrintSubscribers() const {
-        auto handlers = _onElementAdded.VtHandlers();
-        for (const auto& more : {_onElementRemoved.VtHandlers(), _onCollectionCleared.VtHandlers()}) {
-            handlers.insert(handlers.end(), more.begin(), more.end());
-        }
+        auto handlers = VtHandlers();
         if (handlers.empty()) {
             return "not have subscribers";
         }
         return Detail::SubscriberLines(handlers) + "Count: " + std::to_string(handlers.size());
+    }
+    // The subscribers PrintSubscribers lists (element added, element removed, cleared), as the type registry
+    // lists them.
+    std::vector<Engine::HandlerInfo> VtHandlers() const {
+        auto handlers = _onElementAdded.VtHandlers();
+        for (const auto& more : {_onElementRemoved.VtHandlers(), _onCollectionCleared.VtHandlers()}) {
+            handlers.insert(handlers.end(), more.begin(), more.end());
+        }
+        return handlers;
     }
 
 protected:

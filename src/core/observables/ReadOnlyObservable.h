@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 // The observables of the profile and menu models: one value and an OnChanged event of (old, new), raised
 // when a value its comparator counts as a change is stored. A model keeps the writable form (Observable
@@ -73,6 +74,8 @@ public:
         }
         return Detail::SubscriberLines(handlers) + "Count: " + std::to_string(handlers.size());
     }
+    // The subscribers as the type registry lists them (diagnostics such as EventUtils).
+    std::vector<Engine::HandlerInfo> VtHandlers() const { return _onChanged.VtHandlers(); }
 
 protected:
     explicit ReadOnlyObservable(T value) : _value(std::move(value)) {}

@@ -2,6 +2,7 @@
 
 #include "core/util/KLogger.h"
 #include "engine/log/Log.h"
+#include "engine/reflect/TypeBuilder.h"
 
 #include <openssl/evp.h>
 
@@ -9,7 +10,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -30,49 +30,6 @@ bool IsUsableKey(std::string_view key) {
         }
     }
     return true;
-}
-
-// The shared cipher: the AES-256-ECB algorithm and the key bytes, made on first use.
-struct Provider {
-    const EVP_CIPHER* cipher = nullptr;
-    std::array<unsigned char, KeyLength> key{};
-};
-
-struct State {
-    std::unique_ptr<Provider> provider;
-    std::set<std::string> redacted; // keys already handed to the log's redaction
-};
-
-State& GetState() {
-    static State state;
-    return state;
-}
-
-const Provider* GetProvider() {
-    State& state = GetState();
-    if (state.provider) {
-        return state.provider.get();
-    }
-    std::string key(DefaultKey);
-    if (const char* setting = std::getenv(RijndaelStringEncrypt::KeySetting); setting && *setting) {
-        key = setting;
-        if (!IsUsableKey(key)) {
-            KLogger::LogErrorFormat("[RijndaelStringEncrypt] The key setting {0} is not {1} printable ASCII "
-                                    "characters: nothing can be enciphered or deciphered",
-                                    RijndaelStringEncrypt::KeySetting, KeyLength);
-            return nullptr;
-        }
-    }
-    if (state.redacted.insert(key).second) {
-        Engine::Log::AddSecret(key);
-    }
-    auto provider = std::make_unique<Provider>();
-    provider->cipher = EVP_aes_256_ecb();
-    for (std::size_t i = 0; i < KeyLength; ++i) {
-        provider->key[i] = static_cast<unsigned char>(key[i]);
-    }
-    state.provider = std::move(provider);
-    return state.provider.get();
 }
 
 constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -140,11 +97,10 @@ std::optional<std::vector<unsigned char>> FromBase64(std::string_view text) {
     return bytes;
 }
 
-std::optional<std::vector<unsigned char>> Run(const Provider& provider, bool encrypt, const unsigned char* input,
-                                              std::size_t length) {
+std::optional<std::vector<unsigned char>> Run(const EVP_CIPHER* cipher, const unsigned char* key, bool encrypt,
+                                              const unsigned char* input, std::size_t length) {
     std::unique_ptr<EVP_CIPHER_CTX, void (*)(EVP_CIPHER_CTX*)> context(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-    if (!context || EVP_CipherInit_ex(context.get(), provider.cipher, nullptr, provider.key.data(), nullptr,
-                                      encrypt ? 1 : 0) != 1) {
+    if (!context || EVP_CipherInit_ex(context.get(), cipher, nullptr, key, nullptr, encrypt ? 1 : 0) != 1) {
         return std::nullopt;
     }
     std::vector<unsigned char> output(length + 16);
@@ -160,12 +116,49 @@ std::optional<std::vector<unsigned char>> Run(const Provider& provider, bool enc
 
 } // namespace
 
+// The AES-256-ECB algorithm and the key bytes.
+struct RijndaelStringEncrypt::Provider {
+    const EVP_CIPHER* cipher = nullptr;
+    std::array<unsigned char, KeyLength> key{};
+};
+
+std::shared_ptr<RijndaelStringEncrypt::Provider> RijndaelStringEncrypt::_provider;
+
+VT_DESCRIBE(RijndaelStringEncrypt) {
+    VT_FIELD(_provider).Private();
+}
+
+const RijndaelStringEncrypt::Provider* RijndaelStringEncrypt::GetProvider() {
+    if (_provider) {
+        return _provider.get();
+    }
+    std::string key(DefaultKey);
+    if (const char* setting = std::getenv(KeySetting); setting && *setting) {
+        key = setting;
+        if (!IsUsableKey(key)) {
+            KLogger::LogErrorFormat("[RijndaelStringEncrypt] The key setting {0} is not {1} printable ASCII "
+                                    "characters: nothing can be enciphered or deciphered",
+                                    KeySetting, KeyLength);
+            return nullptr;
+        }
+    }
+    Engine::Log::AddSecret(key); // kept once however often the cipher is made
+    auto provider = std::make_shared<Provider>();
+    provider->cipher = EVP_aes_256_ecb();
+    for (std::size_t i = 0; i < KeyLength; ++i) {
+        provider->key[i] = static_cast<unsigned char>(key[i]);
+    }
+    _provider = std::move(provider);
+    return _provider.get();
+}
+
 std::optional<std::string> RijndaelStringEncrypt::EncryptString(std::string_view text) {
     const Provider* provider = GetProvider();
     if (!provider) {
         return std::nullopt;
     }
-    auto cipherText = Run(*provider, true, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    auto cipherText = Run(provider->cipher, provider->key.data(), true,
+                          reinterpret_cast<const unsigned char*>(text.data()), text.size());
     if (!cipherText) {
         KLogger::LogError("[RijndaelStringEncrypt] Enciphering failed");
         return std::nullopt;
@@ -182,7 +175,7 @@ std::optional<std::string> RijndaelStringEncrypt::DecryptString(std::string_view
     if (!bytes || bytes->empty() || bytes->size() % 16 != 0) {
         return std::nullopt;
     }
-    auto plain = Run(*provider, false, bytes->data(), bytes->size());
+    auto plain = Run(provider->cipher, provider->key.data(), false, bytes->data(), bytes->size());
     if (!plain) {
         return std::nullopt;
     }
@@ -190,7 +183,11 @@ std::optional<std::string> RijndaelStringEncrypt::DecryptString(std::string_view
 }
 
 void RijndaelStringEncrypt::ResetProvider() {
-    GetState().provider.reset();
+    _provider.reset();
+}
+
+Engine::Any RijndaelStringEncrypt::NoProvider() {
+    return Engine::Any(std::shared_ptr<Provider>());
 }
 
 } // namespace VT

@@ -76,6 +76,27 @@ public:
         });
     }
 
+    // Each document buff over the built-in buff of its identifier: a loaded buff record, else one of the buffs
+    // the loaded modifiers hold (ForEachBuff).
+    void Buffs(const GameServerData::Records<BuffData>& fromDocument) {
+        std::vector<std::shared_ptr<BuffData>> held;
+        for (const auto& modifier : RegistryData::GetDataList<ModifierServerData>()) {
+            ForEachBuff(*modifier, [&](const std::shared_ptr<BuffData>& buff) { held.push_back(buff); });
+        }
+        ForEach(fromDocument, "BuffData", [&](const std::shared_ptr<BuffData>& record, const Engine::JsonNode* node) {
+            if (record->Id.empty()) {
+                return;
+            }
+            std::shared_ptr<BuffData> target = RegistryData::GetDataById<BuffData>(record->Id);
+            for (auto it = held.begin(); !target && it != held.end(); ++it) {
+                if ((*it)->Id == record->Id) {
+                    target = *it;
+                }
+            }
+            _overlay.Add(target, record, node);
+        });
+    }
+
     // Steps over the first living step with the identifier; a step without one is added to the list.
     void TutorialSteps(const GameServerData::Records<TutorialStepServerDataNew>& fromDocument) {
         auto& steps = MetaRegistryData::TutorialStepServerData();
@@ -163,7 +184,7 @@ OverlayResult Overlay(const std::shared_ptr<GameServerData>& document, const Eng
               "SpecialOfferItemServerDatas");
     plan.Keyed(d.CardsData, "CardsData");
     plan.Keyed(d.ModifierData, "ModifierData");
-    plan.Keyed(d.BuffData, "BuffData");
+    plan.Buffs(d.BuffData);
     plan.Keyed(d.ChestsData, "ChestsData");
     plan.Keyed(d.currencyServerDatas, "currencyServerDatas");
     plan.Keyed(d.StoreItemServerDatas, "StoreItemServerDatas");

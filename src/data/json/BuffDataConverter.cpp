@@ -7,6 +7,6 @@ namespace VT {
 
 BuffDataConverter::BuffDataConverter()
     : PolymorphicConverter(std::string(BaseTypeName),
-                           std::make_shared<Engine::DottedTypeBinder>(std::string(ModuleName))) {}
+                           std::make_shared<Engine::DottedTypeBinder>(std::string(ModuleName)), true) {}
 
 } // namespace VT

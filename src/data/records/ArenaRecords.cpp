@@ -61,6 +61,12 @@ VT_DESCRIBE(AirdropData) {
 }
 VT_DATA_ASSET(AirdropData);
 
+VT_DESCRIBE(PropsServerData) {
+    VT_BASE(Identified);
+    VT_FIELD(FullHealth);
+}
+VT_DATA_ASSET(PropsServerData);
+
 VT_DESCRIBE(Times) {
     VT_FIELD(Start);
     VT_FIELD(End);

@@ -1,8 +1,8 @@
 #pragma once
 
 // The arena's timed objectives and hazards: mana regeneration over the match, mana pick-up points and spheres,
-// health packs, airdrops, runes, the falling rings, the lava, and the data-driven area spells (prison, root
-// trap, sun ray).
+// health packs, airdrops, destructible props, runes, the falling rings, the lava, and the data-driven area
+// spells (prison, root trap, sun ray).
 
 #include "data/profile/RecordView.h"
 #include "data/registry/Identified.h"
@@ -86,6 +86,15 @@ public:
 };
 
 // A time window of rune spawns.
+// A destructible prop of the arena.
+class PropsServerData : public Identified {
+    VT_REFLECTABLE(PropsServerData);
+
+public:
+    // The prop's health: the damage that destroys it.
+    std::int32_t FullHealth = 0;
+};
+
 class Times {
     VT_REFLECTABLE(Times);
 

@@ -34,9 +34,9 @@ VT_DESCRIBE(EngineNetworkingServerData) {
     VT_FIELD(BandwidthPeakFactor);
     VT_FIELD(WebSocketReceiveBufferMaxSize);
     VT_FIELD(UdpSocketReceiveBufferMaxSize);
-    VT_FIELD(SSLCertFilePath);
-    VT_FIELD(SSLPrivateKeyFilePath);
-    VT_FIELD(SSLCAFilePath);
+    VT_FIELD(SSLCertFilePath).AbsentWhenEmpty();
+    VT_FIELD(SSLPrivateKeyFilePath).AbsentWhenEmpty();
+    VT_FIELD(SSLCAFilePath).AbsentWhenEmpty();
     VT_FIELD(SendDelay);
     VT_FIELD(AckDelay);
     VT_FIELD(MaxConnectionAttempt);
@@ -64,10 +64,50 @@ void EngineNetworkingServerData::Apply() const {
 }
 
 void EngineNetworkingServerData::Apply(Engine::NetworkManager& manager) const {
+    manager.logLevel = static_cast<Engine::NetworkLogFilter>(LogLevel);
+    manager.connectionConfig.MaxConnections = static_cast<std::size_t>(std::max(MaxConnections, 0));
+    manager.scriptCRCCheck = CheckCRC;
+
+    Engine::GlobalConfig& global = manager.globalConfig;
+    global.ThreadAwakeTimeout = ThreadAwakeTimeout;
+    global.ReactorModel = static_cast<Engine::ReactorModel>(ReactorModel);
+    global.ReactorMaximumReceivedMessages = ReactorMaximumReceivedMessages;
+    global.ReactorMaximumSentMessages = ReactorMaximumSentMessages;
+    global.MaxPacketSize = MaxPacketSize;
+    global.MaxHosts = MaxHosts;
+    global.ThreadPoolSize = ThreadPoolSize;
+    global.MinTimerTimeout = MinTimerTimeout;
+    global.MaxTimerTimeout = MaxTimerTimeout;
+    global.MinNetSimulatorTimeout = SimulatorMinTimeout;
+    global.MaxNetSimulatorTimeout = SimulatorMaxTimeout;
+
     Engine::ConnectionConfig& config = manager.connectionConfig;
-    config.MaxConnections = static_cast<std::size_t>(std::max(MaxConnections, 0));
-    config.DisconnectTimeout = DisconnectTimeout;
+    config.MaxCombinedReliableMessageSize = MaxCombinedReliableMessageSize;
+    config.MaxCombinedReliableMessageCount = MaxCombinedReliableMessageCount;
+    config.MaxSentMessageQueueSize = MaxSentMessageQueueSize;
+    config.AcksType = static_cast<Engine::ConnectionAcksType>(AcksType);
+    config.UsePlatformSpecificProtocols = UsePlatformSpecificProtocols;
+    config.InitialBandwidth = InitialBandwidth;
+    config.BandwidthPeakFactor = BandwidthPeakFactor;
+    config.WebSocketReceiveBufferMaxSize = WebSocketReceiveBufferMaxSize;
+    config.UdpSocketReceiveBufferMaxSize = UdpSocketReceiveBufferMaxSize;
+    config.SSLCertFilePath = SSLCertFilePath;
+    config.SSLPrivateKeyFilePath = SSLPrivateKeyFilePath;
+    config.SSLCAFilePath = SSLCAFilePath;
+    config.SendDelay = SendDelay;
+    config.AckDelay = AckDelay;
+    config.MaxConnectionAttempt = MaxConnectionAttempt;
+    config.OverflowDropThreshold = OverflowDropThreshold;
+    config.NetworkDropThreshold = NetworkDropThreshold;
+    config.AllCostTimeout = AllCostTimeout;
+    config.ReducedPingTimeout = ReducedPingTimeout;
     config.PingInterval = PingTimeout;
+    config.MinUpdateTimeout = MinUpdateTimeout;
+    config.ConnectTimeout = ConnectTimeout;
+    config.DisconnectTimeout = DisconnectTimeout;
+    config.ResendTimeout = ResendTimeout;
+    config.FragmentSize = FragmentSize;
+    config.PacketSize = PacketSize;
 }
 
 } // namespace VT::DataContainers

@@ -76,12 +76,12 @@ public:
     std::uint16_t FragmentSize = 500;
     std::uint16_t PacketSize = 1440;
 
-    // Writes the settings the networking layer has into the manager of the loaded scenes; without one,
-    // "NetworkManager.singleton is null" is logged and nothing changes. They take effect for connections
-    // opened afterwards.
+    // Writes the settings into the manager of the loaded scenes; without one, "NetworkManager.singleton is
+    // null" is logged and nothing changes. They take effect for connections opened afterwards.
     void Apply() const;
-    // The same on a given manager: its maximum connection count, disconnect time-out and keep-alive interval
-    // (PingTimeout). The layer has no counterpart of the other settings.
+    // The same on a given manager: its log level, maximum connection count and script check; the global
+    // settings (the simulator time-outs always the fixed ones above); and every connection setting, PingTimeout
+    // as the keep-alive interval.
     void Apply(Engine::NetworkManager& manager) const;
 };
 

@@ -18,6 +18,44 @@ VT_DESCRIBE(ModifierServerData) {
 }
 VT_DATA_ASSET(ModifierServerData);
 
+namespace {
+
+// Buff records hold nested ones in members of two shapes, whatever their class.
+void VisitBuff(const std::shared_ptr<BuffData>& buff,
+               const std::function<void(const std::shared_ptr<BuffData>&)>& visit, int depth) {
+    constexpr int MaxNesting = 16; // deeper than any record: a cycle
+    if (!buff || depth > MaxNesting) {
+        return;
+    }
+    visit(buff);
+    const Engine::ObjectRef object = Engine::ObjectRef::Of(*buff);
+    for (const Engine::MemberInfo* member : object.Type->AllMembers()) {
+        if (!member->IsField() || member->IsStatic()) {
+            continue;
+        }
+        void* at = member->Address(object);
+        if (!at) {
+            continue;
+        }
+        if (&member->Type() == &Engine::TypeOf<std::shared_ptr<BuffData>>()) {
+            VisitBuff(*static_cast<const std::shared_ptr<BuffData>*>(at), visit, depth + 1);
+        } else if (&member->Type() == &Engine::TypeOf<std::vector<std::shared_ptr<BuffData>>>()) {
+            for (const auto& nested : *static_cast<const std::vector<std::shared_ptr<BuffData>>*>(at)) {
+                VisitBuff(nested, visit, depth + 1);
+            }
+        }
+    }
+}
+
+} // namespace
+
+void ForEachBuff(const ModifierServerData& modifier,
+                 const std::function<void(const std::shared_ptr<BuffData>&)>& visit) {
+    for (const auto& buff : modifier.Buffs) {
+        VisitBuff(buff, visit, 0);
+    }
+}
+
 VT_DESCRIBE(BuffData) {
     VT_BASE(BattleIdentified);
     VT_FIELD(GUID);

@@ -50,6 +50,13 @@ public:
     std::vector<std::shared_ptr<BuffData>> Buffs;
 };
 
+// Every buff record the modifier holds, in list order, each followed by the buffs nested in it (depth first);
+// not those of the modifiers its buffs refer to, which are records of their own. A built-in buff's `Id` is
+// its modifier's, then its place: "300015.0", and "300015.0.0" for the first buff nested in it; the
+// balance document's buff records reach the built-in ones by it.
+void ForEachBuff(const ModifierServerData& modifier,
+                 const std::function<void(const std::shared_ptr<BuffData>&)>& visit);
+
 // The base of the buff records: one elementary effect.
 class BuffData : public BattleIdentified {
     VT_REFLECTABLE(BuffData);

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -98,6 +99,28 @@ std::vector<Problem> CheckUniqueIds(const LoadedData& data) {
                 }
             }
         }
+    }
+    return problems;
+}
+
+std::vector<Problem> CheckBuffIds(const LoadedData& data) {
+    std::vector<Problem> problems;
+    std::map<std::string, std::string> owners; // buff Id -> the modifier holding it
+    for (const auto& asset : data.Records) {
+        const auto* modifier = dynamic_cast<const DC::ModifierServerData*>(asset.get());
+        if (!modifier) {
+            continue;
+        }
+        DC::ForEachBuff(*modifier, [&](const std::shared_ptr<DC::BuffData>& buff) {
+            const std::string kind = Engine::DynamicTypeOf(*buff).Name();
+            if (buff->Id.empty()) {
+                problems.push_back({asset->AssetPath(), RecordName(*asset),
+                                    "a " + kind + " has no Id: the balance document cannot reach it"});
+            } else if (auto [at, added] = owners.emplace(buff->Id, asset->AssetPath()); !added) {
+                problems.push_back({asset->AssetPath(), RecordName(*asset),
+                                    "the buff Id \"" + buff->Id + "\" is also a buff's in " + at->second});
+            }
+        });
     }
     return problems;
 }

@@ -1,4 +1,5 @@
 #include "data/localization/LocalizationPlural.h"
+#include "data/messages/ChatTypeHelper.h"
 #include "data/meta/ChestServerData.h"
 #include "data/meta/MetaText.h"
 #include "data/meta/TrophyRoadServerData.h"
@@ -201,6 +202,16 @@ CodeKeys ScanCodeKeys(const std::filesystem::path& sourceDir) {
             keys.Texts.insert((*m)[1].str());
             keys.Plurals.insert((*m)[1].str());
         }
+    }
+    return keys;
+}
+
+std::set<std::string> HelperKeys() {
+    using DataContainers::ClanMemberRole;
+    std::set<std::string> keys;
+    for (ClanMemberRole role :
+         {ClanMemberRole::User, ClanMemberRole::Elder, ClanMemberRole::Moderator, ClanMemberRole::Administrator}) {
+        keys.emplace(DataContainers::ClanMemberRoleHelper::GetRoleFormat(role));
     }
     return keys;
 }

@@ -5,12 +5,14 @@ namespace VT::DataValidation {
 std::vector<Problem> CheckAll(const LoadedData& data, const std::filesystem::path& sourceDir) {
     std::vector<Problem> all = data.Problems;
     const auto add = [&all](std::vector<Problem> found) { all.insert(all.end(), found.begin(), found.end()); };
-    for (auto* rule : {&CheckMemberNames, &CheckUniqueIds, &CheckIdConstants, &CheckLevelLists, &CheckCardsPerLeague,
-                       &CheckChestTuningLists, &CheckAttackReceiverBuffs, &CheckLeagueStages, &CheckModeConfigs,
-                       &CheckCardReferences, &CheckRegistryPaths}) {
+    for (auto* rule : {&CheckMemberNames, &CheckUniqueIds, &CheckBuffIds, &CheckIdConstants, &CheckLevelLists,
+                       &CheckCardsPerLeague, &CheckChestTuningLists, &CheckAttackReceiverBuffs, &CheckLeagueStages,
+                       &CheckModeConfigs, &CheckCardReferences, &CheckRegistryPaths}) {
         add(rule(data));
     }
-    add(CheckLocalization(data, ScanCodeKeys(sourceDir)));
+    CodeKeys keys = ScanCodeKeys(sourceDir);
+    keys.Texts.merge(HelperKeys());
+    add(CheckLocalization(data, keys));
     return all;
 }
 

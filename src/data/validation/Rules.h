@@ -19,6 +19,10 @@ std::vector<Problem> CheckMemberNames(const LoadedData& data);
 // all records; GUIDs are unique within a list.
 std::vector<Problem> CheckUniqueIds(const LoadedData& data);
 
+// Every buff a modifier holds has an Id of its own among all the buffs, so that the balance document can
+// reach it.
+std::vector<Problem> CheckBuffIds(const LoadedData& data);
+
 // Every record that code names by an IdHelper constant exists.
 std::vector<Problem> CheckIdConstants(const LoadedData& data);
 
@@ -54,6 +58,8 @@ struct CodeKeys {
 };
 // The literal keys in the sources under `sourceDir` (test folders left out).
 CodeKeys ScanCodeKeys(const std::filesystem::path& sourceDir);
+// The keys that helpers hand to the screens, which look them up: the clan roles' titles.
+std::set<std::string> HelperKeys();
 
 // The three language files carry the same keys, "Culture", every key of `code` and every key the records
 // produce; counted texts have one variant per plural form of their language.

@@ -21,6 +21,8 @@ class JsonWriteContext {
 public:
     // The value at `value` (of `type`) by the mapping, converters included.
     JsonNode Write(const void* value, const TypeInfo& type);
+    // The registered object at `object` member by member, as a JSON object.
+    JsonNode WriteMembers(const void* object, const TypeInfo& type);
     const JsonSettings& Settings() const;
 
 private:
@@ -98,21 +100,24 @@ private:
 
 // Reads objects of a class hierarchy whose class is named in the object's "$type" member, which may
 // stand anywhere among the members. It applies to the base (found by its registered full name when first
-// needed) and every type derived from it, at positions held by owning pointers. Writing is declined: the
-// member rules write such objects without "$type".
+// needed) and every type derived from it, at positions held by owning pointers. Writing is declined (the
+// member rules write such objects without "$type") unless it is made to write the class names: then
+// every object of the hierarchy is written with "$type" first, so that it reads back as its own class.
 // - No "$type": the declared type is made (an abstract one is a reader error).
 // - A name the binder does not know, or a class not derived from the declared one, is a reader error,
 //   except that a known class outside the hierarchy reads as absent.
 class PolymorphicConverter : public JsonConverter {
 public:
-    PolymorphicConverter(std::string baseFullName, std::shared_ptr<const JsonTypeBinder> binder);
+    PolymorphicConverter(std::string baseFullName, std::shared_ptr<const JsonTypeBinder> binder,
+                         bool writesTypeNames = false);
 
     bool CanConvert(const TypeInfo& type) const override;
     // It only chooses the class: the members are read by the mapping, also for a top-level object (an
     // asset whose own class is one of the hierarchy).
     bool CanRead() const override { return false; }
-    bool CanWrite() const override { return false; }
+    bool CanWrite() const override { return _writesTypeNames; }
     bool CanCreate() const override { return true; }
+    JsonNode Write(const void* value, const TypeInfo& type, JsonWriteContext& context) const override;
     JsonCreated Create(const JsonNode& node, const TypeInfo& declared, JsonReadContext& context) const override;
 
 private:
@@ -121,6 +126,7 @@ private:
 
     std::string _baseFullName;
     std::shared_ptr<const JsonTypeBinder> _binder;
+    bool _writesTypeNames;
     mutable std::atomic<const TypeInfo*> _base{nullptr};
 };
 

@@ -337,21 +337,31 @@ public:
                 continue;
             }
             PathGuard path(*this, entry.Name);
-            if (const void* at = member.Address(declaring)) {
-                if (!Skipped(at, member.Type())) {
-                    out[entry.Name] = Write(at, member.Type());
+            auto emit = [&](const void* value) {
+                if (IsAbsentText(member, value)) {
+                    if (!_settings.IgnoreNullValues && !_settings.IgnoreDefaultValues) {
+                        out[entry.Name] = nullptr;
+                    }
+                } else if (!Skipped(value, member.Type())) {
+                    out[entry.Name] = Write(value, member.Type());
                 }
+            };
+            if (const void* at = member.Address(declaring)) {
+                emit(at);
             } else {
                 Any value = member.Get(declaring);
                 if (!value) {
                     Fail("cannot read " + type.FullName() + "." + member.Name());
                 }
-                if (!Skipped(value.Data(), member.Type())) {
-                    out[entry.Name] = Write(value.Data(), member.Type());
-                }
+                emit(value.Data());
             }
         }
         return out;
+    }
+
+    static bool IsAbsentText(const MemberInfo& member, const void* value) {
+        return member.IsAbsentWhenEmpty() && member.Type().Category() == TypeCategory::String &&
+               static_cast<const std::string*>(value)->empty();
     }
 
     // The asset form names the class of a root object (and of pointed-to objects of another class).
@@ -974,6 +984,10 @@ JsonNode JsonWriteContext::Write(const void* value, const TypeInfo& type) {
     return _mapper.Write(value, type);
 }
 
+JsonNode JsonWriteContext::WriteMembers(const void* object, const TypeInfo& type) {
+    return _mapper.WriteObject(object, type);
+}
+
 const JsonSettings& JsonWriteContext::Settings() const {
     return _mapper.Settings();
 }
@@ -1051,8 +1065,21 @@ std::string DottedTypeBinder::NameOf(const TypeInfo& type) const {
     return name + ", " + _module;
 }
 
-PolymorphicConverter::PolymorphicConverter(std::string baseFullName, std::shared_ptr<const JsonTypeBinder> binder)
-    : _baseFullName(std::move(baseFullName)), _binder(std::move(binder)) {}
+PolymorphicConverter::PolymorphicConverter(std::string baseFullName, std::shared_ptr<const JsonTypeBinder> binder,
+                                           bool writesTypeNames)
+    : _baseFullName(std::move(baseFullName)), _binder(std::move(binder)), _writesTypeNames(writesTypeNames) {}
+
+JsonNode PolymorphicConverter::Write(const void* value, const TypeInfo& type, JsonWriteContext& context) const {
+    JsonNode members = context.WriteMembers(value, type);
+    JsonNode out = JsonNode::object();
+    out["$type"] = _binder ? _binder->NameOf(type) : type.FullName();
+    for (auto& [key, member] : members.items()) {
+        if (key != "$type") {
+            out[key] = std::move(member);
+        }
+    }
+    return out;
+}
 
 const TypeInfo* PolymorphicConverter::Base() const {
     const TypeInfo* base = _base.load(std::memory_order_acquire);

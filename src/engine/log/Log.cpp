@@ -4,12 +4,21 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <set>
 
 namespace Engine {
 namespace {
 
+// Longer secrets first, so that a secret inside another is not masked before the longer one.
+struct LongerFirst {
+    bool operator()(const std::string& a, const std::string& b) const {
+        return a.size() != b.size() ? a.size() > b.size() : a < b;
+    }
+};
+
 struct State {
     std::mutex mutex;
+    std::set<std::string, LongerFirst> secrets;
     LogLevel minimum = LogLevel::Info;
     bool toStderr = true;
     std::ofstream file;
@@ -21,6 +30,36 @@ struct State {
 State& GetState() {
     static State state;
     return state;
+}
+
+bool IsWordCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+}
+
+// The next place at or after `from` where the text shows the secret as masking sees it; npos when none.
+std::size_t FindSecret(std::string_view text, std::string_view secret, std::size_t from) {
+    const bool wholeWordOnly = secret.size() < Log::ShortSecret;
+    for (auto pos = text.find(secret, from); pos != std::string_view::npos; pos = text.find(secret, pos + 1)) {
+        const std::size_t end = pos + secret.size();
+        if (!wholeWordOnly ||
+            ((pos == 0 || !IsWordCharacter(text[pos - 1])) && (end == text.size() || !IsWordCharacter(text[end])))) {
+            return pos;
+        }
+    }
+    return std::string_view::npos;
+}
+
+void MaskSecret(std::string& message, const std::string& secret) {
+    for (auto pos = FindSecret(message, secret, 0); pos != std::string::npos;
+         pos = FindSecret(message, secret, pos + 3)) {
+        message.replace(pos, secret.size(), "***");
+    }
+}
+
+void MaskSecrets(const State& s, std::string& message) {
+    for (const std::string& secret : s.secrets) {
+        MaskSecret(message, secret);
+    }
 }
 
 } // namespace
@@ -53,6 +92,7 @@ void Log::Write(LogLevel level, std::string_view message) {
         for (const auto& redact : s.redactors) {
             redact(entry.Message);
         }
+        MaskSecrets(s, entry.Message);
         if (s.toStderr) {
             std::fprintf(stderr, "[%s] %s\n", ToString(level).data(), entry.Message.c_str());
         }
@@ -108,16 +148,28 @@ void Log::AddSecret(std::string secret) {
     if (secret.empty()) {
         return;
     }
-    AddRedactor([secret = std::move(secret)](std::string& message) {
-        for (auto pos = message.find(secret); pos != std::string::npos; pos = message.find(secret, pos + 3)) {
-            message.replace(pos, secret.size(), "***");
-        }
-    });
+    std::lock_guard lock(GetState().mutex);
+    GetState().secrets.insert(std::move(secret));
+}
+
+void Log::RedactSecrets(std::string& message) {
+    std::lock_guard lock(GetState().mutex);
+    MaskSecrets(GetState(), message);
+}
+
+bool Log::Reveals(std::string_view text, std::string_view secret) {
+    return !secret.empty() && FindSecret(text, secret, 0) != std::string_view::npos;
+}
+
+std::size_t Log::SecretCount() {
+    std::lock_guard lock(GetState().mutex);
+    return GetState().secrets.size();
 }
 
 void Log::ClearRedactors() {
     std::lock_guard lock(GetState().mutex);
     GetState().redactors.clear();
+    GetState().secrets.clear();
 }
 
 int Log::AddListener(Listener listener) {
@@ -140,7 +192,9 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::RemoveListener(_id); }
+LogCapture::~LogCapture() {
+    Log::RemoveListener(_id);
+}
 
 std::vector<LogEntry> LogCapture::Entries() const {
     std::lock_guard lock(_mutex);
@@ -174,6 +228,17 @@ std::size_t LogCapture::Count(LogLevel level) const {
         n += e.Level == level ? 1 : 0;
     }
     return n;
+}
+
+std::vector<std::string> LogCapture::Messages(LogLevel level) const {
+    std::lock_guard lock(_mutex);
+    std::vector<std::string> messages;
+    for (const auto& e : _entries) {
+        if (e.Level == level) {
+            messages.push_back(e.Message);
+        }
+    }
+    return messages;
 }
 
 void LogCapture::Clear() {

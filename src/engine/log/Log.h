@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -43,8 +44,18 @@ public:
 
     // Redactors are applied in the order added to every message.
     static void AddRedactor(Redactor redactor);
-    // Replaces every occurrence of the secret in later messages with "***". Empty secrets are ignored.
+    // Replaces the secret in later messages with "***": every occurrence of one of ShortSecret characters
+    // or more, and a shorter one wherever it stands as a whole word (not inside a longer run of letters,
+    // digits, '-' and '_'), so that it does not mask ordinary text. Each secret is kept once, however
+    // often it is added; empty secrets are ignored. Longer secrets are masked first.
+    static constexpr std::size_t ShortSecret = 8;
     static void AddSecret(std::string secret);
+    // The secret-value masking alone, as Write applies it.
+    static void RedactSecrets(std::string& message);
+    // Whether the text shows the secret where AddSecret would mask it.
+    static bool Reveals(std::string_view text, std::string_view secret);
+    static std::size_t SecretCount();
+    // Drops the redactors and the secrets.
     static void ClearRedactors();
 
     static int AddListener(Listener listener);
@@ -63,6 +74,8 @@ public:
     bool Contains(std::string_view fragment) const;
     bool Contains(LogLevel level, std::string_view fragment) const;
     std::size_t Count(LogLevel level) const;
+    // The messages of the entries of that level, in order.
+    std::vector<std::string> Messages(LogLevel level) const;
     void Clear();
 
 private:

@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkServer.h"
+#include "engine/transport/TransportSettings.h"
 #include "engine/time/PlayerLoop.h"
 #include "engine/transport/ConnectionConfig.h"
 #include "engine/transport/LoopbackTransport.h"
@@ -37,6 +38,10 @@ public:
     std::string networkAddress = "localhost";
     std::uint16_t networkPort = DefaultPort;
     ConnectionConfig connectionConfig;
+    GlobalConfig globalConfig;
+    NetworkLogFilter logLevel = NetworkLogFilter::Error;
+    // Whether clients check that their networked scripts match the server's.
+    bool scriptCRCCheck = true;
     // The network template spawned as each connection's player; empty: no player objects.
     std::string playerPrefab;
     // A client asks for its player once it is ready.

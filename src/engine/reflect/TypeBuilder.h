@@ -136,6 +136,12 @@ public:
         _member._jsonIgnore = true;
         return *this;
     }
+    // A text whose empty value stands for the record's absent text: JSON writes it as null (null reads as
+    // empty text, as for every text).
+    MemberBuilder& AbsentWhenEmpty() {
+        _member._absentWhenEmpty = true;
+        return *this;
+    }
     MemberBuilder& MergeIgnore() {
         _member._mergeIgnore = true;
         return *this;

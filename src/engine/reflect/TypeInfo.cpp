@@ -184,6 +184,7 @@ void TypeInfo::Finish() {
         if (inherited) {
             member._jsonProperty = member._jsonProperty || inherited->_jsonProperty;
             member._jsonIgnore = member._jsonIgnore || inherited->_jsonIgnore;
+            member._absentWhenEmpty = member._absentWhenEmpty || inherited->_absentWhenEmpty;
             member._mergeIgnore = member._mergeIgnore || inherited->_mergeIgnore;
             member._convertibleIgnore = member._convertibleIgnore || inherited->_convertibleIgnore;
             member._readOnly = member._readOnly || inherited->_readOnly;

@@ -172,6 +172,7 @@ public:
     const std::string& JsonName() const noexcept { return _jsonName; } // empty when none was given
     const std::string& SerializedName() const noexcept { return _jsonName.empty() ? _name : _jsonName; }
     bool IsJsonIgnored() const noexcept { return _jsonIgnore; }
+    bool IsAbsentWhenEmpty() const noexcept { return _absentWhenEmpty; }
     bool IsMergeIgnored() const noexcept { return _mergeIgnore; }
     const std::string& ConvertibleName() const noexcept { return _convertibleName; } // empty when none
     bool IsConvertibleIgnored() const noexcept { return _convertibleIgnore; }
@@ -214,6 +215,7 @@ private:
     bool _readOnly = false;
     bool _jsonProperty = false;
     bool _jsonIgnore = false;
+    bool _absentWhenEmpty = false;
     bool _mergeIgnore = false;
     bool _convertibleIgnore = false;
     std::string _jsonName;

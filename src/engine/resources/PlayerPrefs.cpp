@@ -228,23 +228,31 @@ void PlayerPrefsStore::EnsureLoaded() {
     }
     _loaded = true;
     struct stat info {};
-    if (::stat(_filePath.c_str(), &info) != 0 && errno == ENOENT) {
+    if (::stat(_filePath.c_str(), &info) != 0) {
+        if (errno != ENOENT) {
+            KeepUnreadable(std::strerror(errno));
+        }
         return;
     }
-    std::optional<std::string> problem;
+    if (S_ISDIR(info.st_mode)) {
+        KeepUnreadable("it is a directory");
+        return;
+    }
     std::ifstream in(_filePath, std::ios::binary);
-    std::string text;
-    if (in.is_open()) {
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.is_open()) {
+        KeepUnreadable(std::strerror(errno));
+        return;
     }
-    if (!in.is_open() || in.bad()) {
-        problem = "it cannot be read";
-    } else {
-        problem = Parse<decltype(_values), Value>(text, _values);
+    std::string text(std::istreambuf_iterator<char>(in), (std::istreambuf_iterator<char>()));
+    if (in.bad()) {
+        KeepUnreadable("reading failed");
+        return;
     }
+    std::optional<std::string> problem = Parse<decltype(_values), Value>(text, _values);
     if (!problem) {
         return;
     }
+    // Read in full and not ours: kept aside for inspection, and the store starts over.
     _values.clear();
     std::string aside = _filePath + ".corrupt";
     if (::rename(_filePath.c_str(), aside.c_str()) == 0) {
@@ -254,6 +262,13 @@ void PlayerPrefsStore::EnsureLoaded() {
         Log::Error("[PlayerPrefs] Corrupt preferences file \"" + _filePath + "\" (" + *problem + "), " +
                    ErrnoText("and it cannot be kept aside as \"" + aside + "\"") + "; starting empty");
     }
+}
+
+void PlayerPrefsStore::KeepUnreadable(const std::string& reason) {
+    // The values may all be there: nothing is moved or written over them.
+    _unreadable = true;
+    Log::Error("[PlayerPrefs] The preferences file \"" + _filePath + "\" cannot be read (" + reason +
+               "): it is left as it is, and changes are kept in memory only");
 }
 
 template <class T> void PlayerPrefsStore::Set(std::string_view key, T value) {
@@ -320,6 +335,11 @@ bool PlayerPrefsStore::Save() {
     EnsureLoaded();
     if (!_dirty) {
         return true;
+    }
+    if (_unreadable) {
+        Log::Error("[PlayerPrefs] Cannot save the preferences: \"" + _filePath +
+                   "\" could not be read, so it is not written over");
+        return false;
     }
     std::string text(Header);
     text += '\n';

@@ -13,7 +13,9 @@ namespace Engine {
 // over it, so it always holds either the previous or the new values in full. A key has the type of its
 // last Set: a getter of another type answers its default.
 //
-// A file that cannot be read or parsed is logged, kept aside as "<file>.corrupt" and treated as empty.
+// A file that was read but does not parse is logged, kept aside as "<file>.corrupt" and treated as empty. A
+// file that cannot be read at all (no permission, not a file, an I/O error) is logged and left exactly as
+// it is: the store starts empty and Save refuses to write over it.
 //
 // File format (UTF-8 text, LF line ends, every line ending in LF):
 //   VoidtidePrefs 1
@@ -39,8 +41,8 @@ public:
     bool HasKey(std::string_view key);
     void DeleteKey(std::string_view key);
     void DeleteAll();
-    // Writes unsaved changes. False (logged) when the file could not be written; the changes stay
-    // unsaved and the previous file stays as it was.
+    // Writes unsaved changes. False (logged) when the file could not be written, or could not be read
+    // when it was loaded; the changes stay unsaved and the previous file stays as it was.
     bool Save();
 
     const std::string& FilePath() const { return _filePath; }
@@ -48,12 +50,14 @@ public:
 private:
     using Value = std::variant<int, float, std::string>;
     void EnsureLoaded();
+    void KeepUnreadable(const std::string& reason);
     template <class T> void Set(std::string_view key, T value);
 
     std::string _filePath;
     std::map<std::string, Value, std::less<>> _values;
     bool _loaded = false;
     bool _dirty = false;
+    bool _unreadable = false;
 };
 
 // The application's preferences: the file FileName in the persistent data path (Paths). Unsaved changes

@@ -90,15 +90,19 @@ std::optional<IssuedCertificate> IssueCertificate(const CertificateRequest& requ
     X509V3_set_ctx(&context, signer, certificate.get(), nullptr, nullptr, 0);
     ok = AddExtension(certificate.get(), &context, NID_basic_constraints,
                       request.CertificateAuthority ? "critical,CA:TRUE" : "critical,CA:FALSE");
-    ok =
-        ok && AddExtension(certificate.get(), &context, NID_key_usage,
-                           request.CertificateAuthority ? "critical,keyCertSign,cRLSign" : "critical,digitalSignature");
+    const std::string keyUsage = request.KeyUsage.value_or(request.CertificateAuthority ? "critical,keyCertSign,cRLSign"
+                                                                                        : "critical,digitalSignature");
+    const std::string extendedKeyUsage =
+        request.ExtendedKeyUsage.value_or(request.CertificateAuthority ? "" : "serverAuth");
+    if (!keyUsage.empty()) {
+        ok = ok && AddExtension(certificate.get(), &context, NID_key_usage, keyUsage);
+    }
     ok = ok && AddExtension(certificate.get(), &context, NID_subject_key_identifier, "hash");
     if (issuerCertificate) {
         ok = ok && AddExtension(certificate.get(), &context, NID_authority_key_identifier, "keyid:always");
     }
-    if (!request.CertificateAuthority) {
-        ok = ok && AddExtension(certificate.get(), &context, NID_ext_key_usage, "serverAuth");
+    if (!extendedKeyUsage.empty()) {
+        ok = ok && AddExtension(certificate.get(), &context, NID_ext_key_usage, extendedKeyUsage);
     }
     std::string altNames;
     for (const auto& dns : request.DnsNames) {

@@ -19,6 +19,10 @@ struct CertificateRequest {
     std::vector<std::string> DnsNames;    // subjectAltName DNS entries
     std::vector<std::string> IpAddresses; // subjectAltName IP entries ("127.0.0.1", "::1")
     bool CertificateAuthority = false;
+    // The key usage and extended key usage extensions as OpenSSL writes their values ("critical,
+    // digitalSignature", "serverAuth"); unset, those that suit CertificateAuthority; empty, none.
+    std::optional<std::string> KeyUsage;
+    std::optional<std::string> ExtendedKeyUsage;
     std::int64_t NotBeforeSeconds = -3600;    // relative to now
     std::int64_t NotAfterSeconds = 7 * 86400; // relative to now
 };

@@ -120,6 +120,20 @@ bool DefaultCertificateVerifyer::IsValid(std::string_view target, const std::vec
                                "End certificate \"" + SubjectName(chain.front()) + "\" cannot be self-signed");
         return false;
     }
+    // A certificate authority signs certificates; it is never a server's own certificate.
+    const bool authority = X509_check_ca(end) != 0;
+    const bool serverPurpose = X509_check_purpose(end, X509_PURPOSE_SSL_SERVER, 0) == 1;
+    ERR_clear_error();
+    if (authority) {
+        LogCertificateVerifier(LogLevel::Error,
+                               "End certificate \"" + SubjectName(chain.front()) + "\" is a certificate authority");
+        return false;
+    }
+    if (!serverPurpose) {
+        LogCertificateVerifier(LogLevel::Error, "End certificate \"" + SubjectName(chain.front()) +
+                                                    "\" is not for server authentication");
+        return false;
+    }
 
     // A self-signed certificate sent by the server is never an anchor nor a link of the path.
     OpenSsl::X509StackPtr intermediates(sk_X509_new_null());
@@ -140,7 +154,9 @@ bool DefaultCertificateVerifyer::IsValid(std::string_view target, const std::vec
     if (!context || X509_STORE_CTX_init(context.get(), _store.get(), end, intermediates.get()) != 1) {
         return fail(OpenSsl::TakeError("cannot start path building"));
     }
-    // Revocation stays off: no CRL flags are set.
+    // The path must suit a TLS server (extended key usage along the chain). Revocation stays off: no CRL
+    // flags are set.
+    X509_STORE_CTX_set_purpose(context.get(), X509_PURPOSE_SSL_SERVER);
     int built = X509_verify_cert(context.get());
     if (built < 0) {
         return fail(OpenSsl::TakeError("path building failed"));

@@ -12,7 +12,9 @@ struct x509_store_st; // OpenSSL's X509_STORE
 namespace Engine {
 
 // Checks a server's certificate chain against a fixed set of trusted roots (copied from a store when the
-// verifier is made): the end certificate must not be self-signed, a path must lead from it through the
+// verifier is made): the end certificate must not be self-signed, must not be a certificate authority
+// (basic constraints CA:FALSE or none, no certificate signing) and must serve server authentication (its
+// key usage and extended key usage allow it), a path suited to a TLS server must lead from it through the
 // chain's other non-self-signed certificates to a stored root (RFC 5280, no revocation checks), and the
 // end certificate must be issued for the target host (RFC 6125; IP literals against IP addresses).
 // Immutable once made, so one verifier may serve several connections on several threads.

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "engine/transport/TransportSettings.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Engine {
@@ -42,6 +45,34 @@ struct ConnectionConfig {
     std::uint32_t MaxBytesPerSecond = 128 * 1024;
     // Connections one listening transport accepts at most.
     std::size_t MaxConnections = 64;
+
+    // The match transport's tuning (times in milliseconds, sizes in bytes), as the networking settings
+    // record sets it: message combining and queues, acknowledgements, bandwidth, socket buffers, the TLS
+    // files of secure transports, and the send, acknowledgement, resend, ping and connect timers.
+    std::uint16_t MaxCombinedReliableMessageSize = 100;
+    std::uint16_t MaxCombinedReliableMessageCount = 10;
+    std::uint16_t MaxSentMessageQueueSize = 512;
+    ConnectionAcksType AcksType = ConnectionAcksType::Acks32;
+    bool UsePlatformSpecificProtocols = false;
+    std::uint32_t InitialBandwidth = 0;
+    float BandwidthPeakFactor = 2.0F;
+    std::uint16_t WebSocketReceiveBufferMaxSize = 0;
+    std::uint32_t UdpSocketReceiveBufferMaxSize = 0;
+    std::string SSLCertFilePath;
+    std::string SSLPrivateKeyFilePath;
+    std::string SSLCAFilePath;
+    std::uint32_t SendDelay = 10;
+    std::uint32_t AckDelay = 33;
+    std::uint8_t MaxConnectionAttempt = 10;
+    std::uint8_t OverflowDropThreshold = 5;
+    std::uint8_t NetworkDropThreshold = 5;
+    std::uint32_t AllCostTimeout = 20;
+    std::uint32_t ReducedPingTimeout = 100;
+    std::uint32_t MinUpdateTimeout = 10;
+    std::uint32_t ConnectTimeout = 2000;
+    std::uint32_t ResendTimeout = 1200;
+    std::uint16_t FragmentSize = 500;
+    std::uint16_t PacketSize = 1440;
 };
 
 } // namespace Engine

@@ -6,9 +6,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/http/HttpClient.h"
+#include "engine/log/Log.h"
 #include "engine/time/Clock.h"
 #include "testbackend/TestBackend.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace VT::BackendTest {
 
@@ -46,6 +49,13 @@ protected:
         registry->SetDefaultEndpoint(backend.Host());
     }
 
+    void TearDown() override {
+        // Every credential the backend saw or handed out stays out of the log.
+        std::vector<std::string> secrets = backend.Credentials();
+        secrets.emplace_back(SigningText);
+        EXPECT_THAT(TestBackend::LogLinesRevealing(scan.Entries(), secrets), ::testing::IsEmpty());
+    }
+
     RequestManager& Manager() { return registry->Requests(); }
 
     // Frames until the predicate holds; bounded in real time because the I/O is real.
@@ -73,6 +83,7 @@ protected:
         return *request;
     }
 
+    Engine::LogCapture scan;
     Engine::Runtime runtime{std::make_shared<Engine::ManualClock>()};
     TestBackend backend;
     std::shared_ptr<Engine::HttpClient> client;

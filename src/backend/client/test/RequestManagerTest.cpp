@@ -256,5 +256,29 @@ TEST(RequestManagerRedaction, MasksSecretMembersAndKeepsOtherBodies) {
     EXPECT_EQ(RequestManager::RedactHeaderValue("X-Ban-Id", "b"), "b");
 }
 
+// Whatever form an unreadable answer takes, its credentials are masked by name, and the secrets the log knows
+// (the session token once an answer set it) by value.
+TEST(RequestManagerRedaction, MasksCredentialsInEveryFormOfBody) {
+    Engine::Log::AddSecret("known-session-value");
+    struct Case {
+        std::string body;
+        std::string redacted;
+    };
+    const std::vector<Case> cases = {
+        {R"({"accessKey":"AK1","sessionId":"s1","profile":{"name":"n"}})",
+         R"({"accessKey":"<redacted>","profile":{"name":"n"},"sessionId":"<redacted>"})"},
+        {R"({"name":"n","accessToken":"tok-abcdef","sessionId": 42, "cut": "x)",
+         R"({"name":"n","accessToken":"<redacted>","sessionId": <redacted>, "cut": "x)"},
+        {R"({"accessToken":"tok-abc)", R"({"accessToken":"<redacted>)"},
+        {"grant=code&password=hunter2&user=me&jwt=a.b.c", "grant=code&password=<redacted>&user=me&jwt=<redacted>"},
+        {"<html>session=abc; theme=dark</html>", "<html>session=<redacted>; theme=dark</html>"},
+        {"upstream said known-session-value", "upstream said ***"},
+        {R"({"note":"known-session-value"})", R"({"note":"***"})"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RequestManager::RedactBody(c.body), c.redacted) << c.body;
+    }
+}
+
 } // namespace
 } // namespace VT::BackendTest

@@ -111,13 +111,7 @@ TEST_F(RequestQueueTest, FailuresAreLoggedAndNeverBlockTheQueue) {
     queue.Enqueue(std::make_shared<Step>("last", journal));
     Frames(3);
     EXPECT_EQ(journal.back().substr(0, 9), "last end ");
-    std::vector<std::string> errors;
-    for (const auto& entry : log.Entries()) {
-        if (entry.Level == Engine::LogLevel::Error) {
-            errors.push_back(entry.Message);
-        }
-    }
-    EXPECT_THAT(errors,
+    EXPECT_THAT(log.Messages(Engine::LogLevel::Error),
                 ElementsAre("REQUEST: throws failed to start\n", "123", "123", "REQUEST: midway failed midway\n"));
     EXPECT_EQ(queue.Count(), 0u);
 }

@@ -7,15 +7,19 @@
 #include "backend/push/PushServices.h"
 #include "backend/push/ServerTime.h"
 #include "backend/push/Subscriptions.h"
+#include "backend/push/SyncTimeRequest.h"
 #include "backend/push/WebSocketHandler.h"
 #include "core/util/TimeUtils.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/http/HttpClient.h"
+#include "engine/log/Log.h"
+#include "testing/TempDir.h"
 #include "engine/time/Clock.h"
 #include "testbackend/TestBackend.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,6 +27,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace VT {
 namespace {
@@ -30,6 +35,7 @@ namespace {
 // The server-time and subscription calls through the real request manager and request queue, against the
 // local test backend.
 struct BackendRequestsTest : ::testing::Test {
+    Engine::LogCapture scan;
     Engine::Runtime runtime{std::make_shared<Engine::ManualClock>()};
     TestBackend backend;
     std::shared_ptr<Engine::HttpClient> http;
@@ -44,6 +50,10 @@ struct BackendRequestsTest : ::testing::Test {
         registry = Engine::GameObject::Create("Services").AddComponent<ServiceManager>(settings);
         ASSERT_NE(registry, nullptr);
         registry->SetDefaultEndpoint(backend.Host());
+    }
+    void TearDown() override {
+        // Every credential the backend saw or handed out stays out of the log.
+        EXPECT_THAT(TestBackend::LogLinesRevealing(scan.Entries(), backend.Credentials()), ::testing::IsEmpty());
     }
 
     bool Pump(const std::function<bool()>& done) {
@@ -83,12 +93,13 @@ struct RegistryServicesTest : BackendRequestsTest {
 
     void SetUp() override {
         handler = Engine::GameObject::Create("Push").AddComponent<WebSocketHandler>();
-        InstallPushServiceFactories(*handler);
+        InstallPushServiceFactories();
         BackendRequestsTest::SetUp();
     }
     void TearDown() override {
         ServiceManager::SetServiceFactory(ServiceSlot::Ping, nullptr);
         ServiceManager::SetServiceFactory(ServiceSlot::Time, nullptr);
+        BackendRequestsTest::TearDown();
     }
 };
 
@@ -117,6 +128,59 @@ TEST_F(RegistryServicesTest, TheRegistryMakesThePushLibrarysTimeAndPingServicesI
     // The handler may go first: the service then has nothing to leave.
     Engine::Object::DestroyImmediate(&handler->gameObject());
     Engine::Object::DestroyImmediate(&registry->gameObject());
+}
+
+// A soft reset destroys the handler and the registry and makes both anew: the next registry's ping service
+// listens on the handler of its own time (and on none, logged, when there is none).
+TEST_F(RegistryServicesTest, EachRegistrysPingServiceListensOnTheHandlerOfItsTime) {
+    BackendSettings settings;
+    settings.Client = http;
+    Engine::Object::DestroyImmediate(&handler->gameObject());
+    Engine::Object::DestroyImmediate(&registry->gameObject());
+    Engine::LogCapture log;
+    registry = Engine::GameObject::Create("Services").AddComponent<ServiceManager>(settings);
+    EXPECT_TRUE(ServiceManager::GetService<Push::PingService>());
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "[PingService] - there is no push handler"));
+    Engine::Object::DestroyImmediate(&registry->gameObject());
+
+    handler = Engine::GameObject::Create("Push").AddComponent<WebSocketHandler>();
+    registry = Engine::GameObject::Create("Services").AddComponent<ServiceManager>(settings);
+    auto ping = ServiceManager::GetService<Push::PingService>();
+    ASSERT_TRUE(ping);
+    int pings = 0;
+    ping->OnServerTimestampReceived.Subscribe([&](DateTime) { ++pings; });
+    handler->OnMessageReceived("ping", R"({"type":"ping","timestamp":1700000000000})");
+    EXPECT_EQ(pings, 1);
+}
+
+// The time-zone offset at the server's time goes into the profile record, and only with the server's answer.
+TEST_F(RegistryServicesTest, SyncTimeRequestStoresTheOffsetOfTheDeviceTimeZone) {
+    const Engine::Testing::ScopedEnv zone("TZ", "Asia/Bangkok"); // UTC+7 all year
+    int answers = 0;
+    backend.Route("GET", "/profile/v1/time", [&](const BackendRequest&) {
+        return ++answers == 1 ? BackendResponse{200, {}, "1700000000"} : BackendResponse{503, {}, ""};
+    });
+    Requests::SyncTimeRequest request;
+    EXPECT_EQ(request.Fields(), (std::vector<std::string>{"DeltaLocalTime"}));
+    int successes = 0;
+    request.OnSuccess.Subscribe([&] { ++successes; });
+
+    for (const bool answered : {true, false}) {
+        SCOPED_TRACE(answered ? "answered" : "failed");
+        DataContainers::ProfileData record;
+        record.DeltaLocalTime = -1;
+        bool completed = false;
+        bool done = false;
+        runtime.Tasks().Start([](Engine::Task<> update, bool& ended) -> Engine::Task<> {
+            co_await update;
+            ended = true;
+        }(request.UpdateProfile(record, [&] { completed = true; }), done));
+        ASSERT_TRUE(Pump([&] { return done; }));
+        EXPECT_EQ(completed, answered);
+        EXPECT_EQ(record.DeltaLocalTime, answered ? 7 * 3600 * 1000.0 : -1);
+        request.OnOperationComplete(completed);
+    }
+    EXPECT_EQ(successes, 1);
 }
 
 TEST_F(BackendRequestsTest, SubscriptionCallsRunThroughTheQueueAndRollBackOnFailure) {

@@ -9,6 +9,7 @@
 #include "engine/tls/CertificateStore.h"
 #include "testbackend/TestBackend.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -25,6 +26,7 @@ using namespace std::chrono_literals;
 
 // The push components over a real TLS socket to the local test backend.
 struct PushChannelEndToEndTest : ::testing::Test {
+    Engine::LogCapture scan;
     TestBackend backend;
     std::shared_ptr<Engine::ManualClock> clock = std::make_shared<Engine::ManualClock>();
     Engine::Runtime runtime{clock};
@@ -40,6 +42,10 @@ struct PushChannelEndToEndTest : ::testing::Test {
         handler = object.AddComponent<WebSocketHandler>();
         client->DefaultEndpoint = backend.Host();
         handler->SetJWT("header.payload.sig-1");
+    }
+    void TearDown() override {
+        // Every credential the backend saw or handed out stays out of the log.
+        EXPECT_THAT(TestBackend::LogLinesRevealing(scan.Entries(), backend.Credentials()), ::testing::IsEmpty());
     }
 
     // Runs frames without advancing game time until the condition holds (bounded in real time): socket

@@ -31,6 +31,10 @@ public:
     }
     // Runs the oldest call: builds it (now) and ends it.
     SubscriptionRequest Finish(bool success) {
+        if (calls.empty()) {
+            ADD_FAILURE() << "no call waits";
+            return {};
+        }
         Call call = std::move(calls.front());
         calls.pop_front();
         SubscriptionRequest request = call.Build();
@@ -79,6 +83,29 @@ TEST_F(SubscriptionsTest, AFailedAddRestoresThePreviousSetExactly) {
     subscriptions->Add("me", type, std::vector<std::string>{"a", "b"});
     queue.Finish(false);
     EXPECT_THAT(subscriptions->Ids(type), ElementsAre("a"));
+}
+
+// Calls run one after another and each PUT replaces the backend's whole set: once the last call has ended, the
+// set is what the backend holds, whichever of them failed.
+TEST_F(SubscriptionsTest, WhenTheCallsHaveEndedTheSetIsWhatTheBackendHolds) {
+    subscriptions->Add("me", type, std::vector<std::string>{"a", "b"});
+    subscriptions->Add("me", type, "c");
+    queue.Finish(false);
+    EXPECT_THAT(subscriptions->Ids(type), ElementsAre("a", "b", "c")) << "a later call is still on its way";
+    EXPECT_EQ(queue.Finish(true).Body, R"(["a","b","c"])");
+    EXPECT_THAT(subscriptions->Ids(type), ElementsAre("a", "b", "c"));
+
+    subscriptions->Add("me", type, "d");
+    subscriptions->Remove("me", type, std::vector<std::string>{"a"});
+    EXPECT_EQ(queue.Finish(true).Body, R"(["a","b","c","d"])");
+    EXPECT_EQ(queue.Finish(false).Body, R"(["b","c","d"])");
+    EXPECT_THAT(subscriptions->Ids(type), ElementsAre("a", "b", "c", "d"));
+
+    subscriptions->Set("me", type, "x");
+    subscriptions->Remove("me", type, std::string("b"));
+    queue.Finish(false);
+    queue.Finish(true);
+    EXPECT_THAT(subscriptions->Ids(type), ElementsAre("a", "c", "d"));
 }
 
 TEST_F(SubscriptionsTest, RemoveOneDeletesAndDropsTheIdOnlyOnSuccess) {

@@ -129,7 +129,7 @@ TEST_F(WebSocketHandlerTest, DuplicateLoginWhileClosingSetsTheFlagAndReachesNoLi
 
 TEST_F(WebSocketHandlerTest, PingServiceReportsTheTimestampOnlyWhileListenedTo) {
     FakeSocket& socket = OpenClient();
-    Push::PingService ping(*handler);
+    Push::PingService ping(handler);
     std::vector<DateTime> times;
     socket.RaiseMessage(R"({"type":"ping","timestamp":"bad"})"); // nobody listens: not read
     Frames();

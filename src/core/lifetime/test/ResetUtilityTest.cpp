@@ -1,6 +1,7 @@
 #include "core/lifetime/ResetUtility.h"
 #include "core/lifetime/DontDestroyOnLoadRegistry.h"
 #include "core/observables/PolledResetRegistration.h"
+#include "core/util/RijndaelStringEncrypt.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -200,6 +202,25 @@ TEST_F(ResetUtilityTest, RegistrationsKeptByThePolledObservablesAreTakenOver) {
         {&Engine::TypeOf<ResetSample::Base>(), "Shared", [] { return Engine::Any(0); }});
     ResetUtility::Reset();
     EXPECT_EQ(ResetSample::Base::Shared, 0);
+}
+
+TEST_F(ResetUtilityTest, AResetDropsTheStringCipherSoTheNextCallTakesTheKeySettingAgain) {
+    const char* first = "0123456789abcdef0123456789abcdef";
+    const char* second = "fedcba9876543210fedcba9876543210";
+    setenv(RijndaelStringEncrypt::KeySetting, first, 1);
+    RijndaelStringEncrypt::ResetProvider();
+    const auto underFirst = RijndaelStringEncrypt::EncryptString("pending purchase");
+    setenv(RijndaelStringEncrypt::KeySetting, second, 1);
+    EXPECT_EQ(RijndaelStringEncrypt::EncryptString("pending purchase"), underFirst) << "kept until a reset";
+
+    ResetUtility::Reset();
+    const auto underSecond = RijndaelStringEncrypt::EncryptString("pending purchase");
+    ASSERT_TRUE(underFirst && underSecond);
+    EXPECT_NE(underSecond, underFirst);
+    EXPECT_EQ(RijndaelStringEncrypt::DecryptString(*underSecond), "pending purchase");
+
+    unsetenv(RijndaelStringEncrypt::KeySetting);
+    RijndaelStringEncrypt::ResetProvider();
 }
 
 TEST_F(ResetUtilityTest, TheRegistryRecordsRootsOnceAndDestroysThemAll) {

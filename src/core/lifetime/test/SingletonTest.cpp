@@ -9,6 +9,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
 #include "engine/core/ObjectTemplates.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
@@ -28,6 +29,15 @@ class GameSession : public VT::MonoSingleton<GameSession> {};
 class Profile : public VT::ResettableMonoSingleton<Profile> {};
 class MusicSystem : public VT::Singleton<MusicSystem> {};
 
+// Asks for the music system from its destruction handler, as objects going down with the scene do.
+class MusicUser : public Engine::MonoBehaviour {
+public:
+    MusicSystem** seen = nullptr;
+
+protected:
+    void OnDestroy() override { *seen = MusicSystem::Instance(); }
+};
+
 } // namespace SingletonSample
 
 namespace VT {
@@ -36,6 +46,7 @@ namespace {
 using DesignPatterns::NextObservables::ObservableIterator;
 using SingletonSample::GameSession;
 using SingletonSample::MusicSystem;
+using SingletonSample::MusicUser;
 using SingletonSample::Profile;
 
 struct SingletonTest : ::testing::Test {
@@ -197,6 +208,39 @@ TEST_F(SingletonTest, ASoftResetClearsTheInstanceAndMakesNoCopyWhileItDestroysOb
     // After the reset a read makes the instance again.
     EXPECT_NE(MusicSystem::Instance(), nullptr);
     EXPECT_EQ(Copies(), 1u);
+}
+
+// The guard against copies made while the objects go down: a destruction handler that asks when no instance
+// is held gets none while the application quits or a soft reset runs.
+TEST_F(SingletonTest, NoCopyIsMadeForADestructionHandlerWhileQuittingOrResetting) {
+    Engine::SceneManager::RegisterScene("Start", 0, [](const Engine::Scene&) {});
+    Engine::SceneManager::RegisterScene("Empty", 1, [](const Engine::Scene&) {});
+    for (const bool quitting : {true, false}) {
+        SCOPED_TRACE(quitting ? "quitting" : "resetting");
+        changes.clear();
+        Follow();
+        MusicSystem::RegisterTemplate("Singletons/MusicSystem");
+        MusicSystem* seen = MusicSystem::Instance();
+        ASSERT_NE(seen, nullptr);
+        Engine::Object::DestroyImmediate(&seen->gameObject());
+        Engine::GameObject& holder = Engine::GameObject::Create("User");
+        holder.AddComponent<MusicUser>()->seen = &seen;
+        DontDestroyOnLoadRegistry::DontDestroyOnLoad(holder);
+        const Engine::Ref<Engine::GameObject> held(&holder);
+
+        if (quitting) {
+            ApplicationQuit::Begin();
+            Engine::Object::DestroyImmediate(&holder);
+        } else {
+            ResetUtility::ResetApplication("Empty");
+            Frames(3);
+        }
+        EXPECT_FALSE(held);
+        EXPECT_EQ(seen, nullptr);
+        EXPECT_EQ(changes, (std::vector<std::string>{"null->music", "music->null"})) << "no second copy";
+        ApplicationQuit::Clear();
+        MusicSystem::InstanceObservation().Unsubscribe(follower);
+    }
 }
 
 TEST_F(SingletonTest, ATemplateWithoutTheComponentGivesNullAndAnError) {

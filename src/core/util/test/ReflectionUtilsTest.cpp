@@ -146,16 +146,6 @@ VT_DESCRIBE(Service) {
     VT_PROPERTY(Current, Current);
 }
 
-std::vector<std::string> ErrorLines(const Engine::LogCapture& capture) {
-    std::vector<std::string> lines;
-    for (const Engine::LogEntry& entry : capture.Entries()) {
-        if (entry.Level == Engine::LogLevel::Error) {
-            lines.push_back(entry.Message);
-        }
-    }
-    return lines;
-}
-
 TEST(EventUtilsTest, ListsEachEventAndObservableWithItsSubscribersDeclaringClassAndTarget) {
     Service service;
     Listener first{"a"};
@@ -167,13 +157,13 @@ TEST(EventUtilsTest, ListsEachEventAndObservableWithItsSubscribersDeclaringClass
     Engine::LogCapture capture;
     EventUtils::PrintSubscribersOfObject(service);
     const std::string line = "Subscriber: VT::ReflectionUtilsTest::Listener From: listener ";
-    EXPECT_EQ(ErrorLines(capture), (std::vector<std::string>{
-                                       "Event: OnScored\n" + line + "a\n",
-                                       "Event: OnIdle\n-",
-                                       "ObservableField: _level\n" + line + "b\n",
-                                       "ObservableField: _absent\n-",
-                                       "Static ObservableField: Current\n" + line + "a\n",
-                                   }));
+    EXPECT_EQ(capture.Messages(Engine::LogLevel::Error), (std::vector<std::string>{
+                                                             "Event: OnScored\n" + line + "a\n",
+                                                             "Event: OnIdle\n-",
+                                                             "ObservableField: _level\n" + line + "b\n",
+                                                             "ObservableField: _absent\n-",
+                                                             "Static ObservableField: Current\n" + line + "a\n",
+                                                         }));
     Service::current->changed.Clear();
 }
 
@@ -184,13 +174,14 @@ TEST(EventUtilsTest, ObservablePropertiesUseTheirOwnListing) {
     EventUtils::CheckObservableSubscriptions(Engine::ObjectRef::Of(service));
     service._rating->changed += Engine::Delegate<void(int, int)>(&listener, &Listener::OnChange);
     EventUtils::CheckObservableSubscriptions(Engine::ObjectRef::Of(service));
-    EXPECT_EQ(ErrorLines(capture), (std::vector<std::string>{
-                                       "Property: Rating\nnot have subscribers",
-                                       "Property: Missing\n-",
-                                       "Property: Rating\nMethod: VT::ReflectionUtilsTest::Listener; Target: "
-                                       "listener c\nCount: 1",
-                                       "Property: Missing\n-",
-                                   }));
+    EXPECT_EQ(capture.Messages(Engine::LogLevel::Error),
+              (std::vector<std::string>{
+                  "Property: Rating\nnot have subscribers",
+                  "Property: Missing\n-",
+                  "Property: Rating\nMethod: VT::ReflectionUtilsTest::Listener; Target: "
+                  "listener c\nCount: 1",
+                  "Property: Missing\n-",
+              }));
 }
 
 } // namespace VT::ReflectionUtilsTest

@@ -44,6 +44,13 @@ struct BalanceOverlayTest : ::testing::Test {
               R"("Id": "200002", "ShowStats": [{"GUID": "a", "NameId": "dmg", "CustomValue": "v"},
                                                {"GUID": "b", "NameId": "range"}])");
         Asset("Server/Modifiers/Shield", "ModifierServerData", R"("Id": "300001", "IsPositive": true)");
+        Asset("Server/Modifiers/Haste", "ModifierServerData", R"("Id": "300002", "DurationList": [3], "Purgable": true,
+            "Buffs": [
+                {"$type": "VT.DataContainers.MoveSpeedBuffData, VT.DataContainer", "Id": "300002.0",
+                 "IsPositive": true, "MoveSpeed": [0.2]},
+                {"$type": "VT.DataContainers.TickableBuffData, VT.DataContainer", "Id": "300002.1", "Tick": 1,
+                 "BuffData": {"$type": "VT.DataContainers.ChangeHitPointValueBuffData, VT.DataContainer",
+                              "Id": "300002.1.0", "IsPositive": true, "ValueList": [5]}}])");
         Asset("Server/SpecialOffers/OfferA", "SpecialOfferServerData", R"("Id": "offer", "Duration": 1)");
         Asset("Server/SpecialOffers/OfferB", "SpecialOfferServerData", R"("Id": "offer", "Duration": 2)");
         Asset("Server/TutorialSteps/Steps/First", "TutorialStepServerDataNew", R"("Id": "step1")");
@@ -120,6 +127,44 @@ TEST_F(BalanceOverlayTest, ChangesCarriedValuesInPlaceAndKeepsTheRest) {
     EXPECT_EQ(RecordsRegistryData::PlayerServerData(), hero);
     EXPECT_EQ(hero->MinimalHealth, 500);
     EXPECT_EQ(hero->InitialMana, 2);
+}
+
+TEST_F(BalanceOverlayTest, ModifiersAndTheirBuffsAreTunedInPlaceByIdentifier) {
+    const auto haste = RegistryData::GetDataById<ModifierServerData>("300002");
+    ASSERT_TRUE(haste);
+    ASSERT_EQ(haste->Buffs.size(), 2U);
+    const auto speed = std::dynamic_pointer_cast<MoveSpeedBuffData>(haste->Buffs[0]);
+    const auto tick = std::dynamic_pointer_cast<TickableBuffData>(haste->Buffs[1]);
+    ASSERT_TRUE(speed && tick);
+    const auto heal = std::dynamic_pointer_cast<ChangeHitPointValueBuffData>(tick->BuffData);
+    ASSERT_TRUE(heal);
+
+    ASSERT_TRUE(Apply(R"({
+        "ModifierData": [{"Id": "300002", "DurationList": [9], "Buffs": []}, {"Id": "399999", "IsPositive": true}],
+        "BuffData": [
+            {"$type": "VT.DataContainers.MoveSpeedBuffData, VT.DataContainer", "Id": "300002.0", "MoveSpeed": [0.5]},
+            {"$type": "VT.DataContainers.ChangeHitPointValueBuffData, VT.DataContainer", "Id": "300002.1.0",
+             "ValueList": [7, 8]},
+            {"$type": "VT.DataContainers.StunBuffData, VT.DataContainer", "Id": "399999.0"}]})"));
+
+    EXPECT_EQ(*haste->DurationList, (std::vector<float>{9}));
+    EXPECT_TRUE(haste->Purgable) << "left out of the document";
+    ASSERT_EQ(haste->Buffs.size(), 2U) << "a modifier's buffs are tuned as buffs, not through the modifier";
+    EXPECT_EQ(haste->Buffs[0], speed);
+    EXPECT_EQ(*speed->MoveSpeed, (std::vector<float>{0.5F}));
+    EXPECT_TRUE(speed->IsPositive);
+    EXPECT_EQ(tick->BuffData, heal) << "the nested buff is reached by its own identifier";
+    EXPECT_EQ(*heal->ValueList, (std::vector<std::int32_t>{7, 8}));
+    EXPECT_TRUE(heal->IsPositive);
+    EXPECT_FALSE(RegistryData::GetDataById<ModifierServerData>("399999")) << "the document cannot add modifiers";
+
+    // A buff of another class than the built-in one cannot be laid over it: the document changes nothing.
+    Engine::LogCapture log;
+    EXPECT_FALSE(Apply(R"({"ModifierData": [{"Id": "300002", "DurationList": [1]}],
+        "BuffData": [{"$type": "VT.DataContainers.StunBuffData, VT.DataContainer", "Id": "300002.0"}]})"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "the balance document was not applied"));
+    EXPECT_EQ(*haste->DurationList, (std::vector<float>{9}));
+    EXPECT_EQ(*speed->MoveSpeed, (std::vector<float>{0.5F}));
 }
 
 TEST_F(BalanceOverlayTest, ListsOfRecordsWithGuidsAreReconciledMemberByMember) {

@@ -53,11 +53,22 @@ TEST(JsonSerializationExtension, ReadsBuffRecordsOfSeveralClasses) {
     EXPECT_EQ(typeid(*modifier->Buffs[2]), typeid(DataContainers::BuffData));
     EXPECT_FALSE(modifier->Buffs[3]);
 
-    // Written member by member, without "$type".
+    // Written with each buff's class first, so that the written modifier reads back as the same classes.
     auto text = JsonSerializationExtension::Serialize(*modifier);
     ASSERT_TRUE(text);
-    EXPECT_EQ(text->find("$type"), std::string::npos);
-    EXPECT_NE(text->find("\"Silence\": true"), std::string::npos);
+    EXPECT_NE(
+        text->find("{\n\t\t\t\"$type\": \"VT.DataContainers.StunBuffData, VT.DataContainer\",\n\t\t\t\"Duration\": "
+                   "1.5,\n\t\t\t\"Silence\": true\n\t\t}"),
+        std::string::npos)
+        << *text;
+    auto back = JsonSerializationExtension::Deserialize<ModifierRecord>(*text);
+    ASSERT_TRUE(back) << back.Error();
+    ASSERT_EQ(back->Buffs.size(), 4U);
+    EXPECT_TRUE(dynamic_cast<StunBuffData*>(back->Buffs[0].get()));
+    EXPECT_TRUE(dynamic_cast<SlowBuffData*>(back->Buffs[1].get()));
+    EXPECT_EQ(typeid(*back->Buffs[2]), typeid(DataContainers::BuffData));
+    EXPECT_FALSE(back->Buffs[3]);
+    EXPECT_EQ(JsonSerializationExtension::Serialize(*back).Value(), *text);
 }
 
 TEST(JsonSerializationExtension, LogsAndReturnsReadErrors) {

@@ -163,6 +163,45 @@ TEST(ProfileData, NewDocumentCarriesItsDefaults) {
     }
     EXPECT_EQ(json["Rating"], 0);
     EXPECT_EQ(json["LowerUsername"], "nickname");
+    // The texts a new document leaves absent are written as null, as the backend stores them.
+    for (const char* absent : {"UserId",
+                               "UpdatedAt",
+                               "CreatedAt",
+                               "UpdateVersion",
+                               "PrevSquadId",
+                               "PrevClanId",
+                               "DPUTime",
+                               "WinCountDateTime",
+                               "LastBattleDataTime",
+                               "LastDateTimeInApp",
+                               "ClanId",
+                               "ClanName",
+                               "PreferredMap",
+                               "PreferredTeam",
+                               "DateOfOpeningOfTheLastTome",
+                               "LeagueTopIds",
+                               "LeagueTopSavedDateTime",
+                               "UI_Tutorial_Step",
+                               "NextHelpRequestDateTime",
+                               "NextDonateCountResetDateTime",
+                               "FriendsGiftsResetTime",
+                               "DailyOfferGettedDateTime",
+                               "RepeatingDailyQuestsGetDateTime",
+                               "DailyQuestsGetDateTime",
+                               "DailyQuestsRerollDateTime",
+                               "DailyGiftGetDateTime",
+                               "DailyGiftClaimDateTime",
+                               "RealRatingUpdatedTime",
+                               "TeamBattleType",
+                               "LastProcessedMatchReportId",
+                               "CurrentSeasonId",
+                               "LastLrWindowShowDate",
+                               "TutorialFinishingDate"}) {
+        EXPECT_TRUE(json[absent].is_null()) << absent;
+    }
+    const ProfileData read = Read<ProfileData>(text);
+    EXPECT_EQ(read.UserId, "");
+    EXPECT_EQ(Write(read), text);
 }
 
 TEST(ProfileData, FullDocumentReadsBackEqualMemberByMember) {

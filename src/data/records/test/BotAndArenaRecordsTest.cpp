@@ -108,5 +108,13 @@ TEST(ArenaRecords, PrivateTablesAreNotInTheBackendsJson) {
     EXPECT_FLOAT_EQ(HealthPackData{}.HealPercent, 0.25F);
 }
 
+TEST(ArenaRecords, APropRecordCarriesItsHealth) {
+    EXPECT_EQ(PropsServerData{}.FullHealth, 0);
+    auto prop = Read<PropsServerData>(R"({"Id": "barrel", "FullHealth": 300})");
+    EXPECT_EQ(prop.Id, "barrel");
+    EXPECT_EQ(prop.FullHealth, 300);
+    EXPECT_EQ(Testing::Keys(Testing::Written(prop)), (std::vector<std::string>{"Id", "FullHealth"}));
+}
+
 } // namespace
 } // namespace VT::DataContainers

@@ -150,5 +150,68 @@ TEST(EngineNetworkingServerData, AppliesWhatTheLayerHas) {
     EXPECT_EQ(manager->connectionConfig.PingInterval, 500U);
 }
 
+// Every setting lands in the layer's manager, global or connection settings under its own name; the
+// simulator time-outs stay the fixed ones.
+TEST(EngineNetworkingServerData, AppliesEverySetting) {
+    auto record = Read<EngineNetworkingServerData>(R"({
+        "LogLevel": 1, "MaxConnections": 7, "CheckCRC": true, "ThreadAwakeTimeout": 3, "ReactorModel": 1,
+        "ReactorMaximumReceivedMessages": 11, "ReactorMaximumSentMessages": 12, "MaxPacketSize": 1300,
+        "MaxHosts": 4, "ThreadPoolSize": 2, "MinTimerTimeout": 5, "MaxTimerTimeout": 6000,
+        "MinNetSimulatorTimeout": 40, "MaxNetSimulatorTimeout": 41, "MaxCombinedReliableMessageSize": 90,
+        "MaxCombinedReliableMessageCount": 9, "MaxSentMessageQueueSize": 256, "AcksType": 3,
+        "UsePlatformSpecificProtocols": true, "InitialBandwidth": 64000, "BandwidthPeakFactor": 1.5,
+        "WebSocketReceiveBufferMaxSize": 8, "UdpSocketReceiveBufferMaxSize": 65536, "SSLCertFilePath": "c.pem",
+        "SSLPrivateKeyFilePath": "k.pem", "SSLCAFilePath": "ca.pem", "SendDelay": 13, "AckDelay": 34,
+        "MaxConnectionAttempt": 6, "OverflowDropThreshold": 7, "NetworkDropThreshold": 8, "AllCostTimeout": 21,
+        "ReducedPingTimeout": 101, "PingTimeout": 501, "MinUpdateTimeout": 11, "ConnectTimeout": 2001,
+        "DisconnectTimeout": 2002, "ResendTimeout": 1201, "FragmentSize": 501, "PacketSize": 1441})");
+    Engine::Runtime runtime(std::make_shared<Engine::ManualClock>());
+    auto* manager = Engine::GameObject::Create("Network").AddComponent<Engine::NetworkManager>();
+    record.Apply(*manager);
+
+    EXPECT_EQ(manager->logLevel, Engine::NetworkLogFilter::Debug);
+    EXPECT_TRUE(manager->scriptCRCCheck);
+    const Engine::GlobalConfig& global = manager->globalConfig;
+    EXPECT_EQ(global.ThreadAwakeTimeout, 3U);
+    EXPECT_EQ(global.ReactorModel, Engine::ReactorModel::FixRateReactor);
+    EXPECT_EQ(global.ReactorMaximumReceivedMessages, 11);
+    EXPECT_EQ(global.ReactorMaximumSentMessages, 12);
+    EXPECT_EQ(global.MaxPacketSize, 1300);
+    EXPECT_EQ(global.MaxHosts, 4);
+    EXPECT_EQ(global.ThreadPoolSize, 2);
+    EXPECT_EQ(global.MinTimerTimeout, 5U);
+    EXPECT_EQ(global.MaxTimerTimeout, 6000U);
+    EXPECT_EQ(global.MinNetSimulatorTimeout, 1U);
+    EXPECT_EQ(global.MaxNetSimulatorTimeout, 12000U);
+    const Engine::ConnectionConfig& config = manager->connectionConfig;
+    EXPECT_EQ(config.MaxConnections, 7U);
+    EXPECT_EQ(config.MaxCombinedReliableMessageSize, 90);
+    EXPECT_EQ(config.MaxCombinedReliableMessageCount, 9);
+    EXPECT_EQ(config.MaxSentMessageQueueSize, 256);
+    EXPECT_EQ(config.AcksType, Engine::ConnectionAcksType::Acks96);
+    EXPECT_TRUE(config.UsePlatformSpecificProtocols);
+    EXPECT_EQ(config.InitialBandwidth, 64000U);
+    EXPECT_FLOAT_EQ(config.BandwidthPeakFactor, 1.5F);
+    EXPECT_EQ(config.WebSocketReceiveBufferMaxSize, 8);
+    EXPECT_EQ(config.UdpSocketReceiveBufferMaxSize, 65536U);
+    EXPECT_EQ(config.SSLCertFilePath, "c.pem");
+    EXPECT_EQ(config.SSLPrivateKeyFilePath, "k.pem");
+    EXPECT_EQ(config.SSLCAFilePath, "ca.pem");
+    EXPECT_EQ(config.SendDelay, 13U);
+    EXPECT_EQ(config.AckDelay, 34U);
+    EXPECT_EQ(config.MaxConnectionAttempt, 6);
+    EXPECT_EQ(config.OverflowDropThreshold, 7);
+    EXPECT_EQ(config.NetworkDropThreshold, 8);
+    EXPECT_EQ(config.AllCostTimeout, 21U);
+    EXPECT_EQ(config.ReducedPingTimeout, 101U);
+    EXPECT_EQ(config.PingInterval, 501U);
+    EXPECT_EQ(config.MinUpdateTimeout, 11U);
+    EXPECT_EQ(config.ConnectTimeout, 2001U);
+    EXPECT_EQ(config.DisconnectTimeout, 2002U);
+    EXPECT_EQ(config.ResendTimeout, 1201U);
+    EXPECT_EQ(config.FragmentSize, 501);
+    EXPECT_EQ(config.PacketSize, 1441);
+}
+
 } // namespace
 } // namespace VT::DataContainers

@@ -228,6 +228,23 @@ INSTANTIATE_TEST_SUITE_P(
                  "DataContainers/Chests/C",
                  "c",
                  "CardsAquiringParametersPerLevel[1].PackedRarityProbabilityDistibution has 2 values"},
+        RuleCase{"BuffWithoutId",
+                 {{"DataContainers/Modifiers/M", "{" + Type("ModifierServerData") + ", \"Id\": \"m\", \"Buffs\": [{" +
+                                                     Type("TickableBuffData") + ", \"Id\": \"m.0\", \"BuffData\": {" +
+                                                     Type("StunBuffData") + "}}]}"}},
+                 &CheckBuffIds,
+                 "DataContainers/Modifiers/M",
+                 "m",
+                 "a StunBuffData has no Id"},
+        RuleCase{"BuffIdTwice",
+                 {{"DataContainers/Modifiers/M", "{" + Type("ModifierServerData") + ", \"Id\": \"m\", \"Buffs\": [{" +
+                                                     Type("StunBuffData") + ", \"Id\": \"m.0\"}]}"},
+                  {"DataContainers/Modifiers/N", "{" + Type("ModifierServerData") + ", \"Id\": \"n\", \"Buffs\": [{" +
+                                                     Type("RootBuffData") + ", \"Id\": \"m.0\"}]}"}},
+                 &CheckBuffIds,
+                 "DataContainers/Modifiers/N",
+                 "n",
+                 "the buff Id \"m.0\" is also a buff's in DataContainers/Modifiers/M"},
         RuleCase{"EmptyAttackReceiverBuff",
                  {{"DataContainers/Modifiers/M", "{" + Type("ModifierServerData") + ", \"Id\": \"m\", \"Buffs\": [{" +
                                                      Type("AttackRecieverBuffData") + ", \"BuffList\": [{" +

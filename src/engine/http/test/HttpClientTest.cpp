@@ -39,6 +39,10 @@ protected:
             return BackendResponse{200, {{"Content-Type", "text/plain"}}, r.Body};
         });
     }
+    void TearDown() override {
+        // Every credential the backend saw or handed out stays out of the log.
+        EXPECT_THAT(VT::TestBackend::LogLinesRevealing(scan.Entries(), backend.Credentials()), ::testing::IsEmpty());
+    }
 
     // Runs frames until the predicate holds; the bound is real time because the I/O is real.
     bool PumpUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(20)) {
@@ -77,6 +81,7 @@ protected:
         return request;
     }
 
+    LogCapture scan;
     PlayerLoop loop{std::make_shared<ManualClock>()};
     VT::TestBackend backend;
     std::shared_ptr<CertificateStore> store;

@@ -108,12 +108,18 @@ TEST(JsonWriter, WritesNumbersAndStringsInTheirShortestSafeForm) {
 
 TEST(JsonWriter, WritesDefaultsAndNullsUnlessAskedNotTo) {
     Reward reward;
-    EXPECT_EQ(Write(reward, Compact()), "{\"Kind\":\"\",\"Amount\":0}");
+    EXPECT_EQ(Write(reward, Compact()), "{\"Kind\":\"\",\"Amount\":0,\"Note\":null}") << "an absent text is null";
     JsonSettings skipDefaults = Compact();
     skipDefaults.IgnoreDefaultValues = true;
     EXPECT_EQ(Write(reward, skipDefaults), "{}");
     JsonSettings skipNulls = Compact();
     skipNulls.IgnoreNullValues = true;
+    EXPECT_EQ(Write(reward, skipNulls), "{\"Kind\":\"\",\"Amount\":0}");
+    reward.Note = "n";
+    EXPECT_EQ(Write(reward, skipNulls), "{\"Kind\":\"\",\"Amount\":0,\"Note\":\"n\"}");
+    auto back = Json::Deserialize<Reward>("{\"Kind\":null,\"Note\":null}", Compact());
+    ASSERT_TRUE(back) << back.Error();
+    EXPECT_EQ(back->Note, "");
     Card card;
     std::string text = Write(card, skipNulls);
     EXPECT_EQ(text.find("CommitId"), std::string::npos);

@@ -14,6 +14,7 @@ VT_DESCRIBE(Range) {
 VT_DESCRIBE(Reward) {
     VT_FIELD(Kind);
     VT_FIELD(Amount);
+    VT_FIELD(Note).AbsentWhenEmpty();
 }
 
 VT_DESCRIBE(Record) {

@@ -32,6 +32,8 @@ struct Reward {
     VT_REFLECTABLE(Reward);
     std::string Kind;
     int Amount = 0;
+    // Empty stands for absent.
+    std::string Note;
 };
 
 class Record {

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace Engine {
 namespace {
@@ -37,6 +39,33 @@ TEST_F(LogTest, SecretsAreRedactedBeforeAnySinkSeesThem) {
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "[Error] token *** and again ***.\n");
     std::filesystem::remove(path);
+}
+
+TEST_F(LogTest, ShortSecretsAreMaskedAsWholeWordsAndEachSecretIsKeptOnce) {
+    for (int i = 0; i < 400; ++i) {
+        Log::AddSecret("k3y");
+        Log::AddSecret("long-session-token");
+    }
+    EXPECT_EQ(Log::SecretCount(), 2u);
+    struct Case {
+        std::string text;
+        std::string logged;
+    };
+    const std::vector<Case> cases = {
+        {"jwt=k3y&next=1", "jwt=***&next=1"},
+        {R"({"accessKey":"k3y"})", R"({"accessKey":"***"})"},
+        {"key k3y.", "key ***."},
+        {"monk3ys k3y_2 k3y-2", "monk3ys k3y_2 k3y-2"}, // inside longer words: ordinary text
+        {"xlong-session-tokenx", "x***x"},              // long secrets wherever they stand
+    };
+    LogCapture capture;
+    for (const Case& c : cases) {
+        Log::Error(c.text);
+    }
+    ASSERT_EQ(capture.Entries().size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(capture.Entries()[i].Message, cases[i].logged);
+    }
 }
 
 TEST_F(LogTest, EntriesBelowTheMinimumLevelAreDropped) {

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -167,6 +170,51 @@ TEST_F(PlayerPrefsTest, ACorruptFileIsKeptAsideAndReadAsEmpty) {
             prefs.SetInt("key", 3);
         }
         EXPECT_EQ(PlayerPrefsStore(file).GetInt("key"), 3);
+    }
+}
+
+// Only a file that was read and failed to parse is set aside; one that cannot be read may hold every value,
+// so it is never moved or written over.
+TEST_F(PlayerPrefsTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+    struct Case {
+        std::string name;
+        std::function<void()> make;
+        std::function<bool()> unchanged;
+    };
+    const std::vector<Case> cases = {
+        {"a loop of links", [&] { fs::create_symlink(file, file); }, [&] { return fs::is_symlink(file); }},
+        {"a directory", [&] { fs::create_directory(file); }, [&] { return fs::is_directory(file); }},
+        {"a file without permission to read",
+         [&] {
+             dir.Write("prefs.txt", "VoidtidePrefs 1\ni\tkey\t1\n");
+             fs::permissions(file, fs::perms::none);
+         },
+         [&] {
+             fs::permissions(file, fs::perms::owner_all);
+             return ReadFile(file) == "VoidtidePrefs 1\ni\tkey\t1\n";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        if (c.name == "a file without permission to read" && ::geteuid() == 0) {
+            fs::remove(file); // root reads it all the same
+            continue;
+        }
+        log.Clear();
+        {
+            PlayerPrefsStore prefs(file);
+            EXPECT_FALSE(prefs.HasKey("key"));
+            EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot be read"));
+            prefs.SetInt("key", 3);
+            EXPECT_EQ(prefs.GetInt("key"), 3) << "kept in memory";
+            EXPECT_FALSE(prefs.Save());
+            EXPECT_TRUE(log.Contains(LogLevel::Error, "[PlayerPrefs] Cannot save the preferences"));
+        }
+        EXPECT_TRUE(c.unchanged());
+        EXPECT_FALSE(fs::exists(file + ".corrupt"));
+        EXPECT_FALSE(fs::exists(file + ".tmp"));
+        fs::remove(file);
     }
 }
 

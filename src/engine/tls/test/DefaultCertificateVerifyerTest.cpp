@@ -63,7 +63,27 @@ TEST(DefaultCertificateVerifyerTest, RefusedChains) {
         std::vector<Der> Chain;
         const char* Log; // a fragment of the line that explains the refusal
     };
+    auto issued = [&](CertificateRequest request) {
+        request.CommonName = "localhost";
+        request.DnsNames = {"localhost"};
+        auto made = IssueCertificate(request, &pki.Intermediate);
+        EXPECT_TRUE(made);
+        return made ? made->Der : Der{};
+    };
+    // Both with key usages a TLS server's key may have, so that only the checked property differs.
+    const Der authority = issued({.CertificateAuthority = true, .KeyUsage = "critical,digitalSignature,keyCertSign"});
+    const Der clientOnly = issued({.ExtendedKeyUsage = "clientAuth"});
     const Case cases[] = {
+        {"certificate authority as the server's own",
+         {&pki.Root},
+         "localhost",
+         {authority, pki.Intermediate.Der},
+         "DefaultCertificateVerifier: End certificate \"CN=localhost\" is a certificate authority"},
+        {"not for server authentication",
+         {&pki.Root},
+         "localhost",
+         {clientOnly, pki.Intermediate.Der},
+         "DefaultCertificateVerifier: End certificate \"CN=localhost\" is not for server authentication"},
         {"other host name", {&pki.Root}, "example.com", {pki.Leaf.Der, pki.Intermediate.Der}, "is not issued for"},
         {"other IP address", {&pki.Root}, "127.0.0.2", {pki.Leaf.Der, pki.Intermediate.Der}, "is not issued for"},
         {"unknown root", {&pki.OtherRoot}, "localhost", {pki.Leaf.Der, pki.Intermediate.Der}, "Failed"},

@@ -124,6 +124,10 @@ protected:
         ASSERT_TRUE(backend.Start());
         store = std::make_shared<CertificateStore>(backend.CaStore());
     }
+    void TearDown() override {
+        // Every credential the backend saw or handed out stays out of the log.
+        EXPECT_THAT(VT::TestBackend::LogLinesRevealing(scan.Entries(), backend.Credentials()), ::testing::IsEmpty());
+    }
 
     std::unique_ptr<WebSocket> MakeSocket(WebSocket::Settings settings = {}) {
         auto made = std::make_unique<WebSocket>(store, std::move(settings));
@@ -140,6 +144,7 @@ protected:
         ASSERT_EQ(socket->State(), WebSocketState::Open);
     }
 
+    LogCapture scan;
     VT::TestBackend backend;
     std::shared_ptr<CertificateStore> store;
     EventLog events;
