@@ -52,13 +52,14 @@ struct State {
 // Built on first use, so that registrations made while the program starts find it ready. It starts with the
 // statics of the libraries below this one that have no registration of their own.
 State& GetState() {
-    static State state = [] {
-        State initial;
-        initial.Initializers.push_back(std::make_shared<AnyInitializer>(
+    static State state;
+    static const bool seeded = [] {
+        state.Initializers.push_back(std::make_shared<AnyInitializer>(
             Engine::TypeOf<RijndaelStringEncrypt>(), std::string(RijndaelStringEncrypt::ProviderMember),
             &RijndaelStringEncrypt::NoProvider));
-        return initial;
+        return true;
     }();
+    (void)seeded;
     return state;
 }
 
