@@ -716,25 +716,18 @@ TaskHandle World::StartCoroutine(MonoBehaviour& behaviour, Task<> task) {
     return scheduler->Start(std::move(task), static_cast<TaskOwner>(behaviour.GetInstanceID()));
 }
 
-namespace {
-// For the invoke heap: true when a is due after b.
-bool InvokeLater(double aDue, std::uint64_t aSequence, double bDue, std::uint64_t bSequence) {
-    return aDue != bDue ? aDue > bDue : aSequence > bSequence;
+bool World::DueLater(const InvokeEntry& a, const InvokeEntry& b) {
+    return a.Due != b.Due ? a.Due > b.Due : a.Sequence > b.Sequence;
 }
-} // namespace
 
 void World::PushInvoke(InvokeEntry entry) {
     _invokes.push_back(std::move(entry));
-    std::push_heap(_invokes.begin(), _invokes.end(), [](const InvokeEntry& a, const InvokeEntry& b) {
-        return InvokeLater(a.Due, a.Sequence, b.Due, b.Sequence);
-    });
+    std::push_heap(_invokes.begin(), _invokes.end(), DueLater);
 }
 
 void World::CompactInvokes() {
     std::erase_if(_invokes, [](const InvokeEntry& e) { return e.Cancelled || !e.Owner; });
-    std::make_heap(_invokes.begin(), _invokes.end(), [](const InvokeEntry& a, const InvokeEntry& b) {
-        return InvokeLater(a.Due, a.Sequence, b.Due, b.Sequence);
-    });
+    std::make_heap(_invokes.begin(), _invokes.end(), DueLater);
     _cancelledInvokes = 0;
 }
 
@@ -791,11 +784,8 @@ void World::RunInvokes() {
     const double now = Time::timeAsDouble();
     // Invokes added during the pass wait for the next one, even when already due; so do those called.
     const std::uint64_t lastSequence = _lastInvokeSequence;
-    const auto later = [](const InvokeEntry& a, const InvokeEntry& b) {
-        return InvokeLater(a.Due, a.Sequence, b.Due, b.Sequence);
-    };
     while (!_invokes.empty() && _invokes.front().Due <= now + TimeEpsilon) {
-        std::pop_heap(_invokes.begin(), _invokes.end(), later);
+        std::pop_heap(_invokes.begin(), _invokes.end(), DueLater);
         InvokeEntry& top = _invokes.back();
         if (top.Cancelled) {
             --_cancelledInvokes;

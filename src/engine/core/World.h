@@ -230,6 +230,8 @@ private:
     void QueueStart(MonoBehaviour& behaviour);
     void RunStarts();
     void StopTasks(const Component& component);
+    // The invoke heap's order: true when a is due after b.
+    static bool DueLater(const InvokeEntry& a, const InvokeEntry& b);
     void PushInvoke(InvokeEntry entry);
     void CompactInvokes();
 
