@@ -1,14 +1,60 @@
-// One frame of the engine's heart: 1,000 behaviours with Update and 100 tasks waiting a frame at a time.
+// One frame of the engine's heart: 1,000 behaviours with Update and 100 tasks waiting a frame at a time;
+// the allocations of an idle frame; the invoke pass with many invokes due.
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Runtime.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/time/Clock.h"
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
+
+namespace {
+std::atomic<std::uint64_t> g_allocations{0};
+} // namespace
+
+// Every allocation of the program is counted, so a benchmark can report what its loop allocates.
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+// Out of line: inlined, the compiler pairs the free with the new expression and warns of a mismatch.
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace Engine {
+
+class Pulser : public MonoBehaviour {
+    VT_REFLECTABLE(Pulser);
+
+public:
+    int pulses = 0;
+    int updates = 0;
+    void PulseTheShieldGenerator() { ++pulses; } // longer than a short string's inline buffer
+
+protected:
+    void Update() override { ++updates; }
+};
+
+VT_DESCRIBE(Pulser) {
+    VT_METHOD(PulseTheShieldGenerator);
+}
+
+} // namespace Engine
 
 namespace {
 
@@ -48,5 +94,60 @@ void BM_Frame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Frame)->Args({1000, 100})->Args({10000, 1000})->Unit(benchmark::kMicrosecond);
+
+Engine::Task<> Waiter(double seconds) {
+    for (;;) {
+        co_await Engine::WaitForSeconds(static_cast<float>(seconds));
+    }
+}
+
+// A frame in which nothing is created or destroyed: 100 behaviours with Update, tasks waiting on the next
+// frame and on time, a few repeating invokes falling due. Reports allocations per frame.
+void BM_IdleFrameAllocations(benchmark::State& state) {
+    auto clock = std::make_shared<Engine::ManualClock>();
+    Engine::Runtime runtime(clock);
+    std::vector<Engine::Pulser*> pulsers;
+    for (int i = 0; i < 100; ++i) {
+        pulsers.push_back(Engine::GameObject::Create("pulser").AddComponent<Engine::Pulser>());
+    }
+    int counter = 0;
+    for (int i = 0; i < 10; ++i) {
+        runtime.Tasks().Start(Ticker(counter));
+        runtime.Tasks().Start(Waiter(0.05 * (i + 1)));
+    }
+    for (int i = 0; i < 4; ++i) {
+        pulsers[static_cast<std::size_t>(i)]->InvokeRepeating("PulseTheShieldGenerator", 0.0F, 0.016F * (i + 1));
+    }
+    runtime.RunFrames(2, 0.016); // Awake/Start out of the way
+    const std::uint64_t before = g_allocations.load(std::memory_order_relaxed);
+    for (auto _ : state) {
+        runtime.RunFrames(1, 0.016);
+    }
+    const std::uint64_t allocations = g_allocations.load(std::memory_order_relaxed) - before;
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+    benchmark::DoNotOptimize(counter);
+}
+
+BENCHMARK(BM_IdleFrameAllocations)->Unit(benchmark::kMicrosecond);
+
+// The invoke pass with n repeating invokes (one per behaviour) all due every frame; the frame's other
+// passes are cheap next to it.
+void BM_RunInvokes(benchmark::State& state) {
+    const int invokes = static_cast<int>(state.range(0));
+    auto clock = std::make_shared<Engine::ManualClock>();
+    Engine::Runtime runtime(clock);
+    for (int i = 0; i < invokes; ++i) {
+        Engine::GameObject::Create("pulser").AddComponent<Engine::Pulser>()->InvokeRepeating("PulseTheShieldGenerator",
+                                                                                             0.0F, 0.01F);
+    }
+    runtime.RunFrames(2, 0.016);
+    for (auto _ : state) {
+        runtime.RunFrames(1, 0.016);
+    }
+    state.SetItemsProcessed(state.iterations() * invokes);
+}
+
+BENCHMARK(BM_RunInvokes)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

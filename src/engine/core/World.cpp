@@ -716,6 +716,21 @@ TaskHandle World::StartCoroutine(MonoBehaviour& behaviour, Task<> task) {
     return scheduler->Start(std::move(task), static_cast<TaskOwner>(behaviour.GetInstanceID()));
 }
 
+bool World::DueLater(const InvokeEntry& a, const InvokeEntry& b) {
+    return a.Due != b.Due ? a.Due > b.Due : a.Sequence > b.Sequence;
+}
+
+void World::PushInvoke(InvokeEntry entry) {
+    _invokes.push_back(std::move(entry));
+    std::push_heap(_invokes.begin(), _invokes.end(), DueLater);
+}
+
+void World::CompactInvokes() {
+    std::erase_if(_invokes, [](const InvokeEntry& e) { return e.Cancelled || !e.Owner; });
+    std::make_heap(_invokes.begin(), _invokes.end(), DueLater);
+    _cancelledInvokes = 0;
+}
+
 void World::AddInvoke(MonoBehaviour& behaviour, std::string_view method, float time, float repeatRate) {
     if (method.empty() || !std::isfinite(time) || (repeatRate >= 0 && !std::isfinite(repeatRate))) {
         Log::Error("Invoke: a method name and finite times are needed (" + TypeName(behaviour) + " on " +
@@ -728,63 +743,93 @@ void World::AddInvoke(MonoBehaviour& behaviour, std::string_view method, float t
     entry.Due = Time::timeAsDouble() + std::max(0.0F, time);
     entry.Rate = repeatRate;
     entry.Sequence = ++_lastInvokeSequence;
-    _invokes.push_back(std::move(entry));
+    PushInvoke(std::move(entry));
 }
 
 void World::CancelInvoke(const MonoBehaviour& behaviour, std::string_view method, bool all) {
-    std::erase_if(_invokes,
-                  [&](const InvokeEntry& e) { return e.Owner.Get() == &behaviour && (all || e.Method == method); });
+    const auto matches = [&](const InvokeEntry& e) {
+        return !e.Cancelled && e.Owner.Get() == &behaviour && (all || e.Method == method);
+    };
+    // Cancelled entries are skipped when they come up; a queue mostly of them is rebuilt.
+    for (InvokeEntry& entry : _invokes) {
+        if (matches(entry)) {
+            entry.Cancelled = true;
+            ++_cancelledInvokes;
+        }
+    }
+    for (InvokeEntry& entry : _heldInvokes) {
+        entry.Cancelled = entry.Cancelled || matches(entry);
+    }
+    if (_invoking && matches(_currentInvoke)) {
+        _currentInvoke.Cancelled = true;
+    }
+    if (!_runningInvokes && _cancelledInvokes * 2 > _invokes.size()) {
+        CompactInvokes();
+    }
 }
 
 bool World::IsInvoking(const MonoBehaviour& behaviour, std::string_view method, bool any) const {
-    return std::any_of(_invokes.begin(), _invokes.end(), [&](const InvokeEntry& e) {
-        return e.Owner.Get() == &behaviour && (any || e.Method == method);
-    });
+    const auto matches = [&](const InvokeEntry& e) {
+        return !e.Cancelled && e.Owner.Get() == &behaviour && (any || e.Method == method);
+    };
+    return std::any_of(_invokes.begin(), _invokes.end(), matches) ||
+           std::any_of(_heldInvokes.begin(), _heldInvokes.end(), matches) || (_invoking && matches(_currentInvoke));
 }
 
 void World::RunInvokes() {
-    std::erase_if(_invokes, [](const InvokeEntry& e) { return !e.Owner; });
+    if (_runningInvokes) {
+        return;
+    }
+    _runningInvokes = true;
     const double now = Time::timeAsDouble();
-    std::vector<std::pair<double, std::uint64_t>> due;
-    for (const InvokeEntry& entry : _invokes) {
-        if (entry.Due <= now + TimeEpsilon) {
-            due.emplace_back(entry.Due, entry.Sequence);
+    // Invokes added during the pass wait for the next one, even when already due; so do those called.
+    const std::uint64_t lastSequence = _lastInvokeSequence;
+    while (!_invokes.empty() && _invokes.front().Due <= now + TimeEpsilon) {
+        std::pop_heap(_invokes.begin(), _invokes.end(), DueLater);
+        InvokeEntry& top = _invokes.back();
+        if (top.Cancelled) {
+            --_cancelledInvokes;
+            _invokes.pop_back();
+            continue;
+        }
+        if (!top.Owner) {
+            _invokes.pop_back();
+            continue;
+        }
+        if (top.Sequence > lastSequence) {
+            _heldInvokes.push_back(std::move(top));
+            _invokes.pop_back();
+            continue;
+        }
+        _currentInvoke = std::move(top);
+        _invokes.pop_back();
+        _invoking = true;
+        MonoBehaviour& owner = *_currentInvoke.Owner.Get();
+        const std::string& method = _currentInvoke.Method;
+        bool called = true; // stays true when the method throws: it was found and called
+        Guard(owner, method.c_str(), [&] { called = InvokeByName(owner, method); });
+        _invoking = false;
+        if (!called) {
+            Log::Error("Trying to Invoke method: " + TypeName(owner) + "." + method + " couldn't be called.");
+            continue;
+        }
+        if (_currentInvoke.Cancelled || !_currentInvoke.Owner) {
+            continue;
+        }
+        if (_currentInvoke.Rate > 0) {
+            _currentInvoke.Due += _currentInvoke.Rate;
+            _heldInvokes.push_back(std::move(_currentInvoke));
         }
     }
-    std::sort(due.begin(), due.end());
-    auto find = [this](std::uint64_t sequence) {
-        return std::find_if(_invokes.begin(), _invokes.end(),
-                            [sequence](const InvokeEntry& e) { return e.Sequence == sequence; });
-    };
-    for (const auto& [time, sequence] : due) {
-        auto it = find(sequence);
-        if (it == _invokes.end()) {
-            continue; // cancelled by an earlier call
+    for (InvokeEntry& entry : _heldInvokes) {
+        if (!entry.Cancelled && entry.Owner) {
+            PushInvoke(std::move(entry));
         }
-        MonoBehaviour* owner = it->Owner.Get();
-        if (!owner) {
-            _invokes.erase(it);
-            continue;
-        }
-        std::string method = it->Method;
-        bool called = true; // stays true when the method throws: it was found and called
-        Guard(*owner, method.c_str(), [&] { called = InvokeByName(*owner, method); });
-        it = find(sequence);
-        if (!called) {
-            Log::Error("Trying to Invoke method: " + TypeName(*owner) + "." + method + " couldn't be called.");
-            if (it != _invokes.end()) {
-                _invokes.erase(it);
-            }
-            continue;
-        }
-        if (it == _invokes.end()) {
-            continue;
-        }
-        if (it->Rate > 0) {
-            it->Due += it->Rate;
-        } else {
-            _invokes.erase(it);
-        }
+    }
+    _heldInvokes.clear();
+    _runningInvokes = false;
+    if (_cancelledInvokes * 2 > _invokes.size()) {
+        CompactInvokes();
     }
 }
 
@@ -1290,6 +1335,9 @@ void World::Shutdown() {
     _startQueue.clear();
     _destroyQueue.clear();
     _invokes.clear();
+    _cancelledInvokes = 0;
+    _heldInvokes.clear();
+    _currentInvoke.Cancelled = true;
     _pendingLoads.clear();
     FlushGraveyard();
     _definitions.clear();

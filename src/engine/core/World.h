@@ -95,7 +95,6 @@ bool InvokeByName(MonoBehaviour& behaviour, std::string_view method);
 // The application events behaviours receive (Application).
 enum class ApplicationEvent : std::uint8_t { Focus, Pause, Quit };
 
-
 // The scenes, objects, behaviours, invokes, scene registrations and templates of one Engine::World. Code
 // outside every world (set-up before the first world, tools) gets the process's own, which no frame loop
 // runs.
@@ -219,6 +218,7 @@ private:
         double Due = 0;
         double Rate = -1; // < 0: once
         std::uint64_t Sequence = 0;
+        bool Cancelled = false; // left in the queue until it comes up or the queue is rebuilt
     };
 
     template <class F> void Guard(const Component& component, const char* method, F&& call);
@@ -230,6 +230,10 @@ private:
     void QueueStart(MonoBehaviour& behaviour);
     void RunStarts();
     void StopTasks(const Component& component);
+    // The invoke heap's order: true when a is due after b.
+    static bool DueLater(const InvokeEntry& a, const InvokeEntry& b);
+    void PushInvoke(InvokeEntry entry);
+    void CompactInvokes();
 
     void DestroyGameObject(GameObject& gameObject);
     void DestroyComponent(Component& component, bool allowTransform);
@@ -264,7 +268,15 @@ private:
     std::vector<Ref<MonoBehaviour>> _behaviours; // in the order they were added
     std::vector<Ref<MonoBehaviour>> _startQueue;
     std::vector<Ref<Object>> _destroyQueue;
+    // A min-heap by due time, then sequence: the order invokes are called in.
     std::vector<InvokeEntry> _invokes;
+    std::size_t _cancelledInvokes = 0; // of those in _invokes
+    // While the invoke pass runs: the entry being called, and those called or held back, which go back
+    // into the queue when the pass ends. Member buffers, so that a pass allocates nothing.
+    InvokeEntry _currentInvoke;
+    bool _invoking = false;
+    std::vector<InvokeEntry> _heldInvokes;
+    bool _runningInvokes = false;
     std::uint64_t _lastInvokeSequence = 0;
     std::vector<std::unique_ptr<GameObject>> _deadObjects;
     std::vector<std::unique_ptr<Component>> _deadComponents;

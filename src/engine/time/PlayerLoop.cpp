@@ -40,23 +40,24 @@ PlayerLoop* PlayerLoop::Exchange(PlayerLoop* loop) {
 
 PlayerLoop::SystemId PlayerLoop::AddSystem(PlayerLoopPhase phase, std::function<void()> system, int order) {
     SystemId id = _nextId++;
-    System s{id, phase, order, _sequence++, std::move(system)};
-    auto pos = std::upper_bound(_systems.begin(), _systems.end(), s, [](const System& a, const System& b) {
-        if (a.Phase != b.Phase) {
-            return a.Phase < b.Phase;
+    auto s = std::make_shared<System>(System{id, phase, order, _sequence++, std::move(system)});
+    auto pos = std::upper_bound(_systems.begin(), _systems.end(), s, [](const auto& a, const auto& b) {
+        if (a->Phase != b->Phase) {
+            return a->Phase < b->Phase;
         }
-        if (a.Order != b.Order) {
-            return a.Order < b.Order;
+        if (a->Order != b->Order) {
+            return a->Order < b->Order;
         }
-        return a.Sequence < b.Sequence;
+        return a->Sequence < b->Sequence;
     });
     _systems.insert(pos, std::move(s));
     return id;
 }
 
 void PlayerLoop::RemoveSystem(SystemId id) {
-    auto it = std::find_if(_systems.begin(), _systems.end(), [id](const System& s) { return s.Id == id; });
+    auto it = std::find_if(_systems.begin(), _systems.end(), [id](const auto& s) { return s->Id == id; });
     if (it != _systems.end()) {
+        (*it)->Removed = true;
         _systems.erase(it);
     }
 }
@@ -64,16 +65,29 @@ void PlayerLoop::RemoveSystem(SystemId id) {
 void PlayerLoop::RunPhase(PlayerLoopPhase phase) {
     // A snapshot: systems may add or remove systems while the phase runs. A system removed earlier in
     // this phase run is skipped.
-    std::vector<std::pair<SystemId, std::function<void()>>> snapshot;
-    for (const System& s : _systems) {
-        if (s.Phase == phase) {
-            snapshot.emplace_back(s.Id, s.Run);
+    // A nested run may grow _snapshots, moving the buffers (not their items): reached by level each time.
+    const std::size_t level = _phaseDepth;
+    if (_snapshots.size() <= level) {
+        _snapshots.resize(level + 1);
+    }
+    for (const auto& s : _systems) {
+        if (s->Phase == phase) {
+            _snapshots[level].push_back(s);
         }
     }
-    for (auto& [id, run] : snapshot) {
-        bool present = std::any_of(_systems.begin(), _systems.end(), [id = id](const System& s) { return s.Id == id; });
-        if (present && run) {
-            run();
+    struct Depth {
+        PlayerLoop& loop;
+        std::size_t level;
+        ~Depth() {
+            loop._snapshots[level].clear(); // keeps the capacity
+            loop._phaseDepth = level;
+        }
+    } depth{*this, level};
+    _phaseDepth = level + 1;
+    for (std::size_t i = 0; i < _snapshots[level].size(); ++i) {
+        System* system = _snapshots[level][i].get();
+        if (!system->Removed && system->Run) {
+            system->Run();
         }
     }
 }

@@ -77,6 +77,7 @@ private:
         int Order;
         std::uint64_t Sequence;
         std::function<void()> Run;
+        bool Removed = false;
     };
     friend class Time;
     void RunPhase(PlayerLoopPhase phase);
@@ -84,7 +85,12 @@ private:
 
     std::shared_ptr<IClock> _clock;
     std::shared_ptr<MainThreadQueue> _mainThread = std::make_shared<MainThreadQueue>();
-    std::vector<System> _systems;
+    // Shared so that a phase run keeps a system alive while it runs, even when it removes itself.
+    std::vector<std::shared_ptr<System>> _systems;
+    // The systems of each phase run in progress, by nesting depth (a system may run a frame): buffers
+    // reused from frame to frame, so that running a phase allocates nothing.
+    std::vector<std::vector<std::shared_ptr<System>>> _snapshots;
+    std::size_t _phaseDepth = 0;
     SystemId _nextId = 1;
     std::uint64_t _sequence = 0;
     double _lastRealtime = 0;

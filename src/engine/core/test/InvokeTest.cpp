@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace Engine::Testing {
 
@@ -86,6 +90,62 @@ TEST_F(InvokeTest, AnInvokedMethodMayCancelOrAddInvokes) {
     Frames(3);
     EXPECT_EQ(spawner.spawnTimes.size(), 2u);
     EXPECT_FALSE(spawner.IsInvoking());
+}
+
+struct InvokeOrderTest : CoreFixture {
+    std::vector<Spawner*> spawners;
+    std::string calls;
+
+    InvokeOrderTest() {
+        for (char label = 'a'; label <= 'j'; ++label) {
+            auto* spawner = GameObject::Create(std::string(1, label)).AddComponent<Spawner>();
+            spawner->onSpawn = [this](Spawner& self) {
+                calls += self.name();
+                if (auto hook = hooks.find(self.name()[0]); hook != hooks.end()) {
+                    hook->second(self);
+                }
+            };
+            spawners.push_back(spawner);
+        }
+    }
+    Spawner& At(char label) { return *spawners[static_cast<std::size_t>(label - 'a')]; }
+    std::map<char, std::function<void(Spawner&)>> hooks;
+};
+
+TEST_F(InvokeOrderTest, DueInvokesRunByDueTimeThenInTheOrderAskedAndSeeChangesMadeByEarlierOnes) {
+    // All fall due in the second frame (it ends at 0.04); c and g added later than b and d are due sooner.
+    At('b').Invoke("Spawn", 0.03F);
+    At('a').Invoke("Spawn", 0.025F);
+    At('d').Invoke("Spawn", 0.03F);
+    At('c').Invoke("Spawn", 0.021F);
+    At('g').InvokeRepeating("Spawn", 0.022F, 0.04F);
+    At('e').Invoke("Spawn", 0.035F);
+    hooks['c'] = [this](Spawner&) { At('f').Invoke("Spawn", 0.0F); }; // due now, but asked during the pass
+    hooks['b'] = [this](Spawner&) { At('e').CancelInvoke(); };        // due later in this pass
+    Frames(1);
+    EXPECT_EQ(calls, "");
+    Frames(1);
+    EXPECT_EQ(calls, "cgabd");
+    EXPECT_FALSE(At('e').IsInvoking());
+    EXPECT_TRUE(At('f').IsInvoking("Spawn"));
+    EXPECT_TRUE(At('g').IsInvoking("Spawn"));
+    Frames(2); // f at once; g again at 0.062
+    EXPECT_EQ(calls, "cgabdfg");
+}
+
+TEST_F(InvokeOrderTest, CancellingMostInvokesLeavesTheRestDueInOrder) {
+    for (std::size_t i = 0; i < spawners.size(); ++i) {
+        spawners[i]->Invoke("Spawn", 0.1F - 0.005F * static_cast<float>(i)); // j is due first
+    }
+    for (char label : std::string("acdfgi")) {
+        At(label).CancelInvoke("Spawn");
+    }
+    for (std::size_t i = 0; i < spawners.size(); ++i) {
+        EXPECT_EQ(spawners[i]->IsInvoking(), std::string("bejh").find(static_cast<char>('a' + i)) != std::string::npos)
+            << spawners[i]->name();
+    }
+    Frames(6);
+    EXPECT_EQ(calls, "jheb");
 }
 
 TEST_F(InvokeTest, UnknownMethodsBadRatesAndFailingMethodsAreLogged) {

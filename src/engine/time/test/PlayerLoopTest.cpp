@@ -26,7 +26,8 @@ TEST_F(PlayerLoopTest, PhasesRunInFrameOrderWithFixedStepsFirst) {
     loop.AddSystem(PlayerLoopPhase::Update, [&] { trace += "U"; });
     loop.AddSystem(PlayerLoopPhase::FixedUpdate, [&] { trace += "F"; });
     loop.AddSystem(PlayerLoopPhase::Input, [&] { trace += "I"; });
-    loop.AddSystem(PlayerLoopPhase::Update, [&] { trace += "u"; }, -1);
+    loop.AddSystem(
+        PlayerLoopPhase::Update, [&] { trace += "u"; }, -1);
     loop.MainThread()->Post([&] { trace += "Q"; });
     loop.RunFrames(1, 0.05); // 0.05 s at a fixed delta of 0.02: two fixed steps
     EXPECT_EQ(trace, "IFFuUTLEQ");
@@ -85,6 +86,30 @@ TEST_F(PlayerLoopTest, SystemRemovedDuringAPhaseDoesNotRunAndAddedOneWaitsForThe
     second = loop.AddSystem(PlayerLoopPhase::Update, [&] { trace += "b"; });
     loop.RunFrames(1, 0.016);
     EXPECT_EQ(trace, "a");
+}
+
+TEST_F(PlayerLoopTest, ASystemMayRemoveItselfOrRunANestedFrameAndThePhaseGoesOn) {
+    std::string trace;
+    // A capture too big to be stored inline: removing the system must not free it while it runs.
+    std::string label = "self-removing system with a long label";
+    PlayerLoop::SystemId self = 0;
+    self = loop.AddSystem(PlayerLoopPhase::Update, [&trace, &self, this, label] {
+        loop.RemoveSystem(self);
+        trace += label.substr(0, 4);
+    });
+    bool nested = false;
+    loop.AddSystem(PlayerLoopPhase::Update, [&] {
+        trace += "b";
+        if (!nested) {
+            nested = true;
+            loop.RunFrame(); // runs b again (self is gone), then this phase goes on to c
+        }
+    });
+    loop.AddSystem(PlayerLoopPhase::Update, [&] { trace += "c"; });
+    loop.RunFrames(1, 0.016);
+    EXPECT_EQ(trace, "selfbbcc");
+    loop.RunFrames(1, 0.016);
+    EXPECT_EQ(trace, "selfbbccbc");
 }
 
 TEST_F(PlayerLoopTest, WorkerPostsRunOnTheMainThreadInOrderAndFailuresAreContained) {
