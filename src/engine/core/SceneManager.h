@@ -60,6 +60,10 @@ public:
 
     static CallbackList<Scene, Scene>& activeSceneChanged();
     static CallbackList<Scene, LoadSceneMode>& sceneLoaded();
+    // A scene has been unloaded and its objects destroyed: by UnloadScene (before activeSceneChanged when
+    // it was active) and, for each scene a Single load replaces, once the new scene is built (before
+    // activeSceneChanged). Not raised when the Runtime ends.
+    static CallbackList<Scene>& sceneUnloaded();
 };
 
 } // namespace Engine

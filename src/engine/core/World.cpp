@@ -1005,6 +1005,7 @@ void World::PerformLoad(PendingLoad& load) {
     const int previousLoading = _loadingScene;
     _loadingScene = record.Handle;
 
+    std::vector<Scene> unloaded;
     if (load.Mode == LoadSceneMode::Single) {
         std::vector<int> others;
         for (const auto& scene : _scenes) {
@@ -1020,6 +1021,9 @@ void World::PerformLoad(PendingLoad& load) {
             }
         }
         for (int handle : others) {
+            if (SceneRecord* scene = FindScene(handle)) {
+                unloaded.push_back(ValueOf(*scene));
+            }
             RemoveScene(handle);
         }
         _activeScene = record.Handle;
@@ -1039,6 +1043,9 @@ void World::PerformLoad(PendingLoad& load) {
     EndBuild();
     _loadingScene = previousLoading;
 
+    for (const Scene& gone : unloaded) {
+        _sceneUnloaded.Invoke(gone);
+    }
     if (load.Mode == LoadSceneMode::Single) {
         _activeSceneChanged.Invoke(previousActive, scene);
     }
@@ -1115,6 +1122,7 @@ bool World::UnloadScene(int handle, std::string_view label) {
     record->Unloading = true;
     DestroySceneObjects(*record);
     RemoveScene(handle);
+    _sceneUnloaded.Invoke(unloaded);
     if (wasActive) {
         for (const auto& scene : _scenes) {
             if (!scene->Persistent && scene->Loaded && !scene->Unloading) {
@@ -1245,6 +1253,7 @@ void World::Shutdown() {
     _templates.clear();
     _activeSceneChanged.Clear();
     _sceneLoaded.Clear();
+    _sceneUnloaded.Clear();
     _activeScene = 0;
     EnsureInitialScene();
 }

@@ -118,6 +118,32 @@ TEST_F(SceneTest, AdditiveScenesLoadBesideAndUnloadOnTheirOwn) {
     EXPECT_FALSE(SceneManager::SetActiveScene(arena));
 }
 
+TEST_F(SceneTest, EveryUnloadIsAnnouncedOnceItsObjectsAreGone) {
+    SceneManager::sceneUnloaded().Add([this](const Scene& scene) {
+        trace.push_back("unloaded(" + scene.name() + (scene.isLoaded() ? ",loaded)" : ")"));
+    });
+    SceneManager::LoadScene("Menu");
+    SceneManager::LoadScene("Arena", LoadSceneMode::Additive);
+    Frames(1);
+    trace.clear();
+
+    // An unload by name, and the scenes a single load replaces, after their objects are destroyed.
+    ASSERT_TRUE(SceneManager::UnloadScene("Arena"));
+    EXPECT_EQ(Join(trace), "A.OnDisable A.OnDestroy unloaded(Arena)");
+    SceneManager::LoadScene("Arena", LoadSceneMode::Additive);
+    Frames(1);
+    trace.clear();
+    SceneManager::LoadScene("Empty");
+    Frames(1);
+    EXPECT_EQ(Join(trace), "M.OnDisable M.OnDestroy A.OnDisable A.OnDestroy E.Awake E.OnEnable unloaded(Menu) "
+                           "unloaded(Arena) changed(Menu->Empty) loaded(Empty,Single) E.Start");
+
+    // A refused unload announces nothing.
+    trace.clear();
+    EXPECT_FALSE(SceneManager::UnloadScene("Empty"));
+    EXPECT_EQ(Join(trace), "");
+}
+
 TEST_F(SceneTest, LoadsAskedForDuringAFrameHappenAtItsEndAndAsyncOnesOnTheNext) {
     std::shared_ptr<AsyncOperation> operation;
     bool completed = false;
