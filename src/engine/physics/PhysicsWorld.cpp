@@ -1194,7 +1194,13 @@ PhysicsWorld::PhysicsWorld(PlayerLoop& loop) : _impl(std::make_unique<Detail::Ph
     _previous = Detail::g_current;
     Detail::g_current = this;
     _system = _loop.AddSystem(
-        PlayerLoopPhase::FixedUpdate, [this] { _impl->Step(Time::fixedDeltaTime()); }, StepOrder);
+        PlayerLoopPhase::FixedUpdate,
+        [this] {
+            if (_impl->autoSimulation) {
+                _impl->Step(Time::fixedDeltaTime());
+            }
+        },
+        StepOrder);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -1219,6 +1225,14 @@ void PhysicsWorld::setGravity(const Vector3& value) {
         return;
     }
     _impl->SetGravity(value);
+}
+
+bool PhysicsWorld::autoSimulation() const {
+    return _impl->autoSimulation;
+}
+
+void PhysicsWorld::setAutoSimulation(bool value) {
+    _impl->autoSimulation = value;
 }
 
 bool PhysicsWorld::queriesHitTriggers() const {
