@@ -949,7 +949,7 @@ bool World::RegisterScene(std::string name, int buildIndex, SceneManager::Builde
 std::shared_ptr<AsyncOperation> World::RequestLoad(std::string_view name, int buildIndex, bool byIndex,
                                                    LoadSceneMode mode, bool async) {
     auto it = std::find_if(_definitions.begin(), _definitions.end(), [&](const SceneDefinition& d) {
-        return byIndex ? (buildIndex >= 0 && d.BuildIndex == buildIndex) : d.Name == name;
+        return byIndex ? (buildIndex >= 0 && d.BuildIndex == buildIndex) : d.Name == name || d.Path == name;
     });
     if (it == _definitions.end()) {
         if (byIndex) {

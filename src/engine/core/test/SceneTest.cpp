@@ -174,6 +174,19 @@ TEST_F(SceneTest, LoadsAskedForDuringAFrameHappenAtItsEndAndAsyncOnesOnTheNext) 
                            "A.Start late:Arena");
 }
 
+TEST_F(SceneTest, AScenePathNamesItAsWellAsItsName) {
+    SceneManager::RegisterScene(
+        "Castle", -1, [](const Scene&) {}, "Levels/Castle");
+    ASSERT_TRUE(SceneManager::LoadScene("Levels/Castle"));
+    Frames(1);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Castle");
+    EXPECT_EQ(SceneManager::GetActiveScene().path(), "Levels/Castle");
+    auto load = SceneManager::LoadSceneAsync("Levels/Castle");
+    ASSERT_NE(load, nullptr);
+    Frames(2);
+    EXPECT_TRUE(load->isDone());
+}
+
 TEST_F(SceneTest, UnknownScenesAndBadRegistrationsAreRefused) {
     LogCapture capture;
     EXPECT_FALSE(SceneManager::LoadScene("Nowhere"));
