@@ -45,7 +45,9 @@ const std::vector<ModeMaps>& KnownModes() {
     return modes;
 }
 
-ServerCommandLineResult Fail(std::string error) { return {std::nullopt, std::move(error)}; }
+ServerCommandLineResult Fail(std::string error) {
+    return {std::nullopt, std::move(error)};
+}
 
 ServerCommandLineResult ParseLocal(const std::vector<std::string>& args) {
     ServerCommandLine cl;
