@@ -3,31 +3,47 @@
 #include "core/lifetime/ResetUtility.h"
 #include "core/observables/ObservableField.h"
 #include "engine/core/Runtime.h"
+#include "engine/resources/Paths.h"
+#include "engine/resources/PlayerPrefs.h"
+#include "engine/resources/test/TempDir.h"
 #include "engine/time/Clock.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace VT::Testing {
 
-// A runtime on a manual clock, 50 frames a second. Every registered static starts each test at its
-// default, as after a soft reset, and the subscriptions a test makes through Subscribe end with it.
+// A runtime on a manual clock, 50 frames a second, and preferences of its own. Every registered static
+// starts each test at its default, as after a soft reset, and the subscriptions a test makes through
+// Subscribe end with it.
 struct AppFixture : ::testing::Test {
     static constexpr double FrameTime = 0.02;
+
+    Engine::Testing::TempDir data;
 
     std::shared_ptr<Engine::ManualClock> clock = std::make_shared<Engine::ManualClock>();
     Engine::Runtime runtime{clock};
 
-    AppFixture() { ResetUtility::Reset(); }
+    AppFixture() {
+        Engine::Paths::SetPersistentDataPath(data.Path().string());
+        ResetUtility::Reset();
+    }
     ~AppFixture() override {
         for (auto& end : _subscriptions) {
             end();
         }
         ResetUtility::Reset();
+        Engine::Paths::SetPersistentDataPath({});
+    }
+
+    // The saved preferences file's text: what a restart would read.
+    std::string SavedPreferences() const {
+        return Engine::Testing::ReadFile(data / Engine::PlayerPrefs::FileName).value_or("");
     }
 
     template <class O, class V, class F> void Subscribe(Nimbra::ObservableField<O, V>& field, F&& handler) {
