@@ -10,6 +10,7 @@
 #include "engine/tasks/YieldInstruction.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -34,6 +35,7 @@ public:
     std::vector<ScriptedStep> steps{ScriptedStep{}};
     std::vector<std::string>* trace = nullptr;
     std::vector<int> attempts;
+    std::function<void(int step)> onStep; // when a step starts
 
     ApplicationStage From() const override { return from; }
     ApplicationStage To() const override { return to; }
@@ -57,6 +59,9 @@ private:
         const ScriptedStep& step = steps[static_cast<std::size_t>(index)];
         const int attempt = attempts[static_cast<std::size_t>(index)]++;
         trace->push_back(Name() + "." + std::to_string(index));
+        if (onStep) {
+            onStep(index);
+        }
         for (int i = 0; i < step.Frames; ++i) {
             co_await Engine::NextFrame();
         }
