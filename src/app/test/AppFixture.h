@@ -2,6 +2,7 @@
 
 #include "core/lifetime/ResetUtility.h"
 #include "core/observables/ObservableField.h"
+#include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
 #include "engine/resources/Paths.h"
 #include "engine/resources/PlayerPrefs.h"
@@ -19,8 +20,8 @@
 namespace VT::Testing {
 
 // A runtime on a manual clock, 50 frames a second, and preferences of its own. Every registered static
-// starts each test at its default, as after a soft reset, and the subscriptions a test makes through
-// Subscribe end with it.
+// starts each test at its default, as after a soft reset, the subscriptions a test makes through Subscribe
+// end with it, and the application quits before its objects go.
 struct AppFixture : ::testing::Test {
     static constexpr double FrameTime = 0.02;
 
@@ -30,6 +31,7 @@ struct AppFixture : ::testing::Test {
     Engine::Runtime runtime{clock};
 
     AppFixture() {
+        Engine::Application::Reset();
         Engine::Paths::SetPersistentDataPath(data.Path().string());
         ResetUtility::Reset();
     }
@@ -37,6 +39,8 @@ struct AppFixture : ::testing::Test {
         for (auto& end : _subscriptions) {
             end();
         }
+        // As at the end of a run: the objects go once the application quits.
+        Engine::Application::NotifyQuit();
         ResetUtility::Reset();
         Engine::Paths::SetPersistentDataPath({});
     }

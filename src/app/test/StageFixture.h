@@ -6,6 +6,8 @@
 #include "app/test/AppFixture.h"
 #include "core/commands/RestorableCommandsSequence.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/tasks/YieldInstruction.h"
 
@@ -90,6 +92,7 @@ struct StageFixture : AppFixture {
     std::vector<ScriptedTransition*> transitions;
 
     StageFixture() {
+        Engine::Object::DontDestroyOnLoad(&holder);
         using S = ApplicationStage;
         const std::pair<S, S> table[] = {
             {S::Initialization, S::Ready}, {S::Ready, S::MainMenu},        {S::Ready, S::LocalBattle},
@@ -106,10 +109,14 @@ struct StageFixture : AppFixture {
         // The controller collects the transitions on its object when it wakes; the holder makes it current.
         controller = holder.AddComponent<ApplicationStageController>();
         holder.AddComponent<ApplicationStageControllerSingleton>();
-        Subscribe(controller->StageObservation(),
-                  [this](ApplicationStageController*, ApplicationStage, ApplicationStage stage) {
-                      trace.push_back("stage " + Engine::ToText(stage));
-                  });
+        _controller = controller;
+        controller->StageObservation().Subscribe(_onStage);
+    }
+    ~StageFixture() override {
+        // A soft reset destroys the machine's object.
+        if (ApplicationStageController* live = _controller.Get()) {
+            live->StageObservation().Unsubscribe(_onStage);
+        }
     }
 
     ScriptedTransition& Transition(ApplicationStage from, ApplicationStage to) {
@@ -122,8 +129,20 @@ struct StageFixture : AppFixture {
     }
     // Frames until the machine is idle; false when it is still busy after maxFrames.
     bool RunUntilIdle(int maxFrames = 500) {
-        return runtime.Loop().RunUntil([this] { return !controller->IsTransitioning(); }, FrameTime, maxFrames);
+        return runtime.Loop().RunUntil(
+            [this] {
+                ApplicationStageController* live = _controller.Get();
+                return !live || !live->IsTransitioning();
+            },
+            FrameTime, maxFrames);
     }
+
+private:
+    Engine::Ref<ApplicationStageController> _controller;
+    Nimbra::ObservableField<ApplicationStageController, ApplicationStage>::ChangedDelegate _onStage{
+        [this](ApplicationStageController*, ApplicationStage, ApplicationStage stage) {
+            trace.push_back("stage " + Engine::ToText(stage));
+        }};
 };
 
 } // namespace VT::Testing
