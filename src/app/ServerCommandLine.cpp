@@ -1,5 +1,8 @@
 #include "app/ServerCommandLine.h"
 
+#include "app/GameplayScene.h"
+#include "data/records/GameModeRecords.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -185,6 +188,16 @@ ServerCommandLineResult ParseServerCommandLine(const std::vector<std::string>& a
         return ParseGameLift(args);
     }
     return Fail("unknown mode '" + mode + "'");
+}
+
+int ServerGameMode(const ServerCommandLine& commandLine) {
+    return EqualsIgnoreCase(commandLine.GameMode, "TEAM") ? GameModeType::Team : GameModeType::Deathmatch;
+}
+
+std::string ServerScenePath(const ServerCommandLine& commandLine) {
+    // The maps are named like their scenes, in lower case.
+    return GameplaySceneHelper::ToString(
+        GameplaySceneHelper::ToType("VT/Common/Scenes/AssembledLevels/" + commandLine.GameMap));
 }
 
 std::optional<std::string> GetCommandLineArgument(const std::vector<std::string>& args, std::string_view name) {
