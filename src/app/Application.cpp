@@ -97,7 +97,7 @@ void Application::RegisterObjectTemplate() {
 }
 
 void Application::Awake() {
-    // The log keeps warnings and errors: information entries go.
+    // No 2D physics runs here to be switched off. The log keeps warnings and errors: information entries go.
     Logger::SetShowLogs(false);
     if (Instance()) {
         Engine::Object::DestroyImmediate(&gameObject());

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ struct ConnectionCase {
     C To;
     const char* Expected; // "menu": MainMenu is requested; "reset": a soft reset starts; "": nothing
 };
+
+void PrintTo(const ConnectionCase& c, std::ostream* out) {
+    *out << c.Name;
+}
 
 struct GameplayConnectionTest : Testing::ApplicationFixture, ::testing::WithParamInterface<ConnectionCase> {};
 
