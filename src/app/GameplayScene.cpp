@@ -1,12 +1,12 @@
 #include "app/GameplayScene.h"
 
 #include "core/lifetime/ResetUtility.h"
+#include "core/util/StringExtensions.h"
 #include "data/records/GameModeRecords.h"
 #include "engine/core/SceneManager.h"
 #include "engine/reflect/TypeBuilder.h"
 
 #include <algorithm>
-#include <cctype>
 #include <iterator>
 #include <stdexcept>
 #include <utility>
@@ -71,12 +71,6 @@ constexpr std::pair<std::string_view, GameplayScene> LookupOrder[] = {
     {Helper::NAGAMO_VILLAGE_03, GameplayScene::NagamoVillage03},
 };
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 const SceneRow& RowOf(GameplayScene gameplayScene) {
     const auto index = static_cast<std::int32_t>(gameplayScene);
     if (index < 0 || index >= static_cast<std::int32_t>(std::size(SceneRows)) || SceneRows[index].Path.empty()) {
@@ -94,7 +88,7 @@ std::string GameplaySceneHelper::GetCurrentScene() {
 
 GameplayScene GameplaySceneHelper::ToType(std::string_view scenePath) {
     for (const auto& [path, scene] : LookupOrder) {
-        if (EqualsIgnoreCase(path, scenePath)) {
+        if (StringExtensions::strcmpic(path, scenePath)) {
             return scene;
         }
     }

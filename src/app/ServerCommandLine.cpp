@@ -1,21 +1,15 @@
 #include "app/ServerCommandLine.h"
 
 #include "app/GameplayScene.h"
+#include "core/util/StringExtensions.h"
 #include "data/records/GameModeRecords.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cstdlib>
 
 namespace VT {
 namespace {
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 std::optional<int> ParseInt(std::string_view text) {
     int value = 0;
@@ -86,7 +80,7 @@ ServerCommandLineResult ParseLocal(const std::vector<std::string>& args) {
     }
     const auto& modes = KnownModes();
     auto mode = std::find_if(modes.begin(), modes.end(),
-                             [&](const ModeMaps& m) { return EqualsIgnoreCase(m.Mode, cl.GameMode); });
+                             [&](const ModeMaps& m) { return StringExtensions::strcmpic(m.Mode, cl.GameMode); });
     if (mode == modes.end()) {
         return Fail("unknown game mode '" + cl.GameMode + "'");
     }
@@ -191,7 +185,7 @@ ServerCommandLineResult ParseServerCommandLine(const std::vector<std::string>& a
 }
 
 int ServerGameMode(const ServerCommandLine& commandLine) {
-    return EqualsIgnoreCase(commandLine.GameMode, "TEAM") ? GameModeType::Team : GameModeType::Deathmatch;
+    return StringExtensions::strcmpic(commandLine.GameMode, "TEAM") ? GameModeType::Team : GameModeType::Deathmatch;
 }
 
 std::string ServerScenePath(const ServerCommandLine& commandLine) {
@@ -202,7 +196,7 @@ std::string ServerScenePath(const ServerCommandLine& commandLine) {
 
 std::optional<std::string> GetCommandLineArgument(const std::vector<std::string>& args, std::string_view name) {
     for (std::size_t i = 0; i + 1 < args.size(); ++i) {
-        if (EqualsIgnoreCase(args[i], name)) {
+        if (StringExtensions::strcmpic(args[i], name)) {
             return args[i + 1];
         }
     }
@@ -210,7 +204,8 @@ std::optional<std::string> GetCommandLineArgument(const std::vector<std::string>
 }
 
 bool HasCommandLineArgument(const std::vector<std::string>& args, std::string_view name) {
-    return std::any_of(args.begin(), args.end(), [&](const std::string& a) { return EqualsIgnoreCase(a, name); });
+    return std::any_of(args.begin(), args.end(),
+                       [&](const std::string& a) { return StringExtensions::strcmpic(a, name); });
 }
 
 void ParseAndSet(const std::vector<std::string>& args, std::string_view name, float defaultValue, float& result) {
