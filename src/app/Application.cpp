@@ -43,20 +43,7 @@ std::string DeviceName() {
     return name;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find('\n', start);
-        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) {
-            return lines;
-        }
-        start = end + 1;
-    }
-}
-
-std::optional<int> ParseMode(const std::string& text) {
+std::optional<int> ParseNumber(const std::string& text) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc{} || end != text.data() + text.size()) {
@@ -122,7 +109,7 @@ Engine::Task<> Application::StartUp() {
     if (HasCommandLineArgument("-stress")) {
         int count = 1;
         if (auto text = GetCommandLineArgument("-stress")) {
-            count = ParseMode(*text).value_or(1);
+            count = ParseNumber(*text).value_or(1);
         }
         float n = 5.0F;
         float m = 5.0F;
@@ -338,23 +325,16 @@ void Application::OnBroadcastsReceived(const std::vector<BroadcastResult>& resul
         return;
     }
     const BroadcastResult& result = results.front();
-    const std::vector<std::string> lines = Lines(result.Message);
-    if (lines.size() < 3) {
-        KLogger::LogWarning("[Discovery] A broadcast without a scene and a mode is ignored");
-        return;
-    }
-    // Only a broadcast naming a battle map and a mode a client may join can make this client load a scene.
-    const std::optional<int> mode = ParseMode(lines[2]);
-    if (!mode || *mode < GameModeType::Deathmatch || *mode > GameModeType::DuelMaster ||
-        *mode == GameModeType::LocalTutorial || !GameplaySceneHelper::IsGameplayScenePath(lines[1])) {
+    const std::optional<HostBroadcast> host = ParseHostBroadcast(result.Message);
+    if (!host) {
         KLogger::LogWarning("[Discovery] A broadcast from " + result.Address + " names no battle map and mode to join");
         return;
     }
-    GameMode(*mode);
+    GameMode(host->Mode);
     StopDiscovery();
     CancelInvoke("InvokeAbortSearch");
     NetworkManager->networkAddress = HostOf(result.Address);
-    NetworkManager->onlineScene = lines[1];
+    NetworkManager->onlineScene = host->Scene;
     StartCoroutine(StartClientInternal());
 }
 

@@ -1,10 +1,47 @@
 #include "app/Discovery.h"
 
+#include "app/GameplayScene.h"
 #include "core/util/KLogger.h"
+#include "data/records/GameModeRecords.h"
+
+#include <charconv>
 
 #include <span>
 
 namespace VT {
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) {
+            return lines;
+        }
+        start = end + 1;
+    }
+}
+
+} // namespace
+
+std::optional<HostBroadcast> ParseHostBroadcast(const std::string& message) {
+    const std::vector<std::string> lines = Lines(message);
+    if (lines.size() < 3) {
+        return std::nullopt;
+    }
+    const std::string& text = lines[2];
+    int mode = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), mode);
+    if (error != std::errc{} || end != text.data() + text.size() || mode < GameModeType::Deathmatch ||
+        mode > GameModeType::DuelMaster || mode == GameModeType::LocalTutorial ||
+        !GameplaySceneHelper::IsGameplayScenePath(lines[1])) {
+        return std::nullopt;
+    }
+    return HostBroadcast{lines[1], mode};
+}
 
 bool Discovery::Broadcast() {
     if (!_sender) {

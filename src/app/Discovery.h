@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,17 @@ struct BroadcastResult {
     std::string Address; // the sender's address
     std::string Message;
 };
+
+// What a host's broadcast offers: its battle scene and game mode.
+struct HostBroadcast {
+    std::string Scene;
+    int Mode = 0;
+};
+
+// A broadcast message is the device name, the online scene and the game mode, one per line. None unless it
+// has those lines, names a battle map's scene path and a mode a client may join (0 to 10, not the
+// tutorial's 2, in plain decimal): no other broadcast makes a client load a scene.
+std::optional<HostBroadcast> ParseHostBroadcast(const std::string& message);
 
 // Local-network discovery on the application object: a host broadcasts a text message; a searching client
 // hears the broadcasts of the same application and build.
