@@ -1,5 +1,7 @@
 #include "app/ServerCommandLine.h"
 
+#include "app/GameplayScene.h"
+#include "data/records/GameModeRecords.h"
 #include "engine/text/Ascii.h"
 
 #include <algorithm>
@@ -40,7 +42,9 @@ const std::vector<ModeMaps>& KnownModes() {
     return modes;
 }
 
-ServerCommandLineResult Fail(std::string error) { return {std::nullopt, std::move(error)}; }
+ServerCommandLineResult Fail(std::string error) {
+    return {std::nullopt, std::move(error)};
+}
 
 ServerCommandLineResult ParseLocal(const std::vector<std::string>& args) {
     ServerCommandLine cl;
@@ -178,6 +182,16 @@ ServerCommandLineResult ParseServerCommandLine(const std::vector<std::string>& a
         return ParseGameLift(args);
     }
     return Fail("unknown mode '" + mode + "'");
+}
+
+int ServerGameMode(const ServerCommandLine& commandLine) {
+    return Engine::EqualsIgnoreCase(commandLine.GameMode, "TEAM") ? GameModeType::Team : GameModeType::Deathmatch;
+}
+
+std::string ServerScenePath(const ServerCommandLine& commandLine) {
+    // The maps are named like their scenes, in lower case.
+    return GameplaySceneHelper::ToString(
+        GameplaySceneHelper::ToType("VT/Common/Scenes/AssembledLevels/" + commandLine.GameMap));
 }
 
 std::optional<std::string> GetCommandLineArgument(const std::vector<std::string>& args, std::string_view name) {

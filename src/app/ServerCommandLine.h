@@ -33,6 +33,11 @@ std::string ServerUsageText();
 // Parses the arguments after the program name. Bad input yields an error text and no command line.
 ServerCommandLineResult ParseServerCommandLine(const std::vector<std::string>& args);
 
+// The game mode number (GameModeType) of a local command line's mode: Deathmatch for FFA, Team for TEAM.
+int ServerGameMode(const ServerCommandLine& commandLine);
+// The scene path of a local command line's map.
+std::string ServerScenePath(const ServerCommandLine& commandLine);
+
 // Generic helpers over a raw argument list; names compare case-insensitively.
 // The argument that follows the first argument equal to name that has a follower, else empty.
 std::optional<std::string> GetCommandLineArgument(const std::vector<std::string>& args, std::string_view name);

@@ -89,4 +89,8 @@ CallbackList<Scene, LoadSceneMode>& SceneManager::sceneLoaded() {
     return Detail::World::Get().SceneLoaded();
 }
 
+CallbackList<Scene>& SceneManager::sceneUnloaded() {
+    return Detail::World::Get().SceneUnloaded();
+}
+
 } // namespace Engine

@@ -27,10 +27,10 @@ public:
     // name, a build index below -1 or an empty builder is refused (logged). The path defaults to the name.
     static bool RegisterScene(std::string name, int buildIndex, Builder builder, std::string path = {});
 
-    // Loads on the frame loop, like the common engine: requested between frames, the scene is loaded at
-    // the start of the next frame; requested during a frame (up to its end-of-frame destruction), at the
-    // end of that frame; later, at the start of the next. So code that asks for a load, then records
-    // objects for the load's handlers, runs to its end first. False (logged) for a scene that is not
+    // A scene is named by its name or its path. Loads on the frame loop, like the common engine: requested between
+    // frames, the scene is loaded at the start of the next frame; requested during a frame (up to its end-of-frame
+    // destruction), at the end of that frame; later, at the start of the next. So code that asks for a load, then
+    // records objects for the load's handlers, runs to its end first. False (logged) for a scene that is not
     // registered.
     static bool LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
     static bool LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
@@ -60,6 +60,10 @@ public:
 
     static CallbackList<Scene, Scene>& activeSceneChanged();
     static CallbackList<Scene, LoadSceneMode>& sceneLoaded();
+    // A scene has been unloaded and its objects destroyed: by UnloadScene (before activeSceneChanged when
+    // it was active) and, for each scene a Single load replaces, once the new scene is built (before
+    // activeSceneChanged). Not raised when the Runtime ends.
+    static CallbackList<Scene>& sceneUnloaded();
 };
 
 } // namespace Engine

@@ -1040,7 +1040,7 @@ bool World::RegisterScene(std::string name, int buildIndex, SceneManager::Builde
 std::shared_ptr<AsyncOperation> World::RequestLoad(std::string_view name, int buildIndex, bool byIndex,
                                                    LoadSceneMode mode, bool async) {
     auto it = std::find_if(_definitions.begin(), _definitions.end(), [&](const SceneDefinition& d) {
-        return byIndex ? (buildIndex >= 0 && d.BuildIndex == buildIndex) : d.Name == name;
+        return byIndex ? (buildIndex >= 0 && d.BuildIndex == buildIndex) : d.Name == name || d.Path == name;
     });
     if (it == _definitions.end()) {
         if (byIndex) {
@@ -1096,6 +1096,7 @@ void World::PerformLoad(PendingLoad& load) {
     const int previousLoading = _loadingScene;
     _loadingScene = record.Handle;
 
+    std::vector<Scene> unloaded;
     if (load.Mode == LoadSceneMode::Single) {
         std::vector<int> others;
         for (const auto& scene : _scenes) {
@@ -1111,6 +1112,9 @@ void World::PerformLoad(PendingLoad& load) {
             }
         }
         for (int handle : others) {
+            if (SceneRecord* scene = FindScene(handle)) {
+                unloaded.push_back(ValueOf(*scene));
+            }
             RemoveScene(handle);
         }
         _activeScene = record.Handle;
@@ -1130,6 +1134,9 @@ void World::PerformLoad(PendingLoad& load) {
     EndBuild();
     _loadingScene = previousLoading;
 
+    for (const Scene& gone : unloaded) {
+        _sceneUnloaded.Invoke(gone);
+    }
     if (load.Mode == LoadSceneMode::Single) {
         _activeSceneChanged.Invoke(previousActive, scene);
     }
@@ -1206,6 +1213,7 @@ bool World::UnloadScene(int handle, std::string_view label) {
     record->Unloading = true;
     DestroySceneObjects(*record);
     RemoveScene(handle);
+    _sceneUnloaded.Invoke(unloaded);
     if (wasActive) {
         for (const auto& scene : _scenes) {
             if (!scene->Persistent && scene->Loaded && !scene->Unloading) {
@@ -1344,6 +1352,7 @@ void World::Shutdown() {
     _templates.clear();
     _activeSceneChanged.Clear();
     _sceneLoaded.Clear();
+    _sceneUnloaded.Clear();
     _activeScene = 0;
     EnsureInitialScene();
 }

@@ -176,6 +176,7 @@ public:
     std::vector<GameObject*> SceneRoots(int handle) const;
     CallbackList<Scene, Scene>& ActiveSceneChanged() { return _activeSceneChanged; }
     CallbackList<Scene, LoadSceneMode>& SceneLoaded() { return _sceneLoaded; }
+    CallbackList<Scene>& SceneUnloaded() { return _sceneUnloaded; }
 
     // Templates.
     bool RegisterTemplate(std::string path, ObjectTemplates::Builder builder);
@@ -262,6 +263,7 @@ private:
     std::vector<PendingLoad> _pendingLoads;
     CallbackList<Scene, Scene> _activeSceneChanged;
     CallbackList<Scene, LoadSceneMode> _sceneLoaded;
+    CallbackList<Scene> _sceneUnloaded;
 
     int _buildDepth = 0;
     std::vector<Ref<GameObject>> _pendingActivation;

@@ -158,9 +158,11 @@ void NetworkManager::ServerChangeScene(const std::string& sceneName) {
         Log::Error("NetworkManager: ServerChangeScene while the server is not running");
         return;
     }
-    if (!SceneManager::LoadScene(sceneName)) {
+    auto load = SceneManager::LoadSceneAsync(sceneName);
+    if (!load) {
         return; // not registered; logged
     }
+    _sceneLoad = std::move(load);
     _server.SetAllClientsNotReady();
     _networkSceneName = sceneName;
     _serverScenePending = sceneName;
@@ -201,9 +203,11 @@ void NetworkManager::HandleClientScene(const std::string& sceneName) {
     if (_client.IsLocalClient()) {
         return; // the server loads the scene for both
     }
-    if (!SceneManager::LoadScene(sceneName)) {
+    auto load = SceneManager::LoadSceneAsync(sceneName);
+    if (!load) {
         return; // not registered; logged
     }
+    _sceneLoad = std::move(load);
     _networkSceneName = sceneName;
     _clientScenePending = sceneName;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/AsyncOperation.h"
 #include "engine/core/CallbackList.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Scene.h"
@@ -65,6 +66,10 @@ public:
     // is loaded (OnClientSceneChanged), and the server spawns the scene's objects (OnServerSceneChanged).
     void ServerChangeScene(const std::string& sceneName);
     const std::string& networkSceneName() const { return _networkSceneName; }
+    // The load of the networked scene that the server (ServerChangeScene, StartServer with an online
+    // scene) or this client (told by its server) asked for last: it loads on a later frame than the
+    // request. Null before any; kept once done.
+    const std::shared_ptr<AsyncOperation>& networkSceneLoad() const { return _sceneLoad; }
 
     NetworkServer& server() { return _server; }
     NetworkClient& client() { return _client; }
@@ -113,6 +118,7 @@ private:
     std::string _networkSceneName;
     std::string _serverScenePending;
     std::string _clientScenePending;
+    std::shared_ptr<AsyncOperation> _sceneLoad;
     PlayerLoop* _loop = nullptr;
     PlayerLoop::SystemId _system = 0;
     CallbackList<Scene, LoadSceneMode>::Id _sceneLoaded = 0;

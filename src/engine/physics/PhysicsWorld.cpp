@@ -1202,7 +1202,13 @@ PhysicsWorld::PhysicsWorld(PlayerLoop& loop) : _impl(std::make_unique<Detail::Ph
     _previous = current;
     current = this;
     _system = _loop.AddSystem(
-        PlayerLoopPhase::FixedUpdate, [this] { _impl->Step(Time::fixedDeltaTime()); }, StepOrder);
+        PlayerLoopPhase::FixedUpdate,
+        [this] {
+            if (_impl->autoSimulation) {
+                _impl->Step(Time::fixedDeltaTime());
+            }
+        },
+        StepOrder);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -1227,6 +1233,14 @@ void PhysicsWorld::setGravity(const Vector3& value) {
         return;
     }
     _impl->SetGravity(value);
+}
+
+bool PhysicsWorld::autoSimulation() const {
+    return _impl->autoSimulation;
+}
+
+void PhysicsWorld::setAutoSimulation(bool value) {
+    _impl->autoSimulation = value;
 }
 
 bool PhysicsWorld::queriesHitTriggers() const {

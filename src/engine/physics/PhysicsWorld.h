@@ -61,6 +61,11 @@ public:
     void IgnoreCollision(Collider& collider1, Collider& collider2, bool ignore = true);
     bool GetIgnoreCollision(const Collider& collider1, const Collider& collider2) const;
 
+    // Whether the world steps by itself in every fixed step (default true). While off, only Simulate
+    // advances it.
+    bool autoSimulation() const;
+    void setAutoSimulation(bool value);
+
     // One step of the given length, as the fixed-step system runs it (tests and benchmarks call it too).
     void Simulate(float step);
 

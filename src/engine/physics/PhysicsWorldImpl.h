@@ -237,6 +237,7 @@ public:
     // Settings.
     Vector3 gravity = {0.0F, -9.81F, 0.0F};
     bool queriesHitTriggers = true;
+    bool autoSimulation = true;
     void SetGravity(const Vector3& value);
     void SetLayerCollision(int a, int b, bool collide);
     bool LayersCollide(int a, int b) const { return ((_layerCollision[a] >> b) & 1U) != 0; }

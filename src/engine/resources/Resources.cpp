@@ -421,4 +421,22 @@ void Resources::UnloadAll() {
     GetState().cache.clear();
 }
 
+std::size_t Resources::UnloadUnusedAssets() {
+    auto& cache = GetState().cache;
+    std::size_t unloaded = 0;
+    // Dropping an object can leave the objects it held unused: repeat until a pass drops nothing.
+    for (bool dropped = true; dropped;) {
+        std::map<const void*, long> entries;
+        for (const auto& [key, object] : cache) {
+            ++entries[object.get()];
+        }
+        const std::size_t before = cache.size();
+        std::erase_if(cache,
+                      [&](const auto& entry) { return entry.second.use_count() == entries[entry.second.get()]; });
+        dropped = cache.size() < before;
+        unloaded += before - cache.size();
+    }
+    return unloaded;
+}
+
 } // namespace Engine

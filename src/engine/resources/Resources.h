@@ -88,6 +88,9 @@ public:
     static std::vector<std::string> TextAssetNames(std::string_view folder);
 
     static void UnloadAll();
+    // Drops every cached object that nothing outside the cache holds, so that it is freed; a held object
+    // stays cached, and a later Load still gives it. Returns how many cache entries went.
+    static std::size_t UnloadUnusedAssets();
 
 private:
     using ErasedLoader = std::function<std::shared_ptr<void>(const TextAsset&)>;

@@ -222,6 +222,9 @@ public:
 
     // One pass of pointer processing; the frame loop runs it after input sampling.
     void Process();
+    // Looks for its input modules again. The touch module is built into this system and the raycasters
+    // are found at every raycast, so there is nothing to renew: pointers in progress go on undisturbed.
+    void UpdateModules() {}
 
 protected:
     void OnEnable() override;

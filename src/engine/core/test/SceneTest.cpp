@@ -118,6 +118,32 @@ TEST_F(SceneTest, AdditiveScenesLoadBesideAndUnloadOnTheirOwn) {
     EXPECT_FALSE(SceneManager::SetActiveScene(arena));
 }
 
+TEST_F(SceneTest, EveryUnloadIsAnnouncedOnceItsObjectsAreGone) {
+    SceneManager::sceneUnloaded().Add([this](const Scene& scene) {
+        trace.push_back("unloaded(" + scene.name() + (scene.isLoaded() ? ",loaded)" : ")"));
+    });
+    SceneManager::LoadScene("Menu");
+    SceneManager::LoadScene("Arena", LoadSceneMode::Additive);
+    Frames(1);
+    trace.clear();
+
+    // An unload by name, and the scenes a single load replaces, after their objects are destroyed.
+    ASSERT_TRUE(SceneManager::UnloadScene("Arena"));
+    EXPECT_EQ(Join(trace), "A.OnDisable A.OnDestroy unloaded(Arena)");
+    SceneManager::LoadScene("Arena", LoadSceneMode::Additive);
+    Frames(1);
+    trace.clear();
+    SceneManager::LoadScene("Empty");
+    Frames(1);
+    EXPECT_EQ(Join(trace), "M.OnDisable M.OnDestroy A.OnDisable A.OnDestroy E.Awake E.OnEnable unloaded(Menu) "
+                           "unloaded(Arena) changed(Menu->Empty) loaded(Empty,Single) E.Start");
+
+    // A refused unload announces nothing.
+    trace.clear();
+    EXPECT_FALSE(SceneManager::UnloadScene("Empty"));
+    EXPECT_EQ(Join(trace), "");
+}
+
 TEST_F(SceneTest, LoadsAskedForDuringAFrameHappenAtItsEndAndAsyncOnesOnTheNext) {
     std::shared_ptr<AsyncOperation> operation;
     bool completed = false;
@@ -146,6 +172,19 @@ TEST_F(SceneTest, LoadsAskedForDuringAFrameHappenAtItsEndAndAsyncOnesOnTheNext) 
     EXPECT_EQ(Join(trace), "D.Start late: M.Awake M.OnEnable changed(->Menu) loaded(Menu,Single) M.Start late:Menu "
                            "M.OnDisable M.OnDestroy A.Awake A.OnEnable changed(Menu->Arena) loaded(Arena,Single) "
                            "A.Start late:Arena");
+}
+
+TEST_F(SceneTest, AScenePathNamesItAsWellAsItsName) {
+    SceneManager::RegisterScene(
+        "Castle", -1, [](const Scene&) {}, "Levels/Castle");
+    ASSERT_TRUE(SceneManager::LoadScene("Levels/Castle"));
+    Frames(1);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Castle");
+    EXPECT_EQ(SceneManager::GetActiveScene().path(), "Levels/Castle");
+    auto load = SceneManager::LoadSceneAsync("Levels/Castle");
+    ASSERT_NE(load, nullptr);
+    Frames(2);
+    EXPECT_TRUE(load->isDone());
 }
 
 TEST_F(SceneTest, UnknownScenesAndBadRegistrationsAreRefused) {

@@ -172,8 +172,13 @@ TEST_F(NetworkManagerTest, AHostsSceneChangeSpawnsTheSceneAndLateClientsAreToldI
     });
     RecordingManager& host = MakeManager("Host");
     host.onlineScene = "Arena";
+    EXPECT_EQ(host.networkSceneLoad(), nullptr);
     ASSERT_TRUE(host.StartHost());
+    const std::shared_ptr<AsyncOperation> load = host.networkSceneLoad();
+    ASSERT_NE(load, nullptr);
+    EXPECT_FALSE(load->isDone()) << "the networked scene loads on a later frame";
     ASSERT_TRUE(RunUntil([&] { return host.client().LocalPlayer() != nullptr; }, 20));
+    EXPECT_TRUE(load->isDone());
     EXPECT_EQ(host.networkSceneName(), "Arena");
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "Arena");
     EXPECT_EQ(host.calls, (std::vector<std::string>{"OnServerSceneChanged Arena", "OnServerConnect 1",
@@ -238,6 +243,8 @@ TEST_F(NetworkManagerTest, AClientLoadsTheServersSceneThenBecomesReady) {
     ASSERT_TRUE(client.StartClient());
     ASSERT_TRUE(RunUntil([&] { return !asked.empty(); }, 20));
     EXPECT_EQ(client.calls, (std::vector<std::string>{"OnClientConnect", "OnClientSceneChanged"}));
+    ASSERT_NE(client.networkSceneLoad(), nullptr);
+    EXPECT_TRUE(client.networkSceneLoad()->isDone());
     EXPECT_EQ(client.networkSceneName(), "Field");
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "Field");
     EXPECT_TRUE(server.Connections()[0]->IsReady());

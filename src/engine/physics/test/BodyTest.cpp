@@ -62,6 +62,17 @@ TEST_F(BodyTest, GravityPullsBodiesThatUseItAndDragSlowsThem) {
     physics.setGravity({0, -1, 0});
     Steps(1);
     EXPECT_NEAR(floating.velocity().y, -0.02F, 1e-6F);
+
+    // Without automatic simulation the fixed steps leave the world alone; an explicit step still runs.
+    physics.setAutoSimulation(false);
+    const Vector3 held = floating.position();
+    Steps(5);
+    EXPECT_TRUE(floating.position().Equals(held));
+    physics.Simulate(0.02F);
+    EXPECT_NEAR(floating.velocity().y, -0.04F, 1e-6F);
+    physics.setAutoSimulation(true);
+    Steps(1);
+    EXPECT_NEAR(floating.velocity().y, -0.06F, 1e-6F);
 }
 
 TEST_F(BodyTest, ConstraintsFreezeAxesAndCanBeSavedAndRestored) {

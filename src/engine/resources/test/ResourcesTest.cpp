@@ -279,6 +279,29 @@ TEST_F(ResourcesTest, UnloadAllReadsPristineCopiesAgain) {
     EXPECT_EQ(Resources::LoadAll<Record>("").front().get(), static_cast<Record*>(fresh.get()));
 }
 
+TEST_F(ResourcesTest, UnloadUnusedAssetsFreesOnlyWhatNothingHolds) {
+    TempDir root;
+    root.Write("DataContainers/Held.json", "kind: card\nid: held\ncost: 1\n");
+    root.Write("DataContainers/Loose.json", "kind: card\nid: loose\ncost: 2\n");
+    Resources::SetRoot(root.Path().string());
+
+    auto held = Resources::Load<Card>("DataContainers/Held");
+    std::weak_ptr<Card> loose = Resources::Load<Card>("DataContainers/Loose");
+    std::weak_ptr<Record> looseAsRecord = Resources::Load<Record>("DataContainers/Loose");
+    ASSERT_NE(held, nullptr);
+    ASSERT_FALSE(loose.expired());
+    held->Cost = 10;
+
+    // The held card stays; the texts go, and so does the loose card under both of its kinds.
+    EXPECT_EQ(Resources::UnloadUnusedAssets(), 4u);
+    EXPECT_TRUE(loose.expired());
+    EXPECT_TRUE(looseAsRecord.expired());
+    EXPECT_EQ(Resources::Load<Card>("DataContainers/Held"), held);
+    EXPECT_EQ(Resources::Load<Card>("DataContainers/Held")->Cost, 10);
+    EXPECT_EQ(Resources::Load<Card>("DataContainers/Loose")->Cost, 2);
+    EXPECT_EQ(Resources::UnloadUnusedAssets(), 2u); // the reloaded loose card and its text
+}
+
 struct Unregistered {};
 struct Throwing {};
 struct Reentrant {};

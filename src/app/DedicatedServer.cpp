@@ -1,0 +1,90 @@
+#include "app/DedicatedServer.h"
+
+#include "app/Application.h"
+#include "app/GameplayIndicator.h"
+#include "app/GameplayScene.h"
+#include "app/NetworkManager.h"
+#include "core/util/KLogger.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/RunLoop.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+
+#include <cstdio>
+#include <set>
+
+namespace VT {
+
+void DedicatedServer::RegisterContent() {
+    Engine::SceneManager::RegisterScene(std::string(Application::EmptyScene), 0, [](const Engine::Scene&) {});
+    std::set<std::string> paths;
+    for (int value = 0; value <= static_cast<int>(GameplayScene::NagamoVillage03); ++value) {
+        const auto scene = static_cast<GameplayScene>(value);
+        if (value >= static_cast<int>(GameplayScene::LocA) && value <= static_cast<int>(GameplayScene::LocC3x3)) {
+            continue; // no scene of their own
+        }
+        std::string path = GameplaySceneHelper::ToString(scene);
+        if (!paths.insert(path).second) {
+            continue;
+        }
+        std::string name = path.substr(path.rfind('/') + 1);
+        Engine::SceneManager::RegisterScene(
+            std::move(name), -1,
+            [](const Engine::Scene&) { Engine::GameObject::Create("Battle").AddComponent<GameplayIndicator>(); },
+            std::move(path));
+    }
+    Application::RegisterObjectTemplate();
+}
+
+bool DedicatedServer::Start(const ServerCommandLine& commandLine, Engine::NetworkManager::TransportFactory transport) {
+    Engine::GameObject* object = Engine::Object::Instantiate(Application::TemplatePath);
+    Application* application = object ? object->GetComponent<Application>() : nullptr;
+    if (!application || !application->NetworkManager) {
+        KLogger::LogError("[Server] The application object cannot be made");
+        return false;
+    }
+    // The application keeps only warnings and errors; the server's operator chooses with VT_LOG_LEVEL.
+    Logger::ApplyVerbositySetting();
+    VT::NetworkManager& manager = *application->NetworkManager;
+    manager.networkPort = static_cast<std::uint16_t>(commandLine.Port);
+    manager.onlineScene = ServerScenePath(commandLine);
+    manager.transportFactory = std::move(transport);
+    application->StartServer(ServerGameMode(commandLine), false);
+    if (!manager.IsServerActive()) {
+        KLogger::LogErrorFormat("[Server] Cannot serve on port {0}", commandLine.Port);
+        return false;
+    }
+    return true;
+}
+
+int RunServerCommandLine(const std::vector<std::string>& args) {
+    const ServerCommandLineResult parsed = ParseServerCommandLine(args);
+    if (!parsed.CommandLine) {
+        std::fprintf(stderr, "voidtide: %s\n\n", parsed.Error.c_str());
+        std::fputs(ServerUsageText().c_str(), stderr);
+        return 2;
+    }
+    switch (parsed.CommandLine->Mode) {
+    case ServerMode::Help:
+        std::fputs(ServerUsageText().c_str(), stdout);
+        return 0;
+    case ServerMode::GameLift:
+        KLogger::LogError("gamelift: the hosting service is not available in this build");
+        return 1;
+    case ServerMode::Local:
+        break;
+    }
+    Engine::Runtime runtime;
+    Application::SetCommandLineArguments(args);
+    DedicatedServer::RegisterContent();
+    if (!DedicatedServer::Start(*parsed.CommandLine)) {
+        return 1;
+    }
+    Engine::Application::targetFrameRate = DedicatedServer::FrameRate;
+    Engine::RunLoop(runtime.Loop()).Run();
+    return 0;
+}
+
+} // namespace VT

@@ -1,0 +1,43 @@
+#include "app/Matchmaking.h"
+
+#include <utility>
+
+namespace VT {
+
+void Matchmaking::Close(bool isManual, bool disconnect, bool /*cancelMatchmaking*/) {
+    const MatchmakingState state = State();
+    if (state == MatchmakingState::None || (state == MatchmakingState::Preparing && !disconnect && !isManual)) {
+        return;
+    }
+    Result = isManual ? MatchmakingResult::Canceled : MatchmakingResult::Closed;
+    State(MatchmakingState::Complete);
+    ResetSearch();
+}
+
+void Matchmaking::ResetSearch() {
+    PlayerSessionId.clear();
+    MatchId.clear();
+    Address.clear();
+    Port = 0;
+    BalanceVersion = 0;
+    TicketId.clear();
+    State(MatchmakingState::None);
+}
+
+void MatchmakingWaitingModel::UpdateFromData(const DataContainers::IMatchmakingWaitingData& data) {
+    MatchId = data.GetMatchId();
+    IpAddress = data.GetIpAddress();
+    Port = data.GetPort();
+    PlayerSessionId = data.GetPlayerSessionId();
+    BalanceVersion = data.GetBalanceVersion();
+    Tickets = data.GetTickets().value_or(std::vector<std::string>{});
+    MatchType = data.GetMatchType();
+    Map = data.GetMap();
+}
+
+void Squad::SetCurrentSquad(std::optional<SquadModel> squad) {
+    std::optional<SquadModel> old = std::exchange(_current, std::move(squad));
+    OnCurrentSquadChanged.Invoke(old ? &*old : nullptr, CurrentSquad());
+}
+
+} // namespace VT

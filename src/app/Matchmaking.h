@@ -1,0 +1,100 @@
+#pragma once
+
+#include "core/lifetime/MonoSingleton.h"
+#include "core/observables/ObservableMembers.h"
+#include "data/messages/MatchmakingTicketData.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/reflect/Reflect.h"
+#include "profile/model/ACachedModel.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace VT {
+
+enum class MatchmakingState : std::int32_t {
+    None = 0,
+    Preparing = 1,
+    SearchRequested = 2,
+    Searching = 3,
+    Placing = 4,
+    Complete = 5,
+};
+VT_ENUM(MatchmakingState, None, Preparing, SearchRequested, Searching, Placing, Complete);
+
+enum class MatchmakingResult : std::int32_t {
+    None = 0,
+    SuboptimalLatency = 1,
+    ProhibitedLatency = 2,
+    InSquad = 3,
+    Canceled = 4,
+    Closed = 5,
+    Succeed = 6,
+    Failed = 7,
+};
+VT_ENUM(MatchmakingResult, None, SuboptimalLatency, ProhibitedLatency, InSquad, Canceled, Closed, Succeed, Failed);
+
+// The matchmaking component of the application object, as far as the application follows it: the state of
+// the search, its result and the facts of the match it found. The search itself is not here.
+class Matchmaking : public Engine::MonoBehaviour {
+    VT_OBSERVABLE_OWNER(Matchmaking);
+    VT_OBSERVABLE(MatchmakingState, State, MatchmakingState::None);
+
+public:
+    MatchmakingResult Result = MatchmakingResult::None;
+    std::int32_t GameMode = 0;
+    std::string Map;
+    std::string PlayerSessionId;
+    std::string MatchId;
+    std::string Address;
+    std::int32_t Port = 0;
+    std::int32_t BalanceVersion = 0;
+    std::string TicketId;
+
+    // Ends the search: nothing in None, nor in Preparing unless it is manual or a disconnection; otherwise
+    // the result is Canceled (manual) or Closed, the state Complete, and then the search is reset.
+    virtual void Close(bool isManual, bool disconnect, bool cancelMatchmaking);
+
+protected:
+    // Back to None, without the facts of the search.
+    void ResetSearch();
+};
+
+// A placed match that can be joined, as the client keeps it to reconnect.
+class MatchmakingWaitingModel final : public ACachedModel<DataContainers::IMatchmakingWaitingData> {
+public:
+    MatchmakingWaitingModel() = default;
+
+    std::string MatchId;
+    std::string IpAddress;
+    std::int32_t Port = 0;
+    std::string PlayerSessionId;
+    std::int32_t BalanceVersion = 0;
+    std::vector<std::string> Tickets;
+    std::string MatchType;
+    std::string Map;
+
+protected:
+    void UpdateFromData(const DataContainers::IMatchmakingWaitingData& data) override;
+};
+
+// The player's squad, as far as the application follows it.
+struct SquadModel {
+    std::string Id;
+};
+
+// The squad singleton: the current squad and its changes.
+class Squad : public MonoSingleton<Squad> {
+public:
+    const SquadModel* CurrentSquad() const { return _current ? &*_current : nullptr; }
+    // Raised with (old squad, new squad) on every change; either may be none.
+    Engine::Event<void(const SquadModel* oldSquad, const SquadModel* newSquad)> OnCurrentSquadChanged;
+    void SetCurrentSquad(std::optional<SquadModel> squad);
+
+private:
+    std::optional<SquadModel> _current;
+};
+
+} // namespace VT

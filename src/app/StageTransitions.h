@@ -1,0 +1,75 @@
+#pragma once
+
+#include "app/ApplicationStageTransitionBase.h"
+#include "core/lifetime/Singleton.h"
+#include "engine/core/Ref.h"
+
+#include <memory>
+#include <string_view>
+
+namespace VT {
+
+class ApplicationStageController;
+
+// The eight transitions of the stage machine, one per (From, To) pair. A transition without steps yet
+// builds no sequence, and a request for it is dropped.
+template <ApplicationStage F, ApplicationStage T>
+class ApplicationStageTransition : public ApplicationStageTransitionBase {
+public:
+    ApplicationStage From() const override { return F; }
+    ApplicationStage To() const override { return T; }
+    std::unique_ptr<RestorableCommandsSequence> SequenceFabric() override { return nullptr; }
+};
+
+class InitializationToReady final
+    : public ApplicationStageTransition<ApplicationStage::Initialization, ApplicationStage::Ready> {};
+class ReadyToMainMenu final : public ApplicationStageTransition<ApplicationStage::Ready, ApplicationStage::MainMenu> {};
+class ReadyToLocalBattle final
+    : public ApplicationStageTransition<ApplicationStage::Ready, ApplicationStage::LocalBattle> {};
+class ReadyToRemoteBattle final
+    : public ApplicationStageTransition<ApplicationStage::Ready, ApplicationStage::RemoteBattle> {};
+class MainMenuToLocalBattle final
+    : public ApplicationStageTransition<ApplicationStage::MainMenu, ApplicationStage::LocalBattle> {};
+class MainMenuToRemoteBattle final
+    : public ApplicationStageTransition<ApplicationStage::MainMenu, ApplicationStage::RemoteBattle> {};
+class LocalBattleToMainMenu final
+    : public ApplicationStageTransition<ApplicationStage::LocalBattle, ApplicationStage::MainMenu> {};
+class RemoteBattleToMainMenu final
+    : public ApplicationStageTransition<ApplicationStage::RemoteBattle, ApplicationStage::MainMenu> {};
+
+// The holder of the stage machine: one persistent object, made from its template on first access, carrying
+// the controller and the eight transitions.
+class ApplicationStageControllerSingleton : public Singleton<ApplicationStageControllerSingleton> {
+public:
+    static constexpr std::string_view TemplatePath = "Prefabs/Model/ApplicationStageController";
+
+    // Registers the template (and the template path) from which the first access makes the holder. Runs
+    // once at start, before anything reads the holder.
+    static void Initialize();
+
+    VT::ApplicationStageController* ApplicationStageController() const { return _controller.Get(); }
+    VT::InitializationToReady* InitializationToReady() const { return _initializationToReady.Get(); }
+    VT::ReadyToMainMenu* ReadyToMainMenu() const { return _readyToMainMenu.Get(); }
+    VT::ReadyToLocalBattle* ReadyToLocalBattle() const { return _readyToLocalBattle.Get(); }
+    VT::ReadyToRemoteBattle* ReadyToRemoteBattle() const { return _readyToRemoteBattle.Get(); }
+    VT::MainMenuToLocalBattle* MainMenuToLocalBattle() const { return _mainMenuToLocalBattle.Get(); }
+    VT::MainMenuToRemoteBattle* MainMenuToRemoteBattle() const { return _mainMenuToRemoteBattle.Get(); }
+    VT::LocalBattleToMainMenu* LocalBattleToMainMenu() const { return _localBattleToMainMenu.Get(); }
+    VT::RemoteBattleToMainMenu* RemoteBattleToMainMenu() const { return _remoteBattleToMainMenu.Get(); }
+
+protected:
+    void Awake() override;
+
+private:
+    Engine::Ref<VT::ApplicationStageController> _controller;
+    Engine::Ref<VT::InitializationToReady> _initializationToReady;
+    Engine::Ref<VT::ReadyToMainMenu> _readyToMainMenu;
+    Engine::Ref<VT::ReadyToLocalBattle> _readyToLocalBattle;
+    Engine::Ref<VT::ReadyToRemoteBattle> _readyToRemoteBattle;
+    Engine::Ref<VT::MainMenuToLocalBattle> _mainMenuToLocalBattle;
+    Engine::Ref<VT::MainMenuToRemoteBattle> _mainMenuToRemoteBattle;
+    Engine::Ref<VT::LocalBattleToMainMenu> _localBattleToMainMenu;
+    Engine::Ref<VT::RemoteBattleToMainMenu> _remoteBattleToMainMenu;
+};
+
+} // namespace VT

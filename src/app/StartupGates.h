@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/lifetime/MonoSingleton.h"
+#include "engine/tasks/Task.h"
+
+namespace VT {
+
+// The consent gate's invoker, as far as the start-up uses it: it holds back while Wait is true, until the
+// bootloader releases it.
+class PPToSPopUpInvoker : public MonoSingleton<PPToSPopUpInvoker> {
+public:
+    bool Wait = true;
+};
+
+// The storage access check of the start-up: the application's files must be writable before anything loads.
+class PermissionAsker : public MonoSingleton<PermissionAsker> {
+public:
+    static constexpr const char* ProbeKey = "JustCheckingPermissions";
+
+    // Set once storage access was confirmed.
+    bool IsChecked = false;
+    // Seconds between two probes while access is refused.
+    int _checkPermissionsDelay = 3;
+
+    // Probes until the preferences can be written and saved, then sets IsChecked.
+    Engine::Task<> CheckStorageAccess();
+
+private:
+    static bool HasAccessToFileSystem();
+};
+
+} // namespace VT
