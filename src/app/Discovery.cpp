@@ -3,6 +3,7 @@
 #include "app/GameplayScene.h"
 #include "core/util/KLogger.h"
 #include "data/records/GameModeRecords.h"
+#include "engine/net/LanMatchAnnouncement.h"
 
 #include <charconv>
 
@@ -48,8 +49,12 @@ bool Discovery::Broadcast() {
         _sender = std::make_unique<Engine::BroadcastSender>();
     }
     _sender->Stop();
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(_message.data());
-    const Engine::NetworkError error = _sender->Start(broadcastPort, credentials, std::span(bytes, _message.size()),
+    const std::optional<std::vector<std::uint8_t>> payload = Engine::EncodeBroadcastText(_message, PayloadSize);
+    if (!payload) {
+        KLogger::LogError("[Discovery] Cannot broadcast: the message is not UTF-8 text or does not fit a broadcast");
+        return false;
+    }
+    const Engine::NetworkError error = _sender->Start(broadcastPort, credentials, std::span(*payload),
                                                       broadcastIntervalMilliseconds, broadcastDestination);
     if (error != Engine::NetworkError::Ok) {
         KLogger::LogErrorFormat("[Discovery] Cannot broadcast: {0}", std::string(Engine::ToString(error)));
@@ -63,7 +68,7 @@ bool Discovery::Search() {
         _listener = std::make_unique<Engine::BroadcastListener>();
     }
     _listener->Stop();
-    const Engine::NetworkError error = _listener->Start(broadcastPort, credentials);
+    const Engine::NetworkError error = _listener->Start(broadcastPort, credentials, PayloadSize);
     if (error != Engine::NetworkError::Ok) {
         KLogger::LogErrorFormat("[Discovery] Cannot listen for broadcasts: {0}", std::string(Engine::ToString(error)));
         return false;
@@ -94,7 +99,11 @@ void Discovery::Update() {
     std::vector<BroadcastResult> results;
     Engine::BroadcastReceived received;
     while (_listener->Poll(received)) {
-        results.push_back({received.Address, std::string(received.Payload.begin(), received.Payload.end())});
+        // The listener already dropped datagrams of other credentials or sizes; text that does not decode is
+        // no host's either.
+        if (std::optional<std::string> text = Engine::DecodeBroadcastText(received.Payload)) {
+            results.push_back({received.Address, std::move(*text)});
+        }
     }
     if (!results.empty()) {
         OnBroadcastReceived.Invoke(results);

@@ -4,6 +4,7 @@
 #include "engine/transport/BroadcastDiscovery.h"
 #include "engine/reflect/HandlerList.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -33,6 +34,8 @@ std::optional<HostBroadcast> ParseHostBroadcast(const std::string& message);
 class Discovery : public Engine::MonoBehaviour {
 public:
     static constexpr std::uint16_t DefaultPort = 47777;
+    // Every broadcast carries its text as UTF-16, zero-padded to this size (Engine::EncodeBroadcastText).
+    static constexpr std::size_t PayloadSize = 1024;
 
     // The port broadcasts go to and are heard on; 0 listens on a free port (BroadcastPort tells which).
     std::uint16_t broadcastPort = DefaultPort;
