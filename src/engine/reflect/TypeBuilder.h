@@ -11,7 +11,12 @@
 //       VT_PROPERTY(AccessType, GetAccessType, SetAccessType).PrivateSetter();
 //       VT_PROPERTY(Amount, GetAmount).JsonIgnore();         // getter only: read-only
 //       VT_METHOD(Refresh);                                  // no-argument method, callable by name
+//       VT_INTERNAL(_cache);                                 // run-time state, deliberately not described
+//       VT_BACKING(_accessType);                             // the field behind a described property
 //   }
+//
+// Every instance field is described, VT_INTERNAL or VT_BACKING: TypeInfo::UndescribedStorage finds the
+// others.
 //
 // VT_DESCRIBE defines the registration out of line and registers the type when the program starts (so that
 // lookups by name find it); VT_DESCRIBE_INLINE does the same from a header. The macros inside the body use
@@ -231,6 +236,17 @@ public:
         return MemberBuilder<T>(member);
     }
 
+    // M is &T::member: kept out of the member list on purpose (run-time state, or the storage of a
+    // described property). Only the check for undescribed members (TypeInfo::UndescribedStorage) sees it.
+    template <auto M> TypeBuilder& Internal() {
+        static_assert(std::is_member_object_pointer_v<decltype(M)>, "Internal needs &Type::member");
+        using V = std::remove_cvref_t<decltype(std::declval<T&>().*M)>;
+        _info._internal.emplace_back(
+            [](void* object) -> void* { return const_cast<V*>(std::addressof(static_cast<T*>(object)->*M)); },
+            sizeof(V));
+        return *this;
+    }
+
     // F is a member function of T (or a base) or a static function, without arguments.
     template <auto F> TypeBuilder& Method(std::string_view name) {
         using R = decltype(detail::CallMethod<T, F>(nullptr));
@@ -298,6 +314,10 @@ private:
 #define VT_STRUCT() t.Struct()
 #define VT_FIELD(Name) t.Field<&VT_SELF::Name>(#Name)
 #define VT_METHOD(Name) t.Method<&VT_SELF::Name>(#Name)
+// A member that is run-time state, not data.
+#define VT_INTERNAL(Name) t.Internal<&VT_SELF::Name>()
+// The field behind a described property (read and written through the property only).
+#define VT_BACKING(Name) t.Internal<&VT_SELF::Name>()
 #define VT_PROPERTY_RO(Name, Getter) t.Property<&VT_SELF::Getter>(#Name)
 #define VT_PROPERTY_RW(Name, Getter, Setter) t.Property<&VT_SELF::Getter, &VT_SELF::Setter>(#Name)
 #define VT_PROPERTY_PICK(_1, _2, _3, Chosen, ...) Chosen

@@ -362,6 +362,14 @@ struct BaseInfo {
     void* (*Upcast)(void* derived);
 };
 
+// Bytes of an object: from the object's address, Size bytes at Offset.
+struct StorageRange {
+    std::size_t Offset = 0;
+    std::size_t Size = 0;
+
+    friend bool operator==(const StorageRange&, const StorageRange&) = default;
+};
+
 // The registry's description of one type. One object per type for the life of the process; registered
 // classes describe their members on first use.
 class TypeInfo {
@@ -424,6 +432,13 @@ public:
     // Own methods first, then the bases' as for FindMember.
     const MethodInfo* FindMethod(std::string_view name) const;
 
+    // The storage of members that were never described: byte ranges of a default-made object that its
+    // constructor writes but that no described field, base, vtable pointer or VT_INTERNAL member accounts
+    // for. Every reader of the registry (the JSON mapping, the merge, the soft reset) silently skips such
+    // a member. A member whose constructor writes nothing (a scalar without initialiser) goes unseen.
+    // Empty for types that cannot be made by default.
+    std::vector<StorageRange> UndescribedStorage() const;
+
     const EnumInfo* Enum() const noexcept { return _enum.get(); }
     const ListAccess* List() const noexcept { return _list; }
     const MapAccess* Map() const noexcept { return _map; }
@@ -479,9 +494,13 @@ private:
     const OptionalAccess* _optional;
     std::unique_ptr<EnumInfo> _enum;
     void (*_describe)(TypeInfo&);
+    // Default-initialises (no zeroing) an object at the address; registered default-constructible types.
+    void (*_defaultInit)(void*);
     std::vector<BaseInfo> _bases;
     std::vector<MemberInfo> _members;
     std::vector<MethodInfo> _methods;
+    // VT_INTERNAL members: the address of each in an object of the type, and its size.
+    std::vector<std::pair<void* (*)(void*), std::size_t>> _internal;
     mutable std::atomic<State> _state{Pending};
 };
 
@@ -492,6 +511,8 @@ public:
     static const TypeInfo* FindByFullName(std::string_view fullName);
     // A full name, or a simple name that exactly one registered type has.
     static const TypeInfo* FindByName(std::string_view name);
+    // Every type known so far (each registered type from start-up), in no particular order.
+    static std::vector<const TypeInfo*> All();
     // The registered full name of a type, else its demangled C++ name (for handler listings).
     static std::string NameOf(const std::type_info& type);
 };

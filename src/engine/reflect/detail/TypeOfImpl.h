@@ -39,6 +39,7 @@ struct TypeSpec {
     const PointerAccess* pointer = nullptr;
     const OptionalAccess* optional = nullptr;
     void (*describe)(TypeInfo&) = nullptr;
+    void (*defaultInit)(void*) = nullptr;
     bool isEnum = false;
     std::string_view enumNames;
     std::vector<std::int64_t> enumValues;
@@ -411,6 +412,9 @@ template <class T> TypeSpec MakeSpec() {
         spec.category = TypeCategory::Class;
         spec.registered = true;
         spec.describe = [](TypeInfo& info) { VtDescribeType(info, TypeTag<T>{}); };
+        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+            spec.defaultInit = [](void* at) { ::new (at) T; };
+        }
     } else if constexpr (std::is_enum_v<T>) {
         using U = std::underlying_type_t<T>;
         spec.category = TypeCategory::Enum;
