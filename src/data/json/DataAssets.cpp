@@ -9,6 +9,7 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace VT {
@@ -43,6 +44,14 @@ Engine::JsonSettings MakeSettings() {
     };
     return settings;
 }
+
+// The document a base kind's loader parsed to find the record's class, handed to the record's own kind,
+// which loads the same file (the same TextAsset) next: each file is parsed once.
+struct ParsedAsset {
+    const Engine::TextAsset* Text = nullptr;
+    const Engine::JsonValue* Value = nullptr;
+};
+thread_local ParsedAsset handedOver;
 
 void LogAssetError(const Engine::TextAsset& text, const std::string& message) {
     KLogger::LogError("[DataAssets] Asset \"" + text.path() + "\": " + message);
@@ -93,10 +102,18 @@ std::string DataAssets::TypeName(const Engine::TypeInfo& type) {
 
 std::shared_ptr<Engine::DataAsset> DataAssets::LoadAsset(const Engine::TextAsset& text, const Engine::TypeInfo& kind,
                                                          Maker make) {
-    auto parsed = Engine::JsonValue::Parse(text.text(), Settings().MaxDepth);
-    if (!parsed) {
-        LogAssetError(text, parsed.Error());
-        return nullptr;
+    std::optional<Engine::JsonValue> own;
+    const Engine::JsonValue* parsed = nullptr;
+    if (handedOver.Text == &text) {
+        parsed = handedOver.Value;
+        handedOver = {};
+    } else {
+        auto result = Engine::JsonValue::Parse(text.text(), Settings().MaxDepth);
+        if (!result) {
+            LogAssetError(text, result.Error());
+            return nullptr;
+        }
+        parsed = &own.emplace(std::move(result).Value());
     }
     const Engine::JsonNode& node = parsed->Node();
     const auto found = node.is_object() ? node.find("$type") : node.end();
@@ -120,7 +137,11 @@ std::shared_ptr<Engine::DataAsset> DataAssets::LoadAsset(const Engine::TextAsset
             LogAssetError(text, type->FullName() + " is not a data asset kind");
             return nullptr;
         }
-        return loader(text.path());
+        const ParsedAsset outer = handedOver;
+        handedOver = {&text, parsed};
+        std::shared_ptr<Engine::DataAsset> asset = loader(text.path());
+        handedOver = outer;
+        return asset;
     }
     std::shared_ptr<Engine::DataAsset> asset = make();
     if (!asset) {

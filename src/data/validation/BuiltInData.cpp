@@ -22,18 +22,15 @@ std::vector<std::string> AssetPaths(const std::string& root) {
     for (std::filesystem::recursive_directory_iterator it(base, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
         if (!name.empty() && name.front() == '.') {
-            if (it->is_directory()) {
-                it.disable_recursion_pending();
-            }
+            it.disable_recursion_pending();
             continue;
         }
-        if (!it->is_regular_file()) {
+        // The entry's type comes with the listing (no system call unless it is a symlink).
+        if (!it->is_regular_file(error)) {
+            error.clear();
             continue;
         }
-        std::filesystem::path relative = std::filesystem::relative(it->path(), root, error);
-        if (error) {
-            break;
-        }
+        std::filesystem::path relative = std::filesystem::path(DataFolder) / it->path().lexically_relative(base);
         relative.replace_extension();
         paths.push_back(relative.generic_string());
     }

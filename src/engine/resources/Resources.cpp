@@ -33,7 +33,21 @@ struct AssetPathLess {
     }
 };
 
-using CacheKey = std::pair<std::type_index, std::string>;
+// The path first: comparing it is cheaper than comparing two kinds (by their names).
+using CacheKey = std::pair<std::string, std::type_index>;
+
+struct AssetFile {
+    fs::path Path;
+    bool Symlink = false;
+};
+
+// One folder's asset files by asset name, as last listed: a load finds its file here without listing the
+// folder again (unless the name is missing). The folder's real location is checked against the root once;
+// a file in it needs its own check only when it is a symlink.
+struct Folder {
+    std::map<std::string, AssetFile> Files;
+    std::optional<bool> Inside; // checked when first needed
+};
 
 struct State {
     std::string explicitRoot;
@@ -44,6 +58,8 @@ struct State {
     // A null object records that the asset exists but is not of that kind.
     std::map<CacheKey, std::shared_ptr<void>> cache;
     std::set<CacheKey> loading;
+    // Folders as first listed, by folder asset path; dropped with the cache.
+    std::map<std::string, Folder> folders;
 };
 
 State& GetState() {
@@ -185,33 +201,90 @@ bool IsAssetFile(const fs::directory_entry& entry) {
     return !IsHidden(entry.path()) && entry.is_regular_file(ec);
 }
 
+bool IsSymlink(const fs::directory_entry& entry) {
+    std::error_code ec;
+    return entry.is_symlink(ec); // the type read with the directory: no system call
+}
+
+// Several files with one asset name: the ordinally first file name wins.
+void AddAssetFile(std::map<std::string, AssetFile>& files, const std::string& assetName,
+                  const fs::directory_entry& entry) {
+    auto [slot, inserted] = files.try_emplace(assetName, AssetFile{entry.path(), IsSymlink(entry)});
+    if (!inserted && entry.path().filename() < slot->second.Path.filename()) {
+        slot->second = AssetFile{entry.path(), IsSymlink(entry)};
+    }
+}
+
+// The folder as last listed; listed anew when `again` (or not yet listed).
+Folder& ListedFolder(const std::string& folder, bool again = false) {
+    State& s = GetState();
+    auto [slot, added] = s.folders.try_emplace(folder);
+    if (added || again) {
+        slot->second = Folder{};
+        const fs::path dir = folder.empty() ? RootPath() : RootPath() / folder;
+        std::error_code ec;
+        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+            if (IsAssetFile(*it)) {
+                AddAssetFile(slot->second.Files, AssetName(it->path()), *it);
+            }
+        }
+    }
+    return slot->second;
+}
+
+// A file found in a folder that lies inside the root: a symlink must lead inside too.
+bool CheckFileInsideRoot(const AssetFile& file, const std::string& assetPath) {
+    return !file.Symlink || CheckInsideRoot(file.Path, assetPath);
+}
+
 // The file of an asset, or nullopt when there is none (or it escapes the root, logged).
 std::optional<fs::path> FindFile(const std::string& assetPath) {
     if (!CanonicalRootPath()) {
         return std::nullopt;
     }
-    std::size_t slash = assetPath.rfind('/');
-    std::string name = slash == std::string::npos ? assetPath : assetPath.substr(slash + 1);
-    fs::path dir = slash == std::string::npos ? RootPath() : RootPath() / assetPath.substr(0, slash);
-    std::optional<fs::path> best;
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (IsAssetFile(*it) && AssetName(it->path()) == name && (!best || it->path().filename() < best->filename())) {
-            best = it->path();
+    const std::size_t slash = assetPath.rfind('/');
+    const std::string name = slash == std::string::npos ? assetPath : assetPath.substr(slash + 1);
+    const std::string folderPath = slash == std::string::npos ? std::string() : assetPath.substr(0, slash);
+    Folder* folder = &ListedFolder(folderPath);
+    auto found = folder->Files.find(name);
+    if (found == folder->Files.end()) {
+        // Not there when last listed: a file added since is found all the same.
+        folder = &ListedFolder(folderPath, true);
+        found = folder->Files.find(name);
+        if (found == folder->Files.end()) {
+            return std::nullopt;
         }
     }
-    if (best && !CheckInsideRoot(*best, assetPath)) {
+    if (!folder->Inside) {
+        folder->Inside = InsideRoot(found->second.Path.parent_path());
+    }
+    if (!*folder->Inside) {
+        Log::Error("[Resources] Refused asset \"" + assetPath + "\": \"" + found->second.Path.string() +
+                   "\" lies outside the resource root");
         return std::nullopt;
     }
-    return best;
+    if (!CheckFileInsideRoot(found->second, assetPath)) {
+        return std::nullopt;
+    }
+    return found->second.Path;
 }
 
 std::optional<std::string> ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in.is_open()) {
         return std::nullopt;
     }
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // One read of the size the file has; whatever a growing file adds after that is read on.
+    const std::streamoff size = in.tellg();
+    std::string bytes(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    in.clear();
+    bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (in.bad()) {
         return std::nullopt;
     }
@@ -220,7 +293,7 @@ std::optional<std::string> ReadFile(const fs::path& file) {
 
 std::shared_ptr<void> LoadResolved(std::type_index kind, const std::string& assetPath, const fs::path& file) {
     State& s = GetState();
-    CacheKey key{kind, assetPath};
+    CacheKey key{assetPath, kind};
     if (auto it = s.cache.find(key); it != s.cache.end()) {
         return it->second;
     }
@@ -315,6 +388,7 @@ void Resources::SetRoot(std::string path) {
     s.canonicalRoot.reset();
     s.missingRootLogged = false;
     s.cache.clear();
+    s.folders.clear();
 }
 
 std::string Resources::Root() {
@@ -324,7 +398,7 @@ std::string Resources::Root() {
 void Resources::RegisterErased(std::type_index kind, ErasedLoader loader) {
     State& s = GetState();
     s.loaders[kind] = std::make_shared<const ErasedLoader>(std::move(loader));
-    std::erase_if(s.cache, [&](const auto& entry) { return entry.first.first == kind; });
+    std::erase_if(s.cache, [&](const auto& entry) { return entry.first.second == kind; });
 }
 
 std::shared_ptr<void> Resources::LoadErased(std::type_index kind, std::string_view path) {
@@ -337,7 +411,7 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index kind, std::string_vi
         return nullptr;
     }
     State& s = GetState();
-    if (auto it = s.cache.find(CacheKey{kind, *assetPath}); it != s.cache.end()) {
+    if (auto it = s.cache.find(CacheKey{*assetPath, kind}); it != s.cache.end()) {
         return it->second;
     }
     auto file = FindFile(*assetPath);
@@ -361,7 +435,8 @@ std::vector<std::shared_ptr<void>> Resources::LoadAllErased(std::type_index kind
     if (!dir) {
         return result;
     }
-    std::map<std::string, fs::path, AssetPathLess> files;
+    // The walk does not follow symlinked folders, so every folder it enters lies inside the checked one.
+    std::map<std::string, AssetFile, AssetPathLess> files;
     std::error_code ec;
     auto options = fs::directory_options::skip_permission_denied;
     for (fs::recursive_directory_iterator it(*dir, options, ec), end; !ec && it != end; it.increment(ec)) {
@@ -379,15 +454,16 @@ std::vector<std::shared_ptr<void>> Resources::LoadAllErased(std::type_index kind
                 assetPath += assetPath.empty() ? part : "/" + part;
             }
         }
-        auto [slot, inserted] = files.try_emplace(assetPath, it->path());
-        if (!inserted && it->path().filename() < slot->second.filename()) {
-            slot->second = it->path();
+        auto [slot, inserted] = files.try_emplace(assetPath, AssetFile{it->path(), IsSymlink(*it)});
+        if (!inserted && it->path().filename() < slot->second.Path.filename()) {
+            slot->second = AssetFile{it->path(), IsSymlink(*it)};
         }
     }
-    for (const auto& [assetPath, file] : files) {
-        if (!CheckInsideRoot(file, assetPath)) {
+    for (const auto& [assetPath, asset] : files) {
+        if (!CheckFileInsideRoot(asset, assetPath)) {
             continue;
         }
+        const fs::path& file = asset.Path;
         if (auto object = LoadResolved(kind, assetPath, file)) {
             result.push_back(std::move(object));
         }
@@ -405,20 +481,17 @@ std::vector<std::string> Resources::TextAssetNames(std::string_view folder) {
     if (!dir) {
         return names;
     }
-    std::set<std::string> unique;
-    std::error_code ec;
-    for (fs::directory_iterator it(*dir, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string name = AssetName(it->path());
-        if (IsAssetFile(*it) && CheckInsideRoot(it->path(), normal->empty() ? name : *normal + "/" + name)) {
-            unique.insert(std::move(name));
+    for (const auto& [name, file] : ListedFolder(*normal, true).Files) {
+        if (CheckFileInsideRoot(file, normal->empty() ? name : *normal + "/" + name)) {
+            names.push_back(name);
         }
     }
-    names.assign(unique.begin(), unique.end());
     return names;
 }
 
 void Resources::UnloadAll() {
     GetState().cache.clear();
+    GetState().folders.clear();
 }
 
 } // namespace Engine

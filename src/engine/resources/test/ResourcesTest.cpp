@@ -279,6 +279,22 @@ TEST_F(ResourcesTest, UnloadAllReadsPristineCopiesAgain) {
     EXPECT_EQ(Resources::LoadAll<Record>("").front().get(), static_cast<Record*>(fresh.get()));
 }
 
+// Loads find their files in the folder as last listed; a file added since is found all the same.
+TEST_F(ResourcesTest, AFileAddedAfterItsFolderWasListedIsFound) {
+    TempDir root;
+    root.Write("Data/A.json", "a");
+    Resources::SetRoot(root.Path().string());
+    ASSERT_NE(Resources::Load<TextAsset>("Data/A"), nullptr);
+    EXPECT_EQ(Resources::Load<TextAsset>("Data/B"), nullptr);
+
+    root.Write("Data/B.json", "b");
+    auto added = Resources::Load<TextAsset>("Data/B");
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->text(), "b");
+    EXPECT_THAT(Resources::TextAssetNames("Data"), ElementsAre("A", "B"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
 struct Unregistered {};
 struct Throwing {};
 struct Reentrant {};
