@@ -4,11 +4,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace Engine::Detail {
 
@@ -133,11 +136,13 @@ void AppendDouble(std::string& out, double value) {
         out += std::isnan(value) ? "\"NaN\"" : (value > 0 ? "\"Infinity\"" : "\"-Infinity\"");
         return;
     }
-    std::string text = ShortestText(value);
-    if (text.find_first_of(".e") == std::string::npos) {
-        text += ".0";
-    }
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    const std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
     out += text;
+    if (text.find_first_of(".e") == std::string_view::npos) {
+        out += ".0";
+    }
 }
 
 template <class I> void AppendInteger(std::string& out, I value) {
@@ -247,10 +252,19 @@ std::string DumpJson(const JsonNode& node, bool indented) {
     return out;
 }
 
-JsonNode FloatNode(float value) {
-    if (!std::isfinite(value)) {
-        return std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
-    }
+void AppendJson(std::string& out, const JsonNode& node, bool indented, int level) {
+    Dump(node, indented, level, out);
+}
+
+void AppendJsonString(std::string& out, std::string_view text) {
+    AppendString(out, text);
+}
+
+void AppendJsonDouble(std::string& out, double value) {
+    AppendDouble(out, value);
+}
+
+double WidenFloat(float value) {
     // The double nearest to the float's shortest text prints as that same text (checked for every finite
     // float), so the dump shows the float as short as it can be.
     char buffer[32];
@@ -258,6 +272,13 @@ JsonNode FloatNode(float value) {
     double wide = 0;
     std::from_chars(buffer, written.ptr, wide);
     return wide;
+}
+
+JsonNode FloatNode(float value) {
+    if (!std::isfinite(value)) {
+        return std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
+    }
+    return WidenFloat(value);
 }
 
 JsonNode DoubleNode(double value) {
