@@ -5,6 +5,7 @@
 #include "engine/reflect/TypeBuilder.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <limits>
@@ -367,6 +368,24 @@ TEST(JsonReader, RefusesNestingBeyondTheLimit) {
     shallow.MaxDepth = 50;
     auto refused = Json::Deserialize<Link>(chain, shallow);
     ASSERT_FALSE(refused);
+}
+
+// The parser builds the DOM on its own: exactly as nlohmann's parser would, member order and repeated names
+// included.
+TEST(JsonReader, ParsesIntoTheDomTheLibraryWouldBuild) {
+    std::string wide = "{";
+    for (int i = 0; i < 40; ++i) {
+        wide += "\"m" + std::to_string(i % 37) + "\":" + std::to_string(i) + (i < 39 ? "," : "}");
+    }
+    for (const std::string& text : {std::string(R"({"b":1,"a":[true,null,{"x":"y"},[]],"b":{"c":2.5},"d":{}})"),
+                                    std::string(R"([1,-2,18446744073709551615,"\u00e9\n",{"k":{"k":{"k":0}}}])"),
+                                    std::string("\xEF\xBB\xBF {\"bom\": \"\"} "), wide}) {
+        SCOPED_TRACE(text);
+        auto parsed = JsonValue::Parse(text);
+        ASSERT_TRUE(parsed) << parsed.Error();
+        EXPECT_EQ(parsed->Node(), JsonNode::parse(text));
+        EXPECT_EQ(parsed->Dump(), JsonNode::parse(text).dump());
+    }
 }
 
 TEST(JsonWriter, StopsAtAReferenceCycle) {
