@@ -3,13 +3,16 @@
 #include "engine/log/Log.h"
 
 #include <cxxabi.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -26,10 +29,15 @@ constexpr std::string_view Bom = "\xEF\xBB\xBF";
 // '/' sorts before every other byte, so "A/Z" comes before "A-B" and a folder's assets stay together.
 struct AssetPathLess {
     bool operator()(const std::string& a, const std::string& b) const {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-            auto rank = [](char c) { return c == '/' ? 0 : static_cast<int>(static_cast<unsigned char>(c)) + 1; };
-            return rank(x) < rank(y);
-        });
+        const auto [x, y] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+        if (y == b.end()) {
+            return false;
+        }
+        if (x == a.end()) {
+            return true;
+        }
+        auto rank = [](char c) { return c == '/' ? 0 : static_cast<int>(static_cast<unsigned char>(c)) + 1; };
+        return rank(*x) < rank(*y);
     }
 };
 
@@ -37,7 +45,7 @@ struct AssetPathLess {
 using CacheKey = std::pair<std::string, std::type_index>;
 
 struct AssetFile {
-    fs::path Path;
+    std::string Path;
     bool Symlink = false;
 };
 
@@ -125,15 +133,56 @@ std::optional<std::string> Normalise(std::string_view raw, bool isFolder) {
     return normal;
 }
 
-bool IsHidden(const fs::path& entry) {
-    std::string name = entry.filename().string();
-    return name.empty() || name.front() == '.';
+// An entry of a folder as the listing gives it: the type comes with the name, so no system call is needed
+// unless the file system leaves it out or the entry is a symlink (whose target decides what it is).
+struct Entry {
+    std::string Path; // the folder, '/', the name
+    std::size_t NameAt = 0;
+    bool File = false;      // a regular file, or a symlink to one
+    bool Directory = false; // a real folder (not a symlink to one)
+    bool Symlink = false;
+
+    std::string_view Name() const { return std::string_view(Path).substr(NameAt); }
+    // Names starting with '.' are not assets and their folders are not entered.
+    bool Hidden() const { return Name().empty() || Name().front() == '.'; }
+};
+
+// Calls visit(const Entry&) for each entry of the folder ("." and ".." left out); nothing when it cannot be
+// read.
+template <class Visit> void ForEachEntry(const std::string& folder, Visit&& visit) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    Entry entry;
+    while (const dirent* listed = ::readdir(dir)) {
+        const std::string_view name = listed->d_name;
+        if (name == "." || name == "..") {
+            continue;
+        }
+        entry.Path.assign(folder);
+        if (!entry.Path.ends_with('/')) {
+            entry.Path += '/';
+        }
+        entry.NameAt = entry.Path.size();
+        entry.Path += name;
+        unsigned char type = listed->d_type;
+        struct stat info {};
+        if (type == DT_UNKNOWN && ::lstat(entry.Path.c_str(), &info) == 0) {
+            type = S_ISLNK(info.st_mode) ? DT_LNK : S_ISDIR(info.st_mode) ? DT_DIR : S_ISREG(info.st_mode) ? DT_REG : 0;
+        }
+        entry.Symlink = type == DT_LNK;
+        entry.Directory = type == DT_DIR;
+        entry.File =
+            type == DT_REG || (entry.Symlink && ::stat(entry.Path.c_str(), &info) == 0 && S_ISREG(info.st_mode));
+        visit(static_cast<const Entry&>(entry));
+    }
+    ::closedir(dir);
 }
 
-std::string AssetName(const fs::path& file) {
-    std::string name = file.filename().string();
-    std::size_t dot = name.rfind('.');
-    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+std::string AssetName(std::string_view fileName) {
+    const std::size_t dot = fileName.rfind('.');
+    return std::string(dot == std::string_view::npos || dot == 0 ? fileName : fileName.substr(0, dot));
 }
 
 fs::path ResolveRoot(const State& s) {
@@ -196,22 +245,15 @@ bool CheckInsideRoot(const fs::path& path, const std::string& assetPath) {
     return false;
 }
 
-bool IsAssetFile(const fs::directory_entry& entry) {
-    std::error_code ec;
-    return !IsHidden(entry.path()) && entry.is_regular_file(ec);
-}
-
-bool IsSymlink(const fs::directory_entry& entry) {
-    std::error_code ec;
-    return entry.is_symlink(ec); // the type read with the directory: no system call
+bool IsAssetFile(const Entry& entry) {
+    return !entry.Hidden() && entry.File;
 }
 
 // Several files with one asset name: the ordinally first file name wins.
-void AddAssetFile(std::map<std::string, AssetFile>& files, const std::string& assetName,
-                  const fs::directory_entry& entry) {
-    auto [slot, inserted] = files.try_emplace(assetName, AssetFile{entry.path(), IsSymlink(entry)});
-    if (!inserted && entry.path().filename() < slot->second.Path.filename()) {
-        slot->second = AssetFile{entry.path(), IsSymlink(entry)};
+template <class Files> void AddAssetFile(Files& files, std::string assetName, const Entry& entry) {
+    auto [slot, inserted] = files.try_emplace(std::move(assetName), AssetFile{entry.Path, entry.Symlink});
+    if (!inserted && entry.Name() < std::string_view(slot->second.Path).substr(slot->second.Path.rfind('/') + 1)) {
+        slot->second = AssetFile{entry.Path, entry.Symlink};
     }
 }
 
@@ -221,13 +263,11 @@ Folder& ListedFolder(const std::string& folder, bool again = false) {
     auto [slot, added] = s.folders.try_emplace(folder);
     if (added || again) {
         slot->second = Folder{};
-        const fs::path dir = folder.empty() ? RootPath() : RootPath() / folder;
-        std::error_code ec;
-        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-            if (IsAssetFile(*it)) {
-                AddAssetFile(slot->second.Files, AssetName(it->path()), *it);
+        ForEachEntry((folder.empty() ? RootPath() : RootPath() / folder).native(), [&](const Entry& entry) {
+            if (IsAssetFile(entry)) {
+                AddAssetFile(slot->second.Files, AssetName(entry.Name()), entry);
             }
-        }
+        });
     }
     return slot->second;
 }
@@ -238,7 +278,7 @@ bool CheckFileInsideRoot(const AssetFile& file, const std::string& assetPath) {
 }
 
 // The file of an asset, or nullopt when there is none (or it escapes the root, logged).
-std::optional<fs::path> FindFile(const std::string& assetPath) {
+std::optional<std::string> FindFile(const std::string& assetPath) {
     if (!CanonicalRootPath()) {
         return std::nullopt;
     }
@@ -256,10 +296,10 @@ std::optional<fs::path> FindFile(const std::string& assetPath) {
         }
     }
     if (!folder->Inside) {
-        folder->Inside = InsideRoot(found->second.Path.parent_path());
+        folder->Inside = InsideRoot(fs::path(found->second.Path).parent_path());
     }
     if (!*folder->Inside) {
-        Log::Error("[Resources] Refused asset \"" + assetPath + "\": \"" + found->second.Path.string() +
+        Log::Error("[Resources] Refused asset \"" + assetPath + "\": \"" + found->second.Path +
                    "\" lies outside the resource root");
         return std::nullopt;
     }
@@ -269,29 +309,39 @@ std::optional<fs::path> FindFile(const std::string& assetPath) {
     return found->second.Path;
 }
 
-std::optional<std::string> ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in.is_open()) {
+std::optional<std::string> ReadFile(const std::string& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         return std::nullopt;
     }
-    // One read of the size the file has; whatever a growing file adds after that is read on.
-    const std::streamoff size = in.tellg();
-    std::string bytes(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-    in.seekg(0);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) {
-        return std::nullopt;
+    // Room for the size the file has and one byte more, so that the read that finds its end needs no more.
+    struct stat info {};
+    std::string bytes(::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 4096,
+                      '\0');
+    std::size_t size = 0;
+    for (;;) {
+        if (size == bytes.size()) {
+            bytes.resize(bytes.size() * 2);
+        }
+        const ssize_t got = ::read(fd, bytes.data() + size, bytes.size() - size);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (got == 0) {
+            break;
+        }
+        size += static_cast<std::size_t>(got);
     }
-    in.clear();
-    bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return std::nullopt;
-    }
+    ::close(fd);
+    bytes.resize(size);
     return bytes;
 }
 
-std::shared_ptr<void> LoadResolved(std::type_index kind, const std::string& assetPath, const fs::path& file) {
+std::shared_ptr<void> LoadResolved(std::type_index kind, const std::string& assetPath, const std::string& file) {
     State& s = GetState();
     CacheKey key{assetPath, kind};
     if (auto it = s.cache.find(key); it != s.cache.end()) {
@@ -300,7 +350,7 @@ std::shared_ptr<void> LoadResolved(std::type_index kind, const std::string& asse
     if (kind == std::type_index(typeid(TextAsset))) {
         auto bytes = ReadFile(file);
         if (!bytes) {
-            Log::Error("[Resources] Cannot read \"" + file.string() + "\" for asset \"" + assetPath + "\"");
+            Log::Error("[Resources] Cannot read \"" + file + "\" for asset \"" + assetPath + "\"");
             return nullptr;
         }
         auto asset = std::make_shared<TextAsset>(assetPath, std::move(*bytes));
@@ -360,6 +410,44 @@ std::optional<fs::path> FolderDirectory(const std::string& folder) {
         return std::nullopt;
     }
     return dir;
+}
+
+// Every asset file in the folder's directory and its subfolders, by asset path in LoadAll's order. The walk
+// does not enter symlinked folders, so every folder it enters lies inside the folder.
+std::map<std::string, AssetFile, AssetPathLess> AssetTree(const std::string& folder, const fs::path& dir) {
+    std::map<std::string, AssetFile, AssetPathLess> files;
+    // Folders still to list: the directory and the asset path of the folder.
+    std::vector<std::pair<std::string, std::string>> pending{{dir.native(), folder}};
+    while (!pending.empty()) {
+        auto [directory, prefix] = std::move(pending.back());
+        pending.pop_back();
+        ForEachEntry(directory, [&](const Entry& entry) {
+            if (entry.Hidden()) {
+                return;
+            }
+            const std::string under = prefix.empty() ? std::string() : prefix + '/';
+            if (entry.Directory) {
+                pending.emplace_back(entry.Path, under + std::string(entry.Name()));
+            } else if (entry.File) {
+                AddAssetFile(files, under + AssetName(entry.Name()), entry);
+            }
+        });
+    }
+    return files;
+}
+
+// A folder's normal form and directory when it exists inside the root; nothing otherwise (logged when the
+// path is refused or escapes).
+std::optional<std::pair<std::string, fs::path>> ListableFolder(std::string_view folder) {
+    auto normal = Normalise(folder, true);
+    if (!normal) {
+        return std::nullopt;
+    }
+    auto dir = FolderDirectory(*normal);
+    if (!dir) {
+        return std::nullopt;
+    }
+    return std::pair{std::move(*normal), std::move(*dir)};
 }
 
 } // namespace
@@ -435,55 +523,36 @@ std::vector<std::shared_ptr<void>> Resources::LoadAllErased(std::type_index kind
     if (!dir) {
         return result;
     }
-    // The walk does not follow symlinked folders, so every folder it enters lies inside the checked one.
-    std::map<std::string, AssetFile, AssetPathLess> files;
-    std::error_code ec;
-    auto options = fs::directory_options::skip_permission_denied;
-    for (fs::recursive_directory_iterator it(*dir, options, ec), end; !ec && it != end; it.increment(ec)) {
-        if (IsHidden(it->path())) {
-            it.disable_recursion_pending();
-            continue;
-        }
-        if (!IsAssetFile(*it)) {
-            continue;
-        }
-        std::string assetPath = *normal;
-        for (const std::string& part :
-             {it->path().lexically_relative(*dir).parent_path().generic_string(), AssetName(it->path())}) {
-            if (!part.empty()) {
-                assetPath += assetPath.empty() ? part : "/" + part;
-            }
-        }
-        auto [slot, inserted] = files.try_emplace(assetPath, AssetFile{it->path(), IsSymlink(*it)});
-        if (!inserted && it->path().filename() < slot->second.Path.filename()) {
-            slot->second = AssetFile{it->path(), IsSymlink(*it)};
-        }
-    }
+    const auto files = AssetTree(*normal, *dir);
     for (const auto& [assetPath, asset] : files) {
         if (!CheckFileInsideRoot(asset, assetPath)) {
             continue;
         }
-        const fs::path& file = asset.Path;
-        if (auto object = LoadResolved(kind, assetPath, file)) {
+        if (auto object = LoadResolved(kind, assetPath, asset.Path)) {
             result.push_back(std::move(object));
         }
     }
     return result;
 }
 
+std::vector<std::string> Resources::AssetPaths(std::string_view folder) {
+    std::vector<std::string> paths;
+    if (auto listable = ListableFolder(folder)) {
+        for (auto& [assetPath, file] : AssetTree(listable->first, listable->second)) {
+            paths.push_back(assetPath);
+        }
+    }
+    return paths;
+}
+
 std::vector<std::string> Resources::TextAssetNames(std::string_view folder) {
     std::vector<std::string> names;
-    auto normal = Normalise(folder, true);
-    if (!normal) {
-        return names;
-    }
-    auto dir = FolderDirectory(*normal);
-    if (!dir) {
-        return names;
-    }
-    for (const auto& [name, file] : ListedFolder(*normal, true).Files) {
-        if (CheckFileInsideRoot(file, normal->empty() ? name : *normal + "/" + name)) {
-            names.push_back(name);
+    if (auto listable = ListableFolder(folder)) {
+        const std::string& normal = listable->first;
+        for (const auto& [name, file] : ListedFolder(normal, true).Files) {
+            if (CheckFileInsideRoot(file, normal.empty() ? name : normal + "/" + name)) {
+                names.push_back(name);
+            }
         }
     }
     return names;

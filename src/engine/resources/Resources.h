@@ -85,6 +85,10 @@ public:
         return result;
     }
 
+    // Every asset path under the folder and its subfolders, in LoadAll's order; loading one checks it as
+    // every load does. The empty folder is the root.
+    static std::vector<std::string> AssetPaths(std::string_view folder);
+
     // The sorted asset names of the files directly in the folder (not its subfolders), each loadable as
     // folder + "/" + name.
     static std::vector<std::string> TextAssetNames(std::string_view folder);

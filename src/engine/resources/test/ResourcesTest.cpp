@@ -161,6 +161,8 @@ TEST_F(ResourcesTest, SymlinksLeavingTheRootAreRefused) {
     EXPECT_EQ(alias->text(), "inside");
     EXPECT_THAT(Paths(Resources::LoadAll<TextAsset>("Data")), ElementsAre("Data/Alias", "Data/Inside"));
     EXPECT_THAT(Resources::TextAssetNames("Data"), ElementsAre("Alias", "Inside"));
+    // The listing names the escaping file too: loading it is what refuses it.
+    EXPECT_THAT(Resources::AssetPaths("Data"), ElementsAre("Data/Alias", "Data/Inside", "Data/Leak"));
 }
 
 TEST_F(ResourcesTest, FindsAFileByItsNameWithoutExtension) {
@@ -233,6 +235,9 @@ TEST_F(ResourcesTest, LoadAllRecursesInStableOrderAndKeepsOnlyTheKind) {
 
     auto everything = Paths(Resources::LoadAll<TextAsset>(""));
     EXPECT_EQ(everything.size(), 16u); // the fixture files less the hidden one, "Lookup/Same" counted once
+    EXPECT_EQ(Resources::AssetPaths(""), everything);
+    EXPECT_EQ(Resources::AssetPaths("DataContainers/Server/"),
+              Paths(Resources::LoadAll<TextAsset>("DataContainers/Server")));
     EXPECT_THAT(Paths(Resources::LoadAll<TextAsset>("Lookup/")),
                 ElementsAre("Lookup/Folder.json/Inner", "Lookup/Plain", "Lookup/Same", "Lookup/archive.tar"));
     EXPECT_THAT(Resources::LoadAll<TextAsset>("Nowhere"), IsEmpty());
