@@ -1395,6 +1395,7 @@ const TypeInfo* DottedTypeBinder::Resolve(std::string_view name) const {
         typeName.remove_suffix(1);
     }
     std::string fullName;
+    fullName.reserve(typeName.size() + 16);
     for (char c : typeName) {
         if (c == '.' || c == '+') {
             fullName += "::";
