@@ -1,7 +1,8 @@
 // The data layer against its parser: the built-in game data at start-up (the registry's bulk load of every
 // keyed record, and the whole folder read record by record as the data check does it), and a full profile
 // document read and written. Each figure is shown beside nlohmann's own parse or dump of the same bytes,
-// measured in the same run: raw_ms or raw_us, x_raw (ours over raw) and allocations per run.
+// measured in the same run: raw_ms or raw_us, x_raw (ours over raw), and the allocations of one run of
+// each (allocs, raw_allocs).
 #include "data/json/JsonSerializationExtension.h"
 #include "data/profile/ProfileData.h"
 #include "data/registry/Identified.h"
@@ -100,9 +101,18 @@ const std::vector<std::string>& DataFiles() {
     return files;
 }
 
-// The mean time of one call, over at least a fifth of a second of calls.
-template <class F> double MeanSeconds(F&& call) {
+// The raw side of a figure: the mean time of one call (over at least a fifth of a second of calls) and
+// the allocations of one call.
+struct Raw {
+    double Seconds = 0;
+    double Allocations = 0;
+};
+
+template <class F> Raw Measure(F&& call) {
+    const std::uint64_t before = allocations.load();
     call();
+    Raw raw;
+    raw.Allocations = static_cast<double>(allocations.load() - before);
     std::size_t runs = 0;
     const Clock::time_point start = Clock::now();
     Clock::duration elapsed{};
@@ -111,13 +121,14 @@ template <class F> double MeanSeconds(F&& call) {
         ++runs;
         elapsed = Clock::now() - start;
     }
-    return std::chrono::duration<double>(elapsed).count() / static_cast<double>(runs);
+    raw.Seconds = std::chrono::duration<double>(elapsed).count() / static_cast<double>(runs);
+    return raw;
 }
 
 // Times the benchmark's loop itself, so that ours and raw can be set side by side.
 class SideBySide {
 public:
-    explicit SideBySide(double rawSeconds) : _raw(rawSeconds) {}
+    explicit SideBySide(Raw raw) : _raw(raw) {}
 
     void Start() {
         _allocations = allocations.load();
@@ -127,24 +138,25 @@ public:
     void Report(benchmark::State& state, const char* rawName, double unit) const {
         const double runs = static_cast<double>(state.iterations());
         const double ours = std::chrono::duration<double>(Clock::now() - _start).count() / runs;
-        state.counters[rawName] = _raw * unit;
-        state.counters["x_raw"] = ours / _raw;
+        state.counters[rawName] = _raw.Seconds * unit;
+        state.counters["x_raw"] = ours / _raw.Seconds;
         state.counters["allocs"] = static_cast<double>(allocations.load() - _allocations) / runs;
+        state.counters["raw_allocs"] = _raw.Allocations;
     }
 
 private:
-    double _raw;
+    Raw _raw;
     std::uint64_t _allocations = 0;
     Clock::time_point _start;
 };
 
-double RawParseOfEveryDataFile() {
-    static const double seconds = MeanSeconds([] {
+Raw RawParseOfEveryDataFile() {
+    static const Raw raw = Measure([] {
         for (const std::string& text : DataFiles()) {
             benchmark::DoNotOptimize(nlohmann::json::parse(text));
         }
     });
-    return seconds;
+    return raw;
 }
 
 // Files read and parsed anew each time, as on a cold start.
@@ -187,7 +199,7 @@ const std::string& ProfileText() {
 
 void BM_ProfileRead(benchmark::State& state) {
     const std::string& text = ProfileText();
-    static const double raw = MeanSeconds([&] { benchmark::DoNotOptimize(nlohmann::json::parse(text)); });
+    static const Raw raw = Measure([&] { benchmark::DoNotOptimize(nlohmann::json::parse(text)); });
     SideBySide sides(raw);
     sides.Start();
     for (auto _ : state) {
@@ -201,9 +213,9 @@ BENCHMARK(BM_ProfileRead)->Unit(benchmark::kMicrosecond);
 
 void BM_ProfileWrite(benchmark::State& state) {
     const auto profile = VT::JsonSerializationExtension::Deserialize<VT::DataContainers::ProfileData>(ProfileText());
-    static const double raw = [] {
+    static const Raw raw = [] {
         const nlohmann::json parsed = nlohmann::json::parse(ProfileText());
-        return MeanSeconds([&] { benchmark::DoNotOptimize(parsed.dump(1, '\t')); });
+        return Measure([&] { benchmark::DoNotOptimize(parsed.dump(1, '\t')); });
     }();
     SideBySide sides(raw);
     sides.Start();
