@@ -162,52 +162,21 @@ public:
     }
 
     // M is &T::member (an instance field, possibly declared by a base) or a pointer to a static member.
+    // Only the field's address is generated per field; reading and writing it go through its type.
     template <auto M> MemberBuilder<T> Field(std::string_view name) {
         using P = decltype(M);
-        MemberInfo& member = Add(name, MemberKind::Field);
         if constexpr (std::is_member_object_pointer_v<P>) {
             using Declared = std::remove_reference_t<decltype(std::declval<T&>().*M)>;
-            using V = std::remove_cv_t<Declared>;
-            member._type = &detail::StorageOf<V>();
-            member._const = std::is_const_v<Declared>;
-            member._address = [](void* object) -> void* {
-                return const_cast<V*>(std::addressof(static_cast<T*>(object)->*M));
-            };
-            if constexpr (detail::DeepCopyable<V>()) {
-                member._get = [](const void* object, Any& out) { out.Emplace<V>(static_cast<const T*>(object)->*M); };
-            }
-            if constexpr (!std::is_const_v<Declared> && std::is_move_assignable_v<V>) {
-                member._set = [](void* object, Any& in) {
-                    V* value = in.As<V>();
-                    if (value) {
-                        static_cast<T*>(object)->*M = std::move(*value);
-                    }
-                    return value != nullptr;
-                };
-            }
+            return AddField<Declared>(name, false, [](void* object) -> void* {
+                return const_cast<std::remove_cv_t<Declared>*>(std::addressof(static_cast<T*>(object)->*M));
+            });
         } else if constexpr (std::is_pointer_v<P> && std::is_object_v<std::remove_pointer_t<P>>) {
             using Declared = std::remove_pointer_t<P>;
-            using V = std::remove_cv_t<Declared>;
-            member._type = &detail::StorageOf<V>();
-            member._static = true;
-            member._const = std::is_const_v<Declared>;
-            member._address = [](void*) -> void* { return const_cast<V*>(M); };
-            if constexpr (detail::DeepCopyable<V>()) {
-                member._get = [](const void*, Any& out) { out.Emplace<V>(*M); };
-            }
-            if constexpr (!std::is_const_v<Declared> && std::is_move_assignable_v<V>) {
-                member._set = [](void*, Any& in) {
-                    V* value = in.As<V>();
-                    if (value) {
-                        *M = std::move(*value);
-                    }
-                    return value != nullptr;
-                };
-            }
+            return AddField<Declared>(name, true,
+                                      [](void*) -> void* { return const_cast<std::remove_cv_t<Declared>*>(M); });
         } else {
             static_assert(detail::AlwaysFalse<P>, "Field needs &Type::member");
         }
-        return MemberBuilder<T>(member);
     }
 
     // G is a getter (member function of T or a base, or a static function), S an optional setter taking
@@ -273,6 +242,19 @@ public:
     }
 
 private:
+    template <class Declared> MemberBuilder<T> AddField(std::string_view name, bool isStatic, void* (*address)(void*)) {
+        using V = std::remove_cv_t<Declared>;
+        MemberInfo& member = Add(name, MemberKind::Field);
+        member._type = &detail::StorageOf<V>();
+        member._static = isStatic;
+        member._const = std::is_const_v<Declared>;
+        member._address = address;
+        if constexpr (!std::is_const_v<Declared> && std::is_move_assignable_v<V>) {
+            member._assign = &detail::AssignFrom<V>;
+        }
+        return MemberBuilder<T>(member);
+    }
+
     MemberInfo& Add(std::string_view name, MemberKind kind) {
         MemberInfo& member = _info._members.emplace_back();
         member._name = name;

@@ -377,7 +377,23 @@ std::vector<StorageRange> TypeInfo::UndescribedStorage() const {
 }
 
 std::shared_ptr<void> TypeInfo::Create() const {
-    return _ops->create ? _ops->create() : nullptr;
+    if (_ops->create) {
+        return _ops->create();
+    }
+    if (!_defaultConstructible || !_ops->construct || !_ops->destroy) {
+        return nullptr;
+    }
+    void* object = ::operator new(_size, std::align_val_t(_align));
+    try {
+        _ops->construct(object);
+    } catch (...) {
+        ::operator delete(object, std::align_val_t(_align));
+        throw;
+    }
+    return std::shared_ptr<void>(object, [this](void* made) {
+        _ops->destroy(made);
+        ::operator delete(made, std::align_val_t(_align));
+    });
 }
 
 bool TypeInfo::Equals(const void* a, const void* b) const {
@@ -422,7 +438,10 @@ Any MemberInfo::Get(const void* object) const {
 }
 
 bool MemberInfo::Set(void* object, Any value) const {
-    return _set && _set(object, value);
+    if (_set) {
+        return _set(object, value);
+    }
+    return _assign && _address && _assign(_address(object), value);
 }
 
 void* MemberInfo::Upcast(ObjectRef object) const {
@@ -454,6 +473,13 @@ void* MemberInfo::Address(ObjectRef object) const {
     }
     void* target = Upcast(object);
     return target ? Address(target) : nullptr;
+}
+
+// ---- lists ----
+
+Any ListAccess::Get(const void* list, std::size_t index) const {
+    const void* at = index < Size(list) ? Address(const_cast<void*>(list), index) : nullptr;
+    return at ? Any::CopyOf(ElementType(), at) : Any();
 }
 
 void* ObjectRef::As(const TypeInfo& type) const {

@@ -165,7 +165,7 @@ public:
     // Cannot be written: const, a property without setter, or marked read-only.
     bool IsReadOnly() const noexcept { return _readOnly || !CanWrite(); }
     bool CanRead() const noexcept { return _get != nullptr || _address != nullptr; }
-    bool CanWrite() const noexcept { return _set != nullptr; }
+    bool CanWrite() const noexcept { return _set != nullptr || _assign != nullptr; }
 
     // Marks.
     bool HasJsonProperty() const noexcept { return _jsonProperty; }
@@ -223,8 +223,10 @@ private:
     bool (*_predicate)(const void* object, void (*function)()) = nullptr;
     void (*_predicateFunction)() = nullptr;
     void* (*_address)(void* object) = nullptr;
+    // Properties read and write through their accessors; fields through their address and their type.
     void (*_get)(const void* object, Any& out) = nullptr;
     bool (*_set)(void* object, Any& in) = nullptr;
+    bool (*_assign)(void* field, Any& in) = nullptr;
 };
 
 // A method without arguments, registered for calls by name (Invoke, should-serialize predicates).
@@ -282,7 +284,9 @@ public:
     virtual const TypeInfo& ElementType() const = 0;
     virtual bool IsFixedSize() const = 0;
     virtual std::size_t Size(const void* list) const = 0;
-    virtual Any Get(const void* list, std::size_t index) const = 0;
+    // By default a copy made through the element's address; lists whose elements may have no address
+    // read them their own way.
+    virtual Any Get(const void* list, std::size_t index) const;
     virtual bool Set(void* list, std::size_t index, Any value) const = 0;
     // The element's address; null when out of range or elements have no address (std::vector<bool>).
     virtual void* Address(void* list, std::size_t index) const = 0;
