@@ -314,13 +314,16 @@ std::optional<std::string> ReadFile(const std::string& file) {
     if (fd < 0) {
         return std::nullopt;
     }
-    // Room for the size the file has and one byte more, so that the read that finds its end needs no more.
+    // The size the file has is all there is to read (the tree is read-only): no read to find its end.
     struct stat info {};
-    std::string bytes(::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 4096,
-                      '\0');
+    const bool sized = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    std::string bytes(sized ? static_cast<std::size_t>(info.st_size) : 4096, '\0');
     std::size_t size = 0;
     for (;;) {
         if (size == bytes.size()) {
+            if (sized) {
+                break;
+            }
             bytes.resize(bytes.size() * 2);
         }
         const ssize_t got = ::read(fd, bytes.data() + size, bytes.size() - size);
