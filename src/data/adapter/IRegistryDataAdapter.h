@@ -87,7 +87,11 @@ public:
 
     // The typed forms of the two look-ups.
     template <class T> static bool IsKind(const Identified& record) {
-        return dynamic_cast<const T*>(&record) != nullptr;
+        if constexpr (std::is_base_of_v<T, Identified>) {
+            return true; // every record is one (a cast to a base is never null: no test of it)
+        } else {
+            return dynamic_cast<const T*>(&record) != nullptr;
+        }
     }
     template <class T> std::shared_ptr<T> GetDataById(std::string_view id) {
         static_assert(std::is_base_of_v<Identified, T>, "look-ups by identifier are for Identified records");

@@ -25,6 +25,7 @@ VT_DESCRIBE(ServicesData) {
     VT_FIELD(ApiKey);
     VT_FIELD(Domain);
     VT_FIELD(AppIdAndroid);
+    VT_INTERNAL(_settingsApplied);
 }
 VT_DATA_ASSET(ServicesData);
 

@@ -4,12 +4,15 @@
 #include "data/json/BuffDataConverter.h"
 #include "data/json/JsonSerializationExtension.h"
 #include "engine/json/JsonConverter.h"
+#include "engine/json/JsonScan.h"
 
 #include <nlohmann/json.hpp>
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace VT {
 
@@ -42,6 +45,103 @@ Engine::JsonSettings MakeSettings() {
         return asset ? asset->AssetPath() : std::string();
     };
     return settings;
+}
+
+// The class a data asset's text names in its top-level "$type" (the last one, as the parser keeps it), read
+// without parsing the text; nothing when the text is not a plain object of that shape (the parser then
+// decides, and reports what is wrong). Whatever else is wrong with the text is for the parser of the
+// asset's own kind to find.
+std::optional<std::string_view> TopLevelTypeName(std::string_view text) {
+    std::size_t i = 0;
+    const auto skipSpace = [&] {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) {
+            ++i;
+        }
+    };
+    // A string without escapes at text[i], its content; nothing for any other string.
+    const auto plainString = [&]() -> std::optional<std::string_view> {
+        const std::size_t start = ++i;
+        while (i < text.size() && text[i] != '"' && text[i] != '\\') {
+            ++i;
+        }
+        if (i >= text.size() || text[i] != '"') {
+            return std::nullopt;
+        }
+        return text.substr(start, i++ - start);
+    };
+    // Skips the value at text[i]; false when the text ends inside it.
+    const auto skipValue = [&] {
+        if (i < text.size() && (text[i] == '{' || text[i] == '[')) {
+            int depth = 0;
+            std::size_t close = std::string_view::npos;
+            Engine::ForEachBracket(text.substr(i), [&](char c, std::size_t at) {
+                depth += c == '{' || c == '[' ? 1 : -1;
+                close = depth == 0 ? at : close;
+                return depth != 0;
+            });
+            i = close == std::string_view::npos ? text.size() : i + close + 1;
+            return close != std::string_view::npos;
+        }
+        if (i < text.size() && text[i] == '"') {
+            for (++i; i < text.size(); ++i) {
+                if (text[i] == '\\') {
+                    ++i;
+                } else if (text[i] == '"') {
+                    ++i;
+                    return true;
+                }
+            }
+            return false;
+        }
+        while (i < text.size() && text[i] != ',' && text[i] != '}') {
+            ++i; // a number or a literal
+        }
+        return i < text.size();
+    };
+    std::optional<std::string_view> name;
+    skipSpace();
+    if (i >= text.size() || text[i] != '{') {
+        return std::nullopt;
+    }
+    ++i;
+    for (bool first = true;; first = false) {
+        skipSpace();
+        if (i < text.size() && text[i] == '}' && first) {
+            break;
+        }
+        if (i >= text.size() || text[i] != '"') {
+            return std::nullopt;
+        }
+        const std::optional<std::string_view> key = plainString();
+        skipSpace();
+        if (!key || i >= text.size() || text[i] != ':') {
+            return std::nullopt;
+        }
+        ++i;
+        skipSpace();
+        if (*key == "$type") {
+            if (i >= text.size() || text[i] != '"' || !(name = plainString())) {
+                return std::nullopt;
+            }
+            if (text.find("\"$type\"", i) == std::string_view::npos) {
+                return name; // most assets name their class once, first: no need to read the rest
+            }
+        } else if (!skipValue()) {
+            return std::nullopt;
+        }
+        skipSpace();
+        if (i < text.size() && text[i] == ',') {
+            ++i;
+            continue;
+        }
+        if (i < text.size() && text[i] == '}') {
+            break;
+        }
+        return std::nullopt;
+    }
+    ++i;
+    skipSpace();
+    return i == text.size() ? name : std::nullopt;
 }
 
 void LogAssetError(const Engine::TextAsset& text, const std::string& message) {
@@ -93,6 +193,13 @@ std::string DataAssets::TypeName(const Engine::TypeInfo& type) {
 
 std::shared_ptr<Engine::DataAsset> DataAssets::LoadAsset(const Engine::TextAsset& text, const Engine::TypeInfo& kind,
                                                          Maker make) {
+    // The class the file names decides first: a file of another kind is not parsed here, and one of a
+    // derived kind only by that kind's loader, so that each file is parsed once.
+    if (const std::optional<std::string_view> name = TopLevelTypeName(text.text())) {
+        if (const Engine::TypeInfo* type = Binder().Resolve(*name); type && type != &kind) {
+            return type->DerivesFrom(kind) ? LoadAsOwnKind(text, *type) : nullptr;
+        }
+    }
     auto parsed = Engine::JsonValue::Parse(text.text(), Settings().MaxDepth);
     if (!parsed) {
         LogAssetError(text, parsed.Error());
@@ -114,13 +221,7 @@ std::shared_ptr<Engine::DataAsset> DataAssets::LoadAsset(const Engine::TextAsset
         return nullptr; // an asset of another kind
     }
     if (type != &kind) {
-        // The record's own kind makes (and caches) it; every base kind hands out that object.
-        KindLoader loader = FindLoader(*type);
-        if (!loader) {
-            LogAssetError(text, type->FullName() + " is not a data asset kind");
-            return nullptr;
-        }
-        return loader(text.path());
+        return LoadAsOwnKind(text, *type);
     }
     std::shared_ptr<Engine::DataAsset> asset = make();
     if (!asset) {
@@ -134,6 +235,17 @@ std::shared_ptr<Engine::DataAsset> DataAssets::LoadAsset(const Engine::TextAsset
         return nullptr;
     }
     return asset;
+}
+
+// The record's own kind makes (and caches) it; every base kind hands out that object.
+std::shared_ptr<Engine::DataAsset> DataAssets::LoadAsOwnKind(const Engine::TextAsset& text,
+                                                             const Engine::TypeInfo& type) {
+    KindLoader loader = FindLoader(type);
+    if (!loader) {
+        LogAssetError(text, type.FullName() + " is not a data asset kind");
+        return nullptr;
+    }
+    return loader(text.path());
 }
 
 } // namespace VT

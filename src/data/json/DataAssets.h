@@ -60,6 +60,8 @@ private:
     static KindLoader FindLoader(const Engine::TypeInfo& kind);
     static std::shared_ptr<Engine::DataAsset> LoadAsset(const Engine::TextAsset& text, const Engine::TypeInfo& kind,
                                                         Maker make);
+    static std::shared_ptr<Engine::DataAsset> LoadAsOwnKind(const Engine::TextAsset& text,
+                                                            const Engine::TypeInfo& type);
 };
 
 } // namespace VT

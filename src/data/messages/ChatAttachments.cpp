@@ -6,6 +6,7 @@ namespace VT::DataContainers::Transport::ChatAttachments {
 
 VT_DESCRIBE(BaseChatMessageAttachment) {
     VT_PROPERTY(Type, GetType).JsonName("type");
+    VT_BACKING(_type);
 }
 
 VT_DESCRIBE(PlayerInfoAttachment) {

@@ -10,6 +10,11 @@ namespace VT::DataContainers {
 
 VT_DESCRIBE(StoreBundleDataContainer) {
     VT_FIELD(_instance).Private();
+    VT_INTERNAL(_bundles);
+    VT_INTERNAL(_bonuses);
+    VT_INTERNAL(_analytics);
+    VT_INTERNAL(_types);
+    VT_INTERNAL(_purchased);
 }
 
 namespace {

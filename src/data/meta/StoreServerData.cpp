@@ -15,6 +15,11 @@ VT_DESCRIBE(StoreServerData) {
     VT_FIELD(_gemList).Private();
     VT_FIELD(_bonusDatas).Private();
     VT_FIELD(_analyticsDataList);
+    VT_INTERNAL(_chestListInterface);
+    VT_INTERNAL(_goldListInterface);
+    VT_INTERNAL(_gemListInterface);
+    VT_INTERNAL(_bonusListInterface);
+    VT_INTERNAL(_itemAnalyticsListInterface);
 }
 VT_ASSET_SERIALIZED(StoreServerData, _chestList, _goldList, _gemList, _bonusDatas);
 VT_DATA_ASSET(StoreServerData);

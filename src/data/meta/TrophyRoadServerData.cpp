@@ -64,6 +64,7 @@ VT_DESCRIBE(TrophyRoadServerData) {
     VT_FIELD(MasterLeagues).JsonIgnore().MergeIgnore();
     VT_FIELD(LeagueRewards);
     VT_FIELD(SeasonRewardsContainer);
+    VT_INTERNAL(_allLeaguesExceptTutorial);
 }
 // The leagues are authored in the built-in record (usually as references to the league assets).
 VT_ASSET_SERIALIZED(TrophyRoadServerData, TutorialLeague, StandartLeagues, MasterLeagues);

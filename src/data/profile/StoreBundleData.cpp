@@ -48,6 +48,7 @@ VT_DESCRIBE(StoreBundleData) {
     VT_FIELD(IsIap);
     VT_FIELD(Type);
     VT_FIELD(_itemList);
+    VT_INTERNAL(_itemListInterface);
 }
 VT_DATA_ASSET(StoreBundleData);
 
@@ -55,6 +56,7 @@ VT_DESCRIBE(StoreBundleBonusData) {
     VT_BASE(Identified);
     VT_FIELD(GUID);
     VT_FIELD(_bonusList);
+    VT_INTERNAL(_bonusDataInterfaceList);
 }
 VT_DATA_ASSET(StoreBundleBonusData);
 

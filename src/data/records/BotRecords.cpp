@@ -108,6 +108,7 @@ VT_DESCRIBE(BotAggressionData) {
     VT_FIELD(RageRuneAggressionValue);
     VT_FIELD(ManaRegenAggressionValue);
     VT_FIELD(AgressionParams);
+    VT_INTERNAL(_lookup);
 }
 VT_DATA_ASSET(BotAggressionData);
 

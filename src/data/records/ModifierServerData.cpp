@@ -433,6 +433,7 @@ VT_DATA_ASSET(ModifierViewProperties);
 VT_DESCRIBE(ModifierViewPropertiesCollection) {
     VT_BASE(Engine::DataAsset);
     VT_FIELD(ModifierViewProperties);
+    VT_INTERNAL(_lookup);
 }
 VT_DATA_ASSET(ModifierViewPropertiesCollection);
 

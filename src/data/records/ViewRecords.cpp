@@ -178,6 +178,7 @@ VT_DESCRIBE(CharacterVoiceData) {
     VT_BASE(Engine::DataAsset);
     VT_FIELD(Id);
     VT_PRIVATE_FIELD(_voiceList);
+    VT_INTERNAL(_audioEvents);
 }
 VT_DATA_ASSET(CharacterVoiceData);
 VT_ASSET_SERIALIZED(CharacterVoiceData, _voiceList);

@@ -5,41 +5,15 @@
 #include "engine/resources/Resources.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace VT::DataValidation {
 
 namespace {
 
 constexpr std::string_view DataFolder = "DataContainers";
-
-// Every asset path under the folder: the files of the tree, without their last extension.
-std::vector<std::string> AssetPaths(const std::string& root) {
-    std::vector<std::string> paths;
-    const std::filesystem::path base = std::filesystem::path(root) / DataFolder;
-    std::error_code error;
-    for (std::filesystem::recursive_directory_iterator it(base, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (!name.empty() && name.front() == '.') {
-            if (it->is_directory()) {
-                it.disable_recursion_pending();
-            }
-            continue;
-        }
-        if (!it->is_regular_file()) {
-            continue;
-        }
-        std::filesystem::path relative = std::filesystem::relative(it->path(), root, error);
-        if (error) {
-            break;
-        }
-        relative.replace_extension();
-        paths.push_back(relative.generic_string());
-    }
-    std::sort(paths.begin(), paths.end());
-    return paths;
-}
 
 // The loader's reason from its log line ("[DataAssets] Asset \"<path>\": <reason>").
 std::string ReasonFor(const std::vector<Engine::LogEntry>& entries, const std::string& path) {
@@ -65,7 +39,9 @@ LoadedData LoadBuiltInData() {
     (void)registered;
 
     LoadedData data;
-    for (const std::string& path : AssetPaths(Engine::Resources::Root())) {
+    std::vector<std::string> paths = Engine::Resources::AssetPaths(DataFolder);
+    std::sort(paths.begin(), paths.end());
+    for (const std::string& path : paths) {
         Engine::LogCapture capture;
         std::shared_ptr<Engine::DataAsset> asset = Engine::Resources::Load<Engine::DataAsset>(path);
         if (asset) {

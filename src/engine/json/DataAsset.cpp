@@ -4,7 +4,12 @@
 
 namespace Engine {
 
-VT_DESCRIBE(DataAsset) {}
+// The asset's identity and life, not its data.
+VT_DESCRIBE(DataAsset) {
+    VT_INTERNAL(_name);
+    VT_INTERNAL(_assetPath);
+    VT_INTERNAL(_destroyed);
+}
 
 void DataAsset::SetAssetPath(std::string path) {
     _assetPath = std::move(path);

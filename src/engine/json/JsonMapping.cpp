@@ -9,13 +9,17 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <limits>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -49,37 +53,70 @@ struct MemberContract {
     bool Read = false;
 };
 
+// Member names as the reader matches them: ASCII letters in either case are the same.
+struct IgnoringCaseHash {
+    std::size_t operator()(std::string_view text) const noexcept {
+        std::size_t hash = 14695981039346656037ULL;
+        for (char c : text) {
+            if (c >= 'A' && c <= 'Z') {
+                c = static_cast<char>(c - 'A' + 'a');
+            }
+            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+        }
+        return hash;
+    }
+};
+struct IgnoringCaseEqual {
+    bool operator()(std::string_view a, std::string_view b) const noexcept { return EqualsIgnoreCase(a, b); }
+};
+
 struct TypeContract {
     std::vector<MemberContract> Members;
+    // Two written members share a name (the later one's value goes in the earlier one's place).
+    bool RepeatsAName = false;
+    // A written member is named "$type" (it takes the place of the class name of the asset form).
+    bool WritesTypeMember = false;
 
-    // Exact name, then an earlier name, then ignoring case: as the member rules read.
+    // Exact name, then an earlier name, then both ignoring case: as the member rules read. Of several
+    // members that match alike, the first declared.
     const MemberContract* Find(std::string_view name) const {
-        for (const MemberContract& member : Members) {
-            if (member.Name == name) {
-                return &member;
+        for (const auto* index : {&_byName, &_byFormerName}) {
+            if (auto found = index->find(name); found != index->end()) {
+                return found->second;
             }
         }
-        for (const MemberContract& member : Members) {
-            for (const std::string& former : member.Member->FormerNames()) {
-                if (former == name) {
-                    return &member;
-                }
-            }
-        }
-        for (const MemberContract& member : Members) {
-            if (EqualsIgnoreCase(member.Name, name)) {
-                return &member;
-            }
-        }
-        for (const MemberContract& member : Members) {
-            for (const std::string& former : member.Member->FormerNames()) {
-                if (EqualsIgnoreCase(former, name)) {
-                    return &member;
-                }
+        for (const auto* index : {&_byNameIgnoringCase, &_byFormerNameIgnoringCase}) {
+            if (auto found = index->find(name); found != index->end()) {
+                return found->second;
             }
         }
         return nullptr;
     }
+
+    // Once Members is complete (the index points into it).
+    void Index() {
+        std::unordered_map<std::string_view, int> written;
+        for (const MemberContract& member : Members) {
+            _byName.try_emplace(member.Name, &member);
+            _byNameIgnoringCase.try_emplace(member.Name, &member);
+            for (const std::string& former : member.Member->FormerNames()) {
+                _byFormerName.try_emplace(former, &member);
+                _byFormerNameIgnoringCase.try_emplace(former, &member);
+            }
+            if (member.Written) {
+                RepeatsAName = RepeatsAName || ++written[member.Name] > 1;
+                WritesTypeMember = WritesTypeMember || member.Name == "$type";
+            }
+        }
+    }
+
+private:
+    std::unordered_map<std::string_view, const MemberContract*> _byName;
+    std::unordered_map<std::string_view, const MemberContract*> _byFormerName;
+    std::unordered_map<std::string_view, const MemberContract*, IgnoringCaseHash, IgnoringCaseEqual>
+        _byNameIgnoringCase;
+    std::unordered_map<std::string_view, const MemberContract*, IgnoringCaseHash, IgnoringCaseEqual>
+        _byFormerNameIgnoringCase;
 };
 
 struct ContractCache {
@@ -109,8 +146,9 @@ bool IsDataMember(const MemberInfo& member) {
     }
 }
 
-TypeContract BuildContract(const TypeInfo& type, bool assetForm) {
-    TypeContract contract;
+std::shared_ptr<const TypeContract> BuildContract(const TypeInfo& type, bool assetForm) {
+    auto built = std::make_shared<TypeContract>();
+    TypeContract& contract = *built;
     for (const MemberInfo* member : type.AllMembers()) {
         if (!IsDataMember(*member)) {
             continue;
@@ -129,7 +167,8 @@ TypeContract BuildContract(const TypeInfo& type, bool assetForm) {
                      (member->SetterVisibility() == Visibility::Public || explicitly);
         contract.Members.push_back(std::move(entry));
     }
-    return contract;
+    contract.Index();
+    return built;
 }
 
 std::shared_ptr<const TypeContract> ContractOf(const TypeInfo& type, bool assetForm) {
@@ -138,8 +177,7 @@ std::shared_ptr<const TypeContract> ContractOf(const TypeInfo& type, bool assetF
     auto key = std::make_pair(&type, assetForm);
     auto found = cache.Contracts.find(key);
     if (found == cache.Contracts.end()) {
-        found =
-            cache.Contracts.emplace(key, std::make_shared<const TypeContract>(BuildContract(type, assetForm))).first;
+        found = cache.Contracts.emplace(key, BuildContract(type, assetForm)).first;
     }
     return found->second;
 }
@@ -238,12 +276,158 @@ template <class T> void Store(void* at, T value) {
     *static_cast<T*>(at) = value;
 }
 
+// ---- where written values go ----
+
+// Builds the DOM (ToValue, converters' nested values).
+class NodeSink {
+public:
+    static constexpr bool IsText = false;
+
+    void Null() { Add(JsonNode(nullptr)); }
+    void Bool(bool value) { Add(JsonNode(value)); }
+    void Signed(std::int64_t value) { Add(JsonNode(value)); }
+    void Unsigned(std::uint64_t value) { Add(JsonNode(value)); }
+    void Float(float value) { Add(FloatNode(value)); }
+    void Double(double value) { Add(DoubleNode(value)); }
+    void String(std::string_view value) { Add(JsonNode(std::string(value))); }
+    void Node(JsonNode node) { Add(std::move(node)); }
+    void BeginObject() { _open.push_back({JsonNode::object(), {}}); }
+    // A later member of the same name takes the earlier one's place.
+    void Key(std::string_view key) { _open.back().Key.assign(key); }
+    void EndObject() { Close(); }
+    void BeginArray() { _open.push_back({JsonNode::array(), {}}); }
+    void EndArray() { Close(); }
+
+    JsonNode Take() { return std::move(_root); }
+
+private:
+    struct Open {
+        JsonNode Node;
+        std::string Key;
+    };
+
+    void Add(JsonNode value) {
+        if (_open.empty()) {
+            _root = std::move(value);
+        } else if (Open& top = _open.back(); top.Node.is_object()) {
+            top.Node[top.Key] = std::move(value);
+        } else {
+            top.Node.push_back(std::move(value));
+        }
+    }
+    void Close() {
+        JsonNode done = std::move(_open.back().Node);
+        _open.pop_back();
+        Add(std::move(done));
+    }
+
+    std::vector<Open> _open;
+    JsonNode _root;
+};
+
+// Writes the text straight away, exactly as DumpJson writes the DOM NodeSink would build. Objects whose
+// member names repeat are written through the DOM (see JsonMapper::WriteObject).
+class TextSink {
+public:
+    static constexpr bool IsText = true;
+
+    TextSink(std::string& out, bool indented) : _out(out), _indented(indented) {}
+
+    void Null() {
+        BeforeValue();
+        _out += "null";
+    }
+    void Bool(bool value) {
+        BeforeValue();
+        _out += value ? "true" : "false";
+    }
+    void Signed(std::int64_t value) {
+        BeforeValue();
+        AppendNumber(value);
+    }
+    void Unsigned(std::uint64_t value) {
+        BeforeValue();
+        AppendNumber(value);
+    }
+    void Float(float value) {
+        BeforeValue();
+        AppendJsonDouble(_out, std::isfinite(value) ? WidenFloat(value) : static_cast<double>(value));
+    }
+    void Double(double value) {
+        BeforeValue();
+        AppendJsonDouble(_out, value);
+    }
+    void String(std::string_view value) {
+        BeforeValue();
+        AppendJsonString(_out, value);
+    }
+    void Node(const JsonNode& node) {
+        BeforeValue();
+        AppendJson(_out, node, _indented, static_cast<int>(_counts.size()));
+    }
+    void BeginObject() { Open('{'); }
+    void Key(std::string_view key) {
+        Separate();
+        AppendJsonString(_out, key);
+        _out += _indented ? ": " : ":";
+        _keyed = true;
+    }
+    void EndObject() { Close('}'); }
+    void BeginArray() { Open('['); }
+    void EndArray() { Close(']'); }
+
+private:
+    template <class I> void AppendNumber(I value) {
+        char buffer[24];
+        const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+        _out.append(buffer, result.ptr);
+    }
+    // Each member's separator and indentation come with its key, each element's with its value.
+    void BeforeValue() {
+        if (_keyed) {
+            _keyed = false;
+        } else if (!_counts.empty()) {
+            Separate();
+        }
+    }
+    void Separate() {
+        if (_counts.back()++ > 0) {
+            _out += ',';
+        }
+        Indent(_counts.size());
+    }
+    void Indent(std::size_t level) {
+        if (_indented) {
+            _out += '\n';
+            _out.append(level, '\t');
+        }
+    }
+    void Open(char bracket) {
+        BeforeValue();
+        _out += bracket;
+        _counts.push_back(0);
+    }
+    void Close(char bracket) {
+        const bool filled = _counts.back() > 0;
+        _counts.pop_back();
+        if (filled) {
+            Indent(_counts.size());
+        }
+        _out += bracket;
+    }
+
+    std::string& _out;
+    bool _indented;
+    bool _keyed = false;
+    std::vector<std::size_t> _counts; // per open container, the values written so far
+};
+
 } // namespace
 
 // One read or write: the settings, the path for error messages and the depth.
 class JsonMapper {
 public:
-    explicit JsonMapper(const JsonSettings& settings) : _settings(settings) {}
+    explicit JsonMapper(const JsonSettings& settings) : _settings(settings) { _path.reserve(16); }
 
     const JsonSettings& Settings() const { return _settings; }
 
@@ -257,106 +441,175 @@ public:
 
     // ---- writing ----
 
-    JsonNode Write(const void* value, const TypeInfo& type) {
-        if (const JsonConverter* converter = FindConverter(type, true)) {
+    // The value at `value` (of `type`) as a DOM.
+    JsonNode WriteNode(const void* value, const TypeInfo& type, const TypeInfo* named = nullptr) {
+        NodeSink sink;
+        Write(sink, value, type, named);
+        return sink.Take();
+    }
+
+    // The value at `value` (of `type`) as text. `named`: the class an object names in "$type" (asset form).
+    std::string WriteText(const void* value, const TypeInfo& type, const TypeInfo* named = nullptr) {
+        std::string out;
+        out.reserve(4096);
+        TextSink sink(out, _settings.Indented);
+        Write(sink, value, type, named);
+        return out;
+    }
+
+    template <class Sink> void Write(Sink& sink, const void* value, const TypeInfo& type, const TypeInfo* named) {
+        if (const JsonConverter* converter = PlanOf(type).Writer) {
             JsonWriteContext context(*this);
-            return converter->Write(value, type, context);
+            JsonNode node = converter->Write(value, type, context);
+            sink.Node(named ? WithTypeName(std::move(node), *named) : std::move(node));
+            return;
         }
         switch (type.Category()) {
         case TypeCategory::Primitive:
-            return WritePrimitive(value, type.Primitive());
+            WritePrimitive(sink, value, type.Primitive());
+            return;
         case TypeCategory::String:
-            return *static_cast<const std::string*>(value);
+            sink.String(*static_cast<const std::string*>(value));
+            return;
         case TypeCategory::Enum: {
             const EnumInfo& info = *type.Enum();
             const std::int64_t number = info.ToInteger(value);
             if (!info.IsSigned() && info.UnderlyingSize() >= 8) {
-                return static_cast<std::uint64_t>(number);
+                sink.Unsigned(static_cast<std::uint64_t>(number));
+            } else {
+                sink.Signed(number);
             }
-            return number;
+            return;
         }
         case TypeCategory::Class:
         case TypeCategory::Struct:
-            return WriteObject(value, type);
+            WriteObject(sink, value, type, named);
+            return;
         case TypeCategory::List:
         case TypeCategory::Array: {
             DepthGuard depth(*this);
             const ListAccess& list = *type.List();
             const TypeInfo& element = list.ElementType();
-            JsonNode out = JsonNode::array();
+            sink.BeginArray();
             for (std::size_t i = 0, size = list.Size(value); i < size; ++i) {
                 PathGuard path(*this, i);
                 if (const void* at = list.Address(const_cast<void*>(value), i)) {
-                    out.push_back(Write(at, element));
+                    Write(sink, at, element, nullptr);
                 } else {
                     Any copy = list.Get(value, i);
                     if (!copy) {
                         Fail("cannot read element of " + type.FullName());
                     }
-                    out.push_back(Write(copy.Data(), element));
+                    Write(sink, copy.Data(), element, nullptr);
                 }
             }
-            return out;
+            sink.EndArray();
+            return;
         }
-        case TypeCategory::Map: {
-            DepthGuard depth(*this);
-            const MapAccess& map = *type.Map();
-            JsonNode out = JsonNode::object();
-            map.ForEach(value, [&](const void* key, const void* entry) {
-                std::string name = KeyText(key, map.KeyType());
-                PathGuard path(*this, name);
-                out[name] = Write(entry, map.ValueType());
-            });
-            return out;
-        }
+        case TypeCategory::Map:
+            WriteMap(sink, value, type);
+            return;
         case TypeCategory::Optional: {
             const OptionalAccess& optional = *type.Optional();
             if (!optional.HasValue(value)) {
-                return nullptr;
+                sink.Null();
+                return;
             }
-            return Write(optional.Value(const_cast<void*>(value)), optional.ValueType());
+            Write(sink, optional.Value(const_cast<void*>(value)), optional.ValueType(), nullptr);
+            return;
         }
         case TypeCategory::Pointer:
-            return WritePointer(value, type);
+            WritePointer(sink, value, type);
+            return;
         default:
             Fail("no JSON mapping for " + type.FullName());
         }
     }
 
-    JsonNode WriteObject(const void* object, const TypeInfo& type) {
+    template <class Sink>
+    void WriteObject(Sink& sink, const void* object, const TypeInfo& type, const TypeInfo* named) {
         DepthGuard depth(*this);
-        JsonNode out = JsonNode::object();
-        const auto contract = ContractOf(type, _settings.AssetForm);
-        for (const MemberContract& entry : contract->Members) {
+        const TypeContract& contract = ContractFor(type);
+        if constexpr (Sink::IsText) {
+            if (contract.RepeatsAName || (named && contract.WritesTypeMember)) {
+                // One member per name, in the first one's place: as the DOM keeps them.
+                NodeSink nodes;
+                WriteMembers(nodes, object, type, contract, named);
+                sink.Node(nodes.Take());
+                return;
+            }
+        }
+        WriteMembers(sink, object, type, contract, named);
+    }
+
+    template <class Sink>
+    void WriteMembers(Sink& sink, const void* object, const TypeInfo& type, const TypeContract& contract,
+                      const TypeInfo* named) {
+        sink.BeginObject();
+        if (named && _settings.Binder) {
+            sink.Key("$type");
+            sink.String(_settings.Binder->NameOf(*named));
+        }
+        DeclaringObject<const void*> declaring(object, type);
+        for (const MemberContract& entry : contract.Members) {
             if (!entry.Written) {
                 continue;
             }
             const MemberInfo& member = *entry.Member;
-            const void* declaring = type.Upcast(object, member.DeclaringType());
-            if (!member.ShouldSerialize(declaring)) {
+            const void* at = declaring.Of(member);
+            if (!member.ShouldSerialize(at)) {
                 continue;
             }
             PathGuard path(*this, entry.Name);
             auto emit = [&](const void* value) {
                 if (IsAbsentText(member, value)) {
                     if (!_settings.IgnoreNullValues && !_settings.IgnoreDefaultValues) {
-                        out[entry.Name] = nullptr;
+                        sink.Key(entry.Name);
+                        sink.Null();
                     }
                 } else if (!Skipped(value, member.Type())) {
-                    out[entry.Name] = Write(value, member.Type());
+                    sink.Key(entry.Name);
+                    Write(sink, value, member.Type(), nullptr);
                 }
             };
-            if (const void* at = member.Address(declaring)) {
-                emit(at);
+            if (const void* field = member.Address(at)) {
+                emit(field);
             } else {
-                Any value = member.Get(declaring);
+                Any value = member.Get(at);
                 if (!value) {
                     Fail("cannot read " + type.FullName() + "." + member.Name());
                 }
                 emit(value.Data());
             }
         }
-        return out;
+        sink.EndObject();
+    }
+
+    template <class Sink> void WriteMap(Sink& sink, const void* value, const TypeInfo& type) {
+        DepthGuard depth(*this);
+        const MapAccess& map = *type.Map();
+        if constexpr (Sink::IsText) {
+            // Only number keys can give two entries one text (0 and -0 aside, NaN keys): through the DOM.
+            const PrimitiveKind key = map.KeyType().Primitive();
+            if (key == PrimitiveKind::Float || key == PrimitiveKind::Double) {
+                NodeSink nodes;
+                WriteEntries(nodes, value, map);
+                sink.Node(nodes.Take());
+                return;
+            }
+        }
+        WriteEntries(sink, value, map);
+    }
+
+    template <class Sink> void WriteEntries(Sink& sink, const void* value, const MapAccess& map) {
+        sink.BeginObject();
+        map.ForEach(value, [&](const void* key, const void* entry) {
+            std::string name = KeyText(key, map.KeyType());
+            PathGuard path(*this, name);
+            sink.Key(name);
+            Write(sink, entry, map.ValueType(), nullptr);
+        });
+        sink.EndObject();
     }
 
     static bool IsAbsentText(const MemberInfo& member, const void* value) {
@@ -380,7 +633,7 @@ public:
     // ---- reading ----
 
     void Read(const JsonNode& node, void* value, const TypeInfo& type) {
-        if (const JsonConverter* converter = FindConverter(type, false)) {
+        if (const JsonConverter* converter = PlanOf(type).Reader) {
             JsonReadContext context(*this);
             converter->Read(node, value, type, context);
             return;
@@ -390,7 +643,11 @@ public:
             ReadPrimitive(node, value, type.Primitive());
             return;
         case TypeCategory::String:
-            *static_cast<std::string*>(value) = ReadText(node);
+            if (node.is_string()) {
+                static_cast<std::string*>(value)->assign(node.get_ref<const std::string&>()); // keeps the capacity
+            } else {
+                *static_cast<std::string*>(value) = ReadText(node);
+            }
             return;
         case TypeCategory::Enum:
             ReadEnum(node, value, type);
@@ -435,9 +692,10 @@ public:
             Fail("expected an object for " + type.FullName() + ", got " + KindOf(node));
         }
         DepthGuard depth(*this);
-        const auto contract = ContractOf(type, _settings.AssetForm);
+        const TypeContract& contract = ContractFor(type);
+        DeclaringObject<void*> declaringObject(object, type);
         for (const auto& [key, child] : node.items()) {
-            const MemberContract* entry = contract->Find(key);
+            const MemberContract* entry = contract.Find(key);
             if (!entry || !entry->Read) {
                 if (_settings.OnSkippedMember && !(_settings.AssetForm && key == "$type")) {
                     _settings.OnSkippedMember(type, key, PathText());
@@ -445,7 +703,7 @@ public:
                 continue;
             }
             const MemberInfo& member = *entry->Member;
-            void* declaring = type.Upcast(object, member.DeclaringType());
+            void* declaring = declaringObject.Of(member);
             PathGuard path(*this, entry->Name);
             if (void* at = member.Address(declaring)) {
                 Read(child, at, member.Type());
@@ -467,11 +725,15 @@ public:
 
     std::string PathText() const {
         std::string text;
-        for (const std::string& segment : _path) {
-            if (!text.empty() && segment.front() != '[') {
-                text += '.';
+        for (const PathSegment& segment : _path) {
+            if (segment.IsIndex) {
+                text += "[" + std::to_string(segment.Index) + "]";
+            } else {
+                if (!text.empty() && !segment.Name.starts_with('[')) {
+                    text += '.';
+                }
+                text += segment.Name;
             }
-            text += segment;
         }
         return text;
     }
@@ -490,36 +752,125 @@ private:
         JsonMapper& Mapper;
     };
 
+    // A member or key name (alive while the guard is) or an element index: texts only when a message needs
+    // them.
+    struct PathSegment {
+        std::string_view Name;
+        std::size_t Index = 0;
+        bool IsIndex = false;
+    };
+
     struct PathGuard {
-        PathGuard(JsonMapper& mapper, std::string segment) : Mapper(mapper) {
-            Mapper._path.push_back(std::move(segment));
+        PathGuard(JsonMapper& mapper, std::string_view name) : Mapper(mapper) {
+            Mapper._path.push_back({name, 0, false});
         }
-        PathGuard(JsonMapper& mapper, std::size_t index) : PathGuard(mapper, "[" + std::to_string(index) + "]") {}
+        PathGuard(JsonMapper& mapper, std::size_t index) : Mapper(mapper) { Mapper._path.push_back({{}, index, true}); }
         ~PathGuard() { Mapper._path.pop_back(); }
         PathGuard(const PathGuard&) = delete;
         PathGuard& operator=(const PathGuard&) = delete;
         JsonMapper& Mapper;
     };
 
-    const JsonConverter* FindConverter(const TypeInfo& type, bool writing) const {
+    // The object of a member's declaring type inside the object being read or written; members come base
+    // by base, so the upcast is done once per base.
+    template <class P> class DeclaringObject {
+    public:
+        DeclaringObject(P object, const TypeInfo& type) : _object(object), _type(type) {}
+        P Of(const MemberInfo& member) {
+            if (&member.DeclaringType() != _declaring) {
+                _declaring = &member.DeclaringType();
+                _at = _type.Upcast(_object, *_declaring);
+            }
+            return _at;
+        }
+
+    private:
+        P _object;
+        const TypeInfo& _type;
+        const TypeInfo* _declaring = nullptr;
+        P _at = nullptr;
+    };
+
+    // What this read or write uses of a type, looked up once per type: its converters (settings first,
+    // then the built-in ones) and, for registered classes, its member contract.
+    struct TypePlan {
+        const TypeInfo* Type = nullptr;
+        const JsonConverter* Writer = nullptr;
+        const JsonConverter* Reader = nullptr;
+        // For positions held by owning pointers to the type (settings' converters only).
+        const JsonConverter* Creator = nullptr;
+        std::shared_ptr<const TypeContract> Contract;
+    };
+
+    // Open addressing on the type's address; a plan is copied out, never held across a nested call.
+    const TypePlan& PlanOf(const TypeInfo& type) {
+        if (_plans.empty()) {
+            _plans.resize(64);
+        }
+        std::size_t mask = _plans.size() - 1;
+        std::size_t slot = SlotOf(type, mask);
+        while (_plans[slot].Type && _plans[slot].Type != &type) {
+            slot = (slot + 1) & mask;
+        }
+        if (_plans[slot].Type) {
+            return _plans[slot];
+        }
+        if (2 * (_planCount + 1) > _plans.size()) {
+            std::vector<TypePlan> old(_plans.size() * 2);
+            old.swap(_plans);
+            mask = _plans.size() - 1;
+            for (TypePlan& plan : old) {
+                if (plan.Type) {
+                    std::size_t to = SlotOf(*plan.Type, mask);
+                    while (_plans[to].Type) {
+                        to = (to + 1) & mask;
+                    }
+                    _plans[to] = std::move(plan);
+                }
+            }
+            slot = SlotOf(type, mask);
+            while (_plans[slot].Type) {
+                slot = (slot + 1) & mask;
+            }
+        }
+        ++_planCount;
+        TypePlan& plan = _plans[slot];
+        plan.Type = &type;
         for (const auto* list : {&_settings.Converters, &BuiltInConverters()}) {
+            const bool own = list == &_settings.Converters;
             for (const auto& converter : *list) {
-                if (converter && converter->CanConvert(type) &&
-                    (writing ? converter->CanWrite() : converter->CanRead())) {
-                    return converter.get();
+                if (!converter || (plan.Writer && plan.Reader && (plan.Creator || !own)) ||
+                    !converter->CanConvert(type)) {
+                    continue;
+                }
+                if (!plan.Writer && converter->CanWrite()) {
+                    plan.Writer = converter.get();
+                }
+                if (!plan.Reader && converter->CanRead()) {
+                    plan.Reader = converter.get();
+                }
+                if (own && !plan.Creator && converter->CanCreate()) {
+                    plan.Creator = converter.get();
                 }
             }
         }
-        return nullptr;
+        return plan;
     }
 
-    const JsonConverter* FindCreator(const TypeInfo& pointee) const {
-        for (const auto& converter : _settings.Converters) {
-            if (converter && converter->CanCreate() && converter->CanConvert(pointee)) {
-                return converter.get();
-            }
+    static std::size_t SlotOf(const TypeInfo& type, std::size_t mask) {
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(&type) >> 4) * 0x9E3779B97F4A7C15ULL) & mask;
+    }
+
+    // The contract stays alive for the whole read or write (the plan holds it).
+    const TypeContract& ContractFor(const TypeInfo& type) {
+        const TypePlan& plan = PlanOf(type);
+        if (plan.Contract) {
+            return *plan.Contract;
         }
-        return nullptr;
+        auto contract = ContractOf(type, _settings.AssetForm);
+        const TypeContract& held = *contract;
+        const_cast<TypePlan&>(plan).Contract = std::move(contract);
+        return held;
     }
 
     bool Skipped(const void* value, const TypeInfo& type) const {
@@ -549,56 +900,68 @@ private:
         }
     }
 
-    JsonNode WritePrimitive(const void* value, PrimitiveKind kind) {
+    template <class Sink> void WritePrimitive(Sink& sink, const void* value, PrimitiveKind kind) {
         switch (kind) {
         case PrimitiveKind::Bool:
-            return *static_cast<const bool*>(value);
+            sink.Bool(*static_cast<const bool*>(value));
+            return;
         case PrimitiveKind::Char:
-            return std::string(1, *static_cast<const char*>(value));
+            sink.String(std::string_view(static_cast<const char*>(value), 1));
+            return;
         case PrimitiveKind::Int8:
-            return *static_cast<const std::int8_t*>(value);
+            sink.Signed(*static_cast<const std::int8_t*>(value));
+            return;
         case PrimitiveKind::UInt8:
-            return *static_cast<const std::uint8_t*>(value);
+            sink.Unsigned(*static_cast<const std::uint8_t*>(value));
+            return;
         case PrimitiveKind::Int16:
-            return *static_cast<const std::int16_t*>(value);
+            sink.Signed(*static_cast<const std::int16_t*>(value));
+            return;
         case PrimitiveKind::UInt16:
-            return *static_cast<const std::uint16_t*>(value);
+            sink.Unsigned(*static_cast<const std::uint16_t*>(value));
+            return;
         case PrimitiveKind::Int32:
-            return *static_cast<const std::int32_t*>(value);
+            sink.Signed(*static_cast<const std::int32_t*>(value));
+            return;
         case PrimitiveKind::UInt32:
-            return *static_cast<const std::uint32_t*>(value);
+            sink.Unsigned(*static_cast<const std::uint32_t*>(value));
+            return;
         case PrimitiveKind::Int64:
-            return *static_cast<const std::int64_t*>(value);
+            sink.Signed(*static_cast<const std::int64_t*>(value));
+            return;
         case PrimitiveKind::UInt64:
-            return *static_cast<const std::uint64_t*>(value);
+            sink.Unsigned(*static_cast<const std::uint64_t*>(value));
+            return;
         case PrimitiveKind::Float:
-            return FloatNode(*static_cast<const float*>(value));
+            sink.Float(*static_cast<const float*>(value));
+            return;
         case PrimitiveKind::Double:
-            return DoubleNode(*static_cast<const double*>(value));
+            sink.Double(*static_cast<const double*>(value));
+            return;
         default:
             Fail("no JSON mapping for this primitive");
         }
     }
 
-    JsonNode WritePointer(const void* value, const TypeInfo& type) {
+    template <class Sink> void WritePointer(Sink& sink, const void* value, const TypeInfo& type) {
         const PointerAccess& pointer = *type.Pointer();
         if (pointer.IsNull(value) || !pointer.IsOwning()) {
-            return nullptr;
+            sink.Null();
+            return;
         }
         ObjectRef target = pointer.Target(value);
         if (_settings.AssetForm && _settings.ReferenceOf) {
             std::string reference = _settings.ReferenceOf(target);
             if (!reference.empty()) {
-                JsonNode out = JsonNode::object();
-                out["$ref"] = std::move(reference);
-                return out;
+                sink.BeginObject();
+                sink.Key("$ref");
+                sink.String(reference);
+                sink.EndObject();
+                return;
             }
         }
-        JsonNode written = Write(target.Object, *target.Type);
-        if (_settings.AssetForm && target.Type != &pointer.PointeeType()) {
-            return WithTypeName(std::move(written), *target.Type);
-        }
-        return written;
+        const bool named = _settings.AssetForm && target.Type != &pointer.PointeeType();
+        Write(sink, target.Object, *target.Type, named ? target.Type : nullptr);
     }
 
     std::string KeyText(const void* key, const TypeInfo& type) {
@@ -622,7 +985,11 @@ private:
             if (type.Primitive() == PrimitiveKind::Float || type.Primitive() == PrimitiveKind::Double) {
                 return type.ToText(key);
             }
-            return DumpJson(WritePrimitive(key, type.Primitive()), false);
+            {
+                NodeSink node;
+                WritePrimitive(node, key, type.Primitive());
+                return DumpJson(node.Take(), false);
+            }
         default:
             Fail("no JSON key form for " + type.FullName());
         }
@@ -779,7 +1146,7 @@ private:
     std::string ReadText(const JsonNode& node) {
         switch (node.type()) {
         case JsonNode::value_t::string:
-            return node.get<std::string>();
+            return node.get_ref<const std::string&>();
         case JsonNode::value_t::null:
             return {};
         case JsonNode::value_t::boolean:
@@ -901,7 +1268,7 @@ private:
             if (!created.Object || !created.Type) {
                 Fail("the reference \"" + path + "\" names no " + pointee.FullName() + " asset");
             }
-        } else if (const JsonConverter* creator = FindCreator(pointee)) {
+        } else if (const JsonConverter* creator = PlanOf(pointee).Creator) {
             JsonReadContext context(*this);
             created = creator->Create(node, pointee, context);
             if (!created.Object) {
@@ -942,7 +1309,9 @@ public:
 
 private:
     const JsonSettings& _settings;
-    std::vector<std::string> _path;
+    std::vector<PathSegment> _path;
+    std::vector<TypePlan> _plans;
+    std::size_t _planCount = 0;
     int _depth = 0;
 };
 
@@ -981,11 +1350,14 @@ JsonStatus ReadRoot(const JsonNode& node, void* target, const TypeInfo& type, co
 // ---- contexts and converter defaults ----
 
 JsonNode JsonWriteContext::Write(const void* value, const TypeInfo& type) {
-    return _mapper.Write(value, type);
+    return _mapper.WriteNode(value, type);
 }
 
 JsonNode JsonWriteContext::WriteMembers(const void* object, const TypeInfo& type) {
-    return _mapper.WriteObject(object, type);
+    // The members themselves, past any converter of the type: converters call this to write their own object.
+    NodeSink sink;
+    _mapper.WriteObject(sink, object, type, nullptr);
+    return sink.Take();
 }
 
 const JsonSettings& JsonWriteContext::Settings() const {
@@ -1041,6 +1413,7 @@ const TypeInfo* DottedTypeBinder::Resolve(std::string_view name) const {
         typeName.remove_suffix(1);
     }
     std::string fullName;
+    fullName.reserve(typeName.size() + 16);
     for (char c : typeName) {
         if (c == '.' || c == '+') {
             fullName += "::";
@@ -1163,28 +1536,35 @@ bool operator==(const JsonValue& a, const JsonValue& b) {
 
 namespace Json {
 
+namespace {
+
+// The asset form names the class of a root object in "$type".
+const TypeInfo* RootName(ObjectRef object, const JsonSettings& settings) {
+    const TypeCategory category = object.Type->Category();
+    const bool named = settings.AssetForm && (category == TypeCategory::Class || category == TypeCategory::Struct);
+    return named ? object.Type : nullptr;
+}
+
+} // namespace
+
 JsonResult<JsonValue> ToValue(ObjectRef object, const JsonSettings& settings) {
     if (!object) {
         return JsonValue();
     }
     return Detail::Guarded([&]() -> JsonResult<JsonValue> {
         Detail::JsonMapper mapper(settings);
-        JsonNode node = mapper.Write(object.Object, *object.Type);
-        const TypeCategory category = object.Type->Category();
-        if (settings.AssetForm && (category == TypeCategory::Class || category == TypeCategory::Struct)) {
-            node = mapper.WithTypeName(std::move(node), *object.Type);
-        }
-        return JsonValue(std::move(node));
+        return JsonValue(mapper.WriteNode(object.Object, *object.Type, RootName(object, settings)));
     });
 }
 
 JsonResult<std::string> Serialize(ObjectRef object, const JsonSettings& settings) {
-    auto value = ToValue(object, settings);
-    if (!value) {
-        return JsonError{value.Error()};
+    if (!object) {
+        return std::string("null");
     }
-    return Detail::Guarded(
-        [&]() -> JsonResult<std::string> { return Detail::DumpJson(value->Node(), settings.Indented); });
+    return Detail::Guarded([&]() -> JsonResult<std::string> {
+        Detail::JsonMapper mapper(settings);
+        return mapper.WriteText(object.Object, *object.Type, RootName(object, settings));
+    });
 }
 
 JsonStatus ReadInto(std::string_view text, void* target, const TypeInfo& type, const JsonSettings& settings) {

@@ -1,36 +1,128 @@
 #include "engine/json/detail/JsonText.h"
 
-#include "engine/json/JsonScan.h"
-#include "engine/text/Ascii.h"
-
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace Engine::Detail {
 
 namespace {
 
-// Brackets outside strings, counted before parsing so that a hostile text cannot nest deeper than the
-// mapping will ever walk.
-bool NestsDeeperThan(std::string_view text, int maxDepth) {
-    int depth = 0;
-    bool deeper = false;
-    ForEachBracket(text, [&](char c, std::size_t) {
-        if (c == '{' || c == '[') {
-            deeper = ++depth > maxDepth;
-        } else {
-            --depth;
+// Builds the DOM as nlohmann's own parser does (a repeated member name keeps the earlier one's place and
+// takes the later value), refusing nesting deeper than the limit as soon as it reaches it, so that a hostile
+// text cannot nest deeper than the mapping will ever walk. Faster than the library's own builder: an
+// object's members wait in one shared list until the object closes and then move into it at their final
+// size (growing an object in place copies every name, which is const), and strings are moved out of the
+// lexer rather than copied.
+class DomBuilder {
+public:
+    explicit DomBuilder(int maxDepth) : _maxDepth(maxDepth) {}
+
+    bool null() { return Add(JsonNode(nullptr)); }
+    bool boolean(bool value) { return Add(JsonNode(value)); }
+    bool number_integer(JsonNode::number_integer_t value) { return Add(JsonNode(value)); }
+    bool number_unsigned(JsonNode::number_unsigned_t value) { return Add(JsonNode(value)); }
+    bool number_float(JsonNode::number_float_t value, const JsonNode::string_t&) { return Add(JsonNode(value)); }
+    bool string(JsonNode::string_t& value) { return Add(JsonNode(std::move(value))); }
+    bool binary(JsonNode::binary_t& value) { return Add(JsonNode::binary(std::move(value))); }
+    bool start_object(std::size_t) { return Open(JsonNode::object()); }
+    bool key(JsonNode::string_t& name) {
+        _members.emplace_back(std::move(name), JsonNode());
+        return true;
+    }
+    bool end_object() {
+        Frame& frame = _open.back();
+        auto& members = *frame.Node.get_ptr<JsonNode::object_t*>();
+        const auto first = _members.begin() + static_cast<std::ptrdiff_t>(frame.FirstMember);
+        members.reserve(static_cast<std::size_t>(_members.end() - first));
+        const bool repeats = RepeatsAName(first, _members.end());
+        for (auto member = first; member != _members.end(); ++member) {
+            if (repeats) {
+                members[member->first] = std::move(member->second);
+            } else {
+                members.emplace_back(std::move(member->first), std::move(member->second));
+            }
         }
-        return !deeper;
-    });
-    return deeper;
-}
+        _members.erase(first, _members.end());
+        return Close();
+    }
+    bool start_array(std::size_t) { return Open(JsonNode::array()); }
+    bool end_array() { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) {
+        _error = error.what();
+        return false;
+    }
+
+    bool TooDeep() const { return _tooDeep; }
+    const std::string& Error() const { return _error; }
+    JsonNode Take() { return std::move(_root); }
+
+private:
+    struct Frame {
+        JsonNode Node;
+        std::size_t FirstMember; // in _members
+    };
+    using Members = std::vector<std::pair<std::string, JsonNode>>;
+
+    bool Add(JsonNode value) {
+        if (_open.empty()) {
+            _root = std::move(value);
+        } else if (JsonNode& container = _open.back().Node; container.is_array()) {
+            container.get_ptr<JsonNode::array_t*>()->push_back(std::move(value));
+        } else {
+            _members.back().second = std::move(value);
+        }
+        return true;
+    }
+    bool Open(JsonNode container) {
+        if (static_cast<int>(_open.size()) >= _maxDepth) {
+            _tooDeep = true;
+            return false;
+        }
+        _open.push_back({std::move(container), _members.size()});
+        return true;
+    }
+    bool Close() {
+        JsonNode done = std::move(_open.back().Node);
+        _open.pop_back();
+        return Add(std::move(done));
+    }
+    // Repeated names are rare: names compared pairwise in small objects, sorted in large ones.
+    static bool RepeatsAName(Members::const_iterator first, Members::const_iterator last) {
+        if (last - first <= 32) {
+            for (auto later = first; later != last; ++later) {
+                for (auto earlier = first; earlier != later; ++earlier) {
+                    if (later->first == earlier->first) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        }
+        std::vector<std::string_view> names;
+        names.reserve(static_cast<std::size_t>(last - first));
+        for (auto member = first; member != last; ++member) {
+            names.emplace_back(member->first);
+        }
+        std::sort(names.begin(), names.end());
+        return std::adjacent_find(names.begin(), names.end()) != names.end();
+    }
+
+    int _maxDepth;
+    bool _tooDeep = false;
+    std::string _error;
+    JsonNode _root;
+    std::vector<Frame> _open;
+    Members _members;
+};
 
 void AppendIndent(std::string& out, int level) {
     out += '\n';
@@ -133,11 +225,13 @@ void AppendDouble(std::string& out, double value) {
         out += std::isnan(value) ? "\"NaN\"" : (value > 0 ? "\"Infinity\"" : "\"-Infinity\"");
         return;
     }
-    std::string text = ShortestText(value);
-    if (text.find_first_of(".e") == std::string::npos) {
-        text += ".0";
-    }
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    const std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
     out += text;
+    if (text.find_first_of(".e") == std::string_view::npos) {
+        out += ".0";
+    }
 }
 
 template <class I> void AppendInteger(std::string& out, I value) {
@@ -222,23 +316,23 @@ void Dump(const JsonNode& node, bool indented, int level, std::string& out) {
 } // namespace
 
 JsonResult<JsonNode> ParseJson(std::string_view text, int maxDepth) {
-    if (NestsDeeperThan(text, maxDepth)) {
+    DomBuilder builder(maxDepth);
+    if (JsonNode::sax_parse(text.begin(), text.end(), &builder)) {
+        return JsonResult<JsonNode>(builder.Take());
+    }
+    if (builder.TooDeep()) {
         return JsonError{"the JSON text nests deeper than " + std::to_string(maxDepth) + " levels"};
     }
-    try {
-        return JsonResult<JsonNode>(JsonNode::parse(text.begin(), text.end()));
-    } catch (const JsonNode::exception& e) {
-        std::string message = e.what();
-        // "[json.exception.parse_error.101] parse error at line 1, ..." -> "parse error at line 1, ..."
-        if (std::size_t close = message.find("] "); message.starts_with("[json.exception.") && close != message.npos) {
-            message.erase(0, close + 2);
-        }
-        // The echo of the text read last could be part of a secret: errors are logged.
-        if (std::size_t echo = message.find("; last read: "); echo != message.npos) {
-            message.erase(echo);
-        }
-        return JsonError{"malformed JSON: " + message};
+    std::string message = builder.Error();
+    // "[json.exception.parse_error.101] parse error at line 1, ..." -> "parse error at line 1, ..."
+    if (std::size_t close = message.find("] "); message.starts_with("[json.exception.") && close != message.npos) {
+        message.erase(0, close + 2);
     }
+    // The echo of the text read last could be part of a secret: errors are logged.
+    if (std::size_t echo = message.find("; last read: "); echo != message.npos) {
+        message.erase(echo);
+    }
+    return JsonError{"malformed JSON: " + message};
 }
 
 std::string DumpJson(const JsonNode& node, bool indented) {
@@ -247,10 +341,19 @@ std::string DumpJson(const JsonNode& node, bool indented) {
     return out;
 }
 
-JsonNode FloatNode(float value) {
-    if (!std::isfinite(value)) {
-        return std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
-    }
+void AppendJson(std::string& out, const JsonNode& node, bool indented, int level) {
+    Dump(node, indented, level, out);
+}
+
+void AppendJsonString(std::string& out, std::string_view text) {
+    AppendString(out, text);
+}
+
+void AppendJsonDouble(std::string& out, double value) {
+    AppendDouble(out, value);
+}
+
+double WidenFloat(float value) {
     // The double nearest to the float's shortest text prints as that same text (checked for every finite
     // float), so the dump shows the float as short as it can be.
     char buffer[32];
@@ -258,6 +361,13 @@ JsonNode FloatNode(float value) {
     double wide = 0;
     std::from_chars(buffer, written.ptr, wide);
     return wide;
+}
+
+JsonNode FloatNode(float value) {
+    if (!std::isfinite(value)) {
+        return std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
+    }
+    return WidenFloat(value);
 }
 
 JsonNode DoubleNode(double value) {

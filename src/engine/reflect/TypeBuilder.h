@@ -11,7 +11,12 @@
 //       VT_PROPERTY(AccessType, GetAccessType, SetAccessType).PrivateSetter();
 //       VT_PROPERTY(Amount, GetAmount).JsonIgnore();         // getter only: read-only
 //       VT_METHOD(Refresh);                                  // method of no argument or one, callable by name
+//       VT_INTERNAL(_cache);                                 // run-time state, deliberately not described
+//       VT_BACKING(_accessType);                             // the field behind a described property
 //   }
+//
+// Every instance field is described, VT_INTERNAL or VT_BACKING: TypeInfo::UndescribedStorage finds the
+// others.
 //
 // VT_DESCRIBE defines the registration out of line and registers the type when the program starts (so that
 // lookups by name find it); VT_DESCRIBE_INLINE does the same from a header. The macros inside the body use
@@ -203,70 +208,26 @@ public:
     }
 
     // M is &T::member (an instance field, possibly declared by a base) or a pointer to a static member.
+    // Only the field's address is generated per field; reading and writing it go through its type.
     template <auto M> MemberBuilder<T> Field(std::string_view name) {
         using P = decltype(M);
-        MemberInfo& member = Add(name, MemberKind::Field);
         if constexpr (std::is_member_object_pointer_v<P>) {
             using Declared = std::remove_reference_t<decltype(std::declval<T&>().*M)>;
-            using V = std::remove_cv_t<Declared>;
-            member._type = &detail::StorageOf<V>();
-            member._const = std::is_const_v<Declared>;
-            member._address = [](void* object) -> void* {
-                return const_cast<V*>(std::addressof(static_cast<T*>(object)->*M));
-            };
-            if constexpr (detail::DeepCopyable<V>()) {
-                member._get = [](const void* object, Any& out) { out.Emplace<V>(static_cast<const T*>(object)->*M); };
-            }
-            if constexpr (!std::is_const_v<Declared> && std::is_move_assignable_v<V>) {
-                member._set = [](void* object, Any& in) {
-                    V* value = in.As<V>();
-                    if (value) {
-                        static_cast<T*>(object)->*M = std::move(*value);
-                    }
-                    return value != nullptr;
-                };
-            }
+            return AddField<Declared>(name, false, [](void* object) -> void* {
+                return const_cast<std::remove_cv_t<Declared>*>(std::addressof(static_cast<T*>(object)->*M));
+            });
         } else if constexpr (std::is_pointer_v<P> &&
                              detail::PerWorldStatic<std::remove_cv_t<std::remove_pointer_t<P>>>) {
+            // A world's own copy of the static, read and written through the world that is current.
             using V = typename std::remove_cv_t<std::remove_pointer_t<P>>::PerWorldValue;
-            member._type = &detail::StorageOf<V>();
-            member._static = true;
-            member._address = [](void*) -> void* { return std::addressof(M->Get()); };
-            if constexpr (detail::DeepCopyable<V>()) {
-                member._get = [](const void*, Any& out) { out.Emplace<V>(M->Get()); };
-            }
-            if constexpr (std::is_move_assignable_v<V>) {
-                member._set = [](void*, Any& in) {
-                    V* value = in.As<V>();
-                    if (value) {
-                        M->Get() = std::move(*value);
-                    }
-                    return value != nullptr;
-                };
-            }
+            return AddField<V>(name, true, [](void*) -> void* { return std::addressof(M->Get()); });
         } else if constexpr (std::is_pointer_v<P> && std::is_object_v<std::remove_pointer_t<P>>) {
             using Declared = std::remove_pointer_t<P>;
-            using V = std::remove_cv_t<Declared>;
-            member._type = &detail::StorageOf<V>();
-            member._static = true;
-            member._const = std::is_const_v<Declared>;
-            member._address = [](void*) -> void* { return const_cast<V*>(M); };
-            if constexpr (detail::DeepCopyable<V>()) {
-                member._get = [](const void*, Any& out) { out.Emplace<V>(*M); };
-            }
-            if constexpr (!std::is_const_v<Declared> && std::is_move_assignable_v<V>) {
-                member._set = [](void*, Any& in) {
-                    V* value = in.As<V>();
-                    if (value) {
-                        *M = std::move(*value);
-                    }
-                    return value != nullptr;
-                };
-            }
+            return AddField<Declared>(name, true,
+                                      [](void*) -> void* { return const_cast<std::remove_cv_t<Declared>*>(M); });
         } else {
             static_assert(detail::AlwaysFalse<P>, "Field needs &Type::member");
         }
-        return MemberBuilder<T>(member);
     }
 
     // G is a getter (member function of T or a base, or a static function), S an optional setter taking
@@ -293,6 +254,17 @@ public:
             };
         }
         return MemberBuilder<T>(member);
+    }
+
+    // M is &T::member: kept out of the member list on purpose (run-time state, or the storage of a
+    // described property). Only the check for undescribed members (TypeInfo::UndescribedStorage) sees it.
+    template <auto M> TypeBuilder& Internal() {
+        static_assert(std::is_member_object_pointer_v<decltype(M)>, "Internal needs &Type::member");
+        using V = std::remove_cvref_t<decltype(std::declval<T&>().*M)>;
+        _info._internal.emplace_back(
+            [](void* object) -> void* { return const_cast<V*>(std::addressof(static_cast<T*>(object)->*M)); },
+            sizeof(V));
+        return *this;
     }
 
     // F is a member function of T (or a base) or a static function, without arguments or with one.
@@ -344,6 +316,19 @@ public:
     }
 
 private:
+    template <class Declared> MemberBuilder<T> AddField(std::string_view name, bool isStatic, void* (*address)(void*)) {
+        using V = std::remove_cv_t<Declared>;
+        MemberInfo& member = Add(name, MemberKind::Field);
+        member._type = &detail::StorageOf<V>();
+        member._static = isStatic;
+        member._const = std::is_const_v<Declared>;
+        member._address = address;
+        if constexpr (!std::is_const_v<Declared> && std::is_move_assignable_v<V>) {
+            member._assign = &detail::AssignFrom<V>;
+        }
+        return MemberBuilder<T>(member);
+    }
+
     MemberInfo& Add(std::string_view name, MemberKind kind) {
         MemberInfo& member = _info._members.emplace_back();
         member._name = name;
@@ -385,6 +370,10 @@ private:
 #define VT_STRUCT() t.Struct()
 #define VT_FIELD(Name) t.Field<&VT_SELF::Name>(#Name)
 #define VT_METHOD(Name) t.Method<&VT_SELF::Name>(#Name)
+// A member that is run-time state, not data.
+#define VT_INTERNAL(Name) t.Internal<&VT_SELF::Name>()
+// The field behind a described property (read and written through the property only).
+#define VT_BACKING(Name) t.Internal<&VT_SELF::Name>()
 #define VT_PROPERTY_RO(Name, Getter) t.Property<&VT_SELF::Getter>(#Name)
 #define VT_PROPERTY_RW(Name, Getter, Setter) t.Property<&VT_SELF::Getter, &VT_SELF::Setter>(#Name)
 #define VT_PROPERTY_PICK(_1, _2, _3, Chosen, ...) Chosen

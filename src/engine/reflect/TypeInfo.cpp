@@ -122,7 +122,7 @@ TypeInfo::TypeInfo(const detail::TypeSpec& spec)
       _primitive(spec.primitive), _registered(spec.registered), _inline(spec.inlineInAny),
       _polymorphic(spec.polymorphic), _abstract(spec.abstract), _defaultConstructible(spec.defaultConstructible),
       _copyable(spec.copyable), _ops(spec.ops), _list(spec.list), _map(spec.map), _pointer(spec.pointer),
-      _optional(spec.optional), _describe(spec.describe) {
+      _optional(spec.optional), _describe(spec.describe), _defaultInit(spec.defaultInit) {
     _fullName =
         spec.fixedName.empty() ? std::string(TypeNameFromSignature(spec.signature)) : std::string(spec.fixedName);
     _name = std::string(SimpleName(_fullName));
@@ -279,8 +279,122 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view name, const TypeInfo* pa
     return nullptr;
 }
 
+namespace {
+
+void Cover(std::vector<bool>& covered, const unsigned char* object, const void* at, std::size_t size) {
+    const auto offset = static_cast<std::size_t>(static_cast<const unsigned char*>(at) - object);
+    for (std::size_t i = offset; i < offset + size && i < covered.size(); ++i) {
+        covered[i] = true;
+    }
+}
+
+// Marks the bytes of the described parts of the `type` subobject at `sub` of the object at `object`.
+void CoverDescribed(const TypeInfo& type, void* sub, const unsigned char* object, std::vector<bool>& covered,
+                    const std::vector<std::pair<void* (*)(void*), std::size_t>>& internal) {
+    if (type.IsPolymorphic()) {
+        Cover(covered, object, sub, sizeof(void*)); // the vtable pointer heads every dynamic subobject
+    }
+    for (const MemberInfo& member : type.Members()) {
+        if (member.IsField() && !member.IsStatic()) {
+            Cover(covered, object, member.Address(sub), member.Type().Size());
+        }
+    }
+    for (const auto& [address, size] : internal) {
+        Cover(covered, object, address(sub), size);
+    }
+}
+
+// Bases the registration does not name (view interfaces) have vtable pointers of their own. In the
+// Itanium C++ ABI the secondary vtables follow the primary one in one group, and each starts (before its
+// address point) with the subobject's offset from the top and the complete type's RTTI: a word that
+// points a little past the primary vtable pointer and finds both there is one of them.
+void CoverSecondaryVtablePointers(const unsigned char* object, std::size_t size, const std::type_info& type,
+                                  std::vector<bool>& covered) {
+    constexpr std::uintptr_t GroupReach = 16 * 1024;
+    std::uintptr_t primary = 0;
+    std::memcpy(&primary, object, sizeof(primary));
+    for (std::size_t offset = sizeof(void*); offset + sizeof(void*) <= size; offset += sizeof(void*)) {
+        std::uintptr_t word = 0;
+        std::memcpy(&word, object + offset, sizeof(word));
+        if (covered[offset] || word <= primary || word - primary > GroupReach) {
+            continue;
+        }
+        const auto* addressPoint = reinterpret_cast<const std::uintptr_t*>(word);
+        const auto offsetToTop = static_cast<std::ptrdiff_t>(addressPoint[-2]);
+        const auto* rtti = reinterpret_cast<const std::type_info*>(addressPoint[-1]);
+        if (offsetToTop == -static_cast<std::ptrdiff_t>(offset) && rtti == &type) {
+            Cover(covered, object, object + offset, sizeof(void*));
+        }
+    }
+}
+
+} // namespace
+
+std::vector<StorageRange> TypeInfo::UndescribedStorage() const {
+    Ensure();
+    std::vector<StorageRange> ranges;
+    if (!_defaultInit || !_ops->destroy || _size == 0) {
+        return ranges;
+    }
+    std::vector<bool> written(_size, false);
+    std::vector<bool> covered(_size, false);
+    auto* object = static_cast<unsigned char*>(::operator new(_size, std::align_val_t(_align)));
+    // A byte the constructor leaves alone keeps each fill; one it writes differs from at least one of them.
+    for (const unsigned char fill : {0x00, 0xFF, 0xA5}) {
+        std::memset(object, fill, _size);
+        _defaultInit(object);
+        for (std::size_t i = 0; i < _size; ++i) {
+            written[i] = written[i] || object[i] != fill;
+        }
+        if (fill == 0x00) {
+            // Every described part, down the bases (the upcasts need the live object).
+            std::vector<std::pair<const TypeInfo*, void*>> pending{{this, object}};
+            while (!pending.empty()) {
+                auto [type, sub] = pending.back();
+                pending.pop_back();
+                CoverDescribed(*type, sub, object, covered, type->_internal);
+                for (const BaseInfo& base : type->Bases()) {
+                    pending.emplace_back(base.Type, base.Upcast(sub));
+                }
+            }
+            if (_polymorphic) {
+                CoverSecondaryVtablePointers(object, _size, *_stdType, covered);
+            }
+        }
+        _ops->destroy(object);
+    }
+    ::operator delete(object, std::align_val_t(_align));
+    for (std::size_t i = 0; i < _size; ++i) {
+        if (!written[i] || covered[i]) {
+            continue;
+        }
+        if (!ranges.empty() && ranges.back().Offset + ranges.back().Size == i) {
+            ++ranges.back().Size;
+        } else {
+            ranges.push_back({i, 1});
+        }
+    }
+    return ranges;
+}
+
 std::shared_ptr<void> TypeInfo::Create() const {
-    return _ops->create ? _ops->create() : nullptr;
+    if (_ops->create) {
+        return _ops->create();
+    }
+    if (!_defaultConstructible || !_ops->construct || !_ops->destroy) {
+        return nullptr;
+    }
+    void* object = ::operator new(_size, std::align_val_t(_align));
+    try {
+        _ops->construct(object);
+    } catch (...) {
+        ::operator delete(object, std::align_val_t(_align));
+        throw;
+    }
+    return std::shared_ptr<void>(object, [this](void* made) {
+        _ops->destroy(made);
+        ::operator delete(made, std::align_val_t(_align));
+    });
 }
 
 bool TypeInfo::Equals(const void* a, const void* b) const {
@@ -325,7 +439,10 @@ Any MemberInfo::Get(const void* object) const {
 }
 
 bool MemberInfo::Set(void* object, Any value) const {
-    return _set && _set(object, value);
+    if (_set) {
+        return _set(object, value);
+    }
+    return _assign && _address && _assign(_address(object), value);
 }
 
 void* MemberInfo::Upcast(ObjectRef object) const {
@@ -357,6 +474,13 @@ void* MemberInfo::Address(ObjectRef object) const {
     }
     void* target = Upcast(object);
     return target ? Address(target) : nullptr;
+}
+
+// ---- lists ----
+
+Any ListAccess::Get(const void* list, std::size_t index) const {
+    const void* at = index < Size(list) ? Address(const_cast<void*>(list), index) : nullptr;
+    return at ? Any::CopyOf(ElementType(), at) : Any();
 }
 
 void* ObjectRef::As(const TypeInfo& type) const {
@@ -525,6 +649,17 @@ const TypeInfo* TypeRegistry::FindByName(std::string_view name) {
     std::lock_guard lock(registry.mutex);
     auto found = registry.bySimpleName.find(name);
     return found == registry.bySimpleName.end() ? nullptr : found->second;
+}
+
+std::vector<const TypeInfo*> TypeRegistry::All() {
+    Registry& registry = GetRegistry();
+    std::lock_guard lock(registry.mutex);
+    std::vector<const TypeInfo*> types;
+    types.reserve(registry.byIndex.size());
+    for (const auto& [index, type] : registry.byIndex) {
+        types.push_back(type);
+    }
+    return types;
 }
 
 std::string TypeRegistry::NameOf(const std::type_info& type) {

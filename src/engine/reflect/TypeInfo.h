@@ -165,7 +165,7 @@ public:
     // Cannot be written: const, a property without setter, or marked read-only.
     bool IsReadOnly() const noexcept { return _readOnly || !CanWrite(); }
     bool CanRead() const noexcept { return _get != nullptr || _address != nullptr; }
-    bool CanWrite() const noexcept { return _set != nullptr; }
+    bool CanWrite() const noexcept { return _set != nullptr || _assign != nullptr; }
 
     // Marks.
     bool HasJsonProperty() const noexcept { return _jsonProperty; }
@@ -225,8 +225,10 @@ private:
     bool (*_predicate)(const void* object, void (*function)()) = nullptr;
     void (*_predicateFunction)() = nullptr;
     void* (*_address)(void* object) = nullptr;
+    // Properties read and write through their accessors; fields through their address and their type.
     void (*_get)(const void* object, Any& out) = nullptr;
     bool (*_set)(void* object, Any& in) = nullptr;
+    bool (*_assign)(void* field, Any& in) = nullptr;
 };
 
 // A method registered for calls by name (Invoke, messages, should-serialize predicates), taking no
@@ -292,7 +294,9 @@ public:
     virtual const TypeInfo& ElementType() const = 0;
     virtual bool IsFixedSize() const = 0;
     virtual std::size_t Size(const void* list) const = 0;
-    virtual Any Get(const void* list, std::size_t index) const = 0;
+    // By default a copy made through the element's address; lists whose elements may have no address
+    // read them their own way.
+    virtual Any Get(const void* list, std::size_t index) const;
     virtual bool Set(void* list, std::size_t index, Any value) const = 0;
     // The element's address; null when out of range or elements have no address (std::vector<bool>).
     virtual void* Address(void* list, std::size_t index) const = 0;
@@ -372,6 +376,14 @@ struct BaseInfo {
     void* (*Upcast)(void* derived);
 };
 
+// Bytes of an object: from the object's address, Size bytes at Offset.
+struct StorageRange {
+    std::size_t Offset = 0;
+    std::size_t Size = 0;
+
+    friend bool operator==(const StorageRange&, const StorageRange&) = default;
+};
+
 // The registry's description of one type. One object per type for the life of the process; registered
 // classes describe their members on first use.
 class TypeInfo {
@@ -436,6 +448,13 @@ public:
     // The method of that name whose parameter is of the type (null: without parameter), found the same way.
     const MethodInfo* FindMethod(std::string_view name, const TypeInfo* parameterType) const;
 
+    // The storage of members that were never described: byte ranges of a default-made object that its
+    // constructor writes but that no described field, base, vtable pointer or VT_INTERNAL member accounts
+    // for. Every reader of the registry (the JSON mapping, the merge, the soft reset) silently skips such
+    // a member. A member whose constructor writes nothing (a scalar without initialiser) goes unseen.
+    // Empty for types that cannot be made by default.
+    std::vector<StorageRange> UndescribedStorage() const;
+
     const EnumInfo* Enum() const noexcept { return _enum.get(); }
     const ListAccess* List() const noexcept { return _list; }
     const MapAccess* Map() const noexcept { return _map; }
@@ -491,9 +510,13 @@ private:
     const OptionalAccess* _optional;
     std::unique_ptr<EnumInfo> _enum;
     void (*_describe)(TypeInfo&);
+    // Default-initialises (no zeroing) an object at the address; registered default-constructible types.
+    void (*_defaultInit)(void*);
     std::vector<BaseInfo> _bases;
     std::vector<MemberInfo> _members;
     std::vector<MethodInfo> _methods;
+    // VT_INTERNAL members: the address of each in an object of the type, and its size.
+    std::vector<std::pair<void* (*)(void*), std::size_t>> _internal;
     mutable std::atomic<State> _state{Pending};
 };
 
@@ -504,6 +527,8 @@ public:
     static const TypeInfo* FindByFullName(std::string_view fullName);
     // A full name, or a simple name that exactly one registered type has.
     static const TypeInfo* FindByName(std::string_view name);
+    // Every type known so far (each registered type from start-up), in no particular order.
+    static std::vector<const TypeInfo*> All();
     // The registered full name of a type, else its demangled C++ name (for handler listings).
     static std::string NameOf(const std::type_info& type);
 };

@@ -3,13 +3,16 @@
 #include "engine/log/Log.h"
 
 #include <cxxabi.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -26,14 +29,33 @@ constexpr std::string_view Bom = "\xEF\xBB\xBF";
 // '/' sorts before every other byte, so "A/Z" comes before "A-B" and a folder's assets stay together.
 struct AssetPathLess {
     bool operator()(const std::string& a, const std::string& b) const {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-            auto rank = [](char c) { return c == '/' ? 0 : static_cast<int>(static_cast<unsigned char>(c)) + 1; };
-            return rank(x) < rank(y);
-        });
+        const auto [x, y] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+        if (y == b.end()) {
+            return false;
+        }
+        if (x == a.end()) {
+            return true;
+        }
+        auto rank = [](char c) { return c == '/' ? 0 : static_cast<int>(static_cast<unsigned char>(c)) + 1; };
+        return rank(*x) < rank(*y);
     }
 };
 
-using CacheKey = std::pair<std::type_index, std::string>;
+// The path first: comparing it is cheaper than comparing two kinds (by their names).
+using CacheKey = std::pair<std::string, std::type_index>;
+
+struct AssetFile {
+    std::string Path;
+    bool Symlink = false;
+};
+
+// One folder's asset files by asset name, as last listed: a load finds its file here without listing the
+// folder again (unless the name is missing). The folder's real location is checked against the root once;
+// a file in it needs its own check only when it is a symlink.
+struct Folder {
+    std::map<std::string, AssetFile> Files;
+    std::optional<bool> Inside; // checked when first needed
+};
 
 struct State {
     std::string explicitRoot;
@@ -44,6 +66,8 @@ struct State {
     // A null object records that the asset exists but is not of that kind.
     std::map<CacheKey, std::shared_ptr<void>> cache;
     std::set<CacheKey> loading;
+    // Folders as first listed, by folder asset path; dropped with the cache.
+    std::map<std::string, Folder> folders;
 };
 
 State& GetState() {
@@ -109,15 +133,56 @@ std::optional<std::string> Normalise(std::string_view raw, bool isFolder) {
     return normal;
 }
 
-bool IsHidden(const fs::path& entry) {
-    std::string name = entry.filename().string();
-    return name.empty() || name.front() == '.';
+// An entry of a folder as the listing gives it: the type comes with the name, so no system call is needed
+// unless the file system leaves it out or the entry is a symlink (whose target decides what it is).
+struct Entry {
+    std::string Path; // the folder, '/', the name
+    std::size_t NameAt = 0;
+    bool File = false;      // a regular file, or a symlink to one
+    bool Directory = false; // a real folder (not a symlink to one)
+    bool Symlink = false;
+
+    std::string_view Name() const { return std::string_view(Path).substr(NameAt); }
+    // Names starting with '.' are not assets and their folders are not entered.
+    bool Hidden() const { return Name().empty() || Name().front() == '.'; }
+};
+
+// Calls visit(const Entry&) for each entry of the folder ("." and ".." left out); nothing when it cannot be
+// read.
+template <class Visit> void ForEachEntry(const std::string& folder, Visit&& visit) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    Entry entry;
+    while (const dirent* listed = ::readdir(dir)) {
+        const std::string_view name = listed->d_name;
+        if (name == "." || name == "..") {
+            continue;
+        }
+        entry.Path.assign(folder);
+        if (!entry.Path.ends_with('/')) {
+            entry.Path += '/';
+        }
+        entry.NameAt = entry.Path.size();
+        entry.Path += name;
+        unsigned char type = listed->d_type;
+        struct stat info {};
+        if (type == DT_UNKNOWN && ::lstat(entry.Path.c_str(), &info) == 0) {
+            type = S_ISLNK(info.st_mode) ? DT_LNK : S_ISDIR(info.st_mode) ? DT_DIR : S_ISREG(info.st_mode) ? DT_REG : 0;
+        }
+        entry.Symlink = type == DT_LNK;
+        entry.Directory = type == DT_DIR;
+        entry.File =
+            type == DT_REG || (entry.Symlink && ::stat(entry.Path.c_str(), &info) == 0 && S_ISREG(info.st_mode));
+        visit(static_cast<const Entry&>(entry));
+    }
+    ::closedir(dir);
 }
 
-std::string AssetName(const fs::path& file) {
-    std::string name = file.filename().string();
-    std::size_t dot = name.rfind('.');
-    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+std::string AssetName(std::string_view fileName) {
+    const std::size_t dot = fileName.rfind('.');
+    return std::string(dot == std::string_view::npos || dot == 0 ? fileName : fileName.substr(0, dot));
 }
 
 fs::path ResolveRoot(const State& s) {
@@ -180,54 +245,115 @@ bool CheckInsideRoot(const fs::path& path, const std::string& assetPath) {
     return false;
 }
 
-bool IsAssetFile(const fs::directory_entry& entry) {
-    std::error_code ec;
-    return !IsHidden(entry.path()) && entry.is_regular_file(ec);
+bool IsAssetFile(const Entry& entry) {
+    return !entry.Hidden() && entry.File;
+}
+
+// Several files with one asset name: the ordinally first file name wins.
+template <class Files> void AddAssetFile(Files& files, std::string assetName, const Entry& entry) {
+    auto [slot, inserted] = files.try_emplace(std::move(assetName), AssetFile{entry.Path, entry.Symlink});
+    if (!inserted && entry.Name() < std::string_view(slot->second.Path).substr(slot->second.Path.rfind('/') + 1)) {
+        slot->second = AssetFile{entry.Path, entry.Symlink};
+    }
+}
+
+// The folder as last listed; listed anew when `again` (or not yet listed).
+Folder& ListedFolder(const std::string& folder, bool again = false) {
+    State& s = GetState();
+    auto [slot, added] = s.folders.try_emplace(folder);
+    if (added || again) {
+        slot->second = Folder{};
+        ForEachEntry((folder.empty() ? RootPath() : RootPath() / folder).native(), [&](const Entry& entry) {
+            if (IsAssetFile(entry)) {
+                AddAssetFile(slot->second.Files, AssetName(entry.Name()), entry);
+            }
+        });
+    }
+    return slot->second;
+}
+
+// A file found in a folder that lies inside the root: a symlink must lead inside too.
+bool CheckFileInsideRoot(const AssetFile& file, const std::string& assetPath) {
+    return !file.Symlink || CheckInsideRoot(file.Path, assetPath);
 }
 
 // The file of an asset, or nullopt when there is none (or it escapes the root, logged).
-std::optional<fs::path> FindFile(const std::string& assetPath) {
+std::optional<std::string> FindFile(const std::string& assetPath) {
     if (!CanonicalRootPath()) {
         return std::nullopt;
     }
-    std::size_t slash = assetPath.rfind('/');
-    std::string name = slash == std::string::npos ? assetPath : assetPath.substr(slash + 1);
-    fs::path dir = slash == std::string::npos ? RootPath() : RootPath() / assetPath.substr(0, slash);
-    std::optional<fs::path> best;
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (IsAssetFile(*it) && AssetName(it->path()) == name && (!best || it->path().filename() < best->filename())) {
-            best = it->path();
+    const std::size_t slash = assetPath.rfind('/');
+    const std::string name = slash == std::string::npos ? assetPath : assetPath.substr(slash + 1);
+    const std::string folderPath = slash == std::string::npos ? std::string() : assetPath.substr(0, slash);
+    Folder* folder = &ListedFolder(folderPath);
+    auto found = folder->Files.find(name);
+    if (found == folder->Files.end()) {
+        // Not there when last listed: a file added since is found all the same.
+        folder = &ListedFolder(folderPath, true);
+        found = folder->Files.find(name);
+        if (found == folder->Files.end()) {
+            return std::nullopt;
         }
     }
-    if (best && !CheckInsideRoot(*best, assetPath)) {
+    if (!folder->Inside) {
+        folder->Inside = InsideRoot(fs::path(found->second.Path).parent_path());
+    }
+    if (!*folder->Inside) {
+        Log::Error("[Resources] Refused asset \"" + assetPath + "\": \"" + found->second.Path +
+                   "\" lies outside the resource root");
         return std::nullopt;
     }
-    return best;
+    if (!CheckFileInsideRoot(found->second, assetPath)) {
+        return std::nullopt;
+    }
+    return found->second.Path;
 }
 
-std::optional<std::string> ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in.is_open()) {
+std::optional<std::string> ReadFile(const std::string& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         return std::nullopt;
     }
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        return std::nullopt;
+    // The size the file has is all there is to read (the tree is read-only): no read to find its end.
+    struct stat info {};
+    const bool sized = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    std::string bytes(sized ? static_cast<std::size_t>(info.st_size) : 4096, '\0');
+    std::size_t size = 0;
+    for (;;) {
+        if (size == bytes.size()) {
+            if (sized) {
+                break;
+            }
+            bytes.resize(bytes.size() * 2);
+        }
+        const ssize_t got = ::read(fd, bytes.data() + size, bytes.size() - size);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (got == 0) {
+            break;
+        }
+        size += static_cast<std::size_t>(got);
     }
+    ::close(fd);
+    bytes.resize(size);
     return bytes;
 }
 
-std::shared_ptr<void> LoadResolved(std::type_index kind, const std::string& assetPath, const fs::path& file) {
+std::shared_ptr<void> LoadResolved(std::type_index kind, const std::string& assetPath, const std::string& file) {
     State& s = GetState();
-    CacheKey key{kind, assetPath};
+    CacheKey key{assetPath, kind};
     if (auto it = s.cache.find(key); it != s.cache.end()) {
         return it->second;
     }
     if (kind == std::type_index(typeid(TextAsset))) {
         auto bytes = ReadFile(file);
         if (!bytes) {
-            Log::Error("[Resources] Cannot read \"" + file.string() + "\" for asset \"" + assetPath + "\"");
+            Log::Error("[Resources] Cannot read \"" + file + "\" for asset \"" + assetPath + "\"");
             return nullptr;
         }
         auto asset = std::make_shared<TextAsset>(assetPath, std::move(*bytes));
@@ -289,6 +415,44 @@ std::optional<fs::path> FolderDirectory(const std::string& folder) {
     return dir;
 }
 
+// Every asset file in the folder's directory and its subfolders, by asset path in LoadAll's order. The walk
+// does not enter symlinked folders, so every folder it enters lies inside the folder.
+std::map<std::string, AssetFile, AssetPathLess> AssetTree(const std::string& folder, const fs::path& dir) {
+    std::map<std::string, AssetFile, AssetPathLess> files;
+    // Folders still to list: the directory and the asset path of the folder.
+    std::vector<std::pair<std::string, std::string>> pending{{dir.native(), folder}};
+    while (!pending.empty()) {
+        auto [directory, prefix] = std::move(pending.back());
+        pending.pop_back();
+        ForEachEntry(directory, [&](const Entry& entry) {
+            if (entry.Hidden()) {
+                return;
+            }
+            const std::string under = prefix.empty() ? std::string() : prefix + '/';
+            if (entry.Directory) {
+                pending.emplace_back(entry.Path, under + std::string(entry.Name()));
+            } else if (entry.File) {
+                AddAssetFile(files, under + AssetName(entry.Name()), entry);
+            }
+        });
+    }
+    return files;
+}
+
+// A folder's normal form and directory when it exists inside the root; nothing otherwise (logged when the
+// path is refused or escapes).
+std::optional<std::pair<std::string, fs::path>> ListableFolder(std::string_view folder) {
+    auto normal = Normalise(folder, true);
+    if (!normal) {
+        return std::nullopt;
+    }
+    auto dir = FolderDirectory(*normal);
+    if (!dir) {
+        return std::nullopt;
+    }
+    return std::pair{std::move(*normal), std::move(*dir)};
+}
+
 } // namespace
 
 TextAsset::TextAsset(std::string path, std::string bytes) : _path(std::move(path)), _bytes(std::move(bytes)) {
@@ -315,6 +479,7 @@ void Resources::SetRoot(std::string path) {
     s.canonicalRoot.reset();
     s.missingRootLogged = false;
     s.cache.clear();
+    s.folders.clear();
 }
 
 std::string Resources::Root() {
@@ -324,7 +489,7 @@ std::string Resources::Root() {
 void Resources::RegisterErased(std::type_index kind, ErasedLoader loader) {
     State& s = GetState();
     s.loaders[kind] = std::make_shared<const ErasedLoader>(std::move(loader));
-    std::erase_if(s.cache, [&](const auto& entry) { return entry.first.first == kind; });
+    std::erase_if(s.cache, [&](const auto& entry) { return entry.first.second == kind; });
 }
 
 std::shared_ptr<void> Resources::LoadErased(std::type_index kind, std::string_view path) {
@@ -337,7 +502,7 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index kind, std::string_vi
         return nullptr;
     }
     State& s = GetState();
-    if (auto it = s.cache.find(CacheKey{kind, *assetPath}); it != s.cache.end()) {
+    if (auto it = s.cache.find(CacheKey{*assetPath, kind}); it != s.cache.end()) {
         return it->second;
     }
     auto file = FindFile(*assetPath);
@@ -361,64 +526,44 @@ std::vector<std::shared_ptr<void>> Resources::LoadAllErased(std::type_index kind
     if (!dir) {
         return result;
     }
-    std::map<std::string, fs::path, AssetPathLess> files;
-    std::error_code ec;
-    auto options = fs::directory_options::skip_permission_denied;
-    for (fs::recursive_directory_iterator it(*dir, options, ec), end; !ec && it != end; it.increment(ec)) {
-        if (IsHidden(it->path())) {
-            it.disable_recursion_pending();
+    const auto files = AssetTree(*normal, *dir);
+    for (const auto& [assetPath, asset] : files) {
+        if (!CheckFileInsideRoot(asset, assetPath)) {
             continue;
         }
-        if (!IsAssetFile(*it)) {
-            continue;
-        }
-        std::string assetPath = *normal;
-        for (const std::string& part :
-             {it->path().lexically_relative(*dir).parent_path().generic_string(), AssetName(it->path())}) {
-            if (!part.empty()) {
-                assetPath += assetPath.empty() ? part : "/" + part;
-            }
-        }
-        auto [slot, inserted] = files.try_emplace(assetPath, it->path());
-        if (!inserted && it->path().filename() < slot->second.filename()) {
-            slot->second = it->path();
-        }
-    }
-    for (const auto& [assetPath, file] : files) {
-        if (!CheckInsideRoot(file, assetPath)) {
-            continue;
-        }
-        if (auto object = LoadResolved(kind, assetPath, file)) {
+        if (auto object = LoadResolved(kind, assetPath, asset.Path)) {
             result.push_back(std::move(object));
         }
     }
     return result;
 }
 
-std::vector<std::string> Resources::TextAssetNames(std::string_view folder) {
-    std::vector<std::string> names;
-    auto normal = Normalise(folder, true);
-    if (!normal) {
-        return names;
-    }
-    auto dir = FolderDirectory(*normal);
-    if (!dir) {
-        return names;
-    }
-    std::set<std::string> unique;
-    std::error_code ec;
-    for (fs::directory_iterator it(*dir, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string name = AssetName(it->path());
-        if (IsAssetFile(*it) && CheckInsideRoot(it->path(), normal->empty() ? name : *normal + "/" + name)) {
-            unique.insert(std::move(name));
+std::vector<std::string> Resources::AssetPaths(std::string_view folder) {
+    std::vector<std::string> paths;
+    if (auto listable = ListableFolder(folder)) {
+        for (auto& [assetPath, file] : AssetTree(listable->first, listable->second)) {
+            paths.push_back(assetPath);
         }
     }
-    names.assign(unique.begin(), unique.end());
+    return paths;
+}
+
+std::vector<std::string> Resources::TextAssetNames(std::string_view folder) {
+    std::vector<std::string> names;
+    if (auto listable = ListableFolder(folder)) {
+        const std::string& normal = listable->first;
+        for (const auto& [name, file] : ListedFolder(normal, true).Files) {
+            if (CheckFileInsideRoot(file, normal.empty() ? name : normal + "/" + name)) {
+                names.push_back(name);
+            }
+        }
+    }
     return names;
 }
 
 void Resources::UnloadAll() {
     GetState().cache.clear();
+    GetState().folders.clear();
 }
 
 std::size_t Resources::UnloadUnusedAssets() {

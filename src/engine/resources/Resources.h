@@ -43,6 +43,8 @@ private:
 // "C" (".json", ".txt", ".bytes" or any other; a name without a dot is its own asset name). Names are
 // case-sensitive; hidden entries (a name starting with '.') are not assets. When several files share an
 // asset name, the ordinally first file name wins. Folder loads do not descend into symlinked folders.
+// A folder's listing is kept until UnloadAll and listed again when it lacks the name looked for, so a load
+// costs no listing of its own; a file removed from the tree meanwhile is an error to read.
 //
 // Identity: one asset is one object per kind. Load and LoadAll of the same path and kind return the same
 // shared_ptr until UnloadAll, which drops every cached object so the next load reads the files again.
@@ -82,6 +84,10 @@ public:
         }
         return result;
     }
+
+    // Every asset path under the folder and its subfolders, in LoadAll's order; loading one checks it as
+    // every load does. The empty folder is the root.
+    static std::vector<std::string> AssetPaths(std::string_view folder);
 
     // The sorted asset names of the files directly in the folder (not its subfolders), each loadable as
     // folder + "/" + name.

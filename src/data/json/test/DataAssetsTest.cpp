@@ -2,6 +2,7 @@
 #include "data/json/test/DataTestTypes.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/test/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,35 @@ TEST_F(DataAssetsTest, BrokenAssetsAreLoggedAndNotLoaded) {
         EXPECT_FALSE(Engine::Resources::Load<TestRecord>(c.path)) << c.path;
         EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, c.log)) << c.path;
     }
+}
+
+// The class comes from the top-level "$type" (the last one, wherever it stands) before anything is parsed:
+// a file of another kind is passed over unparsed, and each file is parsed by its own kind alone.
+TEST(DataAssetsKinds, AreTakenFromTheTypeBeforeTheTextIsParsed) {
+    const std::string card = R"("VT.JsonTest.TestCard, VT.DataContainer")";
+    const std::string record = R"("VT.JsonTest.TestRecord, VT.DataContainer")";
+    Engine::Testing::TempDir root;
+    root.Write("DataContainers/Late.json", R"({"Id": "late", "Note": "}{\"$type\": 1", "Next": {"$type": )" + record +
+                                               R"(, "Id": "n"}, "Tags": [1, {"a": "]"}],)" + "\n\"$type\": " + card +
+                                               ", \"Mana\": 5}");
+    root.Write("DataContainers/Twice.json", "{\"$type\": " + record + ", \"Id\": \"twice\", \"$type\": " + card + "}");
+    root.Write("DataContainers/Escaped.json", R"({"$type": "VT.JsonTest.Test\u0043ard, VT.DataContainer", "Id": "e"})");
+    root.Write("DataContainers/Other.json", "{\"$type\": " + record + ", \"Id\": \"other\", \"Level\": tru}");
+    Engine::Resources::SetRoot(root.Path().string());
+
+    Engine::LogCapture log;
+    const auto cards = Engine::Resources::LoadAll<TestCard>("DataContainers");
+    ASSERT_EQ(cards.size(), 3U);
+    EXPECT_EQ(cards[0]->Id, "e");
+    EXPECT_EQ(cards[1]->Id, "late");
+    EXPECT_EQ(cards[1]->Mana, 5);
+    EXPECT_EQ(cards[2]->Id, "twice");
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0U) << "the broken record of another kind was not parsed";
+
+    EXPECT_EQ(Engine::Resources::Load<TestRecord>("DataContainers/Late").get(), cards[1].get());
+    EXPECT_FALSE(Engine::Resources::Load<TestRecord>("DataContainers/Other"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Asset \"DataContainers/Other\": malformed JSON"));
+    Engine::Resources::SetRoot({});
 }
 
 TEST_F(DataAssetsTest, WritesTheAssetForm) {

@@ -16,6 +16,15 @@ JsonResult<JsonNode> ParseJson(std::string_view text, int maxDepth);
 // One tab per level and "name": value when indented; no whitespace at all otherwise. Strings are escaped
 // as JSON requires (and U+0085, U+2028, U+2029 too); bytes that are not UTF-8 become U+FFFD.
 std::string DumpJson(const JsonNode& node, bool indented);
+// The same, appended to `out` for a node `level` containers deep (its own indentation is the caller's).
+void AppendJson(std::string& out, const JsonNode& node, bool indented, int level);
+// A string as DumpJson writes it, quoted and escaped.
+void AppendJsonString(std::string& out, std::string_view text);
+// A number as DumpJson writes a float node: always with a decimal point or exponent; non-finite values as
+// the strings "NaN", "Infinity" and "-Infinity".
+void AppendJsonDouble(std::string& out, double value);
+// The double FloatNode holds for a finite float.
+double WidenFloat(float value);
 
 // A float as the double of its shortest text, so that the dump shows that text; non-finite values as the
 // strings "NaN", "Infinity" and "-Infinity".

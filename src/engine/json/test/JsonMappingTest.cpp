@@ -1,11 +1,16 @@
 #include "engine/json/Json.h"
 #include "engine/json/JsonConverter.h"
+#include "engine/json/detail/JsonText.h"
 #include "engine/json/test/JsonTestTypes.h"
+#include "engine/reflect/TypeBuilder.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <memory>
 #include <string>
 
 namespace Engine::JsonTest {
@@ -76,6 +81,59 @@ TEST(JsonWriter, WritesTheIndentedLayoutByteForByte) {
                                  "\t\"Locked\": 0\n"
                                  "}";
     EXPECT_EQ(Write(SampleCard()), expected);
+}
+
+// Two members written under one name, and a map whose keys are numbers.
+struct Renamed {
+    VT_REFLECTABLE(Renamed);
+    int First = 1;
+    int Second = 2;
+    std::map<float, std::string> ByWeight{{-0.5F, "low"}, {2.0F, "high"}};
+};
+VT_DESCRIBE_INLINE(Renamed) {
+    VT_FIELD(First).JsonName("Same");
+    VT_FIELD(Second).JsonName("Same");
+    VT_FIELD(ByWeight);
+}
+
+// The text is written straight away, never through the DOM: it must be exactly the dump of the DOM the
+// same settings give, for every shape of value.
+TEST(JsonWriter, WritesTheTextOfItsOwnDom) {
+    Card card = SampleCard();
+    card.Ranges = {{1, 2}, {3, 4}};
+    card.Prices = {};
+    card.CommitId = 5;
+    card.Bonus = std::make_shared<Reward>();
+    card.Title = "tab\t \"quoted\" \x01 \xE2\x80\xA8 \xFF";
+    card.Speed = std::numeric_limits<float>::quiet_NaN();
+    card.Weight = -std::numeric_limits<double>::infinity();
+    Drawing drawing;
+    drawing.Shapes = {std::make_shared<Circle>(), nullptr, std::make_shared<Square>()};
+    Centile centile;
+    centile.weights = {{1, 0.5F}, {2, 1e-7F}};
+    Link chain;
+    chain.Next = std::make_shared<Link>();
+    Renamed renamed;
+
+    JsonSettings asset;
+    asset.AssetForm = true;
+    asset.Binder = std::make_shared<DottedTypeBinder>("Test.Module");
+    JsonSettings sparse;
+    sparse.IgnoreDefaultValues = true;
+    sparse.IgnoreNullValues = true;
+
+    const ObjectRef values[] = {ObjectRef::Of(card), ObjectRef::Of(drawing), ObjectRef::Of(centile),
+                                ObjectRef::Of(chain), ObjectRef::Of(renamed)};
+    for (const JsonSettings& settings : {JsonSettings(), Compact(), asset, sparse}) {
+        for (const ObjectRef& value : values) {
+            SCOPED_TRACE(value.Type->FullName());
+            auto dom = Json::ToValue(value, settings);
+            auto text = Json::Serialize(value, settings);
+            ASSERT_TRUE(dom && text) << dom.Error() << text.Error();
+            EXPECT_EQ(*text, settings.Indented ? Detail::DumpJson(dom->Node(), true) : dom->Dump());
+        }
+    }
+    EXPECT_EQ(Write(Renamed(), Compact()), R"({"Same":2,"ByWeight":{"-0.5":"low","2":"high"}})");
 }
 
 TEST(JsonWriter, LeavesOutIgnoredStaticAndDeclinedMembers) {
@@ -316,6 +374,24 @@ TEST(JsonReader, RefusesNestingBeyondTheLimit) {
     shallow.MaxDepth = 50;
     auto refused = Json::Deserialize<Link>(chain, shallow);
     ASSERT_FALSE(refused);
+}
+
+// The parser builds the DOM on its own: exactly as nlohmann's parser would, member order and repeated names
+// included.
+TEST(JsonReader, ParsesIntoTheDomTheLibraryWouldBuild) {
+    std::string wide = "{";
+    for (int i = 0; i < 40; ++i) {
+        wide += "\"m" + std::to_string(i % 37) + "\":" + std::to_string(i) + (i < 39 ? "," : "}");
+    }
+    for (const std::string& text : {std::string(R"({"b":1,"a":[true,null,{"x":"y"},[]],"b":{"c":2.5},"d":{}})"),
+                                    std::string(R"([1,-2,18446744073709551615,"\u00e9\n",{"k":{"k":{"k":0}}}])"),
+                                    std::string("\xEF\xBB\xBF {\"bom\": \"\"} "), wide}) {
+        SCOPED_TRACE(text);
+        auto parsed = JsonValue::Parse(text);
+        ASSERT_TRUE(parsed) << parsed.Error();
+        EXPECT_EQ(parsed->Node(), JsonNode::parse(text));
+        EXPECT_EQ(parsed->Dump(), JsonNode::parse(text).dump());
+    }
 }
 
 TEST(JsonWriter, StopsAtAReferenceCycle) {

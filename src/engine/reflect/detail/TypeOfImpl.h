@@ -39,6 +39,7 @@ struct TypeSpec {
     const PointerAccess* pointer = nullptr;
     const OptionalAccess* optional = nullptr;
     void (*describe)(TypeInfo&) = nullptr;
+    void (*defaultInit)(void*) = nullptr;
     bool isEnum = false;
     std::string_view enumNames;
     std::vector<std::int64_t> enumValues;
@@ -47,6 +48,15 @@ struct TypeSpec {
     std::int64_t (*enumRead)(const void*) = nullptr;
     void (*enumWrite)(void*, std::int64_t) = nullptr;
 };
+
+// Moves the boxed value into the object at `to`; false when the box holds another type.
+template <class V> bool AssignFrom(void* to, Any& from) {
+    V* value = from.As<V>();
+    if (value) {
+        *static_cast<V*>(to) = std::move(*value);
+    }
+    return value != nullptr;
+}
 
 struct TypeInfoAccess {
     // Makes and registers the one TypeInfo of a type; it is never destroyed.
@@ -115,6 +125,10 @@ concept HasVtHandlers = requires(const T& value) {
 template <class T>
 concept HasToString = requires(const T& value) {
     { value.ToString() } -> std::convertible_to<std::string>;
+};
+template <class T>
+concept SharesItself = requires(T& value) {
+    value.weak_from_this();
 };
 template <class P>
 concept CanAssignPointer = requires(P& pointer, std::shared_ptr<typename PointerTraits<P>::Pointee> object) {
@@ -190,9 +204,18 @@ template <class T> constexpr PrimitiveKind PrimitiveOf() {
     }
 }
 
+template <class T> struct IsStdSequence : std::false_type {};
+template <class T, class A> struct IsStdSequence<std::vector<T, A>> : std::true_type {};
+template <class T, std::size_t N> struct IsStdSequence<std::array<T, N>> : std::true_type {};
+
+// Lists whose every element has an address and that grow by a default element read elements through
+// their addresses (ListAccess::Get) and write and add them in place, which spares each list type the
+// code of copying elements in and out of boxes.
 template <class L> class ListAccessImpl final : public ListAccess {
     using Traits = ListTraits<L>;
     using E = typename Traits::Element;
+    static constexpr bool ByAddress =
+        IsStdSequence<L>::value && !std::is_same_v<E, bool> && std::is_default_constructible_v<E>;
     static L& Of(void* list) { return *static_cast<L*>(list); }
     static const L& Of(const void* list) { return *static_cast<const L*>(list); }
 
@@ -201,7 +224,9 @@ public:
     bool IsFixedSize() const override { return Traits::FixedSize; }
     std::size_t Size(const void* list) const override { return Traits::Size(Of(list)); }
     Any Get(const void* list, std::size_t index) const override {
-        if constexpr (DeepCopyable<E>()) {
+        if constexpr (ByAddress) {
+            return ListAccess::Get(list, index);
+        } else if constexpr (DeepCopyable<E>()) {
             if (index < Size(list)) {
                 return Any(E(Traits::Get(Of(list), index)));
             }
@@ -209,19 +234,27 @@ public:
         return {};
     }
     bool Set(void* list, std::size_t index, Any value) const override {
-        E* element = value.As<E>();
-        if (!element || index >= Size(list)) {
-            return false;
+        if constexpr (ByAddress) {
+            return index < Size(list) && AssignFrom<E>(&Of(list)[index], value);
+        } else {
+            E* element = value.As<E>();
+            if (!element || index >= Size(list)) {
+                return false;
+            }
+            Traits::Set(Of(list), index, std::move(*element));
+            return true;
         }
-        Traits::Set(Of(list), index, std::move(*element));
-        return true;
     }
     void* Address(void* list, std::size_t index) const override {
         return index < Size(list) ? Traits::Address(Of(list), index) : nullptr;
     }
     bool Add(void* list, Any value) const override {
-        E* element = value.As<E>();
-        return element && Traits::Add(Of(list), std::move(*element));
+        if constexpr (ByAddress) {
+            return value.Is<E>() && Traits::Emplace(Of(list)) && AssignFrom<E>(&Of(list).back(), value);
+        } else {
+            E* element = value.As<E>();
+            return element && Traits::Add(Of(list), std::move(*element));
+        }
     }
     void* Emplace(void* list) const override { return Traits::Emplace(Of(list)); }
     bool RemoveAt(void* list, std::size_t index) const override {
@@ -370,8 +403,10 @@ template <class T> const ValueOps* OpsOf() {
             return DefaultEquals<T>(*static_cast<const T*>(a), *static_cast<const T*>(b));
         },
         [](const void* value) { return ToText<T>(*static_cast<const T*>(value)); },
+        // Only types that share ownership of themselves need make_shared; TypeInfo::Create makes the others
+        // through construct and destroy, which spares every type a control block class of its own.
         [] {
-            if constexpr (constructible) {
+            if constexpr (constructible && SharesItself<T>) {
                 return +[]() -> std::shared_ptr<void> { return std::make_shared<T>(); };
             } else {
                 return static_cast<std::shared_ptr<void> (*)()>(nullptr);
@@ -411,6 +446,9 @@ template <class T> TypeSpec MakeSpec() {
         spec.category = TypeCategory::Class;
         spec.registered = true;
         spec.describe = [](TypeInfo& info) { VtDescribeType(info, TypeTag<T>{}); };
+        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+            spec.defaultInit = [](void* at) { ::new (at) T; };
+        }
     } else if constexpr (std::is_enum_v<T>) {
         using U = std::underlying_type_t<T>;
         spec.category = TypeCategory::Enum;

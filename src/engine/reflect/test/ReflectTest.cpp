@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -390,6 +391,27 @@ TEST(TypeInfoTest, ObjectsAreCreatedByTypeAndAssignedToHandles) {
     EXPECT_EQ(commit, 4);
     optional->Reset(&commit);
     EXPECT_FALSE(optional->HasValue(&commit));
+}
+
+// An object that hands out shared ownership of itself must be made by make_shared; others need not be.
+struct SelfShared : std::enable_shared_from_this<SelfShared> {
+    VT_REFLECTABLE(SelfShared);
+    std::vector<std::string> Names{"a"};
+};
+VT_DESCRIBE_INLINE(SelfShared) {
+    VT_FIELD(Names);
+}
+
+TEST(TypeInfoTest, CreatedObjectsCanShareThemselves) {
+    std::shared_ptr<void> made = TypeOf<SelfShared>().Create();
+    ASSERT_NE(made, nullptr);
+    auto* self = static_cast<SelfShared*>(made.get());
+    EXPECT_EQ(self->shared_from_this().get(), self);
+    EXPECT_EQ(self->Names, std::vector<std::string>{"a"});
+
+    std::shared_ptr<void> list = TypeOf<std::vector<std::string>>().Create();
+    ASSERT_NE(list, nullptr);
+    static_cast<std::vector<std::string>*>(list.get())->assign(3, "long enough to need the heap");
 }
 
 TEST(TypeInfoTest, UpcastsAreCorrectWithMultipleInheritance) {

@@ -161,6 +161,8 @@ TEST_F(ResourcesTest, SymlinksLeavingTheRootAreRefused) {
     EXPECT_EQ(alias->text(), "inside");
     EXPECT_THAT(Paths(Resources::LoadAll<TextAsset>("Data")), ElementsAre("Data/Alias", "Data/Inside"));
     EXPECT_THAT(Resources::TextAssetNames("Data"), ElementsAre("Alias", "Inside"));
+    // The listing names the escaping file too: loading it is what refuses it.
+    EXPECT_THAT(Resources::AssetPaths("Data"), ElementsAre("Data/Alias", "Data/Inside", "Data/Leak"));
 }
 
 TEST_F(ResourcesTest, FindsAFileByItsNameWithoutExtension) {
@@ -233,6 +235,9 @@ TEST_F(ResourcesTest, LoadAllRecursesInStableOrderAndKeepsOnlyTheKind) {
 
     auto everything = Paths(Resources::LoadAll<TextAsset>(""));
     EXPECT_EQ(everything.size(), 16u); // the fixture files less the hidden one, "Lookup/Same" counted once
+    EXPECT_EQ(Resources::AssetPaths(""), everything);
+    EXPECT_EQ(Resources::AssetPaths("DataContainers/Server/"),
+              Paths(Resources::LoadAll<TextAsset>("DataContainers/Server")));
     EXPECT_THAT(Paths(Resources::LoadAll<TextAsset>("Lookup/")),
                 ElementsAre("Lookup/Folder.json/Inner", "Lookup/Plain", "Lookup/Same", "Lookup/archive.tar"));
     EXPECT_THAT(Resources::LoadAll<TextAsset>("Nowhere"), IsEmpty());
@@ -300,6 +305,22 @@ TEST_F(ResourcesTest, UnloadUnusedAssetsFreesOnlyWhatNothingHolds) {
     EXPECT_EQ(Resources::Load<Card>("DataContainers/Held")->Cost, 10);
     EXPECT_EQ(Resources::Load<Card>("DataContainers/Loose")->Cost, 2);
     EXPECT_EQ(Resources::UnloadUnusedAssets(), 2u); // the reloaded loose card and its text
+}
+
+// Loads find their files in the folder as last listed; a file added since is found all the same.
+TEST_F(ResourcesTest, AFileAddedAfterItsFolderWasListedIsFound) {
+    TempDir root;
+    root.Write("Data/A.json", "a");
+    Resources::SetRoot(root.Path().string());
+    ASSERT_NE(Resources::Load<TextAsset>("Data/A"), nullptr);
+    EXPECT_EQ(Resources::Load<TextAsset>("Data/B"), nullptr);
+
+    root.Write("Data/B.json", "b");
+    auto added = Resources::Load<TextAsset>("Data/B");
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->text(), "b");
+    EXPECT_THAT(Resources::TextAssetNames("Data"), ElementsAre("A", "B"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 
 struct Unregistered {};
