@@ -1355,7 +1355,7 @@ JsonNode JsonWriteContext::Write(const void* value, const TypeInfo& type) {
 
 JsonNode JsonWriteContext::WriteMembers(const void* object, const TypeInfo& type) {
     // The members themselves, past any converter of the type: converters call this to write their own object.
-    NodeSink sink;
+    Detail::NodeSink sink;
     _mapper.WriteObject(sink, object, type, nullptr);
     return sink.Take();
 }

@@ -1,5 +1,7 @@
 #include "engine/json/detail/JsonText.h"
 
+#include "engine/text/Ascii.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>

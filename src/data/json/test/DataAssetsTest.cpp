@@ -2,7 +2,7 @@
 #include "data/json/test/DataTestTypes.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
-#include "engine/resources/test/TempDir.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
