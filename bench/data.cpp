@@ -11,6 +11,8 @@
 #include "data/validation/BuiltInData.h"
 #include "engine/resources/Resources.h"
 
+#include "AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
@@ -25,51 +27,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-namespace {
-
-std::atomic<std::uint64_t> allocations{0};
-
-} // namespace
-
-// Every allocation of the program is counted. The deletes stay out of line: inlined, GCC pairs their free
-// with the new it sees and warns.
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    const auto alignment = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -154,11 +111,11 @@ private:
         std::uint64_t Allocations = 0;
     };
     template <class F> static void Count(F& call, Side& side) {
-        const std::uint64_t before = allocations.load();
+        const std::uint64_t before = Bench::Allocations();
         const Clock::time_point start = Clock::now();
         call();
         side.Seconds += std::chrono::duration<double>(Clock::now() - start).count();
-        side.Allocations += allocations.load() - before;
+        side.Allocations += Bench::Allocations() - before;
     }
 
     std::function<void()> _raw;

@@ -1,5 +1,7 @@
 // One frame of the engine's heart: 1,000 behaviours with Update and 100 tasks waiting a frame at a time;
 // the allocations of an idle frame; the invoke pass with many invokes due.
+#include "AllocationCounter.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Runtime.h"
@@ -15,26 +17,6 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
-
-namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-} // namespace
-
-// Every allocation of the program is counted, so a benchmark can report what its loop allocates.
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-// Out of line: inlined, the compiler pairs the free with the new expression and warns of a mismatch.
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace Engine {
 
@@ -119,11 +101,11 @@ void BM_IdleFrameAllocations(benchmark::State& state) {
         pulsers[static_cast<std::size_t>(i)]->InvokeRepeating("PulseTheShieldGenerator", 0.0F, 0.016F * (i + 1));
     }
     runtime.RunFrames(2, 0.016); // Awake/Start out of the way
-    const std::uint64_t before = g_allocations.load(std::memory_order_relaxed);
+    const std::uint64_t before = Bench::Allocations();
     for (auto _ : state) {
         runtime.RunFrames(1, 0.016);
     }
-    const std::uint64_t allocations = g_allocations.load(std::memory_order_relaxed) - before;
+    const std::uint64_t allocations = Bench::Allocations() - before;
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
     benchmark::DoNotOptimize(counter);
