@@ -2,6 +2,8 @@
 // fields of every kind a graph can set. A graph that is added can be found by its id, instantiated and
 // evaluated; a refused one leaves the library as it was. Nothing may crash, leak or read out of bounds.
 
+#include "FuzzSupport.h"
+
 #include "engine/ai/AIContext.h"
 #include "engine/ai/AIGraph.h"
 #include "engine/ai/AITypeRegistry.h"
@@ -89,17 +91,13 @@ VT_DESCRIBE(Walk) {
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
+using VT::Fuzz::Check;
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const Engine::AITypeRegistry& types = []() -> const Engine::AITypeRegistry& {
-        Engine::Log::SetStderrEnabled(false);
+        VT::Fuzz::Quiet();
         static Engine::AITypeRegistry registry;
         registry.RegisterScorer<FuzzAI::Near>("Near");
         registry.RegisterAction<FuzzAI::Walk>("Walk");

@@ -2,6 +2,8 @@
 // that loads must serialize back to a store of the same certificates; a refused file changes nothing.
 // Nothing may crash, leak or read out of bounds.
 
+#include "FuzzSupport.h"
+
 #include "engine/log/Log.h"
 #include "engine/tls/CertificateStore.h"
 
@@ -13,20 +15,12 @@
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
+using VT::Fuzz::Check;
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        Engine::Log::SetStderrEnabled(false);
-        return true;
-    }();
-    (void)quiet;
+    VT::Fuzz::Quiet();
     std::span<const std::uint8_t> input(data, size);
 
     Engine::CertificateStore store;

@@ -1,6 +1,8 @@
 // Arbitrary text as an HTML colour ("#rgb", "#rrggbbaa", names). A colour that parses has its channels in
 // 0..1, and its written forms parse back to the same written forms; a failed parse leaves the colour alone.
 
+#include "FuzzSupport.h"
+
 #include "engine/math/Color.h"
 #include "engine/math/ColorUtility.h"
 
@@ -11,11 +13,7 @@
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
+using VT::Fuzz::Check;
 
 bool InRange(float channel) {
     return channel >= 0.0F && channel <= 1.0F;

@@ -4,6 +4,8 @@
 // that reads must write and read back to the same text; the object cutter must give balanced braces.
 // Nothing may crash, leak or read out of bounds.
 
+#include "FuzzSupport.h"
+
 #include "data/json/Envelopes.h"
 #include "data/json/JsonSerializationExtension.h"
 #include "engine/json/Json.h"
@@ -75,11 +77,7 @@ VT_DESCRIBE(Entry) {
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
+using VT::Fuzz::Check;
 
 // Written, read back and written again: the two texts agree.
 void RoundTrip(const FuzzJson::Entry& entry, const Engine::JsonSettings& settings) {
@@ -102,11 +100,7 @@ void CheckExtracted(std::string_view text, int depth) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        Engine::Log::SetStderrEnabled(false);
-        return true;
-    }();
-    (void)quiet;
+    VT::Fuzz::Quiet();
     std::string_view text(reinterpret_cast<const char*>(data), size);
     using VT::JsonSerializationExtension;
 

@@ -8,6 +8,8 @@
 //     and authority changes on the client.
 // Nothing may crash, leak or read out of bounds, and a failed reader must keep returning zero values.
 
+#include "FuzzSupport.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -32,11 +34,7 @@ namespace {
 
 using namespace Engine;
 
-void Check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
+using VT::Fuzz::Check;
 
 void RunReadScript(std::span<const std::uint8_t> ops, std::span<const std::uint8_t> message) {
     NetworkReader reader(message);
@@ -261,11 +259,7 @@ void RunObjects(std::span<const std::uint8_t> packet) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        Engine::Log::SetStderrEnabled(false);
-        return true;
-    }();
-    (void)quiet;
+    VT::Fuzz::Quiet();
     std::span<const std::uint8_t> input(data, size);
     if (!input.empty()) {
         std::size_t opCount = std::min<std::size_t>(input[0] % 32, input.size() - 1);

@@ -8,6 +8,8 @@
 // out of bounds; and whatever arrives, the server's state stays within what its tables declare (speeds
 // finite and in range), no frame dispatches more than the budget, and the other client is never blamed.
 
+#include "FuzzSupport.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -30,11 +32,7 @@ namespace {
 
 using namespace Engine;
 
-void Check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
+using VT::Fuzz::Check;
 
 // Named and declared like the tests' unit, so that the operation ids of the seeds find their operations.
 class TestUnit : public NetworkBehaviour {
@@ -163,11 +161,7 @@ void Run(std::span<const std::uint8_t> input) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        Engine::Log::SetStderrEnabled(false);
-        return true;
-    }();
-    (void)quiet;
+    VT::Fuzz::Quiet();
     Run(std::span<const std::uint8_t>(data, size));
     return 0;
 }

@@ -2,6 +2,8 @@
 // nothing else). A file that reads must save and read back to the same values; a corrupt one is kept
 // aside and reads as empty. Nothing may crash, leak or read out of bounds.
 
+#include "FuzzSupport.h"
+
 #include "engine/log/Log.h"
 #include "engine/resources/PlayerPrefs.h"
 
@@ -17,18 +19,14 @@
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
+using VT::Fuzz::Check;
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // Never destroyed: the folder is removed at exit, after the statics are gone.
     static const std::string& folder = *[] {
-        Engine::Log::SetStderrEnabled(false);
+        VT::Fuzz::Quiet();
         std::string pattern = (std::filesystem::temp_directory_path() / "vt_fuzz_prefs_XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
             __builtin_trap();

@@ -3,6 +3,8 @@
 // battle scene; an accepted broadcast names a battle map and a joinable mode. Nothing may crash, leak,
 // overflow or read out of bounds.
 
+#include "FuzzSupport.h"
+
 #include "app/DedicatedServer.h"
 #include "app/Discovery.h"
 #include "app/GameplayScene.h"
@@ -16,20 +18,12 @@
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
+using VT::Fuzz::Check;
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        Engine::Log::SetStderrEnabled(false);
-        return true;
-    }();
-    (void)quiet;
+    VT::Fuzz::Quiet();
     const std::string text(reinterpret_cast<const char*>(data), size);
 
     std::vector<std::string> args;

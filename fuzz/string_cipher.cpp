@@ -2,6 +2,8 @@
 // key. What deciphers must encipher back to the same text (the form is deterministic); anything enciphered
 // must decipher. Nothing may crash, leak or read out of bounds.
 
+#include "FuzzSupport.h"
+
 #include "core/util/RijndaelStringEncrypt.h"
 #include "engine/log/Log.h"
 
@@ -11,20 +13,12 @@
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
+using VT::Fuzz::Check;
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        Engine::Log::SetStderrEnabled(false);
-        return true;
-    }();
-    (void)quiet;
+    VT::Fuzz::Quiet();
     using VT::RijndaelStringEncrypt;
     std::string_view text(reinterpret_cast<const char*>(data), size);
 

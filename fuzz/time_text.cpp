@@ -2,6 +2,8 @@
 // time that reads back to the same date; the logging and unix forms must agree with the plain reading.
 // Nothing may crash, leak, overflow or read out of bounds.
 
+#include "FuzzSupport.h"
+
 #include "core/util/DateTime.h"
 #include "core/util/TimeUtils.h"
 #include "engine/log/Log.h"
@@ -15,20 +17,12 @@
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
+using VT::Fuzz::Check;
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        Engine::Log::SetStderrEnabled(false);
-        return true;
-    }();
-    (void)quiet;
+    VT::Fuzz::Quiet();
     using VT::TimeUtils;
     std::string_view text(reinterpret_cast<const char*>(data), size);
 
