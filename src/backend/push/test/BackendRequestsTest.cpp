@@ -87,6 +87,10 @@ TEST_F(BackendRequestsTest, ServerTimeIsAskedWithoutProfileIdOrSignature) {
     EXPECT_FALSE(recorded[0].Header("X-Signature").has_value());
 }
 
+// Stand-ins for the services the profile library installs in its slots.
+class SlotPlayerService : public AService {};
+class SlotProfileService : public AService {};
+
 // With this library's factories installed, the registry makes the real time and ping services in their slots.
 struct RegistryServicesTest : BackendRequestsTest {
     WebSocketHandler* handler = nullptr;
@@ -94,11 +98,15 @@ struct RegistryServicesTest : BackendRequestsTest {
     void SetUp() override {
         handler = Engine::GameObject::Create("Push").AddComponent<WebSocketHandler>();
         InstallPushServiceFactories();
+        ServiceManager::SetServiceFactory(ServiceSlot::Player, [] { return std::make_unique<SlotPlayerService>(); });
+        ServiceManager::SetServiceFactory(ServiceSlot::Profile, [] { return std::make_unique<SlotProfileService>(); });
         BackendRequestsTest::SetUp();
     }
     void TearDown() override {
-        ServiceManager::SetServiceFactory(ServiceSlot::Ping, nullptr);
-        ServiceManager::SetServiceFactory(ServiceSlot::Time, nullptr);
+        for (const ServiceSlot slot :
+             {ServiceSlot::Ping, ServiceSlot::Time, ServiceSlot::Player, ServiceSlot::Profile}) {
+            ServiceManager::SetServiceFactory(slot, nullptr);
+        }
         BackendRequestsTest::TearDown();
     }
 };
