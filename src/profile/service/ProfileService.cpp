@@ -223,6 +223,31 @@ ProfileService::GetBattleProfiles(const std::vector<std::string>& userIds, Profi
     return Describe(ProfileQuery(userIds, ProfileFieldsHelper::BATTLE_PROFILE), true, std::move(callback));
 }
 
+std::shared_ptr<AsyncOperation<std::optional<ProfileService::ModelList>>>
+ProfileService::DescribeProgressBySyncId(const std::vector<std::pair<std::string, std::string>>& syncIds,
+                                         const std::vector<std::string>& fields, const std::vector<std::string>& sortBy,
+                                         std::optional<std::int32_t> count, std::optional<std::int32_t> skip,
+                                         ProfilesReceived callback) {
+    ParameterizedUrlBuilder url(PROFILE_SYNC);
+    url.AddField("gameVersion", GameVersion);
+    if (!fields.empty()) {
+        url.AddFields("fields", std::span<const std::string>(fields));
+    }
+    if (!sortBy.empty()) {
+        url.AddFields("sortBy", std::span<const std::string>(sortBy));
+    }
+    if (count) {
+        url.AddField("count", std::to_string(*count));
+    }
+    if (skip) {
+        url.AddField("skip", std::to_string(*skip));
+    }
+    for (const auto& [name, value] : syncIds) {
+        url.AddField(name, value);
+    }
+    return Describe(url.ToString(), false, std::move(callback));
+}
+
 std::shared_ptr<AsyncOperation<std::shared_ptr<ProfileModel>>>
 ProfileService::DescribeProfile(const std::string& userId, const std::vector<std::string>& fields,
                                 ProfileDescribed callback) {
@@ -450,6 +475,59 @@ std::shared_ptr<AsyncOperation<std::int32_t>> ProfileService::FetchLatestCommitI
     return _requestManager->SendRequest(request, op, true, true, true);
 }
 
+std::shared_ptr<AsyncOperation<DateTime>> ProfileService::GetProfileTime(TimeReceived callback) {
+    auto op = NewOperation<DateTime>();
+    auto request = _requestManager->CreateRequest("GET", PROFILE_TIME, {}, {}, true, false);
+    SetRequestCallback<std::int64_t>(
+        *request, [op, callback = std::move(callback)](bool success, std::int64_t seconds) {
+            const DateTime time = success ? TimeUtils::UnixSecondsToUtc(seconds) : DateTime::MinValue();
+            if (callback) {
+                callback(success, time);
+            }
+            op->CompleteWithData(time);
+        });
+    return _requestManager->SendRequest(request, op, true, true, true);
+}
+
+std::shared_ptr<AsyncOperation<std::optional<std::vector<std::string>>>>
+ProfileService::ListUsersIds(const std::string& url, UsersIdsListed callback) {
+    using Ids = std::optional<std::vector<std::string>>;
+    auto op = NewOperation<Ids>();
+    auto request = _requestManager->CreateRequest("GET", url, {}, UserId(), true, false);
+    SetRequestCallback<Ids>(*request, [op, callback = std::move(callback)](bool success, Ids ids) {
+        if (!success) {
+            ids.reset();
+        }
+        if (callback) {
+            callback(success, ids);
+        }
+        op->CompleteWithData(std::move(ids));
+    });
+    return _requestManager->SendRequest(request, op, true, true, true);
+}
+
+std::shared_ptr<AsyncOperation<std::optional<std::vector<std::string>>>>
+ProfileService::ListRandomUsersIds(std::optional<std::int32_t> count, UsersIdsListed callback) {
+    ParameterizedUrlBuilder url(PROFILE_RANDOM);
+    if (count) {
+        url.AddField("count", std::to_string(*count));
+    }
+    return ListUsersIds(url.ToString(), std::move(callback));
+}
+
+std::shared_ptr<AsyncOperation<std::optional<std::vector<std::string>>>>
+ProfileService::ListClosestUsersIds(std::optional<std::int32_t> count, std::optional<std::int32_t> level,
+                                    UsersIdsListed callback) {
+    ParameterizedUrlBuilder url(PROFILE_CLOSEST);
+    if (count) {
+        url.AddField("count", std::to_string(*count));
+    }
+    if (level) {
+        url.AddField("level", std::to_string(*level));
+    }
+    return ListUsersIds(url.ToString(), std::move(callback));
+}
+
 void ProfileService::TryUpdateCurrentProfile(const std::string& userId, ProfileData* document,
                                              std::int64_t createdAtSeconds, const std::string& tokenType) {
     if (!document || !IsAuthorized() || userId != AuthenticatedUserId) {
@@ -468,6 +546,18 @@ void ProfileService::TryUpdateCurrentProfile(const std::string& userId, ProfileD
         PreviousAuthTokenTypeChanged(tokenType);
     }
     OnCurrentProfileReceived.Invoke(model, TimeUtils::UnixSecondsToUtc(createdAtSeconds));
+}
+
+std::shared_ptr<AsyncOperation<bool>> ResetProfile() {
+    auto result = std::make_shared<AsyncOperation<bool>>();
+    ServiceRef<ProfileService> service = ServiceManager::GetService<ProfileService>();
+    if (!service || !service->IsAuthorized()) {
+        result->CompleteWithData(false);
+        return result;
+    }
+    service->ResetProgress(
+        [result](bool success, std::shared_ptr<ProfileModel>, const DateTime&) { result->CompleteWithData(success); });
+    return result;
 }
 
 void InstallProfileServiceFactories() {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace VT::DataContainers {
@@ -78,6 +79,8 @@ public:
         std::function<void(bool success, std::shared_ptr<ProfileModel> model, const DateTime& createdAt)>;
     using ProfileCommitIdReceived = std::function<void(bool success, std::int32_t commitId)>;
     using SuccessCallback = std::function<void(bool success)>;
+    using UsersIdsListed = std::function<void(bool success, const std::optional<std::vector<std::string>>& ids)>;
+    using TimeReceived = std::function<void(bool success, const DateTime& time)>;
 
     ProfileService();
     ~ProfileService() override;
@@ -102,6 +105,12 @@ public:
     // Each model is also reported to OnUserProfileReceived as it joins the list.
     std::shared_ptr<AsyncOperation<std::optional<ModelList>>> GetBattleProfiles(const std::vector<std::string>& userIds,
                                                                                 ProfilesReceived callback);
+    // GET "/profile/v1/sync": sortBy and the fields joined; each sync id entry is a query field of its own.
+    std::shared_ptr<AsyncOperation<std::optional<ModelList>>>
+    DescribeProgressBySyncId(const std::vector<std::pair<std::string, std::string>>& syncIds,
+                             const std::vector<std::string>& fields, const std::vector<std::string>& sortBy,
+                             std::optional<std::int32_t> count, std::optional<std::int32_t> skip,
+                             ProfilesReceived callback);
     // GET "/profile/v1/{id}"; the player's own profile also updates the current one.
     std::shared_ptr<AsyncOperation<std::shared_ptr<ProfileModel>>>
     DescribeProfile(const std::string& userId, const std::vector<std::string>& fields, ProfileDescribed callback);
@@ -134,6 +143,14 @@ public:
     // GET "/profile/v1/commit": the backend's latest commit number; -1 on failure or an answer that is no number.
     std::shared_ptr<AsyncOperation<std::int32_t>> FetchLatestCommitId(ProfileCommitIdReceived callback);
 
+    // GET "/profile/v1/time": the backend's clock; the minimum date on failure.
+    std::shared_ptr<AsyncOperation<DateTime>> GetProfileTime(TimeReceived callback);
+    // GET "/profile/v1/random" and "/profile/v1/closest": user ids; none on failure.
+    std::shared_ptr<AsyncOperation<std::optional<std::vector<std::string>>>>
+    ListRandomUsersIds(std::optional<std::int32_t> count, UsersIdsListed callback);
+    std::shared_ptr<AsyncOperation<std::optional<std::vector<std::string>>>>
+    ListClosestUsersIds(std::optional<std::int32_t> count, std::optional<std::int32_t> level, UsersIdsListed callback);
+
     // Takes the document as the current player's profile when it is the authenticated user's.
     void TryUpdateCurrentProfile(const std::string& userId, DataContainers::ProfileData* document,
                                  std::int64_t createdAtSeconds, const std::string& tokenType);
@@ -145,11 +162,20 @@ private:
                                                                      UpdateProgressDelegate callback);
     std::shared_ptr<AsyncOperation<std::optional<ModelList>>> Describe(const std::string& query, bool battle,
                                                                        ProfilesReceived callback);
+    std::shared_ptr<AsyncOperation<std::optional<std::vector<std::string>>>> ListUsersIds(const std::string& url,
+                                                                                          UsersIdsListed callback);
     std::shared_ptr<AsyncOperation<bool>> SendForSuccess(std::string method, std::string url, std::string body,
                                                          SuccessCallback callback);
     // Finish callbacks of requests still on the wire must not reach a destroyed service.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
+
+// The profile holder's reset: asks the backend to reset the player's progress to the default profile when
+// the profile service holds an authenticated player; on success the service's reset event makes the holder
+// take the new model and restarts the persistence queue. Completes with the reported success; false at once
+// without an authenticated player. (Leaving the clan and resetting the squad and the friends belong to the
+// online services.)
+std::shared_ptr<AsyncOperation<bool>> ResetProfile();
 
 // Makes service registries woken from now on create this library's ProfileService and PlayerService in their
 // slots. Call once at start-up, before the registry wakes.

@@ -39,6 +39,8 @@ public:
     std::optional<std::vector<std::string>> Members;
     std::optional<std::string> Label;
     int Frames = 0;
+    // Holds the operation's sequence while it returns true.
+    std::function<bool()> WaitWhile;
     int Completed = 0;
     int Succeeded = 0;
     int Persisted = 0;
@@ -57,7 +59,7 @@ public:
     std::optional<std::vector<std::string>> Fields() const override { return Members; }
     std::optional<std::string> SenderType() const override { return Label; }
     std::optional<Engine::Task<>> UpdateProfile(DataContainers::ProfileData& rod, UpdateComplete onComplete) override {
-        if (Frames == 0) {
+        if (Frames == 0 && !WaitWhile) {
             if (Edit(rod)) {
                 onComplete();
             }
@@ -74,6 +76,9 @@ public:
 private:
     Engine::Task<> Run(DataContainers::ProfileData& rod, UpdateComplete onComplete) {
         for (int i = 0; i < Frames; ++i) {
+            co_await Engine::NextFrame();
+        }
+        while (WaitWhile && WaitWhile()) {
             co_await Engine::NextFrame();
         }
         if (Edit(rod)) {

@@ -160,6 +160,36 @@ TEST_F(PersistenceManagerTest, RepeatedSendsWaitTwiceAsLongEachTimeUpToTheLimit)
     EXPECT_EQ(profiles->Member("Monet"), "1");
 }
 
+// A successful progress reset drops the queued operations (their callbacks never run) and the saves, and
+// the queue starts again from the default profile.
+TEST_F(PersistenceManagerTest, AProgressResetStartsAgainFromTheDefaultProfile) {
+    Asset("DataContainers/Client/DefaultPlayerClientData", "VT.DataContainers.DefaultPlayerProfile",
+          R"("_profile": {"Nickname": "Newcomer", "Monet": 250})");
+    EXPECT_FALSE(ResetProfile()->Data()) << "without an authenticated player";
+    Service().AuthenticatedUserId = Player;
+    bool hold = true;
+    auto running = EditOperation::AddGold(1);
+    running->WaitWhile = [&] { return hold; };
+    auto queued = EditOperation::AddGold(1);
+    running->Execute();
+    queued->Execute();
+    auto reset = ResetProfile();
+    ASSERT_TRUE(PumpUntil([&] { return reset->IsComplete(); }));
+    hold = false;
+    runtime.RunFrames(3, 1.0 / 60);
+    EXPECT_TRUE(reset->Data());
+    EXPECT_EQ(running->Completed + queued->Completed, 0);
+    EXPECT_TRUE(Idle());
+    ASSERT_NE(holder->CurrentProfile(), model);
+    EXPECT_EQ(holder->CurrentProfile()->Monet().Value(), 250);
+    EXPECT_EQ(profiles->Member("Nickname"), "\"Newcomer\"");
+
+    auto after = EditOperation::AddGold(5);
+    after->Execute();
+    ASSERT_TRUE(PumpUntil([&] { return Idle() && after->Persisted == 1; }));
+    EXPECT_EQ(profiles->Member("Monet"), "255");
+}
+
 // An answer with nothing on the wire (a late one) changes nothing, not even the commit number.
 TEST_F(PersistenceManagerTest, AnAnswerWithNothingInTransitIsIgnored) {
     manager->OnRequestComplete(Response::Success, 41);

@@ -164,6 +164,25 @@ TEST_F(ProfileServiceTest, BattleProfilesAreAskedWithTheirMemberListAndAnnounced
     EXPECT_EQ((*result->Data())[0]->CreatedAt, DateTime(2023, 11, 14, 22, 13, 20, 0, DateTimeKind::Utc));
 }
 
+TEST_F(ProfileServiceTest, SyncLookUpsAndIdListsSendTheirQueryFieldsInOrder) {
+    backend.Route("GET", "/profile/v1/sync", [](const BackendRequest&) { return BackendResponse{200, {}, "[]"}; });
+    backend.Route("GET", "/profile/v1/closest", [](const BackendRequest&) {
+        return BackendResponse{200, {}, R"(["u1", "u2"])"};
+    });
+    auto synced =
+        service->DescribeProgressBySyncId({{"facebookId", "f 1"}}, {"Level", "Nickname"}, {"Level"}, 3, 1, {});
+    ASSERT_TRUE(PumpUntil([&] { return synced->IsComplete(); }));
+    EXPECT_EQ(Last().Query, "gameVersion=1.0.0&fields=Level,Nickname&sortBy=Level&count=3&skip=1&facebookId=f%201");
+    ASSERT_TRUE(synced->Data());
+    EXPECT_TRUE(synced->Data()->empty());
+
+    auto closest = service->ListClosestUsersIds(2, 5, {});
+    ASSERT_TRUE(PumpUntil([&] { return closest->IsComplete(); }));
+    EXPECT_EQ(Last().Query, "count=2&level=5");
+    EXPECT_EQ(Last().Header("X-Profile-Id"), std::optional<std::string>("me"));
+    EXPECT_EQ(closest->Data(), (std::optional<std::vector<std::string>>({"u1", "u2"})));
+}
+
 TEST_F(ProfileServiceTest, OnlyTheAuthenticatedPlayersProfileBecomesTheCurrentOne) {
     int received = 0;
     service->OnCurrentProfileReceived += [&](std::shared_ptr<ProfileModel>, DateTime) { ++received; };
