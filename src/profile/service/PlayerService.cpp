@@ -6,9 +6,9 @@
 #include "core/util/KLogger.h"
 #include "core/util/ParameterizedUrlBuilder.h"
 #include "core/util/TimeUtils.h"
+#include "data/json/Envelopes.h"
 #include "data/json/JsonSerializationExtension.h"
 #include "data/messages/TransportPayloads.h"
-#include "engine/json/Json.h"
 #include "profile/model/ProfileModel.h"
 
 #include <utility>
@@ -19,14 +19,11 @@ namespace {
 constexpr std::string_view PlayerStatusFrame = "playerStatus";
 constexpr std::string_view PlayersFoundFrame = "findPlayersResult";
 
-// A push frame's "payload" member read as T; none (logged) when the frame carries none that reads.
+// A push frame's payload read as T; none (logged) when the frame does not read as one.
 template <class T> std::optional<T> ReadPayload(const std::string& frame, std::string_view type) {
-    auto parsed = Engine::JsonValue::Parse(frame);
-    if (parsed && parsed.Value().IsObject() && parsed.Value().Node().contains("payload")) {
-        T payload;
-        if (JsonSerializationExtension::TryDeserialize(parsed.Value().Node()["payload"].dump(), payload)) {
-            return payload;
-        }
+    Packet<T> packet;
+    if (JsonSerializationExtension::TryDeserialize(frame, packet)) {
+        return std::move(packet.payload);
     }
     KLogger::LogErrorFormat("[Service] - a \"{0}\" push without a readable payload is ignored", type);
     return std::nullopt;
