@@ -11,6 +11,9 @@
 #include "data/messages/TransportPayloads.h"
 #include "profile/model/ProfileModel.h"
 
+#include <optional>
+#include <span>
+#include <string_view>
 #include <utility>
 
 namespace VT {

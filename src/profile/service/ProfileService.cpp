@@ -16,7 +16,10 @@
 #include "profile/model/ShortProfileModel.h"
 #include "profile/service/PlayerService.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <span>
 #include <utility>
 
 namespace VT {
@@ -100,10 +103,10 @@ std::pair<ProfileService::UpdateProgressResponse, std::int32_t> ReadCommit(const
     if (!commit.profile) {
         return {Response::Success, commit.commitId};
     }
-    const Response response2 = commit.recoveryNeeded == "CHOICE"  ? Response::ChoiceRecovery
-                               : commit.recoveryNeeded == "FORCE" ? Response::ForceRecovery
-                                                                  : Response::Fail;
-    return {response2, commit.profile->version};
+    const Response recovery = commit.recoveryNeeded == "CHOICE"  ? Response::ChoiceRecovery
+                              : commit.recoveryNeeded == "FORCE" ? Response::ForceRecovery
+                                                                 : Response::Fail;
+    return {recovery, commit.profile->version};
 }
 
 } // namespace
