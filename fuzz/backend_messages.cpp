@@ -56,10 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     ReadAll<VT::TokensResponse, VT::MatchmakingPlayerStatsData, DC::ActivityData, DC::BanData, DC::ClanData,
             DC::GiftData, DC::MatchCompleteData, DC::MatchHistoryCollectionData, DC::MatchmakingTicketData,
-            DC::NewsData, DC::SquadData, Transport::Profile, Transport::LoginResponsePayload,
-            Transport::PlayerStatusReceivedResponsePayload, Transport::FriendsReceivedResponsePayload,
-            Transport::FriendshipStatusChangedPayload, Transport::MatchmakingFoundResponsePayload,
-            Transport::ClanInfoUpdatedPayload, Transport::DynamicSquadReceivedPayload,
-            Transport::ServerTimestampResponsePayload, Transport::PingReceivedPayload>(text);
+            DC::NewsData, DC::SquadData, Transport::Profile, Transport::Commit, Transport::CompatibleProfile,
+            Transport::LoginResponsePayload, Transport::PlayerStatusReceivedResponsePayload,
+            Transport::FriendsReceivedResponsePayload, Transport::FriendshipStatusChangedPayload,
+            Transport::MatchmakingFoundResponsePayload, Transport::ClanInfoUpdatedPayload,
+            Transport::DynamicSquadReceivedPayload, Transport::ServerTimestampResponsePayload,
+            Transport::PingReceivedPayload>(text);
     return 0;
 }

@@ -2,7 +2,8 @@
 
 // The backend services the registry makes itself, in its creation order. Each subsystem fills in its own
 // service's operations; until then a service is registered without any, so look-ups already work. The
-// PingService and TimeService slots are filled by the push library (backend/push/PushServices.h).
+// PingService and TimeService slots are filled by the push library (backend/push/PushServices.h), the
+// ProfileService and PlayerService slots by the profile service library (profile/service/ProfileService.h).
 
 #include "backend/client/AService.h"
 
@@ -27,7 +28,6 @@ private:
 };
 
 class SquadService : public AService {};
-class PlayerService : public AService {};
 class MatchmakingService : public AService {};
 class InboxService : public AService {};
 class ClanService : public AService {};
@@ -36,7 +36,6 @@ class GlobalGiftService : public AService {};
 class NewsService : public AService {};
 class TopService : public AService {};
 class IAPService : public AService {};
-class ProfileService : public AService {};
 class StatusService : public AService {};
 class SpecialOfferService : public AService {};
 class LocalSpecialOfferService : public AService {};

@@ -49,14 +49,15 @@ template <class T> ServiceManager::ServiceFactory Make() {
     return [] { return std::make_unique<T>(); };
 }
 
-// The slots' own services; the time and ping slots have none here (their library installs them).
+// The slots' own services; the player, ping, profile and time slots have none here (their libraries install
+// them).
 Factories BuiltInFactories() {
     return {Make<ActivityService>(),
             Make<ConfigService>(),
             Make<FriendService>(),
             Make<GeoLocService>(),
             Make<SquadService>(),
-            Make<PlayerService>(),
+            nullptr, // Player
             nullptr, // Ping
             Make<MatchmakingService>(),
             Make<InboxService>(),
@@ -66,7 +67,7 @@ Factories BuiltInFactories() {
             Make<NewsService>(),
             Make<TopService>(),
             Make<IAPService>(),
-            Make<ProfileService>(),
+            nullptr, // Profile
             nullptr, // Time
             Make<StatusService>(),
             Make<SpecialOfferService>(),

@@ -16,8 +16,8 @@ class ProfileModel;
 // Holds the current player's profile model and a model of the default profile from the game data. Lives
 // across scenes and starts afresh after a soft reset.
 //
-// Subscribing CurrentProfileReceived and ProgressResetHandler to the profile service's events, and the
-// progress reset itself, come with the profile service.
+// The profile service (profile/service, a library built on this one) calls CurrentProfileReceived and
+// ProgressResetHandler from its events, and offers the reset (ResetProfile).
 class Profile : public ResettableMonoSingleton<Profile> {
     VT_REFLECTABLE(Profile);
 

@@ -7,7 +7,6 @@
 #include "backend/push/PushServices.h"
 #include "backend/push/ServerTime.h"
 #include "backend/push/Subscriptions.h"
-#include "backend/push/SyncTimeRequest.h"
 #include "backend/push/WebSocketHandler.h"
 #include "core/util/TimeUtils.h"
 #include "engine/core/GameObject.h"
@@ -15,9 +14,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/http/HttpClient.h"
 #include "engine/log/Log.h"
-#include "testing/TempDir.h"
 #include "engine/time/Clock.h"
 #include "testbackend/TestBackend.h"
+#include "testing/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -87,6 +86,10 @@ TEST_F(BackendRequestsTest, ServerTimeIsAskedWithoutProfileIdOrSignature) {
     EXPECT_FALSE(recorded[0].Header("X-Signature").has_value());
 }
 
+// Stand-ins for the services the profile library installs in its slots.
+class SlotPlayerService : public AService {};
+class SlotProfileService : public AService {};
+
 // With this library's factories installed, the registry makes the real time and ping services in their slots.
 struct RegistryServicesTest : BackendRequestsTest {
     WebSocketHandler* handler = nullptr;
@@ -94,11 +97,15 @@ struct RegistryServicesTest : BackendRequestsTest {
     void SetUp() override {
         handler = Engine::GameObject::Create("Push").AddComponent<WebSocketHandler>();
         InstallPushServiceFactories();
+        ServiceManager::SetServiceFactory(ServiceSlot::Player, [] { return std::make_unique<SlotPlayerService>(); });
+        ServiceManager::SetServiceFactory(ServiceSlot::Profile, [] { return std::make_unique<SlotProfileService>(); });
         BackendRequestsTest::SetUp();
     }
     void TearDown() override {
-        ServiceManager::SetServiceFactory(ServiceSlot::Ping, nullptr);
-        ServiceManager::SetServiceFactory(ServiceSlot::Time, nullptr);
+        for (const ServiceSlot slot :
+             {ServiceSlot::Ping, ServiceSlot::Time, ServiceSlot::Player, ServiceSlot::Profile}) {
+            ServiceManager::SetServiceFactory(slot, nullptr);
+        }
         BackendRequestsTest::TearDown();
     }
 };
@@ -151,36 +158,6 @@ TEST_F(RegistryServicesTest, EachRegistrysPingServiceListensOnTheHandlerOfItsTim
     ping->OnServerTimestampReceived.Subscribe([&](DateTime) { ++pings; });
     handler->OnMessageReceived("ping", R"({"type":"ping","timestamp":1700000000000})");
     EXPECT_EQ(pings, 1);
-}
-
-// The time-zone offset at the server's time goes into the profile record, and only with the server's answer.
-TEST_F(RegistryServicesTest, SyncTimeRequestStoresTheOffsetOfTheDeviceTimeZone) {
-    const Engine::Testing::ScopedEnv zone("TZ", "Asia/Bangkok"); // UTC+7 all year
-    int answers = 0;
-    backend.Route("GET", "/profile/v1/time", [&](const BackendRequest&) {
-        return ++answers == 1 ? BackendResponse{200, {}, "1700000000"} : BackendResponse{503, {}, ""};
-    });
-    Requests::SyncTimeRequest request;
-    EXPECT_EQ(request.Fields(), (std::vector<std::string>{"DeltaLocalTime"}));
-    int successes = 0;
-    request.OnSuccess.Subscribe([&] { ++successes; });
-
-    for (const bool answered : {true, false}) {
-        SCOPED_TRACE(answered ? "answered" : "failed");
-        DataContainers::ProfileData record;
-        record.DeltaLocalTime = -1;
-        bool completed = false;
-        bool done = false;
-        runtime.Tasks().Start([](Engine::Task<> update, bool& ended) -> Engine::Task<> {
-            co_await update;
-            ended = true;
-        }(request.UpdateProfile(record, [&] { completed = true; }), done));
-        ASSERT_TRUE(Pump([&] { return done; }));
-        EXPECT_EQ(completed, answered);
-        EXPECT_EQ(record.DeltaLocalTime, answered ? 7 * 3600 * 1000.0 : -1);
-        request.OnOperationComplete(completed);
-    }
-    EXPECT_EQ(successes, 1);
 }
 
 TEST_F(BackendRequestsTest, SubscriptionCallsRunThroughTheQueueAndRollBackOnFailure) {

@@ -1,6 +1,8 @@
+#include "profile/model/ChestModel.h"
 #include "profile/model/LeagueModel.h"
 #include "profile/model/ModelUtils.h"
 #include "profile/model/ObservableModel.h"
+#include "profile/model/ObservableModelCollection.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/model/ProfileSubModels.h"
 #include "profile/model/ShortProfileModel.h"
@@ -67,6 +69,45 @@ TEST(ObservableModel, AnAbsentPartIsNoneAndAPresentOneIsUpdatedInPlace) {
     holder.UpdateFromData(nullptr);
     EXPECT_EQ(holder.Value(), nullptr);
     EXPECT_EQ(changes, 2);
+}
+
+// Models are kept by key: a reordered list updates every model in place and keeps the list's order; an
+// emptied collection reports cleared, an empty one updated with nothing does not.
+TEST(ObservableModelCollection, KeepsModelsByKeyAndReportsWhatCameAndWent) {
+    using Chests = ObservableModelCollection<std::string, Models::ChestModel, DataContainers::IChestData>;
+    Chests chests([](const Models::ChestModel& model) { return model.GUID; },
+                  [](const DataContainers::IChestData& data) { return std::string(data.GetGUID()); });
+    std::vector<std::string> events;
+    chests.OnCollectionChanged() += [&](const auto& added, const auto& removed) {
+        events.push_back("+" + std::to_string(added.size()) + " -" + std::to_string(removed.size()));
+    };
+    chests.OnCollectionCleared() += [&] { events.push_back("cleared"); };
+    auto records = [](std::vector<std::string> guids, int level) {
+        std::vector<DataContainers::ChestData> list(guids.size());
+        for (std::size_t i = 0; i < guids.size(); ++i) {
+            list[i].GUID = guids[i];
+            list[i].Level = level;
+        }
+        return list;
+    };
+    using View = DataContainers::ViewList<DataContainers::IChestData>;
+
+    chests.UpdateFromData(View());
+    const auto ab = records({"a", "b"}, 1);
+    chests.UpdateFromData(View(ab));
+    const auto first = chests.Value();
+    const auto ba = records({"b", "a"}, 2);
+    chests.UpdateFromData(View(ba));
+    EXPECT_EQ(chests.Value(), first) << "the same models in the old order";
+    EXPECT_EQ(first[0]->Level, 2);
+    const auto bc = records({"b", "c"}, 3);
+    chests.UpdateFromData(View(bc));
+    ASSERT_EQ(chests.Value().size(), 2u);
+    EXPECT_EQ(chests.Value()[0], first[1]) << "b stays, c is appended";
+    EXPECT_EQ(chests.Value()[1]->GUID, "c");
+    chests.UpdateFromData(View());
+    EXPECT_TRUE(chests.Value().empty());
+    EXPECT_EQ(events, (std::vector<std::string>{"+0 -0", "+2 -0", "+0 -0", "+1 -1", "+0 -2", "cleared"}));
 }
 
 TEST(SeasonModelComparer, EqualSeasonsCompareAndHashEqual) {

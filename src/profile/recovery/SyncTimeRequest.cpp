@@ -1,14 +1,21 @@
-#include "backend/push/SyncTimeRequest.h"
+#include "profile/recovery/SyncTimeRequest.h"
 
 #include "backend/client/ServiceManager.h"
 #include "backend/push/ServerTime.h"
 #include "core/util/DateTime.h"
+#include "data/profile/ProfileData.h"
 
 #include <memory>
+#include <utility>
 
 namespace VT::Requests {
 
-Engine::Task<> SyncTimeRequest::UpdateProfile(DataContainers::ProfileData& record, std::function<void()> onComplete) {
+std::optional<Engine::Task<>> SyncTimeRequest::UpdateProfile(DataContainers::ProfileData& rod,
+                                                             UpdateComplete onComplete) {
+    return Run(rod, std::move(onComplete));
+}
+
+Engine::Task<> SyncTimeRequest::Run(DataContainers::ProfileData& rod, UpdateComplete onComplete) {
     auto service = ServiceManager::GetService<Push::TimeService>();
     if (!service) {
         co_return; // logged by the registry
@@ -31,10 +38,8 @@ Engine::Task<> SyncTimeRequest::UpdateProfile(DataContainers::ProfileData& recor
         co_return;
     }
     const DateTime utc = answer->Time;
-    record.DeltaLocalTime = (utc.ToLocalTime() - utc).TotalMilliseconds();
-    if (onComplete) {
-        onComplete();
-    }
+    rod.DeltaLocalTime = (utc.ToLocalTime() - utc).TotalMilliseconds();
+    onComplete();
 }
 
 void SyncTimeRequest::OnOperationComplete(bool success) {

@@ -1,0 +1,271 @@
+#include "testbackend/ProfileRoutes.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <utility>
+
+namespace VT {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+BackendResponse JsonAnswer(int status, const Json& body) {
+    return {status, {{"Content-Type", "application/json"}}, body.dump()};
+}
+
+std::optional<std::int32_t> ParseNumber(const std::string& text) {
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+} // namespace
+
+struct ProfileRoutes::State {
+    mutable std::mutex Mutex;
+    std::string UserId;
+    Json Document = Json::object();
+    std::int32_t Version = 0;
+    Json Commands = Json::object();
+    int ChoiceAnswers = 0;
+    std::optional<Json> ForceChanges;
+    std::vector<Save> Saves;
+    std::int64_t CreatedAt = 1700000000;
+
+    Json Envelope() const {
+        return {{"_id", UserId},
+                {"version", Version},
+                {"updatedAt", CreatedAt},
+                {"createdAt", CreatedAt},
+                {"progress", Document}};
+    }
+    BackendResponse Recovery(const char* kind) const {
+        return JsonAnswer(200, {{"profile", Envelope()}, {"commitId", Version}, {"recoveryNeeded", kind}});
+    }
+    // Requests for a player must name this one.
+    bool ForOtherPlayer(const BackendRequest& request) const {
+        const std::optional<std::string> id = request.Header("X-Profile-Id");
+        return !id || *id != UserId;
+    }
+
+    BackendResponse SaveProgress(const BackendRequest& request) {
+        std::lock_guard lock(Mutex);
+        Saves.push_back({request.Query, request.Body, false});
+        if (ForOtherPlayer(request)) {
+            return {403, {}, ""};
+        }
+        Json body = Json::parse(request.Body, nullptr, false);
+        if (!body.is_object()) {
+            return {400, {}, "the body is not a JSON object"};
+        }
+        if (ForceChanges) {
+            for (const auto& [name, value] : ForceChanges->items()) {
+                Document[name] = value;
+            }
+            Json fields = Json::array();
+            for (const auto& [name, value] : ForceChanges->items()) {
+                fields.push_back(name);
+            }
+            Commands["forceUpdate"] = true;
+            Commands["forceUpdateFields"] = fields;
+            ForceChanges.reset();
+            ++Version;
+            return Recovery("FORCE");
+        }
+        if (ChoiceAnswers > 0) {
+            --ChoiceAnswers;
+            ++Version;
+            return Recovery("CHOICE");
+        }
+        const std::optional<std::string> commitText = request.QueryParameter("commitId");
+        const std::optional<std::int32_t> commitId = commitText ? ParseNumber(*commitText) : std::nullopt;
+        if (!commitId || *commitId != Version) {
+            return Recovery("CHOICE");
+        }
+        if (request.QueryParameter("isPart") == std::optional<std::string>("true")) {
+            for (const auto& [name, value] : body.items()) {
+                Document[name] = value;
+            }
+        } else {
+            Document = std::move(body);
+        }
+        ++Version;
+        Document["CommitId"] = Version;
+        Saves.back().Accepted = true;
+        return JsonAnswer(200, {{"commitId", Version}});
+    }
+};
+
+ProfileRoutes::ProfileRoutes(TestBackend& backend, std::string userId) : _state(std::make_shared<State>()) {
+    _state->UserId = std::move(userId);
+    std::weak_ptr<State> weak = _state;
+    // Answers 410 once this object is gone.
+    auto route = [&backend, weak](std::string method, std::string path,
+                                  std::function<BackendResponse(State&, const BackendRequest&)> handler) {
+        backend.Route(std::move(method), std::move(path),
+                      [weak, handler = std::move(handler)](const BackendRequest& request) {
+                          std::shared_ptr<State> state = weak.lock();
+                          return state ? handler(*state, request) : BackendResponse{410, {}, ""};
+                      });
+    };
+    // Added first: the more specific routes below answer for their paths.
+    route("GET", "/profile/v1/*", [](State& state, const BackendRequest& request) {
+        std::lock_guard lock(state.Mutex);
+        const std::string prefix = "/profile/v1/" + state.UserId;
+        if (request.Path == prefix) {
+            return JsonAnswer(200, state.Envelope());
+        }
+        if (request.Path == prefix + "/progress") {
+            const std::optional<std::string> fields = request.QueryParameter("fields");
+            if (!fields || fields->empty()) {
+                return JsonAnswer(200, state.Document);
+            }
+            Json part = Json::object();
+            for (const auto& [name, value] : state.Document.items()) {
+                std::string_view rest = *fields;
+                while (!rest.empty()) {
+                    const std::size_t comma = std::min(rest.find(','), rest.size());
+                    if (SameName(rest.substr(0, comma), name)) {
+                        part[name] = value;
+                    }
+                    rest.remove_prefix(std::min(comma + 1, rest.size()));
+                }
+            }
+            return JsonAnswer(200, part);
+        }
+        return BackendResponse{404, {}, "no such profile"};
+    });
+    route("GET", "/profile/v1", [](State& state, const BackendRequest& request) {
+        std::lock_guard lock(state.Mutex);
+        Json list = Json::array();
+        const std::string ids = request.QueryParameter("ids").value_or("");
+        std::string_view rest = ids;
+        while (!rest.empty()) {
+            const std::size_t comma = std::min(rest.find(','), rest.size());
+            if (rest.substr(0, comma) == state.UserId) {
+                list.push_back({{"compatibleProfile", true}, {"profile", state.Envelope()}});
+            }
+            rest.remove_prefix(std::min(comma + 1, rest.size()));
+        }
+        return JsonAnswer(200, list);
+    });
+    route("PUT", "/profile/v1",
+          [](State& state, const BackendRequest& request) { return state.SaveProgress(request); });
+    route("GET", "/profile/v1/command", [](State& state, const BackendRequest& request) {
+        std::lock_guard lock(state.Mutex);
+        return state.ForOtherPlayer(request) ? BackendResponse{403, {}, ""} : JsonAnswer(200, state.Commands);
+    });
+    route("DELETE", "/profile/v1/command", [](State& state, const BackendRequest& request) {
+        std::lock_guard lock(state.Mutex);
+        if (state.ForOtherPlayer(request)) {
+            return BackendResponse{403, {}, ""};
+        }
+        if (request.Body.empty()) {
+            state.Commands = Json::object();
+            return BackendResponse{200, {}, ""};
+        }
+        Json names = Json::parse(request.Body, nullptr, false);
+        if (!names.is_array()) {
+            return BackendResponse{400, {}, "the body is not a JSON array"};
+        }
+        for (const Json& name : names) {
+            if (name.is_string()) {
+                state.Commands.erase(name.get<std::string>());
+            }
+        }
+        return BackendResponse{200, {}, ""};
+    });
+    route("DELETE", "/profile/v1/command/*", [](State& state, const BackendRequest& request) {
+        std::lock_guard lock(state.Mutex);
+        if (state.ForOtherPlayer(request)) {
+            return BackendResponse{403, {}, ""};
+        }
+        state.Commands.erase(request.Path.substr(std::string("/profile/v1/command/").size()));
+        return BackendResponse{200, {}, ""};
+    });
+    route("GET", "/profile/v1/commit", [](State& state, const BackendRequest& request) {
+        std::lock_guard lock(state.Mutex);
+        return state.ForOtherPlayer(request) ? BackendResponse{403, {}, ""}
+                                             : BackendResponse{200, {}, std::to_string(state.Version)};
+    });
+    route("DELETE", "/profile/v1/progress", [](State& state, const BackendRequest& request) {
+        std::lock_guard lock(state.Mutex);
+        if (state.ForOtherPlayer(request)) {
+            return BackendResponse{403, {}, ""};
+        }
+        Json body = Json::parse(request.Body, nullptr, false);
+        if (!body.is_object()) {
+            return BackendResponse{400, {}, "the body is not a JSON object"};
+        }
+        state.Document = std::move(body);
+        ++state.Version;
+        state.Document["CommitId"] = state.Version;
+        return JsonAnswer(200, {{"commitId", state.Version}});
+    });
+}
+
+ProfileRoutes::~ProfileRoutes() = default;
+
+void ProfileRoutes::SetDocument(const std::string& json, std::int32_t version) {
+    std::lock_guard lock(_state->Mutex);
+    _state->Document = Json::parse(json);
+    _state->Version = version;
+}
+
+std::string ProfileRoutes::Document() const {
+    std::lock_guard lock(_state->Mutex);
+    return _state->Document.dump();
+}
+
+std::int32_t ProfileRoutes::Version() const {
+    std::lock_guard lock(_state->Mutex);
+    return _state->Version;
+}
+
+std::string ProfileRoutes::Member(const std::string& name) const {
+    std::lock_guard lock(_state->Mutex);
+    auto found = _state->Document.find(name);
+    return found == _state->Document.end() ? "null" : found->dump();
+}
+
+void ProfileRoutes::AnswerChoice(int times) {
+    std::lock_guard lock(_state->Mutex);
+    _state->ChoiceAnswers = times;
+}
+
+void ProfileRoutes::AnswerForce(const std::string& changes) {
+    std::lock_guard lock(_state->Mutex);
+    _state->ForceChanges = Json::parse(changes);
+}
+
+void ProfileRoutes::SetCommands(const std::string& json) {
+    std::lock_guard lock(_state->Mutex);
+    _state->Commands = Json::parse(json);
+}
+
+std::string ProfileRoutes::Commands() const {
+    std::lock_guard lock(_state->Mutex);
+    return _state->Commands.dump();
+}
+
+std::vector<ProfileRoutes::Save> ProfileRoutes::Saves() const {
+    std::lock_guard lock(_state->Mutex);
+    return _state->Saves;
+}
+
+} // namespace VT
