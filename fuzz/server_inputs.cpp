@@ -4,7 +4,7 @@
 // overflow or read out of bounds.
 
 #include "app/DedicatedServer.h"
-#include "app/Discovery.h"
+#include "app/HostBroadcast.h"
 #include "app/GameplayScene.h"
 #include "app/ServerCommandLine.h"
 #include "engine/log/Log.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/NetworkManager.h"
 #include "core/observables/ObservableField.h"
 #include "core/observables/ObservableValue.h"
 #include "core/scene/TemplatePath.h"
@@ -34,10 +35,9 @@ public:
 
 // The match connection manager of every role (client, local host, dedicated server): the engine's manager
 // with the templates of the match, a health monitor per connection, the connection events and the derived
-// role. Main thread only.
-class NetworkManager : public Engine::NetworkManager, public INetworkManager {
+// role. The application sees it as VT::NetworkManager. Main thread only.
+class NetworkManager : public ::VT::NetworkManager, public INetworkManager {
 public:
-    using ConnectionEvent = Engine::Event<void(const std::shared_ptr<Engine::NetworkConnection>& connection)>;
     using StateField = Nimbra::ObservableField<NetworkManager, NetworkManagerState>;
 
     NetworkManager();
@@ -75,6 +75,8 @@ public:
     ConnectionEvent OnClientChangedScene;
     Engine::Event<void(const std::shared_ptr<Engine::NetworkConnection>& connection, int errorCode)>
         OnClientErrorOccured;
+
+    ConnectionEvent& ClientToServerConnectionEstablished() override { return OnClientToServerConnectionEstablished; }
 
     void OnServerConnect(const std::shared_ptr<Engine::NetworkConnection>& connection) override;
     void OnServerDisconnect(const std::shared_ptr<Engine::NetworkConnection>& connection) override;
