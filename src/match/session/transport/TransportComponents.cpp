@@ -3,12 +3,14 @@
 #include "engine/core/GameObject.h"
 #include "match/session/transport/Discovery.h"
 #include "match/session/transport/NetworkManager.h"
+#include "match/session/transport/RTT.h"
 
 namespace VT::Transport {
 
 void AddTransportComponents(Engine::GameObject& root) {
     root.AddComponent<NetworkManager>();
     root.AddComponent<Discovery>();
+    root.AddComponent<RTT>();
 }
 
 } // namespace VT::Transport
