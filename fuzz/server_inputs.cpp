@@ -6,7 +6,7 @@
 #include "FuzzSupport.h"
 
 #include "app/DedicatedServer.h"
-#include "app/Discovery.h"
+#include "app/HostBroadcast.h"
 #include "app/GameplayScene.h"
 #include "app/ServerCommandLine.h"
 #include "engine/log/Log.h"

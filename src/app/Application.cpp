@@ -1,8 +1,9 @@
 #include "app/Application.h"
 
 #include "app/ApplicationStageController.h"
-#include "app/Discovery.h"
 #include "app/GameplayScene.h"
+#include "app/HostBroadcast.h"
+#include "app/IDiscovery.h"
 #include "app/NetworkManager.h"
 #include "app/ServerCommandLine.h"
 #include "backend/client/DefaultEndpoint.h"
@@ -72,10 +73,11 @@ VT_DESCRIBE(Application) {
 
 // ---- creation and life ----
 
-void Application::RegisterObjectTemplate() {
-    Engine::ObjectTemplates::Register(std::string(TemplatePath), [](Engine::GameObject& root) {
-        root.AddComponent<VT::NetworkManager>();
-        root.AddComponent<Discovery>();
+void Application::RegisterObjectTemplate(TransportComponents addTransport) {
+    Engine::ObjectTemplates::Register(std::string(TemplatePath), [addTransport](Engine::GameObject& root) {
+        if (addTransport) {
+            addTransport(root);
+        }
         root.AddComponent<Matchmaking>();
         root.AddComponent<Application>();
         root.AddComponent<ApplicationSingleton>();
@@ -92,7 +94,7 @@ void Application::Awake() {
     }
     DontDestroyOnLoadRegistry::DontDestroyOnLoad(gameObject());
     NetworkManager = gameObject().GetComponent<VT::NetworkManager>();
-    _networkDiscovery = gameObject().GetComponent<Discovery>();
+    _networkDiscovery = dynamic_cast<Engine::Component*>(gameObject().GetComponent<IDiscovery>());
     InstanceSlot::Set(this);
 }
 
@@ -280,16 +282,21 @@ std::string Application::BroadcastMessage(int mode) const {
     return DeviceName() + "\n" + NetworkManager->onlineScene + "\n" + std::to_string(mode);
 }
 
+IDiscovery* Application::NetworkDiscovery() const {
+    Engine::Component* component = _networkDiscovery.Get();
+    return component ? dynamic_cast<IDiscovery*>(component) : nullptr;
+}
+
 void Application::StartBroadcasting(int mode) {
-    if (Discovery* discovery = _networkDiscovery.Get()) {
+    if (IDiscovery* discovery = NetworkDiscovery()) {
         discovery->BroadcastingMessage(BroadcastMessage(mode));
         discovery->Broadcast();
     }
 }
 
 void Application::StopDiscovery() {
-    if (Discovery* discovery = _networkDiscovery.Get()) {
-        discovery->OnBroadcastReceived.Unsubscribe({this, &Application::OnBroadcastsReceived});
+    if (IDiscovery* discovery = NetworkDiscovery()) {
+        discovery->BroadcastReceived().Unsubscribe({this, &Application::OnBroadcastsReceived});
         discovery->Stop();
     }
 }
@@ -309,8 +316,8 @@ bool Application::GetRandomPort(int min, int max, int& port) {
 void Application::StartLocalSearch(int mode) {
     GameMode(mode);
     SearchType = GameSearchType::LocalSearch;
-    if (Discovery* discovery = _networkDiscovery.Get()) {
-        discovery->OnBroadcastReceived.Subscribe({this, &Application::OnBroadcastsReceived});
+    if (IDiscovery* discovery = NetworkDiscovery()) {
+        discovery->BroadcastReceived().Subscribe({this, &Application::OnBroadcastsReceived});
         discovery->Search();
     }
     Invoke("InvokeAbortSearch", SearchTimeout);

@@ -14,6 +14,7 @@
 #include "engine/tasks/Task.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,7 +23,7 @@
 
 namespace VT {
 
-class Discovery;
+class IDiscovery;
 class NetworkManager;
 struct BroadcastResult;
 
@@ -82,11 +83,16 @@ public:
     // The template of the application object: the connection manager, the discovery, the matchmaking,
     // the application, its holder and its proxy.
     static constexpr std::string_view TemplatePath = "Prefabs/Model/Application";
-    static void RegisterObjectTemplate();
+    // Adds the match transport's components (the connection manager first, the discovery) to the root of
+    // the application object; the match layer supplies them.
+    using TransportComponents = std::function<void(Engine::GameObject& root)>;
+    static void RegisterObjectTemplate(TransportComponents addTransport);
 
     // The match connection manager and the discovery on the same object.
     Engine::Ref<VT::NetworkManager> NetworkManager;
-    Engine::Ref<Discovery> _networkDiscovery;
+    Engine::Ref<Engine::Component> _networkDiscovery;
+    // The discovery on the same object, while it exists.
+    IDiscovery* NetworkDiscovery() const;
 
     float SearchTimeout = 10.0F;
     float BattleStartDelay = 3.0F;

@@ -60,7 +60,8 @@ void ApplicationStageController::OnDisable() {
 
 void ApplicationStageController::OnDestroy() {
     if (VT::NetworkManager* manager = _connections.Get()) {
-        manager->OnClientConnected.Unsubscribe({this, &ApplicationStageController::OnClientConnected});
+        manager->ClientToServerConnectionEstablished().Unsubscribe(
+            {this, &ApplicationStageController::OnClientConnected});
     }
 }
 
@@ -154,7 +155,8 @@ Engine::Task<> ApplicationStageController::FollowClientConnections() {
     });
     co_await managerSet;
     _connections = Application::Instance()->NetworkManager;
-    _connections->OnClientConnected.Subscribe({this, &ApplicationStageController::OnClientConnected});
+    _connections->ClientToServerConnectionEstablished().Subscribe(
+        {this, &ApplicationStageController::OnClientConnected});
 }
 
 void ApplicationStageController::OnClientConnected(const std::shared_ptr<Engine::NetworkConnection>&) {

@@ -17,7 +17,7 @@
 
 namespace VT {
 
-void DedicatedServer::RegisterContent() {
+void DedicatedServer::RegisterContent(const Application::TransportComponents& addTransport) {
     Engine::SceneManager::RegisterScene(std::string(Application::EmptyScene), 0, [](const Engine::Scene&) {});
     std::set<std::string> paths;
     for (int value = 0; value <= static_cast<int>(GameplayScene::NagamoVillage03); ++value) {
@@ -35,7 +35,7 @@ void DedicatedServer::RegisterContent() {
             [](const Engine::Scene&) { Engine::GameObject::Create("Battle").AddComponent<GameplayIndicator>(); },
             std::move(path));
     }
-    Application::RegisterObjectTemplate();
+    Application::RegisterObjectTemplate(addTransport);
 }
 
 bool DedicatedServer::Start(const ServerCommandLine& commandLine, Engine::NetworkManager::TransportFactory transport) {
@@ -59,7 +59,7 @@ bool DedicatedServer::Start(const ServerCommandLine& commandLine, Engine::Networ
     return true;
 }
 
-int RunServerCommandLine(const std::vector<std::string>& args) {
+int RunServerCommandLine(const std::vector<std::string>& args, const Application::TransportComponents& addTransport) {
     const ServerCommandLineResult parsed = ParseServerCommandLine(args);
     if (!parsed.CommandLine) {
         std::fprintf(stderr, "voidtide: %s\n\n", parsed.Error.c_str());
@@ -78,7 +78,7 @@ int RunServerCommandLine(const std::vector<std::string>& args) {
     }
     Engine::Runtime runtime;
     Application::SetCommandLineArguments(args);
-    DedicatedServer::RegisterContent();
+    DedicatedServer::RegisterContent(addTransport);
     if (!DedicatedServer::Start(*parsed.CommandLine)) {
         return 1;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Application.h"
 #include "app/ServerCommandLine.h"
 #include "engine/net/NetworkManager.h"
 
@@ -7,8 +8,6 @@
 #include <vector>
 
 namespace VT {
-
-class Application;
 
 // The headless match server of "voidtide local": the application object as the match server on the port,
 // with the map's battle scene as its online scene and the mode as its game mode. The match itself runs in
@@ -19,7 +18,7 @@ public:
 
     // The scenes and templates the server loads: one scene per battle map (named after the last part of its
     // path), "Empty" as the build's first scene, and the application object.
-    static void RegisterContent();
+    static void RegisterContent(const Application::TransportComponents& addTransport);
     // Makes the application object and starts the match server; false when it does not listen (logged).
     // The transport is UDP unless one is given.
     static bool Start(const ServerCommandLine& commandLine, Engine::NetworkManager::TransportFactory transport = {});
@@ -28,6 +27,6 @@ public:
 // The dedicated server's process: parses the arguments after the program name, prints the usage for help
 // (exit 0) and for bad input (on stderr, exit 2), refuses gamelift (exit 1) and runs a local server until
 // SIGINT or SIGTERM (exit 0; 1 when it could not start).
-int RunServerCommandLine(const std::vector<std::string>& args);
+int RunServerCommandLine(const std::vector<std::string>& args, const Application::TransportComponents& addTransport);
 
 } // namespace VT

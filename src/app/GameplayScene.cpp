@@ -112,6 +112,16 @@ bool GameplaySceneHelper::IsGameplayScenePath(std::string_view scenePath) {
                        [&](const auto& entry) { return entry.first == scenePath; });
 }
 
+std::vector<std::string> GameplaySceneHelper::GameplayScenePaths() {
+    std::vector<std::string> paths;
+    for (const auto& entry : LookupOrder) {
+        if (std::find(paths.begin(), paths.end(), entry.first) == paths.end()) {
+            paths.emplace_back(entry.first);
+        }
+    }
+    return paths;
+}
+
 std::optional<std::string> LobbyMapRemember::Map =
     ResetUtility::Register<LobbyMapRemember, std::optional<std::string>>("Map");
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace VT {
 
@@ -70,6 +71,8 @@ public:
     static std::int32_t GetGameModeType(GameplayScene gameplayScene);
     // Whether the path is one of the scene paths above, compared exactly; the maps a match may load.
     static bool IsGameplayScenePath(std::string_view scenePath);
+    // Every one of those paths, once each.
+    static std::vector<std::string> GameplayScenePaths();
 };
 
 // A one-shot memory of the map chosen for a lobby: the lobby takes it once when it starts.

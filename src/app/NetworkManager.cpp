@@ -29,14 +29,4 @@ std::shared_ptr<const ILoadOperation> NetworkManager::NetworkSceneLoad() const {
     return load ? std::make_shared<EngineLoadOperation>(load) : nullptr;
 }
 
-Engine::NetworkError NetworkManager::LastError() const {
-    const auto& connection = const_cast<NetworkManager*>(this)->client().Connection();
-    return connection ? connection->LastError() : Engine::NetworkError::Ok;
-}
-
-void NetworkManager::OnClientConnect(const std::shared_ptr<Engine::NetworkConnection>& connection) {
-    Engine::NetworkManager::OnClientConnect(connection);
-    OnClientConnected.Invoke(connection);
-}
-
 } // namespace VT

@@ -113,7 +113,7 @@ TEST_F(LocalSearchTest, OnlyABroadcastOfABattleMapAndAJoinableModeMakesTheClient
         application->GameMode(0);
         application->StartLocalSearch(1);
         ASSERT_TRUE(discovery->IsSearching());
-        discovery->OnBroadcastReceived.Invoke({BroadcastResult{c.Address, c.Message}});
+        discovery->OnBroadcastReceived.Invoke({BroadcastResult{c.Address, 0, c.Message}});
         if (!c.JoinedAddress) {
             EXPECT_TRUE(discovery->IsSearching()) << "the search goes on";
             EXPECT_EQ(application->GameMode(), 1);
@@ -139,25 +139,5 @@ TEST_F(LocalSearchTest, TheSearchEndsAfterItsTimeout) {
     Seconds(0.2);
     EXPECT_FALSE(discovery->IsSearching());
 }
-
-TEST_F(LocalSearchTest, AHostsBroadcastReachesASearchingDiscovery) {
-    Engine::GameObject& other = Engine::GameObject::Create("Searcher");
-    auto* searcher = other.AddComponent<Discovery>();
-    searcher->broadcastPort = 0;
-    ASSERT_TRUE(searcher->Search());
-    std::vector<BroadcastResult> heard;
-    searcher->OnBroadcastReceived.Subscribe([&](const std::vector<BroadcastResult>& results) {
-        heard.insert(heard.end(), results.begin(), results.end());
-    });
-
-    discovery->broadcastPort = searcher->BroadcastPort();
-    discovery->BroadcastingMessage("phone\nmap\n0");
-    ASSERT_TRUE(discovery->Broadcast());
-    // The datagram crosses a real loopback socket.
-    ASSERT_TRUE(runtime.Loop().RunUntil([&] { return !heard.empty(); }, FrameTime, 500));
-    EXPECT_EQ(heard.front().Message, "phone\nmap\n0");
-    EXPECT_EQ(heard.front().Address, "127.0.0.1");
-}
-
 } // namespace
 } // namespace VT

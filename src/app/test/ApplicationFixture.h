@@ -1,16 +1,16 @@
 #pragma once
 
 #include "app/Application.h"
-#include "app/Discovery.h"
 #include "app/Matchmaking.h"
 #include "app/NetworkManager.h"
 #include "app/test/StageFixture.h"
+#include "app/test/TransportDoubles.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
-#include "engine/transport/LoopbackTransport.h"
 #include "engine/net/NetworkServer.h"
+#include "engine/transport/LoopbackTransport.h"
 
 #include <gtest/gtest.h>
 
@@ -27,26 +27,25 @@ struct ApplicationFixture : StageFixture {
     Application* application = nullptr;
     VT::NetworkManager* manager = nullptr;
     Matchmaking* matchmaking = nullptr;
-    Discovery* discovery = nullptr;
+    FakeDiscovery* discovery = nullptr;
 
     ApplicationFixture() {
         Engine::SceneManager::RegisterScene("Boot", 0, [](const Engine::Scene&) {});
         Engine::SceneManager::RegisterScene("Empty", -1, [](const Engine::Scene&) {});
         runtime.Loop().AddSystem(
             Engine::PlayerLoopPhase::Input, [this] { matchServer.Update(); }, -200);
-        Application::RegisterObjectTemplate();
+        Application::RegisterObjectTemplate(AddTestTransport);
         Engine::GameObject* object = Engine::Object::Instantiate(Application::TemplatePath);
         application = object->GetComponent<Application>();
         manager = object->GetComponent<VT::NetworkManager>();
         matchmaking = object->GetComponent<Matchmaking>();
-        discovery = object->GetComponent<Discovery>();
+        discovery = object->GetComponent<FakeDiscovery>();
         manager->transportFactory = [this](const Engine::ConnectionConfig& config) {
             return network.CreateTransport(config);
         };
         manager->networkPort = MatchPort;
         manager->autoCreatePlayer = false; // no player objects without the match
-        discovery->broadcastDestination = "127.0.0.1";
-        Frames(1); // the application starts
+        Frames(1);                         // the application starts
     }
     ~ApplicationFixture() override {
         if (VT::NetworkManager* live = VT::NetworkManager::singleton()) {

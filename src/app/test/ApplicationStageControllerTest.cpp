@@ -3,11 +3,12 @@
 #include "app/Application.h"
 #include "app/GameplayIndicator.h"
 #include "app/NetworkManager.h"
+#include "app/test/TransportDoubles.h"
 #include "core/lifetime/DontDestroyOnLoadRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/log/Log.h"
-#include "engine/transport/LoopbackTransport.h"
 #include "engine/net/NetworkServer.h"
+#include "engine/transport/LoopbackTransport.h"
 
 #include <gtest/gtest.h>
 
@@ -191,7 +192,7 @@ TEST_F(ApplicationStageControllerTest, AClientConnectionSetsTheRemoteBattleStage
         Engine::PlayerLoopPhase::Input, [&] { server.Update(); }, -200);
 
     Engine::GameObject& app = Engine::GameObject::Create("Application");
-    auto* manager = app.AddComponent<VT::NetworkManager>();
+    auto* manager = app.AddComponent<Testing::TestNetworkManager>();
     manager->transportFactory = [&](const Engine::ConnectionConfig& config) { return network.CreateTransport(config); };
     app.AddComponent<Application>();
     controller->Stage(S::MainMenu);
@@ -213,7 +214,7 @@ TEST_F(ApplicationStageControllerTest, AClientConnectionSetsTheRemoteBattleStage
 TEST_F(ApplicationStageControllerTest, TheApproximateStageFollowsTheIndicatorAndTheLoadedApplication) {
     EXPECT_EQ(controller->ApplicationApproximateStage(), ApplicationApproximateStage::InitialLoading);
     Engine::GameObject& app = Engine::GameObject::Create("Application");
-    app.AddComponent<VT::NetworkManager>();
+    app.AddComponent<Testing::TestNetworkManager>();
     auto* application = app.AddComponent<Application>();
     app.AddComponent<ApplicationSingleton>();
     EXPECT_EQ(controller->ApplicationApproximateStage(), ApplicationApproximateStage::InitialLoading);
@@ -233,7 +234,7 @@ TEST_F(ApplicationStageControllerTest, TheApproximateStageFollowsTheIndicatorAnd
 
 TEST_F(ApplicationStageControllerTest, ALoadedApplicationMadeBeforeTheControllerCountsAtOnce) {
     Engine::GameObject& app = Engine::GameObject::Create("Application");
-    app.AddComponent<VT::NetworkManager>();
+    app.AddComponent<Testing::TestNetworkManager>();
     app.AddComponent<Application>()->IsLoaded(true);
     app.AddComponent<ApplicationSingleton>();
     Engine::GameObject& other = Engine::GameObject::Create("Other");

@@ -3,6 +3,7 @@
 #include "app/LoadOperation.h"
 #include "app/NetworkManager.h"
 #include "app/test/AppFixture.h"
+#include "app/test/TransportDoubles.h"
 
 #include "core/commands/RestorableCommandsSequence.h"
 #include "engine/core/GameObject.h"
@@ -30,7 +31,7 @@ struct ScriptedLoad final : ILoadOperation {
 };
 
 // A connection manager whose networked scene load the test scripts.
-class ScriptedManager final : public VT::NetworkManager {
+class ScriptedManager final : public Testing::TestNetworkManager {
 public:
     std::shared_ptr<ScriptedLoad> load;
     std::shared_ptr<const ILoadOperation> NetworkSceneLoad() const override { return load; }
@@ -196,7 +197,7 @@ TEST_F(NetworkingSceneTest, ANetworkedLoadIsFollowedToItsEndOrLeftWhenItOverruns
 
 TEST_F(TransitionBaseTest, CompletingTheMenuLoadMarksTheApplicationLoadedThenAnnouncesIt) {
     Engine::GameObject& app = Engine::GameObject::Create("Application");
-    app.AddComponent<VT::NetworkManager>();
+    app.AddComponent<Testing::TestNetworkManager>();
     auto* application = app.AddComponent<Application>();
     std::vector<bool> loadedWhenAnnounced;
     transition->OnCompleteInitialization.Subscribe([&] { loadedWhenAnnounced.push_back(application->IsLoaded()); });

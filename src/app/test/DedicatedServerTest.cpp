@@ -4,12 +4,13 @@
 #include "app/NetworkManager.h"
 #include "app/ServerCommandLine.h"
 #include "app/test/AppFixture.h"
+#include "app/test/TransportDoubles.h"
 
 #include "engine/core/SceneManager.h"
 #include "engine/log/Log.h"
-#include "engine/transport/LoopbackTransport.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkServer.h"
+#include "engine/transport/LoopbackTransport.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ struct DedicatedServerTest : Testing::AppFixture {
         return network.CreateTransport(config);
     };
 
-    DedicatedServerTest() { DedicatedServer::RegisterContent(); }
+    DedicatedServerTest() { DedicatedServer::RegisterContent(Testing::AddTestTransport); }
 
     static ServerCommandLine Local(std::vector<std::string> args) {
         return *ParseServerCommandLine(std::move(args)).CommandLine;

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/IDiscovery.h"
+#include "app/NetworkManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+
+#include <string>
+#include <vector>
+
+namespace VT::Testing {
+
+// The connection manager without the match: it raises the connection event after the base handling.
+class TestNetworkManager : public VT::NetworkManager {
+public:
+    ConnectionEvent OnClientToServerConnectionEstablished;
+    ConnectionEvent& ClientToServerConnectionEstablished() override { return OnClientToServerConnectionEstablished; }
+    void OnClientConnect(const std::shared_ptr<Engine::NetworkConnection>& connection) override {
+        Engine::NetworkManager::OnClientConnect(connection);
+        OnClientToServerConnectionEstablished.Invoke(connection);
+    }
+};
+
+// A discovery that only records: tests raise its broadcasts themselves.
+class FakeDiscovery final : public Engine::MonoBehaviour, public IDiscovery {
+public:
+    std::string message;
+    bool searching = false;
+    bool broadcasting = false;
+    BroadcastReceivedEvent OnBroadcastReceived;
+
+    const std::string& BroadcastingMessage() const override { return message; }
+    void BroadcastingMessage(std::string value) override { message = std::move(value); }
+    void Search() override { searching = !broadcasting; }
+    void Broadcast() override { broadcasting = !searching; }
+    void Stop() override { searching = broadcasting = false; }
+    bool IsSearching() const override { return searching; }
+    bool IsBroadcasting() const override { return broadcasting; }
+    BroadcastReceivedEvent& BroadcastReceived() override { return OnBroadcastReceived; }
+};
+
+// The transport components of the application object in app tests.
+inline void AddTestTransport(Engine::GameObject& root) {
+    root.AddComponent<TestNetworkManager>();
+    root.AddComponent<FakeDiscovery>();
+}
+
+} // namespace VT::Testing

@@ -1,0 +1,65 @@
+#include "match/session/transport/PingMonitor.h"
+
+#include "engine/core/GameObject.h"
+#include "match/session/transport/EngineNetworkConnectionWrapper.h"
+
+namespace VT::Transport {
+
+using Orvanta::Voidtide::Transport::ConnectionState;
+using Orvanta::Voidtide::Transport::EngineNetworkConnectionWrapper;
+
+void PingMonitor::Awake() {
+    _player = gameObject().GetComponent<IWatchedAvatar>();
+    if (!Manager) {
+        Manager = dynamic_cast<INetworkManager*>(::VT::NetworkManager::singleton());
+    }
+}
+
+bool PingMonitor::ServerActive() const {
+    const auto* manager = dynamic_cast<Engine::NetworkManager*>(Manager);
+    return manager && const_cast<Engine::NetworkManager*>(manager)->server().Active();
+}
+
+void PingMonitor::Update() {
+    // A bot has no controller, so no monitoring: it is never looked up.
+    if (!_player || _player->IsBot() || !ServerActive()) {
+        return;
+    }
+    if (!_connectionMonitoringFound || !_connectionMonitoringForConnection->Enabled()) {
+        FindPingMonitoring();
+    }
+    if (!_connectionMonitoringFound || !_connectionMonitoringForConnection->Enabled()) {
+        return;
+    }
+    const bool connected = _connectionMonitoringForConnection->State().Value() == ConnectionState::Connected;
+    if (_player->IsConnected() == connected) {
+        return;
+    }
+    if (!connected) {
+        _player->IsConnected(false);
+    } else if (Controllers && Controllers->Exists(_player->UserId())) {
+        _player->IsConnected(true);
+    }
+}
+
+void PingMonitor::FindPingMonitoring() {
+    _connectionMonitoringForConnection = nullptr;
+    _connectionMonitoringFound = false;
+    if (!Controllers || !Manager) {
+        return;
+    }
+    std::shared_ptr<Engine::NetworkConnection> connection = Controllers->ConnectionOf(_player->UserId());
+    if (!connection) {
+        return;
+    }
+    const EngineNetworkConnectionWrapper wanted(connection);
+    for (const auto& monitoring : Manager->ConnectionMonitoringOnServer()) {
+        if (monitoring->Connection()->Equals(&wanted)) {
+            _connectionMonitoringForConnection = monitoring;
+            _connectionMonitoringFound = true;
+            return;
+        }
+    }
+}
+
+} // namespace VT::Transport
