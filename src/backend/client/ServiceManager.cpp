@@ -49,7 +49,7 @@ template <class T> ServiceManager::ServiceFactory Make() {
     return [] { return std::make_unique<T>(); };
 }
 
-// The slots' own services; the time and ping slots have none here (their library installs them).
+// The slots' own services; the time, ping and telemetry slots have none here (their libraries install them).
 Factories BuiltInFactories() {
     return {Make<ActivityService>(),
             Make<ConfigService>(),
@@ -71,7 +71,7 @@ Factories BuiltInFactories() {
             Make<StatusService>(),
             Make<SpecialOfferService>(),
             Make<LocalSpecialOfferService>(),
-            Make<TelemetryService>(),
+            nullptr, // Telemetry
             Make<BanService>(),
             Make<LoginRewardService>(),
             Make<TrophyRoadService>()};

@@ -39,18 +39,23 @@ struct HostListener {
     std::vector<std::string> Told;
 };
 
-// Stand-ins for the services the push library installs in the two slots the registry leaves to others.
+// Stand-ins for the services the push and application libraries install in the slots the registry leaves
+// to others.
 class SlotPingService : public AService {};
 class SlotTimeService : public AService {};
+class SlotTelemetryService : public AService {};
 
 struct SlotFactories {
     SlotFactories() {
         ServiceManager::SetServiceFactory(ServiceSlot::Ping, [] { return std::make_unique<SlotPingService>(); });
         ServiceManager::SetServiceFactory(ServiceSlot::Time, [] { return std::make_unique<SlotTimeService>(); });
+        ServiceManager::SetServiceFactory(ServiceSlot::Telemetry,
+                                          [] { return std::make_unique<SlotTelemetryService>(); });
     }
     ~SlotFactories() {
         ServiceManager::SetServiceFactory(ServiceSlot::Ping, nullptr);
         ServiceManager::SetServiceFactory(ServiceSlot::Time, nullptr);
+        ServiceManager::SetServiceFactory(ServiceSlot::Telemetry, nullptr);
     }
 };
 
@@ -71,13 +76,18 @@ TEST_F(ServiceManagerTest, CreatesTheServicesInTheirFixedOrder) {
     for (const auto& service : registry->Services()) {
         order.emplace_back(typeid(*service));
     }
-    const std::vector<std::type_index> expected = {
-        typeid(ActivityService),  typeid(ConfigService), typeid(FriendService),       typeid(GeoLocService),
-        typeid(SquadService),     typeid(PlayerService), typeid(SlotPingService),     typeid(MatchmakingService),
-        typeid(InboxService),     typeid(ClanService),   typeid(ChatService),         typeid(GlobalGiftService),
-        typeid(NewsService),      typeid(TopService),    typeid(IAPService),          typeid(ProfileService),
-        typeid(SlotTimeService),  typeid(StatusService), typeid(SpecialOfferService), typeid(LocalSpecialOfferService),
-        typeid(TelemetryService), typeid(BanService),    typeid(LoginRewardService),  typeid(TrophyRoadService)};
+    const std::vector<std::type_index> expected = {typeid(ActivityService),      typeid(ConfigService),
+                                                   typeid(FriendService),        typeid(GeoLocService),
+                                                   typeid(SquadService),         typeid(PlayerService),
+                                                   typeid(SlotPingService),      typeid(MatchmakingService),
+                                                   typeid(InboxService),         typeid(ClanService),
+                                                   typeid(ChatService),          typeid(GlobalGiftService),
+                                                   typeid(NewsService),          typeid(TopService),
+                                                   typeid(IAPService),           typeid(ProfileService),
+                                                   typeid(SlotTimeService),      typeid(StatusService),
+                                                   typeid(SpecialOfferService),  typeid(LocalSpecialOfferService),
+                                                   typeid(SlotTelemetryService), typeid(BanService),
+                                                   typeid(LoginRewardService),   typeid(TrophyRoadService)};
     EXPECT_EQ(order, expected);
     EXPECT_EQ(ServiceManager::GetService<AService>().Get(), registry->Services().front().get());
     EXPECT_EQ(ServiceManager::GetService<BanService>().Get(), registry->Services()[21].get());

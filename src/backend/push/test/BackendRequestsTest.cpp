@@ -15,9 +15,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/http/HttpClient.h"
 #include "engine/log/Log.h"
-#include "testing/TempDir.h"
 #include "engine/time/Clock.h"
 #include "testbackend/TestBackend.h"
+#include "testing/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -87,6 +87,8 @@ TEST_F(BackendRequestsTest, ServerTimeIsAskedWithoutProfileIdOrSignature) {
     EXPECT_FALSE(recorded[0].Header("X-Signature").has_value());
 }
 
+class SlotTelemetry : public AService {};
+
 // With this library's factories installed, the registry makes the real time and ping services in their slots.
 struct RegistryServicesTest : BackendRequestsTest {
     WebSocketHandler* handler = nullptr;
@@ -94,11 +96,14 @@ struct RegistryServicesTest : BackendRequestsTest {
     void SetUp() override {
         handler = Engine::GameObject::Create("Push").AddComponent<WebSocketHandler>();
         InstallPushServiceFactories();
+        // The application library's slot, so that every slot is filled.
+        ServiceManager::SetServiceFactory(ServiceSlot::Telemetry, [] { return std::make_unique<SlotTelemetry>(); });
         BackendRequestsTest::SetUp();
     }
     void TearDown() override {
         ServiceManager::SetServiceFactory(ServiceSlot::Ping, nullptr);
         ServiceManager::SetServiceFactory(ServiceSlot::Time, nullptr);
+        ServiceManager::SetServiceFactory(ServiceSlot::Telemetry, nullptr);
         BackendRequestsTest::TearDown();
     }
 };
