@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ConnectionMonitoring.h"
 #include "app/LoadOperation.h"
 #include "app/ObservableInstance.h"
 #include "engine/net/NetworkManager.h"
@@ -13,7 +14,7 @@ namespace VT {
 // The match connection manager of the process, on the application object: the engine's manager with the
 // game's hooks. The match code builds on its callbacks; the application and the stage machine use what is
 // declared here.
-class NetworkManager : public Engine::NetworkManager {
+class NetworkManager : public Engine::NetworkManager, public INetworkManager {
     VT_REFLECTABLE(NetworkManager);
 
 public:
@@ -38,9 +39,16 @@ public:
 
     void OnClientConnect(const std::shared_ptr<Engine::NetworkConnection>& connection) override;
 
+    // The client-side monitor of the match connection; none until the match layer sets one for a client
+    // connection.
+    ObservableValue<IConnectionMonitoring*>& ConnectionMonitoringOnClient() override { return _monitoringOnClient; }
+
 protected:
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    ObservableValue<IConnectionMonitoring*> _monitoringOnClient{nullptr};
 };
 
 } // namespace VT
