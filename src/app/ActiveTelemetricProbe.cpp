@@ -158,13 +158,13 @@ void ActiveTelemetricProbe::OnServiceChanged(ITelemetryService* /*oldService*/, 
     }
 }
 
-Engine::Task<> ActiveTelemetricProbe::WaitForCompletion(std::shared_ptr<AsyncOperation<void>> operation) {
+Engine::Task<> ActiveTelemetricProbe::WaitForCompletion(const AsyncOperation<void>* operation) {
     while (operation && !operation->IsComplete()) {
         co_await Engine::WaitForSecondsRealtime(0.1);
     }
 }
 
-Engine::Task<> ActiveTelemetricProbe::WaitUntilPolled(std::function<bool()> condition) {
+Engine::Task<> ActiveTelemetricProbe::WaitUntilPolled(const std::function<bool()>& condition) {
     while (!condition()) {
         co_await Engine::WaitForSecondsRealtime(0.1);
     }

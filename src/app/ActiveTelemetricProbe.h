@@ -66,10 +66,11 @@ protected:
     // The probe's lock: the sections run under it and settings are read under it.
     std::recursive_mutex& Lock() { return _lock; }
 
-    // Waits until the operation is complete, looking every 100 ms.
-    static Engine::Task<> WaitForCompletion(std::shared_ptr<AsyncOperation<void>> operation);
+    // Waits until the operation is complete, looking every 100 ms. The caller keeps the operation (and the
+    // condition below) in a named variable: g++ 12 destroys temporaries of a co_await expression twice.
+    static Engine::Task<> WaitForCompletion(const AsyncOperation<void>* operation);
     // Waits until the condition holds, looking every 100 ms.
-    static Engine::Task<> WaitUntilPolled(std::function<bool()> condition);
+    static Engine::Task<> WaitUntilPolled(const std::function<bool()>& condition);
     // Waits the milliseconds of real time.
     static Engine::Task<> Delay(double milliseconds);
 

@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -71,7 +72,8 @@ Engine::Task<> ServicesHealthProbe::ProbingProcedure() {
     if (!service) {
         co_return;
     }
-    co_await WaitUntilPolled([service] { return service->HasEnvironment(); });
+    const std::function<bool()> hasEnvironment = [service] { return service->HasEnvironment(); };
+    co_await WaitUntilPolled(hasEnvironment);
     // The answer may come after the probe is gone.
     Engine::Ref<ServicesHealthProbe> self(this);
     auto operation =
@@ -93,7 +95,7 @@ Engine::Task<> ServicesHealthProbe::ProbingProcedure() {
                 AddToSynchronizationSection([this] { _status.Value(ServicesStatus::Broken); });
             }
         });
-    co_await WaitForCompletion(operation);
+    co_await WaitForCompletion(operation.get());
 }
 
 // ---- build information ----
@@ -132,42 +134,44 @@ Engine::Task<> BuildInformationProbe::ProbingProcedure() {
     ITelemetryService* service = TelemetryService().Value();
     auto valid = std::make_shared<bool>(false);
     Engine::Ref<BuildInformationProbe> self(this);
-    auto operation =
-        service ? service->CheckBuildsStatus([this, self, valid, currentVersion, ignoreOutdated](
-                                                 bool success, std::shared_ptr<const BuildsStatusModel> model) {
-            *valid = success && model;
-            if (!*valid || !self) {
-                return;
+    // Named, and no conditional around the call: g++ 12 destroys such temporaries of a coroutine twice.
+    BuildsStatusReceivedDelegate received = [this, self, valid, currentVersion, ignoreOutdated](
+                                                bool success, std::shared_ptr<const BuildsStatusModel> model) {
+        *valid = success && model;
+        if (!*valid || !self) {
+            return;
+        }
+        AddToSynchronizationSection([this, model] { _actualPptosVersion.Value(model->ActualPptosTextVersion); });
+        for (const auto& entry : model->Versions()) {
+            if (entry->Version != currentVersion) {
+                continue;
             }
-            AddToSynchronizationSection([this, model] { _actualPptosVersion.Value(model->ActualPptosTextVersion); });
-            for (const auto& entry : model->Versions()) {
-                if (entry->Version != currentVersion) {
-                    continue;
+            AddToSynchronizationSection([this, entry] {
+                _status.Value(BuildsStatus::Actual);
+                // The environment becomes the backend host every request goes to: nothing but a host.
+                if (IsHostWithOptionalPort(entry->Environment)) {
+                    _environment.Value(entry->Environment);
+                } else {
+                    KLogger::LogErrorFormat(
+                        "[BuildInformationProbe] the build list names no backend host for this build: \"{0}\"; "
+                        "the environment stays \"{1}\"",
+                        entry->Environment, _environment.Value());
                 }
-                AddToSynchronizationSection([this, entry] {
-                    _status.Value(BuildsStatus::Actual);
-                    // The environment becomes the backend host every request goes to: nothing but a host.
-                    if (IsHostWithOptionalPort(entry->Environment)) {
-                        _environment.Value(entry->Environment);
-                    } else {
-                        KLogger::LogErrorFormat(
-                            "[BuildInformationProbe] the build list names no backend host for this build: \"{0}\"; "
-                            "the environment stays \"{1}\"",
-                            entry->Environment, _environment.Value());
-                    }
-                    _useSandboxAnalytics.Value(entry->SandboxAnalytics);
-                });
-                return;
-            }
-            AddToSynchronizationSection([this, ignoreOutdated] {
-                _status.Value(ignoreOutdated ? BuildsStatus::Actual : BuildsStatus::Outdated);
+                _useSandboxAnalytics.Value(entry->SandboxAnalytics);
             });
-        })
-                : nullptr;
+            return;
+        }
+        AddToSynchronizationSection(
+            [this, ignoreOutdated] { _status.Value(ignoreOutdated ? BuildsStatus::Actual : BuildsStatus::Outdated); });
+    };
+    std::shared_ptr<AsyncOperation<std::shared_ptr<const BuildsStatusModel>>> operation;
+    if (service) {
+        operation = service->CheckBuildsStatus(received);
+    }
     if (!operation) {
         throw TransportException("Service expected to return operaion but return null");
     }
-    co_await WaitForCompletion(operation);
+    co_await WaitForCompletion(operation.get());
     if (!*valid) {
         throw TransportException("Request complete but failed or not valid");
     }
@@ -191,20 +195,26 @@ Engine::Task<> InternetConnectionProbe::ProbingProcedure() {
     const std::int32_t satisfied = SatisfiedAttemptsCount;
     ITelemetryService* service = TelemetryService().Value();
     for (std::int32_t attempt = 0; attempt < total; ++attempt) {
-        auto operation = service ? service->CheckInternetStatus([counts](bool success) {
+        // Named, and no conditional around the call: g++ 12 destroys such temporaries of a coroutine twice.
+        InternetStatusReceivedDelagate counted = [counts](bool success) {
             ++counts->Total;
             if (success) {
                 ++counts->Good;
             }
-        })
-                                 : nullptr;
+        };
+        std::shared_ptr<AsyncOperation<bool>> operation;
+        if (service) {
+            operation = service->CheckInternetStatus(counted);
+        }
         if (!operation) {
             throw TransportException("TelemetryService.CheckInternetStatus returned null");
         }
         co_await Delay(PeriodMilliseconds);
     }
-    co_await WaitUntilPolled(
-        [counts, total, satisfied] { return counts->Total >= total || counts->Good >= satisfied; });
+    const std::function<bool()> decided = [counts, total, satisfied] {
+        return counts->Total >= total || counts->Good >= satisfied;
+    };
+    co_await WaitUntilPolled(decided);
     AddToSynchronizationSection([this, counts, satisfied] {
         _status.Value(counts->Good < satisfied ? ConnectionStatus::No : ConnectionStatus::Yes);
     });

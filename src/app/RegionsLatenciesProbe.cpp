@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <stdexcept>
@@ -59,7 +60,8 @@ Engine::Task<> RegionsLatenciesProbe::ProbingProcedure() {
     if (!service) {
         co_return;
     }
-    co_await WaitUntilPolled([service] { return service->HasEnvironment(); });
+    const std::function<bool()> hasEnvironment = [service] { return service->HasEnvironment(); };
+    co_await WaitUntilPolled(hasEnvironment);
 
     std::uint8_t attempts = 0;
     std::uint64_t period = 0;
@@ -94,7 +96,7 @@ Engine::Task<> RegionsLatenciesProbe::ProbingProcedure() {
     if (!operation) {
         throw TransportException("TelemetryService.GetGameplayNodes returned null");
     }
-    co_await WaitForCompletion(operation);
+    co_await WaitForCompletion(operation.get());
     if (!answer->Succeeded) {
         throw TransportException("TelemetryService.GetGameplayNodes wasn't succeed");
     }
