@@ -30,6 +30,11 @@ void Leave(IReadOnlyObservable<T>& source, const ValueChangedDelegate<T>& handle
     ObservableExtensions::Fake(ObservableExtensions::Unsubscribe(source, handler), handler, std::move(detached));
 }
 
+EnvironmentSingleton::UdpClientProviderFactory& InstalledUdpClientProviderFactory() {
+    static EnvironmentSingleton::UdpClientProviderFactory factory;
+    return factory;
+}
+
 // The store the build probe reads the developer preferences from; it holds no state of its own.
 Orvanta::Voidtide::Utils::PreferencesStorage& Preferences() {
     static Orvanta::Voidtide::Utils::PreferencesStorage storage;
@@ -197,6 +202,21 @@ void Telemetry::OnApplicationFocus(bool hasFocus) {
 
 // ---- EnvironmentSingleton ----
 
+void EnvironmentSingleton::SetUdpClientProviderFactory(UdpClientProviderFactory factory) {
+    InstalledUdpClientProviderFactory() = std::move(factory);
+}
+
+EnvironmentSingleton& EnvironmentSingleton::Assemble(Engine::GameObject& object) {
+    object.AddComponent<VT::Telemetry>();
+    object.AddComponent<VT::ServicesHealthProbe>();
+    object.AddComponent<VT::BuildInformationProbe>();
+    object.AddComponent<VT::InternetConnectionProbe>();
+    object.AddComponent<VT::ServicesConnectionListener>();
+    object.AddComponent<VT::GameplayConnectionListener>();
+    object.AddComponent<VT::RegionsLatenciesProbe>();
+    return *object.AddComponent<EnvironmentSingleton>();
+}
+
 void EnvironmentSingleton::Awake() {
     Engine::GameObject& self = gameObject();
     _telemetry = self.GetComponent<VT::Telemetry>();
@@ -246,6 +266,9 @@ void EnvironmentSingleton::Awake() {
         }
         if (auto data = BalanceRegistryData::GameServerRegions(); data && data->Regions) {
             regions->Regions = *data->Regions;
+        }
+        if (const auto& factory = InstalledUdpClientProviderFactory()) {
+            regions->ClientProvider = factory();
         }
     }
     Singleton::Awake();

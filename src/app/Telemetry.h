@@ -8,11 +8,14 @@
 #include "engine/tasks/TaskScheduler.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace VT {
 
 class ActiveTelemetricProbe;
+class IUdpClientProvider;
 class ApplicationSingleton;
 class ClientsSingleton;
 class GameplayIndicator;
@@ -130,6 +133,15 @@ public:
 
     virtual void Bind();
     virtual void Unbind();
+
+    using UdpClientProviderFactory = std::function<std::shared_ptr<IUdpClientProvider>()>;
+    // Makes holders woken from now on give the region probe a provider from this factory (the match
+    // transport installs its own); an empty one leaves the probe's provider as it is.
+    static void SetUdpClientProviderFactory(UdpClientProviderFactory factory);
+
+    // Adds the environment components to an object, the holder last, so that it finds the others when it
+    // wakes; on an inactive object they wake when it is activated.
+    static EnvironmentSingleton& Assemble(Engine::GameObject& object);
 
     // Takes the latency thresholds of the current game data into the region probe again; the remote
     // configuration calls it after every game-data change. The other probe settings stay.
