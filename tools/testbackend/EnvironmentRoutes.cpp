@@ -2,8 +2,6 @@
 
 #include "testbackend/TestBackend.h"
 
-#include "engine/text/Ascii.h"
-
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -16,18 +14,11 @@ namespace VT {
 
 namespace {
 
+// One percent-encoded value, decoded as the backend decodes a query field.
 std::string PercentDecode(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && Engine::HexValue(text[i + 1]) >= 0 &&
-            Engine::HexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(Engine::HexValue(text[i + 1]) * 16 + Engine::HexValue(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
+    BackendRequest field;
+    field.Query = "v=" + std::string(text);
+    return field.QueryParameter("v").value_or("");
 }
 
 // A field of the query as sent, still encoded; nothing when absent.

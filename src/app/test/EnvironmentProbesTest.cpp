@@ -18,17 +18,7 @@ namespace {
 
 using Service = Testing::FakeTelemetryService;
 
-std::string FirstError(IActiveTelemetricProbe& probe) {
-    const auto& errors = probe.LastProbeErrors().Value();
-    if (!errors || errors->InnerExceptions().empty()) {
-        return {};
-    }
-    try {
-        std::rethrow_exception(errors->InnerExceptions().front());
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-}
+using Testing::FirstError;
 
 struct ProbeFixture : Testing::AppFixture {
     Service service;

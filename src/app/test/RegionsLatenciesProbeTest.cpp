@@ -27,17 +27,7 @@ namespace {
 
 using Service = Testing::FakeTelemetryService;
 
-std::string FirstError(IActiveTelemetricProbe& probe) {
-    const auto& errors = probe.LastProbeErrors().Value();
-    if (!errors || errors->InnerExceptions().empty()) {
-        return {};
-    }
-    try {
-        std::rethrow_exception(errors->InnerExceptions().front());
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-}
+using Testing::FirstError;
 
 // Echo times scripted per node address, on the manual clock: attempt n of a node takes the n-th time
 // (the last one repeats); nothing is a lost echo.

@@ -6,6 +6,7 @@
 #include "app/TelemetryInterfaces.h"
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,6 +14,19 @@
 #include <vector>
 
 namespace VT::Testing {
+
+// The message of the first error of the probe's last run; empty after a good one.
+inline std::string FirstError(IActiveTelemetricProbe& probe) {
+    const auto& errors = probe.LastProbeErrors().Value();
+    if (!errors || errors->InnerExceptions().empty()) {
+        return {};
+    }
+    try {
+        std::rethrow_exception(errors->InnerExceptions().front());
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+}
 
 // What every probe offers, with Probe counted.
 template <class I> class FakeProbe : public I {
