@@ -55,6 +55,9 @@ void Telemetry::OnLatenciesChanged(LatencyMap oldValue, LatencyMap newValue) {
         return;
     }
     _regionsLatencies.Value(newValue);
+    if (!ServiceManager::Instance()) {
+        return;
+    }
     if (auto matchmaking = ServiceManager::GetService<MatchmakingService>()) {
         matchmaking->SendLatencies(*newValue, nullptr);
     }
