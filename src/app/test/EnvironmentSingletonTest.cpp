@@ -7,6 +7,7 @@
 #include "app/TelemetryService.h"
 #include "app/test/AppFixture.h"
 #include "app/test/LoopbackUdp.h"
+#include "app/test/TelemetryDoubles.h"
 #include "backend/client/ServiceManager.h"
 #include "backend/push/WebSocketClient.h"
 #include "engine/core/GameObject.h"
@@ -51,7 +52,7 @@ struct EnvironmentSingletonTest : Testing::AppFixture {
             if (now - start > std::chrono::seconds(30)) {
                 return false;
             }
-            runtime.RunFrames(1, std::max(0.001, std::chrono::duration<double>(now - last).count()));
+            runtime.RunFrames(1, std::max(1e-6, std::chrono::duration<double>(now - last).count()));
             last = now;
             std::this_thread::yield();
         }
@@ -103,7 +104,7 @@ TEST_F(EnvironmentSingletonTest, TheAssembledEnvironmentProbesTheBackendAndFollo
     EXPECT_EQ(telemetry.ServicesStatus().Value(), ServicesStatus::Online);
     EXPECT_EQ(telemetry.InternetConnectionStatus().Value(), ConnectionStatus::Yes);
     EXPECT_EQ(telemetry.RegionsLatenciesQuality().Value(), LatencyQuality::Optimal);
-    EXPECT_EQ(environment.RegionsLatenciesProbe()->LastProbeErrors().Value(), nullptr);
+    EXPECT_EQ(Testing::FirstError(*environment.RegionsLatenciesProbe()), "");
     EXPECT_EQ(telemetry.RegionsLatencies().Value(), nullptr) << "measured while the push connection was down";
     EXPECT_GE(echo.Received("127.0.0.1"), 5u);
 
