@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ConnectionMonitoring.h"
 #include "app/LoadOperation.h"
 #include "app/ObservableInstance.h"
 #include "engine/net/NetworkManager.h"
@@ -13,7 +14,7 @@ namespace VT {
 // The match connection manager of the process, as the application and the stage machine use it: the
 // engine's manager on the application object. The match layer's manager (VT::Transport::NetworkManager)
 // derives from it and supplies what is abstract here.
-class NetworkManager : public Engine::NetworkManager {
+class NetworkManager : public Engine::NetworkManager, public INetworkManager {
     VT_REFLECTABLE(NetworkManager);
 
 public:

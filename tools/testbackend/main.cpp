@@ -1,7 +1,9 @@
 // testbackend [--castore PATH]: serves the test backend on 127.0.0.1 until SIGINT or SIGTERM, printing the
 // address; with --castore, writes the root store that trusts it to PATH.
+#include "testbackend/EnvironmentRoutes.h"
 #include "testbackend/ProfileRoutes.h"
 #include "testbackend/TestBackend.h"
+#include "testbackend/UdpEchoPeer.h"
 
 #include <csignal>
 #include <cstdio>
@@ -36,7 +38,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "testbackend: cannot write the root store to %s\n", storePath.c_str());
         return 1;
     }
+    // The environment probes' routes, and their match nodes' echo peer on the backend's address.
+    VT::EnvironmentRoutes environment(backend);
+    VT::UdpEchoPeer echo;
+    if (!echo.Start({"127.0.0.1"}, 20007) && !echo.Start()) {
+        return 1;
+    }
+    environment.SetNodes({{"127.0.0.1", "local"}});
     std::printf("testbackend: listening on %s\n", backend.BaseUrl().c_str());
+    std::printf("testbackend: UDP echo on 127.0.0.1:%u\n", static_cast<unsigned>(echo.Port()));
     if (!storePath.empty()) {
         std::printf("testbackend: root store written to %s\n", storePath.c_str());
     }
@@ -44,6 +54,7 @@ int main(int argc, char** argv) {
 
     int received = 0;
     sigwait(&signals, &received);
+    echo.Stop();
     backend.Stop();
     std::printf("testbackend: stopped after %zu requests\n", backend.RequestCount());
     return 0;

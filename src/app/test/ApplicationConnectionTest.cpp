@@ -3,6 +3,7 @@
 #include "app/GameplayIndicator.h"
 #include "app/GameplayScene.h"
 #include "app/Telemetry.h"
+#include "app/test/TelemetryDoubles.h"
 #include "core/lifetime/ResetUtility.h"
 
 #include <gtest/gtest.h>
@@ -56,13 +57,16 @@ TEST_P(GameplayConnectionTest, AConnectionChangeLeadsToTheMenuOutsideBattlesAndT
     Engine::GameObject& environment = Engine::GameObject::Create("Environment");
     Engine::Object::DontDestroyOnLoad(&environment);
     auto* telemetry = environment.AddComponent<Telemetry>();
-    telemetry->GameplayConnectionStatusValue.Value(c.From);
+    // Outlives the environment object, which goes after the test body.
+    static Testing::FakeGameplayConnectionListener listener;
+    listener.StatusValue.Value(c.From);
+    telemetry->GameplayConnectionListener.Value(&listener);
     environment.AddComponent<EnvironmentSingleton>(); // taken up as it is: no change
     Frames(2);
     controller->Stage(S::RemoteBattle);
     trace.clear();
 
-    telemetry->GameplayConnectionStatusValue.Value(c.To);
+    listener.StatusValue.Value(c.To);
     const bool reset = ResetUtility::IsResetInProgress();
     Frames(3); // a reset runs to its end
     RunUntilIdle();

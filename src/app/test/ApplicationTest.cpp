@@ -2,6 +2,7 @@
 
 #include "app/GameplayIndicator.h"
 #include "app/Telemetry.h"
+#include "app/test/TelemetryDoubles.h"
 #include "backend/client/DefaultEndpoint.h"
 #include "core/lifetime/DontDestroyOnLoadRegistry.h"
 #include "core/util/KLogger.h"
@@ -216,10 +217,12 @@ TEST_F(ApplicationTest, TheEnvironmentNamesTheBackendEndpoint) {
     const std::string before = DefaultEndpoint::Endpoint();
     Engine::GameObject& environment = Engine::GameObject::Create("Environment");
     auto* telemetry = environment.AddComponent<Telemetry>();
-    telemetry->EnvironmentStatus.Value("backend.test");
+    Testing::FakeBuildInformationProbe build;
+    build.EnvironmentValue.Value("backend.test");
+    telemetry->BuildInformationProbe.Value(&build);
     environment.AddComponent<EnvironmentSingleton>();
     EXPECT_EQ(DefaultEndpoint::Endpoint(), "backend.test") << "taken up at once";
-    telemetry->EnvironmentStatus.Value("other.test");
+    build.EnvironmentValue.Value("other.test");
     EXPECT_EQ(DefaultEndpoint::Endpoint(), "other.test");
     Engine::Object::DestroyImmediate(&environment);
     EXPECT_EQ(DefaultEndpoint::Endpoint(), "");

@@ -19,6 +19,13 @@ public:
         Engine::NetworkManager::OnClientConnect(connection);
         OnClientToServerConnectionEstablished.Invoke(connection);
     }
+    // No monitors: the match layer makes them.
+    IReadOnlyObservable<MonitoringPtr>& ConnectionMonitoringOnClient() override { return _monitoringOnClient; }
+    const std::vector<MonitoringPtr>& ConnectionMonitoringOnServer() const override { return _monitoringOnServer; }
+
+private:
+    ObservableValue<MonitoringPtr> _monitoringOnClient{nullptr};
+    std::vector<MonitoringPtr> _monitoringOnServer;
 };
 
 // A discovery that only records: tests raise its broadcasts themselves.

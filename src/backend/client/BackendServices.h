@@ -3,9 +3,17 @@
 // The backend services the registry makes itself, in its creation order. Each subsystem fills in its own
 // service's operations; until then a service is registered without any, so look-ups already work. The
 // PingService and TimeService slots are filled by the push library (backend/push/PushServices.h), the
-// ProfileService and PlayerService slots by the profile service library (profile/service/ProfileService.h).
+// ProfileService and PlayerService slots by the profile service library (profile/service/ProfileService.h),
+// the TelemetryService slot by the application library (app/TelemetryService.h).
 
 #include "backend/client/AService.h"
+#include "data/backend/AsyncOperation.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
 
 namespace VT {
 
@@ -28,7 +36,15 @@ private:
 };
 
 class SquadService : public AService {};
-class MatchmakingService : public AService {};
+class MatchmakingService : public AService {
+public:
+    static constexpr const char* MATCH_LATENCY = "/match/v1/pings";
+
+    // PUT of the region latencies (milliseconds by region name) as one JSON object, with the player's id and
+    // the stored cookies, unsigned; completes with whether the backend took them.
+    std::shared_ptr<AsyncOperation<bool>> SendLatencies(const std::map<std::string, std::int32_t>& latencies,
+                                                        std::function<void(bool success)> callback);
+};
 class InboxService : public AService {};
 class ClanService : public AService {};
 class ChatService : public AService {};
@@ -39,7 +55,6 @@ class IAPService : public AService {};
 class StatusService : public AService {};
 class SpecialOfferService : public AService {};
 class LocalSpecialOfferService : public AService {};
-class TelemetryService : public AService {};
 
 // The ban state the request manager's gate reads; the ban rules themselves come with the profile side.
 class BanService : public AService {

@@ -49,8 +49,8 @@ template <class T> ServiceManager::ServiceFactory Make() {
     return [] { return std::make_unique<T>(); };
 }
 
-// The slots' own services; the player, ping, profile and time slots have none here (their libraries install
-// them).
+// The slots' own services; the player, ping, profile, telemetry and time slots have none here (their
+// libraries install them).
 Factories BuiltInFactories() {
     return {Make<ActivityService>(),
             Make<ConfigService>(),
@@ -72,7 +72,7 @@ Factories BuiltInFactories() {
             Make<StatusService>(),
             Make<SpecialOfferService>(),
             Make<LocalSpecialOfferService>(),
-            Make<TelemetryService>(),
+            nullptr, // Telemetry
             Make<BanService>(),
             Make<LoginRewardService>(),
             Make<TrophyRoadService>()};

@@ -39,11 +39,13 @@ struct HostListener {
     std::vector<std::string> Told;
 };
 
-// Stand-ins for the services the push and profile libraries install in the slots the registry leaves to others.
+// Stand-ins for the services the push, profile and application libraries install in the slots the registry
+// leaves to others.
 class SlotPingService : public AService {};
 class SlotTimeService : public AService {};
 class SlotPlayerService : public AService {};
 class SlotProfileService : public AService {};
+class SlotTelemetryService : public AService {};
 
 struct SlotFactories {
     SlotFactories() {
@@ -51,12 +53,15 @@ struct SlotFactories {
         ServiceManager::SetServiceFactory(ServiceSlot::Time, [] { return std::make_unique<SlotTimeService>(); });
         ServiceManager::SetServiceFactory(ServiceSlot::Player, [] { return std::make_unique<SlotPlayerService>(); });
         ServiceManager::SetServiceFactory(ServiceSlot::Profile, [] { return std::make_unique<SlotProfileService>(); });
+        ServiceManager::SetServiceFactory(ServiceSlot::Telemetry,
+                                          [] { return std::make_unique<SlotTelemetryService>(); });
     }
     ~SlotFactories() {
         ServiceManager::SetServiceFactory(ServiceSlot::Ping, nullptr);
         ServiceManager::SetServiceFactory(ServiceSlot::Time, nullptr);
         ServiceManager::SetServiceFactory(ServiceSlot::Player, nullptr);
         ServiceManager::SetServiceFactory(ServiceSlot::Profile, nullptr);
+        ServiceManager::SetServiceFactory(ServiceSlot::Telemetry, nullptr);
     }
 };
 
@@ -87,7 +92,7 @@ TEST_F(ServiceManagerTest, CreatesTheServicesInTheirFixedOrder) {
                                                    typeid(IAPService),          typeid(SlotProfileService),
                                                    typeid(SlotTimeService),     typeid(StatusService),
                                                    typeid(SpecialOfferService), typeid(LocalSpecialOfferService),
-                                                   typeid(TelemetryService),    typeid(BanService),
+                                                   typeid(SlotTelemetryService),    typeid(BanService),
                                                    typeid(LoginRewardService),  typeid(TrophyRoadService)};
     EXPECT_EQ(order, expected);
     EXPECT_EQ(ServiceManager::GetService<AService>().Get(), registry->Services().front().get());

@@ -86,9 +86,10 @@ TEST_F(BackendRequestsTest, ServerTimeIsAskedWithoutProfileIdOrSignature) {
     EXPECT_FALSE(recorded[0].Header("X-Signature").has_value());
 }
 
-// Stand-ins for the services the profile library installs in its slots.
+// Stand-ins for the services the profile and application libraries install in their slots.
 class SlotPlayerService : public AService {};
 class SlotProfileService : public AService {};
+class SlotTelemetry : public AService {};
 
 // With this library's factories installed, the registry makes the real time and ping services in their slots.
 struct RegistryServicesTest : BackendRequestsTest {
@@ -99,11 +100,12 @@ struct RegistryServicesTest : BackendRequestsTest {
         InstallPushServiceFactories();
         ServiceManager::SetServiceFactory(ServiceSlot::Player, [] { return std::make_unique<SlotPlayerService>(); });
         ServiceManager::SetServiceFactory(ServiceSlot::Profile, [] { return std::make_unique<SlotProfileService>(); });
+        ServiceManager::SetServiceFactory(ServiceSlot::Telemetry, [] { return std::make_unique<SlotTelemetry>(); });
         BackendRequestsTest::SetUp();
     }
     void TearDown() override {
-        for (const ServiceSlot slot :
-             {ServiceSlot::Ping, ServiceSlot::Time, ServiceSlot::Player, ServiceSlot::Profile}) {
+        for (const ServiceSlot slot : {ServiceSlot::Ping, ServiceSlot::Time, ServiceSlot::Player, ServiceSlot::Profile,
+                                       ServiceSlot::Telemetry}) {
             ServiceManager::SetServiceFactory(slot, nullptr);
         }
         BackendRequestsTest::TearDown();

@@ -1,21 +1,10 @@
 #pragma once
 
-#include "match/session/transport/ConnectionState.h"
-#include "match/session/transport/INetworkConnection.h"
+#include "app/ConnectionMonitoring.h"
 
 #include <memory>
 
 namespace Orvanta::Voidtide::Transport {
-
-class IConnectionMonitoring {
-public:
-    virtual ~IConnectionMonitoring() = default;
-    virtual const std::shared_ptr<INetworkConnection>& Connection() const = 0;
-    virtual bool Enabled() const = 0;
-    virtual void Enabled(bool value) = 0;
-    virtual VT::IReadOnlyObservable<ConnectionState>& State() = 0;
-    virtual void Update(float deltaTime) = 0;
-};
 
 // Watches one connection for silence: no new packet for longer than PotentialDisconnecTimeout is
 // Undeterminate, for longer than SureDisconnectTimeout NotConnected; a new packet is Connected again. A

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "match/session/transport/INetworkConnection.h"
+#include "app/ConnectionMonitoring.h"
 
 #include <memory>
 #include <random>

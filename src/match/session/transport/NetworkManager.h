@@ -22,21 +22,10 @@ using Orvanta::Voidtide::Transport::IConnectionMonitoring;
 enum class NetworkManagerState : std::int32_t { None = 0, Client = 1, Server = 2, Host = 3 };
 VT_ENUM(NetworkManagerState, None, Client, Server, Host);
 
-class INetworkManager {
-public:
-    using MonitoringPtr = std::shared_ptr<IConnectionMonitoring>;
-
-    virtual ~INetworkManager() = default;
-    // The client connection's monitor; null while there is no client connection.
-    virtual IReadOnlyObservable<MonitoringPtr>& ConnectionMonitoringOnClient() = 0;
-    // One monitor per accepted connection, in accept order.
-    virtual const std::vector<MonitoringPtr>& ConnectionMonitoringOnServer() const = 0;
-};
-
 // The match connection manager of every role (client, local host, dedicated server): the engine's manager
 // with the templates of the match, a health monitor per connection, the connection events and the derived
 // role. The application sees it as VT::NetworkManager. Main thread only.
-class NetworkManager : public ::VT::NetworkManager, public INetworkManager {
+class NetworkManager : public ::VT::NetworkManager {
 public:
     using StateField = Nimbra::ObservableField<NetworkManager, NetworkManagerState>;
 

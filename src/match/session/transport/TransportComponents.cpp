@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "match/session/transport/Discovery.h"
+#include "match/session/transport/EchoClientProvider.h"
 #include "match/session/transport/NetworkManager.h"
 #include "match/session/transport/RTT.h"
 
@@ -11,6 +12,7 @@ void AddTransportComponents(Engine::GameObject& root) {
     root.AddComponent<NetworkManager>();
     root.AddComponent<Discovery>();
     root.AddComponent<RTT>();
+    InstallEchoClientProvider();
 }
 
 } // namespace VT::Transport

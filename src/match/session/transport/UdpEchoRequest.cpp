@@ -41,9 +41,7 @@ UdpEchoRequest::UdpEchoRequest(std::shared_ptr<IUdpClient> client) : _client(std
     _message = IdentifierBytes(Engine::Uuid::NewV4());
 }
 
-UdpEchoRequest::~UdpEchoRequest() {
-    Dispose();
-}
+UdpEchoRequest::~UdpEchoRequest() = default;
 
 std::uint64_t UdpEchoRequest::TimeoutMilliseconds() const {
     std::lock_guard lock(_mutex);

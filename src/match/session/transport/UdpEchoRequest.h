@@ -45,7 +45,8 @@ public:
 // on the steady clock up to the moment the worker took the reply, so the frame rate does not blur it.
 //
 // The receive is posted together with the send (a reply cannot come before it), so it already waits when
-// the reply arrives. The exchange that loses the race goes on until the client is disposed.
+// the reply arrives. The exchange that loses the race goes on until the client is disposed. The client
+// stays with its holders: a region's echoes share one, released after the last of them.
 class UdpEchoRequest final : public ITransportRequest {
 public:
     static constexpr std::uint64_t DefaultTimeoutMilliseconds = 1000;

@@ -1,6 +1,7 @@
 #include "TransportTestSupport.h"
 
 #include "engine/log/Log.h"
+#include "match/session/transport/EchoClientProvider.h"
 #include "match/session/transport/RTT.h"
 #include "match/session/transport/TransportException.h"
 #include "match/session/transport/UdpEchoRequest.h"
@@ -370,6 +371,42 @@ TEST_F(RttTest, AnAddressThatIsNoIpIsLoggedAndNothingIsProbed) {
     EXPECT_FALSE(rtt.IsProbing());
     EXPECT_TRUE(provider->made.empty());
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "An invalid IP address was specified: server"));
+}
+
+// The region probe's clients: one socket per node, shared by its overlapping echoes and released with the client.
+TEST_F(UdpEchoTest, ARegionProbesEchoesShareTheNodesSocketUntilItsClientIsReleased) {
+    auto sockets = std::make_shared<ScriptedProvider>();
+    sockets->answer = false;
+    EchoClientProvider provider(sockets);
+    std::shared_ptr<VT::IUdpClient> client = provider.Create({"127.0.0.1", 20007});
+    ASSERT_EQ(sockets->clients.size(), 1u);
+    ScriptedClient& socket = *sockets->clients[0];
+    EXPECT_THROW((void)client->SendEchoAsync(0), std::out_of_range) << "refused before anything is sent";
+    EXPECT_TRUE(socket.sent.empty());
+
+    std::vector<std::optional<VT::UdpEchoResponse>> responses(2);
+    const auto echo = [](std::shared_ptr<VT::IUdpClient> on,
+                         std::optional<VT::UdpEchoResponse>& out) -> Engine::Task<> {
+        out.emplace(co_await on->SendEchoAsync(1000));
+    };
+    runner->StartCoroutine(echo(client, responses[0]));
+    runner->StartCoroutine(echo(client, responses[1]));
+    ASSERT_EQ(socket.sent.size(), 2u) << "both on the node's one socket";
+    for (auto& send : socket.sends) {
+        send.set_value(16);
+    }
+    socket.receives[0].set_value({Bytes{'a'}, std::chrono::steady_clock::now()});
+    RunFrames(2);
+    ASSERT_TRUE(responses[0].has_value());
+    EXPECT_EQ(responses[0]->Exception, nullptr);
+    EXPECT_FALSE(socket.disposed) << "the first echo's end leaves the socket to the second";
+    socket.receives[1].set_value({Bytes{'b'}, std::chrono::steady_clock::now()});
+    RunFrames(2);
+    ASSERT_TRUE(responses[1].has_value());
+    EXPECT_EQ(responses[1]->Exception, nullptr);
+    EXPECT_LT(responses[1]->ElapsedMilliseconds, 1000u);
+    client.reset();
+    EXPECT_TRUE(socket.disposed);
 }
 
 } // namespace
