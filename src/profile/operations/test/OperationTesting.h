@@ -3,10 +3,12 @@
 // Runs profile operations in tests the way the persistence queue does: one at a time on a record, an
 // operation succeeding when it invoked onComplete before its sequence ended.
 
+#include "backend/push/ServerTimeInformer.h"
 #include "data/profile/ProfileData.h"
 #include "engine/core/Runtime.h"
 #include "engine/time/Clock.h"
 #include "profile/operations/AUpdateProfileOperation.h"
+#include "profile/operations/ServerClock.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +63,27 @@ public:
                             PersistedCallback persisted) override {
         Entries.push_back({std::move(operation), std::move(profileUpdated), std::move(persisted)});
     }
+};
+
+// The server clock the operations read while it lives: initialised at `now` (server-local time and UTC
+// alike) unless told otherwise.
+class FakeServerClock : public IServerTimeInformer {
+public:
+    DateTime now = DateTime(2024, 6, 1, 12, 0, 0, 0, DateTimeKind::Utc);
+    bool initialized = true;
+
+    FakeServerClock() { ServerClock::SetInformer(this); }
+    ~FakeServerClock() override { ServerClock::SetInformer(nullptr); }
+
+    DateTime Now() const override { return now; }
+    DateTime Tomorrow() const override { return now.Date().Add(TimeSpan::FromDays(1)); }
+    DateTime UtcNow() const override { return now; }
+    bool IsInitialized() const override { return initialized; }
+    Engine::Event<void()>& OnServerTimeUpdated() override { return _updated; }
+    void WaitInitialize(std::function<void()> callback) override { callback(); }
+
+private:
+    Engine::Event<void()> _updated;
 };
 
 } // namespace VT::Requests::Testing
