@@ -178,14 +178,14 @@ std::optional<Engine::Task<>> PlayerChangeSpecialOfferStatusRequest::UpdateProfi
                 if (auto product = InAppStore::TryGetProduct(bundle->GetIapId())) {
                     priceType = product->IsoCurrencyCode;
                 }
-                PurchaseStatusCollector::Instance().SendAnalyticLog("purchase",
-                                                                    {{"step", Engine::Any(std::string("1"))},
-                                                                     {"price", Engine::Any(bundle->GetPrice())},
-                                                                     {"price_type", Engine::Any(priceType)},
-                                                                     {"offer_type", Engine::Any(std::string("server"))},
-                                                                     {"offer_id", Engine::Any(bundle->GetId())},
-                                                                     {"bundle_id", Engine::Any(bundle->GetIapId())},
-                                                                     {"amount", Engine::Any(1)}});
+                TransactionStatusSender sender;
+                sender.Price = bundle->GetPrice();
+                sender.PriceType = priceType;
+                sender.OfferType = "server";
+                sender.OfferId = bundle->GetId();
+                sender.BundleId = bundle->GetIapId();
+                sender.Amount = 1;
+                sender.TransactionStep("1");
             }
         }
     }
