@@ -30,20 +30,13 @@ struct ChestOperationsTest : ProfileFixture {
     Requests::Testing::OperationRuntime engine;
     Requests::Testing::FakeServerClock serverClock;
     ProfileData record;
-    std::vector<std::string> currency;
+    Requests::Testing::CurrencyLog log;
+    std::vector<std::string>& currency = log.values;
 
     ChestOperationsTest() {
         ChestType("400001", "\"UnlockingDuration\": 3600");
         ChestType("400004", "\"UnlockingDuration\": 7200");
         ServerClock::SetLocalClock([this] { return serverClock.now.AddHours(2); });
-        RequestAnalyticCollector::Instance().StreamCurrencyChangeTrigger +=
-            [this](const std::string&, const RequestAnalyticCollector::Properties& properties) {
-                std::string line;
-                for (const auto& [name, value] : properties) {
-                    line += (line.empty() ? "" : " ") + Engine::ToText(value);
-                }
-                currency.push_back(line);
-            };
     }
     ~ChestOperationsTest() override { ServerClock::SetLocalClock(nullptr); }
 

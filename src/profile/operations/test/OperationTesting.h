@@ -8,12 +8,14 @@
 #include "engine/core/Runtime.h"
 #include "engine/time/Clock.h"
 #include "profile/operations/AUpdateProfileOperation.h"
+#include "profile/operations/RequestAnalyticCollector.h"
 #include "profile/operations/ServerClock.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -62,6 +64,26 @@ public:
     void QueueForProcessing(std::shared_ptr<AUpdateProfileOperation> operation, ProfileUpdatedCallback profileUpdated,
                             PersistedCallback persisted) override {
         Entries.push_back({std::move(operation), std::move(profileUpdated), std::move(persisted)});
+    }
+};
+
+// Every "stream_currency" record while it lives, members in order: as "name=value ..." and as "value ...".
+struct CurrencyLog {
+    std::vector<std::string> records;
+    std::vector<std::string> values;
+
+    CurrencyLog() {
+        RequestAnalyticCollector::Instance().StreamCurrencyChangeTrigger +=
+            [this](const std::string&, const RequestAnalyticCollector::Properties& properties) {
+                std::string named;
+                std::string plain;
+                for (const auto& [name, value] : properties) {
+                    named += (named.empty() ? "" : " ") + name + "=" + Engine::ToText(value);
+                    plain += (plain.empty() ? "" : " ") + Engine::ToText(value);
+                }
+                records.push_back(named);
+                values.push_back(plain);
+            };
     }
 };
 

@@ -27,22 +27,6 @@ namespace {
 using namespace Requests;
 using DataContainers::ProfileData;
 
-// Every "stream_currency" record as "item_id action amount amount_total [name=value ...]", members in order.
-struct CurrencyLog {
-    std::vector<std::string> records;
-
-    CurrencyLog() {
-        RequestAnalyticCollector::Instance().StreamCurrencyChangeTrigger +=
-            [this](const std::string&, const RequestAnalyticCollector::Properties& properties) {
-                std::string line;
-                for (const auto& [name, value] : properties) {
-                    line += (line.empty() ? "" : " ") + name + "=" + Engine::ToText(value);
-                }
-                records.push_back(line);
-            };
-    }
-};
-
 struct SimpleOperationsTest : ProfileFixture {
     Requests::Testing::OperationRuntime engine;
     Requests::Testing::FakeServerClock serverClock;
@@ -82,7 +66,7 @@ TEST_F(SimpleOperationsTest, LevelStaysInsideTheLevelUpList) {
 
 TEST_F(SimpleOperationsTest, FirstRenameIsFreeLaterOnesCostGemsAndFreeRenamesNeverCount) {
     Asset("DataContainers/Server/ChangeNameBalance", "VT.DataContainers.ChangeNameBalance", "\"ChangeNamePrice\": 50");
-    CurrencyLog log;
+    Requests::Testing::CurrencyLog log;
     record.Nickname = "first";
     record.Gems = 50;
     std::vector<std::string> outcomes;
@@ -395,7 +379,7 @@ TEST_F(SimpleOperationsTest, CombinedOperationsStopAtTheFirstFailureAndNameTheir
 }
 
 TEST_F(SimpleOperationsTest, CurrencyRecordsKeepTheirMemberOrderAndSkipAmountsBelowOne) {
-    CurrencyLog log;
+    Requests::Testing::CurrencyLog log;
     CurrencyRequestUtils::SendCurrencyChangeLog(record, "100001", CurrencyAction::add, 0, 10, "400004");
     CurrencyRequestUtils::SendCurrencyChangeLog(record, "200017", CurrencyAction::add, 3, 4, "400004", "0", "free",
                                                 "quest");
