@@ -363,4 +363,18 @@ void PlayerRemoveSpecialOfferList::OnOperationComplete(bool /*success*/) {
     }
 }
 
+std::optional<Engine::Task<>> SetLastNewsPublicationDateRequest::UpdateProfile(DataContainers::ProfileData& rod,
+                                                                               UpdateComplete onComplete) {
+    rod.LastNewsPublicationDateTime = LastNewsPublicationDateTime;
+    onComplete();
+    return std::nullopt;
+}
+
+std::optional<Engine::Task<>> SetLastCriticalNewsPublicationDateRequest::UpdateProfile(DataContainers::ProfileData& rod,
+                                                                                       UpdateComplete onComplete) {
+    rod.LastCriticalNewsPublicationDateTime = LastCriticalNewsPublicationDateTime;
+    onComplete();
+    return std::nullopt;
+}
+
 } // namespace VT::Requests

@@ -4,6 +4,7 @@
 // flags, the tome notification, the client version, one deck, the privacy-policy log, the login-reward day,
 // the rate-the-game answer and the profile's special offers.
 
+#include "core/util/DateTime.h"
 #include "data/meta/TrophyRoadServerData.h"
 #include "engine/reflect/Reflect.h"
 #include "profile/operations/AUpdateProfileOperation.h"
@@ -205,6 +206,25 @@ public:
     std::optional<std::vector<std::string>> Fields() const override { return {{"SpecialOffers"}}; }
     std::optional<Engine::Task<>> UpdateProfile(DataContainers::ProfileData& rod, UpdateComplete onComplete) override;
     void OnOperationComplete(bool success) override;
+};
+
+// The newest news publication the player has seen.
+class SetLastNewsPublicationDateRequest : public AUpdateProfileOperation {
+public:
+    DateTime LastNewsPublicationDateTime;
+
+    std::optional<std::vector<std::string>> Fields() const override { return {{"LastNewsPublicationDateTime"}}; }
+    std::optional<Engine::Task<>> UpdateProfile(DataContainers::ProfileData& rod, UpdateComplete onComplete) override;
+};
+
+class SetLastCriticalNewsPublicationDateRequest : public AUpdateProfileOperation {
+public:
+    DateTime LastCriticalNewsPublicationDateTime;
+
+    std::optional<std::vector<std::string>> Fields() const override {
+        return {{"LastCriticalNewsPublicationDateTime"}};
+    }
+    std::optional<Engine::Task<>> UpdateProfile(DataContainers::ProfileData& rod, UpdateComplete onComplete) override;
 };
 
 } // namespace VT::Requests
