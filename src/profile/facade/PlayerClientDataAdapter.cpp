@@ -5,6 +5,7 @@
 #include "data/meta/MetaRegistryData.h"
 #include "data/meta/TrophyRoadServerData.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/tasks/YieldInstruction.h"
 #include "profile/model/LeagueModel.h"
 #include "profile/model/Profile.h"
 #include "profile/operations/ChestOperations.h"
@@ -127,6 +128,26 @@ void PlayerClientDataAdapter::CheatChangeRating(std::int32_t delta) {
     auto request = std::make_shared<Requests::PlayerChangeRatingRequest>();
     request->Delta = delta;
     request->Execute();
+}
+
+void PlayerClientDataAdapter::SetChestIndex(std::string chestGuid, std::int32_t index,
+                                            std::function<void(bool)> onComplete) {
+    auto request = std::make_shared<Requests::SetChestIndexRequest>();
+    request->ChestGUID = std::move(chestGuid);
+    request->ChestIndex = index;
+    request->OnSuccess = std::move(onComplete);
+    request->Execute();
+}
+
+void PlayerClientDataAdapter::AddAmuletLootbox() {
+    std::make_shared<Requests::PlayerAddKillChestRequest>()->Execute();
+}
+
+Engine::Task<> PlayerClientDataAdapter::WaitPlayerAddAmuletChest() {
+    std::shared_ptr<AsyncOperation<bool>> result = std::make_shared<Requests::PlayerAddKillChestRequest>()->Execute();
+    while (!result->IsComplete()) {
+        co_await Engine::NextFrame();
+    }
 }
 
 void PlayerClientDataAdapter::ChangeAllKills(std::int32_t change) {

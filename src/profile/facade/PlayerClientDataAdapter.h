@@ -83,11 +83,15 @@ public:
     virtual const ModelList<Models::DailyOfferModel>& CustomizationOffers() = 0;
     virtual ModelCollection<Models::ChestModel>& Chests() = 0;
     virtual ReadOnlyObservable<std::int32_t>& CurrentChestKeys() = 0;
+    virtual void SetChestIndex(std::string chestGuid, std::int32_t index, std::function<void(bool)> onComplete) = 0;
     virtual ReadOnlyObservable<std::int64_t>& RealRating() = 0;
     virtual void CheatChangeRating(std::int32_t delta) = 0;
     virtual std::pair<std::int32_t, std::int32_t> GetLeagueRange() = 0;
     virtual std::int32_t GetLeagueStage() = 0;
     virtual std::string GetLeagueName() = 0;
+    virtual void AddAmuletLootbox() = 0;
+    // Adds a kill chest and ends once its operation has been applied or has failed.
+    virtual Engine::Task<> WaitPlayerAddAmuletChest() = 0;
     virtual void ChangeAllKills(std::int32_t change) = 0;
     virtual ReadOnlyObservable<std::int32_t>& AmuletCount() = 0;
     virtual ModelCollection<Models::ChestModel>& AmuletLootboxList() = 0;
@@ -166,11 +170,14 @@ public:
     const ModelList<Models::DailyOfferModel>& CustomizationOffers() override { return Model().CustomizationOffers(); }
     ModelCollection<Models::ChestModel>& Chests() override { return Model().Chests(); }
     ReadOnlyObservable<std::int32_t>& CurrentChestKeys() override { return Model().CurrentChestKeys(); }
+    void SetChestIndex(std::string chestGuid, std::int32_t index, std::function<void(bool)> onComplete) override;
     ReadOnlyObservable<std::int64_t>& RealRating() override { return Model().RealRating(); }
     void CheatChangeRating(std::int32_t delta) override;
     std::pair<std::int32_t, std::int32_t> GetLeagueRange() override;
     std::int32_t GetLeagueStage() override { return DisplayedLeague().second; }
     std::string GetLeagueName() override;
+    void AddAmuletLootbox() override;
+    Engine::Task<> WaitPlayerAddAmuletChest() override;
     void ChangeAllKills(std::int32_t change) override;
     ReadOnlyObservable<std::int32_t>& AmuletCount() override { return Model().KillsForChest(); }
     ModelCollection<Models::ChestModel>& AmuletLootboxList() override { return Model().ChestsForKills(); }

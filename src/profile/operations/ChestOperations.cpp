@@ -4,7 +4,9 @@
 #include "core/util/StringExtensions.h"
 #include "core/util/TimeUtils.h"
 #include "data/meta/ChestServerData.h"
+#include "data/meta/MetaRegistryData.h"
 #include "data/profile/ProfileData.h"
+#include "data/registry/RegistryData.h"
 #include "engine/math/Uuid.h"
 #include "profile/model/ChestModel.h"
 #include "profile/model/Profile.h"
@@ -357,6 +359,63 @@ Engine::Task<> DailyQuestProcessChestRequest::Run(ProfileData& rod, UpdateComple
         }
     }
     onComplete();
+}
+
+std::optional<Engine::Task<>> PlayerAddKillChestRequest::UpdateProfile(ProfileData& rod, UpdateComplete onComplete) {
+    return Run(rod, std::move(onComplete));
+}
+
+Engine::Task<> PlayerAddKillChestRequest::Run(ProfileData& rod, UpdateComplete onComplete) {
+    auto controller = MetaRegistryData::ChestControllerData();
+    if (!controller) {
+        KLogger::LogError("[PlayerAddKillChestRequest] there is no chest controller data");
+        co_return;
+    }
+    if (rod.ChestsForKills.size() >= static_cast<std::size_t>(std::max(controller->KillsMaxChests, 0))) {
+        co_return;
+    }
+    auto type = RegistryData::GetDataById<DataContainers::ChestServerData>(controller->KillsChestDataId);
+    if (!type) {
+        KLogger::LogErrorFormat("[PlayerAddKillChestRequest] the kill chest type \"{0}\" is missing",
+                                controller->KillsChestDataId);
+        co_return;
+    }
+    ChestData chest = type->GetStandardChest(Cards(rod), GlobalStage(rod), DataContainers::ChestSource::AmuletChests);
+    co_await ServerClock::WaitInitialized();
+    const DateTime now = ServerClock::Now();
+    const DateTime local = ServerClock::LocalNow();
+    if (!rod.ChestsForKills.empty()) {
+        const ChestData& last = rod.ChestsForKills.back();
+        const TimeSpan carry =
+            last.State == ChestState::Unlocked ? TimeSpan() : TimeUtils::InnerTimeToUtc(last.UnlockedAt) - now;
+        const TimeSpan duration = TimeSpan::FromSeconds(type->UnlockingDuration) + carry;
+        chest.AcquiredAt = TimeUtils::UtcToInnerTime(now);
+        chest.UnlockedAt = TimeUtils::UtcToInnerTime(now.Add(duration));
+        chest.UnlockedAtForLocalPush = TimeUtils::UtcToInnerTime(local.Add(duration));
+    } else {
+        chest.AcquiredAt = TimeUtils::UtcToInnerTime(now);
+        chest.UnlockedAt = chest.AcquiredAt;
+        chest.UnlockedAtForLocalPush = TimeUtils::UtcToInnerTime(local);
+    }
+    chest.State = ChestState::Acquired;
+    rod.ChestsForKills.push_back(std::move(chest));
+    onComplete();
+}
+
+std::optional<Engine::Task<>> SetChestIndexRequest::UpdateProfile(ProfileData& rod, UpdateComplete onComplete) {
+    ChestData* chest = ChestRequestUtils::GetChestData(rod, ChestGUID);
+    if (!chest) {
+        return std::nullopt;
+    }
+    chest->ChestIndex = ChestIndex;
+    onComplete();
+    return std::nullopt;
+}
+
+void SetChestIndexRequest::OnOperationComplete(bool success) {
+    if (OnSuccess) {
+        OnSuccess(success);
+    }
 }
 
 } // namespace VT::Requests

@@ -111,6 +111,29 @@ private:
     Engine::Task<> Run(DataContainers::ProfileData& rod, UpdateComplete onComplete);
 };
 
+// Appends an amulet chest of the kill chest type: Acquired, unlocking one unlock duration after the last one
+// (at once when it is the first). Fails when KillsMaxChests are held.
+class PlayerAddKillChestRequest : public AUpdateProfileOperation {
+public:
+    std::optional<std::vector<std::string>> Fields() const override { return {{"ChestsForKills"}}; }
+    std::optional<std::string> SenderType() const override { return FullClassName(); }
+    std::optional<Engine::Task<>> UpdateProfile(DataContainers::ProfileData& rod, UpdateComplete onComplete) override;
+
+private:
+    Engine::Task<> Run(DataContainers::ProfileData& rod, UpdateComplete onComplete);
+};
+
+// The chest's ChestIndex; fails for an unknown chest. OnSuccess gets the outcome.
+class SetChestIndexRequest : public AUpdateProfileOperation {
+public:
+    std::string ChestGUID;
+    std::int32_t ChestIndex = 0;
+    std::function<void(bool)> OnSuccess;
+
+    std::optional<Engine::Task<>> UpdateProfile(DataContainers::ProfileData& rod, UpdateComplete onComplete) override;
+    void OnOperationComplete(bool success) override;
+};
+
 // Unlocks the quest chest once enough quest points are collected, or makes the next one (two start chests,
 // then the seeded cycle). Always succeeds.
 class DailyQuestProcessChestRequest : public AUpdateProfileOperation {

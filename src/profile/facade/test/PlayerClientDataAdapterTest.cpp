@@ -124,5 +124,37 @@ TEST_F(AdapterTest, WritesAreOperationsWhoseCallbacksRun) {
     EXPECT_EQ(queue.Entries.size(), 6U) << "a created request is not executed";
 }
 
+TEST_F(AdapterTest, WaitingForAnAmuletChestEndsOnceItsOperationIsApplied) {
+    Hold();
+    Requests::Testing::RecordingQueue queue;
+    Requests::Testing::FakeServerClock serverClock;
+    ChestType("400020", "\"UnlockingDuration\": 600");
+    Asset("DataContainers/Server/ChestControllerData", "VT.DataContainers.ChestControllerData",
+          "\"KillsChestDataId\": \"400020\", \"KillsMaxChests\": 1");
+    auto ended = std::make_shared<bool>(false);
+    engine.runtime.Tasks().Start(Requests::Testing::OperationRuntime::Wrap(
+        PlayerClientDataAdapter::Instance().WaitPlayerAddAmuletChest(), ended));
+    engine.runtime.RunFrame();
+    ASSERT_EQ(queue.Entries.size(), 1U);
+    EXPECT_FALSE(*ended) << "queued, not applied";
+    queue.Entries[0].ProfileUpdated(engine.Run(*queue.Entries[0].Operation, record));
+    engine.runtime.RunFrame();
+    EXPECT_TRUE(*ended);
+    ASSERT_EQ(record.ChestsForKills.size(), 1U);
+    EXPECT_EQ(record.ChestsForKills[0].State, DataContainers::ChestState::Acquired);
+    EXPECT_EQ(record.ChestsForKills[0].UnlockedAt, record.ChestsForKills[0].AcquiredAt) << "the first opens at once";
+
+    // A full list fails the next one; the wait ends all the same.
+    *ended = false;
+    engine.runtime.Tasks().Start(Requests::Testing::OperationRuntime::Wrap(
+        PlayerClientDataAdapter::Instance().WaitPlayerAddAmuletChest(), ended));
+    engine.runtime.RunFrame();
+    ASSERT_EQ(queue.Entries.size(), 2U);
+    queue.Entries[1].ProfileUpdated(engine.Run(*queue.Entries[1].Operation, record));
+    engine.runtime.RunFrame();
+    EXPECT_TRUE(*ended);
+    EXPECT_EQ(record.ChestsForKills.size(), 1U);
+}
+
 } // namespace
 } // namespace VT::ProfileTest

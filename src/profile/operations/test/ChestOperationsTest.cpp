@@ -190,6 +190,23 @@ TEST_F(ChestOperationsTest, AddedCommonChestsFillAtMostFourSlotsAndMayBecomeTheO
     EXPECT_EQ(record.OpeningChestList->size(), 4U) << "clearing leaves the queue";
 }
 
+TEST_F(ChestOperationsTest, AmuletChestsUnlockOneAfterAnother) {
+    Asset("DataContainers/Server/ChestControllerData", "VT.DataContainers.ChestControllerData",
+          "\"KillsChestDataId\": \"400004\", \"KillsMaxChests\": 2");
+    ChestData running = Chest("k1", "400004", ChestState::Acquired);
+    running.UnlockedAt = TimeUtils::UtcToInnerTime(serverClock.now.AddMinutes(5));
+    record.ChestsForKills = {running};
+    PlayerAddKillChestRequest add;
+    EXPECT_TRUE(engine.Run(add, record));
+    ASSERT_EQ(record.ChestsForKills.size(), 2U);
+    const ChestData& added = record.ChestsForKills[1];
+    EXPECT_EQ(added.State, ChestState::Acquired);
+    EXPECT_EQ(added.UnlockedAt, TimeUtils::UtcToInnerTime(serverClock.now.AddMinutes(125))) << "2 h after the last";
+    EXPECT_EQ(added.UnlockedAtForLocalPush, TimeUtils::UtcToInnerTime(serverClock.now.AddMinutes(245)));
+    PlayerAddKillChestRequest full;
+    EXPECT_FALSE(engine.Run(full, record)) << "KillsMaxChests reached";
+}
+
 TEST_F(ChestOperationsTest, QuestChestUnlocksOnceEnoughQuestPointsAreCollected) {
     ChestType("400005", "\"QuestPointNeedCount\": 40");
     record.QuestChest = Chest("q1", "400005", ChestState::Acquired);
