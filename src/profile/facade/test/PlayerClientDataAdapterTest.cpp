@@ -22,6 +22,7 @@ namespace VT::ProfileTest {
 namespace {
 
 struct AdapterTest : ProfileFixture {
+    Requests::Testing::StaticsReset statics;
     Requests::Testing::OperationRuntime engine;
     DataContainers::ProfileData record;
 

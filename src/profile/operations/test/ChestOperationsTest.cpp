@@ -27,6 +27,7 @@ using Kind = DataContainers::ChestType;
 using DataContainers::ProfileData;
 
 struct ChestOperationsTest : ProfileFixture {
+    Requests::Testing::StaticsReset statics;
     Requests::Testing::OperationRuntime engine;
     Requests::Testing::FakeServerClock serverClock;
     ProfileData record;

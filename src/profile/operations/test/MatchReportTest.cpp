@@ -24,6 +24,7 @@ using DataContainers::ChestState;
 using DataContainers::ProfileData;
 
 struct MatchReportTest : ProfileFixture {
+    Requests::Testing::StaticsReset statics;
     Requests::Testing::OperationRuntime engine;
     Requests::Testing::FakeServerClock serverClock;
     ProfileData record;

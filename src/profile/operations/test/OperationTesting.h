@@ -4,6 +4,7 @@
 // operation succeeding when it invoked onComplete before its sequence ended.
 
 #include "backend/push/ServerTimeInformer.h"
+#include "core/lifetime/ResetUtility.h"
 #include "data/profile/ProfileData.h"
 #include "engine/core/Runtime.h"
 #include "engine/time/Clock.h"
@@ -65,6 +66,15 @@ public:
                             PersistedCallback persisted) override {
         Entries.push_back({std::move(operation), std::move(profileUpdated), std::move(persisted)});
     }
+};
+
+// The statics the soft-reset registry holds (collectors and their subscribers, installed store and clock,
+// the facade) fresh when a test starts and again when it ends: declare it as a fixture's first member.
+struct StaticsReset {
+    StaticsReset() { ResetUtility::Reset(); }
+    ~StaticsReset() { ResetUtility::Reset(); }
+    StaticsReset(const StaticsReset&) = delete;
+    StaticsReset& operator=(const StaticsReset&) = delete;
 };
 
 // Every "stream_currency" record while it lives, members in order: as "name=value ..." and as "value ...".

@@ -28,6 +28,7 @@ using namespace Requests;
 using DataContainers::ProfileData;
 
 struct SimpleOperationsTest : ProfileFixture {
+    Requests::Testing::StaticsReset statics;
     Requests::Testing::OperationRuntime engine;
     Requests::Testing::FakeServerClock serverClock;
     ProfileData record;

@@ -46,6 +46,7 @@ public:
 };
 
 struct PurchaseTest : ProfileFixture {
+    Requests::Testing::StaticsReset statics;
     Engine::Testing::TempDir data;
     Requests::Testing::OperationRuntime engine;
     Requests::Testing::FakeServerClock serverClock;
