@@ -241,11 +241,9 @@ std::optional<Engine::Task<>> PlayerFillCardSetRequest::UpdateProfile(DataContai
     if (Index == rod.ActiveSetIndex) {
         rod.ActiveCardsIds = Cards;
     }
-    if (!rod.ActiveCardsSet) {
-        rod.ActiveCardsSet.emplace();
-    }
-    if (rod.ActiveCardsSet->size() <= static_cast<std::size_t>(Index)) {
-        rod.ActiveCardsSet->resize(static_cast<std::size_t>(Index) + 1);
+    if (!rod.ActiveCardsSet || rod.ActiveCardsSet->size() <= static_cast<std::size_t>(Index)) {
+        KLogger::LogErrorFormat("[PlayerFillCardSetRequest] the profile has no deck {0}: nothing changes", Index);
+        return std::nullopt;
     }
     DataContainers::CardSetData& set = (*rod.ActiveCardsSet)[static_cast<std::size_t>(Index)];
     set.Cards = Cards;

@@ -125,7 +125,7 @@ public:
 };
 
 // Deck Index (0..4) gets the cards, and "<OwnerNickname>'s deck" as its name when a nickname is given; the
-// active deck's card list follows.
+// active deck's card list follows. A deck the profile lacks fails (logged) rather than being made up.
 class PlayerFillCardSetRequest : public AUpdateProfileOperation {
 public:
     static constexpr std::int32_t DeckCount = 5;

@@ -214,6 +214,11 @@ TEST_F(SimpleOperationsTest, DeckIndexOutsideTheFiveDecksFailsAndTheOwnerNamesTh
         fill.Cards = {"200001"};
         EXPECT_FALSE(Run(fill)) << index;
     }
+    record.ActiveCardsSet->resize(3);
+    PlayerFillCardSetRequest missing;
+    missing.Index = 4;
+    EXPECT_FALSE(Run(missing)) << "a deck the profile lacks";
+    EXPECT_EQ(record.ActiveCardsSet->size(), 3U);
     PlayerFillCardSetRequest copy;
     copy.Index = 2;
     copy.Cards = {"200001", "200002"};
