@@ -169,6 +169,12 @@ TEST_F(FormulasTest, DailyOfferRarityUsesOnlyTheFirstRaritiesAndFailsOnShortList
     EXPECT_GT(freq[0], 150);
     EXPECT_GT(freq[1], 150);
     EXPECT_EQ(Formulas::GetCardRarityDailyOffers(5, counters, weights, 1), std::nullopt);
+
+    // Items passed over more often are likelier: 10^((2 - 1) / 1) against 10^((0 - 1) / 1), 100 to 1.
+    std::vector<DataContainers::DailyOfferData> items(2);
+    items[1].UnselectCount = 2;
+    const auto picks = Frequencies(2, 1000, [&] { return Formulas::GetIndexDailyOffers(items, {}, 1); });
+    EXPECT_NEAR(picks[1] / 1000.0, 100.0 / 101.0, 0.02);
 }
 
 TEST_F(FormulasTest, LegendarySkinIsAQuarterAsLikelyAsAnEquallyWaitingOne) {
