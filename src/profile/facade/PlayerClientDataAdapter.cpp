@@ -11,6 +11,7 @@
 #include "profile/operations/ChestOperations.h"
 #include "profile/operations/ProgressionOperations.h"
 #include "profile/operations/SimpleProfileOperations.h"
+#include "profile/operations/SpecialOfferOperations.h"
 
 namespace VT {
 
@@ -121,6 +122,43 @@ void PlayerClientDataAdapter::ChangeSpecialOfferStatus(std::vector<std::string> 
     auto request = std::make_shared<Requests::PlayerChangeSpecialOfferStatusRequest>();
     request->IsNew = false;
     request->NewOffers = std::move(offerIds);
+    request->Execute();
+}
+
+void PlayerClientDataAdapter::AddSpecialOffer(
+    std::shared_ptr<ISpecialOfferBalanceModel> offer, bool force,
+    std::function<void(std::shared_ptr<Models::SpecialOfferModel>)> onSuccess) {
+    if (!offer) {
+        KLogger::LogError("[PlayerClientDataAdapter] no special offer definition to add");
+        return;
+    }
+    auto request = std::make_shared<Requests::PlayerAddSpecialOffer>();
+    request->SpecialOfferId = offer->Id();
+    request->SpecialOfferBalanceModel = std::move(offer);
+    // Personal offers run for their duration from the moment they are given, as the list form does.
+    request->FromNow = true;
+    request->ForceAdd = force;
+    request->OnSuccessAction = std::move(onSuccess);
+    request->Execute();
+}
+
+void PlayerClientDataAdapter::AddNewSpecialOffer(
+    std::shared_ptr<ISpecialOfferBalanceModel> offer,
+    std::function<void(std::shared_ptr<Models::SpecialOfferModel>)> onSuccess) {
+    AddSpecialOffer(std::move(offer), false, std::move(onSuccess));
+}
+
+void PlayerClientDataAdapter::ForceAddNewSpecialOffer(
+    std::shared_ptr<ISpecialOfferBalanceModel> offer,
+    std::function<void(std::shared_ptr<Models::SpecialOfferModel>)> onSuccess) {
+    AddSpecialOffer(std::move(offer), true, std::move(onSuccess));
+}
+
+void PlayerClientDataAdapter::AddNewSpecialOfferList(std::vector<std::shared_ptr<ISpecialOfferBalanceModel>> offers,
+                                                     std::function<void()> onSuccess) {
+    auto request = std::make_shared<Requests::PlayerAddSpecialOfferList>();
+    request->SpecialOfferList = std::move(offers);
+    request->OnSuccessAction = std::move(onSuccess);
     request->Execute();
 }
 

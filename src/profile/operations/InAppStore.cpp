@@ -68,6 +68,18 @@ void PurchaseStatusCollector::SendAnalyticLog(const std::string& eventName, cons
     }
 }
 
+TransactionStatusSender TransactionStatusSender::OfServerOfferBundle(const DataContainers::IStoreBundleData& bundle) {
+    TransactionStatusSender sender;
+    sender.Price = bundle.GetPrice();
+    const std::optional<Sdk::StoreProduct> product = InAppStore::TryGetProduct(bundle.GetIapId());
+    sender.PriceType = product ? product->IsoCurrencyCode : Engine::ToText(bundle.GetPriceType());
+    sender.OfferType = "server";
+    sender.OfferId = bundle.GetId();
+    sender.BundleId = bundle.GetIapId();
+    sender.Amount = 1;
+    return sender;
+}
+
 void TransactionStatusSender::TransactionStep(const std::string& step) const {
     PurchaseStatusCollector::Instance().SendAnalyticLog("purchase", {{"step", Engine::Any(step)},
                                                                      {"price", Engine::Any(Price)},

@@ -5,6 +5,7 @@
 // installs the store and the receipt service; until then products are unknown and receipts cannot be sent.
 
 #include "core/util/DateTime.h"
+#include "data/profile/StoreBundleData.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/reflect/Reflect.h"
 #include "profile/operations/RequestAnalyticCollector.h"
@@ -73,6 +74,10 @@ public:
     std::string OfferId;
     std::string BundleId;
     std::int32_t Amount = 0;
+
+    // A server offer's bundle: its price and type (the store's currency code when the store knows its product),
+    // its id as the offer id, its product as the bundle id, one of it.
+    static TransactionStatusSender OfServerOfferBundle(const DataContainers::IStoreBundleData& bundle);
 
     void TransactionStep(const std::string& step) const;
 };

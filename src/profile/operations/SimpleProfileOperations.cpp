@@ -174,18 +174,7 @@ std::optional<Engine::Task<>> PlayerChangeSpecialOfferStatusRequest::UpdateProfi
                 if (!bundle) {
                     continue;
                 }
-                std::string priceType = Engine::ToText(bundle->GetPriceType());
-                if (auto product = InAppStore::TryGetProduct(bundle->GetIapId())) {
-                    priceType = product->IsoCurrencyCode;
-                }
-                TransactionStatusSender sender;
-                sender.Price = bundle->GetPrice();
-                sender.PriceType = priceType;
-                sender.OfferType = "server";
-                sender.OfferId = bundle->GetId();
-                sender.BundleId = bundle->GetIapId();
-                sender.Amount = 1;
-                sender.TransactionStep("1");
+                TransactionStatusSender::OfServerOfferBundle(*bundle).TransactionStep("1");
             }
         }
     }

@@ -4,9 +4,11 @@
 #include "profile/model/test/ProfileFixture.h"
 #include "profile/operations/ChestOperations.h"
 #include "profile/operations/SimpleProfileOperations.h"
+#include "profile/operations/SpecialOfferOperations.h"
 #include "profile/operations/test/OperationTesting.h"
 
 #include "data/profile/ProfileData.h"
+#include "data/profile/SpecialOfferBalanceData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
@@ -123,6 +125,30 @@ TEST_F(AdapterTest, WritesAreOperationsWhoseCallbacksRun) {
     auto created = adapter.CreateLootboxHarvestRequest("g2", DataContainers::ChestType::Common, nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<Requests::PlayerHarvestChestRequest>(created), nullptr);
     EXPECT_EQ(queue.Entries.size(), 6U) << "a created request is not executed";
+}
+
+TEST_F(AdapterTest, AddedSpecialOffersReachTheirSuccessActions) {
+    Hold();
+    Requests::Testing::RecordingQueue queue;
+    Requests::Testing::FakeServerClock serverClock;
+    DataContainers::SpecialOfferBalanceData data;
+    data.Id = "offer_1";
+    data.Duration = 60;
+    auto definition = std::make_shared<SpecialOfferBalanceModel>();
+    definition->UpdateFrom(data);
+    IPlayerClientDataAdapter& adapter = PlayerClientDataAdapter::Instance();
+    std::vector<std::string> results;
+    adapter.AddNewSpecialOffer(definition, [&](auto offer) { results.push_back("one " + offer->Id); });
+    adapter.ForceAddNewSpecialOffer(definition, [&](auto offer) { results.push_back("forced " + offer->Id); });
+    adapter.AddNewSpecialOfferList({definition}, [&] { results.push_back("list"); });
+    ASSERT_EQ(queue.Entries.size(), 3U);
+    for (auto& entry : queue.Entries) {
+        entry.ProfileUpdated(engine.Run(*entry.Operation, record));
+        record.SpecialOffers->clear();
+    }
+    EXPECT_EQ(results, (std::vector<std::string>{"one offer_1", "forced offer_1"}))
+        << "the list's definition was given before";
+    EXPECT_EQ(record.UsedSpecialOffers->size(), 2U);
 }
 
 TEST_F(AdapterTest, WaitingForAnAmuletChestEndsOnceItsOperationIsApplied) {
