@@ -177,6 +177,36 @@ void PlayerClientDataAdapter::SetChestIndex(std::string chestGuid, std::int32_t 
     request->Execute();
 }
 
+void PlayerClientDataAdapter::UnlockChest(std::string chestGuid, std::function<void(std::int32_t)> onNotEnoughGems,
+                                          ChestAction onSuccess, bool saveOpeningChest, bool tutorialStep) {
+    CreateLootboxUnlockRequest(std::move(chestGuid), std::move(onNotEnoughGems), std::move(onSuccess), saveOpeningChest,
+                               tutorialStep)
+        ->Execute();
+}
+
+std::shared_ptr<Requests::AUpdateProfileOperation> PlayerClientDataAdapter::CreateLootboxUnlockRequest(
+    std::string chestGuid, std::function<void(std::int32_t)> onNotEnoughGems, ChestAction onSuccess,
+    bool saveOpeningChest, bool /*tutorialStep*/) {
+    auto request = std::make_shared<Requests::PlayerUnlockChestRequest>();
+    request->ChestGUID = std::move(chestGuid);
+    request->OnNotEnoughGems = std::move(onNotEnoughGems);
+    request->OnSuccess = std::move(onSuccess);
+    request->SaveOpeningChest = saveOpeningChest;
+    return request;
+}
+
+std::shared_ptr<Requests::AUpdateProfileOperation>
+PlayerClientDataAdapter::CreateLootboxAcquireRequest(std::string chestGuid, ChestAction onSuccess) {
+    auto request = std::make_shared<Requests::PlayerAcquireChestRequest>();
+    request->ChestGUID = std::move(chestGuid);
+    request->OnSuccess = std::move(onSuccess);
+    return request;
+}
+
+void PlayerClientDataAdapter::AcquireLootbox(std::string chestGuid, ChestAction onSuccess) {
+    CreateLootboxAcquireRequest(std::move(chestGuid), std::move(onSuccess))->Execute();
+}
+
 void PlayerClientDataAdapter::AddAmuletLootbox() {
     std::make_shared<Requests::PlayerAddKillChestRequest>()->Execute();
 }

@@ -94,6 +94,12 @@ public:
     virtual ModelCollection<Models::ChestModel>& Chests() = 0;
     virtual ReadOnlyObservable<std::int32_t>& CurrentChestKeys() = 0;
     virtual void SetChestIndex(std::string chestGuid, std::int32_t index, std::function<void(bool)> onComplete) = 0;
+    // tutorialStep is not passed on.
+    virtual void UnlockChest(std::string chestGuid, std::function<void(std::int32_t)> onNotEnoughGems,
+                             ChestAction onSuccess, bool saveOpeningChest, bool tutorialStep) = 0;
+    virtual std::shared_ptr<Requests::AUpdateProfileOperation>
+    CreateLootboxUnlockRequest(std::string chestGuid, std::function<void(std::int32_t)> onNotEnoughGems,
+                               ChestAction onSuccess, bool saveOpeningChest, bool tutorialStep) = 0;
     virtual ReadOnlyObservable<std::int64_t>& RealRating() = 0;
     virtual void CheatChangeRating(std::int32_t delta) = 0;
     virtual std::pair<std::int32_t, std::int32_t> GetLeagueRange() = 0;
@@ -115,6 +121,9 @@ public:
     virtual void LootboxHarvest(std::string chestGuid, DataContainers::ChestType type, ChestAction onSuccess) = 0;
     virtual std::shared_ptr<Requests::AUpdateProfileOperation>
     CreateLootboxHarvestRequest(std::string chestGuid, DataContainers::ChestType type, ChestAction onSuccess) = 0;
+    virtual std::shared_ptr<Requests::AUpdateProfileOperation> CreateLootboxAcquireRequest(std::string chestGuid,
+                                                                                           ChestAction onSuccess) = 0;
+    virtual void AcquireLootbox(std::string chestGuid, ChestAction onSuccess) = 0;
     virtual bool TeamBattleButtonAnimated() = 0;
 };
 
@@ -187,6 +196,11 @@ public:
     ModelCollection<Models::ChestModel>& Chests() override { return Model().Chests(); }
     ReadOnlyObservable<std::int32_t>& CurrentChestKeys() override { return Model().CurrentChestKeys(); }
     void SetChestIndex(std::string chestGuid, std::int32_t index, std::function<void(bool)> onComplete) override;
+    void UnlockChest(std::string chestGuid, std::function<void(std::int32_t)> onNotEnoughGems, ChestAction onSuccess,
+                     bool saveOpeningChest, bool tutorialStep) override;
+    std::shared_ptr<Requests::AUpdateProfileOperation>
+    CreateLootboxUnlockRequest(std::string chestGuid, std::function<void(std::int32_t)> onNotEnoughGems,
+                               ChestAction onSuccess, bool saveOpeningChest, bool tutorialStep) override;
     ReadOnlyObservable<std::int64_t>& RealRating() override { return Model().RealRating(); }
     void CheatChangeRating(std::int32_t delta) override;
     std::pair<std::int32_t, std::int32_t> GetLeagueRange() override;
@@ -207,6 +221,9 @@ public:
     void LootboxHarvest(std::string chestGuid, DataContainers::ChestType type, ChestAction onSuccess) override;
     std::shared_ptr<Requests::AUpdateProfileOperation>
     CreateLootboxHarvestRequest(std::string chestGuid, DataContainers::ChestType type, ChestAction onSuccess) override;
+    std::shared_ptr<Requests::AUpdateProfileOperation> CreateLootboxAcquireRequest(std::string chestGuid,
+                                                                                   ChestAction onSuccess) override;
+    void AcquireLootbox(std::string chestGuid, ChestAction onSuccess) override;
     bool TeamBattleButtonAnimated() override { return Model().TeamBattleButtonAnimated; }
 
 private:

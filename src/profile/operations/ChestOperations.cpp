@@ -15,6 +15,7 @@
 #include "profile/operations/ChestRequestUtils.h"
 #include "profile/operations/CurrencyRequestUtils.h"
 #include "profile/operations/LeagueRequestUtils.h"
+#include "profile/operations/ProfileFlagOperations.h"
 #include "profile/operations/ServerClock.h"
 
 #include <algorithm>
@@ -415,6 +416,123 @@ std::optional<Engine::Task<>> SetChestIndexRequest::UpdateProfile(ProfileData& r
 void SetChestIndexRequest::OnOperationComplete(bool success) {
     if (OnSuccess) {
         OnSuccess(success);
+    }
+}
+
+std::optional<Engine::Task<>> PlayerAcquireChestRequest::UpdateProfile(ProfileData& rod, UpdateComplete onComplete) {
+    return Run(rod, std::move(onComplete));
+}
+
+Engine::Task<> PlayerAcquireChestRequest::Run(ProfileData& rod, UpdateComplete onComplete) {
+    _chest.reset();
+    if (std::any_of(rod.Chests.begin(), rod.Chests.end(),
+                    [](const ChestData& chest) { return chest.State == ChestState::Acquired; })) {
+        KLogger::LogError("[PlayerAcquireChestRequest] - Acquired chest exists right now");
+        onComplete();
+        co_return;
+    }
+    const auto byGuid = [this](const ChestData& chest) { return chest.GUID == ChestGUID; };
+    auto inSlots = std::find_if(rod.Chests.begin(), rod.Chests.end(), byGuid);
+    const bool found = inSlots != rod.Chests.end() || Is(rod.FreeTome, ChestGUID);
+    if (!found) {
+        KLogger::LogError("[PlayerAcquireChestRequest] - There no NotAcquired Chest");
+        onComplete();
+        co_return;
+    }
+    _chest = inSlots != rod.Chests.end() ? *inSlots : *rod.FreeTome;
+    if (_chest->State != ChestState::NotAcquired) {
+        KLogger::LogError("[PlayerAcquireChestRequest] - There no NotAcquired Chest");
+        onComplete();
+        co_return;
+    }
+    if (!RegistryData::GetDataById<DataContainers::ChestServerData>(_chest->Id)) {
+        KLogger::LogError("[PlayerAcquireChestRequest] - Chest server data doesn't exist");
+        onComplete();
+        co_return;
+    }
+    co_await ServerClock::WaitInitialized();
+    const DateTime now = ServerClock::Now();
+    ChestData* chest = ChestRequestUtils::GetChestData(rod, ChestGUID);
+    if (!chest) {
+        co_return;
+    }
+    const TimeSpan duration = ChestRequestUtils::FullChestUnlockDuration(*chest);
+    chest->AcquiredAt = TimeUtils::UtcToInnerTime(now);
+    chest->UnlockedAt = TimeUtils::UtcToInnerTime(now.Add(duration));
+    chest->UnlockedAtForLocalPush = TimeUtils::UtcToInnerTime(ServerClock::LocalNow().Add(duration));
+    chest->State = ChestState::Acquired;
+    _chest = *chest;
+    onComplete();
+}
+
+void PlayerAcquireChestRequest::OnOperationComplete(bool success) {
+    if (success && _chest && OnSuccess) {
+        OnSuccess(ModelOf(*_chest));
+    }
+}
+
+std::optional<Engine::Task<>> PlayerUnlockChestRequest::UpdateProfile(ProfileData& rod, UpdateComplete onComplete) {
+    return Run(rod, std::move(onComplete));
+}
+
+Engine::Task<> PlayerUnlockChestRequest::Run(ProfileData& rod, UpdateComplete onComplete) {
+    _chest.reset();
+    const ChestData* found = ChestRequestUtils::GetChestData(rod, ChestGUID);
+    if (!found || found->State == ChestState::Unlocked || found->State == ChestState::Harvested ||
+        found->State == ChestState::NotAssembled || !ChestRequestUtils::GetChestServerData(*found)) {
+        co_return;
+    }
+    co_await ServerClock::WaitInitialized();
+    const DateTime now = ServerClock::Now();
+    ChestData* chest = ChestRequestUtils::GetChestData(rod, ChestGUID);
+    if (!chest) {
+        co_return;
+    }
+    const TimeSpan remaining = ChestRequestUtils::RemainChestUnlockDuration(*chest, now);
+    const std::int32_t cost = ChestRequestUtils::RemainChestUnlockCost(*chest, remaining);
+    if (rod.Gems < cost) {
+        if (OnNotEnoughGems) {
+            OnNotEnoughGems(cost - rod.Gems);
+        }
+        co_return;
+    }
+    if (cost >= 1) {
+        CurrencyRequestUtils::SendCurrencyChangeLog(rod, CurrencyRequestUtils::Gems, CurrencyAction::spent, cost,
+                                                    rod.Gems, chest->Id);
+        auto analytics = std::make_shared<UpdateAnalyticsDataRequest>();
+        analytics->CountOfferInGame = rod.AnalyticsData.CountOfferInGame + 1;
+        analytics->SpentOfferInGame = rod.AnalyticsData.SpentOfferInGame + static_cast<float>(cost);
+        analytics->LastOfferInGame = static_cast<std::int32_t>(TimeUtils::UtcToUnixSeconds(ServerClock::UtcNow()));
+        co_await ExecuteOther(analytics, rod);
+        rod.Gems -= cost;
+    }
+    // The nested step may have moved the record.
+    chest = ChestRequestUtils::GetChestData(rod, ChestGUID);
+    if (!chest) {
+        co_return;
+    }
+    if (chest->AcquiredAt.empty() || TimeUtils::InnerTimeToUtc(chest->AcquiredAt) == DateTime::MinValue()) {
+        chest->AcquiredAt = TimeUtils::UtcToInnerTime(now);
+    }
+    chest->UnlockedAt = TimeUtils::UtcToInnerTime(now);
+    chest->State = ChestState::Unlocked;
+    _chest = *chest;
+    if (SaveOpeningChest) {
+        auto opening = std::make_shared<SetOpeningChestId>();
+        opening->NewChestGUID = ChestGUID;
+        opening->NewChestType = ChestType::Common;
+        bool marked = false;
+        co_await ExecuteOther(opening, rod, [&marked](bool success) { marked = success; });
+        if (!marked) {
+            co_return;
+        }
+    }
+    onComplete();
+}
+
+void PlayerUnlockChestRequest::OnOperationComplete(bool success) {
+    if (success && _chest && OnSuccess) {
+        OnSuccess(ModelOf(*_chest));
     }
 }
 

@@ -123,6 +123,44 @@ private:
     Engine::Task<> Run(DataContainers::ProfileData& rod, UpdateComplete onComplete);
 };
 
+// Starts the unlock timer of a waiting chest of the slots (or the free tome). Only one chest unlocks at a
+// time; a chest that cannot start changes nothing and still succeeds (logged). OnSuccess gets the chest.
+class PlayerAcquireChestRequest : public AUpdateProfileOperation {
+public:
+    std::string ChestGUID;
+    std::function<void(std::shared_ptr<Models::ChestModel>)> OnSuccess;
+
+    std::optional<std::vector<std::string>> Fields() const override { return {{"Chests"}}; }
+    std::optional<Engine::Task<>> UpdateProfile(DataContainers::ProfileData& rod, UpdateComplete onComplete) override;
+    void OnOperationComplete(bool success) override;
+
+private:
+    Engine::Task<> Run(DataContainers::ProfileData& rod, UpdateComplete onComplete);
+
+    std::optional<DataContainers::ChestData> _chest;
+};
+
+// Unlocks a chest at once for the gems its remaining time costs (nothing once its timer ran out).
+// OnNotEnoughGems gets the gems missing.
+class PlayerUnlockChestRequest : public AUpdateProfileOperation {
+public:
+    std::string ChestGUID;
+    bool SaveOpeningChest = false;
+    std::function<void(std::int32_t)> OnNotEnoughGems;
+    std::function<void(std::shared_ptr<Models::ChestModel>)> OnSuccess;
+
+    std::optional<std::string> SenderType() const override {
+        return FullClassName() + " " + (SaveOpeningChest ? "SetOpeningChestId" : "");
+    }
+    std::optional<Engine::Task<>> UpdateProfile(DataContainers::ProfileData& rod, UpdateComplete onComplete) override;
+    void OnOperationComplete(bool success) override;
+
+private:
+    Engine::Task<> Run(DataContainers::ProfileData& rod, UpdateComplete onComplete);
+
+    std::optional<DataContainers::ChestData> _chest;
+};
+
 // The chest's ChestIndex; fails for an unknown chest. OnSuccess gets the outcome.
 class SetChestIndexRequest : public AUpdateProfileOperation {
 public:

@@ -124,7 +124,19 @@ TEST_F(AdapterTest, WritesAreOperationsWhoseCallbacksRun) {
     EXPECT_EQ(opened->GUID, "g1");
     auto created = adapter.CreateLootboxHarvestRequest("g2", DataContainers::ChestType::Common, nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<Requests::PlayerHarvestChestRequest>(created), nullptr);
+    auto unlock = std::dynamic_pointer_cast<Requests::PlayerUnlockChestRequest>(
+        adapter.CreateLootboxUnlockRequest("g2", nullptr, nullptr, true, true));
+    ASSERT_NE(unlock, nullptr);
+    EXPECT_TRUE(unlock->SaveOpeningChest);
+    EXPECT_NE(std::dynamic_pointer_cast<Requests::PlayerAcquireChestRequest>(
+                  adapter.CreateLootboxAcquireRequest("g2", nullptr)),
+              nullptr);
     EXPECT_EQ(queue.Entries.size(), 6U) << "a created request is not executed";
+    adapter.AcquireLootbox("g2", nullptr);
+    adapter.UnlockChest("g2", nullptr, nullptr, false, false);
+    ASSERT_EQ(queue.Entries.size(), 8U);
+    EXPECT_NE(std::dynamic_pointer_cast<Requests::PlayerAcquireChestRequest>(queue.Entries[6].Operation), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<Requests::PlayerUnlockChestRequest>(queue.Entries[7].Operation), nullptr);
 }
 
 TEST_F(AdapterTest, AddedSpecialOffersReachTheirSuccessActions) {

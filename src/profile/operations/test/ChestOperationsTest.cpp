@@ -208,6 +208,66 @@ TEST_F(ChestOperationsTest, AmuletChestsUnlockOneAfterAnother) {
     EXPECT_FALSE(engine.Run(full, record)) << "KillsMaxChests reached";
 }
 
+TEST_F(ChestOperationsTest, OneChestAtATimeStartsItsUnlockTimer) {
+    record.Chests = {Chest("g1", "400004", ChestState::NotAcquired), Chest("g2", "400004", ChestState::NotAcquired)};
+    std::shared_ptr<Models::ChestModel> started;
+    PlayerAcquireChestRequest acquire;
+    acquire.ChestGUID = "g1";
+    acquire.OnSuccess = [&](auto chest) { started = std::move(chest); };
+    EXPECT_TRUE(engine.Run(acquire, record));
+    acquire.OnOperationComplete(true);
+    EXPECT_EQ(record.Chests[0].State, ChestState::Acquired);
+    EXPECT_EQ(record.Chests[0].UnlockedAt, TimeUtils::UtcToInnerTime(serverClock.now.AddHours(2)));
+    EXPECT_EQ(record.Chests[0].UnlockedAtForLocalPush, TimeUtils::UtcToInnerTime(serverClock.now.AddHours(4)));
+    ASSERT_NE(started, nullptr);
+    EXPECT_EQ(started->GUID, "g1");
+
+    Engine::LogCapture log;
+    PlayerAcquireChestRequest second;
+    second.ChestGUID = "g2";
+    second.OnSuccess = [&](auto) { FAIL() << "no chest started"; };
+    EXPECT_TRUE(engine.Run(second, record)) << "succeeds without a change";
+    second.OnOperationComplete(true);
+    EXPECT_EQ(record.Chests[1].State, ChestState::NotAcquired);
+    EXPECT_TRUE(log.Contains("Acquired chest exists right now"));
+}
+
+TEST_F(ChestOperationsTest, UnlockingAtOnceCostsTheRemainingTimesGems) {
+    ChestController(2.0F);
+    ChestData chest = Chest("g1", "400004", ChestState::Acquired);
+    chest.AcquiredAt = TimeUtils::UtcToInnerTime(serverClock.now.AddHours(-1));
+    chest.UnlockedAt = TimeUtils::UtcToInnerTime(serverClock.now.AddHours(1));
+    record.Chests = {chest};
+    record.Gems = 5;
+    std::vector<std::int32_t> missing;
+    const auto unlock = [&](const std::string& guid) {
+        PlayerUnlockChestRequest request;
+        request.ChestGUID = guid;
+        request.SaveOpeningChest = true;
+        request.OnNotEnoughGems = [&](std::int32_t gems) { missing.push_back(gems); };
+        return engine.Run(request, record);
+    };
+    EXPECT_FALSE(unlock("g1"));
+    EXPECT_EQ(missing, (std::vector<std::int32_t>{7})) << "an hour costs 2 x 6 ten-minute spans";
+    record.Gems = 20;
+    EXPECT_TRUE(unlock("g1"));
+    EXPECT_EQ(record.Gems, 8);
+    EXPECT_EQ(record.Chests[0].State, ChestState::Unlocked);
+    EXPECT_EQ(record.Chests[0].UnlockedAt, TimeUtils::UtcToInnerTime(serverClock.now));
+    EXPECT_EQ(record.OpeningChest.GUID, "g1");
+    EXPECT_EQ(record.AnalyticsData.CountOfferInGame, 1);
+    EXPECT_EQ(currency, (std::vector<std::string>{"100002 spent 12 20 400004"}));
+    EXPECT_FALSE(unlock("g1")) << "already unlocked";
+
+    ChestData expired = Chest("g2", "400004", ChestState::Acquired);
+    expired.UnlockedAt = TimeUtils::UtcToInnerTime(serverClock.now.AddMinutes(-1));
+    record.Chests.push_back(expired);
+    record.Gems = 0;
+    EXPECT_TRUE(unlock("g2")) << "a chest whose timer ran out costs nothing";
+    EXPECT_EQ(record.Chests[1].State, ChestState::Unlocked);
+    EXPECT_EQ(record.Chests[1].AcquiredAt, TimeUtils::UtcToInnerTime(serverClock.now)) << "it had no start";
+}
+
 TEST_F(ChestOperationsTest, QuestChestUnlocksOnceEnoughQuestPointsAreCollected) {
     ChestType("400005", "\"QuestPointNeedCount\": 40");
     record.QuestChest = Chest("q1", "400005", ChestState::Acquired);
