@@ -499,11 +499,7 @@ Engine::Task<> PlayerUnlockChestRequest::Run(ProfileData& rod, UpdateComplete on
     if (cost >= 1) {
         CurrencyRequestUtils::SendCurrencyChangeLog(rod, CurrencyRequestUtils::Gems, CurrencyAction::spent, cost,
                                                     rod.Gems, chest->Id);
-        auto analytics = std::make_shared<UpdateAnalyticsDataRequest>();
-        analytics->CountOfferInGame = rod.AnalyticsData.CountOfferInGame + 1;
-        analytics->SpentOfferInGame = rod.AnalyticsData.SpentOfferInGame + static_cast<float>(cost);
-        analytics->LastOfferInGame = static_cast<std::int32_t>(TimeUtils::UtcToUnixSeconds(ServerClock::UtcNow()));
-        co_await ExecuteOther(analytics, rod);
+        co_await ExecuteOther(UpdateAnalyticsDataRequest::InGameSpend(rod, cost), rod);
         rod.Gems -= cost;
     }
     // The nested step may have moved the record.

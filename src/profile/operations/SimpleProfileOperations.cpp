@@ -65,11 +65,7 @@ Engine::Task<> PlayerChangeNameRequest::Run(DataContainers::ProfileData& rod, Up
         }
         CurrencyRequestUtils::SendCurrencyChangeLog(rod, CurrencyRequestUtils::Gems, CurrencyAction::spent, price,
                                                     rod.Gems, "profile", std::nullopt, std::nullopt, "profile");
-        auto analytics = std::make_shared<UpdateAnalyticsDataRequest>();
-        analytics->CountOfferInGame = rod.AnalyticsData.CountOfferInGame + 1;
-        analytics->SpentOfferInGame = rod.AnalyticsData.SpentOfferInGame + static_cast<float>(price);
-        analytics->LastOfferInGame = static_cast<std::int32_t>(TimeUtils::UtcToUnixSeconds(ServerClock::UtcNow()));
-        co_await ExecuteOther(analytics, rod);
+        co_await ExecuteOther(UpdateAnalyticsDataRequest::InGameSpend(rod, price), rod);
         rod.Gems -= price;
     } else if (!rod.NameIsChanged && !Free) {
         rod.NameIsChanged = true;
