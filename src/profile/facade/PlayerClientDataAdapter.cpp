@@ -207,6 +207,12 @@ void PlayerClientDataAdapter::AcquireLootbox(std::string chestGuid, ChestAction 
     CreateLootboxAcquireRequest(std::move(chestGuid), std::move(onSuccess))->Execute();
 }
 
+void PlayerClientDataAdapter::PlayerSpendKeys(std::function<void(const std::vector<std::int32_t>&)> onKeysAdded) {
+    auto request = std::make_shared<Requests::PlayerSpendKeysRequest>();
+    request->OnKeysAdded = std::move(onKeysAdded);
+    request->Execute();
+}
+
 void PlayerClientDataAdapter::AddAmuletLootbox() {
     std::make_shared<Requests::PlayerAddKillChestRequest>()->Execute();
 }

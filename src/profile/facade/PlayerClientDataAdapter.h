@@ -101,6 +101,8 @@ public:
     CreateLootboxUnlockRequest(std::string chestGuid, std::function<void(std::int32_t)> onNotEnoughGems,
                                ChestAction onSuccess, bool saveOpeningChest, bool tutorialStep) = 0;
     virtual ReadOnlyObservable<std::int64_t>& RealRating() = 0;
+    // onKeysAdded (may be absent) gets the keys added per slot.
+    virtual void PlayerSpendKeys(std::function<void(const std::vector<std::int32_t>&)> onKeysAdded) = 0;
     virtual void CheatChangeRating(std::int32_t delta) = 0;
     virtual std::pair<std::int32_t, std::int32_t> GetLeagueRange() = 0;
     virtual std::int32_t GetLeagueStage() = 0;
@@ -202,6 +204,7 @@ public:
     CreateLootboxUnlockRequest(std::string chestGuid, std::function<void(std::int32_t)> onNotEnoughGems,
                                ChestAction onSuccess, bool saveOpeningChest, bool tutorialStep) override;
     ReadOnlyObservable<std::int64_t>& RealRating() override { return Model().RealRating(); }
+    void PlayerSpendKeys(std::function<void(const std::vector<std::int32_t>&)> onKeysAdded) override;
     void CheatChangeRating(std::int32_t delta) override;
     std::pair<std::int32_t, std::int32_t> GetLeagueRange() override;
     std::int32_t GetLeagueStage() override { return DisplayedLeague().second; }

@@ -532,4 +532,142 @@ void PlayerUnlockChestRequest::OnOperationComplete(bool success) {
     }
 }
 
+std::optional<Engine::Task<>> PlayerStartTomesRequest::UpdateProfile(ProfileData& rod, UpdateComplete onComplete) {
+    ++rod.StartTomesOpen;
+    onComplete();
+    return std::nullopt;
+}
+
+std::optional<Engine::Task<>> PlayerAddNextBattleChestRequest::UpdateProfile(ProfileData& rod,
+                                                                             UpdateComplete onComplete) {
+    return Run(rod, std::move(onComplete));
+}
+
+Engine::Task<> PlayerAddNextBattleChestRequest::Run(ProfileData& rod, UpdateComplete onComplete) {
+    using DataContainers::ChestServerData;
+    if (rod.Chests.size() >= AddChestRequestBase::ChestSlots) {
+        co_return;
+    }
+    const std::int32_t level = GlobalStage(rod);
+    std::optional<ChestData> chest;
+    if (rod.Tutorial_Big_State == 2 && rod.Chests.empty()) {
+        chest = ChestServerData::GenerateStartChestWithEpicCard(Cards(rod), level);
+    } else if (rod.Tutorial_Big_State == 1 && rod.Chests.empty()) {
+        chest = ChestServerData::GenerateFirstTutorialTome(Cards(rod), level);
+    } else if (rod.StartTomesOpen < StartChests) {
+        chest = ChestServerData::GenerateStartChest(Cards(rod), rod.StartTomesOpen, level);
+        bool counted = false;
+        co_await ExecuteOther(std::make_shared<PlayerStartTomesRequest>(), rod,
+                              [&counted](bool success) { counted = success; });
+        if (!counted) {
+            co_return;
+        }
+    } else {
+        chest = ChestServerData::GenerateNextChest(Cards(rod), rod.RandomSeed, rod.RandomChestOffset,
+                                                   rod.RandomRankedChestOffset, rod.RandomLegendaryChestOffset, level,
+                                                   DataContainers::ChestSource::BattleChests);
+        if (chest) {
+            if (level >= 6) {
+                ++rod.RandomLegendaryChestOffset;
+            }
+            if (level >= 3 && chest->Id != ChestServerData::CHEST_TYPE_LEGENDARY) {
+                ++rod.RandomRankedChestOffset;
+            }
+            if (chest->Id != ChestServerData::CHEST_TYPE_SUPERMAGIC &&
+                chest->Id != ChestServerData::CHEST_TYPE_LEGENDARY && chest->Id != ChestServerData::CHEST_TYPE_EPIC) {
+                ++rod.RandomChestOffset;
+            }
+        }
+    }
+    if (!chest) {
+        KLogger::LogError("[PlayerAddNextBattleChestRequest] the game data gives no next battle chest");
+        co_return;
+    }
+    if (ChestIndex >= 0) {
+        chest->ChestIndex = ChestIndex;
+    }
+    rod.Chests.push_back(std::move(*chest));
+    onComplete();
+}
+
+std::optional<Engine::Task<>> PlayerSpendKeysRequest::UpdateProfile(ProfileData& rod, UpdateComplete onComplete) {
+    return Run(rod, std::move(onComplete));
+}
+
+Engine::Task<> PlayerSpendKeysRequest::Run(ProfileData& rod, UpdateComplete onComplete) {
+    _added.assign(Slots, 0);
+    auto controller = MetaRegistryData::ChestControllerData();
+    const std::int32_t need = controller ? controller->CycleNeedKeyCount : 0;
+    struct Slot {
+        std::int32_t Index = 0;
+        std::int32_t Keys = 0;
+        std::int32_t Added = 0;
+    };
+    std::vector<Slot> slots;
+    for (std::size_t i = 0; i < Slots; ++i) {
+        slots.push_back({static_cast<std::int32_t>(i), 0, 0});
+    }
+    const auto chestAt = [&rod](std::int32_t index) -> ChestData* {
+        for (ChestData& chest : rod.Chests) {
+            if (chest.ChestIndex == index) {
+                return &chest;
+            }
+        }
+        return nullptr;
+    };
+    for (Slot& slot : slots) {
+        if (const ChestData* chest = chestAt(slot.Index)) {
+            slot.Keys = chest->KeysCount;
+        }
+    }
+    std::stable_sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) { return a.Keys > b.Keys; });
+    std::int64_t pool = rod.CurrentChestKeys;
+    for (Slot& slot : slots) {
+        if (pool <= 0) {
+            break;
+        }
+        const std::int64_t sum = slot.Keys + pool;
+        const auto keys = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, 0, need));
+        slot.Added = keys - slot.Keys;
+        slot.Keys = keys;
+        pool = sum - need;
+    }
+    for (const Slot& slot : slots) {
+        ChestData* chest = chestAt(slot.Index);
+        std::int32_t delta = 0;
+        if (chest) {
+            delta = slot.Keys - chest->KeysCount;
+            chest->KeysCount = slot.Keys;
+        } else if (slot.Keys >= 1) {
+            auto next = std::make_shared<PlayerAddNextBattleChestRequest>();
+            next->ChestIndex = slot.Index;
+            bool added = false;
+            co_await ExecuteOther(next, rod, [&added](bool success) { added = success; });
+            if (!added) {
+                co_return;
+            }
+            if (rod.Chests.empty()) {
+                KLogger::LogError("PlayerSpendKeysRequest chestClientData is null");
+                continue;
+            }
+            chest = &rod.Chests.back();
+            chest->KeysCount = slot.Keys;
+            delta = slot.Keys;
+        }
+        if (chest && chest->State == ChestState::NotAssembled && chest->KeysCount >= need) {
+            chest->State = ChestState::NotAcquired;
+            chest->NotAcquiredAt = delta >= need ? chest->ReceivedAt : TimeUtils::UtcToInnerTime(DateTime::UtcNow());
+        }
+        _added[static_cast<std::size_t>(slot.Index)] = slot.Added;
+    }
+    rod.CurrentChestKeys = 0;
+    onComplete();
+}
+
+void PlayerSpendKeysRequest::OnOperationComplete(bool success) {
+    if (success && OnKeysAdded) {
+        OnKeysAdded(_added);
+    }
+}
+
 } // namespace VT::Requests

@@ -161,6 +161,49 @@ private:
     std::optional<DataContainers::ChestData> _chest;
 };
 
+// StartTomesOpen + 1.
+class PlayerStartTomesRequest : public AUpdateProfileOperation {
+public:
+    std::optional<std::vector<std::string>> Fields() const override { return {{"StartTomesOpen"}}; }
+    std::optional<Engine::Task<>> UpdateProfile(DataContainers::ProfileData& rod, UpdateComplete onComplete) override;
+};
+
+// Puts the next battle chest into a slot: the tutorial's chests first, then ten start chests, then the seeded
+// cycle. Fails while four chests are held.
+class PlayerAddNextBattleChestRequest : public AUpdateProfileOperation {
+public:
+    static constexpr std::int32_t StartChests = 10;
+
+    // The chest's slot; a negative one keeps the generated chest's own.
+    std::int32_t ChestIndex = -1;
+
+    std::optional<std::vector<std::string>> Fields() const override { return {{"Chests"}}; }
+    std::optional<Engine::Task<>> UpdateProfile(DataContainers::ProfileData& rod, UpdateComplete onComplete) override;
+
+private:
+    Engine::Task<> Run(DataContainers::ProfileData& rod, UpdateComplete onComplete);
+};
+
+// Spends the collected keys on the four slots, the fullest chest first, the overflow to the next; a slot
+// without a chest that gets keys gets the next battle chest. OnKeysAdded gets the keys added per slot.
+class PlayerSpendKeysRequest : public AUpdateProfileOperation {
+public:
+    static constexpr std::size_t Slots = 4;
+
+    std::function<void(const std::vector<std::int32_t>&)> OnKeysAdded;
+
+    std::optional<std::vector<std::string>> Fields() const override {
+        return {{"Chests", "CurrentChestKeys", "StartTomesOpen"}};
+    }
+    std::optional<Engine::Task<>> UpdateProfile(DataContainers::ProfileData& rod, UpdateComplete onComplete) override;
+    void OnOperationComplete(bool success) override;
+
+private:
+    Engine::Task<> Run(DataContainers::ProfileData& rod, UpdateComplete onComplete);
+
+    std::vector<std::int32_t> _added;
+};
+
 // The chest's ChestIndex; fails for an unknown chest. OnSuccess gets the outcome.
 class SetChestIndexRequest : public AUpdateProfileOperation {
 public:

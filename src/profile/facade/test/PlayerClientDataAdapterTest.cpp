@@ -134,7 +134,9 @@ TEST_F(AdapterTest, WritesAreOperationsWhoseCallbacksRun) {
     EXPECT_EQ(queue.Entries.size(), 6U) << "a created request is not executed";
     adapter.AcquireLootbox("g2", nullptr);
     adapter.UnlockChest("g2", nullptr, nullptr, false, false);
-    ASSERT_EQ(queue.Entries.size(), 8U);
+    adapter.PlayerSpendKeys(nullptr);
+    ASSERT_EQ(queue.Entries.size(), 9U);
+    EXPECT_NE(std::dynamic_pointer_cast<Requests::PlayerSpendKeysRequest>(queue.Entries[8].Operation), nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<Requests::PlayerAcquireChestRequest>(queue.Entries[6].Operation), nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<Requests::PlayerUnlockChestRequest>(queue.Entries[7].Operation), nullptr);
 }

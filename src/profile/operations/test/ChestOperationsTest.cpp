@@ -268,6 +268,35 @@ TEST_F(ChestOperationsTest, UnlockingAtOnceCostsTheRemainingTimesGems) {
     EXPECT_EQ(record.Chests[1].AcquiredAt, TimeUtils::UtcToInnerTime(serverClock.now)) << "it had no start";
 }
 
+TEST_F(ChestOperationsTest, KeysFillTheFullestChestFirstAndOverflowToTheNext) {
+    Asset("DataContainers/Server/ChestControllerData", "VT.DataContainers.ChestControllerData",
+          "\"CycleNeedKeyCount\": 10");
+    for (const auto& [index, keys] : std::vector<std::pair<int, int>>{{0, 7}, {1, 0}, {2, 3}}) {
+        ChestData chest = Chest("g" + std::to_string(index), "400004", ChestState::NotAssembled);
+        chest.ChestIndex = index;
+        chest.KeysCount = keys;
+        record.Chests.push_back(chest);
+    }
+    record.CurrentChestKeys = 12;
+    PlayerSpendKeysRequest spend;
+    std::vector<std::int32_t> added;
+    spend.OnKeysAdded = [&](const std::vector<std::int32_t>& keys) { added = keys; };
+    EXPECT_TRUE(engine.Run(spend, record));
+    spend.OnOperationComplete(true);
+    EXPECT_EQ(added, (std::vector<std::int32_t>{3, 2, 7, 0}));
+    EXPECT_EQ(record.CurrentChestKeys, 0);
+    EXPECT_EQ(record.Chests[0].KeysCount, 10);
+    EXPECT_EQ(record.Chests[0].State, ChestState::NotAcquired) << "all its keys";
+    EXPECT_EQ(record.Chests[1].KeysCount, 2);
+    EXPECT_EQ(record.Chests[1].State, ChestState::NotAssembled);
+    EXPECT_EQ(record.Chests[2].State, ChestState::NotAcquired);
+    EXPECT_EQ(record.Chests.size(), 3U) << "the empty slot got no keys";
+
+    record.Chests.push_back(Chest("g3", "400004", ChestState::NotAssembled));
+    PlayerAddNextBattleChestRequest next;
+    EXPECT_FALSE(engine.Run(next, record)) << "four slots are full";
+}
+
 TEST_F(ChestOperationsTest, QuestChestUnlocksOnceEnoughQuestPointsAreCollected) {
     ChestType("400005", "\"QuestPointNeedCount\": 40");
     record.QuestChest = Chest("q1", "400005", ChestState::Acquired);
