@@ -29,9 +29,13 @@ std::optional<Engine::Task<>> PlayerChangeLevelRequest::UpdateProfile(DataContai
     static const std::vector<std::int32_t> none;
     const std::vector<std::int32_t>& levels = player && player->LevelupExperience ? *player->LevelupExperience : none;
     const auto n = static_cast<std::int32_t>(levels.size());
+    if (levels.empty()) {
+        KLogger::LogError("[PlayerChangeLevelRequest] there is no level-up experience list: the level stays");
+        return std::nullopt;
+    }
     if (Max) {
         rod.Level = n - 1;
-        rod.Experience = levels.empty() ? 0 : levels.back();
+        rod.Experience = levels.back();
     } else {
         const std::int64_t level = static_cast<std::int64_t>(rod.Level) + Delta;
         if (level >= n || level < 0) {

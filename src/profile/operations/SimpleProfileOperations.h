@@ -18,6 +18,7 @@
 namespace VT::Requests {
 
 // Max: the last level of the level-up list. Else Level + Delta, or level 0 with 0 experience outside the list.
+// Without a list (logged) it fails rather than store a level of -1.
 class PlayerChangeLevelRequest : public AUpdateProfileOperation {
 public:
     std::int32_t Delta = 0;

@@ -43,6 +43,10 @@ struct SimpleOperationsTest : ProfileFixture {
 };
 
 TEST_F(SimpleOperationsTest, LevelStaysInsideTheLevelUpList) {
+    PlayerChangeLevelRequest withoutList;
+    withoutList.Max = true;
+    EXPECT_FALSE(Run(withoutList)) << "no list: no level to reach";
+    EXPECT_EQ(record.Level, 0);
     Asset("DataContainers/Server/PlayerServerBalance", "VT.DataContainers.PlayerServerData",
           "\"LevelupExperience\": [0, 100, 250]");
     struct Case {
