@@ -8,6 +8,7 @@
 #include "data/profile/ProfileData.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "profile/operations/ProfileCommands.h"
+#include "profile/operations/ServerClock.h"
 
 #include <nlohmann/json.hpp>
 
@@ -67,6 +68,15 @@ template <class T> void WriteGiven(const std::optional<T>& value, T& target) {
 }
 
 } // namespace
+
+std::shared_ptr<UpdateAnalyticsDataRequest>
+UpdateAnalyticsDataRequest::InGameSpend(const DataContainers::ProfileData& rod, std::int32_t gems) {
+    auto analytics = std::make_shared<UpdateAnalyticsDataRequest>();
+    analytics->CountOfferInGame = rod.AnalyticsData.CountOfferInGame + 1;
+    analytics->SpentOfferInGame = rod.AnalyticsData.SpentOfferInGame + static_cast<float>(gems);
+    analytics->LastOfferInGame = static_cast<std::int32_t>(TimeUtils::UtcToUnixSeconds(ServerClock::UtcNow()));
+    return analytics;
+}
 
 std::optional<Engine::Task<>> UpdateAnalyticsDataRequest::UpdateProfile(DataContainers::ProfileData& rod,
                                                                         UpdateComplete onComplete) {

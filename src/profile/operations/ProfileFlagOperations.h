@@ -108,6 +108,11 @@ public:
     std::optional<float> PriceLast;
     std::optional<std::int64_t> IdleChestTimeUnix;
 
+    // The record of gems spent in the game: one more in-game offer, the gems added to the spent total, the
+    // server's time now.
+    static std::shared_ptr<UpdateAnalyticsDataRequest> InGameSpend(const DataContainers::ProfileData& rod,
+                                                                   std::int32_t gems);
+
     std::optional<std::vector<std::string>> Fields() const override { return {{"AnalyticsData"}}; }
     std::optional<Engine::Task<>> UpdateProfile(DataContainers::ProfileData& rod, UpdateComplete onComplete) override;
 };

@@ -14,7 +14,9 @@ namespace VT::ProfileTest {
 struct ProfileFixture : MetaTest::MetaFixture {
     // Leagues in road order, each (GUID, stage ranges); all of them standard leagues. Each league gets its
     // metadata with the name id "<guid>_name".
-    void TrophyRoad(const std::vector<std::pair<std::string, std::vector<std::pair<int, int>>>>& leagues) const {
+    // `roadMembers` adds members of the road record, such as "\"FallDelta\": 20".
+    void TrophyRoad(const std::vector<std::pair<std::string, std::vector<std::pair<int, int>>>>& leagues,
+                    const std::string& roadMembers = "") const {
         std::string refs;
         int number = 0;
         for (const auto& [guid, stages] : leagues) {
@@ -32,13 +34,15 @@ struct ProfileFixture : MetaTest::MetaFixture {
             refs += (refs.empty() ? "" : ", ") + std::string("{\"$ref\": \"") + path + "\"}";
         }
         Asset("DataContainers/Server/TrophyRoad/TrophyRoadServerData",
-              "VT.DataContainers.TrophyRoad.TrophyRoadServerData", "\"StandartLeagues\": [" + refs + "]");
+              "VT.DataContainers.TrophyRoad.TrophyRoadServerData",
+              "\"StandartLeagues\": [" + refs + "]" + (roadMembers.empty() ? "" : ", " + roadMembers));
     }
     // Three leagues of three stages each.
-    void ThreeLeagues() const {
+    void ThreeLeagues(const std::string& roadMembers = "") const {
         TrophyRoad({{"wood", {{0, 99}, {100, 199}, {200, 299}}},
                     {"bronze", {{300, 399}, {400, 499}, {500, 599}}},
-                    {"silver", {{600, 699}, {700, 799}, {800, 899}}}});
+                    {"silver", {{600, 699}, {700, 799}, {800, 899}}}},
+                   roadMembers);
     }
     void ChestType(const std::string& id, const std::string& members = "") const {
         Asset("DataContainers/Server/Chests/" + id, "VT.DataContainers.ChestServerData",

@@ -164,6 +164,10 @@ TEST_F(DailyQuestTest, ComingSoonCardRewardsAreReplacedByObtainableCardsOfTheirR
     Card("rare_later", 1, 5);
     Card("rare_soon", 1, 0, "\"IsComingSoon\": true");
     Card("common_ok", 0, 0);
+    // The draw weighs the cards by the card and chest balance.
+    UpgradeCounts("[1]", "[1]", "[1]", "[1]");
+    Asset("DataContainers/Server/ChestControllerData", "VT.DataContainers.ChestControllerData",
+          "\"Omega\": [1, 1], \"FakeCardCount\": [0, 0], \"FakeNotFoundCardCount\": [0, 0]");
     DataContainers::ProfileData record;
     record.MaxAchievedLeagueId = 2;
     auto& quest = record.CurrentDailyQuestList.emplace().emplace_back();

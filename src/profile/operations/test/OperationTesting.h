@@ -3,15 +3,20 @@
 // Runs profile operations in tests the way the persistence queue does: one at a time on a record, an
 // operation succeeding when it invoked onComplete before its sequence ended.
 
+#include "backend/push/ServerTimeInformer.h"
+#include "core/lifetime/ResetUtility.h"
 #include "data/profile/ProfileData.h"
 #include "engine/core/Runtime.h"
 #include "engine/time/Clock.h"
 #include "profile/operations/AUpdateProfileOperation.h"
+#include "profile/operations/RequestAnalyticCollector.h"
+#include "profile/operations/ServerClock.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -61,6 +66,56 @@ public:
                             PersistedCallback persisted) override {
         Entries.push_back({std::move(operation), std::move(profileUpdated), std::move(persisted)});
     }
+};
+
+// The statics the soft-reset registry holds (collectors and their subscribers, installed store and clock,
+// the facade) fresh when a test starts and again when it ends: declare it as a fixture's first member.
+struct StaticsReset {
+    StaticsReset() { ResetUtility::Reset(); }
+    ~StaticsReset() { ResetUtility::Reset(); }
+    StaticsReset(const StaticsReset&) = delete;
+    StaticsReset& operator=(const StaticsReset&) = delete;
+};
+
+// Every "stream_currency" record while it lives, members in order: as "name=value ..." and as "value ...".
+struct CurrencyLog {
+    std::vector<std::string> records;
+    std::vector<std::string> values;
+
+    CurrencyLog() {
+        RequestAnalyticCollector::Instance().StreamCurrencyChangeTrigger +=
+            [this](const std::string&, const RequestAnalyticCollector::Properties& properties) {
+                std::string named;
+                std::string plain;
+                for (const auto& [name, value] : properties) {
+                    named += (named.empty() ? "" : " ") + name + "=" + Engine::ToText(value);
+                    plain += (plain.empty() ? "" : " ") + Engine::ToText(value);
+                }
+                records.push_back(named);
+                values.push_back(plain);
+            };
+    }
+};
+
+// The server clock the operations read while it lives: initialised at `now` (server-local time and UTC
+// alike) unless told otherwise.
+class FakeServerClock : public IServerTimeInformer {
+public:
+    DateTime now = DateTime(2024, 6, 1, 12, 0, 0, 0, DateTimeKind::Utc);
+    bool initialized = true;
+
+    FakeServerClock() { ServerClock::SetInformer(this); }
+    ~FakeServerClock() override { ServerClock::SetInformer(nullptr); }
+
+    DateTime Now() const override { return now; }
+    DateTime Tomorrow() const override { return now.Date().Add(TimeSpan::FromDays(1)); }
+    DateTime UtcNow() const override { return now; }
+    bool IsInitialized() const override { return initialized; }
+    Engine::Event<void()>& OnServerTimeUpdated() override { return _updated; }
+    void WaitInitialize(std::function<void()> callback) override { callback(); }
+
+private:
+    Engine::Event<void()> _updated;
 };
 
 } // namespace VT::Requests::Testing
