@@ -291,8 +291,9 @@ std::shared_ptr<AsyncOperation<std::optional<bool>>> ProfileService::CheckExiste
 
 std::shared_ptr<AsyncOperation<std::optional<bool>>>
 ProfileService::CheckExistenceWithVendorId(std::string_view vendorId, ProfileExistChecked callback) {
-    // The vendor id is the device's identifier: the log masks it in the path.
+    // The vendor id is the device's identifier: the log masks it, also as the path carries it.
     Engine::Log::AddSecret(std::string(vendorId));
+    Engine::Log::AddSecret(ParameterizedUrlBuilder::EscapeDataString(vendorId));
     return CheckExistence(ParameterizedUrlBuilder::FormatPath(PROFILE_EXISTS_VENDOR_ID_ARG, {vendorId}),
                           std::move(callback));
 }

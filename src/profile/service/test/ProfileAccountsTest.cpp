@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -219,6 +220,23 @@ TEST_F(ProfileAccountsTest, TokensAndSyncIdsAreLinkedListedAndChecked) {
     auto failed = service->CheckExistenceWithUserId(Player, {});
     ASSERT_TRUE(Done(failed));
     EXPECT_EQ(failed->Data(), std::nullopt);
+}
+
+// A failed request's log line shows its address: never the device's identifier in it.
+TEST_F(ProfileAccountsTest, AFailedExistenceCheckLogsNoVendorId) {
+    backend.InjectFault("GET", "/profile/v1/exists/vendorId/*", {.Status = 500});
+    const std::string vendorId = "device/id 4f2c9a";
+    auto check = service->CheckExistenceWithVendorId(vendorId, {});
+    ASSERT_TRUE(Done(check));
+    EXPECT_EQ(check->Data(), std::nullopt);
+    runtime.RunFrames(1, 1.0 / 60); // the request layer logs the failure once the callbacks ran
+    const auto entries = log.Entries();
+    ASSERT_TRUE(std::any_of(entries.begin(), entries.end(), [](const Engine::LogEntry& entry) {
+        return entry.Message.find("/profile/v1/exists/vendorId/") != std::string::npos;
+    }));
+    EXPECT_THAT(
+        TestBackend::LogLinesRevealing(log.Entries(), {vendorId, ParameterizedUrlBuilder::EscapeDataString(vendorId)}),
+        ::testing::IsEmpty());
 }
 
 TEST_F(ProfileAccountsTest, TheSearchSendsItsConditionsInOrderAndTheTextAsOneValue) {
