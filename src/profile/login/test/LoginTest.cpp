@@ -262,6 +262,18 @@ TEST_F(LoginTest, TheSignInsDecideTheTokensAndTheRegistrationsToken) {
     }
 }
 
+// A session the player left marked to end at the next start is ended: no Facebook token, flag cleared.
+TEST_F(LoginTest, AnOutdatedFacebookSessionIsLoggedOut) {
+    Script({.Outcome = SignInOutcome::SignedIn}, {});
+    facebook->SetMustLogoutOnStartup(true);
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(login->IsFacebookAuthorized, std::optional<bool>(false));
+    EXPECT_FALSE(facebook->IsLoggedInEnvironment());
+    EXPECT_FALSE(facebook->MustLogoutOnStartup());
+    EXPECT_THAT(SentTypes(), ElementsAre("Device"));
+    EXPECT_TRUE(log.Contains("[Login :: Facebook] Logout outdated session. Not logged in."));
+}
+
 TEST_F(LoginTest, RegistrationPrefersAppleThenFacebookThenThePlatformThenGameCenterThenTheDevice) {
     auto device = std::make_shared<DataContainers::DeviceVendorToken>();
     auto facebookToken = std::make_shared<DataContainers::FacebookVendorToken>();

@@ -207,6 +207,8 @@ TEST_F(ProfileAccountsTest, TokensAndSyncIdsAreLinkedListedAndChecked) {
     auto unlinked = service->UnlinkSyncIds("facebookId", {});
     ASSERT_TRUE(Done(unlinked));
     EXPECT_EQ(accounts->SyncIds(), R"({"playGamesId":"p 1"})");
+    ASSERT_TRUE(Done(service->UnlinkSyncIds("no such/type", {})));
+    EXPECT_EQ(Last().Path, "/profile/v1/sync/no%20such%2Ftype");
 
     auto byVendor = service->CheckExistenceWithVendorId("dev/ice 1", {});
     ASSERT_TRUE(Done(byVendor));
