@@ -1,5 +1,7 @@
 #include "testbackend/ProfileRoutes.h"
 
+#include "testbackend/StateRoutes.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -113,15 +115,10 @@ struct ProfileRoutes::State {
 
 ProfileRoutes::ProfileRoutes(TestBackend& backend, std::string userId) : _state(std::make_shared<State>()) {
     _state->UserId = std::move(userId);
-    std::weak_ptr<State> weak = _state;
-    // Answers 410 once this object is gone.
-    auto route = [&backend, weak](std::string method, std::string path,
-                                  std::function<BackendResponse(State&, const BackendRequest&)> handler) {
-        backend.Route(std::move(method), std::move(path),
-                      [weak, handler = std::move(handler)](const BackendRequest& request) {
-                          std::shared_ptr<State> state = weak.lock();
-                          return state ? handler(*state, request) : BackendResponse{410, {}, ""};
-                      });
+    auto route = [&backend, weak = std::weak_ptr<State>(_state)](
+                     std::string method, std::string path,
+                     std::function<BackendResponse(State&, const BackendRequest&)> handler) {
+        RouteToState(backend, weak, std::move(method), std::move(path), std::move(handler));
     };
     // Added first: the more specific routes below answer for their paths.
     route("GET", "/profile/v1/*", [](State& state, const BackendRequest& request) {
@@ -261,6 +258,15 @@ void ProfileRoutes::SetCommands(const std::string& json) {
 std::string ProfileRoutes::Commands() const {
     std::lock_guard lock(_state->Mutex);
     return _state->Commands.dump();
+}
+
+const std::string& ProfileRoutes::UserId() const {
+    return _state->UserId;
+}
+
+std::string ProfileRoutes::Envelope() const {
+    std::lock_guard lock(_state->Mutex);
+    return _state->Envelope().dump();
 }
 
 std::vector<ProfileRoutes::Save> ProfileRoutes::Saves() const {

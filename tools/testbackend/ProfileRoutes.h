@@ -47,6 +47,10 @@ public:
 
     std::vector<Save> Saves() const;
 
+    const std::string& UserId() const;
+    // The stored profile as the backend answers it ("_id", "version", times, "progress"), as JSON text.
+    std::string Envelope() const;
+
 private:
     struct State;
     std::shared_ptr<State> _state;

@@ -1,5 +1,6 @@
 // testbackend [--castore PATH]: serves the test backend on 127.0.0.1 until SIGINT or SIGTERM, printing the
 // address; with --castore, writes the root store that trusts it to PATH.
+#include "testbackend/AccountRoutes.h"
 #include "testbackend/EnvironmentRoutes.h"
 #include "testbackend/ProfileRoutes.h"
 #include "testbackend/TestBackend.h"
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
     }
     // The demo player's profile: saved under commit numbers from an empty document.
     VT::ProfileRoutes profiles(backend, "demo-player");
+    // Sign-in and registration: a new device registers as the demo player.
+    VT::AccountRoutes accounts(backend, profiles);
     if (!storePath.empty() && !backend.WriteCaStore(storePath)) {
         std::fprintf(stderr, "testbackend: cannot write the root store to %s\n", storePath.c_str());
         return 1;

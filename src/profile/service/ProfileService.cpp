@@ -202,15 +202,9 @@ ProfileService::GetShortProfiles(const std::vector<std::string>& ids, ShortProfi
             if (success && list) {
                 shorts.emplace();
                 for (CompatibleProfile& entry : *list) {
-                    if (!entry.profile || !entry.profile->progress) {
-                        continue;
+                    if (auto model = entry.profile ? ExtractShortProfile(*entry.profile) : nullptr) {
+                        shorts->push_back(std::move(model));
                     }
-                    ProfileData& progress = *entry.profile->progress;
-                    progress.UpdatedAt = TimeUtils::UnixSecondsToInnerTime(entry.profile->updatedAt);
-                    progress.CreatedAt = TimeUtils::UnixSecondsToInnerTime(entry.profile->createdAt);
-                    auto model = std::make_shared<ShortProfileModel>();
-                    model->UpdateFrom(progress);
-                    shorts->push_back(std::move(model));
                 }
             }
             if (callback) {

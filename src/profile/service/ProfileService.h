@@ -5,9 +5,11 @@
 #include "data/backend/AsyncOperation.h"
 #include "engine/reflect/HandlerList.h"
 #include "profile/operations/ProfileCommands.h"
+#include "profile/service/IProfileService.h"
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,7 +19,11 @@
 
 namespace VT::DataContainers {
 class ProfileData;
+class VendorToken;
+namespace Transport {
+class Profile;
 }
+} // namespace VT::DataContainers
 
 namespace VT {
 
@@ -42,7 +48,7 @@ struct ProfileFieldsHelper {
 // record under a commit number, reads and deletes the backend's pending profile commands, and resets the
 // progress. Every operation sends one request and reports its result to the callback (when given) and
 // through the returned handle. It is the source of the profile commands the command operations read.
-class ProfileService : public AService, public Requests::IProfileCommandSource {
+class ProfileService : public AService, public Requests::IProfileCommandSource, public IProfileService {
 public:
     static constexpr std::string_view PROFILE = "/profile/v1";
     static constexpr std::string_view PROFILE_ARG = "/profile/v1/{0}";
@@ -69,8 +75,6 @@ public:
     using ModelList = std::vector<std::shared_ptr<ProfileModel>>;
     using UpdateProgressDelegate = std::function<void(UpdateProgressResponse response, std::int32_t commitId)>;
     using ProfilesReceived = std::function<void(bool success, const std::optional<ModelList>& profiles)>;
-    using ShortProfilesReceived =
-        std::function<void(bool success, const std::optional<std::vector<std::shared_ptr<ShortProfileModel>>>&)>;
     using UserProfileReceived = std::function<void(const std::string& userId, std::shared_ptr<ProfileModel> model)>;
     using ProgressDescribed = std::function<void(bool success, std::shared_ptr<ProfileModel> model)>;
     using ProfileDescribed = std::function<void(bool success, const std::string& userId,
@@ -81,6 +85,24 @@ public:
     using SuccessCallback = std::function<void(bool success)>;
     using UsersIdsListed = std::function<void(bool success, const std::optional<std::vector<std::string>>& ids)>;
     using TimeReceived = std::function<void(bool success, const DateTime& time)>;
+
+    enum class LinkTokenServiceResponse : std::int32_t {
+        NONE = -1,
+        ProfileNotFound = 1001,
+        TokenOccupied = 1010,
+        ProfileOccupied = 1011
+    };
+    using Token = std::shared_ptr<const DataContainers::VendorToken>;
+    using ProfileAuthenticatedByFirstValidToken =
+        std::function<void(bool success, bool notFound, std::shared_ptr<ProfileModel> model)>;
+    using ProfileRegistered = std::function<void(bool success, const std::string& userId)>;
+    using ProfileVendorTokenLinked =
+        std::function<void(bool success, bool isConflict, const Token& token, LinkTokenServiceResponse response)>;
+    using ExistingVendorTokensReceived =
+        std::function<void(bool success, const std::optional<std::vector<std::string>>& types)>;
+    using ProfileExistChecked = std::function<void(bool success, std::optional<bool> exists)>;
+    using FacebookFriends = std::optional<std::map<std::string, std::shared_ptr<ShortProfileModel>>>;
+    using FacebookFriendsReceived = std::function<void(bool success, const FacebookFriends& friends)>;
 
     ProfileService();
     ~ProfileService() override;
@@ -100,8 +122,8 @@ public:
                                                                                ProfilesReceived callback);
     // DescribeProgress without fields; reports each model to the callback, then to OnUserProfileReceived.
     void GetProfiles(const std::vector<std::string>& userIds, UserProfileReceived callback);
-    std::shared_ptr<AsyncOperation<std::optional<std::vector<std::shared_ptr<ShortProfileModel>>>>>
-    GetShortProfiles(const std::vector<std::string>& ids, ShortProfilesReceived callback);
+    std::shared_ptr<AsyncOperation<ShortProfileList>> GetShortProfiles(const std::vector<std::string>& ids,
+                                                                       ShortProfilesReceived callback) override;
     // Each model is also reported to OnUserProfileReceived as it joins the list.
     std::shared_ptr<AsyncOperation<std::optional<ModelList>>> GetBattleProfiles(const std::vector<std::string>& userIds,
                                                                                 ProfilesReceived callback);
@@ -151,6 +173,49 @@ public:
     std::shared_ptr<AsyncOperation<std::optional<std::vector<std::string>>>>
     ListClosestUsersIds(std::optional<std::int32_t> count, std::optional<std::int32_t> level, UsersIdsListed callback);
 
+    // The account side: sign-in tokens, links, existence checks and the player search.
+    Engine::Event<void(bool success, bool isConflict, const Token& token, LinkTokenServiceResponse response)>
+        OnProfileVendorTokenLinked;
+    // POST "/profile/v3/tokens": signs in by the first token the backend recognises. Unless stateless, the
+    // answer's cookies are stored and the profile becomes the authenticated, current one (with isAuth).
+    // A 400 or 404 answer is not-found. isReconnect is not sent.
+    std::shared_ptr<AsyncOperation<std::shared_ptr<ProfileModel>>>
+    AuthenticateProfileByFirst(const std::vector<Token>& tokens, bool isReconnect, bool stateless, bool isAuth,
+                               ProfileAuthenticatedByFirstValidToken callback);
+    // POST "/profile/v2": a new profile from a copy of the default record, signed in by the token; the
+    // answer's text is the new user id.
+    std::shared_ptr<AsyncOperation<bool>> RegisterProfile(const Token& token, ProfileRegistered callback);
+    // POST "/profile/v2/sync": a 409 conflict carries the backend's "code".
+    std::shared_ptr<AsyncOperation<bool>> LinkVendorToken(const Token& token, ProfileVendorTokenLinked callback);
+    // GET "/profile/v2/sync": the types of the profile's tokens.
+    std::shared_ptr<AsyncOperation<std::optional<std::vector<std::string>>>>
+    DescribeExistingVendorTokens(ExistingVendorTokensReceived callback);
+    // POST "/profile/v1/sync" with the ids as a JSON object; DELETE "/profile/v1/sync/{type}".
+    std::shared_ptr<AsyncOperation<bool>> LinkSyncIds(const std::vector<std::pair<std::string, std::string>>& syncIds,
+                                                      SuccessCallback callback);
+    std::shared_ptr<AsyncOperation<bool>> UnlinkSyncIds(std::string_view syncIdType, SuccessCallback callback);
+    // GET "/profile/v1/exists/vendorId/{id}" and "/profile/v1/exists/{id}": a JSON boolean; none on failure.
+    std::shared_ptr<AsyncOperation<std::optional<bool>>> CheckExistenceWithVendorId(std::string_view vendorId,
+                                                                                    ProfileExistChecked callback);
+    std::shared_ptr<AsyncOperation<std::optional<bool>>> CheckExistenceWithUserId(std::string_view userId,
+                                                                                  ProfileExistChecked callback);
+    // GET "/profile/v2": the conditions in the backend's order, every value percent-encoded; no game version.
+    std::shared_ptr<AsyncOperation<ShortProfileList>>
+    ProfileSearch(const std::string& textOrId, bool byId,
+                  std::optional<std::pair<std::int32_t, std::int32_t>> ratingRange, std::int32_t count,
+                  std::int32_t page, std::optional<bool> allowsFind, const std::optional<std::string>& ignoredId,
+                  ProfileUsernameSearchResult callback) override;
+    // GET "/profile/v1/sync" by Facebook ids: the friends' short profiles keyed by Facebook id (the first
+    // entry of an id wins).
+    std::shared_ptr<AsyncOperation<FacebookFriends>> GetFacebookFriends(const std::vector<std::string>& facebookIds,
+                                                                        std::optional<std::int32_t> count,
+                                                                        std::optional<std::int32_t> skip,
+                                                                        FacebookFriendsReceived callback);
+
+    // A short model of the profile, its record taking the profile's update and creation times; none without
+    // a record.
+    static std::shared_ptr<ShortProfileModel> ExtractShortProfile(DataContainers::Transport::Profile& profile);
+
     // Takes the document as the current player's profile when it is the authenticated user's.
     void TryUpdateCurrentProfile(const std::string& userId, DataContainers::ProfileData* document,
                                  std::int64_t createdAtSeconds, const std::string& tokenType);
@@ -166,6 +231,7 @@ private:
                                                                                           UsersIdsListed callback);
     std::shared_ptr<AsyncOperation<bool>> SendForSuccess(std::string method, std::string url, std::string body,
                                                          SuccessCallback callback);
+    std::shared_ptr<AsyncOperation<std::optional<bool>>> CheckExistence(std::string url, ProfileExistChecked callback);
     // Finish callbacks of requests still on the wire must not reach a destroyed service.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

@@ -1,0 +1,121 @@
+#include "sdk/signin/SignIn.h"
+
+#include "engine/log/Log.h"
+#include "engine/math/Uuid.h"
+#include "engine/resources/PlayerPrefs.h"
+#include "engine/tasks/TaskScheduler.h"
+
+#include <memory>
+#include <utility>
+
+namespace Sdk {
+namespace {
+
+Engine::Task<> AnswerLater(double delaySeconds, std::function<void()> answer) {
+    co_await Engine::WaitForSeconds(delaySeconds);
+    answer();
+}
+
+} // namespace
+
+void AnswerAfter(double delaySeconds, std::function<void()> answer) {
+    Engine::TaskScheduler* scheduler = Engine::TaskScheduler::Current();
+    if (delaySeconds <= 0 || !scheduler) {
+        answer();
+        return;
+    }
+    scheduler->Start(AnswerLater(delaySeconds, std::move(answer)));
+}
+
+Facebook::Facebook(Script script) : _script(std::move(script)) {
+    if (_script.SessionAtStart && _script.Outcome == SignInOutcome::SignedIn) {
+        _initialized = true;
+        _loggedIn = true;
+    }
+}
+
+void Facebook::Initialize(std::function<void(bool success)> callback) {
+    if (_initialized) {
+        callback(true);
+        return;
+    }
+    AnswerAfter(_script.DelaySeconds, [this, callback = std::move(callback)] {
+        if (_script.Outcome == SignInOutcome::Failed) {
+            callback(false);
+            return;
+        }
+        _initialized = true;
+        _loggedIn = _script.Outcome == SignInOutcome::SignedIn;
+        callback(true);
+    });
+}
+
+void Facebook::GetUserData(std::optional<std::string> userId,
+                           std::function<void(bool success, const std::string& id, const std::string& name)> callback) {
+    AnswerAfter(_script.DelaySeconds, [this, userId = std::move(userId), callback = std::move(callback)] {
+        if (_script.UserDataFails || !_loggedIn) {
+            callback(false, {}, {});
+            return;
+        }
+        callback(true, userId.value_or(_script.UserId), _script.UserName);
+    });
+}
+
+bool Facebook::MustLogoutOnStartup() const {
+    return Engine::PlayerPrefs::GetInt(ShouldLogoutOnStartupKey, 0) == 1;
+}
+
+void Facebook::SetMustLogoutOnStartup(bool value) {
+    Engine::PlayerPrefs::SetInt(ShouldLogoutOnStartupKey, value ? 1 : 0);
+}
+
+std::optional<std::string> Facebook::Token() const {
+    return _loggedIn ? std::optional<std::string>(_script.AccessToken) : std::nullopt;
+}
+
+PlayGamesPlatform::PlayGamesPlatform(Script script) : _script(std::move(script)) {
+    _authenticated = _script.SignedInAtStart && _script.Outcome != SignInOutcome::NotSignedIn &&
+                     _script.Outcome != SignInOutcome::Cancelled;
+}
+
+void PlayGamesPlatform::Authenticate(std::function<void(bool success, const std::string& error)> callback) {
+    AnswerAfter(_script.DelaySeconds, [this, callback = std::move(callback)] {
+        switch (_script.Outcome) {
+        case SignInOutcome::SignedIn:
+        case SignInOutcome::Failed:
+            _authenticated = true;
+            callback(true, {});
+            return;
+        case SignInOutcome::Cancelled:
+            callback(false, "Canceled");
+            return;
+        case SignInOutcome::NotSignedIn:
+            break;
+        }
+        callback(false, "SignInRequired");
+    });
+}
+
+void PlayGamesPlatform::RequestServerAuthCode(std::function<void(bool success, const std::string& code)> callback) {
+    const int number = ++_authCodeRequests;
+    AnswerAfter(_script.DelaySeconds, [this, number, callback = std::move(callback)] {
+        if (!_authenticated || _script.Outcome == SignInOutcome::Failed) {
+            callback(false, {});
+            return;
+        }
+        callback(true, "play-auth-code-" + std::to_string(number));
+    });
+}
+
+std::string DeviceIdentifier::DeviceUniqueIdentifier() {
+    std::string id = Engine::PlayerPrefs::GetString(PrefsKey);
+    if (id.empty()) {
+        id = Engine::Uuid::NewV4().ToString();
+        Engine::PlayerPrefs::SetString(PrefsKey, id);
+        Engine::PlayerPrefs::Save();
+    }
+    Engine::Log::AddSecret(id);
+    return id;
+}
+
+} // namespace Sdk

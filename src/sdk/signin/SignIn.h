@@ -1,0 +1,117 @@
+#pragma once
+
+// Stand-ins for the social and platform sign-in SDKs and the device's identifier. Each answers as its
+// script says: signed in, not signed in, cancelled by the player, failed, and late (after some seconds of
+// game time). Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Sdk {
+
+enum class SignInOutcome : std::uint8_t {
+    SignedIn,    // the player is (or gets) signed in
+    NotSignedIn, // no session, and none is made
+    Cancelled,   // the player dismissed the sign-in
+    Failed,      // the SDK cannot start or cannot hand out credentials
+};
+
+// Runs the answer now, or in the first frame `delaySeconds` of game time later (a late answer). Without a
+// task scheduler on the thread the answer runs now.
+void AnswerAfter(double delaySeconds, std::function<void()> answer);
+
+// The Facebook sign-in.
+class Facebook {
+public:
+    static constexpr std::string_view ShouldLogoutOnStartupKey = "fb_should_logout_on_startup";
+
+    struct Script {
+        SignInOutcome Outcome = SignInOutcome::NotSignedIn;
+        double DelaySeconds = 0;
+        // The SDK is already initialised and holds the session when the game starts (signed in only).
+        bool SessionAtStart = false;
+        bool UserDataFails = false;
+        std::string AccessToken = "facebook-access-token";
+        std::string UserId = "facebook-user";
+        std::string UserName = "Facebook Player";
+    };
+
+    explicit Facebook(Script script);
+    Facebook() : Facebook(Script{}) {}
+
+    // The SDK holds a logged-in session.
+    bool IsLoggedInEnvironment() const { return _loggedIn; }
+    // Answers at once when already initialised; a failed SDK answers false.
+    void Initialize(std::function<void(bool success)> callback);
+    bool IsInitialized() const { return _initialized; }
+    // The player's (or the given user's) id and name.
+    void GetUserData(std::optional<std::string> userId,
+                     std::function<void(bool success, const std::string& id, const std::string& name)> callback);
+    // The preference "fb_should_logout_on_startup" = 1.
+    bool MustLogoutOnStartup() const;
+    void SetMustLogoutOnStartup(bool value);
+    void Logout() { _loggedIn = false; }
+    // The current access token; none without a session.
+    std::optional<std::string> Token() const;
+    void SetAutoLogAppEventsEnabled(bool enabled) { _autoLogAppEvents = enabled; }
+    bool AutoLogAppEventsEnabled() const { return _autoLogAppEvents; }
+
+private:
+    Script _script;
+    bool _initialized = false;
+    bool _loggedIn = false;
+    bool _autoLogAppEvents = false;
+};
+
+// Sign in with Apple: the identity token stored by an earlier sign-in.
+class AppleSignIn {
+public:
+    explicit AppleSignIn(std::optional<std::string> token = std::nullopt) : _token(std::move(token)) {}
+    const std::optional<std::string>& Token() const { return _token; }
+
+private:
+    std::optional<std::string> _token;
+};
+
+// The platform's game service (Google Play Games): the player's sign-in and its server auth codes.
+class PlayGamesPlatform {
+public:
+    struct Script {
+        // SignedIn: sign-in and auth codes succeed. NotSignedIn and Cancelled: the sign-in answers a failure
+        // ("SignInRequired", "Canceled"). Failed: the sign-in succeeds but no auth code is ever handed out.
+        SignInOutcome Outcome = SignInOutcome::NotSignedIn;
+        double DelaySeconds = 0;
+        // The platform signed the player in silently before the game asked.
+        bool SignedInAtStart = false;
+        std::string PlayerId = "play-player";
+    };
+
+    explicit PlayGamesPlatform(Script script);
+    PlayGamesPlatform() : PlayGamesPlatform(Script{}) {}
+
+    void Authenticate(std::function<void(bool success, const std::string& error)> callback);
+    // A new one-time server auth code; none on failure.
+    void RequestServerAuthCode(std::function<void(bool success, const std::string& code)> callback);
+    // The platform social API's local user.
+    bool LocalUserAuthenticated() const { return _authenticated; }
+    std::string PlayerId() const { return _authenticated ? _script.PlayerId : std::string(); }
+    int AuthCodeRequests() const { return _authCodeRequests; }
+
+private:
+    Script _script;
+    bool _authenticated = false;
+    int _authCodeRequests = 0;
+};
+
+// The device's unique identifier: made once (a random UUID) and kept in the preferences, so it stays the
+// same for every later start. It identifies the player's account: never log it.
+class DeviceIdentifier {
+public:
+    static constexpr std::string_view PrefsKey = "vt_device_unique_identifier";
+    static std::string DeviceUniqueIdentifier();
+};
+
+} // namespace Sdk

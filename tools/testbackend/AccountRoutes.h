@@ -1,0 +1,61 @@
+#pragma once
+
+#include "testbackend/ProfileRoutes.h"
+#include "testbackend/TestBackend.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VT {
+
+// The backend's account side beside a ProfileRoutes player: sign-in by the first known token, registration
+// (the new account is that player, its document stored under commit number 1), token and sync-id links,
+// existence checks and the player search over a small directory. Sign-in and registration answers set the
+// "orvanta" session cookie to a new session token. A token is known by its type and its first credential
+// member (the device's vendorId, Facebook's inputToken, Apple's jwt, Google Play's authCode, Game Center's
+// playerId). State is shared with the routes, so it may be read while the backend serves.
+class AccountRoutes {
+public:
+    // One player the search can find (besides nobody else).
+    struct Player {
+        std::string Id;
+        std::string Nickname;
+        std::int32_t RealRating = 0;
+        bool AllowsFind = true;
+        std::int32_t MatchNum = 1;
+    };
+    // One friend the Facebook look-up answers for its Facebook id.
+    struct FacebookFriend {
+        std::string FacebookId;
+        std::string Id;
+        std::string Nickname;
+    };
+
+    AccountRoutes(TestBackend& backend, ProfileRoutes& profiles);
+    ~AccountRoutes();
+    AccountRoutes(const AccountRoutes&) = delete;
+    AccountRoutes& operator=(const AccountRoutes&) = delete;
+
+    // Makes the token (type, credential) the player's: a returning device or a linked account.
+    void AddKnownToken(const std::string& type, const std::string& credential);
+    // A token another account holds: linking it is a conflict (code 1010).
+    void AddOtherAccountToken(const std::string& type, const std::string& credential);
+    std::vector<std::string> KnownTokenTypes() const;
+    // The "auth" objects of the registrations, as JSON text, in order.
+    std::vector<std::string> Registrations() const;
+    // The sync ids linked to the player, as a JSON object.
+    std::string SyncIds() const;
+    // The next registration is refused with this status.
+    void RefuseRegistration(int status);
+
+    void AddPlayer(Player player);
+    void AddFacebookFriend(FacebookFriend entry);
+
+private:
+    struct State;
+    std::shared_ptr<State> _state;
+};
+
+} // namespace VT
