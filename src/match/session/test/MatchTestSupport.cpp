@@ -1,0 +1,206 @@
+#include "match/session/test/MatchTestSupport.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/ObjectTemplates.h"
+#include "engine/net/NetworkClient.h"
+#include "engine/net/NetworkConnection.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/net/NetworkServer.h"
+
+#include <algorithm>
+
+namespace VT::MatchTest {
+
+namespace {
+Engine::PerWorld<std::vector<std::string>> s_seen;
+ModeSettings s_modes;
+
+const char* StateName(GameSessionState state) {
+    switch (state) {
+    case GameSessionState::Created:
+        return "Created";
+    case GameSessionState::PreStart:
+        return "PreStart";
+    case GameSessionState::InProgress:
+        return "InProgress";
+    case GameSessionState::PreFinished:
+        return "PreFinished";
+    case GameSessionState::Finished:
+        return "Finished";
+    case GameSessionState::Ended:
+        return "Ended";
+    }
+    return "?";
+}
+
+class RecordingLevel final : public ILevelConfigurator {
+public:
+    void SetupLevel(std::int32_t) override {}
+    void EnableStartEnablingObjects() override { Seen().push_back("start-enabling"); }
+};
+} // namespace
+
+std::vector<std::string>& Seen() {
+    return *s_seen;
+}
+
+ModeSettings& Modes() {
+    return s_modes;
+}
+
+VT_NETWORK_DESCRIBE(TestAvatar, SessionAvatar) {
+    t.SyncVar("_userId", &TestAvatar::_userId);
+    t.SyncVar("_isBot", &TestAvatar::_isBot);
+    t.SyncVar("_level", &TestAvatar::_level);
+    t.SyncVar("_isConnected", &TestAvatar::_isConnected);
+    t.SyncVar("_isInitialized", &TestAvatar::_isInitialized);
+    t.SyncVar("_isReady", &TestAvatar::_isReady);
+    t.SyncVar("_isAlive", &TestAvatar::_isAlive);
+    t.ClientRpc("RpcWin", &TestAvatar::RpcWin);
+}
+
+void TestAvatar::Win() {
+    ++Wins;
+    SendRpc(&TestAvatar::RpcWin);
+}
+
+void TestAvatar::RpcWin() {
+    Seen().push_back("win " + _userId.Get());
+}
+
+void TestAvatar::Appear() {
+    Seen().push_back("appear " + _userId.Get());
+}
+
+void TestAvatar::Update() {
+    const auto& local = MatchServices::Current().LocalUserId;
+    if (isClient() && local && !_userId->empty() && _userId.Get() == local() && My() != this) {
+        SetMy(this);
+    }
+}
+
+VT_NETWORK_DESCRIBE(TestGameMode, GameMode) {}
+
+bool TestGameMode::CheckWin() {
+    GameSession* session = GameSession::Instance();
+    return session && session->SessionPlayers().AlivePlayers().size() == 1;
+}
+
+void TestGameMode::AcceptAllPlayer(KnownPlayers& knownPlayers, PlayerController& controller) {
+    const bool known = std::any_of(knownPlayers.begin(), knownPlayers.end(),
+                                   [&](const auto& player) { return player->UserId == controller.UserId(); });
+    if (known) {
+        controller.ConfirmRoleOnServer(true);
+        return;
+    }
+    if (controller.IsSpectator() || static_cast<std::int32_t>(knownPlayers.size()) >= MaximumPlayerCount()) {
+        controller.ConfirmRoleOnServer(false);
+        return;
+    }
+    auto player = std::make_shared<KnownPlayer>();
+    player->UserId = controller.UserId();
+    player->TeamId = controller.UserId();
+    knownPlayers.push_back(player);
+    controller.ConfirmRoleOnServer(true);
+}
+
+void AvatarMaker::Update() {
+    GameSession* session = GameSession::Instance();
+    if (!session) {
+        return;
+    }
+    const KnownPlayers& known = session->GetKnownPlayers();
+    Engine::NetworkServer* server = session->netIdentity()->server();
+    for (; server && _made < known.size(); ++_made) {
+        Engine::GameObject* object = Engine::Object::Instantiate(AvatarTemplate);
+        auto* avatar = object->GetComponent<TestAvatar>();
+        avatar->_userId = known[_made]->UserId;
+        avatar->_isBot = known[_made]->IsBot;
+        avatar->_isInitialized = true;
+        if (known[_made]->IsBot) {
+            avatar->_isConnected = true;
+            avatar->_isReady = true;
+        }
+        server->Spawn(*object);
+    }
+}
+
+void SessionRecorder::Update() {
+    GameSession* session = GameSession::Instance();
+    if (session && session != _session.Get()) {
+        _session = session;
+        session->OnGameFinishedOnClient.Subscribe([] { Seen().push_back("finished"); });
+        session->OnDuelResurrectSuddenDeath.Subscribe([] { Seen().push_back("sudden death"); });
+        session->OnOvertime.Subscribe([] { Seen().push_back("overtime"); });
+    }
+    if (session && session->State.Get() != _last) {
+        _last = session->State.Get();
+        Seen().push_back(std::string("state ") + StateName(_last));
+    }
+}
+
+Engine::Testing::WorldHarness::Options MatchOptions() {
+    Engine::Testing::WorldHarness::Options options;
+    options.Physics = false;
+    options.SetUp = [](Engine::Testing::Peer& peer) {
+        Engine::RegisterNetworkTemplate(SessionTemplate, [](Engine::GameObject& root) {
+            auto* session = root.AddComponent<GameSession>();
+            for (std::int32_t type : {0, 7}) {
+                auto* mode = root.AddComponent<TestGameMode>();
+                mode->_type = type;
+                mode->_fullCreatedDuration = s_modes.Created;
+                mode->_fullPreStartDuration = s_modes.PreStart;
+                mode->_fullGameDuration = s_modes.Game;
+                mode->_fullPreFinishDuration = s_modes.PreFinish;
+                mode->_fullFinishDuration = s_modes.Finish;
+                mode->_maximumPlayerCount = s_modes.MaximumPlayers;
+                session->_gameModeList.push_back(mode);
+            }
+        });
+        Engine::RegisterNetworkTemplate(ControllerTemplate,
+                                        [](Engine::GameObject& root) { root.AddComponent<PlayerController>(); });
+        Engine::RegisterNetworkTemplate(AvatarTemplate,
+                                        [](Engine::GameObject& root) { root.AddComponent<TestAvatar>(); });
+        Engine::GameObject::Create("Recorder").AddComponent<SessionRecorder>();
+        MatchServices& services = MatchServices::Current();
+        services.LevelConfigurator = std::make_shared<RecordingLevel>();
+        if (Engine::NetworkServer* server = peer.Server()) {
+            server->SetAddPlayerHandler([server](const auto& connection, std::int16_t id) {
+                Engine::GameObject* object = Engine::Object::Instantiate(ControllerTemplate);
+                server->AddPlayerForConnection(connection, *object, id);
+            });
+            server->SetDisconnectedHandler(
+                [server](const auto& connection) { server->DestroyPlayersForConnection(connection); });
+        }
+        if (Engine::NetworkClient* client = peer.Client()) {
+            for (const char* path : {SessionTemplate, ControllerTemplate, AvatarTemplate}) {
+                client->RegisterTemplate(path);
+            }
+            services.LocalUserId = [name = peer.Name()] { return name; };
+            services.StopNetworking = [] { Seen().push_back("stop networking"); };
+            if (peer.GetRole() == Engine::Testing::Peer::Role::Client) {
+                client->SetDisconnectedHandler([](const auto&) { Seen().push_back("disconnected"); });
+            }
+        }
+    };
+    return options;
+}
+
+GameSession* StartSession(Engine::Testing::Peer& server, std::int32_t type) {
+    return server.Run([&] {
+        GameSession::GameModeTypeStatic(type);
+        Engine::GameObject::Create("AvatarMaker").AddComponent<AvatarMaker>();
+        Engine::GameObject* object = Engine::Object::Instantiate(SessionTemplate);
+        server.Server()->Spawn(*object);
+        return object->GetComponent<GameSession>();
+    });
+}
+
+Engine::Testing::Peer& Join(Engine::Testing::WorldHarness& harness, const std::string& userId) {
+    Engine::Testing::Peer& peer = harness.AddClient(userId);
+    peer.Run([&] { peer.Client()->AddPlayer(); });
+    return peer;
+}
+
+} // namespace VT::MatchTest

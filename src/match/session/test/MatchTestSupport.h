@@ -1,0 +1,163 @@
+#pragma once
+
+// Doubles and set-up of the match spine's tests: a networked test avatar per known player, a free-for-all
+// style game mode, a fake backend and hosting service, a stage watch the test moves, and a recorder of
+// what each peer sees; plus the harness options that register the match templates in every world.
+
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/net/SyncVar.h"
+#include "engine/perworld/PerWorld.h"
+#include "engine/testing/WorldHarness.h"
+#include "match/session/GameMode.h"
+#include "match/session/GameSession.h"
+#include "match/session/PlayerController.h"
+#include "match/session/SessionAvatar.h"
+#include "match/session/SessionServices.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VT::MatchTest {
+
+inline constexpr const char* SessionTemplate = "Test/Match/GameSession";
+inline constexpr const char* ControllerTemplate = "Test/Match/PlayerController";
+inline constexpr const char* AvatarTemplate = "Test/Match/Avatar";
+
+// What this world's peer saw, in order ("state PreStart", "appear u1", "win u2", ...).
+std::vector<std::string>& Seen();
+
+// The avatar double: its flags are synchronised, its win and appearance are recorded.
+class TestAvatar : public SessionAvatar {
+    VT_NETWORK_CLASS(TestAvatar);
+
+public:
+    Engine::SyncVar<std::string> _userId;
+    Engine::SyncVar<bool> _isBot;
+    Engine::SyncVar<std::int32_t> _level{1};
+    Engine::SyncVar<bool> _isConnected;
+    Engine::SyncVar<bool> _isInitialized;
+    Engine::SyncVar<bool> _isReady;
+    Engine::SyncVar<bool> _isAlive{true};
+    int Wins = 0;
+
+    const std::string& UserId() const override { return _userId; }
+    bool IsBot() const override { return _isBot; }
+    std::int32_t Level() const override { return _level; }
+    bool IsConnected() const override { return _isConnected; }
+    void SetIsConnected(bool value) override { _isConnected = value; }
+    bool IsInitialized() const override { return _isInitialized; }
+    bool IsReady() const override { return _isReady; }
+    void SetIsReady(bool value) override { _isReady = value; }
+    bool IsAlive() const override { return _isAlive; }
+    void Win() override;
+    void Appear() override;
+    void RpcWin();
+
+protected:
+    void Update() override;
+};
+
+// Free-for-all rules: the last one alive wins; a known user takes part, a newcomer while there is room.
+class TestGameMode : public GameMode {
+    VT_NETWORK_CLASS(TestGameMode);
+
+public:
+    bool CheckWin() override;
+    void AcceptAllPlayer(KnownPlayers& knownPlayers, PlayerController& controller) override;
+};
+
+// The avatar creation of the match, reduced: the server makes one test avatar per known player (a bot's
+// ready at once) as entries appear.
+class AvatarMaker : public Engine::MonoBehaviour {
+protected:
+    void Update() override;
+
+private:
+    std::size_t _made = 0;
+};
+
+// Records the session's states and client events in Seen().
+class SessionRecorder : public Engine::MonoBehaviour {
+protected:
+    void Update() override;
+
+private:
+    Engine::Ref<GameSession> _session;
+    GameSessionState _last = GameSessionState::Created;
+};
+
+class FakeBackend final : public IMatchBackend {
+public:
+    struct Request {
+        std::vector<std::string> Ids;
+        ProfilesCallback Callback;
+    };
+    std::vector<Request> BattleProfileRequests;
+    std::vector<std::vector<std::string>> StatusQueries;
+    StatusesCallback PendingStatuses;
+    std::vector<std::pair<std::string, PlayerStatus>> StatusesSet;
+
+    void GetBattleProfiles(std::vector<std::string> userIds, ProfilesCallback callback) override {
+        BattleProfileRequests.push_back({std::move(userIds), std::move(callback)});
+    }
+    void GetProfiles(std::vector<std::string>, ProfilesCallback) override {}
+    void GetPlayerStatuses(std::vector<std::string> userIds, StatusesCallback callback) override {
+        StatusQueries.push_back(std::move(userIds));
+        PendingStatuses = std::move(callback);
+    }
+    void SetPlayerStatus(const std::string& userId, PlayerStatus status) override {
+        StatusesSet.emplace_back(userId, status);
+    }
+};
+
+class FakePlayerSessions final : public IPlayerSessionGate {
+public:
+    // player session id -> the user it was issued to
+    std::vector<std::pair<std::string, std::string>> Issued;
+    bool AcceptPlayerSession(const std::string& playerSessionId, const std::string& userId) override {
+        for (const auto& [session, user] : Issued) {
+            if (session == playerSessionId && user == userId) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+class ManualStageWatch final : public IStageWatch {
+public:
+    bool InProgress = false;
+    bool IsTransitionInProgress() const override { return InProgress; }
+};
+
+struct ModeSettings {
+    std::int32_t Type = 0;
+    float Created = 30;
+    float PreStart = 3;
+    float Game = 60;
+    float PreFinish = 2;
+    float Finish = 3;
+    std::int32_t MaximumPlayers = 2;
+};
+
+// The session template's modes; set before the harness makes its worlds.
+ModeSettings& Modes();
+
+// Registers the templates in the peer's world; the server makes a controller for each connection that
+// asks, and a client's user id is its peer's name.
+Engine::Testing::WorldHarness::Options MatchOptions();
+
+// Spawns the session (with the mode of type `type`) and the avatar maker on the server peer.
+GameSession* StartSession(Engine::Testing::Peer& server, std::int32_t type = 0);
+// A remote client that asks for its controller.
+Engine::Testing::Peer& Join(Engine::Testing::WorldHarness& harness, const std::string& userId);
+
+template <class T> T* InPeer(Engine::Testing::Peer& peer, T* (*get)()) {
+    return peer.Run([get] { return get(); });
+}
+
+} // namespace VT::MatchTest
