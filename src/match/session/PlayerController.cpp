@@ -132,6 +132,7 @@ void PlayerController::Start() {
         StartCoroutine(WaitArrival());
     }
     if (isServer()) {
+        _startedOnServer = true;
         _onPlayerControllerCreatedOnServer->Invoke(this);
     }
 }
@@ -356,7 +357,8 @@ void PlayerController::OnDestroy() {
         *_my = nullptr;
     }
     RoleChanged.Clear();
-    if (isServer()) {
+    // The network lets go of the object before it goes: what the server started here, it ends here.
+    if (_startedOnServer) {
         _onPlayerControllerDestroyedOnServer->Invoke(this);
     }
     Engine::NetworkBehaviour::OnDestroy();

@@ -130,6 +130,7 @@ private:
     std::string _playerSessionId;
     bool _userIdClaimed = false;
     bool _identified = false;
+    bool _startedOnServer = false;
 };
 
 } // namespace VT

@@ -7,6 +7,8 @@
 #include "engine/net/NetworkConnection.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkServer.h"
+#include "engine/time/Time.h"
+#include "match/session/AuthorityOverUserId.h"
 
 #include <algorithm>
 
@@ -14,6 +16,7 @@ namespace VT::MatchTest {
 
 namespace {
 Engine::PerWorld<std::vector<std::string>> s_seen;
+Engine::PerWorld<std::vector<double>> s_appearedAt;
 ModeSettings s_modes;
 
 const char* StateName(GameSessionState state) {
@@ -45,6 +48,10 @@ std::vector<std::string>& Seen() {
     return *s_seen;
 }
 
+std::vector<double>& AppearedAt() {
+    return *s_appearedAt;
+}
+
 ModeSettings& Modes() {
     return s_modes;
 }
@@ -71,6 +78,7 @@ void TestAvatar::RpcWin() {
 
 void TestAvatar::Appear() {
     Seen().push_back("appear " + _userId.Get());
+    AppearedAt().push_back(Engine::Time::timeAsDouble());
 }
 
 void TestAvatar::Update() {
@@ -103,6 +111,11 @@ void TestGameMode::AcceptAllPlayer(KnownPlayers& knownPlayers, PlayerController&
     player->TeamId = controller.UserId();
     knownPlayers.push_back(player);
     controller.ConfirmRoleOnServer(true);
+}
+
+void TestGameMode::AssignTeams(KnownPlayers& knownPlayers) {
+    AssignedCount = knownPlayers.size();
+    GameMode::AssignTeams(knownPlayers);
 }
 
 void AvatarMaker::Update() {
@@ -146,7 +159,7 @@ Engine::Testing::WorldHarness::Options MatchOptions() {
     options.SetUp = [](Engine::Testing::Peer& peer) {
         Engine::RegisterNetworkTemplate(SessionTemplate, [](Engine::GameObject& root) {
             auto* session = root.AddComponent<GameSession>();
-            for (std::int32_t type : {0, 7}) {
+            for (std::int32_t type : {0, 1, 7}) {
                 auto* mode = root.AddComponent<TestGameMode>();
                 mode->_type = type;
                 mode->_fullCreatedDuration = s_modes.Created;
@@ -162,6 +175,8 @@ Engine::Testing::WorldHarness::Options MatchOptions() {
                                         [](Engine::GameObject& root) { root.AddComponent<PlayerController>(); });
         Engine::RegisterNetworkTemplate(AvatarTemplate,
                                         [](Engine::GameObject& root) { root.AddComponent<TestAvatar>(); });
+        Engine::RegisterNetworkTemplate(OwnedTemplate,
+                                        [](Engine::GameObject& root) { root.AddComponent<AuthorityOverUserId>(); });
         Engine::GameObject::Create("Recorder").AddComponent<SessionRecorder>();
         MatchServices& services = MatchServices::Current();
         services.LevelConfigurator = std::make_shared<RecordingLevel>();
@@ -174,7 +189,7 @@ Engine::Testing::WorldHarness::Options MatchOptions() {
                 [server](const auto& connection) { server->DestroyPlayersForConnection(connection); });
         }
         if (Engine::NetworkClient* client = peer.Client()) {
-            for (const char* path : {SessionTemplate, ControllerTemplate, AvatarTemplate}) {
+            for (const char* path : {SessionTemplate, ControllerTemplate, AvatarTemplate, OwnedTemplate}) {
                 client->RegisterTemplate(path);
             }
             services.LocalUserId = [name = peer.Name()] { return name; };
@@ -197,9 +212,13 @@ GameSession* StartSession(Engine::Testing::Peer& server, std::int32_t type) {
     });
 }
 
-Engine::Testing::Peer& Join(Engine::Testing::WorldHarness& harness, const std::string& userId) {
-    Engine::Testing::Peer& peer = harness.AddClient(userId);
-    peer.Run([&] { peer.Client()->AddPlayer(); });
+Engine::Testing::Peer& Join(Engine::Testing::WorldHarness& harness, const std::string& userId,
+                            const std::string& peerName) {
+    Engine::Testing::Peer& peer = harness.AddClient(peerName.empty() ? userId : peerName);
+    peer.Run([&] {
+        MatchServices::Current().LocalUserId = [userId] { return userId; };
+        peer.Client()->AddPlayer();
+    });
     return peer;
 }
 

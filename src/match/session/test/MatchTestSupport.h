@@ -26,9 +26,12 @@ namespace VT::MatchTest {
 inline constexpr const char* SessionTemplate = "Test/Match/GameSession";
 inline constexpr const char* ControllerTemplate = "Test/Match/PlayerController";
 inline constexpr const char* AvatarTemplate = "Test/Match/Avatar";
+inline constexpr const char* OwnedTemplate = "Test/Match/Owned";
 
 // What this world's peer saw, in order ("state PreStart", "appear u1", "win u2", ...).
 std::vector<std::string>& Seen();
+// When (game time) each avatar of this world appeared, in order.
+std::vector<double>& AppearedAt();
 
 // The avatar double: its flags are synchronised, its win and appearance are recorded.
 class TestAvatar : public SessionAvatar {
@@ -43,6 +46,8 @@ public:
     Engine::SyncVar<bool> _isReady;
     Engine::SyncVar<bool> _isAlive{true};
     int Wins = 0;
+    // Server: how often the ready flag was set.
+    int ReadyMarks = 0;
 
     const std::string& UserId() const override { return _userId; }
     bool IsBot() const override { return _isBot; }
@@ -51,7 +56,10 @@ public:
     void SetIsConnected(bool value) override { _isConnected = value; }
     bool IsInitialized() const override { return _isInitialized; }
     bool IsReady() const override { return _isReady; }
-    void SetIsReady(bool value) override { _isReady = value; }
+    void SetIsReady(bool value) override {
+        ++ReadyMarks;
+        _isReady = value;
+    }
     bool IsAlive() const override { return _isAlive; }
     void Win() override;
     void Appear() override;
@@ -68,6 +76,9 @@ class TestGameMode : public GameMode {
 public:
     bool CheckWin() override;
     void AcceptAllPlayer(KnownPlayers& knownPlayers, PlayerController& controller) override;
+    void AssignTeams(KnownPlayers& knownPlayers) override;
+    // How many known players AssignTeams saw, last time.
+    std::size_t AssignedCount = 0;
 };
 
 // The avatar creation of the match, reduced: the server makes one test avatar per known player (a bot's
@@ -153,8 +164,10 @@ Engine::Testing::WorldHarness::Options MatchOptions();
 
 // Spawns the session (with the mode of type `type`) and the avatar maker on the server peer.
 GameSession* StartSession(Engine::Testing::Peer& server, std::int32_t type = 0);
-// A remote client that asks for its controller.
-Engine::Testing::Peer& Join(Engine::Testing::WorldHarness& harness, const std::string& userId);
+// A remote client (named after the user unless told) that announces the user id and asks for its
+// controller.
+Engine::Testing::Peer& Join(Engine::Testing::WorldHarness& harness, const std::string& userId,
+                            const std::string& peerName = {});
 
 template <class T> T* InPeer(Engine::Testing::Peer& peer, T* (*get)()) {
     return peer.Run([get] { return get(); });
