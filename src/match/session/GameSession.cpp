@@ -151,6 +151,13 @@ Engine::Task<> GameSession::StartUp() {
         RemainPreFinishingDuration = mode.FullPreFinishDuration();
         RemainFinishingDuration = mode.FullFinishDuration();
     }
+    if (isServer() && _gameMode) {
+        if (const auto& expected = MatchServices::Current().ExpectedParticipants) {
+            if (std::optional<ParticipantList> list = expected()) {
+                SetKnownPlayersOnServer(list->Players, list->FillBots);
+            }
+        }
+    }
     _gameSessionReady->Invoke(this);
     Engine::WaitUntil started([this] {
         return State.Get() != GameSessionState::Created &&

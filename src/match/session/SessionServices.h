@@ -3,10 +3,12 @@
 #include "data/messages/ChatTypeHelper.h"
 #include "engine/perworld/PerWorld.h"
 #include "engine/reflect/HandlerList.h"
+#include "match/session/KnownPlayer.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,6 +62,13 @@ public:
     virtual void EnableStartEnablingObjects() = 0;
 };
 
+// The expected participants a start-up hands the server's session; without them it accepts arrivals
+// through its game mode.
+struct ParticipantList {
+    KnownPlayers Players;
+    bool FillBots = false;
+};
+
 // The services of the match in this world. Empty members: none (no backend, not under the hosting service,
 // a stage watch that reports no transition).
 struct MatchServices {
@@ -67,6 +76,8 @@ struct MatchServices {
     std::shared_ptr<IPlayerSessionGate> PlayerSessions;
     std::function<std::unique_ptr<IStageWatch>()> MakeStageWatch;
     std::shared_ptr<ILevelConfigurator> LevelConfigurator;
+    // Server: asked once the session has its game mode; a list makes the session take only those listed.
+    std::function<std::optional<ParticipantList>()> ExpectedParticipants;
     // The signed-in player's user id, which the client's controller announces.
     std::function<std::string()> LocalUserId;
     // Client: stops this peer's match networking once the match has ended; without one, the process's

@@ -211,3 +211,31 @@ TEST_F(ParticipantsTest, TheNewestConnectionOfAUserReplacesTheOlder) {
 
 } // namespace
 } // namespace VT::MatchTest
+
+namespace VT::MatchTest {
+namespace {
+
+TEST_F(ParticipantsTest, AStartUpListMakesTheSessionTakeOnlyThoseListedOtherwiseAllStays) {
+    for (bool listed : {false, true}) {
+        Modes() = {.Created = 1000, .MaximumPlayers = 4};
+        harness = std::make_unique<WorldHarness>(MatchOptions());
+        server = &harness->StartServer();
+        if (listed) {
+            OnServer([] {
+                MatchServices::Current().ExpectedParticipants = [] {
+                    return std::optional<ParticipantList>(ParticipantList{{Human("u1")}, true});
+                };
+            });
+        }
+        session = StartSession(*server);
+        harness->Step(2);
+        Peer& stranger = Arrive("x9");
+        EXPECT_EQ(OnServer([&] { return session->ParticipantsAcceptanceMode(); }),
+                  listed ? PlayerAcceptanceMode::OnlyListed : PlayerAcceptanceMode::All);
+        EXPECT_EQ(RoleOn(stranger), listed ? PlayerControllerRole::Viewer : PlayerControllerRole::Participant);
+        EXPECT_EQ(OnServer([&] { return session->GetBotsCount(); }), listed ? 3 : 0);
+    }
+}
+
+} // namespace
+} // namespace VT::MatchTest
