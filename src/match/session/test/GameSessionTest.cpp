@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,27 @@ TEST_F(GameSessionTest, AvatarsAppearFourAndAHalfSecondsAfterPreStartStaggeredOn
         EXPECT_NEAR(at[i] - at[0], 0.25 * static_cast<double>(i), 1.5 / 60) << i;
     }
     EXPECT_TRUE(server->Run([] { return AppearedAt().empty(); })) << "the dedicated server shows nothing";
+}
+
+TEST_F(GameSessionTest, TheTutorialsForcedAppearanceShowsEachAliveAvatarTwiceOneAfterAnother) {
+    Modes() = {.Created = 1000, .MaximumPlayers = 6};
+    harness = std::make_unique<WorldHarness>(MatchOptions());
+    server = &harness->StartHost();
+    session = StartSession(*server);
+    harness->Step(1);
+    AddAvatar("a");
+    AddAvatar("b");
+    TestAvatar* dead = AddAvatar("c");
+    server->Run([&] { dead->_isAlive = false; });
+    harness->Step(2);
+    server->Run([&] { session->ForceAppear(); });
+    harness->Step(20);
+    EXPECT_EQ(server->Run([] { return Seen(); }), (std::vector<std::string>{"appear a"}));
+    harness->Step(120);
+    std::vector<std::string> seen = server->Run([] { return Seen(); });
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{"appear a", "appear a", "appear b", "appear b"}))
+        << "only the alive, and the task is over";
 }
 
 TEST_F(GameSessionTest, TimeFrozenStopsEveryTimerAndTransition) {
