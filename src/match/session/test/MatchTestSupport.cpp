@@ -9,6 +9,7 @@
 #include "engine/net/NetworkServer.h"
 #include "engine/time/Time.h"
 #include "match/session/AuthorityOverUserId.h"
+#include "match/session/Team.h"
 
 #include <algorithm>
 
@@ -175,6 +176,7 @@ Engine::Testing::WorldHarness::Options MatchOptions() {
                                         [](Engine::GameObject& root) { root.AddComponent<PlayerController>(); });
         Engine::RegisterNetworkTemplate(AvatarTemplate,
                                         [](Engine::GameObject& root) { root.AddComponent<TestAvatar>(); });
+        Engine::RegisterNetworkTemplate(TeamTemplate, [](Engine::GameObject& root) { root.AddComponent<Team>(); });
         Engine::RegisterNetworkTemplate(OwnedTemplate,
                                         [](Engine::GameObject& root) { root.AddComponent<AuthorityOverUserId>(); });
         Engine::GameObject::Create("Recorder").AddComponent<SessionRecorder>();
@@ -189,7 +191,8 @@ Engine::Testing::WorldHarness::Options MatchOptions() {
                 [server](const auto& connection) { server->DestroyPlayersForConnection(connection); });
         }
         if (Engine::NetworkClient* client = peer.Client()) {
-            for (const char* path : {SessionTemplate, ControllerTemplate, AvatarTemplate, OwnedTemplate}) {
+            for (const char* path :
+                 {SessionTemplate, ControllerTemplate, AvatarTemplate, OwnedTemplate, TeamTemplate}) {
                 client->RegisterTemplate(path);
             }
             services.LocalUserId = [name = peer.Name()] { return name; };

@@ -27,6 +27,7 @@ inline constexpr const char* SessionTemplate = "Test/Match/GameSession";
 inline constexpr const char* ControllerTemplate = "Test/Match/PlayerController";
 inline constexpr const char* AvatarTemplate = "Test/Match/Avatar";
 inline constexpr const char* OwnedTemplate = "Test/Match/Owned";
+inline constexpr const char* TeamTemplate = "Test/Match/Team";
 
 // What this world's peer saw, in order ("state PreStart", "appear u1", "win u2", ...).
 std::vector<std::string>& Seen();
