@@ -28,7 +28,13 @@ void SessionAvatar::Track() {
 
 void SessionAvatar::OnStartServer() {
     Track();
-    _onPlayerCreated->Invoke(this);
+}
+
+void SessionAvatar::RaisePlayerCreated() {
+    if (!_created) {
+        _created = true;
+        _onPlayerCreated->Invoke(this);
+    }
 }
 
 void SessionAvatar::OnStartClient() {
@@ -42,6 +48,7 @@ void SessionAvatar::OnDestroy() {
             _playersByNetIds->erase(found);
         }
     }
+    OnGameObjectDestroy.Invoke(this);
     if (_my->Get() == this) {
         *_my = nullptr;
     }

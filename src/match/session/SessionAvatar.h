@@ -24,11 +24,15 @@ public:
 
     // Every avatar this peer has on the network, by net id (so in the order the server made them).
     static std::map<std::uint32_t, Engine::Ref<SessionAvatar>>& PlayersByNetIds() { return *_playersByNetIds; }
-    // Server: raised for each avatar created.
+    // Raised on each peer for each avatar once it has finished its start-up there: from then on it counts
+    // as created (the session's players, the scores and the views take it in).
     static CreatedEvent& OnPlayerCreated() { return *_onPlayerCreated; }
     // The avatar this client has authority over; none on a dedicated server.
     static SessionAvatar* My() { return _my->Get(); }
     static SessionAvatar* FindByNetId(std::uint32_t netId);
+
+    // Raised on every peer when the avatar's object is destroyed.
+    CreatedEvent OnGameObjectDestroy;
 
     std::uint32_t AsNetId() const { return netId(); }
     virtual const std::string& UserId() const = 0;
@@ -50,12 +54,14 @@ public:
 protected:
     SessionAvatar() = default;
 
-    // Call from the overrides: the avatar joins PlayersByNetIds on every role and raises OnPlayerCreated on
-    // the server.
+    // Call from the overrides: the avatar joins PlayersByNetIds on every role; at destruction it leaves it,
+    // raises OnGameObjectDestroy and stops being My.
     void OnStartServer() override;
     void OnStartClient() override;
     void OnDestroy() override;
     static void SetMy(SessionAvatar* avatar) { *_my = avatar; }
+    // Raises OnPlayerCreated for this avatar, once.
+    void RaisePlayerCreated();
 
 private:
     void Track();
@@ -64,6 +70,7 @@ private:
     static Engine::PerWorld<CreatedEvent> _onPlayerCreated;
     static Engine::PerWorld<Engine::Ref<SessionAvatar>> _my;
     std::uint32_t _trackedNetId = 0;
+    bool _created = false;
 };
 
 } // namespace VT

@@ -67,6 +67,7 @@ public:
     void RpcWin();
 
 protected:
+    void Start() override { RaisePlayerCreated(); }
     void Update() override;
 };
 
