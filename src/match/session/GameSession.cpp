@@ -14,6 +14,7 @@
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/time/Time.h"
+#include "match/session/NetworkRoles.h"
 #include "match/session/PlayerController.h"
 #include "match/session/SessionAvatar.h"
 #include "match/session/SessionServices.h"
@@ -287,12 +288,7 @@ void GameSession::DisconnectClients() {
         return;
     }
     // A host's own client shares this object: it sees Ended itself and stops the host's networking.
-    std::shared_ptr<Engine::NetworkConnection> hostConnection;
-    if (Engine::NetworkClient* local = server->LocalClient()) {
-        if (Engine::NetworkIdentity* player = local->LocalPlayer()) {
-            hostConnection = player->connectionToClient();
-        }
-    }
+    const std::shared_ptr<Engine::NetworkConnection> hostConnection = HostOwnConnection(*server);
     const auto connections = server->Connections();
     for (const auto& connection : connections) {
         if (connection != hostConnection) {

@@ -294,7 +294,7 @@ void PlayerController::ForceEndGame() {
 }
 
 void PlayerController::CmdForceEndGame() {
-    if (FromRemoteClient() && !MatchServices::Current().DeveloperCheatsEnabled) {
+    if (FromRemoteClient() && !MatchServices::Current().AllowDeveloperCommands) {
         KLogger::LogWarning("PlayerController: ignored a force end from \"" + _userId.Get() +
                             "\": developer cheats are off");
         return;
@@ -328,7 +328,14 @@ void PlayerController::SetPlayerReady(std::uint32_t playerNetId) {
         return;
     }
     SessionAvatar* avatar = SessionAvatar::FindByNetId(playerNetId);
-    if (!avatar || avatar->IsReady()) {
+    if (!avatar) {
+        return;
+    }
+    if (avatar->IsReady()) {
+        // Marked once; a participant back on a new connection is connected again all the same.
+        if (!avatar->IsConnected()) {
+            avatar->SetIsConnected(true);
+        }
         return;
     }
     avatar->SetIsConnected(true);

@@ -83,8 +83,10 @@ struct MatchServices {
     // Client: stops this peer's match networking once the match has ended; without one, the process's
     // connection manager stops its host or client.
     std::function<void()> StopNetworking;
-    // Server setting: a client's force-end command is honoured only when set.
-    bool DeveloperCheatsEnabled = false;
+    // Server setting: a remote client's developer commands (force end, crash) are obeyed only when set.
+    bool AllowDeveloperCommands = false;
+    // Server: quits the server application; without one, the engine's application quits.
+    std::function<void()> QuitServer;
 
     static MatchServices& Current() { return *_current; }
 

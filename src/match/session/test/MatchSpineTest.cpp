@@ -72,6 +72,29 @@ TEST_F(MatchSpineTest, TwoRemoteClientsFollowAMatchThroughEveryStateInOrder) {
     EXPECT_TRUE(server.Server()->Connections().empty());
 }
 
+TEST_F(MatchSpineTest, RealAvatarsCarryTheSameMatchToEnded) {
+    WorldHarness harness(MatchOptions());
+    Peer& server = harness.StartServer();
+    StartSession(server, 0, true);
+    Peer& first = Join(harness, "u1");
+    Peer& second = Join(harness, "u2");
+    ASSERT_TRUE(harness.StepUntil([&] { return StateOn(server) == GameSessionState::InProgress; }, 600));
+    EXPECT_EQ(first.Run([] { return Player::My() ? Player::My()->UserId() : std::string(); }), "u1");
+    EXPECT_EQ(second.Run([] { return Player::My() ? Player::My()->UserId() : std::string(); }), "u2");
+    harness.Step(400);
+    server.Run([&] {
+        auto* avatar = dynamic_cast<Player*>(GameSession::Instance()->SessionPlayers().GetPlayer("u1"));
+        static_cast<TestDamageAgent*>(avatar->DamageAgent.Get())->Alive = false;
+    });
+    ASSERT_TRUE(harness.StepUntil([&] { return StateOn(server) == GameSessionState::Ended; }, 900));
+    harness.Step(30);
+    const std::vector<std::string> expected = {"state PreStart", "start-enabling",    "state InProgress",
+                                               "win u2",         "state PreFinished", "finished",
+                                               "state Finished", "disconnected"};
+    EXPECT_EQ(SeenBy(first), expected);
+    EXPECT_EQ(SeenBy(second), expected);
+}
+
 TEST_F(MatchSpineTest, ALateJoinerWaitsForEveryAvatarBeforeItsSessionPlayersAreReady) {
     WorldHarness harness(MatchOptions());
     Peer& server = harness.StartServer();

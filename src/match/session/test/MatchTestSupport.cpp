@@ -91,6 +91,11 @@ void TestAvatar::Update() {
 
 VT_NETWORK_DESCRIBE(TestGameMode, GameMode) {}
 
+VT_NETWORK_DESCRIBE(TestDamageAgent, ADamageAgent) {
+    t.SyncVar("Alive", &TestDamageAgent::Alive);
+    t.SyncVar("Lifes", &TestDamageAgent::Lifes);
+}
+
 bool TestGameMode::CheckWin() {
     GameSession* session = GameSession::Instance();
     return session && session->SessionPlayers().AlivePlayers().size() == 1;
@@ -127,17 +132,43 @@ void AvatarMaker::Update() {
     const KnownPlayers& known = session->GetKnownPlayers();
     Engine::NetworkServer* server = session->netIdentity()->server();
     for (; server && _made < known.size(); ++_made) {
-        Engine::GameObject* object = Engine::Object::Instantiate(AvatarTemplate);
+        const KnownPlayer& player = *known[_made];
+        Engine::GameObject* object = Engine::Object::Instantiate(RealAvatars ? PlayerTemplate : AvatarTemplate);
+        if (RealAvatars) {
+            auto* avatar = object->GetComponent<Player>();
+            avatar->UserId(player.UserId);
+            avatar->AiController->IsBot = player.IsBot;
+            avatar->AiController->Nickname = player.IsBot ? "Bot " + player.UserId : "";
+            if (!player.IsBot) {
+                object->GetComponent<AuthorityOverUserId>()->UserId = player.UserId;
+            }
+            server->Spawn(*object);
+            avatar->IsInitialized(true);
+            if (player.IsBot) {
+                avatar->SetIsConnected(true);
+                avatar->SetIsReady(true);
+            }
+            continue;
+        }
         auto* avatar = object->GetComponent<TestAvatar>();
-        avatar->_userId = known[_made]->UserId;
-        avatar->_isBot = known[_made]->IsBot;
+        avatar->_userId = player.UserId;
+        avatar->_isBot = player.IsBot;
         avatar->_isInitialized = true;
-        if (known[_made]->IsBot) {
+        if (player.IsBot) {
             avatar->_isConnected = true;
             avatar->_isReady = true;
         }
         server->Spawn(*object);
     }
+}
+
+void SessionRecorder::Awake() {
+    SessionAvatar::OnPlayerCreated().Subscribe([](SessionAvatar* avatar) {
+        if (auto* player = dynamic_cast<Player*>(avatar); player && player->isClient()) {
+            const std::string userId = player->UserId();
+            player->OnPlayerWin.Subscribe([userId] { Seen().push_back("win " + userId); });
+        }
+    });
 }
 
 void SessionRecorder::Update() {
@@ -176,6 +207,13 @@ Engine::Testing::WorldHarness::Options MatchOptions() {
                                         [](Engine::GameObject& root) { root.AddComponent<PlayerController>(); });
         Engine::RegisterNetworkTemplate(AvatarTemplate,
                                         [](Engine::GameObject& root) { root.AddComponent<TestAvatar>(); });
+        Engine::RegisterNetworkTemplate(PlayerTemplate, [](Engine::GameObject& root) {
+            auto* player = root.AddComponent<Player>();
+            player->DamageAgent = root.AddComponent<TestDamageAgent>();
+            player->AiController = root.AddComponent<PlayerAIController>();
+            root.AddComponent<AuthorityOverUserId>();
+        });
+        Engine::GameObject::Create("HUD").AddComponent<GameSessionUI>();
         Engine::RegisterNetworkTemplate(TeamTemplate, [](Engine::GameObject& root) { root.AddComponent<Team>(); });
         Engine::RegisterNetworkTemplate(OwnedTemplate,
                                         [](Engine::GameObject& root) { root.AddComponent<AuthorityOverUserId>(); });
@@ -192,7 +230,7 @@ Engine::Testing::WorldHarness::Options MatchOptions() {
         }
         if (Engine::NetworkClient* client = peer.Client()) {
             for (const char* path :
-                 {SessionTemplate, ControllerTemplate, AvatarTemplate, OwnedTemplate, TeamTemplate}) {
+                 {SessionTemplate, ControllerTemplate, AvatarTemplate, OwnedTemplate, TeamTemplate, PlayerTemplate}) {
                 client->RegisterTemplate(path);
             }
             services.LocalUserId = [name = peer.Name()] { return name; };
@@ -205,10 +243,10 @@ Engine::Testing::WorldHarness::Options MatchOptions() {
     return options;
 }
 
-GameSession* StartSession(Engine::Testing::Peer& server, std::int32_t type) {
+GameSession* StartSession(Engine::Testing::Peer& server, std::int32_t type, bool realAvatars) {
     return server.Run([&] {
         GameSession::GameModeTypeStatic(type);
-        Engine::GameObject::Create("AvatarMaker").AddComponent<AvatarMaker>();
+        Engine::GameObject::Create("AvatarMaker").AddComponent<AvatarMaker>()->RealAvatars = realAvatars;
         Engine::GameObject* object = Engine::Object::Instantiate(SessionTemplate);
         server.Server()->Spawn(*object);
         return object->GetComponent<GameSession>();

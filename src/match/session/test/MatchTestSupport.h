@@ -11,7 +11,9 @@
 #include "engine/testing/WorldHarness.h"
 #include "match/session/GameMode.h"
 #include "match/session/GameSession.h"
+#include "match/session/Player.h"
 #include "match/session/PlayerController.h"
+#include "match/session/PlayerParts.h"
 #include "match/session/SessionAvatar.h"
 #include "match/session/SessionServices.h"
 
@@ -28,6 +30,7 @@ inline constexpr const char* ControllerTemplate = "Test/Match/PlayerController";
 inline constexpr const char* AvatarTemplate = "Test/Match/Avatar";
 inline constexpr const char* OwnedTemplate = "Test/Match/Owned";
 inline constexpr const char* TeamTemplate = "Test/Match/Team";
+inline constexpr const char* PlayerTemplate = "Test/Match/Player";
 
 // What this world's peer saw, in order ("state PreStart", "appear u1", "win u2", ...).
 std::vector<std::string>& Seen();
@@ -71,6 +74,17 @@ protected:
     void Update() override;
 };
 
+// A damage agent reduced to its life and lives.
+class TestDamageAgent : public ADamageAgent {
+    VT_NETWORK_CLASS(TestDamageAgent);
+
+public:
+    Engine::SyncVar<bool> Alive{true};
+    Engine::SyncVar<std::int32_t> Lifes{1};
+    bool IsAlive() const override { return Alive; }
+    std::int32_t LifesLeft() const override { return Lifes; }
+};
+
 // Free-for-all rules: the last one alive wins; a known user takes part, a newcomer while there is room.
 class TestGameMode : public GameMode {
     VT_NETWORK_CLASS(TestGameMode);
@@ -86,6 +100,10 @@ public:
 // The avatar creation of the match, reduced: the server makes one test avatar per known player (a bot's
 // ready at once) as entries appear.
 class AvatarMaker : public Engine::MonoBehaviour {
+public:
+    // Real avatars (Player) in place of the double.
+    bool RealAvatars = false;
+
 protected:
     void Update() override;
 
@@ -96,6 +114,7 @@ private:
 // Records the session's states and client events in Seen().
 class SessionRecorder : public Engine::MonoBehaviour {
 protected:
+    void Awake() override;
     void Update() override;
 
 private:
@@ -165,7 +184,7 @@ ModeSettings& Modes();
 Engine::Testing::WorldHarness::Options MatchOptions();
 
 // Spawns the session (with the mode of type `type`) and the avatar maker on the server peer.
-GameSession* StartSession(Engine::Testing::Peer& server, std::int32_t type = 0);
+GameSession* StartSession(Engine::Testing::Peer& server, std::int32_t type = 0, bool realAvatars = false);
 // A remote client (named after the user unless told) that announces the user id and asks for its
 // controller.
 Engine::Testing::Peer& Join(Engine::Testing::WorldHarness& harness, const std::string& userId,

@@ -152,7 +152,7 @@ TEST_F(PlayerControllerTest, AClientMayReadyOnlyItsOwnAvatar) {
 
 TEST_F(PlayerControllerTest, AClientsForceEndIsHonouredOnlyWithTheServersDeveloperCheats) {
     for (bool cheats : {false, true}) {
-        Start([cheats] { MatchServices::Current().DeveloperCheatsEnabled = cheats; }, 0, 2);
+        Start([cheats] { MatchServices::Current().AllowDeveloperCommands = cheats; }, 0, 2);
         Peer& client = Arrive("u1");
         Arrive("u2");
         ASSERT_TRUE(harness->StepUntil(

@@ -1,0 +1,288 @@
+#include "match/session/Player.h"
+
+#include "core/lifetime/ResetUtility.h"
+#include "core/util/KLogger.h"
+#include "engine/core/Application.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/tasks/WaitUntil.h"
+#include "engine/tasks/YieldInstruction.h"
+#include "match/session/GameSession.h"
+#include "match/session/NetworkRoles.h"
+#include "match/session/PlayerController.h"
+#include "match/session/SessionServices.h"
+
+namespace VT {
+
+Engine::PerWorld<Engine::Event<void(Player*, Player*, DamageReason)>> Player::_onPlayerDied =
+    ResetUtility::Register<Player, Engine::Event<void(Player*, Player*, DamageReason)>>("OnPlayerDied");
+
+VT_DESCRIBE(Player) {
+    t.Field<&Player::_onPlayerDied>("OnPlayerDied").Private();
+}
+
+VT_NETWORK_DESCRIBE(Player, SessionAvatar) {
+    t.SyncVar("UserId", &Player::_userId);
+    t.SyncVar("Level", &Player::_level);
+    t.SyncVar("Rating", &Player::Rating);
+    t.SyncVar("RatingDelta", &Player::RatingDelta);
+    t.SyncVar("BotRating", &Player::BotRating);
+    t.SyncVar("BotRatingDelta", &Player::BotRatingDelta);
+    t.SyncVar("LeagueNumber", &Player::LeagueNumber);
+    t.SyncVar("LeagueStageId", &Player::LeagueStageId);
+    t.SyncVar("Place", &Player::Place);
+    t.SyncVar("_nickname", &Player::_nickname).Hook(&Player::OnNicknameChangedHook);
+    t.SyncVar("AvatarId", &Player::AvatarId);
+    t.SyncVar("_isReady", &Player::_isReady);
+    t.SyncVar("ColorIndex", &Player::ColorIndex);
+    t.SyncVar("PlayerIndex", &Player::PlayerIndex);
+    t.SyncVar("SkinId", &Player::SkinId);
+    t.SyncVar("WeaponId", &Player::WeaponId);
+    t.SyncVar("_isInitialized", &Player::_isInitialized);
+    t.SyncVar("_isConnected", &Player::_isConnected);
+    t.Command("CmdSetReadyStatus", &Player::CmdSetReadyStatus);
+    t.Command("CmdCrashServer", &Player::CmdCrashServer);
+    t.ClientRpc("RpcWin", &Player::RpcWin);
+    t.ClientRpc("RpcLifesWasted", &Player::RpcLifesWasted);
+    t.ClientRpc("RpcDie", &Player::RpcDie);
+    t.ClientRpc("RpcPlayerConnectedChanged", &Player::RpcPlayerConnectedChanged);
+    t.ServerOnly(&Player::Win, "void VT::Player::Win()");
+    t.ServerOnly(&Player::CrashServerOnServer, "void VT::Player::CrashServerOnServer()");
+    t.ClientOnly(&Player::CrashServer, "void VT::Player::CrashServer()");
+}
+
+bool Player::IsPlayerMyOk() {
+    if (My()) {
+        return true;
+    }
+    TryFindMySelf();
+    return My() != nullptr;
+}
+
+void Player::TryFindMySelf() {
+    GameSession* session = GameSession::Instance();
+    if (!session || SessionAvatar::My()) {
+        return;
+    }
+    for (SessionAvatar* avatar : session->SessionPlayers().AllPlayers()) {
+        if (auto* player = dynamic_cast<Player*>(avatar); player && HasClientAuthority(*player)) {
+            SetMy(player);
+            return;
+        }
+    }
+}
+
+const std::string& Player::Nickname() const {
+    if (AiController && AiController->IsBot) {
+        return AiController->Nickname;
+    }
+    return _nickname;
+}
+
+void Player::Nickname(std::string value) {
+    if (!isServer()) {
+        return;
+    }
+    _nickname = std::move(value);
+    OnNicknameChanged.Invoke(_nickname.Get());
+}
+
+void Player::FlushNickname() {
+    OnNicknameChanged.Invoke(_nickname.Get());
+}
+
+void Player::OnNicknameChangedHook(const std::string& nickname) {
+    OnNicknameChanged.Invoke(nickname);
+    _nickname = nickname;
+}
+
+void Player::IsInitialized(bool value) {
+    const bool changed = value != _isInitialized.Get();
+    _isInitialized = value;
+    if (changed) {
+        OnPlayerIsInitializedChanged.Invoke(this);
+    }
+}
+
+void Player::SetIsConnected(bool value) {
+    const bool changed = value != _isConnected.Get();
+    _isConnected = value;
+    if (!changed) {
+        return;
+    }
+    OnPlayerConnectedChanged.Invoke(this);
+    if (isServer()) {
+        SendRpc(&Player::RpcPlayerConnectedChanged, value);
+    }
+}
+
+void Player::RpcPlayerConnectedChanged(bool value) {
+    if (isServer()) {
+        return; // a host raised it with its own write
+    }
+    _isConnected = value;
+    OnPlayerConnectedChanged.Invoke(this);
+}
+
+void Player::SetReadyStatus(bool value) {
+    if (isServer()) {
+        _isReady = value;
+    } else {
+        SendCommand(&Player::CmdSetReadyStatus, value);
+    }
+}
+
+void Player::CmdSetReadyStatus(bool value) {
+    _isReady = value;
+}
+
+bool Player::HasPlayerController() const {
+    return IsBot() || VT::PlayerController::GetByUserId(UserId()) != nullptr;
+}
+
+void Player::ReSpawn() {
+    OnRespawn.Invoke(AsNetId());
+}
+
+void Player::Win() {
+    if (!ServerGuard(&Player::Win)) {
+        return;
+    }
+    SendRpc(&Player::RpcWin);
+    if (IsBot()) {
+        OnBotWin.Invoke();
+    }
+}
+
+void Player::RpcWin() {
+    OnPlayerWin.Invoke();
+}
+
+void Player::RpcLifesWasted(Gameplay::Model::DeathData data) {
+    OnLifesWasted.Invoke(std::move(data));
+}
+
+void Player::RpcDie() {
+    // The avatar's own collider belongs to its physics part, which switches it off on death.
+}
+
+void Player::CrashServer() {
+    if (ClientGuard(&Player::CrashServer)) {
+        SendCommand(&Player::CmdCrashServer);
+    }
+}
+
+void Player::CmdCrashServer() {
+    // A host's own client is the developer at the device; a remote one needs the server's permission.
+    if (!HasClientAuthority(*this) && !MatchServices::Current().AllowDeveloperCommands) {
+        KLogger::LogWarning("Player: refused a crash request from \"" + UserId() +
+                            "\": developer commands are off on this server");
+        return;
+    }
+    CrashServerOnServer();
+}
+
+void Player::CrashServerOnServer() {
+    if (!ServerGuard(&Player::CrashServerOnServer)) {
+        return;
+    }
+    KLogger::LogWarning("Player: \"" + UserId() + "\" asked the server to quit");
+    if (const auto& quit = MatchServices::Current().QuitServer) {
+        quit();
+    } else {
+        Engine::Application::Quit();
+    }
+}
+
+void Player::Start() {
+    StartCoroutine(InitializePlayerController());
+    _wasServer = isServer();
+    if (_wasServer) {
+        VT::PlayerController::OnPlayerControllerDestroyedOnServer().Subscribe(
+            {this, &Player::OnPlayerControllerDestroyed});
+        VT::PlayerController::OnPlayerReconnected().Subscribe({this, &Player::PlayerReconnected});
+    }
+    StartCoroutine(WaitCanvas());
+}
+
+Engine::Task<> Player::InitializePlayerController() {
+    Engine::WaitUntil hasUser([this] { return !_userId->empty(); });
+    co_await hasUser;
+    for (const auto& entry : VT::PlayerController::PlayersControllers()) {
+        if (VT::PlayerController* controller = entry.Get(); controller && controller->UserId() == _userId.Get()) {
+            PlayerController = controller;
+            break;
+        }
+    }
+    VT::PlayerController::OnPlayerControllerWillBeDestroyedOnServer().Subscribe(
+        {this, &Player::OnPlayerControllerWillBeDestroyedOnServer});
+    _subscribedControllerWillBeDestroyed = true;
+}
+
+Engine::Task<> Player::WaitCanvas() {
+    Engine::WaitForSeconds half(0.5F);
+    co_await half;
+    VT::PlayerController* own = VT::PlayerController::My();
+    if (isClient() && own && own->Role() != PlayerControllerRole::Viewer && !VT::PlayerController::Spectator()) {
+        Engine::WaitUntil hasMy([] { return SessionAvatar::My() != nullptr; });
+        co_await hasMy;
+    }
+    while (!GameSessionUI::Instance()) {
+        co_await half;
+    }
+    RaisePlayerCreated();
+    Engine::WaitUntil hasUser([this] { return !_userId->empty(); });
+    co_await hasUser;
+}
+
+void Player::Update() {
+    TrackMy();
+}
+
+void Player::TrackMy() {
+    const bool authority = HasClientAuthority(*this);
+    if (!SessionAvatar::My() && authority) {
+        SetMy(this);
+    } else if (SessionAvatar::My() == this && !authority) {
+        SetMy(nullptr);
+        KLogger::LogError("Player.My become null :(");
+    }
+    if (authority != _hasAuthority) {
+        AuthorityChanged.Invoke(this);
+    }
+    _hasAuthority = authority;
+}
+
+void Player::OnPlayerControllerWillBeDestroyedOnServer(VT::PlayerController* controller) {
+    if (controller && controller->UserId() == UserId()) {
+        SetIsConnected(false);
+    }
+}
+
+void Player::OnPlayerControllerDestroyed(VT::PlayerController* controller) {
+    if (controller && controller->UserId() == UserId() && IsAlive()) {
+        IsAbandoned = true;
+    }
+}
+
+void Player::PlayerReconnected(VT::PlayerController* controller) {
+    if (controller && controller->UserId() == UserId() && IsAlive()) {
+        IsAbandoned = false;
+    }
+}
+
+void Player::OnDestroy() {
+    SessionAvatar::OnDestroy();
+    if (_subscribedControllerWillBeDestroyed) {
+        VT::PlayerController::OnPlayerControllerWillBeDestroyedOnServer().Unsubscribe(
+            {this, &Player::OnPlayerControllerWillBeDestroyedOnServer});
+    }
+    if (_wasServer) {
+        VT::PlayerController::OnPlayerControllerDestroyedOnServer().Unsubscribe(
+            {this, &Player::OnPlayerControllerDestroyed});
+        VT::PlayerController::OnPlayerReconnected().Unsubscribe({this, &Player::PlayerReconnected});
+        OnGameObjectDestroyOnServer.Invoke(this);
+    }
+    OnPlayerWin.Clear();
+}
+
+} // namespace VT
