@@ -19,17 +19,12 @@ namespace {
 using Engine::Testing::Peer;
 using Engine::Testing::WorldHarness;
 
-struct AuthorityOverUserIdTest : ::testing::Test {
-    std::unique_ptr<WorldHarness> harness;
-    Peer* server = nullptr;
+struct AuthorityOverUserIdTest : MatchFixture {
     AuthorityOverUserId* owned = nullptr;
     std::uint32_t ownedNetId = 0;
 
     void SetUp() override {
-        Modes() = {.Created = 1000, .MaximumPlayers = 6};
-        harness = std::make_unique<WorldHarness>(MatchOptions());
-        server = &harness->StartServer();
-        StartSession(*server);
+        StartMatch({});
         owned = server->Run([&] {
             Engine::GameObject* object = Engine::Object::Instantiate(OwnedTemplate);
             auto* authority = object->GetComponent<AuthorityOverUserId>();
@@ -39,12 +34,6 @@ struct AuthorityOverUserIdTest : ::testing::Test {
         });
         ownedNetId = owned->netId();
         harness->Step(2);
-    }
-    template <class F> decltype(auto) OnServer(F&& call) { return server->Run(std::forward<F>(call)); }
-    Peer& Arrive(const std::string& userId, const std::string& peer = {}) {
-        Peer& client = Join(*harness, userId, peer);
-        harness->Step(10);
-        return client;
     }
     std::shared_ptr<Engine::NetworkConnection> Owner() {
         return OnServer([&] { return owned->netIdentity()->clientAuthorityOwner(); });

@@ -19,19 +19,10 @@ namespace {
 using Engine::Testing::Peer;
 using Engine::Testing::WorldHarness;
 
-struct GameSessionTest : ::testing::Test {
-    std::unique_ptr<WorldHarness> harness;
-    Peer* server = nullptr;
-    GameSession* session = nullptr;
+struct GameSessionTest : MatchFixture {
 
     void Start(ModeSettings modes, std::int32_t type = 0, double frameTime = 1.0 / 60.0) {
-        Modes() = modes;
-        WorldHarness::Options options = MatchOptions();
-        options.FrameTime = frameTime;
-        harness = std::make_unique<WorldHarness>(options);
-        server = &harness->StartServer();
-        session = StartSession(*server, type);
-        harness->Step(1);
+        StartMatch({.Modes = modes, .Type = type, .FrameTime = frameTime});
     }
     // An avatar on the server, connected, initialised and ready unless told otherwise.
     TestAvatar* AddAvatar(const std::string& userId, bool ready = true) {
@@ -112,11 +103,7 @@ TEST_F(GameSessionTest, AvatarsAppearFourAndAHalfSecondsAfterPreStartStaggeredOn
 }
 
 TEST_F(GameSessionTest, TheTutorialsForcedAppearanceShowsEachAliveAvatarTwiceOneAfterAnother) {
-    Modes() = {.Created = 1000, .MaximumPlayers = 6};
-    harness = std::make_unique<WorldHarness>(MatchOptions());
-    server = &harness->StartHost();
-    session = StartSession(*server);
-    harness->Step(1);
+    StartMatch({.Host = true});
     AddAvatar("a");
     AddAvatar("b");
     TestAvatar* dead = AddAvatar("c");

@@ -264,3 +264,26 @@ Engine::Testing::Peer& Join(Engine::Testing::WorldHarness& harness, const std::s
 }
 
 } // namespace VT::MatchTest
+
+namespace VT::MatchTest {
+
+void MatchFixture::StartMatch(const Setting& setting) {
+    Modes() = setting.Modes;
+    Engine::Testing::WorldHarness::Options options = MatchOptions();
+    options.FrameTime = setting.FrameTime;
+    harness = std::make_unique<Engine::Testing::WorldHarness>(options);
+    server = setting.Host ? &harness->StartHost() : &harness->StartServer();
+    if (setting.ServerSetUp) {
+        server->Run(setting.ServerSetUp);
+    }
+    session = StartSession(*server, setting.Type, setting.RealAvatars);
+    harness->Step(1);
+}
+
+Engine::Testing::Peer& MatchFixture::Arrive(const std::string& userId, const std::string& peerName) {
+    Engine::Testing::Peer& client = Join(*harness, userId, peerName);
+    harness->Step(10);
+    return client;
+}
+
+} // namespace VT::MatchTest

@@ -17,6 +17,8 @@
 #include "match/session/SessionAvatar.h"
 #include "match/session/SessionServices.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -190,8 +192,26 @@ GameSession* StartSession(Engine::Testing::Peer& server, std::int32_t type = 0, 
 Engine::Testing::Peer& Join(Engine::Testing::WorldHarness& harness, const std::string& userId,
                             const std::string& peerName = {});
 
-template <class T> T* InPeer(Engine::Testing::Peer& peer, T* (*get)()) {
-    return peer.Run([get] { return get(); });
-}
+// A match of one server (or host) world with a session, to which clients arrive.
+struct MatchFixture : ::testing::Test {
+    struct Setting {
+        ModeSettings Modes{.Created = 1000, .MaximumPlayers = 6};
+        std::int32_t Type = 0;
+        bool Host = false;
+        bool RealAvatars = false;
+        double FrameTime = 1.0 / 60.0;
+        // Runs in the server's world before the session is made.
+        std::function<void()> ServerSetUp;
+    };
+
+    std::unique_ptr<Engine::Testing::WorldHarness> harness;
+    Engine::Testing::Peer* server = nullptr;
+    GameSession* session = nullptr;
+
+    void StartMatch(const Setting& setting);
+    template <class F> decltype(auto) OnServer(F&& call) { return server->Run(std::forward<F>(call)); }
+    // Join, then ten frames.
+    Engine::Testing::Peer& Arrive(const std::string& userId, const std::string& peerName = {});
+};
 
 } // namespace VT::MatchTest

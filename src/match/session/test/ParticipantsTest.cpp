@@ -37,32 +37,24 @@ std::shared_ptr<ProfileModel> ProfileOf(const std::string& userId, std::int64_t 
     return profile;
 }
 
-struct ParticipantsTest : ::testing::Test {
-    std::unique_ptr<WorldHarness> harness;
-    Peer* server = nullptr;
-    GameSession* session = nullptr;
+struct ParticipantsTest : MatchFixture {
     std::shared_ptr<FakeBackend> backend = std::make_shared<FakeBackend>();
 
-    void Start(ModeSettings modes = {.Created = 1000, .MaximumPlayers = 6}, std::int32_t type = 0) {
-        Modes() = modes;
-        harness = std::make_unique<WorldHarness>(MatchOptions());
-        server = &harness->StartServer();
-        server->Run([&] { MatchServices::Current().Backend = backend; });
-        session = StartSession(*server, type);
-        harness->Step(1);
+    void Start(ModeSettings modes = {.Created = 1000, .MaximumPlayers = 6}, std::int32_t type = 0,
+               std::function<void()> serverSetUp = {}) {
+        StartMatch({.Modes = modes, .Type = type, .ServerSetUp = [this, serverSetUp] {
+                        MatchServices::Current().Backend = backend;
+                        if (serverSetUp) {
+                            serverSetUp();
+                        }
+                    }});
     }
-    template <class F> decltype(auto) OnServer(F&& call) { return server->Run(std::forward<F>(call)); }
     PlayerController* ServerController(const std::string& userId) {
         return OnServer([&] { return PlayerController::GetByUserId(userId); });
     }
     PlayerControllerRole RoleOn(Peer& client) {
         return client.Run(
             [] { return PlayerController::My() ? PlayerController::My()->Role() : PlayerControllerRole::Guest; });
-    }
-    Peer& Arrive(const std::string& userId, const std::string& peer = {}) {
-        Peer& client = Join(*harness, userId, peer);
-        harness->Step(10);
-        return client;
     }
 };
 
@@ -217,18 +209,14 @@ namespace {
 
 TEST_F(ParticipantsTest, AStartUpListMakesTheSessionTakeOnlyThoseListedOtherwiseAllStays) {
     for (bool listed : {false, true}) {
-        Modes() = {.Created = 1000, .MaximumPlayers = 4};
-        harness = std::make_unique<WorldHarness>(MatchOptions());
-        server = &harness->StartServer();
-        if (listed) {
-            OnServer([] {
+        Start({.Created = 1000, .MaximumPlayers = 4}, 0, [listed] {
+            if (listed) {
                 MatchServices::Current().ExpectedParticipants = [] {
                     return std::optional<ParticipantList>(ParticipantList{{Human("u1")}, true});
                 };
-            });
-        }
-        session = StartSession(*server);
-        harness->Step(2);
+            }
+        });
+        harness->Step(1);
         Peer& stranger = Arrive("x9");
         EXPECT_EQ(OnServer([&] { return session->ParticipantsAcceptanceMode(); }),
                   listed ? PlayerAcceptanceMode::OnlyListed : PlayerAcceptanceMode::All);

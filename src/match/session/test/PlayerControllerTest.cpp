@@ -19,26 +19,12 @@ namespace {
 using Engine::Testing::Peer;
 using Engine::Testing::WorldHarness;
 
-struct PlayerControllerTest : ::testing::Test {
-    std::unique_ptr<WorldHarness> harness;
-    Peer* server = nullptr;
-    GameSession* session = nullptr;
+struct PlayerControllerTest : MatchFixture {
 
     void Start(std::function<void()> serverSetUp = {}, std::int32_t type = 0, std::int32_t maximumPlayers = 6) {
-        Modes() = {.Created = 1000, .MaximumPlayers = maximumPlayers};
-        harness = std::make_unique<WorldHarness>(MatchOptions());
-        server = &harness->StartServer();
-        if (serverSetUp) {
-            server->Run(serverSetUp);
-        }
-        session = StartSession(*server, type);
-        harness->Step(1);
-    }
-    template <class F> decltype(auto) OnServer(F&& call) { return server->Run(std::forward<F>(call)); }
-    Peer& Arrive(const std::string& userId, const std::string& peer = {}) {
-        Peer& client = Join(*harness, userId, peer);
-        harness->Step(10);
-        return client;
+        StartMatch({.Modes = {.Created = 1000, .MaximumPlayers = maximumPlayers},
+                    .Type = type,
+                    .ServerSetUp = std::move(serverSetUp)});
     }
     TestAvatar* ServerAvatar(const std::string& userId) {
         return OnServer([&] { return dynamic_cast<TestAvatar*>(session->SessionPlayers().GetPlayer(userId)); });

@@ -23,19 +23,9 @@ namespace {
 using Engine::Testing::Peer;
 using Engine::Testing::WorldHarness;
 
-struct PlayerTest : ::testing::Test {
-    std::unique_ptr<WorldHarness> harness;
-    Peer* server = nullptr;
-    GameSession* session = nullptr;
+struct PlayerTest : MatchFixture {
 
-    void Start(bool host = false, ModeSettings modes = {.Created = 1000, .MaximumPlayers = 6}) {
-        Modes() = modes;
-        harness = std::make_unique<WorldHarness>(MatchOptions());
-        server = host ? &harness->StartHost() : &harness->StartServer();
-        session = StartSession(*server, 0, true);
-        harness->Step(1);
-    }
-    template <class F> decltype(auto) OnServer(F&& call) { return server->Run(std::forward<F>(call)); }
+    void Start(bool host = false) { StartMatch({.Host = host, .RealAvatars = true}); }
     Player* MakePlayer(const std::string& userId, bool bot = false) {
         Player* player = OnServer([&] {
             Engine::GameObject* object = Engine::Object::Instantiate(PlayerTemplate);

@@ -19,19 +19,12 @@ using Engine::Testing::Peer;
 using Engine::Testing::WorldHarness;
 
 // One server world with a session of the type, and a player list of the test's own.
-struct SessionPlayersTest : ::testing::Test {
-    std::unique_ptr<WorldHarness> harness;
-    Peer* server = nullptr;
-    GameSession* session = nullptr;
+struct SessionPlayersTest : MatchFixture {
     std::unique_ptr<SessionPlayers> players;
     std::vector<Team*> teams;
 
     void Start(std::int32_t type, int teamCount) {
-        Modes() = {.Created = 1000, .MaximumPlayers = 6};
-        harness = std::make_unique<WorldHarness>(MatchOptions());
-        server = &harness->StartServer();
-        session = StartSession(*server, type);
-        harness->Step(1);
+        StartMatch({.Type = type});
         server->Run([&] {
             players = std::make_unique<SessionPlayers>();
             for (int i = 0; i < teamCount; ++i) {
@@ -70,7 +63,6 @@ struct SessionPlayersTest : ::testing::Test {
         }
         return ids;
     }
-    template <class F> decltype(auto) OnServer(F&& call) { return server->Run(std::forward<F>(call)); }
 };
 
 using Names = std::vector<std::string>;

@@ -18,20 +18,14 @@ namespace {
 using Engine::Testing::Peer;
 using Engine::Testing::WorldHarness;
 
-struct TeamTest : ::testing::Test {
-    std::unique_ptr<WorldHarness> harness;
-    Peer* server = nullptr;
+struct TeamTest : MatchFixture {
     Peer* client = nullptr;
 
     void Start(std::int32_t type = 0) {
-        Modes() = {.Created = 1000, .MaximumPlayers = 6};
-        harness = std::make_unique<WorldHarness>(MatchOptions());
-        server = &harness->StartServer();
-        StartSession(*server, type);
+        StartMatch({.Type = type});
         client = &harness->AddClient("watcher");
         harness->Step(2);
     }
-    template <class F> decltype(auto) OnServer(F&& call) { return server->Run(std::forward<F>(call)); }
     Team* MakeTeam(const std::string& teamId) {
         Team* team = OnServer([&] {
             Engine::GameObject* object = Engine::Object::Instantiate(TeamTemplate);
