@@ -18,6 +18,8 @@ class ADamageAgent : public Engine::NetworkBehaviour {
 public:
     virtual bool IsAlive() const = 0;
     virtual std::int32_t LifesLeft() const = 0;
+    // A duel knock-down that waits to stand up again.
+    virtual bool IsDuelResurrecting() const = 0;
 
 protected:
     ADamageAgent() = default;

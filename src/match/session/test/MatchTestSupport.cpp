@@ -8,7 +8,9 @@
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/time/Time.h"
+#include "match/session/AttackStateModel.h"
 #include "match/session/AuthorityOverUserId.h"
+#include "match/session/PlayerAttackBehaviour.h"
 #include "match/session/Team.h"
 
 #include <algorithm>
@@ -94,6 +96,7 @@ VT_NETWORK_DESCRIBE(TestGameMode, GameMode) {}
 VT_NETWORK_DESCRIBE(TestDamageAgent, ADamageAgent) {
     t.SyncVar("Alive", &TestDamageAgent::Alive);
     t.SyncVar("Lifes", &TestDamageAgent::Lifes);
+    t.SyncVar("DuelResurrecting", &TestDamageAgent::DuelResurrecting);
 }
 
 bool TestGameMode::CheckWin() {
@@ -212,6 +215,8 @@ Engine::Testing::WorldHarness::Options MatchOptions() {
             player->DamageAgent = root.AddComponent<TestDamageAgent>();
             player->AiController = root.AddComponent<PlayerAIController>();
             root.AddComponent<AuthorityOverUserId>();
+            root.AddComponent<Gameplay::Model::AttackStateModel>();
+            root.AddComponent<Gameplay::Model::PlayerAttackBehaviour>();
         });
         Engine::GameObject::Create("HUD").AddComponent<GameSessionUI>();
         Engine::RegisterNetworkTemplate(TeamTemplate, [](Engine::GameObject& root) { root.AddComponent<Team>(); });

@@ -83,8 +83,10 @@ class TestDamageAgent : public ADamageAgent {
 public:
     Engine::SyncVar<bool> Alive{true};
     Engine::SyncVar<std::int32_t> Lifes{1};
+    Engine::SyncVar<bool> DuelResurrecting;
     bool IsAlive() const override { return Alive; }
     std::int32_t LifesLeft() const override { return Lifes; }
+    bool IsDuelResurrecting() const override { return DuelResurrecting; }
 };
 
 // Free-for-all rules: the last one alive wins; a known user takes part, a newcomer while there is room.

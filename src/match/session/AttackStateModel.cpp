@@ -1,0 +1,64 @@
+#include "match/session/AttackStateModel.h"
+
+#include "engine/core/GameObject.h"
+#include "match/session/PlayerParts.h"
+
+namespace VT::Gameplay::Model {
+
+VT_NETWORK_DESCRIBE(AttackStateModel, Engine::NetworkBehaviour) {
+    t.ClientRpc("RpcSetIsBlockedByMelee", &AttackStateModel::RpcSetIsBlockedByMelee);
+    t.ClientRpc("RpcSetIsBlockedByAbility", &AttackStateModel::RpcSetIsBlockedByAbility);
+    t.ClientRpc("RpcSetIsFrozedByServer", &AttackStateModel::RpcSetIsFrozedByServer);
+    t.ClientRpc("RpcSetIsBlockedBySunRay", &AttackStateModel::RpcSetIsBlockedBySunRay);
+    t.ClientRpc("RpcSetIsBlockedByTaunt", &AttackStateModel::RpcSetIsBlockedByTaunt);
+}
+
+void AttackStateModel::Start() {
+    _damageAgent = gameObject().GetComponent<ADamageAgent>();
+}
+
+bool AttackStateModel::IsBlockedByResurrecting() const {
+    return _damageAgent && _damageAgent->IsDuelResurrecting();
+}
+
+bool AttackStateModel::IsAttackingControlled() const {
+    return !IsBlockedByMelee && !IsBlockedByAbility && !IsFrozenByServer && !IsBlockedBySunRay && !_isBlockedByTaunt &&
+           !IsBlockedByResurrecting();
+}
+
+void AttackStateModel::SetIsBlockedByMelee(bool value) {
+    IsBlockedByMelee = value;
+    if (isServer()) {
+        SendRpc(&AttackStateModel::RpcSetIsBlockedByMelee, value);
+    }
+}
+
+void AttackStateModel::SetIsBlockedByAbility(bool value) {
+    IsBlockedByAbility = value;
+    if (isServer()) {
+        SendRpc(&AttackStateModel::RpcSetIsBlockedByAbility, value);
+    }
+}
+
+void AttackStateModel::SetIsFrozedByServer(bool value) {
+    IsFrozenByServer = value;
+    if (isServer()) {
+        SendRpc(&AttackStateModel::RpcSetIsFrozedByServer, value);
+    }
+}
+
+void AttackStateModel::SetIsBlockedBySunRay(bool value) {
+    IsBlockedBySunRay = value;
+    if (isServer()) {
+        SendRpc(&AttackStateModel::RpcSetIsBlockedBySunRay, value);
+    }
+}
+
+void AttackStateModel::SetIsBlockedByTaunt(bool value) {
+    _isBlockedByTaunt = value;
+    if (isServer()) {
+        SendRpc(&AttackStateModel::RpcSetIsBlockedByTaunt, value);
+    }
+}
+
+} // namespace VT::Gameplay::Model
