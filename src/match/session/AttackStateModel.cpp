@@ -26,39 +26,31 @@ bool AttackStateModel::IsAttackingControlled() const {
            !IsBlockedByResurrecting();
 }
 
-void AttackStateModel::SetIsBlockedByMelee(bool value) {
-    IsBlockedByMelee = value;
+void AttackStateModel::Mirror(bool& flag, void (AttackStateModel::*call)(bool), bool value) {
+    flag = value;
     if (isServer()) {
-        SendRpc(&AttackStateModel::RpcSetIsBlockedByMelee, value);
+        SendRpc(call, value);
     }
+}
+
+void AttackStateModel::SetIsBlockedByMelee(bool value) {
+    Mirror(IsBlockedByMelee, &AttackStateModel::RpcSetIsBlockedByMelee, value);
 }
 
 void AttackStateModel::SetIsBlockedByAbility(bool value) {
-    IsBlockedByAbility = value;
-    if (isServer()) {
-        SendRpc(&AttackStateModel::RpcSetIsBlockedByAbility, value);
-    }
+    Mirror(IsBlockedByAbility, &AttackStateModel::RpcSetIsBlockedByAbility, value);
 }
 
 void AttackStateModel::SetIsFrozedByServer(bool value) {
-    IsFrozenByServer = value;
-    if (isServer()) {
-        SendRpc(&AttackStateModel::RpcSetIsFrozedByServer, value);
-    }
+    Mirror(IsFrozenByServer, &AttackStateModel::RpcSetIsFrozedByServer, value);
 }
 
 void AttackStateModel::SetIsBlockedBySunRay(bool value) {
-    IsBlockedBySunRay = value;
-    if (isServer()) {
-        SendRpc(&AttackStateModel::RpcSetIsBlockedBySunRay, value);
-    }
+    Mirror(IsBlockedBySunRay, &AttackStateModel::RpcSetIsBlockedBySunRay, value);
 }
 
 void AttackStateModel::SetIsBlockedByTaunt(bool value) {
-    _isBlockedByTaunt = value;
-    if (isServer()) {
-        SendRpc(&AttackStateModel::RpcSetIsBlockedByTaunt, value);
-    }
+    Mirror(_isBlockedByTaunt, &AttackStateModel::RpcSetIsBlockedByTaunt, value);
 }
 
 } // namespace VT::Gameplay::Model

@@ -43,6 +43,9 @@ protected:
     void Start() override;
 
 private:
+    // Sets the flag here; the server's setting also reaches every client by the call.
+    void Mirror(bool& flag, void (AttackStateModel::*call)(bool), bool value);
+
     bool _isBlockedByTaunt = false;
     Engine::Ref<ADamageAgent> _damageAgent;
 };
