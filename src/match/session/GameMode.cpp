@@ -18,6 +18,11 @@ bool GameMode::CheckWin() {
     return false;
 }
 
+void GameMode::InitialPlayer(Player& /*avatar*/) {
+    // The base set-up (health by level, no attacking yet, the spawn freeze, the spawn) comes with the
+    // damage pipeline and the avatar's physics.
+}
+
 void GameMode::AcceptAllPlayer(KnownPlayers& /*knownPlayers*/, PlayerController& /*controller*/) {
     ServerGuard(&GameMode::AcceptAllPlayer);
 }

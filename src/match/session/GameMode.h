@@ -11,6 +11,7 @@
 
 namespace VT {
 
+class Player;
 class PlayerController;
 class SessionAvatar;
 
@@ -62,6 +63,8 @@ public:
     std::int32_t MaximumPlayerCount() const { return _maximumPlayerCount; }
 
     virtual bool CheckWin();
+    // Places an avatar that has its team and sets it up for the fight.
+    virtual void InitialPlayer(Player& avatar);
     virtual void AcceptAllPlayer(KnownPlayers& knownPlayers, PlayerController& controller);
     virtual std::shared_ptr<KnownPlayer> AddBot(bool isIdle, Engine::Vector3 position, Engine::Quaternion rotation,
                                                 bool autoShoot);

@@ -1,8 +1,12 @@
 #include "match/session/Player.h"
 
 #include "core/lifetime/ResetUtility.h"
+#include "core/util/IdHelper.h"
 #include "core/util/KLogger.h"
+#include "data/records/PlayerServerData.h"
+#include "data/records/RecordsRegistryData.h"
 #include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
@@ -10,6 +14,7 @@
 #include "match/session/NetworkRoles.h"
 #include "match/session/PlayerController.h"
 #include "match/session/SessionServices.h"
+#include "match/session/Team.h"
 
 namespace VT {
 
@@ -46,6 +51,10 @@ VT_NETWORK_DESCRIBE(Player, SessionAvatar) {
     t.ClientRpc("RpcDie", &Player::RpcDie);
     t.ClientRpc("RpcPlayerConnectedChanged", &Player::RpcPlayerConnectedChanged);
     t.ServerOnly(&Player::Win, "void VT::Player::Win()");
+    t.ServerOnly(&Player::PlayerDiedHandlerOnServer, "void VT::Player::PlayerDiedHandlerOnServer(DeathData)");
+    t.ServerOnly(&Player::BecomeSpiritOnServer, "void VT::Player::BecomeSpiritOnServer(SpiritData)");
+    t.ServerOnly(&Player::ResurrectOnServer, "void VT::Player::ResurrectOnServer()");
+    t.ServerOnly(&Player::WaitTeam, "Engine::Task<> VT::Player::WaitTeam()");
     t.ServerOnly(&Player::CrashServerOnServer, "void VT::Player::CrashServerOnServer()");
     t.ClientOnly(&Player::CrashServer, "void VT::Player::CrashServer()");
 }
@@ -162,7 +171,78 @@ void Player::RpcLifesWasted(Gameplay::Model::DeathData data) {
 }
 
 void Player::RpcDie() {
-    // The avatar's own collider belongs to its physics part, which switches it off on death.
+    if (Collider) {
+        Collider->Enabled = false;
+    }
+}
+
+void Player::PlayerDiedHandlerOnServer(Gameplay::Model::DeathData data) {
+    if (!ServerGuard(&Player::PlayerDiedHandlerOnServer)) {
+        return;
+    }
+    // Movement's block by death comes with movement.
+    if (Collider) {
+        Collider->Enabled = false;
+    }
+    _onPlayerDied->Invoke(this, GetPlayerByNetID(data.AttackerId), data.Reason);
+    SendRpc(&Player::RpcDie);
+    if (DamageAgent && DamageAgent->LifesLeft() < 1) {
+        SendRpc(&Player::RpcLifesWasted, data);
+    }
+}
+
+void Player::BecomeSpiritOnServer(Gameplay::Model::SpiritData /*data*/) {
+    if (!ServerGuard(&Player::BecomeSpiritOnServer)) {
+        return;
+    }
+    if (AbilitiesBehaviour) {
+        AbilitiesBehaviour->SetCanAttack(false);
+    }
+    if (AModifiersBehaviour* modifiers = ModifiersBehaviour.Get()) {
+        std::vector<std::string> removed;
+        for (const std::string& id : modifiers->ActiveModifierIds()) {
+            if (id != IdHelper::Rune::ETERNAL_HEALTH_REGENERATION && id != IdHelper::Rune::ETERNAL_MANA_REGENERATION &&
+                id != IdHelper::Rune::ETERNAL_RAGE) {
+                removed.push_back(id);
+            }
+        }
+        for (const std::string& id : removed) {
+            modifiers->RemoveModifierOnServer(id);
+        }
+        modifiers->AddModifierOnServer(std::string(IdHelper::Modifier::SPIRIT), 0, AsNetId(), "LastChance");
+        modifiers->AddModifierOnServer(std::string(IdHelper::Modifier::SPIRIT_ASTRAL), 0, AsNetId(), "LastChance");
+        modifiers->CastControlLostOnce();
+    }
+}
+
+void Player::OnResurrectHandler(std::vector<std::uint32_t> /*helpers*/) {
+    ResurrectOnServer();
+}
+
+void Player::ResurrectOnServer() {
+    if (!ServerGuard(&Player::ResurrectOnServer)) {
+        return;
+    }
+    if (AbilitiesBehaviour) {
+        AbilitiesBehaviour->SetCanAttack(true);
+    }
+    if (ModifiersBehaviour) {
+        ModifiersBehaviour->RemoveModifierOnServer(std::string(IdHelper::Modifier::SPIRIT));
+    }
+    if (ManaBehaviour) {
+        auto data = RecordsRegistryData::PlayerServerData();
+        ManaBehaviour->SetCurrentMana(data ? data->SpiritResurrectMana
+                                           : DataContainers::PlayerServerData{}.SpiritResurrectMana);
+    }
+}
+
+void Player::TurnOffOnReconnect() {
+    if (DamageAgent) {
+        DamageAgent->InvokeDeathLocally();
+    }
+    if (PlayerModelMover) {
+        PlayerModelMover->gameObject().SetActive(false);
+    }
 }
 
 void Player::CrashServer() {
@@ -197,9 +277,18 @@ void Player::Start() {
     StartCoroutine(InitializePlayerController());
     _wasServer = isServer();
     if (_wasServer) {
+        if (ADamageAgent* agent = DamageAgent.Get()) {
+            agent->OnDied.Subscribe({this, &Player::PlayerDiedHandlerOnServer});
+            agent->OnBecameSpirit.Subscribe({this, &Player::BecomeSpiritOnServer});
+            agent->OnResurrect.Subscribe({this, &Player::OnResurrectHandler});
+        }
         VT::PlayerController::OnPlayerControllerDestroyedOnServer().Subscribe(
             {this, &Player::OnPlayerControllerDestroyed});
         VT::PlayerController::OnPlayerReconnected().Subscribe({this, &Player::PlayerReconnected});
+        StartCoroutine(WaitTeam());
+    }
+    if (isClient()) {
+        StartCoroutine(WaitTotalInitialization());
     }
     StartCoroutine(WaitCanvas());
 }
@@ -216,6 +305,37 @@ Engine::Task<> Player::InitializePlayerController() {
     VT::PlayerController::OnPlayerControllerWillBeDestroyedOnServer().Subscribe(
         {this, &Player::OnPlayerControllerWillBeDestroyedOnServer});
     _subscribedControllerWillBeDestroyed = true;
+}
+
+Engine::Task<> Player::WaitTeam() {
+    if (!ServerGuard(&Player::WaitTeam)) {
+        co_return;
+    }
+    Engine::WaitUntil initialised([this] { return _isInitialized.Get(); });
+    co_await initialised;
+    Engine::WaitUntil inTeam([this] { return Team::Has(AsNetId()); });
+    co_await inTeam;
+    GameSession* session = GameSession::Instance();
+    if (GameMode* mode = session ? session->GetGameMode() : nullptr) {
+        mode->InitialPlayer(*this);
+    }
+}
+
+Engine::Task<> Player::WaitTotalInitialization() {
+    Engine::WaitUntil initialised([this] { return _isInitialized.Get(); });
+    co_await initialised;
+    Engine::WaitUntil inTeam([this] { return Team::Has(AsNetId()); });
+    co_await inTeam;
+    Engine::WaitUntil hasMy([] { return SessionAvatar::My() != nullptr; });
+    co_await hasMy;
+    // A pure client with authority asks for its position again here; that belongs to the synchronised
+    // transform of movement.
+    if (DamageAgent) {
+        DamageAgent->Initialize();
+        if (!DamageAgent->IsAlive()) {
+            TurnOffOnReconnect();
+        }
+    }
 }
 
 Engine::Task<> Player::WaitCanvas() {
@@ -277,6 +397,11 @@ void Player::OnDestroy() {
             {this, &Player::OnPlayerControllerWillBeDestroyedOnServer});
     }
     if (_wasServer) {
+        if (ADamageAgent* agent = DamageAgent.Get()) {
+            agent->OnDied.Unsubscribe({this, &Player::PlayerDiedHandlerOnServer});
+            agent->OnBecameSpirit.Unsubscribe({this, &Player::BecomeSpiritOnServer});
+            agent->OnResurrect.Unsubscribe({this, &Player::OnResurrectHandler});
+        }
         VT::PlayerController::OnPlayerControllerDestroyedOnServer().Unsubscribe(
             {this, &Player::OnPlayerControllerDestroyed});
         VT::PlayerController::OnPlayerReconnected().Unsubscribe({this, &Player::PlayerReconnected});

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace VT {
 
@@ -39,6 +40,11 @@ public:
     // Parts of the avatar object, set by its template.
     Engine::Ref<ADamageAgent> DamageAgent;
     Engine::Ref<PlayerAIController> AiController;
+    Engine::Ref<AModifiersBehaviour> ModifiersBehaviour;
+    Engine::Ref<AAbilitiesBehaviour> AbilitiesBehaviour;
+    Engine::Ref<AManaBehaviour> ManaBehaviour;
+    Engine::Ref<AvatarCollider> Collider;
+    Engine::Ref<VT::PlayerModelMover> PlayerModelMover;
     // The connection controller of this avatar's user, once found; none for a bot.
     Engine::Ref<VT::PlayerController> PlayerController;
 
@@ -114,6 +120,13 @@ public:
     void RpcSetEquipment(std::uint32_t playerId, std::string slot, std::string skinId);
     void OnNicknameChangedHook(const std::string& nickname);
 
+    // Server reactions to the damage agent.
+    void PlayerDiedHandlerOnServer(Gameplay::Model::DeathData data);
+    void BecomeSpiritOnServer(Gameplay::Model::SpiritData data);
+    void ResurrectOnServer();
+    // Client: shows an avatar that is already out as dead and gone.
+    void TurnOffOnReconnect();
+
     // The server's reactions to its user's controllers.
     void OnPlayerControllerWillBeDestroyedOnServer(VT::PlayerController* controller);
     void OnPlayerControllerDestroyed(VT::PlayerController* controller);
@@ -127,6 +140,9 @@ protected:
 private:
     Engine::Task<> InitializePlayerController();
     Engine::Task<> WaitCanvas();
+    Engine::Task<> WaitTeam();
+    Engine::Task<> WaitTotalInitialization();
+    void OnResurrectHandler(std::vector<std::uint32_t> helpers);
     void TrackMy();
     void CrashServerOnServer();
 

@@ -1,6 +1,13 @@
 #include "match/session/PlayerParts.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
 namespace VT {
+
+void PlayerModelMover::Awake() {
+    transform().setPosition(Engine::Vector3(-100, -100, -100));
+}
 
 void GameSessionUI::Awake() {
     *_instance = this;

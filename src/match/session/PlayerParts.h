@@ -7,22 +7,77 @@
 #include "engine/core/Ref.h"
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/perworld/PerWorld.h"
+#include "engine/reflect/HandlerList.h"
+#include "match/session/MatchEventRecords.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace VT {
 
 // Health, lives and death of a unit.
 class ADamageAgent : public Engine::NetworkBehaviour {
 public:
+    Engine::Event<void(Gameplay::Model::DeathData data)> OnDied;
+    Engine::Event<void(Gameplay::Model::SpiritData data)> OnBecameSpirit;
+    // With the net ids of the allies that helped.
+    Engine::Event<void(std::vector<std::uint32_t> helpers)> OnResurrect;
+
     virtual bool IsAlive() const = 0;
     virtual std::int32_t LifesLeft() const = 0;
     // A duel knock-down that waits to stand up again.
     virtual bool IsDuelResurrecting() const = 0;
+    // The health views' start (raises the agent's initialised event).
+    virtual void Initialize() = 0;
+    // Raises the death here only, as if the zone had killed the unit: a late joiner's view of one already out.
+    virtual void InvokeDeathLocally() = 0;
 
 protected:
     ADamageAgent() = default;
+};
+
+// The avatar's status modifiers, as its spirit form changes them (server).
+class AModifiersBehaviour : public Engine::NetworkBehaviour {
+public:
+    virtual std::vector<std::string> ActiveModifierIds() const = 0;
+    virtual void RemoveModifierOnServer(const std::string& modifierId) = 0;
+    virtual void AddModifierOnServer(const std::string& modifierId, std::int32_t level, std::uint32_t ownerId,
+                                     const std::string& sourceId) = 0;
+    // Breaks a cast in progress.
+    virtual void CastControlLostOnce() = 0;
+
+protected:
+    AModifiersBehaviour() = default;
+};
+
+// The avatar's hand of cards, as far as the avatar allows or forbids casting.
+class AAbilitiesBehaviour : public Engine::NetworkBehaviour {
+public:
+    virtual void SetCanAttack(bool value) = 0;
+
+protected:
+    AAbilitiesBehaviour() = default;
+};
+
+class AManaBehaviour : public Engine::NetworkBehaviour {
+public:
+    virtual void SetCurrentMana(std::int32_t value) = 0;
+
+protected:
+    AManaBehaviour() = default;
+};
+
+// The avatar's own collider, switched off at death.
+class AvatarCollider : public Engine::MonoBehaviour {
+public:
+    bool Enabled = true;
+};
+
+// Smooths the visual model behind the avatar; out of sight until the avatar is placed.
+class PlayerModelMover : public Engine::MonoBehaviour {
+protected:
+    void Awake() override;
 };
 
 // The avatar's bot control: whether a bot drives it, and the bot's name.

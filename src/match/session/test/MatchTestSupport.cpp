@@ -92,6 +92,25 @@ void TestAvatar::Update() {
 }
 
 VT_NETWORK_DESCRIBE(TestGameMode, GameMode) {}
+VT_NETWORK_DESCRIBE(TestModifiers, AModifiersBehaviour) {}
+VT_NETWORK_DESCRIBE(TestHand, AAbilitiesBehaviour) {}
+VT_NETWORK_DESCRIBE(TestMana, AManaBehaviour) {}
+
+void TestModifiers::RemoveModifierOnServer(const std::string& modifierId) {
+    std::erase(Active, modifierId);
+    Calls.push_back("remove " + modifierId);
+}
+
+void TestModifiers::AddModifierOnServer(const std::string& modifierId, std::int32_t level, std::uint32_t ownerId,
+                                        const std::string& sourceId) {
+    Active.push_back(modifierId);
+    Calls.push_back("add " + modifierId + " " + std::to_string(level) + " " + std::to_string(ownerId) + " " + sourceId);
+}
+
+void TestDamageAgent::InvokeDeathLocally() {
+    Seen().push_back("death shown " + std::to_string(netId()));
+    OnDied.Invoke(Gameplay::Model::DeathData{netId(), 0, DamageReason::DamageZone, {}, {}, {}, 0, {}, {}});
+}
 
 VT_NETWORK_DESCRIBE(TestDamageAgent, ADamageAgent) {
     t.SyncVar("Alive", &TestDamageAgent::Alive);
@@ -127,6 +146,25 @@ void TestGameMode::AssignTeams(KnownPlayers& knownPlayers) {
     GameMode::AssignTeams(knownPlayers);
 }
 
+namespace {
+Engine::PerWorld<std::vector<Engine::Ref<Team>>> s_madeTeams;
+
+// The team of that id, made and spawned on first use.
+Team& TeamOf(Engine::NetworkServer& server, const std::string& teamId) {
+    for (const auto& team : *s_madeTeams) {
+        if (team && team->TeamId.Get() == teamId) {
+            return *team;
+        }
+    }
+    Engine::GameObject* object = Engine::Object::Instantiate(TeamTemplate);
+    Team* team = object->GetComponent<Team>();
+    team->TeamId = teamId;
+    server.Spawn(*object);
+    s_madeTeams->push_back(team);
+    return *team;
+}
+} // namespace
+
 void AvatarMaker::Update() {
     GameSession* session = GameSession::Instance();
     if (!session) {
@@ -146,6 +184,7 @@ void AvatarMaker::Update() {
                 object->GetComponent<AuthorityOverUserId>()->UserId = player.UserId;
             }
             server->Spawn(*object);
+            TeamOf(*server, player.TeamId).AddPlayer(avatar->AsNetId());
             avatar->IsInitialized(true);
             if (player.IsBot) {
                 avatar->SetIsConnected(true);
@@ -214,6 +253,13 @@ Engine::Testing::WorldHarness::Options MatchOptions() {
             auto* player = root.AddComponent<Player>();
             player->DamageAgent = root.AddComponent<TestDamageAgent>();
             player->AiController = root.AddComponent<PlayerAIController>();
+            player->ModifiersBehaviour = root.AddComponent<TestModifiers>();
+            player->AbilitiesBehaviour = root.AddComponent<TestHand>();
+            player->ManaBehaviour = root.AddComponent<TestMana>();
+            player->Collider = root.AddComponent<AvatarCollider>();
+            Engine::GameObject& model = Engine::GameObject::Create("Model");
+            model.transform().SetParent(&root.transform());
+            player->PlayerModelMover = model.AddComponent<PlayerModelMover>();
             root.AddComponent<AuthorityOverUserId>();
             root.AddComponent<Gameplay::Model::AttackStateModel>();
             root.AddComponent<Gameplay::Model::PlayerAttackBehaviour>();

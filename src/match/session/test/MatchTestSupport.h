@@ -87,6 +87,40 @@ public:
     bool IsAlive() const override { return Alive; }
     std::int32_t LifesLeft() const override { return Lifes; }
     bool IsDuelResurrecting() const override { return DuelResurrecting; }
+    int Initialized = 0;
+    void Initialize() override { ++Initialized; }
+    void InvokeDeathLocally() override;
+};
+
+// The avatar's modifiers, hand and mana, reduced to what the avatar asks of them (server side).
+class TestModifiers : public AModifiersBehaviour {
+    VT_NETWORK_CLASS(TestModifiers);
+
+public:
+    std::vector<std::string> Active;
+    // "add <id> <level> <owner> <source>", "remove <id>", "break cast", in order.
+    std::vector<std::string> Calls;
+    std::vector<std::string> ActiveModifierIds() const override { return Active; }
+    void RemoveModifierOnServer(const std::string& modifierId) override;
+    void AddModifierOnServer(const std::string& modifierId, std::int32_t level, std::uint32_t ownerId,
+                             const std::string& sourceId) override;
+    void CastControlLostOnce() override { Calls.push_back("break cast"); }
+};
+
+class TestHand : public AAbilitiesBehaviour {
+    VT_NETWORK_CLASS(TestHand);
+
+public:
+    bool CanAttack = true;
+    void SetCanAttack(bool value) override { CanAttack = value; }
+};
+
+class TestMana : public AManaBehaviour {
+    VT_NETWORK_CLASS(TestMana);
+
+public:
+    std::int32_t Mana = 0;
+    void SetCurrentMana(std::int32_t value) override { Mana = value; }
 };
 
 // Free-for-all rules: the last one alive wins; a known user takes part, a newcomer while there is room.
