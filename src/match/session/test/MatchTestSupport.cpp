@@ -11,6 +11,7 @@
 #include "match/session/AttackStateModel.h"
 #include "match/session/AuthorityOverUserId.h"
 #include "match/session/PlayerAttackBehaviour.h"
+#include "match/session/Spawner.h"
 #include "match/session/Team.h"
 
 #include <algorithm>
@@ -265,6 +266,9 @@ Engine::Testing::WorldHarness::Options MatchOptions() {
             root.AddComponent<Gameplay::Model::PlayerAttackBehaviour>();
         });
         Engine::GameObject::Create("HUD").AddComponent<GameSessionUI>();
+        Engine::RegisterNetworkTemplate(SpawnTemplate, [](Engine::GameObject& root) { root.AddComponent<Spawn>(); });
+        Engine::RegisterNetworkTemplate(SpawnerTemplate,
+                                        [](Engine::GameObject& root) { root.AddComponent<Spawner>(); });
         Engine::RegisterNetworkTemplate(TeamTemplate, [](Engine::GameObject& root) { root.AddComponent<Team>(); });
         Engine::RegisterNetworkTemplate(OwnedTemplate,
                                         [](Engine::GameObject& root) { root.AddComponent<AuthorityOverUserId>(); });
@@ -280,8 +284,8 @@ Engine::Testing::WorldHarness::Options MatchOptions() {
                 [server](const auto& connection) { server->DestroyPlayersForConnection(connection); });
         }
         if (Engine::NetworkClient* client = peer.Client()) {
-            for (const char* path :
-                 {SessionTemplate, ControllerTemplate, AvatarTemplate, OwnedTemplate, TeamTemplate, PlayerTemplate}) {
+            for (const char* path : {SessionTemplate, ControllerTemplate, AvatarTemplate, OwnedTemplate, TeamTemplate,
+                                     PlayerTemplate, SpawnTemplate, SpawnerTemplate}) {
                 client->RegisterTemplate(path);
             }
             services.LocalUserId = [name = peer.Name()] { return name; };

@@ -33,6 +33,8 @@ inline constexpr const char* AvatarTemplate = "Test/Match/Avatar";
 inline constexpr const char* OwnedTemplate = "Test/Match/Owned";
 inline constexpr const char* TeamTemplate = "Test/Match/Team";
 inline constexpr const char* PlayerTemplate = "Test/Match/Player";
+inline constexpr const char* SpawnTemplate = "Test/Match/Spawn";
+inline constexpr const char* SpawnerTemplate = "Test/Match/Spawner";
 
 // What this world's peer saw, in order ("state PreStart", "appear u1", "win u2", ...).
 std::vector<std::string>& Seen();
