@@ -3,6 +3,7 @@
 #include "core/lifetime/ResetUtility.h"
 #include "core/util/IdHelper.h"
 #include "core/util/KLogger.h"
+#include "data/localization/Localization.h"
 #include "data/records/PlayerServerData.h"
 #include "data/records/RecordsRegistryData.h"
 #include "engine/core/Application.h"
@@ -15,6 +16,8 @@
 #include "match/session/PlayerController.h"
 #include "match/session/SessionServices.h"
 #include "match/session/Team.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
 
 namespace VT {
 
@@ -273,6 +276,18 @@ void Player::CrashServerOnServer() {
     }
 }
 
+void Player::Awake() {
+    if (auto data = RecordsRegistryData::PlayerServerData()) {
+        Colors = data->GetPlayerColors();
+    }
+}
+
+bool Player::HasWon() const {
+    GameSession* session = GameSession::Instance();
+    GameMode* mode = session ? session->GetGameMode() : nullptr;
+    return mode && mode->isServer() && mode->CheckWin() && Team::IsTeammatesAlive(this);
+}
+
 void Player::Start() {
     StartCoroutine(InitializePlayerController());
     _wasServer = isServer();
@@ -350,6 +365,14 @@ Engine::Task<> Player::WaitCanvas() {
         co_await half;
     }
     RaisePlayerCreated();
+    if (isServer() && !IsBot()) {
+        // The first local tutorial battle, hosted on the device: the player is named by the tutorial.
+        Profile* profile = Profile::Instance();
+        const auto& current = profile ? profile->CurrentProfile() : nullptr;
+        if (current && current->TutorialBigState().Value() == 0) {
+            Nickname(Localization::GetText("TUTORIAL_YOU_NICKNAME"));
+        }
+    }
     Engine::WaitUntil hasUser([this] { return !_userId->empty(); });
     co_await hasUser;
 }
@@ -407,6 +430,7 @@ void Player::OnDestroy() {
         VT::PlayerController::OnPlayerReconnected().Unsubscribe({this, &Player::PlayerReconnected});
         OnGameObjectDestroyOnServer.Invoke(this);
     }
+    Colors.clear();
     OnPlayerWin.Clear();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Ref.h"
+#include "engine/math/Color.h"
 #include "engine/net/SyncVar.h"
 #include "engine/perworld/PerWorld.h"
 #include "engine/reflect/HandlerList.h"
@@ -67,6 +68,8 @@ public:
     std::int32_t TeamWinStreakForBotRating = 0;
     // The participant left while alive.
     bool IsAbandoned = false;
+    // The player colours of the game data, from creation to destruction.
+    std::vector<Engine::Color> Colors;
 
     // Synchronised values (the server writes them).
     const std::string& UserId() const override { return _userId; }
@@ -103,6 +106,8 @@ public:
     void SetReadyStatus(bool value);
     bool IsAlive() const override { return !DamageAgent || DamageAgent->IsAlive(); }
     bool HasPlayerController() const;
+    // The running mode's win check holds and the avatar's team still has someone alive.
+    bool HasWon() const;
     void ReSpawn();
 
     // Server.
@@ -133,6 +138,7 @@ public:
     void PlayerReconnected(VT::PlayerController* controller);
 
 protected:
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;

@@ -133,6 +133,9 @@ public:
     bool CheckWin() override;
     void AcceptAllPlayer(KnownPlayers& knownPlayers, PlayerController& controller) override;
     void AssignTeams(KnownPlayers& knownPlayers) override;
+    void InitialPlayer(Player& avatar) override { Placed.push_back(avatar.UserId()); }
+    // The avatars InitialPlayer was given, in order.
+    std::vector<std::string> Placed;
     // How many known players AssignTeams saw, last time.
     std::size_t AssignedCount = 0;
 };

@@ -111,5 +111,31 @@ TEST_F(PlayerLifecycleTest, AClientJoiningAfterADeathShowsThatAvatarDeadAndHidde
     EXPECT_EQ(late.Run([&] { return static_cast<TestDamageAgent*>(copy->DamageAgent.Get())->Initialized; }), 1);
 }
 
+TEST_F(PlayerLifecycleTest, TheModePlacesEachAvatarOnceItsTeamListsItAndHasWonNeedsALivingTeam) {
+    auto* mode = OnServer([&] { return dynamic_cast<TestGameMode*>(session->GetGameMode()); });
+    EXPECT_EQ(mode->Placed, (std::vector<std::string>{"u1", "u2"}));
+    Player* unlisted = OnServer([&] {
+        Engine::GameObject* object = Engine::Object::Instantiate(PlayerTemplate);
+        auto* made = object->GetComponent<Player>();
+        made->UserId("loner");
+        made->IsInitialized(true);
+        server->Server()->Spawn(*object);
+        return made;
+    });
+    harness->Step(60);
+    EXPECT_EQ(mode->Placed.size(), 2U) << "no team lists it: it waits";
+    OnServer([&] { Team::Teams().front()->AddPlayer(unlisted->AsNetId()); });
+    harness->Step(2);
+    EXPECT_EQ(mode->Placed.back(), "loner");
+
+    EXPECT_FALSE(OnServer([&] { return killer->HasWon(); })) << "two alive";
+    OnServer([&] {
+        AgentOf(avatar)->Alive = false;
+        AgentOf(unlisted)->Alive = false;
+    });
+    EXPECT_TRUE(OnServer([&] { return killer->HasWon(); }));
+    EXPECT_FALSE(OnServer([&] { return avatar->HasWon(); })) << "its team is out";
+}
+
 } // namespace
 } // namespace VT::MatchTest

@@ -2,6 +2,7 @@
 #include "match/session/AuthorityOverUserId.h"
 #include "match/session/test/MatchTestSupport.h"
 
+#include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/log/Log.h"
@@ -10,6 +11,8 @@
 #include "engine/net/NetworkReader.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/net/NetworkWriter.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
 
 #include <gtest/gtest.h>
 
@@ -288,6 +291,19 @@ TEST_F(PlayerTest, ASecondConnectionShowsTheAvatarNotConnectedUntilTheNewOneIsRe
     EXPECT_EQ(changes, (std::vector<bool>{false, true}))
         << "the replaced controller drops it, the new readiness restores it";
     EXPECT_EQ(second.Run([] { return Player::My() ? Player::My()->AsNetId() : 0U; }), avatar->AsNetId());
+}
+
+TEST_F(PlayerTest, TheFirstTutorialBattleNamesTheHostsPlayerAndLeavesBotsTheirNames) {
+    Start(true);
+    OnServer([] {
+        Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(std::make_shared<ProfileModel>());
+    });
+    Player* human = MakePlayer("host");
+    Player* bot = MakePlayer("bot1111", true);
+    harness->Step(60);
+    const std::string expected = OnServer([] { return Localization::GetText("TUTORIAL_YOU_NICKNAME"); });
+    EXPECT_EQ(OnServer([&] { return human->Nickname(); }), expected);
+    EXPECT_EQ(OnServer([&] { return bot->Nickname(); }), "Bot bot1111");
 }
 
 } // namespace
