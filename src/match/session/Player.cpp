@@ -53,6 +53,7 @@ VT_NETWORK_DESCRIBE(Player, SessionAvatar) {
     t.ClientRpc("RpcLifesWasted", &Player::RpcLifesWasted);
     t.ClientRpc("RpcDie", &Player::RpcDie);
     t.ClientRpc("RpcPlayerConnectedChanged", &Player::RpcPlayerConnectedChanged);
+    t.ClientRpc("RpcSetEquipment", &Player::RpcSetEquipment);
     t.ServerOnly(&Player::Win, "void VT::Player::Win()");
     t.ServerOnly(&Player::PlayerDiedHandlerOnServer, "void VT::Player::PlayerDiedHandlerOnServer(DeathData)");
     t.ServerOnly(&Player::BecomeSpiritOnServer, "void VT::Player::BecomeSpiritOnServer(SpiritData)");
@@ -133,6 +134,20 @@ void Player::RpcPlayerConnectedChanged(bool value) {
     }
     _isConnected = value;
     OnPlayerConnectedChanged.Invoke(this);
+}
+
+void Player::SetEquipment(std::uint32_t playerId, std::string slot, std::string skinId) {
+    SendRpc(&Player::RpcSetEquipment, playerId, slot, skinId);
+}
+
+void Player::RpcSetEquipment(std::uint32_t playerId, std::string slot, std::string skinId) {
+    if (isServer()) {
+        return; // a host dresses its avatars where it chooses the skins
+    }
+    Player* target = GetPlayerByNetID(playerId);
+    if (target && target->RendererManager) {
+        target->RendererManager->SetSlot(slot, skinId);
+    }
 }
 
 void Player::SetReadyStatus(bool value) {
@@ -343,8 +358,9 @@ Engine::Task<> Player::WaitTotalInitialization() {
     co_await inTeam;
     Engine::WaitUntil hasMy([] { return SessionAvatar::My() != nullptr; });
     co_await hasMy;
-    // A pure client with authority asks for its position again here; that belongs to the synchronised
-    // transform of movement.
+    if (!isServer() && HasClientAuthority(*this) && SyncTransform) {
+        SyncTransform->RequestFlush();
+    }
     if (DamageAgent) {
         DamageAgent->Initialize();
         if (!DamageAgent->IsAlive()) {

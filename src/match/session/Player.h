@@ -46,6 +46,8 @@ public:
     Engine::Ref<AManaBehaviour> ManaBehaviour;
     Engine::Ref<AvatarCollider> Collider;
     Engine::Ref<VT::PlayerModelMover> PlayerModelMover;
+    Engine::Ref<ASyncTransform> SyncTransform;
+    Engine::Ref<ARendererManager> RendererManager;
     // The connection controller of this avatar's user, once found; none for a bot.
     Engine::Ref<VT::PlayerController> PlayerController;
 
@@ -122,6 +124,8 @@ public:
     void RpcLifesWasted(Gameplay::Model::DeathData data);
     void RpcDie();
     void RpcPlayerConnectedChanged(bool value);
+    // Server: dresses the avatar with that net id on every client.
+    void SetEquipment(std::uint32_t playerId, std::string slot, std::string skinId);
     void RpcSetEquipment(std::uint32_t playerId, std::string slot, std::string skinId);
     void OnNicknameChangedHook(const std::string& nickname);
 

@@ -68,6 +68,22 @@ protected:
     AManaBehaviour() = default;
 };
 
+// The avatar's synchronised position; a client that takes over its avatar asks for it again.
+class ASyncTransform : public Engine::NetworkBehaviour {
+public:
+    // Client: asks the server to resend the position (its flush command).
+    virtual void RequestFlush() = 0;
+
+protected:
+    ASyncTransform() = default;
+};
+
+// Dresses the avatar's model: a skin per slot ("Body", "Stuff").
+class ARendererManager : public Engine::MonoBehaviour {
+public:
+    virtual void SetSlot(const std::string& slot, const std::string& skinId) = 0;
+};
+
 // The avatar's own collider, switched off at death.
 class AvatarCollider : public Engine::MonoBehaviour {
 public:

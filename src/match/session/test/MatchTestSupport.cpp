@@ -96,6 +96,7 @@ VT_NETWORK_DESCRIBE(TestGameMode, GameMode) {}
 VT_NETWORK_DESCRIBE(TestModifiers, AModifiersBehaviour) {}
 VT_NETWORK_DESCRIBE(TestHand, AAbilitiesBehaviour) {}
 VT_NETWORK_DESCRIBE(TestMana, AManaBehaviour) {}
+VT_NETWORK_DESCRIBE(TestSyncTransform, ASyncTransform) {}
 
 void TestModifiers::RemoveModifierOnServer(const std::string& modifierId) {
     std::erase(Active, modifierId);
@@ -258,6 +259,8 @@ Engine::Testing::WorldHarness::Options MatchOptions() {
             player->AbilitiesBehaviour = root.AddComponent<TestHand>();
             player->ManaBehaviour = root.AddComponent<TestMana>();
             player->Collider = root.AddComponent<AvatarCollider>();
+            player->SyncTransform = root.AddComponent<TestSyncTransform>();
+            player->RendererManager = root.AddComponent<TestRenderer>();
             Engine::GameObject& model = Engine::GameObject::Create("Model");
             model.transform().SetParent(&root.transform());
             player->PlayerModelMover = model.AddComponent<PlayerModelMover>();

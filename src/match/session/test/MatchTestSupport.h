@@ -125,6 +125,20 @@ public:
     void SetCurrentMana(std::int32_t value) override { Mana = value; }
 };
 
+class TestSyncTransform : public ASyncTransform {
+    VT_NETWORK_CLASS(TestSyncTransform);
+
+public:
+    int Flushes = 0;
+    void RequestFlush() override { ++Flushes; }
+};
+
+class TestRenderer : public ARendererManager {
+public:
+    std::vector<std::string> Slots;
+    void SetSlot(const std::string& slot, const std::string& skinId) override { Slots.push_back(slot + "=" + skinId); }
+};
+
 // Free-for-all rules: the last one alive wins; a known user takes part, a newcomer while there is room.
 class TestGameMode : public GameMode {
     VT_NETWORK_CLASS(TestGameMode);

@@ -293,6 +293,30 @@ TEST_F(PlayerTest, ASecondConnectionShowsTheAvatarNotConnectedUntilTheNewOneIsRe
     EXPECT_EQ(second.Run([] { return Player::My() ? Player::My()->AsNetId() : 0U; }), avatar->AsNetId());
 }
 
+TEST_F(PlayerTest, EquipmentDressesTheNamedAvatarOnPureClientsAndAClientThatTakesOverAsksForItsPlace) {
+    Start();
+    Engine::Testing::Peer& client = Join(*harness, "u1");
+    harness->Step(60);
+    Player* own = ServerPlayer("u1");
+    Player* other = MakePlayer("u2");
+    harness->Step(5);
+    OnServer([&] { own->SetEquipment(other->AsNetId(), "Body", "skin_7"); });
+    harness->Step(3);
+    auto slotsOf = [&](Engine::Testing::Peer& peer, Player* player) {
+        return peer.Run([&] {
+            return static_cast<TestRenderer*>(peer.FindNetObject<Player>(player->AsNetId())->RendererManager.Get())
+                ->Slots;
+        });
+    };
+    EXPECT_EQ(slotsOf(client, other), std::vector<std::string>{"Body=skin_7"}) << "the avatar the call names";
+    EXPECT_TRUE(slotsOf(client, own).empty());
+    EXPECT_EQ(client.Run([&] {
+        return static_cast<TestSyncTransform*>(client.FindNetObject<Player>(own->AsNetId())->SyncTransform.Get())
+            ->Flushes;
+    }),
+              1);
+}
+
 TEST_F(PlayerTest, TheFirstTutorialBattleNamesTheHostsPlayerAndLeavesBotsTheirNames) {
     Start(true);
     OnServer([] {
