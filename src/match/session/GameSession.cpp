@@ -76,10 +76,6 @@ std::shared_ptr<DataContainers::PlayerServerData> PlayerData() {
     return RecordsRegistryData::PlayerServerData();
 }
 
-float SuddenDeathThreshold() {
-    auto data = PlayerData();
-    return data ? data->DuelResurrectSuddenDeathTime : DataContainers::PlayerServerData{}.DuelResurrectSuddenDeathTime;
-}
 } // namespace
 
 void GameSession::Instance(GameSession* value) {
@@ -100,7 +96,8 @@ std::int32_t GameSession::MaximumPlayerCount() const {
 }
 
 bool GameSession::IsDuelResurrectSuddenDeath() const {
-    return _duelResurrectSuddenDeathTime.Get() >= SuddenDeathThreshold() && _duelResurrectSuddenDeathEnabled;
+    return _duelResurrectSuddenDeathTime.Get() >= _duelResurrectSuddenDeathThreshold &&
+           _duelResurrectSuddenDeathEnabled;
 }
 
 void GameSession::Awake() {
@@ -138,6 +135,9 @@ Engine::Task<> GameSession::StartUp() {
                           " in the match scene; the session stays in Created");
     }
     auto data = PlayerData();
+    // The balance is merged before a match starts, so the threshold is read once.
+    _duelResurrectSuddenDeathThreshold =
+        data ? data->DuelResurrectSuddenDeathTime : DataContainers::PlayerServerData{}.DuelResurrectSuddenDeathTime;
     _duelResurrectSuddenDeathEnabled = data ? data->DuelResurrectSuddenDeathEnabled
                                             : DataContainers::PlayerServerData{}.DuelResurrectSuddenDeathEnabled;
     if (const auto& level = MatchServices::Current().LevelConfigurator) {
@@ -322,7 +322,7 @@ void GameSession::UpdateSuddenDeath() {
     if (!GameModeTypes::IsDuel(LocalGameModeType)) {
         return;
     }
-    const float threshold = SuddenDeathThreshold();
+    const float threshold = _duelResurrectSuddenDeathThreshold;
     if (_duelResurrectSuddenDeathEnabled && _duelResurrectSuddenDeathTime.Get() < threshold) {
         _duelResurrectSuddenDeathTime = _duelResurrectSuddenDeathTime.Get() + Engine::Time::deltaTime();
         if (_duelResurrectSuddenDeathTime.Get() >= threshold) {
@@ -369,7 +369,7 @@ void GameSession::RpcOnDuelResurrectSuddenDeath(bool hasOvertime) {
         OnOvertime.Invoke();
     }
     if (!isServer()) {
-        _duelResurrectSuddenDeathTime = SuddenDeathThreshold() + 1.0F;
+        _duelResurrectSuddenDeathTime = _duelResurrectSuddenDeathThreshold + 1.0F;
     }
 }
 

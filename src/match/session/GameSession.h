@@ -84,6 +84,7 @@ public:
     float RemainFinishingDuration = 0;
     Engine::SyncVar<float> _duelResurrectSuddenDeathTime;
     bool _duelResurrectSuddenDeathEnabled = false;
+    float _duelResurrectSuddenDeathThreshold = 200;
     Engine::SyncVar<GameSessionState> State{GameSessionState::Created};
     Engine::SyncVar<std::int32_t> LocalGameModeType{3};
     Engine::SyncVar<bool> IsGameModeTypeSend;
