@@ -124,6 +124,11 @@ Engine::Task<> GameSession::StartUp() {
             _subscribedProfiles = true;
         }
     }
+    if (!isServer()) {
+        // A client that had the session from its spawn may not have the server's type yet.
+        Engine::WaitUntil typeSent([this] { return IsGameModeTypeSend.Get(); });
+        co_await typeSent;
+    }
     for (const auto& mode : _gameModeList) {
         if (GameMode* live = mode.Get(); live && live->Type() == LocalGameModeType.Get()) {
             _gameMode = live;

@@ -119,6 +119,22 @@ TEST_F(GameSessionTest, TheTutorialsForcedAppearanceShowsEachAliveAvatarTwiceOne
         << "only the alive, and the task is over";
 }
 
+TEST_F(GameSessionTest, AClientPresentAtTheSessionsSpawnWaitsForTheServersModeType) {
+    Modes() = {.Created = 1000, .MaximumPlayers = 6};
+    harness = std::make_unique<WorldHarness>(MatchOptions());
+    server = &harness->StartServer();
+    Peer& early = harness->AddClient("early");
+    Engine::LogCapture capture;
+    session = StartSession(*server, 7);
+    harness->Step(5);
+    EXPECT_FALSE(capture.Contains("no game mode"));
+    EXPECT_EQ(early.Run([] {
+        GameMode* mode = GameSession::Instance()->GetGameMode();
+        return mode ? mode->Type() : -1;
+    }),
+              7);
+}
+
 TEST_F(GameSessionTest, TimeFrozenStopsEveryTimerAndTransition) {
     Start({.Created = 100, .PreStart = 1, .Game = 1, .PreFinish = 1, .Finish = 1, .MaximumPlayers = 2});
     AddAvatar("u1");
