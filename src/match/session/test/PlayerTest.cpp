@@ -181,6 +181,21 @@ TEST_F(PlayerTest, ConnectionAndInitialisationEventsRaiseOnlyOnChangeWithOneCall
     EXPECT_TRUE(client.Run([&] { return copy->IsConnected(); }));
 }
 
+TEST_F(PlayerTest, AHostIgnoresTheCallsItsOwnWritesSend) {
+    Start(true);
+    Player* player = MakePlayer("u1");
+    int connected = 0;
+    std::vector<std::string> dressed;
+    OnServer([&] {
+        player->OnPlayerConnectedChanged.Subscribe([&](Player*) { ++connected; });
+        player->SetIsConnected(true);
+        player->SetEquipment(player->AsNetId(), "Stuff", "weapon_000");
+    });
+    harness->Step(3);
+    EXPECT_EQ(connected, 1) << "raised by the write, not again by the call";
+    EXPECT_TRUE(OnServer([&] { return static_cast<TestRenderer*>(player->RendererManager.Get())->Slots.empty(); }));
+}
+
 TEST_F(PlayerTest, ABotsWinAlsoRaisesItsBotWinOnTheServerAndClientsSeeEveryWin) {
     Start();
     Player* human = MakePlayer("u1");
