@@ -185,6 +185,9 @@ void AvatarMaker::Update() {
             if (!player.IsBot) {
                 object->GetComponent<AuthorityOverUserId>()->UserId = player.UserId;
             }
+            if (BeforeSpawn) {
+                BeforeSpawn(*avatar);
+            }
             server->Spawn(*object);
             TeamOf(*server, player.TeamId).AddPlayer(avatar->AsNetId());
             avatar->IsInitialized(true);

@@ -160,6 +160,8 @@ class AvatarMaker : public Engine::MonoBehaviour {
 public:
     // Real avatars (Player) in place of the double.
     bool RealAvatars = false;
+    // Runs on each real avatar before it is spawned.
+    std::function<void(Player&)> BeforeSpawn;
 
 protected:
     void Update() override;

@@ -1,5 +1,6 @@
 #include "match/session/test/MatchTestSupport.h"
 
+#include "engine/core/Object.h"
 #include "engine/log/Log.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkIdentity.h"
@@ -193,6 +194,33 @@ TEST_F(PlayerControllerTest, AKnownPlayerEntersOnceAndLeavesOnceExceptInTheLocal
         EXPECT_EQ(enters, 1) << "type " << type;
         EXPECT_EQ(leaves, type == 2 ? 0 : 1) << "leaving twice changes nothing; the tutorial raises no leaving";
         EXPECT_TRUE(OnServer([&] { return session->GetKnownPlayers()[0]->HasLeft; }));
+    }
+}
+
+TEST_F(PlayerControllerTest, AClientArrivingWhileItsAvatarIsDeadHearsItsRoleOnceMore) {
+    for (bool dead : {false, true}) {
+        StartMatch({.RealAvatars = true});
+        OnServer([&] {
+            Engine::Object::FindObjectOfType<AvatarMaker>()->BeforeSpawn = [dead](Player& avatar) {
+                static_cast<TestDamageAgent*>(avatar.DamageAgent.Get())->Alive = !dead;
+            };
+        });
+        Peer& client = harness->AddClient("u1");
+        std::vector<PlayerControllerRole> heard;
+        client.Run([&] {
+            MatchServices::Current().LocalUserId = [] { return std::string("u1"); };
+            client.Client()->AddPlayer();
+        });
+        ASSERT_TRUE(harness->StepUntil([&] { return client.Run([] { return PlayerController::My() != nullptr; }); }));
+        client.Run([&] {
+            PlayerController::My()->RoleChanged.Subscribe([&](PlayerControllerRole r) { heard.push_back(r); });
+        });
+        harness->Step(60);
+        const std::vector<PlayerControllerRole> expected =
+            dead ? std::vector<PlayerControllerRole>{PlayerControllerRole::Participant,
+                                                     PlayerControllerRole::Participant}
+                 : std::vector<PlayerControllerRole>{PlayerControllerRole::Participant};
+        EXPECT_EQ(heard, expected) << (dead ? "dead" : "alive");
     }
 }
 
