@@ -20,6 +20,12 @@ function(vt_library)
 
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     list(FILTER sources EXCLUDE REGEX "/test/")
+    # A subfolder with its own CMakeLists.txt is a library of its own (src/match/session/transport).
+    file(GLOB_RECURSE nested CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+    foreach(nestedList ${nested})
+        get_filename_component(nestedDir ${nestedList} DIRECTORY)
+        list(FILTER sources EXCLUDE REGEX "^${nestedDir}/")
+    endforeach()
     if(sources)
         add_library(${name} STATIC ${sources})
         set(scope PUBLIC)
