@@ -1,0 +1,154 @@
+#include "match/session/AuthorityOverUserId.h"
+
+#include "engine/net/NetworkConnection.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/time/Time.h"
+#include "match/session/PlayerController.h"
+
+#include <algorithm>
+
+namespace VT {
+
+VT_NETWORK_DESCRIBE(AuthorityOverUserId, Engine::NetworkBehaviour) {
+    t.SyncVar("UserId", &AuthorityOverUserId::UserId);
+    t.SyncVar("_hasAnyAuthority", &AuthorityOverUserId::_hasAnyAuthority);
+    t.ServerOnly(&AuthorityOverUserId::UserIdChangedHandler,
+                 "void VT::AuthorityOverUserId::UserIdChangedHandler(std::string)");
+    t.ServerOnly(&AuthorityOverUserId::PlayerControllerAddedHandler,
+                 "void VT::AuthorityOverUserId::PlayerControllerAddedHandler(VT::PlayerController*)");
+    t.ServerOnly(&AuthorityOverUserId::PlayerControllerRemovedHandler,
+                 "void VT::AuthorityOverUserId::PlayerControllerRemovedHandler(VT::PlayerController*)");
+    t.ServerOnly(&AuthorityOverUserId::PlayerControllersClearedHandler,
+                 "void VT::AuthorityOverUserId::PlayerControllersClearedHandler()");
+}
+
+void AuthorityOverUserId::Start() {
+    _wasServer = isServer();
+    if (!_wasServer) {
+        return;
+    }
+    PlayerControllersClearedHandler();
+    for (const auto& entry : PlayerController::PlayersControllers()) {
+        if (PlayerController* controller = entry.Get()) {
+            _seenControllers.push_back({controller, controller->UserId()});
+            PlayerControllerAddedHandler(controller);
+        }
+    }
+    _oldUserId = UserId;
+    _untilCheck = PollInterval;
+}
+
+void AuthorityOverUserId::Update() {
+    if (!_wasServer || !isServer()) {
+        return;
+    }
+    PollRegistry();
+    _untilCheck -= Engine::Time::deltaTime();
+    if (_untilCheck <= 0) {
+        _untilCheck += PollInterval;
+        CheckUserIdForChange();
+    }
+}
+
+void AuthorityOverUserId::PollRegistry() {
+    const auto& registry = PlayerController::PlayersControllers();
+    if (registry.empty() && !_seenControllers.empty()) {
+        _seenControllers.clear();
+        PlayerControllersClearedHandler();
+        return;
+    }
+    auto listed = [&](PlayerController* controller) {
+        return std::any_of(registry.begin(), registry.end(), [&](const auto& e) { return e.Get() == controller; });
+    };
+    std::vector<Seen> remaining;
+    for (const Seen& seen : _seenControllers) {
+        PlayerController* controller = seen.Controller.Get();
+        if (controller && listed(controller)) {
+            remaining.push_back(seen);
+        } else {
+            RemovedUser(seen.UserId);
+        }
+    }
+    for (const auto& entry : registry) {
+        PlayerController* controller = entry.Get();
+        const bool known = std::any_of(remaining.begin(), remaining.end(),
+                                       [&](const Seen& seen) { return seen.Controller.Get() == controller; });
+        if (controller && !known) {
+            remaining.push_back({controller, controller->UserId()});
+            PlayerControllerAddedHandler(controller);
+        }
+    }
+    _seenControllers = std::move(remaining);
+}
+
+void AuthorityOverUserId::CheckUserIdForChange() {
+    if (UserId.Get() != _oldUserId) {
+        UserIdChangedHandler(UserId);
+    }
+    _oldUserId = UserId;
+}
+
+void AuthorityOverUserId::Withdraw() {
+    Engine::NetworkIdentity* identity = netIdentity();
+    if (identity) {
+        if (const auto owner = identity->clientAuthorityOwner()) {
+            identity->RemoveClientAuthority(owner);
+        }
+    }
+    _hasAnyAuthority = false;
+}
+
+void AuthorityOverUserId::Assign(PlayerController& controller) {
+    Engine::NetworkIdentity* identity = netIdentity();
+    const auto connection = controller.connectionToClient();
+    if (identity && connection && identity->AssignClientAuthority(connection)) {
+        _hasAnyAuthority = true;
+    }
+}
+
+void AuthorityOverUserId::UserIdChangedHandler(std::string newValue) {
+    if (!ServerGuard(&AuthorityOverUserId::UserIdChangedHandler)) {
+        return;
+    }
+    Withdraw();
+    if (newValue.empty()) {
+        return;
+    }
+    for (const auto& entry : PlayerController::PlayersControllers()) {
+        if (PlayerController* controller = entry.Get(); controller && controller->UserId() == newValue) {
+            Assign(*controller);
+            return;
+        }
+    }
+}
+
+void AuthorityOverUserId::PlayerControllerAddedHandler(PlayerController* controller) {
+    if (!ServerGuard(&AuthorityOverUserId::PlayerControllerAddedHandler)) {
+        return;
+    }
+    if (!controller || UserId->empty() || controller->UserId() != UserId.Get()) {
+        return;
+    }
+    Withdraw();
+    Assign(*controller);
+}
+
+void AuthorityOverUserId::PlayerControllerRemovedHandler(PlayerController* controller) {
+    if (ServerGuard(&AuthorityOverUserId::PlayerControllerRemovedHandler) && controller) {
+        RemovedUser(controller->UserId());
+    }
+}
+
+void AuthorityOverUserId::RemovedUser(const std::string& userId) {
+    if (!UserId->empty() && userId == UserId.Get()) {
+        Withdraw();
+    }
+}
+
+void AuthorityOverUserId::PlayerControllersClearedHandler() {
+    if (ServerGuard(&AuthorityOverUserId::PlayerControllersClearedHandler)) {
+        Withdraw();
+    }
+}
+
+} // namespace VT

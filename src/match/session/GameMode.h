@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/net/NetworkBehaviour.h"
+#include "engine/net/SyncVar.h"
+#include "match/session/KnownPlayer.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace VT {
+
+class Player;
+class PlayerController;
+class SessionAvatar;
+
+// The match-side numbering of game modes.
+enum class GameModeType : std::int32_t {
+    Deathmatch = 0,
+    Team = 1,
+    LocalTutorial = 2,
+    Training = 3,
+    RemoteTutorial_Tier1 = 4,
+    RemoteTutorial_Tier2 = 5,
+    RemoteTutorial_Tier3 = 6,
+    Duel = 7,
+    DuelPvE = 8,
+    DuelPvEFast = 9,
+    DuelMaster = 10,
+};
+
+namespace GameModeTypes {
+// Duels are types 7 to 10.
+constexpr bool IsDuel(std::int32_t type) {
+    return type >= static_cast<std::int32_t>(GameModeType::Duel) &&
+           type <= static_cast<std::int32_t>(GameModeType::DuelMaster);
+}
+} // namespace GameModeTypes
+
+// One kind of match, placed in the match scene: its timings and player limit, and the rules that differ
+// between kinds. The session enables the one whose type is the match's and calls these operations on the
+// server. The base wins never, accepts nobody, names bots "bot" plus four digits and puts everyone on a
+// team of their own.
+class GameMode : public Engine::NetworkBehaviour {
+    VT_NETWORK_CLASS(GameMode);
+
+public:
+    Engine::SyncVar<std::int32_t> _type;
+    float _fullCreatedDuration = 30;
+    float _fullPreStartDuration = 3;
+    float _fullGameDuration = 0;
+    float _fullPreFinishDuration = 0;
+    float _fullFinishDuration = 0;
+    std::int32_t _maximumPlayerCount = 6;
+
+    std::int32_t Type() const { return _type; }
+    float FullCreatedDuration() const { return _fullCreatedDuration; }
+    float FullPreStartDuration() const { return _fullPreStartDuration; }
+    float FullGameDuration() const { return _fullGameDuration; }
+    float FullPreFinishDuration() const { return _fullPreFinishDuration; }
+    float FullFinishDuration() const { return _fullFinishDuration; }
+    std::int32_t MaximumPlayerCount() const { return _maximumPlayerCount; }
+
+    virtual bool CheckWin();
+    // Places an avatar that has its team and sets it up for the fight.
+    virtual void InitialPlayer(Player& avatar);
+    virtual void AcceptAllPlayer(KnownPlayers& knownPlayers, PlayerController& controller);
+    virtual std::shared_ptr<KnownPlayer> AddBot(bool isIdle, Engine::Vector3 position, Engine::Quaternion rotation,
+                                                bool autoShoot);
+    virtual void AssignTeams(KnownPlayers& knownPlayers);
+};
+
+} // namespace VT

@@ -1,0 +1,121 @@
+#pragma once
+
+// The parts of the avatar object that the avatar itself reads. The subsystems that own them (the damage
+// pipeline, the bot controller, the match HUD) derive their components from these.
+
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/net/NetworkBehaviour.h"
+#include "engine/perworld/PerWorld.h"
+#include "engine/reflect/HandlerList.h"
+#include "match/session/MatchEventRecords.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace VT {
+
+// Health, lives and death of a unit.
+class ADamageAgent : public Engine::NetworkBehaviour {
+public:
+    Engine::Event<void(Gameplay::Model::DeathData data)> OnDied;
+    Engine::Event<void(Gameplay::Model::SpiritData data)> OnBecameSpirit;
+    // With the net ids of the allies that helped.
+    Engine::Event<void(std::vector<std::uint32_t> helpers)> OnResurrect;
+
+    virtual bool IsAlive() const = 0;
+    virtual std::int32_t LifesLeft() const = 0;
+    // A duel knock-down that waits to stand up again.
+    virtual bool IsDuelResurrecting() const = 0;
+    // The health views' start (raises the agent's initialised event).
+    virtual void Initialize() = 0;
+    // Raises the death here only, as if the zone had killed the unit: a late joiner's view of one already out.
+    virtual void InvokeDeathLocally() = 0;
+
+protected:
+    ADamageAgent() = default;
+};
+
+// The avatar's status modifiers, as its spirit form changes them (server).
+class AModifiersBehaviour : public Engine::NetworkBehaviour {
+public:
+    virtual std::vector<std::string> ActiveModifierIds() const = 0;
+    virtual void RemoveModifierOnServer(const std::string& modifierId) = 0;
+    virtual void AddModifierOnServer(const std::string& modifierId, std::int32_t level, std::uint32_t ownerId,
+                                     const std::string& sourceId) = 0;
+    // Breaks a cast in progress.
+    virtual void CastControlLostOnce() = 0;
+
+protected:
+    AModifiersBehaviour() = default;
+};
+
+// The avatar's hand of cards, as far as the avatar allows or forbids casting.
+class AAbilitiesBehaviour : public Engine::NetworkBehaviour {
+public:
+    virtual void SetCanAttack(bool value) = 0;
+
+protected:
+    AAbilitiesBehaviour() = default;
+};
+
+class AManaBehaviour : public Engine::NetworkBehaviour {
+public:
+    virtual void SetCurrentMana(std::int32_t value) = 0;
+
+protected:
+    AManaBehaviour() = default;
+};
+
+// The avatar's synchronised position; a client that takes over its avatar asks for it again.
+class ASyncTransform : public Engine::NetworkBehaviour {
+public:
+    // Client: asks the server to resend the position (its flush command).
+    virtual void RequestFlush() = 0;
+
+protected:
+    ASyncTransform() = default;
+};
+
+// Dresses the avatar's model: a skin per slot ("Body", "Stuff").
+class ARendererManager : public Engine::MonoBehaviour {
+public:
+    virtual void SetSlot(const std::string& slot, const std::string& skinId) = 0;
+};
+
+// The avatar's own collider, switched off at death.
+class AvatarCollider : public Engine::MonoBehaviour {
+public:
+    bool Enabled = true;
+};
+
+// Smooths the visual model behind the avatar; out of sight until the avatar is placed.
+class PlayerModelMover : public Engine::MonoBehaviour {
+protected:
+    void Awake() override;
+};
+
+// The avatar's bot control: whether a bot drives it, and the bot's name.
+class PlayerAIController : public Engine::MonoBehaviour {
+public:
+    bool IsBot = false;
+    bool IsIdle = false;
+    std::string Nickname;
+};
+
+// The match HUD of the session, present on every peer (a stand-in on the headless server): the avatars'
+// start-up waits for it before they count as created.
+class GameSessionUI : public Engine::MonoBehaviour {
+public:
+    static GameSessionUI* Instance() { return _instance->Get(); }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    static inline Engine::PerWorld<Engine::Ref<GameSessionUI>> _instance;
+};
+
+} // namespace VT

@@ -1,0 +1,233 @@
+#include "match/session/test/MatchTestSupport.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/log/Log.h"
+#include "engine/net/NetworkServer.h"
+#include "engine/time/Time.h"
+#include "engine/transport/ConnectionConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace VT::MatchTest {
+namespace {
+
+using Engine::Testing::Peer;
+using Engine::Testing::WorldHarness;
+
+struct GameSessionTest : MatchFixture {
+
+    void Start(ModeSettings modes, std::int32_t type = 0, double frameTime = 1.0 / 60.0) {
+        StartMatch({.Modes = modes, .Type = type, .FrameTime = frameTime});
+    }
+    // An avatar on the server, connected, initialised and ready unless told otherwise.
+    TestAvatar* AddAvatar(const std::string& userId, bool ready = true) {
+        return server->Run([&] {
+            Engine::GameObject* object = Engine::Object::Instantiate(AvatarTemplate);
+            auto* avatar = object->GetComponent<TestAvatar>();
+            avatar->_userId = userId;
+            avatar->_isInitialized = true;
+            avatar->_isConnected = ready;
+            avatar->_isReady = ready;
+            server->Server()->Spawn(*object);
+            return avatar;
+        });
+    }
+    GameSessionState State() {
+        return server->Run([&] { return session->State.Get(); });
+    }
+    float Remain(Engine::SyncVar<float> GameSession::*member) {
+        return server->Run([&] { return (session->*member).Get(); });
+    }
+};
+
+TEST_F(GameSessionTest, CreatedCountsDownOnlyOnceSomePlayerIsConnectedInitialisedAndReady) {
+    Start({.Created = 2, .MaximumPlayers = 6});
+    TestAvatar* waiting = AddAvatar("u1", false);
+    harness->Step(300);
+    EXPECT_EQ(State(), GameSessionState::Created);
+    EXPECT_FLOAT_EQ(Remain(&GameSession::RemainCreatedDuration), 2.0F) << "nobody ready: the clock stands";
+
+    server->Run([&] {
+        waiting->_isConnected = true;
+        waiting->_isReady = true;
+    });
+    harness->Step(60);
+    EXPECT_EQ(State(), GameSessionState::Created) << "one of six, and the count-down runs";
+    EXPECT_LT(Remain(&GameSession::RemainCreatedDuration), 2.0F);
+    ASSERT_TRUE(harness->StepUntil([&] { return State() == GameSessionState::PreStart; }, 120))
+        << "the time-out starts the match with whoever is there";
+}
+
+TEST_F(GameSessionTest, EnoughReadyPlayersOrTwoWithForceStartLeaveCreatedAtOnce) {
+    struct Case {
+        bool force;
+        int ready;
+        GameSessionState expected;
+    };
+    for (const Case& c : {Case{false, 2, GameSessionState::Created}, Case{true, 2, GameSessionState::PreStart},
+                          Case{true, 1, GameSessionState::Created}, Case{false, 3, GameSessionState::PreStart}}) {
+        Start({.Created = 100, .MaximumPlayers = 3});
+        server->Run([&] { session->IsForceStartGame = c.force; });
+        for (int i = 0; i < c.ready; ++i) {
+            AddAvatar("u" + std::to_string(i));
+        }
+        AddAvatar("late", false);
+        harness->Step(3);
+        EXPECT_EQ(State(), c.expected) << "force " << c.force << ", ready " << c.ready;
+    }
+}
+
+TEST_F(GameSessionTest, AvatarsAppearFourAndAHalfSecondsAfterPreStartStaggeredOnEveryClient) {
+    Start({.Created = 100, .PreStart = 1, .MaximumPlayers = 4});
+    Peer& client = harness->AddClient("watcher");
+    for (int i = 0; i < 4; ++i) {
+        AddAvatar("u" + std::to_string(i));
+    }
+    double preStartAt = 0;
+    ASSERT_TRUE(harness->StepUntil([&] { return State() == GameSessionState::PreStart; }, 10));
+    preStartAt = server->Run([] { return Engine::Time::timeAsDouble(); });
+    harness->Step(60 * 7);
+    const std::vector<double> at = client.Run([] { return AppearedAt(); });
+    ASSERT_EQ(at.size(), 4U);
+    const double first = at[0] - preStartAt - 4.5;
+    EXPECT_NEAR(first, 0.01, 2.0 / 60) << "the call comes 4.5 s after PreStart, past the 1 s pre-start";
+    for (std::size_t i = 1; i < at.size(); ++i) {
+        EXPECT_NEAR(at[i] - at[0], 0.25 * static_cast<double>(i), 1.5 / 60) << i;
+    }
+    EXPECT_TRUE(server->Run([] { return AppearedAt().empty(); })) << "the dedicated server shows nothing";
+}
+
+TEST_F(GameSessionTest, TheTutorialsForcedAppearanceShowsEachAliveAvatarTwiceOneAfterAnother) {
+    StartMatch({.Host = true});
+    AddAvatar("a");
+    AddAvatar("b");
+    TestAvatar* dead = AddAvatar("c");
+    server->Run([&] { dead->_isAlive = false; });
+    harness->Step(2);
+    server->Run([&] { session->ForceAppear(); });
+    harness->Step(20);
+    EXPECT_EQ(server->Run([] { return Seen(); }), (std::vector<std::string>{"appear a"}));
+    harness->Step(120);
+    std::vector<std::string> seen = server->Run([] { return Seen(); });
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{"appear a", "appear a", "appear b", "appear b"}))
+        << "only the alive, and the task is over";
+}
+
+TEST_F(GameSessionTest, AClientPresentAtTheSessionsSpawnWaitsForTheServersModeType) {
+    Modes() = {.Created = 1000, .MaximumPlayers = 6};
+    harness = std::make_unique<WorldHarness>(MatchOptions());
+    server = &harness->StartServer();
+    Peer& early = harness->AddClient("early");
+    Engine::LogCapture capture;
+    session = StartSession(*server, 7);
+    harness->Step(5);
+    EXPECT_FALSE(capture.Contains("no game mode"));
+    EXPECT_EQ(early.Run([] {
+        GameMode* mode = GameSession::Instance()->GetGameMode();
+        return mode ? mode->Type() : -1;
+    }),
+              7);
+}
+
+TEST_F(GameSessionTest, TimeFrozenStopsEveryTimerAndTransition) {
+    Start({.Created = 100, .PreStart = 1, .Game = 1, .PreFinish = 1, .Finish = 1, .MaximumPlayers = 2});
+    AddAvatar("u1");
+    AddAvatar("u2");
+    ASSERT_TRUE(harness->StepUntil([&] { return State() == GameSessionState::InProgress; }, 120));
+    server->Run([&] { session->TimeFrozen = true; });
+    const float remain = Remain(&GameSession::RemainGameDuration);
+    harness->Step(600);
+    EXPECT_EQ(State(), GameSessionState::InProgress);
+    EXPECT_FLOAT_EQ(Remain(&GameSession::RemainGameDuration), remain);
+    server->Run([&] { session->TimeFrozen = false; });
+    EXPECT_TRUE(harness->StepUntil([&] { return State() == GameSessionState::Ended; }, 400));
+}
+
+TEST_F(GameSessionTest, DuelSuddenDeathTellsClientsOfOvertimeOnlyWithTwoAlive) {
+    for (int alive : {2, 3}) {
+        Start({.Type = 7, .Created = 100, .PreStart = 1, .Game = 1000, .MaximumPlayers = alive}, 7, 0.25);
+        Peer& client = harness->AddClient("watcher");
+        for (int i = 0; i < alive; ++i) {
+            AddAvatar("u" + std::to_string(i));
+        }
+        ASSERT_TRUE(harness->StepUntil([&] { return State() == GameSessionState::InProgress; }, 40));
+        harness->Step(4 * 205);
+        EXPECT_TRUE(server->Run([&] { return session->HadSuddenDeath; }));
+        std::vector<std::string> seen = client.Run([] { return Seen(); });
+        std::erase_if(seen, [](const std::string& line) { return line.rfind("state", 0) == 0; });
+        std::vector<std::string> expected = {"start-enabling", "appear u0", "appear u1"};
+        if (alive == 3) {
+            expected.push_back("appear u2");
+        }
+        expected.push_back("sudden death");
+        if (alive == 2) {
+            expected.push_back("overtime");
+        }
+        EXPECT_EQ(seen, expected) << alive << " alive";
+        EXPECT_TRUE(client.Run([] { return GameSession::Instance()->IsDuelResurrectSuddenDeath(); }));
+    }
+}
+
+TEST_F(GameSessionTest, OutsideDuelsTheSuddenDeathTimerNeverMoves) {
+    Start({.Created = 100, .PreStart = 1, .Game = 1000, .MaximumPlayers = 2}, 0, 0.25);
+    AddAvatar("u1");
+    AddAvatar("u2");
+    harness->Step(4 * 210);
+    EXPECT_FLOAT_EQ(server->Run([&] { return session->DuelResurrectSuddenDeathTime(); }), 0.0F);
+    EXPECT_FALSE(server->Run([&] { return session->HadSuddenDeath; }));
+}
+
+TEST_F(GameSessionTest, ASecondSessionIsRefusedAndTheFirstsEndRaisesTerminated) {
+    Start({});
+    Engine::LogCapture capture;
+    int terminated = 0;
+    server->Run([&] {
+        GameSession::GameSessionTerminated().Subscribe([&] { ++terminated; });
+        Engine::GameObject* second = Engine::Object::Instantiate(SessionTemplate);
+        EXPECT_EQ(GameSession::Instance(), session);
+        EXPECT_TRUE(capture.Contains("Two GameSessions can't exist at the same time."));
+        Engine::Object::DestroyImmediate(second);
+        EXPECT_EQ(GameSession::Instance(), session);
+        EXPECT_EQ(terminated, 0);
+        Engine::Object::DestroyImmediate(&session->gameObject());
+        EXPECT_EQ(GameSession::Instance(), nullptr);
+    });
+    EXPECT_EQ(terminated, 1);
+}
+
+TEST_F(GameSessionTest, AModeTypeWithoutAGameModeLogsAndStaysInCreated) {
+    Engine::LogCapture capture;
+    Start({.Created = 1, .MaximumPlayers = 1}, 3);
+    AddAvatar("u1");
+    harness->Step(200);
+    EXPECT_EQ(State(), GameSessionState::Created);
+    EXPECT_TRUE(capture.Contains("no game mode of type 3"));
+    EXPECT_EQ(server->Run([&] { return session->GetGameMode(); }), nullptr);
+}
+
+TEST_F(GameSessionTest, ForcingTheEndFromOutsideEndsTheFightAtTheNextFrame) {
+    Start({.Created = 100, .PreStart = 1, .Game = 100, .MaximumPlayers = 2});
+    AddAvatar("u1");
+    AddAvatar("u2");
+    ASSERT_TRUE(harness->StepUntil([&] { return State() == GameSessionState::InProgress; }, 120));
+    server->Run([&] { session->RemainGameDuration = 0.0F; });
+    harness->Step(1);
+    EXPECT_EQ(State(), GameSessionState::PreFinished);
+    EXPECT_EQ(server->Run([&] { return session->HasWinner(); }), false) << "two alive: time ran out, no winner";
+}
+
+TEST_F(GameSessionTest, TheStateTravelsOnTheReliableSecondChannelAtMostEveryThirdOfASecond) {
+    const Engine::NetworkClass& table = GameSession::StaticNetworkClass();
+    EXPECT_EQ(table.Channel(), 2);
+    EXPECT_FLOAT_EQ(table.SendInterval(), 0.3F);
+    EXPECT_EQ(Engine::ConnectionConfig{}.Channels.at(2), Engine::QosType::ReliableOrdered);
+}
+
+} // namespace
+} // namespace VT::MatchTest

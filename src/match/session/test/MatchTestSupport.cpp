@@ -1,0 +1,350 @@
+#include "match/session/test/MatchTestSupport.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/ObjectTemplates.h"
+#include "engine/net/NetworkClient.h"
+#include "engine/net/NetworkConnection.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/net/NetworkServer.h"
+#include "engine/time/Time.h"
+#include "match/session/AttackStateModel.h"
+#include "match/session/AuthorityOverUserId.h"
+#include "match/session/PlayerAttackBehaviour.h"
+#include "match/session/Spawner.h"
+#include "match/session/Team.h"
+
+#include <algorithm>
+
+namespace VT::MatchTest {
+
+namespace {
+Engine::PerWorld<std::vector<std::string>> s_seen;
+Engine::PerWorld<std::vector<double>> s_appearedAt;
+ModeSettings s_modes;
+
+const char* StateName(GameSessionState state) {
+    switch (state) {
+    case GameSessionState::Created:
+        return "Created";
+    case GameSessionState::PreStart:
+        return "PreStart";
+    case GameSessionState::InProgress:
+        return "InProgress";
+    case GameSessionState::PreFinished:
+        return "PreFinished";
+    case GameSessionState::Finished:
+        return "Finished";
+    case GameSessionState::Ended:
+        return "Ended";
+    }
+    return "?";
+}
+
+class RecordingLevel final : public ILevelConfigurator {
+public:
+    void SetupLevel(std::int32_t) override {}
+    void EnableStartEnablingObjects() override { Seen().push_back("start-enabling"); }
+};
+} // namespace
+
+std::vector<std::string>& Seen() {
+    return *s_seen;
+}
+
+std::vector<double>& AppearedAt() {
+    return *s_appearedAt;
+}
+
+ModeSettings& Modes() {
+    return s_modes;
+}
+
+VT_NETWORK_DESCRIBE(TestAvatar, SessionAvatar) {
+    t.SyncVar("_userId", &TestAvatar::_userId);
+    t.SyncVar("_isBot", &TestAvatar::_isBot);
+    t.SyncVar("_level", &TestAvatar::_level);
+    t.SyncVar("_isConnected", &TestAvatar::_isConnected);
+    t.SyncVar("_isInitialized", &TestAvatar::_isInitialized);
+    t.SyncVar("_isReady", &TestAvatar::_isReady);
+    t.SyncVar("_isAlive", &TestAvatar::_isAlive);
+    t.ClientRpc("RpcWin", &TestAvatar::RpcWin);
+}
+
+void TestAvatar::Win() {
+    ++Wins;
+    SendRpc(&TestAvatar::RpcWin);
+}
+
+void TestAvatar::RpcWin() {
+    Seen().push_back("win " + _userId.Get());
+}
+
+void TestAvatar::Appear() {
+    Seen().push_back("appear " + _userId.Get());
+    AppearedAt().push_back(Engine::Time::timeAsDouble());
+}
+
+void TestAvatar::Update() {
+    const auto& local = MatchServices::Current().LocalUserId;
+    if (isClient() && local && !_userId->empty() && _userId.Get() == local() && My() != this) {
+        SetMy(this);
+    }
+}
+
+VT_NETWORK_DESCRIBE(TestGameMode, GameMode) {}
+VT_NETWORK_DESCRIBE(TestModifiers, AModifiersBehaviour) {}
+VT_NETWORK_DESCRIBE(TestHand, AAbilitiesBehaviour) {}
+VT_NETWORK_DESCRIBE(TestMana, AManaBehaviour) {}
+VT_NETWORK_DESCRIBE(TestSyncTransform, ASyncTransform) {}
+
+void TestModifiers::RemoveModifierOnServer(const std::string& modifierId) {
+    std::erase(Active, modifierId);
+    Calls.push_back("remove " + modifierId);
+}
+
+void TestModifiers::AddModifierOnServer(const std::string& modifierId, std::int32_t level, std::uint32_t ownerId,
+                                        const std::string& sourceId) {
+    Active.push_back(modifierId);
+    Calls.push_back("add " + modifierId + " " + std::to_string(level) + " " + std::to_string(ownerId) + " " + sourceId);
+}
+
+void TestDamageAgent::InvokeDeathLocally() {
+    Seen().push_back("death shown " + std::to_string(netId()));
+    OnDied.Invoke(Gameplay::Model::DeathData{netId(), 0, DamageReason::DamageZone, {}, {}, {}, 0, {}, {}});
+}
+
+VT_NETWORK_DESCRIBE(TestDamageAgent, ADamageAgent) {
+    t.SyncVar("Alive", &TestDamageAgent::Alive);
+    t.SyncVar("Lifes", &TestDamageAgent::Lifes);
+    t.SyncVar("DuelResurrecting", &TestDamageAgent::DuelResurrecting);
+}
+
+bool TestGameMode::CheckWin() {
+    GameSession* session = GameSession::Instance();
+    return session && session->SessionPlayers().AlivePlayers().size() == 1;
+}
+
+void TestGameMode::AcceptAllPlayer(KnownPlayers& knownPlayers, PlayerController& controller) {
+    const bool known = std::any_of(knownPlayers.begin(), knownPlayers.end(),
+                                   [&](const auto& player) { return player->UserId == controller.UserId(); });
+    if (known) {
+        controller.ConfirmRoleOnServer(true);
+        return;
+    }
+    if (controller.IsSpectator() || static_cast<std::int32_t>(knownPlayers.size()) >= MaximumPlayerCount()) {
+        controller.ConfirmRoleOnServer(false);
+        return;
+    }
+    auto player = std::make_shared<KnownPlayer>();
+    player->UserId = controller.UserId();
+    player->TeamId = controller.UserId();
+    knownPlayers.push_back(player);
+    controller.ConfirmRoleOnServer(true);
+}
+
+void TestGameMode::AssignTeams(KnownPlayers& knownPlayers) {
+    AssignedCount = knownPlayers.size();
+    GameMode::AssignTeams(knownPlayers);
+}
+
+namespace {
+Engine::PerWorld<std::vector<Engine::Ref<Team>>> s_madeTeams;
+
+// The team of that id, made and spawned on first use.
+Team& TeamOf(Engine::NetworkServer& server, const std::string& teamId) {
+    for (const auto& team : *s_madeTeams) {
+        if (team && team->TeamId.Get() == teamId) {
+            return *team;
+        }
+    }
+    Engine::GameObject* object = Engine::Object::Instantiate(TeamTemplate);
+    Team* team = object->GetComponent<Team>();
+    team->TeamId = teamId;
+    server.Spawn(*object);
+    s_madeTeams->push_back(team);
+    return *team;
+}
+} // namespace
+
+void AvatarMaker::Update() {
+    GameSession* session = GameSession::Instance();
+    if (!session) {
+        return;
+    }
+    const KnownPlayers& known = session->GetKnownPlayers();
+    Engine::NetworkServer* server = session->netIdentity()->server();
+    for (; server && _made < known.size(); ++_made) {
+        const KnownPlayer& player = *known[_made];
+        Engine::GameObject* object = Engine::Object::Instantiate(RealAvatars ? PlayerTemplate : AvatarTemplate);
+        if (RealAvatars) {
+            auto* avatar = object->GetComponent<Player>();
+            avatar->UserId(player.UserId);
+            avatar->AiController->IsBot = player.IsBot;
+            avatar->AiController->Nickname = player.IsBot ? "Bot " + player.UserId : "";
+            if (!player.IsBot) {
+                object->GetComponent<AuthorityOverUserId>()->UserId = player.UserId;
+            }
+            if (BeforeSpawn) {
+                BeforeSpawn(*avatar);
+            }
+            server->Spawn(*object);
+            TeamOf(*server, player.TeamId).AddPlayer(avatar->AsNetId());
+            avatar->IsInitialized(true);
+            if (player.IsBot) {
+                avatar->SetIsConnected(true);
+                avatar->SetIsReady(true);
+            }
+            continue;
+        }
+        auto* avatar = object->GetComponent<TestAvatar>();
+        avatar->_userId = player.UserId;
+        avatar->_isBot = player.IsBot;
+        avatar->_isInitialized = true;
+        if (player.IsBot) {
+            avatar->_isConnected = true;
+            avatar->_isReady = true;
+        }
+        server->Spawn(*object);
+    }
+}
+
+void SessionRecorder::Awake() {
+    SessionAvatar::OnPlayerCreated().Subscribe([](SessionAvatar* avatar) {
+        if (auto* player = dynamic_cast<Player*>(avatar); player && player->isClient()) {
+            const std::string userId = player->UserId();
+            player->OnPlayerWin.Subscribe([userId] { Seen().push_back("win " + userId); });
+        }
+    });
+}
+
+void SessionRecorder::Update() {
+    GameSession* session = GameSession::Instance();
+    if (session && session != _session.Get()) {
+        _session = session;
+        session->OnGameFinishedOnClient.Subscribe([] { Seen().push_back("finished"); });
+        session->OnDuelResurrectSuddenDeath.Subscribe([] { Seen().push_back("sudden death"); });
+        session->OnOvertime.Subscribe([] { Seen().push_back("overtime"); });
+    }
+    if (session && session->State.Get() != _last) {
+        _last = session->State.Get();
+        Seen().push_back(std::string("state ") + StateName(_last));
+    }
+}
+
+Engine::Testing::WorldHarness::Options MatchOptions() {
+    Engine::Testing::WorldHarness::Options options;
+    options.Physics = false;
+    options.SetUp = [](Engine::Testing::Peer& peer) {
+        Engine::RegisterNetworkTemplate(SessionTemplate, [](Engine::GameObject& root) {
+            auto* session = root.AddComponent<GameSession>();
+            for (std::int32_t type : {0, 1, 7}) {
+                auto* mode = root.AddComponent<TestGameMode>();
+                mode->_type = type;
+                mode->_fullCreatedDuration = s_modes.Created;
+                mode->_fullPreStartDuration = s_modes.PreStart;
+                mode->_fullGameDuration = s_modes.Game;
+                mode->_fullPreFinishDuration = s_modes.PreFinish;
+                mode->_fullFinishDuration = s_modes.Finish;
+                mode->_maximumPlayerCount = s_modes.MaximumPlayers;
+                session->_gameModeList.push_back(mode);
+            }
+        });
+        Engine::RegisterNetworkTemplate(ControllerTemplate,
+                                        [](Engine::GameObject& root) { root.AddComponent<PlayerController>(); });
+        Engine::RegisterNetworkTemplate(AvatarTemplate,
+                                        [](Engine::GameObject& root) { root.AddComponent<TestAvatar>(); });
+        Engine::RegisterNetworkTemplate(PlayerTemplate, [](Engine::GameObject& root) {
+            auto* player = root.AddComponent<Player>();
+            player->DamageAgent = root.AddComponent<TestDamageAgent>();
+            player->AiController = root.AddComponent<PlayerAIController>();
+            player->ModifiersBehaviour = root.AddComponent<TestModifiers>();
+            player->AbilitiesBehaviour = root.AddComponent<TestHand>();
+            player->ManaBehaviour = root.AddComponent<TestMana>();
+            player->Collider = root.AddComponent<AvatarCollider>();
+            player->SyncTransform = root.AddComponent<TestSyncTransform>();
+            player->RendererManager = root.AddComponent<TestRenderer>();
+            Engine::GameObject& model = Engine::GameObject::Create("Model");
+            model.transform().SetParent(&root.transform());
+            player->PlayerModelMover = model.AddComponent<PlayerModelMover>();
+            root.AddComponent<AuthorityOverUserId>();
+            root.AddComponent<Gameplay::Model::AttackStateModel>();
+            root.AddComponent<Gameplay::Model::PlayerAttackBehaviour>();
+        });
+        Engine::GameObject::Create("HUD").AddComponent<GameSessionUI>();
+        Engine::RegisterNetworkTemplate(SpawnTemplate, [](Engine::GameObject& root) { root.AddComponent<Spawn>(); });
+        Engine::RegisterNetworkTemplate(SpawnerTemplate,
+                                        [](Engine::GameObject& root) { root.AddComponent<Spawner>(); });
+        Engine::RegisterNetworkTemplate(TeamTemplate, [](Engine::GameObject& root) { root.AddComponent<Team>(); });
+        Engine::RegisterNetworkTemplate(OwnedTemplate,
+                                        [](Engine::GameObject& root) { root.AddComponent<AuthorityOverUserId>(); });
+        Engine::GameObject::Create("Recorder").AddComponent<SessionRecorder>();
+        MatchServices& services = MatchServices::Current();
+        services.LevelConfigurator = std::make_shared<RecordingLevel>();
+        if (Engine::NetworkServer* server = peer.Server()) {
+            server->SetAddPlayerHandler([server](const auto& connection, std::int16_t id) {
+                Engine::GameObject* object = Engine::Object::Instantiate(ControllerTemplate);
+                server->AddPlayerForConnection(connection, *object, id);
+            });
+            server->SetDisconnectedHandler(
+                [server](const auto& connection) { server->DestroyPlayersForConnection(connection); });
+        }
+        if (Engine::NetworkClient* client = peer.Client()) {
+            for (const char* path : {SessionTemplate, ControllerTemplate, AvatarTemplate, OwnedTemplate, TeamTemplate,
+                                     PlayerTemplate, SpawnTemplate, SpawnerTemplate}) {
+                client->RegisterTemplate(path);
+            }
+            services.LocalUserId = [name = peer.Name()] { return name; };
+            services.StopNetworking = [] { Seen().push_back("stop networking"); };
+            if (peer.GetRole() == Engine::Testing::Peer::Role::Client) {
+                client->SetDisconnectedHandler([](const auto&) { Seen().push_back("disconnected"); });
+            }
+        }
+    };
+    return options;
+}
+
+GameSession* StartSession(Engine::Testing::Peer& server, std::int32_t type, bool realAvatars) {
+    return server.Run([&] {
+        GameSession::GameModeTypeStatic(type);
+        Engine::GameObject::Create("AvatarMaker").AddComponent<AvatarMaker>()->RealAvatars = realAvatars;
+        Engine::GameObject* object = Engine::Object::Instantiate(SessionTemplate);
+        server.Server()->Spawn(*object);
+        return object->GetComponent<GameSession>();
+    });
+}
+
+Engine::Testing::Peer& Join(Engine::Testing::WorldHarness& harness, const std::string& userId,
+                            const std::string& peerName) {
+    Engine::Testing::Peer& peer = harness.AddClient(peerName.empty() ? userId : peerName);
+    peer.Run([&] {
+        MatchServices::Current().LocalUserId = [userId] { return userId; };
+        peer.Client()->AddPlayer();
+    });
+    return peer;
+}
+
+} // namespace VT::MatchTest
+
+namespace VT::MatchTest {
+
+void MatchFixture::StartMatch(const Setting& setting) {
+    Modes() = setting.Modes;
+    Engine::Testing::WorldHarness::Options options = MatchOptions();
+    options.FrameTime = setting.FrameTime;
+    harness = std::make_unique<Engine::Testing::WorldHarness>(options);
+    server = setting.Host ? &harness->StartHost() : &harness->StartServer();
+    if (setting.ServerSetUp) {
+        server->Run(setting.ServerSetUp);
+    }
+    session = StartSession(*server, setting.Type, setting.RealAvatars);
+    harness->Step(1);
+}
+
+Engine::Testing::Peer& MatchFixture::Arrive(const std::string& userId, const std::string& peerName) {
+    Engine::Testing::Peer& client = Join(*harness, userId, peerName);
+    harness->Step(10);
+    return client;
+}
+
+} // namespace VT::MatchTest
