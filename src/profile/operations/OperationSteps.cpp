@@ -4,6 +4,8 @@
 #include "data/localization/Localization.h"
 #include "engine/reflect/TypeInfo.h"
 #include "profile/model/ChestModel.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
 #include "profile/operations/CurrencyRequestUtils.h"
 #include "profile/operations/LeagueRequestUtils.h"
 
@@ -13,6 +15,14 @@ namespace VT::Requests::Steps {
 
 std::int32_t GlobalStage(const DataContainers::ProfileData& rod) {
     return LeagueRequestUtils::GetGlobalStageId(rod.LeagueData ? &*rod.LeagueData : nullptr);
+}
+
+bool HardTutorialIsActive(const DataContainers::ProfileData& rod) {
+    Profile* holder = Profile::Instance();
+    if (holder && holder->CurrentProfile()) {
+        return holder->CurrentProfile()->HardTutorialIsActive();
+    }
+    return rod.Tutorial_Big_State == 0 || rod.Tutorial_Big_State == 1;
 }
 
 std::shared_ptr<Models::ChestModel> ModelOf(const DataContainers::ChestData& chest) {

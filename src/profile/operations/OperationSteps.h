@@ -22,6 +22,9 @@ namespace VT::Requests::Steps {
 // The record's global league stage: the level of new chests and offers.
 std::int32_t GlobalStage(const DataContainers::ProfileData& rod);
 
+// The current profile model's hard-tutorial state; the record's own while no profile is held.
+bool HardTutorialIsActive(const DataContainers::ProfileData& rod);
+
 // A fresh model of the chest for a caller's callback.
 std::shared_ptr<Models::ChestModel> ModelOf(const DataContainers::ChestData& chest);
 
