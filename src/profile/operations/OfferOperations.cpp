@@ -1,8 +1,13 @@
 #include "profile/operations/OfferOperations.h"
 
+#include "core/lifetime/ResetUtility.h"
+#include "core/util/KLogger.h"
 #include "core/util/TimeUtils.h"
+#include "data/meta/DailyOfferServerData.h"
+#include "data/meta/MetaRegistryData.h"
 #include "data/profile/DailyOfferData.h"
 #include "data/profile/ProfileData.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "profile/model/OfferModels.h"
 #include "profile/model/Profile.h"
@@ -179,6 +184,75 @@ void PlayerBuySpecialOffer::OnOperationComplete(bool success) {
     if (success && OnComplete) {
         OnComplete();
     }
+}
+
+IDailyOfferGenerator* TutorialDailyOfferGetRequest::_generator =
+    ResetUtility::Register<TutorialDailyOfferGetRequest, IDailyOfferGenerator*>(
+        "_generator", [] { return static_cast<IDailyOfferGenerator*>(nullptr); });
+
+VT_DESCRIBE(TutorialDailyOfferGetRequest) {
+    VT_FIELD(_generator).Private();
+}
+
+void TutorialDailyOfferGetRequest::SetGenerator(IDailyOfferGenerator* generator) {
+    _generator = generator;
+}
+
+std::optional<Engine::Task<>> TutorialDailyOfferGetRequest::UpdateProfile(ProfileData& rod, UpdateComplete onComplete) {
+    IDailyOfferGenerator* generator = _generator;
+    if (!generator) {
+        KLogger::LogError("[TutorialDailyOfferGetRequest] there is no daily offer generator yet");
+        return std::nullopt;
+    }
+    auto data = MetaRegistryData::DailyOfferServerData();
+    std::vector<std::pair<std::string, std::int32_t>> items;
+    std::shared_ptr<DataContainers::StoreBundleData> desired;
+    if (data) {
+        for (const auto& bundle : data->GiftsStoreItemDataList) {
+            if (!bundle) {
+                continue;
+            }
+            items.emplace_back(bundle->Id, 0);
+            if (bundle->Type == GIFT_TYPE) {
+                desired = bundle;
+            }
+        }
+    }
+    generator->UpgradeDailyOfferItems(rod.DailyOfferGiftList, items, DataContainers::DailyOfferType::Gift,
+                                      Models::DailyOfferModel::UndefinedLeagueGlobalStageId,
+                                      Models::DailyOfferModel::UndefinedLeagueNumber);
+    if (desired && rod.DailyOfferCurrentList && !rod.DailyOfferCurrentList->empty() && rod.DailyOfferGiftList) {
+        for (const auto& gift : *rod.DailyOfferGiftList) {
+            if (gift.ItemId == desired->Id) {
+                rod.DailyOfferCurrentList->front() = gift;
+                break;
+            }
+        }
+    }
+    generator->SetDailyOffersUnselectCount(rod.DailyOfferCurrentList, rod.DailyOfferGiftList);
+    generator->Sort(rod.DailyOfferCurrentList);
+    generator->SetDailyOffersUnselectCount(rod.DailyOfferCurrentList, rod.DailyOfferCardList);
+    if (rod.DailyOfferCurrentList) {
+        for (auto& offer : *rod.DailyOfferCurrentList) {
+            offer.UnselectCount = 0;
+            offer.Purchased = false;
+            offer.LeagueGlobalStageId = Steps::GlobalStage(rod);
+            offer.LeagueNumber = rod.LeagueData ? rod.LeagueData->Number : 0;
+        }
+    }
+    // Records hold their lists by value: the previous list is a copy, equal until either changes.
+    rod.DailyOfferPrevList = rod.DailyOfferCurrentList;
+    onComplete();
+    return std::nullopt;
+}
+
+void TutorialDailyOfferGetRequest::OnOperationComplete(bool success) {
+    if (!success || !OnSuccess) {
+        return;
+    }
+    Profile* holder = Profile::Instance();
+    static const std::vector<std::shared_ptr<Models::DailyOfferModel>> none;
+    OnSuccess(holder && holder->CurrentProfile() ? holder->CurrentProfile()->DailyOfferCurrentList() : none);
 }
 
 } // namespace VT::Requests

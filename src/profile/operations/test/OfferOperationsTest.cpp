@@ -127,3 +127,43 @@ TEST_F(OfferOperationsTest, BuyingACellCountsDownTheFirstOfferHoldingIt) {
 
 } // namespace
 } // namespace VT::ProfileTest
+
+namespace VT::ProfileTest {
+namespace {
+
+// Gives the gift list one offer per item and counts the steps it was asked for.
+struct FakeGenerator : Requests::IDailyOfferGenerator {
+    std::vector<std::string> steps;
+
+    FakeGenerator() { Requests::TutorialDailyOfferGetRequest::SetGenerator(this); }
+    ~FakeGenerator() override { Requests::TutorialDailyOfferGetRequest::SetGenerator(nullptr); }
+    void UpgradeDailyOfferItems(Offers& offers, const std::vector<std::pair<std::string, std::int32_t>>& items,
+                                DataContainers::DailyOfferType, std::int32_t, std::int32_t) override {
+        steps.push_back("upgrade " + std::to_string(items.size()));
+        offers.emplace();
+    }
+    void SetDailyOffersUnselectCount(const Offers&, Offers&) override { steps.push_back("unselect"); }
+    void Sort(Offers&) override { steps.push_back("sort"); }
+};
+
+TEST_F(OfferOperationsTest, TheTutorialLayoutResetsTheCurrentOffersAndCopiesThemToThePreviousOnes) {
+    Requests::TutorialDailyOfferGetRequest layout;
+    EXPECT_FALSE(engine.Run(layout, record)) << "no daily offer generator yet";
+
+    FakeGenerator generator;
+    record.DailyOfferCurrentList.emplace(2);
+    (*record.DailyOfferCurrentList)[0].ItemId = "kept";
+    (*record.DailyOfferCurrentList)[0].Purchased = true;
+    (*record.DailyOfferCurrentList)[1].UnselectCount = 4;
+    ASSERT_TRUE(engine.Run(layout, record));
+    EXPECT_EQ(generator.steps, (std::vector<std::string>{"upgrade 0", "unselect", "sort", "unselect"}));
+    EXPECT_EQ((*record.DailyOfferCurrentList)[0].ItemId, "kept") << "no chest bundle: position 0 stays";
+    EXPECT_FALSE((*record.DailyOfferCurrentList)[0].Purchased);
+    EXPECT_EQ((*record.DailyOfferCurrentList)[1].UnselectCount, 0);
+    ASSERT_TRUE(record.DailyOfferPrevList.has_value());
+    EXPECT_EQ(record.DailyOfferPrevList->size(), 2U);
+    EXPECT_EQ((*record.DailyOfferPrevList)[0].ItemId, "kept");
+}
+
+} // namespace
+} // namespace VT::ProfileTest

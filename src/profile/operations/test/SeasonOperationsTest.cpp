@@ -137,6 +137,21 @@ TEST_F(SeasonOperationsTest, TheSeasonUpdateClosesTheSeasonAndOpensTheNextWithTh
     EXPECT_FALSE(RunAnswered(update)) << "a payload without the next season fails";
 }
 
+TEST_F(SeasonOperationsTest, TheLeagueIsRepairedOnlyWhenItDoesNotFitTheRating) {
+    record.RealRating = 450;
+    record.LeagueData.emplace();
+    record.LeagueData->Number = 1;
+    record.LeagueData->StageId = 1;
+    PlayerUpdateLeagueData repair;
+    EXPECT_FALSE(engine.Run(repair, record)) << "nothing to repair";
+    record.RealRating = 720;
+    ASSERT_TRUE(engine.Run(repair, record));
+    EXPECT_EQ(record.LeagueData->Number, 2);
+    EXPECT_EQ(record.LeagueData->StageId, 1);
+    EXPECT_EQ(record.MaxAchievedLeagueId, 2);
+    EXPECT_TRUE(record.TeamBattleUnlocked);
+}
+
 TEST_F(SeasonOperationsTest, TheCurrentSeasonAndAvatars) {
     events.payload = std::map<std::string, std::string>{{"seasonId", "s7"}};
     PlayerUpdateCurrentSeasonRequest current;
