@@ -1,5 +1,7 @@
 #include "profile/operations/SeasonOperations.h"
 
+#include "profile/operations/ProgressionOperations.h"
+
 #include "profile/model/ServerEventModel.h"
 #include "profile/model/test/ProfileFixture.h"
 #include "profile/operations/test/OperationTesting.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -135,6 +138,46 @@ TEST_F(SeasonOperationsTest, TheSeasonUpdateClosesTheSeasonAndOpensTheNextWithTh
 
     events.payload = std::map<std::string, std::string>{{"other", "x"}};
     EXPECT_FALSE(RunAnswered(update)) << "a payload without the next season fails";
+}
+
+TEST_F(SeasonOperationsTest, TheLeagueMaximaOnlyGrow) {
+    record.LeagueData.emplace();
+    record.LeagueData->MaxLeagueNumber = 2;
+    record.LeagueData->MaxLeagueStageId = 3;
+    record.MaxAchievedLeagueId = 2;
+    struct Case {
+        int league, stage, maxLeague, maxStage;
+    };
+    const Case cases[] = {{2, 1, 2, 3}, {1, 2, 2, 3}, {2, 4, 2, 4}, {3, 0, 3, 0}};
+    for (const Case& test : cases) {
+        PlayerApplyLeagueRequest apply;
+        apply.NewLeague.Id = test.league;
+        apply.NewLeague.StageId = test.stage;
+        ASSERT_TRUE(engine.Run(apply, record));
+        EXPECT_EQ(record.LeagueData->Number, test.league);
+        EXPECT_EQ(record.LeagueData->StageId, test.stage);
+        EXPECT_EQ(record.LeagueData->MaxLeagueNumber, test.maxLeague) << test.league << "/" << test.stage;
+        EXPECT_EQ(record.LeagueData->MaxLeagueStageId, test.maxStage) << test.league << "/" << test.stage;
+        EXPECT_EQ(record.MaxAchievedLeagueId, std::max(2, test.maxLeague));
+    }
+}
+
+TEST_F(SeasonOperationsTest, TodaysWinsRestartOnANewCalendarDay) {
+    const DateTime morning(2024, 6, 1, 0, 30, 0, 0, DateTimeKind::Utc);
+    struct Win {
+        DateTime at;
+        int gold, wins, coins;
+    };
+    const Win wins[] = {{morning, 10, 1, 10}, {morning.AddHours(23), 15, 2, 25}, {morning.AddHours(24), 7, 1, 7}};
+    for (const Win& win : wins) {
+        PlayerUpdateTodayWinCount count;
+        count.Gold = win.gold;
+        count.CurrentDateTime = win.at;
+        ASSERT_TRUE(engine.Run(count, record));
+        EXPECT_EQ(record.TodayWinCount, win.wins);
+        EXPECT_EQ(record.TodayWinCoinCount, win.coins);
+        EXPECT_EQ(record.LastBattleDataTime, TimeUtils::UtcToInnerTime(win.at));
+    }
 }
 
 TEST_F(SeasonOperationsTest, TheLeagueIsRepairedOnlyWhenItDoesNotFitTheRating) {
