@@ -92,4 +92,22 @@ SpecialOfferBalanceModel::CreateCellData(const DataContainers::IStoreBundleData&
     return cell;
 }
 
+void SpecialOfferCellBalanceModel::UpdateFrom(const DataContainers::ISpecialOfferCellBalanceData& data) {
+    Id = data.GetId();
+    AppStoreId = data.GetAppStoreId();
+    LocalizationId = data.GetLocalizationId();
+    LocalizationArgs = data.GetLocalizationArgs().value_or(std::vector<std::string>());
+    PriceCount = data.GetPriceCount();
+    ValueMultiplier = data.GetValueMultiplier();
+    ShowValueMultiplier = data.GetShowValueMultiplier();
+    ItemIds = data.GetItemIds().value_or(std::vector<DataContainers::ItemData>());
+    PriceType = DataContainers::PriceType::Gem;
+    for (auto type : {DataContainers::PriceType::Gem, DataContainers::PriceType::Gold, DataContainers::PriceType::USD,
+                      DataContainers::PriceType::FREE, DataContainers::PriceType::QuestPoint}) {
+        if (StringExtensions::strcmpic(Engine::ToText(type), data.GetPriceType())) {
+            PriceType = type;
+        }
+    }
+}
+
 } // namespace VT::Models

@@ -76,4 +76,23 @@ private:
     SpecialOfferType _type = SpecialOfferType::Standard;
 };
 
+// One cell of a definition as the balance describes it.
+class SpecialOfferCellBalanceModel {
+public:
+    virtual ~SpecialOfferCellBalanceModel() = default;
+
+    std::string Id;
+    std::string AppStoreId;
+    std::string LocalizationId;
+    std::vector<std::string> LocalizationArgs;
+    float PriceCount = 0;
+    DataContainers::PriceType PriceType = DataContainers::PriceType::Gem;
+    std::int32_t ValueMultiplier = 0;
+    bool ShowValueMultiplier = false;
+    std::vector<DataContainers::ItemData> ItemIds;
+
+    // The price type text names a price type ignoring case; Gem when it names none.
+    virtual void UpdateFrom(const DataContainers::ISpecialOfferCellBalanceData& data);
+};
+
 } // namespace VT::Models

@@ -82,6 +82,22 @@ TEST_F(OfferOperationsTest, ADefinitionReadsUnixMillisecondsAndMakesOneCellPerBu
     }
 }
 
+TEST(SpecialOfferCellBalanceModelTest, ThePriceTypeIgnoresCaseAndDefaultsToGems) {
+    DataContainers::SpecialOfferCellBalanceData data;
+    data.Id = "cell";
+    data.PriceCount = 2.5F;
+    for (auto [text, type] : {std::pair{"gold", DataContainers::PriceType::Gold},
+                              {"USD", DataContainers::PriceType::USD},
+                              {"coins", DataContainers::PriceType::Gem}}) {
+        data.PriceType = text;
+        Models::SpecialOfferCellBalanceModel cell;
+        cell.UpdateFrom(data);
+        EXPECT_EQ(cell.PriceType, type) << text;
+        EXPECT_EQ(cell.PriceCount, 2.5F);
+        EXPECT_EQ(cell.Id, "cell");
+    }
+}
+
 TEST_F(OfferOperationsTest, AnOfferIsAddedOncePerIdAndNeverTwiceForOneDefinition) {
     auto first = Add("def", false, true);
     ASSERT_NE(first, nullptr) << "the callback gets the offer just added";
