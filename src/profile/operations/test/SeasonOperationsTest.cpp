@@ -219,6 +219,13 @@ TEST_F(SeasonOperationsTest, TheCurrentSeasonAndAvatars) {
     change.OnOperationComplete(true);
     EXPECT_EQ(record.AvatarId, 5);
     EXPECT_EQ(previous, 3);
+
+    record.TutorialFinishingDate = TimeUtils::UtcToInnerTime(serverClock.now);
+    record.LastLrWindowShowDate = TimeUtils::UtcToInnerTime(serverClock.now.AddHours(3));
+    CheatAddLoginRewardRequest cheat;
+    ASSERT_TRUE(engine.Run(cheat, record));
+    EXPECT_EQ(record.TutorialFinishingDate, TimeUtils::UtcToInnerTime(serverClock.now.AddDays(-1)));
+    EXPECT_EQ(record.LastLrWindowShowDate, TimeUtils::UtcToInnerTime(serverClock.now.AddHours(3 - 24)));
 }
 
 } // namespace
