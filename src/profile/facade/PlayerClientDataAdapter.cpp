@@ -8,10 +8,12 @@
 #include "engine/tasks/YieldInstruction.h"
 #include "profile/model/LeagueModel.h"
 #include "profile/model/Profile.h"
+#include "profile/model/SpecialOfferBalanceModel.h"
 #include "profile/operations/ChestOperations.h"
+#include "profile/operations/ChestSlotOperations.h"
+#include "profile/operations/OfferOperations.h"
 #include "profile/operations/ProgressionOperations.h"
 #include "profile/operations/SimpleProfileOperations.h"
-#include "profile/operations/SpecialOfferOperations.h"
 
 namespace VT {
 
@@ -126,7 +128,7 @@ void PlayerClientDataAdapter::ChangeSpecialOfferStatus(std::vector<std::string> 
 }
 
 void PlayerClientDataAdapter::AddSpecialOffer(
-    std::shared_ptr<ISpecialOfferBalanceModel> offer, bool force,
+    std::shared_ptr<Models::ISpecialOfferBalanceModel> offer, bool force,
     std::function<void(std::shared_ptr<Models::SpecialOfferModel>)> onSuccess) {
     if (!offer) {
         KLogger::LogError("[PlayerClientDataAdapter] no special offer definition to add");
@@ -143,19 +145,19 @@ void PlayerClientDataAdapter::AddSpecialOffer(
 }
 
 void PlayerClientDataAdapter::AddNewSpecialOffer(
-    std::shared_ptr<ISpecialOfferBalanceModel> offer,
+    std::shared_ptr<Models::ISpecialOfferBalanceModel> offer,
     std::function<void(std::shared_ptr<Models::SpecialOfferModel>)> onSuccess) {
     AddSpecialOffer(std::move(offer), false, std::move(onSuccess));
 }
 
 void PlayerClientDataAdapter::ForceAddNewSpecialOffer(
-    std::shared_ptr<ISpecialOfferBalanceModel> offer,
+    std::shared_ptr<Models::ISpecialOfferBalanceModel> offer,
     std::function<void(std::shared_ptr<Models::SpecialOfferModel>)> onSuccess) {
     AddSpecialOffer(std::move(offer), true, std::move(onSuccess));
 }
 
-void PlayerClientDataAdapter::AddNewSpecialOfferList(std::vector<std::shared_ptr<ISpecialOfferBalanceModel>> offers,
-                                                     std::function<void()> onSuccess) {
+void PlayerClientDataAdapter::AddNewSpecialOfferList(
+    std::vector<std::shared_ptr<Models::ISpecialOfferBalanceModel>> offers, std::function<void()> onSuccess) {
     auto request = std::make_shared<Requests::PlayerAddSpecialOfferList>();
     request->SpecialOfferList = std::move(offers);
     request->OnSuccessAction = std::move(onSuccess);
@@ -209,7 +211,11 @@ void PlayerClientDataAdapter::AcquireLootbox(std::string chestGuid, ChestAction 
 
 void PlayerClientDataAdapter::PlayerSpendKeys(std::function<void(const std::vector<std::int32_t>&)> onKeysAdded) {
     auto request = std::make_shared<Requests::PlayerSpendKeysRequest>();
-    request->OnKeysAdded = std::move(onKeysAdded);
+    request->OnKeysAdded = [onKeysAdded = std::move(onKeysAdded)](std::array<std::int32_t, 4> added) {
+        if (onKeysAdded) {
+            onKeysAdded(std::vector<std::int32_t>(added.begin(), added.end()));
+        }
+    };
     request->Execute();
 }
 

@@ -23,9 +23,11 @@ class AUpdateProfileOperation;
 class PlayerHarvestChestRequest;
 } // namespace VT::Requests
 
-namespace VT {
-
+namespace VT::Models {
 class ISpecialOfferBalanceModel;
+} // namespace VT::Models
+
+namespace VT {
 
 class IPlayerClientDataAdapter {
 public:
@@ -71,12 +73,12 @@ public:
     // Marks the offers as seen.
     virtual void ChangeSpecialOfferStatus(std::vector<std::string> offerIds) = 0;
     // Gives the player the offer of the definition unless it was given before; onSuccess gets the offer.
-    virtual void AddNewSpecialOffer(std::shared_ptr<ISpecialOfferBalanceModel> offer,
+    virtual void AddNewSpecialOffer(std::shared_ptr<Models::ISpecialOfferBalanceModel> offer,
                                     std::function<void(std::shared_ptr<Models::SpecialOfferModel>)> onSuccess) = 0;
-    virtual void AddNewSpecialOfferList(std::vector<std::shared_ptr<ISpecialOfferBalanceModel>> offers,
+    virtual void AddNewSpecialOfferList(std::vector<std::shared_ptr<Models::ISpecialOfferBalanceModel>> offers,
                                         std::function<void()> onSuccess) = 0;
     // The same also for an offer given before.
-    virtual void ForceAddNewSpecialOffer(std::shared_ptr<ISpecialOfferBalanceModel> offer,
+    virtual void ForceAddNewSpecialOffer(std::shared_ptr<Models::ISpecialOfferBalanceModel> offer,
                                          std::function<void(std::shared_ptr<Models::SpecialOfferModel>)> onSuccess) = 0;
     // None while there is no profile.
     virtual ModelValue<Models::ChestModel>* QuestChest() = 0;
@@ -176,11 +178,11 @@ public:
     const DataContainers::NullableList<std::string>& SkinList() override { return Model().SkinList; }
     void RemoveSpecialOfferList(std::vector<std::string> offerIds, std::function<void()> onComplete) override;
     void ChangeSpecialOfferStatus(std::vector<std::string> offerIds) override;
-    void AddNewSpecialOffer(std::shared_ptr<ISpecialOfferBalanceModel> offer,
+    void AddNewSpecialOffer(std::shared_ptr<Models::ISpecialOfferBalanceModel> offer,
                             std::function<void(std::shared_ptr<Models::SpecialOfferModel>)> onSuccess) override;
-    void AddNewSpecialOfferList(std::vector<std::shared_ptr<ISpecialOfferBalanceModel>> offers,
+    void AddNewSpecialOfferList(std::vector<std::shared_ptr<Models::ISpecialOfferBalanceModel>> offers,
                                 std::function<void()> onSuccess) override;
-    void ForceAddNewSpecialOffer(std::shared_ptr<ISpecialOfferBalanceModel> offer,
+    void ForceAddNewSpecialOffer(std::shared_ptr<Models::ISpecialOfferBalanceModel> offer,
                                  std::function<void(std::shared_ptr<Models::SpecialOfferModel>)> onSuccess) override;
     ModelValue<Models::ChestModel>* QuestChest() override;
     ReadOnlyObservable<std::int32_t>* Tokens() override;
@@ -236,7 +238,7 @@ private:
     static ProfileModel* CurrentModel();
     // The league shown: the stored one unless the rating fell more than the margin below its stage.
     std::pair<std::int32_t, std::int32_t> DisplayedLeague();
-    static void AddSpecialOffer(std::shared_ptr<ISpecialOfferBalanceModel> offer, bool force,
+    static void AddSpecialOffer(std::shared_ptr<Models::ISpecialOfferBalanceModel> offer, bool force,
                                 std::function<void(std::shared_ptr<Models::SpecialOfferModel>)> onSuccess);
 
     ProfileModel _noProfile;

@@ -1,5 +1,10 @@
 #include "profile/operations/CardRequestUtils.h"
 
+#include "engine/math/Uuid.h"
+
+#include <algorithm>
+#include <limits>
+
 namespace VT::Requests {
 
 const DataContainers::CardData* CardRequestUtils::GetCard(const DataContainers::ProfileData& record,
@@ -23,6 +28,26 @@ std::int32_t CardRequestUtils::GetCardLevel(const DataContainers::ProfileData& r
 std::int32_t CardRequestUtils::GetCardCount(const DataContainers::ProfileData& record, std::string_view cardId) {
     const DataContainers::CardData* card = GetCard(record, cardId);
     return card ? card->Count : 0;
+}
+
+DataContainers::CardData& CardRequestUtils::AddCard(DataContainers::ProfileData& record, std::string_view cardId,
+                                                    std::int32_t count) {
+    auto& cards = record.CardsIds ? *record.CardsIds : record.CardsIds.emplace();
+    for (auto& card : cards) {
+        if (card.Id == cardId) {
+            const std::int64_t sum = static_cast<std::int64_t>(card.Count) + count;
+            card.Count = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+            return card;
+        }
+    }
+    DataContainers::CardData& card = cards.emplace_back();
+    card.GUID = Engine::Uuid::NewV4().ToString();
+    card.Id = std::string(cardId);
+    card.Count = count;
+    card.Level = 0;
+    card.IsNew = true;
+    return card;
 }
 
 void CardRequestUtils::ResizeRandomCardsDropped(DataContainers::CardData& card, std::size_t index) {

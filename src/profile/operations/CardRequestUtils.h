@@ -17,6 +17,10 @@ public:
     // 0 for a card not owned.
     static std::int32_t GetCardLevel(const DataContainers::ProfileData& record, std::string_view cardId);
     static std::int32_t GetCardCount(const DataContainers::ProfileData& record, std::string_view cardId);
+    // Adds copies of the card: an owned card's Count grows (held within the int range); otherwise a new card
+    // with a new GUID, at level 0 and marked new, is appended. Gives the card, which lives in the record.
+    static DataContainers::CardData& AddCard(DataContainers::ProfileData& record, std::string_view cardId,
+                                             std::int32_t count);
     // Creates the card's per-chest counters when absent and pads them with zeros to at least index + 1.
     static void ResizeRandomCardsDropped(DataContainers::CardData& card, std::size_t index);
 };

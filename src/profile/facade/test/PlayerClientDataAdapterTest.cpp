@@ -1,10 +1,12 @@
 #include "profile/facade/PlayerClientDataAdapter.h"
 
 #include "profile/model/Profile.h"
+#include "profile/model/SpecialOfferBalanceModel.h"
 #include "profile/model/test/ProfileFixture.h"
 #include "profile/operations/ChestOperations.h"
+#include "profile/operations/ChestSlotOperations.h"
+#include "profile/operations/OfferOperations.h"
 #include "profile/operations/SimpleProfileOperations.h"
-#include "profile/operations/SpecialOfferOperations.h"
 #include "profile/operations/test/OperationTesting.h"
 
 #include "data/profile/ProfileData.h"
@@ -22,6 +24,9 @@
 
 namespace VT::ProfileTest {
 namespace {
+
+using Models::SpecialOfferBalanceModel;
+using Models::SpecialOfferType;
 
 struct AdapterTest : ProfileFixture {
     Requests::Testing::StaticsReset statics;

@@ -1,5 +1,7 @@
 #include "profile/operations/ChestOperations.h"
 
+#include "profile/operations/ChestSlotOperations.h"
+
 #include "profile/model/ChestModel.h"
 #include "profile/model/test/ProfileFixture.h"
 #include "profile/operations/RequestAnalyticCollector.h"
@@ -12,6 +14,8 @@
 #include "engine/log/Log.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 #include <memory>
 #include <string>
@@ -280,7 +284,7 @@ TEST_F(ChestOperationsTest, KeysFillTheFullestChestFirstAndOverflowToTheNext) {
     record.CurrentChestKeys = 12;
     PlayerSpendKeysRequest spend;
     std::vector<std::int32_t> added;
-    spend.OnKeysAdded = [&](const std::vector<std::int32_t>& keys) { added = keys; };
+    spend.OnKeysAdded = [&](std::array<std::int32_t, 4> keys) { added.assign(keys.begin(), keys.end()); };
     EXPECT_TRUE(engine.Run(spend, record));
     spend.OnOperationComplete(true);
     EXPECT_EQ(added, (std::vector<std::int32_t>{3, 2, 7, 0}));

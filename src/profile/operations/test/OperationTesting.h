@@ -82,18 +82,20 @@ struct CurrencyLog {
     std::vector<std::string> records;
     std::vector<std::string> values;
 
-    CurrencyLog() {
-        RequestAnalyticCollector::Instance().StreamCurrencyChangeTrigger +=
-            [this](const std::string&, const RequestAnalyticCollector::Properties& properties) {
-                std::string named;
-                std::string plain;
-                for (const auto& [name, value] : properties) {
-                    named += (named.empty() ? "" : " ") + name + "=" + Engine::ToText(value);
-                    plain += (plain.empty() ? "" : " ") + Engine::ToText(value);
-                }
-                records.push_back(named);
-                values.push_back(plain);
-            };
+    CurrencyLog() { RequestAnalyticCollector::Instance().StreamCurrencyChangeTrigger += {this, &CurrencyLog::Record}; }
+    ~CurrencyLog() { RequestAnalyticCollector::Instance().StreamCurrencyChangeTrigger -= {this, &CurrencyLog::Record}; }
+    CurrencyLog(const CurrencyLog&) = delete;
+    CurrencyLog& operator=(const CurrencyLog&) = delete;
+
+    void Record(const std::string& /*eventName*/, const RequestAnalyticCollector::Properties& properties) {
+        std::string named;
+        std::string plain;
+        for (const auto& [name, value] : properties) {
+            named += (named.empty() ? "" : " ") + name + "=" + Engine::ToText(value);
+            plain += (plain.empty() ? "" : " ") + Engine::ToText(value);
+        }
+        records.push_back(named);
+        values.push_back(plain);
     }
 };
 

@@ -1,4 +1,6 @@
-#include "profile/operations/SpecialOfferOperations.h"
+#include "profile/operations/OfferOperations.h"
+
+#include "profile/model/SpecialOfferBalanceModel.h"
 
 #include "profile/model/OfferModels.h"
 #include "profile/model/test/ProfileFixture.h"
@@ -17,6 +19,9 @@
 
 namespace VT::ProfileTest {
 namespace {
+
+using Models::SpecialOfferBalanceModel;
+using Models::SpecialOfferType;
 
 using namespace Requests;
 

@@ -1,27 +1,19 @@
 #pragma once
 
-// Special offer definitions as the offer service hands them on, and the operations that give the player a
-// personal copy of one or several.
+// The backend's special offer definitions, from which the client makes the player's personal offers.
 
 #include "core/util/DateTime.h"
 #include "data/profile/DailyOfferData.h"
 #include "data/profile/SpecialOfferBalanceData.h"
 #include "data/profile/StoreBundleData.h"
 #include "engine/reflect/Reflect.h"
-#include "profile/operations/AUpdateProfileOperation.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace VT::Models {
-class SpecialOfferModel;
-}
-
-namespace VT {
 
 enum class SpecialOfferType : std::int32_t {
     Standard = 0,
@@ -48,7 +40,7 @@ public:
     virtual SpecialOfferType Type() const = 0;
     virtual void Type(SpecialOfferType type) = 0;
     virtual void UpdateFrom(const DataContainers::ISpecialOfferBalanceData& data) = 0;
-    // A personal offer of the definition: new GUIDs, one cell per bundle with one purchase left.
+    // A new personal offer: a new GUID, one cell per bundle with the league and one purchase left.
     virtual DataContainers::SpecialOfferData CreateData(std::int32_t league) const = 0;
 };
 
@@ -64,11 +56,13 @@ public:
     const std::vector<std::shared_ptr<DataContainers::IStoreBundleData>>& Bundles() const override { return _bundles; }
     SpecialOfferType Type() const override { return _type; }
     void Type(SpecialOfferType type) override { _type = type; }
-    // The dates are texts of Unix milliseconds; a type that names no offer type is Standard.
+
+    // The dates come as decimal Unix milliseconds (absent: the epoch); a date that is no whole number stops
+    // the update there, logged.
     void UpdateFrom(const DataContainers::ISpecialOfferBalanceData& data) override;
     DataContainers::SpecialOfferData CreateData(std::int32_t league) const override;
-    static DataContainers::SpecialOfferCellData CreateCellData(const DataContainers::IStoreBundleData& bundle,
-                                                               std::int32_t league);
+    DataContainers::SpecialOfferCellData CreateCellData(const DataContainers::IStoreBundleData& bundle,
+                                                        std::int32_t league) const;
 
 private:
     std::string _id;
@@ -82,43 +76,23 @@ private:
     SpecialOfferType _type = SpecialOfferType::Standard;
 };
 
-} // namespace VT
-
-namespace VT::Requests {
-
-// Gives the player the offer of a definition unless it was given before (without ForceAdd) or is held;
-// OnSuccessAction gets the model of the offer just added.
-class PlayerAddSpecialOffer : public AUpdateProfileOperation {
+// One cell of a definition as the balance describes it.
+class SpecialOfferCellBalanceModel {
 public:
-    std::string SpecialOfferId;
-    std::shared_ptr<ISpecialOfferBalanceModel> SpecialOfferBalanceModel;
-    // The offer ends Duration minutes from now rather than at the definition's end.
-    bool FromNow = false;
-    bool ForceAdd = false;
-    std::function<void(std::shared_ptr<Models::SpecialOfferModel>)> OnSuccessAction;
+    virtual ~SpecialOfferCellBalanceModel() = default;
 
-    std::optional<Engine::Task<>> UpdateProfile(DataContainers::ProfileData& rod, UpdateComplete onComplete) override;
-    void OnOperationComplete(bool success) override;
+    std::string Id;
+    std::string AppStoreId;
+    std::string LocalizationId;
+    std::vector<std::string> LocalizationArgs;
+    float PriceCount = 0;
+    DataContainers::PriceType PriceType = DataContainers::PriceType::Gem;
+    std::int32_t ValueMultiplier = 0;
+    bool ShowValueMultiplier = false;
+    std::vector<DataContainers::ItemData> ItemIds;
 
-private:
-    Engine::Task<> Run(DataContainers::ProfileData& rod, UpdateComplete onComplete);
-
-    std::optional<DataContainers::SpecialOfferData> _added;
+    // The price type text names a price type ignoring case; Gem when it names none.
+    virtual void UpdateFrom(const DataContainers::ISpecialOfferCellBalanceData& data);
 };
 
-// Gives the player the offers of several definitions, each ending Duration minutes from now; one given
-// before (without ForceAdd) or held fails them all.
-class PlayerAddSpecialOfferList : public AUpdateProfileOperation {
-public:
-    std::vector<std::shared_ptr<ISpecialOfferBalanceModel>> SpecialOfferList;
-    bool ForceAdd = false;
-    std::function<void()> OnSuccessAction;
-
-    std::optional<Engine::Task<>> UpdateProfile(DataContainers::ProfileData& rod, UpdateComplete onComplete) override;
-    void OnOperationComplete(bool success) override;
-
-private:
-    Engine::Task<> Run(DataContainers::ProfileData& rod, UpdateComplete onComplete);
-};
-
-} // namespace VT::Requests
+} // namespace VT::Models
