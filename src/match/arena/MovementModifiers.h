@@ -24,6 +24,7 @@ public:
     bool Castable = true;
     bool InFear = false;
     bool ControlLost = false;
+    bool Astral = false;
     std::vector<MoveSpeedBuff> Buffs;
     // Raised when a move-speed buff is added or removed.
     Engine::Event<void()> OnMoveSpeedBuffsChanged;
@@ -32,6 +33,8 @@ public:
     virtual bool CanCast() const { return Castable; }
     virtual bool IsInFear() const { return InFear; }
     virtual bool IsControlLost() const { return ControlLost; }
+    // An astral buff is active: collisions do not push the avatar.
+    virtual bool IsAstral() const { return Astral; }
     // In the order of the buff container.
     virtual const std::vector<MoveSpeedBuff>& MoveSpeedBuffs() const { return Buffs; }
 };

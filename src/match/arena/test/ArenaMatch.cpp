@@ -6,6 +6,7 @@
 #include "match/arena/LevelConfigurator.h"
 #include "match/arena/MovementModifiers.h"
 #include "match/arena/MovementStateModel.h"
+#include "match/arena/PlayerForceController.h"
 #include "match/arena/SyncTransformTeleportator.h"
 #include "match/session/SessionPlayers.h"
 
@@ -32,6 +33,7 @@ void ArenaMatch::StartMatch(bool host, int maximumPlayers) {
         sync->_positionModel.ExtrapolateNumberOfStoredPositions = 3;
         root.AddComponent<SyncTransformTeleportator>();
         root.AddComponent<Movement>();
+        root.AddComponent<PlayerForceController>();
     };
     Engine::Testing::WorldHarness::Options options = MatchTest::MatchOptions();
     options.Physics = true;
