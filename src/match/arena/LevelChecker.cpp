@@ -1,4 +1,5 @@
 #include "match/arena/LevelChecker.h"
+#include "match/arena/NearestPosition.h"
 
 #include "engine/math/Mathf.h"
 
@@ -16,19 +17,6 @@ Vector3 Flat(const Vector3& v) {
 
 float FlatSqr(const Vector3& v) {
     return v.x * v.x + v.z * v.z;
-}
-
-Vector3 NearestOnSegment(const Vector3& a, const Vector3& b, const Vector3& p) {
-    const Vector3 e = b - a;
-    const float t = Vector3::Dot(p - a, e);
-    const float length = e.sqrMagnitude();
-    if (t <= 0.0F) {
-        return a;
-    }
-    if (t >= length) {
-        return b;
-    }
-    return a + e * (t / length);
 }
 
 int NearestIndex(float value, int count) {
@@ -61,7 +49,7 @@ Vector3 LevelChecker::NearestBoundaryPoint(const Vector3& position) const {
     Vector3 a;
     Vector3 b;
     SegmentAt(position, a, b);
-    return NearestOnSegment(a, b, Flat(position));
+    return NearestPosition::ClosestPointOnEdge(Flat(position), a, b);
 }
 
 bool LevelChecker::InLevel(const Vector3& position) const {
