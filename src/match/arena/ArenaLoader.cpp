@@ -12,6 +12,8 @@
 #include "engine/resources/Resources.h"
 #include "match/arena/LevelChecker.h"
 #include "match/arena/LevelConfigurator.h"
+#include "match/arena/LevelConfiguratorService.h"
+#include "match/session/SessionServices.h"
 
 #include <nlohmann/json.hpp>
 
@@ -116,6 +118,7 @@ LevelConfigurator* ArenaLoader::LoadText(std::string_view text) {
         }
         configurator->CollectWalls();
         BuildNavigation(level.scene());
+        MatchServices::Current().LevelConfigurator = std::make_shared<LevelConfiguratorService>();
         return configurator;
     } catch (const Json::exception& error) {
         KLogger::LogErrorFormat("Arena data is malformed: {0}", std::string(error.what()));

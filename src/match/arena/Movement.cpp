@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/tasks/YieldInstruction.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Input.h"
 #include "match/arena/LevelConfigurator.h"
@@ -296,6 +297,40 @@ void Movement::Move(const Vector3& step, const Quaternion& rotation, bool /*useS
             Vector3::MoveTowards(_rigidbody->velocity(), Vector3::zero, 3.0F * Engine::Time::fixedDeltaTime()));
         IsRunAnimation = true;
     }
+}
+
+Engine::Task<> Movement::Rotate(std::function<Quaternion()> supplier, bool instantRotation) {
+    IsRotating = true;
+    Quaternion target = supplier();
+    Quaternion current = _rigidbody ? _rigidbody->rotation() : transform().rotation();
+    const float instantStep = Quaternion::Angle(current, target) / 0.1F;
+    while (true) {
+        if (Quaternion::Angle(current, target) < 5.0F ||
+            (_modifiers && (!_modifiers->CanCast() || _modifiers->IsInFear()))) {
+            AttackRotation = target;
+            IsRotating = false;
+            co_return;
+        }
+        const float speed = instantRotation ? instantStep : GetRotationSpeed();
+        current = Quaternion::RotateTowards(_rigidbody ? _rigidbody->rotation() : transform().rotation(), target,
+                                            Engine::Time::deltaTime() * speed);
+        if (_rigidbody) {
+            _rigidbody->setRotation(current);
+        } else {
+            transform().setRotation(current);
+        }
+        co_await Engine::NextFrame();
+        target = supplier();
+    }
+}
+
+Engine::Task<> Movement::DelayBlockTurning(float delay) {
+    float remaining = delay;
+    while (IsBlockTurning && remaining > 0.0F) {
+        remaining -= Engine::Time::deltaTime();
+        co_await Engine::NextFrame();
+    }
+    IsBlockTurning = false;
 }
 
 void Movement::ChangeMovementDirection() {

@@ -7,7 +7,10 @@
 #include "engine/net/SyncVar.h"
 #include "engine/physics/PhysicsCallbacks.h"
 #include "engine/reflect/HandlerList.h"
+#include "engine/tasks/Task.h"
 #include "match/arena/MoveSpeedMultiplierCalculator.h"
+
+#include <functional>
 
 namespace Engine {
 class Rigidbody;
@@ -83,6 +86,10 @@ public:
     // The fastest the avatar can walk now, hastes included: what its reports may cover between two sends.
     float TopSpeed() const;
     void Move(const Engine::Vector3& step, const Engine::Quaternion& rotation, bool useSpeedLimit = false);
+    // Turns the body towards what the supplier returns, once per frame; an instant turn takes 0.1 s.
+    Engine::Task<> Rotate(std::function<Engine::Quaternion()> supplier, bool instantRotation);
+    // Clears IsBlockTurning after the delay (or as soon as something else clears it).
+    Engine::Task<> DelayBlockTurning(float delay);
     // A card was used: a standing avatar faces where it aimed.
     void ChangeMovementDirection();
     void UpdateModifiers();

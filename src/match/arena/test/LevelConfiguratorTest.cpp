@@ -1,6 +1,7 @@
 #include "match/arena/LevelConfigurator.h"
 #include "match/arena/ArenaLoader.h"
 #include "match/arena/LevelChecker.h"
+#include "match/session/SessionServices.h"
 
 #include "data/records/ArenaRecords.h"
 #include "engine/core/GameObject.h"
@@ -195,6 +196,9 @@ TEST_F(LevelTest, TheBuiltInArenaFillsPhysicsAndNavigationFromTheSameShapes) {
         EXPECT_TRUE(Engine::NavMesh::SamplePosition({5, 0, 5}, hit, 1.0F, Engine::NavMesh::AllAreas));
         EXPECT_FALSE(Engine::NavMesh::SamplePosition({0, 0, 12}, hit, 0.3F, Engine::NavMesh::AllAreas))
             << "no floor under a wall";
+        ASSERT_NE(MatchServices::Current().LevelConfigurator, nullptr);
+        MatchServices::Current().LevelConfigurator->SetupLevel(0);
+        EXPECT_TRUE(level->IsConfigurated()) << "the session sets the arena up through its services";
     });
     Engine::Resources::SetRoot({});
 }

@@ -173,6 +173,24 @@ TEST_F(MovementTest, TheAimFlagReachesEveryPeerAndTheDirectionAtMostEveryPointOn
     })) << "relayed to the other clients";
 }
 
+TEST_F(MovementTest, ARotateTaskTurnsTheBodyToTheTargetAndDelayedBlockTurningEnds) {
+    const Quaternion target = Quaternion::AngleAxis(90, Vector3::up);
+    first->Run([&] {
+        Own()->IsBlockTurning = true;
+        Own()->StartCoroutine(Own()->Rotate([target] { return target; }, true));
+        Own()->StartCoroutine(Own()->DelayBlockTurning(0.3F));
+    });
+    harness->Step(1);
+    EXPECT_TRUE(first->Run([&] { return Own()->IsRotating; }));
+    harness->Step(12);
+    EXPECT_FALSE(first->Run([&] { return Own()->IsRotating; })) << "an instant turn takes 0.1 s";
+    EXPECT_NEAR(Heading(*first, "u1"), 90, 5.5);
+    EXPECT_LT(first->Run([&] { return Quaternion::Angle(Own()->AttackRotation, target); }), 0.01F);
+    EXPECT_TRUE(first->Run([&] { return Own()->IsBlockTurning; }));
+    harness->Step(12);
+    EXPECT_FALSE(first->Run([&] { return Own()->IsBlockTurning; }));
+}
+
 TEST_F(MovementTest, APushedBodyIgnoresInputWhenDisabledWhenPushed) {
     first->Run([&] {
         Own()->DisabledWhenPushed = true;
