@@ -2,11 +2,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/net/NetworkClient.h"
+#include "engine/net/NetworkIdentity.h"
 #include "engine/physics/Collider.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/arena/MovementModifiers.h"
 #include "match/arena/MovementStateModel.h"
 #include "match/arena/PlayerForceController.h"
+#include "match/arena/SyncRigidbody.h"
 #include "match/arena/SyncTransformTeleportator.h"
 #include "match/session/SessionPlayers.h"
 
@@ -39,6 +42,13 @@ void ArenaMatch::StartMatch(bool host, int maximumPlayers) {
     options.Physics = true;
     options.SetUp = [base = options.SetUp](Engine::Testing::Peer& peer) {
         base(peer);
+        Engine::RegisterNetworkTemplate(BodyTemplate, [](Engine::GameObject& root) {
+            root.AddComponent<Engine::Rigidbody>()->setUseGravity(false);
+            root.AddComponent<SyncRigidbody>();
+        });
+        if (Engine::NetworkClient* client = peer.Client()) {
+            client->RegisterTemplate(BodyTemplate);
+        }
         Engine::GameObject::Create("Level").AddComponent<LevelConfigurator>()->Radius = 26.0F;
     };
     harness = std::make_unique<Engine::Testing::WorldHarness>(options);

@@ -17,6 +17,9 @@
 
 namespace VT::ArenaTest {
 
+// A free body that SyncRigidbody keeps in step, registered in every world.
+inline constexpr const char* BodyTemplate = "Test/Arena/Body";
+
 struct ArenaMatch : ::testing::Test {
     std::unique_ptr<Engine::Testing::WorldHarness> harness;
     Engine::Testing::Peer* server = nullptr;

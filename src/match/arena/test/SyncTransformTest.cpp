@@ -1,4 +1,10 @@
 #include "match/arena/SyncTransform.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/net/NetworkServer.h"
+#include "engine/physics/Rigidbody.h"
+#include "match/arena/SyncRigidbody.h"
 #include "match/arena/SyncTransformTeleportator.h"
 #include "match/arena/test/ArenaMatch.h"
 
@@ -222,6 +228,15 @@ TEST_F(SyncTest, AFlushPutsEveryCopyAtTheServersPosition) {
     harness->Step(3);
     EXPECT_NEAR(PositionOn(*first, "u2").z, -5, 1e-3);
     EXPECT_NEAR(PositionOn(*second, "u2").z, -5, 1e-3) << "the owner's copy too";
+
+    SyncTransform* copy = PartOn<SyncTransform>(*first, "u1");
+    SyncTransform* other = PartOn<SyncTransform>(*second, "u1");
+    const Vector3 atServer = server->Run([&] { return ServerSync("u1")->NetworkPosition; });
+    second->Run([&] { other->NetworkPosition = {9, 0, 9}; });
+    first->Run([&] { copy->CallCmdFlush(); });
+    harness->Step(3);
+    EXPECT_NEAR(second->Run([&] { return other->NetworkPosition.x; }), atServer.x, 0.2)
+        << "the owner's flush re-sends the server's view to everyone";
 }
 
 TEST_F(SyncTest, AHostsOwnAvatarReportsStraightIntoTheServerAndItsTeleportIsRaisedTwice) {
@@ -242,6 +257,53 @@ TEST_F(SyncTest, AHostsOwnAvatarReportsStraightIntoTheServerAndItsTeleportIsRais
     const auto* sync = server->Run([&] { return mine->GetComponent<SyncTransform>(); });
     EXPECT_GT(server->Run([&] { return sync->NetworkPosition.z; }), 2.5F) << "reported without a message";
     EXPECT_EQ(server->Run([&] { return sync->RefusedReports(); }), 0);
+}
+
+} // namespace
+} // namespace VT::ArenaTest
+
+namespace VT::ArenaTest {
+namespace {
+
+struct RigidbodySyncTest : ArenaMatch {};
+
+TEST_F(RigidbodySyncTest, AnOwnersBodyStateReachesTheOthersAndComesBackOnlyWhenAsked) {
+    StartMatch();
+    Engine::Testing::Peer& owner = Join("u1");
+    Engine::Testing::Peer& other = Join("u2");
+    const std::uint32_t netId = server->Run([&] {
+        Engine::GameObject* object = Engine::Object::Instantiate(BodyTemplate);
+        object->GetComponent<SyncRigidbody>()->UpdateType = UpdateType::LocalPlayer;
+        server->Server()->Spawn(*object);
+        Engine::NetworkIdentity* identity = object->GetComponent<Engine::NetworkIdentity>();
+        identity->AssignClientAuthority(server->Server()->Connections().front());
+        return identity->netId();
+    });
+    harness->Step(5);
+    auto body = [&](Engine::Testing::Peer& peer) { return peer.FindNetObject<Engine::Rigidbody>(netId); };
+    for (Engine::Testing::Peer* peer : {&owner, &other}) {
+        peer->Run(
+            [&] { body(*peer)->gameObject().GetComponent<SyncRigidbody>()->UpdateType = UpdateType::LocalPlayer; });
+    }
+    owner.Run([&] { body(owner)->setVelocity({1, 0, 0}); });
+    harness->Step(12);
+    EXPECT_NEAR(other.Run([&] { return body(other)->velocity().x; }), 1, 1e-4) << "through the server";
+    EXPECT_NEAR(server->Run([&] { return body(*server)->velocity().x; }), 1, 1e-4);
+    // The owner's copy moves on; the server's echo of the older state is not applied to it.
+    owner.Run([&] { body(owner)->setVelocity({2, 0, 0}); });
+    server->Run([&] {
+        body(*server)->gameObject().GetComponent<SyncRigidbody>()->CallRpcReceiveData({}, Engine::Quaternion::identity,
+                                                                                      {1, 0, 0}, {});
+    });
+    harness->Step(2);
+    EXPECT_NEAR(owner.Run([&] { return body(owner)->velocity().x; }), 2, 1e-4);
+    owner.Run([&] { body(owner)->gameObject().GetComponent<SyncRigidbody>()->ReceiveDataAsLocalPlayer = true; });
+    server->Run([&] {
+        body(*server)->gameObject().GetComponent<SyncRigidbody>()->CallRpcReceiveData({}, Engine::Quaternion::identity,
+                                                                                      {3, 0, 0}, {});
+    });
+    harness->Step(2);
+    EXPECT_NEAR(owner.Run([&] { return body(owner)->velocity().x; }), 3, 1e-4);
 }
 
 } // namespace
