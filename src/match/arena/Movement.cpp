@@ -98,7 +98,54 @@ void Movement::Start() {
     _maxVelocitySqrMagnitude = PlayerMovementData.MaxVelocityMagnitude * PlayerMovementData.MaxVelocityMagnitude;
     _midVelocitySqrMagnitude = PlayerMovementData.MidVelocityMagnitude * PlayerMovementData.MidVelocityMagnitude;
     _minVelocitySqrMagnitude = PlayerMovementData.MinVelocityMagnitude * PlayerMovementData.MinVelocityMagnitude;
+    if (_player && _player->AbilitiesBehaviour) {
+        _player->AbilitiesBehaviour->OnAbilityUse.Subscribe({this, &Movement::OnAbilityUsed});
+    }
+    if (_player && _player->DamageAgent) {
+        _player->DamageAgent->OnDuelResurrect.Subscribe({this, &Movement::OnDuelResurrectDefaults});
+        _defaultsSubscribed = true;
+    }
     SetIsAiming(false);
+}
+
+void Movement::OnStartServer() {
+    if (_player && _player->DamageAgent) {
+        _player->DamageAgent->OnDuelResurrect.Subscribe({this, &Movement::OnDuelResurrectOnServer});
+    }
+}
+
+void Movement::OnDestroy() {
+    if (_player && _player->AbilitiesBehaviour) {
+        _player->AbilitiesBehaviour->OnAbilityUse.Unsubscribe({this, &Movement::OnAbilityUsed});
+    }
+    if (_player && _player->DamageAgent) {
+        _player->DamageAgent->OnDuelResurrect.Unsubscribe({this, &Movement::OnDuelResurrectOnServer});
+        if (_defaultsSubscribed) {
+            _player->DamageAgent->OnDuelResurrect.Unsubscribe({this, &Movement::OnDuelResurrectDefaults});
+        }
+    }
+    NetworkBehaviour::OnDestroy();
+}
+
+void Movement::OnAbilityUsed(std::uint32_t, std::string, bool) {
+    ChangeMovementDirection();
+}
+
+void Movement::OnDuelResurrectOnServer(std::uint32_t) {
+    // Back to the level's centre, at the avatar's own height.
+    const LevelConfigurator* level = LevelConfigurator::Instance();
+    const Vector3 centre = level ? level->LevelOffset : Vector3::zero;
+    const float height = _rigidbody ? _rigidbody->position().y : transform().position().y;
+    TeleportOnServer(centre + Vector3::up * height, Quaternion::identity, Engine::Time::time());
+}
+
+void Movement::OnDuelResurrectDefaults(std::uint32_t) {
+    // Only the first duel resurrection clears the wall contact.
+    _collidingWithWall = false;
+    if (_player && _player->DamageAgent && _defaultsSubscribed) {
+        _player->DamageAgent->OnDuelResurrect.Unsubscribe({this, &Movement::OnDuelResurrectDefaults});
+        _defaultsSubscribed = false;
+    }
 }
 
 void Movement::SetIsAiming(bool value) {

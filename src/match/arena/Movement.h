@@ -10,7 +10,9 @@
 #include "engine/tasks/Task.h"
 #include "match/arena/MoveSpeedMultiplierCalculator.h"
 
+#include <cstdint>
 #include <functional>
+#include <string>
 
 namespace Engine {
 class Rigidbody;
@@ -117,12 +119,18 @@ protected:
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
+    void OnStartServer() override;
+    void OnDestroy() override;
 
 private:
     void MakeMove(float horizontal, float vertical, float attackHorizontal, float attackVertical);
     void WallContact(const Engine::Collision& collision);
     void WarpAgent(const Engine::Vector3& position);
     bool ModifiersCanMove() const;
+    void OnAbilityUsed(std::uint32_t casterId, std::string cardId, bool autoAimed);
+    void OnDuelResurrectOnServer(std::uint32_t netId);
+    void OnDuelResurrectDefaults(std::uint32_t netId);
+    bool _defaultsSubscribed = false;
 
     Engine::SyncVar<bool> _isAiming;
     Engine::SyncVar<bool> _keepGrounded{true};

@@ -191,6 +191,20 @@ TEST_F(MovementTest, ARotateTaskTurnsTheBodyToTheTargetAndDelayedBlockTurningEnd
     EXPECT_FALSE(first->Run([&] { return Own()->IsBlockTurning; }));
 }
 
+TEST_F(MovementTest, ADuelResurrectionReturnsTheAvatarToTheCentreAndAUsedCardTurnsAStandingAvatar) {
+    Player* atServer = AvatarOn(*server, "u1");
+    server->Run([&] { atServer->DamageAgent->OnDuelResurrect.Invoke(atServer->netId()); });
+    harness->Step(5);
+    EXPECT_NEAR(PositionOn(*first, "u1").x, 0, 1e-3) << "teleported to the centre";
+    const Quaternion aim = Quaternion::AngleAxis(120, Vector3::up);
+    first->Run([&] {
+        Own()->AttackRotation = aim;
+        Player* mine = AvatarOn(*first, "u1");
+        mine->AbilitiesBehaviour->OnAbilityUse.Invoke(mine->netId(), "fireball", false);
+        EXPECT_LT(Quaternion::Angle(Own()->MovingRotation, aim), 0.01F);
+    });
+}
+
 TEST_F(MovementTest, APushedBodyIgnoresInputWhenDisabledWhenPushed) {
     first->Run([&] {
         Own()->DisabledWhenPushed = true;
