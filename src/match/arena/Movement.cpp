@@ -471,6 +471,9 @@ void Movement::CmdChangeAttackDirection(Vector3 direction) {
 
 void Movement::CmdCalculateMaxMatchSpeed(Vector3 direction) {
     if (!hasAuthority()) {
+        // The server's own status cache is kept fresh only for bots and disconnected avatars: a connected
+        // player's would be stale, letting the record grow while a stun holds it or stay 0 if never filled.
+        UpdateModifiers();
         SetMaxMatchSpeed(GetMoveSpeedWithoutEffects() * direction.normalized().magnitude());
     }
 }

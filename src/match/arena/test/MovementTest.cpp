@@ -72,14 +72,23 @@ struct MovementTest : ArenaMatch {
 };
 
 TEST_F(MovementTest, TheOwnerWalksAtBaseTimesTwoTimesTheMultiplierAndStopsOneMetreInsideTheRim) {
+    Movement* atServer = PartOn<Movement>(*server, "u1");
+    auto* serverModifiers = PartOn<MovementModifiers>(*server, "u1");
+    server->Run([&] { serverModifiers->Movable = false; });
     const float start = PositionOn(*first, "u1").z;
     SetAxis(*first, "Vertical", 1);
-    harness->Step(60);
+    harness->Step(30);
+    EXPECT_FLOAT_EQ(server->Run([&] { return atServer->MaxMatchSpeed(); }), 0.0F)
+        << "while the server's status says it cannot move, the record does not grow";
+    server->Run([&] { serverModifiers->Movable = true; });
+    harness->Step(30);
     EXPECT_NEAR(PositionOn(*first, "u1").z - start, 3.0F * 2.0F, 0.25F) << "one second at theMs × 2";
     first->Run([&] { Own()->GetComponent<MovementModifiers>()->Buffs = {{-0.5F}}; });
     const float slowed = PositionOn(*first, "u1").z;
     harness->Step(60);
     EXPECT_NEAR(PositionOn(*first, "u1").z - slowed, 3.0F, 0.25F) << "halved";
+    EXPECT_FLOAT_EQ(server->Run([&] { return atServer->MaxMatchSpeed(); }), 3.0F)
+        << "the server records the base speed, without effects and the factor 2";
     harness->Step(600);
     const Vector3 end = PositionOn(*first, "u1");
     EXPECT_NEAR(std::sqrt(end.x * end.x + end.z * end.z), 25.0F, 1e-3) << "1 m inside the level";
