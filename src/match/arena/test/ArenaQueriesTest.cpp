@@ -1,5 +1,6 @@
 #include "match/arena/NearestPosition.h"
 #include "match/arena/SyncRigidbody.h"
+#include "match/arena/SyncTransform.h"
 #include "match/arena/WallDetector.h"
 
 #include "engine/core/GameObject.h"
@@ -102,6 +103,47 @@ TEST_F(ArenaQueriesTest, TheNearestPointOfAnOutlineIsOnItsBorderAtTheQuerysHeigh
         }
         outline->positions.clear();
         EXPECT_EQ(outline->ClosestPointOnPolygon({3, 4, 5}), (Vector3{0, 4, 0}));
+    });
+}
+
+} // namespace
+} // namespace VT
+
+namespace VT {
+namespace {
+
+TEST_F(ArenaQueriesTest, AReceiverMovesTowardsTheNetworkPositionAsItsInterpolationSays) {
+    harness.Step(1);
+    In([&] {
+        struct Case {
+            const char* what;
+            InterpolateOptions option;
+            std::vector<Vector3> stored;
+            Vector3 network;
+            float expectedX;
+        };
+        const std::vector<Case> cases{
+            {"a single snap", InterpolateOptions::Disabled, {{1, 0, 0}}, {1, 0, 0}, 1.0F},
+            {"fixed speed", InterpolateOptions::FixedSpeed, {{1, 0, 0}}, {1, 0, 0}, 0.1F},
+            {"lerp", InterpolateOptions::Lerp, {{1, 0, 0}}, {1, 0, 0}, 1.0F / 10.0F},
+            {"one stored position shows no speed", InterpolateOptions::EstimatedSpeed, {{1, 0, 0}}, {1, 0, 0}, 0.0F},
+            {"the span over the time it covers",
+             InterpolateOptions::EstimatedSpeed,
+             {{-0.8F, 0, 0}, {0.1F, 0, 0}, {1, 0, 0}},
+             {1, 0, 0},
+             0.1F},
+            {"too far behind jumps", InterpolateOptions::FixedSpeed, {{20, 0, 0}}, {20, 0, 0}, 20.0F},
+        };
+        for (const Case& c : cases) {
+            auto* sync = Engine::GameObject::Create("Synced").AddComponent<SyncTransform>();
+            sync->_positionModel.InterpolateOption = c.option;
+            sync->_positionModel.InterpolateMoveTowardsSpeed = 6.0F;
+            sync->_positionModel.InterpolateLerpSpeed = 6.0F;
+            sync->OldNetworkPositions.assign(c.stored.begin(), c.stored.end());
+            sync->NetworkPosition = c.network;
+            sync->UpdatedPositionAfterSerialization = false;
+            EXPECT_NEAR(sync->UpdatePosition(Vector3::zero).x, c.expectedX, 2e-3) << c.what;
+        }
     });
 }
 
