@@ -216,7 +216,10 @@ bool SyncTransform::PlausibleReport(const Vector3& position, float sendTime) con
     // than the server saw pass plus a lead for reports that arrive bunched up.
     const float serverElapsed = Engine::Time::time() - _lastCmdTime;
     const float senderElapsed = sendTime - _lastReportSendTime;
-    const float elapsed = std::max(0.0F, std::min(senderElapsed, serverElapsed + ReportClockLead));
+    // A clock that went back is a restarted client (its last time was forgotten after a silence): the
+    // server's own count is all there is then.
+    const float elapsed = senderElapsed >= 0.0F ? std::min(senderElapsed, serverElapsed + ReportClockLead)
+                                                : std::max(0.0F, serverElapsed);
     const float speed = movement->TopSpeed() + movement->PlayerMovementData.MaxVelocityMagnitude +
                         std::max(0.0F, movement->LinkSpeed.Get());
     const float reach = speed * elapsed + ReportDistanceMargin;

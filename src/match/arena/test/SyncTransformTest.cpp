@@ -102,6 +102,11 @@ TEST_F(SyncTest, AnImplausibleReportIsRefusedCountedAndTheServersViewKept) {
     Report(*first, "u1", {1.5F, 0, 0}, base + 0.45F);
     harness->Step(1);
     EXPECT_FLOAT_EQ(server->Run([&] { return sync->NetworkPosition.x; }), 1.5F) << "a plausible one goes through";
+    // A client that restarts its clock after a silence: measured by the server's clock alone.
+    harness->Step(45);
+    Report(*first, "u1", {4.5F, 0, 0}, base - 50.0F);
+    harness->Step(1);
+    EXPECT_FLOAT_EQ(server->Run([&] { return sync->NetworkPosition.x; }), 4.5F) << "walked while silent";
 }
 
 TEST_F(SyncTest, AnHonestOwnerWalkingAndKnockedBackIsFollowedEverywhereWithoutARefusal) {
