@@ -23,6 +23,8 @@ public:
     Engine::Event<void(Gameplay::Model::SpiritData data)> OnBecameSpirit;
     // With the net ids of the allies that helped.
     Engine::Event<void(std::vector<std::uint32_t> helpers)> OnResurrect;
+    // A duel player starts resurrecting (its net id); on the server and on every client.
+    Engine::Event<void(std::uint32_t netId)> OnDuelResurrect;
 
     virtual bool IsAlive() const = 0;
     virtual std::int32_t LifesLeft() const = 0;
@@ -54,6 +56,8 @@ protected:
 // The avatar's hand of cards, as far as the avatar allows or forbids casting.
 class AAbilitiesBehaviour : public Engine::NetworkBehaviour {
 public:
+    // A card or the melee attack was used (caster id, card id, auto-aimed).
+    Engine::Event<void(std::uint32_t casterId, std::string cardId, bool autoAimed)> OnAbilityUse;
     virtual void SetCanAttack(bool value) = 0;
 
 protected:

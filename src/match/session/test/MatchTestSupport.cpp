@@ -56,6 +56,11 @@ std::vector<double>& AppearedAt() {
     return *s_appearedAt;
 }
 
+std::function<void(Engine::GameObject& root)>& ExtraAvatarParts() {
+    static std::function<void(Engine::GameObject & root)> parts;
+    return parts;
+}
+
 ModeSettings& Modes() {
     return s_modes;
 }
@@ -270,6 +275,9 @@ Engine::Testing::WorldHarness::Options MatchOptions() {
             root.AddComponent<AuthorityOverUserId>();
             root.AddComponent<Gameplay::Model::AttackStateModel>();
             root.AddComponent<Gameplay::Model::PlayerAttackBehaviour>();
+            if (ExtraAvatarParts()) {
+                ExtraAvatarParts()(root);
+            }
         });
         Engine::GameObject::Create("HUD").AddComponent<GameSessionUI>();
         Engine::RegisterNetworkTemplate(SpawnTemplate, [](Engine::GameObject& root) { root.AddComponent<Spawn>(); });

@@ -238,6 +238,10 @@ struct ModeSettings {
 // The session template's modes; set before the harness makes its worlds.
 ModeSettings& Modes();
 
+// Parts added to every real avatar the template builds, in every world (movement and the like); empty
+// by default.
+std::function<void(Engine::GameObject& root)>& ExtraAvatarParts();
+
 // Registers the templates in the peer's world; the server makes a controller for each connection that
 // asks, and a client's user id is its peer's name.
 Engine::Testing::WorldHarness::Options MatchOptions();

@@ -1,0 +1,129 @@
+#include "match/arena/ArenaLoader.h"
+
+#include "core/util/KLogger.h"
+#include "data/records/ArenaRecords.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/navigation/NavMeshBuilder.h"
+#include "engine/navigation/NavigationWorld.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/resources/Resources.h"
+#include "match/arena/LevelChecker.h"
+#include "match/arena/LevelConfigurator.h"
+#include "match/arena/LevelConfiguratorService.h"
+#include "match/session/SessionServices.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace VT {
+namespace {
+
+using Engine::Vector3;
+using Json = nlohmann::json;
+
+Vector3 ReadVector(const Json& node) {
+    return {node.at(0).get<float>(), node.at(1).get<float>(), node.at(2).get<float>()};
+}
+
+void AddBox(const std::string& name, const Json& box, int layer, const std::string& tag) {
+    Engine::GameObject& object = Engine::GameObject::Create(name);
+    object.setLayer(layer);
+    object.setTag(tag);
+    object.transform().setPosition(ReadVector(box.at("Center")));
+    object.AddComponent<Engine::BoxCollider>()->setSize(ReadVector(box.at("Size")));
+}
+
+std::shared_ptr<DataContainers::RingHexSystemData> RingData(const Json& modes, const char* mode) {
+    if (!modes.contains(mode) || !modes[mode].is_string()) {
+        return nullptr;
+    }
+    return Engine::Resources::Load<DataContainers::RingHexSystemData>(modes[mode].get<std::string>());
+}
+
+void BuildNavigation(const Engine::Scene& scene) {
+    Engine::NavigationWorld* navigation = Engine::NavigationWorld::Current();
+    if (!navigation) {
+        return;
+    }
+    Engine::NavMeshBuildGeometry geometry;
+    Engine::NavMeshBuilder::CollectSources(scene, 1 << ArenaLoader::GroundLayer, Engine::NavMeshAreas::Walkable,
+                                           geometry);
+    Engine::NavMeshBuilder::CollectSources(scene, LevelConfigurator::WALL_MASK, Engine::NavMeshAreas::NotWalkable,
+                                           geometry);
+    Engine::NavMeshBuildSettings settings;
+    settings.agentRadius = LevelConfigurator::PLAYER_RADIUS;
+    if (auto data = Engine::NavMeshBuilder::BuildNavMeshData(settings, geometry)) {
+        navigation->RemoveNavMeshData(settings.agentTypeID);
+        navigation->AddNavMeshData(std::move(data));
+    }
+}
+
+} // namespace
+
+void ArenaLoader::NameLayers() {
+    Engine::LayerMask::SetLayerName(GroundLayer, "Ground");
+    Engine::LayerMask::SetLayerName(LevelConfigurator::WALL_LAYER, "Wall");
+}
+
+LevelConfigurator* ArenaLoader::Load(std::string_view path) {
+    auto asset = Engine::Resources::Load<Engine::TextAsset>(path);
+    if (!asset) {
+        KLogger::LogErrorFormat("Arena {0} not found", std::string(path));
+        return nullptr;
+    }
+    return LoadText(asset->text());
+}
+
+LevelConfigurator* ArenaLoader::LoadText(std::string_view text) {
+    const Json arena = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (arena.is_discarded() || !arena.is_object()) {
+        KLogger::LogError("Arena data is not a JSON object");
+        return nullptr;
+    }
+    NameLayers();
+    try {
+        Engine::GameObject& level = Engine::GameObject::Create("Level");
+        auto* configurator = level.AddComponent<LevelConfigurator>();
+        configurator->ArenaName = arena.value("ArenaName", configurator->ArenaName);
+        configurator->BlueZone = static_cast<BlueZoneType>(arena.value("BlueZone", 0));
+        configurator->LevelOffset = ReadVector(arena.at("LevelOffset"));
+        configurator->Radius = arena.value("Radius", configurator->Radius);
+        configurator->WaterMinRadius = arena.value("WaterMinRadius", configurator->WaterMinRadius);
+        configurator->BlinkOffset = arena.value("BlinkOffset", configurator->BlinkOffset);
+        configurator->HeightRuneSpawn = arena.value("HeightRuneSpawn", configurator->HeightRuneSpawn);
+        if (const auto modes = arena.find("Modes"); modes != arena.end()) {
+            configurator->FFA.RingHexSystemData = RingData(*modes, "FFA");
+            configurator->Team.RingHexSystemData = RingData(*modes, "Team");
+            configurator->Tutorial.RingHexSystemData = RingData(*modes, "Tutorial");
+            configurator->Duel.RingHexSystemData = RingData(*modes, "Duel");
+        }
+        if (const auto polygon = arena.find("Polygon"); polygon != arena.end() && polygon->is_object()) {
+            auto* checker = level.AddComponent<LevelChecker>();
+            checker->_levelOffset = ReadVector(polygon->at("LevelOffset"));
+            checker->_anglesCount = polygon->value("AnglesCount", checker->_anglesCount);
+            for (const Json& vertex : polygon->value("Bounds", Json::array())) {
+                checker->_arenaBounds.push_back(ReadVector(vertex));
+            }
+            checker->_arenaBoundsOffsets = polygon->value("Offsets", std::vector<int>{});
+            configurator->SetLevelChecker(checker);
+        }
+        AddBox("Floor", arena.at("Floor"), GroundLayer, "Untagged");
+        for (const Json& wall : arena.value("Walls", Json::array())) {
+            AddBox(wall.value("Name", std::string("Wall")), wall, LevelConfigurator::WALL_LAYER,
+                   wall.value("Tag", std::string("BlockProjectiles")));
+        }
+        configurator->CollectWalls();
+        BuildNavigation(level.scene());
+        MatchServices::Current().LevelConfigurator = std::make_shared<LevelConfiguratorService>();
+        return configurator;
+    } catch (const Json::exception& error) {
+        KLogger::LogErrorFormat("Arena data is malformed: {0}", std::string(error.what()));
+        return nullptr;
+    }
+}
+
+} // namespace VT

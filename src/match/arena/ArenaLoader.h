@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string_view>
+
+namespace Engine {
+class GameObject;
+}
+
+namespace VT {
+
+class LevelConfigurator;
+
+// Builds an arena described as data (resources "Arenas/<name>") in the current world: the level's
+// LevelConfigurator (circle, or a baked polygon), the floor on the "Ground" layer and the walls on the
+// wall layer with their projectile tags; then the navigation mesh from the same colliders. A polygon that
+// is not baked is refused (logged) and the circle used. The match session then sets the arena up through
+// MatchServices.
+class ArenaLoader {
+public:
+    static constexpr int GroundLayer = 8;
+    static constexpr std::string_view BuiltInArena = "Arenas/Castle";
+
+    // Names the arena's layers ("Ground", "Wall").
+    static void NameLayers();
+    // Null (logged) when the resource is missing or malformed; nothing is built then.
+    static LevelConfigurator* Load(std::string_view path);
+    static LevelConfigurator* LoadText(std::string_view json);
+};
+
+} // namespace VT

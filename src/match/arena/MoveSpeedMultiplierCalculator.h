@@ -1,0 +1,26 @@
+#pragma once
+
+#include "match/arena/MovementModifiers.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace VT {
+
+// Folds an avatar's move-speed buffs into one multiplier: the strongest haste alone when any applies,
+// else the strongest slow, the needles of one sender counting as one slow of their summed strength;
+// never below 0.
+class MoveSpeedMultiplierCalculator {
+public:
+    float MoveSpeedMultiplier() const { return _moveSpeedMultiplier; }
+    float RecalculateModeSpeedMultiplier(const std::vector<MoveSpeedBuff>& buffs);
+
+private:
+    float _moveSpeedMultiplier = 1.0F;
+    float _minMod = 0.0F;
+    float _maxMod = 0.0F;
+    std::map<std::uint32_t, float> _needlesFactors;
+};
+
+} // namespace VT

@@ -1,0 +1,159 @@
+#include "match/arena/PlayerForceController.h"
+
+#include "app/SessionStores.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/time/Time.h"
+#include "match/arena/Movement.h"
+#include "match/arena/MovementModifiers.h"
+#include "match/arena/SyncTransform.h"
+#include "match/session/Player.h"
+#include "match/session/Team.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace VT {
+
+VT_NETWORK_DESCRIBE(PlayerForceController, Engine::NetworkBehaviour) {
+    t.Command("CmdAddForceToLocalPlayer", &PlayerForceController::CmdAddForceToLocalPlayer)
+        .Validate([](const PlayerForceController&, const Engine::Vector3& force, std::uint32_t) {
+            return std::isfinite(force.x) && std::isfinite(force.y) && std::isfinite(force.z);
+        });
+    t.ClientRpc("RpcAddForceToLocalPlayer", &PlayerForceController::RpcAddForceToLocalPlayer);
+    t.ClientRpc("RpcAddImpulse", &PlayerForceController::RpcAddImpulse);
+    t.ServerOnly(&PlayerForceController::AddImpulseOnServer,
+                 "System.Void PlayerForceController::AddImpulseOnServer(UnityEngine.Vector3,System.String)");
+}
+
+void PlayerForceController::Awake() {
+    _rigidbody = GetComponent<Engine::Rigidbody>();
+    _movement = GetComponent<Movement>();
+    _player = GetComponent<Player>();
+    _modifiers = GetComponent<MovementModifiers>();
+}
+
+void PlayerForceController::OnStartServer() {
+    FreezeToGround();
+}
+
+void PlayerForceController::OnStartAuthority() {
+    FreezeToGround();
+}
+
+void PlayerForceController::FreezeToGround() {
+    if (_rigidbody) {
+        _rigidbody->setConstraints(Engine::RigidbodyConstraints::FreezePositionY |
+                                   Engine::RigidbodyConstraints::FreezeRotationX |
+                                   Engine::RigidbodyConstraints::FreezeRotationZ);
+    }
+}
+
+void PlayerForceController::Update() {
+    const float dt = Engine::Time::deltaTime();
+    bool cleared = false;
+    for (float& left : _collidedResets) {
+        left -= dt;
+        cleared = cleared || left <= 0.0F;
+    }
+    if (cleared) {
+        lastCollidedPlayer = 0;
+        std::erase_if(_collidedResets, [](float left) { return left <= 0.0F; });
+    }
+}
+
+void PlayerForceController::MarkCollided(std::uint32_t playerId) {
+    lastCollidedPlayer = playerId;
+    _collidedResets.push_back(CollisionGuard);
+}
+
+void PlayerForceController::AddImpulseOnServer(const Engine::Vector3& force, const std::string& reason) {
+    if (!ServerGuard(&PlayerForceController::AddImpulseOnServer)) {
+        return;
+    }
+    Engine::Vector3 flat = IsAirdrop ? force / 2.0F : force;
+    flat.y = 0.0F;
+    if (_rigidbody) {
+        // Scaled to the step the game was made for, so the velocity change is the same whatever the step.
+        const float recorded = FrameRateController::DefaultFixedDeltaTime();
+        const float step = Engine::Time::fixedDeltaTime();
+        const float scale = recorded > 0.0F && step > 0.0F ? recorded / step : 1.0F;
+        _rigidbody->AddForce(flat * scale, Engine::ForceMode::Force);
+    }
+    if (_player) {
+        OnImpulse.Invoke(flat, reason);
+        SendRpc(&PlayerForceController::RpcAddImpulse, flat, reason);
+    }
+}
+
+void PlayerForceController::RpcAddImpulse(Engine::Vector3 force, std::string reason) {
+    OnImpulse.Invoke(force, reason);
+    if (_rigidbody && _player && !_player->IsBot() && !isServer() && OwnsObject(*this)) {
+        _rigidbody->AddForce(force, Engine::ForceMode::Force);
+    }
+}
+
+void PlayerForceController::OnCollisionEnter(const Engine::Collision& collision) {
+    if (!_player || !_rigidbody || !OwnsObject(*this) || !collision.gameObject) {
+        return;
+    }
+    Player* other = collision.gameObject->GetComponentInParent<Player>();
+    if (!other || other == _player.Get() || Team::Same(_player.Get(), other)) {
+        return;
+    }
+    const Engine::Rigidbody* otherBody = other->GetComponent<Engine::Rigidbody>();
+    const Engine::Vector3 towards =
+        ((otherBody ? otherBody->position() : other->transform().position()) - _rigidbody->position()).normalized();
+    const float multiplier = _movement ? _movement->PlayerMovementData.PlayerCollisionForceMultiplier : 1.0F;
+    const Engine::Vector3 force = towards * _rigidbody->velocity().magnitude() * multiplier;
+    MarkCollided(other->netId());
+    SendCommand(&PlayerForceController::CmdAddForceToLocalPlayer, force, other->netId());
+}
+
+bool PlayerForceController::PlausiblePush(const Engine::Vector3& force, const Player& other) const {
+    if (!_player || Team::Same(_player.Get(), &other)) {
+        return false;
+    }
+    const Engine::Vector3 apart = other.transform().position() - transform().position();
+    const float reach = ContactDistance + ContactMargin;
+    if (apart.x * apart.x + apart.z * apart.z > reach * reach) {
+        return false;
+    }
+    const float strongest = _movement ? _movement->PlayerMovementData.MaxVelocityMagnitude *
+                                            _movement->PlayerMovementData.PlayerCollisionForceMultiplier
+                                      : 0.0F;
+    return force.magnitude() <= strongest + 1e-3F;
+}
+
+void PlayerForceController::CmdAddForceToLocalPlayer(Engine::Vector3 force, std::uint32_t otherId) {
+    Player* other = Player::GetPlayerByNetID(otherId);
+    if (!other) {
+        return;
+    }
+    if (!PlausiblePush(force, *other)) {
+        ++_refusedPushes;
+        return;
+    }
+    const SyncTransform* sync = other->GetComponent<SyncTransform>();
+    auto* controller = other->GetComponent<PlayerForceController>();
+    if (controller && other->IsConnected() && !(sync && sync->IsInPanic())) {
+        controller->SendRpc(&PlayerForceController::RpcAddForceToLocalPlayer, force, netId());
+    }
+}
+
+void PlayerForceController::RpcAddForceToLocalPlayer(Engine::Vector3 force, std::uint32_t pusherId) {
+    if (!OwnsObject(*this) && !(_player && _player->IsBot())) {
+        return;
+    }
+    if (pusherId == lastCollidedPlayer || (_modifiers && _modifiers->IsAstral())) {
+        return;
+    }
+    if (_rigidbody) {
+        _rigidbody->AddForce(force, Engine::ForceMode::Acceleration);
+    }
+    MarkCollided(pusherId);
+}
+
+} // namespace VT

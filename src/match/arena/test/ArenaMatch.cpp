@@ -1,0 +1,114 @@
+#include "match/arena/test/ArenaMatch.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/net/NetworkClient.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/physics/Collider.h"
+#include "match/arena/LevelConfigurator.h"
+#include "match/arena/MovementModifiers.h"
+#include "match/arena/MovementStateModel.h"
+#include "match/arena/PlayerForceController.h"
+#include "match/arena/SyncRigidbody.h"
+#include "match/arena/SyncTransformTeleportator.h"
+#include "match/session/SessionPlayers.h"
+
+namespace VT::ArenaTest {
+
+ArenaMatch::~ArenaMatch() {
+    harness.reset();
+    MatchTest::ExtraAvatarParts() = nullptr;
+}
+
+void ArenaMatch::StartMatch(bool host, int maximumPlayers) {
+    MatchTest::Modes() = {.Created = 100, .PreStart = 0.2F, .Game = 1000, .MaximumPlayers = maximumPlayers};
+    MatchTest::ExtraAvatarParts() = [](Engine::GameObject& root) {
+        auto* body = root.AddComponent<Engine::Rigidbody>();
+        body->setUseGravity(false);
+        body->setSleepThreshold(0.0F);
+        body->setDrag(4.0F);
+        body->setConstraints(Engine::RigidbodyConstraints::FreezePositionY |
+                             Engine::RigidbodyConstraints::FreezeRotation);
+        root.AddComponent<Engine::SphereCollider>()->setRadius(0.5F);
+        root.AddComponent<MovementStateModel>();
+        root.AddComponent<MovementModifiers>();
+        auto* sync = root.AddComponent<SyncTransform>();
+        sync->_positionModel.ExtrapolateNumberOfStoredPositions = 3;
+        root.AddComponent<SyncTransformTeleportator>();
+        root.AddComponent<Movement>();
+        root.AddComponent<PlayerForceController>();
+    };
+    Engine::Testing::WorldHarness::Options options = MatchTest::MatchOptions();
+    options.Physics = true;
+    options.SetUp = [base = options.SetUp](Engine::Testing::Peer& peer) {
+        base(peer);
+        Engine::RegisterNetworkTemplate(BodyTemplate, [](Engine::GameObject& root) {
+            root.AddComponent<Engine::Rigidbody>()->setUseGravity(false);
+            root.AddComponent<SyncRigidbody>();
+        });
+        if (Engine::NetworkClient* client = peer.Client()) {
+            client->RegisterTemplate(BodyTemplate);
+        }
+        Engine::GameObject::Create("Level").AddComponent<LevelConfigurator>()->Radius = 26.0F;
+    };
+    harness = std::make_unique<Engine::Testing::WorldHarness>(options);
+    server = host ? &harness->StartHost() : &harness->StartServer();
+    session = MatchTest::StartSession(*server, 0, true);
+    if (host) {
+        // The host's own player takes part too.
+        server->Run([&] { server->Client()->AddPlayer(); });
+    }
+    harness->Step(1);
+}
+
+Engine::Testing::Peer& ArenaMatch::Join(const std::string& userId) {
+    Engine::Testing::Peer& peer = MatchTest::Join(*harness, userId);
+    harness->Step(10);
+    return peer;
+}
+
+void ArenaMatch::UntilInProgress() {
+    ASSERT_TRUE(harness->StepUntil(
+        [&] {
+            for (const auto& peer : harness->Peers()) {
+                const bool running = peer->Run([] {
+                    const GameSession* local = GameSession::Instance();
+                    return local && local->State.Get() == GameSessionState::InProgress;
+                });
+                if (!running) {
+                    return false;
+                }
+            }
+            return true;
+        },
+        900));
+}
+
+Player* ArenaMatch::AvatarOn(Engine::Testing::Peer& peer, const std::string& userId) {
+    return peer.Run([&]() -> Player* {
+        for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+            if (player->UserId() == userId) {
+                return player;
+            }
+        }
+        return nullptr;
+    });
+}
+
+Engine::Vector3 ArenaMatch::PositionOn(Engine::Testing::Peer& peer, const std::string& userId) {
+    Player* player = AvatarOn(peer, userId);
+    return peer.Run([&] { return player ? player->transform().position() : Engine::Vector3::zero; });
+}
+
+void ArenaMatch::SetAxis(Engine::Testing::Peer& peer, const std::string& name, float value) {
+    peer.Run([&] {
+        auto axis = Engine::VirtualAxes::Get(name);
+        if (!axis) {
+            axis = std::make_shared<Engine::VirtualAxis>(name);
+            Engine::VirtualAxes::Register(axis);
+        }
+        axis->Update(value);
+    });
+}
+
+} // namespace VT::ArenaTest

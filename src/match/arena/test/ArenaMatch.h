@@ -1,0 +1,45 @@
+#pragma once
+
+// A match on the manual clock with real avatars that move: the spine's fixture, with physics, a circular
+// level in every world and the movement parts on every avatar.
+
+#include "engine/physics/Rigidbody.h"
+#include "engine/testing/WorldHarness.h"
+#include "engine/ui/Input.h"
+#include "match/arena/Movement.h"
+#include "match/arena/SyncTransform.h"
+#include "match/session/test/MatchTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace VT::ArenaTest {
+
+// A free body that SyncRigidbody keeps in step, registered in every world.
+inline constexpr const char* BodyTemplate = "Test/Arena/Body";
+
+struct ArenaMatch : ::testing::Test {
+    std::unique_ptr<Engine::Testing::WorldHarness> harness;
+    Engine::Testing::Peer* server = nullptr;
+    GameSession* session = nullptr;
+
+    ~ArenaMatch() override;
+    // A dedicated server (or a host) with a session and the level; the clients arrive with Join.
+    void StartMatch(bool host = false, int maximumPlayers = 2);
+    Engine::Testing::Peer& Join(const std::string& userId);
+    // Steps until the match is in progress on every peer.
+    void UntilInProgress();
+
+    Player* AvatarOn(Engine::Testing::Peer& peer, const std::string& userId);
+    template <class T> T* PartOn(Engine::Testing::Peer& peer, const std::string& userId) {
+        Player* player = AvatarOn(peer, userId);
+        return player ? player->template GetComponent<T>() : nullptr;
+    }
+    Engine::Vector3 PositionOn(Engine::Testing::Peer& peer, const std::string& userId);
+    // Writes a joystick axis in the peer's world.
+    static void SetAxis(Engine::Testing::Peer& peer, const std::string& name, float value);
+};
+
+} // namespace VT::ArenaTest

@@ -1,0 +1,207 @@
+#include "match/arena/LevelConfigurator.h"
+#include "match/arena/ArenaLoader.h"
+#include "match/arena/LevelChecker.h"
+#include "match/session/SessionServices.h"
+
+#include "data/records/ArenaRecords.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/log/Log.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavigationWorld.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/resources/Resources.h"
+#include "engine/testing/WorldHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VT {
+namespace {
+
+using Engine::Vector3;
+
+struct LevelTest : ::testing::Test {
+    Engine::Testing::WorldHarness harness{[] {
+        Engine::Testing::WorldHarness::Options options;
+        options.Navigation = true;
+        return options;
+    }()};
+    Engine::Testing::Peer& peer = harness.StartServer();
+
+    template <class F> decltype(auto) In(F&& call) { return peer.Run(std::forward<F>(call)); }
+
+    static LevelConfigurator* MakeCircle(const Vector3& centre = {}, float radius = 26.0F) {
+        auto* level = Engine::GameObject::Create("Level").AddComponent<LevelConfigurator>();
+        level->LevelOffset = centre;
+        level->Radius = radius;
+        return level;
+    }
+    // A square of half side 10 around the origin, baked from its corners.
+    static LevelChecker* MakeSquare(Engine::GameObject& object) {
+        auto* checker = object.AddComponent<LevelChecker>();
+        checker->_levelOffset = Vector3::zero;
+        checker->_scaleFactor = 1.0F;
+        checker->_arenaMesh = {{10, 1, 10}, {10, 1, -10}, {-10, 1, -10}, {-10, 1, 10}, {0, 0, 0}, {10, 1, 10}};
+        checker->GetArenaBoundsFromMesh();
+        return checker;
+    }
+};
+
+TEST_F(LevelTest, ACircleCountsItsRimInsideAndClampsWithTheMarginAtTheInputsHeightOverTheCentre) {
+    In([&] {
+        LevelConfigurator* level = MakeCircle({0, 2, 0});
+        struct Case {
+            Vector3 position;
+            float offset;
+            bool inside;
+        };
+        for (const Case& c : std::vector<Case>{{{26, 0, 0}, 0, true},
+                                               {{26.01F, 0, 0}, 0, false},
+                                               {{0, 50, 20}, 6, true},
+                                               {{20.5F, 0, 0}, 6, false}}) {
+            EXPECT_EQ(c.offset == 0 ? level->InLevel(c.position) : level->InLevel(c.position, c.offset), c.inside)
+                << c.position.x << " " << c.offset;
+        }
+        const Vector3 clamped = level->Clamp({30, 1, 0}, 6);
+        EXPECT_FLOAT_EQ(clamped.x, 20);
+        EXPECT_FLOAT_EQ(clamped.y, 3) << "the input's height plus the centre's";
+        EXPECT_FLOAT_EQ(level->Clamp({0, 0, -40}).z, -26);
+        const Vector3 inside{3.3F, 0.7F, -1.1F};
+        const Vector3 same = level->Clamp(inside, 1);
+        EXPECT_TRUE(same.x == inside.x && same.y == inside.y && same.z == inside.z);
+    });
+}
+
+TEST_F(LevelTest, APolygonCountsItsBoundaryOutsideAndHonoursTheMargin) {
+    In([&] {
+        LevelConfigurator* level = MakeCircle();
+        ASSERT_TRUE(level->SetLevelChecker(MakeSquare(level->gameObject())));
+        EXPECT_FALSE(level->InLevel({10, 0, 0})) << "the boundary is outside";
+        EXPECT_TRUE(level->InLevel({9.9F, 0, 3}));
+        EXPECT_FALSE(level->InLevel({9, 0, 0}, 6)) << "the margin counts on a polygon";
+        EXPECT_TRUE(level->InLevel({3, 0, 0}, 6));
+        struct Case {
+            Vector3 position;
+            float offset;
+            Vector3 expected;
+        };
+        for (const Case& c : std::vector<Case>{{{15, 2, 0}, 0, {10, 2, 0}},
+                                               {{15, 2, 0}, 6, {4, 2, 0}},
+                                               {{15, 0, 0}, 1, {9, 0, 0}},
+                                               {{0, 0, 25}, 1, {0, 0, 9}},
+                                               // −X has bearing 1.0: the first index entry, the closing segment
+                                               {{-15, 0, 0}, 0, {-10, 0, 0}},
+                                               {{2, 1, 3}, 6, {2, 1, 3}}}) {
+            const Vector3 got = c.offset == 0 ? level->Clamp(c.position) : level->Clamp(c.position, c.offset);
+            EXPECT_NEAR(got.x, c.expected.x, 1e-4) << c.position.x << "," << c.position.z << " " << c.offset;
+            EXPECT_NEAR(got.y, c.expected.y, 1e-4);
+            EXPECT_NEAR(got.z, c.expected.z, 1e-4);
+        }
+        const LevelChecker* checker = level->GetLevelChecker();
+        EXPECT_FLOAT_EQ(checker->Bearing({-5, 0, 0}), 1.0F);
+        EXPECT_FLOAT_EQ(checker->Bearing({0, 0, 5}), 0.25F);
+        EXPECT_FLOAT_EQ(checker->Bearing({0, 0, -5}), 0.75F);
+        EXPECT_EQ(checker->_arenaBounds.size(), 4U) << "the low and the repeated vertices are dropped";
+        EXPECT_EQ(checker->_arenaBoundsOffsets.front(), 3);
+    });
+}
+
+TEST_F(LevelTest, AnUnbakedPolygonIsRefusedAndTheCircleAnswers) {
+    In([&] {
+        Engine::LogCapture log;
+        LevelConfigurator* level = MakeCircle();
+        auto* checker = level->gameObject().AddComponent<LevelChecker>();
+        EXPECT_FALSE(level->SetLevelChecker(checker));
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "not baked"));
+        EXPECT_EQ(level->GetLevelChecker(), nullptr);
+        EXPECT_TRUE(level->InLevel({20, 0, 0}));
+    });
+}
+
+TEST_F(LevelTest, TheNearestSafePositionKeepsOffTheRimAndStepsOffAWall) {
+    In([&] {
+        LevelConfigurator* level = MakeCircle();
+        Engine::GameObject& wall = Engine::GameObject::Create("Wall");
+        wall.setLayer(LevelConfigurator::WALL_LAYER);
+        wall.transform().setPosition({5, 0, 0});
+        wall.AddComponent<Engine::BoxCollider>()->setSize({2, 2, 4});
+        const Vector3 nearRim = level->GetNearestSafePosition({25, 0, 0});
+        EXPECT_NEAR(nearRim.x, 24.8, 1e-4);
+        const Vector3 offWall = level->GetNearestSafePosition({5.5F, 0.5F, 0.5F});
+        EXPECT_NEAR(offWall.x, 6.6, 1e-4) << "0.6 m beyond the nearer face";
+        EXPECT_NEAR(offWall.z, 0.5, 1e-4);
+        const Vector3 open = level->GetNearestSafePosition({-5, 0.5F, 0});
+        EXPECT_FLOAT_EQ(open.x, -5);
+    });
+}
+
+TEST_F(LevelTest, OnlyBlockingWallsAreWallsAndTheSetsFollowTheTags) {
+    In([&] {
+        struct Case {
+            int layer;
+            const char* tag;
+            bool wall;
+        };
+        for (const Case& c : std::vector<Case>{
+                 {19, "BlockProjectiles", true}, {19, "IgnoreProjectiles", false}, {0, "BlockProjectiles", false}}) {
+            Engine::GameObject& object = Engine::GameObject::Create(c.tag);
+            object.setLayer(c.layer);
+            object.setTag(c.tag);
+            EXPECT_EQ(LevelConfigurator::IsWall(*object.AddComponent<Engine::BoxCollider>()), c.wall)
+                << c.layer << " " << c.tag;
+        }
+        LevelConfigurator* level = MakeCircle();
+        level->CollectWalls();
+        EXPECT_EQ(level->LowWalls().size(), 1U);
+        EXPECT_EQ(level->HighWalls().size(), 1U);
+        EXPECT_EQ(level->AllWalls().size(), 2U);
+    });
+}
+
+TEST_F(LevelTest, SetupLevelPicksTheModesRingDataAndRaisesItsEventBeforeTheFlag) {
+    In([&] {
+        LevelConfigurator* level = MakeCircle();
+        auto scene = std::make_shared<DataContainers::RingHexSystemData>();
+        auto ffa = std::make_shared<DataContainers::RingHexSystemData>();
+        level->SetSceneRingData(scene);
+        level->FFA.RingHexSystemData = ffa;
+        std::vector<bool> flagInEvent;
+        level->OnLevelConfigured.Subscribe([&] { flagInEvent.push_back(level->IsConfigurated()); });
+        level->SetupLevel(3);
+        EXPECT_EQ(level->RingData(), scene) << "training has no set-up";
+        EXPECT_TRUE(level->IsConfigurated());
+        level->SetupLevel(1);
+        EXPECT_EQ(level->RingData(), scene) << "a set-up without ring data applies nothing";
+        level->SetupLevel(0);
+        EXPECT_EQ(level->RingData(), ffa);
+        EXPECT_EQ(flagInEvent, (std::vector<bool>{false, true, true}));
+    });
+}
+
+TEST_F(LevelTest, TheBuiltInArenaFillsPhysicsAndNavigationFromTheSameShapes) {
+    Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+    In([&] {
+        LevelConfigurator* level = ArenaLoader::Load(ArenaLoader::BuiltInArena);
+        ASSERT_NE(level, nullptr);
+        EXPECT_FLOAT_EQ(level->Radius, 26);
+        EXPECT_EQ(level->HighWalls().size(), 2U);
+        EXPECT_EQ(level->LowWalls().size(), 2U);
+        EXPECT_TRUE(Engine::Physics::CheckSphere({0, 1, 12}, 0.2F, LevelConfigurator::WALL_MASK));
+        Engine::NavMeshHit hit;
+        EXPECT_TRUE(Engine::NavMesh::SamplePosition({5, 0, 5}, hit, 1.0F, Engine::NavMesh::AllAreas));
+        EXPECT_FALSE(Engine::NavMesh::SamplePosition({0, 0, 12}, hit, 0.3F, Engine::NavMesh::AllAreas))
+            << "no floor under a wall";
+        ASSERT_NE(MatchServices::Current().LevelConfigurator, nullptr);
+        MatchServices::Current().LevelConfigurator->SetupLevel(0);
+        EXPECT_TRUE(level->IsConfigurated()) << "the session sets the arena up through its services";
+    });
+    Engine::Resources::SetRoot({});
+}
+
+} // namespace
+} // namespace VT

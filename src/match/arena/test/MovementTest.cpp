@@ -1,0 +1,231 @@
+#include "match/arena/Movement.h"
+#include "match/arena/MoveSpeedMultiplierCalculator.h"
+#include "match/arena/MovementModifiers.h"
+#include "match/arena/MovementStateModel.h"
+#include "match/arena/test/ArenaMatch.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "match/arena/LevelConfigurator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <vector>
+
+namespace VT::ArenaTest {
+namespace {
+
+using Engine::Quaternion;
+using Engine::Vector3;
+using Engine::Testing::Peer;
+
+TEST(MoveSpeedMultiplierTest, TheStrongestHasteElseTheStrongestSlowWithOneSendersNeedlesSummed) {
+    struct Case {
+        std::vector<MoveSpeedBuff> buffs;
+        float multiplier;
+    };
+    const std::vector<Case> cases{
+        {{}, 1.0F},
+        {{{0.3F}, {-0.5F}}, 1.3F},
+        {{{-0.2F}, {-0.5F}}, 0.5F},
+        {{{-0.2F, true, 7}, {-0.2F, true, 7}}, 0.6F},
+        {{{-0.2F, true, 7}, {-0.2F, true, 8}}, 0.8F},
+        {{{-1.5F}}, 0.0F},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        MoveSpeedMultiplierCalculator calculator;
+        EXPECT_NEAR(calculator.RecalculateModeSpeedMultiplier(cases[i].buffs), cases[i].multiplier, 1e-6) << i;
+    }
+}
+
+struct MovementTest : ArenaMatch {
+    Peer* first = nullptr;
+    Peer* second = nullptr;
+
+    void SetUp() override {
+        StartMatch();
+        first = &Join("u1");
+        second = &Join("u2");
+        UntilInProgress();
+        // Until the owners hold their authority.
+        ASSERT_TRUE(harness->StepUntil([&] {
+            return first->Run([&] { return OwnsObject(*PartOn<Movement>(*first, "u1")); }) &&
+                   second->Run([&] { return OwnsObject(*PartOn<Movement>(*second, "u2")); });
+        }));
+        // Apart, so that the two bodies do not touch.
+        for (const auto& [user, at] : {std::pair{"u1", Vector3{-5, 0, 0}}, std::pair{"u2", Vector3{5, 0, 0}}}) {
+            server->Run([&, user = user, at = at] {
+                PartOn<Movement>(*server, user)->TeleportOnServer(at, Quaternion::identity, 0);
+            });
+        }
+        harness->Step(50);
+    }
+    Movement* Own() { return PartOn<Movement>(*first, "u1"); }
+    Engine::Rigidbody* OwnBody() { return PartOn<Engine::Rigidbody>(*first, "u1"); }
+    float Heading(Peer& peer, const std::string& user) {
+        Player* player = AvatarOn(peer, user);
+        return peer.Run([&] { return player->transform().rotation().eulerAngles().y; });
+    }
+};
+
+TEST_F(MovementTest, TheOwnerWalksAtBaseTimesTwoTimesTheMultiplierAndStopsOneMetreInsideTheRim) {
+    Movement* atServer = PartOn<Movement>(*server, "u1");
+    auto* serverModifiers = PartOn<MovementModifiers>(*server, "u1");
+    server->Run([&] { serverModifiers->Movable = false; });
+    const float start = PositionOn(*first, "u1").z;
+    SetAxis(*first, "Vertical", 1);
+    harness->Step(30);
+    EXPECT_FLOAT_EQ(server->Run([&] { return atServer->MaxMatchSpeed(); }), 0.0F)
+        << "while the server's status says it cannot move, the record does not grow";
+    server->Run([&] { serverModifiers->Movable = true; });
+    harness->Step(30);
+    EXPECT_NEAR(PositionOn(*first, "u1").z - start, 3.0F * 2.0F, 0.25F) << "one second at theMs × 2";
+    first->Run([&] { Own()->GetComponent<MovementModifiers>()->Buffs = {{-0.5F}}; });
+    const float slowed = PositionOn(*first, "u1").z;
+    harness->Step(60);
+    EXPECT_NEAR(PositionOn(*first, "u1").z - slowed, 3.0F, 0.25F) << "halved";
+    EXPECT_FLOAT_EQ(server->Run([&] { return atServer->MaxMatchSpeed(); }), 3.0F)
+        << "the server records the base speed, without effects and the factor 2";
+    harness->Step(600);
+    const Vector3 end = PositionOn(*first, "u1");
+    EXPECT_NEAR(std::sqrt(end.x * end.x + end.z * end.z), 25.0F, 1e-3) << "1 m inside the level";
+}
+
+TEST_F(MovementTest, SteeringTurnsAtTheRotationSpeedAndNoInputKeepsHeadingAndVelocity) {
+    first->Run([&] { Own()->PlayerMovementData.RotationSpeed = 0.09F; }); // 90 degrees a second
+    const float before = Heading(*first, "u1");
+    first->Run([&] { OwnBody()->setVelocity({0, 0, 1}); });
+    harness->Step(10);
+    EXPECT_FLOAT_EQ(Heading(*first, "u1"), before) << "no input, no turn";
+    EXPECT_GT(first->Run([&] { return OwnBody()->velocity().z; }), 0.5F) << "only the drag slowed it";
+    EXPECT_FALSE(first->Run([&] { return Own()->IsRunAnimation; }));
+    SetAxis(*first, "Horizontal", 1);
+    harness->Step(30);
+    EXPECT_NEAR(Heading(*first, "u1"), 45.0F, 4.0F) << "half a second at 90 degrees a second towards +X";
+    EXPECT_TRUE(first->Run([&] { return Own()->IsRunAnimation; }));
+}
+
+TEST_F(MovementTest, ABlockFlagStopsEveryStepAndTurn) {
+    first->Run([&] { Own()->GetComponent<MovementStateModel>()->IsBlockedByMelee = true; });
+    const Vector3 before = PositionOn(*first, "u1");
+    const float heading = Heading(*first, "u1");
+    SetAxis(*first, "Vertical", -1);
+    harness->Step(30);
+    EXPECT_NEAR(PositionOn(*first, "u1").z, before.z, 1e-3);
+    EXPECT_FLOAT_EQ(Heading(*first, "u1"), heading);
+}
+
+TEST_F(MovementTest, TheVelocityIsLimitedOnEveryPeer) {
+    struct Case {
+        Vector3 velocity;
+        float expected;
+    };
+    for (const Case& c : {Case{{30, 0, 0}, 20.0F}, Case{{0.01F, 0, 0}, 0.0F}}) {
+        auto* copy = PartOn<Engine::Rigidbody>(*second, "u1");
+        second->Run([&] { copy->setVelocity(c.velocity); });
+        harness->Step(1);
+        // The cut happens in the step before the body moves; the drag of that step comes after it.
+        EXPECT_NEAR(second->Run([&] { return copy->velocity().magnitude(); }), c.expected, c.expected * 0.1F + 1e-4)
+            << c.velocity.x;
+    }
+}
+
+TEST_F(MovementTest, RunningDiagonallyIntoAWallSlidesAlongIt) {
+    for (const auto& peer : harness->Peers()) {
+        peer->Run([] {
+            Engine::GameObject& wall = Engine::GameObject::Create("Wall");
+            wall.setLayer(LevelConfigurator::WALL_LAYER);
+            wall.transform().setPosition({-5, 0, 3});
+            wall.AddComponent<Engine::BoxCollider>()->setSize({20, 4, 1});
+        });
+    }
+    SetAxis(*first, "Horizontal", 1);
+    SetAxis(*first, "Vertical", 1);
+    harness->Step(60);
+    const Vector3 at = PositionOn(*first, "u1");
+    EXPECT_LT(at.z, 2.55F) << "held off by the wall";
+    EXPECT_TRUE(first->Run([&] { return Own()->CollidingWithWall(); }));
+    const float x = at.x;
+    harness->Step(30);
+    EXPECT_GT(PositionOn(*first, "u1").x, x + 1.0F) << "sliding along it";
+    SetAxis(*first, "Horizontal", 0);
+    SetAxis(*first, "Vertical", -1);
+    harness->Step(5);
+    EXPECT_FALSE(first->Run([&] { return Own()->CollidingWithWall(); })) << "turning away ends the slide";
+}
+
+TEST_F(MovementTest, TheAimFlagReachesEveryPeerAndTheDirectionAtMostEveryPointOneFiveSeconds) {
+    int startedOnOther = 0;
+    Movement* other = PartOn<Movement>(*second, "u1");
+    second->Run([&] { other->OnStartAim.Subscribe([&] { ++startedOnOther; }); });
+    first->Run([&] { Own()->SetIsAiming(true); });
+    harness->Step(30);
+    EXPECT_TRUE(server->Run([&] { return PartOn<Movement>(*server, "u1")->IsAiming(); }));
+    EXPECT_TRUE(second->Run([&] { return other->IsAiming(); }));
+    EXPECT_EQ(startedOnOther, 1);
+    std::set<float> seenOnServer;
+    Movement* atServer = PartOn<Movement>(*server, "u1");
+    for (int frame = 0; frame < 60; ++frame) {
+        SetAxis(*first, "AttackHorizontal", std::sin(static_cast<float>(frame) * 0.1F));
+        SetAxis(*first, "AttackVertical", 1);
+        harness->Step(1);
+        seenOnServer.insert(server->Run([&] { return atServer->AttackDirection().x; }));
+    }
+    EXPECT_GE(seenOnServer.size(), 5U);
+    EXPECT_LE(seenOnServer.size(), 9U) << "one second at most every 0.15 s";
+    harness->Step(10);
+    EXPECT_FLOAT_EQ(second->Run([&] { return other->AttackDirection().x; }), server->Run([&] {
+        return atServer->AttackDirection().x;
+    })) << "relayed to the other clients";
+}
+
+TEST_F(MovementTest, ARotateTaskTurnsTheBodyToTheTargetAndDelayedBlockTurningEnds) {
+    const Quaternion target = Quaternion::AngleAxis(90, Vector3::up);
+    first->Run([&] {
+        Own()->IsBlockTurning = true;
+        Own()->StartCoroutine(Own()->Rotate([target] { return target; }, true));
+        Own()->StartCoroutine(Own()->DelayBlockTurning(0.3F));
+    });
+    harness->Step(1);
+    EXPECT_TRUE(first->Run([&] { return Own()->IsRotating; }));
+    harness->Step(12);
+    EXPECT_FALSE(first->Run([&] { return Own()->IsRotating; })) << "an instant turn takes 0.1 s";
+    EXPECT_NEAR(Heading(*first, "u1"), 90, 5.5);
+    EXPECT_LT(first->Run([&] { return Quaternion::Angle(Own()->AttackRotation, target); }), 0.01F);
+    EXPECT_TRUE(first->Run([&] { return Own()->IsBlockTurning; }));
+    harness->Step(12);
+    EXPECT_FALSE(first->Run([&] { return Own()->IsBlockTurning; }));
+}
+
+TEST_F(MovementTest, ADuelResurrectionReturnsTheAvatarToTheCentreAndAUsedCardTurnsAStandingAvatar) {
+    Player* atServer = AvatarOn(*server, "u1");
+    server->Run([&] { atServer->DamageAgent->OnDuelResurrect.Invoke(atServer->netId()); });
+    harness->Step(5);
+    EXPECT_NEAR(PositionOn(*first, "u1").x, 0, 1e-3) << "teleported to the centre";
+    const Quaternion aim = Quaternion::AngleAxis(120, Vector3::up);
+    first->Run([&] {
+        Own()->AttackRotation = aim;
+        Player* mine = AvatarOn(*first, "u1");
+        mine->AbilitiesBehaviour->OnAbilityUse.Invoke(mine->netId(), "fireball", false);
+        EXPECT_LT(Quaternion::Angle(Own()->MovingRotation, aim), 0.01F);
+    });
+}
+
+TEST_F(MovementTest, APushedBodyIgnoresInputWhenDisabledWhenPushed) {
+    first->Run([&] {
+        Own()->DisabledWhenPushed = true;
+        OwnBody()->setDrag(0.0F);
+        OwnBody()->setVelocity({0, 0, 10});
+    });
+    SetAxis(*first, "Horizontal", 1);
+    const float x = PositionOn(*first, "u1").x;
+    harness->Step(10);
+    EXPECT_NEAR(PositionOn(*first, "u1").x, x, 1e-3);
+    EXPECT_FLOAT_EQ(first->Run([&] { return Own()->CalculateMoveSpeed(); }), 0.0F);
+}
+
+} // namespace
+} // namespace VT::ArenaTest

@@ -1,0 +1,142 @@
+#include "match/arena/PlayerForceController.h"
+#include "match/arena/MovementModifiers.h"
+#include "match/arena/test/ArenaMatch.h"
+
+#include "app/SessionStores.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/time/Time.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace VT::ArenaTest {
+namespace {
+
+using Engine::Quaternion;
+using Engine::Vector3;
+using Engine::Testing::Peer;
+
+struct ForceTest : ArenaMatch {
+    Peer* first = nullptr;
+    Peer* second = nullptr;
+
+    void SetUp() override {
+        StartMatch();
+        first = &Join("u1");
+        second = &Join("u2");
+        UntilInProgress();
+        ASSERT_TRUE(harness->StepUntil([&] {
+            return first->Run([&] { return OwnsObject(*PartOn<Movement>(*first, "u1")); }) &&
+                   second->Run([&] { return OwnsObject(*PartOn<Movement>(*second, "u2")); });
+        }));
+        Place("u1", {-5, 0, 0});
+        Place("u2", {5, 0, 0});
+        harness->Step(50);
+        for (const auto& peer : harness->Peers()) {
+            peer->Run([&] {
+                for (const char* user : {"u1", "u2"}) {
+                    PartOn<Engine::Rigidbody>(*peer, user)->setDrag(0.0F);
+                }
+            });
+        }
+    }
+    void Place(const std::string& user, const Vector3& at) {
+        server->Run([&] { PartOn<Movement>(*server, user)->TeleportOnServer(at, Quaternion::identity, 0); });
+    }
+    Vector3 Velocity(Peer& peer, const std::string& user) {
+        auto* body = PartOn<Engine::Rigidbody>(peer, user);
+        return peer.Run([&] { return body->velocity(); });
+    }
+    // Steps until the peer's physics has stepped at least once.
+    void OneStep() { harness->Step(3); }
+};
+
+TEST_F(ForceTest, AKnockBackActsOnlyInTheGroundPlaneOnTheServerAndTheOwnerAndIsRaisedEverywhere) {
+    std::vector<std::string> raised;
+    for (Peer* peer : {server, first, second}) {
+        auto* controller = PartOn<PlayerForceController>(*peer, "u1");
+        peer->Run([&] {
+            controller->OnImpulse.Subscribe([&, peer](Vector3 force, std::string reason) {
+                raised.push_back(peer->Name() + " " + reason + " " + std::to_string(force.y));
+            });
+        });
+    }
+    server->Run([&] { PartOn<PlayerForceController>(*server, "u1")->AddImpulseOnServer({5, 9, 0}, "push"); });
+    OneStep();
+    const Vector3 owner = Velocity(*first, "u1");
+    EXPECT_NEAR(owner.x, 5 * Engine::Time::fixedDeltaTime(), 1e-3) << "the owner's copy drives the avatar";
+    EXPECT_FLOAT_EQ(owner.y, 0);
+    EXPECT_NEAR(Velocity(*server, "u1").x, 5 * 0.02F, 1e-3);
+    EXPECT_EQ(raised.size(), 3U);
+    for (const std::string& line : raised) {
+        EXPECT_NE(line.find("push 0.0"), std::string::npos) << line;
+    }
+}
+
+TEST_F(ForceTest, TheServersVelocityChangeIsTheSameWhateverThePhysicsStepAndAnAirdropTakesHalf) {
+    struct Case {
+        float step;
+        bool airdrop;
+        float dv;
+    };
+    server->Run([] { FrameRateController::LimitFrameRate(); }); // records 0.02
+    for (const Case& c : {Case{0.02F, false, 0.2F}, Case{0.01F, false, 0.2F}, Case{0.02F, true, 0.1F}}) {
+        auto* body = PartOn<Engine::Rigidbody>(*server, "u2");
+        auto* controller = PartOn<PlayerForceController>(*server, "u2");
+        server->Run([&] {
+            Engine::Time::setFixedDeltaTime(c.step);
+            body->setVelocity(Vector3::zero);
+            controller->IsAirdrop = c.airdrop;
+            controller->AddImpulseOnServer({10, 0, 0}, "");
+        });
+        OneStep();
+        EXPECT_NEAR(Velocity(*server, "u2").x, c.dv, 2e-3) << c.step << " " << c.airdrop;
+    }
+    server->Run([] { Engine::Time::setFixedDeltaTime(0.02F); });
+}
+
+TEST_F(ForceTest, TheServerForwardsOnlyPlausibleCollisionPushesAndTheVictimGuardsAndAstralFormHold) {
+    auto* pusher = PartOn<PlayerForceController>(*server, "u2");
+    const std::uint32_t victim = AvatarOn(*server, "u1")->netId();
+    Place("u2", {-3.8F, 0, 0});
+    harness->Step(5);
+    struct Case {
+        const char* what;
+        Vector3 force;
+        bool astral;
+        float dvx;
+        int refused;
+    };
+    const float step = 0.02F;
+    for (const Case& c :
+         {Case{"a push", {10, 0, 0}, false, 10 * step, 0}, Case{"again within 0.1 s", {10, 0, 0}, false, 0, 0},
+          Case{"too strong", {100, 0, 0}, false, 0, 1}, Case{"astral", {10, 0, 0}, true, 0, 1}}) {
+        first->Run([&] { PartOn<MovementModifiers>(*first, "u1")->Astral = c.astral; });
+        if (std::string(c.what) != "again within 0.1 s") {
+            harness->Step(10); // past the guard
+        }
+        const float before = Velocity(*first, "u1").x;
+        server->Run([&] { pusher->CmdAddForceToLocalPlayer(c.force, victim); });
+        harness->Step(c.dvx > 0 ? 4 : 2);
+        EXPECT_NEAR(Velocity(*first, "u1").x - before, c.dvx, 2e-2) << c.what;
+        EXPECT_EQ(server->Run([&] { return pusher->RefusedPushes(); }), c.refused) << c.what;
+    }
+    Place("u2", {10, 0, 0});
+    harness->Step(10);
+    server->Run([&] { pusher->CmdAddForceToLocalPlayer({5, 0, 0}, victim); });
+    EXPECT_EQ(server->Run([&] { return pusher->RefusedPushes(); }), 2) << "too far apart";
+}
+
+TEST_F(ForceTest, AnAvatarKnockedIntoAnEnemyPushesItThroughItsOwner) {
+    Place("u2", {-3, 0, 0});
+    harness->Step(10);
+    first->Run([&] { PartOn<Engine::Rigidbody>(*first, "u1")->setVelocity({6, 0, 0}); });
+    harness->Step(20);
+    EXPECT_GT(Velocity(*second, "u2").x, 0.05F) << "pushed away on its owner";
+    EXPECT_EQ(server->Run([&] { return PartOn<PlayerForceController>(*server, "u1")->RefusedPushes(); }), 0);
+}
+
+} // namespace
+} // namespace VT::ArenaTest
