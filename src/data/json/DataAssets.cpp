@@ -8,11 +8,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace VT {
 
@@ -33,6 +35,27 @@ const Engine::DottedTypeBinder& Binder() {
     return *binder;
 }
 
+// The class a "$type" names, remembered once found (a registered class stays registered; a name not found
+// is looked up again, as a class may register later). Each record's name is resolved by its base kind's
+// loader and again by its own.
+const Engine::TypeInfo* ResolveTypeName(std::string_view name) {
+    static std::mutex mutex;
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    static auto* found = new std::unordered_map<std::string, const Engine::TypeInfo*, NameHash, std::equal_to<>>();
+    std::lock_guard lock(mutex);
+    if (const auto known = found->find(name); known != found->end()) {
+        return known->second;
+    }
+    const Engine::TypeInfo* type = Binder().Resolve(name);
+    if (type) {
+        found->emplace(std::string(name), type);
+    }
+    return type;
+}
+
 Engine::JsonSettings MakeSettings() {
     Engine::JsonSettings settings = JsonSerializationExtension::ReaderSettings();
     settings.AssetForm = true;
@@ -45,6 +68,18 @@ Engine::JsonSettings MakeSettings() {
         return asset ? asset->AssetPath() : std::string();
     };
     return settings;
+}
+
+// Whether "$type" occurs in the text. '$' is rare in data, so looking for it alone skips far more than
+// looking for the quote the name starts with.
+bool MayNameAType(std::string_view text) {
+    constexpr std::string_view Name = "\"$type\"";
+    for (std::size_t at = text.find('$', 1); at != std::string_view::npos; at = text.find('$', at + 1)) {
+        if (text.substr(at - 1, Name.size()) == Name) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The class a data asset's text names in its top-level "$type" (the last one, as the parser keeps it), read
@@ -123,7 +158,7 @@ std::optional<std::string_view> TopLevelTypeName(std::string_view text) {
             if (i >= text.size() || text[i] != '"' || !(name = plainString())) {
                 return std::nullopt;
             }
-            if (text.find("\"$type\"", i) == std::string_view::npos) {
+            if (!MayNameAType(text.substr(i))) {
                 return name; // most assets name their class once, first: no need to read the rest
             }
         } else if (!skipValue()) {
@@ -195,9 +230,12 @@ std::shared_ptr<Engine::DataAsset> DataAssets::LoadAsset(const Engine::TextAsset
                                                          Maker make) {
     // The class the file names decides first: a file of another kind is not parsed here, and one of a
     // derived kind only by that kind's loader, so that each file is parsed once.
+    const Engine::TypeInfo* named = nullptr;
     if (const std::optional<std::string_view> name = TopLevelTypeName(text.text())) {
-        if (const Engine::TypeInfo* type = Binder().Resolve(*name); type && type != &kind) {
+        if (const Engine::TypeInfo* type = ResolveTypeName(*name); type && type != &kind) {
             return type->DerivesFrom(kind) ? LoadAsOwnKind(text, *type) : nullptr;
+        } else {
+            named = type;
         }
     }
     auto parsed = Engine::JsonValue::Parse(text.text(), Settings().MaxDepth);
@@ -205,17 +243,21 @@ std::shared_ptr<Engine::DataAsset> DataAssets::LoadAsset(const Engine::TextAsset
         LogAssetError(text, parsed.Error());
         return nullptr;
     }
-    const Engine::JsonNode& node = parsed->Node();
-    const auto found = node.is_object() ? node.find("$type") : node.end();
-    if (found == node.end() || !found->is_string()) {
-        LogAssetError(text, "no \"$type\" names its class");
-        return nullptr;
-    }
-    const auto& name = found->get_ref<const std::string&>();
-    const Engine::TypeInfo* type = Binder().Resolve(name);
+    // The parsed "$type" is the one the text scan found, when it found one.
+    const Engine::TypeInfo* type = named;
     if (!type) {
-        LogAssetError(text, "\"$type\" names no known class: \"" + name + "\"");
-        return nullptr;
+        const Engine::JsonNode& node = parsed->Node();
+        const auto found = node.is_object() ? node.find("$type") : node.end();
+        if (found == node.end() || !found->is_string()) {
+            LogAssetError(text, "no \"$type\" names its class");
+            return nullptr;
+        }
+        const auto& name = found->get_ref<const std::string&>();
+        type = ResolveTypeName(name);
+        if (!type) {
+            LogAssetError(text, "\"$type\" names no known class: \"" + name + "\"");
+            return nullptr;
+        }
     }
     if (!type->DerivesFrom(kind)) {
         return nullptr; // an asset of another kind
