@@ -14,15 +14,23 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <unordered_map>
+#include <utility>
 
 namespace VT {
 
 namespace {
 
+// A registered kind: its resources kind and the way from its objects to their assets.
+struct Kind {
+    std::type_index Id;
+    Engine::DataAsset* (*AsAsset)(void* object);
+};
+
 struct Kinds {
     std::mutex Mutex;
-    std::map<const Engine::TypeInfo*, std::shared_ptr<Engine::DataAsset> (*)(std::string_view)> Loaders;
+    std::map<const Engine::TypeInfo*, Kind> Loaders;
 };
 
 Kinds& GetKinds() {
@@ -183,29 +191,43 @@ void LogAssetError(const Engine::TextAsset& text, const std::string& message) {
     KLogger::LogError("[DataAssets] Asset \"" + text.path() + "\": " + message);
 }
 
-} // namespace
-
-void DataAssets::AddKind(const Engine::TypeInfo& kind, KindLoader loader) {
+std::optional<Kind> FindKind(const Engine::TypeInfo& type) {
     Kinds& kinds = GetKinds();
     std::lock_guard lock(kinds.Mutex);
-    kinds.Loaders[&kind] = loader;
+    auto found = kinds.Loaders.find(&type);
+    return found == kinds.Loaders.end() ? std::nullopt : std::optional<Kind>(found->second);
 }
 
-DataAssets::KindLoader DataAssets::FindLoader(const Engine::TypeInfo& kind) {
-    Kinds& kinds = GetKinds();
-    std::lock_guard lock(kinds.Mutex);
-    auto found = kinds.Loaders.find(&kind);
-    return found == kinds.Loaders.end() ? nullptr : found->second;
+// The asset at the path as the kind, the very object the resources hold; null when there is none.
+std::shared_ptr<Engine::DataAsset> LoadKind(const Kind& kind, std::string_view path) {
+    std::shared_ptr<void> object = Engine::Resources::LoadErased(kind.Id, path);
+    return object ? std::shared_ptr<Engine::DataAsset>(object, kind.AsAsset(object.get())) : nullptr;
+}
+
+} // namespace
+
+bool DataAssets::RegisterKind(std::type_index id, const Engine::TypeInfo& kind, KindOps ops) {
+    {
+        Kinds& kinds = GetKinds();
+        std::lock_guard lock(kinds.Mutex);
+        kinds.Loaders.insert_or_assign(&kind, Kind{id, ops.AsAsset});
+    }
+    Engine::Resources::RegisterErased(id, [&kind, ops](const Engine::TextAsset& text) -> std::shared_ptr<void> {
+        std::shared_ptr<Engine::DataAsset> asset = LoadAsset(text, kind, ops);
+        void* object = asset ? ops.AsKind(asset.get()) : nullptr;
+        return object ? std::shared_ptr<void>(std::move(asset), object) : nullptr;
+    });
+    return true;
 }
 
 Engine::JsonCreated DataAssets::Load(std::string_view path, const Engine::TypeInfo& kind) {
-    KindLoader loader = FindLoader(kind);
-    if (!loader) {
+    const std::optional<Kind> found = FindKind(kind);
+    if (!found) {
         KLogger::LogError("[DataAssets] " + kind.FullName() + " is not a data asset kind (\"" + std::string(path) +
                           "\")");
         return {};
     }
-    std::shared_ptr<Engine::DataAsset> asset = loader(path);
+    std::shared_ptr<Engine::DataAsset> asset = LoadKind(*found, path);
     if (!asset) {
         return {};
     }
@@ -227,7 +249,7 @@ std::string DataAssets::TypeName(const Engine::TypeInfo& type) {
 }
 
 std::shared_ptr<Engine::DataAsset> DataAssets::LoadAsset(const Engine::TextAsset& text, const Engine::TypeInfo& kind,
-                                                         Maker make) {
+                                                         const KindOps& ops) {
     // The class the file names decides first: a file of another kind is not parsed here, and one of a
     // derived kind only by that kind's loader, so that each file is parsed once.
     const Engine::TypeInfo* named = nullptr;
@@ -265,7 +287,7 @@ std::shared_ptr<Engine::DataAsset> DataAssets::LoadAsset(const Engine::TextAsset
     if (type != &kind) {
         return LoadAsOwnKind(text, *type);
     }
-    std::shared_ptr<Engine::DataAsset> asset = make();
+    std::shared_ptr<Engine::DataAsset> asset(ops.Make());
     if (!asset) {
         LogAssetError(text, "cannot make an object of " + kind.FullName());
         return nullptr;
@@ -282,12 +304,12 @@ std::shared_ptr<Engine::DataAsset> DataAssets::LoadAsset(const Engine::TextAsset
 // The record's own kind makes (and caches) it; every base kind hands out that object.
 std::shared_ptr<Engine::DataAsset> DataAssets::LoadAsOwnKind(const Engine::TextAsset& text,
                                                              const Engine::TypeInfo& type) {
-    KindLoader loader = FindLoader(type);
-    if (!loader) {
+    const std::optional<Kind> found = FindKind(type);
+    if (!found) {
         LogAssetError(text, type.FullName() + " is not a data asset kind");
         return nullptr;
     }
-    return loader(text.path());
+    return LoadKind(*found, text.path());
 }
 
 } // namespace VT
