@@ -12,22 +12,19 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
+#include <typeinfo>
 
 namespace VT {
 
 class DataAssets {
 public:
     // Registers the resources loader of T and T as a kind "$ref" can name. VT_DATA_ASSET does it at
-    // start-up from the record's .cpp.
+    // start-up from the record's .cpp. All that is made per class is three one-line functions: a file
+    // registers dozens of classes, and the loaders themselves are compiled once.
     template <class T> static bool Register() {
         static_assert(std::is_base_of_v<Engine::DataAsset, T>, "data assets derive from Engine::DataAsset");
-        AddKind(Engine::TypeOf<T>(), [](std::string_view path) -> std::shared_ptr<Engine::DataAsset> {
-            return Engine::Resources::Load<T>(path);
-        });
-        Engine::Resources::RegisterLoader<T>([](const Engine::TextAsset& text) -> std::shared_ptr<T> {
-            return std::dynamic_pointer_cast<T>(LoadAsset(text, Engine::TypeOf<T>(), &Make<T>));
-        });
-        return true;
+        return RegisterKind(typeid(T), Engine::TypeOf<T>(), {&Make<T>, &AsKind<T>, &AsAsset<T>});
     }
 
     // The asset at the resource path as `kind` (or a kind derived from it), the very object the resources
@@ -45,21 +42,28 @@ public:
     static std::string TypeName(const Engine::TypeInfo& type);
 
 private:
-    using KindLoader = std::shared_ptr<Engine::DataAsset> (*)(std::string_view path);
-    using Maker = std::shared_ptr<Engine::DataAsset> (*)();
+    // What a kind's loader needs of its class.
+    struct KindOps {
+        // A new object of the class; null when it cannot be made (abstract, no default constructor).
+        Engine::DataAsset* (*Make)();
+        // The asset as the class (null when it is not one), and back.
+        void* (*AsKind)(Engine::DataAsset* asset);
+        Engine::DataAsset* (*AsAsset)(void* object);
+    };
 
-    template <class T> static std::shared_ptr<Engine::DataAsset> Make() {
+    template <class T> static Engine::DataAsset* Make() {
         if constexpr (std::is_abstract_v<T> || !std::is_default_constructible_v<T>) {
             return nullptr;
         } else {
-            return std::make_shared<T>();
+            return new T();
         }
     }
+    template <class T> static void* AsKind(Engine::DataAsset* asset) { return dynamic_cast<T*>(asset); }
+    template <class T> static Engine::DataAsset* AsAsset(void* object) { return static_cast<T*>(object); }
 
-    static void AddKind(const Engine::TypeInfo& kind, KindLoader loader);
-    static KindLoader FindLoader(const Engine::TypeInfo& kind);
+    static bool RegisterKind(std::type_index id, const Engine::TypeInfo& kind, KindOps ops);
     static std::shared_ptr<Engine::DataAsset> LoadAsset(const Engine::TextAsset& text, const Engine::TypeInfo& kind,
-                                                        Maker make);
+                                                        const KindOps& ops);
     static std::shared_ptr<Engine::DataAsset> LoadAsOwnKind(const Engine::TextAsset& text,
                                                             const Engine::TypeInfo& type);
 };

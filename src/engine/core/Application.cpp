@@ -1,6 +1,6 @@
 #include "engine/core/Application.h"
 
-#include "engine/core/World.h"
+#include "engine/core/detail/ObjectWorld.h"
 
 #include <atomic>
 

@@ -1,4 +1,4 @@
-#include "engine/core/World.h"
+#include "engine/core/detail/ObjectWorld.h"
 #include "engine/reflect/TypeInfo.h"
 
 #include <typeinfo>

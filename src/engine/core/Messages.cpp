@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/core/World.h"
+#include "engine/core/detail/ObjectWorld.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/TypeInfo.h"
 

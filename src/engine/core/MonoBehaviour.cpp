@@ -1,6 +1,6 @@
 #include "engine/core/MonoBehaviour.h"
 
-#include "engine/core/World.h"
+#include "engine/core/detail/ObjectWorld.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/TypeInfo.h"
 

@@ -27,9 +27,6 @@ template <class T> bool IsObjectOf(const Object* object) {
     return dynamic_cast<const T*>(object) != nullptr;
 }
 
-bool IsLive(std::uint32_t slot, std::uint32_t generation);
-[[noreturn]] void DereferencedDeadObject();
-
 // Enters the world of an object while something is made for it (a component whose constructor reads the
 // current world); null when that world is current already.
 struct EnteredWorld;

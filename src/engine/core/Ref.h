@@ -1,12 +1,20 @@
 #pragma once
 
-#include "engine/core/Object.h"
-
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace Engine {
+
+// Only what a handle holds is needed here: a handle is made from and read as a complete T, which brings
+// the complete Object with it.
+class Object;
+
+namespace Detail {
+bool IsLive(std::uint32_t slot, std::uint32_t generation);
+[[noreturn]] void DereferencedDeadObject();
+} // namespace Detail
 
 // A handle to an engine object that tests null once the object is destroyed. It remembers the object's
 // slot and generation in the engine's slot table, so it never dangles: a destroyed object's slot gets a
@@ -17,7 +25,7 @@ public:
     Ref(std::nullptr_t) noexcept {}
     Ref(T* object) noexcept : _object(object) {
         if (object) {
-            const Object& base = *object;
+            const Base& base = *object;
             _slot = base._slot;
             _generation = base._generation;
         }
@@ -49,6 +57,8 @@ public:
 
 private:
     template <class> friend class Ref;
+    // Object, named through T so that it need be complete only where a handle is made.
+    using Base = std::conditional_t<std::is_void_v<T>, T, Object>;
 
     T* _object = nullptr;
     std::uint32_t _slot = 0;

@@ -1,7 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include "engine/core/SceneManager.h"
-#include "engine/core/World.h"
+#include "engine/core/detail/ObjectWorld.h"
 
 namespace Engine {
 

@@ -1,7 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
+#include "engine/core/detail/ObjectWorld.h"
 #include "engine/log/Log.h"
 
 #include <limits>

@@ -427,7 +427,13 @@ private:
 // One read or write: the settings, the path for error messages and the depth.
 class JsonMapper {
 public:
-    explicit JsonMapper(const JsonSettings& settings) : _settings(settings) { _path.reserve(16); }
+    explicit JsonMapper(const JsonSettings& settings) : _settings(settings) {
+        _path.reserve(16);
+        TakePlans();
+    }
+    JsonMapper(const JsonMapper&) = delete;
+    JsonMapper& operator=(const JsonMapper&) = delete;
+    ~JsonMapper() { ReturnPlans(); }
 
     const JsonSettings& Settings() const { return _settings; }
 
@@ -802,39 +808,74 @@ private:
         std::shared_ptr<const TypeContract> Contract;
     };
 
+    // The plans of one list of converters and one form. Kept between reads (a load reads many files with
+    // the same settings): they depend on nothing else, and holding the converters keeps their addresses
+    // from being reused by other converters.
+    struct PlanTable {
+        std::vector<std::shared_ptr<const JsonConverter>> Converters;
+        bool AssetForm = false;
+        std::vector<TypePlan> Plans;
+        std::size_t Count = 0;
+    };
+    static constexpr std::size_t KeptPlanTables = 4;
+    static std::vector<PlanTable>& KeptPlans() {
+        static thread_local std::vector<PlanTable> kept;
+        return kept;
+    }
+    // A nested read with the same settings finds none kept and starts its own.
+    void TakePlans() {
+        std::vector<PlanTable>& kept = KeptPlans();
+        for (auto table = kept.begin(); table != kept.end(); ++table) {
+            if (table->AssetForm == _settings.AssetForm && table->Converters == _settings.Converters) {
+                _table = std::move(*table);
+                kept.erase(table);
+                return;
+            }
+        }
+        _table.Converters = _settings.Converters;
+        _table.AssetForm = _settings.AssetForm;
+    }
+    void ReturnPlans() {
+        std::vector<PlanTable>& kept = KeptPlans();
+        if (kept.size() == KeptPlanTables) {
+            kept.erase(kept.begin());
+        }
+        kept.push_back(std::move(_table));
+    }
+
     // Open addressing on the type's address; a plan is copied out, never held across a nested call.
     const TypePlan& PlanOf(const TypeInfo& type) {
-        if (_plans.empty()) {
-            _plans.resize(64);
+        if (_table.Plans.empty()) {
+            _table.Plans.resize(64);
         }
-        std::size_t mask = _plans.size() - 1;
+        std::size_t mask = _table.Plans.size() - 1;
         std::size_t slot = SlotOf(type, mask);
-        while (_plans[slot].Type && _plans[slot].Type != &type) {
+        while (_table.Plans[slot].Type && _table.Plans[slot].Type != &type) {
             slot = (slot + 1) & mask;
         }
-        if (_plans[slot].Type) {
-            return _plans[slot];
+        if (_table.Plans[slot].Type) {
+            return _table.Plans[slot];
         }
-        if (2 * (_planCount + 1) > _plans.size()) {
-            std::vector<TypePlan> old(_plans.size() * 2);
-            old.swap(_plans);
-            mask = _plans.size() - 1;
+        if (2 * (_table.Count + 1) > _table.Plans.size()) {
+            std::vector<TypePlan> old(_table.Plans.size() * 2);
+            old.swap(_table.Plans);
+            mask = _table.Plans.size() - 1;
             for (TypePlan& plan : old) {
                 if (plan.Type) {
                     std::size_t to = SlotOf(*plan.Type, mask);
-                    while (_plans[to].Type) {
+                    while (_table.Plans[to].Type) {
                         to = (to + 1) & mask;
                     }
-                    _plans[to] = std::move(plan);
+                    _table.Plans[to] = std::move(plan);
                 }
             }
             slot = SlotOf(type, mask);
-            while (_plans[slot].Type) {
+            while (_table.Plans[slot].Type) {
                 slot = (slot + 1) & mask;
             }
         }
-        ++_planCount;
-        TypePlan& plan = _plans[slot];
+        ++_table.Count;
+        TypePlan& plan = _table.Plans[slot];
         plan.Type = &type;
         for (const auto* list : {&_settings.Converters, &BuiltInConverters()}) {
             const bool own = list == &_settings.Converters;
@@ -1310,8 +1351,7 @@ public:
 private:
     const JsonSettings& _settings;
     std::vector<PathSegment> _path;
-    std::vector<TypePlan> _plans;
-    std::size_t _planCount = 0;
+    PlanTable _table;
     int _depth = 0;
 };
 

@@ -9,14 +9,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <system_error>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace Engine {
@@ -41,12 +46,22 @@ struct AssetPathLess {
     }
 };
 
-// The path first: comparing it is cheaper than comparing two kinds (by their names).
 using CacheKey = std::pair<std::string, std::type_index>;
+
+// The path alone: an asset is cached as a few kinds at most, and hashing a kind hashes its whole name.
+struct CacheKeyHash {
+    std::size_t operator()(const CacheKey& key) const { return std::hash<std::string>()(key.first); }
+};
 
 struct AssetFile {
     std::string Path;
+    std::size_t NameAt = 0; // where the file name starts in Path
     bool Symlink = false;
+    // The open directory the file is in, while a folder load walks it (a shorter path for the kernel to
+    // resolve); -1 otherwise.
+    int Directory = -1;
+
+    std::string_view Name() const { return std::string_view(Path).substr(NameAt); }
 };
 
 // One folder's asset files by asset name, as last listed: a load finds its file here without listing the
@@ -57,6 +72,8 @@ struct Folder {
     std::optional<bool> Inside; // checked when first needed
 };
 
+class ReadAhead;
+
 struct State {
     std::string explicitRoot;
     std::optional<fs::path> root;          // resolved, absolute
@@ -64,10 +81,12 @@ struct State {
     bool missingRootLogged = false;
     std::map<std::type_index, std::shared_ptr<const std::function<std::shared_ptr<void>(const TextAsset&)>>> loaders;
     // A null object records that the asset exists but is not of that kind.
-    std::map<CacheKey, std::shared_ptr<void>> cache;
-    std::set<CacheKey> loading;
+    std::unordered_map<CacheKey, std::shared_ptr<void>, CacheKeyHash> cache;
+    std::unordered_set<CacheKey, CacheKeyHash> loading;
     // Folders as first listed, by folder asset path; dropped with the cache.
     std::map<std::string, Folder> folders;
+    // The innermost folder load's files being read ahead, if any.
+    ReadAhead* readAhead = nullptr;
 };
 
 State& GetState() {
@@ -147,37 +166,68 @@ struct Entry {
     bool Hidden() const { return Name().empty() || Name().front() == '.'; }
 };
 
-// Calls visit(const Entry&) for each entry of the folder ("." and ".." left out); nothing when it cannot be
-// read.
-template <class Visit> void ForEachEntry(const std::string& folder, Visit&& visit) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) {
+// A directory opened for listing and for opening the files in it by name; closed with the object.
+class Directory {
+public:
+    explicit Directory(const std::string& path) : _fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+    Directory(const Directory&) = delete;
+    Directory& operator=(const Directory&) = delete;
+    ~Directory() {
+        if (_fd >= 0) {
+            ::close(_fd);
+        }
+    }
+    int Fd() const { return _fd; }
+
+private:
+    int _fd;
+};
+
+// Calls visit(const Entry&) for each entry of the open directory at `folder` ("." and ".." left out);
+// nothing when it cannot be read. The entries are read in large batches into one buffer, with none of
+// opendir's allocation and status call per folder.
+template <class Visit> void ForEachEntry(const Directory& directory, const std::string& folder, Visit&& visit) {
+    if (directory.Fd() < 0) {
         return;
     }
+    alignas(dirent64) static thread_local std::array<char, 32 * 1024> buffer;
     Entry entry;
-    while (const dirent* listed = ::readdir(dir)) {
-        const std::string_view name = listed->d_name;
-        if (name == "." || name == "..") {
+    for (;;) {
+        const ssize_t got = ::getdents64(directory.Fd(), buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) {
             continue;
         }
-        entry.Path.assign(folder);
-        if (!entry.Path.ends_with('/')) {
-            entry.Path += '/';
+        if (got <= 0) {
+            return;
         }
-        entry.NameAt = entry.Path.size();
-        entry.Path += name;
-        unsigned char type = listed->d_type;
-        struct stat info {};
-        if (type == DT_UNKNOWN && ::lstat(entry.Path.c_str(), &info) == 0) {
-            type = S_ISLNK(info.st_mode) ? DT_LNK : S_ISDIR(info.st_mode) ? DT_DIR : S_ISREG(info.st_mode) ? DT_REG : 0;
+        for (ssize_t at = 0; at < got;) {
+            const auto* listed = reinterpret_cast<const dirent64*>(buffer.data() + at);
+            at += listed->d_reclen;
+            const std::string_view name = listed->d_name;
+            if (name == "." || name == "..") {
+                continue;
+            }
+            entry.Path.assign(folder);
+            if (!entry.Path.ends_with('/')) {
+                entry.Path += '/';
+            }
+            entry.NameAt = entry.Path.size();
+            entry.Path += name;
+            unsigned char type = listed->d_type;
+            struct stat info {};
+            if (type == DT_UNKNOWN && ::fstatat(directory.Fd(), listed->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
+                type = S_ISLNK(info.st_mode)   ? DT_LNK
+                       : S_ISDIR(info.st_mode) ? DT_DIR
+                       : S_ISREG(info.st_mode) ? DT_REG
+                                               : 0;
+            }
+            entry.Symlink = type == DT_LNK;
+            entry.Directory = type == DT_DIR;
+            entry.File = type == DT_REG || (entry.Symlink && ::fstatat(directory.Fd(), listed->d_name, &info, 0) == 0 &&
+                                            S_ISREG(info.st_mode));
+            visit(static_cast<const Entry&>(entry));
         }
-        entry.Symlink = type == DT_LNK;
-        entry.Directory = type == DT_DIR;
-        entry.File =
-            type == DT_REG || (entry.Symlink && ::stat(entry.Path.c_str(), &info) == 0 && S_ISREG(info.st_mode));
-        visit(static_cast<const Entry&>(entry));
     }
-    ::closedir(dir);
 }
 
 std::string AssetName(std::string_view fileName) {
@@ -250,10 +300,11 @@ bool IsAssetFile(const Entry& entry) {
 }
 
 // Several files with one asset name: the ordinally first file name wins.
-template <class Files> void AddAssetFile(Files& files, std::string assetName, const Entry& entry) {
-    auto [slot, inserted] = files.try_emplace(std::move(assetName), AssetFile{entry.Path, entry.Symlink});
-    if (!inserted && entry.Name() < std::string_view(slot->second.Path).substr(slot->second.Path.rfind('/') + 1)) {
-        slot->second = AssetFile{entry.Path, entry.Symlink};
+template <class Files> void AddAssetFile(Files& files, std::string assetName, const Entry& entry, int directory = -1) {
+    AssetFile file{entry.Path, entry.NameAt, entry.Symlink, directory};
+    auto [slot, inserted] = files.try_emplace(std::move(assetName), file);
+    if (!inserted && entry.Name() < slot->second.Name()) {
+        slot->second = std::move(file);
     }
 }
 
@@ -263,7 +314,8 @@ Folder& ListedFolder(const std::string& folder, bool again = false) {
     auto [slot, added] = s.folders.try_emplace(folder);
     if (added || again) {
         slot->second = Folder{};
-        ForEachEntry((folder.empty() ? RootPath() : RootPath() / folder).native(), [&](const Entry& entry) {
+        const std::string path = (folder.empty() ? RootPath() : RootPath() / folder).native();
+        ForEachEntry(Directory(path), path, [&](const Entry& entry) {
             if (IsAssetFile(entry)) {
                 AddAssetFile(slot->second.Files, AssetName(entry.Name()), entry);
             }
@@ -278,7 +330,7 @@ bool CheckFileInsideRoot(const AssetFile& file, const std::string& assetPath) {
 }
 
 // The file of an asset, or nullopt when there is none (or it escapes the root, logged).
-std::optional<std::string> FindFile(const std::string& assetPath) {
+std::optional<AssetFile> FindFile(const std::string& assetPath) {
     if (!CanonicalRootPath()) {
         return std::nullopt;
     }
@@ -306,11 +358,12 @@ std::optional<std::string> FindFile(const std::string& assetPath) {
     if (!CheckFileInsideRoot(found->second, assetPath)) {
         return std::nullopt;
     }
-    return found->second.Path;
+    return found->second;
 }
 
-std::optional<std::string> ReadFile(const std::string& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<std::string> ReadFile(const AssetFile& file) {
+    const int fd = file.Directory >= 0 ? ::openat(file.Directory, file.Name().data(), O_RDONLY | O_CLOEXEC)
+                                       : ::open(file.Path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return std::nullopt;
     }
@@ -344,16 +397,86 @@ std::optional<std::string> ReadFile(const std::string& file) {
     return bytes;
 }
 
-std::shared_ptr<void> LoadResolved(std::type_index kind, const std::string& assetPath, const std::string& file) {
+// A folder load's files read ahead of its loaders on one more thread, so that the system calls of the
+// files overlap the parsing of those before them. Only the bytes are read ahead: finding, checking, caching
+// and loading stay on the calling thread, in order. Active for the folder load that made it (and not for
+// the loads its loaders make).
+class ReadAhead {
+public:
+    // Worth a thread from this many files on.
+    static constexpr std::size_t MinFiles = 32;
+
+    explicit ReadAhead(std::vector<const AssetFile*> files) : _files(std::move(files)), _slots(_files.size()) {
+        _index.reserve(_files.size());
+        for (std::size_t i = 0; i < _files.size(); ++i) {
+            _index.emplace(_files[i], i);
+        }
+        State& s = GetState();
+        _outer = std::exchange(s.readAhead, this);
+        _reader = std::thread([this] { Run(); });
+    }
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+    ~ReadAhead() {
+        _stop.store(true, std::memory_order_relaxed);
+        _reader.join();
+        GetState().readAhead = _outer;
+    }
+
+    // The file's bytes (nullopt inside when it could not be read) when it is one read ahead and not yet
+    // taken; nothing otherwise.
+    std::optional<std::optional<std::string>> Take(const AssetFile& file) {
+        const auto found = _index.find(&file);
+        if (found == _index.end()) {
+            return std::nullopt;
+        }
+        Slot& slot = _slots[found->second];
+        slot.Ready.wait(false, std::memory_order_acquire);
+        if (slot.Taken) {
+            return std::nullopt;
+        }
+        slot.Taken = true;
+        return std::move(slot.Bytes);
+    }
+
+private:
+    struct Slot {
+        std::atomic<bool> Ready = false;
+        bool Taken = false; // by the calling thread only
+        std::optional<std::string> Bytes;
+    };
+
+    void Run() {
+        for (std::size_t i = 0; i < _files.size() && !_stop.load(std::memory_order_relaxed); ++i) {
+            _slots[i].Bytes = ReadFile(*_files[i]);
+            _slots[i].Ready.store(true, std::memory_order_release);
+            _slots[i].Ready.notify_one();
+        }
+    }
+
+    std::vector<const AssetFile*> _files;
+    std::vector<Slot> _slots;
+    std::unordered_map<const AssetFile*, std::size_t> _index;
+    ReadAhead* _outer = nullptr;
+    std::atomic<bool> _stop = false;
+    std::thread _reader;
+};
+
+std::shared_ptr<void> LoadResolved(std::type_index kind, const std::string& assetPath, const AssetFile& file) {
     State& s = GetState();
     CacheKey key{assetPath, kind};
     if (auto it = s.cache.find(key); it != s.cache.end()) {
         return it->second;
     }
     if (kind == std::type_index(typeid(TextAsset))) {
-        auto bytes = ReadFile(file);
+        std::optional<std::string> bytes;
+        if (auto ahead = s.readAhead ? s.readAhead->Take(file) : std::nullopt) {
+            bytes = std::move(*ahead);
+        } else {
+            bytes = ReadFile(file);
+        }
         if (!bytes) {
-            Log::Error("[Resources] Cannot read \"" + file + "\" for asset \"" + assetPath + "\"");
+            Log::Error("[Resources] Cannot read \"" + file.Path + "\" for asset \"" + assetPath + "\"");
             return nullptr;
         }
         auto asset = std::make_shared<TextAsset>(assetPath, std::move(*bytes));
@@ -415,28 +538,41 @@ std::optional<fs::path> FolderDirectory(const std::string& folder) {
     return dir;
 }
 
-// Every asset file in the folder's directory and its subfolders, by asset path in LoadAll's order. The walk
-// does not enter symlinked folders, so every folder it enters lies inside the folder.
-std::map<std::string, AssetFile, AssetPathLess> AssetTree(const std::string& folder, const fs::path& dir) {
-    std::map<std::string, AssetFile, AssetPathLess> files;
+// Every asset file in the folder's directory and its subfolders, by asset path in LoadAll's order, and the
+// directories they are in, open while the listing lives. The walk does not enter symlinked folders, so every
+// folder it enters lies inside the folder; each is kept as listed, so that a load of one of its assets lists
+// nothing again.
+struct AssetTreeListing {
+    std::map<std::string, AssetFile, AssetPathLess> Files;
+    std::vector<std::unique_ptr<Directory>> Directories;
+};
+
+AssetTreeListing AssetTree(const std::string& folder, const fs::path& dir) {
+    State& s = GetState();
+    AssetTreeListing listing;
     // Folders still to list: the directory and the asset path of the folder.
     std::vector<std::pair<std::string, std::string>> pending{{dir.native(), folder}};
     while (!pending.empty()) {
-        auto [directory, prefix] = std::move(pending.back());
+        auto [path, prefix] = std::move(pending.back());
         pending.pop_back();
-        ForEachEntry(directory, [&](const Entry& entry) {
+        const auto& directory = listing.Directories.emplace_back(std::make_unique<Directory>(path));
+        Folder listed{.Files = {}, .Inside = true};
+        const std::string under = prefix.empty() ? std::string() : prefix + '/';
+        ForEachEntry(*directory, path, [&](const Entry& entry) {
             if (entry.Hidden()) {
                 return;
             }
-            const std::string under = prefix.empty() ? std::string() : prefix + '/';
             if (entry.Directory) {
                 pending.emplace_back(entry.Path, under + std::string(entry.Name()));
             } else if (entry.File) {
-                AddAssetFile(files, under + AssetName(entry.Name()), entry);
+                std::string name = AssetName(entry.Name());
+                AddAssetFile(listing.Files, under + name, entry, directory->Fd());
+                AddAssetFile(listed.Files, std::move(name), entry);
             }
         });
+        s.folders.insert_or_assign(std::move(prefix), std::move(listed));
     }
-    return files;
+    return listing;
 }
 
 // A folder's normal form and directory when it exists inside the root; nothing otherwise (logged when the
@@ -526,12 +662,25 @@ std::vector<std::shared_ptr<void>> Resources::LoadAllErased(std::type_index kind
     if (!dir) {
         return result;
     }
-    const auto files = AssetTree(*normal, *dir);
-    for (const auto& [assetPath, asset] : files) {
+    const AssetTreeListing listing = AssetTree(*normal, *dir);
+    // What is cached as text needs no reading; symlinked files are checked first, so they are read in turn.
+    std::vector<const AssetFile*> unread;
+    State& s = GetState();
+    for (const auto& [assetPath, asset] : listing.Files) {
+        if (!asset.Symlink && !s.cache.contains(CacheKey{assetPath, kind}) &&
+            !s.cache.contains(CacheKey{assetPath, typeid(TextAsset)})) {
+            unread.push_back(&asset);
+        }
+    }
+    std::optional<ReadAhead> ahead;
+    if (unread.size() >= ReadAhead::MinFiles) {
+        ahead.emplace(std::move(unread));
+    }
+    for (const auto& [assetPath, asset] : listing.Files) {
         if (!CheckFileInsideRoot(asset, assetPath)) {
             continue;
         }
-        if (auto object = LoadResolved(kind, assetPath, asset.Path)) {
+        if (auto object = LoadResolved(kind, assetPath, asset)) {
             result.push_back(std::move(object));
         }
     }
@@ -541,7 +690,7 @@ std::vector<std::shared_ptr<void>> Resources::LoadAllErased(std::type_index kind
 std::vector<std::string> Resources::AssetPaths(std::string_view folder) {
     std::vector<std::string> paths;
     if (auto listable = ListableFolder(folder)) {
-        for (auto& [assetPath, file] : AssetTree(listable->first, listable->second)) {
+        for (auto& [assetPath, file] : AssetTree(listable->first, listable->second).Files) {
             paths.push_back(assetPath);
         }
     }

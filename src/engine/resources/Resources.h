@@ -52,6 +52,7 @@ private:
 // A loader may load the same path as another kind (a base-kind loader reading the record's own kind and
 // returning it as the base), so one record object can be reached through several kinds.
 //
+// A folder load of many files reads them ahead on one more thread; everything else is on the calling thread.
 // Main thread only.
 class Resources {
 public:
@@ -98,10 +99,13 @@ public:
     // stays cached, and a later Load still gives it. Returns how many cache entries went.
     static std::size_t UnloadUnusedAssets();
 
-private:
+    // The forms of RegisterLoader and Load for a kind known at run time (one registration serving many
+    // kinds compiles once): the loader's object and Load's result point at the kind's own type.
     using ErasedLoader = std::function<std::shared_ptr<void>(const TextAsset&)>;
     static void RegisterErased(std::type_index kind, ErasedLoader loader);
     static std::shared_ptr<void> LoadErased(std::type_index kind, std::string_view path);
+
+private:
     static std::vector<std::shared_ptr<void>> LoadAllErased(std::type_index kind, std::string_view folder);
 };
 

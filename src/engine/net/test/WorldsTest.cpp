@@ -1,6 +1,7 @@
 #include "NetObjectTestSupport.h"
 
 #include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -321,6 +322,51 @@ TEST_F(ResourcesTest, AFileAddedAfterItsFolderWasListedIsFound) {
     EXPECT_EQ(added->text(), "b");
     EXPECT_THAT(Resources::TextAssetNames("Data"), ElementsAre("A", "B"));
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+// A folder load of many files reads them ahead of the loaders: each asset still gets its own file's bytes,
+// in order, a record loaded before its turn stays the one object, and symlinks are checked as ever.
+TEST_F(ResourcesTest, AFolderOfManyFilesLoadsEachFileAsItsOwnAsset) {
+    TempDir outside;
+    outside.Write("Secret.txt", "kind: card\nid: secret\ncost: 0\n");
+    TempDir root;
+    std::vector<std::string> top;
+    std::vector<std::string> nested;
+    for (int i = 0; i < 48; ++i) {
+        const std::string name = (i < 10 ? "Card0" : "Card") + std::to_string(i);
+        const std::string id = "c" + std::to_string(i);
+        root.Write((i % 3 == 0 ? "Data/Sub/" : "Data/") + name + ".txt",
+                   "kind: card\nid: " + id + "\ncost: " + std::to_string(i) + "\n");
+        (i % 3 == 0 ? nested : top).push_back(id);
+    }
+    fs::create_symlink(root / "Data/Card01.txt", root / "Data/Alias.txt");
+    fs::create_symlink(outside / "Secret.txt", root / "Data/Leak.txt");
+    Resources::SetRoot(root.Path().string());
+
+    auto early = Resources::Load<Card>("Data/Card47");
+    ASSERT_NE(early, nullptr);
+    loaderCalls = 0;
+    std::vector<std::shared_ptr<Record>> cards;
+    for (auto& card : Resources::LoadAll<Card>("Data")) {
+        cards.push_back(card);
+    }
+
+    std::vector<std::string> expected{"c1"}; // the alias sorts first
+    expected.insert(expected.end(), top.begin(), top.end());
+    expected.insert(expected.end(), nested.begin(), nested.end());
+    EXPECT_THAT(Ids(cards), ::testing::ElementsAreArray(expected));
+    EXPECT_EQ(loaderCalls, 48); // every file but the one loaded before, and not the refused one
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "lies outside the resource root"));
+    EXPECT_EQ(Resources::Load<Card>("Data/Card47"), early);
+    EXPECT_NE(std::find(cards.begin(), cards.end(), std::static_pointer_cast<Record>(early)), cards.end());
+    for (int i = 0; i < 48; i += 7) {
+        const std::string path =
+            (i % 3 == 0 ? "Data/Sub/Card" : "Data/Card") + std::string(i < 10 ? "0" : "") + std::to_string(i);
+        auto text = Resources::Load<TextAsset>(path);
+        ASSERT_NE(text, nullptr) << path;
+        EXPECT_EQ(Fields(*text)["cost"], std::to_string(i)) << path;
+    }
 }
 
 struct Unregistered {};

@@ -1,0 +1,280 @@
+#pragma once
+
+// The state behind the object, scene and template APIs of one Engine::World (Engine::Detail::World), and the
+// process's slot table behind Ref: internal to engine/core, which game code reaches through those APIs.
+
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/CallbackList.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ObjectTemplates.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/tasks/TaskScheduler.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine::Detail {
+
+// The slot table behind Ref: one for the process, so that a handle stays checkable after its object's world
+// is gone and from any thread. Slots live in chunks that are never moved or freed; a slot's target and
+// generation are atomics, so a check needs no lock, and only taking and giving back a slot locks.
+class SlotTable {
+public:
+    static SlotTable& Get();
+
+    void Acquire(Object& object);
+    void Release(Object& object);
+    bool IsLive(std::uint32_t slot, std::uint32_t generation) const {
+        const std::uint32_t chunk = slot >> ChunkBits;
+        if (chunk >= MaxChunks) {
+            return false;
+        }
+        const Slot* slots = _chunks[chunk].load(std::memory_order_acquire);
+        if (!slots) {
+            return false;
+        }
+        const Slot& entry = slots[slot & (ChunkSize - 1)];
+        return entry.Generation.load(std::memory_order_acquire) == generation &&
+               entry.Target.load(std::memory_order_acquire) != nullptr;
+    }
+
+private:
+    static constexpr std::uint32_t ChunkBits = 12;
+    static constexpr std::uint32_t ChunkSize = 1U << ChunkBits;
+    static constexpr std::uint32_t MaxChunks = 1U << 16;
+    struct Slot {
+        std::atomic<Object*> Target{nullptr};
+        std::atomic<std::uint32_t> Generation{0};
+    };
+
+    SlotTable() = default;
+
+    std::mutex _mutex;
+    std::atomic<Slot*> _chunks[MaxChunks] = {};
+    std::uint32_t _size = 0;
+    std::vector<std::uint32_t> _free;
+    InstanceId _lastInstanceId = 0;
+};
+
+// Where a new instance is placed before it wakes: world position and rotation.
+struct Pose {
+    Vector3 Position;
+    Quaternion Rotation;
+};
+
+// The demangled name of an object's dynamic type, for log lines.
+std::string TypeName(const Object& object);
+
+// Calls the invoke target by its registered name; false when the type or method is not registered.
+bool InvokeByName(MonoBehaviour& behaviour, std::string_view method);
+
+// The application events behaviours receive (Application).
+enum class ApplicationEvent : std::uint8_t { Focus, Pause, Quit };
+
+// The scenes, objects, behaviours, invokes, scene registrations and templates of one Engine::World. Code
+// outside every world (set-up before the first world, tools) gets the process's own, which no frame loop
+// runs.
+class World {
+public:
+    // The owner's; null for the process's own.
+    explicit World(Engine::World* owner);
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // That of the thread's current world, or the process's own when no world is current.
+    static World& Get();
+    // That of the world the object was made in.
+    static World& Of(const Object& object) { return *object._world; }
+
+    static bool IsLive(std::uint32_t slot, std::uint32_t generation) {
+        return SlotTable::Get().IsLive(slot, generation);
+    }
+    static bool IsLive(const Object& object) { return IsLive(object._slot, object._generation); }
+
+    Engine::World* Owner() const { return _owner; }
+    // The owner's scheduler; without an owner, the thread's current one (tests of a scheduler alone).
+    TaskScheduler* Scheduler() const;
+
+    // Objects.
+    GameObject& CreateGameObject(std::string name);
+    bool Attach(GameObject& gameObject, std::unique_ptr<Component> component);
+    void SetActive(GameObject& gameObject, bool value);
+    void SetEnabled(Behaviour& behaviour, bool value);
+    bool Reparent(GameObject& child, GameObject* parent);
+    void SetSiblingIndex(GameObject& gameObject, int index);
+    int SiblingIndex(const GameObject& gameObject) const;
+    // Runs the lifecycle calls the object's (and its children's) state asks for; held back during builds.
+    void Refresh(GameObject& gameObject);
+
+    void Destroy(Object* object);
+    void DestroyImmediate(Object* object);
+    void DontDestroyOnLoad(Object* object);
+
+    // Searches.
+    static Component* FindComponent(const GameObject& gameObject, ComponentMatcher matcher);
+    static void FindComponents(const GameObject& gameObject, ComponentMatcher matcher, std::vector<Component*>& out);
+    static Component* FindComponentInChildren(const GameObject& gameObject, ComponentMatcher matcher,
+                                              bool includeInactive);
+    static void FindComponentsInChildren(const GameObject& gameObject, ComponentMatcher matcher, bool includeInactive,
+                                         std::vector<Component*>& out);
+    static Component* FindComponentInParent(const GameObject& gameObject, ComponentMatcher matcher,
+                                            bool includeInactive);
+    std::vector<Object*> FindObjects(ObjectMatcher matcher, bool includeInactive, bool firstOnly) const;
+
+    // Behaviours.
+    TaskHandle StartCoroutine(MonoBehaviour& behaviour, Task<> task);
+    void AddInvoke(MonoBehaviour& behaviour, std::string_view method, float time, float repeatRate);
+    void CancelInvoke(const MonoBehaviour& behaviour, std::string_view method, bool all);
+    bool IsInvoking(const MonoBehaviour& behaviour, std::string_view method, bool any) const;
+
+    // Frame passes, in frame order.
+    void RunFrameStartLoads() { ProcessLoads(); }
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunInvokes();
+    void RunLateUpdate();
+    void RunEndOfFrame();
+    void FlushGraveyard();
+    // To every behaviour on an active object, enabled or not, in the order added; `value` is the focus or
+    // pause state (unused for Quit). Behaviours added by a handler get the next event.
+    void SendApplicationEvent(ApplicationEvent event, bool value);
+
+    // Scenes.
+    bool RegisterScene(std::string name, int buildIndex, SceneManager::Builder builder, std::string path);
+    std::shared_ptr<AsyncOperation> RequestLoad(std::string_view name, int buildIndex, bool byIndex, LoadSceneMode mode,
+                                                bool async);
+    bool UnloadScene(int handle, std::string_view label);
+    Scene ActiveScene() const;
+    bool SetActiveScene(const Scene& scene);
+    std::vector<Scene> LoadedScenes() const;
+    Scene SceneOf(const GameObject& gameObject) const;
+    bool IsSceneLoaded(int handle) const;
+    std::vector<GameObject*> SceneRoots(int handle) const;
+    CallbackList<Scene, Scene>& ActiveSceneChanged() { return _activeSceneChanged; }
+    CallbackList<Scene, LoadSceneMode>& SceneLoaded() { return _sceneLoaded; }
+    CallbackList<Scene>& SceneUnloaded() { return _sceneUnloaded; }
+
+    // Templates.
+    bool RegisterTemplate(std::string path, ObjectTemplates::Builder builder);
+    bool UnregisterTemplate(std::string_view path);
+    bool HasTemplate(std::string_view path) const;
+    // With a pose, the root is placed there after the builder ran and before anything wakes.
+    GameObject* Instantiate(std::string_view path, Transform* parent, bool worldSpace, const Pose* pose = nullptr);
+    GameObject* Instantiate(const GameObject& original, Transform* parent, bool worldSpace, const Pose* pose = nullptr);
+
+    // Destroys everything (with callbacks) and forgets every registration; the next Runtime starts clean.
+    void Shutdown();
+
+private:
+    struct SceneRecord {
+        int Handle = 0;
+        std::string Name;
+        std::string Path;
+        int BuildIndex = -1;
+        bool Loaded = false;
+        bool Unloading = false;
+        bool Persistent = false; // the DontDestroyOnLoad scene
+        std::vector<std::unique_ptr<GameObject>> Roots;
+    };
+    struct SceneDefinition {
+        std::string Name;
+        int BuildIndex = -1;
+        std::string Path;
+        SceneManager::Builder Build;
+    };
+    struct PendingLoad {
+        SceneDefinition Definition;
+        LoadSceneMode Mode = LoadSceneMode::Single;
+        bool Async = false;
+        std::int64_t RequestFrame = 0;
+        std::shared_ptr<AsyncOperation> Operation;
+    };
+    struct InvokeEntry {
+        Ref<MonoBehaviour> Owner;
+        std::string Method;
+        double Due = 0;
+        double Rate = -1; // < 0: once
+        std::uint64_t Sequence = 0;
+        bool Cancelled = false; // left in the queue until it comes up or the queue is rebuilt
+    };
+
+    template <class F> void Guard(const Component& component, const char* method, F&& call);
+    void RefreshComponent(Component& component);
+    void Disable(Component& component);
+    void MarkPending(GameObject& gameObject);
+    void BeginBuild() { ++_buildDepth; }
+    void EndBuild();
+    void QueueStart(MonoBehaviour& behaviour);
+    void RunStarts();
+    void StopTasks(const Component& component);
+    // The invoke heap's order: true when a is due after b.
+    static bool DueLater(const InvokeEntry& a, const InvokeEntry& b);
+    void PushInvoke(InvokeEntry entry);
+    void CompactInvokes();
+
+    void DestroyGameObject(GameObject& gameObject);
+    void DestroyComponent(Component& component, bool allowTransform);
+    void ReleaseTree(GameObject& gameObject);
+    std::unique_ptr<GameObject> Detach(GameObject& gameObject);
+    std::vector<std::unique_ptr<GameObject>>* Siblings(const GameObject& gameObject) const;
+    const GameObject& RootOf(const GameObject& gameObject) const;
+
+    SceneRecord* FindScene(int handle) const;
+    SceneRecord& TargetScene();
+    SceneRecord& PersistentScene();
+    void EnsureInitialScene();
+    Scene ValueOf(const SceneRecord& record) const;
+    int LoadedSceneCount() const;
+    void ProcessLoads();
+    void PerformLoad(PendingLoad& load);
+    void DestroySceneObjects(SceneRecord& record);
+    void RemoveScene(int handle);
+
+    Engine::World* _owner = nullptr;
+
+    std::vector<std::unique_ptr<SceneRecord>> _scenes;
+    int _activeScene = 0;
+    int _loadingScene = 0;
+    std::vector<SceneDefinition> _definitions;
+    std::vector<PendingLoad> _pendingLoads;
+    CallbackList<Scene, Scene> _activeSceneChanged;
+    CallbackList<Scene, LoadSceneMode> _sceneLoaded;
+    CallbackList<Scene> _sceneUnloaded;
+
+    int _buildDepth = 0;
+    std::vector<Ref<GameObject>> _pendingActivation;
+    std::vector<Ref<MonoBehaviour>> _behaviours; // in the order they were added
+    std::vector<Ref<MonoBehaviour>> _startQueue;
+    std::vector<Ref<Object>> _destroyQueue;
+    // A min-heap by due time, then sequence: the order invokes are called in.
+    std::vector<InvokeEntry> _invokes;
+    std::size_t _cancelledInvokes = 0; // of those in _invokes
+    // While the invoke pass runs: the entry being called, and those called or held back, which go back
+    // into the queue when the pass ends. Member buffers, so that a pass allocates nothing.
+    InvokeEntry _currentInvoke;
+    bool _invoking = false;
+    std::vector<InvokeEntry> _heldInvokes;
+    bool _runningInvokes = false;
+    std::uint64_t _lastInvokeSequence = 0;
+    std::vector<std::unique_ptr<GameObject>> _deadObjects;
+    std::vector<std::unique_ptr<Component>> _deadComponents;
+
+    std::map<std::string, ObjectTemplates::Builder, std::less<>> _templates;
+};
+
+} // namespace Engine::Detail
