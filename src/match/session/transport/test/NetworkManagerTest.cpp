@@ -1,6 +1,7 @@
 #include "TransportTestSupport.h"
 
 #include "engine/core/Ref.h"
+#include "engine/core/SceneManager.h"
 #include "engine/log/Log.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkServer.h"

@@ -1,6 +1,7 @@
 #include "TransportTestSupport.h"
 
 #include "engine/core/ObjectTemplates.h"
+#include "engine/core/Transform.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace VT::Transport::Testing {
