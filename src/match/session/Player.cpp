@@ -14,10 +14,13 @@
 #include "match/session/GameSession.h"
 #include "match/session/NetworkRoles.h"
 #include "match/session/PlayerController.h"
+#include "match/session/PlayerControllerRegistry.h"
 #include "match/session/SessionServices.h"
 #include "match/session/Team.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
+
+#include <stdexcept>
 
 namespace VT {
 
@@ -164,6 +167,13 @@ void Player::CmdSetReadyStatus(bool value) {
 
 bool Player::HasPlayerController() const {
     return IsBot() || VT::PlayerController::GetByUserId(UserId()) != nullptr;
+}
+
+int Player::DamageDealedPart() const {
+    if (!DamageAgentStatistics) {
+        throw std::logic_error("Player \"" + UserId() + "\" has no damage statistics");
+    }
+    return DamageAgentStatistics->DamageDealedPart();
 }
 
 void Player::ReSpawn() {
@@ -315,6 +325,10 @@ void Player::Start() {
         VT::PlayerController::OnPlayerControllerDestroyedOnServer().Subscribe(
             {this, &Player::OnPlayerControllerDestroyed});
         VT::PlayerController::OnPlayerReconnected().Subscribe({this, &Player::PlayerReconnected});
+        // The connection watch on the avatar follows the server's controllers.
+        if (auto* monitor = gameObject().GetComponent<Transport::PingMonitor>(); monitor && !monitor->Controllers) {
+            monitor->Controllers = PlayerControllerRegistry::Instance();
+        }
         StartCoroutine(WaitTeam());
     }
     if (isClient()) {

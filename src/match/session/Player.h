@@ -10,6 +10,8 @@
 #include "match/session/MatchEventRecords.h"
 #include "match/session/PlayerParts.h"
 #include "match/session/SessionAvatar.h"
+#include "match/session/transport/ActivityObserver.h"
+#include "match/session/transport/PingMonitor.h"
 
 #include <cstdint>
 #include <string>
@@ -21,8 +23,9 @@ class PlayerController;
 
 // The networked hero avatar of one participant, human or bot: its identity and profile values as
 // synchronised state, its readiness, initialisation and connection flags, and its events. The server
-// makes one for every known player; every client has a copy.
-class Player : public SessionAvatar {
+// makes one for every known player; every client has a copy. The connection and activity watches of the
+// match transport see it through their own interfaces.
+class Player : public SessionAvatar, public Transport::IWatchedAvatar, public Transport::IActivityPlayer {
     VT_NETWORK_CLASS(Player);
     VT_REFLECTABLE(Player);
 
@@ -48,6 +51,7 @@ public:
     Engine::Ref<VT::PlayerModelMover> PlayerModelMover;
     Engine::Ref<ASyncTransform> SyncTransform;
     Engine::Ref<ARendererManager> RendererManager;
+    Engine::Ref<ADamageAgentStatistics> DamageAgentStatistics;
     // The connection controller of this avatar's user, once found; none for a bot.
     Engine::Ref<VT::PlayerController> PlayerController;
 
@@ -102,12 +106,15 @@ public:
     void IsInitialized(bool value);
     bool IsConnected() const override { return _isConnected; }
     void SetIsConnected(bool value) override;
+    void IsConnected(bool value) override { SetIsConnected(value); }
     bool IsReady() const override { return _isReady; }
     void SetIsReady(bool value) override { SetReadyStatus(value); }
     // Server: stores the flag; client: asks the server.
     void SetReadyStatus(bool value);
     bool IsAlive() const override { return !DamageAgent || DamageAgent->IsAlive(); }
     bool HasPlayerController() const;
+    // From the damage statistics; throws std::logic_error when the avatar has none.
+    int DamageDealedPart() const override;
     // The running mode's win check holds and the avatar's team still has someone alive.
     bool HasWon() const;
     void ReSpawn();

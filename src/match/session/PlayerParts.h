@@ -37,6 +37,16 @@ protected:
     ADamageAgent() = default;
 };
 
+// The avatar's damage and heal statistics of the match.
+class ADamageAgentStatistics : public Engine::NetworkBehaviour {
+public:
+    // The avatar's share of the damage dealt in the match.
+    virtual std::int32_t DamageDealedPart() const = 0;
+
+protected:
+    ADamageAgentStatistics() = default;
+};
+
 // The avatar's status modifiers, as its spirit form changes them (server).
 class AModifiersBehaviour : public Engine::NetworkBehaviour {
 public:
