@@ -15,6 +15,7 @@
 #include "match/session/NetworkRoles.h"
 #include "match/session/PlayerController.h"
 #include "match/session/PlayerControllerRegistry.h"
+#include "match/session/PlayerPhysicsBehaviour.h"
 #include "match/session/SessionServices.h"
 #include "match/session/Team.h"
 #include "profile/model/Profile.h"
@@ -167,6 +168,10 @@ void Player::CmdSetReadyStatus(bool value) {
 
 bool Player::HasPlayerController() const {
     return IsBot() || VT::PlayerController::GetByUserId(UserId()) != nullptr;
+}
+
+bool Player::IsFirstConnection() const {
+    return PlayerPhysicsBehaviour && PlayerPhysicsBehaviour->RemainFreezeDuration.Get() > 0.0F;
 }
 
 int Player::DamageDealedPart() const {

@@ -20,6 +20,7 @@
 namespace VT {
 
 class PlayerController;
+class PlayerPhysicsBehaviour;
 
 // The networked hero avatar of one participant, human or bot: its identity and profile values as
 // synchronised state, its readiness, initialisation and connection flags, and its events. The server
@@ -51,6 +52,7 @@ public:
     Engine::Ref<VT::PlayerModelMover> PlayerModelMover;
     Engine::Ref<ASyncTransform> SyncTransform;
     Engine::Ref<ARendererManager> RendererManager;
+    Engine::Ref<VT::PlayerPhysicsBehaviour> PlayerPhysicsBehaviour;
     Engine::Ref<ADamageAgentStatistics> DamageAgentStatistics;
     // The connection controller of this avatar's user, once found; none for a bot.
     Engine::Ref<VT::PlayerController> PlayerController;
@@ -113,6 +115,8 @@ public:
     void SetReadyStatus(bool value);
     bool IsAlive() const override { return !DamageAgent || DamageAgent->IsAlive(); }
     bool HasPlayerController() const;
+    // The spawn freeze still runs: the avatar's first appearance rather than a reconnection.
+    bool IsFirstConnection() const;
     // From the damage statistics; throws std::logic_error when the avatar has none.
     int DamageDealedPart() const override;
     // The running mode's win check holds and the avatar's team still has someone alive.

@@ -11,6 +11,7 @@
 #include "match/session/AttackStateModel.h"
 #include "match/session/AuthorityOverUserId.h"
 #include "match/session/PlayerAttackBehaviour.h"
+#include "match/session/PlayerPhysicsBehaviour.h"
 #include "match/session/Spawner.h"
 #include "match/session/Team.h"
 
@@ -270,6 +271,7 @@ Engine::Testing::WorldHarness::Options MatchOptions() {
             root.AddComponent<AuthorityOverUserId>();
             root.AddComponent<Gameplay::Model::AttackStateModel>();
             root.AddComponent<Gameplay::Model::PlayerAttackBehaviour>();
+            player->PlayerPhysicsBehaviour = root.AddComponent<PlayerPhysicsBehaviour>();
         });
         Engine::GameObject::Create("HUD").AddComponent<GameSessionUI>();
         Engine::RegisterNetworkTemplate(SpawnTemplate, [](Engine::GameObject& root) { root.AddComponent<Spawn>(); });

@@ -1,5 +1,6 @@
 #include "match/session/Player.h"
 #include "match/session/AuthorityOverUserId.h"
+#include "match/session/PlayerPhysicsBehaviour.h"
 #include "match/session/test/MatchTestSupport.h"
 
 #include "data/localization/Localization.h"
@@ -179,6 +180,24 @@ TEST_F(PlayerTest, ConnectionAndInitialisationEventsRaiseOnlyOnChangeWithOneCall
     EXPECT_EQ(clientConnected, 1) << "exactly one call";
     EXPECT_EQ(initialised, 1);
     EXPECT_TRUE(client.Run([&] { return copy->IsConnected(); }));
+}
+
+TEST_F(PlayerTest, EveryPeerTellsAFirstAppearanceFromAReconnectionByTheSpawnFreezeLeft) {
+    Start();
+    Player* player = MakePlayer("u1");
+    Peer& client = harness->AddClient("c");
+    harness->Step(5);
+    Player* copy = CopyOn(client, player->AsNetId());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(client.Run([&] { return copy->IsFirstConnection(); })) << "no freeze yet";
+    OnServer([&] { player->PlayerPhysicsBehaviour->RemainFreezeDuration = 0.5F; });
+    harness->Step(5);
+    EXPECT_TRUE(OnServer([&] { return player->IsFirstConnection(); }));
+    EXPECT_TRUE(client.Run([&] { return copy->IsFirstConnection(); }));
+    OnServer([&] { player->PlayerPhysicsBehaviour->RemainFreezeDuration = 0.0F; });
+    harness->Step(5);
+    EXPECT_FALSE(client.Run([&] { return copy->IsFirstConnection(); }));
+    EXPECT_FALSE(OnServer([&] { return player->IsFirstConnection(); }));
 }
 
 TEST_F(PlayerTest, AHostIgnoresTheCallsItsOwnWritesSend) {
