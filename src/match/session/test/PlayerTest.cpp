@@ -47,6 +47,11 @@ struct PlayerTest : MatchFixture {
         return OnServer([&] { return dynamic_cast<Player*>(session->SessionPlayers().GetPlayer(userId)); });
     }
     static Player* CopyOn(Peer& peer, std::uint32_t netId) { return peer.FindNetObject<Player>(netId); }
+    // The avatar's copy on a client that has just joined, once it has arrived.
+    Player* CopyAfterJoin(Peer& client, const Player& player) {
+        harness->Step(5);
+        return CopyOn(client, player.AsNetId());
+    }
 };
 
 TEST_F(PlayerTest, TheFullStateCarriesTheEighteenValuesInOrderAndAnUpdateOnlyTheDirtyOnes) {
@@ -157,8 +162,7 @@ TEST_F(PlayerTest, ConnectionAndInitialisationEventsRaiseOnlyOnChangeWithOneCall
     Start();
     Player* player = MakePlayer("u1");
     Peer& client = harness->AddClient("c");
-    harness->Step(5);
-    Player* copy = CopyOn(client, player->AsNetId());
+    Player* copy = CopyAfterJoin(client, *player);
     ASSERT_NE(copy, nullptr);
     int serverConnected = 0;
     int clientConnected = 0;
@@ -186,8 +190,7 @@ TEST_F(PlayerTest, EveryPeerTellsAFirstAppearanceFromAReconnectionByTheSpawnFree
     Start();
     Player* player = MakePlayer("u1");
     Peer& client = harness->AddClient("c");
-    harness->Step(5);
-    Player* copy = CopyOn(client, player->AsNetId());
+    Player* copy = CopyAfterJoin(client, *player);
     ASSERT_NE(copy, nullptr);
     EXPECT_FALSE(client.Run([&] { return copy->IsFirstConnection(); })) << "no freeze yet";
     OnServer([&] { player->PlayerPhysicsBehaviour->RemainFreezeDuration = 0.5F; });
