@@ -4,6 +4,7 @@
 #include "engine/math/Color.h"
 #include "engine/net/SyncVar.h"
 #include "engine/perworld/PerWorld.h"
+#include "engine/physics/PhysicsCallbacks.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/tasks/Task.h"
@@ -26,7 +27,10 @@ class PlayerPhysicsBehaviour;
 // synchronised state, its readiness, initialisation and connection flags, and its events. The server
 // makes one for every known player; every client has a copy. The connection and activity watches of the
 // match transport see it through their own interfaces.
-class Player : public SessionAvatar, public Transport::IWatchedAvatar, public Transport::IActivityPlayer {
+class Player : public SessionAvatar,
+               public Transport::IWatchedAvatar,
+               public Transport::IActivityPlayer,
+               public Engine::ITriggerCallbacks {
     VT_NETWORK_CLASS(Player);
     VT_REFLECTABLE(Player);
 
@@ -66,6 +70,8 @@ public:
     Engine::Event<void(std::uint32_t netId)> OnRespawn;
     PlayerEvent OnGameObjectDestroyOnServer;
     PlayerEvent AuthorityChanged;
+    // Every contact of the avatar with a trigger collider.
+    Engine::Event<void(Engine::Collider* other)> OnPlayerTriggerEnter;
 
     // Plain values the avatar set-up and the scores fill.
     std::int32_t SoloRating = 0;
@@ -155,6 +161,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void OnTriggerEnter(Engine::Collider& other) override { OnPlayerTriggerEnter.Invoke(&other); }
     void Update() override;
     void OnDestroy() override;
 

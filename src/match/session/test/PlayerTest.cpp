@@ -6,12 +6,17 @@
 #include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkReader.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/net/NetworkWriter.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/time/Clock.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 
@@ -201,6 +206,23 @@ TEST_F(PlayerTest, EveryPeerTellsAFirstAppearanceFromAReconnectionByTheSpawnFree
     harness->Step(5);
     EXPECT_FALSE(client.Run([&] { return copy->IsFirstConnection(); }));
     EXPECT_FALSE(OnServer([&] { return player->IsFirstConnection(); }));
+}
+
+TEST(PlayerTriggerTest, TheAvatarRaisesOneEventPerTriggerItEntersAndNoneForSolidContacts) {
+    auto clock = std::make_shared<Engine::ManualClock>();
+    Engine::Runtime runtime{clock};
+    Engine::PhysicsWorld physics{runtime.Loop()};
+    Engine::GameObject& object = Engine::GameObject::Create("Avatar");
+    object.AddComponent<Engine::SphereCollider>();
+    object.AddComponent<Engine::Rigidbody>()->setIsKinematic(true);
+    auto* player = object.AddComponent<Player>();
+    std::vector<std::string> entered;
+    player->OnPlayerTriggerEnter.Subscribe(
+        [&](Engine::Collider* other) { entered.push_back(other->gameObject().name()); });
+    Engine::GameObject::Create("Rune").AddComponent<Engine::SphereCollider>()->setIsTrigger(true);
+    Engine::GameObject::Create("Rock").AddComponent<Engine::SphereCollider>();
+    runtime.RunFrames(5, 0.02);
+    EXPECT_EQ(entered, std::vector<std::string>{"Rune"}) << "once, while it stays inside";
 }
 
 TEST_F(PlayerTest, AHostIgnoresTheCallsItsOwnWritesSend) {
