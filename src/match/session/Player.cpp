@@ -400,6 +400,13 @@ Engine::Task<> Player::WaitCanvas() {
         co_await half;
     }
     RaisePlayerCreated();
+    if (HasClientAuthority(*this)) {
+        OnRespawn.Subscribe([hud = Engine::Ref<GameSessionUI>(GameSessionUI::Instance())](std::uint32_t netId) {
+            if (GameSessionUI* live = hud.Get()) {
+                live->Respawn(netId);
+            }
+        });
+    }
     if (isServer() && !IsBot()) {
         // The first local tutorial battle, hosted on the device: the player is named by the tutorial.
         Profile* profile = Profile::Instance();

@@ -120,6 +120,10 @@ class GameSessionUI : public Engine::MonoBehaviour {
 public:
     static GameSessionUI* Instance() { return _instance->Get(); }
 
+    // Heard from the avatar this peer has authority over, each time it is placed again; the match HUD
+    // overrides it.
+    virtual void Respawn(std::uint32_t /*netId*/) {}
+
 protected:
     void Awake() override;
     void OnDestroy() override;

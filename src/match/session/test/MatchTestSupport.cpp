@@ -273,7 +273,7 @@ Engine::Testing::WorldHarness::Options MatchOptions() {
             root.AddComponent<Gameplay::Model::PlayerAttackBehaviour>();
             player->PlayerPhysicsBehaviour = root.AddComponent<PlayerPhysicsBehaviour>();
         });
-        Engine::GameObject::Create("HUD").AddComponent<GameSessionUI>();
+        Engine::GameObject::Create("HUD").AddComponent<TestHud>();
         Engine::RegisterNetworkTemplate(SpawnTemplate, [](Engine::GameObject& root) { root.AddComponent<Spawn>(); });
         Engine::RegisterNetworkTemplate(SpawnerTemplate,
                                         [](Engine::GameObject& root) { root.AddComponent<Spawner>(); });

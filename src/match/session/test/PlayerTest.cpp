@@ -290,6 +290,25 @@ TEST_F(PlayerTest, OnlyTheClientWithAuthorityHasItsAvatarAsMyAndTheDedicatedServ
     EXPECT_TRUE(capture.Contains("Player.My become null :("));
 }
 
+TEST_F(PlayerTest, OnlyTheHudOfTheClientWithAuthorityHearsItsAvatarsRespawns) {
+    Start();
+    Peer& owner = Join(*harness, "u1");
+    Peer& other = Join(*harness, "u2");
+    harness->Step(90);
+    Player* avatar = ServerPlayer("u1");
+    ASSERT_NE(avatar, nullptr);
+    const std::uint32_t netId = avatar->AsNetId();
+    for (Peer* peer : {server, &owner, &other}) {
+        peer->Run([&] { CopyOn(*peer, netId)->ReSpawn(); });
+    }
+    const auto heard = [](Peer& peer) {
+        return peer.Run([] { return static_cast<TestHud*>(GameSessionUI::Instance())->Respawns; });
+    };
+    EXPECT_EQ(heard(owner), std::vector<std::uint32_t>{netId});
+    EXPECT_TRUE(heard(other).empty());
+    EXPECT_TRUE(heard(*server).empty());
+}
+
 TEST_F(PlayerTest, ARemoteCrashRequestIsObeyedOnlyWithDeveloperCommandsAllowed) {
     for (bool allowed : {false, true}) {
         Start();
