@@ -396,9 +396,12 @@ Engine::Task<> Player::WaitCanvas() {
         Engine::WaitUntil hasMy([] { return SessionAvatar::My() != nullptr; });
         co_await hasMy;
     }
-    while (!GameSessionUI::Instance()) {
+    // The HUD read before each half-second wait is the one tested after it, so at least one wait passes.
+    bool hadHud = false;
+    do {
+        hadHud = GameSessionUI::Instance() != nullptr;
         co_await half;
-    }
+    } while (!hadHud);
     RaisePlayerCreated();
     if (HasClientAuthority(*this)) {
         OnRespawn.Subscribe([hud = Engine::Ref<GameSessionUI>(GameSessionUI::Instance())](std::uint32_t netId) {

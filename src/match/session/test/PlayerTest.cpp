@@ -17,6 +17,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Clock.h"
+#include "engine/time/Time.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 
@@ -225,6 +226,19 @@ TEST(PlayerTriggerTest, TheAvatarRaisesOneEventPerTriggerItEntersAndNoneForSolid
     EXPECT_EQ(entered, std::vector<std::string>{"Rune"}) << "once, while it stays inside";
 }
 
+TEST_F(PlayerTest, WithTheHudAlreadyThereAnAvatarCountsAsCreatedOneSecondAfterItStartsAndNoSooner) {
+    Start();
+    double createdAt = -1;
+    OnServer([&] {
+        SessionAvatar::OnPlayerCreated().Subscribe([&](SessionAvatar*) { createdAt = Engine::Time::timeAsDouble(); });
+    });
+    const double spawnedAt = OnServer([] { return Engine::Time::timeAsDouble(); });
+    MakePlayer("u1");
+    ASSERT_TRUE(harness->StepUntil([&] { return createdAt >= 0; }, 120));
+    EXPECT_GE(createdAt - spawnedAt, 1.0 - 1e-6);
+    EXPECT_LT(createdAt - spawnedAt, 1.0 + 3.0 / 60);
+}
+
 TEST_F(PlayerTest, AHostIgnoresTheCallsItsOwnWritesSend) {
     Start(true);
     Player* player = MakePlayer("u1");
@@ -271,7 +285,7 @@ TEST_F(PlayerTest, ABotsWinAlsoRaisesItsBotWinOnTheServerAndClientsSeeEveryWin) 
 TEST_F(PlayerTest, OnlyTheClientWithAuthorityHasItsAvatarAsMyAndTheDedicatedServerHasNone) {
     Start();
     Peer& client = Join(*harness, "u1");
-    harness->Step(60);
+    harness->Step(90);
     Player* avatar = ServerPlayer("u1");
     ASSERT_NE(avatar, nullptr);
     EXPECT_EQ(client.Run([] { return Player::My() ? Player::My()->UserId() : std::string(); }), "u1");
@@ -330,7 +344,7 @@ TEST_F(PlayerTest, ARemoteCrashRequestIsObeyedOnlyWithDeveloperCommandsAllowed) 
 TEST_F(PlayerTest, AParticipantDroppedAliveIsAbandonedUntilItComesBackAndGetsItsAvatar) {
     Start();
     Peer& first = Join(*harness, "u1", "first");
-    harness->Step(60);
+    harness->Step(90);
     Player* avatar = ServerPlayer("u1");
     ASSERT_NE(avatar, nullptr);
     ASSERT_TRUE(OnServer([&] { return avatar->IsConnected(); }));
@@ -356,7 +370,7 @@ TEST_F(PlayerTest, ASecondConnectionShowsTheAvatarNotConnectedUntilTheNewOneIsRe
     Start();
     Join(*harness, "u1", "first");
     Peer& other = Join(*harness, "u2");
-    harness->Step(60);
+    harness->Step(90);
     Player* avatar = ServerPlayer("u1");
     ASSERT_NE(avatar, nullptr);
     Player* seen = CopyOn(other, avatar->AsNetId());
@@ -374,7 +388,7 @@ TEST_F(PlayerTest, ASecondConnectionShowsTheAvatarNotConnectedUntilTheNewOneIsRe
 TEST_F(PlayerTest, EquipmentDressesTheNamedAvatarOnPureClientsAndAClientThatTakesOverAsksForItsPlace) {
     Start();
     Engine::Testing::Peer& client = Join(*harness, "u1");
-    harness->Step(60);
+    harness->Step(90);
     Player* own = ServerPlayer("u1");
     Player* other = MakePlayer("u2");
     harness->Step(5);
