@@ -14,10 +14,14 @@
 #include "match/session/GameSession.h"
 #include "match/session/NetworkRoles.h"
 #include "match/session/PlayerController.h"
+#include "match/session/PlayerControllerRegistry.h"
+#include "match/session/PlayerPhysicsBehaviour.h"
 #include "match/session/SessionServices.h"
 #include "match/session/Team.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
+
+#include <stdexcept>
 
 namespace VT {
 
@@ -164,6 +168,17 @@ void Player::CmdSetReadyStatus(bool value) {
 
 bool Player::HasPlayerController() const {
     return IsBot() || VT::PlayerController::GetByUserId(UserId()) != nullptr;
+}
+
+bool Player::IsFirstConnection() const {
+    return PlayerPhysicsBehaviour && PlayerPhysicsBehaviour->RemainFreezeDuration.Get() > 0.0F;
+}
+
+int Player::DamageDealedPart() const {
+    if (!DamageAgentStatistics) {
+        throw std::logic_error("Player \"" + UserId() + "\" has no damage statistics");
+    }
+    return DamageAgentStatistics->DamageDealedPart();
 }
 
 void Player::ReSpawn() {
@@ -315,6 +330,10 @@ void Player::Start() {
         VT::PlayerController::OnPlayerControllerDestroyedOnServer().Subscribe(
             {this, &Player::OnPlayerControllerDestroyed});
         VT::PlayerController::OnPlayerReconnected().Subscribe({this, &Player::PlayerReconnected});
+        // The connection watch on the avatar follows the server's controllers.
+        if (auto* monitor = gameObject().GetComponent<Transport::PingMonitor>(); monitor && !monitor->Controllers) {
+            monitor->Controllers = PlayerControllerRegistry::Instance();
+        }
         StartCoroutine(WaitTeam());
     }
     if (isClient()) {
@@ -377,10 +396,20 @@ Engine::Task<> Player::WaitCanvas() {
         Engine::WaitUntil hasMy([] { return SessionAvatar::My() != nullptr; });
         co_await hasMy;
     }
-    while (!GameSessionUI::Instance()) {
+    // The HUD read before each half-second wait is the one tested after it, so at least one wait passes.
+    bool hadHud = false;
+    do {
+        hadHud = GameSessionUI::Instance() != nullptr;
         co_await half;
-    }
+    } while (!hadHud);
     RaisePlayerCreated();
+    if (HasClientAuthority(*this)) {
+        OnRespawn.Subscribe([hud = Engine::Ref<GameSessionUI>(GameSessionUI::Instance())](std::uint32_t netId) {
+            if (GameSessionUI* live = hud.Get()) {
+                live->Respawn(netId);
+            }
+        });
+    }
     if (isServer() && !IsBot()) {
         // The first local tutorial battle, hosted on the device: the player is named by the tutorial.
         Profile* profile = Profile::Instance();

@@ -4,12 +4,15 @@
 #include "engine/math/Color.h"
 #include "engine/net/SyncVar.h"
 #include "engine/perworld/PerWorld.h"
+#include "engine/physics/PhysicsCallbacks.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/tasks/Task.h"
 #include "match/session/MatchEventRecords.h"
 #include "match/session/PlayerParts.h"
 #include "match/session/SessionAvatar.h"
+#include "match/session/transport/ActivityObserver.h"
+#include "match/session/transport/PingMonitor.h"
 
 #include <cstdint>
 #include <string>
@@ -18,11 +21,16 @@
 namespace VT {
 
 class PlayerController;
+class PlayerPhysicsBehaviour;
 
 // The networked hero avatar of one participant, human or bot: its identity and profile values as
 // synchronised state, its readiness, initialisation and connection flags, and its events. The server
-// makes one for every known player; every client has a copy.
-class Player : public SessionAvatar {
+// makes one for every known player; every client has a copy. The connection and activity watches of the
+// match transport see it through their own interfaces.
+class Player : public SessionAvatar,
+               public Transport::IWatchedAvatar,
+               public Transport::IActivityPlayer,
+               public Engine::ITriggerCallbacks {
     VT_NETWORK_CLASS(Player);
     VT_REFLECTABLE(Player);
 
@@ -48,6 +56,8 @@ public:
     Engine::Ref<VT::PlayerModelMover> PlayerModelMover;
     Engine::Ref<ASyncTransform> SyncTransform;
     Engine::Ref<ARendererManager> RendererManager;
+    Engine::Ref<VT::PlayerPhysicsBehaviour> PlayerPhysicsBehaviour;
+    Engine::Ref<ADamageAgentStatistics> DamageAgentStatistics;
     // The connection controller of this avatar's user, once found; none for a bot.
     Engine::Ref<VT::PlayerController> PlayerController;
 
@@ -60,6 +70,8 @@ public:
     Engine::Event<void(std::uint32_t netId)> OnRespawn;
     PlayerEvent OnGameObjectDestroyOnServer;
     PlayerEvent AuthorityChanged;
+    // Every contact of the avatar with a trigger collider.
+    Engine::Event<void(Engine::Collider* other)> OnPlayerTriggerEnter;
 
     // Plain values the avatar set-up and the scores fill.
     std::int32_t SoloRating = 0;
@@ -102,12 +114,17 @@ public:
     void IsInitialized(bool value);
     bool IsConnected() const override { return _isConnected; }
     void SetIsConnected(bool value) override;
+    void IsConnected(bool value) override { SetIsConnected(value); }
     bool IsReady() const override { return _isReady; }
     void SetIsReady(bool value) override { SetReadyStatus(value); }
     // Server: stores the flag; client: asks the server.
     void SetReadyStatus(bool value);
     bool IsAlive() const override { return !DamageAgent || DamageAgent->IsAlive(); }
     bool HasPlayerController() const;
+    // The spawn freeze still runs: the avatar's first appearance rather than a reconnection.
+    bool IsFirstConnection() const;
+    // From the damage statistics; throws std::logic_error when the avatar has none.
+    int DamageDealedPart() const override;
     // The running mode's win check holds and the avatar's team still has someone alive.
     bool HasWon() const;
     void ReSpawn();
@@ -144,6 +161,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void OnTriggerEnter(Engine::Collider& other) override { OnPlayerTriggerEnter.Invoke(&other); }
     void Update() override;
     void OnDestroy() override;
 

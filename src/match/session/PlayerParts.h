@@ -39,6 +39,16 @@ protected:
     ADamageAgent() = default;
 };
 
+// The avatar's damage and heal statistics of the match.
+class ADamageAgentStatistics : public Engine::NetworkBehaviour {
+public:
+    // The avatar's share of the damage dealt in the match.
+    virtual std::int32_t DamageDealedPart() const = 0;
+
+protected:
+    ADamageAgentStatistics() = default;
+};
+
 // The avatar's status modifiers, as its spirit form changes them (server).
 class AModifiersBehaviour : public Engine::NetworkBehaviour {
 public:
@@ -113,6 +123,10 @@ public:
 class GameSessionUI : public Engine::MonoBehaviour {
 public:
     static GameSessionUI* Instance() { return _instance->Get(); }
+
+    // Heard from the avatar this peer has authority over, each time it is placed again; the match HUD
+    // overrides it.
+    virtual void Respawn(std::uint32_t /*netId*/) {}
 
 protected:
     void Awake() override;

@@ -5,12 +5,16 @@
 
 namespace VT {
 
-Engine::PerWorld<std::map<std::uint32_t, Engine::Ref<SessionAvatar>>> SessionAvatar::_playersByNetIds;
+Engine::PerWorld<std::map<std::uint32_t, Engine::Ref<SessionAvatar>>> SessionAvatar::_playersByNetIds =
+    ResetUtility::Register<SessionAvatar, std::map<std::uint32_t, Engine::Ref<SessionAvatar>>>("PlayersByNetIds");
 Engine::PerWorld<SessionAvatar::CreatedEvent> SessionAvatar::_onPlayerCreated =
     ResetUtility::Register<SessionAvatar, CreatedEvent>("OnPlayerCreated");
-Engine::PerWorld<Engine::Ref<SessionAvatar>> SessionAvatar::_my;
+Engine::PerWorld<Engine::Ref<SessionAvatar>> SessionAvatar::_my{Engine::Ref<SessionAvatar>(
+    ResetUtility::Register<SessionAvatar, SessionAvatar*>("My", [] { return static_cast<SessionAvatar*>(nullptr); }))};
 
 VT_DESCRIBE(SessionAvatar) {
+    t.Property<&SessionAvatar::GetMyForReset, &SessionAvatar::SetMy>("My").Private();
+    t.Field<&SessionAvatar::_playersByNetIds>("PlayersByNetIds").Private();
     t.Field<&SessionAvatar::_onPlayerCreated>("OnPlayerCreated").Private();
 }
 

@@ -64,6 +64,7 @@ protected:
     void RaisePlayerCreated();
 
 private:
+    static SessionAvatar* GetMyForReset() { return _my->Get(); }
     void Track();
 
     static Engine::PerWorld<std::map<std::uint32_t, Engine::Ref<SessionAvatar>>> _playersByNetIds;

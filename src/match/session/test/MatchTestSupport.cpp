@@ -11,6 +11,7 @@
 #include "match/session/AttackStateModel.h"
 #include "match/session/AuthorityOverUserId.h"
 #include "match/session/PlayerAttackBehaviour.h"
+#include "match/session/PlayerPhysicsBehaviour.h"
 #include "match/session/Spawner.h"
 #include "match/session/Team.h"
 
@@ -275,11 +276,12 @@ Engine::Testing::WorldHarness::Options MatchOptions() {
             root.AddComponent<AuthorityOverUserId>();
             root.AddComponent<Gameplay::Model::AttackStateModel>();
             root.AddComponent<Gameplay::Model::PlayerAttackBehaviour>();
+            player->PlayerPhysicsBehaviour = root.AddComponent<PlayerPhysicsBehaviour>();
             if (ExtraAvatarParts()) {
                 ExtraAvatarParts()(root);
             }
         });
-        Engine::GameObject::Create("HUD").AddComponent<GameSessionUI>();
+        Engine::GameObject::Create("HUD").AddComponent<TestHud>();
         Engine::RegisterNetworkTemplate(SpawnTemplate, [](Engine::GameObject& root) { root.AddComponent<Spawn>(); });
         Engine::RegisterNetworkTemplate(SpawnerTemplate,
                                         [](Engine::GameObject& root) { root.AddComponent<Spawner>(); });

@@ -139,6 +139,13 @@ public:
     void SetSlot(const std::string& slot, const std::string& skinId) override { Slots.push_back(slot + "=" + skinId); }
 };
 
+// The session HUD of every peer, reduced to the respawns it heard.
+class TestHud : public GameSessionUI {
+public:
+    std::vector<std::uint32_t> Respawns;
+    void Respawn(std::uint32_t netId) override { Respawns.push_back(netId); }
+};
+
 // Free-for-all rules: the last one alive wins; a known user takes part, a newcomer while there is room.
 class TestGameMode : public GameMode {
     VT_NETWORK_CLASS(TestGameMode);

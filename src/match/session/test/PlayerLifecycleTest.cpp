@@ -26,7 +26,7 @@ struct PlayerLifecycleTest : MatchFixture {
         StartMatch({.RealAvatars = true});
         Join(*harness, "u1");
         Join(*harness, "u2");
-        harness->Step(60);
+        harness->Step(90);
         avatar = OnServer([&] { return dynamic_cast<Player*>(session->SessionPlayers().GetPlayer("u1")); });
         killer = OnServer([&] { return dynamic_cast<Player*>(session->SessionPlayers().GetPlayer("u2")); });
         ASSERT_NE(avatar, nullptr);

@@ -1,16 +1,23 @@
 #include "match/session/Player.h"
 #include "match/session/AuthorityOverUserId.h"
+#include "match/session/PlayerPhysicsBehaviour.h"
 #include "match/session/test/MatchTestSupport.h"
 
 #include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkReader.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/net/NetworkWriter.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Time.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 
@@ -46,6 +53,11 @@ struct PlayerTest : MatchFixture {
         return OnServer([&] { return dynamic_cast<Player*>(session->SessionPlayers().GetPlayer(userId)); });
     }
     static Player* CopyOn(Peer& peer, std::uint32_t netId) { return peer.FindNetObject<Player>(netId); }
+    // The avatar's copy on a client that has just joined, once it has arrived.
+    Player* CopyAfterJoin(Peer& client, const Player& player) {
+        harness->Step(5);
+        return CopyOn(client, player.AsNetId());
+    }
 };
 
 TEST_F(PlayerTest, TheFullStateCarriesTheEighteenValuesInOrderAndAnUpdateOnlyTheDirtyOnes) {
@@ -156,8 +168,7 @@ TEST_F(PlayerTest, ConnectionAndInitialisationEventsRaiseOnlyOnChangeWithOneCall
     Start();
     Player* player = MakePlayer("u1");
     Peer& client = harness->AddClient("c");
-    harness->Step(5);
-    Player* copy = CopyOn(client, player->AsNetId());
+    Player* copy = CopyAfterJoin(client, *player);
     ASSERT_NE(copy, nullptr);
     int serverConnected = 0;
     int clientConnected = 0;
@@ -179,6 +190,53 @@ TEST_F(PlayerTest, ConnectionAndInitialisationEventsRaiseOnlyOnChangeWithOneCall
     EXPECT_EQ(clientConnected, 1) << "exactly one call";
     EXPECT_EQ(initialised, 1);
     EXPECT_TRUE(client.Run([&] { return copy->IsConnected(); }));
+}
+
+TEST_F(PlayerTest, EveryPeerTellsAFirstAppearanceFromAReconnectionByTheSpawnFreezeLeft) {
+    Start();
+    Player* player = MakePlayer("u1");
+    Peer& client = harness->AddClient("c");
+    Player* copy = CopyAfterJoin(client, *player);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(client.Run([&] { return copy->IsFirstConnection(); })) << "no freeze yet";
+    OnServer([&] { player->PlayerPhysicsBehaviour->RemainFreezeDuration = 0.5F; });
+    harness->Step(5);
+    EXPECT_TRUE(OnServer([&] { return player->IsFirstConnection(); }));
+    EXPECT_TRUE(client.Run([&] { return copy->IsFirstConnection(); }));
+    OnServer([&] { player->PlayerPhysicsBehaviour->RemainFreezeDuration = 0.0F; });
+    harness->Step(5);
+    EXPECT_FALSE(client.Run([&] { return copy->IsFirstConnection(); }));
+    EXPECT_FALSE(OnServer([&] { return player->IsFirstConnection(); }));
+}
+
+TEST(PlayerTriggerTest, TheAvatarRaisesOneEventPerTriggerItEntersAndNoneForSolidContacts) {
+    auto clock = std::make_shared<Engine::ManualClock>();
+    Engine::Runtime runtime{clock};
+    Engine::PhysicsWorld physics{runtime.Loop()};
+    Engine::GameObject& object = Engine::GameObject::Create("Avatar");
+    object.AddComponent<Engine::SphereCollider>();
+    object.AddComponent<Engine::Rigidbody>()->setIsKinematic(true);
+    auto* player = object.AddComponent<Player>();
+    std::vector<std::string> entered;
+    player->OnPlayerTriggerEnter.Subscribe(
+        [&](Engine::Collider* other) { entered.push_back(other->gameObject().name()); });
+    Engine::GameObject::Create("Rune").AddComponent<Engine::SphereCollider>()->setIsTrigger(true);
+    Engine::GameObject::Create("Rock").AddComponent<Engine::SphereCollider>();
+    runtime.RunFrames(5, 0.02);
+    EXPECT_EQ(entered, std::vector<std::string>{"Rune"}) << "once, while it stays inside";
+}
+
+TEST_F(PlayerTest, WithTheHudAlreadyThereAnAvatarCountsAsCreatedOneSecondAfterItStartsAndNoSooner) {
+    Start();
+    double createdAt = -1;
+    OnServer([&] {
+        SessionAvatar::OnPlayerCreated().Subscribe([&](SessionAvatar*) { createdAt = Engine::Time::timeAsDouble(); });
+    });
+    const double spawnedAt = OnServer([] { return Engine::Time::timeAsDouble(); });
+    MakePlayer("u1");
+    ASSERT_TRUE(harness->StepUntil([&] { return createdAt >= 0; }, 120));
+    EXPECT_GE(createdAt - spawnedAt, 1.0 - 1e-6);
+    EXPECT_LT(createdAt - spawnedAt, 1.0 + 3.0 / 60);
 }
 
 TEST_F(PlayerTest, AHostIgnoresTheCallsItsOwnWritesSend) {
@@ -227,7 +285,7 @@ TEST_F(PlayerTest, ABotsWinAlsoRaisesItsBotWinOnTheServerAndClientsSeeEveryWin) 
 TEST_F(PlayerTest, OnlyTheClientWithAuthorityHasItsAvatarAsMyAndTheDedicatedServerHasNone) {
     Start();
     Peer& client = Join(*harness, "u1");
-    harness->Step(60);
+    harness->Step(90);
     Player* avatar = ServerPlayer("u1");
     ASSERT_NE(avatar, nullptr);
     EXPECT_EQ(client.Run([] { return Player::My() ? Player::My()->UserId() : std::string(); }), "u1");
@@ -244,6 +302,25 @@ TEST_F(PlayerTest, OnlyTheClientWithAuthorityHasItsAvatarAsMyAndTheDedicatedServ
     harness->Step(70);
     EXPECT_EQ(client.Run([] { return Player::My(); }), nullptr);
     EXPECT_TRUE(capture.Contains("Player.My become null :("));
+}
+
+TEST_F(PlayerTest, OnlyTheHudOfTheClientWithAuthorityHearsItsAvatarsRespawns) {
+    Start();
+    Peer& owner = Join(*harness, "u1");
+    Peer& other = Join(*harness, "u2");
+    harness->Step(90);
+    Player* avatar = ServerPlayer("u1");
+    ASSERT_NE(avatar, nullptr);
+    const std::uint32_t netId = avatar->AsNetId();
+    for (Peer* peer : {server, &owner, &other}) {
+        peer->Run([&] { CopyOn(*peer, netId)->ReSpawn(); });
+    }
+    const auto heard = [](Peer& peer) {
+        return peer.Run([] { return static_cast<TestHud*>(GameSessionUI::Instance())->Respawns; });
+    };
+    EXPECT_EQ(heard(owner), std::vector<std::uint32_t>{netId});
+    EXPECT_TRUE(heard(other).empty());
+    EXPECT_TRUE(heard(*server).empty());
 }
 
 TEST_F(PlayerTest, ARemoteCrashRequestIsObeyedOnlyWithDeveloperCommandsAllowed) {
@@ -267,7 +344,7 @@ TEST_F(PlayerTest, ARemoteCrashRequestIsObeyedOnlyWithDeveloperCommandsAllowed) 
 TEST_F(PlayerTest, AParticipantDroppedAliveIsAbandonedUntilItComesBackAndGetsItsAvatar) {
     Start();
     Peer& first = Join(*harness, "u1", "first");
-    harness->Step(60);
+    harness->Step(90);
     Player* avatar = ServerPlayer("u1");
     ASSERT_NE(avatar, nullptr);
     ASSERT_TRUE(OnServer([&] { return avatar->IsConnected(); }));
@@ -293,7 +370,7 @@ TEST_F(PlayerTest, ASecondConnectionShowsTheAvatarNotConnectedUntilTheNewOneIsRe
     Start();
     Join(*harness, "u1", "first");
     Peer& other = Join(*harness, "u2");
-    harness->Step(60);
+    harness->Step(90);
     Player* avatar = ServerPlayer("u1");
     ASSERT_NE(avatar, nullptr);
     Player* seen = CopyOn(other, avatar->AsNetId());
@@ -311,7 +388,7 @@ TEST_F(PlayerTest, ASecondConnectionShowsTheAvatarNotConnectedUntilTheNewOneIsRe
 TEST_F(PlayerTest, EquipmentDressesTheNamedAvatarOnPureClientsAndAClientThatTakesOverAsksForItsPlace) {
     Start();
     Engine::Testing::Peer& client = Join(*harness, "u1");
-    harness->Step(60);
+    harness->Step(90);
     Player* own = ServerPlayer("u1");
     Player* other = MakePlayer("u2");
     harness->Step(5);

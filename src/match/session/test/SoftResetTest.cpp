@@ -25,6 +25,7 @@ TEST(MatchSoftReset, ASoftResetReturnsTheMatchStaticsOfItsWorldToTheirDefaults) 
         PlayerController::LastGameLiftPlayerSessionId("psess-1");
         PlayerController::OnPlayerControllerEnters().Subscribe([](PlayerController*) {});
         SessionAvatar::OnPlayerCreated().Subscribe([](SessionAvatar*) {});
+        SessionAvatar::PlayersByNetIds()[7] = nullptr;
 
         Engine::LogCapture capture;
         ResetUtility::Reset();
@@ -36,6 +37,7 @@ TEST(MatchSoftReset, ASoftResetReturnsTheMatchStaticsOfItsWorldToTheirDefaults) 
         EXPECT_EQ(PlayerController::LastGameLiftPlayerSessionId(), "");
         EXPECT_TRUE(PlayerController::OnPlayerControllerEnters().Empty());
         EXPECT_TRUE(SessionAvatar::OnPlayerCreated().Empty());
+        EXPECT_TRUE(SessionAvatar::PlayersByNetIds().empty());
     });
     EXPECT_EQ(other.Run([] { return GameSession::GameModeTypeStatic(); }), 7) << "another world keeps its own";
 }

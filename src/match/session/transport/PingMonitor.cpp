@@ -1,5 +1,6 @@
 #include "match/session/transport/PingMonitor.h"
 
+#include "core/net/NetworkPeers.h"
 #include "engine/core/GameObject.h"
 #include "match/session/transport/EngineNetworkConnectionWrapper.h"
 
@@ -16,8 +17,7 @@ void PingMonitor::Awake() {
 }
 
 bool PingMonitor::ServerActive() const {
-    const auto* manager = dynamic_cast<Engine::NetworkManager*>(Manager);
-    return manager && const_cast<Engine::NetworkManager*>(manager)->server().Active();
+    return ::VT::NetworkPeers::IsServerActive();
 }
 
 void PingMonitor::Update() {
