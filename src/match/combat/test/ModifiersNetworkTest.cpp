@@ -52,6 +52,18 @@ TEST_F(ModifiersNetworkTest, ClientsMirrorTheServersApplicationsAndRemovalsAndNe
     }
 }
 
+TEST_F(ModifiersNetworkTest, AHostAppliesTimesOutAndRemovesOnceWhileItsRemoteClientMirrors) {
+    StartCombat(true);
+    Peer& a = Client("u1");
+    Apply("u1", "haste");
+    Apply("u1", "haste");
+    harness->Step(45);
+    const std::vector<std::string> once = {"+haste t0", "-haste", "+haste t0", "-haste"};
+    EXPECT_EQ(LogOn(*server), once) << "the host ignores the calls that repeat its own work";
+    EXPECT_EQ(LogOn(a), once);
+    EXPECT_TRUE(Active(a, "u1").empty());
+}
+
 TEST_F(ModifiersNetworkTest, RemovingAnInactiveModifierRaisesTheRemovalEverywhereAndChangesNothingElse) {
     StartCombat();
     Peer& a = Client("u1");
