@@ -140,7 +140,11 @@ void CombatFixture::StartCombat(bool host, double frameTime) {
 
 Engine::Testing::Peer& CombatFixture::Client(const std::string& userId, const std::string& peerName) {
     Engine::Testing::Peer& client = MatchTest::Join(*harness, userId, peerName);
-    harness->StepUntil([&] { return client.Run([] { return Player::My() && Player::My()->IsConnected(); }); });
+    // Connected on its client, and among the server's session players (which, on short frames, comes later).
+    harness->StepUntil([&] {
+        return client.Run([] { return Player::My() && Player::My()->IsConnected(); }) &&
+               ServerPlayer(userId) != nullptr;
+    });
     harness->Step(5);
     return client;
 }
