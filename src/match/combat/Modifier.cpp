@@ -172,7 +172,36 @@ void SeparateBehaviour::ResetTime() {
     }
 }
 
+// OwnableBehaviour
+
+void OwnableBehaviour::Add(IModifierAura& aura) {
+    if (std::find(_auraList.begin(), _auraList.end(), &aura) != _auraList.end()) {
+        return;
+    }
+    _modifier->GetModifiersBehaviour().AddModifierOnServer(_modifier->Id(), aura.Level(), aura.Owner(),
+                                                           aura.AbilityId());
+    _auraList.push_back(&aura);
+}
+
+void OwnableBehaviour::Remove(IModifierAura& aura) {
+    std::erase(_auraList, &aura);
+    ModifiersBehaviour& carrier = _modifier->GetModifiersBehaviour();
+    carrier.RemoveModifierOnServer(_modifier->Id());
+    const std::vector<IModifierAura*> remaining = _auraList;
+    for (IModifierAura* other : remaining) {
+        carrier.AddModifierOnServer(_modifier->Id(), other->Level(), other->Owner(), other->AbilityId());
+    }
+}
+
 // Modifier
+
+OwnableBehaviour& Modifier::MakeOwnable() {
+    if (auto* ownable = dynamic_cast<OwnableBehaviour*>(_tickableBehaviour.get())) {
+        return *ownable;
+    }
+    _tickableBehaviour = std::make_unique<OwnableBehaviour>(std::move(_tickableBehaviour), *this);
+    return static_cast<OwnableBehaviour&>(*_tickableBehaviour);
+}
 
 Modifier::Modifier(Model::ModifiersBehaviour& modifiersBehaviour, std::shared_ptr<const DC::ModifierServerData> data)
     : _data(std::move(data)), _modifiersBehaviour(&modifiersBehaviour) {

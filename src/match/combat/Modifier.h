@@ -150,6 +150,37 @@ private:
     std::unique_ptr<TickableBehaviour> _tickableBehaviour;
 };
 
+// What an aura that holds a modifier on an avatar tells the holder (the aura buffs implement it).
+class IModifierAura {
+public:
+    virtual ~IModifierAura() = default;
+    virtual std::int32_t Level() const = 0;
+    virtual std::uint32_t Owner() const = 0;
+    virtual const std::string& AbilityId() const = 0;
+};
+
+// Wraps a target's modifier while auras hold it: the modifier stays applied while any aura does, re-applied
+// by the remaining ones when one leaves.
+class OwnableBehaviour final : public ITickableBehaviour {
+public:
+    OwnableBehaviour(std::unique_ptr<ITickableBehaviour> tickable, Modifier& modifier)
+        : _tickableBehaviour(std::move(tickable)), _modifier(&modifier) {}
+    void Add(IModifierAura& aura);
+    void Remove(IModifierAura& aura);
+
+    void Activate(const ModifierMessage& message) override { _tickableBehaviour->Activate(message); }
+    void Deactivate() override { _tickableBehaviour->Deactivate(); }
+    void Update(float deltaTime) override { _tickableBehaviour->Update(deltaTime); }
+    float GetFullDuration() const override { return _tickableBehaviour->GetFullDuration(); }
+    float GetCurrentDuration() const override { return _tickableBehaviour->GetCurrentDuration(); }
+    void ResetTime() override { _tickableBehaviour->ResetTime(); }
+
+private:
+    std::unique_ptr<ITickableBehaviour> _tickableBehaviour;
+    Modifier* _modifier;
+    std::vector<IModifierAura*> _auraList;
+};
+
 class Modifier {
 public:
     Engine::Event<void(Modifier* modifier, bool fromAlly)> OnModifierActivate;
@@ -175,6 +206,8 @@ public:
     void Update(float deltaTime);
     void SpecialEvent(std::uint32_t sender, std::uint32_t reciever, const std::string& eventId);
     void InitiliazeModifierData();
+    // The duration behaviour wrapped for auras (once: a wrapped one is returned as it is).
+    OwnableBehaviour& MakeOwnable();
 
 private:
     void InitiliazeTickable();

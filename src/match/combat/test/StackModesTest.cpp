@@ -154,3 +154,39 @@ TEST_F(StackModesTest, DurationsByLevelProgressAndAnEmptyList) {
 
 } // namespace
 } // namespace VT::CombatTest
+
+namespace VT::CombatTest {
+namespace {
+
+struct TestAura final : Exp::IModifierAura {
+    TestAura(std::int32_t level, std::uint32_t owner, std::string ability)
+        : _level(level), _owner(owner), _ability(std::move(ability)) {}
+    std::int32_t Level() const override { return _level; }
+    std::uint32_t Owner() const override { return _owner; }
+    const std::string& AbilityId() const override { return _ability; }
+    std::int32_t _level;
+    std::uint32_t _owner;
+    std::string _ability;
+};
+
+TEST_F(StackModesTest, WhenOneOfTwoAurasLeavesTheModifierIsRemovedAndAppliedOnceForTheOther) {
+    records = {ModifierRecord("m", DC::StackMode::RESTART, {100}, {Probe("a")})};
+    Begin();
+    TestAura first(0, 7, "card7");
+    TestAura second(1, 8, "card8");
+    OnServer([&] {
+        Exp::OwnableBehaviour& ownable = mods->GetById("m")->MakeOwnable();
+        EXPECT_EQ(&mods->GetById("m")->MakeOwnable(), &ownable) << "wrapped once";
+        ownable.Add(first);
+        ownable.Add(first);
+        ownable.Add(second);
+        BuffLog().clear();
+        ownable.Remove(first);
+    });
+    EXPECT_EQ(OnServer([] { return BuffLog(); }), (std::vector<std::string>{"-a", "+a t0"}));
+    EXPECT_EQ(OnServer([] { return LastMessage()["a"].SenderId; }), 8u);
+    EXPECT_TRUE(IsActive("m"));
+}
+
+} // namespace
+} // namespace VT::CombatTest
