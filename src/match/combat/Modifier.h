@@ -75,37 +75,41 @@ private:
     int _activations = 0;
 };
 
-// RESTART: a new application ends the running one and starts again.
-class RefreshBehaviour final : public ITickableBehaviour {
+// A duration behaviour around another: everything forwards unless the stack mode says otherwise.
+template <class Inner> class ForwardingBehaviour : public ITickableBehaviour {
 public:
-    explicit RefreshBehaviour(std::unique_ptr<TickableBehaviour> tickable) : _tickableBehaviour(std::move(tickable)) {}
-    void Activate(const ModifierMessage& message) override;
-    void Deactivate() override;
+    explicit ForwardingBehaviour(std::unique_ptr<Inner> tickable) : _tickableBehaviour(std::move(tickable)) {}
+    void Activate(const ModifierMessage& message) override { _tickableBehaviour->Activate(message); }
+    void Deactivate() override { _tickableBehaviour->Deactivate(); }
     void Update(float deltaTime) override { _tickableBehaviour->Update(deltaTime); }
     float GetFullDuration() const override { return _tickableBehaviour->GetFullDuration(); }
     float GetCurrentDuration() const override { return _tickableBehaviour->GetCurrentDuration(); }
     void ResetTime() override { _tickableBehaviour->ResetTime(); }
+
+protected:
+    std::unique_ptr<Inner> _tickableBehaviour;
+};
+
+// RESTART: a new application ends the running one and starts again.
+class RefreshBehaviour final : public ForwardingBehaviour<TickableBehaviour> {
+public:
+    using ForwardingBehaviour::ForwardingBehaviour;
+    void Activate(const ModifierMessage& message) override;
+    void Deactivate() override;
     void SetTimer(float value) { _tickableBehaviour->SetTimer(value); }
 
 private:
-    std::unique_ptr<TickableBehaviour> _tickableBehaviour;
     bool isActivated = false;
 };
 
 // STRONGEST: a lower level than the running one is ignored.
-class StrongOverrideBehaviour final : public ITickableBehaviour {
+class StrongOverrideBehaviour final : public ForwardingBehaviour<TickableBehaviour> {
 public:
-    explicit StrongOverrideBehaviour(std::unique_ptr<TickableBehaviour> tickable)
-        : _tickableBehaviour(std::move(tickable)) {}
+    using ForwardingBehaviour::ForwardingBehaviour;
     void Activate(const ModifierMessage& message) override;
     void Deactivate() override;
-    void Update(float deltaTime) override { _tickableBehaviour->Update(deltaTime); }
-    float GetFullDuration() const override { return _tickableBehaviour->GetFullDuration(); }
-    float GetCurrentDuration() const override { return _tickableBehaviour->GetCurrentDuration(); }
-    void ResetTime() override { _tickableBehaviour->ResetTime(); }
 
 private:
-    std::unique_ptr<TickableBehaviour> _tickableBehaviour;
     std::int32_t _level = -1;
     bool isActivated = false;
 };
@@ -135,19 +139,10 @@ private:
 };
 
 // STACK: a new application activates the running timer again.
-class StackBehaviour final : public ITickableBehaviour {
+class StackBehaviour final : public ForwardingBehaviour<TickableBehaviour> {
 public:
-    explicit StackBehaviour(std::unique_ptr<TickableBehaviour> tickable) : _tickableBehaviour(std::move(tickable)) {}
-    void Activate(const ModifierMessage& message) override { _tickableBehaviour->Activate(message); }
-    void Deactivate() override { _tickableBehaviour->Deactivate(); }
-    void Update(float deltaTime) override { _tickableBehaviour->Update(deltaTime); }
-    float GetFullDuration() const override { return _tickableBehaviour->GetFullDuration(); }
-    float GetCurrentDuration() const override { return _tickableBehaviour->GetCurrentDuration(); }
-    void ResetTime() override { _tickableBehaviour->ResetTime(); }
+    using ForwardingBehaviour::ForwardingBehaviour;
     void SetTimer(float value) { _tickableBehaviour->SetTimer(value); }
-
-private:
-    std::unique_ptr<TickableBehaviour> _tickableBehaviour;
 };
 
 // What an aura that holds a modifier on an avatar tells the holder (the aura buffs implement it).
@@ -161,22 +156,14 @@ public:
 
 // Wraps a target's modifier while auras hold it: the modifier stays applied while any aura does, re-applied
 // by the remaining ones when one leaves.
-class OwnableBehaviour final : public ITickableBehaviour {
+class OwnableBehaviour final : public ForwardingBehaviour<ITickableBehaviour> {
 public:
     OwnableBehaviour(std::unique_ptr<ITickableBehaviour> tickable, Modifier& modifier)
-        : _tickableBehaviour(std::move(tickable)), _modifier(&modifier) {}
+        : ForwardingBehaviour(std::move(tickable)), _modifier(&modifier) {}
     void Add(IModifierAura& aura);
     void Remove(IModifierAura& aura);
 
-    void Activate(const ModifierMessage& message) override { _tickableBehaviour->Activate(message); }
-    void Deactivate() override { _tickableBehaviour->Deactivate(); }
-    void Update(float deltaTime) override { _tickableBehaviour->Update(deltaTime); }
-    float GetFullDuration() const override { return _tickableBehaviour->GetFullDuration(); }
-    float GetCurrentDuration() const override { return _tickableBehaviour->GetCurrentDuration(); }
-    void ResetTime() override { _tickableBehaviour->ResetTime(); }
-
 private:
-    std::unique_ptr<ITickableBehaviour> _tickableBehaviour;
     Modifier* _modifier;
     std::vector<IModifierAura*> _auraList;
 };
