@@ -216,6 +216,45 @@ std::vector<Problem> CheckAttackReceiverBuffs(const LoadedData& data) {
     return problems;
 }
 
+namespace {
+// The buff records that name no effect of their own but wrap another record.
+bool IsWrapping(const DC::BuffData* buff) {
+    return dynamic_cast<const DC::TickableBuffData*>(buff) || dynamic_cast<const DC::AuraBuffData*>(buff) ||
+           dynamic_cast<const DC::InvokeOnCollisionData*>(buff);
+}
+
+const DC::BuffData* WrappedRecord(const DC::BuffData& buff) {
+    if (const auto* tickable = dynamic_cast<const DC::TickableBuffData*>(&buff)) {
+        return tickable->BuffData.get();
+    }
+    if (const auto* collision = dynamic_cast<const DC::InvokeOnCollisionData*>(&buff)) {
+        return collision->BuffData.get();
+    }
+    return nullptr;
+}
+} // namespace
+
+std::vector<Problem> CheckBuffsWithEffect(const LoadedData& data) {
+    std::vector<Problem> problems;
+    for (const auto& asset : data.Records) {
+        Walk(*asset, [&](const Visit& visit) {
+            const std::string where = visit.Path.empty() ? std::string("the buff") : visit.Path;
+            if (As<DC::BarrierBuffData>(visit)) {
+                problems.push_back({asset->AssetPath(), RecordName(*asset),
+                                    where + " is a BarrierBuffData: no buff class performs it, so a modifier "
+                                            "holding it loses that buff"});
+            } else if (const auto* buff = As<DC::BuffData>(visit)) {
+                if (const DC::BuffData* inner = WrappedRecord(*buff); inner && IsWrapping(inner)) {
+                    problems.push_back({asset->AssetPath(), RecordName(*asset),
+                                        where + " wraps another wrapping buff record: the inner record has no buff "
+                                                "class of its own"});
+                }
+            }
+        });
+    }
+    return problems;
+}
+
 std::vector<Problem> CheckLeagueStages(const LoadedData& data) {
     std::vector<Problem> problems;
     for (const auto& asset : data.Records) {

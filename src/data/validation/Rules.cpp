@@ -6,8 +6,8 @@ std::vector<Problem> CheckAll(const LoadedData& data, const std::filesystem::pat
     std::vector<Problem> all = data.Problems;
     const auto add = [&all](std::vector<Problem> found) { all.insert(all.end(), found.begin(), found.end()); };
     for (auto* rule : {&CheckMemberNames, &CheckUniqueIds, &CheckBuffIds, &CheckIdConstants, &CheckLevelLists,
-                       &CheckCardsPerLeague, &CheckChestTuningLists, &CheckAttackReceiverBuffs, &CheckLeagueStages,
-                       &CheckModeConfigs, &CheckCardReferences, &CheckRegistryPaths}) {
+                       &CheckCardsPerLeague, &CheckChestTuningLists, &CheckAttackReceiverBuffs, &CheckBuffsWithEffect,
+                       &CheckLeagueStages, &CheckModeConfigs, &CheckCardReferences, &CheckRegistryPaths}) {
         add(rule(data));
     }
     CodeKeys keys = ScanCodeKeys(sourceDir);

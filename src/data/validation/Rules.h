@@ -38,6 +38,9 @@ std::vector<Problem> CheckChestTuningLists(const LoadedData& data);
 // Every attack-receiver buff passes on at least one buff.
 std::vector<Problem> CheckAttackReceiverBuffs(const LoadedData& data);
 
+// Every buff record of a modifier has a buff class: no BarrierBuffData, no wrapping record inside another.
+std::vector<Problem> CheckBuffsWithEffect(const LoadedData& data);
+
 // League stages cover the ratings from 0 upwards without gaps or overlaps, leagues numbered by place.
 std::vector<Problem> CheckLeagueStages(const LoadedData& data);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/records/DamageReason.h"
 #include "engine/math/Vector3.h"
 #include "engine/net/NetworkReader.h"
 #include "engine/net/NetworkWriter.h"
@@ -9,17 +10,7 @@
 
 namespace VT {
 
-// The cause of damage, used as a set of bits: some buffs deal Weapon and Modifier together (9).
-enum class DamageReason : std::int32_t {
-    Weapon = 1,     // cards, melee, projectiles
-    DamageZone = 2, // the closing zone and self-kills
-    RedZone = 4,    // scripted tutorial damage
-    Modifier = 8,   // damage over time and other modifier damage
-};
-
-constexpr DamageReason operator|(DamageReason a, DamageReason b) {
-    return static_cast<DamageReason>(static_cast<std::int32_t>(a) | static_cast<std::int32_t>(b));
-}
+// DamageReason (a set of bits: some buffs deal Weapon and Modifier together, 9) is the records' own.
 constexpr bool HasReason(DamageReason set, DamageReason bit) {
     return (static_cast<std::int32_t>(set) & static_cast<std::int32_t>(bit)) != 0;
 }

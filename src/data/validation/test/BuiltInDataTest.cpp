@@ -254,6 +254,22 @@ INSTANTIATE_TEST_SUITE_P(
                  "DataContainers/Modifiers/M",
                  "m",
                  "Buffs[1] is an attack-receiver buff with an empty BuffList"},
+        RuleCase{"BarrierBuffWithoutBuffClass",
+                 {{"DataContainers/Modifiers/M", "{" + Type("ModifierServerData") + ", \"Id\": \"m\", \"Buffs\": [{" +
+                                                     Type("StunBuffData") + "}, {" + Type("BarrierBuffData") + "}]}"}},
+                 &CheckBuffsWithEffect,
+                 "DataContainers/Modifiers/M",
+                 "m",
+                 "Buffs[1] is a BarrierBuffData"},
+        RuleCase{"WrappedWrappingBuff",
+                 {{"DataContainers/Modifiers/M", "{" + Type("ModifierServerData") + ", \"Id\": \"m\", \"Buffs\": [{" +
+                                                     Type("TickableBuffData") + ", \"BuffData\": {" +
+                                                     Type("TickableBuffData") + ", \"BuffData\": {" +
+                                                     Type("StunBuffData") + "}}}]}"}},
+                 &CheckBuffsWithEffect,
+                 "DataContainers/Modifiers/M",
+                 "m",
+                 "Buffs[0] wraps another wrapping buff record"},
         RuleCase{"FirstStageAboveZero",
                  {{Stages, Road({{0, {{5, 99}, {100, 199}}}})}},
                  &CheckLeagueStages,

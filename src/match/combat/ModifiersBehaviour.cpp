@@ -1,0 +1,437 @@
+#include "match/combat/ModifiersBehaviour.h"
+
+#include "core/lifetime/ResetUtility.h"
+#include "core/util/KLogger.h"
+#include "data/records/ModifierServerData.h"
+#include "data/registry/RegistryData.h"
+#include "engine/core/GameObject.h"
+#include "engine/log/Log.h"
+#include "engine/net/NetworkConnection.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/tasks/WaitUntil.h"
+#include "engine/time/Time.h"
+#include "match/combat/CombatStandIns.h"
+#include "match/combat/VisibilityController.h"
+#include "match/session/GameSession.h"
+#include "match/session/NetworkRoles.h"
+#include "match/session/Player.h"
+#include "match/session/PlayerController.h"
+#include "match/session/SessionServices.h"
+#include "match/session/Team.h"
+
+#include <algorithm>
+
+namespace VT::Gameplay::Model {
+
+namespace Exp = Modifiers::Experimental;
+
+Engine::PerWorld<std::vector<Engine::Ref<ModifiersBehaviour>>> ModifiersBehaviour::_holders =
+    ResetUtility::Register<ModifiersBehaviour, std::vector<Engine::Ref<ModifiersBehaviour>>>("Holders");
+
+VT_DESCRIBE(ModifiersBehaviour) {
+    t.Field<&ModifiersBehaviour::_holders>("Holders").Private();
+}
+
+VT_NETWORK_DESCRIBE(ModifiersBehaviour, AModifiersBehaviour) {
+    t.SyncVar("_isCastControlLost", &ModifiersBehaviour::_isCastControlLost)
+        .Hook(&ModifiersBehaviour::OnChangeCastControl);
+    t.Command("CmdAddModifier", &ModifiersBehaviour::CmdAddModifier);
+    t.Command("CmdGetStatus", &ModifiersBehaviour::CmdGetStatus);
+    t.Command("CmdRemoveModifier", &ModifiersBehaviour::CmdRemoveModifier);
+    t.ClientRpc("RpcModifierAdd", &ModifiersBehaviour::RpcModifierAdd);
+    t.ClientRpc("RpcModifierRemove", &ModifiersBehaviour::RpcModifierRemove);
+    t.ClientRpc("RpcModifierSpecialEvent", &ModifiersBehaviour::RpcModifierSpecialEvent);
+    t.ClientRpc("RpcOnPlayerReconnect", &ModifiersBehaviour::RpcOnPlayerReconnect);
+    t.ClientRpc("RpcBreakCast", &ModifiersBehaviour::RpcBreakCast);
+    t.ClientRpc("RpcResetModifiersTime", &ModifiersBehaviour::RpcResetModifiersTime);
+}
+
+bool IsFriendly(std::uint32_t a, std::uint32_t b) {
+    return a == b || (Team::ByPlayer(a) != 0 && Team::Same(a, b));
+}
+
+ModifiersBehaviour::ModifiersBehaviour()
+    : _controlBuffs(Exp::KindsOf<Exp::ICastDisable, Exp::IFearBuff>()),
+      _moveBlockerBuffs(Exp::KindsOf<Exp::IMoveDisable>()) {}
+
+ModifiersBehaviour::~ModifiersBehaviour() = default;
+
+ModifiersBehaviour* ModifiersBehaviour::ByNetId(std::uint32_t netId) {
+    if (netId == 0) {
+        return nullptr;
+    }
+    for (const auto& holder : Holders()) {
+        if (holder && holder->netId() == netId) {
+            return holder.Get();
+        }
+    }
+    return nullptr;
+}
+
+CombatHooks* ModifiersBehaviour::Hooks() const {
+    return gameObject().GetComponent<CombatHooks>();
+}
+
+void ModifiersBehaviour::Awake() {
+    Holders().push_back(this);
+    VisibilityController = std::make_unique<Model::VisibilityController>(*this);
+    DamageAgent = gameObject().GetComponent<ADamageAgent>();
+}
+
+void ModifiersBehaviour::Start() {
+    if (!DamageAgent) {
+        DamageAgent = gameObject().GetComponent<ADamageAgent>();
+    }
+    if (DamageAgent) {
+        VisibilityController->AttachDamageAgent(*DamageAgent);
+        DamageAgent->OnDied.Subscribe({this, &ModifiersBehaviour::OnDiedHandler});
+    }
+    BuildModifierTable();
+    for (const Exp::Kind& kind : _controlBuffs) {
+        Status.OnActivate.AddListener(kind, {this, &ModifiersBehaviour::OnControlBuffActivated});
+        Status.OnDeactivate.AddListener(kind, {this, &ModifiersBehaviour::OnControlBuffDeactivated});
+    }
+    StartCoroutine(WaitLocalAvatarAndAskStatus());
+    if (_isPlayer) {
+        if (CombatHooks* hooks = Hooks()) {
+            hooks->OnDamageReceived.Subscribe([this] { VisibilityController->StayVisible(0.5f); });
+            hooks->OnKnockDown.Subscribe({this, &ModifiersBehaviour::Clear});
+        }
+    }
+}
+
+void ModifiersBehaviour::BuildModifierTable() {
+    for (const auto& record : RegistryData::GetDataList<DataContainers::ModifierServerData>()) {
+        auto modifier = std::make_unique<Modifier>(*this, record);
+        ModifiersLookup[record->Id] = modifier.get();
+        Modifiers.push_back(std::move(modifier));
+    }
+}
+
+void ModifiersBehaviour::OnDestroy() {
+    std::erase_if(Holders(), [this](const auto& holder) { return !holder || holder.Get() == this; });
+    if (DamageAgent) {
+        DamageAgent->OnDied.Unsubscribe({this, &ModifiersBehaviour::OnDiedHandler});
+    }
+    Status.ClearSilent();
+}
+
+void ModifiersBehaviour::Update() {
+    if (BlockUpdateModifiers) {
+        return;
+    }
+    const float deltaTime = Engine::Time::deltaTime();
+    for (const auto& modifier : Modifiers) {
+        modifier->Update(deltaTime);
+    }
+    VisibilityController->Tick();
+}
+
+void ModifiersBehaviour::FixedUpdate() {
+    OnFixedUpdate.Invoke(Engine::Time::fixedDeltaTime());
+}
+
+void ModifiersBehaviour::OnDiedHandler(Gameplay::Model::DeathData) {
+    VisibilityController->Clear();
+    if (_isPlayer) {
+        Clear();
+    }
+}
+
+// Server side.
+
+void ModifiersBehaviour::AddModifierOnServer(const std::string& modifierId, std::int32_t cardLevel,
+                                             std::uint32_t ownerId, const std::string& sourceId) {
+    if (!isServer()) {
+        return;
+    }
+    AddModifier(modifierId, cardLevel, ownerId, sourceId, 0);
+    SendRpc(&ModifiersBehaviour::RpcModifierAdd, modifierId, static_cast<std::uint32_t>(std::max(0, cardLevel)),
+            ownerId, sourceId);
+}
+
+void ModifiersBehaviour::RemoveModifierOnServer(const std::string& modifierId) {
+    if (!isServer()) {
+        return;
+    }
+    RemoveModifier(modifierId);
+    SendRpc(&ModifiersBehaviour::RpcModifierRemove, modifierId);
+}
+
+void ModifiersBehaviour::SpecialEvent(std::uint32_t sender, std::uint32_t reciever, const std::string& modifierId,
+                                      const std::string& eventId) {
+    if (isServer()) {
+        SendRpc(&ModifiersBehaviour::RpcModifierSpecialEvent, sender, reciever, modifierId, eventId);
+    }
+}
+
+void ModifiersBehaviour::Clear() {
+    if (!isServer()) {
+        return;
+    }
+    const std::vector<Modifier*> active = ActiveModifiers;
+    for (Modifier* modifier : active) {
+        RemoveModifierOnServer(modifier->Id());
+    }
+}
+
+void ModifiersBehaviour::CastControlLostOnce() {
+    OnBreakCast.Invoke();
+    if (isServer()) {
+        SendRpc(&ModifiersBehaviour::RpcBreakCast);
+    }
+}
+
+// Either side.
+
+void ModifiersBehaviour::AddModifier(const std::string& modifierId, std::int32_t cardLevel, std::uint32_t ownerId,
+                                     const std::string& sourceId, float progress) {
+    Modifier* modifier = GetById(modifierId);
+    if (!modifier) {
+        KLogger::LogError("Modifier: " + modifierId + " is null");
+        return;
+    }
+    if (modifier->Data().IsPositive && ownerId != netId()) {
+        auto* self = gameObject().GetComponent<Player>();
+        const Player* owner = Player::GetPlayerByNetID(ownerId);
+        Engine::Log::Write(Engine::LogLevel::Info, "Ally Cast " + (self ? self->Nickname() : std::string()) + " Got " +
+                                                       modifier->Data().GUID + " from " +
+                                                       (owner ? owner->Nickname() : std::string()));
+    }
+    if (std::find(ActiveModifiers.begin(), ActiveModifiers.end(), modifier) == ActiveModifiers.end()) {
+        ActiveModifiers.push_back(modifier);
+    }
+    modifier->Activate(ownerId, cardLevel, sourceId, progress);
+    OnAddingModifier.Invoke(modifierId);
+}
+
+void ModifiersBehaviour::RemoveModifier(const std::string& modifierId) {
+    Modifier* modifier = GetById(modifierId);
+    if (!modifier) {
+        return;
+    }
+    if (auto it = std::find(ActiveModifiers.begin(), ActiveModifiers.end(), modifier); it != ActiveModifiers.end()) {
+        ActiveModifiers.erase(it);
+        modifier->Deactivate();
+    }
+    OnRemovingModifier.Invoke(modifierId);
+}
+
+ModifiersBehaviour::Modifier* ModifiersBehaviour::GetById(const std::string& modifierId) const {
+    auto it = ModifiersLookup.find(modifierId);
+    return it == ModifiersLookup.end() ? nullptr : it->second;
+}
+
+void ModifiersBehaviour::ResetModifiersTime(const std::string& modifierId) {
+    Modifier* modifier = GetById(modifierId);
+    if (!modifier) {
+        return;
+    }
+    modifier->TickableBehaviour().ResetTime();
+    if (isServer()) {
+        SendRpc(&ModifiersBehaviour::RpcResetModifiersTime, modifierId);
+    }
+}
+
+void ModifiersBehaviour::FakeModifierAdd(const std::string& modifierId, float progess, std::uint32_t ownedId) {
+    if (!isServer()) {
+        AddModifier(modifierId, 0, ownedId, "fake", progess);
+    }
+}
+
+void ModifiersBehaviour::Flush(const Player& player) {
+    GameSession* session = GameSession::Instance();
+    if (!session || !isServer()) {
+        return;
+    }
+    for (const auto& avatar : session->SessionPlayers().AllPlayers()) {
+        if (!avatar) {
+            continue;
+        }
+        std::vector<std::string> ids;
+        std::vector<float> progress;
+        if (const ModifiersBehaviour* modifiers = ByNetId(avatar->AsNetId())) {
+            for (const Modifier* modifier : modifiers->ActiveModifiers) {
+                ids.push_back(modifier->Id());
+                // A modifier without duration is already used up (and goes in the server's next frame).
+                const float duration = modifier->Duration();
+                progress.push_back(duration > 0 ? 1 - modifier->DurationTimer() / duration : 1.0f);
+            }
+        }
+        SendRpc(&ModifiersBehaviour::RpcOnPlayerReconnect, player.AsNetId(), avatar->AsNetId(), ids, progress);
+    }
+}
+
+bool ModifiersBehaviour::IsFirstConnection(const Player& player) const {
+    const auto* hooks = player.gameObject().GetComponent<CombatHooks>();
+    return hooks && hooks->RemainFreezeDuration > 0;
+}
+
+bool ModifiersBehaviour::TargetIsValid() const {
+    if (!DamageAgent || !DamageAgent->IsAlive()) {
+        return false;
+    }
+    return !_isPlayer || !DamageAgent->IsDuelResurrecting();
+}
+
+// Queries.
+
+bool ModifiersBehaviour::CanCast() const {
+    return std::none_of(_controlBuffs.begin(), _controlBuffs.end(),
+                        [this](const auto& kind) { return Status.Check(kind); });
+}
+
+bool ModifiersBehaviour::CanMove() const {
+    return std::none_of(_moveBlockerBuffs.begin(), _moveBlockerBuffs.end(),
+                        [this](const auto& kind) { return Status.Check(kind); });
+}
+
+bool ModifiersBehaviour::VisibleFor(std::uint32_t target) const {
+    return VisibilityController->VisibleFor(target);
+}
+
+bool ModifiersBehaviour::IsModifierActive(const std::string& modifierId) const {
+    const Modifier* modifier = GetById(modifierId);
+    return modifier && std::find(ActiveModifiers.begin(), ActiveModifiers.end(), modifier) != ActiveModifiers.end();
+}
+
+bool ModifiersBehaviour::IsAnyModifierActive(const std::vector<std::string>& modifiersId) const {
+    return std::any_of(modifiersId.begin(), modifiersId.end(), [this](const auto& id) { return IsModifierActive(id); });
+}
+
+std::vector<std::string> ModifiersBehaviour::ActiveModifierIds() const {
+    std::vector<std::string> ids;
+    for (const Modifier* modifier : ActiveModifiers) {
+        ids.push_back(modifier->Id());
+    }
+    return ids;
+}
+
+// Cast control.
+
+void ModifiersBehaviour::OnControlBuffActivated() {
+    if (isServer() && !_isCastControlLost && !CanCast()) {
+        _isCastControlLost = true;
+    }
+}
+
+void ModifiersBehaviour::OnControlBuffDeactivated() {
+    if (isServer() && CanCast() && _isCastControlLost) {
+        _isCastControlLost = false;
+    }
+}
+
+void ModifiersBehaviour::OnChangeCastControl(bool newValue) {
+    if (newValue) {
+        OnCastControlLost.Invoke();
+    } else {
+        OnCastControlAvailable.Invoke();
+    }
+}
+
+// Reconnection replay.
+
+Engine::Task<> ModifiersBehaviour::WaitLocalAvatarAndAskStatus() {
+    Engine::WaitUntil connected([] { return Player::My() && Player::My()->IsConnected(); });
+    co_await connected;
+    RequestStatus();
+}
+
+void ModifiersBehaviour::RequestStatus() {
+    Player* my = Player::My();
+    if (isServer() || !isClient() || !my || gameObject().GetComponent<Player>() != my || IsFirstConnection(*my)) {
+        return;
+    }
+    AskStatus(my->AsNetId());
+}
+
+// Commands.
+
+void ModifiersBehaviour::CmdAddModifier(std::string modifierId, std::uint32_t playerId) {
+    // A host's own client is the developer at the device; a remote one needs the server's permission.
+    if (!HasClientAuthority(*this) && !MatchServices::Current().AllowDeveloperCommands) {
+        KLogger::LogWarning("ModifiersBehaviour: refused to add \"" + modifierId +
+                            "\" on a client's request: developer commands are off on this server");
+        return;
+    }
+    AddModifierOnServer(modifierId, 0, playerId, modifierId);
+}
+
+void ModifiersBehaviour::CmdGetStatus(std::uint32_t sender) {
+    if (sender != netId()) {
+        KLogger::LogWarning("ModifiersBehaviour: refused a status request for " + std::to_string(sender) +
+                            " on the avatar " + std::to_string(netId()));
+        return;
+    }
+    const Player* player = Player::GetPlayerByNetID(sender);
+    if (!player) {
+        return;
+    }
+    if (player->PlayerController && _statusAnswered.Get() == player->PlayerController.Get()) {
+        KLogger::LogWarning("ModifiersBehaviour: refused a repeated status request on the avatar " +
+                            std::to_string(netId()));
+        return;
+    }
+    _statusAnswered = player->PlayerController;
+    Flush(*player);
+}
+
+void ModifiersBehaviour::CmdRemoveModifier(std::string modifierId) {
+    const CombatHooks* hooks = Hooks();
+    const std::string channelled = hooks && hooks->ChannelledModifierId ? hooks->ChannelledModifierId() : "";
+    if (channelled.empty() || channelled != modifierId) {
+        KLogger::LogWarning("ModifiersBehaviour: refused to remove \"" + modifierId + "\" from the avatar " +
+                            std::to_string(netId()) + ": not the modifier of its own running channelled spell");
+        return;
+    }
+    RemoveModifierOnServer(modifierId);
+}
+
+// Calls.
+
+void ModifiersBehaviour::RpcModifierAdd(std::string modifierId, std::uint32_t level, std::uint32_t ownerId,
+                                        std::string sourceId) {
+    if (!isServer()) {
+        AddModifier(modifierId, static_cast<std::int32_t>(std::min<std::uint32_t>(level, INT32_MAX)), ownerId, sourceId,
+                    0);
+    }
+}
+
+void ModifiersBehaviour::RpcModifierRemove(std::string modifierId) {
+    if (!isServer()) {
+        RemoveModifier(modifierId);
+    }
+}
+
+void ModifiersBehaviour::RpcModifierSpecialEvent(std::uint32_t sender, std::uint32_t reciever, std::string modifierId,
+                                                 std::string eventId) {
+    OnModifierSpecialEvent.Invoke(sender, reciever, modifierId, eventId);
+}
+
+void ModifiersBehaviour::RpcOnPlayerReconnect(std::uint32_t receiver, std::uint32_t owner,
+                                              std::vector<std::string> ModifierIds, std::vector<float> Progress) {
+    const Player* my = Player::My();
+    if (isServer() || !my || my->AsNetId() != receiver) {
+        return;
+    }
+    ModifiersBehaviour* modifiers = ByNetId(owner);
+    if (!modifiers) {
+        return;
+    }
+    const std::size_t count = std::min(ModifierIds.size(), Progress.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        modifiers->FakeModifierAdd(ModifierIds[i], Progress[i], owner);
+    }
+}
+
+void ModifiersBehaviour::RpcBreakCast() {
+    OnBreakCast.Invoke();
+}
+
+void ModifiersBehaviour::RpcResetModifiersTime(std::string modifierId) {
+    if (!isServer()) {
+        ResetModifiersTime(modifierId);
+    }
+}
+
+} // namespace VT::Gameplay::Model

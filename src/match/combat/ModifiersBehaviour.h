@@ -1,0 +1,166 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/net/SyncVar.h"
+#include "engine/perworld/PerWorld.h"
+#include "engine/reflect/HandlerList.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/tasks/Task.h"
+#include "match/combat/BuffElements.h"
+#include "match/combat/Modifier.h"
+#include "match/combat/StatusReporter.h"
+#include "match/session/PlayerParts.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Engine {
+class NetworkConnection;
+}
+
+namespace VT {
+class Player;
+class PlayerController;
+} // namespace VT
+
+namespace VT::Gameplay::Model {
+
+class CombatHooks;
+class VisibilityController;
+
+// The networked status modifiers of an avatar: one Modifier per modifier record, applied, timed out and
+// removed by the server, mirrored by every client from its calls; the avatar's status registries and its
+// visibility controller.
+class ModifiersBehaviour : public AModifiersBehaviour {
+    VT_NETWORK_CLASS(ModifiersBehaviour);
+    VT_REFLECTABLE(ModifiersBehaviour);
+
+public:
+    using Modifier = Modifiers::Experimental::Modifier;
+
+    ModifiersBehaviour();
+    ~ModifiersBehaviour() override;
+
+    static std::vector<Engine::Ref<ModifiersBehaviour>>& Holders() { return *_holders; }
+    // The component of the unit with that network id on this peer, or null.
+    static ModifiersBehaviour* ByNetId(std::uint32_t netId);
+
+    std::vector<std::unique_ptr<Modifier>> Modifiers;
+    std::vector<Modifier*> ActiveModifiers;
+    Engine::Ref<ADamageAgent> DamageAgent;
+    std::unordered_map<std::string, Modifier*> ModifiersLookup;
+    Modifiers::Experimental::StatusReporter Status;
+    Modifiers::Experimental::BuffContainer BuffContainer;
+    std::unique_ptr<Model::VisibilityController> VisibilityController;
+
+    Engine::Event<void()> OnCastControlLost;
+    Engine::Event<void()> OnBreakCast;
+    Engine::Event<void()> OnCastControlAvailable;
+    Engine::Event<void(float fixedDeltaTime)> OnFixedUpdate;
+    Engine::Event<void(std::string modifierId)> OnAddingModifier;
+    Engine::Event<void(std::string modifierId)> OnRemovingModifier;
+    Engine::Event<void(Modifiers::Experimental::ModifierActivateArgs args)> OnModifierActivate;
+    Engine::Event<void(std::uint32_t sender, std::uint32_t reciever, std::string id, std::string sourceId,
+                       bool isInterrupted, std::map<std::string, float> stats)>
+        OnModifierDeactivate;
+    Engine::Event<void(std::uint32_t sender, std::uint32_t reciever, std::string modifierId, std::string eventId)>
+        OnModifierSpecialEvent;
+    bool BlockUpdateModifiers = false;
+    bool _isPlayer = true;
+
+    // Server.
+    void AddModifierOnServer(const std::string& modifierId, std::int32_t cardLevel, std::uint32_t ownerId,
+                             const std::string& sourceId) override;
+    void RemoveModifierOnServer(const std::string& modifierId) override;
+    void RemoveAllModifiersOnServer() { Clear(); }
+    void SpecialEvent(std::uint32_t sender, std::uint32_t reciever, const std::string& modifierId,
+                      const std::string& eventId);
+
+    // Either side.
+    void AddModifier(const std::string& modifierId, std::int32_t cardLevel, std::uint32_t ownerId,
+                     const std::string& sourceId, float progress);
+    void RemoveModifier(const std::string& modifierId);
+    void Clear();
+    Modifier* GetById(const std::string& modifierId) const;
+    void ResetModifiersTime(const std::string& modifierId);
+    void CastControlLostOnce() override;
+    void BreakCast() { OnBreakCast.Invoke(); }
+    void ActivateModifier(const Modifiers::Experimental::ModifierActivateArgs& args) {
+        OnModifierActivate.Invoke(args);
+    }
+    void DeactivateModifier(std::uint32_t sender, std::uint32_t reciever, const std::string& id,
+                            const std::string& sourceId, bool isInterrupted,
+                            const std::map<std::string, float>& stats) {
+        OnModifierDeactivate.Invoke(sender, reciever, id, sourceId, isInterrupted, stats);
+    }
+    void FakeModifierAdd(const std::string& modifierId, float progess, std::uint32_t ownedId);
+    void Flush(const Player& player);
+    bool IsFirstConnection(const Player& player) const;
+    bool TargetIsValid() const;
+
+    bool CanCast() const;
+    bool CanMove() const;
+    bool VisibleFor(std::uint32_t target) const;
+    bool IsModifierActive(const std::string& modifierId) const;
+    bool IsAnyModifierActive(const std::vector<std::string>& modifiersId) const;
+    std::vector<std::string> ActiveModifierIds() const override;
+    // The server's view: cast control lost to the modifiers.
+    bool IsCastControlLost() const { return _isCastControlLost; }
+
+    // Commands and calls.
+    void CmdAddModifier(std::string modifierId, std::uint32_t playerId);
+    void CmdGetStatus(std::uint32_t sender);
+    void CmdRemoveModifier(std::string modifierId);
+    void RpcModifierAdd(std::string modifierId, std::uint32_t level, std::uint32_t ownerId, std::string sourceId);
+    void RpcModifierRemove(std::string modifierId);
+    void RpcModifierSpecialEvent(std::uint32_t sender, std::uint32_t reciever, std::string modifierId,
+                                 std::string eventId);
+    void RpcOnPlayerReconnect(std::uint32_t receiver, std::uint32_t owner, std::vector<std::string> ModifierIds,
+                              std::vector<float> Progress);
+    void RpcBreakCast();
+    void RpcResetModifiersTime(std::string modifierId);
+
+    // Client: asks the server for every avatar's modifiers when this is its own avatar joining a running
+    // match; AskStatus sends the request as given.
+    void RequestStatus();
+    void AskStatus(std::uint32_t sender) { SendCommand(&ModifiersBehaviour::CmdGetStatus, sender); }
+    // Client: a developer's request to add a modifier; the owner ending its own channelled modifier spell.
+    void AskAddModifier(const std::string& modifierId, std::uint32_t playerId) {
+        SendCommand(&ModifiersBehaviour::CmdAddModifier, modifierId, playerId);
+    }
+    void AskRemoveModifier(const std::string& modifierId) {
+        SendCommand(&ModifiersBehaviour::CmdRemoveModifier, modifierId);
+    }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnDestroy() override;
+
+private:
+    void BuildModifierTable();
+    void OnChangeCastControl(bool newValue);
+    void OnControlBuffActivated();
+    void OnControlBuffDeactivated();
+    void OnDiedHandler(Gameplay::Model::DeathData data);
+    void ClearOnDeath();
+    Engine::Task<> WaitLocalAvatarAndAskStatus();
+    CombatHooks* Hooks() const;
+
+    static Engine::PerWorld<std::vector<Engine::Ref<ModifiersBehaviour>>> _holders;
+
+    Engine::SyncVar<bool> _isCastControlLost;
+    std::vector<Modifiers::Experimental::Kind> _controlBuffs;
+    std::vector<Modifiers::Experimental::Kind> _moveBlockerBuffs;
+    // The connection controller whose status request was answered; one answer per (re)connection, each of
+    // which brings a controller of its own.
+    Engine::Ref<VT::PlayerController> _statusAnswered;
+};
+
+} // namespace VT::Gameplay::Model

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/reflect/Delegate.h"
+#include "match/combat/BuffElements.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace VT::Gameplay::Model::Modifiers::Experimental {
+
+// Parameterless listeners per kind, called in the order added.
+class TypeEvent {
+public:
+    using Listener = Engine::Delegate<void()>;
+
+    void AddListener(Kind kind, Listener listener) { _events[kind].push_back(std::move(listener)); }
+    template <class T> void AddListener(Listener listener) { AddListener(Kind(typeid(T)), std::move(listener)); }
+    void RemoveListener(Kind kind, const Listener& listener) {
+        if (auto it = _events.find(kind); it != _events.end()) {
+            auto& chain = it->second;
+            if (auto at = std::find(chain.begin(), chain.end(), listener); at != chain.end()) {
+                chain.erase(at);
+            }
+        }
+    }
+    template <class T> void RemoveListener(const Listener& listener) { RemoveListener(Kind(typeid(T)), listener); }
+    void Invoke(Kind kind) const {
+        if (auto it = _events.find(kind); it != _events.end()) {
+            // A copy: a listener may add or remove listeners of its own kind.
+            const std::vector<Listener> chain = it->second;
+            for (const auto& listener : chain) {
+                if (listener) {
+                    listener();
+                }
+            }
+        }
+    }
+    void InvokeAll() const {
+        std::vector<Kind> kinds;
+        for (const auto& [kind, chain] : _events) {
+            kinds.push_back(kind);
+        }
+        for (const Kind& kind : kinds) {
+            Invoke(kind);
+        }
+    }
+    void Clear() { _events.clear(); }
+
+private:
+    std::map<Kind, std::vector<Listener>> _events;
+};
+
+} // namespace VT::Gameplay::Model::Modifiers::Experimental

@@ -1,0 +1,86 @@
+#pragma once
+
+// The combat fixture: a match (dedicated server or host) whose real avatars carry ModifiersBehaviour, the
+// damage double and the combat stand-ins, with clients arriving over loopback on the manual clock, and test
+// modifier records whose probe buffs write what they receive into each peer's log.
+
+#include "data/records/ModifierServerData.h"
+#include "match/combat/BuffBase.h"
+#include "match/combat/CombatStandIns.h"
+#include "match/combat/ModifiersBehaviour.h"
+#include "match/session/test/MatchTestSupport.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VT::CombatTest {
+
+namespace DC = DataContainers;
+namespace Exp = Gameplay::Model::Modifiers::Experimental;
+using Gameplay::Model::CombatHooks;
+using Gameplay::Model::ModifiersBehaviour;
+
+// A probe buff: counted as itself only.
+class ProbeBuffData final : public DC::BuffData {
+public:
+    std::string Name;
+};
+// A probe that also takes away casting and movement (a stun).
+class ProbeStunData final : public DC::BuffData {
+public:
+    std::string Name;
+};
+
+// What this world's probes received, in order: "+name t<ticks>", "~name", "-name" (update only when asked).
+std::vector<std::string>& BuffLog();
+bool& LogUpdates();
+// The message of each probe's last activation, by probe name.
+std::map<std::string, Exp::ModifierMessage>& LastMessage();
+// The spawn freeze of avatars built from now on, on every peer (0: none).
+float& FreezeAtSpawn();
+
+class ProbeBuff : public Exp::BuffBase {
+public:
+    explicit ProbeBuff(const Exp::ModifierArgs& args) : ProbeBuff(args, Exp::KindsOf<Exp::IBuffElement>()) {}
+    void OnActivate(const Exp::ModifierMessage& message) override;
+    void OnUpdate(float deltaTime) override;
+    void OnDeactivate() override;
+
+protected:
+    ProbeBuff(const Exp::ModifierArgs& args, std::vector<Exp::Kind> kinds);
+    std::string _name;
+};
+
+class ProbeStunBuff final : public ProbeBuff, public Exp::ICastDisable, public Exp::IMoveDisable {
+public:
+    explicit ProbeStunBuff(const Exp::ModifierArgs& args)
+        : ProbeBuff(args, Exp::KindsOf<Exp::ICastDisable, Exp::IMoveDisable, Exp::IBuffElement>()) {}
+    void OnActivate(const Exp::ModifierMessage& message) override { ProbeBuff::OnActivate(message); }
+    void OnUpdate(float deltaTime) override { ProbeBuff::OnUpdate(deltaTime); }
+    void OnDeactivate() override { ProbeBuff::OnDeactivate(); }
+};
+
+std::shared_ptr<DC::BuffData> Probe(const std::string& name);
+std::shared_ptr<DC::BuffData> Stun(const std::string& name);
+std::shared_ptr<DC::ModifierServerData> ModifierRecord(const std::string& id, DC::StackMode mode,
+                                                       std::vector<float> durations,
+                                                       std::vector<std::shared_ptr<DC::BuffData>> buffs);
+
+struct CombatFixture : MatchTest::MatchFixture {
+    // The modifier records of the match; set before StartCombat.
+    std::vector<std::shared_ptr<DC::ModifierServerData>> records;
+
+    ~CombatFixture() override;
+    // A match with the records; frames of 0.1 s unless told.
+    void StartCombat(bool host = false, double frameTime = 0.1);
+    // A client for the user, with its avatar connected (frames stepped until it is).
+    Engine::Testing::Peer& Client(const std::string& userId, const std::string& peerName = {});
+    // The server's avatar of the user (its modifiers on that peer: ModifiersOn).
+    Player* ServerPlayer(const std::string& userId);
+    static ModifiersBehaviour* ModifiersOn(Engine::Testing::Peer& peer, std::uint32_t netId);
+    static std::vector<std::string> LogOn(Engine::Testing::Peer& peer);
+};
+
+} // namespace VT::CombatTest

@@ -1,0 +1,267 @@
+#include "match/combat/test/CombatFixture.h"
+
+#include "engine/log/Log.h"
+#include "match/combat/Modifier.h"
+#include "match/session/SessionServices.h"
+
+#include <gtest/gtest.h>
+
+namespace VT::CombatTest {
+namespace {
+
+using Engine::Testing::Peer;
+
+struct ModifiersNetworkTest : CombatFixture {
+    ModifiersNetworkTest() {
+        records = {ModifierRecord("stun", DC::StackMode::RESTART, {10}, {Stun("stun")}),
+                   ModifierRecord("silence", DC::StackMode::RESTART, {6}, {Stun("silence")}),
+                   ModifierRecord("haste", DC::StackMode::RESTART, {4}, {Probe("haste")}),
+                   ModifierRecord("pile", DC::StackMode::STACK, {3}, {Stun("pile")})};
+    }
+    std::uint32_t IdOf(const std::string& user) { return ServerPlayer(user)->AsNetId(); }
+    ModifiersBehaviour* On(Peer& peer, const std::string& user) { return ModifiersOn(peer, IdOf(user)); }
+    void Apply(const std::string& user, const std::string& modifier, std::int32_t level = 0) {
+        OnServer([&] { On(*server, user)->AddModifierOnServer(modifier, level, 0, "card"); });
+    }
+    std::vector<std::string> Active(Peer& peer, const std::string& user) {
+        return peer.Run([&] { return On(peer, user)->ActiveModifierIds(); });
+    }
+};
+
+TEST_F(ModifiersNetworkTest, ClientsMirrorTheServersApplicationsAndRemovalsAndNeverEndAModifierThemselves) {
+    StartCombat();
+    Peer& a = Client("u1");
+    Peer& b = Client("u2");
+    Apply("u1", "haste");
+    Apply("u1", "haste");
+    harness->Step(1);
+    for (Peer* peer : {server, &a, &b}) {
+        EXPECT_EQ(Active(*peer, "u1"), std::vector<std::string>{"haste"}) << peer->Name();
+        EXPECT_EQ(LogOn(*peer), (std::vector<std::string>{"+haste t0", "-haste", "+haste t0"})) << peer->Name();
+    }
+
+    // The server ends it when its time runs out; a client keeps it until the server's removal arrives.
+    OnServer([&] { On(*server, "u1")->BlockUpdateModifiers = true; });
+    harness->Step(45);
+    EXPECT_EQ(Active(a, "u1"), std::vector<std::string>{"haste"}) << "the client's timer ran out first";
+    OnServer([&] { On(*server, "u1")->BlockUpdateModifiers = false; });
+    harness->Step(42);
+    for (Peer* peer : {server, &a}) {
+        EXPECT_TRUE(Active(*peer, "u1").empty()) << peer->Name();
+        EXPECT_EQ(LogOn(*peer).back(), "-haste") << peer->Name();
+    }
+}
+
+TEST_F(ModifiersNetworkTest, AHostAppliesTimesOutAndRemovesOnceWhileItsRemoteClientMirrors) {
+    StartCombat(true);
+    Peer& a = Client("u1");
+    Apply("u1", "haste");
+    Apply("u1", "haste");
+    harness->Step(45);
+    const std::vector<std::string> once = {"+haste t0", "-haste", "+haste t0", "-haste"};
+    EXPECT_EQ(LogOn(*server), once) << "the host ignores the calls that repeat its own work";
+    EXPECT_EQ(LogOn(a), once);
+    EXPECT_TRUE(Active(a, "u1").empty());
+}
+
+TEST_F(ModifiersNetworkTest, RemovingAnInactiveModifierRaisesTheRemovalEverywhereAndChangesNothingElse) {
+    StartCombat();
+    Peer& a = Client("u1");
+    std::vector<std::string> removed;
+    a.Run([&] { On(a, "u1")->OnRemovingModifier.Subscribe([&](std::string id) { removed.push_back(id); }); });
+    OnServer([&] { On(*server, "u1")->RemoveModifierOnServer("haste"); });
+    harness->Step(2);
+    EXPECT_EQ(removed, std::vector<std::string>{"haste"});
+    EXPECT_TRUE(LogOn(a).empty());
+}
+
+TEST_F(ModifiersNetworkTest, AKnockDownOrDeathOnTheServerTakesEveryModifierOffEverywhere) {
+    StartCombat();
+    Peer& a = Client("u1");
+    Apply("u1", "stun");
+    Apply("u1", "haste");
+    harness->Step(2);
+    ASSERT_EQ(Active(a, "u1").size(), 2u);
+    OnServer([&] { On(*server, "u1")->GetComponent<CombatHooks>()->OnKnockDown.Invoke(); });
+    harness->Step(2);
+    EXPECT_TRUE(Active(*server, "u1").empty());
+    EXPECT_TRUE(Active(a, "u1").empty());
+    EXPECT_TRUE(a.Run([&] { return On(a, "u1")->CanCast(); }));
+
+    Apply("u1", "stun");
+    harness->Step(2);
+    OnServer(
+        [&] { static_cast<MatchTest::TestDamageAgent*>(ServerPlayer("u1")->DamageAgent.Get())->OnDied.Invoke({}); });
+    harness->Step(2);
+    EXPECT_TRUE(Active(a, "u1").empty());
+}
+
+TEST_F(ModifiersNetworkTest, AClientJoiningARunningMatchReplaysEachAvatarsModifiersWithTheirTimeLeft) {
+    StartCombat();
+    Peer& a = Client("u1");
+    Client("u2");
+    Apply("u2", "stun"); // 10 s
+    harness->Step(60);   // 6 s used, 4 s left
+    a.Run([&] { a.Client()->Disconnect(); });
+    harness->Step(5);
+
+    Peer& back = Client("u1", "back");
+    const float left = back.Run([&] { return On(back, "u2")->GetById("stun")->DurationTimer(); });
+    const float onServer = OnServer([&] { return On(*server, "u2")->GetById("stun")->DurationTimer(); });
+    EXPECT_NEAR(left, onServer, 0.25f) << "the replay resumes with the time the server has left";
+    EXPECT_NEAR(back.Run([&] { return On(back, "u2")->GetById("stun")->Duration(); }), 10, 1e-4);
+    const Exp::ModifierMessage replayed = back.Run([] { return LastMessage()["stun"]; });
+    EXPECT_EQ(replayed.SourceId, "fake");
+    EXPECT_EQ(replayed.Level, 0);
+    EXPECT_GT(replayed.Progress, 0.5f);
+    EXPECT_EQ(Active(back, "u2"), std::vector<std::string>{"stun"});
+    EXPECT_EQ(Active(back, "u1"), std::vector<std::string>{});
+    EXPECT_FALSE(back.Run([&] { return On(back, "u2")->CanCast(); })) << "the replayed stun runs its buffs there";
+}
+
+TEST_F(ModifiersNetworkTest, OtherClientsIgnoreTheReplayAndAFrozenNewcomerDoesNotAskForIt) {
+    StartCombat();
+    Peer& watcher = Client("u2");
+    Apply("u2", "haste");
+    harness->Step(2);
+    const auto before = LogOn(watcher);
+    // The newcomer is still frozen at its spawn: it does not ask.
+    FreezeAtSpawn() = 3;
+    Peer& fresh = Client("u3");
+    FreezeAtSpawn() = 0;
+    EXPECT_TRUE(Active(fresh, "u2").empty()) << "a first connection gets no replay";
+
+    // A rejoin asks once; the replay meant for it leaves the watcher's copies alone.
+    fresh.Run([&] { fresh.Client()->Disconnect(); });
+    harness->Step(5);
+    Peer& rejoined = Client("u3", "rejoined");
+    EXPECT_EQ(Active(rejoined, "u2"), std::vector<std::string>{"haste"});
+    EXPECT_EQ(LogOn(watcher), before);
+}
+
+TEST_F(ModifiersNetworkTest, AStatusRequestIsAnsweredOnlyForTheSendersOwnAvatarAndOncePerConnection) {
+    StartCombat();
+    Peer& a = Client("u1");
+    Client("u2");
+    Apply("u2", "haste");
+    harness->Step(2);
+    int replays = 0;
+    a.Run([&] { On(a, "u2")->OnAddingModifier.Subscribe([&](std::string) { ++replays; }); });
+    Engine::LogCapture capture;
+    // Another avatar's id: refused.
+    a.Run([&] { On(a, "u1")->AskStatus(IdOf("u2")); });
+    harness->Step(3);
+    EXPECT_EQ(replays, 0);
+    EXPECT_TRUE(capture.Contains("refused a status request"));
+    // Its own id: the start-up's request (u1 was not frozen) was this connection's one answer.
+    a.Run([&] { On(a, "u1")->AskStatus(IdOf("u1")); });
+    harness->Step(3);
+    EXPECT_EQ(replays, 0) << "the start-up's request was this connection's one answer";
+    EXPECT_TRUE(capture.Contains("refused a repeated status request"));
+}
+
+TEST_F(ModifiersNetworkTest, TheDeveloperAddCommandIsObeyedOnlyWhereTheServerAllowsIt) {
+    for (bool allowed : {false, true}) {
+        StartCombat();
+        OnServer([&] { MatchServices::Current().AllowDeveloperCommands = allowed; });
+        Peer& a = Client("u1");
+        Engine::LogCapture capture;
+        a.Run([&] { On(a, "u1")->AskAddModifier("haste", IdOf("u1")); });
+        harness->Step(3);
+        EXPECT_EQ(Active(*server, "u1").size(), allowed ? 1u : 0u);
+        EXPECT_EQ(capture.Contains("developer commands are off"), !allowed);
+    }
+}
+
+TEST_F(ModifiersNetworkTest, TheRemoveCommandTakesOffOnlyTheModifierOfTheSendersRunningChannelledSpell) {
+    StartCombat();
+    Peer& a = Client("u1");
+    Apply("u1", "stun");
+    Apply("u1", "haste");
+    harness->Step(2);
+    std::string channelled;
+    OnServer(
+        [&] { On(*server, "u1")->GetComponent<CombatHooks>()->ChannelledModifierId = [&] { return channelled; }; });
+    const auto ask = [&](const std::string& id) {
+        a.Run([&] { On(a, "u1")->AskRemoveModifier(id); });
+        harness->Step(3);
+    };
+    ask("stun");
+    ask("haste");
+    EXPECT_EQ(Active(*server, "u1"), (std::vector<std::string>{"stun", "haste"})) << "no channelled spell runs";
+    channelled = "haste";
+    ask("stun");
+    EXPECT_EQ(Active(*server, "u1"), (std::vector<std::string>{"stun", "haste"})) << "a stun cannot be taken off";
+    ask("haste");
+    EXPECT_EQ(Active(*server, "u1"), std::vector<std::string>{"stun"});
+    EXPECT_EQ(Active(a, "u1"), std::vector<std::string>{"stun"});
+}
+
+struct CastControl {
+    int Lost = 0;
+    int Available = 0;
+    int Breaks = 0;
+    int Special = 0;
+};
+
+TEST_F(ModifiersNetworkTest, CastControlFlipsOnceForTwoCastDisablersAndComesBackWhenBothEnd) {
+    for (bool host : {false, true}) {
+        StartCombat(host);
+        Peer& a = Client("u1");
+        CastControl onServer, onClient;
+        const auto watch = [&](Peer& peer, CastControl& seen) {
+            peer.Run([&] {
+                ModifiersBehaviour* mods = On(peer, "u1");
+                mods->OnCastControlLost.Subscribe([&] { ++seen.Lost; });
+                mods->OnCastControlAvailable.Subscribe([&] { ++seen.Available; });
+                mods->OnBreakCast.Subscribe([&] { ++seen.Breaks; });
+                mods->OnModifierSpecialEvent.Subscribe(
+                    [&](std::uint32_t, std::uint32_t, std::string, std::string) { ++seen.Special; });
+            });
+        };
+        watch(*server, onServer);
+        watch(a, onClient);
+        Apply("u1", "stun");
+        Apply("u1", "silence");
+        harness->Step(2);
+        EXPECT_TRUE(OnServer([&] { return On(*server, "u1")->IsCastControlLost(); }));
+        EXPECT_EQ(onClient.Lost, 1);
+        OnServer([&] { On(*server, "u1")->RemoveModifierOnServer("stun"); });
+        harness->Step(2);
+        EXPECT_EQ(onClient.Available, 0) << "the silence still holds";
+        OnServer([&] { On(*server, "u1")->CastControlLostOnce(); });
+        OnServer([&] { On(*server, "u1")->RemoveModifierOnServer("silence"); });
+        harness->Step(2);
+        EXPECT_EQ(onClient.Available, 1);
+        EXPECT_EQ(onClient.Breaks, 1);
+        EXPECT_EQ(onClient.Special, 4) << "OnActivate and OnDeactivate of each";
+        if (host) {
+            EXPECT_EQ(onServer.Lost, 1);
+            EXPECT_EQ(onServer.Available, 1);
+            EXPECT_EQ(onServer.Breaks, 2) << "locally and by the call";
+            EXPECT_EQ(onServer.Special, 4);
+        } else {
+            EXPECT_EQ(onServer.Lost + onServer.Available + onServer.Special, 0) << "a dedicated server raises none";
+        }
+    }
+}
+
+TEST_F(ModifiersNetworkTest, AStackedStunEndsWithEveryCountAndCastingBack) {
+    StartCombat();
+    Peer& a = Client("u1");
+    Apply("u1", "pile");
+    Apply("u1", "pile");
+    harness->Step(2);
+    EXPECT_EQ(a.Run([&] { return On(a, "u1")->Status.CheckCount<Exp::ICastDisable>(); }), 2);
+    harness->Step(35);
+    for (Peer* peer : {server, &a}) {
+        EXPECT_TRUE(Active(*peer, "u1").empty()) << peer->Name();
+        EXPECT_EQ(peer->Run([&] { return On(*peer, "u1")->Status.CheckCount<Exp::ICastDisable>(); }), 0);
+        EXPECT_TRUE(peer->Run([&] { return On(*peer, "u1")->CanCast(); })) << peer->Name();
+        EXPECT_TRUE(peer->Run([&] { return On(*peer, "u1")->CanMove(); })) << peer->Name();
+    }
+    EXPECT_FALSE(OnServer([&] { return On(*server, "u1")->IsCastControlLost(); }));
+}
+
+} // namespace
+} // namespace VT::CombatTest

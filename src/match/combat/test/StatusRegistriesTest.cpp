@@ -1,0 +1,102 @@
+#include "match/combat/StatusReporter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace VT::Gameplay::Model::Modifiers::Experimental {
+namespace {
+
+struct Element final : IBuffElement {
+    void OnActivate(const ModifierMessage&) override {}
+    void OnUpdate(float) override {}
+    void OnDeactivate() override {}
+};
+
+TEST(StatusReporterTest, EventsFireOnlyWhenAKindsCountLeavesOrReachesZero) {
+    StatusReporter status;
+    std::vector<std::string> seen;
+    status.OnActivate.AddListener<ICastDisable>([&] { seen.push_back("on"); });
+    status.OnDeactivate.AddListener<ICastDisable>([&] { seen.push_back("off"); });
+    status.Add<ICastDisable>();
+    status.Add<ICastDisable>();
+    EXPECT_EQ(status.CheckCount<ICastDisable>(), 2);
+    status.Remove<ICastDisable>();
+    EXPECT_TRUE(status.Check<ICastDisable>());
+    EXPECT_EQ(seen, std::vector<std::string>{"on"});
+    status.Remove<ICastDisable>();
+    status.Remove<ICastDisable>();
+    EXPECT_EQ(seen, (std::vector<std::string>{"on", "off", "off"})) << "a removal at 0 raises it again";
+    EXPECT_EQ(status.CheckCount<ICastDisable>(), 0);
+    status.Remove<IFearBuff>();
+    EXPECT_FALSE((status.CheckOr<ICastDisable, IFearBuff>()));
+
+    status.Add<IFearBuff>();
+    EXPECT_TRUE((status.CheckOr<ICastDisable, IFearBuff>()));
+    EXPECT_FALSE((status.CheckAnd<ICastDisable, IFearBuff>()));
+}
+
+TEST(StatusReporterTest, ClearCallsEveryDeactivationListenerOnceAndClearSilentCallsNone) {
+    StatusReporter status;
+    int off = 0;
+    int on = 0;
+    status.OnDeactivate.AddListener<IAstral>([&] { ++off; });
+    status.OnDeactivate.AddListener<IMoveDisable>([&] { ++off; });
+    status.OnActivate.AddListener<IAstral>([&] { ++on; });
+    status.Clear();
+    EXPECT_EQ(off, 2) << "also for kinds never activated";
+    status.Add<IAstral>();
+    status.Remove<IAstral>();
+    EXPECT_EQ(on + off, 2) << "the listeners are gone";
+
+    status.OnDeactivate.AddListener<IAstral>([&] { ++off; });
+    status.Add<IAstral>();
+    status.ClearSilent();
+    EXPECT_EQ(off, 2);
+    EXPECT_FALSE(status.Check<IAstral>());
+}
+
+TEST(TypeEventTest, AListenerIsRemovedFromAnyPlaceAndAnUnknownOneChangesNothing) {
+    for (int position = 0; position < 3; ++position) {
+        TypeEvent event;
+        std::vector<int> calls;
+        static std::vector<int>* s_calls;
+        s_calls = &calls;
+        const TypeEvent::Listener listeners[] = {+[] { s_calls->push_back(0); }, +[] { s_calls->push_back(1); },
+                                                 +[] { s_calls->push_back(2); }};
+        for (const auto& listener : listeners) {
+            event.AddListener<IAstral>(listener);
+        }
+        event.RemoveListener<IAstral>(listeners[position]);
+        event.RemoveListener<IMoveDisable>(listeners[0]);
+        event.Invoke(typeid(IAstral));
+        std::vector<int> expected = {0, 1, 2};
+        expected.erase(expected.begin() + position);
+        EXPECT_EQ(calls, expected) << "removed the listener at " << position;
+    }
+}
+
+TEST(BuffContainerTest, QueriesOnAbsentOrEmptyKindsGiveNoneAndRemovalsAlwaysRaiseTheirEvent) {
+    BuffContainer container;
+    Element a, b;
+    int removed = 0;
+    container.OnStatusRemove.AddListener<IInvisibility>([&] { ++removed; });
+    EXPECT_EQ(container.Get<IInvisibility>(0), nullptr);
+    container.Remove<IInvisibility>(&a);
+    EXPECT_EQ(removed, 1) << "nothing was there, the event still fires";
+    EXPECT_TRUE(container.GetList<IAstral>().empty());
+    EXPECT_EQ(container.Count<IAstral>(), 0) << "GetList left an empty entry";
+    EXPECT_EQ(container.Get<IAstral>(0), nullptr);
+
+    container.Add<IAstral>(&a);
+    container.Add<IAstral>(&b);
+    container.Add<IAstral>(&a);
+    container.Remove<IAstral>(&a);
+    ASSERT_EQ(container.Count<IAstral>(), 2);
+    EXPECT_EQ(container.GetBuffElements<IAstral>(), (std::vector<IBuffElement*>{&b, &a})) << "the first one went";
+    EXPECT_EQ(container.GetLast<IBuffElement>(), nullptr);
+}
+
+} // namespace
+} // namespace VT::Gameplay::Model::Modifiers::Experimental
