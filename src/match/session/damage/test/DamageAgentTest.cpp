@@ -1,0 +1,222 @@
+// Hits, heals, deaths, knock-downs and spirit form, between a dedicated server and two clients.
+#include "match/session/damage/DamageAgent.h"
+#include "match/session/damage/test/DamageTestSupport.h"
+
+#include "core/util/IdHelper.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace VT::MatchTest {
+namespace {
+
+using namespace Gameplay::Model;
+
+TEST_F(DamageMatch, AHitReachesEachClientOnceWithBuffsResistsAndTheModifierFirst) {
+    Begin(0);
+    OnServer([&] {
+        StatusOf(first)->DamageBuffs = {0.5F, 0.2F};
+        StatusOf(second)->Resists = {0.5F};
+        DamageServices::Current().FindCard = [](const std::string& id, const std::string&) {
+            return std::optional<DamageCard>(DamageCard{.Id = id, .ModifierId = "300009"});
+        };
+    });
+    std::vector<std::string> onFirst, onSecond;
+    Watch(ClientOf(0), onFirst);
+    Watch(ClientOf(1), onSecond);
+    const std::int32_t dealt = Attack(first, second, 100);
+    harness->Step(3);
+    EXPECT_EQ(dealt, 90);
+    EXPECT_EQ(OnServer([&] { return StatusOf(second)->Calls; }),
+              std::vector<std::string>{"add 300009 2 " + std::to_string(Id(first)) + " 100001 at 1000"})
+        << "the modifier goes on before the damage";
+    const std::string hit = std::to_string(Id(second)) + " by " + std::to_string(Id(first)) + " 90/90";
+    const std::vector<std::string> seen = {"received " + hit, "dealt " + hit, "health 910"};
+    EXPECT_EQ(Without(onFirst, "statistic"), seen);
+    EXPECT_EQ(Without(onSecond, "statistic"), seen);
+    EXPECT_EQ(Only(onFirst, "statistic"), std::vector<std::string>{}) << "only the victim's own client";
+    EXPECT_EQ(Only(onSecond, "statistic"), std::vector<std::string>{"statistic 90 90 100001"});
+}
+
+TEST_F(DamageMatch, IgnoredHitsStillRaiseBothEventsWithNothingDealt) {
+    struct Case {
+        const char* Name;
+        std::function<void(DamageAgent&)> Prepare;
+    };
+    const std::vector<Case> cases = {
+        {"godlike", [](DamageAgent& agent) { agent.IsGodlike = true; }},
+        {"ignoring", [](DamageAgent& agent) { agent.IgnoreDamage = true; }},
+        {"below one health", [](DamageAgent& agent) { agent.RemainHealth = 0; }},
+    };
+    Begin(0);
+    for (const Case& c : cases) {
+        OnServer([&] {
+            DamageAgent& victim = *AgentOf(second);
+            victim.IsGodlike = false;
+            victim.IgnoreDamage = false;
+            victim.RemainHealth = 1000;
+            c.Prepare(victim);
+        });
+        std::vector<std::string> seen;
+        Watch(ClientOf(0), seen);
+        EXPECT_EQ(Attack(first, second, 100), 0) << c.Name;
+        harness->Step(3);
+        const std::string hit = std::to_string(Id(second)) + " by " + std::to_string(Id(first)) + " 0/100";
+        EXPECT_EQ(Without(Without(seen, "health"), "statistic"),
+                  (std::vector<std::string>{"received " + hit, "dealt " + hit}))
+            << c.Name;
+        Unwatch(ClientOf(0));
+    }
+}
+
+TEST_F(DamageMatch, NoEventAtAllOnADeadTargetOrOutsideTheGame) {
+    Begin(0);
+    std::vector<std::string> seen;
+    Watch(ClientOf(0), seen);
+    OnServer([&] { AgentOf(second)->Alive = false; });
+    EXPECT_EQ(Attack(first, second, 100), 0);
+    OnServer([&] {
+        AgentOf(second)->Alive = true;
+        session->State = GameSessionState::PreFinished;
+    });
+    EXPECT_EQ(Attack(first, second, 100), 0);
+    harness->Step(3);
+    EXPECT_EQ(Without(seen, "health"), std::vector<std::string>{});
+}
+
+TEST_F(DamageMatch, HealsCountAHealthPackAtFullHealthAndStopAtFull) {
+    Begin(0);
+    OnServer([&] { StatusOf(first)->HealIncrease = {0.5F}; });
+    std::vector<std::string> seen;
+    Watch(ClientOf(1), seen);
+    EXPECT_EQ(OnServer([&] { return AgentOf(second)->Heal(Id(first), 50, HealSource::Rune, "200064", false); }), 0);
+    EXPECT_EQ(OnServer([&] { return AgentOf(second)->HealthPackTakenCount(); }), 1);
+    OnServer([&] { AgentOf(second)->RemainHealth = 980; });
+    EXPECT_EQ(OnServer([&] { return AgentOf(second)->Heal(Id(first), 30, HealSource::Rune, "300017", false); }), 20);
+    harness->Step(3);
+    const std::string by = std::to_string(Id(second)) + " by " + std::to_string(Id(first));
+    EXPECT_EQ(Without(seen, "health"), (std::vector<std::string>{"healed " + by + " 0/50", "healed " + by + " 20/30"}));
+}
+
+TEST_F(DamageMatch, AFinalDeathCreditsTheKillerAndReachesEachClientOnce) {
+    Begin(0);
+    OnServer([&] { AgentOf(second)->RemainHealth = 100; });
+    std::vector<std::string> onFirst, onSecond;
+    Watch(ClientOf(0), onFirst);
+    Watch(ClientOf(1), onSecond);
+    EXPECT_EQ(Attack(first, second, 150), 150) << "more than was left";
+    harness->Step(3);
+    const std::string death = "died " + std::to_string(Id(second)) + " by " + std::to_string(Id(first)) + " kills 1";
+    EXPECT_EQ(Only(onFirst, "died"), std::vector<std::string>{death});
+    EXPECT_EQ(Only(onSecond, "died"), std::vector<std::string>{death});
+    EXPECT_EQ(Only(onFirst, "kill"), std::vector<std::string>{"kill"});
+    OnServer([&] {
+        EXPECT_FALSE(AgentOf(second)->IsAlive());
+        EXPECT_EQ(AgentOf(second)->RemainHealth.Get(), 0);
+        EXPECT_EQ(AgentOf(second)->LifesLeft(), 0);
+        EXPECT_EQ(AgentOf(first)->KillCount.Get(), 1);
+        EXPECT_EQ(AgentOf(first)->AmuletsChange.Get(), 1);
+    });
+}
+
+TEST_F(DamageMatch, ADeathWhoseAttackerIsGoneStillHappensWithoutCredit) {
+    Begin(0);
+    const std::uint32_t gone = 4242;
+    std::vector<DeathData> deaths;
+    OnServer([&] {
+        AgentOf(second)->OnDied.Subscribe([&](DeathData data) { deaths.push_back(data); });
+        AgentOf(second)->ReceiveDamage(gone, 5000, DamageReason::DamageZone, "Lava", "200001", {}, {}, {}, false);
+    });
+    ASSERT_EQ(deaths.size(), 1U);
+    EXPECT_EQ(deaths[0].AttackerId, gone);
+    EXPECT_EQ(deaths[0].AttackerKillCount, 0);
+    OnServer([&] {
+        EXPECT_FALSE(AgentOf(second)->IsAlive());
+        EXPECT_EQ(AgentOf(first)->KillCount.Get(), 0);
+        EXPECT_EQ(AgentOf(second)->AmuletsChange.Get(), 0);
+    });
+}
+
+TEST_F(DamageMatch, TeamModeTurnsTheFirstLethalHitIntoASpiritAndTheSecondIsFinal) {
+    Begin(1);
+    std::vector<std::string> seen;
+    Watch(ClientOf(0), seen);
+    Attack(first, second, 5000);
+    harness->Step(3);
+    EXPECT_EQ(Only(seen, "spirit"), std::vector<std::string>{"spirit " + std::to_string(Id(second))});
+    EXPECT_EQ(Only(seen, "died"), std::vector<std::string>{});
+    OnServer([&] {
+        EXPECT_TRUE(AgentOf(second)->IsAlive());
+        EXPECT_TRUE(AgentOf(second)->IsSpirit.Get());
+        EXPECT_EQ(AgentOf(second)->RemainHealth.Get(), 400);
+    });
+    Attack(first, second, 5000);
+    harness->Step(3);
+    EXPECT_EQ(Only(seen, "died").size(), 1U);
+}
+
+TEST_F(DamageMatch, DuelKnockDownResurrectsThenAKillGivesThreeAndNothing) {
+    Begin(7);
+    std::vector<std::string> seen;
+    Watch(ClientOf(0), seen);
+    Attack(first, second, 5000);
+    Attack(first, second, 100);
+    harness->Step(3);
+    EXPECT_EQ(Only(seen, "knocked"), std::vector<std::string>{"knocked " + std::to_string(Id(second)) + " 1"});
+    OnServer([&] {
+        DamageAgent& victim = *AgentOf(second);
+        EXPECT_TRUE(victim.IsAlive());
+        EXPECT_TRUE(victim.IsGodlike.Get());
+        EXPECT_TRUE(victim.IsDuelResurrecting());
+        EXPECT_EQ(victim.RemainHealth.Get(), -4000) << "kept until the resurrection";
+    });
+    harness->Step(static_cast<int>(5.0 / FrameTime) + 2);
+    EXPECT_EQ(Only(seen, "duel resurrect"), std::vector<std::string>{"duel resurrect " + std::to_string(Id(second))});
+    OnServer([&] {
+        DamageAgent& victim = *AgentOf(second);
+        EXPECT_FALSE(victim.IsGodlike.Get());
+        EXPECT_EQ(victim.RemainHealth.Get(), 1000);
+        EXPECT_EQ(StatusOf(second)->Calls.back(), "add 300076 0 " + std::to_string(Id(second)) + " 300076 at 1000");
+    });
+    OnServer([&] { StatusOf(second)->Calls.clear(); });
+    Attack(first, second, 5000);
+    OnServer([&] {
+        EXPECT_FALSE(AgentOf(second)->IsAlive()) << "the second death is final";
+        EXPECT_EQ(AgentOf(first)->Knockdowns.Get(), 1);
+        EXPECT_EQ(AgentOf(first)->AmuletsChange.Get(), 3);
+        EXPECT_EQ(AgentOf(second)->AmuletsChange.Get(), 0);
+    });
+}
+
+TEST_F(DamageMatch, DuelKillAfterSuddenDeathBeganIsFinalAndGivesTwoAndOne) {
+    Begin(7);
+    OnServer([&] {
+        session->_duelResurrectSuddenDeathEnabled = true;
+        session->_duelResurrectSuddenDeathTime = 100000;
+        session->HadSuddenDeath = true;
+    });
+    Attack(first, second, 5000);
+    OnServer([&] {
+        EXPECT_FALSE(AgentOf(second)->IsAlive());
+        EXPECT_EQ(AgentOf(first)->Knockdowns.Get(), 0);
+        EXPECT_EQ(AgentOf(first)->AmuletsChange.Get(), 2);
+        EXPECT_EQ(AgentOf(second)->AmuletsChange.Get(), 1);
+    });
+}
+
+TEST_F(DamageMatch, LooseLeavesOneLifeAndDiesForGood) {
+    Begin(0);
+    OnServer([&] {
+        AgentOf(second)->LifesLeft(3);
+        AgentOf(second)->Loose();
+        EXPECT_FALSE(AgentOf(second)->IsAlive());
+        EXPECT_EQ(AgentOf(second)->LifesLeft(), 0);
+        AgentOf(second)->Loose();
+        EXPECT_EQ(AgentOf(second)->LifesLeft(), 0) << "nothing with no life left";
+    });
+}
+
+} // namespace
+} // namespace VT::MatchTest
