@@ -134,9 +134,12 @@ std::uint32_t DamageAgent::AsNetId() const {
     return _netId;
 }
 
+AModifiersBehaviour* DamageAgent::Modifiers() const {
+    return OwnPlayer ? OwnPlayer->ModifiersBehaviour.Get() : OwnModifiers.Get();
+}
+
 IDamageStatus* DamageAgent::Status() const {
-    AModifiersBehaviour* modifiers = OwnPlayer ? OwnPlayer->ModifiersBehaviour.Get() : OwnModifiers.Get();
-    return dynamic_cast<IDamageStatus*>(modifiers);
+    return dynamic_cast<IDamageStatus*>(Modifiers());
 }
 
 float DamageAgent::GetDeadBoostMultiplier() const {
@@ -256,8 +259,7 @@ std::int32_t DamageAgent::AttackOther(std::uint32_t targetId, std::int32_t damag
     const auto& findCard = DamageServices::Current().FindCard;
     const std::optional<DamageCard> card = findCard ? findCard(dataId, abilityName) : std::nullopt;
     IDamageStatus* targetStatus = target->Status();
-    AModifiersBehaviour* targetModifiers =
-        target->OwnPlayer ? target->OwnPlayer->ModifiersBehaviour.Get() : target->OwnModifiers.Get();
+    AModifiersBehaviour* targetModifiers = target->Modifiers();
     auto applyModifier = [&] {
         if (card && !card->ModifierId.empty() && targetModifiers) {
             targetModifiers->AddModifierOnServer(card->ModifierId, cardLevel, AsNetId(), card->Id);

@@ -94,6 +94,7 @@ public:
     std::uint32_t OwnerId() const;
     std::uint32_t AsNetId() const;
     // The status component: the avatar's modifiers for a player, else the unit's own.
+    AModifiersBehaviour* Modifiers() const;
     IDamageStatus* Status() const;
     bool IsFriendly(std::uint32_t other);
     float GetDeadBoostMultiplier() const;
