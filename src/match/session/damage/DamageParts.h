@@ -46,6 +46,19 @@ public:
     virtual std::unique_ptr<IDamageReceiver> MakeReceiver() = 0;
 };
 
+// A health-regeneration effect of a unit's modifiers: points and percent of full health added to each tick.
+struct RegenerationEffect {
+    std::int32_t Points = 0;
+    float Percent = 0;
+};
+
+// The unit's active health-regeneration effects: implemented by the unit's modifiers behaviour.
+class IHealthRegenerationEffects {
+public:
+    virtual ~IHealthRegenerationEffects() = default;
+    virtual std::vector<RegenerationEffect> ActiveRegenerations() const = 0;
+};
+
 // The parts of a card record an attack reads.
 struct DamageCard {
     std::string Id;
@@ -63,6 +76,10 @@ struct DamageServices {
     std::function<std::optional<DamageCard>(const std::string& dataId, const std::string& abilityName)> FindCard;
     // The dead-boost multiplier of the avatar of that net id; 1 when unset.
     std::function<float(std::uint32_t playerNetId)> DeadBoostMultiplier;
+    // The match's action log: action, target net id, caster net id, full value, applied value, reason id.
+    std::function<void(const std::string& action, std::uint32_t targetId, std::uint32_t casterId, std::int32_t full,
+                       std::int32_t applied, const std::string& reasonId)>
+        ReportAction;
 
     static DamageServices& Current();
 };

@@ -1,5 +1,6 @@
 // Hits, heals, deaths, knock-downs and spirit form, between a dedicated server and two clients.
 #include "match/session/damage/DamageAgent.h"
+#include "match/session/damage/RegenerationBehaviour.h"
 #include "match/session/damage/test/DamageTestSupport.h"
 
 #include "core/util/IdHelper.h"
@@ -158,7 +159,10 @@ TEST_F(DamageMatch, TeamModeTurnsTheFirstLethalHitIntoASpiritAndTheSecondIsFinal
 }
 
 TEST_F(DamageMatch, DuelKnockDownResurrectsThenAKillGivesThreeAndNothing) {
-    Begin(7);
+    Begin(7, true);
+    auto regenerating = [&] {
+        return OnServer([&] { return second->GetComponent<RegenerationBehaviour>()->IsRegenerationActive.Get(); });
+    };
     std::vector<std::string> seen;
     Watch(ClientOf(0), seen);
     Attack(first, second, 5000);
@@ -172,6 +176,7 @@ TEST_F(DamageMatch, DuelKnockDownResurrectsThenAKillGivesThreeAndNothing) {
         EXPECT_TRUE(victim.IsDuelResurrecting());
         EXPECT_EQ(victim.RemainHealth.Get(), -4000) << "kept until the resurrection";
     });
+    EXPECT_FALSE(regenerating());
     harness->Step(static_cast<int>(5.0 / FrameTime) + 2);
     EXPECT_EQ(Only(seen, "duel resurrect"), std::vector<std::string>{"duel resurrect " + std::to_string(Id(second))});
     OnServer([&] {
@@ -180,7 +185,7 @@ TEST_F(DamageMatch, DuelKnockDownResurrectsThenAKillGivesThreeAndNothing) {
         EXPECT_EQ(victim.RemainHealth.Get(), 1000);
         EXPECT_EQ(StatusOf(second)->Calls.back(), "add 300076 0 " + std::to_string(Id(second)) + " 300076 at 1000");
     });
-    OnServer([&] { StatusOf(second)->Calls.clear(); });
+    EXPECT_TRUE(regenerating());
     Attack(first, second, 5000);
     OnServer([&] {
         EXPECT_FALSE(AgentOf(second)->IsAlive()) << "the second death is final";

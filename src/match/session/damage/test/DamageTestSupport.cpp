@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplates.h"
 #include "engine/net/NetworkIdentity.h"
+#include "match/session/damage/RegenerationBehaviour.h"
 
 #include <algorithm>
 
@@ -23,7 +24,7 @@ private:
     DamageStatusDouble& _status;
 };
 
-void BuildAvatar(Engine::GameObject& root) {
+void BuildAvatar(Engine::GameObject& root, bool regeneration) {
     DamageAgent* agent = nullptr;
     Player& player = BuildRealAvatar(
         root,
@@ -33,6 +34,11 @@ void BuildAvatar(Engine::GameObject& root) {
         },
         [](Engine::GameObject& object) { return object.AddComponent<DamageStatusDouble>(); });
     agent->OwnPlayer = &player;
+    if (regeneration) {
+        auto* regenerationBehaviour = root.AddComponent<Gameplay::Model::RegenerationBehaviour>();
+        regenerationBehaviour->Agent = agent;
+        regenerationBehaviour->OwnPlayer = &player;
+    }
 }
 
 std::string Hit(const Gameplay::Model::AttackData& data) {
@@ -72,15 +78,16 @@ DamageStatusDouble* DamageMatch::StatusOf(Player* player) {
     return static_cast<DamageStatusDouble*>(player->ModifiersBehaviour.Get());
 }
 
-void DamageMatch::Begin(std::int32_t type) {
+void DamageMatch::Begin(std::int32_t type, bool regeneration) {
     Setting setting;
     setting.Modes = {.Type = type, .Created = 100, .PreStart = 1, .Game = 1000, .MaximumPlayers = 2};
     setting.Type = type;
     setting.RealAvatars = true;
     setting.FrameTime = FrameTime;
-    setting.PeerSetUp = [](Engine::Testing::Peer&) {
+    setting.PeerSetUp = [regeneration](Engine::Testing::Peer&) {
         Engine::ObjectTemplates::Unregister(PlayerTemplate);
-        Engine::RegisterNetworkTemplate(PlayerTemplate, BuildAvatar);
+        Engine::RegisterNetworkTemplate(PlayerTemplate,
+                                        [regeneration](Engine::GameObject& root) { BuildAvatar(root, regeneration); });
     };
     StartMatch(setting);
     Join(*harness, "u1");

@@ -14,7 +14,9 @@
 namespace VT::MatchTest {
 
 // The avatar's modifiers, with the buff values the pipeline reads set by the test.
-class DamageStatusDouble : public AModifiersBehaviour, public Gameplay::Model::IDamageStatus {
+class DamageStatusDouble : public AModifiersBehaviour,
+                           public Gameplay::Model::IDamageStatus,
+                           public Gameplay::Model::IHealthRegenerationEffects {
     VT_NETWORK_CLASS(DamageStatusDouble);
 
 public:
@@ -42,6 +44,9 @@ public:
     std::optional<std::uint32_t> AbsorberSenderId() const override { return std::nullopt; }
     bool VisibleFor(std::uint32_t) const override { return true; }
     std::unique_ptr<Gameplay::Model::IDamageReceiver> MakeReceiver() override;
+
+    std::vector<Gameplay::Model::RegenerationEffect> Regenerations;
+    std::vector<Gameplay::Model::RegenerationEffect> ActiveRegenerations() const override { return Regenerations; }
 };
 
 struct DamageMatch : MatchFixture {
@@ -49,8 +54,9 @@ struct DamageMatch : MatchFixture {
     Player* first = nullptr;
     Player* second = nullptr;
 
-    // A match of that mode type with u1 and u2 in progress, both at 1000 health.
-    void Begin(std::int32_t type);
+    // A match of that mode type with u1 and u2 in progress, both at 1000 health; the avatars regenerate
+    // when told.
+    void Begin(std::int32_t type, bool regeneration = false);
     void TearDown() override;
     Engine::Testing::Peer& ClientOf(int index) { return *harness->Peers()[static_cast<std::size_t>(index) + 1]; }
     static std::uint32_t Id(Player* player) { return player->AsNetId(); }
