@@ -25,6 +25,12 @@ public:
                                        const std::string& abilityName, Engine::Vector3 attackPoint) = 0;
 };
 
+// What one damage-absorbing buff can still take, and at most.
+struct AbsorberState {
+    std::int32_t AbsorbDamage = 0;
+    std::int32_t MaxAbsorbDamage = 0;
+};
+
 // A unit's status component as damage and heals read it: implemented by the unit's modifiers behaviour.
 class IDamageStatus {
 public:
@@ -42,6 +48,8 @@ public:
     // The sender of the first damage-absorbing buff that is active.
     virtual std::optional<std::uint32_t> AbsorberSenderId() const = 0;
     virtual bool VisibleFor(std::uint32_t netId) const = 0;
+    // The damage-absorbing buffs, in order.
+    virtual std::vector<AbsorberState> Absorbers() const = 0;
     // Built at the agent's server start and again by its flush.
     virtual std::unique_ptr<IDamageReceiver> MakeReceiver() = 0;
 };

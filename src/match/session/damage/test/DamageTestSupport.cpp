@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplates.h"
 #include "engine/net/NetworkIdentity.h"
+#include "match/session/damage/DamageAgentStatistics.h"
 #include "match/session/damage/RegenerationBehaviour.h"
 
 #include <algorithm>
@@ -34,6 +35,9 @@ void BuildAvatar(Engine::GameObject& root, bool regeneration) {
         },
         [](Engine::GameObject& object) { return object.AddComponent<DamageStatusDouble>(); });
     agent->OwnPlayer = &player;
+    root.AddComponent<Gameplay::Model::DamageAgentStatistics>()->Agent = agent;
+    root.AddComponent<Gameplay::Model::DamageAgentHitCounter>()->Agent = agent;
+    root.AddComponent<Gameplay::Model::DamageAbsorptionBehaviour>()->Agent = agent;
     if (regeneration) {
         auto* regenerationBehaviour = root.AddComponent<Gameplay::Model::RegenerationBehaviour>();
         regenerationBehaviour->Agent = agent;

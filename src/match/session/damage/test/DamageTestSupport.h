@@ -41,7 +41,11 @@ public:
     std::vector<float> HealIncreaseValues() const override { return HealIncrease; }
     std::optional<float> LastHealMultiplier() const override { return HealMultiplier; }
     bool IsModifierActive(std::string_view modifierId) const override;
-    std::optional<std::uint32_t> AbsorberSenderId() const override { return std::nullopt; }
+    // The giver of the first absorbing buff, when one is on.
+    std::optional<std::uint32_t> AbsorberSender;
+    std::vector<Gameplay::Model::AbsorberState> AbsorberStates;
+    std::optional<std::uint32_t> AbsorberSenderId() const override { return AbsorberSender; }
+    std::vector<Gameplay::Model::AbsorberState> Absorbers() const override { return AbsorberStates; }
     bool VisibleFor(std::uint32_t) const override { return true; }
     std::unique_ptr<Gameplay::Model::IDamageReceiver> MakeReceiver() override;
 
