@@ -4,6 +4,7 @@
 #include "engine/core/ObjectTemplates.h"
 #include "engine/net/NetworkIdentity.h"
 #include "match/session/damage/DamageAgentStatistics.h"
+#include "match/session/damage/RecoverSpiritBehaviour.h"
 #include "match/session/damage/RegenerationBehaviour.h"
 
 #include <algorithm>
@@ -38,6 +39,9 @@ void BuildAvatar(Engine::GameObject& root, bool regeneration) {
     root.AddComponent<Gameplay::Model::DamageAgentStatistics>()->Agent = agent;
     root.AddComponent<Gameplay::Model::DamageAgentHitCounter>()->Agent = agent;
     root.AddComponent<Gameplay::Model::DamageAbsorptionBehaviour>()->Agent = agent;
+    auto* spirit = root.AddComponent<Gameplay::Model::RecoverSpiritBehaviour>();
+    spirit->Agent = agent;
+    spirit->OwnPlayer = &player;
     if (regeneration) {
         auto* regenerationBehaviour = root.AddComponent<Gameplay::Model::RegenerationBehaviour>();
         regenerationBehaviour->Agent = agent;
@@ -82,9 +86,9 @@ DamageStatusDouble* DamageMatch::StatusOf(Player* player) {
     return static_cast<DamageStatusDouble*>(player->ModifiersBehaviour.Get());
 }
 
-void DamageMatch::Begin(std::int32_t type, bool regeneration) {
+void DamageMatch::Begin(std::int32_t type, bool regeneration, int count) {
     Setting setting;
-    setting.Modes = {.Type = type, .Created = 100, .PreStart = 1, .Game = 1000, .MaximumPlayers = 2};
+    setting.Modes = {.Type = type, .Created = 100, .PreStart = 1, .Game = 1000, .MaximumPlayers = count};
     setting.Type = type;
     setting.RealAvatars = true;
     setting.FrameTime = FrameTime;
@@ -94,16 +98,20 @@ void DamageMatch::Begin(std::int32_t type, bool regeneration) {
                                         [regeneration](Engine::GameObject& root) { BuildAvatar(root, regeneration); });
     };
     StartMatch(setting);
-    Join(*harness, "u1");
-    Join(*harness, "u2");
+    for (int i = 1; i <= count; ++i) {
+        Join(*harness, "u" + std::to_string(i));
+    }
     ASSERT_TRUE(harness->StepUntil(
         [&] { return OnServer([&] { return session->State.Get(); }) == GameSessionState::InProgress; }, 200));
-    first = OnServer([&] { return dynamic_cast<Player*>(session->SessionPlayers().GetPlayer("u1")); });
-    second = OnServer([&] { return dynamic_cast<Player*>(session->SessionPlayers().GetPlayer("u2")); });
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
+    for (int i = 1; i <= count; ++i) {
+        players.push_back(OnServer(
+            [&] { return dynamic_cast<Player*>(session->SessionPlayers().GetPlayer("u" + std::to_string(i))); }));
+        ASSERT_NE(players.back(), nullptr);
+    }
+    first = players[0];
+    second = players[1];
     OnServer([&] {
-        for (Player* player : {first, second}) {
+        for (Player* player : players) {
             AgentOf(player)->FullHealth = 1000;
             AgentOf(player)->RemainHealth = 1000;
         }

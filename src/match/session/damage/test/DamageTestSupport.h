@@ -57,10 +57,12 @@ struct DamageMatch : MatchFixture {
     static constexpr double FrameTime = 0.1;
     Player* first = nullptr;
     Player* second = nullptr;
+    // u1, u2, ... in order.
+    std::vector<Player*> players;
 
-    // A match of that mode type with u1 and u2 in progress, both at 1000 health; the avatars regenerate
-    // when told.
-    void Begin(std::int32_t type, bool regeneration = false);
+    // A match of that mode type with u1, u2 (and more when told) in progress, all at 1000 health; the avatars
+    // regenerate when told.
+    void Begin(std::int32_t type, bool regeneration = false, int count = 2);
     void TearDown() override;
     Engine::Testing::Peer& ClientOf(int index) { return *harness->Peers()[static_cast<std::size_t>(index) + 1]; }
     static std::uint32_t Id(Player* player) { return player->AsNetId(); }
