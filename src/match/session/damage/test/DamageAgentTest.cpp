@@ -1,6 +1,8 @@
 // Hits, heals, deaths, knock-downs and spirit form, between a dedicated server and two clients.
 #include "match/session/damage/DamageAgent.h"
+#include "match/session/Team.h"
 #include "match/session/damage/RegenerationBehaviour.h"
+#include "match/session/damage/TeamDeadBuffTimer.h"
 #include "match/session/damage/test/DamageTestSupport.h"
 
 #include "core/util/IdHelper.h"
@@ -221,6 +223,30 @@ TEST_F(DamageMatch, LooseLeavesOneLifeAndDiesForGood) {
         AgentOf(second)->Loose();
         EXPECT_EQ(AgentOf(second)->LifesLeft(), 0) << "nothing with no life left";
     });
+}
+
+TEST_F(DamageMatch, EachDeathInATeamOpensItsBoostWindowOnTheServerOnly) {
+    Begin(0, false, 3);
+    auto timerOf = [](Player* player) {
+        for (const auto& team : Team::Teams()) {
+            if (team->Contains(player->AsNetId())) {
+                return team->GetComponent<TeamDeadBuffTimer>();
+            }
+        }
+        return static_cast<TeamDeadBuffTimer*>(nullptr);
+    };
+    OnServer([&] {
+        for (Player* player : players) {
+            timerOf(player)->BoostDuration = 2;
+        }
+    });
+    Attack(first, second, 5000);
+    EXPECT_TRUE(OnServer([&] { return timerOf(second)->Active(); }));
+    EXPECT_FALSE(OnServer([&] { return timerOf(first)->Active(); }));
+    harness->Step(3);
+    EXPECT_FALSE(ClientOf(0).Run([&] { return timerOf(ClientOf(0).FindNetObject<Player>(Id(second)))->Active(); }));
+    harness->Step(static_cast<int>(2 / FrameTime));
+    EXPECT_FALSE(OnServer([&] { return timerOf(second)->Active(); })) << "the window ran out";
 }
 
 } // namespace

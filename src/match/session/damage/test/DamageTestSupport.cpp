@@ -3,9 +3,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplates.h"
 #include "engine/net/NetworkIdentity.h"
+#include "match/session/Team.h"
 #include "match/session/damage/DamageAgentStatistics.h"
 #include "match/session/damage/RecoverSpiritBehaviour.h"
 #include "match/session/damage/RegenerationBehaviour.h"
+#include "match/session/damage/TeamDeadBuffTimer.h"
 
 #include <algorithm>
 
@@ -96,6 +98,11 @@ void DamageMatch::Begin(std::int32_t type, bool regeneration, int count) {
         Engine::ObjectTemplates::Unregister(PlayerTemplate);
         Engine::RegisterNetworkTemplate(PlayerTemplate,
                                         [regeneration](Engine::GameObject& root) { BuildAvatar(root, regeneration); });
+        Engine::ObjectTemplates::Unregister(TeamTemplate);
+        Engine::RegisterNetworkTemplate(TeamTemplate, [](Engine::GameObject& root) {
+            root.AddComponent<Team>();
+            root.AddComponent<Gameplay::Model::TeamDeadBuffTimer>();
+        });
     };
     StartMatch(setting);
     for (int i = 1; i <= count; ++i) {
