@@ -89,6 +89,13 @@ struct DamageServices {
                        std::int32_t applied, const std::string& reasonId)>
         ReportAction;
 
+    // The arena as the safe spawn search reads it: the closing zone's current safe radius, the arena's
+    // radius and offset, and whether a point lies inside the level.
+    std::function<float()> SafeRadius;
+    float ArenaRadius = 0;
+    Engine::Vector3 LevelOffset;
+    std::function<bool(Engine::Vector3)> InLevel;
+
     static DamageServices& Current();
 };
 
