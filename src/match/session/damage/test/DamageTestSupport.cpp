@@ -88,8 +88,9 @@ DamageStatusDouble* DamageMatch::StatusOf(Player* player) {
     return static_cast<DamageStatusDouble*>(player->ModifiersBehaviour.Get());
 }
 
-void DamageMatch::Begin(std::int32_t type, bool regeneration, int count) {
+void DamageMatch::Begin(std::int32_t type, bool regeneration, int count, bool host) {
     Setting setting;
+    setting.Host = host;
     setting.Modes = {.Type = type, .Created = 100, .PreStart = 1, .Game = 1000, .MaximumPlayers = count};
     setting.Type = type;
     setting.RealAvatars = true;

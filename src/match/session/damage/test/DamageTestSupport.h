@@ -61,8 +61,8 @@ struct DamageMatch : MatchFixture {
     std::vector<Player*> players;
 
     // A match of that mode type with u1, u2 (and more when told) in progress, all at 1000 health; the avatars
-    // regenerate when told.
-    void Begin(std::int32_t type, bool regeneration = false, int count = 2);
+    // regenerate when told; the server is a host when told.
+    void Begin(std::int32_t type, bool regeneration = false, int count = 2, bool host = false);
     void TearDown() override;
     Engine::Testing::Peer& ClientOf(int index) { return *harness->Peers()[static_cast<std::size_t>(index) + 1]; }
     static std::uint32_t Id(Player* player) { return player->AsNetId(); }
