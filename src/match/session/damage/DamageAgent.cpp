@@ -84,12 +84,16 @@ VT_NETWORK_DESCRIBE(DamageAgent, ADamageAgent) {
     t.ClientRpc("RpcOnDuelResurrect", &DamageAgent::RpcOnDuelResurrect);
     t.TargetRpc("TargetInvokeOnFullHPTimeChanged", &DamageAgent::TargetInvokeOnFullHPTimeChanged);
     t.TargetRpc("TargetInvokeDamageStatistic", &DamageAgent::TargetInvokeDamageStatistic);
-    t.ServerOnly(&DamageAgent::AttackOther, "System.Int32 VT.Gameplay.Model.DamageAgent::AttackOther()");
-    t.ServerOnly(&DamageAgent::ReceiveDamage, "System.Int32 VT.Gameplay.Model.DamageAgent::ReceiveDamage()");
-    t.ServerOnly(&DamageAgent::Spawn, "System.Void VT.Gameplay.Model.DamageAgent::Spawn()");
-    t.ServerOnly(&DamageAgent::Loose, "System.Void VT.Gameplay.Model.DamageAgent::Loose()");
+    t.ServerOnly(&DamageAgent::AttackOther,
+                 "int VT::Gameplay::Model::DamageAgent::AttackOther(uint, int, string, DamageReason, string, Vector3, "
+                 "int, Vector3, bool, bool)");
+    t.ServerOnly(&DamageAgent::ReceiveDamage,
+                 "int VT::Gameplay::Model::DamageAgent::ReceiveDamage(uint, int, DamageReason, string, string, "
+                 "Vector3, Vector3, Vector3, bool)");
+    t.ServerOnly(&DamageAgent::Spawn, "void VT::Gameplay::Model::DamageAgent::Spawn()");
+    t.ServerOnly(&DamageAgent::Loose, "void VT::Gameplay::Model::DamageAgent::Loose()");
     t.ServerOnly(&DamageAgent::IncrementKnockdownCount,
-                 "System.Void VT.Gameplay.Model.DamageAgent::IncrementKnockdownCount()");
+                 "void VT::Gameplay::Model::DamageAgent::IncrementKnockdownCount(DamageAgent)");
 }
 
 DamageAgent* DamageAgent::Find(std::uint32_t netId) {

@@ -15,7 +15,7 @@ VT_NETWORK_DESCRIBE(RegenerationBehaviour, Engine::NetworkBehaviour) {
     t.SyncVar("IsRegenerationActive", &RegenerationBehaviour::IsRegenerationActive);
     t.SyncVar("RegenerationPeriod", &RegenerationBehaviour::RegenerationPeriod);
     t.ServerOnly(&RegenerationBehaviour::RegenerationLoop,
-                 "System.Collections.IEnumerator VT.Gameplay.Model.RegenerationBehaviour::RegenerationLoop()");
+                 "Engine::Task<> VT::Gameplay::Model::RegenerationBehaviour::RegenerationLoop()");
 }
 
 void RegenerationBehaviour::OnStartServer() {

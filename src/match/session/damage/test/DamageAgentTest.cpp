@@ -6,6 +6,7 @@
 #include "match/session/damage/test/DamageTestSupport.h"
 
 #include "core/util/IdHelper.h"
+#include "engine/log/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -38,9 +39,30 @@ TEST_F(DamageMatch, AHitReachesEachClientOnceWithBuffsResistsAndTheModifierFirst
     const std::string hit = std::to_string(Id(second)) + " by " + std::to_string(Id(first)) + " 90/90";
     const std::vector<std::string> seen = {"received " + hit, "dealt " + hit, "health 910"};
     EXPECT_EQ(Without(onFirst, "statistic"), seen);
-    EXPECT_EQ(Without(onSecond, "statistic"), seen);
+    EXPECT_EQ(Without(Without(onSecond, "statistic"), "full hp"), seen);
+    EXPECT_EQ(Only(onSecond, "full hp"), std::vector<std::string>{"full hp " + std::to_string(Id(second))})
+        << "the hit ended full health: told to the victim's own client";
     EXPECT_EQ(Only(onFirst, "statistic"), std::vector<std::string>{}) << "only the victim's own client";
     EXPECT_EQ(Only(onSecond, "statistic"), std::vector<std::string>{"statistic 90 90 100001"});
+}
+
+TEST_F(DamageMatch, AClientCannotHurtOrKill) {
+    Begin(0);
+    Engine::Testing::Peer& client = ClientOf(0);
+    Engine::LogCapture capture;
+    client.Run([&] {
+        auto* copy = client.FindNetObject<DamageAgent>(Id(first));
+        EXPECT_EQ(
+            copy->AttackOther(Id(second), 100, "100001", DamageReason::Weapon, "Fireball", {}, 1, {}, false, false), 0);
+        copy->Loose();
+    });
+    EXPECT_TRUE(capture.Contains("[Server] function 'int VT::Gameplay::Model::DamageAgent::AttackOther("));
+    EXPECT_TRUE(
+        capture.Contains("[Server] function 'void VT::Gameplay::Model::DamageAgent::Loose()' called on client"));
+    OnServer([&] {
+        EXPECT_EQ(AgentOf(second)->RemainHealth.Get(), 1000);
+        EXPECT_TRUE(AgentOf(first)->IsAlive());
+    });
 }
 
 TEST_F(DamageMatch, IgnoredHitsStillRaiseBothEventsWithNothingDealt) {

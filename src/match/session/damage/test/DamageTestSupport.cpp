@@ -172,6 +172,8 @@ void DamageMatch::Watch(Engine::Testing::Peer& client, std::vector<std::string>&
                      std::to_string(data.AttackerKillCount));
             });
             copy->OnKillEvent.Subscribe([push] { push("kill"); });
+            copy->OnFullHPTimeChanged.Subscribe(
+                [push](std::uint32_t id, std::int32_t) { push("full hp " + std::to_string(id)); });
             copy->OnBecameSpirit.Subscribe(
                 [push](SpiritData data) { push("spirit " + std::to_string(data.TargetId)); });
             copy->OnKnockDown.Subscribe([push](DeathData data) {
