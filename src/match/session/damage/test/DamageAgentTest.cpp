@@ -235,6 +235,34 @@ TEST_F(DamageMatch, DuelKillAfterSuddenDeathBeganIsFinalAndGivesTwoAndOne) {
     });
 }
 
+TEST_F(DamageMatch, SuddenDeathSpendsBothLastChancesAndCreditsEachAKnockDown) {
+    Begin(7);
+    Engine::LogCapture capture;
+    OnServer([&] { session->OnDuelResurrectSuddenDeath.Invoke(); });
+    EXPECT_TRUE(capture.Contains("[GameplayStats] Sudden death happened for "));
+    OnServer([&] {
+        EXPECT_TRUE(AgentOf(first)->HasUsedLastChance());
+        EXPECT_TRUE(AgentOf(second)->HasUsedLastChance());
+        EXPECT_EQ(AgentOf(first)->Knockdowns.Get(), 1);
+        EXPECT_EQ(AgentOf(second)->Knockdowns.Get(), 1);
+    });
+    Attack(first, second, 5000);
+    EXPECT_FALSE(OnServer([&] { return AgentOf(second)->IsAlive(); })) << "no knock-down left";
+}
+
+TEST_F(DamageMatch, SuddenDeathFinishesTheOneStillKnockedDown) {
+    Begin(7);
+    Attack(first, second, 5000);
+    harness->Step(2);
+    OnServer([&] { session->OnDuelResurrectSuddenDeath.Invoke(); });
+    harness->Step(static_cast<int>(6 / FrameTime));
+    OnServer([&] {
+        EXPECT_FALSE(AgentOf(second)->IsAlive());
+        EXPECT_FALSE(AgentOf(second)->IsGodlike.Get());
+        EXPECT_TRUE(AgentOf(second)->IsDuelResurrecting()) << "its resurrection was stopped";
+    });
+}
+
 TEST_F(DamageMatch, LooseLeavesOneLifeAndDiesForGood) {
     Begin(0);
     OnServer([&] {

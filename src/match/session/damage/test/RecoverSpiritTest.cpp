@@ -104,5 +104,14 @@ TEST_F(RecoverSpiritTest, AnAllyThatWalksAwayStopsCountingAndLosesItsLink) {
     EXPECT_EQ(OnServer([&] { return SpiritOf(first)->ResurrectMultiplier(); }), 2.0F);
 }
 
+TEST_F(RecoverSpiritTest, OnlyADeclaredWinnerMayFinishItsCountdown) {
+    Away(players[1]);
+    Away(players[2]);
+    Attack(players[3], first, 5000);
+    harness->Step(2);
+    OnServer([&] { SpiritOf(first)->CmdPlayerWin(); });
+    EXPECT_GT(OnServer([&] { return SpiritOf(first)->ResurrectTime(); }), 9.0F) << "nobody has won";
+}
+
 } // namespace
 } // namespace VT::MatchTest
