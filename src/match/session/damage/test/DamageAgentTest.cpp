@@ -7,6 +7,8 @@
 
 #include "core/util/IdHelper.h"
 #include "engine/log/Log.h"
+#include "engine/net/NetworkReader.h"
+#include "engine/net/NetworkWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +46,31 @@ TEST_F(DamageMatch, AHitReachesEachClientOnceWithBuffsResistsAndTheModifierFirst
         << "the hit ended full health: told to the victim's own client";
     EXPECT_EQ(Only(onFirst, "statistic"), std::vector<std::string>{}) << "only the victim's own client";
     EXPECT_EQ(Only(onSecond, "statistic"), std::vector<std::string>{"statistic 90 90 100001"});
+}
+
+TEST_F(DamageMatch, AnUpdateIsTheMaskThenTheChangedValuesInOrder) {
+    Begin(0);
+    OnServer([&] {
+        DamageAgent& agent = *AgentOf(second);
+        agent.ClearAllDirtyBits();
+        Engine::NetworkWriter unchanged;
+        EXPECT_FALSE(agent.OnSerialize(unchanged, false));
+        Engine::NetworkReader empty(unchanged.Data());
+        EXPECT_EQ(empty.ReadPackedUInt32(), 0U);
+        EXPECT_EQ(empty.Remaining(), 0U) << "the mask alone";
+
+        agent.Knockdowns = 1;
+        agent.RemainHealth = 640;
+        agent.IsGodlike = true;
+        Engine::NetworkWriter update;
+        EXPECT_TRUE(agent.OnSerialize(update, false));
+        Engine::NetworkReader reader(update.Data());
+        EXPECT_EQ(reader.ReadPackedUInt32(), 1U | 8U | 512U);
+        EXPECT_EQ(reader.ReadPackedInt32(), 640);
+        EXPECT_TRUE(reader.ReadBoolean());
+        EXPECT_EQ(reader.ReadPackedInt32(), 1);
+        EXPECT_EQ(reader.Remaining(), 0U);
+    });
 }
 
 TEST_F(DamageMatch, AClientCannotHurtOrKill) {
