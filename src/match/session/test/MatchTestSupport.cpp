@@ -261,25 +261,9 @@ Engine::Testing::WorldHarness::Options MatchOptions() {
         Engine::RegisterNetworkTemplate(AvatarTemplate,
                                         [](Engine::GameObject& root) { root.AddComponent<TestAvatar>(); });
         Engine::RegisterNetworkTemplate(PlayerTemplate, [](Engine::GameObject& root) {
-            auto* player = root.AddComponent<Player>();
-            player->DamageAgent = root.AddComponent<TestDamageAgent>();
-            player->AiController = root.AddComponent<PlayerAIController>();
-            player->ModifiersBehaviour = root.AddComponent<TestModifiers>();
-            player->AbilitiesBehaviour = root.AddComponent<TestHand>();
-            player->ManaBehaviour = root.AddComponent<TestMana>();
-            player->Collider = root.AddComponent<AvatarCollider>();
-            player->SyncTransform = root.AddComponent<TestSyncTransform>();
-            player->RendererManager = root.AddComponent<TestRenderer>();
-            Engine::GameObject& model = Engine::GameObject::Create("Model");
-            model.transform().SetParent(&root.transform());
-            player->PlayerModelMover = model.AddComponent<PlayerModelMover>();
-            root.AddComponent<AuthorityOverUserId>();
-            root.AddComponent<Gameplay::Model::AttackStateModel>();
-            root.AddComponent<Gameplay::Model::PlayerAttackBehaviour>();
-            player->PlayerPhysicsBehaviour = root.AddComponent<PlayerPhysicsBehaviour>();
-            if (ExtraAvatarParts()) {
-                ExtraAvatarParts()(root);
-            }
+            BuildRealAvatar(
+                root, [](Engine::GameObject& object) { return object.AddComponent<TestDamageAgent>(); },
+                [](Engine::GameObject& object) { return object.AddComponent<TestModifiers>(); });
         });
         Engine::GameObject::Create("HUD").AddComponent<TestHud>();
         Engine::RegisterNetworkTemplate(SpawnTemplate, [](Engine::GameObject& root) { root.AddComponent<Spawn>(); });
@@ -314,6 +298,30 @@ Engine::Testing::WorldHarness::Options MatchOptions() {
     return options;
 }
 
+Player& BuildRealAvatar(Engine::GameObject& root, const std::function<ADamageAgent*(Engine::GameObject&)>& damageAgent,
+                        const std::function<AModifiersBehaviour*(Engine::GameObject&)>& modifiers) {
+    auto* player = root.AddComponent<Player>();
+    player->DamageAgent = damageAgent(root);
+    player->AiController = root.AddComponent<PlayerAIController>();
+    player->ModifiersBehaviour = modifiers(root);
+    player->AbilitiesBehaviour = root.AddComponent<TestHand>();
+    player->ManaBehaviour = root.AddComponent<TestMana>();
+    player->Collider = root.AddComponent<AvatarCollider>();
+    player->SyncTransform = root.AddComponent<TestSyncTransform>();
+    player->RendererManager = root.AddComponent<TestRenderer>();
+    Engine::GameObject& model = Engine::GameObject::Create("Model");
+    model.transform().SetParent(&root.transform());
+    player->PlayerModelMover = model.AddComponent<PlayerModelMover>();
+    root.AddComponent<AuthorityOverUserId>();
+    root.AddComponent<Gameplay::Model::AttackStateModel>();
+    root.AddComponent<Gameplay::Model::PlayerAttackBehaviour>();
+    player->PlayerPhysicsBehaviour = root.AddComponent<PlayerPhysicsBehaviour>();
+    if (ExtraAvatarParts()) {
+        ExtraAvatarParts()(root);
+    }
+    return *player;
+}
+
 GameSession* StartSession(Engine::Testing::Peer& server, std::int32_t type, bool realAvatars) {
     return server.Run([&] {
         GameSession::GameModeTypeStatic(type);
@@ -342,6 +350,12 @@ void MatchFixture::StartMatch(const Setting& setting) {
     Modes() = setting.Modes;
     Engine::Testing::WorldHarness::Options options = MatchOptions();
     options.FrameTime = setting.FrameTime;
+    if (setting.PeerSetUp) {
+        options.SetUp = [base = options.SetUp, extra = setting.PeerSetUp](Engine::Testing::Peer& peer) {
+            base(peer);
+            extra(peer);
+        };
+    }
     harness = std::make_unique<Engine::Testing::WorldHarness>(options);
     server = setting.Host ? &harness->StartHost() : &harness->StartServer();
     if (setting.ServerSetUp) {

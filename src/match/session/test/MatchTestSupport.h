@@ -4,6 +4,7 @@
 // style game mode, a fake backend and hosting service, a stage watch the test moves, and a recorder of
 // what each peer sees; plus the harness options that register the match templates in every world.
 
+#include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/net/SyncVar.h"
@@ -253,6 +254,10 @@ std::function<void(Engine::GameObject& root)>& ExtraAvatarParts();
 // asks, and a client's user id is its peer's name.
 Engine::Testing::WorldHarness::Options MatchOptions();
 
+// The real avatar's parts, with the damage agent and the modifiers that the two makers add.
+Player& BuildRealAvatar(Engine::GameObject& root, const std::function<ADamageAgent*(Engine::GameObject&)>& damageAgent,
+                        const std::function<AModifiersBehaviour*(Engine::GameObject&)>& modifiers);
+
 // Spawns the session (with the mode of type `type`) and the avatar maker on the server peer.
 GameSession* StartSession(Engine::Testing::Peer& server, std::int32_t type = 0, bool realAvatars = false);
 // A remote client (named after the user unless told) that announces the user id and asks for its
@@ -270,6 +275,8 @@ struct MatchFixture : ::testing::Test {
         double FrameTime = 1.0 / 60.0;
         // Runs in the server's world before the session is made.
         std::function<void()> ServerSetUp;
+        // Runs in every peer's world after the match templates are registered (to replace one).
+        std::function<void(Engine::Testing::Peer&)> PeerSetUp;
     };
 
     std::unique_ptr<Engine::Testing::WorldHarness> harness;
