@@ -5,6 +5,8 @@
 #include "data/registry/RegistryData.h"
 #include "engine/math/Uuid.h"
 #include "profile/operations/CurrencyRequestUtils.h"
+#include "profile/operations/Formulas.h"
+#include "profile/operations/LeagueRequestUtils.h"
 
 namespace VT::Requests {
 
@@ -55,6 +57,22 @@ void DailyGrants::GrantQuestPoints(ProfileData& rod, std::int32_t amount, const 
     CurrencyRequestUtils::SendCurrencyChangeLog(rod, CurrencyRequestUtils::QuestPoints, CurrencyAction::add, amount,
                                                 rod.QuestPoints, value, std::nullopt, std::nullopt, WINDOW);
     rod.QuestPoints += amount;
+}
+
+std::shared_ptr<DataContainers::CardServerData> DailyGrants::ObtainableCard(const ProfileData& rod,
+                                                                            DataContainers::CardRarity rarity) {
+    std::vector<std::shared_ptr<DataContainers::CardServerData>> candidates;
+    for (auto& card : RegistryData::GetDataList<DataContainers::CardServerData>()) {
+        if (card->Rarity() == rarity && !card->Hide() && !card->IsComingSoon() &&
+            card->UnlockedInLeague() <= rod.MaxAchievedLeagueId) {
+            candidates.push_back(std::move(card));
+        }
+    }
+    return Formulas::GetRandomCardReward(candidates, rod, rarity);
+}
+
+std::int32_t DailyGrants::GlobalStage(const ProfileData& rod) {
+    return LeagueRequestUtils::GetGlobalStageId(rod.LeagueData ? &*rod.LeagueData : nullptr);
 }
 
 } // namespace VT::Requests
