@@ -21,10 +21,10 @@ BackendResponse Json(std::string body) {
 }
 
 bool HasId(const nlohmann::json& event, const std::string& id) {
-    if (!event.is_object() || !event.contains("Id")) {
+    if (!event.is_object() || !event.contains("id")) {
         return false;
     }
-    const nlohmann::json& value = event["Id"];
+    const nlohmann::json& value = event["id"];
     return value.is_string() ? value.get<std::string>() == id : value.dump() == id;
 }
 

@@ -8,7 +8,7 @@ namespace VT {
 class TestBackend;
 
 // The season event and special offer routes, on a started test backend:
-//   GET /events/v1/filter  the season events (a JSON array); with "_id.eq" only the events whose "Id"
+//   GET /events/v1/filter  the season events (a JSON array); with "_id.eq" only the events whose "id"
 //                          is that value
 //   GET /offer/v1          the special offers (a JSON array), whatever the platform, country and language
 // Both answer empty arrays until set. Thread-safe.

@@ -3,6 +3,7 @@
 #include "profile/model/test/ProfileFixture.h"
 #include "profile/operations/test/OperationTesting.h"
 #include "profile/services/GiftAcceptance.h"
+#include "profile/services/test/FakeGiftAcceptance.h"
 
 #include "core/util/TimeUtils.h"
 #include "data/profile/ProfileData.h"
@@ -21,22 +22,6 @@ namespace {
 
 using Services::LoginRewardService;
 using State = DataContainers::LoginReward::LoginRewardState;
-
-// Grants nothing; answers as told and keeps the claims.
-class FakeAcceptance : public Services::IGiftAcceptance {
-public:
-    bool succeed = true;
-    std::vector<Services::GiftClaim> claims;
-
-    std::shared_ptr<AsyncOperation<bool>> Accept(Services::GiftClaim claim,
-                                                 std::function<void(bool)> onResult) override {
-        claims.push_back(std::move(claim));
-        auto op = std::make_shared<AsyncOperation<bool>>();
-        onResult(succeed);
-        op->CompleteWithData(succeed);
-        return op;
-    }
-};
 
 struct LoginRewardServiceTest : ProfileFixture {
     Requests::Testing::StaticsReset statics;
