@@ -294,6 +294,60 @@ void Sort(Offers& offers) {
     }
 }
 
+// The special gift in the last place, and the counting of the special items passed over.
+void AddSpecialGift(ProfileData& rod, Offers& offers, const DailyOfferServerData& balance) {
+    if (GenerateSpecialGift(rod, offers, balance)) {
+        SetDailyOffersUnselectCount(offers, *rod.DailyOfferSpecialGiftList);
+        return;
+    }
+    auto& specials = *rod.DailyOfferSpecialGiftList;
+    for (auto& item : specials) {
+        if (item.ItemId == DailyOfferGetRequest::SPECIAL_CARD) {
+            item.UnselectCount = 0;
+        }
+    }
+    SetDailyOffersUnselectCount(offers, specials, DailyOfferGetRequest::SPECIAL_CARD);
+    SetDailyOffersUnselectCount(offers, *rod.DailyOfferSpecialCardList);
+}
+
+// Sorts the offers, counts the cards passed over, stamps the offered items and gives the row.
+std::vector<DailyOfferData> FinishRow(ProfileData& rod, Offers& offers) {
+    Sort(offers);
+    SetDailyOffersUnselectCount(offers, Items(rod.DailyOfferCardList));
+    std::vector<DailyOfferData> row;
+    for (const auto& offer : offers) {
+        DailyOfferData& item = offer->Item();
+        item.UnselectCount = 0;
+        item.Purchased = false;
+        item.LeagueGlobalStageId = DailyGrants::GlobalStage(rod);
+        item.LeagueNumber = LeagueNumber(rod);
+        row.push_back(item);
+    }
+    return row;
+}
+
+// The row's offers as the candidate items they were made from; an offer whose item no list holds (an old
+// row) is left out.
+Offers CurrentOffers(ProfileData& rod) {
+    Offers offers;
+    for (const auto& offer : rod.DailyOfferCurrentList.value_or(std::vector<DailyOfferData>{})) {
+        std::optional<Ref> found;
+        for (auto* list : {&rod.DailyOfferCardList, &rod.DailyOfferGiftList, &rod.DailyOfferSpecialGiftList,
+                           &rod.DailyOfferSpecialCardList}) {
+            auto& items = Items(*list);
+            for (std::size_t i = 0; i < items.size() && !found; ++i) {
+                if (items[i].ItemId == offer.ItemId && items[i].OfferType == offer.OfferType) {
+                    found = Ref{&items, i};
+                }
+            }
+        }
+        if (found) {
+            offers.push_back(found);
+        }
+    }
+    return offers;
+}
+
 } // namespace
 
 bool DailyOfferGetRequest::DayPassed(const DateTime& now, const DateTime& previous) {
@@ -342,30 +396,9 @@ std::int32_t DailyOfferGetRequest::GetDailyOfferForDay(std::int64_t day, Profile
         SetDailyOffersUnselectCount(offers, Items(rod.DailyOfferGiftList));
     }
     if (day == specialDay && LeagueNumber(rod) >= balance->SpecialGiftCanBeTakenByLeague) {
-        if (GenerateSpecialGift(rod, offers, *balance)) {
-            SetDailyOffersUnselectCount(offers, *rod.DailyOfferSpecialGiftList);
-        } else {
-            auto& specials = *rod.DailyOfferSpecialGiftList;
-            for (auto& item : specials) {
-                if (item.ItemId == SPECIAL_CARD) {
-                    item.UnselectCount = 0;
-                }
-            }
-            SetDailyOffersUnselectCount(offers, specials, SPECIAL_CARD);
-            SetDailyOffersUnselectCount(offers, *rod.DailyOfferSpecialCardList);
-        }
+        AddSpecialGift(rod, offers, *balance);
     }
-    Sort(offers);
-    SetDailyOffersUnselectCount(offers, Items(rod.DailyOfferCardList));
-    std::vector<DailyOfferData> row;
-    for (const auto& offer : offers) {
-        DailyOfferData& item = offer->Item();
-        item.UnselectCount = 0;
-        item.Purchased = false;
-        item.LeagueGlobalStageId = DailyGrants::GlobalStage(rod);
-        item.LeagueNumber = LeagueNumber(rod);
-        row.push_back(item);
-    }
+    std::vector<DailyOfferData> row = FinishRow(rod, offers);
     if (partial) {
         auto& current = *rod.DailyOfferCurrentList;
         current.insert(current.end(), row.begin(), row.end());
@@ -418,6 +451,34 @@ std::optional<Engine::Task<>> DailyOfferChangePurchasedRequest::UpdateProfile(Pr
         }
     }
     return std::nullopt;
+}
+
+std::optional<Engine::Task<>> DailyOfferTestRequest::UpdateProfile(ProfileData& rod, UpdateComplete onComplete) {
+    auto balance = MetaRegistryData::DailyOfferServerData();
+    if (DailyOfferType == DataContainers::DailyOfferType::Card) {
+        DailyOfferGetRequest::GetDailyOfferForDay(DayIndex, rod);
+    } else if (balance && (DailyOfferType == DataContainers::DailyOfferType::Gift ||
+                           DailyOfferType == DataContainers::DailyOfferType::Special)) {
+        Offers offers = CurrentOffers(rod);
+        if (DailyOfferType == DataContainers::DailyOfferType::Gift) {
+            GenerateGiftDailyOffers(rod, offers, *balance);
+            SetDailyOffersUnselectCount(offers, Items(rod.DailyOfferGiftList));
+        } else {
+            AddSpecialGift(rod, offers, *balance);
+        }
+        rod.DailyOfferCurrentList = FinishRow(rod, offers);
+    }
+    rod.DailyOfferPrevList = rod.DailyOfferCurrentList;
+    onComplete();
+    return std::nullopt;
+}
+
+void DailyOfferTestRequest::OnOperationComplete(bool success) {
+    if (!success || !OnSuccess) {
+        return;
+    }
+    auto model = CurrentModel();
+    OnSuccess(model ? model->DailyOfferCurrentList() : std::vector<std::shared_ptr<Models::DailyOfferModel>>{});
 }
 
 std::optional<Engine::Task<>> DPUTime::UpdateProfile(ProfileData& rod, UpdateComplete onComplete) {

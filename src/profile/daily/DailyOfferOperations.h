@@ -58,6 +58,18 @@ public:
     std::optional<Engine::Task<>> UpdateProfile(DataContainers::ProfileData& rod, UpdateComplete onComplete) override;
 };
 
+// A developer's regeneration: the row of a given day (Card), or a gift or special offer forced into the
+// current row. Always succeeds.
+class DailyOfferTestRequest : public AUpdateProfileOperation {
+public:
+    std::int64_t DayIndex = 0;
+    DataContainers::DailyOfferType DailyOfferType = DataContainers::DailyOfferType::Card;
+    std::function<void(const std::vector<std::shared_ptr<Models::DailyOfferModel>>& offers)> OnSuccess;
+
+    std::optional<Engine::Task<>> UpdateProfile(DataContainers::ProfileData& rod, UpdateComplete onComplete) override;
+    void OnOperationComplete(bool success) override;
+};
+
 // The time of the player's first verified purchase of the day, for the attribution sink.
 class DPUTime : public AUpdateProfileOperation {
 public:

@@ -155,6 +155,30 @@ TEST_F(DailyOfferOperationsTest, TooFewCardsGiveAShorterRowAndAnError) {
     EXPECT_TRUE(errors.Has("GAME_LOG: DAILY_OFFER_ERROR"));
 }
 
+TEST_F(DailyOfferOperationsTest, TheDeveloperRequestForcesAGiftOrASpecialIntoTheRow) {
+    EXPECT_TRUE(Get());
+    const auto cards = Row();
+    ASSERT_EQ(cards.size(), 3U);
+    DailyOfferTestRequest gift;
+    gift.DailyOfferType = DailyOfferType::Gift;
+    EXPECT_TRUE(engine.Run(gift, record));
+    auto row = Row();
+    ASSERT_EQ(row.size(), 3U);
+    EXPECT_EQ(row[0], "gift1") << "in place of the first card";
+    EXPECT_EQ(std::vector<std::string>(row.begin() + 1, row.end()),
+              std::vector<std::string>(cards.begin() + 1, cards.end()));
+
+    DailyOfferTestRequest special;
+    special.DailyOfferType = DailyOfferType::Special;
+    EXPECT_TRUE(engine.Run(special, record));
+    row = Row();
+    ASSERT_EQ(row.size(), 3U);
+    EXPECT_EQ(row.front(), "gift1");
+    EXPECT_EQ(row.back(), "l1") << "the legendary card takes the last place";
+    ASSERT_TRUE(record.DailyOfferPrevList);
+    EXPECT_EQ(record.DailyOfferPrevList->size(), 3U);
+}
+
 TEST_F(DailyOfferOperationsTest, BuyingMarksTheFirstOfferOfTheItem) {
     record.DailyOfferCurrentList.emplace(2);
     (*record.DailyOfferCurrentList)[0].ItemId = "c1";
