@@ -116,6 +116,23 @@ TEST_F(DailyGiftOperationsTest, AnAcquiringGiftIsDueWithinASecondOfItsTime) {
     EXPECT_TRUE(errors.Has("\"gone\""));
 }
 
+TEST_F(DailyGiftOperationsTest, AnAcquiredChestGiftPlacesItsChestUnlocked) {
+    ChestType("400009");
+    record.CurrentDailyGiftList.emplace(1);
+    Gift(0).GUID = "g";
+    Gift(0).Id = "chest";
+    Gift(0).ItemId = "400009";
+    Gift(0).State = GiftState::Acquiring;
+    Gift(0).AcquiredAt = Stamp(serverClock.now);
+    record.DailyGiftClaimDateTime = Stamp(serverClock.now.AddHours(-1));
+    EXPECT_TRUE(Process("g"));
+    ASSERT_TRUE(record.DailyGiftChest);
+    EXPECT_EQ(record.DailyGiftChest->Id, "400009");
+    EXPECT_EQ(record.DailyGiftChest->State, DataContainers::ChestState::Unlocked);
+    EXPECT_EQ(record.DailyGiftChest->AcquiredAt, record.DailyGiftClaimDateTime);
+    EXPECT_EQ(record.DailyGiftChest->UnlockedAt, Stamp(serverClock.now));
+}
+
 TEST_F(DailyGiftOperationsTest, AClaimGrantsTheGiftAndReadiesTheNextWrappingToTheFirst) {
     record.CurrentDailyGiftList.emplace(3);
     const char* ids[] = {"gold", "gems", "chest"};
