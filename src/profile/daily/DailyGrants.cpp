@@ -3,10 +3,12 @@
 #include "core/util/KLogger.h"
 #include "data/records/CardServerData.h"
 #include "data/registry/RegistryData.h"
-#include "engine/math/Uuid.h"
+#include "profile/operations/CardRequestUtils.h"
 #include "profile/operations/CurrencyRequestUtils.h"
 #include "profile/operations/Formulas.h"
 #include "profile/operations/LeagueRequestUtils.h"
+
+#include <algorithm>
 
 namespace VT::Requests {
 
@@ -31,26 +33,16 @@ void DailyGrants::GrantCard(ProfileData& rod, const std::string& cardId, std::in
                                 cardId, value);
         return;
     }
-    if (!rod.CardsIds) {
-        rod.CardsIds.emplace();
-    }
-    for (DataContainers::CardData& card : *rod.CardsIds) {
-        if (card.Id == cardId) {
-            CurrencyRequestUtils::SendCurrencyChangeLog(rod, cardId, CurrencyAction::add, amount, card.Count, value,
-                                                        std::nullopt, std::nullopt, WINDOW);
-            card.Count += amount;
-            return;
-        }
-    }
-    CurrencyRequestUtils::SendCurrencyChangeLog(rod, cardId, CurrencyAction::add, amount, 0, value, std::nullopt,
+    const bool owned =
+        rod.CardsIds && std::any_of(rod.CardsIds->begin(), rod.CardsIds->end(),
+                                    [&](const DataContainers::CardData& card) { return card.Id == cardId; });
+    CurrencyRequestUtils::SendCurrencyChangeLog(rod, cardId, CurrencyAction::add, amount,
+                                                CardRequestUtils::GetCardCount(rod, cardId), value, std::nullopt,
                                                 std::nullopt, WINDOW);
-    DataContainers::CardData card;
-    card.GUID = Engine::Uuid::NewV4().ToString();
-    card.Id = cardId;
-    card.Name = cardId;
-    card.IsNew = true;
-    card.Count = amount;
-    rod.CardsIds->push_back(std::move(card));
+    DataContainers::CardData& card = CardRequestUtils::AddCard(rod, cardId, amount);
+    if (!owned) {
+        card.Name = cardId;
+    }
 }
 
 void DailyGrants::GrantQuestPoints(ProfileData& rod, std::int32_t amount, const std::string& value) {

@@ -51,7 +51,7 @@ std::shared_ptr<AsyncOperation<SpecialOfferResult>> SpecialOfferService::GetOffe
             if (success) {
                 SpecialOfferList list;
                 for (const auto& data : received) {
-                    auto model = std::make_shared<SpecialOfferBalanceModel>();
+                    auto model = std::make_shared<Models::SpecialOfferBalanceModel>();
                     model->UpdateFrom(data);
                     list.push_back(std::move(model));
                 }

@@ -6,7 +6,7 @@
 #include "backend/client/BackendServices.h"
 #include "data/backend/AsyncOperation.h"
 #include "engine/reflect/HandlerList.h"
-#include "profile/operations/SpecialOfferOperations.h"
+#include "profile/model/SpecialOfferBalanceModel.h"
 
 #include <functional>
 #include <memory>
@@ -16,7 +16,7 @@
 
 namespace VT::Services {
 
-using SpecialOfferList = std::vector<std::shared_ptr<ISpecialOfferBalanceModel>>;
+using SpecialOfferList = std::vector<std::shared_ptr<Models::ISpecialOfferBalanceModel>>;
 // None on failure.
 using SpecialOfferResult = std::optional<SpecialOfferList>;
 using SpecialOffersCallback = std::function<void(bool success, const SpecialOfferResult& offers)>;

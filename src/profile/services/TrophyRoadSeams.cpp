@@ -1,6 +1,13 @@
 #include "profile/services/TrophyRoadSeams.h"
 
 #include "core/util/KLogger.h"
+#include "profile/operations/SeasonOperations.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <memory>
 
 namespace VT::Services {
 
@@ -19,12 +26,31 @@ private:
     Engine::Event<void(const RescaleMessageModel&)> _pushed;
 };
 
-class SeasonUpdateStandIn : public ISeasonUpdate {
+std::int32_t Clamped(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+// The profile's season update operation, fed from the inbox's rescale message.
+class SeasonUpdateOperation : public ISeasonUpdate {
 public:
-    void Run(const RescaleMessageModel& message, std::int64_t) override {
-        KLogger::LogErrorFormat("[TrophyRoadSeams] no season update is installed: the rescale of event \"{0}\" "
-                                "updates no season",
-                                message.EventId);
+    void Run(const RescaleMessageModel& message, std::int64_t rewardRating) override {
+        Requests::RescaleMessageModel model;
+        const char* first = message.EventId.data();
+        const char* last = first + message.EventId.size();
+        const auto [end, error] = std::from_chars(first, last, model.EventId);
+        if (error != std::errc() || end != last) {
+            KLogger::LogErrorFormat("[TrophyRoadSeams] the rescale's event id \"{0}\" is no number: no season update",
+                                    message.EventId);
+            return;
+        }
+        model.RealRating = Clamped(message.RealRating);
+        model.RescaledRating = Clamped(message.RescaledRating);
+        model.Rank = message.Rank;
+        auto request = std::make_shared<Requests::PlayerUpdateSeasonsRequest>();
+        request->RewardRating = Clamped(rewardRating);
+        request->RescaleModel = model;
+        request->Execute();
     }
 };
 
@@ -46,8 +72,8 @@ IRescaleInbox& TrophyRoadSeams::Inbox() {
 }
 
 ISeasonUpdate& TrophyRoadSeams::SeasonUpdate() {
-    static SeasonUpdateStandIn standIn;
-    return InstalledUpdate() ? *InstalledUpdate() : standIn;
+    static SeasonUpdateOperation operation;
+    return InstalledUpdate() ? *InstalledUpdate() : operation;
 }
 
 void TrophyRoadSeams::InstallInbox(std::shared_ptr<IRescaleInbox> inbox) {

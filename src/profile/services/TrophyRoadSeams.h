@@ -1,9 +1,8 @@
 #pragma once
 
-// What the trophy road needs from pieces that come with other work: the inbox's rating rescale messages
-// and the season update operation. Each has a stand-in until the real one is installed: the inbox stand-in
-// has no messages to give (its fetch fails) and deletes nothing; the season update stand-in logs that it
-// cannot run.
+// What the trophy road needs from pieces around it: the inbox's rating rescale messages and the season
+// update. The inbox is a stand-in until the inbox is built (its fetch fails and it deletes nothing); the
+// season update runs the profile's season operation unless a test installs its own.
 
 #include "engine/reflect/HandlerList.h"
 

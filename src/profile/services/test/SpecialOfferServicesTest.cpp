@@ -72,7 +72,7 @@ TEST_F(SpecialOfferServicesTest, TheOfferListIsAskedForThePlatformCountryAndLang
     EXPECT_EQ(raised, (std::vector<std::string>{"o1", "o2"}));
     EXPECT_EQ(called, (std::vector<std::string>{"ok 2"}));
     ASSERT_TRUE(op->Data());
-    EXPECT_EQ((*op->Data())[0]->Type(), SpecialOfferType::Sale);
+    EXPECT_EQ((*op->Data())[0]->Type(), Models::SpecialOfferType::Sale);
     EXPECT_EQ((*op->Data())[0]->EndDate(), DateTime::UnixEpoch().AddSeconds(60));
     const auto requests = backend.Requests();
     ASSERT_EQ(requests.size(), 1U);

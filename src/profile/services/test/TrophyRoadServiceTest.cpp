@@ -1,6 +1,7 @@
 #include "profile/services/TrophyRoadService.h"
 
 #include "profile/model/test/ProfileFixture.h"
+#include "profile/operations/SeasonOperations.h"
 #include "profile/operations/test/OperationTesting.h"
 #include "profile/services/GiftAcceptance.h"
 #include "profile/services/test/FakeGiftAcceptance.h"
@@ -248,6 +249,30 @@ TEST_F(TrophyRoadEventsTest, TheRunningSeasonIsTheEnabledSeasonEndAroundTheDate)
     auto noSeason = service->GetSeasonEndTimeUtc();
     ASSERT_TRUE(Done(noSeason)) << "completes also when no season runs";
     EXPECT_FALSE(noSeason->Data());
+}
+
+// Without a test's own, the season update is the profile's season operation, fed from the message.
+TEST_F(TrophyRoadServiceTest, TheSeasonUpdateQueuesTheSeasonOperationWithTheRescale) {
+    Services::TrophyRoadSeams::InstallSeasonUpdate(nullptr);
+    Requests::Testing::RecordingQueue queue;
+    RescaleMessageModel message;
+    message.EventId = "7";
+    message.RealRating = 3400;
+    message.RescaledRating = 3300;
+    message.Rank = 2;
+    Services::TrophyRoadSeams::SeasonUpdate().Run(message, 3300);
+    ASSERT_EQ(queue.Entries.size(), 1U);
+    const auto* season = dynamic_cast<const Requests::PlayerUpdateSeasonsRequest*>(queue.Entries[0].Operation.get());
+    ASSERT_NE(season, nullptr);
+    EXPECT_EQ(season->RewardRating, 3300);
+    ASSERT_TRUE(season->RescaleModel.has_value());
+    EXPECT_EQ(season->RescaleModel->EventId, 7);
+    EXPECT_EQ(season->RescaleModel->RealRating, 3400);
+    EXPECT_EQ(season->RescaleModel->Rank, 2);
+
+    message.EventId = "seven";
+    Services::TrophyRoadSeams::SeasonUpdate().Run(message, 3300);
+    EXPECT_EQ(queue.Entries.size(), 1U) << "an event id that is no number updates no season";
 }
 
 } // namespace
