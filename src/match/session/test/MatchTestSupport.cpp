@@ -62,6 +62,11 @@ std::function<void(Engine::GameObject& root)>& ExtraAvatarParts() {
     return parts;
 }
 
+std::function<AModifiersBehaviour*(Engine::GameObject& root)>& AvatarModifiers() {
+    static std::function<AModifiersBehaviour*(Engine::GameObject & root)> make;
+    return make;
+}
+
 ModeSettings& Modes() {
     return s_modes;
 }
@@ -264,7 +269,8 @@ Engine::Testing::WorldHarness::Options MatchOptions() {
             auto* player = root.AddComponent<Player>();
             player->DamageAgent = root.AddComponent<TestDamageAgent>();
             player->AiController = root.AddComponent<PlayerAIController>();
-            player->ModifiersBehaviour = root.AddComponent<TestModifiers>();
+            player->ModifiersBehaviour =
+                AvatarModifiers() ? AvatarModifiers()(root) : root.AddComponent<TestModifiers>();
             player->AbilitiesBehaviour = root.AddComponent<TestHand>();
             player->ManaBehaviour = root.AddComponent<TestMana>();
             player->Collider = root.AddComponent<AvatarCollider>();
