@@ -1,6 +1,6 @@
 #pragma once
 
-#include "match/arena/MovementModifiers.h"
+#include "match/arena/MoveSpeedBuffSource.h"
 
 #include <cstdint>
 #include <map>

@@ -11,10 +11,12 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Input.h"
 #include "match/arena/LevelConfigurator.h"
-#include "match/arena/MovementModifiers.h"
+#include "match/arena/MoveSpeedBuffSource.h"
 #include "match/arena/MovementStateModel.h"
 #include "match/arena/SyncTransform.h"
 #include "match/arena/SyncTransformTeleportator.h"
+#include "match/combat/BuffElements.h"
+#include "match/combat/ModifiersBehaviour.h"
 #include "match/session/AttackStateModel.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
@@ -29,6 +31,7 @@ namespace {
 
 using Engine::Quaternion;
 using Engine::Vector3;
+namespace Exp = Gameplay::Model::Modifiers::Experimental;
 
 bool FiniteVector(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -83,7 +86,8 @@ bool OwnsObject(const Engine::NetworkBehaviour& behaviour) {
 
 void Movement::Awake() {
     _player = GetComponent<Player>();
-    _modifiers = GetComponent<MovementModifiers>();
+    _modifiers = GetComponent<Gameplay::Model::ModifiersBehaviour>();
+    _speedBuffs = GetComponent<MoveSpeedBuffSource>();
     _movementStateModel = GetComponent<MovementStateModel>();
     _syncTransform = GetComponent<SyncTransform>();
     _syncTransformTeleportator = GetComponent<SyncTransformTeleportator>();
@@ -91,9 +95,9 @@ void Movement::Awake() {
 }
 
 void Movement::Start() {
-    if (_modifiers) {
-        _modifiers->OnMoveSpeedBuffsChanged.Subscribe(
-            [this] { _calculator.RecalculateModeSpeedMultiplier(_modifiers->MoveSpeedBuffs()); });
+    if (_speedBuffs) {
+        _speedBuffs->OnMoveSpeedBuffsChanged.Subscribe(
+            [this] { _calculator.RecalculateModeSpeedMultiplier(MoveSpeedBuffs()); });
     }
     _maxVelocitySqrMagnitude = PlayerMovementData.MaxVelocityMagnitude * PlayerMovementData.MaxVelocityMagnitude;
     _midVelocitySqrMagnitude = PlayerMovementData.MidVelocityMagnitude * PlayerMovementData.MidVelocityMagnitude;
@@ -187,11 +191,28 @@ bool Movement::ModifiersCanMove() const {
     return !_modifiers || _modifiers->CanMove();
 }
 
+bool Movement::ModifiersCanCast() const {
+    return !_modifiers || _modifiers->CanCast();
+}
+
+bool Movement::IsInFear() const {
+    return _modifiers && _modifiers->Status.Check<Exp::IFearBuff>();
+}
+
+bool Movement::IsControlLost() const {
+    return _modifiers && _modifiers->Status.Check<Exp::IControlDisable>();
+}
+
+const std::vector<MoveSpeedBuff>& Movement::MoveSpeedBuffs() const {
+    static const std::vector<MoveSpeedBuff> none;
+    return _speedBuffs ? _speedBuffs->MoveSpeedBuffs() : none;
+}
+
 void Movement::UpdateModifiers() {
-    _isInFear = _modifiers && _modifiers->IsInFear();
-    _isControlLost = _modifiers && _modifiers->IsControlLost();
+    _isInFear = IsInFear();
+    _isControlLost = IsControlLost();
     _canMove = ModifiersCanMove();
-    _canCast = !_modifiers || _modifiers->CanCast();
+    _canCast = ModifiersCanCast();
 }
 
 float Movement::GetMoveSpeedWithoutEffects() const {
@@ -209,17 +230,13 @@ float Movement::CalculateMoveSpeed() {
     if (base == 0.0F) {
         return 0.0F;
     }
-    static const std::vector<MoveSpeedBuff> none;
-    const float multiplier =
-        _calculator.RecalculateModeSpeedMultiplier(_modifiers ? _modifiers->MoveSpeedBuffs() : none);
+    const float multiplier = _calculator.RecalculateModeSpeedMultiplier(MoveSpeedBuffs());
     return base * _msm * multiplier;
 }
 
 float Movement::TopSpeed() const {
     MoveSpeedMultiplierCalculator calculator;
-    static const std::vector<MoveSpeedBuff> none;
-    const float multiplier =
-        calculator.RecalculateModeSpeedMultiplier(_modifiers ? _modifiers->MoveSpeedBuffs() : none);
+    const float multiplier = calculator.RecalculateModeSpeedMultiplier(MoveSpeedBuffs());
     return std::max(PlayerMovementData.theMs, PlayerMovementData.ams) * _msm * std::max(1.0F, multiplier);
 }
 
@@ -352,8 +369,7 @@ Engine::Task<> Movement::Rotate(std::function<Quaternion()> supplier, bool insta
     Quaternion current = _rigidbody ? _rigidbody->rotation() : transform().rotation();
     const float instantStep = Quaternion::Angle(current, target) / 0.1F;
     while (true) {
-        if (Quaternion::Angle(current, target) < 5.0F ||
-            (_modifiers && (!_modifiers->CanCast() || _modifiers->IsInFear()))) {
+        if (Quaternion::Angle(current, target) < 5.0F || !ModifiersCanCast() || IsInFear()) {
             AttackRotation = target;
             IsRotating = false;
             co_return;

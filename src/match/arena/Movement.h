@@ -13,15 +13,20 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Engine {
 class Rigidbody;
 class Transform;
 } // namespace Engine
 
+namespace VT::Gameplay::Model {
+class ModifiersBehaviour;
+}
+
 namespace VT {
 
-class MovementModifiers;
+class MoveSpeedBuffSource;
 class MovementStateModel;
 class Player;
 class SyncTransform;
@@ -126,7 +131,12 @@ private:
     void MakeMove(float horizontal, float vertical, float attackHorizontal, float attackVertical);
     void WallContact(const Engine::Collision& collision);
     void WarpAgent(const Engine::Vector3& position);
+    // What the avatar's modifiers allow now; without modifiers on the avatar, nothing is blocked.
     bool ModifiersCanMove() const;
+    bool ModifiersCanCast() const;
+    bool IsInFear() const;
+    bool IsControlLost() const;
+    const std::vector<MoveSpeedBuff>& MoveSpeedBuffs() const;
     void OnAbilityUsed(std::uint32_t casterId, std::string cardId, bool autoAimed);
     void OnDuelResurrectOnServer(std::uint32_t netId);
     void OnDuelResurrectDefaults(std::uint32_t netId);
@@ -136,7 +146,8 @@ private:
     Engine::SyncVar<bool> _keepGrounded{true};
     Engine::Vector3 _attackDirection;
     Engine::Ref<Player> _player;
-    Engine::Ref<MovementModifiers> _modifiers;
+    Engine::Ref<Gameplay::Model::ModifiersBehaviour> _modifiers;
+    Engine::Ref<MoveSpeedBuffSource> _speedBuffs;
     Engine::Ref<MovementStateModel> _movementStateModel;
     Engine::Ref<SyncTransform> _syncTransform;
     Engine::Ref<SyncTransformTeleportator> _syncTransformTeleportator;

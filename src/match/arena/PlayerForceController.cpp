@@ -7,8 +7,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
 #include "match/arena/Movement.h"
-#include "match/arena/MovementModifiers.h"
 #include "match/arena/SyncTransform.h"
+#include "match/combat/BuffElements.h"
+#include "match/combat/ModifiersBehaviour.h"
 #include "match/session/Player.h"
 #include "match/session/Team.h"
 
@@ -32,7 +33,7 @@ void PlayerForceController::Awake() {
     _rigidbody = GetComponent<Engine::Rigidbody>();
     _movement = GetComponent<Movement>();
     _player = GetComponent<Player>();
-    _modifiers = GetComponent<MovementModifiers>();
+    _modifiers = GetComponent<Gameplay::Model::ModifiersBehaviour>();
 }
 
 void PlayerForceController::OnStartServer() {
@@ -147,7 +148,8 @@ void PlayerForceController::RpcAddForceToLocalPlayer(Engine::Vector3 force, std:
     if (!OwnsObject(*this) && !(_player && _player->IsBot())) {
         return;
     }
-    if (pusherId == lastCollidedPlayer || (_modifiers && _modifiers->IsAstral())) {
+    if (pusherId == lastCollidedPlayer ||
+        (_modifiers && _modifiers->Status.Check<Gameplay::Model::Modifiers::Experimental::IAstral>())) {
         return;
     }
     if (_rigidbody) {

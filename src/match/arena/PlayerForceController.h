@@ -14,10 +14,13 @@ namespace Engine {
 class Rigidbody;
 }
 
+namespace VT::Gameplay::Model {
+class ModifiersBehaviour;
+}
+
 namespace VT {
 
 class Movement;
-class MovementModifiers;
 class Player;
 class SyncTransform;
 
@@ -65,7 +68,7 @@ private:
     Engine::Ref<Engine::Rigidbody> _rigidbody;
     Engine::Ref<Movement> _movement;
     Engine::Ref<Player> _player;
-    Engine::Ref<MovementModifiers> _modifiers;
+    Engine::Ref<Gameplay::Model::ModifiersBehaviour> _modifiers;
     // The pending clears of lastCollidedPlayer, seconds left each; the earliest clears it.
     std::vector<float> _collidedResets;
     int _refusedPushes = 0;

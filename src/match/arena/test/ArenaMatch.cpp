@@ -1,16 +1,20 @@
 #include "match/arena/test/ArenaMatch.h"
 
+#include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/physics/Collider.h"
 #include "match/arena/LevelConfigurator.h"
-#include "match/arena/MovementModifiers.h"
+#include "match/arena/MoveSpeedBuffSource.h"
 #include "match/arena/MovementStateModel.h"
 #include "match/arena/PlayerForceController.h"
 #include "match/arena/SyncRigidbody.h"
 #include "match/arena/SyncTransformTeleportator.h"
+#include "match/combat/BuffElements.h"
+#include "match/combat/ModifiersBehaviour.h"
+#include "match/combat/test/CombatFixture.h"
 #include "match/session/SessionPlayers.h"
 
 namespace VT::ArenaTest {
@@ -18,10 +22,38 @@ namespace VT::ArenaTest {
 ArenaMatch::~ArenaMatch() {
     harness.reset();
     MatchTest::ExtraAvatarParts() = nullptr;
+    MatchTest::AvatarModifiers() = nullptr;
+    RegistryData::Holder().Objects = std::vector<std::shared_ptr<Identified>>{};
+}
+
+void ArenaMatch::ApplyLocally(Engine::Testing::Peer& peer, const std::string& userId, const std::string& modifierId,
+                              bool on) {
+    auto* modifiers = PartOn<Gameplay::Model::ModifiersBehaviour>(peer, userId);
+    peer.Run([&] {
+        if (on) {
+            modifiers->AddModifier(modifierId, 0, modifiers->netId(), modifierId, 0);
+        } else {
+            modifiers->RemoveModifier(modifierId);
+        }
+    });
 }
 
 void ArenaMatch::StartMatch(bool host, int maximumPlayers) {
     MatchTest::Modes() = {.Created = 100, .PreStart = 0.2F, .Game = 1000, .MaximumPlayers = maximumPlayers};
+    namespace Exp = Gameplay::Model::Modifiers::Experimental;
+    CombatTest::RegisterProbes();
+    std::vector<std::shared_ptr<Identified>> records;
+    for (auto [id, buff] :
+         {std::pair{StunModifier, CombatTest::Stun(StunModifier)},
+          std::pair{FearModifier, CombatTest::ProbeOf<Exp::IFearBuff>(FearModifier)},
+          std::pair{ControlLossModifier, CombatTest::ProbeOf<Exp::IControlDisable>(ControlLossModifier)},
+          std::pair{AstralModifier, CombatTest::ProbeOf<Exp::IAstral>(AstralModifier)}}) {
+        records.push_back(CombatTest::ModifierRecord(id, DataContainers::StackMode::RESTART, {1000}, {buff}));
+    }
+    RegistryData::Holder().Objects = std::move(records);
+    MatchTest::AvatarModifiers() = [](Engine::GameObject& root) -> AModifiersBehaviour* {
+        return root.AddComponent<Gameplay::Model::ModifiersBehaviour>();
+    };
     MatchTest::ExtraAvatarParts() = [](Engine::GameObject& root) {
         auto* body = root.AddComponent<Engine::Rigidbody>();
         body->setUseGravity(false);
@@ -31,7 +63,7 @@ void ArenaMatch::StartMatch(bool host, int maximumPlayers) {
                              Engine::RigidbodyConstraints::FreezeRotation);
         root.AddComponent<Engine::SphereCollider>()->setRadius(0.5F);
         root.AddComponent<MovementStateModel>();
-        root.AddComponent<MovementModifiers>();
+        root.AddComponent<MoveSpeedBuffSource>();
         auto* sync = root.AddComponent<SyncTransform>();
         sync->_positionModel.ExtrapolateNumberOfStoredPositions = 3;
         root.AddComponent<SyncTransformTeleportator>();

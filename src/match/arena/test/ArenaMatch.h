@@ -19,6 +19,12 @@ namespace VT::ArenaTest {
 
 // A free body that SyncRigidbody keeps in step, registered in every world.
 inline constexpr const char* BodyTemplate = "Test/Arena/Body";
+// The modifier records of the match (the avatars carry the real modifiers): a stun (no casting, no moving),
+// a fear, a loss of control and an astral form.
+inline constexpr const char* StunModifier = "stun";
+inline constexpr const char* FearModifier = "fear";
+inline constexpr const char* ControlLossModifier = "control";
+inline constexpr const char* AstralModifier = "astral";
 
 struct ArenaMatch : ::testing::Test {
     std::unique_ptr<Engine::Testing::WorldHarness> harness;
@@ -38,6 +44,10 @@ struct ArenaMatch : ::testing::Test {
         return player ? player->template GetComponent<T>() : nullptr;
     }
     Engine::Vector3 PositionOn(Engine::Testing::Peer& peer, const std::string& userId);
+    // Applies (or removes) the modifier on the user's avatar in the peer's world only, as that peer's status
+    // would show it whatever the others' say.
+    void ApplyLocally(Engine::Testing::Peer& peer, const std::string& userId, const std::string& modifierId,
+                      bool on = true);
     // Writes a joystick axis in the peer's world.
     static void SetAxis(Engine::Testing::Peer& peer, const std::string& name, float value);
 };

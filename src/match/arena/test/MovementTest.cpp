@@ -1,6 +1,6 @@
 #include "match/arena/Movement.h"
+#include "match/arena/MoveSpeedBuffSource.h"
 #include "match/arena/MoveSpeedMultiplierCalculator.h"
-#include "match/arena/MovementModifiers.h"
 #include "match/arena/MovementStateModel.h"
 #include "match/arena/test/ArenaMatch.h"
 
@@ -73,17 +73,16 @@ struct MovementTest : ArenaMatch {
 
 TEST_F(MovementTest, TheOwnerWalksAtBaseTimesTwoTimesTheMultiplierAndStopsOneMetreInsideTheRim) {
     Movement* atServer = PartOn<Movement>(*server, "u1");
-    auto* serverModifiers = PartOn<MovementModifiers>(*server, "u1");
-    server->Run([&] { serverModifiers->Movable = false; });
+    ApplyLocally(*server, "u1", StunModifier);
     const float start = PositionOn(*first, "u1").z;
     SetAxis(*first, "Vertical", 1);
     harness->Step(30);
     EXPECT_FLOAT_EQ(server->Run([&] { return atServer->MaxMatchSpeed(); }), 0.0F)
         << "while the server's status says it cannot move, the record does not grow";
-    server->Run([&] { serverModifiers->Movable = true; });
+    ApplyLocally(*server, "u1", StunModifier, false);
     harness->Step(30);
     EXPECT_NEAR(PositionOn(*first, "u1").z - start, 3.0F * 2.0F, 0.25F) << "one second at theMs × 2";
-    first->Run([&] { Own()->GetComponent<MovementModifiers>()->Buffs = {{-0.5F}}; });
+    first->Run([&] { Own()->GetComponent<MoveSpeedBuffSource>()->Buffs = {{-0.5F}}; });
     const float slowed = PositionOn(*first, "u1").z;
     harness->Step(60);
     EXPECT_NEAR(PositionOn(*first, "u1").z - slowed, 3.0F, 0.25F) << "halved";
@@ -92,6 +91,41 @@ TEST_F(MovementTest, TheOwnerWalksAtBaseTimesTwoTimesTheMultiplierAndStopsOneMet
     harness->Step(600);
     const Vector3 end = PositionOn(*first, "u1");
     EXPECT_NEAR(std::sqrt(end.x * end.x + end.z * end.z), 25.0F, 1e-3) << "1 m inside the level";
+}
+
+TEST_F(MovementTest, AStunStopsStepsAndTurnsAsDoesAFearWithLostControlButNeitherAlone) {
+    struct Case {
+        std::vector<const char*> modifiers;
+        bool steps;
+        bool turns;
+    };
+    const std::vector<Case> cases{
+        {{StunModifier}, false, false},
+        {{FearModifier}, true, true},
+        {{ControlLossModifier}, true, true},
+        {{FearModifier, ControlLossModifier}, false, false},
+    };
+    // Each case heads the other way, so that a turn shows.
+    float sign = 1;
+    for (const Case& c : cases) {
+        for (const char* id : c.modifiers) {
+            ApplyLocally(*first, "u1", id);
+        }
+        sign = -sign;
+        SetAxis(*first, "Horizontal", sign);
+        SetAxis(*first, "Vertical", sign);
+        harness->Step(2); // the status cache catches up
+        const Vector3 before = PositionOn(*first, "u1");
+        const float heading = Heading(*first, "u1");
+        harness->Step(20);
+        const std::string what = std::to_string(c.modifiers.size()) + " " + c.modifiers.front();
+        EXPECT_EQ((PositionOn(*first, "u1") - before).magnitude() > 0.5F, c.steps) << what;
+        EXPECT_EQ(std::abs(Heading(*first, "u1") - heading) > 1.0F, c.turns) << what;
+        for (const char* id : c.modifiers) {
+            ApplyLocally(*first, "u1", id, false);
+        }
+        harness->Step(20);
+    }
 }
 
 TEST_F(MovementTest, SteeringTurnsAtTheRotationSpeedAndNoInputKeepsHeadingAndVelocity) {

@@ -1,5 +1,4 @@
 #include "match/arena/PlayerForceController.h"
-#include "match/arena/MovementModifiers.h"
 #include "match/arena/test/ArenaMatch.h"
 
 #include "app/SessionStores.h"
@@ -113,7 +112,7 @@ TEST_F(ForceTest, TheServerForwardsOnlyPlausibleCollisionPushesAndTheVictimGuard
     for (const Case& c :
          {Case{"a push", {10, 0, 0}, false, 10 * step, 0}, Case{"again within 0.1 s", {10, 0, 0}, false, 0, 0},
           Case{"too strong", {100, 0, 0}, false, 0, 1}, Case{"astral", {10, 0, 0}, true, 0, 1}}) {
-        first->Run([&] { PartOn<MovementModifiers>(*first, "u1")->Astral = c.astral; });
+        ApplyLocally(*first, "u1", AstralModifier, c.astral);
         if (std::string(c.what) != "again within 0.1 s") {
             harness->Step(10); // past the guard
         }

@@ -21,14 +21,6 @@ Engine::PerWorld<bool> s_logUpdates;
 Engine::PerWorld<std::map<std::string, Exp::ModifierMessage>> s_lastMessage;
 float s_freezeAtSpawn = 0;
 
-void RegisterProbes() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        Exp::BuffFabric::Register<ProbeBuffData, ProbeBuff>();
-        Exp::BuffFabric::Register<ProbeStunData, ProbeStunBuff>();
-    });
-}
-
 // The match spine's avatar, with the real modifiers and the combat stand-ins.
 void BuildAvatar(Engine::GameObject& root) {
     auto* player = root.AddComponent<Player>();
@@ -49,6 +41,14 @@ void BuildAvatar(Engine::GameObject& root) {
     root.AddComponent<Gameplay::Model::PlayerAttackBehaviour>();
 }
 } // namespace
+
+void RegisterProbes() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Exp::BuffFabric::Register<ProbeBuffData, ProbeBuff>();
+        Exp::BuffFabric::Register<ProbeStunData, ProbeStunBuff>();
+    });
+}
 
 std::vector<std::string>& BuffLog() {
     return *s_log;

@@ -6,6 +6,7 @@
 
 #include "data/records/ModifierServerData.h"
 #include "match/combat/BuffBase.h"
+#include "match/combat/BuffFabric.h"
 #include "match/combat/CombatStandIns.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/session/test/MatchTestSupport.h"
@@ -62,8 +63,35 @@ public:
     void OnDeactivate() override { ProbeBuff::OnDeactivate(); }
 };
 
+// A probe that is also counted as the kind K (fear, lost control, astral form, ...).
+template <class K> class ProbeKindData final : public DC::BuffData {
+public:
+    std::string Name;
+};
+template <class K> class ProbeKindBuff final : public ProbeBuff, public K {
+public:
+    explicit ProbeKindBuff(const Exp::ModifierArgs& args) : ProbeBuff(args, Exp::KindsOf<K, Exp::IBuffElement>()) {
+        _name = static_cast<const ProbeKindData<K>&>(*args.Data).Name;
+    }
+    void OnActivate(const Exp::ModifierMessage& message) override { ProbeBuff::OnActivate(message); }
+    void OnUpdate(float deltaTime) override { ProbeBuff::OnUpdate(deltaTime); }
+    void OnDeactivate() override { ProbeBuff::OnDeactivate(); }
+};
+
+// The buff factory's rows of the probes (ProbeOf registers its own kind); idempotent.
+void RegisterProbes();
 std::shared_ptr<DC::BuffData> Probe(const std::string& name);
 std::shared_ptr<DC::BuffData> Stun(const std::string& name);
+template <class K> std::shared_ptr<DC::BuffData> ProbeOf(const std::string& name) {
+    static const bool registered = [] {
+        Exp::BuffFabric::Register<ProbeKindData<K>, ProbeKindBuff<K>>();
+        return true;
+    }();
+    (void)registered;
+    auto data = std::make_shared<ProbeKindData<K>>();
+    data->Name = name;
+    return data;
+}
 std::shared_ptr<DC::ModifierServerData> ModifierRecord(const std::string& id, DC::StackMode mode,
                                                        std::vector<float> durations,
                                                        std::vector<std::shared_ptr<DC::BuffData>> buffs);

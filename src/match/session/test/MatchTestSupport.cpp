@@ -62,6 +62,11 @@ std::function<void(Engine::GameObject& root)>& ExtraAvatarParts() {
     return parts;
 }
 
+std::function<AModifiersBehaviour*(Engine::GameObject& root)>& AvatarModifiers() {
+    static std::function<AModifiersBehaviour*(Engine::GameObject & root)> make;
+    return make;
+}
+
 ModeSettings& Modes() {
     return s_modes;
 }
@@ -263,7 +268,9 @@ Engine::Testing::WorldHarness::Options MatchOptions() {
         Engine::RegisterNetworkTemplate(PlayerTemplate, [](Engine::GameObject& root) {
             BuildRealAvatar(
                 root, [](Engine::GameObject& object) { return object.AddComponent<TestDamageAgent>(); },
-                [](Engine::GameObject& object) { return object.AddComponent<TestModifiers>(); });
+                [](Engine::GameObject& object) -> AModifiersBehaviour* {
+                    return AvatarModifiers() ? AvatarModifiers()(object) : object.AddComponent<TestModifiers>();
+                });
         });
         Engine::GameObject::Create("HUD").AddComponent<TestHud>();
         Engine::RegisterNetworkTemplate(SpawnTemplate, [](Engine::GameObject& root) { root.AddComponent<Spawn>(); });

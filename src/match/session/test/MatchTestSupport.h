@@ -249,6 +249,9 @@ ModeSettings& Modes();
 // Parts added to every real avatar the template builds, in every world (movement and the like); empty
 // by default.
 std::function<void(Engine::GameObject& root)>& ExtraAvatarParts();
+// Makes the modifiers of every real avatar the template builds, in every world; the TestModifiers double
+// when empty (the default).
+std::function<AModifiersBehaviour*(Engine::GameObject& root)>& AvatarModifiers();
 
 // Registers the templates in the peer's world; the server makes a controller for each connection that
 // asks, and a client's user id is its peer's name.
