@@ -28,9 +28,11 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     list(APPEND VT_WARNINGS -Wshadow=local)
     if(CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
         # Once GCC 12 inlines std::string's insert and replace (-O2 and above) it reports their copies as
-        # overlapping, oversized or out of bounds (GCC bug 105651): false positives in the standard library's
-        # own code. These checks need the optimiser, so Debug builds lose nothing.
-        list(APPEND VT_WARNINGS $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict -Wno-stringop-overflow -Wno-array-bounds>)
+        # overlapping, oversized or out of bounds (GCC bug 105651), and a string built from a literal inside a
+        # coroutine frame as an over-read: false positives in the standard library's own code. These checks
+        # need the optimiser, so Debug builds lose nothing.
+        list(APPEND VT_WARNINGS
+             $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread -Wno-array-bounds>)
     endif()
 endif()
 if(VT_WERROR)
