@@ -30,6 +30,7 @@ class PlayerController;
 namespace VT::Gameplay::Model {
 
 class CombatHooks;
+class DamageAgent;
 class VisibilityController;
 
 // The networked status modifiers of an avatar: one Modifier per modifier record, applied, timed out and
@@ -149,6 +150,10 @@ private:
     void OnControlBuffActivated();
     void OnControlBuffDeactivated();
     void OnDiedHandler(Gameplay::Model::DeathData data);
+    // The avatar's damage agent when it is the real one (its hits and knock-downs come from there).
+    Gameplay::Model::DamageAgent* RealDamageAgent() const;
+    void OnDamageReceivedHandler(Gameplay::Model::AttackData data);
+    void OnKnockDownHandler(Gameplay::Model::DeathData data);
     void ClearOnDeath();
     Engine::Task<> WaitLocalAvatarAndAskStatus();
     CombatHooks* Hooks() const;
