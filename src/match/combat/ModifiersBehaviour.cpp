@@ -299,13 +299,17 @@ bool ModifiersBehaviour::VisibleFor(std::uint32_t target) const {
     return VisibilityController->VisibleFor(target);
 }
 
-bool ModifiersBehaviour::IsModifierActive(const std::string& modifierId) const {
-    const Modifier* modifier = GetById(modifierId);
+bool ModifiersBehaviour::IsModifierActive(std::string_view modifierId) const {
+    const Modifier* modifier = GetById(std::string(modifierId));
     return modifier && std::find(ActiveModifiers.begin(), ActiveModifiers.end(), modifier) != ActiveModifiers.end();
 }
 
 bool ModifiersBehaviour::IsAnyModifierActive(const std::vector<std::string>& modifiersId) const {
     return std::any_of(modifiersId.begin(), modifiersId.end(), [this](const auto& id) { return IsModifierActive(id); });
+}
+
+bool ModifiersBehaviour::IsAstral() const {
+    return Status.Check<Exp::IAstral>();
 }
 
 std::vector<std::string> ModifiersBehaviour::ActiveModifierIds() const {

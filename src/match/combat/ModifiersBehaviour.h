@@ -10,11 +10,14 @@
 #include "match/combat/Modifier.h"
 #include "match/combat/StatusReporter.h"
 #include "match/session/PlayerParts.h"
+#include "match/session/damage/DamageParts.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -35,8 +38,8 @@ class VisibilityController;
 
 // The networked status modifiers of an avatar: one Modifier per modifier record, applied, timed out and
 // removed by the server, mirrored by every client from its calls; the avatar's status registries and its
-// visibility controller.
-class ModifiersBehaviour : public AModifiersBehaviour {
+// visibility controller. The damage pipeline reads its status through IDamageStatus.
+class ModifiersBehaviour : public AModifiersBehaviour, public IDamageStatus {
     VT_NETWORK_CLASS(ModifiersBehaviour);
     VT_REFLECTABLE(ModifiersBehaviour);
 
@@ -105,10 +108,20 @@ public:
 
     bool CanCast() const;
     bool CanMove() const;
-    bool VisibleFor(std::uint32_t target) const;
-    bool IsModifierActive(const std::string& modifierId) const;
+    bool VisibleFor(std::uint32_t target) const override;
+    bool IsModifierActive(std::string_view modifierId) const override;
     bool IsAnyModifierActive(const std::vector<std::string>& modifiersId) const;
     std::vector<std::string> ActiveModifierIds() const override;
+    // The damage pipeline's view. The damage, resist, heal and absorbing buffs and the attack receivers come
+    // with the buff catalogue: until it is built there are none, so these answer the neutral values.
+    bool IsAstral() const override;
+    std::vector<float> DamageBuffValues() const override { return {}; }
+    std::vector<float> DamageResistValues() const override { return {}; }
+    std::vector<float> HealIncreaseValues() const override { return {}; }
+    std::optional<float> LastHealMultiplier() const override { return std::nullopt; }
+    std::optional<std::uint32_t> AbsorberSenderId() const override { return std::nullopt; }
+    std::vector<AbsorberState> Absorbers() const override { return {}; }
+    std::unique_ptr<IDamageReceiver> MakeReceiver() override { return nullptr; }
     // The server's view: cast control lost to the modifiers.
     bool IsCastControlLost() const { return _isCastControlLost; }
 

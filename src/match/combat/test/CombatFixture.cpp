@@ -122,7 +122,7 @@ void CombatFixture::StartCombat(bool host, double frameTime) {
     RegisterProbes();
     std::vector<std::shared_ptr<Identified>> objects(records.begin(), records.end());
     RegistryData::Holder().Objects = std::move(objects);
-    MatchTest::Modes() = {.Created = 1000, .MaximumPlayers = 6};
+    MatchTest::Modes() = modes;
     Engine::Testing::WorldHarness::Options options = MatchTest::MatchOptions();
     options.FrameTime = frameTime;
     options.SetUp = [spine = options.SetUp](Engine::Testing::Peer& peer) {

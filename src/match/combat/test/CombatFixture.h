@@ -100,6 +100,8 @@ std::shared_ptr<DC::ModifierServerData> ModifierRecord(const std::string& id, DC
 struct CombatFixture : MatchTest::MatchFixture {
     // The modifier records of the match; set before StartCombat.
     std::vector<std::shared_ptr<DC::ModifierServerData>> records;
+    // The match's modes; set before StartCombat (by default the match stays in its lobby).
+    MatchTest::ModeSettings modes{.Created = 1000, .MaximumPlayers = 6};
 
     ~CombatFixture() override;
     // A match with the records; frames of 0.1 s unless told.

@@ -1,8 +1,8 @@
 #include "match/combat/test/CombatFixture.h"
 
 #include "engine/log/Log.h"
-#include "match/session/PlayerPhysicsBehaviour.h"
 #include "match/combat/Modifier.h"
+#include "match/session/PlayerPhysicsBehaviour.h"
 #include "match/session/SessionServices.h"
 
 #include <gtest/gtest.h>
