@@ -22,7 +22,8 @@ struct DamageStatusTest : CombatFixture {
 
     void SetUp() override {
         records = {ModifierRecord("astral", DC::StackMode::RESTART, {100}, {ProbeOf<Exp::IAstral>("astral")}),
-                   ModifierRecord("haste", DC::StackMode::RESTART, {100}, {Probe("haste")})};
+                   ModifierRecord("haste", DC::StackMode::RESTART, {100}, {Probe("haste")}),
+                   ModifierRecord("invis", DC::StackMode::RESTART, {100}, {std::make_shared<DC::InvisibleBuffData>()})};
         modes = {.Created = 100, .PreStart = 1, .Game = 1000, .MaximumPlayers = 2};
         StartCombat();
         Client("u1");
@@ -90,6 +91,18 @@ TEST_F(DamageStatusTest, TheAgentFindsTheModifiersAsItsStatusAndReadsWhichAreAct
     EXPECT_FALSE(OnServer([&] { return status()->IsModifierActive("haste"); }));
     // No damage or resist buff yet: a hit deals what it is given.
     EXPECT_EQ(Hit("100001", DamageReason::Weapon), 10);
+}
+
+TEST_F(DamageStatusTest, AnInvisibleEnemyIsNoClosestTargetUntilARealHitShowsItForHalfASecond) {
+    auto closest = [&] { return OnServer([&] { return AgentOf(attacker)->FindClosestDamageAgent(true); }); };
+    ASSERT_EQ(closest(), AgentOf(target));
+    Apply("invis");
+    EXPECT_EQ(closest(), nullptr) << "hidden from the attacker";
+    ASSERT_EQ(Hit("100001", DamageReason::Weapon), 10);
+    harness->Step(1);
+    EXPECT_EQ(closest(), AgentOf(target)) << "the hit keeps it visible";
+    harness->Step(7);
+    EXPECT_EQ(closest(), nullptr) << "the half second ran out";
 }
 
 } // namespace
