@@ -17,7 +17,7 @@
 #include "match/session/Player.h"
 #include "match/session/PlayerController.h"
 #include "match/session/SessionServices.h"
-#include "match/session/Team.h"
+#include "match/session/damage/DamageAgent.h"
 
 #include <algorithm>
 
@@ -44,10 +44,6 @@ VT_NETWORK_DESCRIBE(ModifiersBehaviour, AModifiersBehaviour) {
     t.ClientRpc("RpcOnPlayerReconnect", &ModifiersBehaviour::RpcOnPlayerReconnect);
     t.ClientRpc("RpcBreakCast", &ModifiersBehaviour::RpcBreakCast);
     t.ClientRpc("RpcResetModifiersTime", &ModifiersBehaviour::RpcResetModifiersTime);
-}
-
-bool IsFriendly(std::uint32_t a, std::uint32_t b) {
-    return a == b || (Team::ByPlayer(a) != 0 && Team::Same(a, b));
 }
 
 ModifiersBehaviour::ModifiersBehaviour()
@@ -86,18 +82,28 @@ void ModifiersBehaviour::Start() {
         VisibilityController->AttachDamageAgent(*DamageAgent);
         DamageAgent->OnDied.Subscribe({this, &ModifiersBehaviour::OnDiedHandler});
     }
+    if (auto* agent = RealDamageAgent(); agent && _isPlayer) {
+        agent->OnDamageReceived.Subscribe({this, &ModifiersBehaviour::OnDamageReceivedHandler});
+        agent->OnKnockDown.Subscribe({this, &ModifiersBehaviour::OnKnockDownHandler});
+    }
     BuildModifierTable();
     for (const Exp::Kind& kind : _controlBuffs) {
         Status.OnActivate.AddListener(kind, {this, &ModifiersBehaviour::OnControlBuffActivated});
         Status.OnDeactivate.AddListener(kind, {this, &ModifiersBehaviour::OnControlBuffDeactivated});
     }
     StartCoroutine(WaitLocalAvatarAndAskStatus());
-    if (_isPlayer) {
-        if (CombatHooks* hooks = Hooks()) {
-            hooks->OnDamageReceived.Subscribe([this] { VisibilityController->StayVisible(0.5f); });
-            hooks->OnKnockDown.Subscribe({this, &ModifiersBehaviour::Clear});
-        }
-    }
+}
+
+Gameplay::Model::DamageAgent* ModifiersBehaviour::RealDamageAgent() const {
+    return dynamic_cast<Gameplay::Model::DamageAgent*>(DamageAgent.Get());
+}
+
+void ModifiersBehaviour::OnDamageReceivedHandler(AttackData) {
+    VisibilityController->StayVisible(0.5f);
+}
+
+void ModifiersBehaviour::OnKnockDownHandler(DeathData) {
+    Clear();
 }
 
 void ModifiersBehaviour::BuildModifierTable() {
@@ -112,6 +118,10 @@ void ModifiersBehaviour::OnDestroy() {
     std::erase_if(Holders(), [this](const auto& holder) { return !holder || holder.Get() == this; });
     if (DamageAgent) {
         DamageAgent->OnDied.Unsubscribe({this, &ModifiersBehaviour::OnDiedHandler});
+    }
+    if (auto* agent = RealDamageAgent()) {
+        agent->OnDamageReceived.Unsubscribe({this, &ModifiersBehaviour::OnDamageReceivedHandler});
+        agent->OnKnockDown.Unsubscribe({this, &ModifiersBehaviour::OnKnockDownHandler});
     }
     Status.ClearSilent();
 }
@@ -263,8 +273,7 @@ void ModifiersBehaviour::Flush(const Player& player) {
 }
 
 bool ModifiersBehaviour::IsFirstConnection(const Player& player) const {
-    const auto* hooks = player.gameObject().GetComponent<CombatHooks>();
-    return hooks && hooks->RemainFreezeDuration > 0;
+    return player.IsFirstConnection();
 }
 
 bool ModifiersBehaviour::TargetIsValid() const {
@@ -290,13 +299,17 @@ bool ModifiersBehaviour::VisibleFor(std::uint32_t target) const {
     return VisibilityController->VisibleFor(target);
 }
 
-bool ModifiersBehaviour::IsModifierActive(const std::string& modifierId) const {
-    const Modifier* modifier = GetById(modifierId);
+bool ModifiersBehaviour::IsModifierActive(std::string_view modifierId) const {
+    const Modifier* modifier = GetById(std::string(modifierId));
     return modifier && std::find(ActiveModifiers.begin(), ActiveModifiers.end(), modifier) != ActiveModifiers.end();
 }
 
 bool ModifiersBehaviour::IsAnyModifierActive(const std::vector<std::string>& modifiersId) const {
     return std::any_of(modifiersId.begin(), modifiersId.end(), [this](const auto& id) { return IsModifierActive(id); });
+}
+
+bool ModifiersBehaviour::IsAstral() const {
+    return Status.Check<Exp::IAstral>();
 }
 
 std::vector<std::string> ModifiersBehaviour::ActiveModifierIds() const {

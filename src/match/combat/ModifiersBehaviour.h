@@ -10,11 +10,14 @@
 #include "match/combat/Modifier.h"
 #include "match/combat/StatusReporter.h"
 #include "match/session/PlayerParts.h"
+#include "match/session/damage/DamageParts.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -30,12 +33,13 @@ class PlayerController;
 namespace VT::Gameplay::Model {
 
 class CombatHooks;
+class DamageAgent;
 class VisibilityController;
 
 // The networked status modifiers of an avatar: one Modifier per modifier record, applied, timed out and
 // removed by the server, mirrored by every client from its calls; the avatar's status registries and its
-// visibility controller.
-class ModifiersBehaviour : public AModifiersBehaviour {
+// visibility controller. The damage pipeline reads its status through IDamageStatus.
+class ModifiersBehaviour : public AModifiersBehaviour, public IDamageStatus {
     VT_NETWORK_CLASS(ModifiersBehaviour);
     VT_REFLECTABLE(ModifiersBehaviour);
 
@@ -104,10 +108,20 @@ public:
 
     bool CanCast() const;
     bool CanMove() const;
-    bool VisibleFor(std::uint32_t target) const;
-    bool IsModifierActive(const std::string& modifierId) const;
+    bool VisibleFor(std::uint32_t target) const override;
+    bool IsModifierActive(std::string_view modifierId) const override;
     bool IsAnyModifierActive(const std::vector<std::string>& modifiersId) const;
     std::vector<std::string> ActiveModifierIds() const override;
+    // The damage pipeline's view. The damage, resist, heal and absorbing buffs and the attack receivers come
+    // with the buff catalogue: until it is built there are none, so these answer the neutral values.
+    bool IsAstral() const override;
+    std::vector<float> DamageBuffValues() const override { return {}; }
+    std::vector<float> DamageResistValues() const override { return {}; }
+    std::vector<float> HealIncreaseValues() const override { return {}; }
+    std::optional<float> LastHealMultiplier() const override { return std::nullopt; }
+    std::optional<std::uint32_t> AbsorberSenderId() const override { return std::nullopt; }
+    std::vector<AbsorberState> Absorbers() const override { return {}; }
+    std::unique_ptr<IDamageReceiver> MakeReceiver() override { return nullptr; }
     // The server's view: cast control lost to the modifiers.
     bool IsCastControlLost() const { return _isCastControlLost; }
 
@@ -149,6 +163,10 @@ private:
     void OnControlBuffActivated();
     void OnControlBuffDeactivated();
     void OnDiedHandler(Gameplay::Model::DeathData data);
+    // The avatar's damage agent when it is the real one (its hits and knock-downs come from there).
+    Gameplay::Model::DamageAgent* RealDamageAgent() const;
+    void OnDamageReceivedHandler(Gameplay::Model::AttackData data);
+    void OnKnockDownHandler(Gameplay::Model::DeathData data);
     void ClearOnDeath();
     Engine::Task<> WaitLocalAvatarAndAskStatus();
     CombatHooks* Hooks() const;

@@ -3,9 +3,9 @@
 #include "data/records/ModifierServerData.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/LayerMask.h"
-#include "match/combat/CombatStandIns.h"
 #include "match/combat/Modifier.h"
 #include "match/combat/ModifiersBehaviour.h"
+#include "match/session/damage/DamageAgent.h"
 
 namespace VT::Gameplay::Model::Modifiers::Experimental {
 
@@ -26,7 +26,7 @@ void InvisibleBuff::OnDeactivate() {
 
 bool InvisibleBuff::VisibleFor(std::uint32_t target) const {
     // The carrier's id as it is now: the buff is built before the avatar is spawned.
-    return IsFriendly(_modifiersBehaviour->netId(), target);
+    return Gameplay::Model::DamageAgent::IsFriendly(_modifiersBehaviour->netId(), target);
 }
 
 void BushesInvisibilityBuff::OnActivate(const ModifierMessage& message) {

@@ -10,6 +10,8 @@
 #include "match/session/AttackStateModel.h"
 #include "match/session/AuthorityOverUserId.h"
 #include "match/session/PlayerAttackBehaviour.h"
+#include "match/session/PlayerPhysicsBehaviour.h"
+#include "match/session/damage/DamageAgent.h"
 
 #include <mutex>
 
@@ -21,24 +23,19 @@ Engine::PerWorld<bool> s_logUpdates;
 Engine::PerWorld<std::map<std::string, Exp::ModifierMessage>> s_lastMessage;
 float s_freezeAtSpawn = 0;
 
-// The match spine's avatar, with the real modifiers and the combat stand-ins.
+// The match spine's avatar, with the real damage agent, the real modifiers and the modifier spells' hook.
 void BuildAvatar(Engine::GameObject& root) {
-    auto* player = root.AddComponent<Player>();
-    player->DamageAgent = root.AddComponent<MatchTest::TestDamageAgent>();
-    player->AiController = root.AddComponent<PlayerAIController>();
-    root.AddComponent<CombatHooks>()->RemainFreezeDuration = s_freezeAtSpawn;
-    player->ModifiersBehaviour = root.AddComponent<ModifiersBehaviour>();
-    player->AbilitiesBehaviour = root.AddComponent<MatchTest::TestHand>();
-    player->ManaBehaviour = root.AddComponent<MatchTest::TestMana>();
-    player->Collider = root.AddComponent<AvatarCollider>();
-    player->SyncTransform = root.AddComponent<MatchTest::TestSyncTransform>();
-    player->RendererManager = root.AddComponent<MatchTest::TestRenderer>();
-    Engine::GameObject& model = Engine::GameObject::Create("Model");
-    model.transform().SetParent(&root.transform());
-    player->PlayerModelMover = model.AddComponent<PlayerModelMover>();
-    root.AddComponent<AuthorityOverUserId>();
-    root.AddComponent<Gameplay::Model::AttackStateModel>();
-    root.AddComponent<Gameplay::Model::PlayerAttackBehaviour>();
+    Gameplay::Model::DamageAgent* agent = nullptr;
+    Player& player = MatchTest::BuildRealAvatar(
+        root,
+        [&](Engine::GameObject& object) {
+            agent = object.AddComponent<Gameplay::Model::DamageAgent>();
+            return agent;
+        },
+        [](Engine::GameObject& object) { return object.AddComponent<ModifiersBehaviour>(); });
+    agent->OwnPlayer = &player;
+    player.PlayerPhysicsBehaviour->RemainFreezeDuration = s_freezeAtSpawn;
+    root.AddComponent<CombatHooks>();
 }
 } // namespace
 
@@ -125,7 +122,7 @@ void CombatFixture::StartCombat(bool host, double frameTime) {
     RegisterProbes();
     std::vector<std::shared_ptr<Identified>> objects(records.begin(), records.end());
     RegistryData::Holder().Objects = std::move(objects);
-    MatchTest::Modes() = {.Created = 1000, .MaximumPlayers = 6};
+    MatchTest::Modes() = modes;
     Engine::Testing::WorldHarness::Options options = MatchTest::MatchOptions();
     options.FrameTime = frameTime;
     options.SetUp = [spine = options.SetUp](Engine::Testing::Peer& peer) {
@@ -152,6 +149,10 @@ Engine::Testing::Peer& CombatFixture::Client(const std::string& userId, const st
 
 Player* CombatFixture::ServerPlayer(const std::string& userId) {
     return OnServer([&] { return dynamic_cast<Player*>(session->SessionPlayers().GetPlayer(userId)); });
+}
+
+Gameplay::Model::DamageAgent* CombatFixture::AgentOf(Player* player) {
+    return static_cast<Gameplay::Model::DamageAgent*>(player->DamageAgent.Get());
 }
 
 ModifiersBehaviour* CombatFixture::ModifiersOn(Engine::Testing::Peer& peer, std::uint32_t netId) {

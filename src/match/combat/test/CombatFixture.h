@@ -1,7 +1,7 @@
 #pragma once
 
 // The combat fixture: a match (dedicated server or host) whose real avatars carry ModifiersBehaviour, the
-// damage double and the combat stand-ins, with clients arriving over loopback on the manual clock, and test
+// real damage agent and the modifier spells' hook, with clients arriving over loopback on the manual clock, and test
 // modifier records whose probe buffs write what they receive into each peer's log.
 
 #include "data/records/ModifierServerData.h"
@@ -9,6 +9,7 @@
 #include "match/combat/BuffFabric.h"
 #include "match/combat/CombatStandIns.h"
 #include "match/combat/ModifiersBehaviour.h"
+#include "match/session/damage/DamageAgent.h"
 #include "match/session/test/MatchTestSupport.h"
 
 #include <map>
@@ -99,6 +100,8 @@ std::shared_ptr<DC::ModifierServerData> ModifierRecord(const std::string& id, DC
 struct CombatFixture : MatchTest::MatchFixture {
     // The modifier records of the match; set before StartCombat.
     std::vector<std::shared_ptr<DC::ModifierServerData>> records;
+    // The match's modes; set before StartCombat (by default the match stays in its lobby).
+    MatchTest::ModeSettings modes{.Created = 1000, .MaximumPlayers = 6};
 
     ~CombatFixture() override;
     // A match with the records; frames of 0.1 s unless told.
@@ -107,6 +110,8 @@ struct CombatFixture : MatchTest::MatchFixture {
     Engine::Testing::Peer& Client(const std::string& userId, const std::string& peerName = {});
     // The server's avatar of the user (its modifiers on that peer: ModifiersOn).
     Player* ServerPlayer(const std::string& userId);
+    // The avatar's damage agent (on the peer the avatar belongs to).
+    static Gameplay::Model::DamageAgent* AgentOf(Player* player);
     static ModifiersBehaviour* ModifiersOn(Engine::Testing::Peer& peer, std::uint32_t netId);
     static std::vector<std::string> LogOn(Engine::Testing::Peer& peer);
 };

@@ -2,6 +2,7 @@
 
 #include "engine/log/Log.h"
 #include "match/combat/Modifier.h"
+#include "match/session/PlayerPhysicsBehaviour.h"
 #include "match/session/SessionServices.h"
 
 #include <gtest/gtest.h>
@@ -82,7 +83,7 @@ TEST_F(ModifiersNetworkTest, AKnockDownOrDeathOnTheServerTakesEveryModifierOffEv
     Apply("u1", "haste");
     harness->Step(2);
     ASSERT_EQ(Active(a, "u1").size(), 2u);
-    OnServer([&] { On(*server, "u1")->GetComponent<CombatHooks>()->OnKnockDown.Invoke(); });
+    OnServer([&] { AgentOf(ServerPlayer("u1"))->OnKnockDown.Invoke({}); });
     harness->Step(2);
     EXPECT_TRUE(Active(*server, "u1").empty());
     EXPECT_TRUE(Active(a, "u1").empty());
@@ -90,8 +91,7 @@ TEST_F(ModifiersNetworkTest, AKnockDownOrDeathOnTheServerTakesEveryModifierOffEv
 
     Apply("u1", "stun");
     harness->Step(2);
-    OnServer(
-        [&] { static_cast<MatchTest::TestDamageAgent*>(ServerPlayer("u1")->DamageAgent.Get())->OnDied.Invoke({}); });
+    OnServer([&] { AgentOf(ServerPlayer("u1"))->OnDied.Invoke({}); });
     harness->Step(2);
     EXPECT_TRUE(Active(a, "u1").empty());
 }
@@ -131,7 +131,9 @@ TEST_F(ModifiersNetworkTest, OtherClientsIgnoreTheReplayAndAFrozenNewcomerDoesNo
     FreezeAtSpawn() = 0;
     EXPECT_TRUE(Active(fresh, "u2").empty()) << "a first connection gets no replay";
 
-    // A rejoin asks once; the replay meant for it leaves the watcher's copies alone.
+    // Once the server's freeze has run out, a rejoin asks once; the replay meant for it leaves the watcher's
+    // copies alone.
+    OnServer([&] { ServerPlayer("u3")->PlayerPhysicsBehaviour->RemainFreezeDuration = 0; });
     fresh.Run([&] { fresh.Client()->Disconnect(); });
     harness->Step(5);
     Peer& rejoined = Client("u3", "rejoined");

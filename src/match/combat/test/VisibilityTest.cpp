@@ -90,7 +90,7 @@ TEST_F(VisibilityTest, EachViewerSeesAnInvisibleUnitByItsSideAndARevealShowsItTo
     harness->Step(1);
     EXPECT_EQ(StateOn(*enemy, "u1"), VisibilityController::HalfVisible) << "a spectator";
     enemy->Run([] { PlayerController::Spectator(false); });
-    OnServer([&] { static_cast<MatchTest::TestDamageAgent*>(ServerPlayer("u3")->DamageAgent.Get())->Alive = false; });
+    OnServer([&] { AgentOf(ServerPlayer("u3"))->Alive = false; });
     harness->Step(2);
     EXPECT_EQ(StateOn(*enemy, "u1"), VisibilityController::HalfVisible) << "a dead viewer";
 
@@ -123,7 +123,9 @@ TEST_F(VisibilityTest, UnitsInTheSameBushSeeEachOtherButASpellInvisibilityStillH
 TEST_F(VisibilityTest, TheDamageHintKeepsAnInvisibleUnitVisibleForHalfASecondAndItsTimerRunsOnlyWhileInvisible) {
     Begin();
     const auto hit = [&] {
-        enemy->Run([&] { ModifiersOn(*enemy, Id("u1"))->GetComponent<CombatHooks>()->OnDamageReceived.Invoke(); });
+        enemy->Run([&] {
+            ModifiersOn(*enemy, Id("u1"))->GetComponent<Gameplay::Model::DamageAgent>()->OnDamageReceived.Invoke({});
+        });
     };
     hit();
     harness->Step(100); // 10 s, still visible: the timer waits
