@@ -58,21 +58,6 @@ std::string Lower(std::string text) {
     return text;
 }
 
-// A path segment as sent, percent-decoded.
-std::string Decoded(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
-            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
-            out += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 std::vector<std::string> Split(const std::string& text) {
     std::vector<std::string> parts;
     std::size_t start = 0;
@@ -263,18 +248,18 @@ AccountRoutes::AccountRoutes(TestBackend& backend, ProfileRoutes& profiles) : _s
         if (state.ForOtherPlayer(request)) {
             return BackendResponse{403, {}, ""};
         }
-        state.SyncIds.erase(Decoded(request.Path.substr(std::string("/profile/v1/sync/").size())));
+        state.SyncIds.erase(PercentDecode(request.Path.substr(std::string("/profile/v1/sync/").size())));
         return BackendResponse{200, {}, ""};
     });
     route("GET", "/profile/v1/sync",
           [](State& state, const BackendRequest& request) { return state.FriendsOf(request); });
     route("GET", "/profile/v1/exists/*", [](State& state, const BackendRequest& request) {
-        const std::string id = Decoded(request.Path.substr(std::string("/profile/v1/exists/").size()));
+        const std::string id = PercentDecode(request.Path.substr(std::string("/profile/v1/exists/").size()));
         return JsonAnswer(200, id == state.Profiles->UserId());
     });
     // Added after the user-id check: the more specific path answers.
     route("GET", "/profile/v1/exists/vendorId/*", [](State& state, const BackendRequest& request) {
-        const std::string id = Decoded(request.Path.substr(std::string("/profile/v1/exists/vendorId/").size()));
+        const std::string id = PercentDecode(request.Path.substr(std::string("/profile/v1/exists/vendorId/").size()));
         return JsonAnswer(200, state.Known.contains("Device:" + id));
     });
 }

@@ -14,13 +14,6 @@ namespace VT {
 
 namespace {
 
-// One percent-encoded value, decoded as the backend decodes a query field.
-std::string PercentDecode(std::string_view text) {
-    BackendRequest field;
-    field.Query = "v=" + std::string(text);
-    return field.QueryParameter("v").value_or("");
-}
-
 // A field of the query as sent, still encoded; nothing when absent.
 std::optional<std::string_view> RawField(std::string_view query, std::string_view name) {
     while (!query.empty()) {

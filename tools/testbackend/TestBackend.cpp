@@ -401,28 +401,29 @@ std::optional<std::string> BackendRequest::Header(std::string_view name) const {
     return std::nullopt;
 }
 
-std::optional<std::string> BackendRequest::QueryParameter(std::string_view name) const {
-    auto decode = [&](std::string_view text) {
-        std::string out;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '%' && i + 2 < text.size() && Engine::HexValue(text[i + 1]) >= 0 &&
-                Engine::HexValue(text[i + 2]) >= 0) {
-                out += static_cast<char>(Engine::HexValue(text[i + 1]) * 16 + Engine::HexValue(text[i + 2]));
-                i += 2;
-            } else {
-                out += text[i];
-            }
+std::string PercentDecode(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && Engine::HexValue(text[i + 1]) >= 0 &&
+            Engine::HexValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(Engine::HexValue(text[i + 1]) * 16 + Engine::HexValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
         }
-        return out;
-    };
+    }
+    return out;
+}
+
+std::optional<std::string> BackendRequest::QueryParameter(std::string_view name) const {
     std::string_view rest = Query;
     while (!rest.empty()) {
         std::size_t amp = rest.find('&');
         std::string_view pair = rest.substr(0, amp);
         rest = amp == std::string_view::npos ? std::string_view{} : rest.substr(amp + 1);
         std::size_t eq = pair.find('=');
-        if (decode(pair.substr(0, eq)) == name) {
-            return eq == std::string_view::npos ? std::string() : decode(pair.substr(eq + 1));
+        if (PercentDecode(pair.substr(0, eq)) == name) {
+            return eq == std::string_view::npos ? std::string() : PercentDecode(pair.substr(eq + 1));
         }
     }
     return std::nullopt;

@@ -19,6 +19,10 @@ struct BackendHeader {
     std::string Value;
 };
 
+// Percent-escapes ("%41") turned back into their bytes; anything else, a malformed escape included, stays
+// as it is ('+' stays '+').
+std::string PercentDecode(std::string_view text);
+
 // One request as the backend read it.
 struct BackendRequest {
     std::uint64_t Sequence = 0; // 1-based order of arrival
