@@ -2,7 +2,7 @@
 #include "match/arena/MoveSpeedBuffSource.h"
 #include "match/arena/MoveSpeedMultiplierCalculator.h"
 #include "match/arena/MovementStateModel.h"
-#include "match/arena/test/ArenaMatch.h"
+#include "testing/match/ArenaMatch.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"

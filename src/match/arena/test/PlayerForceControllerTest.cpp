@@ -1,5 +1,5 @@
 #include "match/arena/PlayerForceController.h"
-#include "match/arena/test/ArenaMatch.h"
+#include "testing/match/ArenaMatch.h"
 
 #include "app/SessionStores.h"
 #include "engine/physics/Rigidbody.h"

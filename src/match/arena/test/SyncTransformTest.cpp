@@ -6,7 +6,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "match/arena/SyncRigidbody.h"
 #include "match/arena/SyncTransformTeleportator.h"
-#include "match/arena/test/ArenaMatch.h"
+#include "testing/match/ArenaMatch.h"
 
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkClient.h"

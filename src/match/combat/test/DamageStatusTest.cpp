@@ -1,4 +1,4 @@
-#include "match/combat/test/CombatFixture.h"
+#include "testing/match/CombatFixture.h"
 
 #include "core/util/IdHelper.h"
 #include "match/session/GameSession.h"

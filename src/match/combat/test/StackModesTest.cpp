@@ -1,4 +1,4 @@
-#include "match/combat/test/CombatFixture.h"
+#include "testing/match/CombatFixture.h"
 
 #include "engine/log/Log.h"
 #include "match/combat/Modifier.h"

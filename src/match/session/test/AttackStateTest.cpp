@@ -1,6 +1,6 @@
 #include "match/session/AttackStateModel.h"
 #include "match/session/PlayerAttackBehaviour.h"
-#include "match/session/test/MatchTestSupport.h"
+#include "testing/match/MatchTestSupport.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"

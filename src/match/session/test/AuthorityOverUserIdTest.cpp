@@ -1,5 +1,5 @@
 #include "match/session/AuthorityOverUserId.h"
-#include "match/session/test/MatchTestSupport.h"
+#include "testing/match/MatchTestSupport.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"

@@ -3,7 +3,7 @@
 #include "match/session/Player.h"
 #include "match/session/PlayerController.h"
 #include "match/session/SessionActivity.h"
-#include "match/session/test/MatchTestSupport.h"
+#include "testing/match/MatchTestSupport.h"
 #include "match/session/transport/ActivityObserver.h"
 #include "match/session/transport/ConnectionMonitoring.h"
 #include "match/session/transport/EngineNetworkConnectionWrapper.h"

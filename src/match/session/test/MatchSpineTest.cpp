@@ -1,6 +1,6 @@
 // A whole match in one process: a dedicated server and remote clients, each in its own world, over the
 // loopback (or the lossy simulated network) on the manual clock; and a local host.
-#include "match/session/test/MatchTestSupport.h"
+#include "testing/match/MatchTestSupport.h"
 
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkServer.h"

@@ -1,5 +1,5 @@
 // Known players, acceptance and bots on the server, and the connection controllers they act on.
-#include "match/session/test/MatchTestSupport.h"
+#include "testing/match/MatchTestSupport.h"
 
 #include "data/profile/ProfileData.h"
 #include "engine/log/Log.h"

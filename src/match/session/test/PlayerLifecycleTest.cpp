@@ -2,7 +2,7 @@
 // avatar already out.
 #include "match/session/Player.h"
 #include "match/session/Team.h"
-#include "match/session/test/MatchTestSupport.h"
+#include "testing/match/MatchTestSupport.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"

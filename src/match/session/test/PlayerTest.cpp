@@ -1,7 +1,7 @@
 #include "match/session/Player.h"
 #include "match/session/AuthorityOverUserId.h"
 #include "match/session/PlayerPhysicsBehaviour.h"
-#include "match/session/test/MatchTestSupport.h"
+#include "testing/match/MatchTestSupport.h"
 
 #include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"

@@ -1,6 +1,6 @@
 #include "match/session/SessionPlayers.h"
 #include "match/session/Team.h"
-#include "match/session/test/MatchTestSupport.h"
+#include "testing/match/MatchTestSupport.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"

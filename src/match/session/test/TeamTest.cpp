@@ -1,5 +1,5 @@
 #include "match/session/Team.h"
-#include "match/session/test/MatchTestSupport.h"
+#include "testing/match/MatchTestSupport.h"
 
 #include "core/lifetime/ResetUtility.h"
 #include "engine/core/GameObject.h"

@@ -1,6 +1,6 @@
 // Selections over the registry of damage agents.
 #include "match/session/damage/DamageAgentQuery.h"
-#include "match/session/test/MatchTestSupport.h"
+#include "testing/match/MatchTestSupport.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"

@@ -4,7 +4,7 @@
 // component stand-in, and a recorder of the agents' events on a client.
 
 #include "match/session/damage/DamageAgent.h"
-#include "match/session/test/MatchTestSupport.h"
+#include "testing/match/MatchTestSupport.h"
 
 #include <cstdint>
 #include <optional>

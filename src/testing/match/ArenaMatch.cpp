@@ -1,4 +1,4 @@
-#include "match/arena/test/ArenaMatch.h"
+#include "testing/match/ArenaMatch.h"
 
 #include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
@@ -14,8 +14,8 @@
 #include "match/arena/SyncTransformTeleportator.h"
 #include "match/combat/BuffElements.h"
 #include "match/combat/ModifiersBehaviour.h"
-#include "match/combat/test/CombatFixture.h"
 #include "match/session/SessionPlayers.h"
+#include "testing/match/CombatFixture.h"
 
 namespace VT::ArenaTest {
 

@@ -1,4 +1,4 @@
-#include "match/combat/test/CombatFixture.h"
+#include "testing/match/CombatFixture.h"
 
 #include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"

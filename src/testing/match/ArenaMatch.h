@@ -8,7 +8,7 @@
 #include "engine/ui/Input.h"
 #include "match/arena/Movement.h"
 #include "match/arena/SyncTransform.h"
-#include "match/session/test/MatchTestSupport.h"
+#include "testing/match/MatchTestSupport.h"
 
 #include <gtest/gtest.h>
 

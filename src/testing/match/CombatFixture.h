@@ -10,7 +10,7 @@
 #include "match/combat/CombatStandIns.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/session/damage/DamageAgent.h"
-#include "match/session/test/MatchTestSupport.h"
+#include "testing/match/MatchTestSupport.h"
 
 #include <map>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "match/session/test/MatchTestSupport.h"
+#include "testing/match/MatchTestSupport.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
