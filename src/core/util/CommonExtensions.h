@@ -4,8 +4,11 @@
 #include "engine/math/Random.h"
 #include "engine/math/Vector3.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
@@ -17,6 +20,13 @@ public:
     // |a - b| at most the engine's float epsilon (the smallest positive float).
     static bool Approximately(float a, float b) { return std::fabs(a - b) <= Engine::Mathf::Epsilon; }
     static bool Approximately(float a, float b, float threshold) { return std::fabs(a - b) <= threshold; }
+
+    // A wide sum or stored value brought into the int range: out-of-range values stick to the bound
+    // instead of wrapping.
+    static std::int32_t SaturateToInt32(std::int64_t value) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                                  std::numeric_limits<std::int32_t>::max()));
+    }
 
     // True for an absent (null) or empty collection.
     template <class Collection> static bool IsNullOrEmpty(const Collection* collection) {

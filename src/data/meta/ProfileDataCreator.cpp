@@ -1,5 +1,6 @@
 #include "data/meta/ProfileDataCreator.h"
 
+#include "core/util/CommonExtensions.h"
 #include "core/util/KLogger.h"
 #include "data/json/DataAssets.h"
 #include "data/localization/Localization.h"
@@ -15,7 +16,6 @@
 #include "engine/reflect/TypeBuilder.h"
 
 #include <algorithm>
-#include <limits>
 #include <string_view>
 
 namespace VT::DataContainers {
@@ -46,11 +46,6 @@ namespace {
 
 constexpr std::int32_t DeckSize = 6;
 constexpr std::string_view UserIdCharacters = "0123456789abcdefghijklmnopqrstuvwxyz";
-
-std::int32_t ToInt32(std::int64_t value) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
 
 // Six distinct card identifiers drawn from the qualifying cards. With fewer than six distinct ones the
 // draw could never end: every one is taken instead, and the data error is logged.
@@ -148,11 +143,11 @@ ProfileData ProfileDataCreator::CreateProfileData(std::int32_t leagueNumber, std
     } else if (const auto league = road->GetLeagueServerData(leagueNumber)) {
         lowest = league->GetPositionX();
     }
-    profile.RealRating = Engine::Random::Range(lowest, ToInt32(maxRating));
+    profile.RealRating = Engine::Random::Range(lowest, CommonExtensions::SaturateToInt32(maxRating));
 
     LeagueData& position = profile.LeagueData.emplace();
     if (road) {
-        const TrophyRoad::League league = road->GetLeague(ToInt32(profile.RealRating));
+        const TrophyRoad::League league = road->GetLeague(CommonExtensions::SaturateToInt32(profile.RealRating));
         position.Number = league.Id;
         position.StageId = league.StageId;
     }

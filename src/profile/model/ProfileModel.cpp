@@ -1,5 +1,6 @@
 #include "profile/model/ProfileModel.h"
 
+#include "core/util/CommonExtensions.h"
 #include "core/util/KLogger.h"
 #include "core/util/TimeUtils.h"
 #include "data/meta/MetaRegistryData.h"
@@ -14,7 +15,6 @@
 #include "profile/model/ModelUtils.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace VT {
 
@@ -509,9 +509,7 @@ bool ProfileModel::LeagueDataIsValid() const {
     if (!league) {
         return false;
     }
-    const std::int64_t rating = std::clamp<std::int64_t>(_realRating.Value(), std::numeric_limits<std::int32_t>::min(),
-                                                         std::numeric_limits<std::int32_t>::max());
-    const DC::TrophyRoad::League expected = road->GetLeague(static_cast<std::int32_t>(rating));
+    const DC::TrophyRoad::League expected = road->GetLeague(CommonExtensions::SaturateToInt32(_realRating.Value()));
     return expected.Id == league->Number().Value() && expected.StageId == league->StageId().Value();
 }
 

@@ -1,9 +1,8 @@
 #include "profile/operations/CardRequestUtils.h"
 
+#include "core/util/CommonExtensions.h"
 #include "engine/math/Uuid.h"
 
-#include <algorithm>
-#include <limits>
 
 namespace VT::Requests {
 
@@ -36,8 +35,7 @@ DataContainers::CardData& CardRequestUtils::AddCard(DataContainers::ProfileData&
     for (auto& card : cards) {
         if (card.Id == cardId) {
             const std::int64_t sum = static_cast<std::int64_t>(card.Count) + count;
-            card.Count = static_cast<std::int32_t>(std::clamp<std::int64_t>(
-                sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+            card.Count = CommonExtensions::SaturateToInt32(sum);
             return card;
         }
     }

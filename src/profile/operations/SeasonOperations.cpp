@@ -1,6 +1,7 @@
 #include "profile/operations/SeasonOperations.h"
 
 #include "core/lifetime/ResetUtility.h"
+#include "core/util/CommonExtensions.h"
 #include "core/util/KLogger.h"
 #include "core/util/TimeUtils.h"
 #include "data/profile/LeagueData.h"
@@ -105,7 +106,7 @@ std::optional<Engine::Task<>> PlayerAddExperienceRequest::UpdateProfile(ProfileD
             ++rod.Level;
             level = rod.Level;
         }
-        rod.Experience = static_cast<std::int32_t>(std::clamp<std::int64_t>(total, INT32_MIN, INT32_MAX));
+        rod.Experience = CommonExtensions::SaturateToInt32(total);
     }
     onComplete();
     return std::nullopt;

@@ -1,12 +1,11 @@
 #include "profile/services/TrophyRoadSeams.h"
 
+#include "core/util/CommonExtensions.h"
 #include "core/util/KLogger.h"
 #include "profile/operations/SeasonOperations.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <limits>
 #include <memory>
 
 namespace VT::Services {
@@ -26,11 +25,6 @@ private:
     Engine::Event<void(const RescaleMessageModel&)> _pushed;
 };
 
-std::int32_t Clamped(std::int64_t value) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
-
 // The profile's season update operation, fed from the inbox's rescale message.
 class SeasonUpdateOperation : public ISeasonUpdate {
 public:
@@ -44,11 +38,11 @@ public:
                                     message.EventId);
             return;
         }
-        model.RealRating = Clamped(message.RealRating);
-        model.RescaledRating = Clamped(message.RescaledRating);
+        model.RealRating = CommonExtensions::SaturateToInt32(message.RealRating);
+        model.RescaledRating = CommonExtensions::SaturateToInt32(message.RescaledRating);
         model.Rank = message.Rank;
         auto request = std::make_shared<Requests::PlayerUpdateSeasonsRequest>();
-        request->RewardRating = Clamped(rewardRating);
+        request->RewardRating = CommonExtensions::SaturateToInt32(rewardRating);
         request->RescaleModel = model;
         request->Execute();
     }
