@@ -12,27 +12,6 @@
 
 namespace VT {
 
-namespace {
-
-// A field of the query as sent, still encoded; nothing when absent.
-std::optional<std::string_view> RawField(std::string_view query, std::string_view name) {
-    while (!query.empty()) {
-        const std::size_t end = query.find('&');
-        const std::string_view pair = query.substr(0, end);
-        const std::size_t equals = pair.find('=');
-        if (pair.substr(0, equals) == name) {
-            return equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1);
-        }
-        if (end == std::string_view::npos) {
-            break;
-        }
-        query.remove_prefix(end + 1);
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
 struct EnvironmentRoutes::State {
     mutable std::mutex Lock;
     std::string ServicesStatus = R"({"Status":"online","Reason":"","StartTime":0,"Duration":0})";
@@ -63,7 +42,7 @@ EnvironmentRoutes::EnvironmentRoutes(TestBackend& backend) : _state(std::make_sh
     backend.Route("GET", "/generate_204", [](const BackendRequest&) { return BackendResponse{204, {}, ""}; });
     backend.Route("GET", "/match/v1/ips", [state](const BackendRequest& request) {
         std::vector<std::string> regions;
-        const std::optional<std::string_view> asked = RawField(request.Query, "regions");
+        const std::optional<std::string_view> asked = request.RawQueryParameter("regions");
         if (asked) {
             std::string_view rest = *asked;
             while (true) {

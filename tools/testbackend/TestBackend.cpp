@@ -415,7 +415,7 @@ std::string PercentDecode(std::string_view text) {
     return out;
 }
 
-std::optional<std::string> BackendRequest::QueryParameter(std::string_view name) const {
+std::optional<std::string_view> BackendRequest::RawQueryParameter(std::string_view name) const {
     std::string_view rest = Query;
     while (!rest.empty()) {
         std::size_t amp = rest.find('&');
@@ -423,10 +423,18 @@ std::optional<std::string> BackendRequest::QueryParameter(std::string_view name)
         rest = amp == std::string_view::npos ? std::string_view{} : rest.substr(amp + 1);
         std::size_t eq = pair.find('=');
         if (PercentDecode(pair.substr(0, eq)) == name) {
-            return eq == std::string_view::npos ? std::string() : PercentDecode(pair.substr(eq + 1));
+            return eq == std::string_view::npos ? std::string_view{} : pair.substr(eq + 1);
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::string> BackendRequest::QueryParameter(std::string_view name) const {
+    const std::optional<std::string_view> raw = RawQueryParameter(name);
+    if (!raw) {
+        return std::nullopt;
+    }
+    return PercentDecode(*raw);
 }
 
 TestBackend::TestBackend() : TestBackend(Options{}) {}

@@ -38,6 +38,8 @@ struct BackendRequest {
     std::optional<std::string> Header(std::string_view name) const;
     // A query parameter, percent-decoded ('+' stays '+').
     std::optional<std::string> QueryParameter(std::string_view name) const;
+    // A query parameter as sent, still encoded (for lists whose separators may be escaped inside items).
+    std::optional<std::string_view> RawQueryParameter(std::string_view name) const;
 };
 
 struct BackendResponse {
