@@ -2,6 +2,7 @@
 
 #include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkIdentity.h"
@@ -12,12 +13,14 @@
 #include "match/arena/MoveSpeedBuffSource.h"
 #include "match/arena/MovementStateModel.h"
 #include "match/arena/PlayerForceController.h"
+#include "match/arena/PlayerLavaBehaviour.h"
 #include "match/arena/RingHexSystemModel.h"
 #include "match/arena/SyncRigidbody.h"
 #include "match/arena/SyncTransformTeleportator.h"
 #include "match/combat/BuffElements.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/session/SessionPlayers.h"
+#include "match/session/damage/DamageAgent.h"
 #include "testing/match/CombatFixture.h"
 
 namespace VT::ArenaTest {
@@ -73,12 +76,17 @@ void ArenaMatch::StartMatch(bool host, int maximumPlayers) {
         root.AddComponent<Movement>();
         root.AddComponent<PlayerForceController>();
         root.AddComponent<ArenaCommands>();
+        root.AddComponent<PlayerLavaBehaviour>();
     };
     Engine::Testing::WorldHarness::Options options = MatchTest::MatchOptions();
     options.Physics = true;
     options.SetUp = [this, base = options.SetUp](Engine::Testing::Peer& peer) {
         base(peer);
         zone.RegisterTemplate();
+        if (realDamage) {
+            Engine::ObjectTemplates::Unregister(MatchTest::PlayerTemplate);
+            Engine::RegisterNetworkTemplate(MatchTest::PlayerTemplate, CombatTest::BuildAvatar);
+        }
         Engine::RegisterNetworkTemplate(BodyTemplate, [](Engine::GameObject& root) {
             root.AddComponent<Engine::Rigidbody>()->setUseGravity(false);
             root.AddComponent<SyncRigidbody>();
@@ -141,6 +149,11 @@ Player* ArenaMatch::AvatarOn(Engine::Testing::Peer& peer, const std::string& use
         }
         return nullptr;
     });
+}
+
+Gameplay::Model::DamageAgent* ArenaMatch::AgentOn(Engine::Testing::Peer& peer, const std::string& userId) {
+    Player* player = AvatarOn(peer, userId);
+    return player ? dynamic_cast<Gameplay::Model::DamageAgent*>(player->DamageAgent.Get()) : nullptr;
 }
 
 Engine::Vector3 ArenaMatch::PositionOn(Engine::Testing::Peer& peer, const std::string& userId) {

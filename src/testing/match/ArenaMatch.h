@@ -18,6 +18,9 @@
 
 namespace VT {
 class RingHexSystemModel;
+namespace Gameplay::Model {
+class DamageAgent;
+}
 namespace DataContainers {
 class RingHexSystemData;
 }
@@ -38,6 +41,9 @@ struct ArenaMatch : ::testing::Test {
     std::unique_ptr<Engine::Testing::WorldHarness> harness;
     Engine::Testing::Peer* server = nullptr;
     GameSession* session = nullptr;
+    // The avatars carry the real damage agent (in place of the spine's life-and-lives double); set before
+    // StartMatch.
+    bool realDamage = false;
     // The level's ring data in every world (none by default); set before StartMatch.
     std::shared_ptr<DataContainers::RingHexSystemData> ringData;
     // The closing zone every world knows: centred on the level, a safe radius of 25 m at height 0 falling
@@ -54,6 +60,8 @@ struct ArenaMatch : ::testing::Test {
     RingHexSystemModel* SpawnZone();
 
     Player* AvatarOn(Engine::Testing::Peer& peer, const std::string& userId);
+    // The real damage agent of the user's avatar on the peer (with realDamage).
+    Gameplay::Model::DamageAgent* AgentOn(Engine::Testing::Peer& peer, const std::string& userId);
     template <class T> T* PartOn(Engine::Testing::Peer& peer, const std::string& userId) {
         Player* player = AvatarOn(peer, userId);
         return player ? player->template GetComponent<T>() : nullptr;
