@@ -98,6 +98,9 @@ void ArenaMatch::StartMatch(bool host, int maximumPlayers) {
         auto* level = Engine::GameObject::Create("Level").AddComponent<LevelConfigurator>();
         level->Radius = 26.0F;
         level->SetSceneRingData(ringData);
+        if (peerSetUp) {
+            peerSetUp(peer);
+        }
     };
     harness = std::make_unique<Engine::Testing::WorldHarness>(options);
     server = host ? &harness->StartHost() : &harness->StartServer();

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,9 @@ struct ArenaMatch : ::testing::Test {
     // The avatars carry the real damage agent (in place of the spine's life-and-lives double); set before
     // StartMatch.
     bool realDamage = false;
+    // Runs in every world after the fixture's set-up (templates of the test's own objects); set before
+    // StartMatch.
+    std::function<void(Engine::Testing::Peer&)> peerSetUp;
     // The level's ring data in every world (none by default); set before StartMatch.
     std::shared_ptr<DataContainers::RingHexSystemData> ringData;
     // The closing zone every world knows: centred on the level, a safe radius of 25 m at height 0 falling
