@@ -2,19 +2,25 @@
 
 #include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkIdentity.h"
+#include "engine/net/NetworkServer.h"
 #include "engine/physics/Collider.h"
+#include "match/arena/ArenaCommands.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/arena/MoveSpeedBuffSource.h"
 #include "match/arena/MovementStateModel.h"
 #include "match/arena/PlayerForceController.h"
+#include "match/arena/PlayerLavaBehaviour.h"
+#include "match/arena/RingHexSystemModel.h"
 #include "match/arena/SyncRigidbody.h"
 #include "match/arena/SyncTransformTeleportator.h"
 #include "match/combat/BuffElements.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/session/SessionPlayers.h"
+#include "match/session/damage/DamageAgent.h"
 #include "testing/match/CombatFixture.h"
 
 namespace VT::ArenaTest {
@@ -69,19 +75,32 @@ void ArenaMatch::StartMatch(bool host, int maximumPlayers) {
         root.AddComponent<SyncTransformTeleportator>();
         root.AddComponent<Movement>();
         root.AddComponent<PlayerForceController>();
+        root.AddComponent<ArenaCommands>();
+        root.AddComponent<PlayerLavaBehaviour>();
     };
     Engine::Testing::WorldHarness::Options options = MatchTest::MatchOptions();
     options.Physics = true;
-    options.SetUp = [base = options.SetUp](Engine::Testing::Peer& peer) {
+    options.SetUp = [this, base = options.SetUp](Engine::Testing::Peer& peer) {
         base(peer);
+        zone.RegisterTemplate();
+        if (realDamage) {
+            Engine::ObjectTemplates::Unregister(MatchTest::PlayerTemplate);
+            Engine::RegisterNetworkTemplate(MatchTest::PlayerTemplate, CombatTest::BuildAvatar);
+        }
         Engine::RegisterNetworkTemplate(BodyTemplate, [](Engine::GameObject& root) {
             root.AddComponent<Engine::Rigidbody>()->setUseGravity(false);
             root.AddComponent<SyncRigidbody>();
         });
         if (Engine::NetworkClient* client = peer.Client()) {
             client->RegisterTemplate(BodyTemplate);
+            client->RegisterTemplate(ArenaZone::Template);
         }
-        Engine::GameObject::Create("Level").AddComponent<LevelConfigurator>()->Radius = 26.0F;
+        auto* level = Engine::GameObject::Create("Level").AddComponent<LevelConfigurator>();
+        level->Radius = 26.0F;
+        level->SetSceneRingData(ringData);
+        if (peerSetUp) {
+            peerSetUp(peer);
+        }
     };
     harness = std::make_unique<Engine::Testing::WorldHarness>(options);
     server = host ? &harness->StartHost() : &harness->StartServer();
@@ -116,6 +135,14 @@ void ArenaMatch::UntilInProgress() {
         900));
 }
 
+RingHexSystemModel* ArenaMatch::SpawnZone() {
+    return server->Run([&] {
+        Engine::GameObject* object = Engine::Object::Instantiate(ArenaZone::Template);
+        server->Server()->Spawn(*object);
+        return object->GetComponent<RingHexSystemModel>();
+    });
+}
+
 Player* ArenaMatch::AvatarOn(Engine::Testing::Peer& peer, const std::string& userId) {
     return peer.Run([&]() -> Player* {
         for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {
@@ -125,6 +152,11 @@ Player* ArenaMatch::AvatarOn(Engine::Testing::Peer& peer, const std::string& use
         }
         return nullptr;
     });
+}
+
+Gameplay::Model::DamageAgent* ArenaMatch::AgentOn(Engine::Testing::Peer& peer, const std::string& userId) {
+    Player* player = AvatarOn(peer, userId);
+    return player ? dynamic_cast<Gameplay::Model::DamageAgent*>(player->DamageAgent.Get()) : nullptr;
 }
 
 Engine::Vector3 ArenaMatch::PositionOn(Engine::Testing::Peer& peer, const std::string& userId) {

@@ -6,14 +6,26 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/testing/WorldHarness.h"
 #include "engine/ui/Input.h"
+#include "match/arena/ArenaZone.h"
 #include "match/arena/Movement.h"
 #include "match/arena/SyncTransform.h"
 #include "testing/match/MatchTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+
+namespace VT {
+class RingHexSystemModel;
+namespace Gameplay::Model {
+class DamageAgent;
+}
+namespace DataContainers {
+class RingHexSystemData;
+}
+} // namespace VT
 
 namespace VT::ArenaTest {
 
@@ -30,6 +42,17 @@ struct ArenaMatch : ::testing::Test {
     std::unique_ptr<Engine::Testing::WorldHarness> harness;
     Engine::Testing::Peer* server = nullptr;
     GameSession* session = nullptr;
+    // The avatars carry the real damage agent (in place of the spine's life-and-lives double); set before
+    // StartMatch.
+    bool realDamage = false;
+    // Runs in every world after the fixture's set-up (templates of the test's own objects); set before
+    // StartMatch.
+    std::function<void(Engine::Testing::Peer&)> peerSetUp;
+    // The level's ring data in every world (none by default); set before StartMatch.
+    std::shared_ptr<DataContainers::RingHexSystemData> ringData;
+    // The closing zone every world knows: centred on the level, a safe radius of 25 m at height 0 falling
+    // straight to 5 m at height 3 (and 1 m more at height 0 or below).
+    ArenaZone zone{.Center = {}, .HeightToRadius = Engine::AnimationCurve::Linear(0, 25, 3, 5)};
 
     ~ArenaMatch() override;
     // A dedicated server (or a host) with a session and the level; the clients arrive with Join.
@@ -37,8 +60,12 @@ struct ArenaMatch : ::testing::Test {
     Engine::Testing::Peer& Join(const std::string& userId);
     // Steps until the match is in progress on every peer.
     void UntilInProgress();
+    // Spawns the closing zone on the server: its ring clock, height and safe circle.
+    RingHexSystemModel* SpawnZone();
 
     Player* AvatarOn(Engine::Testing::Peer& peer, const std::string& userId);
+    // The real damage agent of the user's avatar on the peer (with realDamage).
+    Gameplay::Model::DamageAgent* AgentOn(Engine::Testing::Peer& peer, const std::string& userId);
     template <class T> T* PartOn(Engine::Testing::Peer& peer, const std::string& userId) {
         Player* player = AvatarOn(peer, userId);
         return player ? player->template GetComponent<T>() : nullptr;

@@ -22,8 +22,8 @@ Engine::PerWorld<std::vector<std::string>> s_log;
 Engine::PerWorld<bool> s_logUpdates;
 Engine::PerWorld<std::map<std::string, Exp::ModifierMessage>> s_lastMessage;
 float s_freezeAtSpawn = 0;
+} // namespace
 
-// The match spine's avatar, with the real damage agent, the real modifiers and the modifier spells' hook.
 void BuildAvatar(Engine::GameObject& root) {
     Gameplay::Model::DamageAgent* agent = nullptr;
     Player& player = MatchTest::BuildRealAvatar(
@@ -37,7 +37,6 @@ void BuildAvatar(Engine::GameObject& root) {
     player.PlayerPhysicsBehaviour->RemainFreezeDuration = s_freezeAtSpawn;
     root.AddComponent<CombatHooks>();
 }
-} // namespace
 
 void RegisterProbes() {
     static std::once_flag once;
