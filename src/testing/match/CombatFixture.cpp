@@ -23,8 +23,9 @@ Engine::PerWorld<bool> s_logUpdates;
 Engine::PerWorld<std::map<std::string, Exp::ModifierMessage>> s_lastMessage;
 float s_freezeAtSpawn = 0;
 
-// The match spine's avatar, with the real damage agent, the real modifiers and the modifier spells' hook.
-void BuildAvatar(Engine::GameObject& root) {
+} // namespace
+
+void BuildCombatAvatar(Engine::GameObject& root) {
     Gameplay::Model::DamageAgent* agent = nullptr;
     Player& player = MatchTest::BuildRealAvatar(
         root,
@@ -37,7 +38,6 @@ void BuildAvatar(Engine::GameObject& root) {
     player.PlayerPhysicsBehaviour->RemainFreezeDuration = s_freezeAtSpawn;
     root.AddComponent<CombatHooks>();
 }
-} // namespace
 
 void RegisterProbes() {
     static std::once_flag once;
@@ -128,7 +128,7 @@ void CombatFixture::StartCombat(bool host, double frameTime) {
     options.SetUp = [spine = options.SetUp](Engine::Testing::Peer& peer) {
         spine(peer);
         Engine::ObjectTemplates::Unregister(MatchTest::PlayerTemplate);
-        Engine::RegisterNetworkTemplate(MatchTest::PlayerTemplate, BuildAvatar);
+        Engine::RegisterNetworkTemplate(MatchTest::PlayerTemplate, BuildCombatAvatar);
     };
     harness = std::make_unique<Engine::Testing::WorldHarness>(options);
     server = host ? &harness->StartHost() : &harness->StartServer();

@@ -79,6 +79,10 @@ public:
     void OnDeactivate() override { ProbeBuff::OnDeactivate(); }
 };
 
+// The match spine's avatar, with the real damage agent, the real modifiers and the modifier spells' hook (a
+// builder of the avatar template).
+void BuildCombatAvatar(Engine::GameObject& root);
+
 // The buff factory's rows of the probes (ProbeOf registers its own kind); idempotent.
 void RegisterProbes();
 std::shared_ptr<DC::BuffData> Probe(const std::string& name);
