@@ -77,6 +77,11 @@ protected:
 class AManaBehaviour : public Engine::NetworkBehaviour {
 public:
     virtual void SetCurrentMana(std::int32_t value) = 0;
+    // Server: the spawn freeze holds the mana at its initial value (Freeze, then CallRpcFreeze for the
+    // clients) until Unfreeze.
+    virtual void Freeze() {}
+    virtual void CallRpcFreeze() {}
+    virtual void Unfreeze() {}
 
 protected:
     AManaBehaviour() = default;

@@ -29,6 +29,7 @@ ArenaMatch::~ArenaMatch() {
     harness.reset();
     MatchTest::ExtraAvatarParts() = nullptr;
     MatchTest::AvatarModifiers() = nullptr;
+    MatchTest::AvatarMana() = nullptr;
     RegistryData::Holder().Objects = std::vector<std::shared_ptr<Identified>>{};
 }
 
@@ -44,7 +45,7 @@ void ArenaMatch::ApplyLocally(Engine::Testing::Peer& peer, const std::string& us
     });
 }
 
-void ArenaMatch::StartMatch(bool host, int maximumPlayers) {
+void ArenaMatch::StartMatch(bool host, int maximumPlayers, std::int32_t type) {
     MatchTest::Modes() = {.Created = 100, .PreStart = 0.2F, .Game = 1000, .MaximumPlayers = maximumPlayers};
     namespace Exp = Gameplay::Model::Modifiers::Experimental;
     CombatTest::RegisterProbes();
@@ -80,7 +81,7 @@ void ArenaMatch::StartMatch(bool host, int maximumPlayers) {
     };
     Engine::Testing::WorldHarness::Options options = MatchTest::MatchOptions();
     options.Physics = true;
-    options.SetUp = [this, base = options.SetUp](Engine::Testing::Peer& peer) {
+    options.SetUp = [this, base = options.SetUp, extra = peerSetUp](Engine::Testing::Peer& peer) {
         base(peer);
         zone.RegisterTemplate();
         if (realDamage) {
@@ -98,13 +99,13 @@ void ArenaMatch::StartMatch(bool host, int maximumPlayers) {
         auto* level = Engine::GameObject::Create("Level").AddComponent<LevelConfigurator>();
         level->Radius = 26.0F;
         level->SetSceneRingData(ringData);
-        if (peerSetUp) {
-            peerSetUp(peer);
+        if (extra) {
+            extra(peer);
         }
     };
     harness = std::make_unique<Engine::Testing::WorldHarness>(options);
     server = host ? &harness->StartHost() : &harness->StartServer();
-    session = MatchTest::StartSession(*server, 0, true);
+    session = MatchTest::StartSession(*server, type, true);
     if (host) {
         // The host's own player takes part too.
         server->Run([&] { server->Client()->AddPlayer(); });

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,7 +57,8 @@ struct ArenaMatch : ::testing::Test {
 
     ~ArenaMatch() override;
     // A dedicated server (or a host) with a session and the level; the clients arrive with Join.
-    void StartMatch(bool host = false, int maximumPlayers = 2);
+    // `type`: the session's game mode (0, 1 team or 7 duel).
+    void StartMatch(bool host = false, int maximumPlayers = 2, std::int32_t type = 0);
     Engine::Testing::Peer& Join(const std::string& userId);
     // Steps until the match is in progress on every peer.
     void UntilInProgress();

@@ -67,6 +67,11 @@ std::function<AModifiersBehaviour*(Engine::GameObject& root)>& AvatarModifiers()
     return make;
 }
 
+std::function<AManaBehaviour*(Engine::GameObject& root)>& AvatarMana() {
+    static std::function<AManaBehaviour*(Engine::GameObject & root)> make;
+    return make;
+}
+
 ModeSettings& Modes() {
     return s_modes;
 }
@@ -312,7 +317,7 @@ Player& BuildRealAvatar(Engine::GameObject& root, const std::function<ADamageAge
     player->AiController = root.AddComponent<PlayerAIController>();
     player->ModifiersBehaviour = modifiers(root);
     player->AbilitiesBehaviour = root.AddComponent<TestHand>();
-    player->ManaBehaviour = root.AddComponent<TestMana>();
+    player->ManaBehaviour = AvatarMana() ? AvatarMana()(root) : root.AddComponent<TestMana>();
     player->Collider = root.AddComponent<AvatarCollider>();
     player->SyncTransform = root.AddComponent<TestSyncTransform>();
     player->RendererManager = root.AddComponent<TestRenderer>();
