@@ -272,8 +272,7 @@ void AbilityModel::Attack(Gameplay::Model::DamageAgent& damageAgent) {
     if (!damageAgent.IsAlive()) {
         return;
     }
-    const std::uint32_t targetId = damageAgent.AsNetId();
-    if (Gameplay::Model::DamageAgent::IsFriendly(OwnerId, targetId)) {
+    if (Gameplay::Model::DamageAgent::IsFriendly(OwnerId, damageAgent.OwnerId())) {
         return;
     }
     if ((!_data || !_data->IgnoreAstralShift()) && damageAgent.IsPlayer()) {

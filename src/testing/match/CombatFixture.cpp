@@ -126,6 +126,7 @@ void CombatFixture::StartCombat(bool host, double frameTime) {
     MatchTest::Modes() = modes;
     Engine::Testing::WorldHarness::Options options = MatchTest::MatchOptions();
     options.FrameTime = frameTime;
+    options.Physics = physics;
     options.SetUp = [spine = options.SetUp, extra = peerSetUp](Engine::Testing::Peer& peer) {
         spine(peer);
         Engine::ObjectTemplates::Unregister(MatchTest::PlayerTemplate);

@@ -8,6 +8,7 @@
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/resources/Resources.h"
+#include "match/session/Team.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/AbilitySelector.h"
 
@@ -64,6 +65,23 @@ SpellFixture::~SpellFixture() {
     MatchTest::ExtraAvatarParts() = nullptr;
     Engine::Resources::UnloadAll();
     Engine::Resources::SetRoot({});
+}
+
+void SpellFixture::JoinTeamOf(const std::string& userId, const std::string& otherUserId) {
+    const std::uint32_t id = IdOf(userId);
+    const std::uint32_t other = IdOf(otherUserId);
+    OnServer([&] {
+        for (const auto& team : Team::Teams()) {
+            if (team && team->Contains(id)) {
+                team->RemovePlayer(id);
+            }
+        }
+        for (const auto& team : Team::Teams()) {
+            if (team && team->Contains(other)) {
+                team->AddPlayer(id);
+            }
+        }
+    });
 }
 
 Ab::AbilityModel* SpellFixture::SpawnSpell(const std::string& userId, const std::string& cardId,

@@ -44,6 +44,8 @@ public:
     void OnStartAim() override { Seen.push_back("start aim"); }
     void OnEndAim() override { Seen.push_back("end aim"); }
     void OnCancelAim() override { Seen.push_back("cancel aim"); }
+    // Forgets the units hit, as a new cast does.
+    void NewCast() { HitDamageAgents().clear(); }
 
 protected:
     void Awake() override;
@@ -72,6 +74,8 @@ struct SpellFixture : CombatTest::CombatFixture {
         });
     }
     std::uint32_t IdOf(const std::string& userId) { return ServerPlayer(userId)->AsNetId(); }
+    // Server: moves the user's avatar to the team of the other user's avatar.
+    void JoinTeamOf(const std::string& userId, const std::string& otherUserId);
 };
 
 } // namespace VT::SpellTest
