@@ -11,6 +11,7 @@
 #include "match/session/Team.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/AbilitySelector.h"
+#include "match/spells/ModifierAbilityModel.h"
 
 #include <sstream>
 
@@ -41,6 +42,11 @@ void RecordingSpell::OnAgentHit(Gameplay::Model::DamageAgent& agent, Engine::Vec
     Hits.push_back(agent.AsNetId());
 }
 
+Engine::Task<> CastToEnd(Ab::AbilityModel* spell, Engine::Vector3 direction, Engine::Vector3 target, bool* ended) {
+    co_await spell->Cast(direction, target, false);
+    *ended = true;
+}
+
 std::shared_ptr<DataContainers::WeaponCardServerData> BuiltInCard(const std::string& file) {
     return Engine::Resources::Load<DataContainers::WeaponCardServerData>("DataContainers/Server/Cards/" + file);
 }
@@ -54,8 +60,11 @@ SpellFixture::SpellFixture() {
     peerSetUp = [](Peer& peer) {
         Engine::RegisterNetworkTemplate(SpellTemplate,
                                         [](Engine::GameObject& root) { root.AddComponent<RecordingSpell>(); });
+        Engine::RegisterNetworkTemplate(
+            ModifierSpellTemplate, [](Engine::GameObject& root) { root.AddComponent<Ab::ModifierAbilityModel>(); });
         if (Engine::NetworkClient* client = peer.Client()) {
             client->RegisterTemplate(SpellTemplate);
+            client->RegisterTemplate(ModifierSpellTemplate);
         }
     };
 }

@@ -21,6 +21,7 @@ namespace Ab = Gameplay::Abilities;
 using Engine::Testing::Peer;
 
 inline constexpr const char* SpellTemplate = "Test/Spells/Spell";
+inline constexpr const char* ModifierSpellTemplate = "Test/Spells/Modifier";
 
 // The avatar's ability source.
 class TestSource : public Engine::MonoBehaviour, public Ab::Model::AbilitySourceBase {
@@ -52,6 +53,9 @@ protected:
     Engine::Task<> Initialize() override;
 };
 
+// Runs the spell's cast to its end, then sets the flag (server).
+Engine::Task<> CastToEnd(Ab::AbilityModel* spell, Engine::Vector3 direction, Engine::Vector3 target, bool* ended);
+
 // A built-in card of the game data ("200017_Heal"); the fixture reads the game data's resources.
 std::shared_ptr<DataContainers::WeaponCardServerData> BuiltInCard(const std::string& file);
 
@@ -62,6 +66,14 @@ struct SpellFixture : CombatTest::CombatFixture {
     // Makes and spawns a spell of the template for the user's avatar (its source the avatar) on the server.
     Ab::AbilityModel* SpawnSpell(const std::string& userId, const std::string& cardId,
                                  const char* templatePath = SpellTemplate, bool withCard = true);
+    // Steps until the spell with that net id has started up on the peer; that spell.
+    template <class T = RecordingSpell> T* ReadyOn(Peer& peer, std::uint32_t netId) {
+        harness->StepUntil([&] {
+            T* spell = SpellOn<T>(peer, netId);
+            return spell && spell->IsInitialized();
+        });
+        return SpellOn<T>(peer, netId);
+    }
     // The spell with that net id on the peer.
     template <class T = RecordingSpell> T* SpellOn(Peer& peer, std::uint32_t netId) {
         return peer.Run([&]() -> T* {
