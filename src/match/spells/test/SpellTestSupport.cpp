@@ -19,6 +19,17 @@ namespace VT::SpellTest {
 
 VT_NETWORK_DESCRIBE(RecordingSpell, Ab::AbilityModel) {}
 
+VT_NETWORK_DESCRIBE(RecordingUnitSpell, Ab::Model::UnitAbilityModel) {}
+
+void RecordingUnitSpell::Awake() {
+    UnitAbilityModel::Awake();
+    OnActiveStatusChange.Subscribe([this](bool active) { Seen.push_back(active ? "active" : "inactive"); });
+}
+
+void RecordingUnitSpell::OnTargetHit(Gameplay::Model::DamageAgent& agent) {
+    Seen.push_back("hit " + std::to_string(agent.AsNetId()));
+}
+
 void RecordingSpell::Awake() {
     AbilityModel::Awake();
     BeforeCast.Subscribe([this](Ab::CastData data) {
@@ -62,7 +73,10 @@ SpellFixture::SpellFixture() {
                                         [](Engine::GameObject& root) { root.AddComponent<RecordingSpell>(); });
         Engine::RegisterNetworkTemplate(
             ModifierSpellTemplate, [](Engine::GameObject& root) { root.AddComponent<Ab::ModifierAbilityModel>(); });
+        Engine::RegisterNetworkTemplate(UnitSpellTemplate,
+                                        [](Engine::GameObject& root) { root.AddComponent<RecordingUnitSpell>(); });
         if (Engine::NetworkClient* client = peer.Client()) {
+            client->RegisterTemplate(UnitSpellTemplate);
             client->RegisterTemplate(SpellTemplate);
             client->RegisterTemplate(ModifierSpellTemplate);
         }

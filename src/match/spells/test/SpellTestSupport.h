@@ -8,6 +8,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "match/spells/AbilityModel.h"
 #include "match/spells/AbilitySourceBase.h"
+#include "match/spells/UnitAbilityModel.h"
 #include "testing/match/CombatFixture.h"
 
 #include <cstdint>
@@ -22,6 +23,7 @@ using Engine::Testing::Peer;
 
 inline constexpr const char* SpellTemplate = "Test/Spells/Spell";
 inline constexpr const char* ModifierSpellTemplate = "Test/Spells/Modifier";
+inline constexpr const char* UnitSpellTemplate = "Test/Spells/Unit";
 
 // The avatar's ability source.
 class TestSource : public Engine::MonoBehaviour, public Ab::Model::AbilitySourceBase {
@@ -51,6 +53,19 @@ public:
 protected:
     void Awake() override;
     Engine::Task<> Initialize() override;
+};
+
+// A unit-targeted spell that writes what its cast found into Seen ("hit 5", "none", "active 1").
+class RecordingUnitSpell : public Ab::Model::UnitAbilityModel {
+    VT_NETWORK_CLASS(RecordingUnitSpell);
+
+public:
+    std::vector<std::string> Seen;
+    void OnTargetHit(Gameplay::Model::DamageAgent& agent) override;
+    void OnNoSuitableTarget() override { Seen.push_back("none"); }
+
+protected:
+    void Awake() override;
 };
 
 // Runs the spell's cast to its end, then sets the flag (server).
