@@ -7,15 +7,27 @@
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkServer.h"
+#include "engine/perworld/PerWorld.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/resources/Resources.h"
 #include "match/session/Team.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/AbilitySelector.h"
+#include "match/spells/AbilityView.h"
 #include "match/spells/ModifierAbilityModel.h"
+#include "match/spells/ModifierAbilityView.h"
 
 #include <sstream>
 
 namespace VT::SpellTest {
+
+namespace {
+Engine::PerWorld<std::vector<std::string>> s_shown;
+} // namespace
+
+std::vector<std::string>& Shown() {
+    return *s_shown;
+}
 
 VT_NETWORK_DESCRIBE(RecordingSpell, Ab::AbilityModel) {}
 
@@ -67,16 +79,34 @@ SpellFixture::SpellFixture() {
     MatchTest::ExtraAvatarParts() = [](Engine::GameObject& root) {
         root.AddComponent<TestSource>();
         root.AddComponent<Gameplay::Model::AbilitySelector>();
+        root.AddComponent<TestAnimator>();
+        root.AddComponent<TestAudio>();
+        root.AddComponent<TestNetworkAnimator>();
     };
     peerSetUp = [](Peer& peer) {
         Engine::RegisterNetworkTemplate(SpellTemplate,
                                         [](Engine::GameObject& root) { root.AddComponent<RecordingSpell>(); });
         Engine::RegisterNetworkTemplate(
             ModifierSpellTemplate, [](Engine::GameObject& root) { root.AddComponent<Ab::ModifierAbilityModel>(); });
+        Engine::RegisterNetworkTemplate(ViewedSpellTemplate, [](Engine::GameObject& root) {
+            root.AddComponent<RecordingSpell>();
+            auto* view = root.AddComponent<Ab::AbilityView>();
+            view->_castSoundEvent = "cast sound";
+            view->_impactSound = "impact sound";
+            Engine::GameObject& effect = Engine::GameObject::Create("CastEffect");
+            effect.transform().SetParent(&root.transform(), false);
+            view->CastParticle = effect.AddComponent<Engine::ParticleSystem>();
+        });
+        Engine::RegisterNetworkTemplate(ViewedModifierSpellTemplate, [](Engine::GameObject& root) {
+            root.AddComponent<Ab::ModifierAbilityModel>();
+            root.AddComponent<Ab::ModifierAbilityView>();
+        });
         Engine::RegisterNetworkTemplate(UnitSpellTemplate,
                                         [](Engine::GameObject& root) { root.AddComponent<RecordingUnitSpell>(); });
         if (Engine::NetworkClient* client = peer.Client()) {
             client->RegisterTemplate(UnitSpellTemplate);
+            client->RegisterTemplate(ViewedSpellTemplate);
+            client->RegisterTemplate(ViewedModifierSpellTemplate);
             client->RegisterTemplate(SpellTemplate);
             client->RegisterTemplate(ModifierSpellTemplate);
         }

@@ -8,6 +8,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "match/spells/AbilityModel.h"
 #include "match/spells/AbilitySourceBase.h"
+#include "match/spells/PresentationStandIns.h"
 #include "match/spells/UnitAbilityModel.h"
 #include "testing/match/CombatFixture.h"
 
@@ -24,6 +25,30 @@ using Engine::Testing::Peer;
 inline constexpr const char* SpellTemplate = "Test/Spells/Spell";
 inline constexpr const char* ModifierSpellTemplate = "Test/Spells/Modifier";
 inline constexpr const char* UnitSpellTemplate = "Test/Spells/Unit";
+// A recording spell with its view: a cast sound "cast sound", an impact sound "impact sound" and a cast
+// effect; and the modifier spell with its view.
+inline constexpr const char* ViewedSpellTemplate = "Test/Spells/Viewed";
+inline constexpr const char* ViewedModifierSpellTemplate = "Test/Spells/ViewedModifier";
+
+// What this world's presentation doubles were asked, in order ("trigger Cast", "sound x", "say OnCast local").
+std::vector<std::string>& Shown();
+
+class TestAnimator : public APlayerAnimator {
+public:
+    bool HasAnimator() const override { return true; }
+    void SetTrigger(const std::string& name) override { Shown().push_back("trigger " + name); }
+};
+class TestAudio : public APlayerAudio {
+public:
+    void InvokeAbilitySoundEvent(const std::string& id) override { Shown().push_back("sound " + id); }
+    void PlaySaySound(const std::string& phrase, bool locally) override {
+        Shown().push_back("say " + phrase + (locally ? " local" : ""));
+    }
+};
+class TestNetworkAnimator : public ANetworkAnimator {
+public:
+    void SetTrigger(const std::string& name) override { Shown().push_back("network trigger " + name); }
+};
 
 // The avatar's ability source.
 class TestSource : public Engine::MonoBehaviour, public Ab::Model::AbilitySourceBase {
