@@ -126,7 +126,8 @@ void ModifierAbilityModel::Interrupt() {
     if (ModifiersBehaviour* modifiers = ModifiersOf(carrier); modifiers && !_modifierId.empty()) {
         if (isServer()) {
             modifiers->RemoveModifierOnServer(_modifierId);
-        } else {
+        } else if (modifiers->hasAuthority()) {
+            // Only the owner's client may ask; the others' breaks follow the server's.
             modifiers->AskRemoveModifier(_modifierId);
         }
     }

@@ -1,6 +1,8 @@
 #include "SpellTestSupport.h"
 
 #include "engine/core/Transform.h"
+#include "engine/log/Log.h"
+#include "match/session/damage/DamageAgent.h"
 #include "match/spells/AbilitySelector.h"
 #include "match/spells/ModifierAbilityModel.h"
 
@@ -136,6 +138,23 @@ TEST_F(ModifierAbilityTest, AStunDuringAChannelInterruptsItAndTakesTheModifierOf
         EXPECT_EQ(Active(*b, "u1"), std::vector<std::string>{"stun"}) << host;
         harness.reset();
     }
+}
+
+TEST_F(ModifierAbilityTest, TheCastersDeathEndsTheChannelAndOtherClientsBreaksAskNothing) {
+    StartCombat();
+    ModifierAbilityModel* spell = SetUpCast("200017");
+    StartCast(spell);
+    harness->Step(3);
+    Engine::LogCapture log;
+    b->Run([&] { SpellOn<ModifierAbilityModel>(*b, spellId)->Interrupt(); });
+    harness->Step(2);
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0U) << "another client's copy sends no command";
+    Player* caster = ServerPlayer("u1");
+    OnServer([&] { AgentOf(caster)->OnDied.Invoke(Gameplay::Model::DeathData{}); });
+    harness->Step(1);
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(Active(*server, "u1").empty());
 }
 
 TEST_F(ModifierAbilityTest, TheOwnersClientMayEndItsRunningChannelAndNothingElse) {
