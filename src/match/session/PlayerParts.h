@@ -82,6 +82,8 @@ public:
     virtual void Freeze() {}
     virtual void CallRpcFreeze() {}
     virtual void Unfreeze() {}
+    // Added to the cost of every card (the sum of the avatar's cost modifications).
+    virtual std::int32_t CurrentManaCostModifier() const { return 0; }
 
 protected:
     AManaBehaviour() = default;

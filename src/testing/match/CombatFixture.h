@@ -12,6 +12,8 @@
 #include "match/session/damage/DamageAgent.h"
 #include "testing/match/MatchTestSupport.h"
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -105,6 +107,14 @@ struct CombatFixture : MatchTest::MatchFixture {
     std::vector<std::shared_ptr<DC::ModifierServerData>> records;
     // The match's modes; set before StartCombat (by default the match stays in its lobby).
     MatchTest::ModeSettings modes{.Created = 1000, .MaximumPlayers = 6};
+    // The session's game mode type (0 free-for-all, 1 team); set before StartCombat.
+    std::int32_t modeType = 0;
+    // Other records of the match (cards, ...), registered with the modifier records.
+    std::vector<std::shared_ptr<Identified>> otherRecords;
+    // Physics worlds on every peer (ray casts, colliders); set before StartCombat.
+    bool physics = false;
+    // Runs in every peer's world after the match templates are registered (to add templates of its own).
+    std::function<void(Engine::Testing::Peer&)> peerSetUp;
 
     ~CombatFixture() override;
     // A match with the records; frames of 0.1 s unless told.

@@ -1,0 +1,74 @@
+#pragma once
+
+// What the spell views need of the avatar's presentation parts, which the match presentation will supply:
+// its animation, its sounds and voice lines, its networked animator, the scene's one-shot sound player and
+// the bushes' reaction. The spell views find them on the avatar's object (the player on the scene).
+
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/perworld/PerWorld.h"
+#include "engine/reflect/HandlerList.h"
+
+#include <string>
+
+namespace VT {
+
+// The avatar's animation component.
+class APlayerAnimator : public Engine::MonoBehaviour {
+public:
+    Engine::Event<void()> OnPlayCastEffect;
+    // Raises the cast-effect event at once.
+    void CastPlayParticle() { OnPlayCastEffect.Invoke(); }
+    // The model has an animator.
+    virtual bool HasAnimator() const = 0;
+    // Sets the model animator's trigger.
+    virtual void SetTrigger(const std::string& name) = 0;
+};
+
+// The avatar's sounds.
+class APlayerAudio : public Engine::MonoBehaviour {
+public:
+    // Played by the peer with authority at the avatar (relayed by the server or the owning client).
+    virtual void InvokeAbilitySoundEvent(const std::string& soundEventId) = 0;
+    // The avatar's voice line, unless one played within the last second; with locally, on this peer only.
+    virtual void PlaySaySound(const std::string& phrase, bool locally) = 0;
+};
+
+// The avatar's networked animator: a trigger set where it has authority and relayed.
+class ANetworkAnimator : public Engine::MonoBehaviour {
+public:
+    virtual void SetTrigger(const std::string& name) = 0;
+};
+
+// The scene's one-shot sound player.
+class AOneShotPlayer : public Engine::MonoBehaviour {
+public:
+    static AOneShotPlayer* Instance() { return _instance->Get(); }
+    // Plays the sound once, attached to the object; nothing without a player in the scene.
+    static void PlayOneShotAttached(const std::string& soundId, Engine::GameObject& object) {
+        if (AOneShotPlayer* player = Instance()) {
+            player->PlayAttached(soundId, object);
+        }
+    }
+
+protected:
+    virtual void PlayAttached(const std::string& soundId, Engine::GameObject& object) = 0;
+    void Awake() override { *_instance = this; }
+    void OnDestroy() override {
+        if (_instance->Get() == this) {
+            *_instance = nullptr;
+        }
+    }
+
+private:
+    static inline Engine::PerWorld<Engine::Ref<AOneShotPlayer>> _instance;
+};
+
+// A bush's reaction to a spell effect.
+class APropsAttacked : public Engine::MonoBehaviour {
+public:
+    virtual void TriggerAttack() = 0;
+};
+
+} // namespace VT
