@@ -125,6 +125,7 @@ void CombatFixture::StartCombat(bool host, double frameTime) {
     MatchTest::Modes() = modes;
     Engine::Testing::WorldHarness::Options options = MatchTest::MatchOptions();
     options.FrameTime = frameTime;
+    options.Physics = physics;
     options.SetUp = [spine = options.SetUp](Engine::Testing::Peer& peer) {
         spine(peer);
         Engine::ObjectTemplates::Unregister(MatchTest::PlayerTemplate);

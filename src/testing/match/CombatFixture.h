@@ -102,6 +102,8 @@ struct CombatFixture : MatchTest::MatchFixture {
     std::vector<std::shared_ptr<DC::ModifierServerData>> records;
     // The match's modes; set before StartCombat (by default the match stays in its lobby).
     MatchTest::ModeSettings modes{.Created = 1000, .MaximumPlayers = 6};
+    // Every world gets a physics world; set before StartCombat.
+    bool physics = false;
 
     ~CombatFixture() override;
     // A match with the records; frames of 0.1 s unless told.

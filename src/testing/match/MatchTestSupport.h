@@ -252,6 +252,8 @@ std::function<void(Engine::GameObject& root)>& ExtraAvatarParts();
 // Makes the modifiers of every real avatar the template builds, in every world; the TestModifiers double
 // when empty (the default).
 std::function<AModifiersBehaviour*(Engine::GameObject& root)>& AvatarModifiers();
+// Makes the hand of every real avatar the template builds, in every world; the TestHand double when empty.
+std::function<AAbilitiesBehaviour*(Engine::GameObject& root)>& AvatarHand();
 
 // Registers the templates in the peer's world; the server makes a controller for each connection that
 // asks, and a client's user id is its peer's name.
