@@ -104,6 +104,8 @@ struct CombatFixture : MatchTest::MatchFixture {
     MatchTest::ModeSettings modes{.Created = 1000, .MaximumPlayers = 6};
     // Every world gets a physics world; set before StartCombat.
     bool physics = false;
+    // The session's game mode type (0 free-for-all, 1 team, 7 duel); set before StartCombat.
+    std::int32_t modeType = 0;
 
     ~CombatFixture() override;
     // A match with the records; frames of 0.1 s unless told.
