@@ -77,6 +77,8 @@ protected:
 class AManaBehaviour : public Engine::NetworkBehaviour {
 public:
     virtual void SetCurrentMana(std::int32_t value) = 0;
+    // Added to the cost of every card (the sum of the avatar's cost modifications).
+    virtual std::int32_t CurrentManaCostModifier() const { return 0; }
 
 protected:
     AManaBehaviour() = default;

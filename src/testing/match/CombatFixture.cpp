@@ -121,15 +121,19 @@ CombatFixture::~CombatFixture() {
 void CombatFixture::StartCombat(bool host, double frameTime) {
     RegisterProbes();
     std::vector<std::shared_ptr<Identified>> objects(records.begin(), records.end());
+    objects.insert(objects.end(), otherRecords.begin(), otherRecords.end());
     RegistryData::Holder().Objects = std::move(objects);
     MatchTest::Modes() = modes;
     Engine::Testing::WorldHarness::Options options = MatchTest::MatchOptions();
     options.FrameTime = frameTime;
     options.Physics = physics;
-    options.SetUp = [spine = options.SetUp](Engine::Testing::Peer& peer) {
+    options.SetUp = [spine = options.SetUp, extra = peerSetUp](Engine::Testing::Peer& peer) {
         spine(peer);
         Engine::ObjectTemplates::Unregister(MatchTest::PlayerTemplate);
         Engine::RegisterNetworkTemplate(MatchTest::PlayerTemplate, BuildAvatar);
+        if (extra) {
+            extra(peer);
+        }
     };
     harness = std::make_unique<Engine::Testing::WorldHarness>(options);
     server = host ? &harness->StartHost() : &harness->StartServer();

@@ -12,6 +12,8 @@
 #include "match/session/damage/DamageAgent.h"
 #include "testing/match/MatchTestSupport.h"
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -104,8 +106,12 @@ struct CombatFixture : MatchTest::MatchFixture {
     MatchTest::ModeSettings modes{.Created = 1000, .MaximumPlayers = 6};
     // Every world gets a physics world; set before StartCombat.
     bool physics = false;
-    // The session's game mode type (0 free-for-all, 1 team, 7 duel); set before StartCombat.
+    // The session's game mode type (0 free-for-all, 1 team); set before StartCombat.
     std::int32_t modeType = 0;
+    // Other records of the match (cards, ...), registered with the modifier records.
+    std::vector<std::shared_ptr<Identified>> otherRecords;
+    // Runs in every peer's world after the match templates are registered (to add templates of its own).
+    std::function<void(Engine::Testing::Peer&)> peerSetUp;
 
     ~CombatFixture() override;
     // A match with the records; frames of 0.1 s unless told.

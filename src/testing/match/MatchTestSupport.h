@@ -123,7 +123,9 @@ class TestMana : public AManaBehaviour {
 
 public:
     std::int32_t Mana = 0;
+    std::int32_t ManaCostModifier = 0;
     void SetCurrentMana(std::int32_t value) override { Mana = value; }
+    std::int32_t CurrentManaCostModifier() const override { return ManaCostModifier; }
 };
 
 class TestSyncTransform : public ASyncTransform {
