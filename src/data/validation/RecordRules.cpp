@@ -5,6 +5,7 @@
 #include "data/profile/CardData.h"
 #include "data/profile/ProfileData.h"
 #include "data/profile/StoreBundleData.h"
+#include "data/records/ArenaRecords.h"
 #include "data/records/BotRecords.h"
 #include "data/records/CardServerData.h"
 #include "data/records/CardUpgradeServerData.h"
@@ -342,6 +343,19 @@ std::vector<Problem> CheckModeConfigs(const LoadedData& data) {
                                     "no config for the match mode " + std::string(name) + " (" + std::to_string(mode) +
                                         "): it would be played with the default one (one life)"});
             }
+        }
+    }
+    return problems;
+}
+
+std::vector<Problem> CheckManaRegenTimes(const LoadedData& data) {
+    std::vector<Problem> problems;
+    for (const auto& asset : data.Records) {
+        if (const auto* table = As<DC::ManaRegenTime>(*asset);
+            table && (!table->ManaRegenTimes || table->ManaRegenTimes->empty())) {
+            problems.push_back({asset->AssetPath(), RecordName(*asset),
+                                "ManaRegenTimes is empty: every regeneration step would take no time and mana would "
+                                "refill in a few frames"});
         }
     }
     return problems;

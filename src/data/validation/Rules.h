@@ -47,6 +47,9 @@ std::vector<Problem> CheckLeagueStages(const LoadedData& data);
 // The game-mode record has a config for every match mode.
 std::vector<Problem> CheckModeConfigs(const LoadedData& data);
 
+// The mana regeneration table gives at least one step duration.
+std::vector<Problem> CheckManaRegenTimes(const LoadedData& data);
+
 // Lists that name cards by Id name existing cards that are not hidden.
 std::vector<Problem> CheckCardReferences(const LoadedData& data);
 

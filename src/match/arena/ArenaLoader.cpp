@@ -1,5 +1,7 @@
 #include "match/arena/ArenaLoader.h"
 
+#include "match/arena/ArenaZone.h"
+
 #include "core/util/KLogger.h"
 #include "data/records/ArenaRecords.h"
 #include "engine/core/GameObject.h"
@@ -44,6 +46,21 @@ std::shared_ptr<DataContainers::RingHexSystemData> RingData(const Json& modes, c
     return Engine::Resources::Load<DataContainers::RingHexSystemData>(modes[mode].get<std::string>());
 }
 
+// A curve through (height, radius) points, straight between them.
+Engine::AnimationCurve ReadLinearCurve(const Json& points) {
+    std::vector<Engine::Keyframe> keys;
+    for (const Json& point : points) {
+        keys.emplace_back(point.at(0).get<float>(), point.at(1).get<float>());
+    }
+    for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
+        const float span = keys[i + 1].time - keys[i].time;
+        const float slope = span > 0 ? (keys[i + 1].value - keys[i].value) / span : 0.0F;
+        keys[i].outTangent = slope;
+        keys[i + 1].inTangent = slope;
+    }
+    return Engine::AnimationCurve(std::move(keys));
+}
+
 void BuildNavigation(const Engine::Scene& scene) {
     Engine::NavigationWorld* navigation = Engine::NavigationWorld::Current();
     if (!navigation) {
@@ -84,8 +101,21 @@ LevelConfigurator* ArenaLoader::LoadText(std::string_view text) {
         KLogger::LogError("Arena data is not a JSON object");
         return nullptr;
     }
+    const auto zone = arena.find("Zone");
+    if (zone == arena.end() || !zone->is_object()) {
+        // Every arena closes in: the safe circle is the one thing all callers of the zone test rely on.
+        KLogger::LogError("Arena data has no zone checker");
+        return nullptr;
+    }
     NameLayers();
     try {
+        ArenaZone settings;
+        settings.Center = ReadVector(zone->at("Center"));
+        settings.HeightToRadius = ReadLinearCurve(zone->at("HeightToRadius"));
+        if (settings.HeightToRadius.length() == 0) {
+            KLogger::LogError("Arena data has a zone checker without radii");
+            return nullptr;
+        }
         Engine::GameObject& level = Engine::GameObject::Create("Level");
         auto* configurator = level.AddComponent<LevelConfigurator>();
         configurator->ArenaName = arena.value("ArenaName", configurator->ArenaName);
@@ -117,6 +147,7 @@ LevelConfigurator* ArenaLoader::LoadText(std::string_view text) {
                    wall.value("Tag", std::string("BlockProjectiles")));
         }
         configurator->CollectWalls();
+        settings.RegisterTemplate();
         BuildNavigation(level.scene());
         MatchServices::Current().LevelConfigurator = std::make_shared<LevelConfiguratorService>();
         return configurator;

@@ -12,7 +12,8 @@ class LevelConfigurator;
 
 // Builds an arena described as data (resources "Arenas/<name>") in the current world: the level's
 // LevelConfigurator (circle, or a baked polygon), the floor on the "Ground" layer and the walls on the
-// wall layer with their projectile tags; then the navigation mesh from the same colliders. A polygon that
+// wall layer with their projectile tags; then the navigation mesh from the same colliders; and registers
+// the template of its closing zone (ArenaZone), without which an arena is refused (logged). A polygon that
 // is not baked is refused (logged) and the circle used. The match session then sets the arena up through
 // MatchServices.
 class ArenaLoader {

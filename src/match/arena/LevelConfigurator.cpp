@@ -131,6 +131,14 @@ bool LevelConfigurator::IsWall(const Engine::Component& other) {
     return other.gameObject().layer() == WALL_LAYER && other.CompareTag("BlockProjectiles");
 }
 
+bool LevelConfigurator::IsRingDataComplete(const DataContainers::RingHexSystemData& data) {
+    const std::size_t rings = data.GroundFallTime ? data.GroundFallTime->size() : 0;
+    const std::size_t falls = data.TimesChangeState ? data.TimesChangeState->size() : 0;
+    const std::size_t heights = data.StageProgress ? data.StageProgress->size() : 0;
+    // Data without rings closes nothing and needs no heights.
+    return falls >= rings && (rings == 0 || heights >= rings + 1);
+}
+
 void LevelConfigurator::SetupLevel(std::int32_t mode) {
     const Configuration* configuration = nullptr;
     switch (mode) {
@@ -153,7 +161,13 @@ void LevelConfigurator::SetupLevel(std::int32_t mode) {
         break;
     }
     if (configuration && configuration->RingHexSystemData) {
-        _ringData = configuration->RingHexSystemData;
+        if (IsRingDataComplete(*configuration->RingHexSystemData)) {
+            _ringData = configuration->RingHexSystemData;
+        } else {
+            KLogger::LogErrorFormat("Ring data of mode {0} is refused: each ring needs a fall time and a zone height "
+                                    "after it",
+                                    mode);
+        }
     }
     OnLevelConfigured.Invoke();
     _isConfigurated = true;

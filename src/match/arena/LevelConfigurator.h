@@ -71,8 +71,10 @@ public:
     static bool IsWall(const Engine::Component& other);
 
     // Applies the mode's set-up (a GameModeType number), then raises OnLevelConfigured, then sets
-    // IsConfigurated.
+    // IsConfigurated. Ring data that is not complete is refused (logged) and the data before it kept.
     void SetupLevel(std::int32_t mode);
+    // A fall duration for every ring and a zone height for every stage (one more than the rings, when any).
+    static bool IsRingDataComplete(const DataContainers::RingHexSystemData& data);
     bool IsConfigurated() const { return _isConfigurated; }
     // The ring data the ring system runs with: the scene's until a mode's set-up supplies its own.
     const std::shared_ptr<DataContainers::RingHexSystemData>& RingData() const { return _ringData; }

@@ -79,6 +79,11 @@ public:
     virtual void SetCurrentMana(std::int32_t value) = 0;
     // Added to the cost of every card (the sum of the avatar's cost modifications).
     virtual std::int32_t CurrentManaCostModifier() const { return 0; }
+    // Server: the spawn freeze holds the mana at its initial value (Freeze, then CallRpcFreeze for the
+    // clients) until Unfreeze.
+    virtual void Freeze() {}
+    virtual void CallRpcFreeze() {}
+    virtual void Unfreeze() {}
 
 protected:
     AManaBehaviour() = default;

@@ -5,11 +5,14 @@
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkIdentity.h"
+#include "engine/net/NetworkServer.h"
 #include "engine/physics/Collider.h"
+#include "match/arena/ArenaCommands.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/arena/MoveSpeedBuffSource.h"
 #include "match/arena/MovementStateModel.h"
 #include "match/arena/PlayerForceController.h"
+#include "match/arena/RingHexSystemModel.h"
 #include "match/arena/SyncRigidbody.h"
 #include "match/arena/SyncTransformTeleportator.h"
 #include "match/combat/BuffElements.h"
@@ -23,6 +26,7 @@ ArenaMatch::~ArenaMatch() {
     harness.reset();
     MatchTest::ExtraAvatarParts() = nullptr;
     MatchTest::AvatarModifiers() = nullptr;
+    MatchTest::AvatarMana() = nullptr;
     RegistryData::Holder().Objects = std::vector<std::shared_ptr<Identified>>{};
 }
 
@@ -38,7 +42,7 @@ void ArenaMatch::ApplyLocally(Engine::Testing::Peer& peer, const std::string& us
     });
 }
 
-void ArenaMatch::StartMatch(bool host, int maximumPlayers) {
+void ArenaMatch::StartMatch(bool host, int maximumPlayers, std::int32_t type) {
     MatchTest::Modes() = {.Created = 100, .PreStart = 0.2F, .Game = 1000, .MaximumPlayers = maximumPlayers};
     namespace Exp = Gameplay::Model::Modifiers::Experimental;
     CombatTest::RegisterProbes();
@@ -69,23 +73,31 @@ void ArenaMatch::StartMatch(bool host, int maximumPlayers) {
         root.AddComponent<SyncTransformTeleportator>();
         root.AddComponent<Movement>();
         root.AddComponent<PlayerForceController>();
+        root.AddComponent<ArenaCommands>();
     };
     Engine::Testing::WorldHarness::Options options = MatchTest::MatchOptions();
     options.Physics = true;
-    options.SetUp = [base = options.SetUp](Engine::Testing::Peer& peer) {
+    options.SetUp = [this, base = options.SetUp, extra = peerSetUp](Engine::Testing::Peer& peer) {
         base(peer);
+        zone.RegisterTemplate();
         Engine::RegisterNetworkTemplate(BodyTemplate, [](Engine::GameObject& root) {
             root.AddComponent<Engine::Rigidbody>()->setUseGravity(false);
             root.AddComponent<SyncRigidbody>();
         });
         if (Engine::NetworkClient* client = peer.Client()) {
             client->RegisterTemplate(BodyTemplate);
+            client->RegisterTemplate(ArenaZone::Template);
         }
-        Engine::GameObject::Create("Level").AddComponent<LevelConfigurator>()->Radius = 26.0F;
+        auto* level = Engine::GameObject::Create("Level").AddComponent<LevelConfigurator>();
+        level->Radius = 26.0F;
+        level->SetSceneRingData(ringData);
+        if (extra) {
+            extra(peer);
+        }
     };
     harness = std::make_unique<Engine::Testing::WorldHarness>(options);
     server = host ? &harness->StartHost() : &harness->StartServer();
-    session = MatchTest::StartSession(*server, 0, true);
+    session = MatchTest::StartSession(*server, type, true);
     if (host) {
         // The host's own player takes part too.
         server->Run([&] { server->Client()->AddPlayer(); });
@@ -114,6 +126,14 @@ void ArenaMatch::UntilInProgress() {
             return true;
         },
         900));
+}
+
+RingHexSystemModel* ArenaMatch::SpawnZone() {
+    return server->Run([&] {
+        Engine::GameObject* object = Engine::Object::Instantiate(ArenaZone::Template);
+        server->Server()->Spawn(*object);
+        return object->GetComponent<RingHexSystemModel>();
+    });
 }
 
 Player* ArenaMatch::AvatarOn(Engine::Testing::Peer& peer, const std::string& userId) {

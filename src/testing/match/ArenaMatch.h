@@ -6,14 +6,24 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/testing/WorldHarness.h"
 #include "engine/ui/Input.h"
+#include "match/arena/ArenaZone.h"
 #include "match/arena/Movement.h"
 #include "match/arena/SyncTransform.h"
 #include "testing/match/MatchTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+
+namespace VT {
+class RingHexSystemModel;
+namespace DataContainers {
+class RingHexSystemData;
+}
+} // namespace VT
 
 namespace VT::ArenaTest {
 
@@ -30,13 +40,23 @@ struct ArenaMatch : ::testing::Test {
     std::unique_ptr<Engine::Testing::WorldHarness> harness;
     Engine::Testing::Peer* server = nullptr;
     GameSession* session = nullptr;
+    // Runs in every peer's world after the match's templates are registered; set before StartMatch.
+    std::function<void(Engine::Testing::Peer&)> peerSetUp;
+    // The level's ring data in every world (none by default); set before StartMatch.
+    std::shared_ptr<DataContainers::RingHexSystemData> ringData;
+    // The closing zone every world knows: centred on the level, a safe radius of 25 m at height 0 falling
+    // straight to 5 m at height 3 (and 1 m more at height 0 or below).
+    ArenaZone zone{.Center = {}, .HeightToRadius = Engine::AnimationCurve::Linear(0, 25, 3, 5)};
 
     ~ArenaMatch() override;
     // A dedicated server (or a host) with a session and the level; the clients arrive with Join.
-    void StartMatch(bool host = false, int maximumPlayers = 2);
+    // `type`: the session's game mode (0, 1 team or 7 duel).
+    void StartMatch(bool host = false, int maximumPlayers = 2, std::int32_t type = 0);
     Engine::Testing::Peer& Join(const std::string& userId);
     // Steps until the match is in progress on every peer.
     void UntilInProgress();
+    // Spawns the closing zone on the server: its ring clock, height and safe circle.
+    RingHexSystemModel* SpawnZone();
 
     Player* AvatarOn(Engine::Testing::Peer& peer, const std::string& userId);
     template <class T> T* PartOn(Engine::Testing::Peer& peer, const std::string& userId) {

@@ -72,6 +72,11 @@ std::function<AAbilitiesBehaviour*(Engine::GameObject& root)>& AvatarHand() {
     return make;
 }
 
+std::function<AManaBehaviour*(Engine::GameObject& root)>& AvatarMana() {
+    static std::function<AManaBehaviour*(Engine::GameObject & root)> make;
+    return make;
+}
+
 ModeSettings& Modes() {
     return s_modes;
 }
@@ -317,7 +322,7 @@ Player& BuildRealAvatar(Engine::GameObject& root, const std::function<ADamageAge
     player->AiController = root.AddComponent<PlayerAIController>();
     player->ModifiersBehaviour = modifiers(root);
     player->AbilitiesBehaviour = AvatarHand() ? AvatarHand()(root) : root.AddComponent<TestHand>();
-    player->ManaBehaviour = root.AddComponent<TestMana>();
+    player->ManaBehaviour = AvatarMana() ? AvatarMana()(root) : root.AddComponent<TestMana>();
     player->Collider = root.AddComponent<AvatarCollider>();
     player->SyncTransform = root.AddComponent<TestSyncTransform>();
     player->RendererManager = root.AddComponent<TestRenderer>();

@@ -256,6 +256,9 @@ std::function<void(Engine::GameObject& root)>& ExtraAvatarParts();
 std::function<AModifiersBehaviour*(Engine::GameObject& root)>& AvatarModifiers();
 // Makes the hand of every real avatar the template builds, in every world; the TestHand double when empty.
 std::function<AAbilitiesBehaviour*(Engine::GameObject& root)>& AvatarHand();
+// Makes the mana of every real avatar the template builds, in every world; the TestMana double when empty
+// (the default).
+std::function<AManaBehaviour*(Engine::GameObject& root)>& AvatarMana();
 
 // Registers the templates in the peer's world; the server makes a controller for each connection that
 // asks, and a client's user id is its peer's name.

@@ -1,10 +1,13 @@
 #include "match/arena/LevelConfigurator.h"
 #include "match/arena/ArenaLoader.h"
+#include "match/arena/ArenaZone.h"
+#include "match/arena/LavaChecker.h"
 #include "match/arena/LevelChecker.h"
 #include "match/session/SessionServices.h"
 
 #include "data/records/ArenaRecords.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/navigation/NavMesh.h"
@@ -183,6 +186,42 @@ TEST_F(LevelTest, SetupLevelPicksTheModesRingDataAndRaisesItsEventBeforeTheFlag)
     });
 }
 
+TEST_F(LevelTest, RingDataWithoutAFallTimeOrAHeightForEveryRingIsRefusedAndTheDataBeforeKept) {
+    In([&] {
+        LevelConfigurator* level = MakeCircle();
+        auto scene = std::make_shared<DataContainers::RingHexSystemData>();
+        level->SetSceneRingData(scene);
+        struct Case {
+            std::vector<float> times;
+            std::vector<float> heights;
+            bool taken;
+        };
+        for (const Case& c : {Case{{3}, {0, 1, 2}, false}, Case{{3, 3}, {0, 1}, false}, Case{{3, 3}, {0, 1, 2}, true},
+                              Case{{3, 3, 3}, {0, 1, 2, 3}, true}}) {
+            auto team = std::make_shared<DataContainers::RingHexSystemData>();
+            team->GroundFallTime = std::vector<float>{10, 10};
+            team->TimesChangeState = c.times;
+            team->StageProgress = c.heights;
+            level->Team.RingHexSystemData = team;
+            Engine::LogCapture log;
+            level->SetupLevel(1);
+            EXPECT_EQ(level->RingData() == team, c.taken) << c.times.size() << " falls, " << c.heights.size();
+            EXPECT_EQ(log.Contains(Engine::LogLevel::Error, "Ring data of mode 1 is refused"), !c.taken);
+            level->SetSceneRingData(scene);
+        }
+    });
+}
+
+TEST_F(LevelTest, AnArenaWithoutAZoneCheckerIsRefused) {
+    In([&] {
+        Engine::LogCapture log;
+        const std::string arena = R"({"LevelOffset": [0, 0, 0], "Floor": {"Center": [0, 0, 0], "Size": [4, 1, 4]}})";
+        EXPECT_EQ(ArenaLoader::LoadText(arena), nullptr);
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Arena data has no zone checker"));
+        EXPECT_TRUE(Engine::Object::FindObjectsOfType<LevelConfigurator>().empty()) << "nothing is built";
+    });
+}
+
 TEST_F(LevelTest, TheBuiltInArenaFillsPhysicsAndNavigationFromTheSameShapes) {
     Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
     In([&] {
@@ -199,6 +238,9 @@ TEST_F(LevelTest, TheBuiltInArenaFillsPhysicsAndNavigationFromTheSameShapes) {
         ASSERT_NE(MatchServices::Current().LevelConfigurator, nullptr);
         MatchServices::Current().LevelConfigurator->SetupLevel(0);
         EXPECT_TRUE(level->IsConfigurated()) << "the session sets the arena up through its services";
+        Engine::GameObject* zone = Engine::Object::Instantiate(ArenaZone::Template);
+        ASSERT_NE(zone, nullptr) << "the arena's closing zone";
+        EXPECT_EQ(Engine::Object::FindObjectsOfType<LavaChecker>().size(), 1U);
     });
     Engine::Resources::SetRoot({});
 }

@@ -1,0 +1,22 @@
+#include "match/arena/ArenaZone.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/net/NetworkIdentity.h"
+#include "match/arena/BaseLava.h"
+#include "match/arena/LavaChecker.h"
+#include "match/arena/RingHexSystemModel.h"
+
+namespace VT {
+
+void ArenaZone::RegisterTemplate() const {
+    Engine::RegisterNetworkTemplate(Template, [zone = *this](Engine::GameObject& root) {
+        // The ring clock first: the zone height finds it when it starts.
+        root.AddComponent<RingHexSystemModel>();
+        root.AddComponent<VerticalLava>();
+        auto* checker = root.AddComponent<LavaChecker>();
+        checker->_heightToRadius = zone.HeightToRadius;
+        checker->_centerPosition = zone.Center;
+    });
+}
+
+} // namespace VT
