@@ -147,5 +147,13 @@ TEST_F(AbilityHandTest, AClientArrivingLateHearsTheHandAndItsNextCardAgainWithou
     EXPECT_EQ(HandOn(late, "u1"), HandOn(*server, "u1"));
 }
 
+TEST_F(AbilityHandTest, NoCastIsAttemptedBeforeTheMatchIsInProgress) {
+    StartHand(EightCards(), false);
+    ASSERT_NE(OnServer([&] { return session->State.Get(); }), GameSessionState::InProgress);
+    ScriptedHand* mine = HandIn(*c1, "u1");
+    EXPECT_FALSE(c1->Run([&] { return mine->Attack({0, 0, 4}, 0, false); }));
+    EXPECT_FALSE(c1->Run([&] { return mine->IsCasting.Get(); }));
+}
+
 } // namespace
 } // namespace VT::HandTest

@@ -14,6 +14,7 @@
 #include "match/session/PlayerAttackBehaviour.h"
 #include "match/spells/AbilitySelector.h"
 
+#include <cmath>
 #include <sstream>
 
 namespace VT::HandTest {
@@ -39,10 +40,11 @@ std::vector<std::string>& TestSpell::Log() {
 }
 
 Engine::Task<> TestSpell::Cast(Vector3 direction, Vector3 targetPosition, bool isAutoAimed) {
+    // Three decimals, and never a negative zero.
+    auto round = [](float value) { return std::round(value * 1000.0F) / 1000.0F + 0.0F; };
     std::ostringstream text;
-    text.precision(3);
-    text << "cast " << DataId.Get() << (isAutoAimed ? " auto" : "") << " at " << targetPosition.x << ','
-         << targetPosition.z << " along " << direction.x << ',' << direction.z;
+    text << "cast " << DataId.Get() << (isAutoAimed ? " auto" : "") << " at " << round(targetPosition.x) << ','
+         << round(targetPosition.z) << " along " << round(direction.x) << ',' << round(direction.z);
     Log().push_back(text.str());
     co_await AbilityModel::Cast(direction, targetPosition, isAutoAimed);
     Engine::WaitWhile held([this] { return Hold; });

@@ -39,6 +39,7 @@ public:
         SendCommand(&AbilitiesBehaviour::CmdRefreshTargetPositionAndCast, abilityId, rotation, target, slot, autoAimed,
                     targetId);
     }
+    void SendAimAssist(bool use) { SendCommand(&AbilitiesBehaviour::CmdSetAimAssist, use); }
     // Server.
     void SendRotation(Engine::Quaternion rotation) { SendRpc(&AbilitiesBehaviour::RpcUpdateRotation, rotation); }
 };
