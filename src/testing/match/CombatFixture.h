@@ -107,6 +107,8 @@ struct CombatFixture : MatchTest::MatchFixture {
     std::vector<std::shared_ptr<DC::ModifierServerData>> records;
     // The match's modes; set before StartCombat (by default the match stays in its lobby).
     MatchTest::ModeSettings modes{.Created = 1000, .MaximumPlayers = 6};
+    // Every world gets a physics world; set before StartCombat.
+    bool physics = false;
     // The session's game mode type (0 free-for-all, 1 team); set before StartCombat.
     std::int32_t modeType = 0;
     // Other records of the match (cards, ...), registered with the modifier records.

@@ -67,6 +67,11 @@ std::function<AModifiersBehaviour*(Engine::GameObject& root)>& AvatarModifiers()
     return make;
 }
 
+std::function<AAbilitiesBehaviour*(Engine::GameObject& root)>& AvatarHand() {
+    static std::function<AAbilitiesBehaviour*(Engine::GameObject & root)> make;
+    return make;
+}
+
 std::function<AManaBehaviour*(Engine::GameObject& root)>& AvatarMana() {
     static std::function<AManaBehaviour*(Engine::GameObject & root)> make;
     return make;
@@ -316,7 +321,7 @@ Player& BuildRealAvatar(Engine::GameObject& root, const std::function<ADamageAge
     player->DamageAgent = damageAgent(root);
     player->AiController = root.AddComponent<PlayerAIController>();
     player->ModifiersBehaviour = modifiers(root);
-    player->AbilitiesBehaviour = root.AddComponent<TestHand>();
+    player->AbilitiesBehaviour = AvatarHand() ? AvatarHand()(root) : root.AddComponent<TestHand>();
     player->ManaBehaviour = AvatarMana() ? AvatarMana()(root) : root.AddComponent<TestMana>();
     player->Collider = root.AddComponent<AvatarCollider>();
     player->SyncTransform = root.AddComponent<TestSyncTransform>();

@@ -254,6 +254,8 @@ std::function<void(Engine::GameObject& root)>& ExtraAvatarParts();
 // Makes the modifiers of every real avatar the template builds, in every world; the TestModifiers double
 // when empty (the default).
 std::function<AModifiersBehaviour*(Engine::GameObject& root)>& AvatarModifiers();
+// Makes the hand of every real avatar the template builds, in every world; the TestHand double when empty.
+std::function<AAbilitiesBehaviour*(Engine::GameObject& root)>& AvatarHand();
 // Makes the mana of every real avatar the template builds, in every world; the TestMana double when empty
 // (the default).
 std::function<AManaBehaviour*(Engine::GameObject& root)>& AvatarMana();

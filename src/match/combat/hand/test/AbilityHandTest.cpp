@@ -1,0 +1,159 @@
+#include "HandFixture.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "match/session/GameMode.h"
+#include "match/session/PlayerAttackBehaviour.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace VT::HandTest {
+namespace {
+
+using Gameplay::Model::PlayerAttackBehaviour;
+
+struct AbilityHandTest : HandFixture {
+    // The card ids of the user's hand and queue on the peer, slot by slot.
+    std::vector<std::string> CardsOn(Peer& peer, const std::string& userId) {
+        ScriptedHand* hand = HandIn(peer, userId);
+        return peer.Run([&] {
+            std::vector<std::string> ids;
+            for (int slot = 0; slot < static_cast<int>(hand->Abilities.Count()); ++slot) {
+                const Ab::AbilityModel* spell = hand->AbilityAt(slot);
+                ids.push_back(spell ? spell->DataId.Get() : "?");
+            }
+            return ids;
+        });
+    }
+    PlayerAttackBehaviour* DeckOf(Player* player) {
+        return OnServer([&] { return player->GetComponent<PlayerAttackBehaviour>(); });
+    }
+};
+
+TEST_F(AbilityHandTest, ADeckBecomesParkedSpellsInAHandOfThreeAndAQueueThatEveryClientSees) {
+    StartHand();
+    const std::vector<std::string> cards = CardsOn(*server, "u1");
+    EXPECT_EQ(cards, EightCards()) << "deck order";
+    ScriptedHand* hand = HandIn(*server, "u1");
+    OnServer([&] {
+        for (int slot = 0; slot < 8; ++slot) {
+            const Ab::AbilityModel* spell = hand->AbilityAt(slot);
+            ASSERT_NE(spell, nullptr);
+            EXPECT_EQ(spell->OwnerId.Get(), u1->AsNetId());
+            EXPECT_EQ(spell->SourceId.Get(), u1->AsNetId());
+            EXPECT_EQ(spell->transform().position(), (Vector3{300, 0, 0}));
+            ASSERT_NE(spell->transform().parent(), nullptr);
+            EXPECT_EQ(spell->transform().parent()->gameObject().name(), "AbilitiesPool");
+        }
+        EXPECT_GE(hand->NextAbilityIndex(), 3) << "the next card comes from the queue";
+    });
+    for (Peer* peer : {c1, c2}) {
+        EXPECT_EQ(HandOn(*peer, "u1"), HandOn(*server, "u1"));
+        EXPECT_EQ(CardsOn(*peer, "u1"), cards);
+    }
+    ScriptedHand* mine = HandIn(*c1, "u1");
+    EXPECT_EQ(c1->Run([&] { return mine->ClientNextAbilityId.Get(); }),
+              OnServer([&] { return hand->NextAbilityId(); }));
+}
+
+TEST_F(AbilityHandTest, RemovingACardDestroysItsSpellAndClearingTheDeckDestroysThemAll) {
+    StartHand();
+    PlayerAttackBehaviour* deck = DeckOf(u1);
+    const std::uint32_t removed = HandOn(*server, "u1")[4];
+    OnServer([&] { deck->CardsIds.Remove("200006"); });
+    harness->Step(3);
+    std::vector<std::string> expected = EightCards();
+    expected.erase(expected.begin() + 4);
+    EXPECT_EQ(CardsOn(*server, "u1"), expected);
+    EXPECT_EQ(CardsOn(*c2, "u1"), expected);
+    EXPECT_FALSE(c2->Run([&] {
+        const auto spells = Engine::Object::FindObjectsOfType<TestSpell>();
+        return std::any_of(spells.begin(), spells.end(), [&](TestSpell* spell) { return spell->netId() == removed; });
+    })) << "gone on the other client too";
+
+    OnServer([&] { deck->CardsIds.Clear(); });
+    harness->Step(3);
+    EXPECT_TRUE(HandOn(*server, "u1").empty());
+    EXPECT_TRUE(HandOn(*c1, "u1").empty());
+    EXPECT_EQ(c2->Run([] { return Engine::Object::FindObjectsOfType<TestSpell>().size(); }), 8U) << "u2's spells";
+}
+
+TEST_F(AbilityHandTest, ACardNamedTwiceMakesOneSpellExceptInTheLocalTutorial) {
+    StartHand({"200002", "200002", "200003"});
+    EXPECT_EQ(CardsOn(*server, "u1"), (std::vector<std::string>{"200002", "200003"}));
+    PlayerAttackBehaviour* deck = DeckOf(u1);
+    OnServer([&] { deck->CardsIds.Add("200003"); });
+    EXPECT_EQ(CardsOn(*server, "u1"), (std::vector<std::string>{"200002", "200003"}));
+    OnServer([&] {
+        session->LocalGameModeType = static_cast<std::int32_t>(GameModeType::LocalTutorial);
+        deck->CardsIds.Add("200003");
+    });
+    EXPECT_EQ(CardsOn(*server, "u1"), (std::vector<std::string>{"200002", "200003", "200003"}));
+    // The tutorial's deck replacement lists each card once all the same.
+    ScriptedHand* hand = HandIn(*server, "u1");
+    OnServer([&] { hand->SetDeck({"200004", "200004", "200005"}); });
+    EXPECT_EQ(CardsOn(*server, "u1"), (std::vector<std::string>{"200004", "200005"}));
+}
+
+TEST_F(AbilityHandTest, TheNextCardIsTheQueuedOneThatWaitedLongestMostOfTheTimeAndHandCardsStartAtZero) {
+    StartHand({"200002", "200003", "200004", "200005", "200006"});
+    ScriptedHand* hand = HandIn(*server, "u1");
+    std::map<int, int> picks;
+    OnServer([&] {
+        for (int i = 0; i < 200; ++i) {
+            hand->AbilityAt(3)->InStateFor = 3;
+            hand->AbilityAt(4)->InStateFor = 0;
+            hand->AbilityAt(0)->InStateFor = 7;
+            hand->SelectNextAbility();
+            ++picks[hand->NextAbilityIndex()];
+            EXPECT_EQ(hand->AbilityAt(0)->InStateFor, 0) << "a hand card restarts its count";
+            EXPECT_EQ(hand->AbilityAt(3)->InStateFor, 4);
+            EXPECT_EQ(hand->AbilityAt(4)->InStateFor, 1);
+        }
+    });
+    EXPECT_EQ(picks[0] + picks[1] + picks[2], 0) << "never a hand slot";
+    // Weights 10^((4 - 2.5) / 4) and 10^((1 - 2.5) / 4): about 85 % and 15 %.
+    EXPECT_GT(picks[3], 150);
+    EXPECT_GT(picks[4], 10);
+}
+
+TEST_F(AbilityHandTest, WithThreeCardsTheNextSlotIsTheFirstSoACardCastFromTheThirdTradesPlacesWithIt) {
+    StartHand({"200002", "200003", "200005"});
+    ScriptedHand* hand = HandIn(*server, "u1");
+    EXPECT_EQ(OnServer([&] { return hand->NextAbilityIndex(); }), 0);
+    OnServer([&] { hand->SwapAbilityWithNext(2); });
+    harness->Step(2);
+    EXPECT_EQ(CardsOn(*c1, "u1"), (std::vector<std::string>{"200005", "200003", "200002"}));
+}
+
+// The re-announcement at every controller's start on the server: a late or reconnecting client learns the
+// hand and its next card, without a new choice.
+TEST_F(AbilityHandTest, AClientArrivingLateHearsTheHandAndItsNextCardAgainWithoutANewChoice) {
+    StartHand();
+    ScriptedHand* mine = HandIn(*c1, "u1");
+    std::vector<std::uint32_t> heard;
+    c1->Run([&] { mine->EventOnNextAbilityChanged.Subscribe([&](std::uint32_t next) { heard.push_back(next); }); });
+    ScriptedHand* hand = HandIn(*server, "u1");
+    const std::uint32_t next = OnServer([&] { return hand->NextAbilityId(); });
+    const std::int32_t waited = OnServer([&] { return hand->AbilityAt(hand->NextAbilityIndex())->InStateFor; });
+    Peer& late = Client("u3");
+    EXPECT_EQ(heard, std::vector<std::uint32_t>{next});
+    EXPECT_EQ(OnServer([&] { return hand->AbilityAt(hand->NextAbilityIndex())->InStateFor; }), waited);
+    EXPECT_EQ(HandOn(late, "u1"), HandOn(*server, "u1"));
+}
+
+TEST_F(AbilityHandTest, NoCastIsAttemptedBeforeTheMatchIsInProgress) {
+    StartHand(EightCards(), false);
+    ASSERT_NE(OnServer([&] { return session->State.Get(); }), GameSessionState::InProgress);
+    ScriptedHand* mine = HandIn(*c1, "u1");
+    EXPECT_FALSE(c1->Run([&] { return mine->Attack({0, 0, 4}, 0, false); }));
+    EXPECT_FALSE(c1->Run([&] { return mine->IsCasting.Get(); }));
+}
+
+} // namespace
+} // namespace VT::HandTest
