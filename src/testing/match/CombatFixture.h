@@ -113,8 +113,6 @@ struct CombatFixture : MatchTest::MatchFixture {
     std::int32_t modeType = 0;
     // Other records of the match (cards, ...), registered with the modifier records.
     std::vector<std::shared_ptr<Identified>> otherRecords;
-    // Physics worlds on every peer (ray casts, colliders); set before StartCombat.
-    bool physics = false;
     // Runs in every peer's world after the match templates are registered (to add templates of its own).
     std::function<void(Engine::Testing::Peer&)> peerSetUp;
 
