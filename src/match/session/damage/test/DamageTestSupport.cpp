@@ -105,6 +105,9 @@ void DamageMatch::Begin(std::int32_t type, bool regeneration, int count, bool ho
             root.AddComponent<Gameplay::Model::TeamDeadBuffTimer>();
         });
     };
+    if (Customise) {
+        Customise(setting);
+    }
     StartMatch(setting);
     for (int i = 1; i <= count; ++i) {
         Join(*harness, "u" + std::to_string(i));
