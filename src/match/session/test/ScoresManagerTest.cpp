@@ -138,6 +138,21 @@ TEST_F(ScoresMatch, ADeadAvatarsScoreStaysAsAtItsFirstRefreshUntilAForcedOne) {
     });
 }
 
+TEST_F(ScoresMatch, AReconnectedPlayerWhoIsOutGetsItsGameOverNoticeAgainAndALivingOneNothing) {
+    Start(0, 3);
+    Attack(first, players[2], 5000);
+    harness->Step(3);
+    const int listsBefore = rankingCount[2];
+    OnServer([&] { ServerScores()->PlayerReconnected(PlayerController::GetByUserId("u2")); });
+    harness->Step(3);
+    EXPECT_EQ(rankingCount[2], listsBefore) << "alive: nothing";
+    OnServer([&] { ServerScores()->PlayerReconnected(PlayerController::GetByUserId("u3")); });
+    harness->Step(3);
+    EXPECT_EQ(rankingCount[2], listsBefore + 1);
+    EXPECT_EQ(shown[2], (Strings{"window u1", "menu"}))
+        << "the sequence runs again: its window was shown, so back to the menu";
+}
+
 TEST_F(ScoresMatch, AModeWithoutARankingRuleLogsAndSendsNothing) {
     Start(0, 2);
     Engine::LogCapture capture;
