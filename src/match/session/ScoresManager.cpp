@@ -199,10 +199,11 @@ void ScoresManager::AddPlayer(Player* avatar) {
     if (!ServerGuard(&ScoresManager::AddPlayer) || !avatar) {
         return;
     }
-    // On the device that runs the hard tutorial with its own avatar, deaths are not counted.
+    // On the device that runs the hard tutorial with its own avatar (a host; its avatar may not have
+    // claimed Player.My yet when the avatars are made), deaths are not counted.
     Profile* profiles = Profile::Instance();
-    const bool hardTutorial =
-        Player::My() && profiles && profiles->CurrentProfile() && profiles->CurrentProfile()->HardTutorialIsActive();
+    const bool hardTutorial = (Player::My() || isClient()) && profiles && profiles->CurrentProfile() &&
+                              profiles->CurrentProfile()->HardTutorialIsActive();
     if (!hardTutorial && avatar->DamageAgent) {
         avatar->DamageAgent->OnDied.Subscribe({this, &ScoresManager::PlayerDied});
         _listened[avatar->AsNetId()] = avatar->DamageAgent;

@@ -153,6 +153,22 @@ TEST_F(ScoresMatch, AReconnectedPlayerWhoIsOutGetsItsGameOverNoticeAgainAndALivi
         << "the sequence runs again: its window was shown, so back to the menu";
 }
 
+TEST_F(ScoresMatch, AHostRunningTheHardTutorialCountsNoDeaths) {
+    Start(0, 3, true, 1);
+    Attack(first, players[2], 5000);
+    harness->Step(3);
+    EXPECT_FALSE(OnServer([&] { return AgentOf(players[2])->IsAlive(); }));
+    EXPECT_EQ(OnServer([&] { return players[2]->Place.Get(); }), 0);
+    EXPECT_EQ(rankingCount[0], 0);
+}
+
+TEST_F(ScoresMatch, AHostPastTheHardTutorialCountsDeaths) {
+    Start(0, 3, true);
+    Attack(first, players[2], 5000);
+    harness->Step(3);
+    EXPECT_EQ(OnServer([&] { return players[2]->Place.Get(); }), 2);
+}
+
 TEST_F(ScoresMatch, AModeWithoutARankingRuleLogsAndSendsNothing) {
     Start(0, 2);
     Engine::LogCapture capture;

@@ -27,24 +27,24 @@ ScoresMatch::~ScoresMatch() {
     Engine::Resources::SetRoot({});
 }
 
-void ScoresMatch::Start(std::int32_t type, int count) {
+void ScoresMatch::Start(std::int32_t type, int count, bool host, std::int32_t hostTutorialStage) {
     shown.assign(static_cast<std::size_t>(count), {});
     rankings.assign(static_cast<std::size_t>(count), {});
     rankingCount.assign(static_cast<std::size_t>(count), 0);
-    Customise = [this](Setting& setting) {
+    Customise = [this, hostTutorialStage](Setting& setting) {
         setting.Modes.TwoTeams = true;
-        setting.PeerSetUp = [base = setting.PeerSetUp](Engine::Testing::Peer& peer) {
+        setting.PeerSetUp = [base = setting.PeerSetUp, hostTutorialStage](Engine::Testing::Peer& peer) {
             base(peer);
             Engine::RegisterNetworkTemplate(ScoresTemplate,
                                             [](Engine::GameObject& root) { root.AddComponent<ScoresManager>(); });
             if (Engine::NetworkClient* client = peer.Client()) {
                 client->RegisterTemplate(ScoresTemplate);
             }
-            if (!peer.Server()) {
+            if (peer.Client()) {
                 Engine::GameObject::Create("Rewards").AddComponent<BattleRewardSystem>();
                 auto profile = std::make_shared<ProfileModel>();
                 DataContainers::ProfileData data;
-                data.Tutorial_Big_State = 5;
+                data.Tutorial_Big_State = peer.Server() ? hostTutorialStage : 5;
                 profile->UpdateFrom(data);
                 Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(profile);
             }
@@ -54,7 +54,7 @@ void ScoresMatch::Start(std::int32_t type, int count) {
             server->Server()->Spawn(*object);
         };
     };
-    Begin(type, false, count);
+    Begin(type, false, count, host);
     OnServer([&] {
         for (Player* player : players) {
             player->Rating = 1000;

@@ -54,7 +54,8 @@ struct ScoresMatch : DamageMatch {
     ScoresMatch();
     ~ScoresMatch() override;
     // Begin, with the scores manager on every peer, two teams in the team mode, and ratings of 1000.
-    void Start(std::int32_t type, int count);
+    // On a host, whose own profile is given the tutorial stage when told.
+    void Start(std::int32_t type, int count, bool host = false, std::int32_t hostTutorialStage = 5);
     ScoresManager* ServerScores();
     ScoresManager* ClientScores(int index);
     std::string UserOf(Engine::Testing::Peer& peer, std::uint32_t netId);
