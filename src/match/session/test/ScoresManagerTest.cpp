@@ -23,15 +23,19 @@ GameSessionState StateOf(Engine::Testing::Peer& peer) {
         [] { return GameSession::Instance() ? GameSession::Instance()->State.Get() : GameSessionState::Ended; });
 }
 
-TEST_F(ScoresMatch, AFreeForAllOfSixCountsPlacesDownToTheSurvivorAndShowsEachClientItsWindowThenTheChampion) {
-    Start(0, 6);
+TEST_F(ScoresMatch,
+       AFreeForAllOfTwoHumansAndFourBotsCountsPlacesDownToTheSurvivorAndShowsEachClientItsWindowThenTheChampion) {
+    Start(0, 2, 4);
     OnServer(
         [] { ScoresServices::Current().GetRatingScoreDelta = [](Player&, std::int32_t bots) { return 7 + bots; }; });
+    const std::vector<Player*> bots = Bots();
+    ASSERT_EQ(bots.size(), 4U);
+    const std::vector<Player*> victims = {bots[0], bots[1], second, bots[2], bots[3]};
     std::vector<int> places;
-    for (int victim = 5; victim >= 1; --victim) {
-        Attack(first, players[static_cast<std::size_t>(victim)], 5000);
+    for (Player* victim : victims) {
+        Attack(first, victim, 5000);
         harness->Step(3);
-        places.push_back(OnServer([&] { return players[static_cast<std::size_t>(victim)]->Place.Get(); }));
+        places.push_back(OnServer([&] { return victim->Place.Get(); }));
     }
     EXPECT_EQ(places, (std::vector<int>{5, 4, 3, 2, 1}));
     ASSERT_TRUE(harness->StepUntil([&] { return StateOf(*server) == GameSessionState::Ended; }, 200));
@@ -40,22 +44,23 @@ TEST_F(ScoresMatch, AFreeForAllOfSixCountsPlacesDownToTheSurvivorAndShowsEachCli
     OnServer([&] {
         EXPECT_EQ(first->Place.Get(), 0) << "the survivor keeps 0";
         EXPECT_GT(first->RatingDelta.Get(), 0);
-        EXPECT_LT(players[5]->RatingDelta.Get(), 0);
-        EXPECT_EQ(first->BotRatingDelta.Get(), 7) << "humans get the bot-rating change, no bots known";
+        EXPECT_LT(second->RatingDelta.Get(), 0);
+        EXPECT_EQ(first->BotRatingDelta.Get(), 11) << "humans get the bot-rating change for four bots";
+        EXPECT_EQ(second->BotRatingDelta.Get(), 11);
+        EXPECT_EQ(bots[0]->BotRatingDelta.Get(), 0) << "a bot never does";
         const ScoresManager::PlayerScore* winner = ServerScores()->ScoreOf(first);
         ASSERT_NE(winner, nullptr);
         EXPECT_EQ(winner->Amulets, 5);
         EXPECT_EQ(winner->RatingDelta, first->RatingDelta.Get());
         EXPECT_EQ(winner->Gold, 0) << "no profile among the known players";
+        EXPECT_EQ(ServerScores()->Scores().size(), 6U);
     });
-    const Strings byPlace = {"u1", "u2", "u3", "u4", "u5", "u6"};
-    for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(rankings[static_cast<std::size_t>(i)], byPlace) << "client " << i;
-    }
+    auto user = [&](Player* avatar) { return OnServer([&] { return avatar->UserId(); }); };
+    const Strings byPlace = {"u1", user(bots[3]), user(bots[2]), "u2", user(bots[1]), user(bots[0])};
+    EXPECT_EQ(rankings[0], byPlace);
+    EXPECT_EQ(rankings[1], byPlace);
     EXPECT_EQ(shown[0], (Strings{"window u1"})) << "the winner's own notice comes at the end";
-    for (int i = 1; i < 6; ++i) {
-        EXPECT_EQ(shown[static_cast<std::size_t>(i)], (Strings{"window u1", "champion u1"})) << "client " << i;
-    }
+    EXPECT_EQ(shown[1], (Strings{"window u1", "champion u1"}));
     EXPECT_EQ(ClientOf(0).Run([] { return BattleRewardSystem::Instance()->MyPlace; }), 0);
 }
 
@@ -154,7 +159,7 @@ TEST_F(ScoresMatch, AReconnectedPlayerWhoIsOutGetsItsGameOverNoticeAgainAndALivi
 }
 
 TEST_F(ScoresMatch, AHostRunningTheHardTutorialCountsNoDeaths) {
-    Start(0, 3, true, 1);
+    Start(0, 3, 0, true, 1);
     Attack(first, players[2], 5000);
     harness->Step(3);
     EXPECT_FALSE(OnServer([&] { return AgentOf(players[2])->IsAlive(); }));
@@ -163,7 +168,7 @@ TEST_F(ScoresMatch, AHostRunningTheHardTutorialCountsNoDeaths) {
 }
 
 TEST_F(ScoresMatch, AHostPastTheHardTutorialCountsDeaths) {
-    Start(0, 3, true);
+    Start(0, 3, 0, true);
     Attack(first, players[2], 5000);
     harness->Step(3);
     EXPECT_EQ(OnServer([&] { return players[2]->Place.Get(); }), 2);

@@ -27,12 +27,13 @@ ScoresMatch::~ScoresMatch() {
     Engine::Resources::SetRoot({});
 }
 
-void ScoresMatch::Start(std::int32_t type, int count, bool host, std::int32_t hostTutorialStage) {
+void ScoresMatch::Start(std::int32_t type, int count, int botCount, bool host, std::int32_t hostTutorialStage) {
     shown.assign(static_cast<std::size_t>(count), {});
     rankings.assign(static_cast<std::size_t>(count), {});
     rankingCount.assign(static_cast<std::size_t>(count), 0);
-    Customise = [this, hostTutorialStage](Setting& setting) {
+    Customise = [this, hostTutorialStage, count, botCount](Setting& setting) {
         setting.Modes.TwoTeams = true;
+        setting.Modes.MaximumPlayers = count + botCount;
         setting.PeerSetUp = [base = setting.PeerSetUp, hostTutorialStage](Engine::Testing::Peer& peer) {
             base(peer);
             Engine::RegisterNetworkTemplate(ScoresTemplate,
@@ -54,10 +55,22 @@ void ScoresMatch::Start(std::int32_t type, int count, bool host, std::int32_t ho
             server->Server()->Spawn(*object);
         };
     };
+    BeforeJoin = [this, botCount] {
+        OnServer([&] {
+            for (int i = 0; i < botCount; ++i) {
+                ASSERT_TRUE(session->SpawnBot(false, Engine::Vector3::zero, Engine::Quaternion::identity, false));
+            }
+        });
+    };
     Begin(type, false, count, host);
     OnServer([&] {
-        for (Player* player : players) {
-            player->Rating = 1000;
+        for (SessionAvatar* avatar : session->SessionPlayers().AllPlayers()) {
+            dynamic_cast<Player*>(avatar)->Rating = 1000;
+            if (auto* agent =
+                    dynamic_cast<Gameplay::Model::DamageAgent*>(dynamic_cast<Player*>(avatar)->DamageAgent.Get())) {
+                agent->FullHealth = 1000;
+                agent->RemainHealth = 1000;
+            }
         }
     });
     for (int i = 0; i < count; ++i) {
@@ -94,6 +107,16 @@ void ScoresMatch::Start(std::int32_t type, int count, bool host, std::int32_t ho
             });
         });
     }
+}
+
+std::vector<Player*> ScoresMatch::Bots() {
+    return OnServer([&] {
+        std::vector<Player*> bots;
+        for (SessionAvatar* avatar : session->SessionPlayers().Bots()) {
+            bots.push_back(dynamic_cast<Player*>(avatar));
+        }
+        return bots;
+    });
 }
 
 ScoresManager* ScoresMatch::ServerScores() {

@@ -54,8 +54,10 @@ struct ScoresMatch : DamageMatch {
     ScoresMatch();
     ~ScoresMatch() override;
     // Begin, with the scores manager on every peer, two teams in the team mode, and ratings of 1000.
-    // On a host, whose own profile is given the tutorial stage when told.
-    void Start(std::int32_t type, int count, bool host = false, std::int32_t hostTutorialStage = 5);
+    // Begin, with that many bots too; on a host, whose own profile is given the tutorial stage when told.
+    void Start(std::int32_t type, int count, int botCount = 0, bool host = false, std::int32_t hostTutorialStage = 5);
+    // The bots' avatars on the server, in the order they were made.
+    std::vector<Player*> Bots();
     ScoresManager* ServerScores();
     ScoresManager* ClientScores(int index);
     std::string UserOf(Engine::Testing::Peer& peer, std::uint32_t netId);

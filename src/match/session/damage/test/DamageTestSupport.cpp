@@ -109,6 +109,9 @@ void DamageMatch::Begin(std::int32_t type, bool regeneration, int count, bool ho
         Customise(setting);
     }
     StartMatch(setting);
+    if (BeforeJoin) {
+        BeforeJoin();
+    }
     for (int i = 1; i <= count; ++i) {
         Join(*harness, "u" + std::to_string(i));
     }
