@@ -64,11 +64,16 @@ TEST_F(ScoresMatch,
     EXPECT_EQ(ClientOf(0).Run([] { return BattleRewardSystem::Instance()->MyPlace; }), 0);
 }
 
-TEST_F(ScoresMatch, ATeamBattleFixesPlacesAtTheEndFillsTheWinnersSlotsAndLeavesTheRewardPlaceAlone) {
-    Start(1, 4);
+TEST_F(ScoresMatch, AThreeAgainstThreeBattleFixesPlacesAtTheEndFillsTheWinnersSlotsAndLeavesTheRewardPlaceAlone) {
+    Start(1, 6);
     Player* u2 = players[1];
     Player* u3 = players[2];
-    Player* u4 = players[3];
+    auto killForGood = [&](Player* victim) {
+        Attack(first, victim, 5000);
+        harness->Step(3);
+        Attack(first, victim, 5000);
+        harness->Step(3);
+    };
     Attack(first, u2, 5000);
     harness->Step(3);
     ASSERT_TRUE(OnServer([&] { return AgentOf(u2)->IsSpirit.Get(); }));
@@ -80,23 +85,23 @@ TEST_F(ScoresMatch, ATeamBattleFixesPlacesAtTheEndFillsTheWinnersSlotsAndLeavesT
     EXPECT_EQ(OnServer([&] { return u2->Place.Get(); }), 1);
     EXPECT_EQ(rankings[0], Strings(6, "-")) << "six empty slots while the fight goes on";
     EXPECT_EQ(shown[1], (Strings{"spectator u1"})) << "its team fights on";
+    EXPECT_TRUE(shown[3].empty()) << "a teammate's death does nothing on this client";
 
-    Attack(first, u4, 5000);
-    harness->Step(3);
-    Attack(first, u4, 5000);
+    killForGood(players[3]);
+    killForGood(players[5]);
     ASSERT_TRUE(harness->StepUntil([&] { return StateOf(*server) == GameSessionState::Ended; }, 200));
     harness->Step(5);
     OnServer([&] {
         EXPECT_EQ(first->Place.Get(), 0);
         EXPECT_EQ(u3->Place.Get(), 0) << "every member of the winning team";
-        EXPECT_EQ(u4->Place.Get(), 1);
+        EXPECT_EQ(players[5]->Place.Get(), 1);
         EXPECT_GT(u3->RatingDelta.Get(), 0);
         EXPECT_LT(u2->RatingDelta.Get(), 0);
     });
-    EXPECT_EQ(rankings[2], (Strings{"u1", "u3", "-", "u2", "u4", "-"}));
+    EXPECT_EQ(rankings[2], (Strings{"u1", "u3", "u5", "u2", "u4", "u6"}));
     EXPECT_EQ(shown[0], (Strings{"team window u1"}));
     EXPECT_EQ(shown[1], (Strings{"spectator u1", "team window u2"}));
-    EXPECT_EQ(shown[3], (Strings{"spectator u1", "team window u4"}))
+    EXPECT_EQ(shown[5], (Strings{"spectator u1", "team window u6"}))
         << "the last of its team is out before the session declares the winner";
     EXPECT_EQ(ClientOf(0).Run([] { return BattleRewardSystem::Instance()->MyPlace; }), 5);
     EXPECT_TRUE(queue.Executed.empty()) << "no team result counts for the rate prompt";
