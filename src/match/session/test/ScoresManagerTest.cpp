@@ -107,6 +107,25 @@ TEST_F(ScoresMatch, AThreeAgainstThreeBattleFixesPlacesAtTheEndFillsTheWinnersSl
     EXPECT_TRUE(queue.Executed.empty()) << "no team result counts for the rate prompt";
 }
 
+TEST_F(ScoresMatch, ADuelCountsTheDeathAfterTheKnockDownAndShowsTheLoserItsWindowThenTheChampion) {
+    Start(7, 2);
+    Attack(first, second, 5000);
+    harness->Step(3);
+    EXPECT_EQ(OnServer([&] { return second->Place.Get(); }), 0) << "knocked down, not out";
+    EXPECT_EQ(rankingCount[0], 0);
+    ASSERT_TRUE(harness->StepUntil(
+        [&] { return OnServer([&] { return AgentOf(second)->IsAlive() && !AgentOf(second)->IsDuelResurrecting(); }); },
+        300));
+    Attack(first, second, 5000);
+    harness->Step(3);
+    EXPECT_EQ(OnServer([&] { return second->Place.Get(); }), 1);
+    ASSERT_TRUE(harness->StepUntil([&] { return StateOf(*server) == GameSessionState::Ended; }, 200));
+    harness->Step(5);
+    EXPECT_EQ(rankings[0], (Strings{"u1", "u2"}));
+    EXPECT_EQ(shown[0], (Strings{"window u1"}));
+    EXPECT_EQ(shown[1], (Strings{"window u1", "champion u1"})) << "the end notice brings the champion";
+}
+
 TEST_F(ScoresMatch, DuringTheFightTheLivingRankByHealthThenPlaceKillsAndDamageAndTheDeadByPlace) {
     Start(0, 5);
     Player* u2 = players[1];
