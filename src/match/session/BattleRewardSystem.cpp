@@ -41,6 +41,19 @@ void BattleRewardSystem::OnDestroy() {
     }
 }
 
+std::optional<DataContainers::BattleRewardData::RewardGoldsData>
+BattleRewardSystem::GoldFor(const ProfileModel& profile, const Player& player, bool teamBattle,
+                            const DateTime& utcNow) {
+    const auto rewards = MetaRegistryData::BattleRewardData();
+    if (!rewards) {
+        return std::nullopt;
+    }
+    return rewards->GetRewardGoldsData(
+        utcNow, TimeUtils::TryInnerTimeToUtc(profile.WinCountDateTime).value_or(DateTime::MinValue()),
+        profile.TodayWinCount, profile.TodayWinCoinCount, player.Place, teamBattle, player.LeagueNumber,
+        player.LeagueStageId);
+}
+
 void BattleRewardSystem::TakeReward(Player* player) {
     _player = player;
     StartCoroutine(RewardTask());
@@ -51,24 +64,22 @@ Engine::Task<> BattleRewardSystem::RewardTask() {
     GameSession* session = GameSession::Instance();
     const std::int32_t modeType = session ? session->LocalGameModeType.Get() : -1;
     Player* player = _player.Get();
-    const auto rewards = MetaRegistryData::BattleRewardData();
     Profile* holder = Profile::Instance();
     const std::shared_ptr<ProfileModel> profile = holder ? holder->CurrentProfile() : nullptr;
-    if (player && rewards && profile) {
-        const auto gold = rewards->GetRewardGoldsData(
-            Requests::ServerClock::UtcNow(),
-            TimeUtils::TryInnerTimeToUtc(profile->WinCountDateTime).value_or(DateTime::MinValue()),
-            profile->TodayWinCount, profile->TodayWinCoinCount, player->Place,
-            modeType == static_cast<std::int32_t>(GameModeType::Team), player->LeagueNumber, player->LeagueStageId);
-        MyCoinsDelta = gold.Gold;
-        MyBonusCoinsDelta = gold.Bonus;
-        DoublersLeft = gold.DoublersLeft;
-        player->DailyGoldLimitExceeded = gold.DailyGoldLimitExceeded;
+    const auto gold = player && profile
+                          ? GoldFor(*profile, *player, modeType == static_cast<std::int32_t>(GameModeType::Team),
+                                    Requests::ServerClock::UtcNow())
+                          : std::nullopt;
+    if (gold) {
+        MyCoinsDelta = gold->Gold;
+        MyBonusCoinsDelta = gold->Bonus;
+        DoublersLeft = gold->DoublersLeft;
+        player->DailyGoldLimitExceeded = gold->DailyGoldLimitExceeded;
     } else {
         // The window still opens, with no gold, rather than waiting for ever.
         KLogger::LogError(std::string("[BattleRewardSystem] no reward: ") + (!player    ? "the avatar is gone"
-                                                                             : !rewards ? "no BattleRewardData"
-                                                                                        : "no current profile"));
+                                                                             : !profile ? "no current profile"
+                                                                                        : "no BattleRewardData"));
     }
     if (player &&
         (modeType == static_cast<std::int32_t>(GameModeType::Deathmatch) || GameModeTypes::IsDuel(modeType))) {

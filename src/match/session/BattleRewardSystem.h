@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/util/DateTime.h"
+#include "data/meta/BattleRewardData.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/perworld/PerWorld.h"
@@ -12,6 +14,7 @@
 namespace VT {
 
 class Player;
+class ProfileModel;
 
 namespace Detail {
 // The rate-the-game window's MatchesCount; none without its record. Apart from the reward system, whose
@@ -34,6 +37,11 @@ public:
     std::int32_t DoublersLeft = 0;
 
     static BattleRewardSystem* Instance() { return _instance->Get(); }
+
+    // What the battle reward record pays the avatar, by the profile's counts of today's wins; none without the
+    // record. The scores ask it on the server as well.
+    static std::optional<DataContainers::BattleRewardData::RewardGoldsData>
+    GoldFor(const ProfileModel& profile, const Player& player, bool teamBattle, const DateTime& utcNow);
 
     // Remembers the local avatar and starts working out its reward.
     void TakeReward(Player* player);

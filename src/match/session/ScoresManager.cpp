@@ -2,9 +2,6 @@
 
 #include "core/lifetime/ResetUtility.h"
 #include "core/util/KLogger.h"
-#include "core/util/TimeUtils.h"
-#include "data/meta/BattleRewardData.h"
-#include "data/meta/MetaRegistryData.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/tasks/WaitUntil.h"
 #include "match/session/BattleRewardSystem.h"
@@ -408,14 +405,11 @@ ScoresManager::PlayerScore ScoresManager::UpdatePlayer(Player* avatar, bool forc
             }
         }
     }
-    const auto rewards = MetaRegistryData::BattleRewardData();
-    if (profile && rewards) {
-        const auto gold = rewards->GetRewardGoldsData(
-            DateTime::UtcNow(), TimeUtils::TryInnerTimeToUtc(profile->WinCountDateTime).value_or(DateTime::MinValue()),
-            profile->TodayWinCount, profile->TodayWinCoinCount, avatar->Place, IsTeamBattle(LocalGameModeType()),
-            avatar->LeagueNumber, avatar->LeagueStageId);
-        score.Gold = gold.Gold;
-        score.Bonus = gold.Bonus;
+    if (const auto gold = profile ? BattleRewardSystem::GoldFor(*profile, *avatar, IsTeamBattle(LocalGameModeType()),
+                                                                DateTime::UtcNow())
+                                  : std::nullopt) {
+        score.Gold = gold->Gold;
+        score.Bonus = gold->Bonus;
     }
     return score;
 }

@@ -6,6 +6,7 @@
 #include "match/session/BattleRewardSystem.h"
 #include "match/session/GameSession.h"
 #include "match/session/PlayerController.h"
+#include "profile/model/ProfileModel.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,11 @@ TEST_F(ScoresMatch, ADeadAvatarsScoreStaysAsAtItsFirstRefreshUntilAForcedOne) {
                   (std::pair<std::uint32_t, std::string>{first->AsNetId(), "Fireball"}));
         scores.UpdateScores(nullptr, true);
         EXPECT_EQ(scores.ScoreOf(u3)->Rating, 1200);
+
+        session->GetKnownPlayers().front()->Profile(std::make_shared<ProfileModel>());
+        scores.UpdateScores(nullptr, false);
+        EXPECT_EQ(scores.ScoreOf(first)->Gold, 10) << "a profile: the league's gold for place 0";
+        EXPECT_EQ(scores.ScoreOf(first)->Bonus, 10) << "doubled by the day's first doubler";
     });
 }
 
