@@ -143,7 +143,15 @@ VT_NETWORK_DESCRIBE(TestDamageAgent, ADamageAgent) {
 
 bool TestGameMode::CheckWin() {
     GameSession* session = GameSession::Instance();
-    return session && session->SessionPlayers().AlivePlayers().size() == 1;
+    if (!session) {
+        return false;
+    }
+    const auto alive = session->SessionPlayers().AlivePlayers();
+    if (Type() == 1 && s_modes.TwoTeams) {
+        return !alive.empty() && std::all_of(alive.begin(), alive.end(),
+                                             [&](const SessionAvatar* avatar) { return Team::Same(avatar, alive[0]); });
+    }
+    return alive.size() == 1;
 }
 
 void TestGameMode::AcceptAllPlayer(KnownPlayers& knownPlayers, PlayerController& controller) {
@@ -159,14 +167,17 @@ void TestGameMode::AcceptAllPlayer(KnownPlayers& knownPlayers, PlayerController&
     }
     auto player = std::make_shared<KnownPlayer>();
     player->UserId = controller.UserId();
-    player->TeamId = controller.UserId();
+    player->TeamId =
+        Type() == 1 && s_modes.TwoTeams ? (knownPlayers.size() % 2 == 0 ? "team1" : "team2") : controller.UserId();
     knownPlayers.push_back(player);
     controller.ConfirmRoleOnServer(true);
 }
 
 void TestGameMode::AssignTeams(KnownPlayers& knownPlayers) {
     AssignedCount = knownPlayers.size();
-    GameMode::AssignTeams(knownPlayers);
+    if (Type() != 1 || !s_modes.TwoTeams) {
+        GameMode::AssignTeams(knownPlayers);
+    }
 }
 
 namespace {

@@ -243,6 +243,9 @@ struct ModeSettings {
     float PreFinish = 2;
     float Finish = 3;
     std::int32_t MaximumPlayers = 2;
+    // The team mode (type 1) puts newcomers on "team1" and "team2" in turn and is won by the last team with
+    // someone alive; otherwise everyone is a team of their own.
+    bool TwoTeams = false;
 };
 
 // The session template's modes; set before the harness makes its worlds.

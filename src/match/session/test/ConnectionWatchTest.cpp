@@ -3,11 +3,11 @@
 #include "match/session/Player.h"
 #include "match/session/PlayerController.h"
 #include "match/session/SessionActivity.h"
-#include "testing/match/MatchTestSupport.h"
 #include "match/session/transport/ActivityObserver.h"
 #include "match/session/transport/ConnectionMonitoring.h"
 #include "match/session/transport/EngineNetworkConnectionWrapper.h"
 #include "match/session/transport/PingMonitor.h"
+#include "testing/match/MatchTestSupport.h"
 
 #include "core/net/NetworkPeers.h"
 #include "core/observables/ObservableValue.h"

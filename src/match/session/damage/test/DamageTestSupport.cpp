@@ -105,7 +105,13 @@ void DamageMatch::Begin(std::int32_t type, bool regeneration, int count, bool ho
             root.AddComponent<Gameplay::Model::TeamDeadBuffTimer>();
         });
     };
+    if (Customise) {
+        Customise(setting);
+    }
     StartMatch(setting);
+    if (BeforeJoin) {
+        BeforeJoin();
+    }
     for (int i = 1; i <= count; ++i) {
         Join(*harness, "u" + std::to_string(i));
     }

@@ -7,6 +7,7 @@
 #include "testing/match/MatchTestSupport.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,6 +64,10 @@ struct DamageMatch : MatchFixture {
     // A match of that mode type with u1, u2 (and more when told) in progress, all at 1000 health; the avatars
     // regenerate when told; the server is a host when told.
     void Begin(std::int32_t type, bool regeneration = false, int count = 2, bool host = false);
+    // Runs on the match's setting before Begin starts it (more peer or server set-up, other mode settings).
+    std::function<void(Setting&)> Customise;
+    // Runs once the session is up, before the clients join (bots to add, say).
+    std::function<void()> BeforeJoin;
     void TearDown() override;
     Engine::Testing::Peer& ClientOf(int index) { return *harness->Peers()[static_cast<std::size_t>(index) + 1]; }
     static std::uint32_t Id(Player* player) { return player->AsNetId(); }

@@ -1,0 +1,22 @@
+// The balance records the session's rewards and skins read. They sit apart because the balance registry's
+// headers name a VT::GameModeType of their own, which cannot meet the session's.
+#include "data/balance/BalanceRecords.h"
+#include "data/balance/BalanceRegistryData.h"
+#include "data/balance/BotSkinData.h"
+#include "data/registry/RegistryData.h"
+#include "match/session/BattleRewardSystem.h"
+#include "match/session/SkinResolvers.h"
+
+namespace VT::Detail {
+
+std::optional<std::int32_t> RateWindowMatchesCount() {
+    const auto window = BalanceRegistryData::GameReviewsWindowData();
+    return window ? std::optional<std::int32_t>(window->MatchesCount) : std::nullopt;
+}
+
+std::vector<float> BotSkinChances(std::int32_t rating, DataContainers::Customization::SlotType slot) {
+    const auto data = RegistryData::GetOrLoad<DataContainers::AI::BotSkinData>("DataContainers/Server/AI/BotSkinData");
+    return data ? data->GetChanceArrayByRating(rating, slot) : std::vector<float>{};
+}
+
+} // namespace VT::Detail

@@ -1,0 +1,256 @@
+// Places, rating changes, ranking lists and each client's game-over sequence, between a dedicated server and
+// remote clients whose avatars die through the damage pipeline.
+#include "match/session/test/ScoresTestSupport.h"
+
+#include "engine/log/Log.h"
+#include "match/session/BattleRewardSystem.h"
+#include "match/session/GameSession.h"
+#include "match/session/PlayerController.h"
+#include "profile/model/ProfileModel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace VT::MatchTest {
+namespace {
+
+using Gameplay::Model::DamageAgent;
+using Strings = std::vector<std::string>;
+
+GameSessionState StateOf(Engine::Testing::Peer& peer) {
+    return peer.Run(
+        [] { return GameSession::Instance() ? GameSession::Instance()->State.Get() : GameSessionState::Ended; });
+}
+
+TEST_F(ScoresMatch,
+       AFreeForAllOfTwoHumansAndFourBotsCountsPlacesDownToTheSurvivorAndShowsEachClientItsWindowThenTheChampion) {
+    Start(0, 2, 4);
+    OnServer(
+        [] { ScoresServices::Current().GetRatingScoreDelta = [](Player&, std::int32_t bots) { return 7 + bots; }; });
+    const std::vector<Player*> bots = Bots();
+    ASSERT_EQ(bots.size(), 4U);
+    const std::vector<Player*> victims = {bots[0], bots[1], second, bots[2], bots[3]};
+    std::vector<int> places;
+    for (Player* victim : victims) {
+        Attack(first, victim, 5000);
+        harness->Step(3);
+        places.push_back(OnServer([&] { return victim->Place.Get(); }));
+    }
+    EXPECT_EQ(places, (std::vector<int>{5, 4, 3, 2, 1}));
+    ASSERT_TRUE(harness->StepUntil([&] { return StateOf(*server) == GameSessionState::Ended; }, 200));
+    harness->Step(5);
+
+    OnServer([&] {
+        EXPECT_EQ(first->Place.Get(), 0) << "the survivor keeps 0";
+        EXPECT_GT(first->RatingDelta.Get(), 0);
+        EXPECT_LT(second->RatingDelta.Get(), 0);
+        EXPECT_EQ(first->BotRatingDelta.Get(), 11) << "humans get the bot-rating change for four bots";
+        EXPECT_EQ(second->BotRatingDelta.Get(), 11);
+        EXPECT_EQ(bots[0]->BotRatingDelta.Get(), 0) << "a bot never does";
+        const ScoresManager::PlayerScore* winner = ServerScores()->ScoreOf(first);
+        ASSERT_NE(winner, nullptr);
+        EXPECT_EQ(winner->Amulets, 5);
+        EXPECT_EQ(winner->RatingDelta, first->RatingDelta.Get());
+        EXPECT_EQ(winner->Gold, 0) << "no profile among the known players";
+        EXPECT_EQ(ServerScores()->Scores().size(), 6U);
+    });
+    auto user = [&](Player* avatar) { return OnServer([&] { return avatar->UserId(); }); };
+    const Strings byPlace = {"u1", user(bots[3]), user(bots[2]), "u2", user(bots[1]), user(bots[0])};
+    EXPECT_EQ(rankings[0], byPlace);
+    EXPECT_EQ(rankings[1], byPlace);
+    EXPECT_EQ(shown[0], (Strings{"window u1"})) << "the winner's own notice comes at the end";
+    EXPECT_EQ(shown[1], (Strings{"window u1", "champion u1"}));
+    EXPECT_EQ(ClientOf(0).Run([] { return BattleRewardSystem::Instance()->MyPlace; }), 0);
+}
+
+TEST_F(ScoresMatch, AThreeAgainstThreeBattleFixesPlacesAtTheEndFillsTheWinnersSlotsAndLeavesTheRewardPlaceAlone) {
+    Start(1, 6);
+    Player* u2 = players[1];
+    Player* u3 = players[2];
+    auto killForGood = [&](Player* victim) {
+        Attack(first, victim, 5000);
+        harness->Step(3);
+        Attack(first, victim, 5000);
+        harness->Step(3);
+    };
+    Attack(first, u2, 5000);
+    harness->Step(3);
+    ASSERT_TRUE(OnServer([&] { return AgentOf(u2)->IsSpirit.Get(); }));
+    EXPECT_EQ(OnServer([&] { return u2->Place.Get(); }), 0) << "a spirit is not out yet";
+    EXPECT_EQ(rankingCount[0], 0) << "nothing was sent";
+
+    Attack(first, u2, 5000);
+    harness->Step(3);
+    EXPECT_EQ(OnServer([&] { return u2->Place.Get(); }), 1);
+    EXPECT_EQ(rankings[0], Strings(6, "-")) << "six empty slots while the fight goes on";
+    EXPECT_EQ(shown[1], (Strings{"spectator u1"})) << "its team fights on";
+    EXPECT_TRUE(shown[3].empty()) << "a teammate's death does nothing on this client";
+
+    killForGood(players[3]);
+    killForGood(players[5]);
+    ASSERT_TRUE(harness->StepUntil([&] { return StateOf(*server) == GameSessionState::Ended; }, 200));
+    harness->Step(5);
+    OnServer([&] {
+        EXPECT_EQ(first->Place.Get(), 0);
+        EXPECT_EQ(u3->Place.Get(), 0) << "every member of the winning team";
+        EXPECT_EQ(players[5]->Place.Get(), 1);
+        EXPECT_GT(u3->RatingDelta.Get(), 0);
+        EXPECT_LT(u2->RatingDelta.Get(), 0);
+    });
+    EXPECT_EQ(rankings[2], (Strings{"u1", "u3", "u5", "u2", "u4", "u6"}));
+    EXPECT_EQ(shown[0], (Strings{"team window u1"}));
+    EXPECT_EQ(shown[1], (Strings{"spectator u1", "team window u2"}));
+    EXPECT_EQ(shown[5], (Strings{"spectator u1", "team window u6"}))
+        << "the last of its team is out before the session declares the winner";
+    EXPECT_EQ(ClientOf(0).Run([] { return BattleRewardSystem::Instance()->MyPlace; }), 5);
+    EXPECT_TRUE(queue.Executed.empty()) << "no team result counts for the rate prompt";
+}
+
+TEST_F(ScoresMatch, ADuelCountsTheDeathAfterTheKnockDownAndShowsTheLoserItsWindowThenTheChampion) {
+    Start(7, 2);
+    Attack(first, second, 5000);
+    harness->Step(3);
+    EXPECT_EQ(OnServer([&] { return second->Place.Get(); }), 0) << "knocked down, not out";
+    EXPECT_EQ(rankingCount[0], 0);
+    ASSERT_TRUE(harness->StepUntil(
+        [&] { return OnServer([&] { return AgentOf(second)->IsAlive() && !AgentOf(second)->IsDuelResurrecting(); }); },
+        300));
+    Attack(first, second, 5000);
+    harness->Step(3);
+    EXPECT_EQ(OnServer([&] { return second->Place.Get(); }), 1);
+    ASSERT_TRUE(harness->StepUntil([&] { return StateOf(*server) == GameSessionState::Ended; }, 200));
+    harness->Step(5);
+    EXPECT_EQ(rankings[0], (Strings{"u1", "u2"}));
+    EXPECT_EQ(shown[0], (Strings{"window u1"}));
+    EXPECT_EQ(shown[1], (Strings{"window u1", "champion u1"})) << "the end notice brings the champion";
+}
+
+TEST_F(ScoresMatch, DuringTheFightTheLivingRankByHealthThenPlaceKillsAndDamageAndTheDeadByPlace) {
+    Start(0, 5);
+    Player* u2 = players[1];
+    Player* u3 = players[2];
+    Attack(first, players[4], 5000);
+    Attack(first, players[3], 5000);
+    Attack(u3, first, 50);
+    OnServer([&] {
+        AgentOf(first)->RemainHealth = 300;
+        AgentOf(u2)->RemainHealth = 800;
+        AgentOf(u3)->RemainHealth = 800;
+        ServerScores()->UpdateTopList();
+    });
+    harness->Step(3);
+    EXPECT_EQ(rankings[0], (Strings{"u3", "u2", "u1", "u4", "u5"})) << "equal health: more damage first";
+    OnServer([&] {
+        AgentOf(u2)->KillCount = 1;
+        ServerScores()->UpdateTopList();
+    });
+    harness->Step(3);
+    EXPECT_EQ(rankings[0], (Strings{"u2", "u3", "u1", "u4", "u5"})) << "kills before damage";
+}
+
+TEST_F(ScoresMatch, ADeadAvatarsScoreStaysAsAtItsFirstRefreshUntilAForcedOne) {
+    Start(0, 3);
+    Player* u3 = players[2];
+    Attack(first, u3, 5000);
+    harness->Step(3);
+    OnServer([&] {
+        ScoresManager& scores = *ServerScores();
+        EXPECT_EQ(scores.ScoreOf(u3)->Rating, 1000);
+        u3->Rating = 1200;
+        scores.UpdateScores(nullptr, false);
+        EXPECT_EQ(scores.ScoreOf(u3)->Rating, 1000) << "frozen";
+        EXPECT_EQ(scores.KillerOf(u3->AsNetId()),
+                  (std::pair<std::uint32_t, std::string>{first->AsNetId(), "Fireball"}));
+        scores.UpdateScores(nullptr, true);
+        EXPECT_EQ(scores.ScoreOf(u3)->Rating, 1200);
+
+        session->GetKnownPlayers().front()->Profile(std::make_shared<ProfileModel>());
+        scores.UpdateScores(nullptr, false);
+        EXPECT_EQ(scores.ScoreOf(first)->Gold, 10) << "a profile: the league's gold for place 0";
+        EXPECT_EQ(scores.ScoreOf(first)->Bonus, 10) << "doubled by the day's first doubler";
+    });
+}
+
+TEST_F(ScoresMatch, AReconnectedPlayerWhoIsOutGetsItsGameOverNoticeAgainAndALivingOneNothing) {
+    Start(0, 3);
+    Attack(first, players[2], 5000);
+    harness->Step(3);
+    const int listsBefore = rankingCount[2];
+    OnServer([&] { ServerScores()->PlayerReconnected(PlayerController::GetByUserId("u2")); });
+    harness->Step(3);
+    EXPECT_EQ(rankingCount[2], listsBefore) << "alive: nothing";
+    OnServer([&] { ServerScores()->PlayerReconnected(PlayerController::GetByUserId("u3")); });
+    harness->Step(3);
+    EXPECT_EQ(rankingCount[2], listsBefore + 1);
+    EXPECT_EQ(shown[2], (Strings{"window u1", "menu"}))
+        << "the sequence runs again: its window was shown, so back to the menu";
+}
+
+TEST_F(ScoresMatch, AHostRunningTheHardTutorialCountsNoDeaths) {
+    Start(0, 3, 0, true, 1);
+    Attack(first, players[2], 5000);
+    harness->Step(3);
+    EXPECT_FALSE(OnServer([&] { return AgentOf(players[2])->IsAlive(); }));
+    EXPECT_EQ(OnServer([&] { return players[2]->Place.Get(); }), 0);
+    EXPECT_EQ(rankingCount[0], 0);
+}
+
+TEST_F(ScoresMatch, AHostPastTheHardTutorialCountsDeaths) {
+    Start(0, 3, 0, true);
+    Attack(first, players[2], 5000);
+    harness->Step(3);
+    EXPECT_EQ(OnServer([&] { return players[2]->Place.Get(); }), 2);
+}
+
+TEST_F(ScoresMatch, AModeWithoutARankingRuleLogsAndSendsNothing) {
+    Start(0, 2);
+    Engine::LogCapture capture;
+    OnServer([&] {
+        session->LocalGameModeType = 3;
+        ServerScores()->UpdateTopList();
+    });
+    harness->Step(3);
+    EXPECT_TRUE(capture.Contains(Engine::LogLevel::Error, "unknown game mode"));
+    EXPECT_EQ(rankingCount[0], 0);
+}
+
+TEST_F(ScoresMatch, ASpectatorSeesOnlyTheChampionAndOnlyOnce) {
+    Start(0, 2);
+    Engine::Testing::Peer& client = ClientOf(0);
+    ScoresManager* scores = ClientScores(0);
+    const std::uint32_t u1 = Id(first), u2 = Id(second);
+    client.Run([&] {
+        PlayerController::Spectator(true);
+        scores->RpcTriggerGameOverEvents(u1, u2, "Fireball", 1, false);
+        scores->RpcTriggerGameOverEvents(u2, 9999, "", 0, true);
+        scores->RpcTriggerGameOverEvents(u2, u1, "", 1, true);
+        scores->RpcTriggerGameOverEvents(u2, u1, "", 1, true);
+    });
+    harness->Step(3);
+    client.Run([] { PlayerController::Spectator(false); });
+    EXPECT_EQ(shown[0], (Strings{"observer champion u1"}))
+        << "no winner, a missing killer: nothing; then the champion once";
+}
+
+TEST_F(ScoresMatch, AnotherAvatarsNoticeShowsNothingBeforeTheOwnWindowAndTheMenuComesOnlyWithoutAWinner) {
+    Start(0, 3);
+    Engine::Testing::Peer& client = ClientOf(0);
+    ScoresManager* scores = ClientScores(0);
+    const std::uint32_t u1 = Id(first), u2 = Id(second), u3 = Id(players[2]);
+    client.Run([&] { scores->RpcTriggerGameOverEvents(u2, u3, "", 1, true); });
+    harness->Step(3);
+    EXPECT_TRUE(shown[0].empty()) << "the champion only after the own window";
+    client.Run([&] {
+        scores->RpcTriggerGameOverEvents(u1, u2, "Fireball", 1, false);
+        scores->RpcTriggerGameOverEvents(u1, u1, "", 0, true);
+    });
+    harness->Step(3);
+    client.Run([&] { scores->RpcTriggerGameOverEvents(u1, u1, "", 0, false); });
+    harness->Step(3);
+    EXPECT_EQ(shown[0], (Strings{"window u2", "menu"}));
+}
+
+} // namespace
+} // namespace VT::MatchTest
