@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/net/NetworkServer.h"
+#include "match/arena/PlayerForceController.h"
 #include "match/session/PlayerAttackBehaviour.h"
 #include "match/spells/AbilitySelector.h"
 
@@ -28,7 +29,10 @@ struct AbilityModelTest : SpellFixture {
         shortList->Id = "short";
         auto bare = WeaponCardTestFactory::CreateTestCardData({{"_manaCost", std::int32_t{2}}});
         bare->Id = "bare";
-        otherRecords = {BuiltInCard("200002_Fireball"), shortList, bare};
+        auto league =
+            WeaponCardTestFactory::CreateTestCardData({{"_levelingType", WeaponCardServerData::LevelMode::LEAGUE}});
+        league->Id = "league";
+        otherRecords = {BuiltInCard("200002_Fireball"), shortList, bare, league};
     }
     RecordingSpell* Ready(Peer& peer, std::uint32_t netId) {
         harness->StepUntil([&] {
@@ -71,6 +75,7 @@ TEST_F(AbilityModelTest, CostDamageAndLevelFollowTheCardAndTheOwner) {
     auto* shortList = Ready(*server, SpawnSpell("u1", "short")->netId());
     auto* bare = Ready(*server, SpawnSpell("u1", "bare")->netId());
     auto* unknown = Ready(*server, SpawnSpell("u1", "no such card")->netId());
+    auto* league = Ready(*server, SpawnSpell("u1", "league")->netId());
 
     OnServer([&] {
         auto* deck = owner->GetComponent<Gameplay::Model::PlayerAttackBehaviour>();
@@ -87,6 +92,7 @@ TEST_F(AbilityModelTest, CostDamageAndLevelFollowTheCardAndTheOwner) {
         EXPECT_EQ(shortList->CardLevel(), 6) << "the owner's profile level";
         EXPECT_EQ(shortList->Damage(), 40) << "past the list: its last entry";
         EXPECT_EQ(bare->Damage(), 0) << "no damage module";
+        EXPECT_EQ(league->CardLevel(), 1) << "the trophy road's first stage holds the match's low average rating";
         EXPECT_EQ(unknown->Data(), nullptr);
         EXPECT_EQ(unknown->Damage(), 0);
         EXPECT_EQ(unknown->MaxDistance(), 0);
@@ -227,6 +233,39 @@ TEST_F(AbilityModelTest, DestroyingTheOwnerOnTheServerTakesItsSpellsOffEveryPeer
     EXPECT_EQ(SpellOn(a, id), nullptr);
     EXPECT_NE(SpellOn(*server, other), nullptr);
     EXPECT_NE(SpellOn(a, other), nullptr);
+}
+
+// Avatars that can be pushed.
+struct PushTest : AbilityModelTest {
+    PushTest() {
+        MatchTest::ExtraAvatarParts() = [parts = MatchTest::ExtraAvatarParts()](Engine::GameObject& root) {
+            parts(root);
+            root.AddComponent<PlayerForceController>();
+        };
+    }
+};
+
+TEST_F(PushTest, ThePushGoesThroughTheTargetsForceControllerWithTheCardsNameAsTheReason) {
+    StartCombat();
+    Peer& a = Client("u1");
+    Client("u2");
+    RecordingSpell* spell = Ready(*server, SpawnSpell("u1", "200002")->netId());
+    const std::uint32_t target = IdOf("u2");
+    std::vector<std::string> pushes;
+    for (Peer* peer : {server, &a}) {
+        peer->Run([&, name = peer->Name()] {
+            Player::GetPlayerByNetID(target)->GetComponent<PlayerForceController>()->OnImpulse.Subscribe(
+                [&pushes, name](Engine::Vector3 force, std::string reason) {
+                    pushes.push_back(name + " " + std::to_string(static_cast<int>(force.x)) + " " + reason);
+                });
+        });
+    }
+    OnServer([&] {
+        spell->Push(target, {12, 3, 0});
+        spell->Push(0, {12, 3, 0});
+    });
+    harness->Step(2);
+    EXPECT_EQ(pushes, (std::vector<std::string>{"server 12 CAST_NAME_FIREBALL", "u1 12 CAST_NAME_FIREBALL"}));
 }
 
 } // namespace

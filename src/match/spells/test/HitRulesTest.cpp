@@ -125,6 +125,23 @@ TEST_F(HitRulesTest, WallsAndEnemyShieldsStopASpellWhileTaggedObjectsAndOwnShiel
     }
 }
 
+TEST_F(HitRulesTest, AUnitIsHitWhereTheSpellFirstCrossesItsOwnColliderElseAtItsPosition) {
+    SetUpMatch();
+    Engine::GameObject* shield = Obstacle(FriendlyShieldLayer, "", "u2");
+    harness->Step(1);
+    OnServer([&] {
+        spell->NewCast();
+        spell->Attack(*shield->GetComponent<DamageAgent>());
+        spell->Attack(*AgentOf(ServerPlayer("u2")));
+        ASSERT_EQ(spell->Impacts.size(), 1U) << "the enemy is behind its shield";
+        EXPECT_NEAR(spell->Impacts[0].z, 4.5F, 1e-3F) << "on the shield's near face";
+        Engine::Object::DestroyImmediate(shield);
+    });
+    harness->Step(1);
+    EXPECT_EQ(Touch(spell, "u2").size(), 1U);
+    EXPECT_EQ(OnServer([&] { return spell->Impacts.back(); }), (Engine::Vector3{0, 0, 10}));
+}
+
 TEST_F(HitRulesTest, AlliesTheDeadAndAstralUnitsAreSkippedAndAUnitIsHitOncePerCast) {
     SetUpMatch();
     const std::uint32_t enemy = IdOf("u2");

@@ -61,8 +61,9 @@ Engine::Task<> RecordingSpell::Initialize() {
     co_return;
 }
 
-void RecordingSpell::OnAgentHit(Gameplay::Model::DamageAgent& agent, Engine::Vector3) {
+void RecordingSpell::OnAgentHit(Gameplay::Model::DamageAgent& agent, Engine::Vector3 impactPoint) {
     Hits.push_back(agent.AsNetId());
+    Impacts.push_back(impactPoint);
 }
 
 Engine::Task<> CastToEnd(Ab::AbilityModel* spell, Engine::Vector3 direction, Engine::Vector3 target, bool* ended) {

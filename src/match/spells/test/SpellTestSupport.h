@@ -67,6 +67,7 @@ public:
     std::vector<std::string> Seen;
     int Initialized = 0;
     std::vector<std::uint32_t> Hits;
+    std::vector<Engine::Vector3> Impacts;
 
     void OnAgentHit(Gameplay::Model::DamageAgent& agent, Engine::Vector3 impactPoint) override;
     void OnStartAim() override { Seen.push_back("start aim"); }
