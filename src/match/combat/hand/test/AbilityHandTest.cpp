@@ -174,5 +174,33 @@ TEST_F(AbilityHandTest, TheHostsOwnPlayerCastsThroughTheServerDirectly) {
     EXPECT_FALSE(OnServer([&] { return hand->IsCasting.Get(); }));
 }
 
+// In a duel a lethal hit knocks the avatar down: its casts break on the server and on its owner's client.
+TEST_F(AbilityHandTest, AKnockDownBreaksTheCastsOnTheServerAndTheOwnersClient) {
+    modeType = 7;
+    StartHand();
+    OnServer([&] { static_cast<ManaBehaviour*>(u1->ManaBehaviour.Get())->CurrentMana(6); });
+    harness->Step(2);
+    ScriptedHand* mine = HandIn(*c1, "u1");
+    std::vector<bool> ends;
+    c1->Run([&] { mine->OnEndCast.Subscribe([&](bool broken) { ends.push_back(broken); }); });
+    const std::uint32_t cast = HandOn(*server, "u1")[0];
+    OnServer([&] {
+        for (TestSpell* spell : Engine::Object::FindObjectsOfType<TestSpell>()) {
+            spell->Hold = spell->netId() == cast;
+        }
+    });
+    ASSERT_TRUE(c1->Run([&] { return mine->Attack({0, 0, 4}, 0, false); }));
+    harness->Step(5);
+    OnServer([&] {
+        AgentOf(u2)->AttackOther(u1->AsNetId(), 5000, "100001", DamageReason::Weapon, "Card", {}, 0, {}, false, false);
+    });
+    harness->Step(3);
+    ASSERT_TRUE(OnServer([&] { return AgentOf(u1)->IsDuelResurrecting(); }));
+    const std::vector<std::string> onServer = SpellLog(*server);
+    EXPECT_EQ(std::count(onServer.begin(), onServer.end(), "interrupt 200002"), 1);
+    EXPECT_EQ(ends, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(c1->Run([&] { return mine->IsCasting.Get(); }));
+}
+
 } // namespace
 } // namespace VT::HandTest
