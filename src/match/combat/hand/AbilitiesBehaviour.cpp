@@ -547,13 +547,18 @@ Engine::Task<> AbilitiesBehaviour::UseRoutine(Engine::Ref<AbilityModel> ability,
     }
     OnAbilityUse.Invoke(_player->AsNetId(), ability->DataId.Get(), isAutoAimed);
     IsEndCast = false;
+    // A hand-aimed cast names the selector's target instead: the server's selector keeps it if it holds.
+    const auto* selector = gameObject().GetComponent<AbilitySelector>();
+    DamageAgent* reported = lockedIn.Get();
+    if (!reported && !isAutoAimed && selector) {
+        reported = selector->Target.Get();
+    }
     if (isServer()) {
-        RefreshTargetPositionAndCast(ability.Get(), aim.Rotation, aim.Position, joystickIndex, isAutoAimed,
-                                     lockedIn.Get());
+        RefreshTargetPositionAndCast(ability.Get(), aim.Rotation, aim.Position, joystickIndex, isAutoAimed, reported);
     } else {
         SendCommand(&AbilitiesBehaviour::CmdOnAbilityUse, ability->DataId.Get(), isAutoAimed);
         SendCommand(&AbilitiesBehaviour::CmdRefreshTargetPositionAndCast, ability->netId(), aim.Rotation, aim.Position,
-                    static_cast<std::uint32_t>(joystickIndex), isAutoAimed, lockedIn ? lockedIn->AsNetId() : 0U);
+                    static_cast<std::uint32_t>(joystickIndex), isAutoAimed, reported ? reported->AsNetId() : 0U);
     }
     Engine::WaitUntil ended([this] { return IsEndCast; });
     co_await ended;
@@ -772,8 +777,7 @@ void AbilitiesBehaviour::RefreshTargetPositionAndCast(AbilityModel* ability, Qua
     if (!ServerGuard(&AbilitiesBehaviour::RefreshTargetPositionAndCast) || !ability) {
         return;
     }
-    auto* selector = gameObject().GetComponent<AbilitySelector>();
-    if (selector) {
+    if (auto* selector = gameObject().GetComponent<AbilitySelector>()) {
         // The selector keeps a reported target only while it holds here.
         selector->Target = lockedInTarget;
     }

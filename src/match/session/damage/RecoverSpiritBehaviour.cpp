@@ -5,6 +5,8 @@
 #include "data/records/RecordsRegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/time/Time.h"
 #include "match/session/GameMode.h"
 #include "match/session/GameSession.h"
@@ -14,16 +16,104 @@
 
 namespace VT::Gameplay::Model {
 
+void SpiritBoostVisuals::Awake() {
+    auto end = [this](const char* name) {
+        Engine::GameObject& object = Engine::GameObject::Create(name);
+        object.transform().SetParent(&transform());
+        object.SetActive(false);
+        return object.AddComponent<Engine::ParticleSystem>();
+    };
+    if (!CasterParticles) {
+        CasterParticles = end("CasterParticles");
+    }
+    if (!TargetParticles) {
+        TargetParticles = end("TargetParticles");
+    }
+    if (Links.empty()) {
+        auto* link = gameObject().AddComponent<Engine::LineRenderer>();
+        link->setPositionCount(2);
+        link->setEnabled(false);
+        Links.push_back(link);
+    }
+    if (Engine::AudioSystem::HasEvent(BoostSoundPath)) {
+        Engine::AudioSystem::CreateInstance(BoostSoundPath, _boostSound);
+    }
+}
+
 void SpiritBoostVisuals::Initialize(DamageAgent& caster, DamageAgent& target) {
     Caster = caster;
     Target = target;
-    _active = true;
+    if (CasterParticles) {
+        InitSound(CasterParticles->gameObject());
+    }
+    Switch(true);
+}
+
+void SpiritBoostVisuals::Switch(bool enabled) {
+    _active = enabled;
+    for (Engine::ParticleSystem* particles : {CasterParticles.Get(), TargetParticles.Get()}) {
+        if (particles) {
+            particles->gameObject().SetActive(enabled);
+        }
+    }
+    if (_boostSound.IsValid()) {
+        if (enabled) {
+            _boostSound.Start();
+        } else {
+            // The loop plays out past its cue and fades.
+            _boostSound.TriggerCue();
+        }
+    }
+    for (const auto& link : Links) {
+        if (link) {
+            link->setEnabled(enabled);
+        }
+    }
 }
 
 void SpiritBoostVisuals::CleanUp() {
+    Switch(false);
     Caster = nullptr;
     Target = nullptr;
-    _active = false;
+}
+
+void SpiritBoostVisuals::InitSound(const Engine::GameObject& object) {
+    if (_boostSound.IsValid()) {
+        _boostSound.AttachTo(&object);
+    }
+}
+
+void SpiritBoostVisuals::ClearSound() {
+    if (_boostSound.IsValid()) {
+        _boostSound.Stop(Engine::StopMode::AllowFadeout);
+        _boostSound.Release();
+    }
+    _boostSound = {};
+}
+
+void SpiritBoostVisuals::Update() {
+    if (!_active || !Caster || !Target) {
+        return;
+    }
+    const Engine::Vector3 from = Caster->transform().position();
+    const Engine::Vector3 to = Target->transform().position();
+    for (const auto& link : Links) {
+        if (link) {
+            link->SetPositions({from, to});
+        }
+    }
+    if (CasterParticles) {
+        CasterParticles->transform().setPosition(from);
+    }
+    if (TargetParticles) {
+        TargetParticles->transform().setPosition(to);
+    }
+}
+
+void SpiritBoostVisuals::OnDestroy() {
+    std::erase_if(RecoverSpiritBehaviour::Visuals(),
+                  [this](const Engine::Ref<SpiritBoostVisuals>& visual) { return !visual || visual.Get() == this; });
+    ClearSound();
 }
 
 Engine::PerWorld<std::vector<Engine::Ref<SpiritBoostVisuals>>> RecoverSpiritBehaviour::_visuals;

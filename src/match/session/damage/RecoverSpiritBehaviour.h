@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/net/SyncVar.h"
@@ -10,23 +11,48 @@
 #include <cstdint>
 #include <vector>
 
+namespace Engine {
+class GameObject;
+class LineRenderer;
+class ParticleSystem;
+} // namespace Engine
+
 namespace VT {
 class Player;
 }
 
 namespace VT::Gameplay::Model {
 
-// The link drawn between a spirit and an ally that helps it back; pooled per world and reused.
+// The link drawn between a spirit and an ally that helps it back, with particles at both ends and a looping
+// sound; pooled per world and reused. Its parts are presentation: it builds plain ones when the template
+// gives none.
 class SpiritBoostVisuals : public Engine::MonoBehaviour {
 public:
+    static constexpr const char* BoostSoundPath = "event:/PLAYER/death/spirit_ally_boost";
+
+    std::vector<Engine::Ref<Engine::LineRenderer>> Links;
+    Engine::Ref<Engine::ParticleSystem> CasterParticles;
+    Engine::Ref<Engine::ParticleSystem> TargetParticles;
     Engine::Ref<DamageAgent> Caster;
     Engine::Ref<DamageAgent> Target;
+
     bool IsActive() const { return _active; }
     void Initialize(DamageAgent& caster, DamageAgent& target);
+    void Switch(bool enabled);
     void CleanUp();
+    void InitSound(const Engine::GameObject& object);
+    void ClearSound();
+    // Empty while the sound bank has no such event.
+    const Engine::EventInstance& BoostSound() const { return _boostSound; }
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
 
 private:
     bool _active = false;
+    Engine::EventInstance _boostSound;
 };
 
 // Counts a team-battle spirit's way back to life: the timer runs faster while living allies stand near, a

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "match/arena/ManaBehaviour.h"
 #include "match/session/GameMode.h"
 #include "match/session/PlayerAttackBehaviour.h"
 
@@ -152,6 +153,52 @@ TEST_F(AbilityHandTest, NoCastIsAttemptedBeforeTheMatchIsInProgress) {
     ASSERT_NE(OnServer([&] { return session->State.Get(); }), GameSessionState::InProgress);
     ScriptedHand* mine = HandIn(*c1, "u1");
     EXPECT_FALSE(c1->Run([&] { return mine->Attack({0, 0, 4}, 0, false); }));
+    EXPECT_FALSE(c1->Run([&] { return mine->IsCasting.Get(); }));
+}
+
+// On a host the owner's use runs the server's cast itself, and the server's end of the cast ends the use.
+TEST_F(AbilityHandTest, TheHostsOwnPlayerCastsThroughTheServerDirectly) {
+    StartHand(EightCards(), true, true);
+    OnServer([&] { static_cast<ManaBehaviour*>(u1->ManaBehaviour.Get())->CurrentMana(6); });
+    ScriptedHand* hand = HandIn(*server, "u1");
+    std::vector<std::int32_t> ends;
+    c2->Run(
+        [&] { HandIn(*c2, "u1")->EventOnAbilityCastEnd.Subscribe([&](std::int32_t slot) { ends.push_back(slot); }); });
+    const std::uint32_t cast = HandOn(*server, "u1")[0];
+    ASSERT_TRUE(OnServer([&] { return hand->Attack({0, 0, 4}, 0, false); }));
+    harness->Step(8);
+    EXPECT_EQ(SpellLog(*server), std::vector<std::string>{"cast 200002 at 0,4 along 0,1"});
+    EXPECT_EQ(ManaOf(u1), 3);
+    EXPECT_EQ(ends, std::vector<std::int32_t>{0});
+    EXPECT_NE(HandOn(*server, "u1")[0], cast) << "swapped";
+    EXPECT_FALSE(OnServer([&] { return hand->IsCasting.Get(); }));
+}
+
+// In a duel a lethal hit knocks the avatar down: its casts break on the server and on its owner's client.
+TEST_F(AbilityHandTest, AKnockDownBreaksTheCastsOnTheServerAndTheOwnersClient) {
+    modeType = 7;
+    StartHand();
+    OnServer([&] { static_cast<ManaBehaviour*>(u1->ManaBehaviour.Get())->CurrentMana(6); });
+    harness->Step(2);
+    ScriptedHand* mine = HandIn(*c1, "u1");
+    std::vector<bool> ends;
+    c1->Run([&] { mine->OnEndCast.Subscribe([&](bool broken) { ends.push_back(broken); }); });
+    const std::uint32_t cast = HandOn(*server, "u1")[0];
+    OnServer([&] {
+        for (TestSpell* spell : Engine::Object::FindObjectsOfType<TestSpell>()) {
+            spell->Hold = spell->netId() == cast;
+        }
+    });
+    ASSERT_TRUE(c1->Run([&] { return mine->Attack({0, 0, 4}, 0, false); }));
+    harness->Step(5);
+    OnServer([&] {
+        AgentOf(u2)->AttackOther(u1->AsNetId(), 5000, "100001", DamageReason::Weapon, "Card", {}, 0, {}, false, false);
+    });
+    harness->Step(3);
+    ASSERT_TRUE(OnServer([&] { return AgentOf(u1)->IsDuelResurrecting(); }));
+    const std::vector<std::string> onServer = SpellLog(*server);
+    EXPECT_EQ(std::count(onServer.begin(), onServer.end(), "interrupt 200002"), 1);
+    EXPECT_EQ(ends, (std::vector<bool>{true, false}));
     EXPECT_FALSE(c1->Run([&] { return mine->IsCasting.Get(); }));
 }
 

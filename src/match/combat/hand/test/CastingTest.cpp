@@ -8,6 +8,7 @@
 #include "match/combat/VisibilityController.h"
 #include "match/combat/hand/MeleeBehaviourModel.h"
 #include "match/session/SessionServices.h"
+#include "match/spells/AbilitySelector.h"
 
 #include <gtest/gtest.h>
 
@@ -448,6 +449,33 @@ TEST_F(CastingTest, AimingACardIsRelayedToTheServerAndEveryClient) {
     const std::string s = server->Name();
     EXPECT_EQ(heard,
               (std::vector<std::string>{s + " 200002 aim", s + " 200002 cancel", "u2 200002 aim", "u2 200002 cancel"}));
+}
+
+// A hand-aimed cast names the client's selected unit; the server's selector keeps it only when it holds.
+TEST_F(CastingTest, TheServersSelectorKeepsTheTargetTheClientSelectedOnlyWhileItIsFit) {
+    ScriptedHand* hand = HandIn(*server, "u1");
+    // Lifedrain in slot 0, and there it stays.
+    OnServer([&] {
+        hand->ReorderAbilities({4, 1, 2, 3, 0, 5, 6, 7});
+        hand->DontSwapAbilities = true;
+    });
+    harness->Step(2);
+    auto* selectorOnC1 = c1->Run([&] { return AvatarIn(*c1, "u1")->GetComponent<Gameplay::Model::AbilitySelector>(); });
+    auto* selectorOnServer = OnServer([&] { return u1->GetComponent<Gameplay::Model::AbilitySelector>(); });
+    for (auto [invisible, kept] : {std::pair{false, true}, std::pair{true, false}}) {
+        if (invisible) {
+            Apply(u2, "invis");
+        }
+        SetMana(u1, 6);
+        Gameplay::Model::DamageAgent* targetOnC1 =
+            c1->Run([&] { return static_cast<Gameplay::Model::DamageAgent*>(AvatarIn(*c1, "u2")->DamageAgent.Get()); });
+        c1->Run([&] { selectorOnC1->Target = targetOnC1; });
+        ASSERT_TRUE(Cast(0, {0, 0, 5}));
+        harness->Step(2);
+        EXPECT_EQ(OnServer([&] { return selectorOnServer->Target.Get(); }), kept ? AgentOf(u2) : nullptr)
+            << (invisible ? "invisible" : "visible");
+        harness->Step(10);
+    }
 }
 
 } // namespace

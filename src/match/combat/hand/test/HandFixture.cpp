@@ -12,6 +12,7 @@
 #include "match/arena/ManaBehaviour.h"
 #include "match/combat/hand/MeleeBehaviourModel.h"
 #include "match/session/PlayerAttackBehaviour.h"
+#include "match/session/SessionServices.h"
 #include "match/spells/AbilitySelector.h"
 
 #include <cmath>
@@ -103,8 +104,8 @@ HandFixture::~HandFixture() {
     Engine::Resources::SetRoot({});
 }
 
-void HandFixture::StartHand(const std::vector<std::string>& deck, bool untilInProgress) {
-    StartCombat();
+void HandFixture::StartHand(const std::vector<std::string>& deck, bool untilInProgress, bool host) {
+    StartCombat(host);
     OnServer([&] {
         auto* maker = Engine::Object::FindObjectOfType<MatchTest::AvatarMaker>();
         maker->BeforeSpawn = [deck](Player& player) {
@@ -115,7 +116,16 @@ void HandFixture::StartHand(const std::vector<std::string>& deck, bool untilInPr
             }
         };
     });
-    c1 = &Client("u1");
+    if (host) {
+        OnServer([&] {
+            MatchServices::Current().LocalUserId = [] { return std::string("u1"); };
+            server->Client()->AddPlayer();
+        });
+        ASSERT_TRUE(harness->StepUntil([&] { return ServerPlayer("u1") != nullptr; }, 100));
+        c1 = server;
+    } else {
+        c1 = &Client("u1");
+    }
     c2 = &Client("u2");
     u1 = ServerPlayer("u1");
     u2 = ServerPlayer("u2");

@@ -275,6 +275,23 @@ TEST_F(MeleeTest, ASwingShowsAnInvisibleAttackerToTheOtherClientsForHalfASecond)
     EXPECT_EQ(stateOnC2(), VisibilityController::Invisible);
 }
 
+TEST_F(MeleeTest, AHitOutOfInvisibilityIsToldToTheAttackersClientOnly) {
+    int onC1 = 0;
+    int onC2 = 0;
+    for (auto [peer, count] : {std::pair{c1, &onC1}, std::pair{c2, &onC2}}) {
+        MeleeBehaviourModel* melee = MeleeIn(*peer, "u1");
+        peer->Run([&, count = count] { melee->OnSuccessAttackFromInvisibility.Subscribe([count] { ++*count; }); });
+    }
+    ASSERT_TRUE(Swing());
+    harness->Step(12);
+    EXPECT_EQ(onC1, 0) << "a visible attacker";
+    Apply(u1, "invis");
+    ASSERT_TRUE(Swing());
+    harness->Step(6);
+    EXPECT_EQ(onC1, 1);
+    EXPECT_EQ(onC2, 0);
+}
+
 TEST_F(MeleeTest, BonusDamageAddsToTheHitAndMakesItCritical) {
     std::vector<Gameplay::Model::AttackData> hits;
     OnServer([&] {
