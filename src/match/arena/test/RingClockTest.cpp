@@ -1,12 +1,17 @@
 #include "match/arena/RingHexSystemModel.h"
 
 #include "data/records/ArenaRecords.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "engine/time/Time.h"
+#include "match/arena/RingHexHooks.h"
 #include "match/session/SessionServices.h"
 #include "testing/match/ArenaMatch.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -171,6 +176,44 @@ TEST_F(RingClockTest, TheServerTogglesItsClockAndAClientOnlyWithDeveloperCommand
         EXPECT_EQ(server->Run([&] { return rings->Active(); }), !allowed) << "allowed " << allowed;
         EXPECT_EQ(first->Run([&] { return ClientRings()->Active(); }), !allowed) << "allowed " << allowed;
     }
+}
+
+TEST_F(RingClockTest, ALevelHookFiresWhenItsRingStartsToFallOnTheServerOnly) {
+    Begin(Rings({1, 1, 1}, {1, 1, 1}));
+    std::vector<std::string> fired;
+    for (Peer* peer : {server, first}) {
+        peer->Run([&, name = peer->Name()] {
+            auto* hook = Engine::GameObject::Create("Hook").AddComponent<EventOnHexSystem>();
+            hook->_hexIndex = 1;
+            hook->_onGroundFallEvent.Subscribe([&fired, name] { fired.push_back(name); });
+        });
+    }
+    Seconds(4 + 6 + 1);
+    EXPECT_EQ(falls.size(), 3U);
+    EXPECT_EQ(fired, std::vector<std::string>{server->Name()});
+}
+
+TEST_F(RingClockTest, AnEmissionBlendStopsShortOfItsTarget) {
+    StartMatch();
+    server->Run([] {
+        auto* renderer = Engine::GameObject::Create("Glow").AddComponent<Engine::MeshRenderer>();
+        renderer->setMaterial(std::make_shared<Engine::Material>());
+        renderer->material()->SetFloat(EmissionSetter::EmissionProperty, 0);
+        auto* setter = renderer->gameObject().AddComponent<EmissionSetter>();
+        setter->_renderer = renderer;
+        setter->SetEmission(1);
+    });
+    std::vector<float> values;
+    for (int frame = 0; frame < 40; ++frame) {
+        values.push_back(server->Run([] {
+            return Engine::Object::FindObjectOfType<Engine::MeshRenderer>()->material()->GetFloat(
+                EmissionSetter::EmissionProperty);
+        }));
+        harness->Step(1);
+    }
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+    EXPECT_LT(values.back(), 1.0F) << "the target itself is never written";
+    EXPECT_GT(values.back(), 0.9F);
 }
 
 } // namespace
