@@ -178,6 +178,30 @@ TEST_F(RingClockTest, TheServerTogglesItsClockAndAClientOnlyWithDeveloperCommand
     }
 }
 
+TEST_F(RingClockTest, TheTutorialSetsTheRingAndItsCountdownDirectly) {
+    Begin(Rings({30, 20, 10}, {5, 5, 5}));
+    server->Run([&] { rings->ForceSetGround(1); });
+    harness->Step(3);
+    ASSERT_EQ(falls.size(), 1U);
+    EXPECT_EQ(falls[0].first, 1);
+    server->Run([&] {
+        EXPECT_EQ(rings->GetCurrentGround(), 2);
+        EXPECT_NEAR(rings->RemainTime(), 10, 0.1F) << "the next ring's countdown";
+    });
+    EXPECT_NEAR(first->Run([&] { return ClientRings()->RemainTime(); }), 10, 0.1F);
+
+    // Ending a fall by hand: the stop reaches the clients and the countdown is the one given.
+    seen.clear();
+    server->Run([&] { rings->Set(1, 7, 7, true); });
+    harness->Step(3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"end", "stop"}));
+    server->Run([&] {
+        EXPECT_FALSE(rings->IsReductionRing.Get());
+        EXPECT_NEAR(rings->RemainTime(), 7, 0.1F);
+        EXPECT_FLOAT_EQ(rings->CurrentMaxTime(), 7);
+    });
+}
+
 TEST_F(RingClockTest, ALevelHookFiresWhenItsRingStartsToFallOnTheServerOnly) {
     Begin(Rings({1, 1, 1}, {1, 1, 1}));
     std::vector<std::string> fired;
