@@ -137,6 +137,24 @@ TEST_F(ZoneDamageTest, ZoneDamageIsCreditedToTheLastAttackerStillInTheMatch) {
     }
 }
 
+TEST_F(ZoneDamageTest, AKillInTheZoneGoesToTheLastAttackerWithThePushAwayFromTheCentre) {
+    Begin();
+    DamageAgent* victim = AgentOn(*server, "u1");
+    std::vector<Gameplay::Model::DeathData> deaths;
+    server->Run([&] {
+        victim->LastAttackedNetId = IdOf("u2");
+        victim->RemainHealth = 5;
+        victim->OnDied.Subscribe([&](Gameplay::Model::DeathData data) { deaths.push_back(data); });
+    });
+    MoveTo("u1", {10, 0, 0});
+    harness->Step(65);
+    ASSERT_EQ(deaths.size(), 1U);
+    EXPECT_EQ(deaths[0].AttackerId, IdOf("u2")) << "the opponent who hit last scores the kill";
+    EXPECT_EQ(deaths[0].Reason, DamageReason::DamageZone);
+    EXPECT_NEAR(deaths[0].RagDollForce.x, 200, 1e-2F);
+    EXPECT_NEAR(deaths[0].RagDollForce.z, 0, 1e-2F);
+}
+
 TEST_F(ZoneDamageTest, ShieldsAndUnitsWithoutHealthAreNeverHurtAndTheZoneStopsWithTheFight) {
     Begin();
     DamageAgent* agent = AgentOn(*server, "u2");
