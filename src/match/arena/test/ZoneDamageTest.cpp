@@ -1,5 +1,7 @@
 #include "match/arena/LavaBehaviourServer.h"
 
+#include "engine/audio/AudioEmitter.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
@@ -209,6 +211,35 @@ TEST_F(ZoneDamageTest, WaterArenasPlayTheirEffectWhereZoneDamageLandsOnEveryClie
         harness.reset();
         changes.clear();
     }
+}
+
+TEST_F(ZoneDamageTest, OnlyTheOwnersClientPlaysTheBurnSoundAndEndsItOnLeaving) {
+    constexpr const char* Burn = "event:/PLAYER/burn";
+    Begin();
+    std::vector<Engine::AudioEmitter*> emitters;
+    for (Peer* peer : {first, second}) {
+        auto* feedback = PartOn<PlayerLavaBehaviour>(*peer, "u1");
+        emitters.push_back(peer->Run([&] {
+            Engine::AudioSystem::RegisterEvent({.path = Burn, .parameters = {{"end", 0.0F}}});
+            auto* emitter = feedback->gameObject().AddComponent<Engine::AudioEmitter>();
+            emitter->setEventPath(Burn);
+            feedback->SoundEmitter = emitter;
+            return emitter;
+        }));
+    }
+    MoveTo("u1", {10, 0, 0});
+    harness->Step(65);
+    EXPECT_TRUE(first->Run([&] { return emitters[0]->IsPlaying(); })) << "u1's own client";
+    EXPECT_FALSE(second->Run([&] { return emitters[1]->IsPlaying(); })) << "another client";
+    MoveTo("u1", {0, 0, 1});
+    harness->Step(65);
+    first->Run([&] {
+        const auto& records = Engine::AudioSystem::Recorder().records();
+        ASSERT_FALSE(records.empty());
+        EXPECT_EQ(records.back().kind, Engine::AudioRecord::Kind::ParameterSet);
+        EXPECT_EQ(records.back().parameter, "end");
+        EXPECT_FLOAT_EQ(records.back().value, 1) << "the burn plays out";
+    });
 }
 
 } // namespace
