@@ -196,6 +196,9 @@ void PlayerLavaBehaviour::AnimateClipMask(float target, float duration) {
         return;
     }
     const std::shared_ptr<Engine::Material> material = renderer->material();
+    if (!material) {
+        return;
+    }
     Engine::Tweens::Kill(material.get());
     Engine::Tweens::MaterialFloatTo(material, ClipMaskProperty, target, duration);
 }

@@ -81,6 +81,18 @@ Engine::Task<> Prop::Drown() {
     gameObject().SetActive(false);
 }
 
+void PropsPusher::PushPropsFrom(const Engine::Vector3& centre, float radius, float force) {
+    for (Engine::Collider* collider : Engine::Physics::OverlapSphere(centre, radius)) {
+        Engine::Rigidbody* body = collider->attachedRigidbody();
+        if (!body || !collider->gameObject().CompareTag(PropTag)) {
+            continue;
+        }
+        Engine::Vector3 away = collider->transform().position() - centre;
+        away.y = 0;
+        body->AddForce(away.normalized() * force);
+    }
+}
+
 VT_NETWORK_DESCRIBE(PropsAnimationNetwork, Engine::NetworkBehaviour) {
     t.Command("CmdPlayDestruct", &PropsAnimationNetwork::CmdPlayDestruct);
     t.ClientRpc("RpcPlayDestruct", &PropsAnimationNetwork::RpcPlayDestruct);

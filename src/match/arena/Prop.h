@@ -2,6 +2,7 @@
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/physics/PhysicsCallbacks.h"
 #include "engine/reflect/HandlerList.h"
@@ -52,6 +53,13 @@ protected:
 
 private:
     Engine::Task<> Drown();
+};
+
+// Pushes the loose props near a point away from it, along the ground.
+struct PropsPusher {
+    static constexpr const char* PropTag = "Prop";
+    // Every collider tagged "Prop" within the radius gets the force on its body.
+    static void PushPropsFrom(const Engine::Vector3& centre, float radius, float force);
 };
 
 // A destructible prop in a match: health from its record, and its destruction played on every peer.

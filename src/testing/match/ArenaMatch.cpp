@@ -1,5 +1,6 @@
 #include "testing/match/ArenaMatch.h"
 
+#include "core/net/NetworkPeers.h"
 #include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplates.h"
@@ -83,6 +84,7 @@ void ArenaMatch::StartMatch(bool host, int maximumPlayers, std::int32_t type) {
     options.Physics = true;
     options.SetUp = [this, base = options.SetUp, extra = peerSetUp](Engine::Testing::Peer& peer) {
         base(peer);
+        NetworkPeers::Use(peer.Server(), peer.Client());
         zone.RegisterTemplate();
         if (realDamage) {
             Engine::ObjectTemplates::Unregister(MatchTest::PlayerTemplate);

@@ -1,12 +1,17 @@
 #include "match/arena/RingHexSystemModel.h"
 
 #include "data/records/ArenaRecords.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "engine/time/Time.h"
+#include "match/arena/RingHexHooks.h"
 #include "match/session/SessionServices.h"
 #include "testing/match/ArenaMatch.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -171,6 +176,68 @@ TEST_F(RingClockTest, TheServerTogglesItsClockAndAClientOnlyWithDeveloperCommand
         EXPECT_EQ(server->Run([&] { return rings->Active(); }), !allowed) << "allowed " << allowed;
         EXPECT_EQ(first->Run([&] { return ClientRings()->Active(); }), !allowed) << "allowed " << allowed;
     }
+}
+
+TEST_F(RingClockTest, TheTutorialSetsTheRingAndItsCountdownDirectly) {
+    Begin(Rings({30, 20, 10}, {5, 5, 5}));
+    server->Run([&] { rings->ForceSetGround(1); });
+    harness->Step(3);
+    ASSERT_EQ(falls.size(), 1U);
+    EXPECT_EQ(falls[0].first, 1);
+    server->Run([&] {
+        EXPECT_EQ(rings->GetCurrentGround(), 2);
+        EXPECT_NEAR(rings->RemainTime(), 10, 0.1F) << "the next ring's countdown";
+    });
+    EXPECT_NEAR(first->Run([&] { return ClientRings()->RemainTime(); }), 10, 0.1F);
+
+    // Ending a fall by hand: the stop reaches the clients and the countdown is the one given.
+    seen.clear();
+    server->Run([&] { rings->Set(1, 7, 7, true); });
+    harness->Step(3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"end", "stop"}));
+    server->Run([&] {
+        EXPECT_FALSE(rings->IsReductionRing.Get());
+        EXPECT_NEAR(rings->RemainTime(), 7, 0.1F);
+        EXPECT_FLOAT_EQ(rings->CurrentMaxTime(), 7);
+    });
+}
+
+TEST_F(RingClockTest, ALevelHookFiresWhenItsRingStartsToFallOnTheServerOnly) {
+    Begin(Rings({1, 1, 1}, {1, 1, 1}));
+    std::vector<std::string> fired;
+    for (Peer* peer : {server, first}) {
+        peer->Run([&, name = peer->Name()] {
+            auto* hook = Engine::GameObject::Create("Hook").AddComponent<EventOnHexSystem>();
+            hook->_hexIndex = 1;
+            hook->_onGroundFallEvent.Subscribe([&fired, name] { fired.push_back(name); });
+        });
+    }
+    Seconds(4 + 6 + 1);
+    EXPECT_EQ(falls.size(), 3U);
+    EXPECT_EQ(fired, std::vector<std::string>{server->Name()});
+}
+
+TEST_F(RingClockTest, AnEmissionBlendStopsShortOfItsTarget) {
+    StartMatch();
+    server->Run([] {
+        auto* renderer = Engine::GameObject::Create("Glow").AddComponent<Engine::MeshRenderer>();
+        renderer->setMaterial(std::make_shared<Engine::Material>());
+        renderer->material()->SetFloat(EmissionSetter::EmissionProperty, 0);
+        auto* setter = renderer->gameObject().AddComponent<EmissionSetter>();
+        setter->_renderer = renderer;
+        setter->SetEmission(1);
+    });
+    std::vector<float> values;
+    for (int frame = 0; frame < 40; ++frame) {
+        values.push_back(server->Run([] {
+            return Engine::Object::FindObjectOfType<Engine::MeshRenderer>()->material()->GetFloat(
+                EmissionSetter::EmissionProperty);
+        }));
+        harness->Step(1);
+    }
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+    EXPECT_LT(values.back(), 1.0F) << "the target itself is never written";
+    EXPECT_GT(values.back(), 0.9F);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "match/arena/LavaBehaviourServer.h"
 
+#include "engine/audio/AudioEmitter.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
@@ -137,6 +139,24 @@ TEST_F(ZoneDamageTest, ZoneDamageIsCreditedToTheLastAttackerStillInTheMatch) {
     }
 }
 
+TEST_F(ZoneDamageTest, AKillInTheZoneGoesToTheLastAttackerWithThePushAwayFromTheCentre) {
+    Begin();
+    DamageAgent* victim = AgentOn(*server, "u1");
+    std::vector<Gameplay::Model::DeathData> deaths;
+    server->Run([&] {
+        victim->LastAttackedNetId = IdOf("u2");
+        victim->RemainHealth = 5;
+        victim->OnDied.Subscribe([&](Gameplay::Model::DeathData data) { deaths.push_back(data); });
+    });
+    MoveTo("u1", {10, 0, 0});
+    harness->Step(65);
+    ASSERT_EQ(deaths.size(), 1U);
+    EXPECT_EQ(deaths[0].AttackerId, IdOf("u2")) << "the opponent who hit last scores the kill";
+    EXPECT_EQ(deaths[0].Reason, DamageReason::DamageZone);
+    EXPECT_NEAR(deaths[0].RagDollForce.x, 200, 1e-2F);
+    EXPECT_NEAR(deaths[0].RagDollForce.z, 0, 1e-2F);
+}
+
 TEST_F(ZoneDamageTest, ShieldsAndUnitsWithoutHealthAreNeverHurtAndTheZoneStopsWithTheFight) {
     Begin();
     DamageAgent* agent = AgentOn(*server, "u2");
@@ -191,6 +211,35 @@ TEST_F(ZoneDamageTest, WaterArenasPlayTheirEffectWhereZoneDamageLandsOnEveryClie
         harness.reset();
         changes.clear();
     }
+}
+
+TEST_F(ZoneDamageTest, OnlyTheOwnersClientPlaysTheBurnSoundAndEndsItOnLeaving) {
+    constexpr const char* Burn = "event:/PLAYER/burn";
+    Begin();
+    std::vector<Engine::AudioEmitter*> emitters;
+    for (Peer* peer : {first, second}) {
+        auto* feedback = PartOn<PlayerLavaBehaviour>(*peer, "u1");
+        emitters.push_back(peer->Run([&] {
+            Engine::AudioSystem::RegisterEvent({.path = Burn, .parameters = {{"end", 0.0F}}});
+            auto* emitter = feedback->gameObject().AddComponent<Engine::AudioEmitter>();
+            emitter->setEventPath(Burn);
+            feedback->SoundEmitter = emitter;
+            return emitter;
+        }));
+    }
+    MoveTo("u1", {10, 0, 0});
+    harness->Step(65);
+    EXPECT_TRUE(first->Run([&] { return emitters[0]->IsPlaying(); })) << "u1's own client";
+    EXPECT_FALSE(second->Run([&] { return emitters[1]->IsPlaying(); })) << "another client";
+    MoveTo("u1", {0, 0, 1});
+    harness->Step(65);
+    first->Run([&] {
+        const auto& records = Engine::AudioSystem::Recorder().records();
+        ASSERT_FALSE(records.empty());
+        EXPECT_EQ(records.back().kind, Engine::AudioRecord::Kind::ParameterSet);
+        EXPECT_EQ(records.back().parameter, "end");
+        EXPECT_FLOAT_EQ(records.back().value, 1) << "the burn plays out";
+    });
 }
 
 } // namespace
