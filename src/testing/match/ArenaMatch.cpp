@@ -58,7 +58,7 @@ void ArenaMatch::StartMatch(bool host, int maximumPlayers, std::int32_t type) {
     MatchTest::AvatarModifiers() = [](Engine::GameObject& root) -> AModifiersBehaviour* {
         return root.AddComponent<Gameplay::Model::ModifiersBehaviour>();
     };
-    MatchTest::ExtraAvatarParts() = [](Engine::GameObject& root) {
+    MatchTest::ExtraAvatarParts() = [extra = avatarParts](Engine::GameObject& root) {
         auto* body = root.AddComponent<Engine::Rigidbody>();
         body->setUseGravity(false);
         body->setSleepThreshold(0.0F);
@@ -74,6 +74,9 @@ void ArenaMatch::StartMatch(bool host, int maximumPlayers, std::int32_t type) {
         root.AddComponent<Movement>();
         root.AddComponent<PlayerForceController>();
         root.AddComponent<ArenaCommands>();
+        if (extra) {
+            extra(root);
+        }
     };
     Engine::Testing::WorldHarness::Options options = MatchTest::MatchOptions();
     options.Physics = true;

@@ -42,6 +42,8 @@ struct ArenaMatch : ::testing::Test {
     GameSession* session = nullptr;
     // Runs in every peer's world after the match's templates are registered; set before StartMatch.
     std::function<void(Engine::Testing::Peer&)> peerSetUp;
+    // Added to every avatar after the movement parts, in every world; set before StartMatch.
+    std::function<void(Engine::GameObject& root)> avatarParts;
     // The level's ring data in every world (none by default); set before StartMatch.
     std::shared_ptr<DataContainers::RingHexSystemData> ringData;
     // The closing zone every world knows: centred on the level, a safe radius of 25 m at height 0 falling

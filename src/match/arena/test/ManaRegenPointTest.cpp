@@ -67,17 +67,9 @@ struct ManaRegenPointTest : ArenaMatch {
         DataContainers::Testing::SetMember(*data, "AvaibleGameMode", ManaRegenPointData::GameMode::FFA);
         DataContainers::Testing::SetMember(*data, "_regenByPickCount", std::vector<float>{1.0F, 0.8F, 0.6F});
         MatchTest::AvatarMana() = [](Engine::GameObject& root) { return root.AddComponent<ManaBehaviour>(); };
+        avatarParts = [](Engine::GameObject& root) { root.setTag("Player"); };
         peerSetUp = [this](Peer& peer) {
             s_pointLog->clear();
-            Engine::ObjectTemplates::Unregister(MatchTest::PlayerTemplate);
-            Engine::RegisterNetworkTemplate(MatchTest::PlayerTemplate, [](Engine::GameObject& root) {
-                MatchTest::BuildRealAvatar(
-                    root, [](Engine::GameObject& object) { return object.AddComponent<MatchTest::TestDamageAgent>(); },
-                    [](Engine::GameObject& object) {
-                        return object.AddComponent<Gameplay::Model::ModifiersBehaviour>();
-                    });
-                root.setTag("Player");
-            });
             Engine::ObjectTemplates::Unregister(PointTemplate);
             Engine::ObjectTemplates::Unregister(ManagerTemplate);
             Engine::RegisterNetworkTemplate(PointTemplate, [](Engine::GameObject& root) {
