@@ -150,6 +150,12 @@ Player* ArenaMatch::AvatarOn(Engine::Testing::Peer& peer, const std::string& use
     });
 }
 
+void ArenaMatch::Place(const std::string& userId, const Engine::Vector3& at, int frames) {
+    Movement* movement = PartOn<Movement>(*server, userId);
+    server->Run([&] { movement->TeleportOnServer(at, Engine::Quaternion::identity, 0); });
+    harness->Step(frames);
+}
+
 Engine::Vector3 ArenaMatch::PositionOn(Engine::Testing::Peer& peer, const std::string& userId) {
     Player* player = AvatarOn(peer, userId);
     return peer.Run([&] { return player ? player->transform().position() : Engine::Vector3::zero; });

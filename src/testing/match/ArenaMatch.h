@@ -66,6 +66,8 @@ struct ArenaMatch : ::testing::Test {
         return player ? player->template GetComponent<T>() : nullptr;
     }
     Engine::Vector3 PositionOn(Engine::Testing::Peer& peer, const std::string& userId);
+    // Server: teleports the user's avatar there, then steps the frames.
+    void Place(const std::string& userId, const Engine::Vector3& at, int frames = 3);
     // Applies (or removes) the modifier on the user's avatar in the peer's world only, as that peer's status
     // would show it whatever the others' say.
     void ApplyLocally(Engine::Testing::Peer& peer, const std::string& userId, const std::string& modifierId,

@@ -28,7 +28,6 @@
 namespace VT::ArenaTest {
 namespace {
 
-using Engine::Quaternion;
 using Engine::Vector3;
 using Engine::Testing::Peer;
 using Access = ManaRegenPointData::Access;
@@ -105,11 +104,6 @@ struct ManaRegenPointTest : ArenaMatch {
         harness->Step(90);
         Place("u1", {-8, 0, 0});
         Place("u2", {8, 0, 0});
-    }
-    void Place(const std::string& user, const Vector3& at) {
-        Movement* movement = PartOn<Movement>(*server, user);
-        server->Run([&] { movement->TeleportOnServer(at, Quaternion::identity, 0); });
-        harness->Step(3);
     }
     std::uint32_t NetId(const std::string& user) { return AvatarOn(*server, user)->AsNetId(); }
     std::string TeamOf(const std::string& user) {

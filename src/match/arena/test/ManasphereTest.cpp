@@ -28,7 +28,6 @@
 namespace VT::ArenaTest {
 namespace {
 
-using Engine::Quaternion;
 using Engine::Vector3;
 using Engine::Testing::Peer;
 using State = ManasphereModel::State;
@@ -75,11 +74,6 @@ struct ManasphereTest : ArenaMatch {
         UntilInProgress();
         Place("u1", {-8, 0, 0});
         Place("u2", {8, 0, 0});
-    }
-    void Place(const std::string& user, const Vector3& at) {
-        Movement* movement = PartOn<Movement>(*server, user);
-        server->Run([&] { movement->TeleportOnServer(at, Quaternion::identity, 0); });
-        harness->Step(3);
     }
     ManasphereModel* MakeSphere(const Vector3& at) {
         return server->Run([&] {
