@@ -6,6 +6,7 @@
 #include "data/records/PlayerServerData.h"
 #include "data/records/RecordsRegistryData.h"
 #include "engine/time/Time.h"
+#include "match/arena/ManasphereModel.h"
 #include "match/combat/BuffElements.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/session/GameSession.h"
@@ -64,6 +65,7 @@ void ManaBehaviour::Start() {
     if (auto table = RecordsRegistryData::ManaRegenTime(); table && table->ManaRegenTimes) {
         _manaRegenTimes = *table->ManaRegenTimes;
     }
+    ManasphereModel::OnPickup().Subscribe({this, &ManaBehaviour::OnManaspherePickup});
     if (isServer()) {
         SendRpc(&ManaBehaviour::RpcOnManaChanged, _localMana);
     }
@@ -102,6 +104,19 @@ void ManaBehaviour::OnDestroy() {
     if (ADamageAgent* agent = _damageAgent.Get()) {
         agent->OnDuelResurrect.Unsubscribe({this, &ManaBehaviour::OnDuelResurrect});
     }
+    if (_started) {
+        ManasphereModel::OnPickup().Unsubscribe({this, &ManaBehaviour::OnManaspherePickup});
+    }
+}
+
+void ManaBehaviour::OnManaspherePickup(std::uint32_t pickerId, ManasphereModel* /*sphere*/) {
+    // Counted by the avatar's own player and, for the match statistics of every player, by the server.
+    VT::Player* player = _player.Get();
+    if (!player || player->AsNetId() != pickerId || !(isServer() || player == VT::Player::My())) {
+        return;
+    }
+    ++_manasphereTakenCount;
+    _onCollectManasphere = true;
 }
 
 float ManaBehaviour::StepDuration() const {

@@ -11,6 +11,7 @@
 namespace VT {
 
 class Player;
+class ManasphereModel;
 namespace Gameplay::Model {
 class ModifiersBehaviour;
 }
@@ -82,6 +83,7 @@ private:
     void RecalculateRegenModifiers();
     void RecalculateCostModifiers();
     void OnDuelResurrect(std::uint32_t netId);
+    void OnManaspherePickup(std::uint32_t pickerId, ManasphereModel* sphere);
     float StepDuration() const;
     bool IsHostClient() const { return isServer() && isClient(); }
 

@@ -62,7 +62,7 @@ void ArenaMatch::StartMatch(bool host, int maximumPlayers, std::int32_t type) {
     MatchTest::AvatarModifiers() = [](Engine::GameObject& root) -> AModifiersBehaviour* {
         return root.AddComponent<Gameplay::Model::ModifiersBehaviour>();
     };
-    MatchTest::ExtraAvatarParts() = [](Engine::GameObject& root) {
+    MatchTest::ExtraAvatarParts() = [extra = avatarParts](Engine::GameObject& root) {
         auto* body = root.AddComponent<Engine::Rigidbody>();
         body->setUseGravity(false);
         body->setSleepThreshold(0.0F);
@@ -79,6 +79,9 @@ void ArenaMatch::StartMatch(bool host, int maximumPlayers, std::int32_t type) {
         root.AddComponent<PlayerForceController>();
         root.AddComponent<ArenaCommands>();
         root.AddComponent<PlayerLavaBehaviour>();
+        if (extra) {
+            extra(root);
+        }
     };
     Engine::Testing::WorldHarness::Options options = MatchTest::MatchOptions();
     options.Physics = true;
@@ -160,6 +163,12 @@ Player* ArenaMatch::AvatarOn(Engine::Testing::Peer& peer, const std::string& use
 Gameplay::Model::DamageAgent* ArenaMatch::AgentOn(Engine::Testing::Peer& peer, const std::string& userId) {
     Player* player = AvatarOn(peer, userId);
     return player ? dynamic_cast<Gameplay::Model::DamageAgent*>(player->DamageAgent.Get()) : nullptr;
+}
+
+void ArenaMatch::Place(const std::string& userId, const Engine::Vector3& at, int frames) {
+    Movement* movement = PartOn<Movement>(*server, userId);
+    server->Run([&] { movement->TeleportOnServer(at, Engine::Quaternion::identity, 0); });
+    harness->Step(frames);
 }
 
 Engine::Vector3 ArenaMatch::PositionOn(Engine::Testing::Peer& peer, const std::string& userId) {

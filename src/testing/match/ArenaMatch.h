@@ -49,6 +49,8 @@ struct ArenaMatch : ::testing::Test {
     // Runs in every world after the fixture's set-up (templates of the test's own objects); set before
     // StartMatch.
     std::function<void(Engine::Testing::Peer&)> peerSetUp;
+    // Added to every avatar after the movement parts, in every world; set before StartMatch.
+    std::function<void(Engine::GameObject& root)> avatarParts;
     // The level's ring data in every world (none by default); set before StartMatch.
     std::shared_ptr<DataContainers::RingHexSystemData> ringData;
     // The closing zone every world knows: centred on the level, a safe radius of 25 m at height 0 falling
@@ -73,6 +75,8 @@ struct ArenaMatch : ::testing::Test {
         return player ? player->template GetComponent<T>() : nullptr;
     }
     Engine::Vector3 PositionOn(Engine::Testing::Peer& peer, const std::string& userId);
+    // Server: teleports the user's avatar there, then steps the frames.
+    void Place(const std::string& userId, const Engine::Vector3& at, int frames = 3);
     // Applies (or removes) the modifier on the user's avatar in the peer's world only, as that peer's status
     // would show it whatever the others' say.
     void ApplyLocally(Engine::Testing::Peer& peer, const std::string& userId, const std::string& modifierId,

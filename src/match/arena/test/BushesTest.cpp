@@ -28,7 +28,6 @@ namespace VT::ArenaTest {
 namespace {
 
 namespace DC = DataContainers;
-using Engine::Quaternion;
 using Engine::Vector3;
 using Engine::Testing::Peer;
 using Gameplay::Model::ModifiersBehaviour;
@@ -90,11 +89,7 @@ struct BushesTest : ArenaMatch {
             Place(user, {-10, 0, 0});
         }
     }
-    void Place(const std::string& user, const Vector3& at) {
-        Movement* movement = PartOn<Movement>(*server, user);
-        server->Run([&] { movement->TeleportOnServer(at, Quaternion::identity, 0); });
-        harness->Step(10);
-    }
+    void Place(const std::string& user, const Vector3& at) { ArenaMatch::Place(user, at, 10); }
     ModifiersBehaviour* Mods(Peer& peer, const std::string& user) { return PartOn<ModifiersBehaviour>(peer, user); }
     std::uint32_t NetId(const std::string& user) { return AvatarOn(*server, user)->AsNetId(); }
     bool Sees(const std::string& viewer, const std::string& target) {

@@ -53,17 +53,11 @@ struct DeadBoostTest : ArenaMatch {
     }
 
     void Begin(std::int32_t type, int teamSize = 4) {
+        avatarParts = [](Engine::GameObject& root) {
+            root.AddComponent<DeadBoostBehaviour>();
+            root.AddComponent<FriendlyBoostManager>()->ParticleTemplate = HandEffect;
+        };
         peerSetUp = [teamSize](Peer& peer) {
-            Engine::ObjectTemplates::Unregister(MatchTest::PlayerTemplate);
-            Engine::RegisterNetworkTemplate(MatchTest::PlayerTemplate, [](Engine::GameObject& root) {
-                MatchTest::BuildRealAvatar(
-                    root, [](Engine::GameObject& object) { return object.AddComponent<MatchTest::TestDamageAgent>(); },
-                    [](Engine::GameObject& object) {
-                        return object.AddComponent<Gameplay::Model::ModifiersBehaviour>();
-                    });
-                root.AddComponent<DeadBoostBehaviour>();
-                root.AddComponent<FriendlyBoostManager>()->ParticleTemplate = HandEffect;
-            });
             Engine::ObjectTemplates::Unregister(MatchTest::TeamTemplate);
             Engine::RegisterNetworkTemplate(MatchTest::TeamTemplate, [](Engine::GameObject& root) {
                 root.AddComponent<Team>();
