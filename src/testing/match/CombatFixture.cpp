@@ -132,7 +132,7 @@ void CombatFixture::StartCombat(bool host, double frameTime) {
     };
     harness = std::make_unique<Engine::Testing::WorldHarness>(options);
     server = host ? &harness->StartHost() : &harness->StartServer();
-    session = MatchTest::StartSession(*server, 0, true);
+    session = MatchTest::StartSession(*server, type, true);
     harness->Step(1);
 }
 

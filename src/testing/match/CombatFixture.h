@@ -102,6 +102,8 @@ struct CombatFixture : MatchTest::MatchFixture {
     std::vector<std::shared_ptr<DC::ModifierServerData>> records;
     // The match's modes; set before StartCombat (by default the match stays in its lobby).
     MatchTest::ModeSettings modes{.Created = 1000, .MaximumPlayers = 6};
+    // The match's game-mode type; set before StartCombat.
+    std::int32_t type = 0;
 
     ~CombatFixture() override;
     // A match with the records; frames of 0.1 s unless told.

@@ -10,6 +10,9 @@
 #include "engine/time/Time.h"
 #include "match/session/AttackStateModel.h"
 #include "match/session/AuthorityOverUserId.h"
+#include "match/session/GameModeFFA.h"
+#include "match/session/GameModeTeam.h"
+#include "match/session/GameModeTutorial.h"
 #include "match/session/PlayerAttackBehaviour.h"
 #include "match/session/PlayerPhysicsBehaviour.h"
 #include "match/session/Spawner.h"
@@ -40,6 +43,19 @@ const char* StateName(GameSessionState state) {
         return "Ended";
     }
     return "?";
+}
+
+GameMode* RealMode(Engine::GameObject& root, std::int32_t type) {
+    switch (static_cast<GameModeType>(type)) {
+    case GameModeType::Team:
+        return root.AddComponent<GameModeTeam>();
+    case GameModeType::LocalTutorial:
+        return root.AddComponent<GameModeTutorial>();
+    case GameModeType::Training:
+        return root.AddComponent<GameModeTraining>();
+    default:
+        return root.AddComponent<GameModeFFA>();
+    }
 }
 
 class RecordingLevel final : public ILevelConfigurator {
@@ -137,21 +153,11 @@ bool TestGameMode::CheckWin() {
 }
 
 void TestGameMode::AcceptAllPlayer(KnownPlayers& knownPlayers, PlayerController& controller) {
-    const bool known = std::any_of(knownPlayers.begin(), knownPlayers.end(),
-                                   [&](const auto& player) { return player->UserId == controller.UserId(); });
-    if (known) {
-        controller.ConfirmRoleOnServer(true);
-        return;
-    }
-    if (controller.IsSpectator() || static_cast<std::int32_t>(knownPlayers.size()) >= MaximumPlayerCount()) {
+    if (!IsKnown(knownPlayers, controller.UserId()) && controller.IsSpectator()) {
         controller.ConfirmRoleOnServer(false);
         return;
     }
-    auto player = std::make_shared<KnownPlayer>();
-    player->UserId = controller.UserId();
-    player->TeamId = controller.UserId();
-    knownPlayers.push_back(player);
-    controller.ConfirmRoleOnServer(true);
+    AcceptWhileRoom(knownPlayers, controller, [](KnownPlayer&) {});
 }
 
 void TestGameMode::AssignTeams(KnownPlayers& knownPlayers) {
@@ -192,7 +198,6 @@ void AvatarMaker::Update() {
             auto* avatar = object->GetComponent<Player>();
             avatar->UserId(player.UserId);
             avatar->AiController->IsBot = player.IsBot;
-            avatar->AiController->Nickname = player.IsBot ? "Bot " + player.UserId : "";
             if (!player.IsBot) {
                 object->GetComponent<AuthorityOverUserId>()->UserId = player.UserId;
             }
@@ -200,6 +205,9 @@ void AvatarMaker::Update() {
                 BeforeSpawn(*avatar);
             }
             server->Spawn(*object);
+            if (player.IsBot) {
+                avatar->Nickname("Bot " + player.UserId);
+            }
             TeamOf(*server, player.TeamId).AddPlayer(avatar->AsNetId());
             avatar->IsInitialized(true);
             if (player.IsBot) {
@@ -249,8 +257,10 @@ Engine::Testing::WorldHarness::Options MatchOptions() {
     options.SetUp = [](Engine::Testing::Peer& peer) {
         Engine::RegisterNetworkTemplate(SessionTemplate, [](Engine::GameObject& root) {
             auto* session = root.AddComponent<GameSession>();
-            for (std::int32_t type : {0, 1, 7}) {
-                auto* mode = root.AddComponent<TestGameMode>();
+            const std::vector<std::int32_t> types =
+                s_modes.RealModes ? std::vector<std::int32_t>{0, 1, 2, 3, 7} : std::vector<std::int32_t>{0, 1, 7};
+            for (std::int32_t type : types) {
+                GameMode* mode = s_modes.RealModes ? RealMode(root, type) : root.AddComponent<TestGameMode>();
                 mode->_type = type;
                 mode->_fullCreatedDuration = s_modes.Created;
                 mode->_fullPreStartDuration = s_modes.PreStart;

@@ -196,6 +196,8 @@ public:
         ProfilesCallback Callback;
     };
     std::vector<Request> BattleProfileRequests;
+    // The ids of each plain profile request.
+    std::vector<std::vector<std::string>> ProfileRequests;
     std::vector<std::vector<std::string>> StatusQueries;
     StatusesCallback PendingStatuses;
     std::vector<std::pair<std::string, PlayerStatus>> StatusesSet;
@@ -203,7 +205,9 @@ public:
     void GetBattleProfiles(std::vector<std::string> userIds, ProfilesCallback callback) override {
         BattleProfileRequests.push_back({std::move(userIds), std::move(callback)});
     }
-    void GetProfiles(std::vector<std::string>, ProfilesCallback) override {}
+    void GetProfiles(std::vector<std::string> userIds, ProfilesCallback) override {
+        ProfileRequests.push_back(std::move(userIds));
+    }
     void GetPlayerStatuses(std::vector<std::string> userIds, StatusesCallback callback) override {
         StatusQueries.push_back(std::move(userIds));
         PendingStatuses = std::move(callback);
@@ -241,6 +245,8 @@ struct ModeSettings {
     float PreFinish = 2;
     float Finish = 3;
     std::int32_t MaximumPlayers = 2;
+    // The real modes (free-for-all 0 and 7, team battle 1, tutorial 2, training 3) in place of the double.
+    bool RealModes = false;
 };
 
 // The session template's modes; set before the harness makes its worlds.
