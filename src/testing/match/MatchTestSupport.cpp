@@ -10,6 +10,7 @@
 #include "engine/time/Time.h"
 #include "match/session/AttackStateModel.h"
 #include "match/session/AuthorityOverUserId.h"
+#include "match/session/AvatarsController.h"
 #include "match/session/GameModeFFA.h"
 #include "match/session/GameModeTeam.h"
 #include "match/session/GameModeTutorial.h"
@@ -270,6 +271,11 @@ Engine::Testing::WorldHarness::Options MatchOptions() {
                 mode->_maximumPlayerCount = s_modes.MaximumPlayers;
                 session->_gameModeList.push_back(mode);
             }
+            if (s_modes.RealAvatarCreation) {
+                auto* avatars = root.AddComponent<AvatarsController>();
+                avatars->AvatarTemplate = PlayerTemplate;
+                avatars->TeamTemplate = TeamTemplate;
+            }
         });
         Engine::RegisterNetworkTemplate(ControllerTemplate,
                                         [](Engine::GameObject& root) { root.AddComponent<PlayerController>(); });
@@ -342,7 +348,9 @@ Player& BuildRealAvatar(Engine::GameObject& root, const std::function<ADamageAge
 GameSession* StartSession(Engine::Testing::Peer& server, std::int32_t type, bool realAvatars) {
     return server.Run([&] {
         GameSession::GameModeTypeStatic(type);
-        Engine::GameObject::Create("AvatarMaker").AddComponent<AvatarMaker>()->RealAvatars = realAvatars;
+        if (!s_modes.RealAvatarCreation) {
+            Engine::GameObject::Create("AvatarMaker").AddComponent<AvatarMaker>()->RealAvatars = realAvatars;
+        }
         Engine::GameObject* object = Engine::Object::Instantiate(SessionTemplate);
         server.Server()->Spawn(*object);
         return object->GetComponent<GameSession>();

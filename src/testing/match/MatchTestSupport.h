@@ -247,6 +247,9 @@ struct ModeSettings {
     std::int32_t MaximumPlayers = 2;
     // The real modes (free-for-all 0 and 7, team battle 1, tutorial 2, training 3) in place of the double.
     bool RealModes = false;
+    // The real avatar creation (AvatarsController, real avatars from the player template) in place of the
+    // avatar maker.
+    bool RealAvatarCreation = false;
 };
 
 // The session template's modes; set before the harness makes its worlds.

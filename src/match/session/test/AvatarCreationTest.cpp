@@ -1,0 +1,259 @@
+// Avatar creation on a dedicated server with clients: teams and colours, bot names and readiness, decks and
+// card levels, removal; and whole matches of the modes with two humans and bots.
+#include "testing/match/CombatFixture.h"
+#include "testing/match/MatchTestSupport.h"
+
+#include "data/profile/ProfileData.h"
+#include "engine/log/Log.h"
+#include "match/session/AvatarsController.h"
+#include "match/session/PlayerAttackBehaviour.h"
+#include "match/session/PlayerPhysicsBehaviour.h"
+#include "match/session/Team.h"
+#include "profile/model/ProfileModel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace VT {
+namespace {
+
+using Engine::Testing::Peer;
+
+class FakeBotData final : public IBotDataHandler {
+public:
+    std::vector<std::string> Deck{"b1", "b2", "b3"};
+    std::int32_t GetLevelForBot(std::int32_t) override { return 4; }
+    std::int32_t GetRatingForBot(std::int32_t playerRating) override { return playerRating + 1; }
+    std::int32_t GetTeamRatingForBot(std::int32_t) override { return 0; }
+    std::int32_t GetLevelForBotCardByRating(DataContainers::CardRarity, std::int32_t) override { return 0; }
+    std::int32_t GetLevelForBotCardByLevel(DataContainers::CardRarity, std::int32_t botLevel) override {
+        return botLevel * 10;
+    }
+    std::int32_t GetRatingScoreDelta(Player&, std::int32_t) override { return 0; }
+    std::vector<std::string> GetCardsForBot(Player&) override { return Deck; }
+    void ConfigureUpdateIntervals(Player&) override { ++Configured; }
+    int Configured = 0;
+};
+
+std::shared_ptr<ProfileModel> ProfileOf(const std::string& userId, std::int64_t rating,
+                                        std::vector<std::pair<std::string, std::int32_t>> collection,
+                                        std::vector<std::string> deck) {
+    DataContainers::ProfileData data;
+    data.UserId = userId;
+    data.Nickname = "nick " + userId;
+    data.RealRating = rating;
+    data.Level = 7;
+    data.AvatarId = 3;
+    data.ActiveCardsIds = std::move(deck);
+    std::vector<DataContainers::CardData> cards;
+    for (const auto& [id, level] : collection) {
+        DataContainers::CardData card;
+        card.Id = id;
+        card.Level = level;
+        cards.push_back(card);
+    }
+    data.CardsIds = cards;
+    auto profile = std::make_shared<ProfileModel>();
+    profile->UpdateFrom(data);
+    return profile;
+}
+
+struct AvatarCreationTest : CombatTest::CombatFixture {
+    std::shared_ptr<MatchTest::FakeBackend> backend = std::make_shared<MatchTest::FakeBackend>();
+    std::shared_ptr<FakeBotData> bots = std::make_shared<FakeBotData>();
+
+    void Run(std::int32_t matchType, int maximumPlayers) {
+        type = matchType;
+        modes = {.Created = 1000,
+                 .PreStart = 1,
+                 .Game = 1000,
+                 .PreFinish = 1,
+                 .Finish = 1,
+                 .MaximumPlayers = maximumPlayers,
+                 .RealModes = true,
+                 .RealAvatarCreation = true};
+        StartCombat();
+        OnServer([&] {
+            MatchServices::Current().Backend = backend;
+            AvatarsController::Instance()->BotDataHandler = bots;
+        });
+    }
+    // A human arrives and its profile comes back.
+    Peer& Human(const std::string& userId, std::vector<std::pair<std::string, std::int32_t>> collection = {},
+                std::vector<std::string> deck = {}) {
+        Peer& peer = MatchTest::Join(*harness, userId);
+        harness->Step(5);
+        OnServer(
+            [&] { session->UserProfileReceivedHandlerOnServer(userId, ProfileOf(userId, 100, collection, deck)); });
+        EXPECT_TRUE(
+            harness->StepUntil([&] { return peer.Run([] { return Player::My() && Player::My()->IsInitialized(); }); }));
+        return peer;
+    }
+    std::vector<std::string> AddBots(int count) {
+        std::vector<std::string> ids;
+        OnServer([&] {
+            for (int i = 0; i < count; ++i) {
+                ids.push_back(*session->SpawnBot(false, {}, Engine::Quaternion::identity, false));
+            }
+        });
+        return ids;
+    }
+    // The server's avatar of the user, as soon as it is made.
+    Player* AvatarOf(const std::string& userId) {
+        return OnServer([&]() -> Player* {
+            for (std::uint32_t id : AvatarsController::Instance()->AvatarsIds) {
+                if (Player* avatar = Player::GetPlayerByNetID(id); avatar && avatar->UserId() == userId) {
+                    return avatar;
+                }
+            }
+            return nullptr;
+        });
+    }
+    Player* FirstBot() {
+        return OnServer([&]() -> Player* {
+            for (std::uint32_t id : AvatarsController::Instance()->AvatarsIds) {
+                if (Player* avatar = Player::GetPlayerByNetID(id); avatar && avatar->IsBot()) {
+                    return avatar;
+                }
+            }
+            return nullptr;
+        });
+    }
+    std::vector<std::uint32_t> TeamIdsOn(Peer& peer) {
+        return peer.Run([] { return AvatarsController::Instance()->_teamsIds.Items(); });
+    }
+};
+
+TEST_F(AvatarCreationTest, FreeForAllGivesEachAvatarItsTeamColourIndexAndProfileAndBotsUniqueNames) {
+    Run(0, 6);
+    OnServer([] { AvatarsController::Instance()->_availableBotNicknames = {"n1", "n2", "n3", "n4"}; });
+    Peer& first = Human("u1", {{"c1", 3}, {"C2", 5}}, {"c1", "c2", "c3"});
+    Human("u2");
+    AddBots(4);
+    harness->Step(3);
+    std::vector<std::string> rows;
+    std::set<std::string> names;
+    for (std::uint32_t id : first.Run([] { return AvatarsController::Instance()->AvatarsIds.Items(); })) {
+        Player* avatar = OnServer([&] { return Player::GetPlayerByNetID(id); });
+        OnServer([&] {
+            rows.push_back(std::to_string(avatar->ColorIndex.Get()) + "/" + std::to_string(avatar->PlayerIndex.Get()) +
+                           " " + (avatar->IsBot() ? "bot" : avatar->UserId()));
+            if (avatar->IsBot()) {
+                names.insert(avatar->Nickname());
+            }
+        });
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"0/0 u1", "1/1 u2", "2/2 bot", "3/3 bot", "4/4 bot", "5/5 bot"}));
+    EXPECT_EQ(names, (std::set<std::string>{"n1", "n2", "n3", "n4"})) << "every bot a different name";
+    EXPECT_EQ(TeamIdsOn(first).size(), 6U) << "a team of one each, on the client too";
+
+    Player* u1 = AvatarOf("u1");
+    OnServer([&] {
+        EXPECT_EQ(u1->Nickname(), "nick u1");
+        EXPECT_EQ(u1->Level(), 7);
+        EXPECT_EQ(u1->Rating.Get(), 100);
+        EXPECT_EQ(u1->AvatarId.Get(), 3);
+        EXPECT_TRUE(u1->PlayerPhysicsBehaviour->NeedPlacement.Get());
+        auto* attack = u1->GetComponent<Gameplay::Model::PlayerAttackBehaviour>();
+        std::map<std::string, std::int32_t> levels;
+        ASSERT_EQ(attack->CardsIds.Count(), 3U);
+        ASSERT_EQ(attack->CardsLevels.Count(), 3U) << "a card missing from the collection still has a level";
+        for (std::size_t i = 0; i < 3; ++i) {
+            levels[attack->CardsIds[i]] = attack->CardsLevels[i];
+        }
+        EXPECT_EQ(levels, (std::map<std::string, std::int32_t>{{"c1", 3}, {"c2", 5}, {"c3", 1}}))
+            << "levels follow the shuffled deck; the case of an id does not matter; a missing card plays at 1";
+    });
+    Player* bot = FirstBot();
+    ASSERT_NE(bot, nullptr);
+    OnServer([&] {
+        EXPECT_EQ(bot->Level(), 4);
+        EXPECT_EQ(bot->Rating.Get(), 101) << "from the humans' average";
+        EXPECT_EQ(bot->BotRating.Get(), 0);
+        auto* attack = bot->GetComponent<Gameplay::Model::PlayerAttackBehaviour>();
+        std::vector<std::string> deck = attack->CardsIds.Items();
+        std::sort(deck.begin(), deck.end());
+        EXPECT_EQ(deck, bots->Deck);
+        EXPECT_EQ(attack->CardsLevels.Items(), (std::vector<std::int32_t>{40, 40, 40}));
+    });
+    EXPECT_EQ(bots->Configured, 4);
+}
+
+TEST_F(AvatarCreationTest, BotsBecomeReadyOneToTwoSecondsAfterEveryHumanEnteredButWaitTheirDelayInADuel) {
+    for (std::int32_t matchType : {0, 7}) {
+        SCOPED_TRACE("type " + std::to_string(matchType));
+        Run(matchType, 2);
+        OnServer([] {
+            AvatarsController::Instance()->_botActivationDelayMin = 10;
+            AvatarsController::Instance()->_botActivationDelayMax = 10;
+        });
+        Human("u1");
+        AddBots(1);
+        Player* bot = nullptr;
+        ASSERT_TRUE(harness->StepUntil([&] {
+            bot = FirstBot();
+            return bot && OnServer([&] { return bot->IsInitialized(); });
+        }));
+        const double start = OnServer([] { return Engine::Time::timeAsDouble(); });
+        ASSERT_TRUE(harness->StepUntil([&] { return OnServer([&] { return bot->IsReady(); }); }, 200));
+        const double waited = OnServer([] { return Engine::Time::timeAsDouble(); }) - start;
+        if (matchType == 0) {
+            EXPECT_GE(waited, 1.0);
+            EXPECT_LE(waited, 2.3);
+        } else {
+            EXPECT_GE(waited, 9.8);
+        }
+        EXPECT_TRUE(OnServer([&] { return bot->IsConnected(); }));
+    }
+}
+
+TEST_F(AvatarCreationTest, TeamBattleColoursCountPerTeamAndAFourthOnOneTeamLogsAndGetsColourZero) {
+    Run(1, 8);
+    // The teams take newcomers in turn: team1 u1, u3, u5, u7; team2 u2, u4, u6.
+    for (const char* id : {"u1", "u2", "u3", "u4", "u5", "u6"}) {
+        Human(id);
+    }
+    Engine::LogCapture capture;
+    Human("u7");
+    auto colourOf = [&](const std::string& userId) {
+        return OnServer([&] { return AvatarOf(userId)->ColorIndex.Get(); });
+    };
+    EXPECT_EQ(colourOf("u1"), 0);
+    EXPECT_EQ(colourOf("u3"), 1);
+    EXPECT_EQ(colourOf("u5"), 2);
+    EXPECT_EQ(colourOf("u7"), 0) << "a fourth of one team";
+    EXPECT_TRUE(capture.Contains("[AvatarsController] Failed to give color to player!"));
+    EXPECT_EQ(colourOf("u2"), 0);
+    EXPECT_EQ(colourOf("u4"), 1);
+    EXPECT_EQ(colourOf("u6"), 2);
+    EXPECT_EQ(TeamIdsOn(*server).size(), 2U);
+}
+
+TEST_F(AvatarCreationTest, RemovingTheLastPlayerOfATeamDestroysTheTeamAndClearingDestroysAll) {
+    Run(0, 6);
+    Peer& client = Human("u1");
+    Human("u2");
+    OnServer([&] {
+        KnownPlayers kept = session->GetKnownPlayers();
+        kept.erase(kept.begin() + 1);
+        session->SetKnownPlayersOnServer(kept, false);
+    });
+    harness->Step(3);
+    EXPECT_EQ(client.Run([] { return AvatarsController::Instance()->AvatarsIds.Count(); }), 1U);
+    EXPECT_EQ(TeamIdsOn(client).size(), 1U);
+    EXPECT_EQ(client.Run([] { return Team::Teams().size(); }), 1U) << "u2's team object is gone on the client";
+    EXPECT_NE(AvatarOf("u1"), nullptr);
+    OnServer([&] { session->SetKnownPlayersOnServer({}, false); });
+    harness->Step(3);
+    EXPECT_EQ(client.Run([] { return AvatarsController::Instance()->AvatarsIds.Count(); }), 0U);
+    EXPECT_EQ(client.Run([] { return Team::Teams().size(); }), 0U);
+}
+
+} // namespace
+} // namespace VT
