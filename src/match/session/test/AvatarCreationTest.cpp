@@ -4,11 +4,14 @@
 #include "testing/match/MatchTestSupport.h"
 
 #include "data/profile/ProfileData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "match/session/AvatarsController.h"
 #include "match/session/PlayerAttackBehaviour.h"
 #include "match/session/PlayerPhysicsBehaviour.h"
 #include "match/session/Team.h"
+#include "match/session/TrainingController.h"
 #include "profile/model/ProfileModel.h"
 
 #include <gtest/gtest.h>
@@ -253,6 +256,50 @@ TEST_F(AvatarCreationTest, RemovingTheLastPlayerOfATeamDestroysTheTeamAndClearin
     harness->Step(3);
     EXPECT_EQ(client.Run([] { return AvatarsController::Instance()->AvatarsIds.Count(); }), 0U);
     EXPECT_EQ(client.Run([] { return Team::Teams().size(); }), 0U);
+}
+
+TEST_F(AvatarCreationTest, TrainingFillsItsPlacesWithRespawnableIdleBotsThatComeBackThreeSecondsAfterDeath) {
+    Run(3, 3);
+    OnServer([&] {
+        auto* training = Engine::GameObject::Create("Training").AddComponent<TrainingController>();
+        for (int i = 0; i < 4; ++i) {
+            Engine::GameObject& place = Engine::GameObject::Create("place");
+            place.transform().setPosition({static_cast<float>(i) * 3, 0, 5});
+            training->_idleBotSpawns.emplace_back(&place.transform());
+        }
+    });
+    harness->Step(5);
+    const KnownPlayers known = OnServer([&] { return session->GetKnownPlayers(); });
+    ASSERT_EQ(known.size(), 3U) << "the fourth place finds the match full";
+    for (const auto& bot : known) {
+        EXPECT_TRUE(bot->IsBot && bot->IsRespawnable && bot->HasFixedSpawn);
+    }
+    Peer& watcher = MatchTest::Join(*harness, "w1");
+    ASSERT_TRUE(
+        harness->StepUntil([&] { return OnServer([&] { return FirstBot() && FirstBot()->IsInitialized(); }); }));
+    Player* bot = FirstBot();
+    ASSERT_TRUE(harness->StepUntil(
+        [&] { return OnServer([&] { return session->State.Get(); }) == GameSessionState::InProgress; }, 400))
+        << "the bots' readiness starts the match";
+    OnServer([&] {
+        EXPECT_TRUE(bot->AiController->IsIdle.Get());
+        EXPECT_EQ(bot->transform().position(), Engine::Vector3(0, 0, 5));
+        EXPECT_FALSE(bot->PlayerPhysicsBehaviour->NeedPlacement.Get()) << "a fixed spawn needs no place";
+        bot->PlayerPhysicsBehaviour->UnfreezeOnServer();
+        AgentOf(bot)->RemainHealth = 100;
+        AgentOf(bot)->IgnoreDamage = false;
+        AgentOf(bot)->ReceiveDamage(0, 100000, DamageReason::DamageZone, "", "", {}, {}, {}, false);
+    });
+    EXPECT_FALSE(OnServer([&] { return bot->IsAlive(); }));
+    harness->Step(3);
+    auto aliveOnWatcher = [&] {
+        return watcher.Run([&] { return watcher.FindNetObject<Player>(bot->AsNetId())->IsAlive(); });
+    };
+    EXPECT_FALSE(aliveOnWatcher());
+    harness->Step(25);
+    EXPECT_FALSE(aliveOnWatcher());
+    harness->Step(5);
+    EXPECT_TRUE(aliveOnWatcher()) << "back 3 s after its death";
 }
 
 } // namespace
