@@ -8,6 +8,8 @@
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "match/session/AvatarsController.h"
+#include "match/session/GameModeFFA.h"
+#include "match/session/GameModeTeam.h"
 #include "match/session/PlayerAttackBehaviour.h"
 #include "match/session/PlayerPhysicsBehaviour.h"
 #include "match/session/Team.h"
@@ -106,6 +108,31 @@ struct AvatarCreationTest : CombatTest::CombatFixture {
             }
         });
         return ids;
+    }
+    // Through the team battle's spirit form too; the spawn freeze and protection are lifted first.
+    void Kill(Player* player) {
+        OnServer([&] {
+            player->PlayerPhysicsBehaviour->UnfreezeOnServer();
+            auto* agent = AgentOf(player);
+            agent->IgnoreDamage = false;
+            for (int hit = 0; hit < 3 && agent->IsAlive(); ++hit) {
+                agent->RemainHealth = std::max(agent->RemainHealth.Get(), 1);
+                agent->ReceiveDamage(0, 100000, DamageReason::DamageZone, "", "", {}, {}, {}, false);
+            }
+        });
+        harness->Step(1);
+    }
+    std::vector<Player*> Avatars() {
+        return OnServer([&] {
+            std::vector<Player*> all;
+            for (std::uint32_t id : AvatarsController::Instance()->AvatarsIds) {
+                all.push_back(Player::GetPlayerByNetID(id));
+            }
+            return all;
+        });
+    }
+    bool UntilState(GameSessionState state, int frames = 600) {
+        return harness->StepUntil([&] { return OnServer([&] { return session->State.Get(); }) == state; }, frames);
     }
     // The server's avatar of the user, as soon as it is made.
     Player* AvatarOf(const std::string& userId) {
@@ -256,6 +283,79 @@ TEST_F(AvatarCreationTest, RemovingTheLastPlayerOfATeamDestroysTheTeamAndClearin
     harness->Step(3);
     EXPECT_EQ(client.Run([] { return AvatarsController::Instance()->AvatarsIds.Count(); }), 0U);
     EXPECT_EQ(client.Run([] { return Team::Teams().size(); }), 0U);
+}
+
+TEST_F(AvatarCreationTest, AFreeForAllOfTwoHumansAndFourBotsRunsToItsEndWithTheLastOneAliveTheWinner) {
+    Run(0, 6);
+    Peer& first = Human("u1");
+    Peer& second = Human("u2");
+    AddBots(4);
+    ASSERT_TRUE(UntilState(GameSessionState::InProgress)) << "the bots' readiness fills the match";
+    for (Player* avatar : Avatars()) {
+        if (avatar->UserId() != "u2") {
+            Kill(avatar);
+        }
+    }
+    ASSERT_TRUE(UntilState(GameSessionState::Ended));
+    auto* mode = OnServer([&] { return dynamic_cast<GameModeFFA*>(session->GetGameMode()); });
+    EXPECT_EQ(OnServer([&] { return mode->GetWinner(); }), AvatarOf("u2"));
+    for (Peer* client : {&first, &second}) {
+        const std::vector<std::string> seen = client->Run([] { return MatchTest::Seen(); });
+        EXPECT_NE(std::find(seen.begin(), seen.end(), "win u2"), seen.end());
+        EXPECT_EQ(
+            std::count_if(seen.begin(), seen.end(), [](const std::string& line) { return line.rfind("win ", 0) == 0; }),
+            1);
+        EXPECT_NE(std::find(seen.begin(), seen.end(), "finished"), seen.end());
+    }
+}
+
+TEST_F(AvatarCreationTest, ATeamBattleRevivesInTheTavernAndEndsWithTheTeamThatKeepsItsLives) {
+    Run(1, 6);
+    Peer& first = Human("u1");
+    Peer& second = Human("u2");
+    AddBots(4);
+    ASSERT_TRUE(UntilState(GameSessionState::InProgress));
+    auto* mode = OnServer([&] { return dynamic_cast<GameModeTeam*>(session->GetGameMode()); });
+    Player* u1 = AvatarOf("u1");
+    OnServer([&] {
+        mode->_reviveTime = 1;
+        AgentOf(u1)->LifesLeft(2);
+    });
+    Kill(u1);
+    harness->Step(12);
+    EXPECT_TRUE(first.Run([&] { return first.FindNetObject<Player>(u1->AsNetId())->IsAlive(); }))
+        << "back from the tavern, on its client too";
+    const std::uint32_t losers = OnServer([&] { return Team::ByPlayer(AvatarOf("u2")->AsNetId()); });
+    for (Player* avatar : Avatars()) {
+        if (OnServer([&] { return Team::ByPlayer(avatar->AsNetId()); }) == losers) {
+            Kill(avatar);
+        }
+    }
+    ASSERT_TRUE(UntilState(GameSessionState::Ended));
+    Team* winners = OnServer([&] { return mode->GetWinnerTeam(); });
+    ASSERT_NE(winners, nullptr);
+    EXPECT_EQ(OnServer([&] { return winners->TeamId.Get(); }), "team1");
+    EXPECT_EQ(OnServer([&] { return winners->PlayersIds.Count(); }), 3U);
+    const std::vector<std::string> seen = second.Run([] { return MatchTest::Seen(); });
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "win u1"), seen.end()) << "the loser sees the winners";
+}
+
+TEST_F(AvatarCreationTest, ADuelOfTwoHumansEndsWithTheSurvivorTheWinner) {
+    Run(7, 2);
+    Peer& first = Human("u1");
+    Human("u2");
+    ASSERT_TRUE(UntilState(GameSessionState::InProgress));
+    Player* u1 = AvatarOf("u1");
+    Kill(u1);
+    EXPECT_TRUE(OnServer([&] { return AgentOf(u1)->IsDuelResurrecting(); })) << "the first fall is a knock-down";
+    ASSERT_TRUE(harness->StepUntil(
+        [&] { return OnServer([&] { return AgentOf(u1)->IsAlive() && !AgentOf(u1)->IsDuelResurrecting(); }); }));
+    Kill(u1);
+    ASSERT_TRUE(UntilState(GameSessionState::Ended, 2000));
+    auto* mode = OnServer([&] { return dynamic_cast<GameModeFFA*>(session->GetGameMode()); });
+    EXPECT_EQ(OnServer([&] { return mode->GetWinner(); }), AvatarOf("u2"));
+    const std::vector<std::string> seen = first.Run([] { return MatchTest::Seen(); });
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "win u2"), seen.end());
 }
 
 TEST_F(AvatarCreationTest, TrainingFillsItsPlacesWithRespawnableIdleBotsThatComeBackThreeSecondsAfterDeath) {
