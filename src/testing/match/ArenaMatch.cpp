@@ -38,8 +38,9 @@ void ArenaMatch::ApplyLocally(Engine::Testing::Peer& peer, const std::string& us
     });
 }
 
-void ArenaMatch::StartMatch(bool host, int maximumPlayers) {
-    MatchTest::Modes() = {.Created = 100, .PreStart = 0.2F, .Game = 1000, .MaximumPlayers = maximumPlayers};
+void ArenaMatch::StartMatch(bool host, int maximumPlayers, std::int32_t type, bool realModes) {
+    MatchTest::Modes() = {
+        .Created = 100, .PreStart = 0.2F, .Game = 1000, .MaximumPlayers = maximumPlayers, .RealModes = realModes};
     namespace Exp = Gameplay::Model::Modifiers::Experimental;
     CombatTest::RegisterProbes();
     std::vector<std::shared_ptr<Identified>> records;
@@ -85,7 +86,7 @@ void ArenaMatch::StartMatch(bool host, int maximumPlayers) {
     };
     harness = std::make_unique<Engine::Testing::WorldHarness>(options);
     server = host ? &harness->StartHost() : &harness->StartServer();
-    session = MatchTest::StartSession(*server, 0, true);
+    session = MatchTest::StartSession(*server, type, true);
     if (host) {
         // The host's own player takes part too.
         server->Run([&] { server->Client()->AddPlayer(); });
