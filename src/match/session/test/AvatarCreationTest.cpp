@@ -5,13 +5,18 @@
 
 #include "data/profile/ProfileData.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
+#include "engine/net/NetworkServer.h"
+#include "match/session/AvatarControlParts.h"
 #include "match/session/AvatarsController.h"
 #include "match/session/GameModeFFA.h"
 #include "match/session/GameModeTeam.h"
 #include "match/session/PlayerAttackBehaviour.h"
 #include "match/session/PlayerPhysicsBehaviour.h"
+#include "match/session/Spawner.h"
 #include "match/session/Team.h"
 #include "match/session/TrainingController.h"
 #include "profile/model/ProfileModel.h"
@@ -69,7 +74,24 @@ std::shared_ptr<ProfileModel> ProfileOf(const std::string& userId, std::int64_t 
     return profile;
 }
 
+// The dummies' hand: what each auto-shot cast, where the avatar stood and what mana it had then.
+class RecordingHand final : public Engine::MonoBehaviour, public IAutoShootHand {
+public:
+    bool DontSwap = false;
+    std::vector<std::string> Shots;
+    void SetDontSwapAbilities(bool value) override { DontSwap = value; }
+    void Attack(int slot, const Engine::Vector3& point, bool autoAim) override {
+        auto* player = GetComponent<Player>();
+        Shots.push_back(std::to_string(slot) + " at " + std::to_string(point.z) + " from " +
+                        std::to_string(transform().position().z) + " mana " +
+                        std::to_string(static_cast<MatchTest::TestMana*>(player->ManaBehaviour.Get())->Mana) +
+                        (autoAim ? " aimed" : ""));
+    }
+};
+
 struct AvatarCreationTest : CombatTest::CombatFixture {
+    ~AvatarCreationTest() override { MatchTest::ExtraAvatarParts() = nullptr; }
+
     std::shared_ptr<MatchTest::FakeBackend> backend = std::make_shared<MatchTest::FakeBackend>();
     std::shared_ptr<FakeBotData> bots = std::make_shared<FakeBotData>();
 
@@ -356,6 +378,131 @@ TEST_F(AvatarCreationTest, ADuelOfTwoHumansEndsWithTheSurvivorTheWinner) {
     EXPECT_EQ(OnServer([&] { return mode->GetWinner(); }), AvatarOf("u2"));
     const std::vector<std::string> seen = first.Run([] { return MatchTest::Seen(); });
     EXPECT_NE(std::find(seen.begin(), seen.end(), "win u2"), seen.end());
+}
+
+TEST_F(AvatarCreationTest, TheDecisionMakerRunsOnlyForANonIdleBotFromTheFightToItsDeathAndDummiesShootInTurn) {
+    MatchTest::ExtraAvatarParts() = [](Engine::GameObject& root) { root.AddComponent<RecordingHand>(); };
+    Run(0, 3);
+    Human("u1");
+    OnServer([&] {
+        session->SpawnBot(false, {}, Engine::Quaternion::identity, false);
+        session->SpawnBot(true, Engine::Vector3(0, 0, 10), Engine::Quaternion::identity, true);
+    });
+    ASSERT_TRUE(harness->StepUntil([&] { return Avatars().size() == 3U; }));
+    std::map<std::string, Engine::GameObject*> minds;
+    std::string roaming;
+    std::string dummy;
+    OnServer([&] {
+        for (Player* avatar : Avatars()) {
+            Engine::GameObject& mind = Engine::GameObject::Create("mind " + avatar->UserId());
+            mind.SetActive(false);
+            avatar->AiController->DecisionMaker = &mind;
+            minds[avatar->UserId()] = &mind;
+            if (avatar->IsBot()) {
+                (avatar->AiController->IsIdle.Get() ? dummy : roaming) = avatar->UserId();
+            }
+        }
+    });
+    ASSERT_TRUE(UntilState(GameSessionState::InProgress));
+    auto active = [&](const std::string& userId) { return OnServer([&] { return minds[userId]->activeSelf(); }); };
+    EXPECT_TRUE(active(roaming));
+    EXPECT_FALSE(active(dummy)) << "an idle bot never thinks";
+    EXPECT_FALSE(active("u1")) << "a human has no decision maker running";
+    Kill(AvatarOf(roaming));
+    EXPECT_FALSE(active(roaming)) << "off at death";
+
+    Player* shooter = AvatarOf(dummy);
+    auto* hand = OnServer([&] { return shooter->GetComponent<RecordingHand>(); });
+    EXPECT_TRUE(OnServer([&] { return hand->DontSwap; })) << "its cards stay in their slots";
+    OnServer([&] {
+        hand->Shots.clear();
+        shooter->AiController->_autoShootTime = 0;
+        shooter->transform().setPosition({0, 0, 3});
+    });
+    harness->Step(36);
+    EXPECT_EQ(OnServer([&] { return hand->Shots.size(); }), 1U) << "every 3.5 s";
+    harness->Step(36 * 6);
+    const std::vector<std::string> shots = OnServer([&] { return hand->Shots; });
+    ASSERT_GE(shots.size(), 7U);
+    const std::string place = std::to_string(10.0F);
+    const std::string ahead = std::to_string(15.0F);
+    for (std::size_t i = 0; i < 7; ++i) {
+        EXPECT_EQ(shots[i], std::to_string(i % 6) + " at " + ahead + " from " + place + " mana 12")
+            << "back at its place, mana refilled, the next slot 5 units ahead";
+    }
+}
+
+TEST_F(AvatarCreationTest, EachModePlacesAnEnteringAvatarAtItsKindOfSpawnPoint) {
+    struct Case {
+        std::int32_t Type;
+        bool TeamPoints;
+        // The team battle faces the arena's centre (the level offset, here the origin).
+        bool FacesCentre;
+    };
+    for (const Case& c : {Case{0, false, false}, Case{3, false, false}, Case{1, true, true}}) {
+        SCOPED_TRACE("type " + std::to_string(c.Type));
+        Run(c.Type, 2);
+        std::map<std::int32_t, Engine::Vector3> points;
+        OnServer([&] {
+            Engine::GameObject* spawner = Engine::Object::Instantiate(MatchTest::SpawnerTemplate);
+            server->Server()->Spawn(*spawner);
+            for (std::int32_t slot = 1; slot <= 3; ++slot) {
+                Engine::GameObject* object = Engine::Object::Instantiate(MatchTest::SpawnTemplate);
+                auto* spawn = object->GetComponent<Spawn>();
+                spawn->SlotNumber = slot;
+                spawn->IsTeamSpawn = c.TeamPoints;
+                spawn->Spawn3v3 = c.TeamPoints;
+                spawn->TeamSpawnNumber = 1;
+                object->transform().setPosition({static_cast<float>(slot) * 4, 0, 0});
+                object->transform().setRotation(Engine::Quaternion::Euler(0, 30, 0));
+                server->Server()->Spawn(*object);
+                points[slot] = object->transform().position();
+            }
+        });
+        harness->Step(3);
+        Human("u1");
+        harness->Step(3);
+        Player* u1 = AvatarOf("u1");
+        OnServer([&] {
+            ASSERT_TRUE(points.contains(u1->PlayerSlot)) << u1->PlayerSlot;
+            EXPECT_EQ(u1->transform().position(), points[u1->PlayerSlot]);
+            const Engine::Vector3 forward = u1->transform().rotation() * Engine::Vector3::forward;
+            if (c.FacesCentre) {
+                EXPECT_NEAR(forward.x, -1.0F, 1e-4F);
+            } else {
+                EXPECT_NEAR(forward.x, 0.5F, 1e-4F) << "the point's own rotation";
+            }
+        });
+    }
+}
+
+TEST_F(AvatarCreationTest, TheTutorialPutsThePlayerAheadOfTheCentreAtOnceFreeAndItsBotsIdleAndNamedInTurn) {
+    Run(2, 3);
+    Human("u1");
+    AddBots(2);
+    ASSERT_TRUE(harness->StepUntil([&] {
+        return OnServer([&] {
+            const auto all = Avatars();
+            return all.size() == 3U &&
+                   std::all_of(all.begin(), all.end(), [](Player* avatar) { return avatar->IsReady(); });
+        });
+    })) << "the local tutorial's bots are ready at once";
+    harness->Step(3);
+    Player* u1 = AvatarOf("u1");
+    OnServer([&] {
+        EXPECT_EQ(u1->transform().position(), Engine::Vector3(0, 1.73F, -7.5F));
+        EXPECT_EQ(u1->transform().rotation(), Engine::Quaternion::identity);
+        EXPECT_EQ(u1->PlayerPhysicsBehaviour->RemainFreezeDuration.Get(), 0.0F) << "the player moves at once";
+        std::set<std::string> names;
+        for (Player* avatar : Avatars()) {
+            if (avatar->IsBot()) {
+                EXPECT_TRUE(avatar->AiController->IsIdle.Get());
+                EXPECT_EQ(AgentOf(avatar)->FullHealth.Get(), 1000);
+                names.insert(avatar->Nickname());
+            }
+        }
+        EXPECT_EQ(names, (std::set<std::string>{"TUTORIAL_BOT_NAME_1", "TUTORIAL_BOT_NAME_2"}));
+    });
 }
 
 TEST_F(AvatarCreationTest, TrainingFillsItsPlacesWithRespawnableIdleBotsThatComeBackThreeSecondsAfterDeath) {
