@@ -9,6 +9,7 @@
 #include "engine/perworld/PerWorld.h"
 #include "engine/reflect/HandlerList.h"
 #include "match/session/MatchEventRecords.h"
+#include "match/session/PlayerAIController.h"
 
 #include <cstdint>
 #include <string>
@@ -115,14 +116,6 @@ public:
 class PlayerModelMover : public Engine::MonoBehaviour {
 protected:
     void Awake() override;
-};
-
-// The avatar's bot control: whether a bot drives it, and the bot's name.
-class PlayerAIController : public Engine::MonoBehaviour {
-public:
-    bool IsBot = false;
-    bool IsIdle = false;
-    std::string Nickname;
 };
 
 // The match HUD of the session, present on every peer (a stand-in on the headless server): the avatars'

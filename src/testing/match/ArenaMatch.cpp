@@ -46,8 +46,9 @@ void ArenaMatch::ApplyLocally(Engine::Testing::Peer& peer, const std::string& us
     });
 }
 
-void ArenaMatch::StartMatch(bool host, int maximumPlayers, std::int32_t type) {
-    MatchTest::Modes() = {.Created = 100, .PreStart = 0.2F, .Game = 1000, .MaximumPlayers = maximumPlayers};
+void ArenaMatch::StartMatch(bool host, int maximumPlayers, std::int32_t type, bool realModes) {
+    MatchTest::Modes() = {
+        .Created = 100, .PreStart = 0.2F, .Game = 1000, .MaximumPlayers = maximumPlayers, .RealModes = realModes};
     namespace Exp = Gameplay::Model::Modifiers::Experimental;
     CombatTest::RegisterProbes();
     std::vector<std::shared_ptr<Identified>> records;

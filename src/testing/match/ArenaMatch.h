@@ -58,9 +58,9 @@ struct ArenaMatch : ::testing::Test {
     ArenaZone zone{.Center = {}, .HeightToRadius = Engine::AnimationCurve::Linear(0, 25, 3, 5)};
 
     ~ArenaMatch() override;
-    // A dedicated server (or a host) with a session and the level; the clients arrive with Join.
-    // `type`: the session's game mode (0, 1 team or 7 duel).
-    void StartMatch(bool host = false, int maximumPlayers = 2, std::int32_t type = 0);
+    // A dedicated server (or a host) with a session and the level; the clients arrive with Join. The match's
+    // mode type, and the real modes in place of the test double when told.
+    void StartMatch(bool host = false, int maximumPlayers = 2, std::int32_t type = 0, bool realModes = false);
     Engine::Testing::Peer& Join(const std::string& userId);
     // Steps until the match is in progress on every peer.
     void UntilInProgress();

@@ -10,6 +10,10 @@
 #include "engine/time/Time.h"
 #include "match/session/AttackStateModel.h"
 #include "match/session/AuthorityOverUserId.h"
+#include "match/session/AvatarsController.h"
+#include "match/session/GameModeFFA.h"
+#include "match/session/GameModeTeam.h"
+#include "match/session/GameModeTutorial.h"
 #include "match/session/PlayerAttackBehaviour.h"
 #include "match/session/PlayerPhysicsBehaviour.h"
 #include "match/session/Spawner.h"
@@ -40,6 +44,19 @@ const char* StateName(GameSessionState state) {
         return "Ended";
     }
     return "?";
+}
+
+GameMode* RealMode(Engine::GameObject& root, std::int32_t type) {
+    switch (static_cast<GameModeType>(type)) {
+    case GameModeType::Team:
+        return root.AddComponent<GameModeTeam>();
+    case GameModeType::LocalTutorial:
+        return root.AddComponent<GameModeTutorial>();
+    case GameModeType::Training:
+        return root.AddComponent<GameModeTraining>();
+    default:
+        return root.AddComponent<GameModeFFA>();
+    }
 }
 
 class RecordingLevel final : public ILevelConfigurator {
@@ -155,22 +172,15 @@ bool TestGameMode::CheckWin() {
 }
 
 void TestGameMode::AcceptAllPlayer(KnownPlayers& knownPlayers, PlayerController& controller) {
-    const bool known = std::any_of(knownPlayers.begin(), knownPlayers.end(),
-                                   [&](const auto& player) { return player->UserId == controller.UserId(); });
-    if (known) {
-        controller.ConfirmRoleOnServer(true);
-        return;
-    }
-    if (controller.IsSpectator() || static_cast<std::int32_t>(knownPlayers.size()) >= MaximumPlayerCount()) {
+    if (!IsKnown(knownPlayers, controller.UserId()) && controller.IsSpectator()) {
         controller.ConfirmRoleOnServer(false);
         return;
     }
-    auto player = std::make_shared<KnownPlayer>();
-    player->UserId = controller.UserId();
-    player->TeamId =
-        Type() == 1 && s_modes.TwoTeams ? (knownPlayers.size() % 2 == 0 ? "team1" : "team2") : controller.UserId();
-    knownPlayers.push_back(player);
-    controller.ConfirmRoleOnServer(true);
+    AcceptWhileRoom(knownPlayers, controller, [&](KnownPlayer& player) {
+        if (Type() == 1 && s_modes.TwoTeams) {
+            player.TeamId = knownPlayers.size() % 2 == 1 ? "team1" : "team2";
+        }
+    });
 }
 
 void TestGameMode::AssignTeams(KnownPlayers& knownPlayers) {
@@ -213,7 +223,6 @@ void AvatarMaker::Update() {
             auto* avatar = object->GetComponent<Player>();
             avatar->UserId(player.UserId);
             avatar->AiController->IsBot = player.IsBot;
-            avatar->AiController->Nickname = player.IsBot ? "Bot " + player.UserId : "";
             if (!player.IsBot) {
                 object->GetComponent<AuthorityOverUserId>()->UserId = player.UserId;
             }
@@ -221,6 +230,9 @@ void AvatarMaker::Update() {
                 BeforeSpawn(*avatar);
             }
             server->Spawn(*object);
+            if (player.IsBot) {
+                avatar->Nickname("Bot " + player.UserId);
+            }
             TeamOf(*server, player.TeamId).AddPlayer(avatar->AsNetId());
             avatar->IsInitialized(true);
             if (player.IsBot) {
@@ -270,8 +282,10 @@ Engine::Testing::WorldHarness::Options MatchOptions() {
     options.SetUp = [](Engine::Testing::Peer& peer) {
         Engine::RegisterNetworkTemplate(SessionTemplate, [](Engine::GameObject& root) {
             auto* session = root.AddComponent<GameSession>();
-            for (std::int32_t type : {0, 1, 7}) {
-                auto* mode = root.AddComponent<TestGameMode>();
+            const std::vector<std::int32_t> types =
+                s_modes.RealModes ? std::vector<std::int32_t>{0, 1, 2, 3, 7} : std::vector<std::int32_t>{0, 1, 7};
+            for (std::int32_t type : types) {
+                GameMode* mode = s_modes.RealModes ? RealMode(root, type) : root.AddComponent<TestGameMode>();
                 mode->_type = type;
                 mode->_fullCreatedDuration = s_modes.Created;
                 mode->_fullPreStartDuration = s_modes.PreStart;
@@ -280,6 +294,11 @@ Engine::Testing::WorldHarness::Options MatchOptions() {
                 mode->_fullFinishDuration = s_modes.Finish;
                 mode->_maximumPlayerCount = s_modes.MaximumPlayers;
                 session->_gameModeList.push_back(mode);
+            }
+            if (s_modes.RealAvatarCreation) {
+                auto* avatars = root.AddComponent<AvatarsController>();
+                avatars->AvatarTemplate = PlayerTemplate;
+                avatars->TeamTemplate = TeamTemplate;
             }
         });
         Engine::RegisterNetworkTemplate(ControllerTemplate,
@@ -353,7 +372,9 @@ Player& BuildRealAvatar(Engine::GameObject& root, const std::function<ADamageAge
 GameSession* StartSession(Engine::Testing::Peer& server, std::int32_t type, bool realAvatars) {
     return server.Run([&] {
         GameSession::GameModeTypeStatic(type);
-        Engine::GameObject::Create("AvatarMaker").AddComponent<AvatarMaker>()->RealAvatars = realAvatars;
+        if (!s_modes.RealAvatarCreation) {
+            Engine::GameObject::Create("AvatarMaker").AddComponent<AvatarMaker>()->RealAvatars = realAvatars;
+        }
         Engine::GameObject* object = Engine::Object::Instantiate(SessionTemplate);
         server.Server()->Spawn(*object);
         return object->GetComponent<GameSession>();

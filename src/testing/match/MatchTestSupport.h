@@ -198,6 +198,8 @@ public:
         ProfilesCallback Callback;
     };
     std::vector<Request> BattleProfileRequests;
+    // The ids of each plain profile request.
+    std::vector<std::vector<std::string>> ProfileRequests;
     std::vector<std::vector<std::string>> StatusQueries;
     StatusesCallback PendingStatuses;
     std::vector<std::pair<std::string, PlayerStatus>> StatusesSet;
@@ -205,7 +207,9 @@ public:
     void GetBattleProfiles(std::vector<std::string> userIds, ProfilesCallback callback) override {
         BattleProfileRequests.push_back({std::move(userIds), std::move(callback)});
     }
-    void GetProfiles(std::vector<std::string>, ProfilesCallback) override {}
+    void GetProfiles(std::vector<std::string> userIds, ProfilesCallback) override {
+        ProfileRequests.push_back(std::move(userIds));
+    }
     void GetPlayerStatuses(std::vector<std::string> userIds, StatusesCallback callback) override {
         StatusQueries.push_back(std::move(userIds));
         PendingStatuses = std::move(callback);
@@ -246,6 +250,11 @@ struct ModeSettings {
     // The team mode (type 1) puts newcomers on "team1" and "team2" in turn and is won by the last team with
     // someone alive; otherwise everyone is a team of their own.
     bool TwoTeams = false;
+    // The real modes (free-for-all 0 and 7, team battle 1, tutorial 2, training 3) in place of the double.
+    bool RealModes = false;
+    // The real avatar creation (AvatarsController, real avatars from the player template) in place of the
+    // avatar maker.
+    bool RealAvatarCreation = false;
 };
 
 // The session template's modes; set before the harness makes its worlds.

@@ -42,8 +42,10 @@ struct PlayerTest : MatchFixture {
             auto* made = object->GetComponent<Player>();
             made->UserId(userId);
             made->AiController->IsBot = bot;
-            made->AiController->Nickname = "Bot " + userId;
             server->Server()->Spawn(*object);
+            if (bot) {
+                made->Nickname("Bot " + userId);
+            }
             return made;
         });
         harness->Step(1);
@@ -152,8 +154,10 @@ TEST_F(PlayerTest, NicknameEventsPerRoleAndABotsNameFromItsController) {
         EXPECT_EQ(events, host ? 2 : 1) << "a host runs the hook first, then the setter raises it again";
         Player* bot = MakePlayer("bot1234", true);
         OnServer([&] {
-            bot->Nickname("ignored");
-            EXPECT_EQ(bot->Nickname(), "Bot bot1234");
+            bot->Nickname("Rex");
+            EXPECT_EQ(bot->AiController->Nickname, "Rex") << "the controller caches the avatar's name";
+            bot->AiController->Nickname = "cached";
+            EXPECT_EQ(bot->Nickname(), "cached") << "a bot's name is its controller's";
         });
     }
     Peer& client = harness->AddClient("c");
