@@ -44,7 +44,7 @@ struct ManasphereTest : ArenaMatch {
     void SetUp() override {
         MatchTest::AvatarMana() = [](Engine::GameObject& root) { return root.AddComponent<ManaBehaviour>(); };
         peerSetUp = [this](Peer& peer) {
-            Engine::RegisterNetworkTemplate(MatchTest::PlayerTemplate, CombatTest::BuildCombatAvatar);
+            Engine::RegisterNetworkTemplate(MatchTest::PlayerTemplate, CombatTest::BuildAvatar);
             Engine::RegisterNetworkTemplate(SphereTemplate, [](Engine::GameObject& root) {
                 auto* trigger = root.AddComponent<Engine::SphereCollider>();
                 trigger->setRadius(0.5F);
