@@ -414,5 +414,40 @@ TEST_F(StartupTest, AFailedFoundMatchQueryRepeatsOnlyTheRouteChoiceAfterAGrowing
     EXPECT_EQ(Transition().RequestedRoute(), ApplicationStage::MainMenu);
 }
 
+TEST_F(StartupTest, AProfileWithoutAServerTimeOffsetSynchronisesTimeAndAFailedSyncRepeatsOnlyThatStep) {
+    Returning(3, R"(, "DeltaLocalTime": -1)");
+    backend.InjectFault("GET", StartupRoutes::TimePath, BackendFault{0, 500, {}, false, 1});
+    Start();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    EXPECT_EQ(Steps(), ResumedAt("SyncTime"));
+    EXPECT_EQ(Count("GET", StartupRoutes::TimePath), 2u);
+    EXPECT_GE(Profile::Instance()->CurrentProfile()->DeltaLocalTime, 0) << "the sync stored an offset";
+    const std::vector<double> attempts = StartTimes("SyncTime");
+    ASSERT_EQ(attempts.size(), 2u);
+    EXPECT_GE(attempts[1] - attempts[0], InitializationToReady::FirstRetryDelay - 0.01);
+}
+
+TEST_F(StartupTest, AFailedCommandTakeOverRepeatsThePostLoginActionsAfterAPause) {
+    Returning();
+    backend.InjectFault("GET", "/profile/v1/command", BackendFault{0, 500, {}, false, 1});
+    Start();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    EXPECT_EQ(Steps(), ResumedAt("PerformPostLoginActions"));
+    EXPECT_EQ(Count("GET", StartupRoutes::TimePath), 0u) << "an offset of 0 needs no sync";
+    const std::vector<double> attempts = StartTimes("PerformPostLoginActions");
+    ASSERT_EQ(attempts.size(), 2u);
+    EXPECT_GE(attempts[1] - attempts[0], InitializationToReady::FirstRetryDelay - 0.01);
+}
+
+TEST_F(StartupTest, WithReconnectsSwitchedOffTheFoundMatchIsNeverAsked) {
+    Returning();
+    Engine::PlayerPrefs::SetInt(InitializationToReady::MATCHMAKING_RECONNECT_KEY, 0);
+    startup->SetFoundMatch(R"({"MatchId": "m-7", "IpAddress": "127.0.0.1", "Port": 7777})");
+    Start();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    EXPECT_EQ(Transition().RequestedRoute(), ApplicationStage::MainMenu);
+    EXPECT_EQ(Count("GET", StartupRoutes::FoundMatchPath), 0u);
+}
+
 } // namespace
 } // namespace VT
