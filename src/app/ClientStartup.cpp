@@ -232,6 +232,9 @@ void InstallClientStartup(Application::TransportComponents addTransport) {
         RegisterPersistent(path, nullptr);
     }
     RegisterPersistent("Prefabs/Model/Clients", BuildClients);
+    // The push-notification requester the post-login actions ask when the profile requested notifications.
+    RegisterPersistent("Prefabs/Model/SDKs",
+                       [](Engine::GameObject& root) { root.AddComponent<PushNotificationRequest>(); });
     RegisterPersistent("Prefabs/Model/Environment",
                        [](Engine::GameObject& root) { EnvironmentSingleton::Assemble(root); });
 }

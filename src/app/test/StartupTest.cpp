@@ -3,6 +3,7 @@
 #include "app/InitializationToReady.h"
 #include "app/SessionStores.h"
 #include "app/StageTransitions.h"
+#include "app/StartupGates.h"
 #include "app/Telemetry.h"
 #include "app/TelemetryService.h"
 #include "app/test/AppFixture.h"
@@ -270,14 +271,17 @@ TEST_F(StartupTest, AnAnalyticsListenerThatThrowsFailsTheAnalyticsStepWhichRaise
     EXPECT_GE(std::count(raised.begin(), raised.end(), "adjust"), 1);
 }
 
-TEST_F(StartupTest, AfterLoginTheProfileTakesTheCountryAndRecordsTheFirstOpening) {
-    Returning(3, R"(, "FirstAppOpen": true)");
+TEST_F(StartupTest, AfterLoginTheProfileTakesTheCountryRecordsTheFirstOpeningAndAsksForNotifications) {
+    Returning(3, R"(, "FirstAppOpen": true, "Notification_Requested": true)");
     startup->SetCountry("PT");
     Start();
     int firstOpens = 0;
     Transition().OnFirstAppOpen += [&] { ++firstOpens; };
     ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    EXPECT_EQ(Steps(), ResumedAt("", 1));
     EXPECT_EQ(firstOpens, 1);
+    ASSERT_TRUE(PushNotificationRequest::Instance());
+    EXPECT_EQ(PushNotificationRequest::Instance()->ShowRequestCount, 1);
     const std::shared_ptr<ProfileModel>& profile = Profile::Instance()->CurrentProfile();
     ASSERT_TRUE(profile);
     EXPECT_FALSE(profile->FirstAppOpen);
