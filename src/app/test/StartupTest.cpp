@@ -19,6 +19,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
 #include "engine/tls/CertificateStore.h"
+#include "profile/bans/ProfileBanService.h"
 #include "profile/login/LoginRequest.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -451,6 +452,21 @@ TEST_F(StartupTest, WithReconnectsSwitchedOffTheFoundMatchIsNeverAsked) {
     ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
     EXPECT_EQ(Transition().RequestedRoute(), ApplicationStage::MainMenu);
     EXPECT_EQ(Count("GET", StartupRoutes::FoundMatchPath), 0u);
+}
+
+TEST_F(StartupTest, ABanThatBlocksLoadingHoldsTheStartUpUntilItIsLifted) {
+    Returning();
+    Start();
+    ASSERT_TRUE(Until([&] { return ServiceManager::IsReady(); }));
+    ServiceRef<ProfileBanService> bans = ServiceManager::GetService<ProfileBanService>();
+    ASSERT_TRUE(bans);
+    bans->ShouldBlockLoading = true;
+    ASSERT_TRUE(Until([&] { return Step() == "WaitForBanNotifications"; })) << "stopped in " << Step();
+    GameSeconds(10);
+    EXPECT_FALSE(Transition().RequestedRoute().has_value());
+    bans->UnblockLoading();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    EXPECT_EQ(Steps(), ResumedAt("", 1));
 }
 
 } // namespace
