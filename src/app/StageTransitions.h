@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ApplicationStageTransitionBase.h"
+#include "app/InitializationToReady.h"
 #include "core/lifetime/Singleton.h"
 #include "engine/core/Ref.h"
 
@@ -11,8 +12,8 @@ namespace VT {
 
 class ApplicationStageController;
 
-// The eight transitions of the stage machine, one per (From, To) pair. A transition without steps yet
-// builds no sequence, and a request for it is dropped.
+// The eight transitions of the stage machine, one per (From, To) pair (the start-up has its own header). A
+// transition without steps yet builds no sequence, and a request for it is dropped.
 template <ApplicationStage F, ApplicationStage T>
 class ApplicationStageTransition : public ApplicationStageTransitionBase {
 public:
@@ -21,8 +22,6 @@ public:
     std::unique_ptr<RestorableCommandsSequence> SequenceFabric() override { return nullptr; }
 };
 
-class InitializationToReady final
-    : public ApplicationStageTransition<ApplicationStage::Initialization, ApplicationStage::Ready> {};
 class ReadyToMainMenu final : public ApplicationStageTransition<ApplicationStage::Ready, ApplicationStage::MainMenu> {};
 class ReadyToLocalBattle final
     : public ApplicationStageTransition<ApplicationStage::Ready, ApplicationStage::LocalBattle> {};

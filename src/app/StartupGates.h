@@ -29,4 +29,13 @@ private:
     static bool HasAccessToFileSystem();
 };
 
+// The push-notification requester, as far as the start-up uses it: asked to show its request once the
+// profile says notifications were requested.
+class PushNotificationRequest : public MonoSingleton<PushNotificationRequest> {
+public:
+    // How often it was asked; the request itself belongs to the permissions screen.
+    int ShowRequestCount = 0;
+    void ShowRequest() { ++ShowRequestCount; }
+};
+
 } // namespace VT

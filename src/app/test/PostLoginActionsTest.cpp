@@ -11,8 +11,8 @@ TEST(PostLoginActions, AnOldProfileIsResetOnlyEarlyInTheTutorial) {
         int BigState;
         bool Reset;
     };
-    const Case cases[] = {{0, 9, true},  {0, 10, false}, {3, 3, true},  {3, 4, false},
-                          {4, 3, true},  {4, 4, false},  {5, 0, false}, {5, 3, false}};
+    const Case cases[] = {{0, 9, true}, {0, 10, false}, {3, 3, true},  {3, 4, false},
+                          {4, 3, true}, {4, 4, false},  {5, 0, false}, {5, 3, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(InitializationToReady::ShouldResetProfile(c.SerializationVersion, c.BigState), c.Reset)
             << "version " << c.SerializationVersion << ", big state " << c.BigState;

@@ -4,7 +4,8 @@
 // service's operations; until then a service is registered without any, so look-ups already work. The
 // PingService and TimeService slots are filled by the push library (backend/push/PushServices.h), the
 // ProfileService and PlayerService slots by the profile service library (profile/service/ProfileService.h),
-// the TelemetryService slot by the application library (app/TelemetryService.h).
+// the TelemetryService and ConfigService slots by the application library (app/TelemetryService.h,
+// app/ConfigService.h).
 
 #include "backend/client/AService.h"
 #include "data/backend/AsyncOperation.h"
@@ -15,10 +16,13 @@
 #include <memory>
 #include <string>
 
+namespace VT::DataContainers {
+class MatchmakingWaitingData;
+}
+
 namespace VT {
 
 class ActivityService : public AService {};
-class ConfigService : public AService {};
 class FriendService : public AService {};
 
 // Holds the geo-location endpoint; the start-up makes the geo-location request itself.
@@ -39,6 +43,17 @@ class SquadService : public AService {};
 class MatchmakingService : public AService {
 public:
     static constexpr const char* MATCH_LATENCY = "/match/v1/pings";
+    static constexpr const char* MATCH_FOUND = "/match/v1/found";
+
+    // The found-match answer: a match to rejoin, or none (an empty answer).
+    struct FoundMatch {
+        bool Success = false;
+        std::shared_ptr<DataContainers::MatchmakingWaitingData> Match;
+    };
+
+    // GET of the player's running match, with the player's id and the stored cookies, unsigned. An empty
+    // answer (no content, or an empty body) is a success without a match.
+    std::shared_ptr<AsyncOperation<FoundMatch>> GetFoundMatch(std::function<void(const FoundMatch& found)> callback);
 
     // PUT of the region latencies (milliseconds by region name) as one JSON object, with the player's id and
     // the stored cookies, unsigned; completes with whether the backend took them.

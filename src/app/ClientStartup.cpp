@@ -1,0 +1,249 @@
+#include "app/ClientStartup.h"
+
+#include "app/ApplicationStageController.h"
+#include "app/Bootloader.h"
+#include "app/ConfigService.h"
+#include "app/StageTransitions.h"
+#include "app/StartupGates.h"
+#include "app/Telemetry.h"
+#include "app/TelemetryService.h"
+#include "backend/client/BackendSettings.h"
+#include "backend/client/DefaultEndpoint.h"
+#include "backend/client/RootCertificatesLoader.h"
+#include "backend/client/ServiceManager.h"
+#include "backend/push/PushServices.h"
+#include "backend/push/WebSocketClient.h"
+#include "backend/push/WebSocketConnection.h"
+#include "backend/push/WebSocketHandler.h"
+#include "core/lifetime/DontDestroyOnLoadRegistry.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/ObjectTemplates.h"
+#include "engine/core/RunLoop.h"
+#include "engine/core/Runtime.h"
+#include "engine/reflect/TypeInfo.h"
+#include "engine/time/Time.h"
+#include "engine/tls/CertificateStore.h"
+#include "profile/bans/ProfileBanService.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
+#include "profile/operations/StoreOperations.h"
+#include "profile/persistence/PersistenceManager.h"
+#include "profile/purchases/PurchaseOperations.h"
+#include "profile/service/ProfileService.h"
+#include "profile/services/LoginRewardService.h"
+#include "profile/services/SpecialOfferServices.h"
+#include "profile/services/TrophyRoadService.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace VT {
+
+namespace {
+
+// A template whose objects live for the whole run.
+void RegisterPersistent(std::string_view path, std::function<void(Engine::GameObject&)> build) {
+    Engine::ObjectTemplates::Register(std::string(path), [build = std::move(build)](Engine::GameObject& root) {
+        if (build) {
+            build(root);
+        }
+        DontDestroyOnLoadRegistry::DontDestroyOnLoad(root);
+    });
+}
+
+// The backend clients: the push socket and its protocol, the service registry (which finds the push
+// handler when it wakes), the backend host holder feeding both, the profile holder and its persistence.
+void BuildClients(Engine::GameObject& root) {
+    root.AddComponent<WebSocketClient>(MakeWebSocketConnectionFactory(DefaultRootStore()));
+    root.AddComponent<WebSocketHandler>();
+    BackendSettings settings = BackendSettings::FromEnvironment();
+    settings.CurrentUserId = [] {
+        Profile* profile = Profile::Instance();
+        return profile && profile->CurrentProfile() ? profile->CurrentProfile()->UserId : std::string();
+    };
+    auto* registry = root.AddComponent<ServiceManager>(std::move(settings));
+    registry->SetDefaultEndpoint(DefaultEndpoint::Endpoint());
+    auto* endpoint = root.AddComponent<DefaultEndpoint>();
+    endpoint->Clients.emplace_back(&root);
+    root.AddComponent<Profile>();
+    auto* persistence = root.AddComponent<PersistenceManager>();
+    persistence->IsInMainMenu = [] {
+        ApplicationStageController* stages = ApplicationStageController::Current();
+        return stages && stages->Stage() == ApplicationStage::MainMenu;
+    };
+}
+
+// Reports the start-up of a demo run on stdout and ends the run at the main menu, at a failed step or at
+// the deadline.
+class StartupReport : public Engine::MonoBehaviour {
+public:
+    double DeadlineSeconds = 60;
+    int ExitCode = 1;
+
+protected:
+    // Made after the first scene, before the first frame: the start-up has not begun.
+    void Awake() override {
+        ApplicationStageControllerSingleton* holder = ApplicationStageControllerSingleton::Instance();
+        if (InitializationToReady* startup = holder ? holder->InitializationToReady() : nullptr) {
+            startup->OnStepStarted += [this](std::string_view step, int attempt) { OnStep(step, attempt); };
+        }
+    }
+    void Update() override {
+        ApplicationStageControllerSingleton* holder = ApplicationStageControllerSingleton::Instance();
+        InitializationToReady* startup = holder ? holder->InitializationToReady() : nullptr;
+        ApplicationStageController* stages = holder ? holder->ApplicationStageController() : nullptr;
+        if (!startup || !stages || _done) {
+            return;
+        }
+        const bool idle = !stages->IsTransitioning();
+        // Without a main-menu transition the request for it is the last thing the start-up does.
+        const bool mainMenu =
+            stages->Stage() == ApplicationStage::MainMenu || (stages->Stage() == ApplicationStage::Ready && idle &&
+                                                              startup->RequestedRoute() == ApplicationStage::MainMenu);
+        if (mainMenu) {
+            Finish(0, "start-up: main menu reached");
+        } else if (idle && startup->RequestedRoute()) {
+            Finish(1, "start-up: ended at " + Engine::ToText(*startup->RequestedRoute()) + ", not the main menu");
+        } else if (Engine::Time::realtimeSinceStartupAsDouble() > DeadlineSeconds) {
+            Finish(1, "start-up: stopped in step " + _current + " (still there after " +
+                          std::to_string(static_cast<int>(DeadlineSeconds)) + " s)");
+        }
+    }
+
+private:
+    void OnStep(std::string_view step, int attempt) {
+        if (!_current.empty() && attempt == 1) {
+            std::printf("start-up: passed %s\n", _current.c_str());
+        }
+        std::size_t number = 0;
+        while (number < InitializationToReady::StepNames.size() && InitializationToReady::StepNames[number] != step) {
+            ++number;
+        }
+        _current = std::to_string(number + 1) + " " + std::string(step);
+        if (attempt > 1) {
+            Finish(1, "start-up: stopped in step " + _current + " (it failed)");
+            return;
+        }
+        std::printf("start-up: step %s\n", _current.c_str());
+        std::fflush(stdout);
+    }
+    void Finish(int code, const std::string& message) {
+        if (_done) {
+            return;
+        }
+        _done = true;
+        if (code == 0 && !_current.empty()) {
+            std::printf("start-up: passed %s\n", _current.c_str());
+        }
+        std::printf("%s\n", message.c_str());
+        std::fflush(stdout);
+        ExitCode = code;
+        Engine::Application::Quit();
+    }
+
+    bool _done = false;
+    std::string _current;
+};
+
+bool IsOption(const std::string& text) {
+    return text.size() > 1 && text[0] == '-' && !(text[1] >= '0' && text[1] <= '9') && text[1] != '.';
+}
+
+} // namespace
+
+std::vector<std::string> ClientCommandLine(const std::vector<std::string>& args) {
+    std::vector<std::string> kept;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "-stress" && args[i] != "-n" && args[i] != "-m" && args[i] != "-k") {
+            continue;
+        }
+        kept.push_back(args[i]);
+        if (i + 1 < args.size() && !IsOption(args[i + 1])) {
+            kept.push_back(args[++i]);
+        }
+    }
+    return kept;
+}
+
+int RunClient(const std::vector<std::string>& args, Application::TransportComponents addTransport) {
+    Engine::Runtime runtime;
+    Application::SetCommandLineArguments(ClientCommandLine(args));
+    if (const char* store = std::getenv("VT_ROOT_STORE"); store && *store) {
+        if (!DefaultRootStore()->LoadFromPath(store)) {
+            std::fprintf(stderr, "voidtide-client: cannot read the root store %s\n", store);
+            return 1;
+        }
+    }
+    InstallClientStartup(std::move(addTransport));
+    CreateClientFirstScene();
+    StartupReport* report = nullptr;
+    if (const char* demo = std::getenv("VT_CLIENT_EXIT_AT_MAIN_MENU"); demo && std::string(demo) == "1") {
+        report = Engine::GameObject::Create("StartupReport").AddComponent<StartupReport>();
+        DontDestroyOnLoadRegistry::DontDestroyOnLoad(report->gameObject());
+        if (const char* deadline = std::getenv("VT_CLIENT_DEADLINE_SECONDS"); deadline && *deadline) {
+            report->DeadlineSeconds = std::atof(deadline);
+        }
+    }
+    Engine::Application::targetFrameRate = 60;
+    Engine::RunLoop(runtime.Loop()).Run();
+    return report ? report->ExitCode : 0;
+}
+
+void InstallClientStartup(Application::TransportComponents addTransport) {
+    InstallPushServiceFactories();
+    InstallProfileServiceFactories();
+    InstallTelemetryServiceFactory();
+    InstallConfigServiceFactory();
+    ProfileBanService::Install();
+    Services::InstallSpecialOfferServiceFactories();
+    Services::InstallLoginRewardServiceFactory();
+    Services::InstallTrophyRoadServiceFactory();
+    Services::SpecialOfferService::SetPlatformName("android");
+    Requests::PlayerOfferDataProceed::SetStoreItemRequestFactory(
+        [](std::shared_ptr<DataContainers::IStoreBundleData> bundle, const std::string& priceTypeLocal,
+           std::function<void(bool success, std::int32_t needed)> onCompleted) {
+            auto request = std::make_shared<Requests::PlayerBuyStoreItemRequest>();
+            request->StoreBundleData = std::move(bundle);
+            request->PriceTypeLocal = priceTypeLocal;
+            if (onCompleted) {
+                // The store reports the amount missing as a float; the offer counts whole units.
+                request->OnCompleted = [onCompleted](bool success, float needed) {
+                    onCompleted(success, static_cast<std::int32_t>(needed));
+                };
+            }
+            return request;
+        });
+
+    ApplicationStageControllerSingleton::Initialize();
+    Application::RegisterObjectTemplate(std::move(addTransport));
+    for (std::string_view path : InitializationToReady::ObjectsBeforeAll) {
+        RegisterPersistent(path, nullptr);
+    }
+    for (std::string_view path : InitializationToReady::ObjectsBeforeApplication) {
+        RegisterPersistent(path, nullptr);
+    }
+    for (std::string_view path : InitializationToReady::ObjectsAfterApplication) {
+        RegisterPersistent(path, nullptr);
+    }
+    RegisterPersistent("Prefabs/Model/Clients", BuildClients);
+    // The push-notification requester the post-login actions ask when the profile requested notifications.
+    RegisterPersistent("Prefabs/Model/SDKs",
+                       [](Engine::GameObject& root) { root.AddComponent<PushNotificationRequest>(); });
+    RegisterPersistent("Prefabs/Model/Environment",
+                       [](Engine::GameObject& root) { EnvironmentSingleton::Assemble(root); });
+}
+
+void CreateClientFirstScene() {
+    (void)ApplicationStageControllerSingleton::Instance();
+    Engine::GameObject::Create("PPToSPopUpInvoker").AddComponent<PPToSPopUpInvoker>();
+    Engine::GameObject::Create("PermissionAsker").AddComponent<PermissionAsker>();
+    Engine::GameObject::Create("Bootloader").AddComponent<Bootloader>();
+}
+
+} // namespace VT

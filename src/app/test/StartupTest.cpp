@@ -1,0 +1,473 @@
+#include "app/ApplicationStageController.h"
+#include "app/ClientStartup.h"
+#include "app/InitializationToReady.h"
+#include "app/SessionStores.h"
+#include "app/StageTransitions.h"
+#include "app/StartupGates.h"
+#include "app/Telemetry.h"
+#include "app/TelemetryService.h"
+#include "app/test/AppFixture.h"
+#include "backend/client/DefaultEndpoint.h"
+#include "backend/client/RequestManager.h"
+#include "backend/client/RootCertificatesLoader.h"
+#include "backend/client/ServiceManager.h"
+#include "backend/push/WebSocketClient.h"
+#include "backend/push/WebSocketHandler.h"
+#include "engine/http/HttpClient.h"
+#include "engine/log/Log.h"
+#include "engine/resources/PlayerPrefs.h"
+#include "engine/resources/Resources.h"
+#include "engine/time/Time.h"
+#include "engine/tls/CertificateStore.h"
+#include "profile/bans/ProfileBanService.h"
+#include "profile/login/LoginRequest.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
+#include "sdk/signin/SignIn.h"
+#include "testbackend/AccountRoutes.h"
+#include "testbackend/EnvironmentRoutes.h"
+#include "testbackend/ProfileRoutes.h"
+#include "testbackend/StartupRoutes.h"
+#include "testbackend/TestBackend.h"
+#include "testing/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace VT {
+namespace {
+
+constexpr const char* Player = "player-1";
+
+// The client as its executable starts it, against the test backend serving every start-up route: a
+// manual clock, a fresh data directory and built-in data holding only the default profile.
+struct StartupTest : Testing::AppFixture {
+    Engine::Testing::TempDir resources;
+    Engine::LogCapture log;
+    TestBackend backend;
+    std::unique_ptr<ProfileRoutes> profiles;
+    std::unique_ptr<AccountRoutes> accounts;
+    std::unique_ptr<EnvironmentRoutes> environment;
+    std::unique_ptr<StartupRoutes> startup;
+
+    void SetUp() override {
+        ASSERT_TRUE(backend.Start());
+        profiles = std::make_unique<ProfileRoutes>(backend, Player);
+        accounts = std::make_unique<AccountRoutes>(backend, *profiles);
+        environment = std::make_unique<EnvironmentRoutes>(backend);
+        startup = std::make_unique<StartupRoutes>(backend);
+
+        resources.Write("Localization/English.json", "{\"Culture\": \"en-US\"}");
+        resources.Write("DataContainers/Client/DefaultPlayerClientData.json",
+                        R"({"$type": "VT.DataContainers.DefaultPlayerProfile, VT.DataContainer",)"
+                        R"( "_profile": {"Nickname": "Newcomer", "Monet": 250}})");
+        Engine::Resources::SetRoot(resources.Path().string());
+        DefaultRootStore()->LoadFromFile(backend.CaStore());
+        setenv("VT_CONTENT_HOST", backend.Host().c_str(), 1);
+        setenv("VT_GEO_LOCATION_URL", backend.Url(StartupRoutes::GeoPath).c_str(), 1);
+        setenv("VT_CONNECTIVITY_CHECK_URL", backend.Url("/generate_204").c_str(), 1);
+        DefaultEndpoint::SetEndpoint(backend.Host());
+        InitializationToReady::IsFirstTime = true;
+        InstallClientStartup(nullptr);
+    }
+    void TearDown() override {
+        for (std::size_t slot = 0; slot < ServiceSlotCount; ++slot) {
+            ServiceManager::SetServiceFactory(static_cast<ServiceSlot>(slot), nullptr);
+        }
+        unsetenv("VT_CONTENT_HOST");
+        unsetenv("VT_GEO_LOCATION_URL");
+        unsetenv("VT_CONNECTIVITY_CHECK_URL");
+        Engine::Resources::SetRoot({});
+        Engine::Resources::UnloadAll();
+    }
+
+    // A returning player: this device is known and the stored profile has left the tutorial's first stage.
+    // `members`: more members of the stored document, each with a leading comma.
+    void Returning(int bigState = 3, const std::string& members = "") {
+        profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": )" +
+                                  std::to_string(bigState) + members + "}",
+                              3);
+        accounts->AddKnownToken("Device", Sdk::DeviceIdentifier::DeviceUniqueIdentifier());
+    }
+    // Each step start, with the game time it started at.
+    struct Started {
+        std::string Step;
+        double Time;
+    };
+    std::vector<Started> trace;
+
+    void Start(bool consented = true) {
+        if (consented) {
+            Engine::PlayerPrefs::SetInt(InitializationToReady::PPToSAcceptedKey, 1);
+        }
+        CreateClientFirstScene();
+        Transition().OnStepStarted += [this](std::string_view step, int) {
+            trace.push_back({std::string(step), Engine::Time::timeAsDouble()});
+        };
+    }
+    // The steps in the order they started, a resumed step once more at its resumption.
+    std::vector<std::string> Steps() const {
+        std::vector<std::string> steps;
+        for (const Started& started : trace) {
+            steps.push_back(started.Step);
+        }
+        return steps;
+    }
+    // The run after `failed` resumed there: the nineteen steps, that one twice in a row.
+    static std::vector<std::string> ResumedAt(std::string_view failed, int attempts = 2) {
+        std::vector<std::string> steps;
+        for (std::string_view step : InitializationToReady::StepNames) {
+            for (int i = 0; i < (step == failed ? attempts : 1); ++i) {
+                steps.emplace_back(step);
+            }
+        }
+        return steps;
+    }
+    // Game time at which the step started, by attempt.
+    std::vector<double> StartTimes(std::string_view step) const {
+        std::vector<double> times;
+        for (const Started& started : trace) {
+            if (started.Step == step) {
+                times.push_back(started.Time);
+            }
+        }
+        return times;
+    }
+
+    InitializationToReady& Transition() {
+        return *ApplicationStageControllerSingleton::Instance()->InitializationToReady();
+    }
+    ApplicationStageController& Stages() { return *ApplicationStageController::Current(); }
+    std::string Step() { return Transition().CurrentStepId(); }
+    void GameSeconds(double seconds) {
+        const double end = Engine::Time::timeAsDouble() + seconds;
+        ASSERT_TRUE(Until([&] { return Engine::Time::timeAsDouble() >= end; }));
+    }
+
+    // Frames until done() holds, bounded in real time. The clock stands still while a request or the
+    // socket's opening is on the wire, so the backend answers within a frame of game time however slow the
+    // machine is.
+    // `inFlightAllowed` requests may stay on the wire while the clock runs (one held back by the backend).
+    bool Until(const std::function<bool()>& done, double seconds = 60, std::size_t inFlightAllowed = 0) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            // Frames of no time hand the answers over without running the clock.
+            while (IoPending(inFlightAllowed)) {
+                if (std::chrono::steady_clock::now() > deadline) {
+                    return false;
+                }
+                runtime.RunFrames(1, 0.0);
+                std::this_thread::yield();
+            }
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            Frames(1);
+        }
+        return true;
+    }
+    static bool IoPending(std::size_t inFlightAllowed) {
+        RequestManager* requests = ServiceManager::GetRequestManager();
+        if (requests && requests->Settings().Client && requests->Settings().Client->InFlight() > inFlightAllowed) {
+            return true;
+        }
+        WebSocketHandler* handler = WebSocketHandler::Instance();
+        return handler && handler->Client() && handler->Client()->State().Value() == WebSocketClientState::Connecting;
+    }
+    bool RouteChosen() { return Transition().RequestedRoute().has_value() && !Stages().IsTransitioning(); }
+    std::size_t Count(const std::string& method, const std::string& path) const {
+        std::size_t count = 0;
+        for (const BackendRequest& request : backend.Requests()) {
+            count += request.Method == method && request.Path == path;
+        }
+        return count;
+    }
+};
+
+TEST_F(StartupTest, AReturningPlayerWithoutARunningMatchGoesToTheMainMenu) {
+    Returning();
+    Start();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    EXPECT_EQ(Stages().Stage(), ApplicationStage::Ready);
+    EXPECT_EQ(Transition().RequestedRoute(), ApplicationStage::MainMenu);
+    EXPECT_FALSE(InitializationToReady::IsFirstTime);
+    // Each start-up call once (the probes read the build list on their own as well).
+    EXPECT_EQ(Count("GET", StartupRoutes::GeoPath), 1u);
+    for (const char* kind : {"networking", "localization", "game"}) {
+        EXPECT_EQ(Count("GET", StartupRoutes::ConfigPath(kind)), 1u) << kind;
+    }
+    EXPECT_EQ(Count("GET", StartupRoutes::FoundMatchPath), 1u);
+    EXPECT_EQ(backend.OpenSocketCount(), 1u);
+    ASSERT_TRUE(Profile::Instance()->CurrentProfile());
+    EXPECT_EQ(Profile::Instance()->CurrentProfile()->UserId, Player);
+    EXPECT_EQ(Engine::PlayerPrefs::GetString("profile_id"), Player);
+}
+
+TEST_F(StartupTest, ANewPlayerRegistersAndTakesTheLocalBattleRoute) {
+    InitializationToReady::IsFirstTime = false;
+    Start();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    EXPECT_EQ(Transition().RequestedRoute(), ApplicationStage::LocalBattle);
+    EXPECT_EQ(accounts->Registrations().size(), 1u);
+    EXPECT_EQ(Count("GET", StartupRoutes::FoundMatchPath), 0u) << "big state 0 never asks for a match";
+    // A later run of the process's start-up does not stretch its first step.
+    const std::vector<double> first = StartTimes("InitializeAudioOrWait");
+    const std::vector<double> second = StartTimes("LoadObjectsBeforeAll");
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_LT(second[0] - first[0], 0.1);
+}
+
+TEST_F(StartupTest, TheFirstRunLastsASecondAndAStoredRouteIsWarmedUpByFourStatusRequests) {
+    Returning();
+    // The stored route names the backend by another name, so its requests stand apart from the probes'.
+    Engine::PlayerPrefs::SetString(InitializationToReady::PREVIOUS_WORKING_ROUTE,
+                                   "localhost:" + std::to_string(backend.Port()));
+    Start();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    const std::vector<double> first = StartTimes("InitializeAudioOrWait");
+    const std::vector<double> second = StartTimes("LoadObjectsBeforeAll");
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_GE(second[0] - first[0], InitializationToReady::FirstRunSeconds - 0.03);
+    ASSERT_TRUE(Until(
+        [&] {
+            std::size_t warmed = 0;
+            for (const BackendRequest& request : backend.Requests()) {
+                warmed += request.Path == "/status" && request.ServerName == "localhost";
+            }
+            return warmed >= 4;
+        },
+        20));
+    std::size_t warmed = 0;
+    for (const BackendRequest& request : backend.Requests()) {
+        warmed += request.Path == "/status" && request.ServerName == "localhost";
+    }
+    EXPECT_EQ(warmed, 4u);
+}
+
+TEST_F(StartupTest, AnAnalyticsListenerThatThrowsFailsTheAnalyticsStepWhichRaisesBothServicesAgain) {
+    Returning();
+    Start();
+    std::vector<std::string> raised;
+    Transition().OnAnalyticsInitialization += [&](const std::string& service, bool) {
+        raised.push_back(service);
+        if (raised.size() == 1) {
+            throw std::runtime_error("the analytics component is not ready");
+        }
+    };
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    EXPECT_EQ(Steps(), ResumedAt("InitializeAnalytics"));
+    EXPECT_EQ(std::count(raised.begin(), raised.end(), "kstats"), 2);
+    EXPECT_GE(std::count(raised.begin(), raised.end(), "adjust"), 1);
+}
+
+TEST_F(StartupTest, AfterLoginTheProfileTakesTheCountryRecordsTheFirstOpeningAndAsksForNotifications) {
+    Returning(3, R"(, "FirstAppOpen": true, "Notification_Requested": true)");
+    startup->SetCountry("PT");
+    Start();
+    int firstOpens = 0;
+    Transition().OnFirstAppOpen += [&] { ++firstOpens; };
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    EXPECT_EQ(Steps(), ResumedAt("", 1));
+    EXPECT_EQ(firstOpens, 1);
+    ASSERT_TRUE(PushNotificationRequest::Instance());
+    EXPECT_EQ(PushNotificationRequest::Instance()->ShowRequestCount, 1);
+    const std::shared_ptr<ProfileModel>& profile = Profile::Instance()->CurrentProfile();
+    ASSERT_TRUE(profile);
+    EXPECT_FALSE(profile->FirstAppOpen);
+    EXPECT_EQ(profile->Analytics().Country, "PT");
+    EXPECT_EQ(ModelCollection::Instance().GeoLocation.Country, "PT");
+}
+
+TEST_F(StartupTest, AFoundMatchIsKeptForReconnectAndLeadsToTheRemoteBattle) {
+    Returning();
+    startup->SetFoundMatch(R"({"MatchId": "m-7", "IpAddress": "127.0.0.1", "Port": 7777})");
+    Start();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    EXPECT_EQ(Transition().RequestedRoute(), ApplicationStage::RemoteBattle);
+    ASSERT_TRUE(Application::Instance());
+    ASSERT_TRUE(Application::Instance()->MatchForReconnect);
+    EXPECT_EQ(Application::Instance()->MatchForReconnect->MatchId, "m-7");
+}
+
+TEST_F(StartupTest, WithoutConsentItHoldsAtTheConsentStepUntilConsentIsStored) {
+    Returning();
+    Start(false);
+    ASSERT_TRUE(Until([&] { return Step() == "HandlePptosAcceptance"; }));
+    GameSeconds(5);
+    EXPECT_EQ(Step(), "HandlePptosAcceptance");
+    EXPECT_EQ(Count("GET", StartupRoutes::GeoPath), 0u);
+    Engine::PlayerPrefs::SetInt(InitializationToReady::PPToSAcceptedKey, 2);
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    EXPECT_EQ(Transition().RequestedRoute(), ApplicationStage::MainMenu);
+}
+
+TEST_F(StartupTest, AManifestAnswering404FailsThePreLoginChecksAfterTenSecondsAndTheRetrySendsBothAgain) {
+    Returning();
+    Start(false);
+    // The probes read the build list on their own: let them find the environment before the fault.
+    ASSERT_TRUE(Until([&] {
+        ServiceRef<TelemetryService> telemetry = ServiceManager::GetService<TelemetryService>();
+        return Step() == "HandlePptosAcceptance" && telemetry && telemetry->HasEnvironment();
+    }));
+    backend.InjectFault("GET", EnvironmentRoutes::BuildsPath(backend.Host()), BackendFault{0, 404, {}, false, 0});
+    Engine::PlayerPrefs::SetInt(InitializationToReady::PPToSAcceptedKey, 1);
+    ASSERT_TRUE(Until([&] { return StartTimes("ProcessRequestsBeforeLogin").size() == 2; })) << Step();
+    const std::vector<double> attempts = StartTimes("ProcessRequestsBeforeLogin");
+    EXPECT_GE(attempts[1] - attempts[0], InitializationToReady::PreLoginTimeout - 0.05);
+    backend.ClearFaults();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    EXPECT_EQ(Steps(), ResumedAt("ProcessRequestsBeforeLogin"));
+    EXPECT_EQ(Count("GET", StartupRoutes::GeoPath), 2u) << "the retry asks the geo-location again";
+    EXPECT_EQ(Transition().RequestedRoute(), ApplicationStage::MainMenu);
+}
+
+TEST_F(StartupTest, ServicesInMaintenanceHoldTheStartUpAtThePreLoginChecks) {
+    Returning();
+    environment->SetServicesStatus(R"({"Status":"maintenance","Reason":"upgrade","StartTime":0,"Duration":600})");
+    Start(false);
+    ASSERT_TRUE(Until([&] {
+        EnvironmentSingleton* holder = EnvironmentSingleton::Instance();
+        return holder && holder->Telemetry() &&
+               holder->Telemetry()->ServicesStatus().Value() == ServicesStatus::Maintenance;
+    }));
+    Engine::PlayerPrefs::SetInt(InitializationToReady::PPToSAcceptedKey, 1);
+    ASSERT_TRUE(Until([&] { return Step() == "ProcessRequestsBeforeLogin"; }));
+    GameSeconds(30);
+    EXPECT_EQ(Step(), "ProcessRequestsBeforeLogin");
+    EXPECT_EQ(StartTimes("ProcessRequestsBeforeLogin").size(), 1u) << "a hold, not a failure";
+    environment->SetServicesStatus(R"({"Status":"online","Reason":"","StartTime":0,"Duration":0})");
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    EXPECT_EQ(Steps(), ResumedAt("", 1));
+}
+
+TEST_F(StartupTest, AFailedDocumentFailsTheFetchOnceAllThreeReportedAndTheRetryFetchesAllThree) {
+    Returning();
+    backend.InjectFault("GET", StartupRoutes::ConfigPath("networking"), BackendFault{0, 500, {}, false, 1});
+    // A game document whose body cannot be read still counts as fetched.
+    backend.InjectFault("GET", StartupRoutes::ConfigPath("game"),
+                        BackendFault{0, 200, std::string("<html>"), false, 0});
+    Start();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    EXPECT_EQ(Steps(), ResumedAt("FetchDynamics"));
+    for (const char* kind : {"networking", "localization", "game"}) {
+        EXPECT_EQ(Count("GET", StartupRoutes::ConfigPath(kind)), 2u) << kind;
+    }
+}
+
+TEST_F(StartupTest, ALoginThatAnswersTooLateFailsAndTheRetryStartsAFreshLogin) {
+    Returning();
+    Start();
+    ASSERT_TRUE(Until([&] { return Step() == "ProcessSocialBeforeLogin"; }));
+    // The backend's sign-in answers late in real time while the game's clock runs on.
+    backend.InjectFault("POST", "/profile/v3/tokens", BackendFault{4, {}, {}, false, 1});
+    ASSERT_TRUE(Until([&] { return StartTimes("Login").size() == 2; }, 60, 1)) << Step();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    EXPECT_EQ(Steps(), ResumedAt("Login"));
+    EXPECT_EQ(Count("POST", "/profile/v3/tokens"), 2u);
+}
+
+TEST_F(StartupTest, AFailedLoginFailsTheLoginStepAndTheRetryStartsAFreshLogin) {
+    Returning();
+    backend.InjectFault("POST", "/profile/v3/tokens", BackendFault{0, 500, {}, false, 1});
+    Start();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    EXPECT_EQ(Steps(), ResumedAt("Login"));
+    EXPECT_EQ(Count("POST", "/profile/v3/tokens"), 2u);
+}
+
+TEST_F(StartupTest, ASocketThatDoesNotOpenIsClosedAndOpenedAgainAtTheRetry) {
+    Returning();
+    backend.InjectFault("GET", std::string(TestBackend::SocketPath), BackendFault{0, 503, {}, false, 0});
+    Start();
+    ASSERT_TRUE(Until([&] { return StartTimes("OpenWebsocket").size() == 2; })) << Step();
+    const std::vector<double> attempts = StartTimes("OpenWebsocket");
+    EXPECT_GE(attempts[1] - attempts[0], InitializationToReady::SocketOpenTimeout - 0.05);
+    backend.ClearFaults();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    EXPECT_EQ(Steps(), ResumedAt("OpenWebsocket"));
+    EXPECT_EQ(backend.OpenSocketCount(), 1u);
+}
+
+TEST_F(StartupTest, AFailedFoundMatchQueryRepeatsOnlyTheRouteChoiceAfterAGrowingPause) {
+    Returning();
+    backend.InjectFault("GET", StartupRoutes::FoundMatchPath, BackendFault{0, 500, {}, false, 3});
+    Start();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    EXPECT_EQ(Steps(), ResumedAt("ChooseNextRouteAfterReady", 4));
+    EXPECT_EQ(Count("GET", StartupRoutes::FoundMatchPath), 4u);
+    // Waits of 0.5, 1 and 2 s before each failure reports; the success starts the pause over.
+    const std::vector<double> attempts = StartTimes("ChooseNextRouteAfterReady");
+    ASSERT_EQ(attempts.size(), 4u);
+    const double pauses[] = {0.5, 1, 2};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_GE(attempts[i + 1] - attempts[i], pauses[i] - 0.01) << i;
+        EXPECT_LT(attempts[i + 1] - attempts[i], pauses[i] + 0.2) << i;
+    }
+    EXPECT_EQ(Transition().RetryDelay(), InitializationToReady::FirstRetryDelay);
+    EXPECT_EQ(Transition().RequestedRoute(), ApplicationStage::MainMenu);
+}
+
+TEST_F(StartupTest, AProfileWithoutAServerTimeOffsetSynchronisesTimeAndAFailedSyncRepeatsOnlyThatStep) {
+    Returning(3, R"(, "DeltaLocalTime": -1)");
+    backend.InjectFault("GET", StartupRoutes::TimePath, BackendFault{0, 500, {}, false, 1});
+    Start();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    EXPECT_EQ(Steps(), ResumedAt("SyncTime"));
+    EXPECT_EQ(Count("GET", StartupRoutes::TimePath), 2u);
+    EXPECT_GE(Profile::Instance()->CurrentProfile()->DeltaLocalTime, 0) << "the sync stored an offset";
+    const std::vector<double> attempts = StartTimes("SyncTime");
+    ASSERT_EQ(attempts.size(), 2u);
+    EXPECT_GE(attempts[1] - attempts[0], InitializationToReady::FirstRetryDelay - 0.01);
+}
+
+TEST_F(StartupTest, AFailedCommandTakeOverRepeatsThePostLoginActionsAfterAPause) {
+    Returning();
+    backend.InjectFault("GET", "/profile/v1/command", BackendFault{0, 500, {}, false, 1});
+    Start();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    EXPECT_EQ(Steps(), ResumedAt("PerformPostLoginActions"));
+    EXPECT_EQ(Count("GET", StartupRoutes::TimePath), 0u) << "an offset of 0 needs no sync";
+    const std::vector<double> attempts = StartTimes("PerformPostLoginActions");
+    ASSERT_EQ(attempts.size(), 2u);
+    EXPECT_GE(attempts[1] - attempts[0], InitializationToReady::FirstRetryDelay - 0.01);
+}
+
+TEST_F(StartupTest, WithReconnectsSwitchedOffTheFoundMatchIsNeverAsked) {
+    Returning();
+    Engine::PlayerPrefs::SetInt(InitializationToReady::MATCHMAKING_RECONNECT_KEY, 0);
+    startup->SetFoundMatch(R"({"MatchId": "m-7", "IpAddress": "127.0.0.1", "Port": 7777})");
+    Start();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    EXPECT_EQ(Transition().RequestedRoute(), ApplicationStage::MainMenu);
+    EXPECT_EQ(Count("GET", StartupRoutes::FoundMatchPath), 0u);
+}
+
+TEST_F(StartupTest, ABanThatBlocksLoadingHoldsTheStartUpUntilItIsLifted) {
+    Returning();
+    Start();
+    ASSERT_TRUE(Until([&] { return ServiceManager::IsReady(); }));
+    ServiceRef<ProfileBanService> bans = ServiceManager::GetService<ProfileBanService>();
+    ASSERT_TRUE(bans);
+    bans->ShouldBlockLoading = true;
+    ASSERT_TRUE(Until([&] { return Step() == "WaitForBanNotifications"; })) << "stopped in " << Step();
+    GameSeconds(10);
+    EXPECT_FALSE(Transition().RequestedRoute().has_value());
+    bans->UnblockLoading();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    EXPECT_EQ(Steps(), ResumedAt("", 1));
+}
+
+} // namespace
+} // namespace VT
