@@ -4,7 +4,8 @@
 // service's operations; until then a service is registered without any, so look-ups already work. The
 // PingService and TimeService slots are filled by the push library (backend/push/PushServices.h), the
 // ProfileService and PlayerService slots by the profile service library (profile/service/ProfileService.h),
-// the TelemetryService slot by the application library (app/TelemetryService.h).
+// the TelemetryService and ConfigService slots by the application library (app/TelemetryService.h,
+// app/ConfigService.h).
 
 #include "backend/client/AService.h"
 #include "data/backend/AsyncOperation.h"
@@ -18,7 +19,6 @@
 namespace VT {
 
 class ActivityService : public AService {};
-class ConfigService : public AService {};
 class FriendService : public AService {};
 
 // Holds the geo-location endpoint; the start-up makes the geo-location request itself.

@@ -49,11 +49,11 @@ template <class T> ServiceManager::ServiceFactory Make() {
     return [] { return std::make_unique<T>(); };
 }
 
-// The slots' own services; the player, ping, profile, telemetry and time slots have none here (their
+// The slots' own services; the config, player, ping, profile, telemetry and time slots have none here (their
 // libraries install them).
 Factories BuiltInFactories() {
     return {Make<ActivityService>(),
-            Make<ConfigService>(),
+            nullptr, // Config
             Make<FriendService>(),
             Make<GeoLocService>(),
             Make<SquadService>(),

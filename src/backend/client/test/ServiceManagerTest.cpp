@@ -46,6 +46,7 @@ class SlotTimeService : public AService {};
 class SlotPlayerService : public AService {};
 class SlotProfileService : public AService {};
 class SlotTelemetryService : public AService {};
+class SlotConfigService : public AService {};
 
 struct SlotFactories {
     SlotFactories() {
@@ -55,6 +56,7 @@ struct SlotFactories {
         ServiceManager::SetServiceFactory(ServiceSlot::Profile, [] { return std::make_unique<SlotProfileService>(); });
         ServiceManager::SetServiceFactory(ServiceSlot::Telemetry,
                                           [] { return std::make_unique<SlotTelemetryService>(); });
+        ServiceManager::SetServiceFactory(ServiceSlot::Config, [] { return std::make_unique<SlotConfigService>(); });
     }
     ~SlotFactories() {
         ServiceManager::SetServiceFactory(ServiceSlot::Ping, nullptr);
@@ -62,6 +64,7 @@ struct SlotFactories {
         ServiceManager::SetServiceFactory(ServiceSlot::Player, nullptr);
         ServiceManager::SetServiceFactory(ServiceSlot::Profile, nullptr);
         ServiceManager::SetServiceFactory(ServiceSlot::Telemetry, nullptr);
+        ServiceManager::SetServiceFactory(ServiceSlot::Config, nullptr);
     }
 };
 
@@ -82,18 +85,18 @@ TEST_F(ServiceManagerTest, CreatesTheServicesInTheirFixedOrder) {
     for (const auto& service : registry->Services()) {
         order.emplace_back(typeid(*service));
     }
-    const std::vector<std::type_index> expected = {typeid(ActivityService),     typeid(ConfigService),
-                                                   typeid(FriendService),       typeid(GeoLocService),
-                                                   typeid(SquadService),        typeid(SlotPlayerService),
-                                                   typeid(SlotPingService),     typeid(MatchmakingService),
-                                                   typeid(InboxService),        typeid(ClanService),
-                                                   typeid(ChatService),         typeid(GlobalGiftService),
-                                                   typeid(NewsService),         typeid(TopService),
-                                                   typeid(IAPService),          typeid(SlotProfileService),
-                                                   typeid(SlotTimeService),     typeid(StatusService),
-                                                   typeid(SpecialOfferService), typeid(LocalSpecialOfferService),
-                                                   typeid(SlotTelemetryService),    typeid(BanService),
-                                                   typeid(LoginRewardService),  typeid(TrophyRoadService)};
+    const std::vector<std::type_index> expected = {typeid(ActivityService),      typeid(SlotConfigService),
+                                                   typeid(FriendService),        typeid(GeoLocService),
+                                                   typeid(SquadService),         typeid(SlotPlayerService),
+                                                   typeid(SlotPingService),      typeid(MatchmakingService),
+                                                   typeid(InboxService),         typeid(ClanService),
+                                                   typeid(ChatService),          typeid(GlobalGiftService),
+                                                   typeid(NewsService),          typeid(TopService),
+                                                   typeid(IAPService),           typeid(SlotProfileService),
+                                                   typeid(SlotTimeService),      typeid(StatusService),
+                                                   typeid(SpecialOfferService),  typeid(LocalSpecialOfferService),
+                                                   typeid(SlotTelemetryService), typeid(BanService),
+                                                   typeid(LoginRewardService),   typeid(TrophyRoadService)};
     EXPECT_EQ(order, expected);
     EXPECT_EQ(ServiceManager::GetService<AService>().Get(), registry->Services().front().get());
     EXPECT_EQ(ServiceManager::GetService<BanService>().Get(), registry->Services()[21].get());
