@@ -1,5 +1,6 @@
 #include "app/DialogWindowSystem.h"
 #include "app/PPToSPopUpInvoker.h"
+#include "app/PptosVersionObserver.h"
 #include "app/Telemetry.h"
 #include "app/UniversalPPToS.h"
 #include "app/test/AppFixture.h"
@@ -286,6 +287,78 @@ TEST_F(ConsentGateTest, PreferenceEventsGoToTheCollectorOnceAnalyticsIsUpAndTest
     gate->TestSelectedTermsOfService();
     EXPECT_EQ(reports, (std::vector<std::string>{"Accept renewal", "PP renewal", "ToS renewal"}));
     EXPECT_FALSE(PlayerPrefs::HasKey(PPToSPopUpInvoker::AcceptedKey));
+}
+
+// The menu: the gate has started, consent was stored earlier, and the observer is enabled.
+struct UpdateDialogTest : ConsentGateTest {
+    PptosVersionObserver* Observe(int stored, int actual) {
+        PlayerPrefs::SetInt(PPToSPopUpInvoker::AcceptedKey, stored);
+        Environment(actual);
+        Release();
+        return Engine::GameObject::Create("Menu").AddComponent<PptosVersionObserver>();
+    }
+    std::vector<DialogWindow*> Updates() const {
+        std::vector<DialogWindow*> updates;
+        for (DialogWindow* dialog : dialogs->Dialogs()) {
+            if (dialog->Caption == "ID_GDPR_UPDATE_HEADER") {
+                updates.push_back(dialog);
+            }
+        }
+        return updates;
+    }
+};
+
+TEST_F(UpdateDialogTest, ARaisedVersionOpensOneDialogWhoseContinueAcceptsAndHoldsFurtherOnesForTheDelay) {
+    Observe(2, 3);
+    Frames(5);
+    auto updates = Updates();
+    ASSERT_EQ(updates.size(), 1U);
+    DialogWindow& update = *updates[0];
+    EXPECT_TRUE(update.Opened());
+    EXPECT_EQ(update.Text(), "ID_GDPR_UPDATE_MAIN_DESCRIPTION_TXT\nID_GDPR_UPDATE_SECOND_DESCRIPTION_TXT");
+    EXPECT_FALSE(update.HasClose);
+    ASSERT_EQ(update.Buttons.size(), 1U);
+    EXPECT_EQ(update.Buttons[0].Color, DialogWindowButtonType::Yellow);
+
+    update.Press(0);
+    Frames(5);
+    EXPECT_TRUE(Updates().empty());
+    EXPECT_EQ(Stored(), std::make_pair(3, 0)) << "accepted at the current version";
+    build.Pptos.Value(4);
+    Frames(2);
+    EXPECT_TRUE(Updates().empty()) << "within the delay after Continue";
+    Seconds(5);
+    build.Pptos.Value(5);
+    Frames(2);
+    EXPECT_EQ(Updates().size(), 1U);
+}
+
+TEST_F(UpdateDialogTest, TheAcceptedVersionOpensNothing) {
+    Observe(3, 3);
+    Frames(10);
+    EXPECT_TRUE(Updates().empty());
+    EXPECT_FALSE(PptosVersionObserver::IsPopupInProgress());
+}
+
+TEST_F(UpdateDialogTest, PolicyLinksInDialogsAreReportedAndTheCanvasTurnsOverlayOnceConsentIsStored) {
+    AnalyticsHub::Install(hub);
+    Engine::GameObject& text = Engine::GameObject::Create("DialogText");
+    auto* opener = text.AddComponent<HyperlinksOpener>();
+    text.AddComponent<DialogWindowPptosHelper>();
+    Frames(1); // the gate starts
+    opener->OnLinkClicked("https://example.invalid/terms");
+    opener->OnLinkClicked("");
+    Frames(2);
+    EXPECT_EQ(reports, std::vector<std::string>{"ToS renewal"});
+
+    auto* canvas = text.AddComponent<Engine::Canvas>();
+    canvas->setRenderMode(Engine::RenderMode::WorldSpace);
+    text.AddComponent<SetRenderModeToOverlayAfterPPTOS>();
+    Frames(3);
+    EXPECT_EQ(canvas->renderMode(), Engine::RenderMode::WorldSpace);
+    PlayerPrefs::SetInt(PPToSPopUpInvoker::AcceptedKey, 1);
+    Frames(1);
+    EXPECT_EQ(canvas->renderMode(), Engine::RenderMode::ScreenSpaceOverlay);
 }
 
 } // namespace
