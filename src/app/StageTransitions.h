@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ApplicationStageTransitionBase.h"
+#include "app/InitializationToReady.h"
 #include "core/lifetime/Singleton.h"
 #include "engine/core/Ref.h"
 
@@ -11,8 +12,8 @@ namespace VT {
 
 class ApplicationStageController;
 
-// The eight transitions of the stage machine, one per (From, To) pair. A transition without steps yet
-// builds no sequence, and a request for it is dropped.
+// The eight transitions of the stage machine, one per (From, To) pair (the start-up has its own header). A
+// transition without steps yet builds no sequence, and a request for it is dropped.
 //
 // The tutorial battle: its scene, its game mode (LocalTutorial) and the port ranges its host draws from.
 struct LocalTutorial {
@@ -31,9 +32,6 @@ public:
     ApplicationStage To() const override { return T; }
     std::unique_ptr<RestorableCommandsSequence> SequenceFabric() override { return nullptr; }
 };
-
-class InitializationToReady final
-    : public ApplicationStageTransition<ApplicationStage::Initialization, ApplicationStage::Ready> {};
 
 class ReadyToMainMenu final : public ApplicationStageTransition<ApplicationStage::Ready, ApplicationStage::MainMenu> {
 public:

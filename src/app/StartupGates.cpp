@@ -60,12 +60,17 @@ Engine::Task<> WaitPermissionsBeforeLoading::WaitChecked() {
 }
 
 void PushNotificationRequest::Awake() {
+    MonoSingleton::Awake();
+    if (Instance() != this) {
+        return;
+    }
     DontDestroyOnLoadRegistry::DontDestroyOnLoad(gameObject());
     Sdk::PushMessaging::TokenReceived() += _onToken;
 }
 
 void PushNotificationRequest::OnDestroy() {
     Sdk::PushMessaging::TokenReceived() -= _onToken;
+    MonoSingleton::OnDestroy();
 }
 
 void PushNotificationRequest::OnTokenReceived(std::string token) {

@@ -49,7 +49,7 @@ private:
 
 // Registers the device for push messages on request; every token the push-messaging client hands out is
 // kept under "FirebaseToken" for the customer-support client. Kept across scene loads until a soft reset.
-class PushNotificationRequest : public Engine::MonoBehaviour {
+class PushNotificationRequest : public MonoSingleton<PushNotificationRequest> {
 public:
     static constexpr std::string_view TokenKey = "FirebaseToken";
 

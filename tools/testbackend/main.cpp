@@ -3,6 +3,7 @@
 #include "testbackend/AccountRoutes.h"
 #include "testbackend/EnvironmentRoutes.h"
 #include "testbackend/ProfileRoutes.h"
+#include "testbackend/StartupRoutes.h"
 #include "testbackend/TestBackend.h"
 #include "testbackend/UdpEchoPeer.h"
 
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     environment.SetNodes({{"127.0.0.1", "local"}});
+    // The start-up's geo-location, configuration documents and found match.
+    VT::StartupRoutes startup(backend);
     std::printf("testbackend: listening on %s\n", backend.BaseUrl().c_str());
     std::printf("testbackend: UDP echo on 127.0.0.1:%u\n", static_cast<unsigned>(echo.Port()));
     if (!storePath.empty()) {

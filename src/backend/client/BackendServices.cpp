@@ -1,6 +1,9 @@
 #include "backend/client/BackendServices.h"
 
+#include "backend/client/HTTPRequest.h"
 #include "backend/client/RequestManager.h"
+#include "data/json/JsonSerializationExtension.h"
+#include "data/messages/MatchmakingTicketData.h"
 
 #include <nlohmann/json.hpp>
 
@@ -33,6 +36,38 @@ MatchmakingService::SendLatencies(const std::map<std::string, std::int32_t>& lat
         "PUT", MATCH_LATENCY, RequestData(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)),
         UserId(), true, false);
     SetSuccessCallback(*request, op, std::move(callback));
+    return _requestManager->SendRequest(request, op, false, true, false, std::string("MatchmakingService"));
+}
+
+std::shared_ptr<AsyncOperation<MatchmakingService::FoundMatch>>
+MatchmakingService::GetFoundMatch(std::function<void(const FoundMatch& found)> callback) {
+    auto op = std::make_shared<AsyncOperation<FoundMatch>>();
+    if (!_requestManager) {
+        op->CompleteWithData({});
+        if (callback) {
+            callback({});
+        }
+        return op;
+    }
+    auto request = _requestManager->CreateRequest("GET", MATCH_FOUND, {}, UserId(), true, false);
+    request->SetFinishCallback([op, callback = std::move(callback)](const HTTPRequest& finished) {
+        const Engine::HttpResponse* response = finished.Response();
+        FoundMatch found;
+        found.Success = IsSuccessfulResponse(response);
+        if (found.Success && response->StatusCode != 204 && !response->Body.empty()) {
+            auto match = std::make_shared<DataContainers::MatchmakingWaitingData>();
+            if (JsonSerializationExtension::TryDeserialize(response->Body, *match)) {
+                found.Match = std::move(match);
+            } else {
+                Detail::LogUnreadableBody(finished, "VT.DataContainers.MatchmakingWaitingData");
+                found.Success = false;
+            }
+        }
+        op->CompleteWithData(found);
+        if (callback) {
+            callback(found);
+        }
+    });
     return _requestManager->SendRequest(request, op, false, true, false, std::string("MatchmakingService"));
 }
 

@@ -16,6 +16,10 @@
 #include <memory>
 #include <string>
 
+namespace VT::DataContainers {
+class MatchmakingWaitingData;
+}
+
 namespace VT {
 
 class ActivityService : public AService {};
@@ -39,6 +43,17 @@ class SquadService : public AService {};
 class MatchmakingService : public AService {
 public:
     static constexpr const char* MATCH_LATENCY = "/match/v1/pings";
+    static constexpr const char* MATCH_FOUND = "/match/v1/found";
+
+    // The found-match answer: a match to rejoin, or none (an empty answer).
+    struct FoundMatch {
+        bool Success = false;
+        std::shared_ptr<DataContainers::MatchmakingWaitingData> Match;
+    };
+
+    // GET of the player's running match, with the player's id and the stored cookies, unsigned. An empty
+    // answer (no content, or an empty body) is a success without a match.
+    std::shared_ptr<AsyncOperation<FoundMatch>> GetFoundMatch(std::function<void(const FoundMatch& found)> callback);
 
     // PUT of the region latencies (milliseconds by region name) as one JSON object, with the player's id and
     // the stored cookies, unsigned; completes with whether the backend took them.

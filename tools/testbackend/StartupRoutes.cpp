@@ -1,0 +1,81 @@
+#include "testbackend/StartupRoutes.h"
+
+#include "testbackend/TestBackend.h"
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <mutex>
+#include <utility>
+
+namespace VT {
+
+struct StartupRoutes::State {
+    struct Document {
+        std::string Value = "{}";
+        int Version = 0;
+    };
+    std::mutex Lock;
+    std::string Country = "NL";
+    std::map<std::string, Document> Documents{{"networking", {}}, {"localization", {}}, {"game", {}}};
+    std::string FoundMatch;
+};
+
+namespace {
+
+BackendResponse Json(std::string body) {
+    return BackendResponse{200, {{"Content-Type", "application/json"}}, std::move(body)};
+}
+
+} // namespace
+
+std::string StartupRoutes::ConfigPath(const std::string& kind) {
+    return "/config/v1/2676_android_" + kind + "_partial";
+}
+
+StartupRoutes::StartupRoutes(TestBackend& backend) : _state(std::make_shared<State>()) {
+    std::shared_ptr<State> state = _state;
+    backend.Route("GET", GeoPath, [state](const BackendRequest&) {
+        std::lock_guard lock(state->Lock);
+        return Json(nlohmann::json{{"Country", state->Country}}.dump());
+    });
+    for (const char* kind : {"networking", "localization", "game"}) {
+        const std::string key = std::string("2676_android_") + kind + "_partial";
+        backend.Route("GET", ConfigPath(kind), [state, kind = std::string(kind), key](const BackendRequest&) {
+            std::lock_guard lock(state->Lock);
+            const State::Document& document = state->Documents[kind];
+            nlohmann::json value = nlohmann::json::parse(document.Value, nullptr, false);
+            if (value.is_discarded()) {
+                value = nlohmann::json::object();
+            }
+            return Json(
+                nlohmann::json{{"key", key}, {"value", value}, {"version", document.Version}, {"id", key}}.dump());
+        });
+    }
+    backend.Route("GET", FoundMatchPath, [state](const BackendRequest&) {
+        std::lock_guard lock(state->Lock);
+        if (state->FoundMatch.empty()) {
+            return BackendResponse{204, {}, {}};
+        }
+        return Json(state->FoundMatch);
+    });
+}
+
+StartupRoutes::~StartupRoutes() = default;
+
+void StartupRoutes::SetCountry(std::string country) {
+    std::lock_guard lock(_state->Lock);
+    _state->Country = std::move(country);
+}
+
+void StartupRoutes::SetDocument(const std::string& kind, std::string valueJson, int version) {
+    std::lock_guard lock(_state->Lock);
+    _state->Documents[kind] = State::Document{std::move(valueJson), version};
+}
+
+void StartupRoutes::SetFoundMatch(std::string matchJson) {
+    std::lock_guard lock(_state->Lock);
+    _state->FoundMatch = std::move(matchJson);
+}
+
+} // namespace VT
