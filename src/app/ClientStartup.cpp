@@ -17,8 +17,15 @@
 #include "backend/push/WebSocketConnection.h"
 #include "backend/push/WebSocketHandler.h"
 #include "core/lifetime/DontDestroyOnLoadRegistry.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
 #include "engine/core/ObjectTemplates.h"
+#include "engine/core/RunLoop.h"
+#include "engine/core/Runtime.h"
+#include "engine/reflect/TypeInfo.h"
+#include "engine/time/Time.h"
+#include "engine/tls/CertificateStore.h"
 #include "profile/bans/ProfileBanService.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -30,6 +37,8 @@
 #include "profile/services/SpecialOfferServices.h"
 #include "profile/services/TrophyRoadService.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -71,7 +80,121 @@ void BuildClients(Engine::GameObject& root) {
     };
 }
 
+// Reports the start-up of a demo run on stdout and ends the run at the main menu, at a failed step or at
+// the deadline.
+class StartupReport : public Engine::MonoBehaviour {
+public:
+    double DeadlineSeconds = 60;
+    int ExitCode = 1;
+
+protected:
+    // Made after the first scene, before the first frame: the start-up has not begun.
+    void Awake() override {
+        ApplicationStageControllerSingleton* holder = ApplicationStageControllerSingleton::Instance();
+        if (InitializationToReady* startup = holder ? holder->InitializationToReady() : nullptr) {
+            startup->OnStepStarted += [this](std::string_view step, int attempt) { OnStep(step, attempt); };
+        }
+    }
+    void Update() override {
+        ApplicationStageControllerSingleton* holder = ApplicationStageControllerSingleton::Instance();
+        InitializationToReady* startup = holder ? holder->InitializationToReady() : nullptr;
+        ApplicationStageController* stages = holder ? holder->ApplicationStageController() : nullptr;
+        if (!startup || !stages || _done) {
+            return;
+        }
+        const bool idle = !stages->IsTransitioning();
+        // Without a main-menu transition the request for it is the last thing the start-up does.
+        const bool mainMenu =
+            stages->Stage() == ApplicationStage::MainMenu || (stages->Stage() == ApplicationStage::Ready && idle &&
+                                                              startup->RequestedRoute() == ApplicationStage::MainMenu);
+        if (mainMenu) {
+            Finish(0, "start-up: main menu reached");
+        } else if (idle && startup->RequestedRoute()) {
+            Finish(1, "start-up: ended at " + Engine::ToText(*startup->RequestedRoute()) + ", not the main menu");
+        } else if (Engine::Time::realtimeSinceStartupAsDouble() > DeadlineSeconds) {
+            Finish(1, "start-up: stopped in step " + _current + " (still there after " +
+                          std::to_string(static_cast<int>(DeadlineSeconds)) + " s)");
+        }
+    }
+
+private:
+    void OnStep(std::string_view step, int attempt) {
+        if (!_current.empty() && attempt == 1) {
+            std::printf("start-up: passed %s\n", _current.c_str());
+        }
+        std::size_t number = 0;
+        while (number < InitializationToReady::StepNames.size() && InitializationToReady::StepNames[number] != step) {
+            ++number;
+        }
+        _current = std::to_string(number + 1) + " " + std::string(step);
+        if (attempt > 1) {
+            Finish(1, "start-up: stopped in step " + _current + " (it failed)");
+            return;
+        }
+        std::printf("start-up: step %s\n", _current.c_str());
+        std::fflush(stdout);
+    }
+    void Finish(int code, const std::string& message) {
+        if (_done) {
+            return;
+        }
+        _done = true;
+        if (code == 0 && !_current.empty()) {
+            std::printf("start-up: passed %s\n", _current.c_str());
+        }
+        std::printf("%s\n", message.c_str());
+        std::fflush(stdout);
+        ExitCode = code;
+        Engine::Application::Quit();
+    }
+
+    bool _done = false;
+    std::string _current;
+};
+
+bool IsOption(const std::string& text) {
+    return text.size() > 1 && text[0] == '-' && !(text[1] >= '0' && text[1] <= '9') && text[1] != '.';
+}
+
 } // namespace
+
+std::vector<std::string> ClientCommandLine(const std::vector<std::string>& args) {
+    std::vector<std::string> kept;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "-stress" && args[i] != "-n" && args[i] != "-m" && args[i] != "-k") {
+            continue;
+        }
+        kept.push_back(args[i]);
+        if (i + 1 < args.size() && !IsOption(args[i + 1])) {
+            kept.push_back(args[++i]);
+        }
+    }
+    return kept;
+}
+
+int RunClient(const std::vector<std::string>& args, Application::TransportComponents addTransport) {
+    Engine::Runtime runtime;
+    Application::SetCommandLineArguments(ClientCommandLine(args));
+    if (const char* store = std::getenv("VT_ROOT_STORE"); store && *store) {
+        if (!DefaultRootStore()->LoadFromPath(store)) {
+            std::fprintf(stderr, "voidtide-client: cannot read the root store %s\n", store);
+            return 1;
+        }
+    }
+    InstallClientStartup(std::move(addTransport));
+    CreateClientFirstScene();
+    StartupReport* report = nullptr;
+    if (const char* demo = std::getenv("VT_CLIENT_EXIT_AT_MAIN_MENU"); demo && std::string(demo) == "1") {
+        report = Engine::GameObject::Create("StartupReport").AddComponent<StartupReport>();
+        DontDestroyOnLoadRegistry::DontDestroyOnLoad(report->gameObject());
+        if (const char* deadline = std::getenv("VT_CLIENT_DEADLINE_SECONDS"); deadline && *deadline) {
+            report->DeadlineSeconds = std::atof(deadline);
+        }
+    }
+    Engine::Application::targetFrameRate = 60;
+    Engine::RunLoop(runtime.Loop()).Run();
+    return report ? report->ExitCode : 0;
+}
 
 void InstallClientStartup(Application::TransportComponents addTransport) {
     InstallPushServiceFactories();

@@ -2,6 +2,9 @@
 
 #include "app/Application.h"
 
+#include <string>
+#include <vector>
+
 namespace VT {
 
 // What the client build sets up before its first scene, in one place the client's executable and the
@@ -13,5 +16,16 @@ void InstallClientStartup(Application::TransportComponents addTransport);
 // The first scene: the stage machine (from its template), the consent gate's invoker, the storage check and
 // the bootloader, which asks for Ready.
 void CreateClientFirstScene();
+
+// The arguments the client reads from its command line: "-stress", "-n", "-m" and "-k", each with the value
+// that follows it when that is not itself an option; everything else is dropped.
+std::vector<std::string> ClientCommandLine(const std::vector<std::string>& args);
+
+// The headless client's run: the settings come from the environment (VT_BACKEND_HOST, VT_CONTENT_HOST,
+// VT_GEO_LOCATION_URL, VT_CONNECTIVITY_CHECK_URL, the root store file VT_ROOT_STORE, the data folder
+// VT_DATA_DIR); the frame loop runs until the application quits. With VT_CLIENT_EXIT_AT_MAIN_MENU=1 it
+// prints each start-up step as it starts and ends: 0 once the main menu is reached, 1 naming the step when
+// a step fails or the start-up is still there after VT_CLIENT_DEADLINE_SECONDS (60 by default).
+int RunClient(const std::vector<std::string>& args, Application::TransportComponents addTransport);
 
 } // namespace VT

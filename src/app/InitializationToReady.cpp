@@ -161,6 +161,7 @@ std::unique_ptr<RestorableCommandsSequence> InitializationToReady::SequenceFabri
         // Each step names itself in CurrentStepId as it starts, for observers.
         bodies.emplace_back([this, i](IRestorableCommand& command, Defines& defines) {
             CurrentStepId(std::string(StepNames[i]));
+            OnStepStarted.Invoke(StepNames[i], ++_attempts[i]);
             return (this->*Steps[i])(command, defines);
         });
     }

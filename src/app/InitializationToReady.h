@@ -70,6 +70,9 @@ public:
     Engine::Event<void(const std::string& serviceId, bool sandbox)> OnAnalyticsInitialization;
     // When the profile records the first opening of the app (step 15).
     Engine::Event<void()> OnFirstAppOpen;
+    // (step name, 1-based attempt): as each step starts, a resumed one included; CurrentStepId does not change
+    // when a failed step starts again.
+    Engine::Event<void(std::string_view step, int attempt)> OnStepStarted;
 
     // Resource paths the customization preload loads, in order (scene data).
     std::vector<std::string> _custList;
@@ -145,6 +148,7 @@ private:
     Engine::TaskHandle _cust;
     double _retryDelay = FirstRetryDelay;
     std::optional<ApplicationStage> _requestedRoute;
+    std::array<int, 19> _attempts{};
 };
 
 } // namespace VT

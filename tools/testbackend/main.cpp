@@ -1,5 +1,6 @@
-// testbackend [--castore PATH]: serves the test backend on 127.0.0.1 until SIGINT or SIGTERM, printing the
-// address; with --castore, writes the root store that trusts it to PATH.
+// testbackend [--castore PATH] [--returning-device ID]: serves the test backend on 127.0.0.1 until SIGINT or
+// SIGTERM, printing the address; with --castore, writes the root store that trusts it to PATH; with
+// --returning-device, the device of that identifier signs in as the demo player, past the tutorial's start.
 #include "testbackend/AccountRoutes.h"
 #include "testbackend/EnvironmentRoutes.h"
 #include "testbackend/ProfileRoutes.h"
@@ -13,12 +14,15 @@
 
 int main(int argc, char** argv) {
     std::string storePath;
+    std::string returningDevice;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--castore" && i + 1 < argc) {
             storePath = argv[++i];
+        } else if (arg == "--returning-device" && i + 1 < argc) {
+            returningDevice = argv[++i];
         } else {
-            std::fprintf(stderr, "Usage: testbackend [--castore PATH]\n");
+            std::fprintf(stderr, "Usage: testbackend [--castore PATH] [--returning-device ID]\n");
             return 2;
         }
     }
@@ -38,6 +42,10 @@ int main(int argc, char** argv) {
     VT::ProfileRoutes profiles(backend, "demo-player");
     // Sign-in and registration: a new device registers as the demo player.
     VT::AccountRoutes accounts(backend, profiles);
+    if (!returningDevice.empty()) {
+        profiles.SetDocument(R"({"UserId": "demo-player", "Nickname": "Demo", "Tutorial_Big_State": 3})", 1);
+        accounts.AddKnownToken("Device", returningDevice);
+    }
     if (!storePath.empty() && !backend.WriteCaStore(storePath)) {
         std::fprintf(stderr, "testbackend: cannot write the root store to %s\n", storePath.c_str());
         return 1;

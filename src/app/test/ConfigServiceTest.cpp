@@ -52,7 +52,8 @@ struct ConfigServiceTest : ::testing::Test {
     }
 
     template <class Op> bool Finish(const std::shared_ptr<Op>& operation) {
-        return Testing::RunFramesUntil(runtime, [&] { return operation->IsComplete(); }, 30);
+        return Testing::RunFramesUntil(
+            runtime, [&] { return operation->IsComplete(); }, 30);
     }
 };
 

@@ -2,6 +2,8 @@
 #include "app/ClientStartup.h"
 #include "app/InitializationToReady.h"
 #include "app/StageTransitions.h"
+#include "app/Telemetry.h"
+#include "app/TelemetryService.h"
 #include "app/test/AppFixture.h"
 #include "backend/client/DefaultEndpoint.h"
 #include "backend/client/RequestManager.h"
@@ -13,6 +15,7 @@
 #include "engine/log/Log.h"
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
+#include "engine/time/Time.h"
 #include "engine/tls/CertificateStore.h"
 #include "profile/login/LoginRequest.h"
 #include "profile/model/Profile.h"
@@ -34,6 +37,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -95,11 +99,49 @@ struct StartupTest : Testing::AppFixture {
             R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": )" + std::to_string(bigState) + "}", 3);
         accounts->AddKnownToken("Device", Sdk::DeviceIdentifier::DeviceUniqueIdentifier());
     }
+    // Each step start, with the game time it started at.
+    struct Started {
+        std::string Step;
+        double Time;
+    };
+    std::vector<Started> trace;
+
     void Start(bool consented = true) {
         if (consented) {
             Engine::PlayerPrefs::SetInt(InitializationToReady::PPToSAcceptedKey, 1);
         }
         CreateClientFirstScene();
+        Transition().OnStepStarted += [this](std::string_view step, int) {
+            trace.push_back({std::string(step), Engine::Time::timeAsDouble()});
+        };
+    }
+    // The steps in the order they started, a resumed step once more at its resumption.
+    std::vector<std::string> Steps() const {
+        std::vector<std::string> steps;
+        for (const Started& started : trace) {
+            steps.push_back(started.Step);
+        }
+        return steps;
+    }
+    // The run after `failed` resumed there: the nineteen steps, that one twice in a row.
+    static std::vector<std::string> ResumedAt(std::string_view failed, int attempts = 2) {
+        std::vector<std::string> steps;
+        for (std::string_view step : InitializationToReady::StepNames) {
+            for (int i = 0; i < (step == failed ? attempts : 1); ++i) {
+                steps.emplace_back(step);
+            }
+        }
+        return steps;
+    }
+    // Game time at which the step started, by attempt.
+    std::vector<double> StartTimes(std::string_view step) const {
+        std::vector<double> times;
+        for (const Started& started : trace) {
+            if (started.Step == step) {
+                times.push_back(started.Time);
+            }
+        }
+        return times;
     }
 
     InitializationToReady& Transition() {
@@ -107,15 +149,20 @@ struct StartupTest : Testing::AppFixture {
     }
     ApplicationStageController& Stages() { return *ApplicationStageController::Current(); }
     std::string Step() { return Transition().CurrentStepId(); }
+    void GameSeconds(double seconds) {
+        const double end = Engine::Time::timeAsDouble() + seconds;
+        ASSERT_TRUE(Until([&] { return Engine::Time::timeAsDouble() >= end; }));
+    }
 
-    // Frames until done() holds, bounded in real time. With `waitForIo` the clock stands still while a
-    // request or the socket's opening is on the wire, so the backend answers within a frame of game time
-    // however slow the machine is; without it the game's time-outs run ahead of slow answers.
-    bool Until(const std::function<bool()>& done, double seconds = 60, bool waitForIo = true) {
+    // Frames until done() holds, bounded in real time. The clock stands still while a request or the
+    // socket's opening is on the wire, so the backend answers within a frame of game time however slow the
+    // machine is.
+    // `inFlightAllowed` requests may stay on the wire while the clock runs (one held back by the backend).
+    bool Until(const std::function<bool()>& done, double seconds = 60, std::size_t inFlightAllowed = 0) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done()) {
             // Frames of no time hand the answers over without running the clock.
-            while (waitForIo && IoPending()) {
+            while (IoPending(inFlightAllowed)) {
                 if (std::chrono::steady_clock::now() > deadline) {
                     return false;
                 }
@@ -129,9 +176,9 @@ struct StartupTest : Testing::AppFixture {
         }
         return true;
     }
-    static bool IoPending() {
+    static bool IoPending(std::size_t inFlightAllowed) {
         RequestManager* requests = ServiceManager::GetRequestManager();
-        if (requests && requests->Settings().Client && requests->Settings().Client->InFlight() > 0) {
+        if (requests && requests->Settings().Client && requests->Settings().Client->InFlight() > inFlightAllowed) {
             return true;
         }
         WebSocketHandler* handler = WebSocketHandler::Instance();
@@ -189,11 +236,117 @@ TEST_F(StartupTest, WithoutConsentItHoldsAtTheConsentStepUntilConsentIsStored) {
     Returning();
     Start(false);
     ASSERT_TRUE(Until([&] { return Step() == "HandlePptosAcceptance"; }));
-    Seconds(5);
+    GameSeconds(5);
     EXPECT_EQ(Step(), "HandlePptosAcceptance");
     EXPECT_EQ(Count("GET", StartupRoutes::GeoPath), 0u);
     Engine::PlayerPrefs::SetInt(InitializationToReady::PPToSAcceptedKey, 2);
     ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    EXPECT_EQ(Transition().RequestedRoute(), ApplicationStage::MainMenu);
+}
+
+TEST_F(StartupTest, AManifestAnswering404FailsThePreLoginChecksAfterTenSecondsAndTheRetrySendsBothAgain) {
+    Returning();
+    Start(false);
+    // The probes read the build list on their own: let them find the environment before the fault.
+    ASSERT_TRUE(Until([&] {
+        ServiceRef<TelemetryService> telemetry = ServiceManager::GetService<TelemetryService>();
+        return Step() == "HandlePptosAcceptance" && telemetry && telemetry->HasEnvironment();
+    }));
+    backend.InjectFault("GET", EnvironmentRoutes::BuildsPath(backend.Host()), BackendFault{0, 404, {}, false, 0});
+    Engine::PlayerPrefs::SetInt(InitializationToReady::PPToSAcceptedKey, 1);
+    ASSERT_TRUE(Until([&] { return StartTimes("ProcessRequestsBeforeLogin").size() == 2; })) << Step();
+    const std::vector<double> attempts = StartTimes("ProcessRequestsBeforeLogin");
+    EXPECT_GE(attempts[1] - attempts[0], InitializationToReady::PreLoginTimeout - 0.05);
+    backend.ClearFaults();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    EXPECT_EQ(Steps(), ResumedAt("ProcessRequestsBeforeLogin"));
+    EXPECT_EQ(Count("GET", StartupRoutes::GeoPath), 2u) << "the retry asks the geo-location again";
+    EXPECT_EQ(Transition().RequestedRoute(), ApplicationStage::MainMenu);
+}
+
+TEST_F(StartupTest, ServicesInMaintenanceHoldTheStartUpAtThePreLoginChecks) {
+    Returning();
+    environment->SetServicesStatus(R"({"Status":"maintenance","Reason":"upgrade","StartTime":0,"Duration":600})");
+    Start(false);
+    ASSERT_TRUE(Until([&] {
+        EnvironmentSingleton* holder = EnvironmentSingleton::Instance();
+        return holder && holder->Telemetry() &&
+               holder->Telemetry()->ServicesStatus().Value() == ServicesStatus::Maintenance;
+    }));
+    Engine::PlayerPrefs::SetInt(InitializationToReady::PPToSAcceptedKey, 1);
+    ASSERT_TRUE(Until([&] { return Step() == "ProcessRequestsBeforeLogin"; }));
+    GameSeconds(30);
+    EXPECT_EQ(Step(), "ProcessRequestsBeforeLogin");
+    EXPECT_EQ(StartTimes("ProcessRequestsBeforeLogin").size(), 1u) << "a hold, not a failure";
+    environment->SetServicesStatus(R"({"Status":"online","Reason":"","StartTime":0,"Duration":0})");
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    EXPECT_EQ(Steps(), ResumedAt("", 1));
+}
+
+TEST_F(StartupTest, AFailedDocumentFailsTheFetchOnceAllThreeReportedAndTheRetryFetchesAllThree) {
+    Returning();
+    backend.InjectFault("GET", StartupRoutes::ConfigPath("networking"), BackendFault{0, 500, {}, false, 1});
+    // A game document whose body cannot be read still counts as fetched.
+    backend.InjectFault("GET", StartupRoutes::ConfigPath("game"),
+                        BackendFault{0, 200, std::string("<html>"), false, 0});
+    Start();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    EXPECT_EQ(Steps(), ResumedAt("FetchDynamics"));
+    for (const char* kind : {"networking", "localization", "game"}) {
+        EXPECT_EQ(Count("GET", StartupRoutes::ConfigPath(kind)), 2u) << kind;
+    }
+}
+
+TEST_F(StartupTest, ALoginThatAnswersTooLateFailsAndTheRetryStartsAFreshLogin) {
+    Returning();
+    Start();
+    ASSERT_TRUE(Until([&] { return Step() == "ProcessSocialBeforeLogin"; }));
+    // The backend's sign-in answers late in real time while the game's clock runs on.
+    backend.InjectFault("POST", "/profile/v3/tokens", BackendFault{4, {}, {}, false, 1});
+    ASSERT_TRUE(Until([&] { return StartTimes("Login").size() == 2; }, 60, 1)) << Step();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    EXPECT_EQ(Steps(), ResumedAt("Login"));
+    EXPECT_EQ(Count("POST", "/profile/v3/tokens"), 2u);
+}
+
+TEST_F(StartupTest, AFailedLoginFailsTheLoginStepAndTheRetryStartsAFreshLogin) {
+    Returning();
+    backend.InjectFault("POST", "/profile/v3/tokens", BackendFault{0, 500, {}, false, 1});
+    Start();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    EXPECT_EQ(Steps(), ResumedAt("Login"));
+    EXPECT_EQ(Count("POST", "/profile/v3/tokens"), 2u);
+}
+
+TEST_F(StartupTest, ASocketThatDoesNotOpenIsClosedAndOpenedAgainAtTheRetry) {
+    Returning();
+    backend.InjectFault("GET", std::string(TestBackend::SocketPath), BackendFault{0, 503, {}, false, 0});
+    Start();
+    ASSERT_TRUE(Until([&] { return StartTimes("OpenWebsocket").size() == 2; })) << Step();
+    const std::vector<double> attempts = StartTimes("OpenWebsocket");
+    EXPECT_GE(attempts[1] - attempts[0], InitializationToReady::SocketOpenTimeout - 0.05);
+    backend.ClearFaults();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    EXPECT_EQ(Steps(), ResumedAt("OpenWebsocket"));
+    EXPECT_EQ(backend.OpenSocketCount(), 1u);
+}
+
+TEST_F(StartupTest, AFailedFoundMatchQueryRepeatsOnlyTheRouteChoiceAfterAGrowingPause) {
+    Returning();
+    backend.InjectFault("GET", StartupRoutes::FoundMatchPath, BackendFault{0, 500, {}, false, 3});
+    Start();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    EXPECT_EQ(Steps(), ResumedAt("ChooseNextRouteAfterReady", 4));
+    EXPECT_EQ(Count("GET", StartupRoutes::FoundMatchPath), 4u);
+    // Waits of 0.5, 1 and 2 s before each failure reports; the success starts the pause over.
+    const std::vector<double> attempts = StartTimes("ChooseNextRouteAfterReady");
+    ASSERT_EQ(attempts.size(), 4u);
+    const double pauses[] = {0.5, 1, 2};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_GE(attempts[i + 1] - attempts[i], pauses[i] - 0.01) << i;
+        EXPECT_LT(attempts[i + 1] - attempts[i], pauses[i] + 0.2) << i;
+    }
+    EXPECT_EQ(Transition().RetryDelay(), InitializationToReady::FirstRetryDelay);
     EXPECT_EQ(Transition().RequestedRoute(), ApplicationStage::MainMenu);
 }
 
