@@ -38,6 +38,20 @@ void SetActive(const Engine::Ref<Engine::GameObject>& object, bool active) {
 
 } // namespace
 
+UniversalPPToS& UniversalPPToS::Assemble(Engine::GameObject& loadings) {
+    Engine::GameObject& panel = Engine::GameObject::Create("PPTOS");
+    Engine::GameObject& progress = Engine::GameObject::Create("ProgressBar");
+    panel.transform().SetParent(&loadings.transform(), false);
+    progress.transform().SetParent(&loadings.transform(), false);
+    panel.SetActive(false);
+    auto* links = panel.AddComponent<HyperlinksOpener>();
+    auto* screen = loadings.AddComponent<UniversalPPToS>();
+    screen->_pptosObject = &panel;
+    screen->_progressBarHolder = &progress;
+    screen->_linkOpener = links;
+    return *screen;
+}
+
 void UniversalPPToS::Start() {
     StartCoroutine(StartTask());
 }

@@ -42,6 +42,10 @@ public:
     Engine::Event<void()> OnPlayButtonAppear;
     Engine::Event<void()> OnPlayButtonPressed;
 
+    // Puts the screen on its object: the consent panel (inactive, with the link component on its text) and
+    // the progress bar holder as its children.
+    static UniversalPPToS& Assemble(Engine::GameObject& loadings);
+
     bool IsOpen() const { return _opened; }
     // Opens the panel once both dialogs are built; ignored while open.
     void ShowPPToS(Callback callback);

@@ -86,11 +86,11 @@ struct ConsentGateTest : Testing::AppFixture {
 
     Engine::GameObject& scene = Engine::GameObject::Create("FirstScene");
     PPToSPopUpInvoker* gate = scene.AddComponent<PPToSPopUpInvoker>();
-    Engine::GameObject& loadings = Engine::GameObject::Create(std::string(UniversalPPToS::ObjectName));
-    Engine::GameObject& panel = Engine::GameObject::Create("PPTOS");
-    Engine::GameObject& progress = Engine::GameObject::Create("ProgressBar");
-    HyperlinksOpener* links = panel.AddComponent<HyperlinksOpener>();
-    UniversalPPToS* screen = nullptr;
+    UniversalPPToS* screen =
+        &UniversalPPToS::Assemble(Engine::GameObject::Create(std::string(UniversalPPToS::ObjectName)));
+    Engine::GameObject& panel = *screen->_pptosObject.Get();
+    Engine::GameObject& progress = *screen->_progressBarHolder.Get();
+    HyperlinksOpener* links = screen->_linkOpener.Get();
     DialogWindowSystem* dialogs = Engine::GameObject::Create("Dialogs").AddComponent<DialogWindowSystem>();
     Engine::GameObject& environment = Engine::GameObject::Create("Environment");
 
@@ -98,13 +98,6 @@ struct ConsentGateTest : Testing::AppFixture {
         build.Pptos.Value(-1);
         service.FixedEnvironmentValue = false;
         build.TelemetryService().Value(&service);
-        panel.transform().SetParent(&loadings.transform(), false);
-        progress.transform().SetParent(&loadings.transform(), false);
-        panel.SetActive(false);
-        screen = loadings.AddComponent<UniversalPPToS>();
-        screen->_pptosObject = &panel;
-        screen->_progressBarHolder = &progress;
-        screen->_linkOpener = links;
         auto* telemetry = environment.AddComponent<Telemetry>();
         telemetry->BuildInformationProbe.Value(&build);
         environment.AddComponent<EnvironmentSingleton>();

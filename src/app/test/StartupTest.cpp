@@ -4,6 +4,7 @@
 #include "app/StageTransitions.h"
 #include "app/Telemetry.h"
 #include "app/TelemetryService.h"
+#include "app/UniversalPPToS.h"
 #include "app/test/AppFixture.h"
 #include "backend/client/DefaultEndpoint.h"
 #include "backend/client/RequestManager.h"
@@ -27,8 +28,6 @@
 #include "testbackend/StartupRoutes.h"
 #include "testbackend/TestBackend.h"
 #include "testing/TempDir.h"
-
-#include "engine/core/SceneManager.h"
 
 #include <gtest/gtest.h>
 
@@ -76,11 +75,6 @@ struct StartupTest : Testing::AppFixture {
         DefaultEndpoint::SetEndpoint(backend.Host());
         InitializationToReady::IsFirstTime = true;
         InstallClientStartup(nullptr);
-        // The scenes the chosen route loads.
-        for (std::string_view scene : {ApplicationStageTransitionBase::MainMenuScene,
-                                       ApplicationStageTransitionBase::EmptyScene, LocalTutorial::Scene}) {
-            Engine::SceneManager::RegisterScene(std::string(scene), -1, [](const Engine::Scene&) {});
-        }
     }
     void TearDown() override {
         for (std::size_t slot = 0; slot < ServiceSlotCount; ++slot) {
@@ -348,6 +342,18 @@ TEST_F(StartupTest, AFailedFoundMatchQueryRepeatsOnlyTheRouteChoiceAfterAGrowing
     }
     EXPECT_EQ(Transition().RetryDelay(), InitializationToReady::FirstRetryDelay);
     EXPECT_EQ(Transition().RequestedRoute(), ApplicationStage::MainMenu);
+}
+
+TEST_F(StartupTest, OnAFirstRunTheConsentScreenOpensAndPlayingOnStoresTheBackendsVersion) {
+    Start(false);
+    ASSERT_TRUE(Until([&] { return UniversalPPToS::Instance() && UniversalPPToS::Instance()->IsOpen(); }))
+        << "stopped in " << Step();
+    EXPECT_EQ(Step(), "HandlePptosAcceptance");
+    UniversalPPToS::Instance()->PlayPressed();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    EXPECT_EQ(Transition().RequestedRoute(), ApplicationStage::LocalBattle);
+    ASSERT_TRUE(Until([&] { return Engine::PlayerPrefs::GetInt("PPToSAcceptedJustNow", 1) == 0; }));
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt("PPToSAccepted", 0), 1) << "the build list's consent version";
 }
 
 } // namespace
