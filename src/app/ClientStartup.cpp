@@ -249,6 +249,9 @@ void InstallClientStartup(Application::TransportComponents addTransport) {
         root.AddComponent<LocalizationUpdateController>();
     });
     RegisterPersistent("Prefabs/Model/Clients", BuildClients);
+    // The push-notification requester the post-login actions ask when the profile requested notifications.
+    RegisterPersistent("Prefabs/Model/SDKs",
+                       [](Engine::GameObject& root) { root.AddComponent<PushNotificationRequest>(); });
     RegisterPersistent("Prefabs/Model/Environment",
                        [](Engine::GameObject& root) { EnvironmentSingleton::Assemble(root); });
 }
@@ -257,7 +260,6 @@ void CreateClientFirstScene() {
     (void)ApplicationStageControllerSingleton::Instance();
     Engine::GameObject::Create("PPToSPopUpInvoker").AddComponent<PPToSPopUpInvoker>();
     UniversalPPToS::Assemble(Engine::GameObject::Create(std::string(UniversalPPToS::ObjectName)));
-    Engine::GameObject::Create("PushNotificationRequest").AddComponent<PushNotificationRequest>();
     Engine::GameObject::Create("PermissionAsker").AddComponent<PermissionAsker>();
     Engine::GameObject::Create("Bootloader").AddComponent<Bootloader>();
 }

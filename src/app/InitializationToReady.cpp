@@ -12,6 +12,7 @@
 #include "backend/client/BackendServices.h"
 #include "backend/client/HTTPRequest.h"
 #include "backend/client/RequestManager.h"
+#include "backend/client/RootCertificatesLoader.h"
 #include "backend/client/ServiceManager.h"
 #include "backend/push/WebSocketClient.h"
 #include "backend/push/WebSocketHandler.h"
@@ -23,6 +24,8 @@
 #include "data/records/EngineNetworkingServerData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/http/HttpClient.h"
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/tasks/WaitUntil.h"
@@ -205,13 +208,16 @@ Engine::Task<> InitializationToReady::FailAfterBackOff(IRestorableCommand& comma
 Engine::Task<> InitializationToReady::InitializeAudioOrWait(IRestorableCommand&, Defines&) {
     const double started = Engine::Time::realtimeSinceStartupAsDouble();
     // The headless audio runtime is ready from the start: there is nothing to bring up here.
+    // The backend clients do not exist yet: the prewarm has a client of its own, kept while its answers
+    // (ignored) may still come.
     const std::string route = Engine::PlayerPrefs::GetString(PREVIOUS_WORKING_ROUTE);
-    if (!route.empty()) {
-        if (RequestManager* requests = ServiceManager::GetRequestManager()) {
-            for (int i = 0; i < 4; ++i) {
-                auto request = std::make_shared<HTTPRequest>("GET", "https://" + route + "/status");
-                requests->SendRequest(request, false, false, false);
-            }
+    Engine::World* world = Engine::World::Current();
+    if (!route.empty() && world) {
+        _prewarm = std::make_shared<Engine::HttpClient>(world->MainThread(), DefaultRootStore());
+        for (int i = 0; i < 4; ++i) {
+            Engine::HttpRequest request;
+            request.Url = "https://" + route + "/status";
+            _prewarm->Send(std::move(request), [](const Engine::HttpResponse&) {});
         }
     }
     if (IsFirstTime) {
@@ -307,6 +313,8 @@ Engine::Task<> InitializationToReady::InitializeService(IRestorableCommand* comm
 Engine::Task<> InitializationToReady::InitializeAnalytics(IRestorableCommand& command, Defines&) {
     auto stepEnded = std::make_shared<bool>(false);
     StartCoroutine(InitializeService(&command, "kstats", stepEnded));
+    // The SDK answers from its worker: the result reaches the main thread two frames on at the soonest.
+    co_await Engine::NextFrame();
     co_await Engine::NextFrame();
     const std::string result = CheckAndFixDependencies();
     if (result != "Available") {

@@ -14,6 +14,10 @@
 #include <string_view>
 #include <vector>
 
+namespace Engine {
+class HttpClient;
+}
+
 namespace VT {
 
 class HTTPRequest;
@@ -142,6 +146,7 @@ private:
     void ResetBackOff() { _retryDelay = FirstRetryDelay; }
     void RequestRoute(ApplicationStage stage);
 
+    std::shared_ptr<Engine::HttpClient> _prewarm;
     std::shared_ptr<HTTPRequest> _buildsRequest;
     std::shared_ptr<HTTPRequest> _geolocRequest;
     std::shared_ptr<LoginRequest> _loginRequest;

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -52,6 +53,11 @@ StartupRoutes::StartupRoutes(TestBackend& backend) : _state(std::make_shared<Sta
                 nlohmann::json{{"key", key}, {"value", value}, {"version", document.Version}, {"id", key}}.dump());
         });
     }
+    backend.Route("GET", TimePath, [](const BackendRequest&) {
+        const auto now =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+        return BackendResponse{200, {{"Content-Type", "text/plain"}}, std::to_string(now.count())};
+    });
     backend.Route("GET", FoundMatchPath, [state](const BackendRequest&) {
         std::lock_guard lock(state->Lock);
         if (state->FoundMatch.empty()) {

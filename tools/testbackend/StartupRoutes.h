@@ -13,11 +13,13 @@ class TestBackend;
 //   GET /config/v1/2676_android_<kind>_partial        the networking, localization and game documents, each
 //                                                    {"key":..., "value":{}, "version":0, "id":...} unless set
 //   GET /match/v1/found                              the player's running match: 204 (none) unless set
+//   GET /profile/v1/time                             the server time, Unix seconds as decimal text
 // Faults injected on the backend apply to them as to any route. Thread-safe.
 class StartupRoutes {
 public:
     static constexpr const char* GeoPath = "/geo";
     static constexpr const char* FoundMatchPath = "/match/v1/found";
+    static constexpr const char* TimePath = "/profile/v1/time";
 
     explicit StartupRoutes(TestBackend& backend);
     ~StartupRoutes();

@@ -1,7 +1,9 @@
 #include "app/ApplicationStageController.h"
 #include "app/ClientStartup.h"
 #include "app/InitializationToReady.h"
+#include "app/SessionStores.h"
 #include "app/StageTransitions.h"
+#include "app/StartupGates.h"
 #include "app/Telemetry.h"
 #include "app/TelemetryService.h"
 #include "app/UniversalPPToS.h"
@@ -21,6 +23,7 @@
 #include "profile/login/LoginRequest.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
+#include "sdk/push/PushMessaging.h"
 #include "sdk/signin/SignIn.h"
 #include "testbackend/AccountRoutes.h"
 #include "testbackend/EnvironmentRoutes.h"
@@ -31,10 +34,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -88,9 +93,11 @@ struct StartupTest : Testing::AppFixture {
     }
 
     // A returning player: this device is known and the stored profile has left the tutorial's first stage.
-    void Returning(int bigState = 3) {
-        profiles->SetDocument(
-            R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": )" + std::to_string(bigState) + "}", 3);
+    // `members`: more members of the stored document, each with a leading comma.
+    void Returning(int bigState = 3, const std::string& members = "") {
+        profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": )" +
+                                  std::to_string(bigState) + members + "}",
+                              3);
         accounts->AddKnownToken("Device", Sdk::DeviceIdentifier::DeviceUniqueIdentifier());
     }
     // Each step start, with the game time it started at.
@@ -208,11 +215,81 @@ TEST_F(StartupTest, AReturningPlayerWithoutARunningMatchGoesToTheMainMenu) {
 }
 
 TEST_F(StartupTest, ANewPlayerRegistersAndTakesTheLocalBattleRoute) {
+    InitializationToReady::IsFirstTime = false;
     Start();
     ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
     EXPECT_EQ(Transition().RequestedRoute(), ApplicationStage::LocalBattle);
     EXPECT_EQ(accounts->Registrations().size(), 1u);
     EXPECT_EQ(Count("GET", StartupRoutes::FoundMatchPath), 0u) << "big state 0 never asks for a match";
+    // A later run of the process's start-up does not stretch its first step.
+    const std::vector<double> first = StartTimes("InitializeAudioOrWait");
+    const std::vector<double> second = StartTimes("LoadObjectsBeforeAll");
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_LT(second[0] - first[0], 0.1);
+}
+
+TEST_F(StartupTest, TheFirstRunLastsASecondAndAStoredRouteIsWarmedUpByFourStatusRequests) {
+    Returning();
+    // The stored route names the backend by another name, so its requests stand apart from the probes'.
+    Engine::PlayerPrefs::SetString(InitializationToReady::PREVIOUS_WORKING_ROUTE,
+                                   "localhost:" + std::to_string(backend.Port()));
+    Start();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    const std::vector<double> first = StartTimes("InitializeAudioOrWait");
+    const std::vector<double> second = StartTimes("LoadObjectsBeforeAll");
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_GE(second[0] - first[0], InitializationToReady::FirstRunSeconds - 0.03);
+    ASSERT_TRUE(Until(
+        [&] {
+            std::size_t warmed = 0;
+            for (const BackendRequest& request : backend.Requests()) {
+                warmed += request.Path == "/status" && request.ServerName == "localhost";
+            }
+            return warmed >= 4;
+        },
+        20));
+    std::size_t warmed = 0;
+    for (const BackendRequest& request : backend.Requests()) {
+        warmed += request.Path == "/status" && request.ServerName == "localhost";
+    }
+    EXPECT_EQ(warmed, 4u);
+}
+
+TEST_F(StartupTest, AnAnalyticsListenerThatThrowsFailsTheAnalyticsStepWhichRaisesBothServicesAgain) {
+    Returning();
+    Start();
+    std::vector<std::string> raised;
+    Transition().OnAnalyticsInitialization += [&](const std::string& service, bool) {
+        raised.push_back(service);
+        if (raised.size() == 1) {
+            throw std::runtime_error("the analytics component is not ready");
+        }
+    };
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    EXPECT_EQ(Steps(), ResumedAt("InitializeAnalytics"));
+    EXPECT_EQ(std::count(raised.begin(), raised.end(), "kstats"), 2);
+    EXPECT_GE(std::count(raised.begin(), raised.end(), "adjust"), 1);
+}
+
+TEST_F(StartupTest, AfterLoginTheProfileTakesTheCountryRecordsTheFirstOpeningAndAsksForNotifications) {
+    Returning(3, R"(, "FirstAppOpen": true, "Notification_Requested": true)");
+    Sdk::PushMessaging::Reset();
+    startup->SetCountry("PT");
+    Start();
+    int firstOpens = 0;
+    Transition().OnFirstAppOpen += [&] { ++firstOpens; };
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    EXPECT_EQ(Steps(), ResumedAt("", 1));
+    EXPECT_EQ(firstOpens, 1);
+    ASSERT_TRUE(PushNotificationRequest::Instance());
+    EXPECT_TRUE(Sdk::PushMessaging::AutoInitEnabled()) << "push registration switched on";
+    const std::shared_ptr<ProfileModel>& profile = Profile::Instance()->CurrentProfile();
+    ASSERT_TRUE(profile);
+    EXPECT_FALSE(profile->FirstAppOpen);
+    EXPECT_EQ(profile->Analytics().Country, "PT");
+    EXPECT_EQ(ModelCollection::Instance().GeoLocation.Country, "PT");
 }
 
 TEST_F(StartupTest, AFoundMatchIsKeptForReconnectAndLeadsToTheRemoteBattle) {
@@ -354,6 +431,41 @@ TEST_F(StartupTest, OnAFirstRunTheConsentScreenOpensAndPlayingOnStoresTheBackend
     EXPECT_EQ(Transition().RequestedRoute(), ApplicationStage::LocalBattle);
     ASSERT_TRUE(Until([&] { return Engine::PlayerPrefs::GetInt("PPToSAcceptedJustNow", 1) == 0; }));
     EXPECT_EQ(Engine::PlayerPrefs::GetInt("PPToSAccepted", 0), 1) << "the build list's consent version";
+}
+
+TEST_F(StartupTest, AProfileWithoutAServerTimeOffsetSynchronisesTimeAndAFailedSyncRepeatsOnlyThatStep) {
+    Returning(3, R"(, "DeltaLocalTime": -1)");
+    backend.InjectFault("GET", StartupRoutes::TimePath, BackendFault{0, 500, {}, false, 1});
+    Start();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    EXPECT_EQ(Steps(), ResumedAt("SyncTime"));
+    EXPECT_EQ(Count("GET", StartupRoutes::TimePath), 2u);
+    EXPECT_GE(Profile::Instance()->CurrentProfile()->DeltaLocalTime, 0) << "the sync stored an offset";
+    const std::vector<double> attempts = StartTimes("SyncTime");
+    ASSERT_EQ(attempts.size(), 2u);
+    EXPECT_GE(attempts[1] - attempts[0], InitializationToReady::FirstRetryDelay - 0.01);
+}
+
+TEST_F(StartupTest, AFailedCommandTakeOverRepeatsThePostLoginActionsAfterAPause) {
+    Returning();
+    backend.InjectFault("GET", "/profile/v1/command", BackendFault{0, 500, {}, false, 1});
+    Start();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    EXPECT_EQ(Steps(), ResumedAt("PerformPostLoginActions"));
+    EXPECT_EQ(Count("GET", StartupRoutes::TimePath), 0u) << "an offset of 0 needs no sync";
+    const std::vector<double> attempts = StartTimes("PerformPostLoginActions");
+    ASSERT_EQ(attempts.size(), 2u);
+    EXPECT_GE(attempts[1] - attempts[0], InitializationToReady::FirstRetryDelay - 0.01);
+}
+
+TEST_F(StartupTest, WithReconnectsSwitchedOffTheFoundMatchIsNeverAsked) {
+    Returning();
+    Engine::PlayerPrefs::SetInt(InitializationToReady::MATCHMAKING_RECONNECT_KEY, 0);
+    startup->SetFoundMatch(R"({"MatchId": "m-7", "IpAddress": "127.0.0.1", "Port": 7777})");
+    Start();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    EXPECT_EQ(Transition().RequestedRoute(), ApplicationStage::MainMenu);
+    EXPECT_EQ(Count("GET", StartupRoutes::FoundMatchPath), 0u);
 }
 
 } // namespace

@@ -90,6 +90,7 @@ TEST_F(BackendRequestsTest, ServerTimeIsAskedWithoutProfileIdOrSignature) {
 class SlotPlayerService : public AService {};
 class SlotProfileService : public AService {};
 class SlotTelemetry : public AService {};
+class SlotConfig : public AService {};
 
 // With this library's factories installed, the registry makes the real time and ping services in their slots.
 struct RegistryServicesTest : BackendRequestsTest {
@@ -101,11 +102,12 @@ struct RegistryServicesTest : BackendRequestsTest {
         ServiceManager::SetServiceFactory(ServiceSlot::Player, [] { return std::make_unique<SlotPlayerService>(); });
         ServiceManager::SetServiceFactory(ServiceSlot::Profile, [] { return std::make_unique<SlotProfileService>(); });
         ServiceManager::SetServiceFactory(ServiceSlot::Telemetry, [] { return std::make_unique<SlotTelemetry>(); });
+        ServiceManager::SetServiceFactory(ServiceSlot::Config, [] { return std::make_unique<SlotConfig>(); });
         BackendRequestsTest::SetUp();
     }
     void TearDown() override {
         for (const ServiceSlot slot : {ServiceSlot::Ping, ServiceSlot::Time, ServiceSlot::Player, ServiceSlot::Profile,
-                                       ServiceSlot::Telemetry}) {
+                                       ServiceSlot::Telemetry, ServiceSlot::Config}) {
             ServiceManager::SetServiceFactory(slot, nullptr);
         }
         BackendRequestsTest::TearDown();
