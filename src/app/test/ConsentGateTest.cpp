@@ -209,6 +209,25 @@ TEST_F(ConsentGateTest, ALaterAcceptanceRenewsTheEarlierOneAndEndsAtTheThenCurre
     EXPECT_EQ(Logged(), std::vector<int>{4});
 }
 
+TEST_F(ConsentGateTest, TheDeveloperEntryBuildsTheDocumentsAgainAndOpensTheScreenWithoutAnswering) {
+    Environment(3);
+    Release();
+    screen->PlayPressed();
+    Frames(5);
+    ASSERT_EQ(screen->PPWindow(), nullptr);
+    PlayerPrefs::SetInt(PPToSPopUpInvoker::AcceptedKey, 0);
+    screen->ForceShowPPToSForDebug(0);
+    Frames(2);
+    EXPECT_TRUE(screen->IsOpen());
+    EXPECT_TRUE(panel.activeSelf());
+    ASSERT_NE(screen->PPWindow(), nullptr);
+    links->OnLinkClicked("PPLink");
+    EXPECT_TRUE(screen->PPWindow()->Opened());
+    screen->PlayPressed();
+    Frames(5);
+    EXPECT_EQ(Stored().first, 0) << "no callback: nothing is accepted";
+}
+
 struct StoredConsentCase {
     int Stored;
     bool Open;

@@ -44,6 +44,7 @@ TEST_F(StorageCheckTest, AccessibleStorageIsConfirmedAtOnceWritingOnlyTheProbeKe
     auto* waiter = scene.AddComponent<WaitPermissionsBeforeLoading>();
     int started = 0;
     waiter->OnStart += [&] { ++started; };
+    PlayerPrefs::SetInt("Before", 1);
     PlayerPrefs::Save();
     const std::string before = SavedPreferences();
     Check();
