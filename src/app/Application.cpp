@@ -1,5 +1,7 @@
 #include "app/Application.h"
 
+#include "app/DynamicUpdateController.h"
+
 #include "app/ApplicationStageController.h"
 #include "app/GameplayScene.h"
 #include "app/HostBroadcast.h"
@@ -262,6 +264,10 @@ void Application::StartClient(bool /*withDelay*/, std::optional<int> /*balanceVe
 
 Engine::Task<> Application::StartClientInternal() {
     _onClientStartLoading.Invoke();
+    // The battle's balance stays the one the match was found with.
+    if (DynamicUpdateController* controller = DynamicUpdateController::Instance()) {
+        controller->IsFixed = true;
+    }
     NetworkManager->StartClient();
     co_return;
 }

@@ -2,11 +2,15 @@
 
 #include "app/ApplicationStageController.h"
 #include "app/Bootloader.h"
+#include "app/ClientAudio.h"
 #include "app/ConfigService.h"
+#include "app/DialogWindowSystem.h"
+#include "app/DynamicUpdateController.h"
 #include "app/StageTransitions.h"
 #include "app/StartupGates.h"
 #include "app/Telemetry.h"
 #include "app/TelemetryService.h"
+#include "app/UniversalPPToS.h"
 #include "backend/client/BackendSettings.h"
 #include "backend/client/DefaultEndpoint.h"
 #include "backend/client/RootCertificatesLoader.h"
@@ -22,6 +26,7 @@
 #include "engine/core/ObjectTemplates.h"
 #include "engine/core/RunLoop.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/time/Time.h"
 #include "engine/tls/CertificateStore.h"
@@ -220,6 +225,12 @@ void InstallClientStartup(Application::TransportComponents addTransport) {
             return request;
         });
 
+    RegisterClientAudioGroups();
+    // The headless client's menu and the empty scene between battles hold nothing of their own yet.
+    for (std::string_view scene :
+         {ApplicationStageTransitionBase::MainMenuScene, ApplicationStageTransitionBase::EmptyScene}) {
+        Engine::SceneManager::RegisterScene(std::string(scene), -1, [](const Engine::Scene&) {});
+    }
     ApplicationStageControllerSingleton::Initialize();
     Application::RegisterObjectTemplate(std::move(addTransport));
     for (std::string_view path : InitializationToReady::ObjectsBeforeAll) {
@@ -231,6 +242,12 @@ void InstallClientStartup(Application::TransportComponents addTransport) {
     for (std::string_view path : InitializationToReady::ObjectsAfterApplication) {
         RegisterPersistent(path, nullptr);
     }
+    RegisterPersistent("Prefabs/Model/DialogWindows",
+                       [](Engine::GameObject& root) { root.AddComponent<DialogWindowSystem>(); });
+    RegisterPersistent("Prefabs/Model/UpdateControllers", [](Engine::GameObject& root) {
+        root.AddComponent<DynamicUpdateController>();
+        root.AddComponent<LocalizationUpdateController>();
+    });
     RegisterPersistent("Prefabs/Model/Clients", BuildClients);
     // The push-notification requester the post-login actions ask when the profile requested notifications.
     RegisterPersistent("Prefabs/Model/SDKs",
@@ -242,6 +259,7 @@ void InstallClientStartup(Application::TransportComponents addTransport) {
 void CreateClientFirstScene() {
     (void)ApplicationStageControllerSingleton::Instance();
     Engine::GameObject::Create("PPToSPopUpInvoker").AddComponent<PPToSPopUpInvoker>();
+    UniversalPPToS::Assemble(Engine::GameObject::Create(std::string(UniversalPPToS::ObjectName)));
     Engine::GameObject::Create("PermissionAsker").AddComponent<PermissionAsker>();
     Engine::GameObject::Create("Bootloader").AddComponent<Bootloader>();
 }

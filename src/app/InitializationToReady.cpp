@@ -1,5 +1,7 @@
 #include "app/InitializationToReady.h"
 
+#include "app/DynamicUpdateController.h"
+
 #include "app/Application.h"
 #include "app/ApplicationStageController.h"
 #include "app/ConfigService.h"
@@ -108,6 +110,9 @@ void InitializationToReady::Awake() {
     ApplicationStageTransitionBase::Awake();
     if (!GetLocalizationsDynamicTask) {
         GetLocalizationsDynamicTask = [](std::function<void(bool)> report) {
+            if (LocalizationUpdateController* controller = LocalizationUpdateController::Instance()) {
+                return controller->GetLocalizationsDynamicTask(std::nullopt, std::move(report));
+            }
             return FetchThroughService(
                 [](ConfigService& service, std::function<void(bool)> done) {
                     return service.GetLocalizationConfig(
@@ -121,6 +126,9 @@ void InitializationToReady::Awake() {
     }
     if (!GetGameDynamicTask) {
         GetGameDynamicTask = [](std::function<void(bool)> report) {
+            if (DynamicUpdateController* controller = DynamicUpdateController::Instance()) {
+                return controller->GetGameDynamicTask(std::nullopt, std::move(report));
+            }
             return FetchThroughService(
                 [](ConfigService& service, std::function<void(bool)> done) {
                     return service.GetGameConfig(

@@ -82,8 +82,8 @@ public:
     std::vector<std::string> _custList;
 
     // Step 12's localization and game documents: the remote-update controllers' fetch tasks, each reporting
-    // whether its document arrived. Until those controllers are installed, each fetches its partial document
-    // through the configuration service and reports the fetch's success.
+    // whether its document arrived. Without a controller, each fetches its partial document through the
+    // configuration service and reports the fetch's success.
     using DynamicFetch = std::function<Engine::Task<>(std::function<void(bool success)> report)>;
     DynamicFetch GetLocalizationsDynamicTask;
     DynamicFetch GetGameDynamicTask;

@@ -174,7 +174,7 @@ Engine::Task<> InitializationToReady::RunPostLoginActions(std::shared_ptr<Profil
             ok = false;
             co_return;
         }
-        requester->ShowRequest();
+        requester->ShowNotificationRequest();
     }
 }
 

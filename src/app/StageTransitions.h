@@ -14,6 +14,17 @@ class ApplicationStageController;
 
 // The eight transitions of the stage machine, one per (From, To) pair (the start-up has its own header). A
 // transition without steps yet builds no sequence, and a request for it is dropped.
+//
+// The tutorial battle: its scene, its game mode (LocalTutorial) and the port ranges its host draws from.
+struct LocalTutorial {
+    static constexpr std::string_view Scene = "VT/Common/Scenes/AssembledLevels/Hex_Castle_Tutor_ready";
+    static constexpr int GameMode = 2;
+    static constexpr int ReadyPortMin = 7778;
+    static constexpr int ReadyPortMax = 8888;
+    static constexpr int MenuPortMin = 6000;
+    static constexpr int MenuPortMax = 7760;
+};
+
 template <ApplicationStage F, ApplicationStage T>
 class ApplicationStageTransition : public ApplicationStageTransitionBase {
 public:
@@ -22,17 +33,46 @@ public:
     std::unique_ptr<RestorableCommandsSequence> SequenceFabric() override { return nullptr; }
 };
 
-class ReadyToMainMenu final : public ApplicationStageTransition<ApplicationStage::Ready, ApplicationStage::MainMenu> {};
+class ReadyToMainMenu final : public ApplicationStageTransition<ApplicationStage::Ready, ApplicationStage::MainMenu> {
+public:
+    std::unique_ptr<RestorableCommandsSequence> SequenceFabric() override;
+};
+
+// The first tutorial battle straight after the start-up, hosted by the client itself; a player past it goes
+// to the main menu instead.
 class ReadyToLocalBattle final
-    : public ApplicationStageTransition<ApplicationStage::Ready, ApplicationStage::LocalBattle> {};
+    : public ApplicationStageTransition<ApplicationStage::Ready, ApplicationStage::LocalBattle> {
+public:
+    std::unique_ptr<RestorableCommandsSequence> SequenceFabric() override;
+
+private:
+    Engine::Task<> StartLocalBattle(IRestorableCommand& command, Defines& defines);
+    Engine::Task<> ValidateLocalBattle(IRestorableCommand& command, Defines& defines);
+};
+
 class ReadyToRemoteBattle final
     : public ApplicationStageTransition<ApplicationStage::Ready, ApplicationStage::RemoteBattle> {};
+
+// A local match from the menu: a host with the mode and scene its caller set, or the tutorial.
 class MainMenuToLocalBattle final
-    : public ApplicationStageTransition<ApplicationStage::MainMenu, ApplicationStage::LocalBattle> {};
+    : public ApplicationStageTransition<ApplicationStage::MainMenu, ApplicationStage::LocalBattle> {
+public:
+    std::unique_ptr<RestorableCommandsSequence> SequenceFabric() override;
+
+private:
+    Engine::Task<> StartLocalMatch(IRestorableCommand& command, Defines& defines);
+    Engine::Task<> ValidateLocalBattle(IRestorableCommand& command, Defines& defines);
+};
+
 class MainMenuToRemoteBattle final
     : public ApplicationStageTransition<ApplicationStage::MainMenu, ApplicationStage::RemoteBattle> {};
+
 class LocalBattleToMainMenu final
-    : public ApplicationStageTransition<ApplicationStage::LocalBattle, ApplicationStage::MainMenu> {};
+    : public ApplicationStageTransition<ApplicationStage::LocalBattle, ApplicationStage::MainMenu> {
+public:
+    std::unique_ptr<RestorableCommandsSequence> SequenceFabric() override;
+};
+
 class RemoteBattleToMainMenu final
     : public ApplicationStageTransition<ApplicationStage::RemoteBattle, ApplicationStage::MainMenu> {};
 

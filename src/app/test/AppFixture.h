@@ -6,8 +6,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/resources/Paths.h"
 #include "engine/resources/PlayerPrefs.h"
-#include "testing/TempDir.h"
 #include "engine/time/Clock.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 

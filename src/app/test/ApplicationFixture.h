@@ -29,7 +29,8 @@ struct ApplicationFixture : StageFixture {
     Matchmaking* matchmaking = nullptr;
     FakeDiscovery* discovery = nullptr;
 
-    ApplicationFixture() {
+    ApplicationFixture() : ApplicationFixture(nullptr) {}
+    explicit ApplicationFixture(const TransitionsMaker& makeTransitions) : StageFixture(makeTransitions) {
         Engine::SceneManager::RegisterScene("Boot", 0, [](const Engine::Scene&) {});
         Engine::SceneManager::RegisterScene("Empty", -1, [](const Engine::Scene&) {});
         runtime.Loop().AddSystem(

@@ -1,4 +1,5 @@
 #include "app/Bootloader.h"
+#include "app/ClientAudio.h"
 #include "app/SessionStores.h"
 #include "app/StartupGates.h"
 #include "app/test/StageFixture.h"
@@ -25,6 +26,9 @@ struct BootloaderTest : Testing::StageFixture {
     bool sawFirstRun = true;
 
     BootloaderTest() {
+        // What the storage check looks for.
+        RegisterClientAudioGroups();
+        ApplicationStageControllerSingleton::Initialize();
         Transition(S::Initialization, S::Ready).onStep = [this](int) {
             sawChecked = PermissionAsker::Instance() && PermissionAsker::Instance()->IsChecked;
             sawFirstRun = AppSession::GetInstance().IsFirstRun();

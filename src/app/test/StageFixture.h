@@ -91,8 +91,15 @@ struct StageFixture : AppFixture {
     ApplicationStageController* controller = nullptr;
     std::vector<ScriptedTransition*> transitions;
 
-    StageFixture() {
+    // Puts the transitions on the machine's object in place of the scripted ones.
+    using TransitionsMaker = std::function<void(Engine::GameObject& holder)>;
+
+    StageFixture() : StageFixture(nullptr) {}
+    explicit StageFixture(const TransitionsMaker& makeTransitions) {
         Engine::Object::DontDestroyOnLoad(&holder);
+        if (makeTransitions) {
+            makeTransitions(holder);
+        }
         using S = ApplicationStage;
         const std::pair<S, S> table[] = {
             {S::Initialization, S::Ready}, {S::Ready, S::MainMenu},        {S::Ready, S::LocalBattle},
@@ -100,6 +107,9 @@ struct StageFixture : AppFixture {
             {S::LocalBattle, S::MainMenu}, {S::RemoteBattle, S::MainMenu},
         };
         for (auto [from, to] : table) {
+            if (makeTransitions) {
+                break;
+            }
             auto* transition = holder.AddComponent<ScriptedTransition>();
             transition->from = from;
             transition->to = to;

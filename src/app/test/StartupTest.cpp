@@ -6,6 +6,7 @@
 #include "app/StartupGates.h"
 #include "app/Telemetry.h"
 #include "app/TelemetryService.h"
+#include "app/UniversalPPToS.h"
 #include "app/test/AppFixture.h"
 #include "backend/client/DefaultEndpoint.h"
 #include "backend/client/RequestManager.h"
@@ -23,6 +24,7 @@
 #include "profile/login/LoginRequest.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
+#include "sdk/push/PushMessaging.h"
 #include "sdk/signin/SignIn.h"
 #include "testbackend/AccountRoutes.h"
 #include "testbackend/EnvironmentRoutes.h"
@@ -198,7 +200,7 @@ TEST_F(StartupTest, AReturningPlayerWithoutARunningMatchGoesToTheMainMenu) {
     Returning();
     Start();
     ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
-    EXPECT_EQ(Stages().Stage(), ApplicationStage::Ready);
+    EXPECT_EQ(Stages().Stage(), ApplicationStage::MainMenu);
     EXPECT_EQ(Transition().RequestedRoute(), ApplicationStage::MainMenu);
     EXPECT_FALSE(InitializationToReady::IsFirstTime);
     // Each start-up call once (the probes read the build list on their own as well).
@@ -274,6 +276,7 @@ TEST_F(StartupTest, AnAnalyticsListenerThatThrowsFailsTheAnalyticsStepWhichRaise
 
 TEST_F(StartupTest, AfterLoginTheProfileTakesTheCountryRecordsTheFirstOpeningAndAsksForNotifications) {
     Returning(3, R"(, "FirstAppOpen": true, "Notification_Requested": true)");
+    Sdk::PushMessaging::Reset();
     startup->SetCountry("PT");
     Start();
     int firstOpens = 0;
@@ -282,7 +285,7 @@ TEST_F(StartupTest, AfterLoginTheProfileTakesTheCountryRecordsTheFirstOpeningAnd
     EXPECT_EQ(Steps(), ResumedAt("", 1));
     EXPECT_EQ(firstOpens, 1);
     ASSERT_TRUE(PushNotificationRequest::Instance());
-    EXPECT_EQ(PushNotificationRequest::Instance()->ShowRequestCount, 1);
+    EXPECT_TRUE(Sdk::PushMessaging::AutoInitEnabled()) << "push registration switched on";
     const std::shared_ptr<ProfileModel>& profile = Profile::Instance()->CurrentProfile();
     ASSERT_TRUE(profile);
     EXPECT_FALSE(profile->FirstAppOpen);
@@ -417,6 +420,18 @@ TEST_F(StartupTest, AFailedFoundMatchQueryRepeatsOnlyTheRouteChoiceAfterAGrowing
     }
     EXPECT_EQ(Transition().RetryDelay(), InitializationToReady::FirstRetryDelay);
     EXPECT_EQ(Transition().RequestedRoute(), ApplicationStage::MainMenu);
+}
+
+TEST_F(StartupTest, OnAFirstRunTheConsentScreenOpensAndPlayingOnStoresTheBackendsVersion) {
+    Start(false);
+    ASSERT_TRUE(Until([&] { return UniversalPPToS::Instance() && UniversalPPToS::Instance()->IsOpen(); }))
+        << "stopped in " << Step();
+    EXPECT_EQ(Step(), "HandlePptosAcceptance");
+    UniversalPPToS::Instance()->PlayPressed();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    EXPECT_EQ(Transition().RequestedRoute(), ApplicationStage::LocalBattle);
+    ASSERT_TRUE(Until([&] { return Engine::PlayerPrefs::GetInt("PPToSAcceptedJustNow", 1) == 0; }));
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt("PPToSAccepted", 0), 1) << "the build list's consent version";
 }
 
 TEST_F(StartupTest, AProfileWithoutAServerTimeOffsetSynchronisesTimeAndAFailedSyncRepeatsOnlyThatStep) {

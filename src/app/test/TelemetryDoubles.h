@@ -106,10 +106,11 @@ public:
 class FakeTelemetryService final : public ITelemetryService {
 public:
     bool HasEnvironmentValue = true;
+    bool FixedEnvironmentValue = false;
     bool ReturnsNoOperation = false;
 
     bool HasEnvironment() const override { return HasEnvironmentValue; }
-    bool FixedEnvironment() const override { return false; }
+    bool FixedEnvironment() const override { return FixedEnvironmentValue; }
 
     template <class R> struct Call {
         std::function<void(bool, R)> Callback;
