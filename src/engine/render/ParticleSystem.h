@@ -73,6 +73,14 @@ public:
         MinMaxCurve rateOverTime = 10.0F;
         std::vector<Burst> bursts;
     };
+    // Where particles are born: a circle of radius whose outer radiusThickness share emits (0: the rim only,
+    // 1: the whole disc). Headless emission births particles at the system's position; the shape is for
+    // whoever reads it.
+    struct ShapeModule {
+        bool enabled = true;
+        float radius = 1.0F;
+        float radiusThickness = 1.0F;
+    };
     struct Particle {
         Vector3 position;
         Vector3 velocity;
@@ -86,6 +94,8 @@ public:
     const MainModule& main() const { return _main; }
     EmissionModule& emission() { return _emission; }
     const EmissionModule& emission() const { return _emission; }
+    ShapeModule& shape() { return _shape; }
+    const ShapeModule& shape() const { return _shape; }
 
     // Starts (from the beginning) or resumes a paused system.
     void Play(bool withChildren = true);
@@ -127,6 +137,7 @@ private:
 
     MainModule _main;
     EmissionModule _emission;
+    ShapeModule _shape;
     std::vector<Particle> _particles;
     State _state = State::Stopped;
     float _time = 0.0F;

@@ -1,7 +1,9 @@
 #include "match/arena/ArenaCommands.h"
 
-#include "core/lifetime/SyncListExtensions.h"
 #include "core/util/KLogger.h"
+#include "engine/core/GameObject.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/net/NetworkServer.h"
 #include "engine/time/Time.h"
 #include "match/arena/BaseLava.h"
 #include "match/arena/RingHexSystemModel.h"
@@ -39,7 +41,9 @@ void ArenaCommands::CmdUpdateLavaState(std::uint32_t lavaNetId) {
         return;
     }
     // An id the server cannot resolve to a zone is ignored.
-    BaseLava* lava = SyncListExtensions::FromNetId<BaseLava>(lavaNetId);
+    Engine::NetworkServer* server = netIdentity() ? netIdentity()->server() : nullptr;
+    Engine::GameObject* object = server ? server->FindLocalObject(lavaNetId) : nullptr;
+    BaseLava* lava = object ? object->GetComponent<BaseLava>() : nullptr;
     if (!lava) {
         return;
     }

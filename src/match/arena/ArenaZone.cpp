@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/net/NetworkIdentity.h"
 #include "match/arena/BaseLava.h"
+#include "match/arena/LavaBehaviourServer.h"
 #include "match/arena/LavaChecker.h"
 #include "match/arena/RingHexSystemModel.h"
 
@@ -16,6 +17,8 @@ void ArenaZone::RegisterTemplate() const {
         auto* checker = root.AddComponent<LavaChecker>();
         checker->_heightToRadius = zone.HeightToRadius;
         checker->_centerPosition = zone.Center;
+        // The zone's damage, which leaves the clients' copies at once.
+        root.AddComponent<LavaBehaviourServer>();
     });
 }
 

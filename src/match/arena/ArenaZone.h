@@ -5,8 +5,9 @@
 
 namespace VT {
 
-// The closing zone of an arena: one networked object that carries the ring clock, the zone height and the
-// safe-circle checker. The server spawns it from the template; clients register the template to receive it.
+// The closing zone of an arena: one networked object that carries the ring clock, the zone height, the
+// safe-circle checker and the zone's damage. The server spawns it from the template; clients register the template to
+// receive it.
 struct ArenaZone {
     static constexpr const char* Template = "Arena/Zone";
 

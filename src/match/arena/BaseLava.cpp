@@ -41,7 +41,10 @@ VT_NETWORK_DESCRIBE(BaseLava, Engine::NetworkBehaviour) {
 VT_NETWORK_DESCRIBE(VerticalLava, BaseLava) {}
 VT_NETWORK_DESCRIBE(JustLava, BaseLava) {}
 
-void BaseLava::Start() {
+void BaseLava::BindRings() {
+    if (_subscribed) {
+        return;
+    }
     if (!_hexModelSystem) {
         _hexModelSystem = RingHexSystemModel::Instance();
     }
@@ -50,6 +53,10 @@ void BaseLava::Start() {
         rings->EventOnGroundFallOnClient.Subscribe({this, &BaseLava::OnGroundFallOnClient});
         _subscribed = true;
     }
+}
+
+void BaseLava::Start() {
+    BindRings();
     if (!ChangeOnStart) {
         return;
     }
@@ -73,6 +80,8 @@ void BaseLava::OnDestroy() {
 }
 
 void BaseLava::Update() {
+    // A zone that started before the scene's ring system binds to it as soon as it exists.
+    BindRings();
     if (!isServer() && _syncTimer > _timer) {
         // The server's stage clock ran ahead: catch up, even after arrival.
         _reachedTargetPosition = false;

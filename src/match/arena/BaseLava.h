@@ -55,6 +55,7 @@ protected:
     void Update() override;
 
 private:
+    void BindRings();
     void AdvanceHeight();
     bool _subscribed = false;
 };

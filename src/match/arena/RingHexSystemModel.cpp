@@ -119,7 +119,7 @@ Engine::Task<> RingHexSystemModel::SetUpOnServer() {
         EventOnTimerGroundFallSetValue.Raise(first);
         _currentGround = 0;
     }
-    _watchingSession = true;
+    _setUp = true;
 }
 
 void RingHexSystemModel::SetCountdown(float value) {
@@ -152,7 +152,7 @@ void RingHexSystemModel::ToggleHexSystem() {
 void RingHexSystemModel::Update() {
     GameSession* session = GameSession::Instance();
     const GameSessionState state = session ? session->State.Get() : GameSessionState::Created;
-    if (isServer() && _watchingSession) {
+    if (isServer() && _setUp) {
         // The timer event again whenever the match enters its fight.
         const bool inProgress = state == GameSessionState::InProgress;
         if (inProgress && !_wasInProgress) {
@@ -165,6 +165,11 @@ void RingHexSystemModel::Update() {
         if (state == GameSessionState::PreStart) {
             _startWithWaiting = true;
         }
+        return;
+    }
+    if (isServer() && !_setUp) {
+        // Before its set-up the countdown is not yet the first ring's: a clock running from creation would
+        // drop that ring at once.
         return;
     }
     const float deltaTime = Engine::Time::deltaTime();

@@ -112,7 +112,8 @@ private:
     bool _active = true;
     bool _startWithWaiting = false;
     Engine::Ref<GameSession> _gameSession;
-    bool _watchingSession = false;
+    // Server: the 1 s set-up is done; the clock does not run before it.
+    bool _setUp = false;
     bool _wasInProgress = false;
 };
 

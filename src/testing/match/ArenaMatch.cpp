@@ -1,7 +1,9 @@
 #include "testing/match/ArenaMatch.h"
 
+#include "core/net/NetworkPeers.h"
 #include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkIdentity.h"
@@ -12,12 +14,14 @@
 #include "match/arena/MoveSpeedBuffSource.h"
 #include "match/arena/MovementStateModel.h"
 #include "match/arena/PlayerForceController.h"
+#include "match/arena/PlayerLavaBehaviour.h"
 #include "match/arena/RingHexSystemModel.h"
 #include "match/arena/SyncRigidbody.h"
 #include "match/arena/SyncTransformTeleportator.h"
 #include "match/combat/BuffElements.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/session/SessionPlayers.h"
+#include "match/session/damage/DamageAgent.h"
 #include "testing/match/CombatFixture.h"
 
 namespace VT::ArenaTest {
@@ -74,15 +78,21 @@ void ArenaMatch::StartMatch(bool host, int maximumPlayers, std::int32_t type) {
         root.AddComponent<Movement>();
         root.AddComponent<PlayerForceController>();
         root.AddComponent<ArenaCommands>();
+        root.AddComponent<PlayerLavaBehaviour>();
         if (extra) {
             extra(root);
         }
     };
     Engine::Testing::WorldHarness::Options options = MatchTest::MatchOptions();
     options.Physics = true;
-    options.SetUp = [this, base = options.SetUp, extra = peerSetUp](Engine::Testing::Peer& peer) {
+    options.SetUp = [this, base = options.SetUp](Engine::Testing::Peer& peer) {
         base(peer);
+        NetworkPeers::Use(peer.Server(), peer.Client());
         zone.RegisterTemplate();
+        if (realDamage) {
+            Engine::ObjectTemplates::Unregister(MatchTest::PlayerTemplate);
+            Engine::RegisterNetworkTemplate(MatchTest::PlayerTemplate, CombatTest::BuildAvatar);
+        }
         Engine::RegisterNetworkTemplate(BodyTemplate, [](Engine::GameObject& root) {
             root.AddComponent<Engine::Rigidbody>()->setUseGravity(false);
             root.AddComponent<SyncRigidbody>();
@@ -94,8 +104,8 @@ void ArenaMatch::StartMatch(bool host, int maximumPlayers, std::int32_t type) {
         auto* level = Engine::GameObject::Create("Level").AddComponent<LevelConfigurator>();
         level->Radius = 26.0F;
         level->SetSceneRingData(ringData);
-        if (extra) {
-            extra(peer);
+        if (peerSetUp) {
+            peerSetUp(peer);
         }
     };
     harness = std::make_unique<Engine::Testing::WorldHarness>(options);
@@ -154,6 +164,11 @@ void ArenaMatch::Place(const std::string& userId, const Engine::Vector3& at, int
     Movement* movement = PartOn<Movement>(*server, userId);
     server->Run([&] { movement->TeleportOnServer(at, Engine::Quaternion::identity, 0); });
     harness->Step(frames);
+}
+
+Gameplay::Model::DamageAgent* ArenaMatch::AgentOn(Engine::Testing::Peer& peer, const std::string& userId) {
+    Player* player = AvatarOn(peer, userId);
+    return player ? dynamic_cast<Gameplay::Model::DamageAgent*>(player->DamageAgent.Get()) : nullptr;
 }
 
 Engine::Vector3 ArenaMatch::PositionOn(Engine::Testing::Peer& peer, const std::string& userId) {

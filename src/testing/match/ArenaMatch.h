@@ -20,6 +20,9 @@
 
 namespace VT {
 class RingHexSystemModel;
+namespace Gameplay::Model {
+class DamageAgent;
+}
 namespace DataContainers {
 class RingHexSystemData;
 }
@@ -40,7 +43,11 @@ struct ArenaMatch : ::testing::Test {
     std::unique_ptr<Engine::Testing::WorldHarness> harness;
     Engine::Testing::Peer* server = nullptr;
     GameSession* session = nullptr;
-    // Runs in every peer's world after the match's templates are registered; set before StartMatch.
+    // The avatars carry the real damage agent (in place of the spine's life-and-lives double); set before
+    // StartMatch.
+    bool realDamage = false;
+    // Runs in every world after the fixture's set-up (templates of the test's own objects); set before
+    // StartMatch.
     std::function<void(Engine::Testing::Peer&)> peerSetUp;
     // Added to every avatar after the movement parts, in every world; set before StartMatch.
     std::function<void(Engine::GameObject& root)> avatarParts;
@@ -61,6 +68,8 @@ struct ArenaMatch : ::testing::Test {
     RingHexSystemModel* SpawnZone();
 
     Player* AvatarOn(Engine::Testing::Peer& peer, const std::string& userId);
+    // The real damage agent of the user's avatar on the peer (with realDamage).
+    Gameplay::Model::DamageAgent* AgentOn(Engine::Testing::Peer& peer, const std::string& userId);
     template <class T> T* PartOn(Engine::Testing::Peer& peer, const std::string& userId) {
         Player* player = AvatarOn(peer, userId);
         return player ? player->template GetComponent<T>() : nullptr;

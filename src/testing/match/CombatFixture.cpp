@@ -22,10 +22,9 @@ Engine::PerWorld<std::vector<std::string>> s_log;
 Engine::PerWorld<bool> s_logUpdates;
 Engine::PerWorld<std::map<std::string, Exp::ModifierMessage>> s_lastMessage;
 float s_freezeAtSpawn = 0;
-
 } // namespace
 
-void BuildCombatAvatar(Engine::GameObject& root) {
+void BuildAvatar(Engine::GameObject& root) {
     Gameplay::Model::DamageAgent* agent = nullptr;
     Player& player = MatchTest::BuildRealAvatar(
         root,
@@ -128,7 +127,7 @@ void CombatFixture::StartCombat(bool host, double frameTime) {
     options.SetUp = [spine = options.SetUp](Engine::Testing::Peer& peer) {
         spine(peer);
         Engine::ObjectTemplates::Unregister(MatchTest::PlayerTemplate);
-        Engine::RegisterNetworkTemplate(MatchTest::PlayerTemplate, BuildCombatAvatar);
+        Engine::RegisterNetworkTemplate(MatchTest::PlayerTemplate, BuildAvatar);
     };
     harness = std::make_unique<Engine::Testing::WorldHarness>(options);
     server = host ? &harness->StartHost() : &harness->StartServer();

@@ -79,9 +79,8 @@ public:
     void OnDeactivate() override { ProbeBuff::OnDeactivate(); }
 };
 
-// The match spine's avatar, with the real damage agent, the real modifiers and the modifier spells' hook (a
-// builder of the avatar template).
-void BuildCombatAvatar(Engine::GameObject& root);
+// The match spine's avatar, with the real damage agent, the real modifiers and the modifier spells' hook.
+void BuildAvatar(Engine::GameObject& root);
 
 // The buff factory's rows of the probes (ProbeOf registers its own kind); idempotent.
 void RegisterProbes();

@@ -242,6 +242,15 @@ TEST_F(LevelTest, TheBuiltInArenaFillsPhysicsAndNavigationFromTheSameShapes) {
         ASSERT_NE(zone, nullptr) << "the arena's closing zone";
         EXPECT_EQ(Engine::Object::FindObjectsOfType<LavaChecker>().size(), 1U);
     });
+    harness.Step(2);
+    In([] {
+        // The arena's curve through its points: 25 m at height 0 (1 m more there), 11 m at 2, straight between.
+        LavaChecker* checker = LavaChecker::Instance();
+        ASSERT_NE(checker, nullptr);
+        EXPECT_FLOAT_EQ(checker->Radius(), 26);
+        EXPECT_FLOAT_EQ(checker->_heightToRadius.Evaluate(2), 11);
+        EXPECT_FLOAT_EQ(checker->_heightToRadius.Evaluate(1.5F), 14.5F);
+    });
     Engine::Resources::SetRoot({});
 }
 

@@ -72,7 +72,6 @@ struct ManasphereTest : ArenaMatch {
     void SetUp() override {
         MatchTest::AvatarMana() = [](Engine::GameObject& root) { return root.AddComponent<ManaBehaviour>(); };
         peerSetUp = [this](Peer& peer) {
-            Engine::RegisterNetworkTemplate(MatchTest::PlayerTemplate, CombatTest::BuildCombatAvatar);
             Engine::RegisterNetworkTemplate(SphereTemplate, [](Engine::GameObject& root) {
                 auto* trigger = root.AddComponent<Engine::SphereCollider>();
                 trigger->setRadius(0.5F);
@@ -96,6 +95,7 @@ struct ManasphereTest : ArenaMatch {
             object.AddComponent<ManasphereSystem>()->_resetManaSphereListTime = schedule;
             object.SetActive(true);
         };
+        realDamage = true;
         StartMatch(false, 2);
         clients[0] = &Join("u1");
         clients[1] = &Join("u2");

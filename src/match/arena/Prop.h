@@ -1,0 +1,95 @@
+#pragma once
+
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
+#include "engine/net/NetworkBehaviour.h"
+#include "engine/physics/PhysicsCallbacks.h"
+#include "engine/reflect/HandlerList.h"
+#include "engine/tasks/Task.h"
+
+#include <memory>
+
+namespace Engine {
+class Animator;
+class Collider;
+class MeshCollider;
+class Rigidbody;
+} // namespace Engine
+
+namespace VT {
+
+namespace DataContainers {
+class PropsServerData;
+}
+namespace Gameplay::Model {
+class DamageAgent;
+struct AttackData;
+struct DeathData;
+} // namespace Gameplay::Model
+
+// A loose prop: breaks free at its first collision, and sinks and vanishes once the ground under it is lava.
+// Each peer runs its own.
+class Prop : public Engine::MonoBehaviour, public Engine::ICollisionCallbacks {
+public:
+    static constexpr const char* LavaTag = "Lava";
+
+    Engine::Ref<Engine::MeshCollider> meshCollider;
+    Engine::Ref<Engine::Rigidbody> Rigidbody;
+    bool lavaRayCast = true;
+    bool broken = false;
+    // The "Ground" layer only.
+    int layerMask = 0;
+    float timeDrowning = 5;
+    float speedDrowing = 0.1F;
+
+    // Breaks the prop free; once.
+    virtual void Break();
+
+protected:
+    void Awake() override;
+    void FixedUpdate() override;
+    void OnCollisionEnter(const Engine::Collision& collision) override;
+
+private:
+    Engine::Task<> Drown();
+};
+
+// Pushes the loose props near a point away from it, along the ground.
+struct PropsPusher {
+    static constexpr const char* PropTag = "Prop";
+    // Every collider tagged "Prop" within the radius gets the force on its body.
+    static void PushPropsFrom(const Engine::Vector3& centre, float radius, float force);
+};
+
+// A destructible prop in a match: health from its record, and its destruction played on every peer.
+class PropsAnimationNetwork : public Engine::NetworkBehaviour {
+    VT_NETWORK_CLASS(PropsAnimationNetwork);
+
+public:
+    static constexpr const char* DieTrigger = "Die";
+
+    Engine::Ref<Engine::Animator> _animator;
+    Engine::Ref<Gameplay::Model::DamageAgent> _damageAgent;
+    Engine::Ref<Engine::Collider> _collider;
+    std::shared_ptr<DataContainers::PropsServerData> _data;
+    Engine::Event<void()> OnAttacked;
+
+    void PlayDestruct();
+    void Attacked() { OnAttacked.Invoke(); }
+    void OnBattlegroundReset();
+
+    // No client owns a prop, so the networking layer refuses this from every client.
+    void CmdPlayDestruct();
+    void RpcPlayDestruct();
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void OnDamageReceived(Gameplay::Model::AttackData data);
+    void OnDied(Gameplay::Model::DeathData data);
+};
+
+} // namespace VT
