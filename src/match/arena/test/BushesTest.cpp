@@ -65,15 +65,14 @@ struct BushesTest : ArenaMatch {
     Peer* clients[3] = {};
 
     void SetUp() override {
+        realDamage = true;
+        // The avatar's own trigger, the one bushes react to.
+        avatarParts = [](Engine::GameObject& root) {
+            auto* trigger = root.AddComponent<Engine::SphereCollider>();
+            trigger->setRadius(0.5F);
+            trigger->setIsTrigger(true);
+        };
         peerSetUp = [](Peer&) {
-            Engine::ObjectTemplates::Unregister(MatchTest::PlayerTemplate);
-            Engine::RegisterNetworkTemplate(MatchTest::PlayerTemplate, [](Engine::GameObject& root) {
-                CombatTest::BuildAvatar(root);
-                // The avatar's own trigger, the one bushes react to.
-                auto* trigger = root.AddComponent<Engine::SphereCollider>();
-                trigger->setRadius(0.5F);
-                trigger->setIsTrigger(true);
-            });
             MakeBush({0, 0, 10});
             MakeBush({10, 0, 0});
         };

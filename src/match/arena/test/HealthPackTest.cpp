@@ -116,7 +116,6 @@ struct HealthPackTest : ArenaMatch {
         peerSetUp = [](Peer& peer) {
             s_events->clear();
             *s_initiated = 0;
-            Engine::RegisterNetworkTemplate(MatchTest::PlayerTemplate, CombatTest::BuildAvatar);
             Engine::RegisterNetworkTemplate(PacksTemplate, [](Engine::GameObject& root) {
                 auto* made = root.AddComponent<HealthPackManager>();
                 for (const Vector3& at : {Vector3{0, 0, 10}, Vector3{10, 0, 0}}) {
@@ -138,6 +137,7 @@ struct HealthPackTest : ArenaMatch {
                 net->RegisterTemplate(PacksTemplate);
             }
         };
+        realDamage = true;
         StartMatch(false, 2);
         manager = server->Run([&] {
             Engine::GameObject* object = Engine::Object::Instantiate(PacksTemplate);

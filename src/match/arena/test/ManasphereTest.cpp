@@ -2,17 +2,21 @@
 #include "match/arena/ManasphereModel.h"
 #include "testing/match/ArenaMatch.h"
 
+#include "core/lifetime/ResetUtility.h"
 #include "data/records/ArenaRecords.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/physics/Collider.h"
+#include "engine/time/Clock.h"
 #include "engine/time/Time.h"
 #include "match/arena/LavaChecker.h"
+#include "match/arena/ManaRegenPoint.h"
 #include "match/session/damage/DamageAgent.h"
 #include "testing/match/CombatFixture.h"
 
@@ -35,6 +39,30 @@ using State = ManasphereModel::State;
 constexpr const char* SphereTemplate = "Test/Arena/Sphere";
 constexpr const char* ZoneTemplate = "Test/Arena/SphereZone";
 
+TEST(PickUpStatics, ASoftResetLeavesThePickUpEventsWithoutSubscribersAndTheirListsEmpty) {
+    Engine::World world(std::make_shared<Engine::ManualClock>(), "client");
+    world.Run([] {
+        Engine::GameObject& object = Engine::GameObject::Create("Spheres");
+        object.SetActive(false);
+        object.AddComponent<ManasphereSystem>()->_resetManaSphereListTime = {30};
+        object.SetActive(true);
+        ManasphereModel::OnPickup().Subscribe([](std::uint32_t, ManasphereModel*) {});
+        ManasphereModel::OnFailedToPick().Subscribe([] {});
+        ManasphereModel::ManaSpheres().emplace_back(nullptr);
+        ManaRegenPoint::OnPickup().Subscribe([](ManaRegenPoint*) {});
+        ManaRegenPoint::ManaRegenPoints().emplace_back(nullptr);
+        ASSERT_NE(ManasphereSystem::Instance(), nullptr);
+
+        ResetUtility::Reset();
+        EXPECT_TRUE(ManasphereModel::OnPickup().Empty());
+        EXPECT_TRUE(ManasphereModel::OnFailedToPick().Empty());
+        EXPECT_TRUE(ManasphereModel::ManaSpheres().empty());
+        EXPECT_EQ(ManasphereSystem::Instance(), nullptr);
+        EXPECT_TRUE(ManaRegenPoint::OnPickup().Empty());
+        EXPECT_TRUE(ManaRegenPoint::ManaRegenPoints().empty());
+    });
+}
+
 // u1 and u2 on a dedicated server, with real mana and damage agents; spheres load for half a second.
 struct ManasphereTest : ArenaMatch {
     Peer* clients[2] = {};
@@ -44,7 +72,6 @@ struct ManasphereTest : ArenaMatch {
     void SetUp() override {
         MatchTest::AvatarMana() = [](Engine::GameObject& root) { return root.AddComponent<ManaBehaviour>(); };
         peerSetUp = [this](Peer& peer) {
-            Engine::RegisterNetworkTemplate(MatchTest::PlayerTemplate, CombatTest::BuildAvatar);
             Engine::RegisterNetworkTemplate(SphereTemplate, [](Engine::GameObject& root) {
                 auto* trigger = root.AddComponent<Engine::SphereCollider>();
                 trigger->setRadius(0.5F);
@@ -68,6 +95,7 @@ struct ManasphereTest : ArenaMatch {
             object.AddComponent<ManasphereSystem>()->_resetManaSphereListTime = schedule;
             object.SetActive(true);
         };
+        realDamage = true;
         StartMatch(false, 2);
         clients[0] = &Join("u1");
         clients[1] = &Join("u2");
