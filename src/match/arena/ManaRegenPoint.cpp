@@ -33,7 +33,7 @@ VT_NETWORK_DESCRIBE(ManaRegenPoint, Engine::NetworkBehaviour) {
     t.ClientRpc("RpcSpawnInitiate", &ManaRegenPoint::RpcSpawnInitiate);
     t.ClientRpc("RpcSpawn", &ManaRegenPoint::RpcSpawn);
     t.ServerOnly(&ManaRegenPoint::Set,
-                 "System.Void ManaRegenPoint::Set(System.UInt32,UnityEngine.Vector3,UnityEngine.Vector3)");
+                 "System.Void ManaRegenPoint::Set(System.UInt32,Engine.Vector3,Engine.Vector3)");
 }
 
 void ManaRegenPoint::Awake() {

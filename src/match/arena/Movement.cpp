@@ -69,9 +69,9 @@ VT_NETWORK_DESCRIBE(Movement, Engine::NetworkBehaviour) {
     t.ClientRpc("RpcTeleport", &Movement::RpcTeleport);
     t.ClientRpc("RpcSetVelocity", &Movement::RpcSetVelocity);
     t.ServerOnly(&Movement::TeleportOnServer,
-                 "System.Void Movement::TeleportOnServer(UnityEngine.Vector3,UnityEngine.Quaternion,System.Single)");
+                 "System.Void Movement::TeleportOnServer(Engine.Vector3,Engine.Quaternion,System.Single)");
     t.ServerOnly(&Movement::ForceTeleportOnServer,
-                 "System.Void Movement::ForceTeleportOnServer(UnityEngine.Vector3,UnityEngine.Quaternion)");
+                 "System.Void Movement::ForceTeleportOnServer(Engine.Vector3,Engine.Quaternion)");
     t.ServerOnly(&Movement::EnableGroundingOnServer, "System.Void Movement::EnableGroundingOnServer(System.Boolean)");
 }
 

@@ -26,7 +26,7 @@ VT_NETWORK_DESCRIBE(PlayerForceController, Engine::NetworkBehaviour) {
     t.ClientRpc("RpcAddForceToLocalPlayer", &PlayerForceController::RpcAddForceToLocalPlayer);
     t.ClientRpc("RpcAddImpulse", &PlayerForceController::RpcAddImpulse);
     t.ServerOnly(&PlayerForceController::AddImpulseOnServer,
-                 "System.Void PlayerForceController::AddImpulseOnServer(UnityEngine.Vector3,System.String)");
+                 "System.Void PlayerForceController::AddImpulseOnServer(Engine.Vector3,System.String)");
 }
 
 void PlayerForceController::Awake() {

@@ -26,8 +26,8 @@ VT_NETWORK_DESCRIBE(SyncRigidbody, Engine::NetworkBehaviour) {
         });
     t.ClientRpc("RpcReceiveData", &SyncRigidbody::RpcReceiveData);
     t.ServerOnly(&SyncRigidbody::CallRpcReceiveData,
-                 "System.Void SyncRigidbody::CallRpcReceiveData(UnityEngine.Vector3,UnityEngine.Quaternion,"
-                 "UnityEngine.Vector3,UnityEngine.Vector3)");
+                 "System.Void SyncRigidbody::CallRpcReceiveData(Engine.Vector3,Engine.Quaternion,"
+                 "Engine.Vector3,Engine.Vector3)");
 }
 
 void SyncRigidbody::Awake() {

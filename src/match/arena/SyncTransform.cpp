@@ -23,7 +23,7 @@ VT_NETWORK_DESCRIBE(SyncTransform, Engine::NetworkBehaviour) {
     t.Command("CmdFlush", &SyncTransform::CmdFlush);
     t.ClientRpc("RpcChangeNetworkPosition", &SyncTransform::RpcChangeNetworkPosition);
     t.ClientRpc("RpcFlush", &SyncTransform::RpcFlush);
-    t.ServerOnly(&SyncTransform::CallRpcFlush, "System.Void SyncTransform::CallRpcFlush(UnityEngine.Vector3)");
+    t.ServerOnly(&SyncTransform::CallRpcFlush, "System.Void SyncTransform::CallRpcFlush(Engine.Vector3)");
 }
 
 namespace {

@@ -74,7 +74,7 @@ VT_NETWORK_DESCRIBE(AbilityModel, Engine::NetworkBehaviour) {
     t.ClientRpc("RpcOnImpact", &AbilityModel::RpcOnImpact).Channel(0);
     t.ClientRpc("RpcRecolor", &AbilityModel::RpcRecolor).Channel(0);
     t.ServerOnly(&AbilityModel::Push,
-                 "System.Void VT.Gameplay.Abilities.AbilityModel::Push(System.UInt32,UnityEngine.Vector3)");
+                 "System.Void VT.Gameplay.Abilities.AbilityModel::Push(System.UInt32,Engine.Vector3)");
 }
 
 AbilityModel::AbilityModel() = default;
