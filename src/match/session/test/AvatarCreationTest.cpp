@@ -10,8 +10,10 @@
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/net/NetworkServer.h"
+#include "engine/ui/Text.h"
 #include "match/session/AvatarControlParts.h"
 #include "match/session/AvatarsController.h"
+#include "match/session/BenchmarkGameMode.h"
 #include "match/session/GameModeFFA.h"
 #include "match/session/GameModeTeam.h"
 #include "match/session/PlayerAttackBehaviour.h"
@@ -503,6 +505,43 @@ TEST_F(AvatarCreationTest, TheTutorialPutsThePlayerAheadOfTheCentreAtOnceFreeAnd
         }
         EXPECT_EQ(names, (std::set<std::string>{"TUTORIAL_BOT_NAME_1", "TUTORIAL_BOT_NAME_2"}));
     });
+}
+
+// Moves the avatar for the benchmark set-up.
+class RecordingMovement final : public Engine::MonoBehaviour, public IAvatarMovementControl {
+public:
+    void SetFrozenByServer(bool) override {}
+    void SetBlockedByDeath(bool) override {}
+    void StopOnServer() override {}
+    void ForceTeleportOnServer(const Engine::Vector3& position, const Engine::Quaternion&) override {
+        transform().setPosition(position);
+    }
+    void SetHeight(float) override {}
+    void WarpAgent(const Engine::Vector3&) override {}
+};
+
+TEST_F(AvatarCreationTest, TheBenchmarkSetUpMovesTheHumansAsideOnceTheFightRunsAndCountsItsSeconds) {
+    MatchTest::ExtraAvatarParts() = [](Engine::GameObject& root) { root.AddComponent<RecordingMovement>(); };
+    Run(0, 2);
+    bool ringOff = false;
+    Engine::Text* label = nullptr;
+    OnServer([&] {
+        BenchmarkGameMode::DisableRingSystem() = [&] { ringOff = true; };
+        Engine::GameObject& object = Engine::GameObject::Create("Benchmark");
+        object.AddComponent<BenchmarkGameMode>();
+        label = Engine::GameObject::Create("Label").AddComponent<Engine::Text>();
+        object.AddComponent<BenchmarkTimer>()->_text = label;
+    });
+    Human("u1");
+    AddBots(1);
+    ASSERT_TRUE(UntilState(GameSessionState::InProgress));
+    harness->Step(25);
+    OnServer([&] {
+        EXPECT_EQ(AvatarOf("u1")->transform().position(), BenchmarkGameMode::AsidePosition);
+        EXPECT_NE(FirstBot()->transform().position(), BenchmarkGameMode::AsidePosition) << "bots stay";
+        EXPECT_EQ(label->text(), "2") << "whole seconds of the fight";
+    });
+    EXPECT_TRUE(ringOff);
 }
 
 TEST_F(AvatarCreationTest, TrainingFillsItsPlacesWithRespawnableIdleBotsThatComeBackThreeSecondsAfterDeath) {

@@ -3,6 +3,7 @@
 #include "testing/match/CombatFixture.h"
 #include "testing/match/MatchTestSupport.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Random.h"
 #include "match/session/AttackStateModel.h"
@@ -216,6 +217,26 @@ TEST_F(ModeMatchTest, TheSpawnFreezeHoldsThroughTheLobbyAndEndsThreeSecondsIntoT
     harness->Step(3);
     EXPECT_EQ(frozen(), (std::vector<bool>{false, false, false, true}));
     EXPECT_EQ(OnServer([&] { return u1->PlayerPhysicsBehaviour->RemainFreezeDuration.Get(); }), 0.0F);
+}
+
+TEST_F(ModeMatchTest, RegainedFocusBringsTheModelMoverBackExceptInADuel) {
+    for (std::int32_t matchType : {0, 7}) {
+        SCOPED_TRACE("type " + std::to_string(matchType));
+        Run(matchType);
+        Peer& client = Client("u1");
+        Client("u2");
+        UntilInProgress();
+        const bool back = client.Run([] {
+            PlayerModelMover* mover = Player::My()->PlayerModelMover.Get();
+            mover->setEnabled(false);
+            Engine::Application::NotifyFocus(false);
+            Engine::Application::NotifyFocus(true);
+            return mover;
+        }) != nullptr;
+        ASSERT_TRUE(back);
+        harness->Step(10); // the client's copy of the session reaches the fight too
+        EXPECT_EQ(client.Run([] { return Player::My()->PlayerModelMover->enabled(); }), matchType == 0);
+    }
 }
 
 TEST_F(ModeMatchTest, FreeForAllIsWonTheMomentOneOfTwoIsLeft) {

@@ -1,8 +1,10 @@
-// Allies of a team battle pass through each other once the match runs; enemies still collide.
+// The avatars' colliders around spawning: allies of a team battle pass through each other once the match
+// runs while enemies still collide; a dead avatar shows up without colliders until it spawns again.
 #include "testing/match/ArenaMatch.h"
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "match/session/PlayerPhysicsBehaviour.h"
 #include "match/session/Team.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +12,9 @@
 namespace VT::ArenaTest {
 namespace {
 
-struct AllyCollisionTest : ArenaMatch {};
+struct AvatarCollidersTest : ArenaMatch {};
 
-TEST_F(AllyCollisionTest, AlliesIgnoreEachOthersCollidersOnEveryPeerWhileEnemiesDoNot) {
+TEST_F(AvatarCollidersTest, AlliesIgnoreEachOthersCollidersOnEveryPeerWhileEnemiesDoNot) {
     StartMatch(false, 4, 1, true);
     // The team battle takes newcomers in turn: u1 and u3 on one team, u2 and u4 on the other.
     Engine::Testing::Peer& u1 = Join("u1");
@@ -36,6 +38,26 @@ TEST_F(AllyCollisionTest, AlliesIgnoreEachOthersCollidersOnEveryPeerWhileEnemies
         EXPECT_FALSE(ignored("u1", "u2"));
         EXPECT_FALSE(ignored("u3", "u4"));
     }
+}
+
+TEST_F(AvatarCollidersTest, ADeadAvatarJoinsALateViewWithItsCollidersOffUntilItSpawnsAgain) {
+    StartMatch(false, 2);
+    Join("u1");
+    Join("u2");
+    UntilInProgress();
+    Player* u2 = AvatarOn(*server, "u2");
+    server->Run([&] { static_cast<MatchTest::TestDamageAgent*>(u2->DamageAgent.Get())->Alive = false; });
+    harness->Step(3);
+    Engine::Testing::Peer& late = Join("late");
+    harness->Step(10);
+    auto colliderOn = [&] {
+        Player* copy = AvatarOn(late, "u2");
+        return late.Run([&] { return copy->GetComponent<Engine::Collider>()->enabled(); });
+    };
+    EXPECT_FALSE(colliderOn());
+    server->Run([&] { u2->PlayerPhysicsBehaviour->Spawn({2, 0, 2}, Engine::Quaternion::identity); });
+    harness->Step(3);
+    EXPECT_TRUE(colliderOn());
 }
 
 } // namespace
