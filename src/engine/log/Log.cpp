@@ -1,9 +1,11 @@
 #include "engine/log/Log.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 
 namespace Engine {
@@ -16,14 +18,22 @@ struct LongerFirst {
     }
 };
 
+// A listener and the calls to it still running: removal waits for them, so an owner that removes its
+// listener and is destroyed never gets a late call from another thread.
+struct ListenerSlot {
+    Log::Listener listener;
+    int running = 0;
+};
+
 struct State {
     std::mutex mutex;
+    std::condition_variable listenerIdle;
     std::set<std::string, LongerFirst> secrets;
     LogLevel minimum = LogLevel::Info;
     bool toStderr = true;
     std::ofstream file;
     std::vector<Log::Redactor> redactors;
-    std::map<int, Log::Listener> listeners;
+    std::map<int, std::shared_ptr<ListenerSlot>> listeners;
     int nextListener = 1;
 };
 
@@ -31,6 +41,10 @@ State& GetState() {
     static State state;
     return state;
 }
+
+// Listener calls the current thread is inside: a listener that logs or removes a listener in turn must
+// not wait for itself.
+thread_local int t_listenerDepth = 0;
 
 bool IsWordCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
@@ -82,7 +96,7 @@ std::string_view ToString(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view message) {
     State& s = GetState();
-    std::vector<Listener> listeners;
+    std::vector<std::shared_ptr<ListenerSlot>> listeners;
     LogEntry entry{level, std::string(message)};
     {
         std::lock_guard lock(s.mutex);
@@ -101,13 +115,28 @@ void Log::Write(LogLevel level, std::string_view message) {
             s.file.flush();
         }
         listeners.reserve(s.listeners.size());
-        for (const auto& [id, listener] : s.listeners) {
-            listeners.push_back(listener);
+        for (const auto& [id, slot] : s.listeners) {
+            ++slot->running;
+            listeners.push_back(slot);
         }
     }
     // Outside the lock: a listener may log in turn.
-    for (const auto& listener : listeners) {
-        listener(entry);
+    struct Done {
+        State& s;
+        const std::vector<std::shared_ptr<ListenerSlot>>& slots;
+        ~Done() {
+            --t_listenerDepth;
+            std::lock_guard lock(s.mutex);
+            for (const auto& slot : slots) {
+                --slot->running;
+            }
+            s.listenerIdle.notify_all();
+        }
+    };
+    ++t_listenerDepth;
+    Done done{s, listeners};
+    for (const auto& slot : listeners) {
+        slot->listener(entry);
     }
 }
 
@@ -176,13 +205,23 @@ int Log::AddListener(Listener listener) {
     State& s = GetState();
     std::lock_guard lock(s.mutex);
     int id = s.nextListener++;
-    s.listeners.emplace(id, std::move(listener));
+    s.listeners.emplace(id, std::make_shared<ListenerSlot>(ListenerSlot{std::move(listener)}));
     return id;
 }
 
 void Log::RemoveListener(int id) {
-    std::lock_guard lock(GetState().mutex);
-    GetState().listeners.erase(id);
+    State& s = GetState();
+    std::unique_lock lock(s.mutex);
+    const auto found = s.listeners.find(id);
+    if (found == s.listeners.end()) {
+        return;
+    }
+    const std::shared_ptr<ListenerSlot> slot = found->second;
+    s.listeners.erase(found);
+    // Calls already running on other threads finish first; one running on this thread is the caller itself.
+    if (t_listenerDepth == 0) {
+        s.listenerIdle.wait(lock, [&] { return slot->running == 0; });
+    }
 }
 
 LogCapture::LogCapture() {

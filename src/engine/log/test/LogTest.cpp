@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Engine {
@@ -90,6 +93,37 @@ TEST_F(LogTest, ListenerMayLogWithoutDeadlock) {
     Log::Info("outer");
     Log::RemoveListener(id);
     EXPECT_TRUE(capture.Contains("nested"));
+}
+
+// An owner removes its listener and is destroyed while another thread is inside that listener: the removal
+// waits for the call, so the call never touches a destroyed owner.
+TEST_F(LogTest, RemovingAListenerWaitsForItsCallOnAnotherThread) {
+    std::atomic<bool> entered = false;
+    std::atomic<bool> removed = false;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    const int id = Log::AddListener([&](const LogEntry& entry) {
+        if (entry.Message == "from the worker") {
+            entered = true;
+            released.wait();
+        }
+    });
+    std::thread worker([] { Log::Info("from the worker"); });
+    while (!entered) {
+        std::this_thread::yield();
+    }
+    std::thread remover([&] {
+        Log::RemoveListener(id);
+        removed = true;
+    });
+    for (int i = 0; i < 2000 && !removed; ++i) {
+        std::this_thread::yield();
+    }
+    EXPECT_FALSE(removed) << "the listener was removed while its call was still running";
+    release.set_value();
+    worker.join();
+    remover.join();
+    EXPECT_TRUE(removed);
 }
 
 } // namespace
