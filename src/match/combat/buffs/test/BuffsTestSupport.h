@@ -83,14 +83,17 @@ struct BuffMatch : CombatFixture {
     void SetHealth(Player* player, std::int32_t health) {
         OnServer([&] { AgentOf(player)->RemainHealth = health; });
     }
-    // The special events the server sent for the unit's modifiers, as the attacker's client receives them.
+    // The special events the buffs raised on the unit's modifiers (not the engine's own activation events), as
+    // the attacker's client receives them.
     std::vector<std::string> events;
     void RecordEvents(Player* on) {
         attackerClient->Run([&] {
             ModifiersOn(*attackerClient, on->AsNetId())
                 ->OnModifierSpecialEvent.Subscribe(
                     [this](std::uint32_t, std::uint32_t, std::string modifier, std::string event) {
+                        if (event != "OnActivate" && event != "OnDeactivate") {
                         events.push_back(modifier + ":" + event);
+                    }
                     });
         });
     }
