@@ -92,8 +92,8 @@ struct BuffMatch : CombatFixture {
                 ->OnModifierSpecialEvent.Subscribe(
                     [this](std::uint32_t, std::uint32_t, std::string modifier, std::string event) {
                         if (event != "OnActivate" && event != "OnDeactivate") {
-                        events.push_back(modifier + ":" + event);
-                    }
+                            events.push_back(modifier + ":" + event);
+                        }
                     });
         });
     }
