@@ -1,5 +1,7 @@
 #include "match/combat/DamageReciever.h"
 
+#include "data/records/CardServerData.h"
+#include "data/registry/RegistryData.h"
 #include "match/combat/ModifiersBehaviour.h"
 
 #include <algorithm>
@@ -7,6 +9,33 @@
 namespace VT::Gameplay::Model {
 
 namespace Exp = Modifiers::Experimental;
+namespace DC = DataContainers;
+
+DamageReciever::DamageReciever(ModifiersBehaviour* modifiersBehaviour) : _modifiersBehaviour(modifiersBehaviour) {
+    for (auto& card : RegistryData::GetDataList<DC::WeaponCardServerData>()) {
+        _abilityData.try_emplace(card->NameId(), std::move(card));
+    }
+}
+
+DamageReciever::~DamageReciever() = default;
+
+bool DamageReciever::IsHeavy(const Exp::IAttackReciever& receiver) {
+    return receiver.GetWeight() > 99;
+}
+
+bool DamageReciever::IsMedium(const Exp::IAttackReciever& receiver) {
+    return receiver.GetWeight() >= 1 && receiver.GetWeight() <= 99;
+}
+
+bool DamageReciever::IsProjectile(const std::string& abilityName) const {
+    const auto it = _abilityData.find(abilityName);
+    if (it == _abilityData.end()) {
+        return false;
+    }
+    return abilityName == "CAST_NAME_NEEDLES" ||
+           (abilityName != "CAST_NAME_HOOK" &&
+            it->second->Behavior() == DC::WeaponCardServerData::BehaviorList::Direction);
+}
 
 std::int32_t DamageReciever::RecieveDamage(std::uint32_t attackerId, std::int32_t damage, DamageReason reason,
                                            const std::string& abilityName, Engine::Vector3 attackPoint) {

@@ -1,5 +1,7 @@
 #include "match/combat/buffs/test/BuffsTestSupport.h"
 
+#include "data/records/CardServerData.h"
+#include "match/combat/DamageReciever.h"
 #include "match/combat/buffs/AttackReceiverBuffs.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +46,12 @@ struct AttackReceiverBuffsTest : BuffMatch {
             onAttacker,
             onCarrier,
         };
+        for (const char* name : {"CAST_NAME_FIREBALL", "CAST_NAME_HOOK", "CAST_NAME_NEEDLES"}) {
+            auto card = std::make_shared<DC::WeaponCardServerData>();
+            card->Id = std::string("card_") + name;
+            card->SetNameId(name);
+            otherRecords.push_back(card);
+        }
         Begin();
     }
     std::vector<Gameplay::Model::AbsorberState> Pools() {
@@ -130,6 +138,28 @@ TEST_F(AttackReceiverBuffsTest, AGrantersDamageAndRuneBuffsGrowTheShield) {
     Apply(target, "bigShield", attacker);
     EXPECT_EQ(Pools().at(0).MaxAbsorbDamage, 180) << "100 x 1.5 x 1.2 (no dead boost)";
     EXPECT_EQ(OnServer([&] { return Mods(target)->AbsorberSenderId(); }), attacker->AsNetId());
+}
+
+TEST_F(AttackReceiverBuffsTest, TheReceiverKnowsProjectilesByTheirCardsAndReceiversByWeight) {
+    OnServer([&] {
+        auto receiver = Mods(target)->MakeReceiver();
+        const auto* cards = dynamic_cast<const Gameplay::Model::DamageReciever*>(receiver.get());
+        ASSERT_NE(cards, nullptr);
+        EXPECT_TRUE(cards->IsProjectile("CAST_NAME_FIREBALL")) << "a card flying in a direction";
+        EXPECT_TRUE(cards->IsProjectile("CAST_NAME_NEEDLES"));
+        EXPECT_FALSE(cards->IsProjectile("CAST_NAME_HOOK"));
+        EXPECT_FALSE(cards->IsProjectile("CAST_NAME_UNKNOWN")) << "no such card";
+    });
+    Apply(target, "mirror");
+    Apply(target, "shield");
+    OnServer([&] {
+        std::vector<std::pair<bool, bool>> kinds;
+        for (auto* receiver : Mods(target)->BuffContainer.GetList<Exp::IAttackReciever>()) {
+            kinds.emplace_back(Gameplay::Model::DamageReciever::IsHeavy(*receiver),
+                               Gameplay::Model::DamageReciever::IsMedium(*receiver));
+        }
+        EXPECT_EQ(kinds, (std::vector<std::pair<bool, bool>>{{true, false}, {false, false}})) << "weights 101 and 0";
+    });
 }
 
 } // namespace
