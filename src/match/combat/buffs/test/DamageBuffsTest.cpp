@@ -2,6 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "match/combat/buffs/DamageBuffs.h"
+#include "match/combat/hand/MeleeBehaviourModel.h"
 #include "match/session/damage/DamageAgent.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,16 @@ struct DamageBuffsTest : BuffMatch {
             ModifierRecord("extra", DC::StackMode::RESTART, {100}, {Buff<DC::AdditionalDamageBuffData>([](auto& d) {
                                d.Id = "extraHit";
                                d.AdditionalDamageList = std::vector<std::int32_t>{7};
+                           })}),
+            ModifierRecord("extraEvery", DC::StackMode::RESTART, {100},
+                           {Buff<DC::AdditionalDamageBuffData>([](auto& d) {
+                               d.Id = "extraEveryHit";
+                               d.IsOneOff = false;
+                               d.AdditionalDamageList = std::vector<std::int32_t>{7};
+                           })}),
+            ModifierRecord("sharp", DC::StackMode::RESTART, {100}, {Buff<DC::MeleeDamageBuffData>([](auto& d) {
+                               d.IsPositive = true;
+                               d.Damage = std::vector<std::int32_t>{5};
                            })}),
             ModifierRecord("immortal", DC::StackMode::RESTART, {100}, {Buff<DC::ImmortalityBuffData>([](auto& d) {
                                d.DamageList = std::vector<std::int32_t>{40};
@@ -166,6 +177,35 @@ TEST_F(DamageBuffsTest, AnAdditionalHitFollowsTheFirstHitOnlyWhenOneOff) {
     Hit(10);
     EXPECT_EQ(Health(target), 973) << "the one-off hit fired already";
     EXPECT_FALSE(OnServer([&] { return Mods(attacker)->Status.Check<Exp::IAdditionalDamageBuff>(); }));
+}
+
+TEST_F(DamageBuffsTest, AnAdditionalHitThatIsNotOneOffFollowsEveryHitButItsOwn) {
+    Apply(attacker, "extraEvery");
+    Hit(10);
+    EXPECT_EQ(Health(target), 983) << "10 and 7, which does not trigger itself";
+    Hit(10, DamageReason::Modifier);
+    EXPECT_EQ(Health(target), 966) << "another modifier's damage triggers it";
+}
+
+// The avatars also carry melee.
+struct MeleeDamageBuffTest : DamageBuffsTest {
+    MeleeDamageBuffTest() {
+        AvatarExtras() = [](Engine::GameObject& root, Player&) {
+            root.AddComponent<Gameplay::Model::MeleeBehaviourModel>();
+        };
+    }
+};
+
+TEST_F(MeleeDamageBuffTest, AMeleeBonusAddsToEverySwingWhileItLasts) {
+    auto bonus = [&] {
+        return OnServer([&] { return attacker->GetComponent<Gameplay::Model::MeleeBehaviourModel>()->BonusDamage; });
+    };
+    Apply(attacker, "sharp");
+    EXPECT_EQ(bonus(), 5);
+    Apply(attacker, "sharp");
+    EXPECT_EQ(bonus(), 5) << "a restart takes it back first";
+    Remove(attacker, "sharp");
+    EXPECT_EQ(bonus(), 0);
 }
 
 TEST_F(DamageBuffsTest, ImmortalityTurnsAwayHitsAndAnEnemysEndsWithItsHit) {
