@@ -137,10 +137,17 @@ TEST_F(SpeedBuffsTest, AChargeSpeedsUpAfterItsTimeWithoutFightingAndAHitDropsIt)
     EXPECT_FLOAT_EQ(SpeedOnServer(), 0.0F);
     harness->Step(2);
     EXPECT_EQ(events, std::vector<std::string>{"charge:Break"});
+    harness->Step(20);
+    EXPECT_FLOAT_EQ(SpeedOnServer(), 0.4F) << "the 2 s started over";
+    OnServer([&] { target->AbilitiesBehaviour->OnAbilityUse.Invoke(target->AsNetId(), "card", false); });
+    EXPECT_FLOAT_EQ(SpeedOnServer(), 0.0F) << "a card use drops it";
+    harness->Step(2);
+    EXPECT_EQ(events, std::vector<std::string>(2, "charge:Break"));
     Remove(target, "charge");
     Hit(1);
+    OnServer([&] { target->AbilitiesBehaviour->OnAbilityUse.Invoke(target->AsNetId(), "card", false); });
     harness->Step(2);
-    EXPECT_EQ(events.size(), 1U) << "no reaction after the end";
+    EXPECT_EQ(events.size(), 2U) << "no reaction after the end";
 }
 
 TEST_F(SpeedBuffsTest, AStackedChargeReleasesEveryBindingAtItsEnd) {
