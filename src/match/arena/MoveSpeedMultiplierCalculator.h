@@ -1,12 +1,18 @@
 #pragma once
 
-#include "match/arena/MoveSpeedBuffSource.h"
-
 #include <cstdint>
 #include <map>
 #include <vector>
 
 namespace VT {
+
+// One active move-speed buff as the calculator reads it: its relative speed change (negative slows) and, for
+// a needle slow, the avatar that threw it.
+struct MoveSpeedBuff {
+    float Speed = 0.0F;
+    bool IsNeedle = false;
+    std::uint32_t SenderId = 0;
+};
 
 // Folds an avatar's move-speed buffs into one multiplier: the strongest haste alone when any applies,
 // else the strongest slow, the needles of one sender counting as one slow of their summed strength;

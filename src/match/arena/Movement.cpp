@@ -11,7 +11,6 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Input.h"
 #include "match/arena/LevelConfigurator.h"
-#include "match/arena/MoveSpeedBuffSource.h"
 #include "match/arena/MovementStateModel.h"
 #include "match/arena/SyncTransform.h"
 #include "match/arena/SyncTransformTeleportator.h"
@@ -87,7 +86,6 @@ bool OwnsObject(const Engine::NetworkBehaviour& behaviour) {
 void Movement::Awake() {
     _player = GetComponent<Player>();
     _modifiers = GetComponent<Gameplay::Model::ModifiersBehaviour>();
-    _speedBuffs = GetComponent<MoveSpeedBuffSource>();
     _movementStateModel = GetComponent<MovementStateModel>();
     _syncTransform = GetComponent<SyncTransform>();
     _syncTransformTeleportator = GetComponent<SyncTransformTeleportator>();
@@ -95,9 +93,11 @@ void Movement::Awake() {
 }
 
 void Movement::Start() {
-    if (_speedBuffs) {
-        _speedBuffs->OnMoveSpeedBuffsChanged.Subscribe(
-            [this] { _calculator.RecalculateModeSpeedMultiplier(MoveSpeedBuffs()); });
+    if (auto* modifiers = _modifiers.Get()) {
+        modifiers->BuffContainer.OnStatusAdd.AddListener<Exp::IMoveSpeedBuff>(
+            {this, &Movement::RecalculateSpeedMultiplier});
+        modifiers->BuffContainer.OnStatusRemove.AddListener<Exp::IMoveSpeedBuff>(
+            {this, &Movement::RecalculateSpeedMultiplier});
     }
     _maxVelocitySqrMagnitude = PlayerMovementData.MaxVelocityMagnitude * PlayerMovementData.MaxVelocityMagnitude;
     _midVelocitySqrMagnitude = PlayerMovementData.MidVelocityMagnitude * PlayerMovementData.MidVelocityMagnitude;
@@ -127,6 +127,12 @@ void Movement::OnDestroy() {
         if (_defaultsSubscribed) {
             _player->DamageAgent->OnDuelResurrect.Unsubscribe({this, &Movement::OnDuelResurrectDefaults});
         }
+    }
+    if (auto* modifiers = _modifiers.Get()) {
+        modifiers->BuffContainer.OnStatusAdd.RemoveListener<Exp::IMoveSpeedBuff>(
+            {this, &Movement::RecalculateSpeedMultiplier});
+        modifiers->BuffContainer.OnStatusRemove.RemoveListener<Exp::IMoveSpeedBuff>(
+            {this, &Movement::RecalculateSpeedMultiplier});
     }
     NetworkBehaviour::OnDestroy();
 }
@@ -203,9 +209,22 @@ bool Movement::IsControlLost() const {
     return _modifiers && _modifiers->Status.Check<Exp::IControlDisable>();
 }
 
-const std::vector<MoveSpeedBuff>& Movement::MoveSpeedBuffs() const {
-    static const std::vector<MoveSpeedBuff> none;
-    return _speedBuffs ? _speedBuffs->MoveSpeedBuffs() : none;
+std::vector<MoveSpeedBuff> Movement::MoveSpeedBuffs() const {
+    std::vector<MoveSpeedBuff> buffs;
+    if (const auto* modifiers = _modifiers.Get()) {
+        modifiers->BuffContainer.ForEach<Exp::IMoveSpeedBuff>([&](Exp::IMoveSpeedBuff* buff) {
+            if (!buff) {
+                return;
+            }
+            const auto* needle = dynamic_cast<const Exp::INeedleMoveSpeedBuff*>(buff);
+            buffs.push_back({buff->GetSpeed(), needle != nullptr, needle ? needle->SenderId() : 0});
+        });
+    }
+    return buffs;
+}
+
+void Movement::RecalculateSpeedMultiplier() {
+    _calculator.RecalculateModeSpeedMultiplier(MoveSpeedBuffs());
 }
 
 void Movement::UpdateModifiers() {

@@ -26,7 +26,6 @@ class ModifiersBehaviour;
 
 namespace VT {
 
-class MoveSpeedBuffSource;
 class MovementStateModel;
 class Player;
 class SyncTransform;
@@ -136,7 +135,9 @@ private:
     bool ModifiersCanCast() const;
     bool IsInFear() const;
     bool IsControlLost() const;
-    const std::vector<MoveSpeedBuff>& MoveSpeedBuffs() const;
+    // The move-speed buffs registered with the avatar's modifiers, in container order.
+    std::vector<MoveSpeedBuff> MoveSpeedBuffs() const;
+    void RecalculateSpeedMultiplier();
     void OnAbilityUsed(std::uint32_t casterId, std::string cardId, bool autoAimed);
     void OnDuelResurrectOnServer(std::uint32_t netId);
     void OnDuelResurrectDefaults(std::uint32_t netId);
@@ -147,7 +148,6 @@ private:
     Engine::Vector3 _attackDirection;
     Engine::Ref<Player> _player;
     Engine::Ref<Gameplay::Model::ModifiersBehaviour> _modifiers;
-    Engine::Ref<MoveSpeedBuffSource> _speedBuffs;
     Engine::Ref<MovementStateModel> _movementStateModel;
     Engine::Ref<SyncTransform> _syncTransform;
     Engine::Ref<SyncTransformTeleportator> _syncTransformTeleportator;

@@ -75,6 +75,12 @@ class IMoveSpeedBuff : public virtual IBuffElement {
 public:
     virtual float GetSpeed() const = 0;
 };
+// A move-speed buff whose slows add up with those of the same sender (a needle slow); not a kind of its own.
+class INeedleMoveSpeedBuff {
+public:
+    virtual ~INeedleMoveSpeedBuff() = default;
+    virtual std::uint32_t SenderId() const = 0;
+};
 class IInvisibility : public virtual IBuffElement {
 public:
     virtual bool IsBush() const = 0;

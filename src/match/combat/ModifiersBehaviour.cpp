@@ -11,6 +11,7 @@
 #include "engine/tasks/WaitUntil.h"
 #include "engine/time/Time.h"
 #include "match/combat/CombatStandIns.h"
+#include "match/combat/DamageReciever.h"
 #include "match/combat/VisibilityController.h"
 #include "match/session/GameSession.h"
 #include "match/session/NetworkRoles.h"
@@ -310,6 +311,58 @@ bool ModifiersBehaviour::IsAnyModifierActive(const std::vector<std::string>& mod
 
 bool ModifiersBehaviour::IsAstral() const {
     return Status.Check<Exp::IAstral>();
+}
+
+namespace {
+
+template <class T> std::vector<float> ValuesOf(const Exp::BuffContainer& container) {
+    std::vector<float> values;
+    container.ForEach<T>([&](T* buff) { values.push_back(buff->GetValue()); });
+    return values;
+}
+
+} // namespace
+
+std::vector<float> ModifiersBehaviour::DamageBuffValues() const {
+    return ValuesOf<Exp::IDamageBuff>(BuffContainer);
+}
+
+std::vector<float> ModifiersBehaviour::DamageResistValues() const {
+    return ValuesOf<Exp::IDamageResistBuff>(BuffContainer);
+}
+
+std::vector<float> ModifiersBehaviour::HealIncreaseValues() const {
+    return ValuesOf<Exp::IHealIncreaseBuff>(BuffContainer);
+}
+
+std::optional<float> ModifiersBehaviour::LastHealMultiplier() const {
+    const auto* last = BuffContainer.GetLast<Exp::IHealMultiplier>();
+    return last ? std::optional<float>(last->GetMultiplier()) : std::nullopt;
+}
+
+std::optional<std::uint32_t> ModifiersBehaviour::AbsorberSenderId() const {
+    const auto* first = BuffContainer.Get<Exp::IDamageAbsorber>(0);
+    return first ? std::optional<std::uint32_t>(first->SenderId()) : std::nullopt;
+}
+
+std::vector<AbsorberState> ModifiersBehaviour::Absorbers() const {
+    std::vector<AbsorberState> states;
+    BuffContainer.ForEach<Exp::IDamageAbsorber>([&](Exp::IDamageAbsorber* absorber) {
+        states.push_back({absorber->AbsorbDamage(), absorber->MaxAbsorbDamage()});
+    });
+    return states;
+}
+
+std::unique_ptr<IDamageReceiver> ModifiersBehaviour::MakeReceiver() {
+    return std::make_unique<DamageReciever>(this);
+}
+
+std::vector<RegenerationEffect> ModifiersBehaviour::ActiveRegenerations() const {
+    std::vector<RegenerationEffect> effects;
+    BuffContainer.ForEach<Exp::IHealthRegeneration>([&](Exp::IHealthRegeneration* regeneration) {
+        effects.push_back({regeneration->GetPointValue(), regeneration->GetPercentValue()});
+    });
+    return effects;
 }
 
 std::vector<std::string> ModifiersBehaviour::ActiveModifierIds() const {

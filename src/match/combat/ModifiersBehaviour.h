@@ -39,7 +39,7 @@ class VisibilityController;
 // The networked status modifiers of an avatar: one Modifier per modifier record, applied, timed out and
 // removed by the server, mirrored by every client from its calls; the avatar's status registries and its
 // visibility controller. The damage pipeline reads its status through IDamageStatus.
-class ModifiersBehaviour : public AModifiersBehaviour, public IDamageStatus {
+class ModifiersBehaviour : public AModifiersBehaviour, public IDamageStatus, public IHealthRegenerationEffects {
     VT_NETWORK_CLASS(ModifiersBehaviour);
     VT_REFLECTABLE(ModifiersBehaviour);
 
@@ -112,16 +112,16 @@ public:
     bool IsModifierActive(std::string_view modifierId) const override;
     bool IsAnyModifierActive(const std::vector<std::string>& modifiersId) const;
     std::vector<std::string> ActiveModifierIds() const override;
-    // The damage pipeline's view. The damage, resist, heal and absorbing buffs and the attack receivers come
-    // with the buff catalogue: until it is built there are none, so these answer the neutral values.
+    // The damage pipeline's view, from the buffs registered in the container.
     bool IsAstral() const override;
-    std::vector<float> DamageBuffValues() const override { return {}; }
-    std::vector<float> DamageResistValues() const override { return {}; }
-    std::vector<float> HealIncreaseValues() const override { return {}; }
-    std::optional<float> LastHealMultiplier() const override { return std::nullopt; }
-    std::optional<std::uint32_t> AbsorberSenderId() const override { return std::nullopt; }
-    std::vector<AbsorberState> Absorbers() const override { return {}; }
-    std::unique_ptr<IDamageReceiver> MakeReceiver() override { return nullptr; }
+    std::vector<float> DamageBuffValues() const override;
+    std::vector<float> DamageResistValues() const override;
+    std::vector<float> HealIncreaseValues() const override;
+    std::optional<float> LastHealMultiplier() const override;
+    std::optional<std::uint32_t> AbsorberSenderId() const override;
+    std::vector<AbsorberState> Absorbers() const override;
+    std::unique_ptr<IDamageReceiver> MakeReceiver() override;
+    std::vector<RegenerationEffect> ActiveRegenerations() const override;
     // The server's view: cast control lost to the modifiers.
     bool IsCastControlLost() const { return _isCastControlLost; }
 

@@ -10,7 +10,6 @@
 #include "engine/physics/Collider.h"
 #include "match/arena/ArenaCommands.h"
 #include "match/arena/LevelConfigurator.h"
-#include "match/arena/MoveSpeedBuffSource.h"
 #include "match/arena/MovementStateModel.h"
 #include "match/arena/PlayerForceController.h"
 #include "match/arena/PlayerLavaBehaviour.h"
@@ -70,7 +69,6 @@ void ArenaMatch::StartMatch(bool host, int maximumPlayers, std::int32_t type) {
                              Engine::RigidbodyConstraints::FreezeRotation);
         root.AddComponent<Engine::SphereCollider>()->setRadius(0.5F);
         root.AddComponent<MovementStateModel>();
-        root.AddComponent<MoveSpeedBuffSource>();
         auto* sync = root.AddComponent<SyncTransform>();
         sync->_positionModel.ExtrapolateNumberOfStoredPositions = 3;
         root.AddComponent<SyncTransformTeleportator>();

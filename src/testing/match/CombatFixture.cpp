@@ -22,7 +22,12 @@ Engine::PerWorld<std::vector<std::string>> s_log;
 Engine::PerWorld<bool> s_logUpdates;
 Engine::PerWorld<std::map<std::string, Exp::ModifierMessage>> s_lastMessage;
 float s_freezeAtSpawn = 0;
+std::function<void(Engine::GameObject& root, Player& player)> s_avatarExtras;
 } // namespace
+
+std::function<void(Engine::GameObject& root, Player& player)>& AvatarExtras() {
+    return s_avatarExtras;
+}
 
 void BuildAvatar(Engine::GameObject& root) {
     Gameplay::Model::DamageAgent* agent = nullptr;
@@ -36,6 +41,9 @@ void BuildAvatar(Engine::GameObject& root) {
     agent->OwnPlayer = &player;
     player.PlayerPhysicsBehaviour->RemainFreezeDuration = s_freezeAtSpawn;
     root.AddComponent<CombatHooks>();
+    if (s_avatarExtras) {
+        s_avatarExtras(root, player);
+    }
 }
 
 void RegisterProbes() {
@@ -114,6 +122,7 @@ std::shared_ptr<DC::ModifierServerData> ModifierRecord(const std::string& id, DC
 CombatFixture::~CombatFixture() {
     harness.reset();
     FreezeAtSpawn() = 0;
+    AvatarExtras() = nullptr;
     RegistryData::Holder().Objects = std::vector<std::shared_ptr<Identified>>{};
 }
 

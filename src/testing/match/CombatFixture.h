@@ -83,6 +83,8 @@ public:
 
 // The match spine's avatar, with the real damage agent, the real modifiers and the modifier spells' hook.
 void BuildAvatar(Engine::GameObject& root);
+// Run at the end of BuildAvatar on every peer, when set (components a test adds to every avatar).
+std::function<void(Engine::GameObject& root, Player& player)>& AvatarExtras();
 
 // The buff factory's rows of the probes (ProbeOf registers its own kind); idempotent.
 void RegisterProbes();

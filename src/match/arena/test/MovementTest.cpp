@@ -1,5 +1,4 @@
 #include "match/arena/Movement.h"
-#include "match/arena/MoveSpeedBuffSource.h"
 #include "match/arena/MoveSpeedMultiplierCalculator.h"
 #include "match/arena/MovementStateModel.h"
 #include "testing/match/ArenaMatch.h"
@@ -8,6 +7,8 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "match/arena/LevelConfigurator.h"
+#include "match/combat/BuffElements.h"
+#include "match/combat/ModifiersBehaviour.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,15 @@ namespace {
 using Engine::Quaternion;
 using Engine::Vector3;
 using Engine::Testing::Peer;
+
+// A slow registered with the avatar's modifiers as a move-speed buff would register itself.
+struct Slow final : Gameplay::Model::Modifiers::Experimental::IMoveSpeedBuff {
+    float speed = 0;
+    void OnActivate(const Gameplay::Model::Modifiers::Experimental::ModifierMessage&) override {}
+    void OnUpdate(float) override {}
+    void OnDeactivate() override {}
+    float GetSpeed() const override { return speed; }
+};
 
 TEST(MoveSpeedMultiplierTest, TheStrongestHasteElseTheStrongestSlowWithOneSendersNeedlesSummed) {
     struct Case {
@@ -82,7 +92,10 @@ TEST_F(MovementTest, TheOwnerWalksAtBaseTimesTwoTimesTheMultiplierAndStopsOneMet
     ApplyLocally(*server, "u1", StunModifier, false);
     harness->Step(30);
     EXPECT_NEAR(PositionOn(*first, "u1").z - start, 3.0F * 2.0F, 0.25F) << "one second at theMs × 2";
-    first->Run([&] { Own()->GetComponent<MoveSpeedBuffSource>()->Buffs = {{-0.5F}}; });
+    Slow slow;
+    slow.speed = -0.5F;
+    auto& container = PartOn<Gameplay::Model::ModifiersBehaviour>(*first, "u1")->BuffContainer;
+    first->Run([&] { container.Add<Gameplay::Model::Modifiers::Experimental::IMoveSpeedBuff>(&slow); });
     const float slowed = PositionOn(*first, "u1").z;
     harness->Step(60);
     EXPECT_NEAR(PositionOn(*first, "u1").z - slowed, 3.0F, 0.25F) << "halved";
@@ -91,6 +104,7 @@ TEST_F(MovementTest, TheOwnerWalksAtBaseTimesTwoTimesTheMultiplierAndStopsOneMet
     harness->Step(600);
     const Vector3 end = PositionOn(*first, "u1");
     EXPECT_NEAR(std::sqrt(end.x * end.x + end.z * end.z), 25.0F, 1e-3) << "1 m inside the level";
+    first->Run([&] { container.Remove<Gameplay::Model::Modifiers::Experimental::IMoveSpeedBuff>(&slow); });
 }
 
 TEST_F(MovementTest, AStunStopsStepsAndTurnsAsDoesAFearWithLostControlButNeitherAlone) {

@@ -1,0 +1,59 @@
+#include "match/combat/DamageReciever.h"
+
+#include "data/records/CardServerData.h"
+#include "data/registry/RegistryData.h"
+#include "match/combat/ModifiersBehaviour.h"
+
+#include <algorithm>
+
+namespace VT::Gameplay::Model {
+
+namespace Exp = Modifiers::Experimental;
+namespace DC = DataContainers;
+
+DamageReciever::DamageReciever(ModifiersBehaviour* modifiersBehaviour) : _modifiersBehaviour(modifiersBehaviour) {
+    for (auto& card : RegistryData::GetDataList<DC::WeaponCardServerData>()) {
+        _abilityData.try_emplace(card->NameId(), std::move(card));
+    }
+}
+
+DamageReciever::~DamageReciever() = default;
+
+bool DamageReciever::IsHeavy(const Exp::IAttackReciever& receiver) {
+    return receiver.GetWeight() > 99;
+}
+
+bool DamageReciever::IsMedium(const Exp::IAttackReciever& receiver) {
+    return receiver.GetWeight() >= 1 && receiver.GetWeight() <= 99;
+}
+
+bool DamageReciever::IsProjectile(const std::string& abilityName) const {
+    const auto it = _abilityData.find(abilityName);
+    if (it == _abilityData.end()) {
+        return false;
+    }
+    return abilityName == "CAST_NAME_NEEDLES" ||
+           (abilityName != "CAST_NAME_HOOK" &&
+            it->second->Behavior() == DC::WeaponCardServerData::BehaviorList::Direction);
+}
+
+std::int32_t DamageReciever::RecieveDamage(std::uint32_t attackerId, std::int32_t damage, DamageReason reason,
+                                           const std::string& abilityName, Engine::Vector3 attackPoint) {
+    if (!_modifiersBehaviour) {
+        return damage;
+    }
+    // A copy: a receiver may end its modifier, and with it its registration, while the hit passes.
+    std::vector<Exp::IAttackReciever*> receivers = _modifiersBehaviour->BuffContainer.GetList<Exp::IAttackReciever>();
+    std::sort(receivers.begin(), receivers.end(), [](const Exp::IAttackReciever* a, const Exp::IAttackReciever* b) {
+        return a->GetWeight() > b->GetWeight();
+    });
+    for (Exp::IAttackReciever* receiver : receivers) {
+        if (damage == 0) {
+            break;
+        }
+        damage = receiver->Recieve(attackerId, damage, reason, abilityName, attackPoint);
+    }
+    return damage;
+}
+
+} // namespace VT::Gameplay::Model
