@@ -32,7 +32,13 @@ const std::vector<std::shared_ptr<DC::ModifierServerData>>& ControlRecords() {
         push->ForceList = std::vector<float>{10, 20};
         auto taunt = Buff<DC::MovementTauntBuffData>();
         taunt->FollowDistance = 3;
+        auto needleStun = Record("needlestun", {Buff<DC::StunBuffData>()}, 1);
+        auto needle = Buff<DC::NeedleMoveSpeedBuffData>();
+        needle->MoveSpeed = std::vector<float>{0.1F};
+        needle->StunBuff = needleStun;
         return std::vector{Record("stunned", {Buff<DC::StunBuffData>()}),
+                           needleStun,
+                           Record("needle", {needle}, 100, DC::StackMode::SEPARATE),
                            Record("root", {Buff<DC::RootBuffData>()}),
                            Record("silence", {Buff<DC::SilenceBuffData>()}),
                            Record("blockcontrol", {Buff<DC::BlockControlBuffData>()}),
@@ -147,6 +153,18 @@ TEST_F(ControlBuffs, ASilenceBreaksEveryCastButTheRushWhichAStunBreaksToo) {
     ApplyFrom(u1, "castbreaker", u2);
     ApplyFrom(u1, "castbreaker", u2);
     EXPECT_EQ(Interrupts(*server, "200002"), 4);
+}
+
+TEST_F(ControlBuffs, TheFourthNeedleOfOneSenderStunsOnce) {
+    for (int needle = 1; needle <= 5; ++needle) {
+        ApplyFrom(u1, "needle", u2);
+        EXPECT_EQ(Interrupts(*server, "200002"), needle >= 4 ? 1 : 0) << "needle " << needle;
+        if (needle == 4) {
+            for (Peer* peer : Everyone()) {
+                EXPECT_EQ(Kinds(*peer, u1), (std::vector<std::string>{"control", "cast", "move"})) << peer->Name();
+            }
+        }
+    }
 }
 
 struct MovingControlBuffs : ArenaBuffMatch {
