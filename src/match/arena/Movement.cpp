@@ -372,9 +372,14 @@ void Movement::Move(const Vector3& step, const Quaternion& rotation, bool /*useS
         return;
     }
     MadeStepLastFrame = true;
-    const Vector3 target = _rigidbody->position() + step;
+    const Vector3 from = _rigidbody->position();
     const LevelConfigurator* level = LevelConfigurator::Instance();
-    _rigidbody->MovePosition(level ? level->Clamp(target, 1.0F) : target);
+    const Vector3 target = level ? level->Clamp(from + step, 1.0F) : from + step;
+    // A standing avatar inside the level goes nowhere: queued, its empty step would replace the step a fear
+    // or a taunt queued for this physics step.
+    if (step.sqrMagnitude() > 0.0F || !target.Equals(from)) {
+        _rigidbody->MovePosition(target);
+    }
     if (step.sqrMagnitude() > 0.0F) {
         _rigidbody->setVelocity(
             Vector3::MoveTowards(_rigidbody->velocity(), Vector3::zero, 3.0F * Engine::Time::fixedDeltaTime()));

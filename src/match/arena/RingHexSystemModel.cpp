@@ -16,9 +16,11 @@ namespace {
 
 constexpr std::int32_t LocalTutorial = 2;
 
-const std::vector<float>& Entries(const std::optional<std::vector<float>>& list) {
+// One list of the ring data; empty without data or without that list.
+const std::vector<float>& Entries(const DataContainers::RingHexSystemData* data,
+                                  std::optional<std::vector<float>> DataContainers::RingHexSystemData::*list) {
     static const std::vector<float> none;
-    return list ? *list : none;
+    return data && data->*list ? *(data->*list) : none;
 }
 
 float At(const std::vector<float>& list, std::int32_t index) {
@@ -87,18 +89,15 @@ const DataContainers::RingHexSystemData* RingHexSystemModel::Data() const {
 }
 
 const std::vector<float>& RingHexSystemModel::GroundFallTime() const {
-    const DataContainers::RingHexSystemData* data = Data();
-    return data ? Entries(data->GroundFallTime) : Entries(std::nullopt);
+    return Entries(Data(), &DataContainers::RingHexSystemData::GroundFallTime);
 }
 
 const std::vector<float>& RingHexSystemModel::TimesChangeState() const {
-    const DataContainers::RingHexSystemData* data = Data();
-    return data ? Entries(data->TimesChangeState) : Entries(std::nullopt);
+    return Entries(Data(), &DataContainers::RingHexSystemData::TimesChangeState);
 }
 
 const std::vector<float>& RingHexSystemModel::StageProgress() const {
-    const DataContainers::RingHexSystemData* data = Data();
-    return data ? Entries(data->StageProgress) : Entries(std::nullopt);
+    return Entries(Data(), &DataContainers::RingHexSystemData::StageProgress);
 }
 
 std::int32_t RingHexSystemModel::RingCount() const {

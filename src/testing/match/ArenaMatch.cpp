@@ -50,15 +50,15 @@ void ArenaMatch::StartMatch(bool host, int maximumPlayers, std::int32_t type, bo
         .Created = 100, .PreStart = 0.2F, .Game = 1000, .MaximumPlayers = maximumPlayers, .RealModes = realModes};
     namespace Exp = Gameplay::Model::Modifiers::Experimental;
     CombatTest::RegisterProbes();
-    std::vector<std::shared_ptr<Identified>> records;
+    std::vector<std::shared_ptr<Identified>> fixtureRecords = records;
     for (auto [id, buff] :
          {std::pair{StunModifier, CombatTest::Stun(StunModifier)},
           std::pair{FearModifier, CombatTest::ProbeOf<Exp::IFearBuff>(FearModifier)},
           std::pair{ControlLossModifier, CombatTest::ProbeOf<Exp::IControlDisable>(ControlLossModifier)},
           std::pair{AstralModifier, CombatTest::ProbeOf<Exp::IAstral>(AstralModifier)}}) {
-        records.push_back(CombatTest::ModifierRecord(id, DataContainers::StackMode::RESTART, {1000}, {buff}));
+        fixtureRecords.push_back(CombatTest::ModifierRecord(id, DataContainers::StackMode::RESTART, {1000}, {buff}));
     }
-    RegistryData::Holder().Objects = std::move(records);
+    RegistryData::Holder().Objects = std::move(fixtureRecords);
     MatchTest::AvatarModifiers() = [](Engine::GameObject& root) -> AModifiersBehaviour* {
         return root.AddComponent<Gameplay::Model::ModifiersBehaviour>();
     };

@@ -3,6 +3,7 @@
 // A match on the manual clock with real avatars that move: the spine's fixture, with physics, a circular
 // level in every world and the movement parts on every avatar.
 
+#include "data/registry/Identified.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/testing/WorldHarness.h"
 #include "engine/ui/Input.h"
@@ -17,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace VT {
 class RingHexSystemModel;
@@ -53,6 +55,8 @@ struct ArenaMatch : ::testing::Test {
     std::function<void(Engine::GameObject& root)> avatarParts;
     // The level's ring data in every world (none by default); set before StartMatch.
     std::shared_ptr<DataContainers::RingHexSystemData> ringData;
+    // Modifier records of the match besides the fixture's own; set before StartMatch.
+    std::vector<std::shared_ptr<Identified>> records;
     // The closing zone every world knows: centred on the level, a safe radius of 25 m at height 0 falling
     // straight to 5 m at height 3 (and 1 m more at height 0 or below).
     ArenaZone zone{.Center = {}, .HeightToRadius = Engine::AnimationCurve::Linear(0, 25, 3, 5)};

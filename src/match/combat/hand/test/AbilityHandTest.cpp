@@ -1,4 +1,4 @@
-#include "HandFixture.h"
+#include "testing/match/HandFixture.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"

@@ -1,4 +1,4 @@
-#include "HandFixture.h"
+#include "testing/match/HandFixture.h"
 
 #include "data/records/CardServerData.h"
 #include "engine/core/GameObject.h"
