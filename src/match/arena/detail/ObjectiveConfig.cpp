@@ -10,13 +10,21 @@ bool RunesEnabled(std::int32_t mode) {
     return !modes || modes->GetConfig(mode).Feature.RuneSystem;
 }
 
-std::shared_ptr<DataContainers::MagicBoxPointData> EnabledMagicBoxes(std::int32_t mode) {
+std::optional<MagicBoxSettings> EnabledMagicBoxes(std::int32_t mode) {
     const auto modes = RecordsRegistryData::GameModeServerData();
     if (!modes) {
-        return nullptr;
+        return std::nullopt;
     }
-    auto data = modes->GetConfig(mode).Feature.MagicBoxPoint;
-    return data && data->Enable ? data : nullptr;
+    const auto data = modes->GetConfig(mode).Feature.MagicBoxPoint;
+    if (!data || !data->Enable) {
+        return std::nullopt;
+    }
+    MagicBoxSettings settings{.CaptureRadius = data->CaptureRadius, .CaptureDuration = data->CaptureDuration};
+    for (const DataContainers::AI::MinMaxInt& range :
+         data->SpawnTime.value_or(std::vector<DataContainers::AI::MinMaxInt>{})) {
+        settings.SpawnTime.emplace_back(range.Min, range.Max);
+    }
+    return settings;
 }
 
 bool AirdropsEnabled(std::int32_t mode) {
