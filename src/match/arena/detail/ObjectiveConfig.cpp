@@ -1,5 +1,7 @@
 #include "match/arena/detail/ObjectiveConfig.h"
 
+#include "data/meta/MetaRegistryData.h"
+#include "data/meta/TrophyRoadServerData.h"
 #include "data/records/GameModeRecords.h"
 #include "data/records/RecordsRegistryData.h"
 
@@ -30,6 +32,11 @@ std::optional<MagicBoxSettings> EnabledMagicBoxes(std::int32_t mode) {
 bool AirdropsEnabled(std::int32_t mode) {
     const auto modes = RecordsRegistryData::GameModeServerData();
     return modes && modes->GetConfig(mode).Feature.MagicBox;
+}
+
+std::int32_t LeagueIndex(std::int32_t rating) {
+    const auto road = MetaRegistryData::TrophyRoadServerData();
+    return road ? road->GetLeagueIndex(rating) : 0;
 }
 
 } // namespace VT::Detail

@@ -24,4 +24,7 @@ std::optional<MagicBoxSettings> EnabledMagicBoxes(std::int32_t mode);
 // True when the game-mode data exists and the mode's config switches airdrops on.
 bool AirdropsEnabled(std::int32_t mode);
 
+// The trophy road's league of a rating; 0 without trophy road data.
+std::int32_t LeagueIndex(std::int32_t rating);
+
 } // namespace VT::Detail

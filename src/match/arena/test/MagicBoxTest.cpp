@@ -94,11 +94,6 @@ struct MagicBoxTest : ArenaMatch {
         }
         UntilInProgress();
     }
-    void Place(const std::string& user, const Vector3& at) {
-        Movement* movement = PartOn<Movement>(*server, user);
-        server->Run([&] { movement->TeleportOnServer(at, Quaternion::identity, 0); });
-        harness->Step(2);
-    }
     MagicBoxPointSpawner* Spawner() {
         return server->Run([] { return Engine::Object::FindObjectsOfType<MagicBoxPointSpawner>().front(); });
     }

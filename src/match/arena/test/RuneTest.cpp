@@ -93,11 +93,6 @@ struct RuneTest : ArenaMatch {
         Place("u2", {-10, 0, 5});
         UntilInProgress();
     }
-    void Place(const std::string& user, const Vector3& at) {
-        Movement* movement = PartOn<Movement>(*server, user);
-        server->Run([&] { movement->TeleportOnServer(at, Quaternion::identity, 0); });
-        harness->Step(2);
-    }
     RuneLog& Listen(Peer& peer) {
         auto log = std::make_shared<RuneLog>();
         logs.push_back(log);
