@@ -17,7 +17,6 @@
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/time/Time.h"
 #include "match/arena/SuperabilityActivator.h"
-#include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/session/AuthorityOverUserId.h"
 #include "match/session/Player.h"
 #include "match/spells/AbilityModel.h"
@@ -50,7 +49,7 @@ VT_DESCRIBE(ObjectiveCrystals) {
     t.Field<&ObjectiveCrystals::_poolParent>("_poolParent").Private();
 }
 
-VT_NETWORK_DESCRIBE(ObjectiveCrystals, Engine::NetworkBehaviour) {
+VT_NETWORK_DESCRIBE(ObjectiveCrystals, Gameplay::Model::ASuperAbilityOffer) {
     t.SyncVar("_active", &ObjectiveCrystals::_active);
     t.SyncVar("_startTime", &ObjectiveCrystals::_startTime);
     t.SyncList("Abilities", &ObjectiveCrystals::Abilities);

@@ -8,6 +8,7 @@
 #include "engine/reflect/HandlerList.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/tasks/Task.h"
+#include "match/combat/hand/AbilitiesBehaviour.h"
 
 #include <cstdint>
 #include <string>
@@ -29,7 +30,7 @@ class AbilityModel;
 // the player when the match starts. The server opens or renews it when the avatar's super ability activator
 // is raised; casting the offered spell or the time running out ends it. An owner that reconnects during an
 // open offer sees it again with the seconds left.
-class ObjectiveCrystals : public Engine::NetworkBehaviour {
+class ObjectiveCrystals : public Gameplay::Model::ASuperAbilityOffer {
     VT_NETWORK_CLASS(ObjectiveCrystals);
     VT_REFLECTABLE(ObjectiveCrystals);
 
@@ -53,6 +54,9 @@ public:
     void Active(bool value) { _active = value; }
     Gameplay::Abilities::AbilityModel* CurrentAbility() const;
     float StartTime() const { return _startTime; }
+    bool IsOfferActive() const override { return _active; }
+    Gameplay::Abilities::AbilityModel* OfferedAbility() const override { return CurrentAbility(); }
+    void OfferCastEnded() override { AbilityEnd(); }
 
     // Server.
     void OnActivateAbility(std::string abilityId);

@@ -9,6 +9,7 @@
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkIdentity.h"
 #include "match/arena/SuperabilityActivator.h"
+#include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/spells/AbilityModel.h"
 #include "testing/RecordsTestSupport.h"
 
@@ -47,6 +48,11 @@ std::shared_ptr<DataContainers::WeaponCardServerData> Card(const std::string& id
 struct ObjectiveCrystalsTest : ArenaMatch {
     Peer* client = nullptr;
 
+    ~ObjectiveCrystalsTest() override {
+        harness.reset();
+        MatchTest::AvatarHand() = nullptr;
+    }
+
     void SetUp() override {
         peerSetUp = [](Peer& peer) {
             for (const char* path : {"Test/Crystals/One", "Test/Crystals/Two"}) {
@@ -62,6 +68,9 @@ struct ObjectiveCrystalsTest : ArenaMatch {
              {Card("c1", "Test/Crystals/One"), Card("c2", "Test/Crystals/Two"), Card("c3", "Test/Crystals/Missing")}) {
             RegistryData::Holder().Objects->push_back(card);
         }
+        MatchTest::AvatarHand() = [](Engine::GameObject& root) -> AAbilitiesBehaviour* {
+            return root.AddComponent<Gameplay::Model::AbilitiesBehaviour>();
+        };
         auto parts = MatchTest::ExtraAvatarParts();
         MatchTest::ExtraAvatarParts() = [parts](Engine::GameObject& root) {
             parts(root);
@@ -158,6 +167,23 @@ TEST_F(ObjectiveCrystalsTest, AReconnectingOwnerSeesTheOpenOfferWithTheSecondsLe
     EXPECT_GE(left, 16);
     EXPECT_LE(left, 18) << "30 less the time since it opened";
     EXPECT_EQ(atAgain.offered.size(), 1U);
+}
+
+TEST_F(ObjectiveCrystalsTest, CastingTheOfferedSpellFromTheOwnersClientEndsTheOfferAtOnce) {
+    auto* hand = PartOn<Gameplay::Model::AbilitiesBehaviour>(*client, "u1");
+    OfferLog& atClient = Listen(*client);
+    harness->Step(2);
+    EXPECT_FALSE(client->Run([&] { return hand->SuperAbilityAttack({0, 0, 5}, false); })) << "no offer open";
+
+    Activate("c2");
+    harness->Step(5);
+    EXPECT_TRUE(client->Run([&] { return hand->SuperAbilityAttack({0, 0, 5}, false); }));
+    ASSERT_TRUE(harness->StepUntil(
+        [&] { return std::count(atClient.lines.begin(), atClient.lines.end(), "hide") == 1; }, 120));
+    ObjectiveCrystals* offer = PartOn<ObjectiveCrystals>(*server, "u1");
+    EXPECT_FALSE(server->Run([&] { return offer->Active(); }));
+    harness->Step(60 * 31);
+    EXPECT_EQ(std::count(atClient.lines.begin(), atClient.lines.end(), "hide"), 2) << "the expiry ends it once more";
 }
 
 } // namespace
