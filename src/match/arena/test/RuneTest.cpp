@@ -13,6 +13,7 @@
 #include "engine/net/NetworkServer.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/arena/Movement.h"
+#include "match/arena/RingHexSystemModel.h"
 #include "testing/match/CombatFixture.h"
 
 #include <gtest/gtest.h>
@@ -239,6 +240,24 @@ TEST_F(RuneTest, TeamCapturesWeighTheFourthAndFifthAndTheSeventhRuneIsMadeOnDema
     EXPECT_EQ(server->Run([&] { return tutorial->Index.Get(); }), 1);
     EXPECT_FLOAT_EQ(server->Run([&] { return tutorial->Data()->DurationList->at(0); }), 30.0F);
     EXPECT_FLOAT_EQ(records[1]->DurationList->at(0), 5.0F) << "the shared record keeps its duration";
+}
+
+TEST_F(RuneTest, AForcedSpawnEndsTheSingleProcesssDelayOnceNoRingIsFalling) {
+    data->Positions = std::vector<DC::Positions>{};
+    data->StartTimes = std::vector<DC::Times>{{.Start = 100, .End = 100}};
+    Begin();
+    RingHexSystemModel* rings = SpawnZone();
+    harness->Step(5);
+    server->Run([&] { rings->IsReductionRing = true; });
+    RuneSystem* system = server->Run([] { return RuneSystem::Instance(); });
+    server->Run([&] { system->ForceSpawn(); });
+    harness->Step(30);
+    EXPECT_EQ(ActiveOn(*server), nullptr) << "no rune while a ring falls";
+    server->Run([&] { rings->IsReductionRing = false; });
+    harness->Step(2);
+    Rune* rune = ActiveOn(*server);
+    ASSERT_NE(rune, nullptr);
+    EXPECT_FLOAT_EQ(server->Run([&] { return rune->transform().position().x; }), -100.0F) << "the single point";
 }
 
 } // namespace
