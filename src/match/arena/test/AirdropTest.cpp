@@ -205,7 +205,11 @@ TEST_F(AirdropTest, APlayersBreakSendsTheTempestThatOpensTheOfferAndTheSunkBoxIs
     Airdrop* third = WaitForBox();
     EXPECT_EQ(third, first) << "the first box, sunk, is back in the pool";
     EXPECT_EQ(server->Run([&] { return third->Index(); }), 2);
-    harness->Step(120);
+    // A box destroyed meanwhile takes only its own subscriptions along: the match's listeners still hear.
+    auto atServer = Watch(*server);
+    server->Run([&] { Engine::Object::Destroy(&second->gameObject()); });
+    harness->Step(150);
+    EXPECT_EQ(*atServer, Sightings{"end " + std::to_string(server->Run([&] { return third->netId(); }))});
     EXPECT_EQ(*activations, std::vector<std::string>{"u1:"});
 }
 
