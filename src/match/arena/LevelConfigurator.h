@@ -21,6 +21,7 @@ namespace VT {
 
 namespace DataContainers {
 class RingHexSystemData;
+class RuneSystemData;
 }
 class LevelChecker;
 
@@ -48,6 +49,8 @@ public:
     float WaterMinRadius = 23.0F;
     float BlinkOffset = 6.0F;
     float HeightRuneSpawn = 1.0F;
+    // The arena's rune settings; the runes and their spawner take them in place of their own.
+    std::shared_ptr<DataContainers::RuneSystemData> RuneSystemData;
     Configuration FFA;
     Configuration Team;
     Configuration Tutorial;

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkServer.h"
@@ -173,6 +174,12 @@ void ArenaMatch::Place(const std::string& userId, const Engine::Vector3& at, int
 Engine::Vector3 ArenaMatch::PositionOn(Engine::Testing::Peer& peer, const std::string& userId) {
     Player* player = AvatarOn(peer, userId);
     return peer.Run([&] { return player ? player->transform().position() : Engine::Vector3::zero; });
+}
+
+void ArenaMatch::Place(const std::string& userId, const Engine::Vector3& at, int frames) {
+    auto* movement = PartOn<Movement>(*server, userId);
+    server->Run([&] { movement->TeleportOnServer(at, Engine::Quaternion::identity, 0); });
+    harness->Step(frames);
 }
 
 void ArenaMatch::SetAxis(Engine::Testing::Peer& peer, const std::string& name, float value) {

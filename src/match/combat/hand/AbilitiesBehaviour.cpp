@@ -466,8 +466,12 @@ bool AbilitiesBehaviour::Attack(Vector3 targetPosition, int joystickIndex, bool 
     return AttemptAttack(AbilityAt(joystickIndex), targetPosition, isAutoAimed, joystickIndex);
 }
 
-bool AbilitiesBehaviour::SuperAbilityAttack(Vector3, bool) {
-    return false;
+bool AbilitiesBehaviour::SuperAbilityAttack(Vector3 targetPosition, bool isAutoAimed) {
+    const auto* offer = gameObject().GetComponent<ASuperAbilityOffer>();
+    if (!offer || !offer->IsOfferActive()) {
+        return false;
+    }
+    return AttemptAttack(offer->OfferedAbility(), targetPosition, isAutoAimed, SuperAbilitySlot);
 }
 
 bool AbilitiesBehaviour::AttemptAttack(AbilityModel* ability, Vector3 targetPosition, bool isAutoAimed,
@@ -688,7 +692,12 @@ std::string AbilitiesBehaviour::RefusalOf(const AbilityModel& ability, int joyst
     if (CurrentMana() < ability.ManaCost()) {
         return "not enough mana";
     }
-    if (joystickIndex < 0 || joystickIndex >= HandSize || AbilityAt(joystickIndex) != &ability) {
+    if (joystickIndex == SuperAbilitySlot) {
+        const auto* offer = gameObject().GetComponent<ASuperAbilityOffer>();
+        if (!offer || !offer->IsOfferActive() || offer->OfferedAbility() != &ability) {
+            return "the spell is not the open super ability offer";
+        }
+    } else if (joystickIndex < 0 || joystickIndex >= HandSize || AbilityAt(joystickIndex) != &ability) {
         return "the spell is not in that slot of the hand";
     }
     return {};
@@ -819,6 +828,9 @@ Engine::Task<> AbilitiesBehaviour::CastingRoutine(Engine::Ref<AbilityModel> abil
     EventOnAbilityCastEnd.Raise(joystickIndex);
     if (joystickIndex >= 0) {
         SwapAbilityWithNext(joystickIndex);
+    } else if (auto* offer = gameObject().GetComponent<ASuperAbilityOffer>();
+               offer && joystickIndex == SuperAbilitySlot) {
+        offer->OfferCastEnded();
     }
     if (ability) {
         ability->Success();

@@ -33,6 +33,19 @@ namespace VT::Gameplay::Model {
 class DamageAgent;
 class ModifiersBehaviour;
 
+// The avatar's extra super ability offer (the crystals objective), cast beside the hand from the slot
+// AbilitiesBehaviour::SuperAbilitySlot.
+class ASuperAbilityOffer : public Engine::NetworkBehaviour {
+public:
+    virtual bool IsOfferActive() const = 0;
+    virtual Gameplay::Abilities::AbilityModel* OfferedAbility() const = 0;
+    // Server: the offered spell's cast ended.
+    virtual void OfferCastEnded() = 0;
+
+protected:
+    ASuperAbilityOffer() = default;
+};
+
 // The avatar's hand of spell cards and its casting. The server turns the deck into spell objects, keeps
 // their ids in a synchronised list (slots 0 to 2 the hand, 3 and up the queue), picks the queued card that
 // comes next by how long it waited, and swaps it into the slot of a card just cast. The peer that controls
@@ -55,6 +68,8 @@ public:
     static constexpr float ReachMargin = 1.5F;
     static constexpr float TurnThresholdDegrees = 30.0F;
     static constexpr int HandSize = 3;
+    // The slot of the offered extra super ability, beside the hand.
+    static constexpr int SuperAbilitySlot = -1;
 
     AimingAbility OnAbilityAimingEvent;
     AimCancelAbility OnAbilityAimCancelEvent;
@@ -96,7 +111,8 @@ public:
 
     // Casting, on the peer that controls the avatar.
     bool Attack(Engine::Vector3 targetPosition, int joystickIndex, bool isAutoAimed);
-    // No objective super ability exists in this match: always false.
+    // Casts the avatar's offered extra super ability (ASuperAbilityOffer) from the slot SuperAbilitySlot;
+    // false when no offer is open.
     bool SuperAbilityAttack(Engine::Vector3 targetPosition, bool isAutoAimed);
     bool AttemptAttack(AbilityModel* ability, Engine::Vector3 targetPosition, bool isAutoAimed, int joystickIndex);
     // Server.

@@ -1,0 +1,190 @@
+#include "ModeConfigs.h"
+#include "match/arena/MagicBoxPoint.h"
+#include "match/arena/SuperabilityActivator.h"
+#include "testing/match/ArenaMatch.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/ObjectTemplates.h"
+#include "engine/core/Transform.h"
+#include "engine/net/NetworkClient.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/net/NetworkServer.h"
+#include "engine/time/Time.h"
+#include "match/arena/LavaChecker.h"
+#include "match/arena/LevelConfigurator.h"
+#include "match/arena/Movement.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VT::ArenaTest {
+namespace {
+
+using Engine::Quaternion;
+using Engine::Vector3;
+using Engine::Testing::Peer;
+
+constexpr const char* BoxTemplate = "Test/Arena/MagicBox";
+constexpr const char* SpawnerTemplate = "Test/Arena/MagicBoxSpawner";
+const Vector3 SpawnerPosition{-10, 0, -10};
+const Vector3 Away{10, 0, 10};
+
+// A dedicated server with "u1" and "u2" (each a team of their own) whose avatars carry the super ability
+// relay, a closing zone and a box spawner whose boxes take 10 s inside 2 m; delays (10, 20) and (30, 31).
+struct MagicBoxTest : ArenaMatch {
+    Peer* clients[2] = {};
+    // What the client of "u1" saw of each box: "enable", "disable", "capture".
+    std::shared_ptr<std::vector<std::string>> seen = std::make_shared<std::vector<std::string>>();
+    std::shared_ptr<std::vector<std::string>> activations = std::make_shared<std::vector<std::string>>();
+
+    ~MagicBoxTest() override {
+        harness.reset();
+        RemoveModeConfigs();
+    }
+
+    void Begin() {
+        PutModeConfig(
+            0, true, false,
+            Detail::MagicBoxSettings{.CaptureRadius = 2, .CaptureDuration = 10, .SpawnTime = {{10, 20}, {30, 31}}});
+        peerSetUp = [this](Peer& peer) {
+            auto log = peer.Name() == "u1" ? seen : nullptr;
+            Engine::RegisterNetworkTemplate(BoxTemplate, [log](Engine::GameObject& root) {
+                auto* box = root.AddComponent<MagicBoxPoint>();
+                if (log) {
+                    box->_onEnable.Subscribe([log] { log->push_back("enable"); });
+                    box->_onDisable.Subscribe([log] { log->push_back("disable"); });
+                    box->_onCapture.Subscribe([log] { log->push_back("capture"); });
+                }
+            });
+            Engine::RegisterNetworkTemplate(SpawnerTemplate, [](Engine::GameObject& root) {
+                root.AddComponent<MagicBoxPointSpawner>()->BoxTemplate = BoxTemplate;
+            });
+            if (Engine::NetworkClient* net = peer.Client()) {
+                net->RegisterTemplate(BoxTemplate);
+                net->RegisterTemplate(SpawnerTemplate);
+            }
+            LevelConfigurator::Instance()->SetupLevel(0);
+        };
+        StartMatch(false, 2);
+        auto parts = MatchTest::ExtraAvatarParts();
+        MatchTest::ExtraAvatarParts() = [parts](Engine::GameObject& root) {
+            parts(root);
+            root.AddComponent<SuperabilityActivator>();
+        };
+        SpawnZone();
+        server->Run([&] {
+            server->Server()->Spawn(
+                *Engine::Object::Instantiate(SpawnerTemplate, SpawnerPosition, Quaternion::identity));
+        });
+        clients[0] = &Join("u1");
+        clients[1] = &Join("u2");
+        Place("u1", SpawnerPosition);
+        Place("u2", Away);
+        for (const char* user : {"u1", "u2"}) {
+            auto* activator = PartOn<SuperabilityActivator>(*server, user);
+            server->Run([&] {
+                activator->Activate.Subscribe(
+                    [log = activations, name = std::string(user)](std::string id) { log->push_back(name + ":" + id); });
+            });
+        }
+        UntilInProgress();
+    }
+    MagicBoxPointSpawner* Spawner() {
+        return server->Run([] { return Engine::Object::FindObjectsOfType<MagicBoxPointSpawner>().front(); });
+    }
+    // The box that is out on the server.
+    MagicBoxPoint* Out() {
+        return server->Run([]() -> MagicBoxPoint* {
+            for (MagicBoxPoint* box : Engine::Object::FindObjectsOfType<MagicBoxPoint>()) {
+                if (box->IsLive()) {
+                    return box;
+                }
+            }
+            return nullptr;
+        });
+    }
+    // The client's copy of a server box.
+    MagicBoxPoint* MirrorOn(Peer& peer, MagicBoxPoint* box) {
+        const std::uint32_t id = server->Run([&] { return box->netId(); });
+        return peer.Run([&]() -> MagicBoxPoint* {
+            for (MagicBoxPoint* mirror : Engine::Object::FindObjectsOfType<MagicBoxPoint>()) {
+                if (mirror->netId() == id) {
+                    return mirror;
+                }
+            }
+            return nullptr;
+        });
+    }
+    double Now() {
+        return server->Run([] { return Engine::Time::timeAsDouble(); });
+    }
+    float Progress(Peer& peer, MagicBoxPoint* box) {
+        return peer.Run([&] { return box->CaptureProgress(); });
+    }
+};
+
+TEST_F(MagicBoxTest, ProgressPausesWhenEmptiedOrContestedTheFirstEntrantIsRewardedAndTheNextBoxComesAfterItsDelay) {
+    Begin();
+    const double start = Now();
+    MagicBoxPointSpawner* spawner = Spawner();
+    ASSERT_TRUE(
+        harness->StepUntil([&] { return server->Run([&] { return spawner->ActivePointAmount() == 1; }); }, 60 * 25));
+    const double placedAfter = Now() - start;
+    EXPECT_GE(placedAfter, 9.9);
+    EXPECT_LT(placedAfter, 19.1);
+    for (MagicBoxPoint* pooled : server->Run([] { return Engine::Object::FindObjectsOfType<MagicBoxPoint>(); })) {
+        EXPECT_FLOAT_EQ(Progress(*server, pooled), 0.0F) << "a pooled box has no live area, even with u1 on it";
+    }
+    MagicBoxPoint* box = Out();
+    ASSERT_NE(box, nullptr);
+    const Vector3 at = server->Run([&] { return box->transform().position(); });
+    const float safe = server->Run([] { return LavaChecker::Instance()->Radius(); });
+    EXPECT_FLOAT_EQ(at.y, 0.5F);
+    EXPECT_LE(std::hypot(at.x, at.z), safe - 1.0F);
+    harness->Step(5);
+    MagicBoxPoint* mirror = MirrorOn(*clients[0], box);
+    ASSERT_NE(mirror, nullptr);
+    EXPECT_EQ(clients[0]->Run([&] { return mirror->transform().position(); }), at) << "clients see it where it is";
+    EXPECT_EQ(*seen, std::vector<std::string>{"enable"});
+
+    Place("u1", at);
+    harness->Step(360 - 2);
+    Place("u1", Away);
+    const float paused = Progress(*server, box);
+    EXPECT_NEAR(paused, 0.6F, 0.02F);
+    harness->Step(120);
+    EXPECT_FLOAT_EQ(Progress(*server, box), paused) << "an empty area keeps its progress";
+    EXPECT_NEAR(Progress(*clients[0], mirror), paused, 0.001F);
+
+    Place("u1", at);
+    Place("u2", at + Vector3{0.3F, 0, 0});
+    const float contested = Progress(*server, box);
+    harness->Step(120);
+    EXPECT_FLOAT_EQ(Progress(*server, box), contested) << "two teams stop it";
+    Place("u2", Away);
+    ASSERT_TRUE(harness->StepUntil([&] { return server->Run([&] { return box->Captured(); }); }, 60 * 5));
+    EXPECT_EQ(*activations, std::vector<std::string>{"u1:"}) << "one reward, to the first entrant, with the empty id";
+    harness->Step(5);
+    EXPECT_EQ(*seen, (std::vector<std::string>{"enable", "capture", "disable"}));
+
+    // Withdrawn 5 s after the capture; the second box exactly 30 s after that, from zero progress.
+    ASSERT_TRUE(
+        harness->StepUntil([&] { return server->Run([&] { return spawner->ActivePointAmount() == 0; }); }, 60 * 6));
+    const double withdrawn = Now();
+    ASSERT_TRUE(
+        harness->StepUntil([&] { return server->Run([&] { return spawner->ActivePointAmount() == 1; }); }, 60 * 31));
+    EXPECT_NEAR(Now() - withdrawn, 30.0, 0.05);
+    Place("u1", Away);
+    MagicBoxPoint* second = Out();
+    ASSERT_NE(second, nullptr);
+    EXPECT_FLOAT_EQ(Progress(*server, second), 0.0F);
+    EXPECT_EQ(server->Run([&] { return spawner->RemainingDelays(); }), 0U) << "no third box";
+}
+
+} // namespace
+} // namespace VT::ArenaTest
