@@ -176,12 +176,6 @@ Engine::Vector3 ArenaMatch::PositionOn(Engine::Testing::Peer& peer, const std::s
     return peer.Run([&] { return player ? player->transform().position() : Engine::Vector3::zero; });
 }
 
-void ArenaMatch::Place(const std::string& userId, const Engine::Vector3& at, int frames) {
-    auto* movement = PartOn<Movement>(*server, userId);
-    server->Run([&] { movement->TeleportOnServer(at, Engine::Quaternion::identity, 0); });
-    harness->Step(frames);
-}
-
 void ArenaMatch::SetAxis(Engine::Testing::Peer& peer, const std::string& name, float value) {
     peer.Run([&] {
         auto axis = Engine::VirtualAxes::Get(name);

@@ -85,8 +85,6 @@ struct ArenaMatch : ::testing::Test {
     // would show it whatever the others' say.
     void ApplyLocally(Engine::Testing::Peer& peer, const std::string& userId, const std::string& modifierId,
                       bool on = true);
-    // Teleports the user's avatar on the server, then steps the frames.
-    void Place(const std::string& userId, const Engine::Vector3& at, int frames = 2);
     // Writes a joystick axis in the peer's world.
     static void SetAxis(Engine::Testing::Peer& peer, const std::string& name, float value);
 };
