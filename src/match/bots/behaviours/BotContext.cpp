@@ -5,6 +5,7 @@
 #include "match/arena/Movement.h"
 #include "match/bots/behaviours/BotAggression.h"
 #include "match/bots/behaviours/BotManaRegeneration.h"
+#include "match/bots/behaviours/BotMovement.h"
 #include "match/bots/behaviours/BotRating.h"
 #include "match/bots/behaviours/Memory.h"
 #include "match/bots/decisions/BotAttacking.h"
@@ -32,6 +33,7 @@ void BotContext::FindReferences() {
     AbilitiesBehaviour = GetComponentInParent<Gameplay::Model::AbilitiesBehaviour>(true);
     BotAggression = GetComponent<VT::BotAggression>();
     BotAttacking = GetComponent<VT::BotAttacking>();
+    BotMovement = GetComponent<VT::BotMovement>();
     DamageAgent = GetComponentInParent<Gameplay::Model::DamageAgent>(true);
     MeleeBehaviourModel = GetComponentInParent<Gameplay::Model::MeleeBehaviourModel>(true);
     Memory = GetComponent<VT::Memory>();

@@ -14,7 +14,7 @@
 #include "match/arena/Movement.h"
 #include "match/arena/MovementStateModel.h"
 #include "match/bots/BotGeometry.h"
-#include "match/bots/BotSessionQueries.h"
+#include "match/bots/behaviours/BotSession.h"
 #include "match/combat/hand/SpiritHasteBehaviourModel.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerParts.h"
@@ -32,7 +32,7 @@ constexpr int Attempts = 5;
 constexpr float OnMeshDistance = 0.1F;
 
 bool InProgress() {
-    return BotSessionQueries::IsInProgress();
+    return BotSession::IsInProgress();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "match/session/GameSession.h"
 #include "match/session/KnownPlayer.h"
+#include "match/session/Player.h"
 #include "profile/model/ProfileModel.h"
 
 namespace VT::BotSession {
@@ -45,6 +46,38 @@ std::vector<std::int32_t> HumanBotRatings() {
 ISessionPlayers* Players() {
     GameSession* session = GameSession::Instance();
     return session ? &session->SessionPlayers() : nullptr;
+}
+
+bool IsInProgress() {
+    const GameSession* session = GameSession::Instance();
+    return session && session->State.Get() == GameSessionState::InProgress;
+}
+
+bool IsReady() {
+    const ISessionPlayers* players = Players();
+    return players && players->IsReady();
+}
+
+namespace {
+std::vector<Player*> AsPlayers(const ISessionPlayers::Avatars& avatars, const Player* except = nullptr) {
+    std::vector<Player*> players;
+    for (SessionAvatar* avatar : avatars) {
+        if (auto* player = dynamic_cast<Player*>(avatar); player && player != except) {
+            players.push_back(player);
+        }
+    }
+    return players;
+}
+} // namespace
+
+std::vector<Player*> AlivePlayers() {
+    const ISessionPlayers* players = Players();
+    return players ? AsPlayers(players->AlivePlayers()) : std::vector<Player*>{};
+}
+
+std::vector<Player*> AliveAllies(const Player& player) {
+    const ISessionPlayers* players = Players();
+    return players ? AsPlayers(players->GetAliveAllies(&player), &player) : std::vector<Player*>{};
 }
 
 } // namespace VT::BotSession

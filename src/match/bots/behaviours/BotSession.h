@@ -9,7 +9,8 @@
 
 namespace VT {
 class ISessionPlayers;
-}
+class Player;
+} // namespace VT
 
 namespace VT::BotSession {
 
@@ -24,5 +25,11 @@ std::int32_t GetBotsCount();
 std::vector<std::int32_t> HumanBotRatings();
 // None without a session.
 ISessionPlayers* Players();
+bool IsInProgress();
+// The session's players are known (its player list is ready).
+bool IsReady();
+std::vector<Player*> AlivePlayers();
+// The avatar's living allies (team mode only), itself left out.
+std::vector<Player*> AliveAllies(const Player& player);
 
 } // namespace VT::BotSession
