@@ -60,6 +60,7 @@ void ArenaMatch::StartMatch(bool host, int maximumPlayers, std::int32_t type, bo
           std::pair{AstralModifier, CombatTest::ProbeOf<Exp::IAstral>(AstralModifier)}}) {
         records.push_back(CombatTest::ModifierRecord(id, DataContainers::StackMode::RESTART, {1000}, {buff}));
     }
+    records.insert(records.end(), extraRecords.begin(), extraRecords.end());
     RegistryData::Holder().Objects = std::move(records);
     MatchTest::AvatarModifiers() = [](Engine::GameObject& root) -> AModifiersBehaviour* {
         return root.AddComponent<Gameplay::Model::ModifiersBehaviour>();

@@ -7,8 +7,10 @@
 #include "match/arena/ArenaLoader.h"
 #include "match/arena/LavaChecker.h"
 #include "match/arena/LevelConfigurator.h"
+#include "match/bots/behaviours/BotContext.h"
 #include "match/bots/behaviours/BotMovement.h"
 #include "match/bots/behaviours/BotRotation.h"
+#include "match/bots/behaviours/Memory.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 
@@ -22,6 +24,8 @@ BotArena::~BotArena() {
 void BotArena::StartBots(int count) {
     Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
     arena = std::string(ArenaLoader::BuiltInArena);
+    // The bots' context and perception read the real damage agent.
+    realDamage = true;
     avatarParts = [](Engine::GameObject& root) {
         auto* agent = root.AddComponent<Engine::NavMeshAgent>();
         // The agent only plans and gives the speed: the bot moves the body itself.
@@ -34,6 +38,9 @@ void BotArena::StartBots(int count) {
         ai.transform().SetParent(&root.transform(), false);
         ai.AddComponent<BotMovement>()->_wallsMask = LevelConfigurator::WALL_MASK;
         ai.AddComponent<BotRotation>();
+        ai.AddComponent<Memory>();
+        // Last: it finds the behaviours when it wakes.
+        ai.AddComponent<BotContext>();
     };
     StartMatch(false, count);
     server->Run([&] {
@@ -54,6 +61,11 @@ Engine::GameObject* BotArena::AvatarObject(const std::string& userId) {
 BotMovement* BotArena::MovementOf(const std::string& userId) {
     Player* player = AvatarOn(*server, userId);
     return server->Run([&] { return player ? player->GetComponentInChildren<BotMovement>() : nullptr; });
+}
+
+BotContext* BotArena::ContextOf(const std::string& userId) {
+    Player* player = AvatarOn(*server, userId);
+    return server->Run([&] { return player ? player->GetComponentInChildren<BotContext>() : nullptr; });
 }
 
 LavaChecker* BotArena::Checker() {

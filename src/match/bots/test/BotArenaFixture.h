@@ -11,6 +11,7 @@
 
 namespace VT {
 
+class BotContext;
 class BotMovement;
 class LavaChecker;
 
@@ -20,6 +21,7 @@ struct BotArena : ArenaTest::ArenaMatch {
     // The Castle arena with its zone spawned and `count` bots in progress.
     void StartBots(int count = 2);
     BotMovement* MovementOf(const std::string& userId);
+    BotContext* ContextOf(const std::string& userId);
     Engine::GameObject* AvatarObject(const std::string& userId);
     LavaChecker* Checker();
     ~BotArena() override;
