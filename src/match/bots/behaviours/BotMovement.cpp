@@ -2,6 +2,7 @@
 
 #include "core/net/NetworkPeers.h"
 #include "data/records/BotRecords.h"
+#include "engine/ai/UtilityAIComponent.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMeshAgent.h"
@@ -14,9 +15,11 @@
 #include "match/arena/Movement.h"
 #include "match/arena/MovementStateModel.h"
 #include "match/bots/BotGeometry.h"
+#include "match/bots/behaviours/BotContext.h"
 #include "match/bots/behaviours/BotSession.h"
 #include "match/combat/hand/SpiritHasteBehaviourModel.h"
 #include "match/session/Player.h"
+#include "match/session/PlayerAIController.h"
 #include "match/session/PlayerParts.h"
 #include "match/session/damage/RecoverSpiritBehaviour.h"
 
@@ -75,6 +78,27 @@ void BotMovement::Start() {
     }
     StartCoroutine(Repeat(Data().RandomizeOffsetTime, &BotMovement::RandomizeOffset));
     gameObject().SetActive(true);
+    RegisterMovementGraph();
+}
+
+void BotMovement::RegisterMovementGraph() {
+    auto* framework = GetComponent<Engine::UtilityAIComponent>();
+    auto* provider = GetComponent<BotContextProvider>();
+    if (!framework || !provider) {
+        return;
+    }
+    Engine::UtilityAIClient client;
+    client.GraphId = MovementGuid;
+    client.ContextProvider = provider;
+    client.StartDelay = {0.2F, 1.0F};
+    const PlayerAIController* controller = _player ? _player->AiController.Get() : nullptr;
+    if (const auto* difficulty = controller ? controller->GetDifficultySetting() : nullptr) {
+        client.Interval = {difficulty->MinMovementDelay, difficulty->MaxMovementDelay};
+    } else {
+        const DataContainers::AI::BotDifficultySetting defaults;
+        client.Interval = {defaults.MinMovementDelay, defaults.MaxMovementDelay};
+    }
+    framework->AddClient(client);
 }
 
 void BotMovement::OnDisable() {

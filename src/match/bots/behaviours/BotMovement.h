@@ -81,6 +81,8 @@ private:
     void MakeMove();
     bool CanSteer() const;
     void StopServerTimers();
+    // The movement graph's client on the AI object's framework, when it has one.
+    void RegisterMovementGraph();
     void OnDied(Gameplay::Model::DeathData data);
     Engine::Task<> Repeat(float period, void (BotMovement::*call)());
     Engine::Task<> UnlockAfter(float seconds);

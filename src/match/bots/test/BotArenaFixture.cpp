@@ -1,6 +1,7 @@
 #include "match/bots/test/BotArenaFixture.h"
 
 #include "core/net/NetworkPeers.h"
+#include "engine/ai/UtilityAIComponent.h"
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/resources/Resources.h"
@@ -36,6 +37,8 @@ void BotArena::StartBots(int count) {
         }
         Engine::GameObject& ai = Engine::GameObject::Create("AI");
         ai.transform().SetParent(&root.transform(), false);
+        ai.AddComponent<Engine::UtilityAIComponent>();
+        ai.AddComponent<BotContextProvider>();
         ai.AddComponent<BotMovement>()->_wallsMask = LevelConfigurator::WALL_MASK;
         ai.AddComponent<BotRotation>();
         ai.AddComponent<Memory>();

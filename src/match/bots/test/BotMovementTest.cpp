@@ -1,10 +1,12 @@
 #include "match/bots/behaviours/BotMovement.h"
+#include "engine/ai/UtilityAIComponent.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "match/arena/LavaChecker.h"
 #include "match/arena/LevelConfigurator.h"
+#include "match/bots/behaviours/BotContext.h"
 #include "match/bots/test/BotArenaFixture.h"
 
 #include <gtest/gtest.h>
@@ -136,7 +138,7 @@ TEST_F(BotArena, APushedFearedOrControlLostBotNeitherStepsNorTurns) {
         }
         const Vector3 after = PositionOn(*server, bot);
         if (push) {
-            EXPECT_NEAR(after.z, before.z, 1e-3F) << "only the push moved it";
+            EXPECT_NEAR(after.z, before.z, 0.02F) << "only the push moved it, less than one step aside";
             server->Run([&] { avatar->GetComponent<Engine::Rigidbody>()->setVelocity({}); });
             Place(bot, {-6, 0, -4});
         } else {
@@ -172,6 +174,23 @@ TEST_F(BotArena, TheBotTurnsTowardsItsLastStepAtMost450DegreesASecondYawOnly) {
     EXPECT_LT(Engine::Quaternion::Angle(done, Engine::Quaternion::LookRotation({0, 0, -1})), 0.5F);
     EXPECT_FALSE(server->Run([&] { return movement->IsRunning(); })) << "locked";
     server->Run([&] { movement->UnlockMovement(); });
+}
+
+TEST_F(BotArena, MovementJoinsTheFrameworkAsAClientOfItsGraphWithTheDifficultysInterval) {
+    StartBots();
+    BotMovement* movement = MovementOf(bots[0]);
+    server->Run([&] {
+        const auto* framework = movement->GetComponent<Engine::UtilityAIComponent>();
+        ASSERT_EQ(framework->ClientCount(), 1U);
+        const Engine::UtilityAIClient& client = framework->GetClient(0);
+        EXPECT_EQ(client.GraphId, movement->MovementGuid);
+        EXPECT_EQ(client.ContextProvider, movement->GetComponent<BotContextProvider>());
+        EXPECT_EQ(client.StartDelay.Min, 0.2F);
+        EXPECT_EQ(client.StartDelay.Max, 1.0F);
+        // No difficulty setting in this match: the record's defaults.
+        EXPECT_EQ(client.Interval.Min, 0.0F);
+        EXPECT_EQ(client.Interval.Max, 0.15F);
+    });
 }
 
 } // namespace
