@@ -2,6 +2,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "match/arena/LavaChecker.h"
+#include "match/arena/RingHexSystemModel.h"
 #include "match/bots/behaviours/BotContext.h"
 #include "match/bots/behaviours/BotMovement.h"
 #include "match/bots/behaviours/Memory.h"
@@ -136,6 +137,27 @@ TEST_F(InfluenceTest, ABotRunningFromItsClosestEnemyHeadsForItsSafestProbe) {
         action.Execute(*bot);
         EXPECT_EQ(bot->BotMovement->Target(), (Vector3{-15, 0, -15}));
     });
+}
+
+TEST_F(InfluenceTest, AFallingHexagonRaisesTheFallEventOfTheChildAtItsIndexOnly) {
+    std::vector<int> fell(6, 0);
+    server->Run([&] {
+        Engine::GameObject& parent = Engine::GameObject::Create("Hexagons");
+        for (int i = 0; i < 6; ++i) {
+            Engine::GameObject& child = Engine::GameObject::Create("Hexagon");
+            child.transform().SetParent(&parent.transform(), false);
+            child.AddComponent<TurnOffOnGroundFall>()->OnFallEvent.Subscribe([&fell, i] { ++fell[i]; });
+        }
+    });
+    harness->Step(3);
+    // The ring system is found once the scene's links know it.
+    server->Run([&] {
+        auto* links = Engine::GameObject::Create("Links").AddComponent<Gameplay::LinkContainer>();
+        links->RingHexSystemModel = Engine::Object::FindObjectOfType<RingHexSystemModel>();
+    });
+    harness->Step(2);
+    server->Run([&] { Engine::Object::FindObjectOfType<RingHexSystemModel>()->OnGroundFall.Invoke(3, 6); });
+    EXPECT_EQ(fell, (std::vector<int>{0, 0, 0, 1, 0, 0}));
 }
 
 } // namespace
