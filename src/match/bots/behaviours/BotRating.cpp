@@ -1,5 +1,6 @@
 #include "match/bots/behaviours/BotRating.h"
 
+#include "data/records/BotRecords.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "match/bots/behaviours/BotContext.h"
 #include "match/bots/behaviours/BotSession.h"

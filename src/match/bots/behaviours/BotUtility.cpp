@@ -5,6 +5,7 @@
 #include "data/balance/BalanceRegistryData.h"
 #include "data/meta/MetaRegistryData.h"
 #include "data/meta/TrophyRoadServerData.h"
+#include "data/records/BotRecords.h"
 #include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Random.h"
