@@ -20,6 +20,13 @@ std::shared_ptr<DataContainers::AI::BotRatingData> RatingData(const std::vector<
     return data;
 }
 
+std::shared_ptr<DataContainers::AI::BotTargetSelectionData>
+TargetSelectionData(std::int32_t aliveToIgnoreInvisibility) {
+    auto data = std::make_shared<DataContainers::AI::BotTargetSelectionData>();
+    data->AlivePlayerCountToIgnoreInvisibility = aliveToIgnoreInvisibility;
+    return data;
+}
+
 std::shared_ptr<DataContainers::AI::BotDeck> AnyDeck(int slots) {
     auto deck = std::make_shared<DataContainers::AI::BotDeck>();
     deck->AgressionMax = 1;

@@ -10,6 +10,7 @@
 namespace VT::DataContainers::AI {
 class BotDeck;
 class BotRatingData;
+class BotTargetSelectionData;
 } // namespace VT::DataContainers::AI
 
 namespace VT::BotTest {
@@ -25,6 +26,8 @@ struct DifficultyRow {
 
 // The record's scale (1 to 10) with these settings, in order.
 std::shared_ptr<DataContainers::AI::BotRatingData> RatingData(const std::vector<DifficultyRow>& rows);
+// The record's defaults, with the number of living players at which invisibility is ignored.
+std::shared_ptr<DataContainers::AI::BotTargetSelectionData> TargetSelectionData(std::int32_t aliveToIgnoreInvisibility);
 // A template deck of `slots` Any slots for aggressions 0 to 1 from league 0.
 std::shared_ptr<DataContainers::AI::BotDeck> AnyDeck(int slots);
 
