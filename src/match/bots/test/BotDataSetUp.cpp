@@ -1,6 +1,10 @@
 #include "match/bots/test/BotDataSetUp.h"
 
+#include "data/records/ArenaRecords.h"
 #include "data/records/BotRecords.h"
+#include "data/registry/RegistryData.h"
+
+#include <typeindex>
 
 namespace VT::BotTest {
 
@@ -25,6 +29,18 @@ TargetSelectionData(std::int32_t aliveToIgnoreInvisibility) {
     auto data = std::make_shared<DataContainers::AI::BotTargetSelectionData>();
     data->AlivePlayerCountToIgnoreInvisibility = aliveToIgnoreInvisibility;
     return data;
+}
+
+void UseManaRegenTable(const std::vector<float>& seconds) {
+    const std::pair key{std::type_index(typeid(DataContainers::ManaRegenTime)),
+                        std::string("DataContainers/Server/ManaRegenTime")};
+    if (seconds.empty()) {
+        RegistryData::Holder().Slots.erase(key);
+        return;
+    }
+    auto table = std::make_shared<DataContainers::ManaRegenTime>();
+    table->ManaRegenTimes = seconds;
+    RegistryData::Holder().Slots[key] = table;
 }
 
 std::shared_ptr<DataContainers::AI::BotDeck> AnyDeck(int slots) {

@@ -28,6 +28,8 @@ struct DifficultyRow {
 std::shared_ptr<DataContainers::AI::BotRatingData> RatingData(const std::vector<DifficultyRow>& rows);
 // The record's defaults, with the number of living players at which invisibility is ignored.
 std::shared_ptr<DataContainers::AI::BotTargetSelectionData> TargetSelectionData(std::int32_t aliveToIgnoreInvisibility);
+// The match's mana regeneration table (every avatar's mana starts from a copy); empty: none.
+void UseManaRegenTable(const std::vector<float>& seconds);
 // A template deck of `slots` Any slots for aggressions 0 to 1 from league 0.
 std::shared_ptr<DataContainers::AI::BotDeck> AnyDeck(int slots);
 

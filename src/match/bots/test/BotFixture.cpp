@@ -47,7 +47,12 @@ void AddMind(Engine::GameObject& root, const std::function<void(Engine::GameObje
 
 void BotArena::Begin(std::int32_t type, bool realModes) {
     realDamage = true;
-    avatarParts = [extra = mindParts](Engine::GameObject& root) { AddMind(root, extra); };
+    avatarParts = [body = bodyParts, extra = mindParts](Engine::GameObject& root) {
+        if (body) {
+            body(root);
+        }
+        AddMind(root, extra);
+    };
     peerSetUp = [names = bots, teams = botTeams, people = humans](Engine::Testing::Peer& peer) {
         if (!peer.Server()) {
             return;

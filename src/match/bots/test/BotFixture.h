@@ -36,6 +36,8 @@ struct BotArena : ArenaTest::ArenaMatch {
     std::vector<std::string> botTeams;
     // The humans the session expects (they arrive with Join).
     std::vector<std::string> humans{"u1"};
+    // Further parts for the avatar, before its AI object, in every world.
+    std::function<void(Engine::GameObject& root)> bodyParts;
     // Further parts for the AI object, in every world.
     std::function<void(Engine::GameObject& mind)> mindParts;
 
