@@ -1,5 +1,6 @@
 #include "match/bots/behaviours/BotRating.h"
 
+#include "data/records/BotRecords.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "match/bots/behaviours/BotContext.h"
 #include "match/bots/behaviours/BotSession.h"
@@ -69,21 +70,21 @@ std::int32_t BotRating::RatingByAverageBotPower() {
 }
 
 void BotRating::SetRating() {
+    if (!_botUtility) {
+        _botUtility = InstalledUtility();
+    }
     if (Player* player = SelfPlayer()) {
-        SetRatingFor(*player);
+        SetRatingFor(*player, _botUtility ? *_botUtility : BotUtility());
     }
 }
 
-void BotRating::SetRatingFor(Player& bot) {
+void BotRating::SetRatingFor(Player& bot, const BotUtility& utility) {
     PlayerAIController* controller = bot.AiController.Get();
     if (!controller) {
         return;
     }
     std::int32_t r = RatingByAverageBotPower();
-    std::shared_ptr<BotUtility> utility = InstalledUtility();
-    const BotUtility fallback;
-    const BotUtility& source = utility ? *utility : fallback;
-    if (BotSession::Exists() && BotSession::GetAverageRating() <= source.FirstLeagueLastX2()) {
+    if (BotSession::Exists() && BotSession::GetAverageRating() <= utility.FirstLeagueLastX2()) {
         r = std::min(LowLeagueMaxRating, r);
     }
     controller->Rating = r;

@@ -24,8 +24,9 @@ public:
     std::int32_t DeltaByMax() const;
     void SetRating();
     std::int32_t GetRatingByAverageBotPower() const;
-    // The same for any bot avatar (its controller's Rating and BotDifficulty).
-    static void SetRatingFor(Player& bot);
+    // The same for any bot avatar (its controller's Rating and BotDifficulty), with the handler's league
+    // bounds.
+    static void SetRatingFor(Player& bot, const BotUtility& utility);
     static std::int32_t RatingByAverageBotPower();
 
 protected:

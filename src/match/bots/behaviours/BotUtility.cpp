@@ -5,6 +5,7 @@
 #include "data/balance/BalanceRegistryData.h"
 #include "data/meta/MetaRegistryData.h"
 #include "data/meta/TrophyRoadServerData.h"
+#include "data/records/BotRecords.h"
 #include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Random.h"
@@ -160,7 +161,7 @@ std::vector<std::string> BotUtility::GetCardsForBot(Player& botPlayer) {
     BotAggression* aggression = OnAiObject<BotAggression>(botPlayer);
     const float a = aggression ? aggression->GetInitialAggression() : 0.0F;
     const std::int32_t league = botPlayer.LeagueNumber.Get();
-    BotRating::SetRatingFor(botPlayer);
+    BotRating::SetRatingFor(botPlayer, *this);
     const AI::BotDifficultySetting* setting =
         botPlayer.AiController ? botPlayer.AiController->GetDifficultySetting() : nullptr;
     if (setting && setting->UsePredefinedDecks) {
@@ -180,7 +181,7 @@ std::vector<std::string> BotUtility::GetRandomDeck(const AI::BotDifficultySettin
             _sources.Cards ? _sources.Cards() : RegistryData::GetDataList<WeaponCardServerData>();
         const auto unlockedIn = [&cards](const std::string& id) {
             for (const auto& card : cards) {
-                if (card && card->GUID() == id) {
+                if (card && card->Id == id) {
                     return card->UnlockedInLeague();
                 }
             }
@@ -219,7 +220,7 @@ std::vector<std::string> BotUtility::GetCardsForTemplateDeck(float aggression, s
         *candidates[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(candidates.size())))];
     std::vector<std::string> ids;
     for (const auto& card : GetCardsForDeck(deck, league)) {
-        ids.push_back(card ? card->GUID() : std::string());
+        ids.push_back(card ? card->Id : std::string());
     }
     return ids;
 }

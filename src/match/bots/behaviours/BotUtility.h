@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/records/BotRecords.h"
 #include "match/session/AvatarsController.h"
 
 #include <cstdint>
@@ -8,6 +7,12 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace VT::DataContainers::AI {
+class BotCardsLevels;
+class BotDeck;
+class BotDifficultySetting;
+} // namespace VT::DataContainers::AI
 
 namespace VT {
 

@@ -2,10 +2,12 @@
 
 #include "core/lifetime/ResetUtility.h"
 #include "core/util/Utils.h"
+#include "data/records/BotRecords.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/math/Random.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "match/session/PlayerAIController.h"
 
 #include <algorithm>
 
@@ -35,6 +37,8 @@ void BotsDataHolder::Start() {
     }
     *_instance = this;
     Engine::Object::DontDestroyOnLoad(&gameObject());
+    // The bot controllers read their difficulty settings from here.
+    PlayerAIController::RatingData() = RatingData;
     Utils::ShuffleArray(_communicationProfiles);
 }
 
@@ -71,8 +75,8 @@ float BotsDataHolder::GetBotAggression(std::int32_t gameMode, std::int32_t botCo
     }
     static const std::vector<float> none;
     const auto& row =
-        config->BotAggressionLevels[Clamped(std::int64_t{botCount} - 1, config->BotAggressionLevels.size())].Levels;
-    const std::vector<float>& levels = row ? *row : none;
+        config->BotAggressionLevels[Clamped(std::int64_t{botCount} - 1, config->BotAggressionLevels.size())];
+    const std::vector<float>& levels = row && row->Levels ? *row->Levels : none;
     const bool duel = gameMode >= GameModeType::Duel && gameMode <= GameModeType::DuelMaster;
     if (gameMode == GameModeType::Deathmatch || duel) {
         return levels.empty() ? 0 : levels[Clamped(botIndex, levels.size())];

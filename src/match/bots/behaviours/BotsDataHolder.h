@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/records/BotRecords.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/perworld/PerWorld.h"
@@ -12,6 +11,21 @@
 
 namespace VT::DataContainers {
 class BotSkinData;
+class BotUpdateIntervalsData;
+} // namespace VT::DataContainers
+
+namespace VT::DataContainers::AI {
+class BotAggressionLevels;
+class BotAvoidanceData;
+class BotCardLevelProvider;
+class BotCardsLevels;
+class BotCommunicationProfile;
+class BotDeck;
+class BotRatingData;
+} // namespace VT::DataContainers::AI
+
+namespace VT {
+class BotRatingCapsData;
 }
 
 namespace VT {
@@ -25,7 +39,7 @@ public:
     struct BotConfig {
         std::int32_t GameMode = 0;
         // Row k serves matches with k + 1 bots; entry i is the aggression of the bot with index i.
-        std::vector<DataContainers::AI::BotAggressionLevels> BotAggressionLevels;
+        std::vector<std::shared_ptr<DataContainers::AI::BotAggressionLevels>> BotAggressionLevels;
     };
 
     static BotsDataHolder* Instance() { return _instance->Get(); }
