@@ -15,6 +15,7 @@
 #include "match/arena/Movement.h"
 #include "match/arena/MovementStateModel.h"
 #include "match/bots/BotGeometry.h"
+#include "match/bots/behaviours/AINameMap.h"
 #include "match/bots/behaviours/BotContext.h"
 #include "match/bots/behaviours/BotSession.h"
 #include "match/combat/hand/SpiritHasteBehaviourModel.h"
@@ -40,7 +41,9 @@ bool InProgress() {
 
 } // namespace
 
-BotMovement::BotMovement() : BotMovementData(std::make_shared<DataContainers::AI::BotMovementData>()) {}
+BotMovement::BotMovement()
+    : BotMovementData(std::make_shared<DataContainers::AI::BotMovementData>()),
+      MovementGuid(AINameMap::NewBotMovement) {}
 
 BotMovement::~BotMovement() = default;
 

@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "match/arena/LavaChecker.h"
 #include "match/arena/LevelConfigurator.h"
+#include "match/bots/behaviours/AINameMap.h"
 #include "match/bots/behaviours/BotContext.h"
 #include "match/bots/test/BotArenaFixture.h"
 
@@ -183,7 +184,7 @@ TEST_F(BotArena, MovementJoinsTheFrameworkAsAClientOfItsGraphWithTheDifficultysI
         const auto* framework = movement->GetComponent<Engine::UtilityAIComponent>();
         ASSERT_EQ(framework->ClientCount(), 1U);
         const Engine::UtilityAIClient& client = framework->GetClient(0);
-        EXPECT_EQ(client.GraphId, movement->MovementGuid);
+        EXPECT_EQ(client.GraphId, AINameMap::NewBotMovement);
         EXPECT_EQ(client.ContextProvider, movement->GetComponent<BotContextProvider>());
         EXPECT_EQ(client.StartDelay.Min, 0.2F);
         EXPECT_EQ(client.StartDelay.Max, 1.0F);
