@@ -52,6 +52,8 @@ public:
     bool IsFrozen() const { return _freeze; }
     bool IsRegenPaused() const { return _pauseRegen; }
     float ManaRegenMultiplier() const { return _manaRegenMultilier; }
+    // Seconds per mana step, by current mana; each avatar has its own copy (a bot's difficulty rewrites it).
+    std::vector<float>& ManaRegenTimes() { return _manaRegenTimes; }
 
     // Adds up to MaxMana; false, with nothing changed, when mana is already at MaxMana.
     bool TryIncreaseManaAmount(std::int32_t amount);

@@ -11,6 +11,7 @@
 #include "engine/net/NetworkServer.h"
 #include "engine/physics/Collider.h"
 #include "match/arena/ArenaCommands.h"
+#include "match/arena/ArenaLoader.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/arena/MovementStateModel.h"
 #include "match/arena/PlayerForceController.h"
@@ -85,10 +86,13 @@ void ArenaMatch::StartMatch(bool host, int maximumPlayers, std::int32_t type, bo
     };
     Engine::Testing::WorldHarness::Options options = MatchTest::MatchOptions();
     options.Physics = true;
+    options.Navigation = options.Navigation || !arena.empty();
     options.SetUp = [this, base = options.SetUp, extra = peerSetUp](Engine::Testing::Peer& peer) {
         base(peer);
         NetworkPeers::Use(peer.Server(), peer.Client());
-        zone.RegisterTemplate();
+        if (arena.empty()) {
+            zone.RegisterTemplate();
+        }
         if (realDamage) {
             Engine::ObjectTemplates::Unregister(MatchTest::PlayerTemplate);
             Engine::RegisterNetworkTemplate(MatchTest::PlayerTemplate, CombatTest::BuildAvatar);
@@ -101,9 +105,17 @@ void ArenaMatch::StartMatch(bool host, int maximumPlayers, std::int32_t type, bo
             client->RegisterTemplate(BodyTemplate);
             client->RegisterTemplate(ArenaZone::Template);
         }
-        auto* level = Engine::GameObject::Create("Level").AddComponent<LevelConfigurator>();
-        level->Radius = 26.0F;
-        level->SetSceneRingData(ringData);
+        LevelConfigurator* level = nullptr;
+        if (arena.empty()) {
+            level = Engine::GameObject::Create("Level").AddComponent<LevelConfigurator>();
+            level->Radius = 26.0F;
+        } else {
+            level = ArenaLoader::Load(arena);
+            EXPECT_NE(level, nullptr) << arena;
+        }
+        if (level) {
+            level->SetSceneRingData(ringData);
+        }
         if (extra) {
             extra(peer);
         }

@@ -21,6 +21,7 @@
 #include <vector>
 
 namespace VT {
+class Identified;
 class RingHexSystemModel;
 namespace Gameplay::Model {
 class DamageAgent;
@@ -60,6 +61,9 @@ struct ArenaMatch : ::testing::Test {
     // The closing zone every world knows: centred on the level, a safe radius of 25 m at height 0 falling
     // straight to 5 m at height 3 (and 1 m more at height 0 or below).
     ArenaZone zone{.Center = {}, .HeightToRadius = Engine::AnimationCurve::Linear(0, 25, 3, 5)};
+    // An arena resource (ArenaLoader: level, floor, walls, navigation mesh and its own zone) in place of the
+    // plain circular level and the zone above; the test sets the resources root. Set before StartMatch.
+    std::string arena;
 
     ~ArenaMatch() override;
     // A dedicated server (or a host) with a session and the level; the clients arrive with Join. The match's

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/math/Vector3.h"
+
+namespace VT {
+class Player;
+}
+
+namespace VT::BotGeometry {
+
+// The level's centre (LevelConfigurator.LevelOffset); the origin without a level.
+Engine::Vector3 LevelCentre();
+// A point drawn uniformly in the unit disc, scaled by the radius and laid in the ground plane.
+Engine::Vector3 RandomInDisc(float radius);
+// The avatar is feared or has lost control: it neither steers nor turns.
+bool IsFearedOrControlLost(const Player& player);
+
+} // namespace VT::BotGeometry

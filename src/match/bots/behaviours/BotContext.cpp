@@ -1,0 +1,94 @@
+#include "match/bots/behaviours/BotContext.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "match/arena/Movement.h"
+#include "match/bots/behaviours/BotAggression.h"
+#include "match/bots/behaviours/BotManaRegeneration.h"
+#include "match/bots/behaviours/BotMovement.h"
+#include "match/bots/behaviours/BotRating.h"
+#include "match/bots/behaviours/Memory.h"
+#include "match/bots/decisions/BotAttacking.h"
+#include "match/bots/decisions/BotTargetSelection.h"
+#include "match/combat/ModifiersBehaviour.h"
+#include "match/combat/hand/AbilitiesBehaviour.h"
+#include "match/combat/hand/MeleeBehaviourModel.h"
+#include "match/session/Player.h"
+#include "match/session/damage/DamageAgent.h"
+
+namespace VT {
+
+VT_DESCRIBE(BotContext) {}
+
+void BotContext::Awake() {
+    FindReferences();
+}
+
+void BotContext::FindReferences() {
+    if (_found) {
+        return;
+    }
+    _found = true;
+    // Avatar parts: on the AI object or a parent (the avatar); the bot's own behaviours: on the AI object.
+    AbilitiesBehaviour = GetComponentInParent<Gameplay::Model::AbilitiesBehaviour>(true);
+    BotAggression = GetComponent<VT::BotAggression>();
+    BotAttacking = GetComponent<VT::BotAttacking>();
+    BotMovement = GetComponent<VT::BotMovement>();
+    DamageAgent = GetComponentInParent<Gameplay::Model::DamageAgent>(true);
+    MeleeBehaviourModel = GetComponentInParent<Gameplay::Model::MeleeBehaviourModel>(true);
+    Memory = GetComponent<VT::Memory>();
+    ModifiersBehaviour = GetComponentInParent<Gameplay::Model::ModifiersBehaviour>(true);
+    Movement = GetComponentInParent<VT::Movement>(true);
+    Player = GetComponentInParent<VT::Player>(true);
+    TargetSelection = GetComponent<BotTargetSelection>();
+    ManaRegeneration = GetComponent<BotManaRegeneration>();
+    Rating = GetComponent<VT::BotRating>();
+    if (Gameplay::Model::DamageAgent* agent = DamageAgent.Get()) {
+        agent->OnDied.Subscribe({this, &BotContext::OnDied});
+        agent->OnInitialized.Subscribe({this, &BotContext::OnInitialized});
+        _subscribed = true;
+    }
+}
+
+void BotContext::Start() {
+    VT::Player* player = Player.Get();
+    if (!player || !player->isServer()) {
+        // A copy of the bot on a client never thinks.
+        SetActive(false);
+    }
+}
+
+void BotContext::OnDestroy() {
+    if (!_subscribed) {
+        return;
+    }
+    if (Gameplay::Model::DamageAgent* agent = DamageAgent.Get()) {
+        agent->OnDied.Unsubscribe({this, &BotContext::OnDied});
+        agent->OnInitialized.Unsubscribe({this, &BotContext::OnInitialized});
+    }
+}
+
+void BotContext::OnDied(Gameplay::Model::DeathData /*data*/) {
+    SetActive(false);
+}
+
+void BotContext::OnInitialized(std::uint32_t /*netId*/) {
+    VT::Player* player = Player.Get();
+    if (player && player->isServer()) {
+        SetActive(true);
+    }
+}
+
+void BotContext::SetActive(bool value) {
+    gameObject().SetActive(value);
+}
+
+Engine::IAIContext* BotContextProvider::GetContext(const Engine::Uuid& /*graphId*/) {
+    return _botContext.Get();
+}
+
+void BotContextProvider::Start() {
+    _botContext = GetComponent<BotContext>();
+}
+
+} // namespace VT

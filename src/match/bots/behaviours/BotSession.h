@@ -1,0 +1,35 @@
+#pragma once
+
+// The bots' view of the match session. The session's header carries the match's own mode enumeration, which
+// the game data's mode numbers (used with the bots' tuning) clash with in one translation unit; so the bots
+// read the session only through these.
+
+#include <cstdint>
+#include <vector>
+
+namespace VT {
+class ISessionPlayers;
+class Player;
+} // namespace VT
+
+namespace VT::BotSession {
+
+bool Exists();
+// -1 without a session.
+std::int32_t LocalGameModeType();
+// The fight has begun (InProgress or later).
+bool IsPastPreStart();
+std::int32_t GetAverageRating();
+std::int32_t GetBotsCount();
+// The hidden bot rating of every known human (0 for one whose profile is not known yet).
+std::vector<std::int32_t> HumanBotRatings();
+// None without a session.
+ISessionPlayers* Players();
+bool IsInProgress();
+// The session's players are known (its player list is ready).
+bool IsReady();
+std::vector<Player*> AlivePlayers();
+// The avatar's living allies (team mode only), itself left out.
+std::vector<Player*> AliveAllies(const Player& player);
+
+} // namespace VT::BotSession

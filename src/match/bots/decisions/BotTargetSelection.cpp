@@ -1,0 +1,250 @@
+#include "match/bots/decisions/BotTargetSelection.h"
+
+#include "core/lifetime/ResetUtility.h"
+#include "data/records/BotRecords.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "match/bots/behaviours/BotContext.h"
+#include "match/bots/behaviours/BotSession.h"
+#include "match/combat/BuffElements.h"
+#include "match/combat/ModifiersBehaviour.h"
+#include "match/combat/VisibilityController.h"
+#include "match/session/Player.h"
+#include "match/session/PlayerAIController.h"
+#include "match/session/SessionPlayers.h"
+#include "match/session/damage/DamageAgent.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace VT {
+
+Engine::PerWorld<std::vector<IBotAirdrop*>> IBotAirdrop::_airdrops;
+Engine::PerWorld<std::int32_t> BotTargetSelection::_repeatOffsetIndex =
+    ResetUtility::Register<BotTargetSelection, std::int32_t>("RepeatOffsetIndex");
+
+VT_DESCRIBE(BotTargetSelection) {
+    t.Field<&BotTargetSelection::_repeatOffsetIndex>("RepeatOffsetIndex").Private();
+    VT_METHOD(UpdateTarget);
+}
+
+namespace AI = DataContainers::AI;
+using Gameplay::Model::DamageAgent;
+
+namespace {
+
+const AI::BotTargetSelectionData& Defaults() {
+    static const AI::BotTargetSelectionData defaults;
+    return defaults;
+}
+
+DamageAgent* AgentOf(Player& player) {
+    return dynamic_cast<DamageAgent*>(player.DamageAgent.Get());
+}
+
+float HealthFraction(const DamageAgent& agent) {
+    const auto full = static_cast<float>(agent.FullHealth.Get());
+    return full > 0 ? static_cast<float>(agent.RemainHealth.Get()) / full : 0.0F;
+}
+
+IBotAirdrop* FindAirdrop(std::uint32_t netId) {
+    for (IBotAirdrop* airdrop : IBotAirdrop::Airdrops()) {
+        if (airdrop && airdrop->AsNetId() == netId) {
+            return airdrop;
+        }
+    }
+    return nullptr;
+}
+
+// The avatar with the net id while it still takes part in the match.
+Player* FindMatchPlayer(std::uint32_t netId) {
+    ISessionPlayers* players = BotSession::Players();
+    if (!players) {
+        return nullptr;
+    }
+    for (SessionAvatar* avatar : players->AllPlayers()) {
+        if (avatar && avatar->AsNetId() == netId) {
+            return dynamic_cast<Player*>(avatar);
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+BotTargetSelection::BotTargetSelection() = default;
+BotTargetSelection::~BotTargetSelection() = default;
+
+const AI::BotTargetSelectionData& BotTargetSelection::Data() const {
+    return _data ? *_data : (_ffaData ? *_ffaData : Defaults());
+}
+
+void BotTargetSelection::SetData(std::shared_ptr<AI::BotTargetSelectionData> data) {
+    _ffaData = std::move(data);
+}
+
+void BotTargetSelection::Start() {
+    const bool team = BotSession::LocalGameModeType() == GameModeType::Team;
+    _data = team ? _3v3Data : _ffaData;
+    if (Engine::GameObject* gizmo = TargetGizmo.Get()) {
+        gizmo->SetActive(false);
+    }
+    _botContext = GetComponent<BotContext>();
+    _collider = GetComponentInParent<Engine::Collider>(true);
+    InvokeRepeating("UpdateTarget", _repeatOffsetTime * static_cast<float>(*_repeatOffsetIndex), UpdatePeriod);
+    *_repeatOffsetIndex += 1;
+}
+
+Player* BotTargetSelection::SelfPlayer() const {
+    BotContext* context = _botContext.Get();
+    return context ? context->Player.Get() : GetComponentInParent<Player>(true);
+}
+
+void BotTargetSelection::UpdateTarget() {
+    Target = FindTarget();
+    AttackPosition = GetPositionToAttack();
+}
+
+void BotTargetSelection::SetScoreForId(std::uint32_t netId, float score) {
+    for (auto& [id, points] : _points) {
+        if (id == netId) {
+            points = score;
+            return;
+        }
+    }
+    _points.emplace_back(netId, score);
+}
+
+std::uint32_t BotTargetSelection::GetIdentityWithHighestScore() const {
+    if (_points.empty()) {
+        return 0;
+    }
+    auto best = _points.begin();
+    for (auto it = std::next(best); it != _points.end(); ++it) {
+        if (it->second > best->second) {
+            best = it;
+        }
+    }
+    return best->first;
+}
+
+void BotTargetSelection::DropGoneEntries() {
+    std::erase_if(_points, [](const auto& entry) {
+        return FindMatchPlayer(entry.first) == nullptr && FindAirdrop(entry.first) == nullptr;
+    });
+}
+
+Engine::GameObject* BotTargetSelection::FindTarget() {
+    Player* self = SelfPlayer();
+    ISessionPlayers* players = BotSession::Players();
+    if (self && players) {
+        for (SessionAvatar* avatar : players->GetEnemies(self)) {
+            if (auto* enemy = dynamic_cast<Player*>(avatar)) {
+                SetScoreForId(enemy->AsNetId(), GetScoreForPlayer(*enemy));
+            }
+        }
+    }
+    for (IBotAirdrop* airdrop : IBotAirdrop::Airdrops()) {
+        if (airdrop) {
+            SetScoreForId(airdrop->AsNetId(), GetScoreForAirdrop(*airdrop));
+        }
+    }
+    // A vanished enemy or airdrop must not keep its last score as the best.
+    DropGoneEntries();
+    const std::uint32_t id = GetIdentityWithHighestScore();
+    if (id == 0) {
+        return nullptr;
+    }
+    if (Player* player = FindMatchPlayer(id)) {
+        return &player->gameObject();
+    }
+    IBotAirdrop* airdrop = FindAirdrop(id);
+    return airdrop ? airdrop->AsGameObject() : nullptr;
+}
+
+float BotTargetSelection::GetScoreForPlayer(Player& target) const {
+    DamageAgent* agent = AgentOf(target);
+    if (!agent || !agent->IsAlive() || agent->IsDuelResurrecting()) {
+        return UnavailableScore;
+    }
+    const AI::BotTargetSelectionData& data = Data();
+    const float hp = HealthFraction(*agent);
+    Player* self = SelfPlayer();
+    const Engine::Vector3 selfPosition = self ? self->transform().position() : transform().position();
+    const float d = Engine::Vector3::Distance(target.transform().position(), selfPosition);
+    const std::int32_t r = self && self->AiController ? self->AiController->Rating.Get() : 0;
+    const float coeff = r > data.HighRating ? data.PlayerCoeffMin : data.PlayerCoeffMax;
+    const bool targetIsBot = target.AiController && target.AiController->IsBot.Get();
+    const float human = targetIsBot ? 0.0F : coeff * static_cast<float>(data.HighRating - r);
+    float score = data.MaxPoints - hp * data.HealthPercentMultiplier - d * data.DistanceMultiplier - human;
+    auto* modifiers = dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(target.ModifiersBehaviour.Get());
+    if (modifiers && modifiers->Status.Check<Gameplay::Model::Modifiers::Experimental::IInvisibility>() &&
+        IsVisible(target)) {
+        score += data.InvisibilitySelectionScore;
+    }
+    if (agent->HasUsedLastChance()) {
+        score += 1;
+    }
+    return score;
+}
+
+float BotTargetSelection::GetScoreForAirdrop(IBotAirdrop& airdrop) const {
+    if (!airdrop.ReadyToCapture()) {
+        return UnavailableScore;
+    }
+    const AI::BotTargetSelectionData& data = Data();
+    const float full = airdrop.FullHealth();
+    const float hp = full > 0 ? airdrop.RemainHealth() / full : 0.0F;
+    Player* self = SelfPlayer();
+    const Engine::Vector3 selfPosition = self ? self->transform().position() : transform().position();
+    const float d = Engine::Vector3::Distance(airdrop.Position(), selfPosition);
+    return data.MaxPoints - data.HealthPercentMultiplier * hp - d * data.DistanceMultiplier + 1;
+}
+
+bool BotTargetSelection::IsVisible(Player& target) const {
+    Player* self = SelfPlayer();
+    auto* modifiers = dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(target.ModifiersBehaviour.Get());
+    if (modifiers && self && modifiers->VisibleFor(self->AsNetId())) {
+        return true;
+    }
+    const AI::BotTargetSelectionData& data = Data();
+    if (modifiers && modifiers->VisibilityController &&
+        modifiers->VisibilityController->InvisibleTime() > data.InvisibilityLoseSightTime) {
+        return true;
+    }
+    ISessionPlayers* players = BotSession::Players();
+    return players &&
+           static_cast<std::int32_t>(players->AlivePlayers().size()) == data.AlivePlayerCountToIgnoreInvisibility;
+}
+
+Engine::Vector3 BotTargetSelection::GetPositionToAttack() const {
+    Engine::GameObject* target = Target.Get();
+    if (!target) {
+        return Engine::Vector3::zero;
+    }
+    Player* self = SelfPlayer();
+    const Engine::Vector3 selfPosition = self ? self->transform().position() : transform().position();
+    const Engine::Vector3 targetPosition = target->transform().position();
+    const Engine::Vector3 p = targetPosition + (targetPosition - selfPosition).normalized();
+    Engine::Collider* collider = _collider.Get();
+    const float feet = collider ? collider->bounds().min().y : selfPosition.y;
+    return {p.x, feet + 0.1F, p.z};
+}
+
+float BotTargetSelection::CalculateThreatLevelForDamageAgent(DamageAgent& agent) const {
+    const AI::BotTargetSelectionData& data = _ffaData ? *_ffaData : Defaults();
+    BotContext* context = _botContext.Get();
+    DamageAgent* selfAgent = context ? context->DamageAgent.Get() : GetComponentInParent<DamageAgent>(true);
+    const float mine = selfAgent ? 100.0F * HealthFraction(*selfAgent) : 0.0F;
+    const float theirs = 100.0F * HealthFraction(agent);
+    Player* self = SelfPlayer();
+    const Engine::Vector3 selfPosition = self ? self->transform().position() : transform().position();
+    const float d = Engine::Vector3::Distance(agent.transform().position(), selfPosition);
+    const float health = 1.0F / (std::pow(10.0F, (mine - theirs) / data.HealthPercentDivider) + 1.0F);
+    const float distance = 1.0F / (std::pow(10.0F, (d - data.ThreatChangeRadius) / data.DistanceDivider) + 1.0F);
+    return health * distance;
+}
+
+} // namespace VT

@@ -1,0 +1,54 @@
+#include "match/bots/test/BotDataSetUp.h"
+
+#include "data/records/ArenaRecords.h"
+#include "data/records/BotRecords.h"
+#include "data/registry/RegistryData.h"
+
+#include <typeindex>
+
+namespace VT::BotTest {
+
+std::shared_ptr<DataContainers::AI::BotRatingData> RatingData(const std::vector<DifficultyRow>& rows) {
+    auto data = std::make_shared<DataContainers::AI::BotRatingData>();
+    data->BotDifficultySettings.emplace();
+    for (const DifficultyRow& row : rows) {
+        DataContainers::AI::BotDifficultySetting setting;
+        setting.Difficulty = row.Difficulty;
+        setting.Range.Min = row.Min;
+        setting.Range.Max = row.Max;
+        setting.WinRatingDelta = row.WinRatingDelta;
+        setting.LoseRatingDelta = row.LoseRatingDelta;
+        setting.ManaRegen = row.ManaRegen;
+        data->BotDifficultySettings->push_back(setting);
+    }
+    return data;
+}
+
+std::shared_ptr<DataContainers::AI::BotTargetSelectionData>
+TargetSelectionData(std::int32_t aliveToIgnoreInvisibility) {
+    auto data = std::make_shared<DataContainers::AI::BotTargetSelectionData>();
+    data->AlivePlayerCountToIgnoreInvisibility = aliveToIgnoreInvisibility;
+    return data;
+}
+
+void UseManaRegenTable(const std::vector<float>& seconds) {
+    const std::pair key{std::type_index(typeid(DataContainers::ManaRegenTime)),
+                        std::string("DataContainers/Server/ManaRegenTime")};
+    if (seconds.empty()) {
+        RegistryData::Holder().Slots.erase(key);
+        return;
+    }
+    auto table = std::make_shared<DataContainers::ManaRegenTime>();
+    table->ManaRegenTimes = seconds;
+    RegistryData::Holder().Slots[key] = table;
+}
+
+std::shared_ptr<DataContainers::AI::BotDeck> AnyDeck(int slots) {
+    auto deck = std::make_shared<DataContainers::AI::BotDeck>();
+    deck->AgressionMax = 1;
+    deck->Slots = std::vector<DataContainers::CardTypeForDeck>(static_cast<std::size_t>(slots),
+                                                               DataContainers::CardTypeForDeck::Any);
+    return deck;
+}
+
+} // namespace VT::BotTest

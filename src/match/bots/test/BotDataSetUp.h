@@ -1,0 +1,36 @@
+#pragma once
+
+// Bot tuning made for tests whose translation units hold the match session (whose mode enumeration clashes
+// with the game data's mode numbers in one unit, so the tuning records stay out of them).
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace VT::DataContainers::AI {
+class BotDeck;
+class BotRatingData;
+class BotTargetSelectionData;
+} // namespace VT::DataContainers::AI
+
+namespace VT::BotTest {
+
+struct DifficultyRow {
+    std::int32_t Difficulty = 0;
+    std::int32_t Min = 0;
+    std::int32_t Max = 0;
+    std::int32_t WinRatingDelta = 0;
+    std::int32_t LoseRatingDelta = 0;
+    float ManaRegen = 1.5F;
+};
+
+// The record's scale (1 to 10) with these settings, in order.
+std::shared_ptr<DataContainers::AI::BotRatingData> RatingData(const std::vector<DifficultyRow>& rows);
+// The record's defaults, with the number of living players at which invisibility is ignored.
+std::shared_ptr<DataContainers::AI::BotTargetSelectionData> TargetSelectionData(std::int32_t aliveToIgnoreInvisibility);
+// The match's mana regeneration table (every avatar's mana starts from a copy); empty: none.
+void UseManaRegenTable(const std::vector<float>& seconds);
+// A template deck of `slots` Any slots for aggressions 0 to 1 from league 0.
+std::shared_ptr<DataContainers::AI::BotDeck> AnyDeck(int slots);
+
+} // namespace VT::BotTest
