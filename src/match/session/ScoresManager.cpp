@@ -64,7 +64,7 @@ DamageAgent* AgentOf(const Player& avatar) {
 }
 
 DamageAgentStatistics* StatisticsOf(const Player& avatar) {
-    return avatar.GetComponent<DamageAgentStatistics>();
+    return dynamic_cast<DamageAgentStatistics*>(avatar.DamageAgentStatistics.Get());
 }
 
 std::int32_t KillsOf(const Player* avatar) {
