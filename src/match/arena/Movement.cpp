@@ -71,6 +71,7 @@ VT_NETWORK_DESCRIBE(Movement, Engine::NetworkBehaviour) {
                  "System.Void Movement::TeleportOnServer(Engine.Vector3,Engine.Quaternion,System.Single)");
     t.ServerOnly(&Movement::ForceTeleportOnServer,
                  "System.Void Movement::ForceTeleportOnServer(Engine.Vector3,Engine.Quaternion)");
+    t.ServerOnly(&Movement::StopOnServer, "System.Void Movement::StopOnServer()");
     t.ServerOnly(&Movement::EnableGroundingOnServer, "System.Void Movement::EnableGroundingOnServer(System.Boolean)");
 }
 
@@ -482,6 +483,28 @@ void Movement::ForceTeleportOnServer(const Vector3& position, const Quaternion& 
     WarpAgent(position);
     if (_syncTransformTeleportator && _syncTransform) {
         _syncTransformTeleportator->OnTeleport(position, rotation, _syncTransform->LastClientCmdTime);
+    }
+}
+
+void Movement::StopOnServer() {
+    if (!ServerGuard(&Movement::StopOnServer)) {
+        return;
+    }
+    if (_rigidbody) {
+        _rigidbody->setVelocity(Vector3::zero);
+    }
+    CallRpcSetVelocity(Vector3::zero);
+}
+
+void Movement::SetFrozenByServer(bool value) {
+    if (_movementStateModel) {
+        _movementStateModel->IsFrozenByServer = value;
+    }
+}
+
+void Movement::SetBlockedByDeath(bool value) {
+    if (_movementStateModel) {
+        _movementStateModel->IsBlockedByDeath = value;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
 #include "match/arena/MoveSpeedMultiplierCalculator.h"
+#include "match/session/AvatarControlParts.h"
 
 #include <cstdint>
 #include <functional>
@@ -52,7 +53,7 @@ bool OwnsObject(const Engine::NetworkBehaviour& behaviour);
 // Turns the movement and aim axes into steps of the avatar's body on its owner, limits the body's
 // velocity on every peer, keeps the aim known to every peer and teleports the avatar on the server's
 // order. The position itself reaches the others through SyncTransform.
-class Movement : public Engine::NetworkBehaviour, public Engine::ICollisionCallbacks {
+class Movement : public Engine::NetworkBehaviour, public Engine::ICollisionCallbacks, public IAvatarMovementControl {
     VT_NETWORK_CLASS(Movement);
 
 public:
@@ -102,7 +103,13 @@ public:
 
     // Server.
     void TeleportOnServer(const Engine::Vector3& position, const Engine::Quaternion& rotation, float time);
-    void ForceTeleportOnServer(const Engine::Vector3& position, const Engine::Quaternion& rotation);
+    void ForceTeleportOnServer(const Engine::Vector3& position, const Engine::Quaternion& rotation) override;
+    void StopOnServer() override;
+    // The movement state's flags.
+    void SetFrozenByServer(bool value) override;
+    void SetBlockedByDeath(bool value) override;
+    void SetHeight(float y) override { YPosition = y; }
+    void WarpAgent(const Engine::Vector3& position) override;
     void EnableGroundingOnServer(bool grounded);
     void CallRpcSetVelocity(const Engine::Vector3& velocity);
 
@@ -129,7 +136,6 @@ protected:
 private:
     void MakeMove(float horizontal, float vertical, float attackHorizontal, float attackVertical);
     void WallContact(const Engine::Collision& collision);
-    void WarpAgent(const Engine::Vector3& position);
     // What the avatar's modifiers allow now; without modifiers on the avatar, nothing is blocked.
     bool ModifiersCanMove() const;
     bool ModifiersCanCast() const;

@@ -6,6 +6,8 @@
 #include "engine/time/Time.h"
 #include "match/arena/ArenaCommands.h"
 #include "match/arena/LevelConfigurator.h"
+#include "match/session/BenchmarkGameMode.h"
+#include "match/session/GameModeTeam.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 
@@ -61,6 +63,18 @@ void RingHexSystemModel::Awake() {
 
 void RingHexSystemModel::Init() {
     *s_instance = this;
+    BenchmarkGameMode::DisableRingSystem() = [] {
+        RingHexSystemModel* rings = Instance();
+        if (rings && rings->isServer() && rings->Active()) {
+            rings->ToggleHexSystem();
+        }
+    };
+}
+
+void RingHexSystemModel::RaiseGroundFall(std::int32_t ground, std::int32_t count) {
+    OnGroundFall.Invoke(ground, count);
+    // The session's modes hear the fall through their own event: they cannot see the arena.
+    RingGroundFall().Invoke(ground, count);
 }
 
 void RingHexSystemModel::Start() {
@@ -223,7 +237,7 @@ void RingHexSystemModel::StepServer() {
 void RingHexSystemModel::StartFall(std::int32_t ground, bool warn) {
     const std::int32_t count = RingCount();
     SendRpc(&RingHexSystemModel::RpcZoneFall);
-    OnGroundFall.Invoke(ground, count);
+    RaiseGroundFall(ground, count);
     EventOnGroundFallOnClient.Raise(ground, count);
     const float duration = At(TimesChangeState(), ground);
     _currentMaxTime = duration;
@@ -260,7 +274,7 @@ void RingHexSystemModel::Set(std::int32_t ground, float remainTime, float maxTim
     _waitTime = 0;
     if (!isReduction) {
         SendRpc(&RingHexSystemModel::RpcZoneFall);
-        OnGroundFall.Invoke(ground, count);
+        RaiseGroundFall(ground, count);
         EventOnGroundFallOnClient.Raise(ground, count);
         _currentMaxTime = maxTime;
         if (ground == count - 2) {
@@ -288,7 +302,7 @@ void RingHexSystemModel::ForceSetGround(std::int32_t ground) {
     _currentGround = ground;
     SendRpc(&RingHexSystemModel::RpcZoneFall);
     EventBewareTheApocalypse.Raise(ground);
-    OnGroundFall.Invoke(ground, count);
+    RaiseGroundFall(ground, count);
     _currentGround = ground + 1;
     if (ground + 1 < count) {
         const float next = At(GroundFallTime(), ground + 1);

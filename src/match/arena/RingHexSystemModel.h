@@ -70,7 +70,7 @@ public:
     // Server: switches the clock off or on. Client: asks the server through the local avatar's developer
     // command, when the local avatar is known.
     void ToggleHexSystem();
-    // Registers this as the scene's ring system (also done when it starts).
+    // Registers this as the scene's ring system and the benchmark's switch (also done when it starts).
     void Init();
 
     // Server controls the tutorial drives.
@@ -105,6 +105,8 @@ private:
     void StartFall(std::int32_t ground, bool warn);
     void EndFall(std::int32_t ground);
     void StepServer();
+    // This ring's fall event and the session's.
+    void RaiseGroundFall(std::int32_t ground, std::int32_t count);
 
     static Engine::PerWorld<Engine::Ref<RingHexSystemModel>> s_instance;
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the spawn freeze, the game modes' placements and the training dummies' auto-shoot ask of an avatar's
-// movement, mana and hand. Those components implement these and are found on the avatar's object; without
-// them those steps are skipped.
+// movement and hand (the mana's freeze is the mana part's own). Those components implement these and are
+// found on the avatar's object; without them those steps are skipped.
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -22,14 +22,6 @@ public:
     virtual void SetHeight(float y) = 0;
     // A bot's navigation agent jumps there.
     virtual void WarpAgent(const Engine::Vector3& position) = 0;
-};
-
-class IManaFreeze {
-public:
-    virtual ~IManaFreeze() = default;
-    // Server: stops (resumes) the regeneration here and on every client.
-    virtual void FreezeOnServer() = 0;
-    virtual void UnfreezeOnServer() = 0;
 };
 
 class IAutoShootHand {

@@ -17,10 +17,10 @@
 #include "match/session/AuthorityOverUserId.h"
 #include "match/session/AvatarSetupData.h"
 #include "match/session/GameSession.h"
-#include "match/session/MatchSkinResolution.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerAttackBehaviour.h"
 #include "match/session/PlayerPhysicsBehaviour.h"
+#include "match/session/SkinResolvers.h"
 #include "match/session/Team.h"
 #include "match/session/damage/PlayerRespawn.h"
 #include "profile/model/Profile.h"
@@ -67,6 +67,9 @@ bool IsTeamBattle(std::int32_t type) {
 }
 } // namespace
 
+AvatarsController::AvatarsController() = default;
+AvatarsController::~AvatarsController() = default;
+
 void AvatarsController::Awake() {
     *_instance = this;
     _gameSession = GetComponent<GameSession>();
@@ -87,6 +90,7 @@ Engine::Task<> AvatarsController::StartUp() {
     Engine::WaitUntil typeSent([this] { return _gameSession && _gameSession->IsGameModeTypeSend.Get(); });
     co_await typeSent;
     if (isServer()) {
+        _equipmentManager = std::make_unique<EquipmentManager>(*_gameSession);
         // The known players are polled: the replay is a clear, then every player already listed, in order.
         KnownPlayersClearedHandler();
         PollKnownPlayers();
@@ -291,7 +295,9 @@ void AvatarsController::SetupAvatar(Player& avatar, const KnownPlayer& sender,
     avatar.BotRating = bot ? 0 : profile->BotRating;
     avatar.SoloRating = rating;
     avatar.GroupRating = rating;
-    ResolveSkin(avatar, profile);
+    if (_equipmentManager) {
+        _equipmentManager->RegisterPlayer(avatar, profile);
+    }
     avatar.LeagueNumber = AvatarSetupData::LeagueId(avatar.SoloRating);
     avatar.LeagueStageId = AvatarSetupData::StageId(avatar.SoloRating);
     if (avatar.PlayerPhysicsBehaviour) {

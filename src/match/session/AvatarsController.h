@@ -20,6 +20,7 @@ class GameObject;
 
 namespace VT {
 
+class EquipmentManager;
 class GameSession;
 class Player;
 class ProfileModel;
@@ -50,6 +51,11 @@ class AvatarsController : public Engine::NetworkBehaviour {
     VT_REFLECTABLE(AvatarsController);
 
 public:
+    AvatarsController();
+    ~AvatarsController() override;
+    AvatarsController(const AvatarsController&) = delete;
+    AvatarsController& operator=(const AvatarsController&) = delete;
+
     static AvatarsController* Instance() { return _instance->Get(); }
 
     Engine::SyncListUInt AvatarsIds;
@@ -114,6 +120,8 @@ private:
     // Server: the teams made here, found before their own start lists them.
     std::vector<Engine::Ref<Team>> _madeTeams;
     std::vector<std::shared_ptr<KnownPlayer>> _profileSubscriptions;
+    // Server: made once the game mode type is known, since the duel modes dress avatars differently.
+    std::unique_ptr<EquipmentManager> _equipmentManager;
 };
 
 } // namespace VT

@@ -11,6 +11,7 @@
 #include "match/session/AvatarControlParts.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
+#include "match/session/PlayerParts.h"
 #include "match/session/damage/DamageAgent.h"
 
 namespace VT {
@@ -165,8 +166,9 @@ void PlayerPhysicsBehaviour::FreezeOnServer() {
     if (auto* body = GetComponent<Engine::Rigidbody>()) {
         body->setVelocity(Engine::Vector3::zero);
     }
-    if (auto* mana = GetComponent<IManaFreeze>()) {
-        mana->FreezeOnServer();
+    if (AManaBehaviour* mana = player ? player->ManaBehaviour.Get() : nullptr) {
+        mana->Freeze();
+        mana->CallRpcFreeze();
     }
     if (player && player->AbilitiesBehaviour) {
         player->AbilitiesBehaviour->SetCanAttack(false);
@@ -189,8 +191,8 @@ void PlayerPhysicsBehaviour::UnfreezeOnServer() {
     if (auto* agent = RealAgent(player)) {
         agent->IsGodlike = false;
     }
-    if (auto* mana = GetComponent<IManaFreeze>()) {
-        mana->UnfreezeOnServer();
+    if (AManaBehaviour* mana = player ? player->ManaBehaviour.Get() : nullptr) {
+        mana->Unfreeze();
     }
     if (player && player->AbilitiesBehaviour) {
         player->AbilitiesBehaviour->SetCanAttack(true);

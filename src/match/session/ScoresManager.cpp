@@ -64,7 +64,7 @@ DamageAgent* AgentOf(const Player& avatar) {
 }
 
 DamageAgentStatistics* StatisticsOf(const Player& avatar) {
-    return avatar.GetComponent<DamageAgentStatistics>();
+    return dynamic_cast<DamageAgentStatistics*>(avatar.DamageAgentStatistics.Get());
 }
 
 std::int32_t KillsOf(const Player* avatar) {
@@ -264,7 +264,7 @@ void ScoresManager::PlayerDied(DeathData data) {
     }
     UpdateTopList();
     SendRpc(&ScoresManager::RpcTriggerGameOverEvents, data.TargetId, data.AttackerId, data.AbilityName,
-            data.AttackerKillCount, GetHasWinner());
+            data.AttackerKillCount, GetHasWinner(), avatar->Place.Get());
     if (const auto listened = _listened.find(data.TargetId); listened != _listened.end()) {
         if (ADamageAgent* agent = listened->second.Get()) {
             agent->OnDied.Unsubscribe({this, &ScoresManager::PlayerDied});
@@ -503,7 +503,7 @@ void ScoresManager::PlayerReconnected(PlayerController* controller) {
     UpdateTopList();
     const auto [killerId, abilityName] = KillerOf(avatar->AsNetId());
     SendRpc(&ScoresManager::RpcTriggerGameOverEvents, avatar->AsNetId(), killerId, abilityName,
-            KillsOf(Player::GetPlayerByNetID(killerId)), GetHasWinner());
+            KillsOf(Player::GetPlayerByNetID(killerId)), GetHasWinner(), avatar->Place.Get());
 }
 
 void ScoresManager::RpcMatchRankingsUpdated(std::vector<std::uint32_t> placeList) {
@@ -521,7 +521,10 @@ void ScoresManager::RpcTriggerGameOverEventsForAllClients(bool hasWinner) {
 }
 
 void ScoresManager::RpcTriggerGameOverEvents(std::uint32_t playerId, std::uint32_t killerId, std::string abilityName,
-                                             std::int32_t killerKillCount, bool hasWinner) {
+                                             std::int32_t killerKillCount, bool hasWinner, std::int32_t place) {
+    if (Player* fallen = Player::GetPlayerByNetID(playerId)) {
+        fallen->Place = place;
+    }
     StartCoroutine(TriggerGameOverEvents(playerId, killerId, std::move(abilityName), killerKillCount, hasWinner));
 }
 

@@ -128,8 +128,10 @@ public:
     // Calls on all clients.
     void RpcMatchRankingsUpdated(std::vector<std::uint32_t> placeList);
     void RpcTriggerGameOverEventsForAllClients(bool hasWinner);
+    // Carries the fallen avatar's place: its own state may reach the client a send later than the notice,
+    // and the reward the notice leads to reads the place.
     void RpcTriggerGameOverEvents(std::uint32_t playerId, std::uint32_t killerId, std::string abilityName,
-                                  std::int32_t killerKillCount, bool hasWinner);
+                                  std::int32_t killerKillCount, bool hasWinner, std::int32_t place);
 
     // Client: the game-over sequence for one notice.
     Engine::Task<> TriggerGameOverEvents(std::uint32_t playerId, std::uint32_t killerId, std::string abilityName,

@@ -1,5 +1,6 @@
 #include "match/arena/GameplayManaManager.h"
 #include "match/arena/ManaBehaviour.h"
+#include "match/arena/MovementStateModel.h"
 #include "testing/match/ArenaMatch.h"
 
 #include "data/records/ArenaRecords.h"
@@ -101,8 +102,8 @@ struct ManaTest : ArenaMatch {
     }
 
     // A dedicated server with the clients of "u1" and "u2", in progress.
-    void Begin(std::int32_t type = 0) {
-        StartMatch(false, 2, type);
+    void Begin(std::int32_t type = 0, bool realModes = false) {
+        StartMatch(false, 2, type, realModes);
         client = &Join("u1");
         Join("u2");
         UntilInProgress();
@@ -354,6 +355,31 @@ TEST_F(ManaTest, AFreezeResetsEveryPeerAndAReconnectingOwnerOrALateJoinerTakesTh
     ASSERT_TRUE(harness->StepUntil([&] { return ManaOn(late) != nullptr; }));
     harness->Step(10);
     EXPECT_EQ(late.Run([&] { return ManaOn(late)->CurrentMana(); }), 7);
+}
+
+// The mode's spawn freeze on avatars with the real movement and mana: both held, then let go.
+TEST_F(ManaTest, TheSpawnFreezeHoldsMovementAndManaUntilItEndsAndThenManaRegenerates) {
+    playerData->InitialMana = 2;
+    Begin(0, true);
+    ManaBehaviour* mana = ManaOn(*server);
+    ManaBehaviour* mirror = ManaOn(*client);
+    auto* state = PartOn<MovementStateModel>(*server, "u1");
+    auto* seenState = PartOn<MovementStateModel>(*client, "u1");
+    auto held = [&] {
+        return std::vector<bool>{OnServer([&] { return mana->IsFrozen(); }),
+                                 client->Run([&] { return mirror->IsFrozen(); }),
+                                 OnServer([&] { return state->IsFrozenByServer.Get(); }),
+                                 client->Run([&] { return seenState->IsFrozenByServer.Get(); })};
+    };
+    EXPECT_EQ(held(), std::vector<bool>(4, true));
+    harness->Step(200);
+    EXPECT_EQ(OnServer([&] { return mana->CurrentMana(); }), 2) << "held at the initial mana";
+    ASSERT_TRUE(harness->StepUntil([&] { return !OnServer([&] { return mana->IsFrozen(); }); }, 200));
+    harness->Step(5);
+    EXPECT_EQ(held(), std::vector<bool>(4, false));
+    harness->Step(125);
+    EXPECT_EQ(OnServer([&] { return mana->CurrentMana(); }), 3);
+    EXPECT_EQ(client->Run([&] { return mirror->CurrentMana(); }), 3);
 }
 
 TEST_F(ManaTest, RegenerationAndCostEffectsRecombineOnEachChangeAndAPauseHoldsTheStep) {

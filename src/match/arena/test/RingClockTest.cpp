@@ -6,6 +6,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/time/Time.h"
 #include "match/arena/RingHexHooks.h"
+#include "match/session/BenchmarkGameMode.h"
+#include "match/session/GameModeTeam.h"
 #include "match/session/SessionServices.h"
 #include "testing/match/ArenaMatch.h"
 
@@ -176,6 +178,27 @@ TEST_F(RingClockTest, TheServerTogglesItsClockAndAClientOnlyWithDeveloperCommand
         EXPECT_EQ(server->Run([&] { return rings->Active(); }), !allowed) << "allowed " << allowed;
         EXPECT_EQ(first->Run([&] { return ClientRings()->Active(); }), !allowed) << "allowed " << allowed;
     }
+}
+
+TEST_F(RingClockTest, TheModesHearEachFallAndTheBenchmarkSwitchesTheClockOff) {
+    Begin(Rings({2, 30}, {1, 1}));
+    std::vector<std::pair<int, int>> heard;
+    server->Run([&] {
+        RingGroundFall().Subscribe([&](std::int32_t ring, std::int32_t count) { heard.emplace_back(ring, count); });
+    });
+    Seconds(7);
+    EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{0, 2}}));
+    server->Run([&] {
+        ASSERT_TRUE(BenchmarkGameMode::DisableRingSystem());
+        BenchmarkGameMode::DisableRingSystem()();
+        EXPECT_FALSE(rings->Active());
+        BenchmarkGameMode::DisableRingSystem()();
+        EXPECT_FALSE(rings->Active()) << "off stays off";
+    });
+    Seconds(40);
+    EXPECT_EQ(heard.size(), 1U) << "no ring falls once the clock is off";
+    EXPECT_FALSE(first->Run([&] { return ClientRings()->Active(); }));
+    server->Run([&] { RingGroundFall().Clear(); });
 }
 
 TEST_F(RingClockTest, TheTutorialSetsTheRingAndItsCountdownDirectly) {

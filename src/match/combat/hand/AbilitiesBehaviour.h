@@ -10,6 +10,7 @@
 #include "engine/net/SyncVar.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
+#include "match/session/AvatarControlParts.h"
 #include "match/session/MatchEventRecords.h"
 #include "match/session/PlayerParts.h"
 #include "match/spells/AbilitySourceBase.h"
@@ -51,7 +52,9 @@ protected:
 // comes next by how long it waited, and swaps it into the slot of a card just cast. The peer that controls
 // the avatar checks a cast, turns towards the target and asks; the server re-checks every request, aims,
 // spends the mana and runs the spell. The hand is the spells' ability source.
-class AbilitiesBehaviour : public AAbilitiesBehaviour, public Abilities::Model::AbilitySourceBase {
+class AbilitiesBehaviour : public AAbilitiesBehaviour,
+                           public Abilities::Model::AbilitySourceBase,
+                           public IAutoShootHand {
     VT_NETWORK_CLASS(AbilitiesBehaviour);
 
 public:
@@ -111,6 +114,9 @@ public:
 
     // Casting, on the peer that controls the avatar.
     bool Attack(Engine::Vector3 targetPosition, int joystickIndex, bool isAutoAimed);
+    // A training dummy's shot: on the server, which controls the bot.
+    void Attack(int slot, const Engine::Vector3& point, bool autoAim) override { Attack(point, slot, autoAim); }
+    void SetDontSwapAbilities(bool value) override { DontSwapAbilities = value; }
     // Casts the avatar's offered extra super ability (ASuperAbilityOffer) from the slot SuperAbilitySlot;
     // false when no offer is open.
     bool SuperAbilityAttack(Engine::Vector3 targetPosition, bool isAutoAimed);

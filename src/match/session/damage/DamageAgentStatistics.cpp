@@ -23,7 +23,7 @@ bool Listed(const auto& list, std::string_view id) {
 
 } // namespace
 
-VT_NETWORK_DESCRIBE(DamageAgentStatistics, Engine::NetworkBehaviour) {
+VT_NETWORK_DESCRIBE(DamageAgentStatistics, ADamageAgentStatistics) {
     t.SyncVar("_damageDealed", &DamageAgentStatistics::_damageDealed);
     t.SyncVar("_damageDealedPart", &DamageAgentStatistics::_damageDealedPart);
     t.SyncVar("_damageReceived", &DamageAgentStatistics::_damageReceived);

@@ -8,6 +8,7 @@
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskScheduler.h"
+#include "match/session/PlayerParts.h"
 #include "match/session/damage/DamageAgent.h"
 
 #include <cstdint>
@@ -16,7 +17,7 @@
 
 namespace VT::Gameplay::Model {
 
-class DamageAgentStatistics : public Engine::NetworkBehaviour {
+class DamageAgentStatistics : public ADamageAgentStatistics {
     VT_NETWORK_CLASS(DamageAgentStatistics);
 
 public:
@@ -24,7 +25,7 @@ public:
     Engine::Ref<DamageAgent> Agent;
 
     std::int32_t DamageDealed() const { return _damageDealed; }
-    std::int32_t DamageDealedPart() const { return _damageDealedPart; }
+    std::int32_t DamageDealedPart() const override { return _damageDealedPart; }
     std::int32_t DamageReceived() const { return _damageReceived; }
     std::int32_t DamageRecievedPart() const { return _damageRecievedPart; }
     std::int32_t DamageRecievedFromZone() const { return _damageRecievedFromZone; }

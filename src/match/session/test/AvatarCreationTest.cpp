@@ -62,6 +62,8 @@ std::shared_ptr<ProfileModel> ProfileOf(const std::string& userId, std::int64_t 
     data.RealRating = rating;
     data.Level = 7;
     data.AvatarId = 3;
+    data.Customization.SkinId = "body " + userId;
+    data.Customization.WeaponId = "weapon " + userId;
     data.ActiveCardsIds = std::move(deck);
     std::vector<DataContainers::CardData> cards;
     for (const auto& [id, level] : collection) {
@@ -264,6 +266,22 @@ TEST_F(AvatarCreationTest, BotsBecomeReadyOneToTwoSecondsAfterEveryHumanEnteredB
             EXPECT_GE(waited, 9.8);
         }
         EXPECT_TRUE(OnServer([&] { return bot->IsConnected(); }));
+    }
+}
+
+TEST_F(AvatarCreationTest, HumansWearTheirChosenSkinsFromPreStartOrAsSoonAsTheyAreSetUpInADuel) {
+    for (std::int32_t matchType : {0, 7}) {
+        SCOPED_TRACE("type " + std::to_string(matchType));
+        Run(matchType, 2);
+        Peer& first = Human("u1");
+        Player* u1 = AvatarOf("u1");
+        auto skins = [&] { return OnServer([&] { return u1->SkinId.Get() + "/" + u1->WeaponId.Get(); }); };
+        EXPECT_EQ(skins() == "body u1/weapon u1", matchType == 7) << "a duel dresses at registration";
+        Human("u2");
+        ASSERT_TRUE(UntilState(GameSessionState::InProgress));
+        EXPECT_EQ(skins(), "body u1/weapon u1");
+        const std::uint32_t id = OnServer([&] { return u1->AsNetId(); });
+        EXPECT_EQ(first.Run([&] { return Player::GetPlayerByNetID(id)->SkinId.Get(); }), "body u1");
     }
 }
 

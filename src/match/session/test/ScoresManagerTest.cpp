@@ -65,6 +65,17 @@ TEST_F(ScoresMatch,
     EXPECT_EQ(ClientOf(0).Run([] { return BattleRewardSystem::Instance()->MyPlace; }), 0);
 }
 
+// The notice may reach the client before the avatar's state does: the reward must still see the place.
+TEST_F(ScoresMatch, AFallenHumansClientTakesItsRewardWithThePlaceItFellAt) {
+    Start(0, 2, 4);
+    Attack(first, Bots()[0], 5000);
+    harness->Step(3);
+    Attack(first, second, 5000);
+    harness->Step(3);
+    ASSERT_EQ(OnServer([&] { return second->Place.Get(); }), 4);
+    EXPECT_EQ(ClientOf(1).Run([] { return BattleRewardSystem::Instance()->MyPlace; }), 4);
+}
+
 TEST_F(ScoresMatch, AThreeAgainstThreeBattleFixesPlacesAtTheEndFillsTheWinnersSlotsAndLeavesTheRewardPlaceAlone) {
     Start(1, 6);
     Player* u2 = players[1];
@@ -223,10 +234,10 @@ TEST_F(ScoresMatch, ASpectatorSeesOnlyTheChampionAndOnlyOnce) {
     const std::uint32_t u1 = Id(first), u2 = Id(second);
     client.Run([&] {
         PlayerController::Spectator(true);
-        scores->RpcTriggerGameOverEvents(u1, u2, "Fireball", 1, false);
-        scores->RpcTriggerGameOverEvents(u2, 9999, "", 0, true);
-        scores->RpcTriggerGameOverEvents(u2, u1, "", 1, true);
-        scores->RpcTriggerGameOverEvents(u2, u1, "", 1, true);
+        scores->RpcTriggerGameOverEvents(u1, u2, "Fireball", 1, false, 0);
+        scores->RpcTriggerGameOverEvents(u2, 9999, "", 0, true, 0);
+        scores->RpcTriggerGameOverEvents(u2, u1, "", 1, true, 0);
+        scores->RpcTriggerGameOverEvents(u2, u1, "", 1, true, 0);
     });
     harness->Step(3);
     client.Run([] { PlayerController::Spectator(false); });
@@ -239,15 +250,15 @@ TEST_F(ScoresMatch, AnotherAvatarsNoticeShowsNothingBeforeTheOwnWindowAndTheMenu
     Engine::Testing::Peer& client = ClientOf(0);
     ScoresManager* scores = ClientScores(0);
     const std::uint32_t u1 = Id(first), u2 = Id(second), u3 = Id(players[2]);
-    client.Run([&] { scores->RpcTriggerGameOverEvents(u2, u3, "", 1, true); });
+    client.Run([&] { scores->RpcTriggerGameOverEvents(u2, u3, "", 1, true, 0); });
     harness->Step(3);
     EXPECT_TRUE(shown[0].empty()) << "the champion only after the own window";
     client.Run([&] {
-        scores->RpcTriggerGameOverEvents(u1, u2, "Fireball", 1, false);
-        scores->RpcTriggerGameOverEvents(u1, u1, "", 0, true);
+        scores->RpcTriggerGameOverEvents(u1, u2, "Fireball", 1, false, 0);
+        scores->RpcTriggerGameOverEvents(u1, u1, "", 0, true, 0);
     });
     harness->Step(3);
-    client.Run([&] { scores->RpcTriggerGameOverEvents(u1, u1, "", 0, false); });
+    client.Run([&] { scores->RpcTriggerGameOverEvents(u1, u1, "", 0, false, 0); });
     harness->Step(3);
     EXPECT_EQ(shown[0], (Strings{"window u2", "menu"}));
 }

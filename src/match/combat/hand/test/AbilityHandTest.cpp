@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/time/Time.h"
 #include "match/arena/ManaBehaviour.h"
 #include "match/session/GameMode.h"
 #include "match/session/PlayerAttackBehaviour.h"
@@ -172,6 +173,22 @@ TEST_F(AbilityHandTest, TheHostsOwnPlayerCastsThroughTheServerDirectly) {
     EXPECT_EQ(ends, std::vector<std::int32_t>{0});
     EXPECT_NE(HandOn(*server, "u1")[0], cast) << "swapped";
     EXPECT_FALSE(OnServer([&] { return hand->IsCasting.Get(); }));
+}
+
+// A training dummy's auto-shot goes through the real hand, on the server, with the dummy's mana.
+TEST_F(AbilityHandTest, ADummysAutoShotCastsTheFirstSlotOnTheServer) {
+    StartHand();
+    OnServer([&] {
+        u2->AiController->IdlePosition = {0, 0, 5};
+        u2->AiController->AutoShoot = true;
+        u2->AiController->_autoShootTime = 0;
+    });
+    const float start = OnServer([] { return Engine::Time::time(); });
+    ASSERT_TRUE(harness->StepUntil([&] { return !SpellLog(*server).empty(); }, 2000));
+    EXPECT_NEAR(OnServer([] { return Engine::Time::time(); }) - start, 3.5F, 0.25F);
+    ASSERT_EQ(SpellLog(*server).size(), 1U);
+    EXPECT_EQ(SpellLog(*server)[0].rfind("cast 200002 ", 0), 0U) << SpellLog(*server)[0];
+    EXPECT_EQ(ManaOf(u2), 9) << "the dummy's 12 less the card's 3";
 }
 
 // In a duel a lethal hit knocks the avatar down: its casts break on the server and on its owner's client.

@@ -48,6 +48,7 @@ TEST_F(DamageStatisticsTest, TotalsCountAbsorbedZoneAndMeleeDamageAndOnlySpellHe
     harness->Step(3);
     EXPECT_EQ(Totals(ClientOf(1), first), "180/80 0/0 0/0 0");
     EXPECT_EQ(Totals(ClientOf(1), second), "0/0 200/100 20/20 100");
+    EXPECT_EQ(OnServer([&] { return first->DamageDealedPart(); }), 80) << "the avatar's share, through its part";
     EXPECT_EQ(OnServer([&] { return StatsOf(first)->GetBiggestDealedDamageCard(); }), "100001")
         << "melee stays out of the card map";
 

@@ -38,7 +38,9 @@ void BuildAvatar(Engine::GameObject& root, bool regeneration) {
         },
         [](Engine::GameObject& object) { return object.AddComponent<DamageStatusDouble>(); });
     agent->OwnPlayer = &player;
-    root.AddComponent<Gameplay::Model::DamageAgentStatistics>()->Agent = agent;
+    auto* statistics = root.AddComponent<Gameplay::Model::DamageAgentStatistics>();
+    statistics->Agent = agent;
+    player.DamageAgentStatistics = statistics;
     root.AddComponent<Gameplay::Model::DamageAgentHitCounter>()->Agent = agent;
     root.AddComponent<Gameplay::Model::DamageAbsorptionBehaviour>()->Agent = agent;
     auto* spirit = root.AddComponent<Gameplay::Model::RecoverSpiritBehaviour>();
