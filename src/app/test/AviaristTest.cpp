@@ -1,9 +1,16 @@
 #include "app/Aviarist.h"
+#include "app/Application.h"
+#include "app/ConnectionListeners.h"
+#include "app/GameplayIndicator.h"
 #include "app/DialogWindowSystem.h"
 #include "app/Telemetry.h"
+#include "app/test/ApplicationFixture.h"
 #include "app/test/StageFixture.h"
 #include "app/test/TelemetryDoubles.h"
 
+#include "backend/push/WebSocketClient.h"
+#include "backend/push/WebSocketConnection.h"
+#include "backend/push/WebSocketHandler.h"
 #include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -129,6 +136,65 @@ TEST_F(AviaristTest, EachStatusWindowOpensOnceAndAgainASecondAfterASceneChange) 
     EXPECT_NE(driver->MaintenanceWindow(), maintenance);
     health.StatusValue.Value(H::Online);
     EXPECT_EQ(driver->MaintenanceWindow(), nullptr) << "a status change re-decides at once";
+}
+
+class ClosedConnection final : public IWebSocketConnection {
+public:
+    WebSocketClientState State() const override { return WebSocketClientState::Closed; }
+    void Connect() override {}
+    void Close() override {}
+    void SendText(std::string) override {}
+};
+
+// The driver in a running application whose push channel is closed by a login elsewhere.
+struct AviaristAuthorityTest : Testing::ApplicationFixture {
+    DialogWindowSystem* dialogs = Engine::GameObject::Create("Dialogs").AddComponent<DialogWindowSystem>();
+    Engine::GameObject& environment = Engine::GameObject::Create("Environment");
+    Engine::GameObject& clients = Engine::GameObject::Create("Clients");
+    WebSocketClient* client = nullptr;
+    WebSocketHandler* handler = nullptr;
+    Aviarist* driver = nullptr;
+
+    AviaristAuthorityTest() {
+        environment.AddComponent<Telemetry>();
+        environment.AddComponent<EnvironmentSingleton>();
+        client = clients.AddComponent<WebSocketClient>(
+            [](const std::string&, WebSocketConnectionEvents) { return std::make_unique<ClosedConnection>(); });
+        handler = clients.AddComponent<WebSocketHandler>();
+        clients.AddComponent<ClientsSingleton>();
+        client->Open();
+        Frames(2);
+        driver = Engine::GameObject::Create("Aviarist").AddComponent<Aviarist>();
+    }
+    void LoseAuthority() {
+        ASSERT_NE(client->State().Value(), WebSocketClientState::Open);
+        handler->OnMessageReceived("", R"({"reason":"duplicate login"})");
+        ASSERT_TRUE(handler->IsAuthorityLost().Value());
+    }
+};
+
+TEST_F(AviaristAuthorityTest, InTheMenuTheAnotherDeviceWindowOpensThreeFramesLater) {
+    controller->ApplicationApproximateStage(ApplicationApproximateStage::Menu);
+    LoseAuthority();
+    Frames(2);
+    EXPECT_EQ(driver->ConnectionWindow(), nullptr);
+    Frames(2);
+    ASSERT_NE(driver->ConnectionWindow(), nullptr);
+    EXPECT_EQ(driver->ConnectionWindow()->Caption, Localization::GetText("ID_TECHWIN_ANOTHERDEVICE_HEADER"));
+    EXPECT_FALSE(driver->ConnectionWindow()->HasClose);
+    driver->ProcessAll();
+    EXPECT_EQ(dialogs->Dialogs().size(), 1U) << "one at a time";
+}
+
+TEST_F(AviaristAuthorityTest, InAMatchTheLostAuthorityLeavesTheMatch) {
+    controller->ApplicationApproximateStage(ApplicationApproximateStage::Gameplay);
+    int leaves = 0;
+    application->OnLeaveGame += [&leaves] { ++leaves; };
+    LoseAuthority();
+    Frames(4);
+    EXPECT_EQ(leaves, 1);
+    EXPECT_EQ(driver->ConnectionWindow(), nullptr);
+    EXPECT_TRUE(dialogs->Dialogs().empty());
 }
 
 using ReconnectionCircleViewTest = Testing::AppFixture;
