@@ -7,9 +7,13 @@
 #include "engine/core/Object.h"
 #include "engine/math/Random.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/resources/Resources.h"
 #include "match/session/PlayerAIController.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string>
+#include <utility>
 
 namespace VT {
 
@@ -30,12 +34,77 @@ std::size_t Clamped(std::int64_t index, std::size_t size) {
 
 } // namespace
 
+namespace {
+
+template <class T> void LoadInto(std::shared_ptr<T>& field, const std::string& path) {
+    if (!field) {
+        field = Engine::Resources::Load<T>(path);
+    }
+}
+
+template <class T> void LoadInto(std::vector<std::shared_ptr<T>>& field, const std::string& folder) {
+    if (field.empty()) {
+        field = Engine::Resources::LoadAll<T>(folder);
+    }
+}
+
+// "Team_3Bots" -> {1, 3}; a name of another form -> {-1, 0}.
+std::pair<std::int32_t, std::int32_t> ModeAndCount(const std::string& name) {
+    const std::size_t underscore = name.rfind('_');
+    if (underscore == std::string::npos || !name.ends_with("Bots")) {
+        return {-1, 0};
+    }
+    const std::string mode = name.substr(0, underscore);
+    const std::string count = name.substr(underscore + 1, name.size() - underscore - 1 - 4);
+    const std::int32_t number = mode == "Deathmatch" ? GameModeType::Deathmatch
+                                : mode == "Team"     ? GameModeType::Team
+                                : mode == "Duel"     ? GameModeType::Duel
+                                                     : -1;
+    if (number < 0 || count.empty() || !std::all_of(count.begin(), count.end(), ::isdigit)) {
+        return {-1, 0};
+    }
+    return {number, std::stoi(count)};
+}
+
+} // namespace
+
+void BotsDataHolder::LoadTuning(std::string_view folder) {
+    const std::string root(folder);
+    LoadInto(RatingData, root + "/BotRatingData");
+    LoadInto(CardLevelProvider, root + "/BotCardLevelProvider");
+    LoadInto(BotAvoidanceData, root + "/BotAvoidanceData");
+    LoadInto(BotRatingCapsData, root + "/BotRatingCapsData");
+    LoadInto(CardsLevels, root + "/CardsLevels");
+    LoadInto(Decks, root + "/Decks");
+    LoadInto(_communicationProfiles, root + "/Communication");
+    LoadInto(UpdateIntervalsDatas, root + "/UpdateIntervals");
+    if (!_botConfigs.empty()) {
+        return;
+    }
+    for (auto& levels : Engine::Resources::LoadAll<DataContainers::AI::BotAggressionLevels>(root + "/Aggression")) {
+        const auto [mode, count] = ModeAndCount(levels ? levels->name() : std::string());
+        if (mode < 0 || count < 1) {
+            continue;
+        }
+        auto config = std::find_if(_botConfigs.begin(), _botConfigs.end(),
+                                   [mode = mode](const BotConfig& c) { return c.GameMode == mode; });
+        if (config == _botConfigs.end()) {
+            config = _botConfigs.insert(_botConfigs.end(), BotConfig{.GameMode = mode, .BotAggressionLevels = {}});
+        }
+        if (config->BotAggressionLevels.size() < static_cast<std::size_t>(count)) {
+            config->BotAggressionLevels.resize(static_cast<std::size_t>(count));
+        }
+        config->BotAggressionLevels[static_cast<std::size_t>(count - 1)] = levels;
+    }
+}
+
 void BotsDataHolder::Start() {
     if (BotsDataHolder* live = _instance->Get(); live && live != this) {
         Engine::Object::Destroy(&gameObject());
         return;
     }
     *_instance = this;
+    LoadTuning();
     Engine::Object::DontDestroyOnLoad(&gameObject());
     // The bot controllers read their difficulty settings from here.
     PlayerAIController::RatingData() = RatingData;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace VT::DataContainers {
@@ -42,6 +43,8 @@ public:
         std::vector<std::shared_ptr<DataContainers::AI::BotAggressionLevels>> BotAggressionLevels;
     };
 
+    static constexpr const char* TuningFolder = "DataContainers/Server/AI";
+
     static BotsDataHolder* Instance() { return _instance->Get(); }
 
     std::vector<std::shared_ptr<DataContainers::AI::BotDeck>> Decks;
@@ -61,6 +64,10 @@ public:
     // 0 without a config for the mode.
     float GetBotAggression(std::int32_t gameMode, std::int32_t botCount, std::int32_t botIndex) const;
     const BotConfig* GetAggressionConfigByGameMode(std::int32_t gameMode) const;
+    // Fills what is still empty from the build's tuning records under the folder: the rating, card-level,
+    // avoidance and caps records, the rating rows and deck templates (in asset order), the chat profiles,
+    // and the aggression levels of "<Mode>_<N>Bots" (Deathmatch, Team, Duel) as row N - 1 of the mode.
+    void LoadTuning(std::string_view folder = TuningFolder);
 
 protected:
     void Start() override;

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/resources/Resources.h"
 #include "engine/time/Clock.h"
 #include "match/bots/behaviours/BotUtility.h"
 #include "match/bots/behaviours/BotsDataHolder.h"
@@ -183,6 +184,34 @@ TEST_F(BotDataTest, FixedDecksAreDrawnABoundedNumberOfTimesBeforeTheTemplatesDec
         EXPECT_TRUE(utility->GetRandomDeck(setting).empty()) << "no fitting deck: no endless redraw";
         EXPECT_TRUE(capture.Contains("no predefined deck fits the league"));
     });
+}
+
+TEST(BotsDataHolderTuning, TheBuildsTuningRecordsFillTheHolder) {
+    Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+    {
+        Engine::World world(std::make_shared<Engine::ManualClock>(), "server");
+        BotsDataHolder* holder =
+            world.Run([] { return Engine::GameObject::Create("BotsData").AddComponent<BotsDataHolder>(); });
+        world.RunFrames(1, 0.02);
+        world.Run([&] {
+            ASSERT_EQ(BotsDataHolder::Instance(), holder);
+            ASSERT_NE(holder->RatingData, nullptr);
+            EXPECT_EQ(holder->RatingData->MaxRating, 10);
+            EXPECT_NE(holder->CardLevelProvider, nullptr);
+            EXPECT_EQ(holder->CardsLevels.size(), 11U);
+            EXPECT_FALSE(holder->Decks.empty());
+            const BotsDataHolder::BotConfig* team = holder->GetAggressionConfigByGameMode(1);
+            ASSERT_NE(team, nullptr);
+            ASSERT_GE(team->BotAggressionLevels.size(), 3U) << "Team_1Bots to Team_5Bots";
+            for (int i = 0; i < 50; ++i) {
+                const float level = holder->GetBotAggression(1, 3, 0);
+                EXPECT_TRUE(level == 0.3F || level == 0.5F) << level << " (Team_3Bots holds 0.3, 0.5, 0.7)";
+            }
+            EXPECT_NE(holder->GetAggressionConfigByGameMode(0), nullptr);
+            EXPECT_NE(holder->GetAggressionConfigByGameMode(7), nullptr);
+        });
+    }
+    Engine::Resources::SetRoot({});
 }
 
 } // namespace
