@@ -14,6 +14,19 @@ void Matchmaking::Close(bool isManual, bool disconnect, bool /*cancelMatchmaking
     ResetSearch();
 }
 
+void Matchmaking::Simulate(std::int32_t gameMode, std::int32_t balanceVersion, std::string matchId,
+                           std::string playerSessionId, std::string map, std::string address, std::int32_t port) {
+    GameMode = gameMode;
+    BalanceVersion = balanceVersion;
+    MatchId = std::move(matchId);
+    PlayerSessionId = std::move(playerSessionId);
+    Map = std::move(map);
+    Address = std::move(address);
+    Port = port;
+    Result = MatchmakingResult::Succeed;
+    State(MatchmakingState::Complete);
+}
+
 void Matchmaking::ResetSearch() {
     PlayerSessionId.clear();
     MatchId.clear();

@@ -53,9 +53,16 @@ public:
     std::int32_t BalanceVersion = 0;
     std::string TicketId;
 
+    // Raised when the internet comes back during a search; true when the match can be rejoined.
+    Engine::Event<void(bool isReconnect)> OnInternetRestored;
+
     // Ends the search: nothing in None, nor in Preparing unless it is manual or a disconnection; otherwise
     // the result is Canceled (manual) or Closed, the state Complete, and then the search is reset.
     virtual void Close(bool isManual, bool disconnect, bool cancelMatchmaking);
+    // Completes as if the search had found this match: its facts stored, the result Succeed, the state
+    // Complete.
+    virtual void Simulate(std::int32_t gameMode, std::int32_t balanceVersion, std::string matchId,
+                          std::string playerSessionId, std::string map, std::string address, std::int32_t port);
 
 protected:
     // Back to None, without the facts of the search.

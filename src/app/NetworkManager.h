@@ -6,6 +6,7 @@
 #include "engine/net/NetworkManager.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/transport/NetworkError.h"
 
 #include <memory>
 
@@ -33,6 +34,10 @@ public:
     // a client is told to load); null before any.
     virtual std::shared_ptr<const ILoadOperation> NetworkSceneLoad() const;
     // Whether a server, or a client, of this manager is running (a host runs both).
+    // Whether the networked-object templates are registered; a client connects only after that.
+    virtual bool AreTemplatesRegistered() const { return true; }
+    // The error of the client connection's last disconnection; Ok when it ended without one.
+    virtual Engine::NetworkError LastClientError() const { return Engine::NetworkError::Ok; }
     bool IsServerActive() { return server().Active(); }
     bool IsClientActive() { return client().Active(); }
 

@@ -2,6 +2,7 @@
 
 #include "app/ApplicationStageTransitionBase.h"
 #include "app/InitializationToReady.h"
+#include "app/RemoteBattleTransitions.h"
 #include "core/lifetime/Singleton.h"
 #include "engine/core/Ref.h"
 
@@ -50,9 +51,6 @@ private:
     Engine::Task<> ValidateLocalBattle(IRestorableCommand& command, Defines& defines);
 };
 
-class ReadyToRemoteBattle final
-    : public ApplicationStageTransition<ApplicationStage::Ready, ApplicationStage::RemoteBattle> {};
-
 // A local match from the menu: a host with the mode and scene its caller set, or the tutorial.
 class MainMenuToLocalBattle final
     : public ApplicationStageTransition<ApplicationStage::MainMenu, ApplicationStage::LocalBattle> {
@@ -64,17 +62,11 @@ private:
     Engine::Task<> ValidateLocalBattle(IRestorableCommand& command, Defines& defines);
 };
 
-class MainMenuToRemoteBattle final
-    : public ApplicationStageTransition<ApplicationStage::MainMenu, ApplicationStage::RemoteBattle> {};
-
 class LocalBattleToMainMenu final
     : public ApplicationStageTransition<ApplicationStage::LocalBattle, ApplicationStage::MainMenu> {
 public:
     std::unique_ptr<RestorableCommandsSequence> SequenceFabric() override;
 };
-
-class RemoteBattleToMainMenu final
-    : public ApplicationStageTransition<ApplicationStage::RemoteBattle, ApplicationStage::MainMenu> {};
 
 // The holder of the stage machine: one persistent object, made from its template on first access, carrying
 // the controller and the eight transitions.

@@ -297,7 +297,11 @@ TEST_F(StartupTest, AFoundMatchIsKeptForReconnectAndLeadsToTheRemoteBattle) {
     Returning();
     startup->SetFoundMatch(R"({"MatchId": "m-7", "IpAddress": "127.0.0.1", "Port": 7777})");
     Start();
-    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    // The start-up is over once Ready is reached; the reconnection it requested then runs on its own.
+    ASSERT_TRUE(Until([&] {
+        return Transition().RequestedRoute().has_value() && Stages().Stage() != ApplicationStage::Initialization;
+    })) << "stopped in "
+        << Step();
     EXPECT_EQ(Transition().RequestedRoute(), ApplicationStage::RemoteBattle);
     ASSERT_TRUE(Application::Instance());
     ASSERT_TRUE(Application::Instance()->MatchForReconnect);

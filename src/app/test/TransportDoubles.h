@@ -19,6 +19,9 @@ public:
         Engine::NetworkManager::OnClientConnect(connection);
         OnClientToServerConnectionEstablished.Invoke(connection);
     }
+    // The error the last client disconnection reports, as a test sets it.
+    Engine::NetworkError lastClientError = Engine::NetworkError::Ok;
+    Engine::NetworkError LastClientError() const override { return lastClientError; }
     // No monitors: the match layer makes them.
     IReadOnlyObservable<MonitoringPtr>& ConnectionMonitoringOnClient() override { return _monitoringOnClient; }
     const std::vector<MonitoringPtr>& ConnectionMonitoringOnServer() const override { return _monitoringOnServer; }

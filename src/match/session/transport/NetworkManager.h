@@ -42,6 +42,8 @@ public:
     bool IsPrefabsLoaded() const { return _isPrefabsLoaded; }
     // The last error of the client connection; Ok after a successful connect.
     Engine::NetworkError LastError() const { return _lastError; }
+    bool AreTemplatesRegistered() const override { return _isPrefabsLoaded; }
+    Engine::NetworkError LastClientError() const override { return _lastError; }
 
     NetworkManagerState State() { return StateObservation().Value(); }
     void State(NetworkManagerState value) { StateObservation().Value(value); }
