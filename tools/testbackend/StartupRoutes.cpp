@@ -20,6 +20,7 @@ struct StartupRoutes::State {
     std::string Country = "NL";
     std::map<std::string, Document> Documents{{"networking", {}}, {"localization", {}}, {"game", {}}};
     std::string FoundMatch;
+    std::size_t FoundMatchAnswers = 0;
 };
 
 namespace {
@@ -60,6 +61,7 @@ StartupRoutes::StartupRoutes(TestBackend& backend) : _state(std::make_shared<Sta
     });
     backend.Route("GET", FoundMatchPath, [state](const BackendRequest&) {
         std::lock_guard lock(state->Lock);
+        ++state->FoundMatchAnswers;
         if (state->FoundMatch.empty()) {
             return BackendResponse{204, {}, {}};
         }
@@ -82,6 +84,11 @@ void StartupRoutes::SetDocument(const std::string& kind, std::string valueJson, 
 void StartupRoutes::SetFoundMatch(std::string matchJson) {
     std::lock_guard lock(_state->Lock);
     _state->FoundMatch = std::move(matchJson);
+}
+
+std::size_t StartupRoutes::FoundMatchAnswers() const {
+    std::lock_guard lock(_state->Lock);
+    return _state->FoundMatchAnswers;
 }
 
 } // namespace VT

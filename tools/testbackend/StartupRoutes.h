@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,8 @@ public:
     void SetDocument(const std::string& kind, std::string valueJson, int version);
     // A match as a JSON object; empty: no match (204).
     void SetFoundMatch(std::string matchJson);
+    // Found-match answers already decided: a match set after this count grew cannot change those answers.
+    std::size_t FoundMatchAnswers() const;
 
 private:
     struct State;

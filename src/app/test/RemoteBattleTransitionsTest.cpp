@@ -299,8 +299,9 @@ TEST_F(RemoteBattleTransitionsTest, ReconnectWithoutAMatchWaitsTheFullTimeAndTak
     From(S::MainMenu);
     toBattle->IsReconnect = true;
     controller->SwitchTo(S::RemoteBattle);
+    // The first answer is decided (no match) before the match appears on the backend.
     ASSERT_TRUE(Testing::RunFramesUntil(
-        runtime, [this] { return FoundMatchRequests() == 1U; }, 20, FrameTime));
+        runtime, [this] { return routes->FoundMatchAnswers() == 1U; }, 20, FrameTime));
     routes->SetFoundMatch(FoundMatch);
     Seconds(14);
     EXPECT_EQ(controller->Stage(), S::MainMenu);
