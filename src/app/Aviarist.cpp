@@ -6,13 +6,17 @@
 #include "app/DialogWindowSystem.h"
 #include "app/GameplayIndicator.h"
 #include "app/Telemetry.h"
+#include "backend/client/BackendServices.h"
+#include "backend/client/ServiceManager.h"
 #include "backend/push/WebSocketHandler.h"
+#include "core/util/KLogger.h"
 #include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
+#include "engine/net/NetworkConnection.h"
 #include "engine/tasks/YieldInstruction.h"
 
 namespace VT {
@@ -342,6 +346,47 @@ void Aviarist::OnLoginFailed() {
                            stages->ForceWait = false;
                        }
                    })
+        .Show();
+}
+
+void Aviarist::CallDialogWindow(const Engine::NetworkConnection& connection) {
+    CallDialogWindow(connection.LastError());
+}
+
+void Aviarist::CallDialogWindow(Engine::NetworkError error) {
+    if (error == Engine::NetworkError::Ok) {
+        return;
+    }
+    StartCoroutine(CheckMatchEnded());
+}
+
+Engine::Task<> Aviarist::CheckMatchEnded() {
+    co_await Engine::WaitForSeconds(3.0);
+    ServiceRef<MatchmakingService> service = ServiceManager::GetService<MatchmakingService>();
+    if (!service) {
+        KLogger::LogError("[Aviarist] There is no matchmaking service to ask for the current match");
+        co_return;
+    }
+    auto current = service->GetCurrentMatch(nullptr);
+    co_await *current;
+    if (!current->Data().Success || !current->Data().Match) {
+        OpenMatchEndedWindow();
+    }
+}
+
+void Aviarist::OpenMatchEndedWindow() {
+    DialogWindowSystem* dialogs = DialogWindowSystem::Instance();
+    if (!dialogs) {
+        return;
+    }
+    dialogs->Builder()
+        .SetType(std::string(DialogWindowSystem::SERVER_LOST))
+        .SetCaption(Localization::GetText("ID_TECHWIN_MATCHEND_TXT_HEADER"))
+        .SetContent(Localization::GetText("ID_TECHWIN_MATCHEND_TXT_INFO"))
+        .SetHasBlocking(true)
+        .SetHasBlur(true)
+        .SetButton(Localization::GetText("ID_TECHWIN_MATCHEND_BTN_REPORT"), DialogWindowButtonType::Green,
+                   [](DialogWindow&) {})
         .Show();
 }
 

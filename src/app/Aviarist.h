@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/tasks/Task.h"
+#include "engine/transport/NetworkError.h"
 
 #include <cstddef>
 #include <functional>
@@ -15,7 +16,8 @@
 
 namespace Engine {
 class GameObject;
-}
+class NetworkConnection;
+} // namespace Engine
 
 namespace VT {
 
@@ -78,6 +80,10 @@ public:
                     std::optional<ServicesStatus> health = std::nullopt,
                     std::optional<BuildsStatus> build = std::nullopt);
     void OnLoginFailed();
+    // The match connection reported an error: unless it is Ok, 3 s later the backend is asked for the current
+    // match, and when none comes back the match-ended window opens. The scene wires it to the connection.
+    void CallDialogWindow(const Engine::NetworkConnection& connection);
+    void CallDialogWindow(Engine::NetworkError error);
     void Kill();
 
     DialogWindow* UpdateWindow() const { return _updateWindow.Get(); }
@@ -100,6 +106,7 @@ private:
     void OnAuthorityLost(bool oldValue, bool newValue);
     Engine::Task<> ProcessAfterFrames(int frames);
     Engine::Task<> ProcessAfterSeconds(double seconds);
+    Engine::Task<> CheckMatchEnded();
 
     // Whether the push handler exists and its authority is lost.
     bool IsAuthorityLost() const;
@@ -109,6 +116,7 @@ private:
     DialogWindow* OpenUpdateWindow();
     DialogWindow* OpenConnectionWindow();
     DialogWindow* OpenMaintenanceWindow();
+    static void OpenMatchEndedWindow();
 
     Engine::Ref<DialogWindow> _updateWindow;
     Engine::Ref<DialogWindow> _maintenanceWindow;

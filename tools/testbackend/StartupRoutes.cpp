@@ -59,14 +59,17 @@ StartupRoutes::StartupRoutes(TestBackend& backend) : _state(std::make_shared<Sta
             std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
         return BackendResponse{200, {{"Content-Type", "text/plain"}}, std::to_string(now.count())};
     });
-    backend.Route("GET", FoundMatchPath, [state](const BackendRequest&) {
-        std::lock_guard lock(state->Lock);
-        ++state->FoundMatchAnswers;
-        if (state->FoundMatch.empty()) {
-            return BackendResponse{204, {}, {}};
-        }
-        return Json(state->FoundMatch);
-    });
+    // The found and the current match are one fact of the player's backend state.
+    for (const char* path : {FoundMatchPath, CurrentMatchPath}) {
+        backend.Route("GET", path, [state](const BackendRequest&) {
+            std::lock_guard lock(state->Lock);
+            ++state->FoundMatchAnswers;
+            if (state->FoundMatch.empty()) {
+                return BackendResponse{204, {}, {}};
+            }
+            return Json(state->FoundMatch);
+        });
+    }
 }
 
 StartupRoutes::~StartupRoutes() = default;

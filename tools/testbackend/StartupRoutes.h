@@ -14,12 +14,14 @@ class TestBackend;
 //   GET /config/v1/2676_android_<kind>_partial        the networking, localization and game documents, each
 //                                                    {"key":..., "value":{}, "version":0, "id":...} unless set
 //   GET /match/v1/found                              the player's running match: 204 (none) unless set
+//   GET /match/v1/current                            the same match
 //   GET /profile/v1/time                             the server time, Unix seconds as decimal text
 // Faults injected on the backend apply to them as to any route. Thread-safe.
 class StartupRoutes {
 public:
     static constexpr const char* GeoPath = "/geo";
     static constexpr const char* FoundMatchPath = "/match/v1/found";
+    static constexpr const char* CurrentMatchPath = "/match/v1/current";
     static constexpr const char* TimePath = "/profile/v1/time";
 
     explicit StartupRoutes(TestBackend& backend);
@@ -35,7 +37,7 @@ public:
     void SetDocument(const std::string& kind, std::string valueJson, int version);
     // A match as a JSON object; empty: no match (204).
     void SetFoundMatch(std::string matchJson);
-    // Found-match answers already decided: a match set after this count grew cannot change those answers.
+    // Found- and current-match answers already decided: a match set after this count grew cannot change those answers.
     std::size_t FoundMatchAnswers() const;
 
 private:

@@ -1,13 +1,14 @@
 #include "app/Aviarist.h"
 #include "app/Application.h"
 #include "app/ConnectionListeners.h"
-#include "app/GameplayIndicator.h"
 #include "app/DialogWindowSystem.h"
+#include "app/GameplayIndicator.h"
 #include "app/Telemetry.h"
 #include "app/test/ApplicationFixture.h"
 #include "app/test/StageFixture.h"
 #include "app/test/TelemetryDoubles.h"
 
+#include "backend/client/ServiceManager.h"
 #include "backend/push/WebSocketClient.h"
 #include "backend/push/WebSocketConnection.h"
 #include "backend/push/WebSocketHandler.h"
@@ -15,6 +16,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
+#include "engine/http/HttpClient.h"
+#include "testbackend/StartupRoutes.h"
+#include "testbackend/TestBackend.h"
+#include "testing/FramePump.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +199,66 @@ TEST_F(AviaristAuthorityTest, InAMatchTheLostAuthorityLeavesTheMatch) {
     Frames(4);
     EXPECT_EQ(leaves, 1);
     EXPECT_EQ(driver->ConnectionWindow(), nullptr);
+    EXPECT_TRUE(dialogs->Dialogs().empty());
+}
+
+// The driver with the test backend answering the player's current match.
+struct AviaristMatchEndTest : AviaristTest {
+    TestBackend backend;
+    std::unique_ptr<StartupRoutes> routes;
+    std::shared_ptr<Engine::HttpClient> http;
+
+    void SetUp() override {
+        ASSERT_TRUE(backend.Start());
+        routes = std::make_unique<StartupRoutes>(backend);
+        BackendSettings settings;
+        settings.Client = http = std::make_shared<Engine::HttpClient>(
+            runtime.Loop().MainThread(), std::make_shared<Engine::CertificateStore>(backend.CaStore()));
+        auto* registry = Engine::GameObject::Create("Services").AddComponent<ServiceManager>(settings);
+        ASSERT_NE(registry, nullptr);
+        registry->SetDefaultEndpoint(backend.Host());
+        Frames(1);
+    }
+    std::size_t CurrentMatchRequests() const {
+        std::size_t count = 0;
+        for (const auto& request : backend.Requests()) {
+            count += request.Target.starts_with(StartupRoutes::CurrentMatchPath) ? 1 : 0;
+        }
+        return count;
+    }
+    // Frames (with real time for the backend's answer) until the question was asked and its answer taken.
+    bool RunUntilAnswered(std::size_t requests) {
+        const bool done = Testing::RunFramesUntil(
+            runtime, [&] { return CurrentMatchRequests() >= requests && http->InFlight() == 0; }, 20, FrameTime);
+        Frames(2);
+        return done;
+    }
+};
+
+TEST_F(AviaristMatchEndTest, ALostMatchConnectionOpensTheMatchEndedWindowOnlyWhenNoMatchRuns) {
+    driver->CallDialogWindow(Engine::NetworkError::Ok);
+    Seconds(4.0);
+    EXPECT_EQ(CurrentMatchRequests(), 0U) << "a clean disconnect asks nothing";
+
+    driver->CallDialogWindow(Engine::NetworkError::Timeout);
+    Seconds(2.9);
+    EXPECT_EQ(CurrentMatchRequests(), 0U) << "the question waits 3 s";
+    Seconds(0.2);
+    ASSERT_TRUE(RunUntilAnswered(1));
+    EXPECT_EQ(CurrentMatchRequests(), 1U);
+    ASSERT_EQ(Open(), Text("ID_TECHWIN_MATCHEND_TXT_HEADER"));
+    ASSERT_EQ(dialogs->Dialogs().size(), 1U);
+    EXPECT_EQ(dialogs->Dialogs()[0]->Type, DialogWindowSystem::SERVER_LOST);
+    EXPECT_FALSE(dialogs->Dialogs()[0]->HasClose);
+
+    // While the match still runs on the backend there is no window; a second call opens a second one.
+    dialogs->Dialogs()[0]->ForceHideWindow();
+    Frames(1);
+    ASSERT_TRUE(dialogs->Dialogs().empty());
+    routes->SetFoundMatch(R"({"MatchId": "m-1", "IpAddress": "127.0.0.1", "Port": 7777})");
+    driver->CallDialogWindow(Engine::NetworkError::Timeout);
+    Seconds(3.1);
+    ASSERT_TRUE(RunUntilAnswered(2));
     EXPECT_TRUE(dialogs->Dialogs().empty());
 }
 

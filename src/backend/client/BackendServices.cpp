@@ -41,6 +41,16 @@ MatchmakingService::SendLatencies(const std::map<std::string, std::int32_t>& lat
 
 std::shared_ptr<AsyncOperation<MatchmakingService::FoundMatch>>
 MatchmakingService::GetFoundMatch(std::function<void(const FoundMatch& found)> callback) {
+    return InternalGetMatch(MATCH_FOUND, std::move(callback));
+}
+
+std::shared_ptr<AsyncOperation<MatchmakingService::FoundMatch>>
+MatchmakingService::GetCurrentMatch(std::function<void(const FoundMatch& found)> callback) {
+    return InternalGetMatch(MATCH_CURRENT, std::move(callback));
+}
+
+std::shared_ptr<AsyncOperation<MatchmakingService::FoundMatch>>
+MatchmakingService::InternalGetMatch(const char* path, std::function<void(const FoundMatch& found)> callback) {
     auto op = std::make_shared<AsyncOperation<FoundMatch>>();
     if (!_requestManager) {
         op->CompleteWithData({});
@@ -49,7 +59,7 @@ MatchmakingService::GetFoundMatch(std::function<void(const FoundMatch& found)> c
         }
         return op;
     }
-    auto request = _requestManager->CreateRequest("GET", MATCH_FOUND, {}, UserId(), true, false);
+    auto request = _requestManager->CreateRequest("GET", path, {}, UserId(), true, false);
     request->SetFinishCallback([op, callback = std::move(callback)](const HTTPRequest& finished) {
         const Engine::HttpResponse* response = finished.Response();
         FoundMatch found;

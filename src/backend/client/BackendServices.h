@@ -44,6 +44,7 @@ class MatchmakingService : public AService {
 public:
     static constexpr const char* MATCH_LATENCY = "/match/v1/pings";
     static constexpr const char* MATCH_FOUND = "/match/v1/found";
+    static constexpr const char* MATCH_CURRENT = "/match/v1/current";
 
     // The found-match answer: a match to rejoin, or none (an empty answer).
     struct FoundMatch {
@@ -54,11 +55,17 @@ public:
     // GET of the player's running match, with the player's id and the stored cookies, unsigned. An empty
     // answer (no content, or an empty body) is a success without a match.
     std::shared_ptr<AsyncOperation<FoundMatch>> GetFoundMatch(std::function<void(const FoundMatch& found)> callback);
+    // The same question of the player's current match, at its own address.
+    std::shared_ptr<AsyncOperation<FoundMatch>> GetCurrentMatch(std::function<void(const FoundMatch& found)> callback);
 
     // PUT of the region latencies (milliseconds by region name) as one JSON object, with the player's id and
     // the stored cookies, unsigned; completes with whether the backend took them.
     std::shared_ptr<AsyncOperation<bool>> SendLatencies(const std::map<std::string, std::int32_t>& latencies,
                                                         std::function<void(bool success)> callback);
+
+private:
+    std::shared_ptr<AsyncOperation<FoundMatch>> InternalGetMatch(const char* path,
+                                                                 std::function<void(const FoundMatch& found)> callback);
 };
 class InboxService : public AService {};
 class ClanService : public AService {};
