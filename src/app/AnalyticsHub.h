@@ -20,6 +20,9 @@ public:
 
     virtual ~IAnalyticsHub() = default;
     virtual void LogEvent(int service, std::string_view eventName, const AnalyticsProperties& properties) = 0;
+    // Tells the service's collector to drop what it keeps of the player, when that collector is the maker's
+    // own collector client; other collectors keep nothing to drop.
+    virtual void CleanUp(int /*service*/) {}
 };
 
 // Soft-reset state: after a reset no hub is installed.

@@ -2,11 +2,13 @@
 
 #include "app/ApplicationStageController.h"
 #include "app/StageTransitions.h"
+#include "app/TweenController.h"
 #include "core/lifetime/ResetUtility.h"
 #include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/tasks/YieldInstruction.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -160,10 +162,21 @@ std::string GameLogoController::CaptionKey(const ApplicationStageTransitionState
 }
 
 void GameLogoController::OnEnable() {
+    if (TweenController* tweens = Tweens.Get()) {
+        for (const char* name : {BacklightAnimation, InnerlightAnimation}) {
+            if (std::shared_ptr<Engine::Tween> glow = tweens->Play(name)) {
+                glow->SetLoops(-1, Engine::LoopType::Yoyo);
+            }
+        }
+    }
     _follower.Start();
 }
 
 void GameLogoController::OnDisable() {
+    if (TweenController* tweens = Tweens.Get()) {
+        tweens->Kill(BacklightAnimation);
+        tweens->Kill(InnerlightAnimation);
+    }
     _follower.Stop();
 }
 

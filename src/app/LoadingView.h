@@ -22,6 +22,7 @@ class Text;
 
 namespace VT {
 
+class TweenController;
 class ApplicationStageController;
 class ApplicationStageControllerSingleton;
 
@@ -107,7 +108,12 @@ private:
 // The first start-up's logo screen: captions the phases of the first transitions.
 class GameLogoController : public Engine::MonoBehaviour {
 public:
+    static constexpr const char* BacklightAnimation = "LogoBacklightShining";
+    static constexpr const char* InnerlightAnimation = "LogoInnerlightShining";
+
     Engine::Ref<Engine::Text> InfoText;
+    // Plays the logo's glow while enabled.
+    Engine::Ref<TweenController> Tweens;
 
     // The caption key for a transition state; empty when the caption stays as it is.
     static std::string CaptionKey(const ApplicationStageTransitionState& state);

@@ -163,6 +163,17 @@ ProfileRoutes::ProfileRoutes(TestBackend& backend, std::string userId) : _state(
     });
     route("PUT", "/profile/v1",
           [](State& state, const BackendRequest& request) { return state.SaveProgress(request); });
+    // The player's profile goes: an empty document and no pending commands.
+    route("DELETE", "/profile/v1", [](State& state, const BackendRequest& request) {
+        std::lock_guard lock(state.Mutex);
+        if (state.ForOtherPlayer(request)) {
+            return BackendResponse{403, {}, ""};
+        }
+        state.Document = Json::object();
+        state.Commands = Json::object();
+        state.Version = 0;
+        return BackendResponse{200, {}, ""};
+    });
     route("GET", "/profile/v1/command", [](State& state, const BackendRequest& request) {
         std::lock_guard lock(state.Mutex);
         return state.ForOtherPlayer(request) ? BackendResponse{403, {}, ""} : JsonAnswer(200, state.Commands);
