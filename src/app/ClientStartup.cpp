@@ -1,11 +1,18 @@
 #include "app/ClientStartup.h"
 
 #include "app/ApplicationStageController.h"
+#include "app/Aviarist.h"
 #include "app/Bootloader.h"
+#include "app/CanvasController.h"
 #include "app/ClientAudio.h"
 #include "app/ConfigService.h"
 #include "app/DialogWindowSystem.h"
 #include "app/DynamicUpdateController.h"
+#include "app/ForceUpdater.h"
+#include "app/ForcedDeletionWindowSystem.h"
+#include "app/LoadingView.h"
+#include "app/MainMenuLoader.h"
+#include "app/MatchConnectionDialogs.h"
 #include "app/StageTransitions.h"
 #include "app/StartupGates.h"
 #include "app/Telemetry.h"
@@ -82,6 +89,32 @@ void BuildClients(Engine::GameObject& root) {
         ApplicationStageController* stages = ApplicationStageController::Current();
         return stages && stages->Stage() == ApplicationStage::MainMenu;
     };
+    // Beside the persistence manager, whose forced updates it takes over.
+    root.AddComponent<ForceUpdater>();
+}
+
+// The menu's canvas: marked loaded by the loader, and the backend's forced deletion once it is.
+void BuildMainMenu(const Engine::Scene&) {
+    Engine::GameObject& canvas = Engine::GameObject::Create("MainMenuCanvas");
+    canvas.AddComponent<CanvasController>();
+    canvas.AddComponent<MainMenuLoader>();
+    canvas.AddComponent<ForcedDeletionWindowSystem>();
+}
+
+// One loading screen for each transition of the stage machine, and the logo captions of the first ones.
+void CreateLoadingScreens() {
+    Engine::GameObject& screens = Engine::GameObject::Create("LoadingScreens");
+    using S = ApplicationStage;
+    for (auto [from, to] : {std::pair{S::Initialization, S::Ready}, std::pair{S::Ready, S::MainMenu},
+                            std::pair{S::Ready, S::LocalBattle}, std::pair{S::Ready, S::RemoteBattle},
+                            std::pair{S::MainMenu, S::LocalBattle}, std::pair{S::MainMenu, S::RemoteBattle},
+                            std::pair{S::LocalBattle, S::MainMenu}, std::pair{S::RemoteBattle, S::MainMenu}}) {
+        auto* view = screens.AddComponent<LoadingView>();
+        view->From = from;
+        view->To = to;
+    }
+    screens.AddComponent<GameLogoController>();
+    DontDestroyOnLoadRegistry::DontDestroyOnLoad(screens);
 }
 
 // Reports the start-up of a demo run on stdout and ends the run at the main menu, at a failed step or at
@@ -226,11 +259,10 @@ void InstallClientStartup(Application::TransportComponents addTransport) {
         });
 
     RegisterClientAudioGroups();
-    // The headless client's menu and the empty scene between battles hold nothing of their own yet.
-    for (std::string_view scene :
-         {ApplicationStageTransitionBase::MainMenuScene, ApplicationStageTransitionBase::EmptyScene}) {
-        Engine::SceneManager::RegisterScene(std::string(scene), -1, [](const Engine::Scene&) {});
-    }
+    Engine::SceneManager::RegisterScene(std::string(ApplicationStageTransitionBase::MainMenuScene), -1, BuildMainMenu);
+    // The empty scene between battles holds nothing of its own.
+    Engine::SceneManager::RegisterScene(std::string(ApplicationStageTransitionBase::EmptyScene), -1,
+                                        [](const Engine::Scene&) {});
     ApplicationStageControllerSingleton::Initialize();
     Application::RegisterObjectTemplate(std::move(addTransport));
     for (std::string_view path : InitializationToReady::ObjectsBeforeAll) {
@@ -242,8 +274,12 @@ void InstallClientStartup(Application::TransportComponents addTransport) {
     for (std::string_view path : InitializationToReady::ObjectsAfterApplication) {
         RegisterPersistent(path, nullptr);
     }
-    RegisterPersistent("Prefabs/Model/DialogWindows",
-                       [](Engine::GameObject& root) { root.AddComponent<DialogWindowSystem>(); });
+    // The dialog layer with the two drivers of its technical and connection windows.
+    RegisterPersistent("Prefabs/Model/DialogWindows", [](Engine::GameObject& root) {
+        root.AddComponent<DialogWindowSystem>();
+        root.AddComponent<Aviarist>();
+        root.AddComponent<ConnectionErrorViewController>();
+    });
     RegisterPersistent("Prefabs/Model/UpdateControllers", [](Engine::GameObject& root) {
         root.AddComponent<DynamicUpdateController>();
         root.AddComponent<LocalizationUpdateController>();
@@ -261,6 +297,7 @@ void CreateClientFirstScene() {
     Engine::GameObject::Create("PPToSPopUpInvoker").AddComponent<PPToSPopUpInvoker>();
     UniversalPPToS::Assemble(Engine::GameObject::Create(std::string(UniversalPPToS::ObjectName)));
     Engine::GameObject::Create("PermissionAsker").AddComponent<PermissionAsker>();
+    CreateLoadingScreens();
     Engine::GameObject::Create("Bootloader").AddComponent<Bootloader>();
 }
 

@@ -24,7 +24,10 @@ Engine::Task<> MainMenuLoader::Load() {
     Engine::WaitUntil canvasMade([] { return CanvasController::Instance() != nullptr; });
     co_await canvasMade;
     CanvasController::Instance()->IsMainMenuLoaded = true;
-    Engine::SceneManager::UnloadScene(LoaderScene);
+    // A menu built in the loader scene itself (the headless client's) keeps it: it is the only scene.
+    if (Engine::SceneManager::GetSceneByName(LoaderScene).isLoaded() && Engine::SceneManager::sceneCount() > 1) {
+        Engine::SceneManager::UnloadScene(LoaderScene);
+    }
 }
 
 } // namespace VT
