@@ -42,6 +42,10 @@ inline constexpr const char* FearModifier = "fear";
 inline constexpr const char* ControlLossModifier = "control";
 inline constexpr const char* AstralModifier = "astral";
 
+// The movement parts of the arena match's avatars: a free body on the ground plane, its collider, the movement
+// state, position synchronisation, teleports, movement, forces, the arena commands and the lava behaviour.
+void AddMovementParts(Engine::GameObject& root);
+
 struct ArenaMatch : ::testing::Test {
     std::unique_ptr<Engine::Testing::WorldHarness> harness;
     Engine::Testing::Peer* server = nullptr;

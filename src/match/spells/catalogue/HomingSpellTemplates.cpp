@@ -1,0 +1,37 @@
+#include "match/spells/catalogue/HomingSpellTemplates.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/net/NetworkIdentity.h"
+
+#include <functional>
+#include <utility>
+
+namespace VT::Gameplay::Abilities {
+
+namespace {
+using Builder = std::function<void(Engine::GameObject&)>;
+
+const std::vector<std::pair<std::string, Builder>>& Templates() {
+    static const std::vector<std::pair<std::string, Builder>> templates = {};
+    return templates;
+}
+} // namespace
+
+void RegisterHomingSpellTemplates() {
+    for (const auto& [path, builder] : Templates()) {
+        Engine::RegisterNetworkTemplate(path, builder);
+    }
+}
+
+const std::vector<std::string>& HomingSpellTemplatePaths() {
+    static const std::vector<std::string> paths = [] {
+        std::vector<std::string> list;
+        for (const auto& entry : Templates()) {
+            list.push_back(entry.first);
+        }
+        return list;
+    }();
+    return paths;
+}
+
+} // namespace VT::Gameplay::Abilities
