@@ -315,6 +315,31 @@ INSTANTIATE_TEST_SUITE_P(
                  "DataContainers/Server/ManaRegenTime",
                  "ManaRegenTime",
                  "ManaRegenTimes is empty"},
+        RuleCase{"StunArcCardStandingStill",
+                 {{"DataContainers/Cards/Arc",
+                   "{" + Type("WeaponCardServerData") +
+                       ", \"Id\": \"arc\", \"AbilityBehaviourPrefabPath\": \"Templates/Abilities/StunArcProjectile\", "
+                       "\"_optionalModules\": 128, \"_physicsModule\": {\"_acceleration\": 0.0}}"}},
+                 &CheckSpellTimings,
+                 "DataContainers/Cards/Arc",
+                 "arc",
+                 "Acceleration (the shell's speed) is above 0"},
+        RuleCase{
+            "StunArcCardWithoutPhysics",
+            {{"DataContainers/Cards/Arc",
+              "{" + Type("WeaponCardServerData") +
+                  ", \"Id\": \"arc\", \"AbilityBehaviourPrefabPath\": \"Templates/Abilities/StunArcProjectile\"}"}},
+            &CheckSpellTimings,
+            "DataContainers/Cards/Arc",
+            "arc",
+            "a stun arc needs a physics module"},
+        RuleCase{
+            "SunRayTickingWithoutStep",
+            {{"DataContainers/Server/SunRayData", "{" + Type("SunRayData") + ", \"Duration\": 3.0, \"Step\": -0.3}"}},
+            &CheckSpellTimings,
+            "DataContainers/Server/SunRayData",
+            "SunRayData",
+            "Step must be above 0"},
         RuleCase{"MatchModeWithoutConfig",
                  {{"DataContainers/Server/GameModeServerData",
                    "{" + Type("GameModeServerData") +
