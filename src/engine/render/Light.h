@@ -6,6 +6,7 @@
 namespace Engine {
 
 enum class LightType : int { Spot = 0, Directional = 1, Point = 2 };
+enum class LightShadows : int { None = 0, Hard = 1, Soft = 2 };
 
 // A light source; headless it only holds its settings.
 class Light : public Behaviour {
@@ -21,6 +22,8 @@ public:
     // Degrees, spot lights only.
     float spotAngle() const { return _spotAngle; }
     void setSpotAngle(float value) { _spotAngle = value; }
+    LightShadows shadows() const { return _shadows; }
+    void setShadows(LightShadows value) { _shadows = value; }
     int cullingMask() const { return _cullingMask; }
     void setCullingMask(int mask) { _cullingMask = mask; }
 
@@ -30,6 +33,7 @@ private:
     float _intensity = 1.0F;
     float _range = 10.0F;
     float _spotAngle = 30.0F;
+    LightShadows _shadows = LightShadows::None;
     int _cullingMask = -1;
 };
 

@@ -32,6 +32,7 @@ struct InputState {
     std::string pendingText;
     std::string inputString;
     bool pressureSupported = false;
+    bool multiTouchEnabled = false;
     std::set<std::string, std::less<>> warnedAxes;
 };
 
@@ -170,6 +171,14 @@ void Input::setTouchPressureSupported(bool supported) {
     State().pressureSupported = supported;
 }
 
+bool Input::multiTouchEnabled() {
+    return State().multiTouchEnabled;
+}
+
+void Input::setMultiTouchEnabled(bool enabled) {
+    State().multiTouchEnabled = enabled;
+}
+
 bool Input::GetKey(KeyCode key) {
     Detail::EnsureUiLoop();
     return State().held.count(static_cast<int>(key)) > 0;
@@ -230,8 +239,10 @@ void Input::TypeText(std::string_view text) {
 
 void Input::Reset() {
     const bool pressure = State().pressureSupported;
+    const bool multiTouch = State().multiTouchEnabled;
     State() = InputState();
     State().pressureSupported = pressure;
+    State().multiTouchEnabled = multiTouch;
 }
 
 bool VirtualAxes::AxisExists(std::string_view name) {

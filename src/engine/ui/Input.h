@@ -61,6 +61,9 @@ public:
     static Touch GetTouch(int index);
     static const std::vector<Touch>& touches();
     static bool touchPressureSupported();
+    // Whether several fingers are reported at once; a device setting, kept across Reset.
+    static bool multiTouchEnabled();
+    static void setMultiTouchEnabled(bool enabled);
 
     static bool GetKey(KeyCode key);
     static bool GetKeyDown(KeyCode key);
