@@ -53,6 +53,10 @@ struct HandFixture : CombatTest::CombatFixture {
     Player* u1 = nullptr;
     Player* u2 = nullptr;
 
+    // Users who join after u1 and u2, before the match starts, with the same deck, mana and health; set
+    // before StartHand.
+    std::vector<std::string> extraUsers;
+
     HandFixture();
     ~HandFixture() override;
     // A running match of u1 and u2 (each its own team) with these decks, u1 at the origin facing +z and u2 at
