@@ -9,6 +9,7 @@
 #include "match/bots/behaviours/BotRating.h"
 #include "match/bots/behaviours/Memory.h"
 #include "match/bots/decisions/BotAttacking.h"
+#include "match/bots/decisions/BotSpellSelection.h"
 #include "match/bots/decisions/BotTargetSelection.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
@@ -40,6 +41,7 @@ void BotContext::FindReferences() {
     ModifiersBehaviour = GetComponentInParent<Gameplay::Model::ModifiersBehaviour>(true);
     Movement = GetComponentInParent<VT::Movement>(true);
     Player = GetComponentInParent<VT::Player>(true);
+    SpellSelection = GetComponent<BotSpellSelection>();
     TargetSelection = GetComponent<BotTargetSelection>();
     ManaRegeneration = GetComponent<BotManaRegeneration>();
     Rating = GetComponent<VT::BotRating>();

@@ -69,6 +69,10 @@ void Memory::Start() {
         return;
     }
     _started = true;
+    // The context is usually added after the behaviours it finds, so it may not have existed in Awake.
+    if (!_botContext) {
+        _botContext = GetComponent<BotContext>();
+    }
     StartCoroutine(StartUp());
 }
 

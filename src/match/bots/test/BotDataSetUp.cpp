@@ -2,6 +2,7 @@
 
 #include "data/records/ArenaRecords.h"
 #include "data/records/BotRecords.h"
+#include "data/records/CardServerData.h"
 #include "data/registry/RegistryData.h"
 
 #include <typeindex>
@@ -49,6 +50,16 @@ std::shared_ptr<DataContainers::AI::BotDeck> AnyDeck(int slots) {
     deck->Slots = std::vector<DataContainers::CardTypeForDeck>(static_cast<std::size_t>(slots),
                                                                DataContainers::CardTypeForDeck::Any);
     return deck;
+}
+
+bool ScoreAlways(const DataContainers::WeaponCardServerData& card, float points) {
+    const auto& scorer = card.BotSpellScorer();
+    if (!scorer) {
+        return false;
+    }
+    *scorer = DataContainers::BotSpellScorer{};
+    scorer->NoEnemiesInRange.Points = points;
+    return true;
 }
 
 } // namespace VT::BotTest

@@ -13,6 +13,10 @@ class BotRatingData;
 class BotTargetSelectionData;
 } // namespace VT::DataContainers::AI
 
+namespace VT::DataContainers {
+class WeaponCardServerData;
+}
+
 namespace VT::BotTest {
 
 struct DifficultyRow {
@@ -32,5 +36,8 @@ std::shared_ptr<DataContainers::AI::BotTargetSelectionData> TargetSelectionData(
 void UseManaRegenTable(const std::vector<float>& seconds);
 // A template deck of `slots` Any slots for aggressions 0 to 1 from league 0.
 std::shared_ptr<DataContainers::AI::BotDeck> AnyDeck(int slots);
+// Clears every condition of the card's scorer but one that always holds (no enemy closer than 0 m), worth
+// `points`; false when the card has no scorer.
+bool ScoreAlways(const DataContainers::WeaponCardServerData& card, float points);
 
 } // namespace VT::BotTest
