@@ -4,6 +4,7 @@
 // per-mode rules (lives, respawn, objectives).
 
 #include "data/profile/RecordView.h"
+#include "data/records/GameModeType.h"
 #include "data/registry/Identified.h"
 #include "engine/json/DataAsset.h"
 #include "engine/reflect/Reflect.h"
@@ -18,32 +19,6 @@
 namespace Engine {
 class Sprite;
 }
-
-namespace VT {
-
-// The mode numbers of matches, matchmaking and screens.
-struct GameModeType {
-    static constexpr std::int32_t Deathmatch = 0;
-    static constexpr std::int32_t Team = 1;
-    static constexpr std::int32_t LocalTutorial = 2;
-    static constexpr std::int32_t Training = 3;
-    static constexpr std::int32_t RemoteTutorial_Tier1 = 4;
-    static constexpr std::int32_t RemoteTutorial_Tier2 = 5;
-    static constexpr std::int32_t RemoteTutorial_Tier3 = 6;
-    static constexpr std::int32_t Duel = 7;
-    static constexpr std::int32_t DuelPvE = 8;
-    static constexpr std::int32_t DuelPvEFast = 9;
-    static constexpr std::int32_t DuelMaster = 10;
-
-    static constexpr bool IsDuel(std::int32_t mode) { return mode >= Duel && mode <= DuelMaster; }
-    static constexpr bool IsTeamBattle(std::int32_t mode) { return mode == Team; }
-    // The mode of a backend name (exact, case-sensitive); Deathmatch for any other text.
-    static std::int32_t FromServices(std::string_view name);
-    // The backend name of a mode; "FFA" for 0, 2, 3 and every value outside 1 to 10.
-    static std::string ToServices(std::int32_t mode);
-};
-
-} // namespace VT
 
 namespace VT::DataContainers::AI {
 

@@ -27,8 +27,7 @@ float DeadBoostBehaviour::GetDeadBoostMultiplier() const {
     auto stored = RecordsRegistryData::PlayerServerData();
     const DataContainers::PlayerServerData data = stored ? *stored : DataContainers::PlayerServerData{};
     VT::Player* player = _player.Get();
-    if (!session || session->LocalGameModeType.Get() != static_cast<std::int32_t>(GameModeType::Team) ||
-        !data.DeadBoost || !player) {
+    if (!session || session->LocalGameModeType.Get() != GameModeType::Team || !data.DeadBoost || !player) {
         return 1.0F;
     }
     const int index = Team::GetPlayerTeamIndex(player);

@@ -119,7 +119,7 @@ bool ManasphereModel::HandlesTouches() const {
     }
     // The local tutorial runs its spheres on the client.
     const GameSession* session = GameSession::Instance();
-    return session && session->LocalGameModeType.Get() == static_cast<std::int32_t>(GameModeType::LocalTutorial);
+    return session && session->LocalGameModeType.Get() == GameModeType::LocalTutorial;
 }
 
 Player* ManasphereModel::PlayerOf(Engine::Collider& other) const {

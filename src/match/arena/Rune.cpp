@@ -25,7 +25,7 @@ namespace {
 
 bool SessionIsDuel() {
     const GameSession* session = GameSession::Instance();
-    return session && GameModeTypes::IsDuel(session->LocalGameModeType.Get());
+    return session && GameModeType::IsDuel(session->LocalGameModeType.Get());
 }
 
 // Dead, a spirit or standing up again in a duel: such a player never counts as inside a zone.
@@ -297,8 +297,7 @@ void Rune::OnCapture(std::uint32_t capturer) {
     Leave();
     if (isServer()) {
         const GameSession* session = GameSession::Instance();
-        const bool teamBattle =
-            session && session->LocalGameModeType.Get() == static_cast<std::int32_t>(GameModeType::Team);
+        const bool teamBattle = session && session->LocalGameModeType.Get() == GameModeType::Team;
         Player* capturing = Player::GetPlayerByNetID(capturer);
         std::vector<SessionAvatar*> receivers;
         if (teamBattle && capturing) {

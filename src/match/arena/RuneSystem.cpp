@@ -106,9 +106,9 @@ Engine::Task<> RuneSystem::StartUp() {
     if (!Detail::RunesEnabled(SessionMode())) {
         co_return;
     }
-    if (SessionMode() == static_cast<std::int32_t>(GameModeType::Team)) {
+    if (SessionMode() == GameModeType::Team) {
         _runeTemplate = _rune3x3Template;
-    } else if (GameModeTypes::IsDuel(SessionMode())) {
+    } else if (GameModeType::IsDuel(SessionMode())) {
         _runeTemplate = _rune1x1Template;
     }
     GameSession::Instance()->OnGameStartedOnServer.Subscribe({this, &RuneSystem::StartSpawn});
@@ -176,7 +176,7 @@ void RuneSystem::StartSpawn() {
     if (!isServer()) {
         return;
     }
-    if (GameModeTypes::IsDuel(SessionMode())) {
+    if (GameModeType::IsDuel(SessionMode())) {
         StartCoroutine(DuelProcess());
     } else if (_runeSystemData && _runeSystemData->Positions && !_runeSystemData->Positions->empty()) {
         StartCoroutine(MultipleProcess());

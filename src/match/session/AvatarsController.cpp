@@ -63,7 +63,7 @@ bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
 }
 
 bool IsTeamBattle(std::int32_t type) {
-    return type == static_cast<std::int32_t>(GameModeType::Team);
+    return type == GameModeType::Team;
 }
 } // namespace
 
@@ -378,7 +378,7 @@ bool AvatarsController::SetupBotNickName(std::string& nickname) {
 
 void AvatarsController::SetupBotConnection(Player& botPlayer) {
     botPlayer.SetIsConnected(true);
-    if (GameSession::GameModeTypeStatic() == static_cast<std::int32_t>(GameModeType::LocalTutorial)) {
+    if (GameSession::GameModeTypeStatic() == GameModeType::LocalTutorial) {
         botPlayer.SetIsReady(true);
         return;
     }
@@ -393,7 +393,7 @@ Engine::Task<> AvatarsController::ActivateBotConnection(Engine::Ref<Player> botP
         co_await Engine::NextFrame();
         elapsed += Engine::Time::deltaTime();
         if (CheckAllHumanPlayersIsReady() && waitTime - elapsed > 2.0F &&
-            GameSession::GameModeTypeStatic() != static_cast<std::int32_t>(GameModeType::Duel)) {
+            GameSession::GameModeTypeStatic() != GameModeType::Duel) {
             elapsed = waitTime - Engine::Random::Range(1.0F, 2.0F);
         }
     }

@@ -67,8 +67,7 @@ Engine::Task<> BattleRewardSystem::RewardTask() {
     Profile* holder = Profile::Instance();
     const std::shared_ptr<ProfileModel> profile = holder ? holder->CurrentProfile() : nullptr;
     const auto gold = player && profile
-                          ? GoldFor(*profile, *player, modeType == static_cast<std::int32_t>(GameModeType::Team),
-                                    Requests::ServerClock::UtcNow())
+                          ? GoldFor(*profile, *player, modeType == GameModeType::Team, Requests::ServerClock::UtcNow())
                           : std::nullopt;
     if (gold) {
         MyCoinsDelta = gold->Gold;
@@ -81,8 +80,7 @@ Engine::Task<> BattleRewardSystem::RewardTask() {
                                                                              : !profile ? "no current profile"
                                                                                         : "no BattleRewardData"));
     }
-    if (player &&
-        (modeType == static_cast<std::int32_t>(GameModeType::Deathmatch) || GameModeTypes::IsDuel(modeType))) {
+    if (player && (modeType == GameModeType::Deathmatch || GameModeType::IsDuel(modeType))) {
         MyPlace = player->Place;
     }
     _rewardTaken = true;
@@ -92,10 +90,10 @@ Engine::Task<> BattleRewardSystem::RewardTask() {
 }
 
 void BattleRewardSystem::CountVictory(std::int32_t modeType) {
-    if (modeType == static_cast<std::int32_t>(GameModeType::LocalTutorial)) {
+    if (modeType == GameModeType::LocalTutorial) {
         return;
     }
-    const bool victory = GameModeTypes::IsDuel(modeType) ? MyPlace == 0 : MyPlace < 3;
+    const bool victory = GameModeType::IsDuel(modeType) ? MyPlace == 0 : MyPlace < 3;
     const std::optional<std::int32_t> matchesCount = Detail::RateWindowMatchesCount();
     const std::shared_ptr<ProfileModel> profile = Profile::Instance()->CurrentProfile();
     if (!victory || !matchesCount || profile->WinCount >= *matchesCount) {

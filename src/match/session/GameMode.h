@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/records/GameModeType.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/net/NetworkBehaviour.h"
@@ -20,29 +21,6 @@ namespace VT {
 class Player;
 class PlayerController;
 class SessionAvatar;
-
-// The match-side numbering of game modes.
-enum class GameModeType : std::int32_t {
-    Deathmatch = 0,
-    Team = 1,
-    LocalTutorial = 2,
-    Training = 3,
-    RemoteTutorial_Tier1 = 4,
-    RemoteTutorial_Tier2 = 5,
-    RemoteTutorial_Tier3 = 6,
-    Duel = 7,
-    DuelPvE = 8,
-    DuelPvEFast = 9,
-    DuelMaster = 10,
-};
-
-namespace GameModeTypes {
-// Duels are types 7 to 10.
-constexpr bool IsDuel(std::int32_t type) {
-    return type >= static_cast<std::int32_t>(GameModeType::Duel) &&
-           type <= static_cast<std::int32_t>(GameModeType::DuelMaster);
-}
-} // namespace GameModeTypes
 
 // One kind of match, placed in the match scene: its timings and player limit, and the rules that differ
 // between kinds. The session enables the one whose type is the match's and calls these operations on the

@@ -64,8 +64,7 @@ void GameModeFFA::InitialPlayer(Player& avatar) {
         return;
     }
     if (NeedsPlace(avatar)) {
-        if (Engine::Transform* place =
-                PlaceAtFreeSpawn(avatar, Type() == static_cast<std::int32_t>(GameModeType::Deathmatch))) {
+        if (Engine::Transform* place = PlaceAtFreeSpawn(avatar, Type() == GameModeType::Deathmatch)) {
             if (auto* movement = avatar.GetComponent<IAvatarMovementControl>()) {
                 movement->ForceTeleportOnServer(place->position(), place->rotation());
             }

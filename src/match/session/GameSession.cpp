@@ -324,7 +324,7 @@ void GameSession::StopNetworkingOnClient() {
 }
 
 void GameSession::UpdateSuddenDeath() {
-    if (!GameModeTypes::IsDuel(LocalGameModeType)) {
+    if (!GameModeType::IsDuel(LocalGameModeType)) {
         return;
     }
     const float threshold = _duelResurrectSuddenDeathThreshold;

@@ -23,9 +23,8 @@ namespace {
 constexpr int MaxBattleProfileRequests = 5;
 
 bool IsTutorialType(std::int32_t type) {
-    return type == static_cast<std::int32_t>(GameModeType::LocalTutorial) ||
-           (type >= static_cast<std::int32_t>(GameModeType::RemoteTutorial_Tier1) &&
-            type <= static_cast<std::int32_t>(GameModeType::RemoteTutorial_Tier3));
+    return type == GameModeType::LocalTutorial ||
+           (type >= GameModeType::RemoteTutorial_Tier1 && type <= GameModeType::RemoteTutorial_Tier3);
 }
 } // namespace
 
@@ -171,7 +170,7 @@ void GameSession::OnPlayerDestroyedOnServer(PlayerController* controller) {
         return;
     }
     const std::string userId = controller->UserId();
-    const bool teamBattle = _gameMode && _gameMode->Type() == static_cast<std::int32_t>(GameModeType::Team);
+    const bool teamBattle = _gameMode && _gameMode->Type() == GameModeType::Team;
     std::weak_ptr<IMatchBackend> weak = backend;
     backend->GetPlayerStatuses({userId}, [weak, userId, teamBattle](bool success, auto statuses) {
         auto service = weak.lock();

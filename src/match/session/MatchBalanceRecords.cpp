@@ -1,5 +1,5 @@
-// The balance records the session's rewards and skins read. They sit apart because the balance registry's
-// headers name a VT::GameModeType of their own, which cannot meet the session's.
+// The balance records the session's rewards and skins read, in one file so that the balance registry's
+// heavy headers reach no other file of the session.
 #include "data/balance/BalanceRecords.h"
 #include "data/balance/BalanceRegistryData.h"
 #include "data/balance/BotSkinData.h"

@@ -48,7 +48,7 @@ struct TeamOrders {
 };
 
 bool IsTeamBattle(std::int32_t mode) {
-    return mode == static_cast<std::int32_t>(GameModeType::Team);
+    return mode == GameModeType::Team;
 }
 
 // What both documents give of a player's line.

@@ -30,8 +30,7 @@ Engine::Task<> PlayerAIController::StartUp() {
     IdlePosition = transform().position();
     _wasServer = isServer();
     GameSession* session = _gameSession.Get();
-    if (_wasServer && session &&
-        session->LocalGameModeType.Get() != static_cast<std::int32_t>(GameModeType::LocalTutorial)) {
+    if (_wasServer && session && session->LocalGameModeType.Get() != GameModeType::LocalTutorial) {
         session->OnGameStartedOnServer.Subscribe({this, &PlayerAIController::SwitchOn});
         _subscribedSession = true;
     }

@@ -280,7 +280,7 @@ void PlayerController::LeaveGame() {
     }
     known->HasLeft = true;
     GameSession* session = GameSession::Instance();
-    if (!session || session->LocalGameModeType.Get() != static_cast<std::int32_t>(GameModeType::LocalTutorial)) {
+    if (!session || session->LocalGameModeType.Get() != GameModeType::LocalTutorial) {
         _onPlayerControllerLeaves->Invoke(this);
     }
 }

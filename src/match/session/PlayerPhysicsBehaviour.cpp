@@ -56,13 +56,13 @@ void PlayerPhysicsBehaviour::Start() {
     if (SessionState() == GameSessionState::InProgress) {
         SetSimulated();
     }
-    if (!GameModeTypes::IsDuel(ModeType())) {
+    if (!GameModeType::IsDuel(ModeType())) {
         StartCoroutine(WaitAndEnable());
     }
     if (player && player->DamageAgent && !player->DamageAgent->IsAlive()) {
         SetCollidersEnabled(false);
     }
-    if (ModeType() == static_cast<std::int32_t>(GameModeType::Team)) {
+    if (ModeType() == GameModeType::Team) {
         StartCoroutine(WaitAndTurnOffCollision());
     }
 }
@@ -81,7 +81,7 @@ void PlayerPhysicsBehaviour::Update() {
 void PlayerPhysicsBehaviour::OnApplicationFocus(bool hasFocus) {
     Player* player = Avatar();
     if (hasFocus && player && player->PlayerModelMover && !player->PlayerModelMover->enabled() &&
-        !GameModeTypes::IsDuel(ModeType())) {
+        !GameModeType::IsDuel(ModeType())) {
         StartCoroutine(WaitAndEnable());
     }
 }

@@ -58,7 +58,7 @@ void PlayerProfilesHandler::OnDestroy() {
 }
 
 bool PlayerProfilesHandler::IsTeamBattle() const {
-    return _gameModeType == static_cast<std::int32_t>(GameModeType::Team);
+    return _gameModeType == GameModeType::Team;
 }
 
 void PlayerProfilesHandler::PlayerAddedHandler(std::uint32_t netId) {
@@ -81,7 +81,7 @@ Engine::Task<> PlayerProfilesHandler::PlayerAddedHandlerInternal(std::uint32_t n
         co_return;
     }
     Cards* cards = &_duelProfiles;
-    if (_gameModeType == static_cast<std::int32_t>(GameModeType::Deathmatch)) {
+    if (_gameModeType == GameModeType::Deathmatch) {
         cards = &_ffaProfiles;
     } else if (IsTeamBattle()) {
         cards = Team::GetPlayerTeamIndex(avatar.Get()) == Team::GetPlayerTeamIndex(Player::My()) ? &_myTeamProfiles

@@ -87,13 +87,12 @@ std::uint64_t RatingOf(const Player& avatar) {
 }
 
 bool IsTeamBattle(std::int32_t type) {
-    return type == static_cast<std::int32_t>(GameModeType::Team);
+    return type == GameModeType::Team;
 }
 
 // The kinds ranked by place and health: free-for-all, the local tutorial and the duels.
 bool IsRankedOneByOne(std::int32_t type) {
-    return type == static_cast<std::int32_t>(GameModeType::Deathmatch) ||
-           type == static_cast<std::int32_t>(GameModeType::LocalTutorial) || GameModeTypes::IsDuel(type);
+    return type == GameModeType::Deathmatch || type == GameModeType::LocalTutorial || GameModeType::IsDuel(type);
 }
 
 void FillFromAvatar(ScoresManager::PlayerScore& score, Player& avatar) {
@@ -212,7 +211,7 @@ void ScoresManager::AddToListPlayer(Player* avatar) {
     if (!ServerGuard(&ScoresManager::AddToListPlayer) || !avatar) {
         return;
     }
-    if (LocalGameModeType() == static_cast<std::int32_t>(GameModeType::LocalTutorial) ||
+    if (LocalGameModeType() == GameModeType::LocalTutorial ||
         (avatar->IsBot() && avatar->AiController && avatar->AiController->IsIdle)) {
         return;
     }

@@ -55,7 +55,7 @@ void SessionPlayers::SetIsReady(const GameSession& session) {
 }
 
 bool SessionPlayers::TeamMode() const {
-    return _gameModeType == static_cast<std::int32_t>(GameModeType::Team);
+    return _gameModeType == GameModeType::Team;
 }
 
 template <class P> ISessionPlayers::Avatars SessionPlayers::Where(P predicate) const {

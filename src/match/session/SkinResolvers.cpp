@@ -281,7 +281,7 @@ void SkinPackResolver::Dispose() {
 }
 
 EquipmentManager::EquipmentManager(GameSession& session) {
-    if (GameModeTypes::IsDuel(session.LocalGameModeType.Get())) {
+    if (GameModeType::IsDuel(session.LocalGameModeType.Get())) {
         _resolver = std::make_unique<ProfileSkinDuelResolver>(&session);
     } else {
         _resolver = std::make_unique<ProfileSkinResolver>(&session);

@@ -21,7 +21,7 @@ bool SessionHasMode() {
 }
 
 bool TeamMode() {
-    return GameSession::Instance()->LocalGameModeType.Get() == static_cast<std::int32_t>(GameModeType::Team);
+    return GameSession::Instance()->LocalGameModeType.Get() == GameModeType::Team;
 }
 } // namespace
 

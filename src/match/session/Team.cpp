@@ -114,7 +114,7 @@ void Team::Start() {
 
 void Team::TakeNumber() {
     GameSession* session = GameSession::Instance();
-    const bool teamMode = session && session->LocalGameModeType.Get() == static_cast<std::int32_t>(GameModeType::Team);
+    const bool teamMode = session && session->LocalGameModeType.Get() == GameModeType::Team;
     if (!teamMode) {
         _teamNumber = static_cast<std::int32_t>(_teams->size());
         return;

@@ -1,5 +1,7 @@
 #include "match/spells/AbilityModel.h"
 
+#include "data/meta/MetaRegistryData.h"
+#include "data/meta/TrophyRoadServerData.h"
 #include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -20,7 +22,6 @@
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/AbilitySelector.h"
 #include "match/spells/AbilitySourceBase.h"
-#include "match/spells/detail/LeagueIndex.h"
 
 #include <algorithm>
 
@@ -110,7 +111,8 @@ std::int32_t AbilityModel::GetCardLevel() const {
     }
     case CardData::LevelMode::LEAGUE: {
         GameSession* session = GameSession::Instance();
-        return session ? Detail::LeagueIndexOf(session->GetAverageRating()) : 0;
+        const auto road = MetaRegistryData::TrophyRoadServerData();
+        return session && road ? road->GetLeagueIndex(session->GetAverageRating()) : 0;
     }
     case CardData::LevelMode::PROFILE_LEVEL:
         return owner ? owner->Level() : 0;

@@ -78,7 +78,7 @@ Engine::Task<> ModifierAbilityModel::Cast(Engine::Vector3 direction, Engine::Vec
     VT::Player* owner = Owner();
     VT::Player* target = owner;
     GameSession* session = GameSession::Instance();
-    const bool team = session && session->LocalGameModeType.Get() == static_cast<std::int32_t>(GameModeType::Team);
+    const bool team = session && session->LocalGameModeType.Get() == GameModeType::Team;
     if (team && Data() && Data()->UseTeamBehavior() && Data()->TeamBehavior() == CardData::BehaviorList::Unit) {
         auto* selector = owner ? owner->GetComponent<Gameplay::Model::AbilitySelector>() : nullptr;
         if (Gameplay::Model::DamageAgent* selected = selector ? selector->Target.Get() : nullptr) {

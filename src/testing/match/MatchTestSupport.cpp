@@ -47,7 +47,7 @@ const char* StateName(GameSessionState state) {
 }
 
 GameMode* RealMode(Engine::GameObject& root, std::int32_t type) {
-    switch (static_cast<GameModeType>(type)) {
+    switch (type) {
     case GameModeType::Team:
         return root.AddComponent<GameModeTeam>();
     case GameModeType::LocalTutorial:

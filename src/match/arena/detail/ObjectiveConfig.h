@@ -7,8 +7,8 @@
 
 namespace VT::Detail {
 
-// The objective switches of a game mode's configuration, read apart from the match's own mode numbering
-// (the data's GameModeType and the session's share a name).
+// The objective switches of a game mode's configuration, which the runes, the magic boxes and the airdrops
+// read; the game-mode records stay out of their headers.
 
 struct MagicBoxSettings {
     float CaptureRadius = 3;

@@ -177,7 +177,7 @@ std::int32_t AbilitiesBehaviour::CurrentMana() const {
 
 bool AbilitiesBehaviour::IsLocalTutorial() const {
     const GameSession* session = GameSession::Instance();
-    return session && session->LocalGameModeType.Get() == static_cast<std::int32_t>(GameModeType::LocalTutorial);
+    return session && session->LocalGameModeType.Get() == GameModeType::LocalTutorial;
 }
 
 // Visibility: a cast gives the caster away while it runs and for a moment after.

@@ -208,7 +208,7 @@ void DamageAgent::Start() {
 
 void DamageAgent::OnStartServer() {
     GameSession* session = GameSession::Instance();
-    if (session && GameModeTypes::IsDuel(ModeType()) && !_subscribedSuddenDeath) {
+    if (session && GameModeType::IsDuel(ModeType()) && !_subscribedSuddenDeath) {
         _subscribedSuddenDeath = true;
         session->OnDuelResurrectSuddenDeath.Subscribe({this, &DamageAgent::OnSuddenDeath});
     }
@@ -338,8 +338,7 @@ std::int32_t DamageAgent::InternalReceiveDamage(std::uint32_t attackerId, std::i
     if (!InProgress()) {
         return 0;
     }
-    if (session->SessionPlayers().AlivePlayers().size() == 1 &&
-        ModeType() != static_cast<std::int32_t>(GameModeType::LocalTutorial)) {
+    if (session->SessionPlayers().AlivePlayers().size() == 1 && ModeType() != GameModeType::LocalTutorial) {
         return 0;
     }
     if (IgnoreDamage || _isDuelResurrecting || !Alive || damage < 1 || IsGodlike || RemainHealth < 1) {
@@ -440,7 +439,7 @@ void DamageAgent::Death(std::uint32_t attackerId, DamageReason reason, const std
     GameSession* session = GameSession::Instance();
     if (!IsShield) {
         auto balance = Balance();
-        if (type == static_cast<std::int32_t>(GameModeType::Team) && !_hasUsedLastChance && balance->SpiritMode) {
+        if (type == GameModeType::Team && !_hasUsedLastChance && balance->SpiritMode) {
             _hasUsedLastChance = true;
             IsSpirit = true;
             const std::int32_t level = OwnPlayer ? OwnPlayer->Level() : 0;
@@ -452,7 +451,7 @@ void DamageAgent::Death(std::uint32_t attackerId, DamageReason reason, const std
             SendRpc(&DamageAgent::RpcInvokeOnBecameSpirit, data);
             return;
         }
-        if (GameModeTypes::IsDuel(type) && !_hasUsedLastChance && balance->DuelResurrectionEnabled &&
+        if (GameModeType::IsDuel(type) && !_hasUsedLastChance && balance->DuelResurrectionEnabled &&
             !(session && session->IsDuelResurrectSuddenDeath())) {
             _hasUsedLastChance = true;
             IncrementKnockdownCount(attacker);
@@ -532,7 +531,7 @@ void DamageAgent::CalcAmulets(DamageAgent* attacker) {
     if (!attacker || attacker == this || !GetPlayer() || !attacker->GetPlayer()) {
         return;
     }
-    if (GameModeTypes::IsDuel(ModeType())) {
+    if (GameModeType::IsDuel(ModeType())) {
         GameSession* session = GameSession::Instance();
         const bool sudden = session && session->HadSuddenDeath;
         const std::int32_t mine = KillCount.Get() + Knockdowns.Get();

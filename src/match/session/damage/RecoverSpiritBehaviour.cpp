@@ -140,7 +140,7 @@ void RecoverSpiritBehaviour::Start() {
     GameSession* session = GameSession::Instance();
     const std::int32_t type =
         session && session->GetGameMode() ? session->GetGameMode()->Type() : GameSession::GameModeTypeStatic();
-    if (type != static_cast<std::int32_t>(GameModeType::Team) || !Agent) {
+    if (type != GameModeType::Team || !Agent) {
         return;
     }
     _active = true;

@@ -92,7 +92,7 @@ TEST_F(AbilityHandTest, ACardNamedTwiceMakesOneSpellExceptInTheLocalTutorial) {
     OnServer([&] { deck->CardsIds.Add("200003"); });
     EXPECT_EQ(CardsOn(*server, "u1"), (std::vector<std::string>{"200002", "200003"}));
     OnServer([&] {
-        session->LocalGameModeType = static_cast<std::int32_t>(GameModeType::LocalTutorial);
+        session->LocalGameModeType = GameModeType::LocalTutorial;
         deck->CardsIds.Add("200003");
     });
     EXPECT_EQ(CardsOn(*server, "u1"), (std::vector<std::string>{"200002", "200003", "200003"}));
