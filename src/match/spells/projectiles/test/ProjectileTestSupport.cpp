@@ -12,6 +12,7 @@
 #include "engine/resources/Resources.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/arena/PlayerForceController.h"
+#include "match/combat/buffs/BuffCatalogue.h"
 #include "match/session/damage/DamageAgentStatistics.h"
 #include "match/spells/projectiles/PooledProjectileAbility.h"
 #include "match/spells/projectiles/ProjectileSpellTemplates.h"
@@ -58,6 +59,10 @@ std::vector<std::string>& ProjectileEvents() {
     return *s_events;
 }
 
+std::string ReflectModifier(std::int32_t pool) {
+    return "reflect" + std::to_string(pool);
+}
+
 std::string Text(Vector3 value) {
     auto round = [](float v) { return std::round(v * 1000.0F) / 1000.0F + 0.0F; };
     std::ostringstream text;
@@ -66,6 +71,20 @@ std::string Text(Vector3 value) {
 }
 
 ProjectileFixture::ProjectileFixture(const std::vector<std::string>& cardFiles) {
+    Gameplay::Model::Modifiers::Experimental::RegisterCatalogueBuffs();
+    auto absorber = [](std::int32_t pool) {
+        auto data = std::make_shared<DataContainers::DamageAbsorberBuffData>();
+        data->AbsorbDamageList = std::vector<std::int32_t>{pool};
+        return data;
+    };
+    for (std::int32_t pool : {ReflectPool, ReflectPool + 1}) {
+        records.push_back(
+            CombatTest::ModifierRecord(ReflectModifier(pool), DataContainers::StackMode::RESTART, {100},
+                                       {std::make_shared<DataContainers::ReflectiveBuffData>(), absorber(pool)}));
+    }
+    records.push_back(CombatTest::ModifierRecord(
+        AstralModifier, DataContainers::StackMode::RESTART, {100},
+        {CombatTest::ProbeOf<Gameplay::Model::Modifiers::Experimental::IAstral>(AstralModifier)}));
     for (const std::string& file : cardFiles) {
         otherRecords.push_back(
             Engine::Resources::Load<DataContainers::WeaponCardServerData>("DataContainers/Server/Cards/" + file));

@@ -24,6 +24,12 @@ using Gameplay::Model::DamageAgent;
 // A unit of its own (no avatar): a damage agent with a box collider; spawned on the server.
 inline constexpr const char* UnitTemplate = "Test/Projectiles/Unit";
 
+// Modifiers of the match: an astral form, and a reflection with a shield pool of ReflectPool or one more
+// (ReflectModifier(pool)).
+inline constexpr const char* AstralModifier = "astral";
+inline constexpr std::int32_t ReflectPool = 200;
+std::string ReflectModifier(std::int32_t pool);
+
 // What this world's projectiles raised, in order: "shoot", "impact", "heal impact", "reflect",
 // "destroy explode hit", "max distance".
 std::vector<std::string>& ProjectileEvents();
