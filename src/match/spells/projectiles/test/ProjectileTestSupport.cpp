@@ -70,7 +70,12 @@ std::string Text(Vector3 value) {
     return text.str();
 }
 
-ProjectileFixture::ProjectileFixture(const std::vector<std::string>& cardFiles) {
+ProjectileFixture::ProjectileFixture(const std::vector<std::string>& cardFiles,
+                                     const std::vector<std::string>& modifierFiles) {
+    for (const std::string& file : modifierFiles) {
+        records.push_back(
+            Engine::Resources::Load<DataContainers::ModifierServerData>("DataContainers/Server/Modifiers/" + file));
+    }
     Gameplay::Model::Modifiers::Experimental::RegisterCatalogueBuffs();
     auto absorber = [](std::int32_t pool) {
         auto data = std::make_shared<DataContainers::DamageAbsorberBuffData>();
@@ -186,6 +191,24 @@ std::vector<Ab::ProjectileModel*> ProjectileFixture::ProjectilesOf(Player* caste
         }
         return found;
     });
+}
+
+void ProjectileFixture::OnEachShot(Player* caster, std::function<void(int shots)> action) {
+    const std::uint32_t id = OnServer([&] { return caster->AsNetId(); });
+    for (Ab::ProjectileModel* projectile : ProjectilesOf(caster)) {
+        OnServer([&] {
+            projectile->OnProjectileShoot.Subscribe([this, id, action](Ab::CastData) {
+                if (action) {
+                    action(++_shots[id]);
+                }
+            });
+        });
+    }
+}
+
+int ProjectileFixture::Shots() {
+    const std::vector<std::string> events = EventsOn(*server);
+    return static_cast<int>(std::count(events.begin(), events.end(), "shoot"));
 }
 
 std::vector<std::string>& ProjectileFixture::PushesOn(Player* player) {

@@ -11,6 +11,8 @@
 #include "testing/match/HandFixture.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,8 +37,9 @@ std::string ReflectModifier(std::int32_t pool);
 std::vector<std::string>& ProjectileEvents();
 
 struct ProjectileFixture : HandTest::HandFixture {
-    // Built-in card files loaded besides the hand's own ("200039_Swap").
-    explicit ProjectileFixture(const std::vector<std::string>& cardFiles = {});
+    // Built-in card and modifier files loaded besides the hand's own ("200039_Swap", "300066_Megaburst").
+    explicit ProjectileFixture(const std::vector<std::string>& cardFiles = {},
+                               const std::vector<std::string>& modifierFiles = {});
 
     // Starts the hand's match with a deck of that card alone (it stays in the first slot) and records every peer's
     // projectile events.
@@ -56,9 +59,14 @@ struct ProjectileFixture : HandTest::HandFixture {
     std::vector<Ab::ProjectileModel*> ProjectilesOf(Player* caster);
     // The server's impulses on the avatar: "x,y,z reason".
     std::vector<std::string>& PushesOn(Player* player);
+    // Server: runs the action at every launch of the caster's card (with the launches so far).
+    void OnEachShot(Player* caster, std::function<void(int shots)> action);
+    // The server's launches since the events were cleared.
+    int Shots();
 
 private:
     std::map<std::uint32_t, std::vector<std::string>> _pushes;
+    std::map<std::uint32_t, int> _shots;
 };
 
 // Three decimals, never a negative zero.
