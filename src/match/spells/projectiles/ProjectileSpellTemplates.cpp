@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "match/session/AuthorityOverUserId.h"
+#include "match/spells/projectiles/ArcaneBoltAbility.h"
 #include "match/spells/projectiles/BurstAbilities.h"
 #include "match/spells/projectiles/ExplodeProjectileModel.h"
 #include "match/spells/projectiles/NeedlesAbility.h"
@@ -104,6 +105,14 @@ const std::vector<Row>& Rows() {
              "Spells/Needles",
              SpellPart<NeedlesAbility>("NeedlesAbility"),
              {{"Spells/Projectiles/Needle", ProjectilePart<NeedleProjectileModel>("NeedleProjectileModel")}}},
+            {"200060",
+             "Templates/Abilities/ArcaneBolt",
+             SpellPart<ArcaneBoltAbility>("ArcaneBoltAbility"),
+             {{"Templates/Projectiles/ArcaneBolt", flying}}},
+            {"200060_2",
+             "Templates/Abilities/ArcaneBoltBoosted",
+             SpellPart<ArcaneBoltAbility>("ArcaneBoltAbility"),
+             {{"Templates/Projectiles/ArcaneBoltBoosted", flying}}},
             {"200061",
              "Templates/Abilities/Shrapnel",
              SpellPart<ShrapnelAbilityModel>("ShrapnelAbilityModel"),
