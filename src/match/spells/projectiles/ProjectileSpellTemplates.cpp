@@ -13,6 +13,7 @@
 #include "match/spells/projectiles/ProjectileModel.h"
 #include "match/spells/projectiles/ShrapnelAbilityModel.h"
 #include "match/spells/projectiles/SmallProjectiles.h"
+#include "match/spells/projectiles/SwapProjectileModel.h"
 
 #include <functional>
 #include <utility>
@@ -113,6 +114,10 @@ const std::vector<Row>& Rows() {
              "Templates/Abilities/ArcaneBoltBoosted",
              SpellPart<ArcaneBoltAbility>("ArcaneBoltAbility"),
              {{"Templates/Projectiles/ArcaneBoltBoosted", flying}}},
+            {"200039",
+             "Spells/Swap",
+             basic,
+             {{"Spells/Projectiles/SwapBolt", ProjectilePart<SwapProjectileModel>("SwapProjectileModel")}}},
             {"200061",
              "Templates/Abilities/Shrapnel",
              SpellPart<ShrapnelAbilityModel>("ShrapnelAbilityModel"),

@@ -9,9 +9,14 @@
 #include "engine/net/NetworkServer.h"
 #include "engine/perworld/PerWorld.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/resources/Resources.h"
 #include "match/arena/LevelConfigurator.h"
+#include "match/arena/Movement.h"
+#include "match/arena/MovementStateModel.h"
 #include "match/arena/PlayerForceController.h"
+#include "match/arena/SyncTransform.h"
+#include "match/arena/SyncTransformTeleportator.h"
 #include "match/combat/buffs/BuffCatalogue.h"
 #include "match/session/damage/DamageAgentStatistics.h"
 #include "match/spells/projectiles/PooledProjectileAbility.h"
@@ -95,8 +100,20 @@ ProjectileFixture::ProjectileFixture(const std::vector<std::string>& cardFiles,
             Engine::Resources::Load<DataContainers::WeaponCardServerData>("DataContainers/Server/Cards/" + file));
     }
     auto baseParts = MatchTest::ExtraAvatarParts();
-    MatchTest::ExtraAvatarParts() = [baseParts](Engine::GameObject& root) {
+    MatchTest::ExtraAvatarParts() = [baseParts, this](Engine::GameObject& root) {
         baseParts(root);
+        if (movingAvatars) {
+            auto* body = root.AddComponent<Engine::Rigidbody>();
+            body->setUseGravity(false);
+            body->setSleepThreshold(0.0F);
+            body->setDrag(4.0F);
+            body->setConstraints(Engine::RigidbodyConstraints::FreezePositionY |
+                                 Engine::RigidbodyConstraints::FreezeRotation);
+            root.AddComponent<MovementStateModel>();
+            root.AddComponent<SyncTransform>()->_positionModel.ExtrapolateNumberOfStoredPositions = 3;
+            root.AddComponent<SyncTransformTeleportator>();
+            root.AddComponent<Movement>();
+        }
         auto* body = root.AddComponent<Engine::CapsuleCollider>();
         body->setCenter({0, 1, 0});
         body->setRadius(0.5F);
@@ -150,6 +167,11 @@ void ProjectileFixture::ClearEvents() {
 
 std::int32_t ProjectileFixture::HealthOf(Player* player) {
     return OnServer([&] { return AgentOf(player)->RemainHealth.Get(); });
+}
+
+Vector3 ProjectileFixture::PositionOn(Peer& peer, const std::string& userId) {
+    Player* player = AvatarIn(peer, userId);
+    return peer.Run([&] { return player->transform().position(); });
 }
 
 DamageAgent* ProjectileFixture::SpawnUnit(Vector3 at, Vector3 size) {

@@ -41,6 +41,9 @@ struct ProjectileFixture : HandTest::HandFixture {
     explicit ProjectileFixture(const std::vector<std::string>& cardFiles = {},
                                const std::vector<std::string>& modifierFiles = {});
 
+    // The avatars get a body and the movement parts (teleports, synchronised positions); set before StartWith.
+    bool movingAvatars = false;
+
     // Starts the hand's match with a deck of that card alone (it stays in the first slot) and records every peer's
     // projectile events.
     void StartWith(const std::string& cardId, bool host = false);
@@ -51,6 +54,7 @@ struct ProjectileFixture : HandTest::HandFixture {
     }
     void ClearEvents();
     std::int32_t HealthOf(Player* player);
+    Vector3 PositionOn(Peer& peer, const std::string& userId);
     // Server: a unit with a collider of that size at the position.
     DamageAgent* SpawnUnit(Vector3 at, Vector3 size = {1, 2, 1});
     // Server: a wall of the level's wall layer, with the tag.
