@@ -7,6 +7,7 @@
 #include "match/session/AuthorityOverUserId.h"
 #include "match/spells/projectiles/ArcaneBoltAbility.h"
 #include "match/spells/projectiles/BurstAbilities.h"
+#include "match/spells/projectiles/DivineWaveProjectileModel.h"
 #include "match/spells/projectiles/ExplodeProjectileModel.h"
 #include "match/spells/projectiles/NeedlesAbility.h"
 #include "match/spells/projectiles/PooledProjectileAbility.h"
@@ -61,6 +62,12 @@ template <class T> Part CommandedSpellPart(const char* name) {
 }
 template <class T> Part ProjectilePart(const char* name) {
     return {name, FlyingProjectile<T>};
+}
+
+// The divine wave strikes every enemy on its way out.
+void PiercingWave(Engine::GameObject& root) {
+    FlyingProjectile<DivineWaveProjectileModel>(root);
+    root.GetComponent<DivineWaveProjectileModel>()->_isPiercing = true;
 }
 
 struct Row {
@@ -118,6 +125,10 @@ const std::vector<Row>& Rows() {
              "Spells/Swap",
              basic,
              {{"Spells/Projectiles/SwapBolt", ProjectilePart<SwapProjectileModel>("SwapProjectileModel")}}},
+            {"200042",
+             "Spells/Divinewave",
+             basic,
+             {{"Spells/Projectiles/DivineWave", Part{"DivineWaveProjectileModel", PiercingWave}}}},
             {"200061",
              "Templates/Abilities/Shrapnel",
              SpellPart<ShrapnelAbilityModel>("ShrapnelAbilityModel"),
