@@ -1,14 +1,17 @@
 #include "match/spells/projectiles/ProjectileSpellTemplates.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "match/session/AuthorityOverUserId.h"
+#include "match/spells/CollisionDetector.h"
 #include "match/spells/projectiles/ArcaneBoltAbility.h"
 #include "match/spells/projectiles/BurstAbilities.h"
 #include "match/spells/projectiles/DivineWaveProjectileModel.h"
 #include "match/spells/projectiles/ExplodeProjectileModel.h"
+#include "match/spells/projectiles/IcePathProjectileModel.h"
 #include "match/spells/projectiles/NeedlesAbility.h"
 #include "match/spells/projectiles/PooledProjectileAbility.h"
 #include "match/spells/projectiles/ProjectileModel.h"
@@ -62,6 +65,37 @@ template <class T> Part CommandedSpellPart(const char* name) {
 }
 template <class T> Part ProjectilePart(const char* name) {
     return {name, FlyingProjectile<T>};
+}
+
+// The ice path's wave, with the path it lays: a trigger box from the launch point forwards (one unit long,
+// stretched by the path's scale) whose relay reports contacts, the wave's visible part and the path's effect.
+void IcePathWave(Engine::GameObject& root) {
+    FlyingProjectile<IcePathProjectileModel>(root);
+    auto* wave = root.GetComponent<IcePathProjectileModel>();
+    Engine::GameObject& path = Engine::GameObject::Create("IcePath");
+    path.transform().SetParent(&root.transform(), false);
+    Engine::GameObject& trigger = Engine::GameObject::Create("IcePathTrigger");
+    trigger.transform().SetParent(&path.transform(), false);
+    Engine::GameObject& relay = Engine::GameObject::Create("IcePathRelay");
+    relay.transform().SetParent(&trigger.transform(), false);
+    // Its own wave, and other projectiles, pass the path by.
+    relay.setTag(ProjectileModel::ProjectileTag);
+    auto* body = relay.AddComponent<Engine::Rigidbody>();
+    body->setIsKinematic(true);
+    body->setUseGravity(false);
+    auto* box = relay.AddComponent<Engine::BoxCollider>();
+    box->setIsTrigger(true);
+    box->setCenter({0, 1, 0.5F});
+    box->setSize({1.2F, 1, 1});
+    relay.AddComponent<Gameplay::Model::OnTriggerEnterEvent>();
+    Engine::GameObject& visual = Engine::GameObject::Create("Wave");
+    visual.transform().SetParent(&root.transform(), false);
+    Engine::GameObject& particles = Engine::GameObject::Create("PathParticles");
+    particles.transform().SetParent(&path.transform(), false);
+    wave->_icePathParent = &path.transform();
+    wave->_icePathTrigger = &trigger.transform();
+    wave->_projectile = &visual;
+    wave->_particleTransform = &particles.transform();
 }
 
 // The divine wave strikes every enemy on its way out.
@@ -129,6 +163,10 @@ const std::vector<Row>& Rows() {
              "Spells/Divinewave",
              basic,
              {{"Spells/Projectiles/DivineWave", Part{"DivineWaveProjectileModel", PiercingWave}}}},
+            {"200062",
+             "Templates/Abilities/IcePath",
+             basic,
+             {{"Templates/Projectiles/IcePathWave", Part{"IcePathProjectileModel", IcePathWave}}}},
             {"200061",
              "Templates/Abilities/Shrapnel",
              SpellPart<ShrapnelAbilityModel>("ShrapnelAbilityModel"),
