@@ -7,7 +7,6 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
@@ -269,10 +268,9 @@ bool ProjectileModel::HiddenBehindWall(const DamageAgent& agent) {
     Vector3 line = agent.transform().position() - source->position();
     line.y = 0;
     const float length = line.magnitude();
-    const int layer = Engine::LayerMask::NameToLayer(WallLayer);
     Engine::RaycastHit hit;
-    if (length <= 0 || layer < 0 ||
-        !Engine::Physics::Raycast(source->position(), line / length, hit, length, 1 << layer)) {
+    if (length <= 0 ||
+        !Engine::Physics::Raycast(source->position(), line / length, hit, length, LevelConfigurator::WALL_MASK)) {
         return false;
     }
     Engine::GameObject* crossed = hit.gameObject();

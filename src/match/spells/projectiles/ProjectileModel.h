@@ -44,7 +44,6 @@ public:
     static constexpr const char* PropTag = "Prop";
     static constexpr const char* ProjectileTag = "Projectile";
     static constexpr const char* BlockProjectilesTag = "BlockProjectiles";
-    static constexpr const char* WallLayer = "Wall";
     // A blocker moves the projectile back this far before it ends.
     static constexpr float BlockerStepBack = 0.5F;
     // Within this distance of its start a target behind a wall (seen from the cast source) is ignored.

@@ -13,9 +13,10 @@ struct ProjectileSpellChoice {
     // The card's spell template path and the class of its spell.
     std::string SpellTemplate;
     std::string SpellClass;
-    // The card's projectile template path(s) and the class of the projectile at each.
+    // The card's projectile template paths; the class of the first (the projectile module's), and of each.
     std::vector<std::string> ProjectileTemplates;
     std::string ProjectileClass;
+    std::vector<std::string> ProjectileClasses;
 };
 
 // Which classes the templates of each card are made of, chosen from the card's modules.

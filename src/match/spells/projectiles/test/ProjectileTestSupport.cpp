@@ -9,9 +9,15 @@
 #include "engine/net/NetworkServer.h"
 #include "engine/perworld/PerWorld.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/resources/Resources.h"
 #include "match/arena/LevelConfigurator.h"
+#include "match/arena/Movement.h"
+#include "match/arena/MovementStateModel.h"
 #include "match/arena/PlayerForceController.h"
+#include "match/arena/SyncTransform.h"
+#include "match/arena/SyncTransformTeleportator.h"
+#include "match/combat/buffs/BuffCatalogue.h"
 #include "match/session/damage/DamageAgentStatistics.h"
 #include "match/spells/projectiles/PooledProjectileAbility.h"
 #include "match/spells/projectiles/ProjectileSpellTemplates.h"
@@ -58,6 +64,10 @@ std::vector<std::string>& ProjectileEvents() {
     return *s_events;
 }
 
+std::string ReflectModifier(std::int32_t pool) {
+    return "reflect" + std::to_string(pool);
+}
+
 std::string Text(Vector3 value) {
     auto round = [](float v) { return std::round(v * 1000.0F) / 1000.0F + 0.0F; };
     std::ostringstream text;
@@ -65,14 +75,45 @@ std::string Text(Vector3 value) {
     return text.str();
 }
 
-ProjectileFixture::ProjectileFixture(const std::vector<std::string>& cardFiles) {
+ProjectileFixture::ProjectileFixture(const std::vector<std::string>& cardFiles,
+                                     const std::vector<std::string>& modifierFiles) {
+    for (const std::string& file : modifierFiles) {
+        records.push_back(
+            Engine::Resources::Load<DataContainers::ModifierServerData>("DataContainers/Server/Modifiers/" + file));
+    }
+    Gameplay::Model::Modifiers::Experimental::RegisterCatalogueBuffs();
+    auto absorber = [](std::int32_t pool) {
+        auto data = std::make_shared<DataContainers::DamageAbsorberBuffData>();
+        data->AbsorbDamageList = std::vector<std::int32_t>{pool};
+        return data;
+    };
+    for (std::int32_t pool : {ReflectPool, ReflectPool + 1}) {
+        records.push_back(
+            CombatTest::ModifierRecord(ReflectModifier(pool), DataContainers::StackMode::RESTART, {100},
+                                       {std::make_shared<DataContainers::ReflectiveBuffData>(), absorber(pool)}));
+    }
+    records.push_back(CombatTest::ModifierRecord(
+        AstralModifier, DataContainers::StackMode::RESTART, {100},
+        {CombatTest::ProbeOf<Gameplay::Model::Modifiers::Experimental::IAstral>(AstralModifier)}));
     for (const std::string& file : cardFiles) {
         otherRecords.push_back(
             Engine::Resources::Load<DataContainers::WeaponCardServerData>("DataContainers/Server/Cards/" + file));
     }
     auto baseParts = MatchTest::ExtraAvatarParts();
-    MatchTest::ExtraAvatarParts() = [baseParts](Engine::GameObject& root) {
+    MatchTest::ExtraAvatarParts() = [baseParts, this](Engine::GameObject& root) {
         baseParts(root);
+        if (movingAvatars) {
+            auto* body = root.AddComponent<Engine::Rigidbody>();
+            body->setUseGravity(false);
+            body->setSleepThreshold(0.0F);
+            body->setDrag(4.0F);
+            body->setConstraints(Engine::RigidbodyConstraints::FreezePositionY |
+                                 Engine::RigidbodyConstraints::FreezeRotation);
+            root.AddComponent<MovementStateModel>();
+            root.AddComponent<SyncTransform>()->_positionModel.ExtrapolateNumberOfStoredPositions = 3;
+            root.AddComponent<SyncTransformTeleportator>();
+            root.AddComponent<Movement>();
+        }
         auto* body = root.AddComponent<Engine::CapsuleCollider>();
         body->setCenter({0, 1, 0});
         body->setRadius(0.5F);
@@ -128,6 +169,11 @@ std::int32_t ProjectileFixture::HealthOf(Player* player) {
     return OnServer([&] { return AgentOf(player)->RemainHealth.Get(); });
 }
 
+Vector3 ProjectileFixture::PositionOn(Peer& peer, const std::string& userId) {
+    Player* player = AvatarIn(peer, userId);
+    return peer.Run([&] { return player->transform().position(); });
+}
+
 DamageAgent* ProjectileFixture::SpawnUnit(Vector3 at, Vector3 size) {
     DamageAgent* unit = OnServer([&] {
         Engine::GameObject* object = Engine::Object::Instantiate(UnitTemplate);
@@ -167,6 +213,24 @@ std::vector<Ab::ProjectileModel*> ProjectileFixture::ProjectilesOf(Player* caste
         }
         return found;
     });
+}
+
+void ProjectileFixture::OnEachShot(Player* caster, std::function<void(int shots)> action) {
+    const std::uint32_t id = OnServer([&] { return caster->AsNetId(); });
+    for (Ab::ProjectileModel* projectile : ProjectilesOf(caster)) {
+        OnServer([&] {
+            projectile->OnProjectileShoot.Subscribe([this, id, action](Ab::CastData) {
+                if (action) {
+                    action(++_shots[id]);
+                }
+            });
+        });
+    }
+}
+
+int ProjectileFixture::Shots() {
+    const std::vector<std::string> events = EventsOn(*server);
+    return static_cast<int>(std::count(events.begin(), events.end(), "shoot"));
 }
 
 std::vector<std::string>& ProjectileFixture::PushesOn(Player* player) {

@@ -11,6 +11,8 @@
 #include "testing/match/HandFixture.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,13 +26,23 @@ using Gameplay::Model::DamageAgent;
 // A unit of its own (no avatar): a damage agent with a box collider; spawned on the server.
 inline constexpr const char* UnitTemplate = "Test/Projectiles/Unit";
 
+// Modifiers of the match: an astral form, and a reflection with a shield pool of ReflectPool or one more
+// (ReflectModifier(pool)).
+inline constexpr const char* AstralModifier = "astral";
+inline constexpr std::int32_t ReflectPool = 200;
+std::string ReflectModifier(std::int32_t pool);
+
 // What this world's projectiles raised, in order: "shoot", "impact", "heal impact", "reflect",
 // "destroy explode hit", "max distance".
 std::vector<std::string>& ProjectileEvents();
 
 struct ProjectileFixture : HandTest::HandFixture {
-    // Built-in card files loaded besides the hand's own ("200039_Swap").
-    explicit ProjectileFixture(const std::vector<std::string>& cardFiles = {});
+    // Built-in card and modifier files loaded besides the hand's own ("200039_Swap", "300066_Megaburst").
+    explicit ProjectileFixture(const std::vector<std::string>& cardFiles = {},
+                               const std::vector<std::string>& modifierFiles = {});
+
+    // The avatars get a body and the movement parts (teleports, synchronised positions); set before StartWith.
+    bool movingAvatars = false;
 
     // Starts the hand's match with a deck of that card alone (it stays in the first slot) and records every peer's
     // projectile events.
@@ -42,6 +54,7 @@ struct ProjectileFixture : HandTest::HandFixture {
     }
     void ClearEvents();
     std::int32_t HealthOf(Player* player);
+    Vector3 PositionOn(Peer& peer, const std::string& userId);
     // Server: a unit with a collider of that size at the position.
     DamageAgent* SpawnUnit(Vector3 at, Vector3 size = {1, 2, 1});
     // Server: a wall of the level's wall layer, with the tag.
@@ -50,9 +63,14 @@ struct ProjectileFixture : HandTest::HandFixture {
     std::vector<Ab::ProjectileModel*> ProjectilesOf(Player* caster);
     // The server's impulses on the avatar: "x,y,z reason".
     std::vector<std::string>& PushesOn(Player* player);
+    // Server: runs the action at every launch of the caster's card (with the launches so far).
+    void OnEachShot(Player* caster, std::function<void(int shots)> action);
+    // The server's launches since the events were cleared.
+    int Shots();
 
 private:
     std::map<std::uint32_t, std::vector<std::string>> _pushes;
+    std::map<std::uint32_t, int> _shots;
 };
 
 // Three decimals, never a negative zero.
