@@ -1,0 +1,29 @@
+#pragma once
+
+// The spell and projectile templates of the built-in cards that fire flying projectiles, and the record of
+// which classes each card's templates are made of.
+
+#include <string>
+#include <vector>
+
+namespace VT::Gameplay::Abilities {
+
+struct ProjectileSpellChoice {
+    std::string CardId;
+    // The card's spell template path and the class of its spell.
+    std::string SpellTemplate;
+    std::string SpellClass;
+    // The card's projectile template path(s) and the class of the projectile at each.
+    std::vector<std::string> ProjectileTemplates;
+    std::string ProjectileClass;
+};
+
+// Which classes the templates of each card are made of, chosen from the card's modules.
+const std::vector<ProjectileSpellChoice>& ProjectileSpellChoices();
+
+// Registers every template of ProjectileSpellChoices in the current world as network templates.
+void RegisterProjectileSpellTemplates();
+// Every template path that registration makes, for a client to build them.
+std::vector<std::string> ProjectileSpellTemplatePaths();
+
+} // namespace VT::Gameplay::Abilities
