@@ -1,0 +1,57 @@
+#include "match/spells/catalogue/PlacedSpellTemplates.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectTemplates.h"
+#include "engine/net/NetworkIdentity.h"
+#include "match/session/AuthorityOverUserId.h"
+#include "match/spells/catalogue/Meteor.h"
+
+#include <functional>
+#include <utility>
+
+namespace VT::Gameplay::Abilities {
+
+namespace {
+
+struct Entry {
+    std::string Path;
+    Engine::ObjectTemplates::Builder Builder;
+};
+
+template <class Spell> Engine::ObjectTemplates::Builder SpellOnly() {
+    return [](Engine::GameObject& root) { root.AddComponent<Spell>(); };
+}
+
+const std::vector<Entry>& Entries() {
+    static const std::vector<Entry> entries = {
+        {"Spells/Meteor", SpellOnly<MeteorAbility>()},
+        {"Spells/Projectiles/Meteor",
+         [](Engine::GameObject& root) {
+             root.AddComponent<AuthorityOverUserId>();
+             root.AddComponent<Gameplay::Model::MeteorProjectile>();
+             root.AddComponent<Gameplay::Model::MeteorProjectileView>();
+         }},
+    };
+    return entries;
+}
+
+} // namespace
+
+void RegisterPlacedSpellTemplates() {
+    for (const Entry& entry : Entries()) {
+        Engine::RegisterNetworkTemplate(entry.Path, entry.Builder);
+    }
+}
+
+const std::vector<std::string>& PlacedSpellTemplatePaths() {
+    static const std::vector<std::string> paths = [] {
+        std::vector<std::string> all;
+        for (const Entry& entry : Entries()) {
+            all.push_back(entry.Path);
+        }
+        return all;
+    }();
+    return paths;
+}
+
+} // namespace VT::Gameplay::Abilities
