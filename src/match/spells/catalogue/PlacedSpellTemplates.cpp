@@ -5,6 +5,7 @@
 #include "engine/net/NetworkIdentity.h"
 #include "match/session/AuthorityOverUserId.h"
 #include "match/spells/catalogue/Meteor.h"
+#include "match/spells/catalogue/MoonBeam.h"
 
 #include <functional>
 #include <utility>
@@ -24,6 +25,13 @@ template <class Spell> Engine::ObjectTemplates::Builder SpellOnly() {
 
 const std::vector<Entry>& Entries() {
     static const std::vector<Entry> entries = {
+        {"Spells/Moonblast", SpellOnly<MoonBeamAbility>()},
+        {"Spells/Projectiles/MoonBeam",
+         [](Engine::GameObject& root) {
+             root.AddComponent<AuthorityOverUserId>();
+             root.AddComponent<Gameplay::Model::MoonBeamProjectile>();
+             root.AddComponent<Gameplay::Model::MoonBeamProjectileView>();
+         }},
         {"Spells/Meteor", SpellOnly<MeteorAbility>()},
         {"Spells/Projectiles/Meteor",
          [](Engine::GameObject& root) {
