@@ -2,10 +2,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplates.h"
+#include "engine/core/Transform.h"
 #include "engine/net/NetworkIdentity.h"
 #include "match/session/AuthorityOverUserId.h"
 #include "match/spells/catalogue/Meteor.h"
 #include "match/spells/catalogue/MoonBeam.h"
+#include "match/spells/catalogue/StunArc.h"
 
 #include <functional>
 #include <utility>
@@ -25,6 +27,16 @@ template <class Spell> Engine::ObjectTemplates::Builder SpellOnly() {
 
 const std::vector<Entry>& Entries() {
     static const std::vector<Entry> entries = {
+        {"Templates/Abilities/StunArcProjectile", SpellOnly<StunArcProjectileAbility>()},
+        {"Templates/Projectiles/StunArcShell",
+         [](Engine::GameObject& root) {
+             root.AddComponent<AuthorityOverUserId>();
+             root.AddComponent<Gameplay::Model::StunArcProjectile>();
+             Engine::GameObject& shell = Engine::GameObject::Create("Shell");
+             shell.transform().SetParent(&root.transform(), false);
+             shell.SetActive(false);
+             root.AddComponent<Gameplay::Model::StunArcProjectileView>()->_projectile = &shell.transform();
+         }},
         {"Spells/Moonblast", SpellOnly<MoonBeamAbility>()},
         {"Spells/Projectiles/MoonBeam",
          [](Engine::GameObject& root) {

@@ -133,10 +133,7 @@ void PlacedSpellFixture::SetCardValue(const std::string& card, const std::string
     OnServer([&] {
         auto record = RegistryData::GetDataById<DC::WeaponCardServerData>(card);
         ASSERT_NE(record, nullptr);
-        const Engine::ObjectRef ref = Engine::ObjectRef::Of(*record);
-        const Engine::MemberInfo* field = ref.Type->FindMember(member);
-        ASSERT_NE(field, nullptr) << member;
-        *field->AddressAs<float>(ref.As(field->DeclaringType())) = value;
+        SetMember(*record, member, value);
     });
 }
 

@@ -5,7 +5,10 @@
 // built-in cards, probe modifiers for the cards' stun and slow and for the astral shift; the server's damage
 // pipeline reads the cards from the registry and its action log is recorded.
 
+#include "data/records/CardServerData.h"
+#include "data/registry/RegistryData.h"
 #include "engine/core/Ref.h"
+#include "engine/reflect/Reflect.h"
 #include "testing/match/HandFixture.h"
 
 #include <cstdint>
@@ -65,14 +68,30 @@ struct PlacedSpellFixture : HandTest::HandFixture {
     }
     // A third avatar, u3, on its own client.
     Player* AddThird();
-    // Server: the card record's field (a private member of the record, by name) takes the value.
+    // Server: the card record's field (a private member of the record, by name) takes the value; with a module
+    // type, the field of the card's module of that type.
     void SetCardValue(const std::string& card, const std::string& member, float value);
+    template <class Module> void SetModuleValue(const std::string& card, const std::string& member, float value) {
+        OnServer([&] {
+            auto record = RegistryData::GetDataById<DataContainers::WeaponCardServerData>(card);
+            ASSERT_NE(record, nullptr);
+            auto* module = const_cast<Module*>(record->template GetDataModule<Module>());
+            ASSERT_NE(module, nullptr);
+            SetMember(*module, member, value);
+        });
+    }
     // The impulses the user's avatar took on the server, as "x,z reason".
     std::vector<std::string> Impulses(Player* player);
     // Place, with the server's body at rest.
     void PlaceStill(const std::string& userId, Vector3 position);
 
 private:
+    template <class T> static void SetMember(T& object, const std::string& member, float value) {
+        const Engine::ObjectRef ref = Engine::ObjectRef::Of(object);
+        const Engine::MemberInfo* field = ref.Type->FindMember(member);
+        ASSERT_NE(field, nullptr) << member;
+        *field->AddressAs<float>(ref.As(field->DeclaringType())) = value;
+    }
     void RecordImpulses(Player* player);
     std::map<std::uint32_t, std::vector<std::string>> _impulses;
 };
