@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkIdentity.h"
 #include "match/session/AuthorityOverUserId.h"
+#include "match/spells/catalogue/Gravity.h"
 #include "match/spells/catalogue/Meteor.h"
 #include "match/spells/catalogue/MoonBeam.h"
 #include "match/spells/catalogue/StunArc.h"
@@ -36,6 +37,12 @@ const std::vector<Entry>& Entries() {
              shell.transform().SetParent(&root.transform(), false);
              shell.SetActive(false);
              root.AddComponent<Gameplay::Model::StunArcProjectileView>()->_projectile = &shell.transform();
+         }},
+        {"Spells/Gravity", SpellOnly<GravityAbility>()},
+        {"Spells/Gravity/GravityWell",
+         [](Engine::GameObject& root) {
+             root.AddComponent<AuthorityOverUserId>();
+             root.AddComponent<Gameplay::Model::GravityProjectileModel>();
          }},
         {"Spells/Moonblast", SpellOnly<MoonBeamAbility>()},
         {"Spells/Projectiles/MoonBeam",
