@@ -9,6 +9,7 @@
 #include "match/spells/catalogue/Meteor.h"
 #include "match/spells/catalogue/MoonBeam.h"
 #include "match/spells/catalogue/StunArc.h"
+#include "match/spells/catalogue/SunRay.h"
 
 #include <functional>
 #include <utility>
@@ -43,6 +44,12 @@ const std::vector<Entry>& Entries() {
          [](Engine::GameObject& root) {
              root.AddComponent<AuthorityOverUserId>();
              root.AddComponent<Gameplay::Model::GravityProjectileModel>();
+         }},
+        {"Spells/Sunray", SpellOnly<SunRayAbility>()},
+        {"Spells/Projectiles/SunRay",
+         [](Engine::GameObject& root) {
+             root.AddComponent<Gameplay::Model::SunRayProjectile>();
+             root.AddComponent<Gameplay::Model::SunRayProjectileView>();
          }},
         {"Spells/Moonblast", SpellOnly<MoonBeamAbility>()},
         {"Spells/Projectiles/MoonBeam",
