@@ -97,6 +97,34 @@ TEST_F(GravityTest, TheServerPullsABotWithinHalfAUnitBeyondTheRadiusUnlessItIsAs
     }
 }
 
+TEST_F(GravityTest, AnEnemysShieldIsOnlyHurtOnTicksWhileOtherBodiesArePulledAndHurtAndAnAllysShieldIsLeftAlone) {
+    StartWith(GravityCard);
+    PlaceStill("u2", {0, 0, 20});
+    Gameplay::Model::DamageAgent* body = SpawnUnit({1, 0, 5});
+    Gameplay::Model::DamageAgent* shield = SpawnUnit({-1, 0, 5}, u2);
+    Gameplay::Model::DamageAgent* own = SpawnUnit({0, 0, 4}, u1);
+    Cast(GravityCard, {0, 0, 5}, 3);
+    ASSERT_TRUE(UntilActive(*server));
+    harness->Step(6);
+    const auto velocity = [&](Gameplay::Model::DamageAgent* unit) {
+        return OnServer([&] { return unit->GetComponent<Engine::Rigidbody>()->velocity(); });
+    };
+    const auto health = [&](Gameplay::Model::DamageAgent* unit) {
+        return OnServer([&] { return unit->RemainHealth.Get(); });
+    };
+    EXPECT_LT(velocity(body).x, 0) << "pulled towards the well";
+    EXPECT_EQ(health(body), 1000 - 35);
+    EXPECT_EQ(velocity(shield), Vector3::zero) << "a shield is never pulled";
+    EXPECT_EQ(health(shield), 1000 - 35) << "but hurt on the tick";
+    EXPECT_EQ(velocity(own), Vector3::zero);
+    EXPECT_EQ(health(own), 1000) << "the caster's own shield";
+    ASSERT_TRUE(UntilNoneActive());
+    const std::string unit = std::to_string(OnServer([&] { return body->AsNetId(); }));
+    EXPECT_EQ(actions,
+              std::vector<std::string>{"damage " + unit + " " + std::to_string(IdOf(u1)) + " 210 210 " + GravityCard})
+        << "the shield's damage is not reported";
+}
+
 TEST_F(GravityTest, CastingAgainEndsTheActiveWellAtOnceButNotOneStillWaitingForItsActivation) {
     StartWith(GravityCard);
     PlaceStill("u2", {0, 0, 6});

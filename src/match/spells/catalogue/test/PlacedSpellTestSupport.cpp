@@ -5,7 +5,10 @@
 #include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 #include "engine/net/NetworkClient.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/net/NetworkServer.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Reflect.h"
 #include "match/arena/MovementStateModel.h"
@@ -71,7 +74,12 @@ PlacedSpellFixture::PlacedSpellFixture() {
         // The spells find objects by net id through the world's peers.
         NetworkPeers::Use(peer.Server(), peer.Client());
         Gameplay::Abilities::RegisterPlacedSpellTemplates();
+        Engine::RegisterNetworkTemplate(UnitTemplate, [](Engine::GameObject& root) {
+            root.AddComponent<Engine::Rigidbody>()->setUseGravity(false);
+            root.AddComponent<Gameplay::Model::DamageAgent>();
+        });
         if (Engine::NetworkClient* client = peer.Client()) {
+            client->RegisterTemplate(UnitTemplate);
             for (const std::string& path : Gameplay::Abilities::PlacedSpellTemplatePaths()) {
                 client->RegisterTemplate(path);
             }
@@ -135,6 +143,24 @@ void PlacedSpellFixture::SetCardValue(const std::string& card, const std::string
         ASSERT_NE(record, nullptr);
         SetMember(*record, member, value);
     });
+}
+
+Gameplay::Model::DamageAgent* PlacedSpellFixture::SpawnUnit(Vector3 position, Player* shieldOwner) {
+    auto* unit = OnServer([&] {
+        Engine::GameObject* object = Engine::Object::Instantiate(UnitTemplate);
+        object->transform().setPosition(position);
+        auto* agent = object->GetComponent<Gameplay::Model::DamageAgent>();
+        agent->FullHealth = 1000;
+        agent->RemainHealth = 1000;
+        if (shieldOwner) {
+            agent->IsShield = true;
+            agent->ShieldOwner = shieldOwner;
+        }
+        server->Server()->Spawn(*object);
+        return agent;
+    });
+    harness->Step(2);
+    return unit;
 }
 
 void PlacedSpellFixture::PlaceStill(const std::string& userId, Vector3 position) {

@@ -31,6 +31,9 @@ inline constexpr const char* ArcStun = "300085";
 inline constexpr const char* MoonSlow = "300084";
 inline constexpr const char* AstralShift = "300001";
 
+// A unit that is no avatar: a damage agent with a free body, registered in every world.
+inline constexpr const char* UnitTemplate = "Test/Placed/Unit";
+
 struct PlacedSpellFixture : HandTest::HandFixture {
     // The server's action log: "damage <target> <caster> <full> <applied> <reason>", in order.
     std::vector<std::string> actions;
@@ -82,6 +85,8 @@ struct PlacedSpellFixture : HandTest::HandFixture {
     }
     // The impulses the user's avatar took on the server, as "x,z reason".
     std::vector<std::string> Impulses(Player* player);
+    // Server: spawns a unit of 1000 health at the position; with a shield owner, that avatar's spell shield.
+    Gameplay::Model::DamageAgent* SpawnUnit(Vector3 position, Player* shieldOwner = nullptr);
     // Place, with the server's body at rest.
     void PlaceStill(const std::string& userId, Vector3 position);
 

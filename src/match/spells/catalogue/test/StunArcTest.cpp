@@ -81,6 +81,18 @@ TEST_F(StunArcTest, TheShellFliesFromTheCasterForTheDistanceOverItsSpeedAndStuns
     }
 }
 
+TEST_F(StunArcTest, OnAHostTheShotLandsOnceAndItsViewPlaysTheBlastOnceFromTheCall) {
+    StartWith(StunArcCard, true);
+    Cast(StunArcCard, {0, 0, 5}, 12);
+    EXPECT_EQ(HealthOf(u2), 900) << "struck once";
+    StunArcProjectileView* view = ViewOn(*server);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(OnServer([&] { return view->Seen; }), (std::vector<std::string>{"shoot", "explode 0"}));
+    StunArcProjectileView* theirs = ViewOn(*c2);
+    ASSERT_NE(theirs, nullptr);
+    EXPECT_EQ(c2->Run([&] { return theirs->Seen; }), (std::vector<std::string>{"shoot", "explode 0"}));
+}
+
 struct ArcCase {
     const char* Name;
     float Distance;

@@ -121,6 +121,22 @@ TEST_F(SunRayTest, TheOwnersDeathStopsTheRayOnEveryPeerWithoutACallAndANewCastRe
     EXPECT_EQ(std::count(seen.begin(), seen.end(), std::vector<std::string>{"start", "stop"}), 2);
 }
 
+TEST_F(SunRayTest, TheRayHitsAnEnemysShieldAndOtherUnitsButLeavesAnAllysShieldAlone) {
+    StartWith(SunRayCard);
+    PlaceStill("u2", {0, 0, 20});
+    Gameplay::Model::DamageAgent* shield = SpawnUnit({0, 0, 1}, u2);
+    Gameplay::Model::DamageAgent* own = SpawnUnit({1, 0, 0}, u1);
+    Gameplay::Model::DamageAgent* unit = SpawnUnit({-1, 0, 0});
+    CastRay(nullptr);
+    harness->Step(4);
+    const auto health = [&](Gameplay::Model::DamageAgent* agent) {
+        return OnServer([&] { return agent->RemainHealth.Get(); });
+    };
+    EXPECT_EQ(health(shield), 1000 - 9);
+    EXPECT_EQ(health(unit), 1000 - 9);
+    EXPECT_EQ(health(own), 1000);
+}
+
 TEST_F(SunRayTest, RayDataWithoutAStepEndsTheRayAtOnceInsteadOfTickingForever) {
     StartWith(SunRayCard);
     const auto data = RecordsRegistryData::SunRayData();
