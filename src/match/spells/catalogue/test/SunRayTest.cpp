@@ -121,6 +121,23 @@ TEST_F(SunRayTest, TheOwnersDeathStopsTheRayOnEveryPeerWithoutACallAndANewCastRe
     EXPECT_EQ(std::count(seen.begin(), seen.end(), std::vector<std::string>{"start", "stop"}), 2);
 }
 
+TEST_F(SunRayTest, AGodlikeTargetIsFollowedFromTheCasterButHitOnlyOnceItIsNoLongerGodlike) {
+    StartWith(SunRayCard);
+    PlaceStill("u2", {0, 0, 3});
+    OnServer([&] { AgentOf(u2)->IsGodlike = true; });
+    WatchHits(u2);
+    CastRay(u2);
+    SunRayProjectile* ray = RunningRay(*server);
+    ASSERT_NE(ray, nullptr);
+    EXPECT_LT(OnServer([&] { return ray->transform().position().z; }), 1) << "dropped at the caster";
+    harness->Step(8);
+    EXPECT_GT(OnServer([&] { return ray->transform().position().z; }), 1.5F) << "it glides after the target";
+    EXPECT_TRUE(hits.empty()) << "not while godlike";
+    OnServer([&] { AgentOf(u2)->IsGodlike = false; });
+    ASSERT_TRUE(harness->StepUntil([&] { return !hits.empty(); }, 5));
+    EXPECT_EQ(hits[0], 9) << "its first tick inside";
+}
+
 TEST_F(SunRayTest, TheRayHitsAnEnemysShieldAndOtherUnitsButLeavesAnAllysShieldAlone) {
     StartWith(SunRayCard);
     PlaceStill("u2", {0, 0, 20});
