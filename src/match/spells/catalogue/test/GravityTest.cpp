@@ -2,6 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
+#include "match/arena/MovementStateModel.h"
 #include "match/spells/catalogue/Gravity.h"
 
 #include <gtest/gtest.h>
@@ -66,18 +67,21 @@ struct WellCase {
     float Distance;
     const char* Modifier;
     bool Godlike;
+    bool Linked;
     bool Pulled;
 };
 
-TEST_F(GravityTest, TheServerPullsABotWithinHalfAUnitBeyondTheRadiusUnlessItIsAstralOrGodlike) {
+TEST_F(GravityTest, TheServerPullsABotWithinHalfAUnitBeyondTheRadiusUnlessItIsAstralGodlikeOrHeldByALink) {
     StartWith(GravityCard);
     OnServer([&] { u2->AiController->IsBot = true; });
     for (const WellCase c :
-         {WellCase{"inside", 4.9F, nullptr, false, true}, WellCase{"beyond", 5.1F, nullptr, false, false},
-          WellCase{"astral", 1, AstralShift, false, false}, WellCase{"godlike", 1, nullptr, true, false}}) {
+         {WellCase{"inside", 4.9F, nullptr, false, false, true}, WellCase{"beyond", 5.1F, nullptr, false, false, false},
+          WellCase{"astral", 1, AstralShift, false, false, false}, WellCase{"godlike", 1, nullptr, true, false, false},
+          WellCase{"held by a link", 1, nullptr, false, true, false}}) {
         OnServer([&] {
             AgentOf(u2)->RemainHealth = 1000;
             AgentOf(u2)->IsGodlike = c.Godlike;
+            u2->GetComponent<MovementStateModel>()->IsBlockedByLink = c.Linked;
         });
         if (c.Modifier) {
             Apply(u2, c.Modifier);
