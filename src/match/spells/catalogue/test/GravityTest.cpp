@@ -2,6 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/time/Time.h"
 #include "match/arena/MovementStateModel.h"
 #include "match/spells/catalogue/Gravity.h"
 
@@ -127,6 +128,22 @@ TEST_F(GravityTest, AnEnemysShieldIsOnlyHurtOnTicksWhileOtherBodiesArePulledAndH
     EXPECT_EQ(actions,
               std::vector<std::string>{"damage " + unit + " " + std::to_string(IdOf(u1)) + " 210 210 " + GravityCard})
         << "the shield's damage is not reported";
+}
+
+TEST_F(GravityTest, AFrameLongerThanHalfASecondTicksOnceAndTheMissedTickFollowsInTheNextFrame) {
+    StartWith(GravityCard, false, 0.7);
+    // The server's frames take the whole 0.7 s.
+    OnServer([] { Engine::Time::setMaximumDeltaTime(1.0F); });
+    PlaceStill("u2", {0, 0, 6});
+    Cast(GravityCard, {0, 0, 5}, 1);
+    ASSERT_TRUE(UntilActive(*server));
+    std::vector<std::int32_t> health;
+    while (!Active(*server).empty()) {
+        harness->Step(1);
+        health.push_back(HealthOf(u2));
+    }
+    // Active frames at 0.7, 1.4, 2.1, 2.8 and 3.5 s of the well's life: one tick each, the last one ending it.
+    EXPECT_EQ(health, (std::vector<std::int32_t>{965, 930, 895, 860, 825}));
 }
 
 TEST_F(GravityTest, CastingAgainEndsTheActiveWellAtOnceButNotOneStillWaitingForItsActivation) {

@@ -87,8 +87,8 @@ PlacedSpellFixture::PlacedSpellFixture() {
     };
 }
 
-void PlacedSpellFixture::StartWith(const std::string& card, bool host) {
-    StartHand({card, "200002", "200003"}, true, host);
+void PlacedSpellFixture::StartWith(const std::string& card, bool host, double frameTime) {
+    StartHand({card, "200002", "200003"}, true, host, frameTime);
     OnServer([&] {
         HandIn(*server, "u1")->DontSwapAbilities = true;
         auto& services = Gameplay::Model::DamageServices::Current();

@@ -40,7 +40,7 @@ struct PlacedSpellFixture : HandTest::HandFixture {
 
     PlacedSpellFixture();
     // The match with u1 holding the card (and two fillers) in a hand that does not swap; mana plenty.
-    void StartWith(const std::string& card, bool host = false);
+    void StartWith(const std::string& card, bool host = false, double frameTime = 0.1);
     // u1's client casts the card at the point through its hand, then the frames run.
     void Cast(const std::string& card, Vector3 target, int frames = 1);
     // The server's spell of u1 for the card.
