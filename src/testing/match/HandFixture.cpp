@@ -104,8 +104,8 @@ HandFixture::~HandFixture() {
     Engine::Resources::SetRoot({});
 }
 
-void HandFixture::StartHand(const std::vector<std::string>& deck, bool untilInProgress, bool host) {
-    StartCombat(host);
+void HandFixture::StartHand(const std::vector<std::string>& deck, bool untilInProgress, bool host, double frameTime) {
+    StartCombat(host, frameTime);
     OnServer([&] {
         auto* maker = Engine::Object::FindObjectOfType<MatchTest::AvatarMaker>();
         maker->BeforeSpawn = [deck](Player& player) {

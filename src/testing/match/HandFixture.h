@@ -61,8 +61,9 @@ struct HandFixture : CombatTest::CombatFixture {
     ~HandFixture() override;
     // A running match of u1 and u2 (each its own team) with these decks, u1 at the origin facing +z and u2 at
     // (0, 0, 5); mana regenerates too slowly to matter.
-    // On a host, u1 is the host's own player.
-    void StartHand(const std::vector<std::string>& deck = EightCards(), bool untilInProgress = true, bool host = false);
+    // On a host, u1 is the host's own player. Frames of frameTime seconds.
+    void StartHand(const std::vector<std::string>& deck = EightCards(), bool untilInProgress = true, bool host = false,
+                   double frameTime = 0.1);
 
     static Player* AvatarIn(Peer& peer, const std::string& userId);
     void Place(const std::string& userId, Vector3 position);
