@@ -11,6 +11,7 @@
 #include "match/session/AuthorityOverUserId.h"
 #include "match/session/PlayerAttackBehaviour.h"
 #include "match/session/PlayerPhysicsBehaviour.h"
+#include "match/session/Team.h"
 #include "match/session/damage/DamageAgent.h"
 
 #include <mutex>
@@ -170,6 +171,23 @@ Gameplay::Model::DamageAgent* CombatFixture::AgentOf(Player* player) {
 
 ModifiersBehaviour* CombatFixture::ModifiersOn(Engine::Testing::Peer& peer, std::uint32_t netId) {
     return peer.Run([&] { return ModifiersBehaviour::ByNetId(netId); });
+}
+
+void CombatFixture::JoinTeamOf(const std::string& userId, const std::string& otherUserId) {
+    const std::uint32_t id = ServerPlayer(userId)->AsNetId();
+    const std::uint32_t other = ServerPlayer(otherUserId)->AsNetId();
+    OnServer([&] {
+        for (const auto& team : Team::Teams()) {
+            if (team && team->Contains(id)) {
+                team->RemovePlayer(id);
+            }
+        }
+        for (const auto& team : Team::Teams()) {
+            if (team && team->Contains(other)) {
+                team->AddPlayer(id);
+            }
+        }
+    });
 }
 
 std::vector<std::string> CombatFixture::LogOn(Engine::Testing::Peer& peer) {

@@ -129,6 +129,8 @@ struct CombatFixture : MatchTest::MatchFixture {
     static Gameplay::Model::DamageAgent* AgentOf(Player* player);
     static ModifiersBehaviour* ModifiersOn(Engine::Testing::Peer& peer, std::uint32_t netId);
     static std::vector<std::string> LogOn(Engine::Testing::Peer& peer);
+    // Server: moves the user's avatar to the team of the other user's avatar.
+    void JoinTeamOf(const std::string& userId, const std::string& otherUserId);
 };
 
 } // namespace VT::CombatTest

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/net/NetworkIdentity.h"
+#include "match/spells/catalogue/LinkModel.h"
 
 #include <functional>
 #include <utility>
@@ -11,8 +12,15 @@ namespace VT::Gameplay::Abilities {
 namespace {
 using Builder = std::function<void(Engine::GameObject&)>;
 
+template <class T> void Spell(Engine::GameObject& root) {
+    root.AddComponent<T>();
+}
+
 const std::vector<std::pair<std::string, Builder>>& Templates() {
-    static const std::vector<std::pair<std::string, Builder>> templates = {};
+    static const std::vector<std::pair<std::string, Builder>> templates = {
+        {"Spells/Link", Spell<LinkAbility>},
+        {"Spells/Projectiles/Link", LinkModel::BuildTemplate},
+    };
     return templates;
 }
 } // namespace
