@@ -1,5 +1,6 @@
 #include "match/spells/builtin/BuiltInSpellTemplates.h"
 
+#include "match/spells/catalogue/HomingSpellTemplates.h"
 #include "match/spells/projectiles/ProjectileSpellTemplates.h"
 
 namespace VT::Gameplay::Abilities {
@@ -7,6 +8,7 @@ namespace VT::Gameplay::Abilities {
 void RegisterBuiltInSpellTemplates() {
     // Each spell family registers its cards' templates here, one call per family.
     RegisterProjectileSpellTemplates();
+    RegisterHomingSpellTemplates();
 }
 
 } // namespace VT::Gameplay::Abilities
