@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/net/NetworkIdentity.h"
+#include "match/spells/catalogue/GrappleProjectileModel.h"
 #include "match/spells/catalogue/LinkModel.h"
 
 #include <functional>
@@ -20,6 +21,8 @@ const std::vector<std::pair<std::string, Builder>>& Templates() {
     static const std::vector<std::pair<std::string, Builder>> templates = {
         {"Spells/Link", Spell<LinkAbility>},
         {"Spells/Projectiles/Link", LinkModel::BuildTemplate},
+        {"Templates/Abilities/Grapple", Spell<GrappleAbility>},
+        {"Templates/Projectiles/GrappleHook", GrappleProjectileModel::BuildTemplate},
     };
     return templates;
 }

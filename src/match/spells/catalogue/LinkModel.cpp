@@ -19,6 +19,7 @@
 #include "match/session/Player.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/catalogue/LinkPullable.h"
+#include "match/spells/catalogue/TetherParts.h"
 #include "match/spells/catalogue/UnitChecks.h"
 #include "match/spells/projectiles/ProjectilePool.h"
 
@@ -32,19 +33,8 @@ using Gameplay::Model::DamageAgent;
 namespace {
 constexpr const char* IgnoreProjectilesTag = "IgnoreProjectiles";
 constexpr const char* MapLimitTag = "MapLimit";
-// The tether's trigger box: an avatar's width, an arm's length.
-constexpr Vector3 TetherBox{0.6F, 1.0F, 1.0F};
 constexpr Vector3 HeldCentre{0, 0, -0.5F};
 
-std::vector<Engine::Collider*> LowWalls() {
-    std::vector<Engine::Collider*> walls;
-    if (const LevelConfigurator* level = LevelConfigurator::Instance()) {
-        for (const auto& wall : level->LowWalls()) {
-            walls.push_back(wall.Get());
-        }
-    }
-    return walls;
-}
 } // namespace
 
 Engine::PerWorld<std::vector<Engine::Ref<LinkModel>>> LinkModel::_links =
@@ -66,13 +56,7 @@ VT_NETWORK_DESCRIBE(LinkModel, PooledProjectileModel) {
 VT_NETWORK_DESCRIBE(LinkAbility, BasicProjectileAbility) {}
 
 void LinkModel::BuildTemplate(Engine::GameObject& root) {
-    auto* body = root.AddComponent<Engine::Rigidbody>();
-    body->setUseGravity(false);
-    body->setIsKinematic(true);
-    auto* box = root.AddComponent<Engine::BoxCollider>();
-    box->setIsTrigger(true);
-    box->setSize(TetherBox);
-    root.AddComponent<AuthorityOverUserId>();
+    TetherParts::BuildObject(root);
     root.AddComponent<LinkModel>();
 }
 
@@ -122,14 +106,11 @@ void LinkModel::Status(LinkStatus value) {
 }
 
 void LinkModel::MoveTo(Vector3 position) {
-    transform().setPosition(position);
-    if (Engine::Rigidbody* body = _body.Get()) {
-        body->setPosition(position);
-    }
+    TetherParts::Move(transform(), _body.Get(), position);
 }
 
 void LinkModel::EnableLowWallCollisions(Engine::Collider& collider, bool enabled) {
-    ColliderUtils::EnableCollisionsForColliderWith(collider, LowWalls(), enabled);
+    ColliderUtils::EnableCollisionsForColliderWith(collider, TetherParts::LowWalls(), enabled);
 }
 
 void LinkModel::Shoot(AbilityModel& ability, Vector3 position, Vector3 direction) {
@@ -145,13 +126,7 @@ void LinkModel::Shoot(AbilityModel& ability, Vector3 position, Vector3 direction
     }
     EventOnPlayerChanged.Raise(AbilityId.Get());
     Engine::BoxCollider* collider = _collider.Get();
-    if (Engine::Collider* previous = _ownerCollider.Get(); previous && collider) {
-        Engine::Physics::IgnoreCollision(*collider, *previous, false);
-    }
-    _ownerCollider = owner ? owner->GetComponent<Engine::Collider>() : nullptr;
-    if (Engine::Collider* own = _ownerCollider.Get(); own && collider) {
-        Engine::Physics::IgnoreCollision(*collider, *own, true);
-    }
+    TetherParts::IgnoreOwner(collider, _ownerCollider, owner);
     LaunchStep(direction);
 }
 

@@ -25,6 +25,8 @@ inline constexpr const char* CurseCard = "200025";
 // The astral form and the hide-from-attacks invisibility of the fixture.
 inline constexpr const char* AstralModifier = "astral";
 inline constexpr const char* InvisibleModifier = "invis";
+// A loss of control (a stun that takes the controls).
+inline constexpr const char* ControlLossModifier = "control";
 
 struct HomingFixture : HandTest::HandFixture {
     HomingFixture();
