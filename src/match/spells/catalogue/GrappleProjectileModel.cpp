@@ -18,6 +18,7 @@
 #include "match/session/AuthorityOverUserId.h"
 #include "match/session/Player.h"
 #include "match/session/damage/DamageAgent.h"
+#include "match/spells/catalogue/CastPoints.h"
 #include "match/spells/catalogue/LinkPullable.h"
 #include "match/spells/catalogue/TetherParts.h"
 #include "match/spells/catalogue/UnitChecks.h"
@@ -349,10 +350,7 @@ Engine::Task<> GrappleAbility::Cast(Vector3 direction, Vector3 targetPosition, b
     if (!source || !module) {
         co_return;
     }
-    const Vector3 offset = module->ProjectileCastOffset();
-    const Vector3 spawn = source->position() + direction * module->ProjectileCastDistance() +
-                          source->up() * module->ProjectileCastHeight() + source->forward() * offset.z +
-                          source->up() * offset.y + source->right() * offset.x;
+    const Vector3 spawn = CastPoints::Muzzle(*source, *module, direction);
     ProjectilePool* pool = Pool();
     auto* hook = pool ? dynamic_cast<GrappleProjectileModel*>(pool->Get()) : nullptr;
     if (!hook) {
