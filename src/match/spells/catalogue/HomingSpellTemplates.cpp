@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/net/NetworkIdentity.h"
+#include "match/spells/catalogue/ArcaneMissiles.h"
 #include "match/spells/catalogue/ChainLightning.h"
 #include "match/spells/catalogue/GrappleProjectileModel.h"
 #include "match/spells/catalogue/LinkModel.h"
@@ -20,6 +21,8 @@ template <class T> void Spell(Engine::GameObject& root) {
 
 const std::vector<std::pair<std::string, Builder>>& Templates() {
     static const std::vector<std::pair<std::string, Builder>> templates = {
+        {"Spells/Arcanemissiles", Spell<ArcaneMissiles>},
+        {"Spells/Projectiles/ArcaneMissile", Arcane::BuildTemplate},
         {"Spells/Chainedlightning", Spell<ChainLightning>},
         {"Spells/Projectiles/ChainLightning", ChainLightningProjectileModel::BuildTemplate},
         {"Spells/Link", Spell<LinkAbility>},
