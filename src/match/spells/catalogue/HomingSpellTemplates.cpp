@@ -2,6 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/net/NetworkIdentity.h"
+#include "match/spells/catalogue/ArcaneMissiles.h"
+#include "match/spells/catalogue/ChainLightning.h"
+#include "match/spells/catalogue/GrappleProjectileModel.h"
+#include "match/spells/catalogue/LinkModel.h"
 
 #include <functional>
 #include <utility>
@@ -11,8 +15,21 @@ namespace VT::Gameplay::Abilities {
 namespace {
 using Builder = std::function<void(Engine::GameObject&)>;
 
+template <class T> void Spell(Engine::GameObject& root) {
+    root.AddComponent<T>();
+}
+
 const std::vector<std::pair<std::string, Builder>>& Templates() {
-    static const std::vector<std::pair<std::string, Builder>> templates = {};
+    static const std::vector<std::pair<std::string, Builder>> templates = {
+        {"Spells/Arcanemissiles", Spell<ArcaneMissiles>},
+        {"Spells/Projectiles/ArcaneMissile", Arcane::BuildTemplate},
+        {"Spells/Chainedlightning", Spell<ChainLightning>},
+        {"Spells/Projectiles/ChainLightning", ChainLightningProjectileModel::BuildTemplate},
+        {"Spells/Link", Spell<LinkAbility>},
+        {"Spells/Projectiles/Link", LinkModel::BuildTemplate},
+        {"Templates/Abilities/Grapple", Spell<GrappleAbility>},
+        {"Templates/Projectiles/GrappleHook", GrappleProjectileModel::BuildTemplate},
+    };
     return templates;
 }
 } // namespace

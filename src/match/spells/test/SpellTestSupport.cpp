@@ -10,7 +10,6 @@
 #include "engine/perworld/PerWorld.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/resources/Resources.h"
-#include "match/session/Team.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/AbilitySelector.h"
 #include "match/spells/AbilityView.h"
@@ -119,23 +118,6 @@ SpellFixture::~SpellFixture() {
     MatchTest::ExtraAvatarParts() = nullptr;
     Engine::Resources::UnloadAll();
     Engine::Resources::SetRoot({});
-}
-
-void SpellFixture::JoinTeamOf(const std::string& userId, const std::string& otherUserId) {
-    const std::uint32_t id = IdOf(userId);
-    const std::uint32_t other = IdOf(otherUserId);
-    OnServer([&] {
-        for (const auto& team : Team::Teams()) {
-            if (team && team->Contains(id)) {
-                team->RemovePlayer(id);
-            }
-        }
-        for (const auto& team : Team::Teams()) {
-            if (team && team->Contains(other)) {
-                team->AddPlayer(id);
-            }
-        }
-    });
 }
 
 Ab::AbilityModel* SpellFixture::SpawnSpell(const std::string& userId, const std::string& cardId,

@@ -127,8 +127,6 @@ struct SpellFixture : CombatTest::CombatFixture {
         });
     }
     std::uint32_t IdOf(const std::string& userId) { return ServerPlayer(userId)->AsNetId(); }
-    // Server: moves the user's avatar to the team of the other user's avatar.
-    void JoinTeamOf(const std::string& userId, const std::string& otherUserId);
 };
 
 } // namespace VT::SpellTest

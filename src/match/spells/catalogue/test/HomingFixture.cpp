@@ -43,6 +43,8 @@ HomingFixture::HomingFixture() {
     }
     records.push_back(CombatTest::ModifierRecord(AstralModifier, DC::StackMode::RESTART, {100},
                                                  {CombatTest::ProbeOf<Exp::IAstral>(AstralModifier)}));
+    records.push_back(CombatTest::ModifierRecord(ControlLossModifier, DC::StackMode::RESTART, {100},
+                                                 {CombatTest::ProbeOf<Exp::IControlDisable>(ControlLossModifier)}));
     modes.MaximumPlayers = 4;
     Engine::LayerMask::SetLayerName(LevelConfigurator::WALL_LAYER, "Wall");
     MatchTest::ExtraAvatarParts() = [](Engine::GameObject& root) {

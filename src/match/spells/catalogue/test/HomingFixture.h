@@ -4,6 +4,7 @@
 // avatars also move (body, movement, position synchronisation, forces) and can be pulled, with the real
 // templates of these cards registered in every world and probe records for the modifiers the spells use.
 
+#include "engine/core/Object.h"
 #include "engine/math/Vector3.h"
 #include "testing/match/HandFixture.h"
 
@@ -24,6 +25,8 @@ inline constexpr const char* CurseCard = "200025";
 // The astral form and the hide-from-attacks invisibility of the fixture.
 inline constexpr const char* AstralModifier = "astral";
 inline constexpr const char* InvisibleModifier = "invis";
+// A loss of control (a stun that takes the controls).
+inline constexpr const char* ControlLossModifier = "control";
 
 struct HomingFixture : HandTest::HandFixture {
     HomingFixture();
@@ -44,6 +47,17 @@ struct HomingFixture : HandTest::HandFixture {
     void CastFromU1(const std::string& card, Vector3 target, const std::string& lockedOn = {});
     // Server: a wall on the wall layer, tagged when told.
     Engine::GameObject* Wall(Vector3 centre, Vector3 size, const char* tag = "");
+    // The server's spell of u1 for the card.
+    template <class T> T* SpellOfU1(const std::string& card) {
+        return OnServer([&]() -> T* {
+            for (T* spell : Engine::Object::FindObjectsOfType<T>()) {
+                if (spell->OwnerId.Get() == u1->AsNetId() && spell->DataId.Get() == card) {
+                    return spell;
+                }
+            }
+            return nullptr;
+        });
+    }
     // The probe buffs' log on the peer, and whether the user's avatar there carries the modifier.
     bool HasModifier(Peer& peer, const std::string& userId, const std::string& modifier);
 
