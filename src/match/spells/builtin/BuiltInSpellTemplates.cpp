@@ -1,9 +1,12 @@
 #include "match/spells/builtin/BuiltInSpellTemplates.h"
 
+#include "match/spells/area/SelfAndAreaSpellTemplates.h"
+
 namespace VT::Gameplay::Abilities {
 
 void RegisterBuiltInSpellTemplates() {
     // Each spell family registers its cards' templates here, one call per family.
+    RegisterSelfAndAreaSpellTemplates();
 }
 
 } // namespace VT::Gameplay::Abilities
