@@ -11,6 +11,7 @@
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/resources/Resources.h"
 #include "match/arena/Airdrop.h"
@@ -74,6 +75,9 @@ void RegisterUnitTemplates(Peer& peer) {
 } // namespace
 
 SpellFixture::SpellFixture() {
+    // The layer names the spells' wall masks read (the arena loader's and the shields').
+    Engine::LayerMask::SetLayerName(LevelConfigurator::WALL_LAYER, "Wall");
+    Engine::LayerMask::SetLayerName(FriendlyShieldLayer, "FriendlyShield");
     extraUsers = {Mate};
     _handSetUp = peerSetUp;
     auto handParts = MatchTest::ExtraAvatarParts();

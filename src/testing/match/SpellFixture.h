@@ -31,6 +31,8 @@ using Engine::Testing::Peer;
 inline constexpr const char* Owner = "u1";
 inline constexpr const char* Enemy = "u2";
 inline constexpr const char* Mate = "u3";
+// The layer of the friendly barriers (named "FriendlyShield"; the wall layer is named "Wall").
+inline constexpr int FriendlyShieldLayer = 21;
 inline constexpr const char* DummyTemplate = "Test/Spells/Dummy";
 inline constexpr const char* AirdropTemplate = "Test/Spells/Airdrop";
 

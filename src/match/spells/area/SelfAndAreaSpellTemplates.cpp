@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/net/NetworkIdentity.h"
+#include "match/spells/area/AstralShiftAbility.h"
 #include "match/spells/area/ModifierSpells.h"
 
 namespace VT::Gameplay::Abilities {
@@ -19,6 +20,7 @@ void RegisterSelfAndAreaSpellTemplates() {
     Register<IcePrisonAbility>("Templates/Abilities/IcePrison");
     Register<InvisibilityAbility>("Spells/Invisibility");
     Register<MovementTauntAbility>("Templates/Abilities/MovementTaunt");
+    Register<AstralShiftAbility>("Spells/Astral");
 }
 
 } // namespace VT::Gameplay::Abilities
