@@ -4,6 +4,7 @@
 #include "engine/net/NetworkIdentity.h"
 #include "match/spells/area/AstralShiftAbility.h"
 #include "match/spells/area/ModifierSpells.h"
+#include "match/spells/area/SacrificialMarkAbility.h"
 
 namespace VT::Gameplay::Abilities {
 
@@ -21,6 +22,7 @@ void RegisterSelfAndAreaSpellTemplates() {
     Register<InvisibilityAbility>("Spells/Invisibility");
     Register<MovementTauntAbility>("Templates/Abilities/MovementTaunt");
     Register<AstralShiftAbility>("Spells/Astral");
+    Register<SacrificialMarkAbility>("Templates/Abilities/SacrificialMark");
 }
 
 } // namespace VT::Gameplay::Abilities
