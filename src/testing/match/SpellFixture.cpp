@@ -5,11 +5,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/json/Json.h"
 #include "engine/math/Quaternion.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/resources/Resources.h"
 #include "match/arena/Airdrop.h"
@@ -73,6 +75,9 @@ void RegisterUnitTemplates(Peer& peer) {
 } // namespace
 
 SpellFixture::SpellFixture() {
+    // The layer names the spells' wall masks read (the arena loader's and the shields').
+    Engine::LayerMask::SetLayerName(LevelConfigurator::WALL_LAYER, "Wall");
+    Engine::LayerMask::SetLayerName(FriendlyShieldLayer, "FriendlyShield");
     extraUsers = {Mate};
     _handSetUp = peerSetUp;
     auto handParts = MatchTest::ExtraAvatarParts();
@@ -180,6 +185,22 @@ void SpellFixture::StartSpells(const std::vector<std::string>& deck, bool host) 
     harness->Step(3);
     PlaceUnit(dummyId, DummyStart);
     PlaceUnit(airdropId, AirdropStart);
+}
+
+std::shared_ptr<DataContainers::WeaponCardServerData> SpellFixture::AddCardVariant(const std::string& file,
+                                                                                   const std::string& json) {
+    auto original =
+        Engine::Resources::Load<DataContainers::WeaponCardServerData>("DataContainers/Server/Cards/" + file);
+    EXPECT_TRUE(original) << file;
+    if (!original) {
+        return nullptr;
+    }
+    auto card = std::make_shared<DataContainers::WeaponCardServerData>(*original);
+    const Engine::JsonStatus status =
+        Engine::Json::ReadInto(json, card.get(), Engine::TypeOf<DataContainers::WeaponCardServerData>());
+    EXPECT_TRUE(status.Ok()) << status.Error();
+    otherRecords.push_back(card);
+    return card;
 }
 
 Peer& SpellFixture::ClientOf(const std::string& userId) {

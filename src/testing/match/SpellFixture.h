@@ -31,6 +31,8 @@ using Engine::Testing::Peer;
 inline constexpr const char* Owner = "u1";
 inline constexpr const char* Enemy = "u2";
 inline constexpr const char* Mate = "u3";
+// The layer of the friendly barriers (named "FriendlyShield"; the wall layer is named "Wall").
+inline constexpr int FriendlyShieldLayer = 21;
 inline constexpr const char* DummyTemplate = "Test/Spells/Dummy";
 inline constexpr const char* AirdropTemplate = "Test/Spells/Airdrop";
 
@@ -56,6 +58,10 @@ struct SpellFixture : HandTest::HandFixture {
 
     SpellFixture();
     ~SpellFixture() override;
+    // A copy of a built-in card with the given JSON members read over it (a new "Id", its
+    // "AbilityBehaviourPrefabPath", "_durationList", ...), among the match's cards; call before StartSpells.
+    std::shared_ptr<DataContainers::WeaponCardServerData> AddCardVariant(const std::string& file,
+                                                                         const std::string& json);
     // The running match with that deck for every player (at most three cards stay in the hand), the owner at
     // the origin facing +z, the enemy at (0, 0, 5), the mate at (2, 0, 0), the dummy and the airdrop landed at
     // their start points; on a host, the owner plays on the server's own client.

@@ -3,6 +3,7 @@
 #include "match/spells/catalogue/PlacedSpellTemplates.h"
 #include "match/spells/catalogue/HomingSpellTemplates.h"
 #include "match/spells/projectiles/ProjectileSpellTemplates.h"
+#include "match/spells/area/SelfAndAreaSpellTemplates.h"
 
 namespace VT::Gameplay::Abilities {
 
@@ -11,6 +12,7 @@ void RegisterBuiltInSpellTemplates() {
     RegisterProjectileSpellTemplates();
     RegisterPlacedSpellTemplates();
     RegisterHomingSpellTemplates();
+    RegisterSelfAndAreaSpellTemplates();
 }
 
 } // namespace VT::Gameplay::Abilities
