@@ -1,0 +1,34 @@
+#include "match/spells/area/BeamSpellTemplates.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
+#include "match/arena/LevelConfigurator.h"
+#include "match/session/damage/DamageAgent.h"
+#include "match/spells/area/ShieldAbility.h"
+
+namespace VT::Gameplay::Abilities {
+
+namespace {
+void BuildShield(Engine::GameObject& root) {
+    // Enemies' barriers stay on the wall layer on a client; the server and own-team clients move them.
+    root.setLayer(LevelConfigurator::WALL_LAYER);
+    auto* collider = root.AddComponent<Engine::BoxCollider>();
+    collider->setSize({3.0F, 3.0F, 0.5F});
+    collider->setEnabled(false);
+    auto* agent = root.AddComponent<Gameplay::Model::DamageAgent>();
+    agent->IsShield = true;
+    agent->IgnoreDamage = true;
+    auto* shield = root.AddComponent<ShieldAbility>();
+    shield->_damageAgent = agent;
+    shield->_collider = collider;
+}
+
+} // namespace
+
+void RegisterBeamSpellTemplates() {
+    Engine::RegisterNetworkTemplate("Templates/Abilities/Shield", BuildShield);
+}
+
+} // namespace VT::Gameplay::Abilities
