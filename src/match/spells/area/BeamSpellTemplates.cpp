@@ -6,6 +6,7 @@
 #include "engine/physics/LayerMask.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/session/damage/DamageAgent.h"
+#include "match/spells/area/BlinkAbility.h"
 #include "match/spells/area/ShieldAbility.h"
 
 namespace VT::Gameplay::Abilities {
@@ -25,10 +26,14 @@ void BuildShield(Engine::GameObject& root) {
     shield->_collider = collider;
 }
 
+void BuildBlink(Engine::GameObject& root) {
+    root.AddComponent<BlinkAbility>()->SceneBoundsMask = LevelConfigurator::WALL_MASK;
+}
 } // namespace
 
 void RegisterBeamSpellTemplates() {
     Engine::RegisterNetworkTemplate("Templates/Abilities/Shield", BuildShield);
+    Engine::RegisterNetworkTemplate("Spells/Blink", BuildBlink);
 }
 
 } // namespace VT::Gameplay::Abilities
