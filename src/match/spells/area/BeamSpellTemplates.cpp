@@ -7,6 +7,7 @@
 #include "match/arena/LevelConfigurator.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/area/BlinkAbility.h"
+#include "match/spells/area/ConicAbilityModel.h"
 #include "match/spells/area/RushAbility.h"
 #include "match/spells/area/ShieldAbility.h"
 
@@ -36,6 +37,8 @@ void RegisterBeamSpellTemplates() {
     Engine::RegisterNetworkTemplate("Templates/Abilities/Shield", BuildShield);
     Engine::RegisterNetworkTemplate("Spells/Blink", BuildBlink);
     Engine::RegisterNetworkTemplate("Spells/Dash", [](Engine::GameObject& root) { root.AddComponent<RushAbility>(); });
+    Engine::RegisterNetworkTemplate("Spells/Forcewave",
+                                    [](Engine::GameObject& root) { root.AddComponent<ConicAbilityModel>(); });
     Engine::RegisterNetworkTemplate("Spells/Ram", [](Engine::GameObject& root) { root.AddComponent<Ram>(); });
 }
 
