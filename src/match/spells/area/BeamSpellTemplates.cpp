@@ -8,6 +8,7 @@
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/area/BlinkAbility.h"
 #include "match/spells/area/ConicAbilityModel.h"
+#include "match/spells/area/LaserShotAbility.h"
 #include "match/spells/area/RushAbility.h"
 #include "match/spells/area/ShieldAbility.h"
 
@@ -39,6 +40,8 @@ void RegisterBeamSpellTemplates() {
     Engine::RegisterNetworkTemplate("Spells/Dash", [](Engine::GameObject& root) { root.AddComponent<RushAbility>(); });
     Engine::RegisterNetworkTemplate("Spells/Forcewave",
                                     [](Engine::GameObject& root) { root.AddComponent<ConicAbilityModel>(); });
+    Engine::RegisterNetworkTemplate("Templates/Abilities/LaserShot",
+                                    [](Engine::GameObject& root) { root.AddComponent<LaserShotAbility>(); });
     Engine::RegisterNetworkTemplate("Spells/Ram", [](Engine::GameObject& root) { root.AddComponent<Ram>(); });
 }
 
