@@ -1,12 +1,14 @@
 #include "match/spells/builtin/BuiltInSpellTemplates.h"
 
 #include "match/spells/area/BeamSpellTemplates.h"
+#include "match/spells/area/SelfAndAreaSpellTemplates.h"
 
 namespace VT::Gameplay::Abilities {
 
 void RegisterBuiltInSpellTemplates() {
     // Each spell family registers its cards' templates here, one call per family.
     RegisterBeamSpellTemplates();
+    RegisterSelfAndAreaSpellTemplates();
 }
 
 } // namespace VT::Gameplay::Abilities
