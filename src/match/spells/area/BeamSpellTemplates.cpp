@@ -9,6 +9,7 @@
 #include "match/spells/area/BlinkAbility.h"
 #include "match/spells/area/ConicAbilityModel.h"
 #include "match/spells/area/LaserShotAbility.h"
+#include "match/spells/area/LifeDrainAbility.h"
 #include "match/spells/area/RushAbility.h"
 #include "match/spells/area/ShieldAbility.h"
 
@@ -29,6 +30,10 @@ void BuildShield(Engine::GameObject& root) {
     shield->_collider = collider;
 }
 
+template <class Tether> void BuildTether(Engine::GameObject& root) {
+    root.AddComponent<Tether>()->_breakSpellMask = LevelConfigurator::WALL_MASK;
+}
+
 void BuildBlink(Engine::GameObject& root) {
     root.AddComponent<BlinkAbility>()->SceneBoundsMask = LevelConfigurator::WALL_MASK;
 }
@@ -36,6 +41,7 @@ void BuildBlink(Engine::GameObject& root) {
 
 void RegisterBeamSpellTemplates() {
     Engine::RegisterNetworkTemplate("Templates/Abilities/Shield", BuildShield);
+    Engine::RegisterNetworkTemplate("Spells/Lifedrain", BuildTether<LifeDrainAbility>);
     Engine::RegisterNetworkTemplate("Spells/Blink", BuildBlink);
     Engine::RegisterNetworkTemplate("Spells/Dash", [](Engine::GameObject& root) { root.AddComponent<RushAbility>(); });
     Engine::RegisterNetworkTemplate("Spells/Forcewave",

@@ -11,7 +11,7 @@
 #include "match/session/Player.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/session/damage/DamageAgentQuery.h"
-#include "match/spells/area/LifeDrainAbility.h"
+#include "match/spells/area/LifeDrainInterrupts.h"
 #include "match/spells/area/detail/SpellParts.h"
 
 #include <cmath>
@@ -90,7 +90,9 @@ Engine::Vector3 BlinkAbility::BlinkTarget(Engine::Vector3 from, Engine::Vector3 
 Engine::Task<> BlinkAbility::Blink(Engine::Vector3 from, Engine::Vector3 to) {
     to = BlinkTarget(from, to);
     VT::Player* owner = Owner();
-    LifeDrainAbility::InterruptAllFor(owner);
+    if (owner) {
+        LifeDrainInterrupts::InterruptAllFor(*this, *owner);
+    }
     SendRpc(&BlinkAbility::RpcSpawnInOutEffect, from, to);
     auto* modifiers = Detail::ModifiersOf(owner);
     if (modifiers) {

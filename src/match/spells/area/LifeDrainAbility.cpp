@@ -4,9 +4,8 @@
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/session/Player.h"
 #include "match/session/damage/DamageAgent.h"
+#include "match/spells/area/LifeDrainInterrupts.h"
 #include "match/spells/area/detail/SpellParts.h"
-
-#include <algorithm>
 
 namespace VT::Gameplay::Abilities {
 
@@ -15,48 +14,32 @@ namespace Exp = Gameplay::Model::Modifiers::Experimental;
 using Gameplay::Model::DamageAgent;
 } // namespace
 
-Engine::PerWorld<std::vector<Engine::Ref<LifeDrainAbility>>> LifeDrainAbility::_allInstances;
-
 VT_NETWORK_DESCRIBE(LifeDrainAbility, Model::TetherAbility) {
     t.ClientRpc("RpcActivateOnClient", &LifeDrainAbility::RpcActivateOnClient).Channel(0);
-    t.ServerOnly(&LifeDrainAbility::InterruptOnServer,
-                 "System.Void VT.Gameplay.Abilities.LifeDrainAbility::InterruptAllFor(VT.Player)");
 }
 
 Engine::Task<> LifeDrainAbility::Initialize() {
     if (isServer()) {
-        AllInstances().emplace_back(this);
+        LifeDrainInterrupts::OnInterruptAllFor().Subscribe({this, &LifeDrainAbility::InterruptFor});
+        _followsInterrupts = true;
     }
     _damage = PerTick(Damage());
     co_await TetherAbility::Initialize();
 }
 
 void LifeDrainAbility::OnDestroy() {
-    auto& all = AllInstances();
-    all.erase(
-        std::remove_if(all.begin(), all.end(),
-                       [this](const Engine::Ref<LifeDrainAbility>& drain) { return !drain || drain.Get() == this; }),
-        all.end());
+    if (_followsInterrupts) {
+        LifeDrainInterrupts::OnInterruptAllFor().Unsubscribe({this, &LifeDrainAbility::InterruptFor});
+    }
     if (auto* modifiers = Detail::ModifiersOf(Owner()); modifiers && _buffShown) {
         modifiers->BuffContainer.Remove<Exp::IBlockInvisibility>(&_buff);
     }
     TetherAbility::OnDestroy();
 }
 
-void LifeDrainAbility::InterruptAllFor(VT::Player* player) {
-    DamageAgent* agent = Detail::AgentOf(player);
-    if (!agent) {
-        return;
-    }
-    const std::vector<Engine::Ref<LifeDrainAbility>> drains = AllInstances();
-    for (const auto& ref : drains) {
-        LifeDrainAbility* drain = ref.Get();
-        if (drain && !drain->ServerGuard(&LifeDrainAbility::InterruptOnServer)) {
-            return;
-        }
-        if (drain && drain->IsActive() && drain->Target() == agent) {
-            drain->InterruptOnServer();
-        }
+void LifeDrainAbility::InterruptFor(VT::Player* player) {
+    if (_active && Target() && Target() == Detail::AgentOf(player)) {
+        Interrupt();
     }
 }
 
@@ -66,10 +49,6 @@ Engine::Task<> LifeDrainAbility::Cast(Engine::Vector3 direction, Engine::Vector3
         BreakLink();
     }
     co_await UnitAbilityModel::Cast(direction, targetPosition, isAutoAimed);
-}
-
-void LifeDrainAbility::InterruptOnServer() {
-    Interrupt();
 }
 
 bool LifeDrainAbility::IsSuitableTarget(DamageAgent* agent) {

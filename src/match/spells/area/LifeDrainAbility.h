@@ -4,12 +4,10 @@
 // 0.2 s and heals the caster by the damage each tick attempted, until it breaks. While a tether is shown,
 // the caster cannot turn invisible on the clients.
 
-#include "engine/perworld/PerWorld.h"
 #include "match/spells/area/TetherAbility.h"
 
 #include <cstdint>
 #include <map>
-#include <vector>
 
 namespace VT::Gameplay::Abilities {
 
@@ -17,11 +15,6 @@ class LifeDrainAbility : public Model::TetherAbility {
     VT_NETWORK_CLASS(LifeDrainAbility);
 
 public:
-    // Every life drain of the match, each listed from its start-up on the server.
-    static std::vector<Engine::Ref<LifeDrainAbility>>& AllInstances() { return *_allInstances; }
-    // Server: ends every running tether whose target is that player.
-    static void InterruptAllFor(VT::Player* player);
-
     Engine::Event<void(bool active)> OnActivate;
 
     bool IsActive() const { return _active; }
@@ -42,13 +35,12 @@ protected:
     void Tick(std::int32_t level) override;
 
 private:
-    // The guarded leg of InterruptAllFor.
-    void InterruptOnServer();
+    // Server: every life drain follows the interrupts of the match from its start-up on, whenever it was
+    // made (LifeDrainInterrupts); one whose tether holds the player lets go.
+    void InterruptFor(VT::Player* player);
     void SetActive(bool value);
     void OnDamageDealt(Gameplay::Model::AttackData data);
     void SetHealStats(std::uint32_t unitId, std::int32_t heal);
-
-    static Engine::PerWorld<std::vector<Engine::Ref<LifeDrainAbility>>> _allInstances;
 
     std::map<std::uint32_t, std::int32_t> _stats;
     std::map<std::uint32_t, std::int32_t> _healStats;
@@ -56,6 +48,7 @@ private:
     bool _active = false;
     bool _healing = false;
     bool _buffShown = false;
+    bool _followsInterrupts = false;
 };
 
 } // namespace VT::Gameplay::Abilities
