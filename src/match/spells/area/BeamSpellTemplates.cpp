@@ -12,6 +12,7 @@
 #include "match/spells/area/LifeDrainAbility.h"
 #include "match/spells/area/RushAbility.h"
 #include "match/spells/area/ShieldAbility.h"
+#include "match/spells/area/StarBeam.h"
 
 namespace VT::Gameplay::Abilities {
 
@@ -42,6 +43,7 @@ void BuildBlink(Engine::GameObject& root) {
 void RegisterBeamSpellTemplates() {
     Engine::RegisterNetworkTemplate("Templates/Abilities/Shield", BuildShield);
     Engine::RegisterNetworkTemplate("Spells/Lifedrain", BuildTether<LifeDrainAbility>);
+    Engine::RegisterNetworkTemplate("Spells/Starbeam", BuildTether<StarBeam>);
     Engine::RegisterNetworkTemplate("Spells/Blink", BuildBlink);
     Engine::RegisterNetworkTemplate("Spells/Dash", [](Engine::GameObject& root) { root.AddComponent<RushAbility>(); });
     Engine::RegisterNetworkTemplate("Spells/Forcewave",
