@@ -6,6 +6,7 @@
 #include "engine/physics/LayerMask.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/session/damage/DamageAgent.h"
+#include "match/spells/area/AggressiveLeapAbility.h"
 #include "match/spells/area/BlinkAbility.h"
 #include "match/spells/area/ConicAbilityModel.h"
 #include "match/spells/area/LaserShotAbility.h"
@@ -50,6 +51,8 @@ void RegisterBeamSpellTemplates() {
                                     [](Engine::GameObject& root) { root.AddComponent<ConicAbilityModel>(); });
     Engine::RegisterNetworkTemplate("Templates/Abilities/LaserShot",
                                     [](Engine::GameObject& root) { root.AddComponent<LaserShotAbility>(); });
+    Engine::RegisterNetworkTemplate("Templates/Abilities/AggressiveLeap",
+                                    [](Engine::GameObject& root) { root.AddComponent<AggressiveLeapAbility>(); });
     Engine::RegisterNetworkTemplate("Spells/Ram", [](Engine::GameObject& root) { root.AddComponent<Ram>(); });
 }
 
