@@ -4,7 +4,6 @@
 #include "engine/core/Transform.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/arena/Movement.h"
-#include "match/arena/SyncTransform.h"
 #include "match/session/Player.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/AbilitySelector.h"
@@ -15,11 +14,6 @@ namespace VT::Gameplay::Abilities {
 
 namespace {
 using Gameplay::Model::DamageAgent;
-
-float LastCommandTime(const VT::Player& player) {
-    auto* sync = player.GetComponent<VT::SyncTransform>();
-    return sync ? sync->LastClientCmdTime : 0.0F;
-}
 } // namespace
 
 VT_NETWORK_DESCRIBE(AggressiveLeapAbility, AbilityModel) {}
@@ -94,7 +88,7 @@ Engine::Task<> AggressiveLeapAbility::Cast(Engine::Vector3 direction, Engine::Ve
             VT::Player* player = caster.Get();
             VT::Movement* movement = Detail::MovementOf(player);
             if (movement) {
-                movement->TeleportOnServer(point, source->rotation(), LastCommandTime(*player));
+                movement->TeleportOnServer(point, source->rotation(), Detail::LastCommandTime(*player));
             }
         });
 }

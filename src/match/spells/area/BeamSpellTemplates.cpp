@@ -11,6 +11,7 @@
 #include "match/spells/area/ConicAbilityModel.h"
 #include "match/spells/area/LaserShotAbility.h"
 #include "match/spells/area/LifeDrainAbility.h"
+#include "match/spells/area/PowerStompAbilityModel.h"
 #include "match/spells/area/RushAbility.h"
 #include "match/spells/area/ShieldAbility.h"
 #include "match/spells/area/StarBeam.h"
@@ -53,6 +54,8 @@ void RegisterBeamSpellTemplates() {
                                     [](Engine::GameObject& root) { root.AddComponent<LaserShotAbility>(); });
     Engine::RegisterNetworkTemplate("Templates/Abilities/AggressiveLeap",
                                     [](Engine::GameObject& root) { root.AddComponent<AggressiveLeapAbility>(); });
+    Engine::RegisterNetworkTemplate("Templates/Abilities/PowerStomp",
+                                    [](Engine::GameObject& root) { root.AddComponent<PowerStompAbilityModel>(); });
     Engine::RegisterNetworkTemplate("Spells/Ram", [](Engine::GameObject& root) { root.AddComponent<Ram>(); });
 }
 

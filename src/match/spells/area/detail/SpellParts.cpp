@@ -3,6 +3,7 @@
 #include "data/records/SpellDataModules.h"
 #include "engine/math/Mathf.h"
 #include "match/arena/Movement.h"
+#include "match/arena/SyncTransform.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/session/Player.h"
@@ -25,6 +26,11 @@ Gameplay::Model::ModifiersBehaviour* ModifiersOf(const Gameplay::Model::DamageAg
 
 VT::Movement* MovementOf(const VT::Player* player) {
     return player ? player->GetComponent<VT::Movement>() : nullptr;
+}
+
+float LastCommandTime(const Engine::Component& unit) {
+    auto* sync = unit.GetComponent<VT::SyncTransform>();
+    return sync ? sync->LastClientCmdTime : 0.0F;
 }
 
 bool IsAstral(const VT::Player* player) {

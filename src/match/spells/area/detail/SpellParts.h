@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
+namespace Engine {
+class Component;
+}
+
 namespace VT {
 class Movement;
 class Player;
@@ -31,6 +35,8 @@ Gameplay::Model::ModifiersBehaviour* ModifiersOf(const VT::Player* player);
 // The player's own modifiers, or a unit's own.
 Gameplay::Model::ModifiersBehaviour* ModifiersOf(const Gameplay::Model::DamageAgent& agent);
 VT::Movement* MovementOf(const VT::Player* player);
+// The time of the last position command of the unit's owning client (0 without a synchronised transform).
+float LastCommandTime(const Engine::Component& unit);
 // The player's status reports an astral form.
 bool IsAstral(const VT::Player* player);
 
