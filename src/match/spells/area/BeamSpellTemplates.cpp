@@ -1,9 +1,13 @@
 #include "match/spells/area/BeamSpellTemplates.h"
 
+#include "engine/audio/AudioEmitter.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/LayerMask.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/area/AggressiveLeapAbility.h"
@@ -14,7 +18,10 @@
 #include "match/spells/area/PowerStompAbilityModel.h"
 #include "match/spells/area/RushAbility.h"
 #include "match/spells/area/ShieldAbility.h"
+#include "match/spells/area/ShieldView.h"
 #include "match/spells/area/StarBeam.h"
+
+#include <memory>
 
 namespace VT::Gameplay::Abilities {
 
@@ -31,6 +38,16 @@ void BuildShield(Engine::GameObject& root) {
     auto* shield = root.AddComponent<ShieldAbility>();
     shield->_damageAgent = agent;
     shield->_collider = collider;
+
+    auto* view = root.AddComponent<ShieldView>();
+    view->_shieldAbility = shield;
+    Engine::GameObject& cracks = Engine::GameObject::Create("Cracks");
+    cracks.transform().SetParent(&root.transform(), false);
+    view->_crackMaterialHolder = cracks.AddComponent<Engine::ParticleSystem>();
+    cracks.AddComponent<Engine::MeshRenderer>()->setSharedMaterial(std::make_shared<Engine::Material>("Shield"));
+    auto* emitter = root.AddComponent<Engine::AudioEmitter>();
+    emitter->setEventPath("event:/PLAYER/ability/shield/shield");
+    view->_shieldEmitter = emitter;
 }
 
 template <class Tether> void BuildTether(Engine::GameObject& root) {

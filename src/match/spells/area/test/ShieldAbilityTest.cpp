@@ -10,6 +10,7 @@
 #include "match/combat/BuffElements.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/area/ShieldAbility.h"
+#include "match/spells/area/ShieldView.h"
 
 #include <gtest/gtest.h>
 
@@ -133,19 +134,23 @@ TEST_F(ShieldAbilityTest, TheBarrierHealthIsTheLevelsTimesEveryShieldBuffRounded
     }
 }
 
-TEST_F(ShieldAbilityTest, TheBarrierDropsInTheFrameItsHealthIsGone) {
+TEST_F(ShieldAbilityTest, TheBarrierCracksWithItsHealthAndDropsInTheFrameItIsGone) {
     StartSpells({ShieldCard});
     Raise();
     ShieldAbility* shield = ShieldOn(*server);
+    auto* view = OnServer([&] { return shield->GetComponent<Ab::ShieldView>(); });
+    ASSERT_NE(view, nullptr);
+    EXPECT_FLOAT_EQ(OnServer([&] { return view->Crack(); }), 0.0F) << "whole at full health";
     const std::uint32_t barrier = OnServer([&] { return shield->DamageAgent()->AsNetId(); });
     int damaged = 0;
     OnServer([&] { shield->OnTakeDamage.Subscribe([&damaged] { ++damaged; }); });
     OnServer([&] {
         AgentOf(PlayerOf(Enemy))
-            ->AttackOther(barrier, 100, "200002", DamageReason::Weapon, "test", {}, 0, {}, false, false);
+            ->AttackOther(barrier, 195, "200002", DamageReason::Weapon, "test", {}, 0, {}, false, false);
     });
     harness->Step(1);
     EXPECT_EQ(damaged, 1);
+    EXPECT_FLOAT_EQ(OnServer([&] { return view->Crack(); }), -0.75F) << "a quarter of its health left";
     EXPECT_EQ(Health(Owner), 1000) << "the owner behind it is untouched";
     EXPECT_TRUE(ActiveOn(*server));
     OnServer([&] {
@@ -182,6 +187,36 @@ TEST_F(ShieldAbilityTest, AnOwnersLeavingKeepsTheOtherSubscribersOfTheShieldAnno
     OnServer([&] { Engine::Object::Destroy(&PlayerOf(Enemy)->gameObject()); });
     harness->Step(3);
     EXPECT_EQ(OnServer([] { return ShieldAbility::OnInitialiseShield().Count(); }), 1U);
+}
+
+} // namespace
+} // namespace VT::SpellMatch
+
+namespace VT::SpellMatch {
+namespace {
+
+// A host is server and client at once: it raises the barrier once, and the clients see it as elsewhere.
+TEST_F(ShieldAbilityTest, OnALocalHostTheBarrierRisesOnceAndEveryPeerSeesIt) {
+    StartSpells({ShieldCard}, true);
+    ShieldAbility* shield = ShieldOn(*server);
+    int raised = 0;
+    int dropped = 0;
+    OnServer([&] {
+        shield->OnActivateShield.Subscribe([&raised](Vector3) { ++raised; });
+        shield->OnDeactivateShield.Subscribe([&dropped] { ++dropped; });
+    });
+    Raise({0, 0, 3});
+    EXPECT_EQ(raised, 1);
+    for (Peer* peer : {server, c2, c3}) {
+        EXPECT_TRUE(ActiveOn(*peer)) << peer->Name();
+        const Vector3 offset = BarrierOn(*peer) - PositionOn(*peer, IdOf(Owner));
+        EXPECT_NEAR(Vector3(offset.x, 0, offset.z).magnitude(), 1.3F, 0.05F) << peer->Name();
+        EXPECT_GT(offset.z, 1.0F) << peer->Name();
+    }
+    EXPECT_EQ(LayerOn(*server), FriendlyShieldLayer);
+    Wait(4.5F);
+    EXPECT_EQ(dropped, 1);
+    EXPECT_FALSE(ActiveOn(*c2));
 }
 
 } // namespace
