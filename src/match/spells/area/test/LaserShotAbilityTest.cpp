@@ -6,7 +6,9 @@
 #include "engine/physics/LayerMask.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/combat/BuffElements.h"
+#include "match/session/damage/DamageAgent.h"
 #include "match/spells/area/LaserShotAbility.h"
+#include "match/spells/area/ShieldAbility.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +106,39 @@ TEST_F(LaserShotAbilityTest, AWallThatBlocksProjectilesCutsTheBeamAMetreBeforeIt
     PlaceUser(Enemy, {0, 0, 4.5F});
     Fire(2.0F, {0, 0, 5});
     EXPECT_EQ(Health(Enemy), 700) << "at 4.5 m, behind the cut";
+}
+
+} // namespace
+} // namespace VT::SpellMatch
+
+namespace VT::SpellMatch {
+namespace {
+
+struct LaserThroughBarriersTest : LaserShotAbilityTest {
+    LaserThroughBarriersTest() {
+        Engine::LayerMask::SetLayerName(21, "FriendlyShield");
+        cardFiles.push_back("200058_Shield");
+    }
+    // Server: the user raises its barrier along the direction, as its own cast would.
+    Ab::ShieldAbility* RaiseBarrier(const std::string& userId, Vector3 direction) {
+        auto* shield = SpellOf<Ab::ShieldAbility>(*server, userId, "200058");
+        OnServer([&] { shield->StartCoroutine(shield->Cast(direction, {}, false)); });
+        harness->Step(2);
+        return shield;
+    }
+    std::int32_t BarrierHealth(Ab::ShieldAbility* shield) {
+        return OnServer([&] { return shield->DamageAgent()->RemainHealth.Get(); });
+    }
+};
+
+TEST_F(LaserThroughBarriersTest, AnEnemyBarrierTakesTheBeamAndAnOwnSidesBarrierIsPassedUntouched) {
+    StartSpells({LaserCard, "200058"});
+    PlaceUser(Mate, {0, 0, 1.5F});
+    Ab::ShieldAbility* mates = RaiseBarrier(Mate, {0, 0, 1});
+    Ab::ShieldAbility* enemys = RaiseBarrier(Enemy, {0, 0, -1});
+    Fire(2.0F, {0, 0, 5});
+    EXPECT_EQ(BarrierHealth(mates), 260) << "the team-mate's barrier";
+    EXPECT_EQ(BarrierHealth(enemys), 0) << "the enemy's barrier takes the full 300";
 }
 
 } // namespace
