@@ -154,6 +154,9 @@ public:
     void RpcAimCancel(std::string id);
     // Client: the developer tools' switch.
     void ToggleSwapAbilities() { SendCommand(&AbilitiesBehaviour::CmdToggleSwapAbilities); }
+    // The locked-in target a client named, when the server finds it fit for the card (friend or foe as the
+    // card aims, visible, within its reach); the unit spells ask it again of the selector's target.
+    DamageAgent* ValidLockedInTarget(const AbilityModel& ability, std::uint32_t targetId) const;
 
 protected:
     void Awake() override;
@@ -179,8 +182,6 @@ private:
                                   Engine::Vector3 targetPosition, bool isAutoAimed, int joystickIndex);
     PositionRotation FindAttackPositionRotation(Engine::Vector3 targetPosition, const CardData& card,
                                                 Engine::Ref<DamageAgent>& lockedIn);
-    // The locked-in target a client named, when the server finds it fit for the card.
-    DamageAgent* ValidLockedInTarget(const AbilityModel& ability, std::uint32_t targetId) const;
     Engine::Vector3 ClampToReach(const CardData& card, Engine::Vector3 targetPosition) const;
     void OnCastControlLost() { BreakAllCasts(); }
     void OnKnockDown(DeathData) { BreakAllCasts(); }

@@ -3,6 +3,7 @@
 #include "match/spells/catalogue/PlacedSpellTemplates.h"
 #include "match/spells/catalogue/HomingSpellTemplates.h"
 #include "match/spells/projectiles/ProjectileSpellTemplates.h"
+#include "match/spells/area/BeamSpellTemplates.h"
 #include "match/spells/area/SelfAndAreaSpellTemplates.h"
 
 namespace VT::Gameplay::Abilities {
@@ -12,6 +13,7 @@ void RegisterBuiltInSpellTemplates() {
     RegisterProjectileSpellTemplates();
     RegisterPlacedSpellTemplates();
     RegisterHomingSpellTemplates();
+    RegisterBeamSpellTemplates();
     RegisterSelfAndAreaSpellTemplates();
 }
 

@@ -1,0 +1,79 @@
+#include "match/spells/area/BeamSpellTemplates.h"
+
+#include "engine/audio/AudioEmitter.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "match/arena/LevelConfigurator.h"
+#include "match/session/damage/DamageAgent.h"
+#include "match/spells/area/AggressiveLeapAbility.h"
+#include "match/spells/area/BlinkAbility.h"
+#include "match/spells/area/ConicAbilityModel.h"
+#include "match/spells/area/LaserShotAbility.h"
+#include "match/spells/area/LifeDrainAbility.h"
+#include "match/spells/area/PowerStompAbilityModel.h"
+#include "match/spells/area/RushAbility.h"
+#include "match/spells/area/ShieldAbility.h"
+#include "match/spells/area/ShieldView.h"
+#include "match/spells/area/StarBeam.h"
+
+#include <memory>
+
+namespace VT::Gameplay::Abilities {
+
+namespace {
+void BuildShield(Engine::GameObject& root) {
+    // Enemies' barriers stay on the wall layer on a client; the server and own-team clients move them.
+    root.setLayer(LevelConfigurator::WALL_LAYER);
+    auto* collider = root.AddComponent<Engine::BoxCollider>();
+    collider->setSize({3.0F, 3.0F, 0.5F});
+    collider->setEnabled(false);
+    auto* agent = root.AddComponent<Gameplay::Model::DamageAgent>();
+    agent->IsShield = true;
+    agent->IgnoreDamage = true;
+    auto* shield = root.AddComponent<ShieldAbility>();
+    shield->_damageAgent = agent;
+    shield->_collider = collider;
+
+    auto* view = root.AddComponent<ShieldView>();
+    view->_shieldAbility = shield;
+    Engine::GameObject& cracks = Engine::GameObject::Create("Cracks");
+    cracks.transform().SetParent(&root.transform(), false);
+    view->_crackMaterialHolder = cracks.AddComponent<Engine::ParticleSystem>();
+    cracks.AddComponent<Engine::MeshRenderer>()->setSharedMaterial(std::make_shared<Engine::Material>("Shield"));
+    auto* emitter = root.AddComponent<Engine::AudioEmitter>();
+    emitter->setEventPath("event:/PLAYER/ability/shield/shield");
+    view->_shieldEmitter = emitter;
+}
+
+template <class Tether> void BuildTether(Engine::GameObject& root) {
+    root.AddComponent<Tether>()->_breakSpellMask = LevelConfigurator::WALL_MASK;
+}
+
+void BuildBlink(Engine::GameObject& root) {
+    root.AddComponent<BlinkAbility>()->SceneBoundsMask = LevelConfigurator::WALL_MASK;
+}
+} // namespace
+
+void RegisterBeamSpellTemplates() {
+    Engine::RegisterNetworkTemplate("Templates/Abilities/Shield", BuildShield);
+    Engine::RegisterNetworkTemplate("Spells/Lifedrain", BuildTether<LifeDrainAbility>);
+    Engine::RegisterNetworkTemplate("Spells/Starbeam", BuildTether<StarBeam>);
+    Engine::RegisterNetworkTemplate("Spells/Blink", BuildBlink);
+    Engine::RegisterNetworkTemplate("Spells/Dash", [](Engine::GameObject& root) { root.AddComponent<RushAbility>(); });
+    Engine::RegisterNetworkTemplate("Spells/Forcewave",
+                                    [](Engine::GameObject& root) { root.AddComponent<ConicAbilityModel>(); });
+    Engine::RegisterNetworkTemplate("Templates/Abilities/LaserShot",
+                                    [](Engine::GameObject& root) { root.AddComponent<LaserShotAbility>(); });
+    Engine::RegisterNetworkTemplate("Templates/Abilities/AggressiveLeap",
+                                    [](Engine::GameObject& root) { root.AddComponent<AggressiveLeapAbility>(); });
+    Engine::RegisterNetworkTemplate("Templates/Abilities/PowerStomp",
+                                    [](Engine::GameObject& root) { root.AddComponent<PowerStompAbilityModel>(); });
+    Engine::RegisterNetworkTemplate("Spells/Ram", [](Engine::GameObject& root) { root.AddComponent<Ram>(); });
+}
+
+} // namespace VT::Gameplay::Abilities
