@@ -259,3 +259,135 @@ TEST_F(TrapTest, AnArmedTrapCatchesEveryEnemyInReachHalfASecondAfterTheFirstStep
 
 } // namespace
 } // namespace VT::Gameplay::Abilities
+
+namespace VT::Gameplay::Abilities {
+namespace {
+
+TEST_F(TrapTest, AnAstralEnemyIsRememberedAndSetsTheTrapOffWhenItsAstralFormEnds) {
+    StartTraps();
+    TrapModel* trap = Cast({3, 0, 0});
+    harness->Step(21);
+    Apply(u2, Astral);
+    Place("u2", {3, 0, 0});
+    harness->Step(3);
+    EXPECT_FALSE(OnServer([&] { return trap->IsTriggered(); }));
+    EXPECT_EQ(OnServer([&] { return trap->StayInTrapAgents(); }),
+              std::vector<Gameplay::Model::DamageAgent*>{AgentOf(u2)});
+    OnServer([&] { ModifiersOn(*server, u2->AsNetId())->RemoveModifierOnServer(Astral); });
+    harness->Step(1);
+    EXPECT_TRUE(OnServer([&] { return trap->IsTriggered(); }));
+    harness->Step(6);
+    EXPECT_TRUE(Carries(u2, Trapped));
+}
+
+TEST_F(TrapTest, AReusedTrapForgetsTheAstralEnemyThatStoodInItsOldSpot) {
+    StartTraps();
+    TrapModel* trap = Cast({3, 0, 0});
+    harness->Step(21);
+    Apply(u2, Astral);
+    Place("u2", {3, 0, 0});
+    harness->Step(3);
+    ASSERT_EQ(OnServer([&] { return trap->StayInTrapAgents().size(); }), 1U);
+    Cast({-3, 0, 0});
+    Cast({0, 0, -3});
+    ASSERT_EQ(Cast({-4, 0, 4}), trap);
+    EXPECT_TRUE(OnServer([&] { return trap->StayInTrapAgents().empty(); }));
+    // Its astral form ends while the trap arms at its new spot: nothing goes off.
+    Remove(u2, Astral);
+    harness->Step(3);
+    EXPECT_FALSE(OnServer([&] { return trap->IsTriggered(); }));
+    harness->Step(10);
+    EXPECT_FALSE(Carries(u2, Trapped));
+}
+
+TEST_F(TrapTest, ATrapWhoseSpellIsGoneIsRemovedWithoutABurst) {
+    StartTraps();
+    TrapModel* trap = Cast({3, 0, 0});
+    harness->Step(21);
+    Place("u2", {3, 0, 0});
+    harness->Step(2);
+    ASSERT_TRUE(OnServer([&] { return trap->IsTriggered(); }));
+    OnServer([&] { server->Server()->Destroy(SpellOn(*server)->gameObject()); });
+    harness->Step(8);
+    EXPECT_FALSE(Carries(u2, Trapped));
+    EXPECT_FALSE(OnServer([&] { return trap->IsActivated() || trap->IsActive.Get(); }));
+    EXPECT_FALSE(CopyOn(*c2, trap)->IsActive.Get());
+}
+
+TEST_F(TrapTest, EnemiesLoseSightOfThePlacedTrapWhileTheOwnersTeamSeesItsTimer) {
+    StartTraps(0, true);
+    TrapModel* trap = Cast({3, 0, 0});
+    harness->Step(25);
+    EXPECT_FLOAT_EQ(InkAlphaOn(*c2, trap), 0.0F);
+    for (Peer* friendly : {c1, c3}) {
+        EXPECT_FLOAT_EQ(InkAlphaOn(*friendly, trap), 1.0F);
+        BaseProjectileTimer* timer = TimerOn(*friendly, trap);
+        EXPECT_TRUE(friendly->Run([&] { return timer->IsActive(); }));
+        EXPECT_FLOAT_EQ(friendly->Run([&] { return timer->Duration(); }), 20.0F);
+    }
+    EXPECT_FALSE(c2->Run([&] { return TimerOn(*c2, trap)->IsActive(); }));
+    // Set off, it shows to everyone again and its timer closes.
+    Place("u2", {3, 0, 0});
+    harness->Step(4);
+    EXPECT_FLOAT_EQ(InkAlphaOn(*c2, trap), 1.0F);
+    EXPECT_FALSE(c1->Run([&] { return TimerOn(*c1, trap)->IsActive(); }));
+}
+
+TEST_F(TrapTest, ACaughtUnitPlaysAPooledDarkTrapOnEveryClient) {
+    StartTraps();
+    Cast({3, 0, 0});
+    harness->Step(21);
+    Place("u2", {3, 0, 0});
+    harness->Step(7);
+    for (Peer* peer : {c1, c2}) {
+        Player* caught = AvatarIn(*peer, "u2");
+        const auto played = peer->Run([&] {
+            std::vector<DarkTrap*> found;
+            for (DarkTrap* darkTrap : Engine::Object::FindObjectsOfType<DarkTrap>(true)) {
+                if (darkTrap->transform().parent() == &caught->transform()) {
+                    found.push_back(darkTrap);
+                }
+            }
+            return found;
+        });
+        ASSERT_EQ(played.size(), 1U);
+        EXPECT_TRUE(Near(peer->Run([&] { return played.front()->transform().localPosition(); }), {0, -1.5F, 0}));
+    }
+    // Its routine ends and the effect goes back to the client's pool.
+    harness->Step(8);
+    EXPECT_EQ(c2->Run([] { return TrapView::SharedPool()->IdleCount(); }), 1U);
+}
+
+TEST_F(TrapTest, ThePoolNeverHandsOutAnEffectDestroyedWithItsLastUnit) {
+    StartTraps();
+    c2->Run([&] {
+        DarkTrapPool* pool = TrapView::SharedPool();
+        Engine::GameObject& first = Engine::GameObject::Create("Unit");
+        DarkTrap* played = pool->Activate(first.transform());
+        ASSERT_NE(played, nullptr);
+        pool->Dispose(*played);
+        Engine::Object::DestroyImmediate(&first);
+        Engine::GameObject& second = Engine::GameObject::Create("Other");
+        DarkTrap* next = pool->Activate(second.transform());
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next->transform().parent(), &second.transform());
+        EXPECT_TRUE(next->gameObject().activeSelf());
+    });
+}
+
+TEST_F(TrapTest, ALateJoinerSeesAPlacedTrapAsSetOffWithTheTimeLeft) {
+    StartTraps();
+    TrapModel* trap = Cast({3, 0, 0});
+    harness->Step(30);
+    Peer& late = Client("u3");
+    harness->Step(4);
+    const float left = OnServer([&] { return trap->Timer(); });
+    EXPECT_FLOAT_EQ(InkAlphaOn(late, trap), 1.0F);
+    BaseProjectileTimer* timer = TimerOn(late, trap);
+    EXPECT_TRUE(late.Run([&] { return timer->IsActive(); }));
+    EXPECT_FLOAT_EQ(late.Run([&] { return timer->Duration(); }), 22.0F);
+    EXPECT_NEAR(late.Run([&] { return timer->Elapsed(); }), 22.0F - left, 0.5F);
+}
+
+} // namespace
+} // namespace VT::Gameplay::Abilities
