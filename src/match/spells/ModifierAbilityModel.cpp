@@ -1,5 +1,6 @@
 #include "match/spells/ModifierAbilityModel.h"
 
+#include "core/util/CollectionExtensions.h"
 #include "data/records/ModifierServerData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -12,6 +13,8 @@
 #include "match/session/Player.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/AbilitySelector.h"
+
+#include <algorithm>
 
 namespace VT::Gameplay::Abilities {
 
@@ -60,6 +63,19 @@ void ModifierAbilityModel::ExposeChannelToOwner() {
         }
         return previous ? previous() : std::string();
     };
+}
+
+void ModifierAbilityModel::SetTarget(VT::Player* target) {
+    _target = target;
+}
+
+float ModifierAbilityModel::ModifierDuration() {
+    const auto* record = _modifierData ? _modifierData->Modifier().get() : nullptr;
+    if (!record) {
+        return 0.0F;
+    }
+    const auto& list = record->DurationList;
+    return ListExtensions::TryGetElementById(list ? &*list : nullptr, std::max(0, CardLevel()));
 }
 
 void ModifierAbilityModel::OnDestroy() {

@@ -48,6 +48,11 @@ public:
 protected:
     Engine::Task<> Initialize() override;
     void OnDestroy() override;
+    // The card's modifier module (null without one), and the target of the current cast.
+    const DataContainers::ModifierDataModule* ModifierData() const { return _modifierData; }
+    void SetTarget(VT::Player* target);
+    // The duration of the card's modifier at the card level (the clamped entry; 0 without one).
+    float ModifierDuration();
 
 private:
     void ModifierActivated(Modifier* mod, bool isAlly);

@@ -27,6 +27,23 @@
 
 namespace VT::ArenaTest {
 
+void AddMovementParts(Engine::GameObject& root) {
+    auto* body = root.AddComponent<Engine::Rigidbody>();
+    body->setUseGravity(false);
+    body->setSleepThreshold(0.0F);
+    body->setDrag(4.0F);
+    body->setConstraints(Engine::RigidbodyConstraints::FreezePositionY | Engine::RigidbodyConstraints::FreezeRotation);
+    root.AddComponent<Engine::SphereCollider>()->setRadius(0.5F);
+    root.AddComponent<MovementStateModel>();
+    auto* sync = root.AddComponent<SyncTransform>();
+    sync->_positionModel.ExtrapolateNumberOfStoredPositions = 3;
+    root.AddComponent<SyncTransformTeleportator>();
+    root.AddComponent<Movement>();
+    root.AddComponent<PlayerForceController>();
+    root.AddComponent<ArenaCommands>();
+    root.AddComponent<PlayerLavaBehaviour>();
+}
+
 ArenaMatch::~ArenaMatch() {
     harness.reset();
     MatchTest::ExtraAvatarParts() = nullptr;
@@ -65,21 +82,7 @@ void ArenaMatch::StartMatch(bool host, int maximumPlayers, std::int32_t type, bo
         return root.AddComponent<Gameplay::Model::ModifiersBehaviour>();
     };
     MatchTest::ExtraAvatarParts() = [extra = avatarParts](Engine::GameObject& root) {
-        auto* body = root.AddComponent<Engine::Rigidbody>();
-        body->setUseGravity(false);
-        body->setSleepThreshold(0.0F);
-        body->setDrag(4.0F);
-        body->setConstraints(Engine::RigidbodyConstraints::FreezePositionY |
-                             Engine::RigidbodyConstraints::FreezeRotation);
-        root.AddComponent<Engine::SphereCollider>()->setRadius(0.5F);
-        root.AddComponent<MovementStateModel>();
-        auto* sync = root.AddComponent<SyncTransform>();
-        sync->_positionModel.ExtrapolateNumberOfStoredPositions = 3;
-        root.AddComponent<SyncTransformTeleportator>();
-        root.AddComponent<Movement>();
-        root.AddComponent<PlayerForceController>();
-        root.AddComponent<ArenaCommands>();
-        root.AddComponent<PlayerLavaBehaviour>();
+        AddMovementParts(root);
         if (extra) {
             extra(root);
         }

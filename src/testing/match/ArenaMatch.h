@@ -42,6 +42,11 @@ inline constexpr const char* FearModifier = "fear";
 inline constexpr const char* ControlLossModifier = "control";
 inline constexpr const char* AstralModifier = "astral";
 
+// The movement parts every arena avatar carries: a free body on the floor plane with its collider, the
+// movement state, the synchronised transform and its teleports, movement, forces, the arena's commands and
+// the lava.
+void AddMovementParts(Engine::GameObject& root);
+
 struct ArenaMatch : ::testing::Test {
     std::unique_ptr<Engine::Testing::WorldHarness> harness;
     Engine::Testing::Peer* server = nullptr;

@@ -127,10 +127,17 @@ void HandFixture::StartHand(const std::vector<std::string>& deck, bool untilInPr
         c1 = &Client("u1");
     }
     c2 = &Client("u2");
+    for (const std::string& userId : extraUsers) {
+        Client(userId);
+    }
     u1 = ServerPlayer("u1");
     u2 = ServerPlayer("u2");
+    std::vector<Player*> players = {u1, u2};
+    for (const std::string& userId : extraUsers) {
+        players.push_back(ServerPlayer(userId));
+    }
     OnServer([&] {
-        for (Player* player : {u1, u2}) {
+        for (Player* player : players) {
             static_cast<ManaBehaviour*>(player->ManaBehaviour.Get())->ManaRegenRate = 1000.0F;
             AgentOf(player)->FullHealth = 1000;
             AgentOf(player)->RemainHealth = 1000;

@@ -55,6 +55,10 @@ struct HandFixture : CombatTest::CombatFixture {
     // The levels of the deck's cards by position (0 past its end); set before StartHand.
     std::vector<std::int32_t> cardLevels;
 
+    // Users who join after u1 and u2, before the match starts, with the same deck, mana and health; set
+    // before StartHand.
+    std::vector<std::string> extraUsers;
+
     HandFixture();
     ~HandFixture() override;
     // A running match of u1 and u2 (each its own team) with these decks, u1 at the origin facing +z and u2 at

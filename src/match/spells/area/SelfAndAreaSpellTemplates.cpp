@@ -1,0 +1,45 @@
+#include "match/spells/area/SelfAndAreaSpellTemplates.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "match/spells/area/AroundAbilityModel.h"
+#include "match/spells/area/AstralShiftAbility.h"
+#include "match/spells/area/ModifierSpells.h"
+#include "match/spells/area/SacrificialMarkAbility.h"
+
+namespace VT::Gameplay::Abilities {
+
+namespace {
+template <class Spell> void Register(const char* path) {
+    Engine::RegisterNetworkTemplate(path, [](Engine::GameObject& root) { root.AddComponent<Spell>(); });
+}
+
+// A spell whose reach is a growing sphere trigger on its own kinematic body.
+template <class Spell> void RegisterRing(const char* path) {
+    Engine::RegisterNetworkTemplate(path, [](Engine::GameObject& root) {
+        auto* body = root.AddComponent<Engine::Rigidbody>();
+        body->setIsKinematic(true);
+        body->setUseGravity(false);
+        root.AddComponent<Engine::SphereCollider>()->setIsTrigger(true);
+        root.AddComponent<Spell>();
+    });
+}
+} // namespace
+
+void RegisterSelfAndAreaSpellTemplates() {
+    Engine::RegisterNetworkTemplate(
+        "Spells/Haste", [](Engine::GameObject& root) { root.AddComponent<HasteAbility>()->_collisionRadius = 1.0F; });
+    Register<HealAbility>("Spells/Heal");
+    Register<IcePrisonAbility>("Templates/Abilities/IcePrison");
+    Register<InvisibilityAbility>("Spells/Invisibility");
+    Register<MovementTauntAbility>("Templates/Abilities/MovementTaunt");
+    Register<AstralShiftAbility>("Spells/Astral");
+    Register<SacrificialMarkAbility>("Templates/Abilities/SacrificialMark");
+    for (const char* path : {"Spells/Whirlwind", "Spells/Nightmare", "Spells/Freeze"}) {
+        RegisterRing<AroundAbilityModel>(path);
+    }
+}
+
+} // namespace VT::Gameplay::Abilities

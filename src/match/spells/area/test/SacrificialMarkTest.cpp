@@ -1,0 +1,122 @@
+#include "testing/match/SpellFixture.h"
+
+#include "match/session/damage/DamageAgent.h"
+#include "match/spells/area/SacrificialMarkAbility.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace VT::SpellMatch {
+namespace {
+
+using Gameplay::Abilities::SacrificialMarkAbility;
+using Gameplay::Model::DamageAgent;
+using Strings = std::vector<std::string>;
+
+// The built-in mark (4 s, a third of the damage) and a variant healing half of it up to a limit of 100.
+struct SacrificialMarkTest : SpellFixture {
+    SacrificialMarkTest() {
+        cardFiles = {"200055_SacrificialMark"};
+        modifierFiles = {"300067_PreyAttacker", "300068_PreyReceiver"};
+        AddCardVariant("200055_SacrificialMark", R"({"Id": "900116", "_sacrificialMarkModule": {"_duration": 4.0,
+                                                   "_healPercentage": 0.5, "_maxHealLimitList": [100]}})");
+    }
+    std::vector<std::string> seen;
+    void Begin(const std::string& card) {
+        StartSpells({card});
+        ASSERT_FALSE(HasFatalFailure());
+        auto* onC2 = SpellOf<SacrificialMarkAbility>(*c2, Owner, card);
+        ASSERT_NE(onC2, nullptr);
+        c2->Run([&] {
+            onC2->OnMarkTarget.Subscribe([this](DamageAgent* target) { seen.push_back("mark " + Name(target)); });
+            onC2->OnUnmarkTarget.Subscribe([this](DamageAgent* target) { seen.push_back("unmark " + Name(target)); });
+            onC2->OnTargetDamageReceived.Subscribe([this](DamageAgent* target, DamageAgent* attacker) {
+                seen.push_back("hit " + Name(target) + " by " + Name(attacker));
+            });
+        });
+    }
+    std::string Name(DamageAgent* agent) {
+        if (!agent) {
+            return "none";
+        }
+        const std::uint32_t id = agent->AsNetId();
+        for (const char* user : {Owner, Enemy, Mate}) {
+            if (id == IdOf(user)) {
+                return user;
+            }
+        }
+        return id == dummyId ? "dummy" : "other";
+    }
+    void Mark(const std::string& card, std::uint32_t target) {
+        SetMana(u1, 10);
+        Select(target);
+        ASSERT_TRUE(Cast(card, {0, 0, 3}));
+        harness->Step(4);
+    }
+    // The attacker's heal from a hit of that damage on the unit (read at once: regeneration is not in it).
+    std::int32_t HealFromHit(std::uint32_t attacker, std::uint32_t target, std::int32_t damage,
+                             const std::string& ability = "test") {
+        SetHealth(attacker, 500);
+        const std::int32_t healed = OnServer([&] {
+            DamageAgent* agent = DamageAgent::Find(attacker);
+            const std::int32_t before = agent->RemainHealth.Get();
+            agent->AttackOther(target, damage, ability, DamageReason::Weapon, "test", {}, 0, {}, false, false);
+            return agent->RemainHealth.Get() - before;
+        });
+        harness->Step(1);
+        return healed;
+    }
+};
+
+TEST_F(SacrificialMarkTest, WhoeverHitsTheMarkedUnitIsHealedByAShareAndBothGetTheirModifiers) {
+    Begin("200055");
+    PlaceUser(Mate, {1, 0, 4});
+    Mark("200055", IdOf(Enemy));
+    EXPECT_EQ(seen, Strings{"mark u2"});
+    EXPECT_EQ(HealFromHit(IdOf(Mate), IdOf(Enemy), 100), 33);
+    EXPECT_EQ(Modifiers(Mate), Strings{"300067"});
+    EXPECT_EQ(Modifiers(Enemy), Strings{"300068"});
+    EXPECT_EQ(HealFromHit(IdOf(Mate), IdOf(Enemy), 30, "200055"), 0) << "the mark's own card is not counted";
+    Wait(4);
+    EXPECT_EQ(seen, (Strings{"mark u2", "hit u2 by u3", "unmark u2"}));
+    EXPECT_EQ(HealFromHit(IdOf(Mate), IdOf(Enemy), 100), 0) << "after the mark";
+}
+
+TEST_F(SacrificialMarkTest, HalvesGoToTheEvenNeighbourAndTheLimitEndsTheMarkAfterTheHitThatReachesIt) {
+    // Without the marked unit's modifier (it raises the damage taken), the hits count as dealt.
+    modifierFiles = {"300067_PreyAttacker"};
+    Begin("900116");
+    Mark("900116", IdOf(Enemy));
+    EXPECT_EQ(HealFromHit(IdOf(Mate), IdOf(Enemy), 5), 2);
+    EXPECT_EQ(HealFromHit(IdOf(Mate), IdOf(Enemy), 7), 4);
+    EXPECT_EQ(HealFromHit(IdOf(Mate), IdOf(Enemy), 78), 39) << "90 taken";
+    EXPECT_EQ(HealFromHit(IdOf(Mate), IdOf(Enemy), 50), 25) << "the whole hit counts";
+    harness->Step(2);
+    EXPECT_EQ(seen.back(), "unmark u2");
+    EXPECT_EQ(HealFromHit(IdOf(Mate), IdOf(Enemy), 50), 0);
+}
+
+TEST_F(SacrificialMarkTest, UnitsWithoutAPlayerMarkAndHitWithoutModifiersOfTheirOwn) {
+    Begin("200055");
+    PlaceUnit(dummyId, {0, 0, 3});
+    Mark("200055", dummyId);
+    EXPECT_EQ(seen, Strings{"mark dummy"});
+    EXPECT_EQ(HealFromHit(IdOf(Mate), dummyId, 100), 33);
+    EXPECT_EQ(Modifiers(Mate), Strings{"300067"});
+    EXPECT_TRUE(ModifiersOf(*server, dummyId).empty());
+    OnServer([&] {
+        DamageAgent::Find(dummyId)->ReceiveDamage(0, 10, DamageReason::Weapon, "zone", "zone", {}, {}, {}, false);
+    });
+    harness->Step(2);
+    EXPECT_EQ(HealthOn(*server, dummyId), 1000 - 110) << "a hit without an attacker heals nobody";
+
+    Wait(4);
+    Mark("200055", IdOf(Enemy));
+    EXPECT_EQ(HealFromHit(dummyId, IdOf(Enemy), 100), 33) << "a unit without a player is healed too";
+    EXPECT_EQ(Modifiers(Enemy), Strings{"300068"});
+}
+
+} // namespace
+} // namespace VT::SpellMatch
