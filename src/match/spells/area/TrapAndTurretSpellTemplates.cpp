@@ -14,6 +14,7 @@
 #include "match/spells/area/MirrorImageAbilityModel.h"
 #include "match/spells/area/MirrorImageArrowController.h"
 #include "match/spells/area/MirrorImageTurretModel.h"
+#include "match/spells/area/MirrorImageTurretView.h"
 #include "match/spells/area/TrapAbility.h"
 #include "match/spells/area/TrapAndTurretTemplatePaths.h"
 #include "match/spells/area/TrapModel.h"
@@ -47,6 +48,12 @@ void BuildTrapObject(Engine::GameObject& root) {
 void BuildTurret(Engine::GameObject& root) {
     auto* turret = root.AddComponent<MirrorImageTurretModel>();
     turret->_arrowController = root.AddComponent<MirrorImageArrowController>();
+    auto* view = root.AddComponent<MirrorImageTurretView>();
+    view->_turretEnterParticles = &Child(root, "EnterParticles");
+    view->_turretParticles = &Child(root, "TurretParticles");
+    view->_turretExitParticles = &Child(root, "ExitParticles");
+    view->_cloneModel = &Child(root, "Clone");
+    view->_projectileTimer = Child(root, "Timer").AddComponent<BaseProjectileTimer>();
 }
 } // namespace
 

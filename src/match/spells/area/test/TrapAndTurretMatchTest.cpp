@@ -10,6 +10,7 @@
 #include "match/spells/area/BaseProjectileTimer.h"
 #include "match/spells/area/MirrorImageAbilityModel.h"
 #include "match/spells/area/MirrorImageTurretModel.h"
+#include "match/spells/area/MirrorImageTurretView.h"
 #include "match/spells/area/TrapAbility.h"
 #include "match/spells/area/TrapAndTurretTemplatePaths.h"
 #include "match/spells/area/TrapModel.h"
@@ -120,6 +121,41 @@ TEST_F(TrapAndTurretMatchTest, TheTurretStandsClearOfTheWallBesideItsSpot) {
     EXPECT_NEAR(at.x, -4.3F, 1e-3F);
     EXPECT_NEAR(at.y, 2.5F, 1e-3F);
     EXPECT_NEAR(at.z, 1.0F, 1e-3F);
+}
+
+} // namespace
+} // namespace VT::SpellMatch
+
+namespace VT::SpellMatch {
+namespace {
+
+TEST_F(TrapAndTurretMatchTest, EveryClientShowsTheTurretAndItsTimerWhileItIsOut) {
+    Begin();
+    SetMana(u1, 10);
+    ASSERT_TRUE(Cast(MirrorCard, {2, 0, 3}));
+    ASSERT_TRUE(harness->StepUntil(
+        [&] {
+            auto* spell = SpellOf<MirrorImageAbilityModel>(*server, Owner, MirrorCard);
+            return spell && OnServer([&] { return spell->IsTurretOut(); });
+        },
+        30));
+    harness->Step(2);
+    auto viewOn = [&](Peer& peer) {
+        auto* spell = SpellOf<MirrorImageAbilityModel>(peer, Owner, MirrorCard);
+        return peer.Run([&] { return spell->Turret()->GetComponent<Gameplay::Abilities::MirrorImageTurretView>(); });
+    };
+    for (Peer* peer : {c1, c2, c3, spectator}) {
+        auto* view = viewOn(*peer);
+        EXPECT_TRUE(peer->Run([&] { return view->IsShown() && view->_cloneModel->activeSelf(); })) << peer->Name();
+        EXPECT_TRUE(peer->Run([&] { return view->_projectileTimer->IsActive(); })) << peer->Name();
+        EXPECT_FLOAT_EQ(peer->Run([&] { return view->_projectileTimer->Duration(); }), 6.0F) << peer->Name();
+    }
+    Wait(6.5F);
+    for (Peer* peer : {c1, c2, c3, spectator}) {
+        auto* view = viewOn(*peer);
+        EXPECT_FALSE(peer->Run([&] { return view->IsShown() || view->_projectileTimer->IsActive(); })) << peer->Name();
+        EXPECT_TRUE(peer->Run([&] { return view->_turretExitParticles->activeSelf(); })) << peer->Name();
+    }
 }
 
 } // namespace
