@@ -108,11 +108,11 @@ void HandFixture::StartHand(const std::vector<std::string>& deck, bool untilInPr
     StartCombat(host, frameTime);
     OnServer([&] {
         auto* maker = Engine::Object::FindObjectOfType<MatchTest::AvatarMaker>();
-        maker->BeforeSpawn = [deck](Player& player) {
+        maker->BeforeSpawn = [deck, levels = cardLevels](Player& player) {
             auto* cards = player.GetComponent<Gameplay::Model::PlayerAttackBehaviour>();
-            for (const std::string& id : deck) {
-                cards->CardsIds.Add(id);
-                cards->CardsLevels.Add(0);
+            for (std::size_t i = 0; i < deck.size(); ++i) {
+                cards->CardsIds.Add(deck[i]);
+                cards->CardsLevels.Add(i < levels.size() ? levels[i] : 0);
             }
         };
     });

@@ -52,6 +52,8 @@ struct HandFixture : CombatTest::CombatFixture {
     Peer* c2 = nullptr;
     Player* u1 = nullptr;
     Player* u2 = nullptr;
+    // The levels of the deck's cards by position (0 past its end); set before StartHand.
+    std::vector<std::int32_t> cardLevels;
 
     // Users who join after u1 and u2, before the match starts, with the same deck, mana and health; set
     // before StartHand.

@@ -129,7 +129,7 @@ void SpellFixture::StartSpells(const std::vector<std::string>& deck, bool host) 
         modeType = 1;
         modes.TwoTeams = true;
     }
-    peerSetUp = [hand = _handSetUp, paths, overrides = spellTemplates](Peer& peer) {
+    peerSetUp = [hand = _handSetUp, paths, overrides = spellTemplates, extra = networkTemplates](Peer& peer) {
         // The hand's recording spell stands in for every card without a template of its own.
         hand(peer);
         for (const std::string& path : paths) {
@@ -150,6 +150,11 @@ void SpellFixture::StartSpells(const std::vector<std::string>& deck, bool host) 
                 client->RegisterTemplate(path);
             }
         }
+        for (const std::string& path : extra) {
+            if (Engine::NetworkClient* client = peer.Client()) {
+                client->RegisterTemplate(path);
+            }
+        }
         RegisterUnitTemplates(peer);
         BuildArena();
     };
@@ -162,6 +167,10 @@ void SpellFixture::StartSpells(const std::vector<std::string>& deck, bool host) 
     }
     c3 = &ClientOf(Mate);
     u3 = ServerPlayer(Mate);
+    if (withSpectator) {
+        spectator = &harness->AddClient("spectator");
+        harness->Step(10);
+    }
     PlaceUser(Owner, {0, 0, 0});
     PlaceUser(Enemy, {0, 0, 5});
     PlaceUser(Mate, {2, 0, 0});

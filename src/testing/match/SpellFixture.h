@@ -55,6 +55,11 @@ struct SpellFixture : HandTest::HandFixture {
     std::vector<std::string> modifierFiles;
     bool teamBattle = true;
     std::map<std::string, Engine::ObjectTemplates::Builder> spellTemplates;
+    // Set before StartSpells: network templates the clients may build besides the cards' spells (the objects
+    // a spell makes of its own); a client without an avatar of its own (a spectator), joined after the players.
+    std::vector<std::string> networkTemplates;
+    bool withSpectator = false;
+    Peer* spectator = nullptr;
 
     SpellFixture();
     ~SpellFixture() override;

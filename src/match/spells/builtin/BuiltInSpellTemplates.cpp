@@ -5,6 +5,7 @@
 #include "match/spells/projectiles/ProjectileSpellTemplates.h"
 #include "match/spells/area/BeamSpellTemplates.h"
 #include "match/spells/area/SelfAndAreaSpellTemplates.h"
+#include "match/spells/area/TrapAndTurretSpellTemplates.h"
 
 namespace VT::Gameplay::Abilities {
 
@@ -15,6 +16,7 @@ void RegisterBuiltInSpellTemplates() {
     RegisterHomingSpellTemplates();
     RegisterBeamSpellTemplates();
     RegisterSelfAndAreaSpellTemplates();
+    RegisterTrapAndTurretSpellTemplates();
 }
 
 } // namespace VT::Gameplay::Abilities

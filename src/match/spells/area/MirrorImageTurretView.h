@@ -1,0 +1,69 @@
+#pragma once
+
+// What every client shows of the mirror image's turret: the enter, standing and exit effects, the clone that
+// wears its owner's looks, the timer of its stay, and the clone's cast and aim animations.
+
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/tasks/Task.h"
+#include "engine/tasks/TaskScheduler.h"
+#include "match/session/MatchEventRecords.h"
+
+#include <cstdint>
+
+namespace Engine {
+class Animator;
+class GameObject;
+} // namespace Engine
+
+namespace VT {
+class ARendererManager;
+class BaseProjectileTimer;
+class Player;
+} // namespace VT
+
+namespace VT::Gameplay::Abilities {
+
+class MirrorImageTurretModel;
+
+class MirrorImageTurretView : public Engine::MonoBehaviour {
+public:
+    static constexpr float ModelDelay = 0.5F;
+
+    // Set by the template.
+    Engine::Ref<Engine::GameObject> _turretEnterParticles;
+    Engine::Ref<Engine::GameObject> _turretParticles;
+    Engine::Ref<Engine::GameObject> _turretExitParticles;
+    // The clone's model, its looks and its animator.
+    Engine::Ref<Engine::GameObject> _cloneModel;
+    Engine::Ref<ARendererManager> _rendererManager;
+    Engine::Ref<Engine::Animator> _cloneAnimator;
+    Engine::Ref<BaseProjectileTimer> _projectileTimer;
+
+    bool IsShown() const { return _isActive; }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    Engine::Task<> StartUp();
+    Engine::Task<> CastRoutine(Engine::Vector3 target);
+    void OnAbilityCast(CastData castData);
+    void OnActivate();
+    void OnDeactivate();
+    void OnTurretAbilityCast(std::uint32_t copyId);
+    void Show(bool shown);
+    static void SetActive(const Engine::Ref<Engine::GameObject>& object, bool value);
+
+    Engine::Ref<MirrorImageTurretModel> _turret;
+    Engine::Ref<VT::Player> _owner;
+    Engine::TaskHandle _castRoutine;
+    int _isAimingAnimation = 0;
+    bool _isActive = false;
+    bool _subscribed = false;
+};
+
+} // namespace VT::Gameplay::Abilities

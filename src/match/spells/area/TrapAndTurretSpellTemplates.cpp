@@ -1,0 +1,76 @@
+#include "match/spells/area/TrapAndTurretSpellTemplates.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectTemplates.h"
+#include "engine/core/Transform.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Renderer.h"
+#include "match/arena/LevelConfigurator.h"
+#include "match/session/AuthorityOverUserId.h"
+#include "match/spells/area/BaseProjectileTimer.h"
+#include "match/spells/area/MirrorImageAbilityModel.h"
+#include "match/spells/area/MirrorImageArrowController.h"
+#include "match/spells/area/MirrorImageTurretModel.h"
+#include "match/spells/area/MirrorImageTurretView.h"
+#include "match/spells/area/TrapAbility.h"
+#include "match/spells/area/TrapAndTurretTemplatePaths.h"
+#include "match/spells/area/TrapModel.h"
+#include "match/spells/area/TrapView.h"
+
+namespace VT::Gameplay::Abilities {
+
+namespace {
+// The trap's trigger: what a unit must step into to set it off.
+constexpr float TrapTriggerRadius = 1.0F;
+
+Engine::GameObject& Child(Engine::GameObject& root, const char* name) {
+    Engine::GameObject& child = Engine::GameObject::Create(name);
+    child.transform().SetParent(&root.transform(), false);
+    return child;
+}
+
+void BuildTrapObject(Engine::GameObject& root) {
+    auto* collider = root.AddComponent<Engine::SphereCollider>();
+    collider->setRadius(TrapTriggerRadius);
+    collider->setIsTrigger(true);
+    root.AddComponent<Engine::Rigidbody>()->setIsKinematic(true);
+    root.AddComponent<TrapModel>();
+    auto* view = root.AddComponent<TrapView>();
+    view->_activationDrop = &Child(root, "ActivationDrop");
+    view->_inkTapSprites.emplace_back(Child(root, "Ink").AddComponent<Engine::SpriteRenderer>());
+    view->_projectileTimer = Child(root, "Timer").AddComponent<BaseProjectileTimer>();
+    view->_darkTrapTemplate = TrapAndTurretTemplatePaths::DarkTrap;
+}
+
+void BuildTurret(Engine::GameObject& root) {
+    auto* turret = root.AddComponent<MirrorImageTurretModel>();
+    turret->_arrowController = root.AddComponent<MirrorImageArrowController>();
+    auto* view = root.AddComponent<MirrorImageTurretView>();
+    view->_turretEnterParticles = &Child(root, "EnterParticles");
+    view->_turretParticles = &Child(root, "TurretParticles");
+    view->_turretExitParticles = &Child(root, "ExitParticles");
+    view->_cloneModel = &Child(root, "Clone");
+    view->_projectileTimer = Child(root, "Timer").AddComponent<BaseProjectileTimer>();
+}
+} // namespace
+
+void RegisterTrapAndTurretSpellTemplates() {
+    Engine::RegisterNetworkTemplate(TrapAndTurretTemplatePaths::TrapSpell, [](Engine::GameObject& root) {
+        auto* spell = root.AddComponent<TrapAbility>();
+        spell->_mask = Engine::LayerMask::GetMask({"Wall"}) | LevelConfigurator::WALL_MASK;
+        root.AddComponent<AuthorityOverUserId>();
+    });
+    Engine::RegisterNetworkTemplate(TrapAndTurretTemplatePaths::TrapObject, &BuildTrapObject);
+    Engine::ObjectTemplates::Register(TrapAndTurretTemplatePaths::DarkTrap,
+                                      [](Engine::GameObject& root) { root.AddComponent<DarkTrap>(); });
+    Engine::RegisterNetworkTemplate(TrapAndTurretTemplatePaths::MirrorImageSpell, [](Engine::GameObject& root) {
+        root.AddComponent<MirrorImageAbilityModel>()->_turretTemplate = TrapAndTurretTemplatePaths::Turret;
+        root.AddComponent<AuthorityOverUserId>();
+    });
+    Engine::RegisterNetworkTemplate(TrapAndTurretTemplatePaths::Turret, &BuildTurret);
+}
+
+} // namespace VT::Gameplay::Abilities
