@@ -135,6 +135,10 @@ namespace {
 
 Gameplay::Model::ModifiersBehaviour* OwnerModifiers(const Gameplay::Abilities::AbilityModel* ability) {
     const Player* owner = ability ? ability->Owner() : nullptr;
+    // The spell learns its owner once it has started; its owner's id is known from its spawn.
+    if (!owner && ability) {
+        owner = Player::GetPlayerByNetID(ability->OwnerId.Get());
+    }
     return owner ? dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(owner->ModifiersBehaviour.Get()) : nullptr;
 }
 

@@ -119,9 +119,18 @@ std::uint32_t AbilityAvoidance::AbilityOwnerId() const {
     return ability ? ability->OwnerId.Get() : 0;
 }
 
-Vector3 AbilityAvoidance::OwnerPosition() const {
+const Player* AbilityAvoidance::AbilityOwner() const {
     const Gameplay::Abilities::AbilityModel* ability = _ability.Get();
-    const Player* owner = ability ? ability->Owner() : nullptr;
+    if (!ability) {
+        return nullptr;
+    }
+    // The spell learns its owner once it has started; its owner's id is known from its spawn.
+    const Player* owner = ability->Owner();
+    return owner ? owner : Player::GetPlayerByNetID(ability->OwnerId.Get());
+}
+
+Vector3 AbilityAvoidance::OwnerPosition() const {
+    const Player* owner = AbilityOwner();
     return owner ? owner->transform().position() : Vector3::zero;
 }
 
@@ -190,8 +199,7 @@ bool LaserShotAvoidance::Active() const {
 }
 
 void LaserShotAvoidance::Segment(Vector3& from, Vector3& to) const {
-    const Gameplay::Abilities::AbilityModel* ability = Ability();
-    const Player* owner = ability ? ability->Owner() : nullptr;
+    const Player* owner = AbilityOwner();
     from = owner ? owner->transform().position() : Vector3::zero;
     to = from + (owner ? owner->transform().forward() : Vector3::forward) * LaserLength;
 }

@@ -97,6 +97,7 @@ protected:
     virtual void OnAfterCast() {}
     Gameplay::Abilities::AbilityModel* Ability() const { return _ability.Get(); }
     std::uint32_t AbilityOwnerId() const;
+    const Player* AbilityOwner() const;
     // The ability's owner's position (zero without one).
     Engine::Vector3 OwnerPosition() const;
     // Active again for `seconds` from now, whatever ran before.
