@@ -169,6 +169,27 @@ std::vector<Problem> CheckCardsPerLeague(const LoadedData& data) {
     return problems;
 }
 
+std::vector<Problem> CheckAggressionParams(const LoadedData& data) {
+    std::vector<Problem> problems;
+    for (const auto& asset : data.Records) {
+        const auto* aggression = As<DC::AI::BotAggressionData>(*asset);
+        if (!aggression || !aggression->AgressionParams) {
+            continue;
+        }
+        std::vector<std::string_view> seen;
+        for (const DC::AI::AgressionParam& param : *aggression->AgressionParams) {
+            if (std::find(seen.begin(), seen.end(), param.Param) != seen.end()) {
+                problems.push_back(
+                    {asset->AssetPath(), RecordName(*asset),
+                     "AgressionParams lists \"" + param.Param + "\" more than once: only its first entry counts"});
+            } else {
+                seen.push_back(param.Param);
+            }
+        }
+    }
+    return problems;
+}
+
 std::vector<Problem> CheckChestTuningLists(const LoadedData& data) {
     constexpr std::size_t rarities = 4;
     std::vector<Problem> problems;

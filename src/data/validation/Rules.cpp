@@ -8,7 +8,8 @@ std::vector<Problem> CheckAll(const LoadedData& data, const std::filesystem::pat
     for (auto* rule :
          {&CheckMemberNames, &CheckUniqueIds, &CheckBuffIds, &CheckIdConstants, &CheckLevelLists, &CheckCardsPerLeague,
           &CheckChestTuningLists, &CheckAttackReceiverBuffs, &CheckBuffsWithEffect, &CheckLeagueStages,
-          &CheckModeConfigs, &CheckManaRegenTimes, &CheckCardReferences, &CheckRegistryPaths, &CheckSpellTimings}) {
+          &CheckModeConfigs, &CheckManaRegenTimes, &CheckCardReferences, &CheckRegistryPaths, &CheckSpellTimings,
+          &CheckAggressionParams}) {
         add(rule(data));
     }
     CodeKeys keys = ScanCodeKeys(sourceDir);

@@ -32,6 +32,10 @@ std::vector<Problem> CheckLevelLists(const LoadedData& data);
 // Every league of the trophy road has at least six cards open to it.
 std::vector<Problem> CheckCardsPerLeague(const LoadedData& data);
 
+// Every aggression parameter of the bots' aggression data is listed once (a repeated one is read from its
+// first entry).
+std::vector<Problem> CheckAggressionParams(const LoadedData& data);
+
 // The chest tuning lists by rarity hold four values.
 std::vector<Problem> CheckChestTuningLists(const LoadedData& data);
 

@@ -89,6 +89,7 @@ void ArenaMatch::StartMatch(bool host, int maximumPlayers, std::int32_t type, bo
     };
     Engine::Testing::WorldHarness::Options options = MatchTest::MatchOptions();
     options.Physics = true;
+    options.Seed = seed;
     options.Navigation = options.Navigation || !arena.empty();
     options.SetUp = [this, base = options.SetUp, extra = peerSetUp](Engine::Testing::Peer& peer) {
         base(peer);

@@ -68,6 +68,8 @@ struct ArenaMatch : ::testing::Test {
     // An arena resource (ArenaLoader: level, floor, walls, navigation mesh and its own zone) in place of the
     // plain circular level and the zone above; the test sets the resources root. Set before StartMatch.
     std::string arena;
+    // Every world's random generator starts from it; set before StartMatch.
+    int seed = 1;
 
     ~ArenaMatch() override;
     // A dedicated server (or a host) with a session and the level; the clients arrive with Join. The match's

@@ -228,6 +228,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "DataContainers/Chests/C",
                  "c",
                  "CardsAquiringParametersPerLevel[1].PackedRarityProbabilityDistibution has 2 values"},
+        RuleCase{"AggressionParamListedTwice",
+                 {{"DataContainers/Server/AI/BotAggressionData",
+                   "{\"$type\": \"VT.DataContainers.AI.BotAggressionData, VT.DataContainer\", \"AgressionParams\": "
+                   "[{\"Param\": \"haste\", \"Value\": 0.25}, {\"Param\": \"haste\", \"Value\": 0.5}]}"}},
+                 &CheckAggressionParams,
+                 "DataContainers/Server/AI/BotAggressionData",
+                 "BotAggressionData",
+                 "\"haste\" more than once"},
         RuleCase{"BuffWithoutId",
                  {{"DataContainers/Modifiers/M", "{" + Type("ModifierServerData") + ", \"Id\": \"m\", \"Buffs\": [{" +
                                                      Type("TickableBuffData") + ", \"Id\": \"m.0\", \"BuffData\": {" +

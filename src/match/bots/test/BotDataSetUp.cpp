@@ -5,7 +5,9 @@
 #include "data/records/CardServerData.h"
 #include "data/registry/RegistryData.h"
 
+#include <string>
 #include <typeindex>
+#include <utility>
 
 namespace VT::BotTest {
 
@@ -50,6 +52,19 @@ std::shared_ptr<DataContainers::AI::BotDeck> AnyDeck(int slots) {
     deck->Slots = std::vector<DataContainers::CardTypeForDeck>(static_cast<std::size_t>(slots),
                                                                DataContainers::CardTypeForDeck::Any);
     return deck;
+}
+
+std::shared_ptr<DataContainers::AI::BotAggressionData> AggressionData() {
+    auto data = std::make_shared<DataContainers::AI::BotAggressionData>();
+    data->AgressionParams.emplace();
+    for (const auto& [param, value] : std::vector<std::pair<std::string, float>>{
+             {"haste", 0.25F}, {"invisibility", 0.3F}, {"astral_shift", -0.3F}, {"chain_lightning", 0.2F}}) {
+        DataContainers::AI::AgressionParam entry;
+        entry.Param = param;
+        entry.Value = value;
+        data->AgressionParams->push_back(entry);
+    }
+    return data;
 }
 
 bool ScoreAlways(const DataContainers::WeaponCardServerData& card, float points) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace VT::DataContainers::AI {
+class BotAggressionData;
 class BotDeck;
 class BotRatingData;
 class BotTargetSelectionData;
@@ -36,6 +37,8 @@ std::shared_ptr<DataContainers::AI::BotTargetSelectionData> TargetSelectionData(
 void UseManaRegenTable(const std::vector<float>& seconds);
 // A template deck of `slots` Any slots for aggressions 0 to 1 from league 0.
 std::shared_ptr<DataContainers::AI::BotDeck> AnyDeck(int slots);
+// The record's defaults with the values haste 0.25, invisibility 0.3, astral_shift -0.3, chain_lightning 0.2.
+std::shared_ptr<DataContainers::AI::BotAggressionData> AggressionData();
 // Clears every condition of the card's scorer but one that always holds (no enemy closer than 0 m), worth
 // `points`; false when the card has no scorer.
 bool ScoreAlways(const DataContainers::WeaponCardServerData& card, float points);
