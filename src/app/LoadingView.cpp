@@ -18,14 +18,16 @@
 
 namespace VT {
 
-void TransitionStateFollower::Start() {
+void TransitionStateFollower::Start(bool attachNow) {
     if (_started) {
         return;
     }
     _started = true;
     ApplicationStageControllerSingleton::InstanceObservation().Subscribe(
         {this, &TransitionStateFollower::OnHolderChanged});
-    OnHolderChanged(nullptr, nullptr, ApplicationStageControllerSingleton::InstanceObservation().Value());
+    if (attachNow) {
+        OnHolderChanged(nullptr, nullptr, ApplicationStageControllerSingleton::InstanceObservation().Value());
+    }
 }
 
 void TransitionStateFollower::Stop() {
@@ -47,6 +49,9 @@ void TransitionStateFollower::OnHolderChanged(Singleton<ApplicationStageControll
     _controller = newValue ? newValue->ApplicationStageController() : nullptr;
     if (ApplicationStageController* controller = _controller.Get()) {
         controller->TransitionStateObservation().Subscribe({this, &TransitionStateFollower::OnStateChanged});
+        if (_deliverOnAttach) {
+            _handler(nullptr, controller->TransitionStateObservation().Value());
+        }
     }
 }
 
