@@ -21,6 +21,7 @@
 #include "match/session/PlayerController.h"
 #include "match/session/SessionServices.h"
 #include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
 #include "profile/operations/TutorialOperations.h"
 
 namespace VT {
@@ -89,6 +90,13 @@ void ApplicationGameplayRegistrator::Register() {
     MatchServices& services = MatchServices::Current();
     if (!services.MakeStageWatch) {
         services.MakeStageWatch = [] { return std::make_unique<ApplicationStageHandler>(true); };
+    }
+    // A client's controller announces the signed-in player.
+    if (!services.LocalUserId) {
+        services.LocalUserId = [] {
+            const Profile* profile = Profile::Instance();
+            return profile && profile->CurrentProfile() ? profile->CurrentProfile()->UserId : std::string();
+        };
     }
 }
 
