@@ -288,7 +288,8 @@ void BuildBattleScene(std::string_view scenePath) {
     world.AddComponent<WorldReferences>();
     world.AddComponent<BotsDataHolder>();
     Engine::GameObject::Create("HUD").AddComponent<HeadlessHud>();
-    if (NetworkPeers::IsServerActive() && !MatchServices::Current().Backend) {
+    // Only a server asks it; a host's server starts after its scene is built.
+    if (!MatchServices::Current().Backend) {
         MatchServices::Current().Backend = std::make_shared<OfflineMatchBackend>();
     }
     BuildSpawner(data);

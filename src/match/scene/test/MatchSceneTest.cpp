@@ -2,6 +2,8 @@
 // manual clock, over the in-process loopback.
 #include "match/scene/MatchScene.h"
 
+#include "match/scene/AutoJoin.h"
+
 #include "app/Application.h"
 #include "app/DedicatedServer.h"
 #include "app/NetworkManager.h"
@@ -211,6 +213,27 @@ TEST_F(MatchSceneTest, ADedicatedServerAndTwoClientsPlayAFreeForAllWithBotsToIts
     for (Peer* client : {&first, &second}) {
         EXPECT_EQ(client->Seen, (std::vector<std::string>{"finished", "disconnected"})) << client->Name;
     }
+}
+
+TEST_F(MatchSceneTest, AnAutoJoinSceneHostsAFreeForAllWithBotsThatReachesItsEnd) {
+    Peer& host = Make("host");
+    host.World->Run([&] {
+        DataContainers::ProfileData data;
+        data.UserId = "dev";
+        auto profile = std::make_shared<ProfileModel>();
+        profile->UpdateFrom(data);
+        Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(profile);
+        Engine::GameObject* object = Engine::Object::Instantiate(Application::TemplatePath);
+        object->GetComponent<Application>()->NetworkManager->transportFactory = Loopback();
+        MatchScene::BuildBattleScene("AutoJoin");
+        auto* join = Engine::GameObject::Create("AutoJoin").AddComponent<MatchScene::AutoJoin>();
+        join->_autoHostAndJoinFfaMatch = true;
+        join->_bots = 2;
+        join->_idleBots = 0;
+    });
+    ASSERT_TRUE(StepUntil([&] { return StateOn(host) == GameSessionState::InProgress; }, 900)) << DescribeAll();
+    EXPECT_EQ(host.World->Run([] { return static_cast<int>(Engine::Object::FindObjectsOfType<Player>().size()); }), 3);
+    ASSERT_TRUE(StepUntil([&] { return StateOn(host) == GameSessionState::Ended; }, 6000));
 }
 
 } // namespace
