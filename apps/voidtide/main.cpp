@@ -1,6 +1,6 @@
 #include "app/DedicatedServer.h"
 #include "app/SoftResetWiring.h"
-#include "match/session/transport/TransportComponents.h"
+#include "match/scene/MatchScene.h"
 
 #include <string>
 #include <vector>
@@ -8,5 +8,5 @@
 int main(int argc, char** argv) {
     VT::InstallSoftResetRegistry();
     return VT::RunServerCommandLine(std::vector<std::string>(argv + 1, argv + argc),
-                                    VT::Transport::AddTransportComponents);
+                                    VT::MatchScene::AddApplicationComponents, VT::MatchScene::BuildBattleScene);
 }

@@ -17,7 +17,8 @@
 
 namespace VT {
 
-void DedicatedServer::RegisterContent(const Application::TransportComponents& addTransport) {
+void DedicatedServer::RegisterContent(const Application::TransportComponents& addTransport,
+                                      BattleContent battleContent) {
     Engine::SceneManager::RegisterScene(std::string(Application::EmptyScene), 0, [](const Engine::Scene&) {});
     std::set<std::string> paths;
     for (int value = 0; value <= static_cast<int>(GameplayScene::NagamoVillage03); ++value) {
@@ -32,8 +33,13 @@ void DedicatedServer::RegisterContent(const Application::TransportComponents& ad
         std::string name = path.substr(path.rfind('/') + 1);
         Engine::SceneManager::RegisterScene(
             std::move(name), -1,
-            [](const Engine::Scene&) { Engine::GameObject::Create("Battle").AddComponent<GameplayIndicator>(); },
-            std::move(path));
+            [battleContent, path](const Engine::Scene&) {
+                Engine::GameObject::Create("Battle").AddComponent<GameplayIndicator>();
+                if (battleContent) {
+                    battleContent(path);
+                }
+            },
+            path);
     }
     Application::RegisterObjectTemplate(addTransport);
 }
@@ -59,7 +65,8 @@ bool DedicatedServer::Start(const ServerCommandLine& commandLine, Engine::Networ
     return true;
 }
 
-int RunServerCommandLine(const std::vector<std::string>& args, const Application::TransportComponents& addTransport) {
+int RunServerCommandLine(const std::vector<std::string>& args, const Application::TransportComponents& addTransport,
+                         DedicatedServer::BattleContent battleContent) {
     const ServerCommandLineResult parsed = ParseServerCommandLine(args);
     if (!parsed.CommandLine) {
         std::fprintf(stderr, "voidtide: %s\n\n", parsed.Error.c_str());
@@ -78,7 +85,7 @@ int RunServerCommandLine(const std::vector<std::string>& args, const Application
     }
     Engine::Runtime runtime;
     Application::SetCommandLineArguments(args);
-    DedicatedServer::RegisterContent(addTransport);
+    DedicatedServer::RegisterContent(addTransport, std::move(battleContent));
     if (!DedicatedServer::Start(*parsed.CommandLine)) {
         return 1;
     }

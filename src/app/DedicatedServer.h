@@ -4,7 +4,9 @@
 #include "app/ServerCommandLine.h"
 #include "engine/net/NetworkManager.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace VT {
@@ -16,9 +18,12 @@ class DedicatedServer {
 public:
     static constexpr int FrameRate = 60;
 
+    // What a battle scene holds besides its indicator (the match layer supplies it), given the scene's path.
+    using BattleContent = std::function<void(std::string_view scenePath)>;
+
     // The scenes and templates the server loads: one scene per battle map (named after the last part of its
     // path), "Empty" as the build's first scene, and the application object.
-    static void RegisterContent(const Application::TransportComponents& addTransport);
+    static void RegisterContent(const Application::TransportComponents& addTransport, BattleContent battleContent = {});
     // Makes the application object and starts the match server; false when it does not listen (logged).
     // The transport is UDP unless one is given.
     static bool Start(const ServerCommandLine& commandLine, Engine::NetworkManager::TransportFactory transport = {});
@@ -27,6 +32,7 @@ public:
 // The dedicated server's process: parses the arguments after the program name, prints the usage for help
 // (exit 0) and for bad input (on stderr, exit 2), refuses gamelift (exit 1) and runs a local server until
 // SIGINT or SIGTERM (exit 0; 1 when it could not start).
-int RunServerCommandLine(const std::vector<std::string>& args, const Application::TransportComponents& addTransport);
+int RunServerCommandLine(const std::vector<std::string>& args, const Application::TransportComponents& addTransport,
+                         DedicatedServer::BattleContent battleContent = {});
 
 } // namespace VT

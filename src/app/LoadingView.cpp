@@ -20,14 +20,16 @@
 
 namespace VT {
 
-void TransitionStateFollower::Start() {
+void TransitionStateFollower::Start(bool attachNow) {
     if (_started) {
         return;
     }
     _started = true;
     ApplicationStageControllerSingleton::InstanceObservation().Subscribe(
         {this, &TransitionStateFollower::OnHolderChanged});
-    OnHolderChanged(nullptr, nullptr, ApplicationStageControllerSingleton::InstanceObservation().Value());
+    if (attachNow) {
+        OnHolderChanged(nullptr, nullptr, ApplicationStageControllerSingleton::InstanceObservation().Value());
+    }
 }
 
 void TransitionStateFollower::Stop() {
@@ -49,6 +51,9 @@ void TransitionStateFollower::OnHolderChanged(Singleton<ApplicationStageControll
     _controller = newValue ? newValue->ApplicationStageController() : nullptr;
     if (ApplicationStageController* controller = _controller.Get()) {
         controller->TransitionStateObservation().Subscribe({this, &TransitionStateFollower::OnStateChanged});
+        if (_deliverOnAttach) {
+            _handler(nullptr, controller->TransitionStateObservation().Value());
+        }
     }
 }
 

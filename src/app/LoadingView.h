@@ -34,12 +34,16 @@ public:
     using Handler = std::function<void(const std::shared_ptr<const ApplicationStageTransitionState>& oldValue,
                                        const std::shared_ptr<const ApplicationStageTransitionState>& newValue)>;
 
-    explicit TransitionStateFollower(Handler handler) : _handler(std::move(handler)) {}
+    // With deliverOnAttach, moving to a holder also hands the handler that controller's current state (old
+    // null) at once.
+    explicit TransitionStateFollower(Handler handler, bool deliverOnAttach = false)
+        : _handler(std::move(handler)), _deliverOnAttach(deliverOnAttach) {}
     ~TransitionStateFollower() { Stop(); }
     TransitionStateFollower(const TransitionStateFollower&) = delete;
     TransitionStateFollower& operator=(const TransitionStateFollower&) = delete;
 
-    void Start();
+    // Follows the holder of now on unless told to wait for the next one.
+    void Start(bool attachNow = true);
     void Stop();
 
 private:
@@ -50,6 +54,7 @@ private:
                         std::shared_ptr<const ApplicationStageTransitionState> newValue);
 
     Handler _handler;
+    bool _deliverOnAttach = false;
     bool _started = false;
     Engine::Ref<ApplicationStageController> _controller;
 };

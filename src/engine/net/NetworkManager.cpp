@@ -213,7 +213,11 @@ void NetworkManager::HandleClientScene(const std::string& sceneName) {
 }
 
 void NetworkManager::HandleSceneLoaded(const Scene& scene) {
-    if (!_serverScenePending.empty() && scene.name() == _serverScenePending) {
+    // A networked scene is named by its name or by its path.
+    const auto isPending = [&scene](const std::string& pending) {
+        return !pending.empty() && (scene.name() == pending || scene.path() == pending);
+    };
+    if (isPending(_serverScenePending)) {
         std::string name = _serverScenePending;
         _serverScenePending.clear();
         OnServerSceneChanged(name);
@@ -225,7 +229,7 @@ void NetworkManager::HandleSceneLoaded(const Scene& scene) {
         }
         return;
     }
-    if (!_clientScenePending.empty() && scene.name() == _clientScenePending) {
+    if (isPending(_clientScenePending)) {
         _clientScenePending.clear();
         if (_client.IsConnected()) {
             OnClientSceneChanged(_client.Connection());

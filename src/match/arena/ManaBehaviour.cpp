@@ -10,6 +10,7 @@
 #include "match/combat/BuffElements.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/session/GameSession.h"
+#include "match/session/NetworkRoles.h"
 #include "match/session/Player.h"
 #include "match/session/SessionServices.h"
 
@@ -262,8 +263,9 @@ void ManaBehaviour::CallCmdSetManaRegenRate(float factor) {
 }
 
 void ManaBehaviour::CmdSetManaRegenRate(float factor) {
-    // A developer command from a remote client: obeyed only where the match allows them.
-    if (!MatchServices::Current().AllowDeveloperCommands) {
+    // A developer command: a host's own client is the developer at the device; a remote one is obeyed only
+    // where the match allows developer commands.
+    if (!HasClientAuthority(*this) && !MatchServices::Current().AllowDeveloperCommands) {
         return;
     }
     ManaRegenRate = factor;

@@ -431,5 +431,18 @@ TEST_F(ManaTest, ADevelopersRateCommandIsObeyedOnlyWhereTheMatchAllowsDeveloperC
     }
 }
 
+TEST_F(ManaTest, AHostsOwnRateCommandIsObeyedWithDeveloperCommandsOff) {
+    StartMatch(true, 2);
+    Join("u1");
+    UntilInProgress();
+    ManaBehaviour* mine = server->Run([] { return Player::My()->GetComponent<ManaBehaviour>(); });
+    server->Run([&] {
+        MatchServices::Current().AllowDeveloperCommands = false;
+        mine->CallCmdSetManaRegenRate(0.05F);
+    });
+    harness->Step(5);
+    EXPECT_FLOAT_EQ(server->Run([&] { return mine->ManaRegenRate.Get(); }), 0.05F);
+}
+
 } // namespace
 } // namespace VT::ArenaTest

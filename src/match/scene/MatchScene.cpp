@@ -1,0 +1,312 @@
+#include "match/scene/MatchScene.h"
+
+#include "core/net/NetworkPeers.h"
+#include "core/util/KLogger.h"
+#include "engine/ai/UtilityAIComponent.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/ObjectTemplates.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavigationWorld.h"
+#include "engine/net/NetworkClient.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/net/NetworkManager.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/resources/Resources.h"
+#include "match/arena/ArenaCommands.h"
+#include "match/arena/ArenaLoader.h"
+#include "match/arena/ArenaZone.h"
+#include "match/arena/LevelConfigurator.h"
+#include "match/arena/ManaBehaviour.h"
+#include "match/arena/Movement.h"
+#include "match/arena/MovementStateModel.h"
+#include "match/arena/PlayerForceController.h"
+#include "match/arena/PlayerLavaBehaviour.h"
+#include "match/arena/SyncTransform.h"
+#include "match/arena/SyncTransformTeleportator.h"
+#include "match/bots/behaviours/BotContext.h"
+#include "match/bots/behaviours/BotMovement.h"
+#include "match/bots/behaviours/BotRotation.h"
+#include "match/bots/behaviours/BotsDataHolder.h"
+#include "match/bots/behaviours/Memory.h"
+#include "match/bots/behaviours/WorldReferences.h"
+#include "match/combat/ModifiersBehaviour.h"
+#include "match/combat/buffs/BuffCatalogue.h"
+#include "match/combat/hand/AbilitiesBehaviour.h"
+#include "match/scene/MatchZone.h"
+#include "match/scene/OfflineMatchBackend.h"
+#include "match/session/ApplicationGameplayRegistrator.h"
+#include "match/session/AttackStateModel.h"
+#include "match/session/AuthorityOverUserId.h"
+#include "match/session/AvatarsController.h"
+#include "match/session/GameModeFFA.h"
+#include "match/session/GameModeTeam.h"
+#include "match/session/GameModeTutorial.h"
+#include "match/session/GameSession.h"
+#include "match/session/Player.h"
+#include "match/session/PlayerAIController.h"
+#include "match/session/PlayerAttackBehaviour.h"
+#include "match/session/PlayerController.h"
+#include "match/session/PlayerPhysicsBehaviour.h"
+#include "match/session/ScoresManager.h"
+#include "match/session/SessionServices.h"
+#include "match/session/Spawner.h"
+#include "match/session/Team.h"
+#include "match/session/damage/DamageAgent.h"
+#include "match/session/damage/DamageAgentStatistics.h"
+#include "match/session/transport/ActivityObserver.h"
+#include "match/session/transport/TransportComponents.h"
+#include "match/spells/builtin/BuiltInSpellTemplates.h"
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <mutex>
+
+namespace VT::MatchScene {
+
+namespace {
+
+// The headless avatar's renderer: it keeps what each slot wears.
+class HeadlessRenderer final : public ARendererManager {
+public:
+    void SetSlot(const std::string& slot, const std::string& skinId) override { _slots[slot] = skinId; }
+
+private:
+    std::map<std::string, std::string> _slots;
+};
+
+// The avatar's resend of its position, through the arena's synchronised transform.
+class TransformFlush final : public ASyncTransform {
+    VT_NETWORK_CLASS(TransformFlush);
+
+public:
+    void RequestFlush() override {
+        if (auto* sync = GetComponent<SyncTransform>()) {
+            sync->CallCmdFlush();
+        }
+    }
+};
+VT_NETWORK_DESCRIBE(TransformFlush, ASyncTransform) {}
+
+// The HUD stand-in of a headless peer: the avatars' start-up waits for one.
+class HeadlessHud final : public GameSessionUI {};
+
+// The physics and navigation of a world that has none of its own, for as long as the battle scene lasts.
+class BattleWorldSystems final : public Engine::MonoBehaviour {
+public:
+    void Make() {
+        if (!Engine::PhysicsWorld::Current()) {
+            _physics = std::make_unique<Engine::PhysicsWorld>(Engine::World::Current()->Loop());
+        }
+        if (!Engine::NavigationWorld::Current()) {
+            _navigation = std::make_unique<Engine::NavigationWorld>(Engine::World::Current()->Loop());
+        }
+    }
+
+private:
+    std::unique_ptr<Engine::PhysicsWorld> _physics;
+    std::unique_ptr<Engine::NavigationWorld> _navigation;
+};
+
+GameMode* AddMode(Engine::GameObject& root, std::int32_t type) {
+    switch (static_cast<GameModeType>(type)) {
+    case GameModeType::Team:
+        return root.AddComponent<GameModeTeam>();
+    case GameModeType::LocalTutorial:
+        return root.AddComponent<GameModeTutorial>();
+    case GameModeType::Training:
+        return root.AddComponent<GameModeTraining>();
+    default:
+        return root.AddComponent<GameModeFFA>();
+    }
+}
+
+Engine::Vector3 ReadVector(const nlohmann::json& value) {
+    if (!value.is_array() || value.size() != 3) {
+        return Engine::Vector3::zero;
+    }
+    return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+}
+
+nlohmann::json LoadSceneData() {
+    auto asset = Engine::Resources::Load<Engine::TextAsset>(SceneData);
+    if (!asset) {
+        KLogger::LogError("[MatchScene] The scene data \"" + std::string(SceneData) + "\" is missing");
+        return nlohmann::json::object();
+    }
+    nlohmann::json data = nlohmann::json::parse(asset->text(), nullptr, false);
+    if (data.is_discarded() || !data.is_object()) {
+        KLogger::LogError("[MatchScene] The scene data \"" + std::string(SceneData) + "\" is not a JSON object");
+        return nlohmann::json::object();
+    }
+    return data;
+}
+
+void BuildSession(const nlohmann::json& data) {
+    Engine::GameObject& root = Engine::GameObject::Create("GameSession");
+    root.SetActive(false);
+    root.AddComponent<Engine::NetworkIdentity>()->SetSceneId(SessionSceneId);
+    auto* session = root.AddComponent<GameSession>();
+    const nlohmann::json& modes = data.contains("Modes") ? data["Modes"] : nlohmann::json::array();
+    for (const auto& entry : modes) {
+        const std::int32_t type = entry.value("Type", 0);
+        GameMode* mode = AddMode(root, type);
+        mode->_type = type;
+        mode->_fullCreatedDuration = entry.value("Created", mode->_fullCreatedDuration);
+        mode->_fullPreStartDuration = entry.value("PreStart", mode->_fullPreStartDuration);
+        mode->_fullGameDuration = entry.value("Game", mode->_fullGameDuration);
+        mode->_fullPreFinishDuration = entry.value("PreFinish", mode->_fullPreFinishDuration);
+        mode->_fullFinishDuration = entry.value("Finish", mode->_fullFinishDuration);
+        mode->_maximumPlayerCount = entry.value("MaximumPlayers", mode->_maximumPlayerCount);
+        session->_gameModeList.push_back(mode);
+    }
+    auto* avatars = root.AddComponent<AvatarsController>();
+    avatars->AvatarTemplate = PlayerTemplate;
+    avatars->TeamTemplate = TeamTemplate;
+    root.AddComponent<ScoresManager>();
+    root.AddComponent<Transport::ActivityObserver>();
+    root.AddComponent<MatchZone>();
+    // Activated by the server's spawn on the server, by the spawn message on a client.
+}
+
+void BuildSpawner(const nlohmann::json& data) {
+    Engine::GameObject& spawnerObject = Engine::GameObject::Create("Spawner");
+    spawnerObject.SetActive(false);
+    spawnerObject.AddComponent<Engine::NetworkIdentity>()->SetSceneId(SpawnerSceneId);
+    spawnerObject.AddComponent<Spawner>();
+    unsigned sceneId = FirstSpawnSceneId;
+    const nlohmann::json& points = data.contains("SpawnPoints") ? data["SpawnPoints"] : nlohmann::json::array();
+    for (const auto& point : points) {
+        // Each place serves the free-for-all and, as a team point, the team battle.
+        for (const bool team : {false, true}) {
+            Engine::GameObject& object = Engine::GameObject::Create(team ? "TeamSpawn" : "Spawn");
+            object.SetActive(false);
+            object.transform().setPosition(ReadVector(point.value("Position", nlohmann::json())));
+            object.AddComponent<Engine::NetworkIdentity>()->SetSceneId(sceneId++);
+            auto* spawn = object.AddComponent<Spawn>();
+            spawn->SlotNumber = point.value("Slot", 0);
+            spawn->IsTeamSpawn = team;
+            spawn->Spawn3v3 = team;
+            spawn->TeamSpawnNumber = point.value("Team", 0);
+        }
+    }
+}
+
+void AddMind(Engine::GameObject& root) {
+    Engine::GameObject& ai = Engine::GameObject::Create("AI");
+    ai.transform().SetParent(&root.transform(), false);
+    ai.AddComponent<Engine::UtilityAIComponent>();
+    ai.AddComponent<BotContextProvider>();
+    ai.AddComponent<BotMovement>()->_wallsMask = LevelConfigurator::WALL_MASK;
+    ai.AddComponent<BotRotation>();
+    ai.AddComponent<Memory>();
+    // Last: it finds the behaviours when it wakes.
+    ai.AddComponent<BotContext>();
+    if (auto* player = root.GetComponent<Player>(); player && player->AiController) {
+        player->AiController->DecisionMaker = &ai;
+    }
+}
+
+} // namespace
+
+void BuildAvatar(Engine::GameObject& root) {
+    auto* player = root.AddComponent<Player>();
+    auto* agent = root.AddComponent<Gameplay::Model::DamageAgent>();
+    agent->OwnPlayer = player;
+    player->DamageAgent = agent;
+    player->DamageAgentStatistics = root.AddComponent<Gameplay::Model::DamageAgentStatistics>();
+    player->AiController = root.AddComponent<PlayerAIController>();
+    player->ModifiersBehaviour = root.AddComponent<Gameplay::Model::ModifiersBehaviour>();
+    player->AbilitiesBehaviour = root.AddComponent<Gameplay::Model::AbilitiesBehaviour>();
+    player->ManaBehaviour = root.AddComponent<ManaBehaviour>();
+    player->Collider = root.AddComponent<AvatarCollider>();
+    player->RendererManager = root.AddComponent<HeadlessRenderer>();
+    Engine::GameObject& model = Engine::GameObject::Create("Model");
+    model.transform().SetParent(&root.transform());
+    player->PlayerModelMover = model.AddComponent<PlayerModelMover>();
+    root.AddComponent<AuthorityOverUserId>();
+    root.AddComponent<Gameplay::Model::AttackStateModel>();
+    root.AddComponent<Gameplay::Model::PlayerAttackBehaviour>();
+    player->PlayerPhysicsBehaviour = root.AddComponent<PlayerPhysicsBehaviour>();
+    auto* body = root.AddComponent<Engine::Rigidbody>();
+    body->setUseGravity(false);
+    body->setSleepThreshold(0.0F);
+    body->setDrag(4.0F);
+    body->setConstraints(Engine::RigidbodyConstraints::FreezePositionY | Engine::RigidbodyConstraints::FreezeRotation);
+    root.AddComponent<Engine::SphereCollider>()->setRadius(0.5F);
+    root.AddComponent<MovementStateModel>();
+    root.AddComponent<SyncTransform>();
+    player->SyncTransform = root.AddComponent<TransformFlush>();
+    root.AddComponent<SyncTransformTeleportator>();
+    root.AddComponent<Movement>();
+    root.AddComponent<PlayerForceController>();
+    root.AddComponent<ArenaCommands>();
+    root.AddComponent<PlayerLavaBehaviour>();
+    auto* navigation = root.AddComponent<Engine::NavMeshAgent>();
+    // The agent only plans and gives the speed: the bot moves the body itself.
+    navigation->setUpdatePosition(false);
+    navigation->setUpdateRotation(false);
+    if (NetworkPeers::IsServerActive()) {
+        AddMind(root);
+    }
+}
+
+std::vector<std::string> NetworkTemplatePaths() {
+    return {ControllerTemplate, PlayerTemplate, TeamTemplate, ArenaZone::Template};
+}
+
+void RegisterContent() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Gameplay::Model::Modifiers::Experimental::RegisterCatalogueBuffs();
+        Gameplay::Abilities::RegisterBuiltInSpellTemplates();
+    });
+    if (!Engine::ObjectTemplates::Contains(ControllerTemplate)) {
+        Engine::RegisterNetworkTemplate(ControllerTemplate,
+                                        [](Engine::GameObject& root) { root.AddComponent<PlayerController>(); });
+        Engine::RegisterNetworkTemplate(PlayerTemplate, BuildAvatar);
+        Engine::RegisterNetworkTemplate(TeamTemplate, [](Engine::GameObject& root) { root.AddComponent<Team>(); });
+    }
+}
+
+void BuildBattleScene(std::string_view scenePath) {
+    RegisterContent();
+    if (!Engine::PhysicsWorld::Current() || !Engine::NavigationWorld::Current()) {
+        Engine::GameObject::Create("WorldSystems").AddComponent<BattleWorldSystems>()->Make();
+    }
+    const nlohmann::json data = LoadSceneData();
+    const std::string arena = data.value("Arena", std::string(ArenaLoader::BuiltInArena));
+    if (!ArenaLoader::Load(arena)) {
+        KLogger::LogError("[MatchScene] The arena \"" + arena + "\" of " + std::string(scenePath) + " cannot be built");
+    }
+    Engine::GameObject& world = Engine::GameObject::Create("World");
+    world.AddComponent<WorldReferences>();
+    world.AddComponent<BotsDataHolder>();
+    Engine::GameObject::Create("HUD").AddComponent<HeadlessHud>();
+    // Only a server asks it; a host's server starts after its scene is built.
+    if (!MatchServices::Current().Backend) {
+        MatchServices::Current().Backend = std::make_shared<OfflineMatchBackend>();
+    }
+    BuildSpawner(data);
+    BuildSession(data);
+    if (Engine::NetworkClient* client = NetworkPeers::Client()) {
+        for (const std::string& path : NetworkTemplatePaths()) {
+            client->RegisterTemplate(path);
+        }
+    }
+}
+
+void AddApplicationComponents(Engine::GameObject& root) {
+    Transport::AddTransportComponents(root);
+    if (auto* manager = root.GetComponent<Engine::NetworkManager>()) {
+        manager->playerPrefab = ControllerTemplate;
+    }
+    root.AddComponent<ApplicationGameplayRegistrator>();
+}
+
+} // namespace VT::MatchScene

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "match/session/SessionServices.h"
+
+namespace VT::MatchScene {
+
+// A match server's backend where no profile service is configured (a local server): every player is
+// known by its user id with the default profile, and statuses are not kept.
+class OfflineMatchBackend final : public IMatchBackend {
+public:
+    void GetBattleProfiles(std::vector<std::string> userIds, ProfilesCallback callback) override;
+    void GetProfiles(std::vector<std::string> userIds, ProfilesCallback callback) override;
+    void GetPlayerStatuses(std::vector<std::string> userIds, StatusesCallback callback) override;
+    void SetPlayerStatus(const std::string&, PlayerStatus) override {}
+};
+
+} // namespace VT::MatchScene

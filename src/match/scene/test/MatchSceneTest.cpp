@@ -1,0 +1,240 @@
+// Whole matches through the battle scene: a dedicated server and two clients, each in its own world on the
+// manual clock, over the in-process loopback.
+#include "match/scene/MatchScene.h"
+
+#include "match/scene/AutoJoin.h"
+
+#include "app/Application.h"
+#include "app/DedicatedServer.h"
+#include "app/NetworkManager.h"
+#include "app/ServerCommandLine.h"
+#include "core/lifetime/DontDestroyOnLoadRegistry.h"
+#include "data/profile/ProfileData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/resources/Resources.h"
+#include "engine/time/Clock.h"
+#include "engine/transport/LoopbackTransport.h"
+#include "match/session/GameSession.h"
+#include "match/session/Player.h"
+#include "match/session/PlayerController.h"
+#include "match/session/SessionServices.h"
+#include "match/session/transport/TransportComponents.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VT {
+namespace {
+
+constexpr double FrameTime = 0.1;
+
+struct Peer {
+    std::string Name;
+    std::unique_ptr<Engine::World> World;
+    std::vector<std::string> Seen;
+    GameSessionState Last = GameSessionState::Created;
+    bool WasConnected = false;
+};
+
+struct MatchSceneTest : ::testing::Test {
+    Engine::LoopbackNetwork network;
+    std::vector<std::unique_ptr<Peer>> peers;
+
+    MatchSceneTest() { Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources"); }
+    ~MatchSceneTest() override {
+        for (auto& peer : peers) {
+            peer->World->Run([] {
+                for (auto* manager : Engine::Object::FindObjectsOfType<Engine::NetworkManager>(true)) {
+                    manager->StopClient();
+                    manager->StopServer();
+                }
+            });
+        }
+        peers.clear();
+        Engine::Resources::SetRoot({});
+    }
+
+    Engine::NetworkManager::TransportFactory Loopback() {
+        return [this](const Engine::ConnectionConfig& config) { return network.CreateTransport(config); };
+    }
+    Peer& Make(const std::string& name) {
+        auto peer = std::make_unique<Peer>();
+        peer->Name = name;
+        peer->World = std::make_unique<Engine::World>(std::make_shared<Engine::ManualClock>(), name);
+        peer->World->Run([] {
+            DedicatedServer::RegisterContent(MatchScene::AddApplicationComponents, MatchScene::BuildBattleScene);
+        });
+        peers.push_back(std::move(peer));
+        return *peers.back();
+    }
+    Peer& Server(const std::vector<std::string>& args) {
+        Peer& server = Make("server");
+        const bool started = server.World->Run(
+            [&] { return DedicatedServer::Start(*ParseServerCommandLine(args).CommandLine, Loopback()); });
+        EXPECT_TRUE(started);
+        return server;
+    }
+    Peer& Client(const std::string& userId, int port) {
+        Peer& client = Make(userId);
+        client.World->Run([&] {
+            DataContainers::ProfileData data;
+            data.UserId = userId;
+            data.Nickname = userId;
+            auto profile = std::make_shared<ProfileModel>();
+            profile->UpdateFrom(data);
+            Engine::GameObject& holder = Engine::GameObject::Create("Profile");
+            DontDestroyOnLoadRegistry::DontDestroyOnLoad(holder);
+            holder.AddComponent<Profile>()->CurrentProfile(profile);
+            // The application object is one per process (the server's here): a client world holds the
+            // connection manager the application would carry.
+            Engine::GameObject& root = Engine::GameObject::Create("Connections");
+            DontDestroyOnLoadRegistry::DontDestroyOnLoad(root);
+            Transport::AddTransportComponents(root);
+            Engine::NetworkManager* manager = root.GetComponent<Engine::NetworkManager>();
+            manager->playerPrefab = MatchScene::ControllerTemplate;
+            manager->networkAddress = "127.0.0.1";
+            // The server names the battle scene: the client waits for it before it asks for its player.
+            manager->onlineScene = "VT/Common/Scenes/AssembledLevels/Hex_Castle_ready";
+            manager->networkPort = static_cast<std::uint16_t>(port);
+            manager->transportFactory = Loopback();
+            MatchServices& services = MatchServices::Current();
+            services.LocalUserId = [userId] { return userId; };
+            services.StopNetworking = [manager] { manager->StopClient(); };
+            EXPECT_TRUE(manager->StartClient());
+        });
+        return client;
+    }
+    // One frame of every world, in turn; each client notes what it saw.
+    void Step(int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            for (auto& peer : peers) {
+                peer->World->RunFrames(1, FrameTime);
+                if (peer->Name == "server") {
+                    continue;
+                }
+                peer->World->Run([&] {
+                    GameSession* session = GameSession::Instance();
+                    if (session && session->State.Get() != peer->Last) {
+                        peer->Last = session->State.Get();
+                        if (peer->Last == GameSessionState::Finished) {
+                            peer->Seen.push_back("finished");
+                        }
+                    }
+                    auto* manager = Engine::Object::FindObjectOfType<Engine::NetworkManager>();
+                    const bool connected = manager && manager->IsClientConnected();
+                    if (peer->WasConnected && !connected) {
+                        peer->Seen.push_back("disconnected");
+                    }
+                    peer->WasConnected = connected;
+                });
+            }
+        }
+    }
+    bool StepUntil(const std::function<bool()>& done, int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            if (done()) {
+                return true;
+            }
+            Step(1);
+        }
+        return done();
+    }
+    // What a peer holds, for failure messages.
+    static std::string Describe(Peer& peer) {
+        return peer.World->Run([&] {
+            GameSession* session = GameSession::Instance();
+            auto* manager = Engine::Object::FindObjectOfType<Engine::NetworkManager>();
+            return peer.Name + ": session " + (session ? std::to_string(static_cast<int>(session->State.Get())) : "-") +
+                   " known " + (session ? std::to_string(session->GetKnownPlayers().size()) : "-") + " avatars " +
+                   std::to_string(Engine::Object::FindObjectsOfType<Player>().size()) + " controllers " +
+                   std::to_string(Engine::Object::FindObjectsOfType<PlayerController>().size()) + " connected " +
+                   std::to_string(manager && manager->IsClientConnected()) + " scene " +
+                   Engine::SceneManager::GetActiveScene().name() + " sessions " +
+                   std::to_string(Engine::Object::FindObjectsOfType<GameSession>(true).size()) + " active " +
+                   std::to_string(Engine::Object::FindObjectsOfType<GameSession>().size()) + " client active " +
+                   std::to_string(manager && manager->client().Active()) + Flags() + "\n";
+        });
+    }
+    static std::string Flags() {
+        std::string text;
+        for (const Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+            text += " [" + player->UserId() + " " + std::to_string(player->IsInitialized()) +
+                    std::to_string(player->IsConnected()) + std::to_string(player->IsReady()) + "]";
+        }
+        return text;
+    }
+    std::string DescribeAll() {
+        std::string text;
+        for (auto& peer : peers) {
+            text += Describe(*peer);
+        }
+        return text;
+    }
+    static GameSessionState StateOn(Peer& peer) {
+        return peer.World->Run([] {
+            GameSession* session = GameSession::Instance();
+            return session ? session->State.Get() : GameSessionState::Created;
+        });
+    }
+};
+
+TEST_F(MatchSceneTest, ADedicatedServerAndTwoClientsPlayAFreeForAllWithBotsToItsEnd) {
+    Peer& server = Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", "9200"});
+    Peer& first = Client("u1", 9200);
+    Peer& second = Client("u2", 9200);
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return first.World->Run([] { return Player::My() != nullptr; }) &&
+                   second.World->Run([] { return Player::My() != nullptr; });
+        },
+        600))
+        << DescribeAll();
+    server.World->Run([] {
+        GameSession* session = GameSession::Instance();
+        for (int i = 0; i < 2; ++i) {
+            session->SpawnBot(false, {}, Engine::Quaternion::identity, false);
+        }
+        session->IsForceStartGame = true;
+    });
+    ASSERT_TRUE(StepUntil([&] { return StateOn(server) == GameSessionState::InProgress; }, 600)) << DescribeAll();
+    EXPECT_EQ(first.World->Run([] { return static_cast<int>(Engine::Object::FindObjectsOfType<Player>().size()); }), 4);
+    // Whoever fights better, the closing zone or the clock ends it.
+    ASSERT_TRUE(StepUntil([&] { return StateOn(server) == GameSessionState::Ended; }, 6000));
+    ASSERT_TRUE(StepUntil([&] { return first.Seen.size() >= 2 && second.Seen.size() >= 2; }, 600));
+    for (Peer* client : {&first, &second}) {
+        EXPECT_EQ(client->Seen, (std::vector<std::string>{"finished", "disconnected"})) << client->Name;
+    }
+}
+
+TEST_F(MatchSceneTest, AnAutoJoinSceneHostsAFreeForAllWithBotsThatReachesItsEnd) {
+    Peer& host = Make("host");
+    host.World->Run([&] {
+        DataContainers::ProfileData data;
+        data.UserId = "dev";
+        auto profile = std::make_shared<ProfileModel>();
+        profile->UpdateFrom(data);
+        Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(profile);
+        Engine::GameObject* object = Engine::Object::Instantiate(Application::TemplatePath);
+        object->GetComponent<Application>()->NetworkManager->transportFactory = Loopback();
+        MatchScene::BuildBattleScene("AutoJoin");
+        auto* join = Engine::GameObject::Create("AutoJoin").AddComponent<MatchScene::AutoJoin>();
+        join->_autoHostAndJoinFfaMatch = true;
+        join->_bots = 2;
+        join->_idleBots = 0;
+    });
+    ASSERT_TRUE(StepUntil([&] { return StateOn(host) == GameSessionState::InProgress; }, 900)) << DescribeAll();
+    EXPECT_EQ(host.World->Run([] { return static_cast<int>(Engine::Object::FindObjectsOfType<Player>().size()); }), 3);
+    ASSERT_TRUE(StepUntil([&] { return StateOn(host) == GameSessionState::Ended; }, 6000));
+}
+
+} // namespace
+} // namespace VT

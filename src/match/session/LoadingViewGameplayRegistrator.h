@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/perworld/PerWorld.h"
+#include "engine/reflect/HandlerList.h"
+
+#include <string>
+
+namespace VT {
+
+// A loading view that announces the id of the scene it loads.
+class ILoadingView {
+public:
+    virtual ~ILoadingView() = default;
+    Engine::Event<void(std::string sceneId)> OnSceneIdChanged;
+};
+
+// The pre-match lobby's knowledge of the scene being loaded.
+struct Lobby {
+    static const std::string& LoadingSceneId() { return *_loadingSceneId; }
+    static void LoadingSceneId(std::string id) { *_loadingSceneId = std::move(id); }
+
+private:
+    static inline Engine::PerWorld<std::string> _loadingSceneId;
+};
+
+// Hands the scene id a loading view on its object announces to the lobby.
+class LoadingViewGameplayRegistrator : public Engine::MonoBehaviour {
+public:
+    void OnSceneIdChange(std::string sceneId);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    ILoadingView* LoadingView() const;
+
+    // The view as a component, so that a view destroyed first is not touched.
+    Engine::Ref<Engine::Component> _loadingView;
+};
+
+} // namespace VT
