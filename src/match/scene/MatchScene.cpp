@@ -114,7 +114,7 @@ private:
 };
 
 GameMode* AddMode(Engine::GameObject& root, std::int32_t type) {
-    switch (static_cast<GameModeType>(type)) {
+    switch (type) {
     case GameModeType::Team:
         return root.AddComponent<GameModeTeam>();
     case GameModeType::LocalTutorial:

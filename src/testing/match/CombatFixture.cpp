@@ -194,21 +194,4 @@ std::vector<std::string> CombatFixture::LogOn(Engine::Testing::Peer& peer) {
     return peer.Run([] { return BuffLog(); });
 }
 
-void CombatFixture::JoinTeamOf(const std::string& userId, const std::string& otherUserId) {
-    const std::uint32_t id = ServerPlayer(userId)->AsNetId();
-    const std::uint32_t other = ServerPlayer(otherUserId)->AsNetId();
-    OnServer([&] {
-        for (const auto& team : Team::Teams()) {
-            if (team && team->Contains(id)) {
-                team->RemovePlayer(id);
-            }
-        }
-        for (const auto& team : Team::Teams()) {
-            if (team && team->Contains(other)) {
-                team->AddPlayer(id);
-            }
-        }
-    });
-}
-
 } // namespace VT::CombatTest
