@@ -4,6 +4,7 @@
 // a marker shows the impact area while it falls for the card's activation delay; then the server damages and
 // pushes every enemy unit within the card's radius, critically near the centre.
 
+#include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"

@@ -4,6 +4,7 @@
 // caster, struck after the card's activation delay; every living enemy near the centre is pushed away from
 // it and takes the card's damage. Nothing cancels a strike once placed.
 
+#include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"

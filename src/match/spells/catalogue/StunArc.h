@@ -5,6 +5,7 @@
 // and modifiers (the stun). The shell object sits at the landing point on every peer; only its visual flies
 // there from the caster.
 
+#include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/math/AnimationCurve.h"

@@ -5,6 +5,7 @@
 // unit's tick damage ramps up the longer it stays in, and a unit that leaves and comes back keeps its count.
 // A spell has at most one ray. Balance values come from the sun ray record, not from the card.
 
+#include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "engine/reflect/HandlerList.h"

@@ -146,6 +146,26 @@ TEST_F(GravityTest, AFrameLongerThanHalfASecondTicksOnceAndTheMissedTickFollowsI
     EXPECT_EQ(health, (std::vector<std::int32_t>{965, 930, 895, 860, 825}));
 }
 
+TEST_F(GravityTest, OnAHostTheWellEndsOnceAndItsClientSideHearsTheEndOnce) {
+    StartWith(GravityCard, true);
+    int activations = 0;
+    int ends = 0;
+    OnServer([&] {
+        for (GravityProjectileModel* well : Engine::Object::FindObjectsOfType<GravityProjectileModel>()) {
+            well->OnActivate.Subscribe([&activations] { ++activations; });
+            well->OnDeactivate.Subscribe([&ends] { ++ends; });
+        }
+    });
+    PlaceStill("u2", {0, 0, 6});
+    Cast(GravityCard, {0, 0, 5}, 3);
+    ASSERT_TRUE(UntilActive(*server));
+    ASSERT_TRUE(UntilNoneActive());
+    harness->Step(2);
+    EXPECT_EQ(activations, 1);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(HealthOf(u2), 1000 - 6 * 35);
+}
+
 TEST_F(GravityTest, CastingAgainEndsTheActiveWellAtOnceButNotOneStillWaitingForItsActivation) {
     StartWith(GravityCard);
     PlaceStill("u2", {0, 0, 6});
