@@ -391,3 +391,43 @@ TEST_F(TrapTest, ALateJoinerSeesAPlacedTrapAsSetOffWithTheTimeLeft) {
 
 } // namespace
 } // namespace VT::Gameplay::Abilities
+
+namespace VT::Gameplay::Abilities {
+namespace {
+
+TEST_F(TrapTest, TheBurstPassesOverGodlikeAndAstralUnitsInItsReach) {
+    struct Case {
+        const char* Name;
+        bool Godlike;
+        bool Astral;
+        bool Caught;
+    };
+    const Case cases[] = {{"an enemy", false, false, true},
+                          {"a godlike enemy", true, false, false},
+                          {"an astral enemy", false, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        harness.reset();
+        StartTraps();
+        Client("u4");
+        Player* u4 = ServerPlayer("u4");
+        TrapModel* trap = Cast({3, 0, 0});
+        harness->Step(21);
+        // Within Radius + 0.5 of the trap, clear of its trigger.
+        Place("u4", {4.5F, 0, 0});
+        if (c.Godlike) {
+            OnServer([&] { AgentOf(u4)->IsGodlike = true; });
+        }
+        if (c.Astral) {
+            Apply(u4, Astral);
+        }
+        Place("u2", {3, 0, 0});
+        harness->Step(7);
+        ASSERT_FALSE(OnServer([&] { return trap->IsActivated(); }));
+        EXPECT_TRUE(Carries(u2, Trapped));
+        EXPECT_EQ(Carries(u4, Trapped), c.Caught);
+    }
+}
+
+} // namespace
+} // namespace VT::Gameplay::Abilities
