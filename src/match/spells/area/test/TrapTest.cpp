@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace VT::Gameplay::Abilities {
 namespace {
@@ -426,6 +427,35 @@ TEST_F(TrapTest, TheBurstPassesOverGodlikeAndAstralUnitsInItsReach) {
         ASSERT_FALSE(OnServer([&] { return trap->IsActivated(); }));
         EXPECT_TRUE(Carries(u2, Trapped));
         EXPECT_EQ(Carries(u4, Trapped), c.Caught);
+    }
+}
+
+} // namespace
+} // namespace VT::Gameplay::Abilities
+
+namespace VT::Gameplay::Abilities {
+namespace {
+
+TEST_F(TrapTest, TheTrapsStateTravelsOnItsFourChangeBits) {
+    StartTraps();
+    TrapModel* trap = TrapsOn(*server).front();
+    struct Case {
+        const char* Name;
+        std::function<void(TrapModel&)> Change;
+        std::uint32_t Bit;
+    };
+    const Case cases[] = {{"OwnerId", [](TrapModel& t) { t.OwnerId = t.OwnerId.Get() + 1; }, 1},
+                          {"IsActive", [](TrapModel& t) { t.IsActive = !t.IsActive.Get(); }, 2},
+                          {"_timer", [](TrapModel& t) { t._timer = t._timer.Get() + 1; }, 4},
+                          {"FullDuration", [](TrapModel& t) { t.FullDuration = t.FullDuration.Get() + 1; }, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::uint32_t mask = OnServer([&] {
+            trap->ClearAllDirtyBits();
+            c.Change(*trap);
+            return trap->DirtyMask(TrapModel::StaticNetworkClass().Depth());
+        });
+        EXPECT_EQ(mask, c.Bit);
     }
 }
 
