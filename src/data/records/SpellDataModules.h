@@ -212,7 +212,7 @@ private:
 class MirrorImageDataModule : public OptionalCardDataModule {
     VT_CARD_MODULE(MirrorImageDataModule, MirrorImage)
     float CloneDuration() const { return _cloneDuration; }
-    // Carried in the data; the match does not read them.
+    // The level bonus of a copied card, by its rarity.
     std::int32_t CommonSpellLevelAddition() const { return _commonSpellLevelAddition; }
     std::int32_t RareSpellLevelAddition() const { return _rareSpellLevelAddition; }
     std::int32_t EpicSpellLevelAddition() const { return _epicSpellLevelAddition; }

@@ -3,12 +3,14 @@
 
 #include "data/records/SpellDataModules.h"
 #include "data/registry/RegistryData.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
 #include "match/session/damage/DamageParts.h"
 #include "match/spells/area/BaseProjectileTimer.h"
 #include "match/spells/area/MirrorImageAbilityModel.h"
+#include "match/spells/area/MirrorImageArrowController.h"
 #include "match/spells/area/MirrorImageTurretModel.h"
 #include "match/spells/area/MirrorImageTurretView.h"
 #include "match/spells/area/TrapAbility.h"
@@ -156,6 +158,29 @@ TEST_F(TrapAndTurretMatchTest, EveryClientShowsTheTurretAndItsTimerWhileItIsOut)
         EXPECT_FALSE(peer->Run([&] { return view->IsShown() || view->_projectileTimer->IsActive(); })) << peer->Name();
         EXPECT_TRUE(peer->Run([&] { return view->_turretExitParticles->activeSelf(); })) << peer->Name();
     }
+}
+
+} // namespace
+} // namespace VT::SpellMatch
+
+namespace VT::SpellMatch {
+namespace {
+
+TEST_F(TrapAndTurretMatchTest, OnAHostTheOwnersArrowTurnsTheTurretWithoutAMessage) {
+    StartSpells({TrapCard, MirrorCard, "200002"}, true);
+    ASSERT_FALSE(HasFatalFailure());
+    c1->Run([] { Engine::GameObject::Create("Joysticks").AddComponent<Gameplay::Abilities::JoystickGroup>(); });
+    SetMana(u1, 10);
+    ASSERT_TRUE(Cast(MirrorCard, {0, 0, -4}));
+    auto* spell = SpellOf<MirrorImageAbilityModel>(*server, Owner, MirrorCard);
+    ASSERT_TRUE(harness->StepUntil([&] { return OnServer([&] { return spell->IsTurretOut(); }); }, 30));
+    Gameplay::Abilities::AbilityModel* fireball = SpellOf(*c1, Owner, "200002");
+    c1->Run([&] { Gameplay::Abilities::JoystickGroup::Instance()->ShowArrow(*fireball, {10, 0, -4}); });
+    Wait(0.5F);
+    EXPECT_TRUE(OnServer([&] { return spell->Turret()->_syncedTurretDirection.Get() == Vector3{10, 0, 0}; }));
+    auto* onEnemy = SpellOf<MirrorImageAbilityModel>(*c2, Owner, MirrorCard);
+    const Vector3 forward = c2->Run([&] { return onEnemy->Turret()->transform().forward(); });
+    EXPECT_NEAR(forward.x, 1.0F, 1e-3F);
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace VT::Gameplay::Abilities {
 namespace {
@@ -387,6 +388,75 @@ TEST_F(TrapTest, ALateJoinerSeesAPlacedTrapAsSetOffWithTheTimeLeft) {
     EXPECT_TRUE(late.Run([&] { return timer->IsActive(); }));
     EXPECT_FLOAT_EQ(late.Run([&] { return timer->Duration(); }), 22.0F);
     EXPECT_NEAR(late.Run([&] { return timer->Elapsed(); }), 22.0F - left, 0.5F);
+}
+
+} // namespace
+} // namespace VT::Gameplay::Abilities
+
+namespace VT::Gameplay::Abilities {
+namespace {
+
+TEST_F(TrapTest, TheBurstPassesOverGodlikeAndAstralUnitsInItsReach) {
+    struct Case {
+        const char* Name;
+        bool Godlike;
+        bool Astral;
+        bool Caught;
+    };
+    const Case cases[] = {{"an enemy", false, false, true},
+                          {"a godlike enemy", true, false, false},
+                          {"an astral enemy", false, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        harness.reset();
+        StartTraps();
+        Client("u4");
+        Player* u4 = ServerPlayer("u4");
+        TrapModel* trap = Cast({3, 0, 0});
+        harness->Step(21);
+        // Within Radius + 0.5 of the trap, clear of its trigger.
+        Place("u4", {4.5F, 0, 0});
+        if (c.Godlike) {
+            OnServer([&] { AgentOf(u4)->IsGodlike = true; });
+        }
+        if (c.Astral) {
+            Apply(u4, Astral);
+        }
+        Place("u2", {3, 0, 0});
+        harness->Step(7);
+        ASSERT_FALSE(OnServer([&] { return trap->IsActivated(); }));
+        EXPECT_TRUE(Carries(u2, Trapped));
+        EXPECT_EQ(Carries(u4, Trapped), c.Caught);
+    }
+}
+
+} // namespace
+} // namespace VT::Gameplay::Abilities
+
+namespace VT::Gameplay::Abilities {
+namespace {
+
+TEST_F(TrapTest, TheTrapsStateTravelsOnItsFourChangeBits) {
+    StartTraps();
+    TrapModel* trap = TrapsOn(*server).front();
+    struct Case {
+        const char* Name;
+        std::function<void(TrapModel&)> Change;
+        std::uint32_t Bit;
+    };
+    const Case cases[] = {{"OwnerId", [](TrapModel& t) { t.OwnerId = t.OwnerId.Get() + 1; }, 1},
+                          {"IsActive", [](TrapModel& t) { t.IsActive = !t.IsActive.Get(); }, 2},
+                          {"_timer", [](TrapModel& t) { t._timer = t._timer.Get() + 1; }, 4},
+                          {"FullDuration", [](TrapModel& t) { t.FullDuration = t.FullDuration.Get() + 1; }, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::uint32_t mask = OnServer([&] {
+            trap->ClearAllDirtyBits();
+            c.Change(*trap);
+            return trap->DirtyMask(TrapModel::StaticNetworkClass().Depth());
+        });
+        EXPECT_EQ(mask, c.Bit);
+    }
 }
 
 } // namespace
