@@ -188,3 +188,24 @@ TEST_F(LifeDrainAbilityTest, OnlyAnEnemyWithinReachIsTetheredAndARecastEndsTheOl
 
 } // namespace
 } // namespace VT::SpellMatch
+
+namespace VT::SpellMatch {
+namespace {
+
+TEST_F(LifeDrainAbilityTest, OnALocalHostTheTetherDrainsAndEveryPeerShowsIt) {
+    StartSpells({DrainCard}, true);
+    int shownOnHost = 0;
+    LifeDrainAbility* drain = DrainOn(*server);
+    OnServer([&] { drain->OnActivate.Subscribe([&shownOnHost](bool active) { shownOnHost += active ? 1 : 0; }); });
+    Drain(IdOf(Enemy));
+    EXPECT_EQ(shownOnHost, 1);
+    for (Peer* peer : {server, c2, c3}) {
+        EXPECT_TRUE(Tethered(*peer)) << peer->Name();
+    }
+    Wait(3.6F);
+    EXPECT_EQ(Health(Enemy), 1000 - 240);
+    EXPECT_FALSE(Tethered(*c2));
+}
+
+} // namespace
+} // namespace VT::SpellMatch
