@@ -199,12 +199,19 @@ TEST_F(LifeDrainAbilityTest, OnALocalHostTheTetherDrainsAndEveryPeerShowsIt) {
     OnServer([&] { drain->OnActivate.Subscribe([&shownOnHost](bool active) { shownOnHost += active ? 1 : 0; }); });
     Drain(IdOf(Enemy));
     EXPECT_EQ(shownOnHost, 1);
+    auto blocked = [&](Peer& peer) {
+        auto* modifiers = ModifiersOn(peer, IdOf(Owner));
+        return peer.Run([&] { return modifiers->BuffContainer.Count<Exp::IBlockInvisibility>(); });
+    };
     for (Peer* peer : {server, c2, c3}) {
         EXPECT_TRUE(Tethered(*peer)) << peer->Name();
+        EXPECT_EQ(blocked(*peer), 1) << peer->Name() << ": the caster cannot turn invisible while it shows";
     }
     Wait(3.6F);
     EXPECT_EQ(Health(Enemy), 1000 - 240);
     EXPECT_FALSE(Tethered(*c2));
+    EXPECT_EQ(blocked(*c2), 0);
+    EXPECT_EQ(blocked(*server), 0);
 }
 
 } // namespace
