@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
@@ -15,6 +16,7 @@
 #include "match/spells/area/ConicAbilityModel.h"
 #include "match/spells/area/LaserShotAbility.h"
 #include "match/spells/area/LifeDrainAbility.h"
+#include "match/spells/area/LifeDrainAbilityView.h"
 #include "match/spells/area/PowerStompAbilityModel.h"
 #include "match/spells/area/RushAbility.h"
 #include "match/spells/area/ShieldAbility.h"
@@ -50,8 +52,33 @@ void BuildShield(Engine::GameObject& root) {
     view->_shieldEmitter = emitter;
 }
 
-template <class Tether> void BuildTether(Engine::GameObject& root) {
-    root.AddComponent<Tether>()->_breakSpellMask = LevelConfigurator::WALL_MASK;
+template <class Tether> Tether* BuildTether(Engine::GameObject& root) {
+    auto* tether = root.AddComponent<Tether>();
+    tether->_breakSpellMask = LevelConfigurator::WALL_MASK;
+    return tether;
+}
+
+// The tether's look lives on a child of the spell object, drawn in world space.
+void BuildLifeDrain(Engine::GameObject& root) {
+    auto* view = root.AddComponent<LifeDrainAbilityView>();
+    view->_ability = BuildTether<LifeDrainAbility>(root);
+    auto part = [&root](const char* name) -> Engine::GameObject& {
+        Engine::GameObject& object = Engine::GameObject::Create(name);
+        object.transform().SetParent(&root.transform(), false);
+        return object;
+    };
+    auto* link = part("Link").AddComponent<Engine::LineRenderer>();
+    link->setPositionCount(2);
+    link->setEnabled(false);
+    view->_linksRenderers.emplace_back(link);
+    view->_casterParticle = part("CasterParticle").AddComponent<Engine::ParticleSystem>();
+    view->_targetParticle = part("TargetParticle").AddComponent<Engine::ParticleSystem>();
+    auto* radius = part("Radius").AddComponent<Engine::SpriteRenderer>();
+    radius->setEnabled(false);
+    view->_radiusDrawer = radius;
+    auto* sound = part("Sound").AddComponent<Engine::AudioEmitter>();
+    sound->setEventPath("event:/PLAYER/ability/lifedrain/lifedrain");
+    view->_soundEmitter = sound;
 }
 
 void BuildBlink(Engine::GameObject& root) {
@@ -61,8 +88,8 @@ void BuildBlink(Engine::GameObject& root) {
 
 void RegisterBeamSpellTemplates() {
     Engine::RegisterNetworkTemplate("Templates/Abilities/Shield", BuildShield);
-    Engine::RegisterNetworkTemplate("Spells/Lifedrain", BuildTether<LifeDrainAbility>);
-    Engine::RegisterNetworkTemplate("Spells/Starbeam", BuildTether<StarBeam>);
+    Engine::RegisterNetworkTemplate("Spells/Lifedrain", BuildLifeDrain);
+    Engine::RegisterNetworkTemplate("Spells/Starbeam", [](Engine::GameObject& root) { BuildTether<StarBeam>(root); });
     Engine::RegisterNetworkTemplate("Spells/Blink", BuildBlink);
     Engine::RegisterNetworkTemplate("Spells/Dash", [](Engine::GameObject& root) { root.AddComponent<RushAbility>(); });
     Engine::RegisterNetworkTemplate("Spells/Forcewave",
