@@ -148,3 +148,22 @@ TEST_F(RushIntoBarriersTest, AnEnemyBarrierStopsTheDashLikeAWallAndAnOwnSidesBar
 
 } // namespace
 } // namespace VT::SpellMatch
+
+namespace VT::SpellMatch {
+namespace {
+
+TEST_F(RushIntoBarriersTest, ABarrierThatIsDownStopsNoDash) {
+    StartSpells({DashCard, "200058"});
+    RaiseBarrier(Enemy, {0, 0, -1});
+    Wait(5.5F);
+    // The enemy's barrier waits at the world's origin.
+    PlaceUser(Enemy, {6, 0, -8});
+    PlaceUser(Mate, {-6, 0, -8});
+    PlaceUser(Owner, {0, 0, -4});
+    Dash({0, 0, 4});
+    Wait(0.8F);
+    EXPECT_NEAR(PositionOn(*server, IdOf(Owner)).z, 4.0F, 0.1F);
+}
+
+} // namespace
+} // namespace VT::SpellMatch
