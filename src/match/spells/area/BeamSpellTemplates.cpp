@@ -22,6 +22,8 @@
 #include "match/spells/area/ShieldAbility.h"
 #include "match/spells/area/ShieldView.h"
 #include "match/spells/area/StarBeam.h"
+#include "match/spells/area/StarBeamView.h"
+#include "match/spells/area/TetherView.h"
 
 #include <memory>
 
@@ -58,27 +60,41 @@ template <class Tether> Tether* BuildTether(Engine::GameObject& root) {
     return tether;
 }
 
-// The tether's look lives on a child of the spell object, drawn in world space.
+Engine::GameObject& Part(Engine::GameObject& root, const char* name) {
+    Engine::GameObject& object = Engine::GameObject::Create(name);
+    object.transform().SetParent(&root.transform(), false);
+    return object;
+}
+
+// The tether's common look: one link, the caster's particle, the range sprite and the sound, on children
+// of the spell object drawn in world space.
+void BuildTetherLook(Engine::GameObject& root, TetherView& view, const char* soundPath) {
+    auto* link = Part(root, "Link").AddComponent<Engine::LineRenderer>();
+    link->setPositionCount(2);
+    link->setEnabled(false);
+    view._linksRenderers.emplace_back(link);
+    view._casterParticle = Part(root, "CasterParticle").AddComponent<Engine::ParticleSystem>();
+    auto* radius = Part(root, "Radius").AddComponent<Engine::SpriteRenderer>();
+    radius->setEnabled(false);
+    view._radiusDrawer = radius;
+    auto* sound = Part(root, "Sound").AddComponent<Engine::AudioEmitter>();
+    sound->setEventPath(soundPath);
+    view._soundEmitter = sound;
+}
+
 void BuildLifeDrain(Engine::GameObject& root) {
     auto* view = root.AddComponent<LifeDrainAbilityView>();
     view->_ability = BuildTether<LifeDrainAbility>(root);
-    auto part = [&root](const char* name) -> Engine::GameObject& {
-        Engine::GameObject& object = Engine::GameObject::Create(name);
-        object.transform().SetParent(&root.transform(), false);
-        return object;
-    };
-    auto* link = part("Link").AddComponent<Engine::LineRenderer>();
-    link->setPositionCount(2);
-    link->setEnabled(false);
-    view->_linksRenderers.emplace_back(link);
-    view->_casterParticle = part("CasterParticle").AddComponent<Engine::ParticleSystem>();
-    view->_targetParticle = part("TargetParticle").AddComponent<Engine::ParticleSystem>();
-    auto* radius = part("Radius").AddComponent<Engine::SpriteRenderer>();
-    radius->setEnabled(false);
-    view->_radiusDrawer = radius;
-    auto* sound = part("Sound").AddComponent<Engine::AudioEmitter>();
-    sound->setEventPath("event:/PLAYER/ability/lifedrain/lifedrain");
-    view->_soundEmitter = sound;
+    BuildTetherLook(root, *view, "event:/PLAYER/ability/lifedrain/lifedrain");
+    view->_targetParticle = Part(root, "TargetParticle").AddComponent<Engine::ParticleSystem>();
+}
+
+void BuildStarBeam(Engine::GameObject& root) {
+    auto* view = root.AddComponent<StarBeamView>();
+    view->_model = BuildTether<StarBeam>(root);
+    BuildTetherLook(root, *view, "event:/PLAYER/ability/starbeam/starbeam");
+    view->_allyEffects = &Part(root, "AllyEffects");
+    view->_enemyEffects = &Part(root, "EnemyEffects");
 }
 
 void BuildBlink(Engine::GameObject& root) {
@@ -89,7 +105,7 @@ void BuildBlink(Engine::GameObject& root) {
 void RegisterBeamSpellTemplates() {
     Engine::RegisterNetworkTemplate("Templates/Abilities/Shield", BuildShield);
     Engine::RegisterNetworkTemplate("Spells/Lifedrain", BuildLifeDrain);
-    Engine::RegisterNetworkTemplate("Spells/Starbeam", [](Engine::GameObject& root) { BuildTether<StarBeam>(root); });
+    Engine::RegisterNetworkTemplate("Spells/Starbeam", BuildStarBeam);
     Engine::RegisterNetworkTemplate("Spells/Blink", BuildBlink);
     Engine::RegisterNetworkTemplate("Spells/Dash", [](Engine::GameObject& root) { root.AddComponent<RushAbility>(); });
     Engine::RegisterNetworkTemplate("Spells/Forcewave",
