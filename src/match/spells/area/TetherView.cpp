@@ -1,7 +1,6 @@
 #include "match/spells/area/TetherView.h"
 
 #include "engine/audio/AudioEmitter.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
@@ -12,6 +11,7 @@
 #include "match/session/Player.h"
 #include "match/session/Team.h"
 #include "match/spells/area/TetherAbility.h"
+#include "match/spells/area/detail/LoopSound.h"
 
 namespace VT::Gameplay::Abilities {
 
@@ -75,18 +75,11 @@ void TetherView::LateUpdate() {
 }
 
 void TetherView::StartSound() {
-    Engine::AudioEmitter* emitter = _soundEmitter.Get();
-    if (emitter && Engine::AudioSystem::HasEvent(emitter->eventPath())) {
-        emitter->Stop();
-        emitter->Play();
-    }
+    Detail::StartLoop(_soundEmitter.Get());
 }
 
 void TetherView::StopSound() {
-    Engine::AudioEmitter* emitter = _soundEmitter.Get();
-    if (emitter && emitter->IsPlaying() && emitter->instance().TriggerCue() != Engine::AudioResult::Ok) {
-        emitter->Stop();
-    }
+    Detail::StopLoop(_soundEmitter.Get());
 }
 
 void TetherView::SetParticle(bool value) {
