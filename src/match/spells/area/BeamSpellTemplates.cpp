@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
@@ -15,11 +16,14 @@
 #include "match/spells/area/ConicAbilityModel.h"
 #include "match/spells/area/LaserShotAbility.h"
 #include "match/spells/area/LifeDrainAbility.h"
+#include "match/spells/area/LifeDrainAbilityView.h"
 #include "match/spells/area/PowerStompAbilityModel.h"
 #include "match/spells/area/RushAbility.h"
 #include "match/spells/area/ShieldAbility.h"
 #include "match/spells/area/ShieldView.h"
 #include "match/spells/area/StarBeam.h"
+#include "match/spells/area/StarBeamView.h"
+#include "match/spells/area/TetherView.h"
 
 #include <memory>
 
@@ -50,8 +54,47 @@ void BuildShield(Engine::GameObject& root) {
     view->_shieldEmitter = emitter;
 }
 
-template <class Tether> void BuildTether(Engine::GameObject& root) {
-    root.AddComponent<Tether>()->_breakSpellMask = LevelConfigurator::WALL_MASK;
+template <class Tether> Tether* BuildTether(Engine::GameObject& root) {
+    auto* tether = root.AddComponent<Tether>();
+    tether->_breakSpellMask = LevelConfigurator::WALL_MASK;
+    return tether;
+}
+
+Engine::GameObject& Part(Engine::GameObject& root, const char* name) {
+    Engine::GameObject& object = Engine::GameObject::Create(name);
+    object.transform().SetParent(&root.transform(), false);
+    return object;
+}
+
+// The tether's common look: one link, the caster's particle, the range sprite and the sound, on children
+// of the spell object drawn in world space.
+void BuildTetherLook(Engine::GameObject& root, TetherView& view, const char* soundPath) {
+    auto* link = Part(root, "Link").AddComponent<Engine::LineRenderer>();
+    link->setPositionCount(2);
+    link->setEnabled(false);
+    view._linksRenderers.emplace_back(link);
+    view._casterParticle = Part(root, "CasterParticle").AddComponent<Engine::ParticleSystem>();
+    auto* radius = Part(root, "Radius").AddComponent<Engine::SpriteRenderer>();
+    radius->setEnabled(false);
+    view._radiusDrawer = radius;
+    auto* sound = Part(root, "Sound").AddComponent<Engine::AudioEmitter>();
+    sound->setEventPath(soundPath);
+    view._soundEmitter = sound;
+}
+
+void BuildLifeDrain(Engine::GameObject& root) {
+    auto* view = root.AddComponent<LifeDrainAbilityView>();
+    view->_ability = BuildTether<LifeDrainAbility>(root);
+    BuildTetherLook(root, *view, "event:/PLAYER/ability/lifedrain/lifedrain");
+    view->_targetParticle = Part(root, "TargetParticle").AddComponent<Engine::ParticleSystem>();
+}
+
+void BuildStarBeam(Engine::GameObject& root) {
+    auto* view = root.AddComponent<StarBeamView>();
+    view->_model = BuildTether<StarBeam>(root);
+    BuildTetherLook(root, *view, "event:/PLAYER/ability/starbeam/starbeam");
+    view->_allyEffects = &Part(root, "AllyEffects");
+    view->_enemyEffects = &Part(root, "EnemyEffects");
 }
 
 void BuildBlink(Engine::GameObject& root) {
@@ -61,8 +104,8 @@ void BuildBlink(Engine::GameObject& root) {
 
 void RegisterBeamSpellTemplates() {
     Engine::RegisterNetworkTemplate("Templates/Abilities/Shield", BuildShield);
-    Engine::RegisterNetworkTemplate("Spells/Lifedrain", BuildTether<LifeDrainAbility>);
-    Engine::RegisterNetworkTemplate("Spells/Starbeam", BuildTether<StarBeam>);
+    Engine::RegisterNetworkTemplate("Spells/Lifedrain", BuildLifeDrain);
+    Engine::RegisterNetworkTemplate("Spells/Starbeam", BuildStarBeam);
     Engine::RegisterNetworkTemplate("Spells/Blink", BuildBlink);
     Engine::RegisterNetworkTemplate("Spells/Dash", [](Engine::GameObject& root) { root.AddComponent<RushAbility>(); });
     Engine::RegisterNetworkTemplate("Spells/Forcewave",

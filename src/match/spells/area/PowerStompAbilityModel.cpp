@@ -10,6 +10,7 @@
 #include "engine/tasks/YieldInstruction.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/arena/Movement.h"
+#include "match/arena/PlayerForceController.h"
 #include "match/arena/SyncTransformTeleportator.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/session/Player.h"
@@ -173,9 +174,13 @@ void PowerStompAbilityModel::PushOtherAgentsAway(DamageAgent& source, float radi
             Engine::Vector3::Distance(agent->transform().position(), source.transform().position()) > radius) {
             continue;
         }
-        if (auto* body = agent->GetComponent<Engine::Rigidbody>()) {
-            body->AddForce(Detail::Flat(agent->transform().position() - source.transform().position()).normalized() *
-                           force);
+        const Engine::Vector3 push =
+            Detail::Flat(agent->transform().position() - source.transform().position()).normalized() * force;
+        // An avatar's own client moves it: its push goes there too.
+        if (auto* forces = agent->GetComponent<VT::PlayerForceController>()) {
+            forces->AddImpulseOnServer(push, {});
+        } else if (auto* body = agent->GetComponent<Engine::Rigidbody>()) {
+            body->AddForce(push);
         }
     }
 }

@@ -106,9 +106,10 @@ Engine::Task<> ShieldAbility::Initialize() {
             IgnoreCollisionsWith(player->gameObject());
         }
     }
-    if (agent) {
+    if (agent && _wasServer) {
         agent->FullHealth = HealthAtLevel();
         agent->IgnoreDamage = true;
+        agent->Alive = false;
     }
 
     if (isClient()) {
@@ -172,6 +173,8 @@ void ShieldAbility::DeactivateOnServer() {
     }
     if (Gameplay::Model::DamageAgent* agent = DamageAgent()) {
         agent->IgnoreDamage = true;
+        // A barrier that is down is no unit: no dash stops at it and no blast hits it where it waits.
+        agent->Alive = false;
     }
     OnDeactivate();
     SendRpc(&ShieldAbility::RpcDeactivateShield);

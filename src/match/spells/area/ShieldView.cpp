@@ -1,7 +1,6 @@
 #include "match/spells/area/ShieldView.h"
 
 #include "engine/audio/AudioEmitter.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
@@ -9,6 +8,7 @@
 #include "engine/tasks/WaitUntil.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/area/ShieldAbility.h"
+#include "match/spells/area/detail/LoopSound.h"
 
 namespace VT::Gameplay::Abilities {
 
@@ -80,18 +80,11 @@ void ShieldView::DeactivateShield() {
 }
 
 void ShieldView::StartSound() {
-    Engine::AudioEmitter* emitter = _shieldEmitter.Get();
-    if (emitter && Engine::AudioSystem::HasEvent(emitter->eventPath())) {
-        emitter->Stop();
-        emitter->Play();
-    }
+    Detail::StartLoop(_shieldEmitter.Get());
 }
 
 void ShieldView::StopSound() {
-    Engine::AudioEmitter* emitter = _shieldEmitter.Get();
-    if (emitter && emitter->IsPlaying() && emitter->instance().TriggerCue() != Engine::AudioResult::Ok) {
-        emitter->Stop();
-    }
+    Detail::StopLoop(_shieldEmitter.Get());
 }
 
 } // namespace VT::Gameplay::Abilities

@@ -121,3 +121,19 @@ TEST_F(ConicAbilityTest, OwnSidesBarriersLetTheConeThroughAndEnemiesBarriersStop
 
 } // namespace
 } // namespace VT::SpellMatch
+
+namespace VT::SpellMatch {
+namespace {
+
+TEST_F(ConicAbilityTest, AGodlikeEnemyTakesNoDamageButIsStillPushedAway) {
+    StartSpells({ConeCard});
+    PlaceUser(Mate, {6, 0, -6});
+    OnServer([&] { AgentOf(PlayerOf(Enemy))->IsGodlike = true; });
+    const Vector3 before = PositionOn(*server, IdOf(Enemy));
+    Strike({0, 0, 5});
+    EXPECT_EQ(Health(Enemy), 1000);
+    EXPECT_GT(PositionOn(*server, IdOf(Enemy)).z, before.z + 0.01F) << "pushed along the cone";
+}
+
+} // namespace
+} // namespace VT::SpellMatch

@@ -2,7 +2,10 @@
 
 #include "data/records/WeaponCardTestFactory.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Color.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/arena/Movement.h"
@@ -10,6 +13,7 @@
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/AbilitySelector.h"
 #include "match/spells/area/LifeDrainAbility.h"
+#include "match/spells/area/LifeDrainAbilityView.h"
 #include "match/spells/area/LifeDrainInterrupts.h"
 
 #include <gtest/gtest.h>
@@ -184,6 +188,71 @@ TEST_F(LifeDrainAbilityTest, OnlyAnEnemyWithinReachIsTetheredAndARecastEndsTheOl
     ASSERT_FALSE(log.empty()) << "the first tether's statistics went out when the recast began";
     EXPECT_EQ(log.front().rfind("damage " + std::to_string(IdOf(Enemy)), 0), 0U) << log.front();
     EXPECT_TRUE(Tethered(*server));
+}
+
+} // namespace
+} // namespace VT::SpellMatch
+
+namespace VT::SpellMatch {
+namespace {
+
+TEST_F(LifeDrainAbilityTest, OnALocalHostTheTetherDrainsAndEveryPeerShowsIt) {
+    StartSpells({DrainCard}, true);
+    int shownOnHost = 0;
+    LifeDrainAbility* drain = DrainOn(*server);
+    OnServer([&] { drain->OnActivate.Subscribe([&shownOnHost](bool active) { shownOnHost += active ? 1 : 0; }); });
+    Drain(IdOf(Enemy));
+    EXPECT_EQ(shownOnHost, 1);
+    auto blocked = [&](Peer& peer) {
+        auto* modifiers = ModifiersOn(peer, IdOf(Owner));
+        return peer.Run([&] { return modifiers->BuffContainer.Count<Exp::IBlockInvisibility>(); });
+    };
+    for (Peer* peer : {server, c2, c3}) {
+        EXPECT_TRUE(Tethered(*peer)) << peer->Name();
+        EXPECT_EQ(blocked(*peer), 1) << peer->Name() << ": the caster cannot turn invisible while it shows";
+    }
+    Wait(3.6F);
+    EXPECT_EQ(Health(Enemy), 1000 - 240);
+    EXPECT_FALSE(Tethered(*c2));
+    EXPECT_EQ(blocked(*c2), 0);
+    EXPECT_EQ(blocked(*server), 0);
+}
+
+} // namespace
+} // namespace VT::SpellMatch
+
+namespace VT::SpellMatch {
+namespace {
+
+TEST_F(LifeDrainAbilityTest, EveryClientDrawsTheTetherBetweenItsEndsWithTheRangeInItsSidesColour) {
+    StartSpells({DrainCard});
+    auto viewOn = [&](Peer& peer) {
+        LifeDrainAbility* drain = DrainOn(peer);
+        return peer.Run([&] { return drain->GetComponent<Ab::LifeDrainAbilityView>(); });
+    };
+    auto linkOn = [&](Peer& peer) {
+        Ab::LifeDrainAbilityView* view = viewOn(peer);
+        return peer.Run([&] { return view->_linksRenderers.front().Get(); });
+    };
+    Drain(IdOf(Enemy));
+    for (Peer* peer : {c1, c2, c3}) {
+        Engine::LineRenderer* link = linkOn(*peer);
+        EXPECT_TRUE(peer->Run([&] { return link->enabled(); })) << peer->Name();
+        const auto ends = peer->Run([&] { return link->positions(); });
+        ASSERT_EQ(ends.size(), 2U) << peer->Name();
+        EXPECT_NEAR(ends[1].z, 5.0F, 0.05F) << peer->Name() << ": at the target";
+    }
+    auto colourOn = [&](Peer& peer) {
+        Ab::LifeDrainAbilityView* view = viewOn(peer);
+        return peer.Run([&] { return view->_radiusDrawer->color(); });
+    };
+    EXPECT_EQ(colourOn(*c3), Engine::Color::green) << "the caster's team-mate";
+    EXPECT_EQ(colourOn(*c2), Engine::Color::red) << "the drained enemy";
+    Wait(3.6F);
+    for (Peer* peer : {c1, c2}) {
+        Engine::LineRenderer* link = linkOn(*peer);
+        EXPECT_FALSE(peer->Run([&] { return link->enabled(); })) << peer->Name();
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/physics/LayerMask.h"
 #include "match/arena/LevelConfigurator.h"
+#include "match/arena/Movement.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/spells/AbilitySelector.h"
 #include "match/spells/area/PowerStompAbilityModel.h"
@@ -74,6 +75,29 @@ TEST_F(PowerStompAbilityTest, WithoutASuitableTargetTheCasterIsStillRootedForThe
     EXPECT_EQ(Health(Mate), 1000);
     Wait(1.0F);
     EXPECT_FALSE(Rooted());
+}
+
+} // namespace
+} // namespace VT::SpellMatch
+
+namespace VT::SpellMatch {
+namespace {
+
+TEST_F(PowerStompAbilityTest, ALandedCratePushesTheEnemiesWithinAMetreOfIt) {
+    StartSpells({StompCard});
+    PlaceUnit(airdropId, {0, 0, 4});
+    PlaceUser(Enemy, {0.6F, 0, -3});
+    PlaceUser(Mate, {-6, 0, -6});
+    // The arc turns at the caster's movement height: this arena's floor.
+    OnServer([&] { PlayerOf(Owner)->GetComponent<Movement>()->YPosition = 0.0F; });
+    Stomp(airdropId);
+    Wait(2.5F);
+    const Vector3 crate = PositionOn(*server, airdropId);
+    EXPECT_NEAR(crate.z, -3.0F, 0.1F) << "thrown over the caster";
+    EXPECT_NEAR(crate.y, 0.0F, 0.05F) << "at the caster's movement height";
+    const Vector3 enemy = PositionOn(*server, IdOf(Enemy));
+    EXPECT_GT(enemy.x, 0.7F) << "pushed away from the crate along the ground";
+    EXPECT_NEAR(PositionOn(*server, IdOf(Mate)).x, -6.0F, 0.05F) << "beyond the metre";
 }
 
 } // namespace

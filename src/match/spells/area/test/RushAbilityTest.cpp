@@ -7,6 +7,7 @@
 #include "engine/physics/LayerMask.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/spells/area/RushAbility.h"
+#include "match/spells/area/ShieldAbility.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,60 @@ TEST_F(RushAbilityTest, AStunDuringTheDashEndsItWhereTheCasterStandsThenHitsTher
     Wait(0.6F);
     EXPECT_NEAR(PositionOn(*server, IdOf(Owner)).z, stopped, 0.05F);
     EXPECT_TRUE(Modifiers(Owner) == std::vector<std::string>{"stun"});
+}
+
+} // namespace
+} // namespace VT::SpellMatch
+
+namespace VT::SpellMatch {
+namespace {
+
+struct RushIntoBarriersTest : RushAbilityTest {
+    RushIntoBarriersTest() { cardFiles.push_back("200058_Shield"); }
+    // Server: the user raises its barrier along the direction, as its own cast would.
+    void RaiseBarrier(const std::string& userId, Vector3 direction) {
+        auto* shield = SpellOf<Ab::ShieldAbility>(*server, userId, "200058");
+        OnServer([&] { shield->StartCoroutine(shield->Cast(direction, {}, false)); });
+        harness->Step(2);
+    }
+};
+
+TEST_F(RushIntoBarriersTest, AnEnemyBarrierStopsTheDashLikeAWallAndAnOwnSidesBarrierIsPassed) {
+    StartSpells({DashCard, "200058"});
+    PlaceUser(Mate, {0, 0, 2});
+    RaiseBarrier(Mate, {0, 0, 1});
+    PlaceUser(Enemy, {6, 0, -8});
+    Dash({0, 0, 7});
+    Wait(0.8F);
+    EXPECT_NEAR(PositionOn(*server, IdOf(Owner)).z, 8.0F, 0.1F) << "through the team-mate's barrier at z = 3.3";
+
+    PlaceUser(Owner, {0, 0, -4});
+    PlaceUser(Enemy, {3, 0, 4});
+    RaiseBarrier(Enemy, {-1, 0, 0});
+    // The enemy's barrier stands at x = 1.7 across the dash along x from the owner at (-4, 0, 4).
+    PlaceUser(Owner, {-4, 0, 4});
+    Dash({4, 0, 4});
+    Wait(0.8F);
+    EXPECT_LT(PositionOn(*server, IdOf(Owner)).x, 1.0F) << "stopped a metre off the enemy's barrier";
+}
+
+} // namespace
+} // namespace VT::SpellMatch
+
+namespace VT::SpellMatch {
+namespace {
+
+TEST_F(RushIntoBarriersTest, ABarrierThatIsDownStopsNoDash) {
+    StartSpells({DashCard, "200058"});
+    RaiseBarrier(Enemy, {0, 0, -1});
+    Wait(5.5F);
+    // The enemy's barrier waits at the world's origin.
+    PlaceUser(Enemy, {6, 0, -8});
+    PlaceUser(Mate, {-6, 0, -8});
+    PlaceUser(Owner, {0, 0, -4});
+    Dash({0, 0, 4});
+    Wait(0.8F);
+    EXPECT_NEAR(PositionOn(*server, IdOf(Owner)).z, 4.0F, 0.1F);
 }
 
 } // namespace

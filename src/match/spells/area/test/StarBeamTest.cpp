@@ -1,15 +1,18 @@
 #include "testing/match/SpellFixture.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/physics/LayerMask.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/combat/BuffElements.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/area/StarBeam.h"
+#include "match/spells/area/StarBeamView.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace VT::SpellMatch {
@@ -100,6 +103,35 @@ TEST_F(StarBeamTest, ARecastEndsTheRunningBeamBeforeChoosingTheNewTarget) {
     const std::int32_t health = Health(Enemy);
     Wait(1.0F);
     EXPECT_EQ(Health(Enemy), health);
+}
+
+} // namespace
+} // namespace VT::SpellMatch
+
+namespace VT::SpellMatch {
+namespace {
+
+TEST_F(StarBeamTest, EveryClientShowsTheBeamInTheAllyLookForAFriendAndTheEnemyLookForAFoe) {
+    StartSpells({BeamCard});
+    auto lookOn = [&](Peer& peer) {
+        auto* beam = SpellOf<StarBeam>(peer, Owner, BeamCard);
+        return peer.Run([&] {
+            auto* view = beam->GetComponent<Ab::StarBeamView>();
+            return std::make_pair(view->_allyEffects->activeSelf(), view->_enemyEffects->activeSelf());
+        });
+    };
+    Beam(Mate);
+    for (Peer* peer : {c1, c2, c3}) {
+        EXPECT_EQ(lookOn(*peer), std::make_pair(true, false)) << peer->Name();
+    }
+    Beam(Enemy);
+    for (Peer* peer : {c1, c2, c3}) {
+        EXPECT_EQ(lookOn(*peer), std::make_pair(false, true)) << peer->Name();
+    }
+    Wait(4.5F);
+    for (Peer* peer : {c1, c2}) {
+        EXPECT_EQ(lookOn(*peer), std::make_pair(false, false)) << peer->Name();
+    }
 }
 
 } // namespace
