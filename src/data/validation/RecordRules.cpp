@@ -169,6 +169,18 @@ std::vector<Problem> CheckCardsPerLeague(const LoadedData& data) {
     return problems;
 }
 
+std::vector<Problem> CheckBotSpellScorers(const LoadedData& data) {
+    std::vector<Problem> problems;
+    for (const auto& asset : data.Records) {
+        const auto* card = As<DC::WeaponCardServerData>(*asset);
+        if (card && !card->Hide() && !card->BotSpellScorer()) {
+            problems.push_back({asset->AssetPath(), RecordName(*asset),
+                                "the card has no BotSpellScorer: bots holding it would never choose it"});
+        }
+    }
+    return problems;
+}
+
 std::vector<Problem> CheckAggressionParams(const LoadedData& data) {
     std::vector<Problem> problems;
     for (const auto& asset : data.Records) {

@@ -32,6 +32,9 @@ std::vector<Problem> CheckLevelLists(const LoadedData& data);
 // Every league of the trophy road has at least six cards open to it.
 std::vector<Problem> CheckCardsPerLeague(const LoadedData& data);
 
+// Every spell card that is not hidden carries a bot spell scorer.
+std::vector<Problem> CheckBotSpellScorers(const LoadedData& data);
+
 // Every aggression parameter of the bots' aggression data is listed once (a repeated one is read from its
 // first entry).
 std::vector<Problem> CheckAggressionParams(const LoadedData& data);

@@ -228,6 +228,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "DataContainers/Chests/C",
                  "c",
                  "CardsAquiringParametersPerLevel[1].PackedRarityProbabilityDistibution has 2 values"},
+        RuleCase{"SpellCardWithoutBotSpellScorer",
+                 {{"DataContainers/Cards/S", "{" + Type("WeaponCardServerData") + ", \"Id\": \"s\"}"},
+                  {"DataContainers/Cards/H", "{" + Type("WeaponCardServerData") + ", \"Id\": \"h\", \"Hide\": true}"}},
+                 &CheckBotSpellScorers,
+                 "DataContainers/Cards/S",
+                 "s",
+                 "no BotSpellScorer"},
         RuleCase{"AggressionParamListedTwice",
                  {{"DataContainers/Server/AI/BotAggressionData",
                    "{\"$type\": \"VT.DataContainers.AI.BotAggressionData, VT.DataContainer\", \"AgressionParams\": "

@@ -11,11 +11,14 @@
 #include "engine/physics/Collider.h"
 #include "engine/time/Time.h"
 #include "match/bots/behaviours/BotContext.h"
+#include "match/bots/behaviours/BotRating.h"
+#include "match/bots/behaviours/BotsDataHolder.h"
 #include "match/bots/behaviours/Memory.h"
 #include "match/bots/decisions/BotSpellSelection.h"
 #include "match/bots/decisions/BotTargetSelection.h"
 #include "match/bots/test/BotDataSetUp.h"
 #include "match/session/Player.h"
+#include "match/session/PlayerAIController.h"
 #include "testing/match/HandFixture.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +54,7 @@ struct BotAttackingTest : HandTest::HandFixture {
             selection = mind->AddComponent<BotSpellSelection>();
             mind->AddComponent<Memory>();
             targets = mind->AddComponent<BotTargetSelection>();
+            mind->AddComponent<BotRating>();
             mind->AddComponent<BotContext>();
         });
         for (Peer* peer : {server, c2}) {
@@ -69,6 +73,23 @@ struct BotAttackingTest : HandTest::HandFixture {
         }
     }
 
+    // A bot of that rating on the rating data's scale of 1 to 10.
+    bool AttackingASecondAfterItsCast(std::int32_t rating) {
+        StartBot();
+        OnServer([&] {
+            Engine::GameObject::Create("BotsData").AddComponent<BotsDataHolder>()->RatingData =
+                BotTest::RatingData({{.Difficulty = 1, .Min = 1, .Max = 10}});
+            u1->AiController->Rating = rating;
+        });
+        EXPECT_TRUE(harness->StepUntil([&] { return !SpellLog(*server).empty(); }, 600));
+        StepSeconds(1);
+        return OnServer([&] { return attacking->IsAttacking(); });
+    }
+    // Steps until that much game time has passed on the server.
+    void StepSeconds(float seconds) {
+        const float until = OnServer([] { return Engine::Time::time(); }) + seconds;
+        harness->StepUntil([&] { return OnServer([] { return Engine::Time::time(); }) >= until; }, 10000);
+    }
     bool Heard(const std::string& line) const { return std::find(heard.begin(), heard.end(), line) != heard.end(); }
     std::shared_ptr<CardData> Card(const std::string& id) {
         return OnServer([&] { return RegistryData::GetDataById<CardData>(id); });
@@ -96,12 +117,22 @@ TEST_F(BotAttackingTest, TheBotAimsForTheReloadTimeThenCastsItsChosenCardAndEver
     EXPECT_FALSE(Heard("c2 cancel " + card));
 }
 
+// The wait after a cast is drawn from [0.5 x, x] with x = 0.3 x (10 - rating): at least 1.35 s at rating 1, none
+// at the top rating.
+TEST_F(BotAttackingTest, ALowerRatedBotWaitsLongerBeforeItsNextAttack) {
+    EXPECT_TRUE(AttackingASecondAfterItsCast(1));
+}
+
+TEST_F(BotAttackingTest, ATopRatedBotIsReadyAgainRightAfterItsCast) {
+    EXPECT_FALSE(AttackingASecondAfterItsCast(10));
+}
+
 TEST_F(BotAttackingTest, ATargetThatLeavesTheReachDuringTheAimCancelsItOnEveryPeer) {
     StartBot();
     ASSERT_TRUE(harness->StepUntil([&] { return !aimTimes.empty(); }, 600));
     const std::string card = OnServer([&] { return selection->CardId; });
     Place("u2", {0, 0, 30});
-    harness->Step(static_cast<int>(Reload() * 60) + 10);
+    StepSeconds(Reload() + 0.5F);
     EXPECT_TRUE(SpellLog(*server).empty());
     EXPECT_TRUE(Heard("c2 cancel " + card));
     EXPECT_FALSE(Heard("c2 stop " + card));
@@ -119,7 +150,7 @@ TEST_F(BotAttackingTest, ADirectionalCastBlockedByAnObstacleTaggedBlockProjectil
     });
     ASSERT_TRUE(harness->StepUntil([&] { return !aimTimes.empty(); }, 600));
     const std::string card = OnServer([&] { return selection->CardId; });
-    harness->Step(static_cast<int>(Reload() * 60) + 10);
+    StepSeconds(Reload() + 0.5F);
     EXPECT_TRUE(SpellLog(*server).empty());
     EXPECT_TRUE(Heard("c2 cancel " + card));
 }

@@ -67,6 +67,25 @@ std::shared_ptr<DataContainers::AI::BotAggressionData> AggressionData() {
     return data;
 }
 
+std::shared_ptr<DataContainers::AI::BotCommunicationSettings> ChatSettings(std::int32_t maxRepeat) {
+    auto settings = std::make_shared<DataContainers::AI::BotCommunicationSettings>();
+    settings->MaxMessageRepeatCount = maxRepeat;
+    return settings;
+}
+
+std::shared_ptr<DataContainers::AI::BotCommunicationProfile> AllowEveryQuote() {
+    auto profile = std::make_shared<DataContainers::AI::BotCommunicationProfile>();
+    profile->AllowMessages.emplace();
+    for (std::int32_t quote = 0; quote <= static_cast<std::int32_t>(DataContainers::QuoteId::HitTheHoofstomp);
+         ++quote) {
+        DataContainers::AI::Message message;
+        message.Allow = true;
+        message.Text = static_cast<DataContainers::QuoteId>(quote);
+        profile->AllowMessages->push_back(message);
+    }
+    return profile;
+}
+
 bool ScoreAlways(const DataContainers::WeaponCardServerData& card, float points) {
     const auto& scorer = card.BotSpellScorer();
     if (!scorer) {

@@ -9,6 +9,8 @@
 
 namespace VT::DataContainers::AI {
 class BotAggressionData;
+class BotCommunicationProfile;
+class BotCommunicationSettings;
 class BotDeck;
 class BotRatingData;
 class BotTargetSelectionData;
@@ -39,6 +41,10 @@ void UseManaRegenTable(const std::vector<float>& seconds);
 std::shared_ptr<DataContainers::AI::BotDeck> AnyDeck(int slots);
 // The record's defaults with the values haste 0.25, invisibility 0.3, astral_shift -0.3, chain_lightning 0.2.
 std::shared_ptr<DataContainers::AI::BotAggressionData> AggressionData();
+// Chat tuning with the record's defaults but the repeat limit.
+std::shared_ptr<DataContainers::AI::BotCommunicationSettings> ChatSettings(std::int32_t maxRepeat);
+// A chat profile that allows every quote.
+std::shared_ptr<DataContainers::AI::BotCommunicationProfile> AllowEveryQuote();
 // Clears every condition of the card's scorer but one that always holds (no enemy closer than 0 m), worth
 // `points`; false when the card has no scorer.
 bool ScoreAlways(const DataContainers::WeaponCardServerData& card, float points);
