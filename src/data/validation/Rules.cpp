@@ -5,10 +5,10 @@ namespace VT::DataValidation {
 std::vector<Problem> CheckAll(const LoadedData& data, const std::filesystem::path& sourceDir) {
     std::vector<Problem> all = data.Problems;
     const auto add = [&all](std::vector<Problem> found) { all.insert(all.end(), found.begin(), found.end()); };
-    for (auto* rule :
-         {&CheckMemberNames, &CheckUniqueIds, &CheckBuffIds, &CheckIdConstants, &CheckLevelLists, &CheckCardsPerLeague,
-          &CheckChestTuningLists, &CheckAttackReceiverBuffs, &CheckBuffsWithEffect, &CheckLeagueStages,
-          &CheckModeConfigs, &CheckManaRegenTimes, &CheckCardReferences, &CheckRegistryPaths}) {
+    for (auto* rule : {&CheckMemberNames, &CheckUniqueIds, &CheckBuffIds, &CheckIdConstants, &CheckLevelLists,
+                       &CheckCardsPerLeague, &CheckChestTuningLists, &CheckAttackReceiverBuffs, &CheckBuffsWithEffect,
+                       &CheckLeagueStages, &CheckModeConfigs, &CheckManaRegenTimes, &CheckCardReferences,
+                       &CheckRegistryPaths, &CheckProjectilePhysics}) {
         add(rule(data));
     }
     CodeKeys keys = ScanCodeKeys(sourceDir);
