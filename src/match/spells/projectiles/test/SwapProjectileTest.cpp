@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 namespace VT::ProjectileTest {
 namespace {
@@ -20,6 +21,11 @@ struct SwapCase {
     Vector3 U2;
     std::vector<std::string> ServerEvents;
 };
+
+// Rows print as their names.
+void PrintTo(const SwapCase& row, std::ostream* os) {
+    *os << row.Name;
+}
 
 // Forbidden ground from z = from to z = to, across the lane.
 void Forbidden(ProjectileFixture& f, float from, float to) {
