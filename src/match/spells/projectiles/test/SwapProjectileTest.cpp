@@ -31,7 +31,7 @@ void PrintTo(const SwapCase& row, std::ostream* os) {
 void Forbidden(ProjectileFixture& f, float from, float to) {
     f.OnServer([&] {
         Engine::GameObject& hole = Engine::GameObject::Create("Hole");
-        hole.setLayer(Ab::SwapProjectileModel::SceneBoundsLayer);
+        hole.setLayer(Gameplay::Model::SwapProjectileModel::SceneBoundsLayer);
         hole.transform().setPosition({0, -0.4F, (from + to) / 2});
         auto* box = hole.AddComponent<Engine::BoxCollider>();
         box->setIsTrigger(true);
