@@ -118,6 +118,8 @@ class ProjectileDataModule : public OptionalCardDataModule {
     // The object template registered at the projectile's resource path, looked up on every call; nothing when
     // the path is empty or no template is registered there.
     std::optional<std::string> ProjectilePrefab() const;
+    // The template's resource path as the data gives it, registered or not.
+    const std::string& ProjectilePrefabPath() const { return _projectilePrefabPath; }
     const std::string& ProjectileName() const { return _projectileName; }
     std::int32_t PoolSize() const { return _poolSize; }
     const NullableList<float>& ProjectileLifeTimeList() const { return _projectileLifeTimeList; }

@@ -63,6 +63,10 @@ std::vector<Problem> CheckSpellTimings(const LoadedData& data);
 // Lists that name cards by Id name existing cards that are not hidden.
 std::vector<Problem> CheckCardReferences(const LoadedData& data);
 
+// A card that fires a flying projectile (its projectile module in force, with a template under a "Projectiles"
+// folder) has its physics module in force: the projectile's speed and push strength.
+std::vector<Problem> CheckProjectilePhysics(const LoadedData& data);
+
 // Every single-record accessor of the registries finds its record, every folder accessor at least one.
 std::vector<Problem> CheckRegistryPaths(const LoadedData& data);
 

@@ -386,6 +386,22 @@ INSTANTIATE_TEST_SUITE_P(
                  "DataContainers/Client/DefaultPlayerClientData",
                  "DefaultPlayerProfile",
                  "_profile.CardsIds[1].Id names the card \"b\", which does not exist"},
+        RuleCase{
+            "FlyingProjectileCardWithoutPhysics",
+            {{"DataContainers/Cards/A",
+              "{" + Type("WeaponCardServerData") +
+                  ", \"Id\": \"a\", \"_optionalModules\": 136, \"_projectileModule\": "
+                  "{\"_projectilePrefabPath\": \"Spells/Projectiles/A\"}, \"_physicsModule\": {\"_acceleration\": 9}}"},
+             {"DataContainers/Cards/T", "{" + Type("WeaponCardServerData") +
+                                            ", \"Id\": \"t\", \"_optionalModules\": 8, \"_projectileModule\": "
+                                            "{\"_projectilePrefabPath\": \"Spells/Traps/T\"}}"},
+             {"DataContainers/Cards/B", "{" + Type("WeaponCardServerData") +
+                                            ", \"Id\": \"b\", \"_optionalModules\": 8, \"_projectileModule\": "
+                                            "{\"_projectilePrefabPath\": \"Spells/Projectiles/B\"}}"}},
+            &CheckProjectilePhysics,
+            "DataContainers/Cards/B",
+            "b",
+            "without a physics module"},
         RuleCase{"TrophyRoadRewardNamingAMissingCard",
                  {{"DataContainers/Cards/A", CardFile("a")},
                   {Stages, "{" + Type("TrophyRoad.TrophyRoadServerData") +

@@ -15,19 +15,21 @@
 
 #include <algorithm>
 
-namespace VT::Gameplay::Abilities {
+namespace VT::Gameplay::Model {
 
+using Abilities::AbilityModel;
+using Abilities::AMatchCamera;
+using Abilities::DestroyData;
+using Abilities::GlobalProjectileAbility;
 using Engine::Quaternion;
 using Engine::Vector3;
-using Gameplay::Model::DamageAgent;
 
-VT_NETWORK_DESCRIBE(GlobalProjectileModel, ExplodeProjectileModel) {
+VT_NETWORK_DESCRIBE(GlobalProjectileModel, Abilities::ExplodeProjectileModel) {
     t.NetworkSettings(1, GlobalProjectileModel::ReportInterval);
     t.SyncVar("_castedByMirrorImage", &GlobalProjectileModel::_castedByMirrorImage);
     t.Command("CmdSendData", &GlobalProjectileModel::CmdSendData);
     t.ClientRpc("RpcReceiveData", &GlobalProjectileModel::RpcReceiveData);
 }
-VT_NETWORK_DESCRIBE(GlobalProjectileAbility, BasicProjectileAbility) {}
 
 float GlobalProjectileModel::Lifetime() {
     AbilityModel* ability = Ability();
@@ -45,11 +47,11 @@ void GlobalProjectileModel::Initialize() {
     _projectileDataModule = card ? card->GetDataModule<DataContainers::ProjectileDataModule>() : nullptr;
     OnProjectileDestroy.Subscribe({this, &GlobalProjectileModel::StopTracking});
     _subscribed = true;
-    ExplodeProjectileModel::Initialize();
+    Abilities::ExplodeProjectileModel::Initialize();
 }
 
 void GlobalProjectileModel::OnDestroy() {
-    ExplodeProjectileModel::OnDestroy();
+    Abilities::ExplodeProjectileModel::OnDestroy();
     WatchCaster(false);
     if (_subscribed) {
         OnProjectileDestroy.Unsubscribe({this, &GlobalProjectileModel::StopTracking});
@@ -216,7 +218,7 @@ void GlobalProjectileModel::CommonDestroy(bool explode) {
         OnEndProjectileControl.Invoke();
         WatchCaster(false);
     }
-    ExplodeProjectileModel::CommonDestroy(explode);
+    Abilities::ExplodeProjectileModel::CommonDestroy(explode);
 }
 
 void GlobalProjectileModel::StopTracking(DestroyData) {
@@ -237,7 +239,7 @@ Engine::Task<> GlobalProjectileModel::ReturnCamera() {
     }
 }
 
-void GlobalProjectileModel::OnPlayerDied(Gameplay::Model::DeathData) {
+void GlobalProjectileModel::OnPlayerDied(DeathData) {
     if (enabled()) {
         DestroyProjectile(true);
     }
@@ -260,15 +262,24 @@ void GlobalProjectileModel::OnReflectClient(Vector3 position, Quaternion rotatio
 
 void GlobalProjectileModel::OnAttack(DamageAgent& attacked, std::int32_t damage, bool push, bool destroy) {
     _agentsHit.emplace_back(&attacked);
-    ExplodeProjectileModel::OnAttack(attacked, damage, push, destroy);
+    Abilities::ExplodeProjectileModel::OnAttack(attacked, damage, push, destroy);
 }
 
 Vector3 GlobalProjectileModel::GetPushDirection(DamageAgent& agent) {
     if (std::find(_agentsHit.begin(), _agentsHit.end(), &agent) != _agentsHit.end()) {
-        return ExplodeProjectileModel::GetPushDirection(agent);
+        return Abilities::ExplodeProjectileModel::GetPushDirection(agent);
     }
     return (agent.transform().position() - transform().position()).normalized();
 }
+
+} // namespace VT::Gameplay::Model
+
+namespace VT::Gameplay::Abilities {
+
+using Engine::Vector3;
+using Gameplay::Model::GlobalProjectileModel;
+
+VT_NETWORK_DESCRIBE(GlobalProjectileAbility, BasicProjectileAbility) {}
 
 Engine::Task<> GlobalProjectileAbility::Cast(Vector3 direction, Vector3 targetPosition, bool isAutoAimed) {
     _projectileDestroyed = false;

@@ -44,7 +44,11 @@ private:
 
 class GlobalProjectileAbility;
 
-class GlobalProjectileModel : public ExplodeProjectileModel {
+} // namespace VT::Gameplay::Abilities
+
+namespace VT::Gameplay::Model {
+
+class GlobalProjectileModel : public Abilities::ExplodeProjectileModel {
     VT_NETWORK_CLASS(GlobalProjectileModel);
 
 public:
@@ -77,8 +81,8 @@ public:
                      Engine::Vector3 angularVelocity);
     void RpcReceiveData(Engine::Vector3 position, Engine::Quaternion rotation, Engine::Vector3 velocity,
                         Engine::Vector3 angularVelocity);
-    void StopTracking(DestroyData data);
-    void OnPlayerDied(Gameplay::Model::DeathData data);
+    void StopTracking(Abilities::DestroyData data);
+    void OnPlayerDied(DeathData data);
 
 protected:
     void Initialize() override;
@@ -89,9 +93,9 @@ protected:
     void CommonDestroy(bool explode) override;
     void OnProjectileReflected() override;
     void OnReflectClient(Engine::Vector3 position, Engine::Quaternion rotation, Engine::Vector3 velocity) override;
-    void OnAttack(Gameplay::Model::DamageAgent& attacked, std::int32_t damage, bool push, bool destroy) override;
+    void OnAttack(DamageAgent& attacked, std::int32_t damage, bool push, bool destroy) override;
     void OnDestroy() override;
-    Engine::Vector3 GetPushDirection(Gameplay::Model::DamageAgent& agent) override;
+    Engine::Vector3 GetPushDirection(DamageAgent& agent) override;
     void Update() override;
 
 private:
@@ -104,7 +108,7 @@ private:
     Engine::Task<> ReturnCamera();
 
     const DataContainers::ProjectileDataModule* _projectileDataModule = nullptr;
-    std::vector<Engine::Ref<Gameplay::Model::DamageAgent>> _agentsHit;
+    std::vector<Engine::Ref<DamageAgent>> _agentsHit;
     Engine::Vector3 _targetDirection;
     float _timer = 0;
     float _elapsedCmdTime = 0;
@@ -113,9 +117,13 @@ private:
     Engine::Vector3 _acceptedPosition;
     double _acceptedTime = 0;
     int _refusedReports = 0;
-    Engine::Ref<Gameplay::Model::DamageAgent> _watchedCaster;
+    Engine::Ref<DamageAgent> _watchedCaster;
     bool _subscribed = false;
 };
+
+} // namespace VT::Gameplay::Model
+
+namespace VT::Gameplay::Abilities {
 
 class GlobalProjectileAbility : public BasicProjectileAbility {
     VT_NETWORK_CLASS(GlobalProjectileAbility);
@@ -127,10 +135,10 @@ public:
     Engine::Task<> Cast(Engine::Vector3 direction, Engine::Vector3 targetPosition, bool isAutoAimed) override;
     void Shoot(Engine::Vector3 position, Engine::Vector3 targetPosition, Engine::Vector3 direction) override;
     void EndProjectileControl();
-    GlobalProjectileModel* CurrentProjectile() const { return _currentProjectile.Get(); }
+    Gameplay::Model::GlobalProjectileModel* CurrentProjectile() const { return _currentProjectile.Get(); }
 
 private:
-    Engine::Ref<GlobalProjectileModel> _currentProjectile;
+    Engine::Ref<Gameplay::Model::GlobalProjectileModel> _currentProjectile;
     bool _projectileDestroyed = false;
 };
 

@@ -58,15 +58,13 @@ void WindProjectileModel::OnShoot(Engine::Vector3, Engine::Vector3) {
 }
 
 void WindProjectileModel::OnAttack(DamageAgent& attacked, std::int32_t damage, bool, bool) {
-    if (std::find(_hitList.begin(), _hitList.end(), &attacked) != _hitList.end()) {
-        return;
-    }
-    if (attacked.IsGodlike) {
+    if (attacked.IsGodlike && std::find(_hitList.begin(), _hitList.end(), &attacked) == _hitList.end()) {
         OnHitBlocker();
         return;
     }
-    _hitList.emplace_back(&attacked);
-    ProjectileModel::OnAttack(attacked, damage, true, false);
+    if (FirstHit(_hitList, attacked)) {
+        ProjectileModel::OnAttack(attacked, damage, true, false);
+    }
 }
 
 void MegaBurstProjectileModel::OnShoot(Engine::Vector3, Engine::Vector3) {

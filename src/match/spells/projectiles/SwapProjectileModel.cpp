@@ -16,10 +16,10 @@
 
 #include <cmath>
 
-namespace VT::Gameplay::Abilities {
+namespace VT::Gameplay::Model {
 
+using Abilities::ProjectileModel;
 using Engine::Vector3;
-using Gameplay::Model::DamageAgent;
 
 namespace {
 constexpr float TeleportTimeMargin = 0.5F;
@@ -58,7 +58,7 @@ Engine::Task<> ObjectRoutine(Engine::Ref<DamageAgent> unit, Vector3 destination,
 }
 } // namespace
 
-VT_NETWORK_DESCRIBE(SwapProjectileModel, ProjectileModel) {
+VT_NETWORK_DESCRIBE(SwapProjectileModel, Abilities::ProjectileModel) {
     t.ClientRpc("RpcOnSwap", &SwapProjectileModel::RpcOnSwap);
     t.ClientRpc("RpcOnSwapInitial", &SwapProjectileModel::RpcOnSwapInitial);
 }
@@ -106,7 +106,7 @@ void SwapProjectileModel::OnAttack(DamageAgent& attacked, std::int32_t damage, b
     _attackedPlayerPosition = attacked.transform().position();
     if (VT::Player* avatar = attacked.OwnPlayer.Get()) {
         StartSwap(*avatar, _castPosition);
-        if (auto* hand = avatar->GetComponent<Gameplay::Model::AbilitiesBehaviour>()) {
+        if (auto* hand = avatar->GetComponent<AbilitiesBehaviour>()) {
             hand->BreakAllCasts();
         }
     } else {
@@ -185,4 +185,4 @@ void SwapProjectileModel::RpcOnSwapInitial(std::uint32_t target) {
     }
 }
 
-} // namespace VT::Gameplay::Abilities
+} // namespace VT::Gameplay::Model

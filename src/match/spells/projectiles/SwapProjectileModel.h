@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <optional>
 
-namespace VT::Gameplay::Abilities {
+namespace VT::Gameplay::Model {
 
-class SwapProjectileModel : public ProjectileModel {
+class SwapProjectileModel : public Abilities::ProjectileModel {
     VT_NETWORK_CLASS(SwapProjectileModel);
 
 public:
@@ -42,15 +42,15 @@ protected:
     void CommonDestroy(bool explode) override;
     void OnProjectileReflected() override;
     void OnProjectileCollision(Engine::Collider& other) override;
-    void OnHitFriendly(Gameplay::Model::DamageAgent& agent) override;
-    void OnAttack(Gameplay::Model::DamageAgent& attacked, std::int32_t damage, bool push, bool destroy) override;
+    void OnHitFriendly(DamageAgent& agent) override;
+    void OnAttack(DamageAgent& attacked, std::int32_t damage, bool push, bool destroy) override;
 
 private:
     bool OverForbiddenGround(Engine::Vector3 point) const;
     void Swap();
     // The avatar stops and is teleported there the next frame (its own routine, outliving the flight).
     void StartSwap(VT::Player& avatar, Engine::Vector3 destination);
-    void StartObjectMove(Gameplay::Model::DamageAgent& unit, Engine::Vector3 destination);
+    void StartObjectMove(DamageAgent& unit, Engine::Vector3 destination);
 
     bool _isAttacked = false;
     Engine::Vector3 _castPosition;
@@ -58,4 +58,4 @@ private:
     Engine::Vector3 _lastCollisionWithSmallWall;
 };
 
-} // namespace VT::Gameplay::Abilities
+} // namespace VT::Gameplay::Model

@@ -25,7 +25,7 @@ Engine::PerWorld<std::vector<std::string>> s_followed;
 class TestCamera : public Ab::AMatchCamera {
 public:
     void Follow(Engine::Transform* target) override {
-        const bool projectile = target && target->gameObject().GetComponent<Ab::GlobalProjectileModel>();
+        const bool projectile = target && target->gameObject().GetComponent<Gameplay::Model::GlobalProjectileModel>();
         auto* player = target ? target->gameObject().GetComponent<Player>() : nullptr;
         s_followed->push_back(projectile ? "projectile" : player ? player->UserId() : "other");
     }
@@ -49,15 +49,15 @@ struct GlobalProjectileTest : ProjectileFixture {
                     box->setIsTrigger(true);
                     box->setSize({0.6F, 1, 0.6F});
                     root.AddComponent<AuthorityOverUserId>();
-                    root.AddComponent<Ab::GlobalProjectileModel>();
+                    root.AddComponent<Gameplay::Model::GlobalProjectileModel>();
                 });
             }
             Engine::GameObject::Create("Camera").AddComponent<TestCamera>();
         };
     }
-    Ab::GlobalProjectileModel* Flying(Peer& peer) {
-        return peer.Run([]() -> Ab::GlobalProjectileModel* {
-            for (auto* projectile : Engine::Object::FindObjectsOfType<Ab::GlobalProjectileModel>()) {
+    Gameplay::Model::GlobalProjectileModel* Flying(Peer& peer) {
+        return peer.Run([]() -> Gameplay::Model::GlobalProjectileModel* {
+            for (auto* projectile : Engine::Object::FindObjectsOfType<Gameplay::Model::GlobalProjectileModel>()) {
                 if (projectile->enabled()) {
                     return projectile;
                 }
@@ -113,13 +113,13 @@ TEST_F(GlobalProjectileTest, TheCastersJoystickTurnsItAndTheServerTakesOnlyReach
     ASSERT_TRUE(harness->StepUntil([&] { return Flying(*c1) != nullptr; }, 10));
     c1->Run([] { Engine::VirtualAxes::Get("Horizontal")->Update(1.0F); });
     harness->Step(6);
-    Ab::GlobalProjectileModel* onServer = Flying(*server);
+    Gameplay::Model::GlobalProjectileModel* onServer = Flying(*server);
     ASSERT_NE(onServer, nullptr);
     EXPECT_GT(OnServer([&] { return onServer->transform().position().x; }), 0.5F) << "steered towards +x";
     EXPECT_EQ(OnServer([&] { return onServer->RefusedReports(); }), 0);
 
     // A report the projectile could not have reached is dropped.
-    Ab::GlobalProjectileModel* mine = Flying(*c1);
+    Gameplay::Model::GlobalProjectileModel* mine = Flying(*c1);
     c1->Run([&] { mine->SendState({0, 1, 60}, Engine::Quaternion::identity, {0, 0, 14}, Engine::Vector3::zero); });
     const Vector3 before = OnServer([&] { return onServer->transform().position(); });
     harness->Step(1);

@@ -8,6 +8,8 @@
 #include "engine/net/NetworkServer.h"
 #include "engine/perworld/PerWorld.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "match/arena/SyncRigidbody.h"
 #include "match/spells/projectiles/ProjectileComponentsEnabler.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +35,8 @@ struct ProjectileComponentsEnablerTest : ProjectileFixture {
                 Callbacks(*root.AddComponent<Ab::ProjectileComponentsEnabler>());
             });
             Engine::RegisterNetworkTemplate(BoxTemplate, [](Engine::GameObject& root) {
+                root.AddComponent<Engine::Rigidbody>()->setUseGravity(false);
+                root.AddComponent<SyncRigidbody>()->UpdateType = UpdateType::LocalPlayer;
                 root.AddComponent<Engine::BoxCollider>()->setIsTrigger(true);
                 Callbacks(*root.AddComponent<Ab::ProjectileComponentsEnabler>());
             });
@@ -67,6 +71,9 @@ TEST_F(ProjectileComponentsEnablerTest, ClientsStartSwitchedOffWithoutEndCallbac
     ASSERT_NE(copy, nullptr);
     EXPECT_FALSE(c2->Run([&] { return copy->GetComponent<Engine::BoxCollider>()->enabled(); }));
     EXPECT_TRUE(CallsOn(*c2).empty()) << "the initial switch-off runs no end callbacks";
+    EXPECT_EQ(c2->Run([&] { return copy->GetComponent<SyncRigidbody>()->UpdateType; }), UpdateType::Server)
+        << "a projectile's body streams from the server only";
+    EXPECT_FALSE(c2->Run([&] { return copy->GetComponent<SyncRigidbody>()->enabled(); }));
 
     OnServer([&] { enabler->SetComponentsEnabled(true, false); });
     harness->Step(2);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@ struct ContactCase {
     std::int32_t UnitHealth;
     std::vector<std::string> ServerEvents;
 };
+
+// Rows print as their names.
+void PrintTo(const ContactCase& row, std::ostream* os) {
+    *os << row.Name;
+}
 
 const std::vector<std::string> HitEnd{"shoot", "destroy explode hit"};
 const std::vector<std::string> BlockedEnd{"shoot", "destroy explode"};

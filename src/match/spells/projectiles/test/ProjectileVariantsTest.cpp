@@ -56,6 +56,23 @@ TEST_F(ProjectileVariantsTest, APyroblazeExplodesAtItsRangeAndAWallShieldsAUnitF
     EXPECT_TRUE(Saw(*server, "destroy explode hit"));
 }
 
+TEST_F(ProjectileVariantsTest, ABlastInsideAnEnemyShieldSpendsItselfOnTheShieldAndWhatIsBehindTheProjectile) {
+    StartWith("200007");
+    // An enemy's shield dome around the caster's muzzle.
+    DamageAgent* shield = SpawnUnit({0, 0, 1.5F}, {4, 3, 4});
+    OnServer([&] {
+        shield->IsShield = true;
+        shield->ShieldOwner = u2;
+    });
+    DamageAgent* behind = SpawnUnit({2, 0, -0.5F});
+    Place("u2", {0, 0, 3.2F});
+    CastAt({0, 0, 5}, 15);
+    EXPECT_EQ(OnServer([&] { return shield->RemainHealth.Get(); }), 680);
+    EXPECT_EQ(OnServer([&] { return behind->RemainHealth.Get(); }), 680);
+    EXPECT_EQ(HealthOf(u2), 1000) << "within the blast's reach, but ahead of the projectile";
+    EXPECT_EQ(HealthOf(u1), 1000);
+}
+
 TEST_F(ProjectileVariantsTest, AnExplodingBoltPushesEveryoneAlongItsFlightAndNeverItsOwnSide) {
     StartWith("200032");
     DamageAgent* beside = SpawnUnit({2, 0, 4.5F});

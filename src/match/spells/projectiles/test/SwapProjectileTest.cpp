@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 namespace VT::ProjectileTest {
 namespace {
@@ -21,11 +22,16 @@ struct SwapCase {
     std::vector<std::string> ServerEvents;
 };
 
+// Rows print as their names.
+void PrintTo(const SwapCase& row, std::ostream* os) {
+    *os << row.Name;
+}
+
 // Forbidden ground from z = from to z = to, across the lane.
 void Forbidden(ProjectileFixture& f, float from, float to) {
     f.OnServer([&] {
         Engine::GameObject& hole = Engine::GameObject::Create("Hole");
-        hole.setLayer(Ab::SwapProjectileModel::SceneBoundsLayer);
+        hole.setLayer(Gameplay::Model::SwapProjectileModel::SceneBoundsLayer);
         hole.transform().setPosition({0, -0.4F, (from + to) / 2});
         auto* box = hole.AddComponent<Engine::BoxCollider>();
         box->setIsTrigger(true);
