@@ -4,6 +4,7 @@
 #include "engine/net/NetworkIdentity.h"
 #include "match/spells/catalogue/ArcaneMissiles.h"
 #include "match/spells/catalogue/ChainLightning.h"
+#include "match/spells/catalogue/Curse.h"
 #include "match/spells/catalogue/GrappleProjectileModel.h"
 #include "match/spells/catalogue/LinkModel.h"
 
@@ -25,6 +26,8 @@ const std::vector<std::pair<std::string, Builder>>& Templates() {
         {"Spells/Projectiles/ArcaneMissile", Arcane::BuildTemplate},
         {"Spells/Chainedlightning", Spell<ChainLightning>},
         {"Spells/Projectiles/ChainLightning", ChainLightningProjectileModel::BuildTemplate},
+        {"Spells/Curse", Spell<CurseAbility>},
+        {"Spells/Projectiles/CurseSpirit", CurseProjectile::BuildTemplate},
         {"Spells/Link", Spell<LinkAbility>},
         {"Spells/Projectiles/Link", LinkModel::BuildTemplate},
         {"Templates/Abilities/Grapple", Spell<GrappleAbility>},
