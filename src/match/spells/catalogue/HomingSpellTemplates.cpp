@@ -7,6 +7,7 @@
 #include "match/spells/catalogue/Curse.h"
 #include "match/spells/catalogue/GrappleProjectileModel.h"
 #include "match/spells/catalogue/LinkModel.h"
+#include "match/spells/catalogue/TetherViews.h"
 
 #include <functional>
 #include <utility>
@@ -29,9 +30,17 @@ const std::vector<std::pair<std::string, Builder>>& Templates() {
         {"Spells/Curse", Spell<CurseAbility>},
         {"Spells/Projectiles/CurseSpirit", CurseProjectile::BuildTemplate},
         {"Spells/Link", Spell<LinkAbility>},
-        {"Spells/Projectiles/Link", LinkModel::BuildTemplate},
+        {"Spells/Projectiles/Link",
+         [](Engine::GameObject& root) {
+             LinkModel::BuildTemplate(root);
+             LinkView::BuildUnder(root);
+         }},
         {"Templates/Abilities/Grapple", Spell<GrappleAbility>},
-        {"Templates/Projectiles/GrappleHook", GrappleProjectileModel::BuildTemplate},
+        {"Templates/Projectiles/GrappleHook",
+         [](Engine::GameObject& root) {
+             GrappleProjectileModel::BuildTemplate(root);
+             GrappleView::BuildUnder(root);
+         }},
     };
     return templates;
 }
