@@ -104,6 +104,8 @@ void ChainLightningProjectileModel::CommonDestroy(bool /*explode*/) {
 
 Engine::Task<> ChainLightningProjectileModel::Chain(Engine::Ref<DamageAgent> start, Engine::Ref<DamageAgent> end) {
     _active = true;
+    // The launch's own call goes out after this routine starts: the first jump follows it to the clients.
+    co_await Engine::NextFrame();
     while (start && end) {
         SendRpc(&ChainLightningProjectileModel::RpcOnAttackTarget, start->AsNetId(), end->AsNetId());
         _currentTarget = end->transform().position();

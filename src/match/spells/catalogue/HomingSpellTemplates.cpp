@@ -4,6 +4,7 @@
 #include "engine/net/NetworkIdentity.h"
 #include "match/spells/catalogue/ArcaneMissiles.h"
 #include "match/spells/catalogue/ChainLightning.h"
+#include "match/spells/catalogue/ChainLightningView.h"
 #include "match/spells/catalogue/Curse.h"
 #include "match/spells/catalogue/GrappleProjectileModel.h"
 #include "match/spells/catalogue/LinkModel.h"
@@ -26,7 +27,11 @@ const std::vector<std::pair<std::string, Builder>>& Templates() {
         {"Spells/Arcanemissiles", Spell<ArcaneMissiles>},
         {"Spells/Projectiles/ArcaneMissile", Arcane::BuildTemplate},
         {"Spells/Chainedlightning", Spell<ChainLightning>},
-        {"Spells/Projectiles/ChainLightning", ChainLightningProjectileModel::BuildTemplate},
+        {"Spells/Projectiles/ChainLightning",
+         [](Engine::GameObject& root) {
+             ChainLightningProjectileModel::BuildTemplate(root);
+             ChainLightningView::BuildOn(root);
+         }},
         {"Spells/Curse", Spell<CurseAbility>},
         {"Spells/Projectiles/CurseSpirit", CurseProjectile::BuildTemplate},
         {"Spells/Link", Spell<LinkAbility>},

@@ -3,9 +3,11 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "match/spells/catalogue/ChainLightning.h"
+#include "match/spells/catalogue/ChainLightningView.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -56,6 +58,21 @@ TEST_F(ChainLightningTest, ALoneEnemyIsStruckThreeTimesBetweenTwoHarmlessStrikes
     EXPECT_EQ(jumpsOnC2, jumps);
     EXPECT_EQ(HealthOf("u2"), 1000 - 3 * 180);
     EXPECT_EQ(HealthOf("u1"), 1000);
+    // What the victim's client showed: the range in the enemy's colour, a jump per strike, the end.
+    harness->Step(2);
+    const std::vector<std::string> shown = c2->Run([&] {
+        for (auto* view : Engine::Object::FindObjectsOfType<Gameplay::Abilities::ChainLightningView>(true)) {
+            if (!view->Shown.empty()) {
+                return view->Shown;
+            }
+        }
+        return std::vector<std::string>{};
+    });
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), "start enemy");
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "jump"), 5);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "impact first"), 1);
+    EXPECT_EQ(shown.back(), "end");
 }
 
 TEST_F(ChainLightningTest, TheNextTargetIsTheNearestVisibleEnemyInRangeWithAClearLine) {
