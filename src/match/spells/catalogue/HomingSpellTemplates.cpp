@@ -1,8 +1,10 @@
 #include "match/spells/catalogue/HomingSpellTemplates.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/net/NetworkIdentity.h"
 #include "match/spells/catalogue/ArcaneMissiles.h"
+#include "match/spells/catalogue/ArcaneViews.h"
 #include "match/spells/catalogue/ChainLightning.h"
 #include "match/spells/catalogue/ChainLightningView.h"
 #include "match/spells/catalogue/Curse.h"
@@ -24,8 +26,19 @@ template <class T> void Spell(Engine::GameObject& root) {
 
 const std::vector<std::pair<std::string, Builder>>& Templates() {
     static const std::vector<std::pair<std::string, Builder>> templates = {
-        {"Spells/Arcanemissiles", Spell<ArcaneMissiles>},
-        {"Spells/Projectiles/ArcaneMissile", Arcane::BuildTemplate},
+        {"Spells/Arcanemissiles",
+         [](Engine::GameObject& root) {
+             root.AddComponent<ArcaneMissiles>();
+             auto* view = root.AddComponent<ArcaneMissilesAbilityView>();
+             Engine::GameObject& radius = Engine::GameObject::Create("Radius");
+             radius.transform().SetParent(&root.transform(), false);
+             view->_radiusSprite = &radius;
+         }},
+        {"Spells/Projectiles/ArcaneMissile",
+         [](Engine::GameObject& root) {
+             Arcane::BuildTemplate(root);
+             ArcaneView::BuildOn(root);
+         }},
         {"Spells/Chainedlightning", Spell<ChainLightning>},
         {"Spells/Projectiles/ChainLightning",
          [](Engine::GameObject& root) {
