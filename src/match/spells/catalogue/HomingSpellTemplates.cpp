@@ -8,6 +8,7 @@
 #include "match/spells/catalogue/ChainLightning.h"
 #include "match/spells/catalogue/ChainLightningView.h"
 #include "match/spells/catalogue/Curse.h"
+#include "match/spells/catalogue/CurseViews.h"
 #include "match/spells/catalogue/GrappleProjectileModel.h"
 #include "match/spells/catalogue/LinkModel.h"
 #include "match/spells/catalogue/TetherViews.h"
@@ -46,7 +47,11 @@ const std::vector<std::pair<std::string, Builder>>& Templates() {
              ChainLightningView::BuildOn(root);
          }},
         {"Spells/Curse", Spell<CurseAbility>},
-        {"Spells/Projectiles/CurseSpirit", CurseProjectile::BuildTemplate},
+        {"Spells/Projectiles/CurseSpirit",
+         [](Engine::GameObject& root) {
+             CurseProjectile::BuildTemplate(root);
+             CurseProjectileView::BuildOn(root);
+         }},
         {"Spells/Link", Spell<LinkAbility>},
         {"Spells/Projectiles/Link",
          [](Engine::GameObject& root) {

@@ -6,6 +6,7 @@
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/AbilitySelector.h"
 #include "match/spells/catalogue/Curse.h"
+#include "match/spells/catalogue/CurseViews.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@ namespace VT::HomingTest {
 namespace {
 
 using Gameplay::Abilities::CurseProjectile;
+using Gameplay::Abilities::CurseProjectileView;
 
 // u1 curses u2, 6 ahead.
 struct CurseTest : HomingFixture {
@@ -69,6 +71,15 @@ TEST_F(CurseTest, AHitAppliesTheCardsModifiersWithoutDamageCreditsTheCasterPushe
     harness->Step(2);
     EXPECT_TRUE(HasModifier(*c2, "u2", "300006"));
     EXPECT_EQ(burstsOnC2, std::vector<std::string>{"hit"});
+    CurseProjectileView* view = c2->Run([&] {
+        for (auto* candidate : Engine::Object::FindObjectsOfType<CurseProjectileView>(true)) {
+            if (!candidate->Shown.empty()) {
+                return candidate;
+            }
+        }
+        return static_cast<CurseProjectileView*>(nullptr);
+    });
+    ASSERT_NE(view, nullptr);
     ASSERT_EQ(impulsesOnC2.size(), 1U);
     // Along the flight (which descends from the muzzle's height) with the card's force of 3.
     EXPECT_GT(impulsesOnC2[0].z, 2.9F);
@@ -82,6 +93,8 @@ TEST_F(CurseTest, AHitAppliesTheCardsModifiersWithoutDamageCreditsTheCasterPushe
     EXPECT_FALSE(OnServer([&] { return curse->IsAvailable(); }));
     harness->Step(2);
     EXPECT_TRUE(OnServer([&] { return curse->IsAvailable(); }));
+    // The client's view: the flight, the burst on the hit, the burst's end.
+    EXPECT_EQ(c2->Run([&] { return view->Shown; }), (std::vector<std::string>{"fly", "burst hit", "off"}));
 }
 
 TEST_F(CurseTest, TheCurseGivesUpOnALostTargetBurstsOnWallsAndPassesOtherUnits) {
