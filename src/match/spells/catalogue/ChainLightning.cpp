@@ -32,10 +32,6 @@ using Gameplay::Model::DamageAgent;
 
 namespace {
 constexpr const char* WallLayerName = "Wall";
-
-Gameplay::Model::AbilitySelector* SelectorOf(VT::Player* owner) {
-    return owner ? owner->GetComponent<Gameplay::Model::AbilitySelector>() : nullptr;
-}
 } // namespace
 
 VT_NETWORK_DESCRIBE(ChainLightning, PooledProjectileAbility) {}
@@ -52,7 +48,7 @@ bool ChainLightning::IsSuitableTarget(const DamageAgent* agent) {
 Engine::Task<> ChainLightning::Cast(Vector3 direction, Vector3 targetPosition, bool /*isAutoAimed*/) {
     co_await AbilityModel::Cast(direction, targetPosition, false);
     InvokeOnCast(CastData{}, Threshold::NETWORKED);
-    Gameplay::Model::AbilitySelector* selector = SelectorOf(Owner());
+    Gameplay::Model::AbilitySelector* selector = UnitChecks::SelectorOf(Owner());
     if (!selector || !IsSuitableTarget(selector->Target.Get())) {
         co_return;
     }
@@ -90,7 +86,7 @@ void ChainLightningProjectileModel::OnShoot(Vector3 position, Vector3 /*directio
         return;
     }
     VT::Player* owner = Owner();
-    Gameplay::Model::AbilitySelector* selector = SelectorOf(owner);
+    Gameplay::Model::AbilitySelector* selector = UnitChecks::SelectorOf(owner);
     _chain = StartCoroutine(Chain(UnitChecks::AgentOf(owner), selector ? selector->Target.Get() : nullptr));
 }
 
@@ -108,6 +104,8 @@ void ChainLightningProjectileModel::CommonDestroy(bool /*explode*/) {
 
 Engine::Task<> ChainLightningProjectileModel::Chain(Engine::Ref<DamageAgent> start, Engine::Ref<DamageAgent> end) {
     _active = true;
+    // The launch's own call goes out after this routine starts: the first jump follows it to the clients.
+    co_await Engine::NextFrame();
     while (start && end) {
         SendRpc(&ChainLightningProjectileModel::RpcOnAttackTarget, start->AsNetId(), end->AsNetId());
         _currentTarget = end->transform().position();

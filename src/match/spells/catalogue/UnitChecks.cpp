@@ -4,6 +4,7 @@
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/session/Player.h"
 #include "match/session/damage/DamageAgent.h"
+#include "match/spells/AbilitySelector.h"
 
 namespace VT::Gameplay::Abilities::UnitChecks {
 
@@ -11,6 +12,10 @@ namespace Exp = Gameplay::Model::Modifiers::Experimental;
 
 Gameplay::Model::DamageAgent* AgentOf(const VT::Player* player) {
     return player ? dynamic_cast<Gameplay::Model::DamageAgent*>(player->DamageAgent.Get()) : nullptr;
+}
+
+Gameplay::Model::AbilitySelector* SelectorOf(const VT::Player* player) {
+    return player ? player->GetComponent<Gameplay::Model::AbilitySelector>() : nullptr;
 }
 
 Gameplay::Model::ModifiersBehaviour* ModifiersOf(const VT::Player* player) {

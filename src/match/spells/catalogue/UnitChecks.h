@@ -9,6 +9,7 @@
 namespace VT {
 class Player;
 namespace Gameplay::Model {
+class AbilitySelector;
 class DamageAgent;
 class ModifiersBehaviour;
 } // namespace Gameplay::Model
@@ -20,6 +21,8 @@ namespace VT::Gameplay::Abilities::UnitChecks {
 inline constexpr std::string_view BushModifier = "300037";
 
 Gameplay::Model::DamageAgent* AgentOf(const VT::Player* player);
+// The avatar's auto-aim target selector.
+Gameplay::Model::AbilitySelector* SelectorOf(const VT::Player* player);
 Gameplay::Model::ModifiersBehaviour* ModifiersOf(const VT::Player* player);
 // The unit's modifiers: its avatar's, or its own for a unit that is not an avatar.
 Gameplay::Model::ModifiersBehaviour* ModifiersOf(const Gameplay::Model::DamageAgent& agent);

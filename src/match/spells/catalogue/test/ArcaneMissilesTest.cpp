@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/catalogue/ArcaneMissiles.h"
+#include "match/spells/catalogue/ArcaneViews.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,18 @@ struct ArcaneMissilesTest : HomingFixture {
         });
     }
     ArcaneMissiles* Spell() { return SpellOfU1<ArcaneMissiles>(ArcaneMissilesCard); }
+    // u1's spell on the peer.
+    ArcaneMissiles* SpellOn(Peer& peer) {
+        const std::uint32_t id = OnServer([&] { return Spell()->netId(); });
+        return peer.Run([&]() -> ArcaneMissiles* {
+            for (auto* spell : Engine::Object::FindObjectsOfType<ArcaneMissiles>()) {
+                if (spell->netId() == id) {
+                    return spell;
+                }
+            }
+            return nullptr;
+        });
+    }
     void Cast() {
         CastFromU1(ArcaneMissilesCard, {0, 0, 3});
         ArcaneMissiles* spell = Spell();
@@ -102,6 +115,25 @@ TEST_F(ArcaneMissilesTest, TheThirdConsecutiveMissileOnOneEnemyIsDoubledAndCriti
     EXPECT_EQ(OnServer([&] { return Spell()->AttackPoints(); }), 3);
     harness->Step(6);
     EXPECT_FALSE(OnServer([&] { return Spell()->IsActive(); })) << "the next release attempt ends the volley";
+    // What the enemy's client showed: each missile parked, released and exploding on its hit; the spell's
+    // "none left" at the activation's own ending of any earlier volley, at the last release and at the end.
+    harness->Step(2);
+    std::vector<std::vector<std::string>> missiles = c2->Run([&] {
+        std::vector<std::vector<std::string>> shown;
+        for (auto* view : Engine::Object::FindObjectsOfType<Gameplay::Abilities::ArcaneView>(true)) {
+            if (!view->Shown.empty()) {
+                shown.push_back(view->Shown);
+            }
+        }
+        return shown;
+    });
+    ASSERT_EQ(missiles.size(), 3U);
+    for (const auto& shown : missiles) {
+        EXPECT_EQ(shown, (std::vector<std::string>{"activate", "attack", "explode"}));
+    }
+    auto* onC2 = SpellOn(*c2);
+    EXPECT_EQ(c2->Run([&] { return onC2->GetComponent<Gameplay::Abilities::ArcaneMissilesAbilityView>()->Shown; }),
+              (std::vector<std::string>{"empty", "parked", "empty", "empty"}));
 }
 
 TEST_F(ArcaneMissilesTest, AFlyingMissileEndsOnItsTargetsTeleportInvisibilityOrAstralFormButNotInABush) {

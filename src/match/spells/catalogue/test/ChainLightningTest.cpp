@@ -2,10 +2,13 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "match/session/damage/DamageAgent.h"
 #include "match/spells/catalogue/ChainLightning.h"
+#include "match/spells/catalogue/ChainLightningView.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -36,6 +39,17 @@ struct ChainLightningTest : HomingFixture {
             }
         });
     }
+    // Server: a spell shield of the user's on the wall layer, across the line from u2 to u3.
+    void Shield(Vector3 centre, const std::string& ownerId) {
+        Engine::GameObject* wall = Wall(centre, {0.3F, 3, 2});
+        Player* owner = ServerPlayer(ownerId);
+        OnServer([&] {
+            auto* agent = wall->AddComponent<Gameplay::Model::DamageAgent>();
+            agent->IsShield = true;
+            agent->ShieldOwner = owner;
+        });
+        harness->Step(1);
+    }
     // Casts locked on u2 and steps until the chain ended (or its body was destroyed).
     void Strike(const std::function<void()>& duringFirstDelay = {}) {
         CastFromU1(ChainLightningCard, {-5, 0, 0}, "u2");
@@ -56,6 +70,21 @@ TEST_F(ChainLightningTest, ALoneEnemyIsStruckThreeTimesBetweenTwoHarmlessStrikes
     EXPECT_EQ(jumpsOnC2, jumps);
     EXPECT_EQ(HealthOf("u2"), 1000 - 3 * 180);
     EXPECT_EQ(HealthOf("u1"), 1000);
+    // What the victim's client showed: the range in the enemy's colour, a jump per strike, the end.
+    harness->Step(2);
+    const std::vector<std::string> shown = c2->Run([&] {
+        for (auto* view : Engine::Object::FindObjectsOfType<Gameplay::Abilities::ChainLightningView>(true)) {
+            if (!view->Shown.empty()) {
+                return view->Shown;
+            }
+        }
+        return std::vector<std::string>{};
+    });
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), "start enemy");
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "jump"), 5);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "impact first"), 1);
+    EXPECT_EQ(shown.back(), "end");
 }
 
 TEST_F(ChainLightningTest, TheNextTargetIsTheNearestVisibleEnemyInRangeWithAClearLine) {
@@ -94,6 +123,22 @@ TEST_F(ChainLightningTest, TheNextTargetIsTheNearestVisibleEnemyInRangeWithAClea
          {20, 0, 20},
          [](ChainLightningTest& t) {
              t.Wall({1.5F, 0, 4}, {0.3F, 3, 2});
+         },
+         {"u1>u2", "u2>u1", "u1>u2", "u2>u1", "u1>u2", "end"}},
+        {"an allied spell shield in the way lets the jump through",
+         {0, 0, 4},
+         {3, 0, 4},
+         {20, 0, 20},
+         [](ChainLightningTest& t) {
+             t.Shield({1.5F, 0, 4}, "u1");
+         },
+         {"u1>u2", "u2>u3", "u3>u2", "u2>u3", "u3>u2", "end"}},
+        {"an enemy spell shield in the way stops it",
+         {0, 0, 4},
+         {3, 0, 4},
+         {20, 0, 20},
+         [](ChainLightningTest& t) {
+             t.Shield({1.5F, 0, 4}, "u4");
          },
          {"u1>u2", "u2>u1", "u1>u2", "u2>u1", "u1>u2", "end"}},
         // The bolt's body flies on along the cast: meeting a wall, it ends the chain before the first strike.

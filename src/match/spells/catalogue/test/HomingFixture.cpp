@@ -1,6 +1,8 @@
 #include "HomingFixture.h"
 
 #include "core/net/NetworkPeers.h"
+#include "data/records/ModifierServerData.h"
+#include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
@@ -15,6 +17,7 @@
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/combat/hand/MeleeBehaviourModel.h"
 #include "match/session/damage/DamageAgent.h"
+#include "match/session/damage/DamageParts.h"
 #include "match/spells/AbilitySelector.h"
 #include "match/spells/catalogue/HomingSpellTemplates.h"
 #include "match/spells/catalogue/LinkPullable.h"
@@ -38,7 +41,7 @@ HomingFixture::HomingFixture() {
         otherRecords.push_back(
             Engine::Resources::Load<DC::WeaponCardServerData>("DataContainers/Server/Cards/" + file));
     }
-    for (const char* id : {"300020", "300090", "300057", "300001", "300037", "300006"}) {
+    for (const char* id : {"300020", "300090", "300057", "300001", "300037", "300006", "300070"}) {
         records.push_back(CombatTest::ModifierRecord(id, DC::StackMode::RESTART, {100}, {CombatTest::Probe(id)}));
     }
     records.push_back(CombatTest::ModifierRecord(AstralModifier, DC::StackMode::RESTART, {100},
@@ -56,6 +59,16 @@ HomingFixture::HomingFixture() {
     peerSetUp = [hand = peerSetUp](Peer& peer) {
         hand(peer);
         NetworkPeers::Use(peer.Server(), peer.Client());
+        // The attacks read the cards' modifiers from the match's records.
+        Gameplay::Model::DamageServices::Current().FindCard = [](const std::string& id, const std::string&) {
+            std::optional<Gameplay::Model::DamageCard> found;
+            if (auto card = RegistryData::GetDataById<DC::WeaponCardServerData>(id)) {
+                const auto* module = card->GetDataModule<DC::ModifierDataModule>();
+                found = Gameplay::Model::DamageCard{
+                    .Id = id, .ModifierId = module && module->Modifier() ? module->Modifier()->Id : std::string()};
+            }
+            return found;
+        };
         Gameplay::Abilities::RegisterHomingSpellTemplates();
         if (Engine::NetworkClient* client = peer.Client()) {
             for (const std::string& path : Gameplay::Abilities::HomingSpellTemplatePaths()) {
