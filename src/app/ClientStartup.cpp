@@ -176,7 +176,8 @@ std::vector<std::string> ClientCommandLine(const std::vector<std::string>& args)
     return kept;
 }
 
-int RunClient(const std::vector<std::string>& args, Application::TransportComponents addTransport) {
+int RunClient(const std::vector<std::string>& args, Application::TransportComponents addTransport,
+              DedicatedServer::BattleContent battleContent) {
     Engine::Runtime runtime;
     Application::SetCommandLineArguments(ClientCommandLine(args));
     if (const char* store = std::getenv("VT_ROOT_STORE"); store && *store) {
@@ -185,7 +186,7 @@ int RunClient(const std::vector<std::string>& args, Application::TransportCompon
             return 1;
         }
     }
-    InstallClientStartup(std::move(addTransport));
+    InstallClientStartup(std::move(addTransport), std::move(battleContent));
     CreateClientFirstScene();
     StartupReport* report = nullptr;
     if (const char* demo = std::getenv("VT_CLIENT_EXIT_AT_MAIN_MENU"); demo && std::string(demo) == "1") {
@@ -200,7 +201,7 @@ int RunClient(const std::vector<std::string>& args, Application::TransportCompon
     return report ? report->ExitCode : 0;
 }
 
-void InstallClientStartup(Application::TransportComponents addTransport) {
+void InstallClientStartup(Application::TransportComponents addTransport, DedicatedServer::BattleContent battleContent) {
     InstallPushServiceFactories();
     InstallProfileServiceFactories();
     InstallTelemetryServiceFactory();
@@ -230,6 +231,9 @@ void InstallClientStartup(Application::TransportComponents addTransport) {
     for (std::string_view scene :
          {ApplicationStageTransitionBase::MainMenuScene, ApplicationStageTransitionBase::EmptyScene}) {
         Engine::SceneManager::RegisterScene(std::string(scene), -1, [](const Engine::Scene&) {});
+    }
+    if (battleContent) {
+        DedicatedServer::RegisterBattleScenes(battleContent);
     }
     ApplicationStageControllerSingleton::Initialize();
     Application::RegisterObjectTemplate(std::move(addTransport));
