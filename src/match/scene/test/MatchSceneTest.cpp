@@ -20,6 +20,7 @@
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerController.h"
+#include "match/session/PlayerProfilesHandler.h"
 #include "match/session/SessionServices.h"
 #include "match/session/transport/TransportComponents.h"
 #include "profile/model/Profile.h"
@@ -207,6 +208,21 @@ TEST_F(MatchSceneTest, ADedicatedServerAndTwoClientsPlayAFreeForAllWithBotsToIts
     });
     ASSERT_TRUE(StepUntil([&] { return StateOn(server) == GameSessionState::InProgress; }, 600)) << DescribeAll();
     EXPECT_EQ(first.World->Run([] { return static_cast<int>(Engine::Object::FindObjectsOfType<Player>().size()); }), 4);
+    // Each client's lobby shows the four players connected.
+    for (Peer* client : {&first, &second}) {
+        EXPECT_TRUE(StepUntil(
+            [&] {
+                return client->World->Run([] {
+                    int connected = 0;
+                    for (const auto* card : Engine::Object::FindObjectsOfType<BattlePlayerProfileVar1>()) {
+                        connected += card->Player() && card->IsConnected ? 1 : 0;
+                    }
+                    return connected == 4;
+                });
+            },
+            100))
+            << client->Name;
+    }
     // Whoever fights better, the closing zone or the clock ends it.
     ASSERT_TRUE(StepUntil([&] { return StateOn(server) == GameSessionState::Ended; }, 6000));
     ASSERT_TRUE(StepUntil([&] { return first.Seen.size() >= 2 && second.Seen.size() >= 2; }, 600));
