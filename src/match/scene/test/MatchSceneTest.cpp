@@ -10,6 +10,7 @@
 #include "app/ServerCommandLine.h"
 #include "core/lifetime/DontDestroyOnLoadRegistry.h"
 #include "data/profile/ProfileData.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
@@ -17,6 +18,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/time/Clock.h"
 #include "engine/transport/LoopbackTransport.h"
+#include "match/session/ApplicationGameplayRegistrator.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerController.h"
@@ -231,6 +233,12 @@ TEST_F(MatchSceneTest, ADedicatedServerAndTwoClientsPlayAFreeForAllWithBotsToIts
     }
 }
 
+// The stress scenarios without their preparation (fresh preferences, the push socket, 25 s).
+class UnpreparedStress final : public ApplicationGameplayRegistrator {
+protected:
+    Engine::Task<> SetUp() override { co_return; }
+};
+
 TEST_F(MatchSceneTest, AnAutoJoinSceneHostsAFreeForAllWithBotsThatReachesItsEnd) {
     Peer& host = Make("host");
     host.World->Run([&] {
@@ -249,6 +257,22 @@ TEST_F(MatchSceneTest, AnAutoJoinSceneHostsAFreeForAllWithBotsThatReachesItsEnd)
     });
     ASSERT_TRUE(StepUntil([&] { return StateOn(host) == GameSessionState::InProgress; }, 900)) << DescribeAll();
     EXPECT_EQ(host.World->Run([] { return static_cast<int>(Engine::Object::FindObjectsOfType<Player>().size()); }), 3);
+    // The fifth stress scenario wanders the host's avatar, attacking every frame with m = 0, and quits the
+    // application in the first frame that sees the match Finished.
+    host.World->Run([] {
+        auto* stress = Engine::GameObject::Create("Stress").AddComponent<UnpreparedStress>();
+        stress->application = Application::Instance();
+        stress->StartCoroutine(stress->StressTestingScenario(5, 5, 0, 5));
+    });
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            const bool finished = StateOn(host) == GameSessionState::Finished;
+            EXPECT_TRUE(finished || !Engine::Application::IsQuitRequested()) << "quit while the match runs";
+            return finished;
+        },
+        6000));
+    EXPECT_TRUE(Engine::Application::IsQuitRequested());
+    Engine::Application::Reset();
     ASSERT_TRUE(StepUntil([&] { return StateOn(host) == GameSessionState::Ended; }, 6000));
 }
 
