@@ -209,7 +209,8 @@ std::vector<std::string> ClientCommandLine(const std::vector<std::string>& args)
     return kept;
 }
 
-int RunClient(const std::vector<std::string>& args, Application::TransportComponents addTransport) {
+int RunClient(const std::vector<std::string>& args, Application::TransportComponents addTransport,
+              DedicatedServer::BattleContent battleContent) {
     Engine::Runtime runtime;
     Application::SetCommandLineArguments(ClientCommandLine(args));
     if (const char* store = std::getenv("VT_ROOT_STORE"); store && *store) {
@@ -218,7 +219,7 @@ int RunClient(const std::vector<std::string>& args, Application::TransportCompon
             return 1;
         }
     }
-    InstallClientStartup(std::move(addTransport));
+    InstallClientStartup(std::move(addTransport), std::move(battleContent));
     CreateClientFirstScene();
     StartupReport* report = nullptr;
     if (const char* demo = std::getenv("VT_CLIENT_EXIT_AT_MAIN_MENU"); demo && std::string(demo) == "1") {
@@ -233,7 +234,7 @@ int RunClient(const std::vector<std::string>& args, Application::TransportCompon
     return report ? report->ExitCode : 0;
 }
 
-void InstallClientStartup(Application::TransportComponents addTransport) {
+void InstallClientStartup(Application::TransportComponents addTransport, DedicatedServer::BattleContent battleContent) {
     InstallPushServiceFactories();
     InstallProfileServiceFactories();
     InstallTelemetryServiceFactory();
@@ -263,6 +264,9 @@ void InstallClientStartup(Application::TransportComponents addTransport) {
     // The empty scene between battles holds nothing of its own.
     Engine::SceneManager::RegisterScene(std::string(ApplicationStageTransitionBase::EmptyScene), -1,
                                         [](const Engine::Scene&) {});
+    if (battleContent) {
+        DedicatedServer::RegisterBattleScenes(battleContent);
+    }
     ApplicationStageControllerSingleton::Initialize();
     Application::RegisterObjectTemplate(std::move(addTransport));
     for (std::string_view path : InitializationToReady::ObjectsBeforeAll) {

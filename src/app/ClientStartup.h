@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Application.h"
+#include "app/DedicatedServer.h"
 
 #include <string>
 #include <vector>
@@ -10,8 +11,10 @@ namespace VT {
 // What the client build sets up before its first scene, in one place the client's executable and the
 // end-to-end tests share: the registry factories of every library, the profile layer's hooks and the
 // templates of the objects the start-up instantiates. `addTransport` gives the application object its match
-// transport (the match layer supplies it). Call once per process, before the first scene.
-void InstallClientStartup(Application::TransportComponents addTransport);
+// transport (the match layer supplies it), and `battleContent`, when given, the battle scenes the client loads
+// when its match server names them. Call once per process, before the first scene.
+void InstallClientStartup(Application::TransportComponents addTransport,
+                          DedicatedServer::BattleContent battleContent = {});
 
 // The first scene: the stage machine (from its template), the consent gate's invoker, the storage check and
 // the bootloader, which asks for Ready.
@@ -26,6 +29,7 @@ std::vector<std::string> ClientCommandLine(const std::vector<std::string>& args)
 // VT_DATA_DIR); the frame loop runs until the application quits. With VT_CLIENT_EXIT_AT_MAIN_MENU=1 it
 // prints each start-up step as it starts and ends: 0 once the main menu is reached, 1 naming the step when
 // a step fails or the start-up is still there after VT_CLIENT_DEADLINE_SECONDS (60 by default).
-int RunClient(const std::vector<std::string>& args, Application::TransportComponents addTransport);
+int RunClient(const std::vector<std::string>& args, Application::TransportComponents addTransport,
+              DedicatedServer::BattleContent battleContent = {});
 
 } // namespace VT

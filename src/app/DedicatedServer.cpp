@@ -20,6 +20,11 @@ namespace VT {
 void DedicatedServer::RegisterContent(const Application::TransportComponents& addTransport,
                                       BattleContent battleContent) {
     Engine::SceneManager::RegisterScene(std::string(Application::EmptyScene), 0, [](const Engine::Scene&) {});
+    RegisterBattleScenes(battleContent);
+    Application::RegisterObjectTemplate(addTransport);
+}
+
+void DedicatedServer::RegisterBattleScenes(const BattleContent& battleContent) {
     std::set<std::string> paths;
     for (int value = 0; value <= static_cast<int>(GameplayScene::NagamoVillage03); ++value) {
         const auto scene = static_cast<GameplayScene>(value);
@@ -41,7 +46,6 @@ void DedicatedServer::RegisterContent(const Application::TransportComponents& ad
             },
             path);
     }
-    Application::RegisterObjectTemplate(addTransport);
 }
 
 bool DedicatedServer::Start(const ServerCommandLine& commandLine, Engine::NetworkManager::TransportFactory transport) {

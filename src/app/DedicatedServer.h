@@ -24,6 +24,9 @@ public:
     // The scenes and templates the server loads: one scene per battle map (named after the last part of its
     // path), "Empty" as the build's first scene, and the application object.
     static void RegisterContent(const Application::TransportComponents& addTransport, BattleContent battleContent = {});
+    // One scene per battle map, named after the last part of its path, each with its indicator and the
+    // content given; a client loads the same scenes when its match server names them.
+    static void RegisterBattleScenes(const BattleContent& battleContent);
     // Makes the application object and starts the match server; false when it does not listen (logged).
     // The transport is UDP unless one is given.
     static bool Start(const ServerCommandLine& commandLine, Engine::NetworkManager::TransportFactory transport = {});

@@ -47,11 +47,13 @@
 #include "match/session/GameModeTeam.h"
 #include "match/session/GameModeTutorial.h"
 #include "match/session/GameSession.h"
+#include "match/session/MatchSceneSettings.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerAIController.h"
 #include "match/session/PlayerAttackBehaviour.h"
 #include "match/session/PlayerController.h"
 #include "match/session/PlayerPhysicsBehaviour.h"
+#include "match/session/PlayerProfilesHandler.h"
 #include "match/session/ScoresManager.h"
 #include "match/session/SessionServices.h"
 #include "match/session/Spawner.h"
@@ -212,6 +214,29 @@ void AddMind(Engine::GameObject& root) {
     }
 }
 
+// What only a peer with a player at the device shows: the device settings and the lobby's cards.
+void BuildClientParts() {
+    Engine::GameObject& settings = Engine::GameObject::Create("DeviceSettings");
+    settings.AddComponent<GameplayMultitouchEnabler>();
+    settings.AddComponent<GameplayShadows>();
+    settings.AddComponent<QualityPresetSettings>();
+    Engine::GameObject& lobby = Engine::GameObject::Create("Lobby");
+    lobby.SetActive(false);
+    auto* cards = lobby.AddComponent<PlayerProfilesHandler>();
+    const auto fill = [&lobby](PlayerProfilesHandler::Cards& list, int count) {
+        for (int i = 0; i < count; ++i) {
+            Engine::GameObject& card = Engine::GameObject::Create("Card");
+            card.transform().SetParent(&lobby.transform(), false);
+            list.push_back(card.AddComponent<BattlePlayerProfileVar1>());
+        }
+    };
+    fill(cards->_ffaProfiles, 6);
+    fill(cards->_myTeamProfiles, 3);
+    fill(cards->_enemyTeamProfiles, 3);
+    fill(cards->_duelProfiles, 2);
+    lobby.SetActive(true);
+}
+
 } // namespace
 
 void BuildAvatar(Engine::GameObject& root) {
@@ -288,6 +313,10 @@ void BuildBattleScene(std::string_view scenePath) {
     world.AddComponent<WorldReferences>();
     world.AddComponent<BotsDataHolder>();
     Engine::GameObject::Create("HUD").AddComponent<HeadlessHud>();
+    // A dedicated server has no one at the device; a host and a client do.
+    if (!NetworkPeers::IsServerActive() || NetworkPeers::IsClientActive()) {
+        BuildClientParts();
+    }
     // Only a server asks it; a host's server starts after its scene is built.
     if (!MatchServices::Current().Backend) {
         MatchServices::Current().Backend = std::make_shared<OfflineMatchBackend>();

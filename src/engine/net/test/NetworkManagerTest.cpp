@@ -220,6 +220,28 @@ TEST_F(NetworkManagerTest, AHostsSceneChangeSpawnsTheSceneAndLateClientsAreToldI
     EXPECT_EQ(scenes, std::vector<std::string>{"Arena"});
 }
 
+// A scene registered with a path may be named by it: the change still completes and its objects spawn.
+TEST_F(NetworkManagerTest, AHostsSceneNamedByItsPathSpawnsItsObjects) {
+    SceneManager::RegisterScene(
+        "Ring", -1,
+        [](const Scene&) {
+            GameObject& gate = GameObject::Create("Gate");
+            gate.AddComponent<NetworkIdentity>()->SetSceneId(3);
+            gate.AddComponent<TestUnit>();
+        },
+        "Levels/Ring");
+    RecordingManager& host = MakeManager("Host");
+    host.onlineScene = "Levels/Ring";
+    ASSERT_TRUE(host.StartHost());
+    ASSERT_TRUE(RunUntil([&] { return host.client().LocalPlayer() != nullptr; }, 20));
+    EXPECT_TRUE(Has(host.calls, "OnServerSceneChanged Levels/Ring"));
+    bool spawned = false;
+    for (NetworkIdentity* identity : host.server().Objects()) {
+        spawned = spawned || identity->sceneId() == 3;
+    }
+    EXPECT_TRUE(spawned);
+}
+
 // The client side of a scene change: a manager told the scene loads it, then becomes ready and asks for its
 // player. (The server here is the fixture's bare one, so the one scene of the process is the client's.)
 TEST_F(NetworkManagerTest, AClientLoadsTheServersSceneThenBecomesReady) {

@@ -10,6 +10,7 @@
 #include "app/ServerCommandLine.h"
 #include "core/lifetime/DontDestroyOnLoadRegistry.h"
 #include "data/profile/ProfileData.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
@@ -17,9 +18,11 @@
 #include "engine/resources/Resources.h"
 #include "engine/time/Clock.h"
 #include "engine/transport/LoopbackTransport.h"
+#include "match/session/ApplicationGameplayRegistrator.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerController.h"
+#include "match/session/PlayerProfilesHandler.h"
 #include "match/session/SessionServices.h"
 #include "match/session/transport/TransportComponents.h"
 #include "profile/model/Profile.h"
@@ -207,6 +210,21 @@ TEST_F(MatchSceneTest, ADedicatedServerAndTwoClientsPlayAFreeForAllWithBotsToIts
     });
     ASSERT_TRUE(StepUntil([&] { return StateOn(server) == GameSessionState::InProgress; }, 600)) << DescribeAll();
     EXPECT_EQ(first.World->Run([] { return static_cast<int>(Engine::Object::FindObjectsOfType<Player>().size()); }), 4);
+    // Each client's lobby shows the four players connected.
+    for (Peer* client : {&first, &second}) {
+        EXPECT_TRUE(StepUntil(
+            [&] {
+                return client->World->Run([] {
+                    int connected = 0;
+                    for (const auto* card : Engine::Object::FindObjectsOfType<BattlePlayerProfileVar1>()) {
+                        connected += card->Player() && card->IsConnected ? 1 : 0;
+                    }
+                    return connected == 4;
+                });
+            },
+            100))
+            << client->Name;
+    }
     // Whoever fights better, the closing zone or the clock ends it.
     ASSERT_TRUE(StepUntil([&] { return StateOn(server) == GameSessionState::Ended; }, 6000));
     ASSERT_TRUE(StepUntil([&] { return first.Seen.size() >= 2 && second.Seen.size() >= 2; }, 600));
@@ -214,6 +232,12 @@ TEST_F(MatchSceneTest, ADedicatedServerAndTwoClientsPlayAFreeForAllWithBotsToIts
         EXPECT_EQ(client->Seen, (std::vector<std::string>{"finished", "disconnected"})) << client->Name;
     }
 }
+
+// The stress scenarios without their preparation (fresh preferences, the push socket, 25 s).
+class UnpreparedStress final : public ApplicationGameplayRegistrator {
+protected:
+    Engine::Task<> SetUp() override { co_return; }
+};
 
 TEST_F(MatchSceneTest, AnAutoJoinSceneHostsAFreeForAllWithBotsThatReachesItsEnd) {
     Peer& host = Make("host");
@@ -233,6 +257,22 @@ TEST_F(MatchSceneTest, AnAutoJoinSceneHostsAFreeForAllWithBotsThatReachesItsEnd)
     });
     ASSERT_TRUE(StepUntil([&] { return StateOn(host) == GameSessionState::InProgress; }, 900)) << DescribeAll();
     EXPECT_EQ(host.World->Run([] { return static_cast<int>(Engine::Object::FindObjectsOfType<Player>().size()); }), 3);
+    // The fifth stress scenario wanders the host's avatar, attacking every frame with m = 0, and quits the
+    // application in the first frame that sees the match Finished.
+    host.World->Run([] {
+        auto* stress = Engine::GameObject::Create("Stress").AddComponent<UnpreparedStress>();
+        stress->application = Application::Instance();
+        stress->StartCoroutine(stress->StressTestingScenario(5, 5, 0, 5));
+    });
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            const bool finished = StateOn(host) == GameSessionState::Finished;
+            EXPECT_TRUE(finished || !Engine::Application::IsQuitRequested()) << "quit while the match runs";
+            return finished;
+        },
+        6000));
+    EXPECT_TRUE(Engine::Application::IsQuitRequested());
+    Engine::Application::Reset();
     ASSERT_TRUE(StepUntil([&] { return StateOn(host) == GameSessionState::Ended; }, 6000));
 }
 

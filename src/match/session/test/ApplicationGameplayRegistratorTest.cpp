@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/time/Clock.h"
 #include "match/session/GameSession.h"
+#include "match/session/LoadingViewGameplayRegistrator.h"
 #include "match/session/PlayerController.h"
 #include "match/session/SessionServices.h"
 
@@ -98,6 +99,22 @@ TEST_F(ApplicationGameplayRegistratorTest, ScenarioNumbersAndPassCounts) {
             world.RunFrames(1, 0.02);
         });
     }
+}
+
+class AnnouncingView final : public Engine::MonoBehaviour, public ILoadingView {};
+
+TEST_F(ApplicationGameplayRegistratorTest, ALoadingViewsSceneIdReachesTheLobbyAndAnObjectWithoutOneHearsNothing) {
+    world.Run([&] {
+        Engine::GameObject& object = Engine::GameObject::Create("Loading");
+        auto* view = object.AddComponent<AnnouncingView>();
+        object.AddComponent<LoadingViewGameplayRegistrator>();
+        Engine::GameObject::Create("Plain").AddComponent<LoadingViewGameplayRegistrator>();
+        view->OnSceneIdChanged.Invoke("Hex_Castle_ready");
+        EXPECT_EQ(Lobby::LoadingSceneId(), "Hex_Castle_ready");
+        Engine::Object::Destroy(&object);
+        world.RunFrames(1, 0.02);
+        EXPECT_EQ(Lobby::LoadingSceneId(), "Hex_Castle_ready");
+    });
 }
 
 } // namespace
