@@ -3,7 +3,8 @@
 // The spell cards' test match: the hand's match with three players (the owner u1, the enemy u2 and the
 // owner's team-mate u3, each on a client of its own, or the owner on the host) whose avatars also move, the
 // built-in cards' real spell templates, the built-in buffs, and an arena with a wall on the wall layer, a
-// training dummy and a landed airdrop in every world. Casts go from the owner's client through the hand's
+// training dummy and a landed airdrop in every world, and the damage pipeline's card lookup over the match's
+// card records (a hit's on-hit modifier). Casts go from the owner's client through the hand's
 // real cast path; the helpers read each world's view of a unit.
 
 #include "engine/core/ObjectTemplates.h"

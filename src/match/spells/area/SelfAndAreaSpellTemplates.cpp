@@ -7,6 +7,7 @@
 #include "match/spells/area/AroundAbilityModel.h"
 #include "match/spells/area/AstralShiftAbility.h"
 #include "match/spells/area/ModifierSpells.h"
+#include "match/spells/area/RingSpells.h"
 #include "match/spells/area/SacrificialMarkAbility.h"
 
 namespace VT::Gameplay::Abilities {
@@ -17,12 +18,16 @@ template <class Spell> void Register(const char* path) {
 }
 
 // A spell whose reach is a growing sphere trigger on its own kinematic body.
+// The trigger starts switched off.
 template <class Spell> void RegisterRing(const char* path) {
     Engine::RegisterNetworkTemplate(path, [](Engine::GameObject& root) {
         auto* body = root.AddComponent<Engine::Rigidbody>();
         body->setIsKinematic(true);
         body->setUseGravity(false);
-        root.AddComponent<Engine::SphereCollider>()->setIsTrigger(true);
+        auto* trigger = root.AddComponent<Engine::SphereCollider>();
+        trigger->setIsTrigger(true);
+        trigger->setRadius(0);
+        trigger->setEnabled(false);
         root.AddComponent<Spell>();
     });
 }
@@ -40,6 +45,10 @@ void RegisterSelfAndAreaSpellTemplates() {
     for (const char* path : {"Spells/Whirlwind", "Spells/Nightmare", "Spells/Freeze"}) {
         RegisterRing<AroundAbilityModel>(path);
     }
+    RegisterRing<SilenceAbility>("Spells/Silence");
+    // The purify card channels its modifier: the modifier spell serves it (the purifying wave has no card).
+    Register<PurifyAbility>("Spells/Purify");
+    Register<GlobalBarrierAbility>("Templates/Abilities/GlobalBarrier");
 }
 
 } // namespace VT::Gameplay::Abilities
