@@ -1,12 +1,14 @@
 #include "match/spells/area/SelfAndAreaSpellTemplates.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectTemplates.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "match/spells/area/AroundAbilityModel.h"
 #include "match/spells/area/AstralShiftAbility.h"
 #include "match/spells/area/ModifierSpells.h"
+#include "match/spells/area/PrisonAbility.h"
 #include "match/spells/area/RingSpells.h"
 #include "match/spells/area/SacrificialMarkAbility.h"
 
@@ -49,6 +51,12 @@ void RegisterSelfAndAreaSpellTemplates() {
     // The purify card channels its modifier: the modifier spell serves it (the purifying wave has no card).
     Register<PurifyAbility>("Spells/Purify");
     Register<GlobalBarrierAbility>("Templates/Abilities/GlobalBarrier");
+    Register<PrisonAbility>("Spells/Prison");
+    // One pooled prison of the prison spell (made on every peer, not networked).
+    Engine::ObjectTemplates::Register("Spells/Prison/Prison", [](Engine::GameObject& root) {
+        root.AddComponent<PrisonView>();
+        root.AddComponent<PrisonModel>();
+    });
 }
 
 } // namespace VT::Gameplay::Abilities
