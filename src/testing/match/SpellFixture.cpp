@@ -107,8 +107,13 @@ SpellFixture::SpellFixture() {
     extraUsers = {Mate};
     _handSetUp = peerSetUp;
     auto handParts = MatchTest::ExtraAvatarParts();
-    MatchTest::ExtraAvatarParts() = [handParts](Engine::GameObject& root) {
+    MatchTest::ExtraAvatarParts() = [this, handParts](Engine::GameObject& root) {
         ArenaTest::AddMovementParts(root);
+        if (avatarHitBoxes) {
+            auto* box = root.AddComponent<Engine::BoxCollider>();
+            box->setIsTrigger(true);
+            box->setSize({0.6F, 2, 0.6F});
+        }
         if (handParts) {
             handParts(root);
         }

@@ -51,10 +51,13 @@ struct SpellFixture : HandTest::HandFixture {
     Player* u3 = nullptr;
     // Set before StartSpells: built-in card files besides the hand fixture's ("200051_IcePrison"); built-in
     // modifier files ("300015_Heal") besides the probe records of `records`; a team battle (u1 and u3 against
-    // u2; otherwise everyone for themselves); templates to use in place of the built-in ones, by path.
+    // u2; otherwise everyone for themselves); avatar hit boxes; templates to use in place of the built-in ones, by
+    // path.
     std::vector<std::string> cardFiles;
     std::vector<std::string> modifierFiles;
     bool teamBattle = true;
+    // Every avatar also carries a box trigger of 0.6 x 2 x 0.6 m (the hit box some areas look for).
+    bool avatarHitBoxes = false;
     std::map<std::string, Engine::ObjectTemplates::Builder> spellTemplates;
 
     SpellFixture();

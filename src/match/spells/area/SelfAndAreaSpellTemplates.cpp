@@ -10,6 +10,7 @@
 #include "match/spells/area/ModifierSpells.h"
 #include "match/spells/area/PrisonAbility.h"
 #include "match/spells/area/RingSpells.h"
+#include "match/spells/area/RootsAbility.h"
 #include "match/spells/area/SacrificialMarkAbility.h"
 
 namespace VT::Gameplay::Abilities {
@@ -52,6 +53,16 @@ void RegisterSelfAndAreaSpellTemplates() {
     Register<PurifyAbility>("Spells/Purify");
     Register<GlobalBarrierAbility>("Templates/Abilities/GlobalBarrier");
     Register<PrisonAbility>("Spells/Prison");
+    Engine::RegisterNetworkTemplate("Spells/Roots", [](Engine::GameObject& root) {
+        auto* body = root.AddComponent<Engine::Rigidbody>();
+        body->setIsKinematic(true);
+        body->setUseGravity(false);
+        auto* area = root.AddComponent<Engine::CapsuleCollider>();
+        area->setIsTrigger(true);
+        area->setHeight(2);
+        area->setEnabled(false);
+        root.AddComponent<RootsAbility>();
+    });
     // One pooled prison of the prison spell (made on every peer, not networked).
     Engine::ObjectTemplates::Register("Spells/Prison/Prison", [](Engine::GameObject& root) {
         root.AddComponent<PrisonView>();
