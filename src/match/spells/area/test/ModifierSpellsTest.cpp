@@ -242,6 +242,26 @@ TEST_F(ModifierSpellsTest, TheHealMultiplierRegisteredLastScalesEveryHeal) {
     EXPECT_EQ(heal(400), 500) << "never more than the missing health";
 }
 
+// The purify card's effect follows the caster on the clients that heard the cast; a dedicated server never
+// sets it.
+TEST_F(ModifierSpellsTest, PurifysEffectFollowsTheCasterOnTheClientsUntilItsModifierEnds) {
+    cardFiles = {"200018_Purify"};
+    modifierFiles = {"300024_Putify", "300025_PurifyAbility"};
+    Begin({"200018"});
+    CastNow("200018");
+    ASSERT_EQ(Modifiers(Owner), Strings{"300025"});
+    auto effect = [&](Peer& peer) {
+        auto* spell = SpellOf<Gameplay::Abilities::PurifyAbility>(peer, Owner, "200018");
+        return peer.Run([&] { return spell->IsActiveEffect(); });
+    };
+    EXPECT_FALSE(effect(*server));
+    EXPECT_TRUE(effect(*c1));
+    EXPECT_TRUE(effect(*c2));
+    Wait(8);
+    EXPECT_TRUE(Modifiers(Owner).empty());
+    EXPECT_FALSE(effect(*c2));
+}
+
 // No client strips a modifier that is not its own running channel's, whatever it sends.
 TEST_F(ModifierSpellsTest, AClientMayEndOnlyItsOwnRunningChannelsModifier) {
     Begin({"200017", "200051"});
