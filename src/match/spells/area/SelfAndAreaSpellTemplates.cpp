@@ -2,11 +2,15 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplates.h"
+#include "engine/core/Transform.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
 #include "match/spells/area/AroundAbilityModel.h"
 #include "match/spells/area/AstralShiftAbility.h"
+#include "match/spells/area/HealAbilityView.h"
 #include "match/spells/area/ModifierSpells.h"
 #include "match/spells/area/PrisonAbility.h"
 #include "match/spells/area/RingSpells.h"
@@ -39,7 +43,16 @@ template <class Spell> void RegisterRing(const char* path) {
 void RegisterSelfAndAreaSpellTemplates() {
     Engine::RegisterNetworkTemplate(
         "Spells/Haste", [](Engine::GameObject& root) { root.AddComponent<HasteAbility>()->_collisionRadius = 1.0F; });
-    Register<HealAbility>("Spells/Heal");
+    Engine::RegisterNetworkTemplate("Spells/Heal", [](Engine::GameObject& root) {
+        root.AddComponent<HealAbility>();
+        auto* view = root.AddComponent<HealAbilityView>();
+        Engine::GameObject& radius = Engine::GameObject::Create("Radius");
+        radius.transform().SetParent(&root.transform(), false);
+        view->_radiusSprite = radius.AddComponent<Engine::SpriteRenderer>();
+        view->_particle = radius.AddComponent<Engine::ParticleSystem>();
+        radius.SetActive(false);
+        view->_radiusObject = &radius;
+    });
     Register<IcePrisonAbility>("Templates/Abilities/IcePrison");
     Register<InvisibilityAbility>("Spells/Invisibility");
     Register<MovementTauntAbility>("Templates/Abilities/MovementTaunt");

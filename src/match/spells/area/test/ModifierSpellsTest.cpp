@@ -1,10 +1,14 @@
 #include "testing/match/SpellFixture.h"
 
 #include "data/records/ModifierServerData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/log/Log.h"
+#include "engine/render/Renderer.h"
 #include "match/combat/BuffElements.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/session/damage/DamageAgent.h"
+#include "match/spells/area/HealAbilityView.h"
 #include "match/spells/area/LifeDrainInterrupts.h"
 #include "match/spells/area/ModifierSpells.h"
 
@@ -148,6 +152,33 @@ TEST_F(ModifierSpellsTest, HealGivesItsModifierToNearbyLivingFriendsOnlyWhenTheC
     Wait(2);
     EXPECT_EQ(Modifiers(Owner), Strings{"stun"});
     EXPECT_TRUE(Modifiers(Mate).empty());
+}
+
+TEST_F(ModifierSpellsTest, TheHealViewShowsItsRadiusInTheCastersTeamColourOrTheEnemysInTeamMatchesOnly) {
+    for (bool team : {true, false}) {
+        teamBattle = team;
+        modeType = team ? 1 : 0;
+        modes.TwoTeams = team;
+        Begin({"200017"});
+        ASSERT_FALSE(HasFatalFailure());
+        auto radius = [&](Peer& peer) {
+            auto* view = SpellOf(peer, Owner, "200017")->GetComponent<Gameplay::Abilities::HealAbilityView>();
+            return peer.Run([&] {
+                Engine::GameObject* shown = view->_radiusObject.Get();
+                const bool active = shown->activeSelf();
+                const bool teamColour = view->_radiusSprite->color() == view->radiusColorTeam;
+                return std::string(active ? "shown " : "hidden ") + (teamColour ? "team" : "enemy") + " " +
+                       std::to_string(static_cast<int>(shown->transform().localScale().x));
+            });
+        };
+        CastNow("200017");
+        EXPECT_EQ(radius(*c1), team ? "shown team 6" : "hidden enemy 1");
+        EXPECT_EQ(radius(*c3), team ? "shown team 6" : "hidden enemy 1");
+        EXPECT_EQ(radius(*c2), team ? "shown enemy 6" : "hidden enemy 1");
+        Wait(2);
+        EXPECT_EQ(radius(*c1).substr(0, 6), "hidden");
+        harness.reset();
+    }
 }
 
 TEST_F(ModifierSpellsTest, IcePrisonBlocksInvisibilityWhileItLastsAndHealsAtEveryEnd) {
