@@ -139,6 +139,9 @@ public:
 protected:
     // The spell's own set-up, run once at the end of the start-up.
     virtual Engine::Task<> Initialize();
+    // For spells whose hits pass walls: the layers that stop them before the start-up adds the friendly
+    // shields on the server.
+    void SetWallMaskLayer(int mask) { _wallMaskLayer = mask; }
     // The units hit in the current cast.
     std::vector<Engine::Ref<Gameplay::Model::DamageAgent>>& HitDamageAgents() { return _hitDamageAgents; }
     // Runs a networked event's local action, and on the server its call to all clients.

@@ -2,6 +2,8 @@
 
 #include "data/records/CardServerData.h"
 #include "data/records/ModifierServerData.h"
+#include "data/records/SpellDataModules.h"
+#include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -21,11 +23,13 @@
 #include "match/arena/MovementStateModel.h"
 #include "match/combat/buffs/BuffCatalogue.h"
 #include "match/session/damage/DamageAgent.h"
+#include "match/session/damage/DamageParts.h"
 #include "match/spells/AbilitySelector.h"
 #include "match/spells/builtin/BuiltInSpellTemplates.h"
 #include "testing/match/ArenaMatch.h"
 
 #include <cmath>
+#include <optional>
 
 namespace VT::SpellMatch {
 
@@ -44,6 +48,28 @@ void BuildArena() {
     wall.setLayer(LevelConfigurator::WALL_LAYER);
     wall.transform().setPosition(WallCentre);
     wall.AddComponent<Engine::BoxCollider>()->setSize(WallSize);
+}
+
+// The damage pipeline's card lookup, from the match's card records (by id).
+void UseRegistryCards() {
+    Gameplay::Model::DamageServices::Current().FindCard =
+        [](const std::string& id, const std::string&) -> std::optional<Gameplay::Model::DamageCard> {
+        const auto found = RegistryData::GetDataById<DataContainers::WeaponCardServerData>(id);
+        if (!found) {
+            return std::nullopt;
+        }
+        Gameplay::Model::DamageCard card{.Id = found->Id};
+        if (const auto* module = found->GetDataModule<DataContainers::ModifierDataModule>();
+            module && module->Modifier()) {
+            card.ModifierId = module->Modifier()->Id;
+        }
+        if (const auto* ragDoll = found->GetDataModule<DataContainers::RagDollDataModule>()) {
+            card.HasRagDoll = true;
+            card.RageMultiplier = ragDoll->ForceData().RageMultiplier;
+            card.Torque = ragDoll->ForceData().Torque;
+        }
+        return card;
+    };
 }
 
 void RegisterUnitTemplates(Peer& peer) {
@@ -81,8 +107,13 @@ SpellFixture::SpellFixture() {
     extraUsers = {Mate};
     _handSetUp = peerSetUp;
     auto handParts = MatchTest::ExtraAvatarParts();
-    MatchTest::ExtraAvatarParts() = [handParts](Engine::GameObject& root) {
+    MatchTest::ExtraAvatarParts() = [this, handParts](Engine::GameObject& root) {
         ArenaTest::AddMovementParts(root);
+        if (avatarHitBoxes) {
+            auto* box = root.AddComponent<Engine::BoxCollider>();
+            box->setIsTrigger(true);
+            box->setSize({0.6F, 2, 0.6F});
+        }
         if (handParts) {
             handParts(root);
         }
@@ -157,6 +188,7 @@ void SpellFixture::StartSpells(const std::vector<std::string>& deck, bool host) 
         }
         RegisterUnitTemplates(peer);
         BuildArena();
+        UseRegistryCards();
     };
     // Team battle: u1 and u3 on the first team (newcomers alternate), u2 on the second.
     StartHand(deck, true, host);

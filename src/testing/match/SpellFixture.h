@@ -3,7 +3,8 @@
 // The spell cards' test match: the hand's match with three players (the owner u1, the enemy u2 and the
 // owner's team-mate u3, each on a client of its own, or the owner on the host) whose avatars also move, the
 // built-in cards' real spell templates, the built-in buffs, and an arena with a wall on the wall layer, a
-// training dummy and a landed airdrop in every world. Casts go from the owner's client through the hand's
+// training dummy and a landed airdrop in every world, and the damage pipeline's card lookup over the match's
+// card records (a hit's on-hit modifier). Casts go from the owner's client through the hand's
 // real cast path; the helpers read each world's view of a unit.
 
 #include "engine/core/ObjectTemplates.h"
@@ -50,10 +51,13 @@ struct SpellFixture : HandTest::HandFixture {
     Player* u3 = nullptr;
     // Set before StartSpells: built-in card files besides the hand fixture's ("200051_IcePrison"); built-in
     // modifier files ("300015_Heal") besides the probe records of `records`; a team battle (u1 and u3 against
-    // u2; otherwise everyone for themselves); templates to use in place of the built-in ones, by path.
+    // u2; otherwise everyone for themselves); avatar hit boxes; templates to use in place of the built-in ones, by
+    // path.
     std::vector<std::string> cardFiles;
     std::vector<std::string> modifierFiles;
     bool teamBattle = true;
+    // Every avatar also carries a box trigger of 0.6 x 2 x 0.6 m (the hit box some areas look for).
+    bool avatarHitBoxes = false;
     std::map<std::string, Engine::ObjectTemplates::Builder> spellTemplates;
     // Set before StartSpells: network templates the clients may build besides the cards' spells (the objects
     // a spell makes of its own); a client without an avatar of its own (a spectator), joined after the players.

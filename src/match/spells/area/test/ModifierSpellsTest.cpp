@@ -1,10 +1,14 @@
 #include "testing/match/SpellFixture.h"
 
 #include "data/records/ModifierServerData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/log/Log.h"
+#include "engine/render/Renderer.h"
 #include "match/combat/BuffElements.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/session/damage/DamageAgent.h"
+#include "match/spells/area/HealAbilityView.h"
 #include "match/spells/area/LifeDrainInterrupts.h"
 #include "match/spells/area/ModifierSpells.h"
 
@@ -150,6 +154,33 @@ TEST_F(ModifierSpellsTest, HealGivesItsModifierToNearbyLivingFriendsOnlyWhenTheC
     EXPECT_TRUE(Modifiers(Mate).empty());
 }
 
+TEST_F(ModifierSpellsTest, TheHealViewShowsItsRadiusInTheCastersTeamColourOrTheEnemysInTeamMatchesOnly) {
+    for (bool team : {true, false}) {
+        teamBattle = team;
+        modeType = team ? 1 : 0;
+        modes.TwoTeams = team;
+        Begin({"200017"});
+        ASSERT_FALSE(HasFatalFailure());
+        auto radius = [&](Peer& peer) {
+            auto* view = SpellOf(peer, Owner, "200017")->GetComponent<Gameplay::Abilities::HealAbilityView>();
+            return peer.Run([&] {
+                Engine::GameObject* shown = view->_radiusObject.Get();
+                const bool active = shown->activeSelf();
+                const bool teamColour = view->_radiusSprite->color() == view->radiusColorTeam;
+                return std::string(active ? "shown " : "hidden ") + (teamColour ? "team" : "enemy") + " " +
+                       std::to_string(static_cast<int>(shown->transform().localScale().x));
+            });
+        };
+        CastNow("200017");
+        EXPECT_EQ(radius(*c1), team ? "shown team 6" : "hidden enemy 1");
+        EXPECT_EQ(radius(*c3), team ? "shown team 6" : "hidden enemy 1");
+        EXPECT_EQ(radius(*c2), team ? "shown enemy 6" : "hidden enemy 1");
+        Wait(2);
+        EXPECT_EQ(radius(*c1).substr(0, 6), "hidden");
+        harness.reset();
+    }
+}
+
 TEST_F(ModifierSpellsTest, IcePrisonBlocksInvisibilityWhileItLastsAndHealsAtEveryEnd) {
     Begin({"200051"});
     auto blockers = [&](Peer& peer) {
@@ -240,6 +271,26 @@ TEST_F(ModifierSpellsTest, TheHealMultiplierRegisteredLastScalesEveryHeal) {
     EXPECT_EQ(heal(100), 50);
     Apply(u1, "double");
     EXPECT_EQ(heal(400), 500) << "never more than the missing health";
+}
+
+// The purify card's effect follows the caster on the clients that heard the cast; a dedicated server never
+// sets it.
+TEST_F(ModifierSpellsTest, PurifysEffectFollowsTheCasterOnTheClientsUntilItsModifierEnds) {
+    cardFiles = {"200018_Purify"};
+    modifierFiles = {"300024_Putify", "300025_PurifyAbility"};
+    Begin({"200018"});
+    CastNow("200018");
+    ASSERT_EQ(Modifiers(Owner), Strings{"300025"});
+    auto effect = [&](Peer& peer) {
+        auto* spell = SpellOf<Gameplay::Abilities::PurifyAbility>(peer, Owner, "200018");
+        return peer.Run([&] { return spell->IsActiveEffect(); });
+    };
+    EXPECT_FALSE(effect(*server));
+    EXPECT_TRUE(effect(*c1));
+    EXPECT_TRUE(effect(*c2));
+    Wait(8);
+    EXPECT_TRUE(Modifiers(Owner).empty());
+    EXPECT_FALSE(effect(*c2));
 }
 
 // No client strips a modifier that is not its own running channel's, whatever it sends.

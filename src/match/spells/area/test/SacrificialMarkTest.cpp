@@ -84,6 +84,20 @@ TEST_F(SacrificialMarkTest, WhoeverHitsTheMarkedUnitIsHealedByAShareAndBothGetTh
     EXPECT_EQ(HealFromHit(IdOf(Mate), IdOf(Enemy), 100), 0) << "after the mark";
 }
 
+// The server keeps a selection only when it suits the card: an enemy card marks no team-mate, nor a unit out
+// of reach.
+TEST_F(SacrificialMarkTest, TheServerMarksOnlyASelectionThatSuitsTheCard) {
+    Begin("200055");
+    Mark("200055", IdOf(Mate));
+    PlaceUser(Enemy, {0, 0, 20});
+    Mark("200055", IdOf(Enemy));
+    EXPECT_TRUE(seen.empty());
+    PlaceUser(Enemy, {0, 0, 5});
+    Wait(0.5F);
+    Mark("200055", IdOf(Enemy));
+    EXPECT_EQ(seen, Strings{"mark u2"}) << "the same enemy in reach";
+}
+
 TEST_F(SacrificialMarkTest, HalvesGoToTheEvenNeighbourAndTheLimitEndsTheMarkAfterTheHitThatReachesIt) {
     // Without the marked unit's modifier (it raises the damage taken), the hits count as dealt.
     modifierFiles = {"300067_PreyAttacker"};

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -61,6 +62,34 @@ TEST_F(SpellObjectLifeTest, EachDeckCardIsOneSpellObjectAtTheParkingPointThatEve
     EXPECT_EQ(Modifiers(Owner), std::vector<std::string>{"300013"});
     EXPECT_EQ(OnServer([&] { return SpellOf(*server, Owner, "200011")->netId(); }), hasteId) << "the same object";
     EXPECT_EQ(SpellIdsOn(*c2).size(), 6U);
+}
+
+TEST_F(SpellObjectLifeTest, AChannelHoldsItsCardUntilItsModifierEndsAndTheModifiersEndsReachEveryPeer) {
+    modifierFiles.push_back("300016_HealAbilityAura");
+    modifierFiles.push_back("300015_Heal");
+    StartSpells({"200017"});
+    ASSERT_FALSE(HasFatalFailure());
+    std::vector<std::string> seen;
+    for (Peer* peer : {server, c1, c2}) {
+        auto* heal = SpellOf<ModifierAbilityModel>(*peer, Owner, "200017");
+        peer->Run([&, name = peer->Name()] {
+            heal->OnStart.Subscribe([&seen, name] { seen.push_back(name + " start"); });
+            heal->OnEnd.Subscribe([&seen, name] { seen.push_back(name + " end"); });
+        });
+    }
+    // The end of the cast, as another client hears it.
+    int castEnds = 0;
+    HandTest::ScriptedHand* seenByEnemy = HandIn(*c2, Owner);
+    c2->Run([&] { seenByEnemy->EventOnAbilityCastEnd.Subscribe([&castEnds](std::int32_t) { ++castEnds; }); });
+    SetMana(u1, 10);
+    ASSERT_TRUE(Cast("200017", {0, 0, 3}));
+    Wait(1);
+    EXPECT_EQ(castEnds, 0) << "the channel holds the card";
+    Wait(1);
+    EXPECT_EQ(castEnds, 1);
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"server end", "server start", "u1 end", "u1 start", "u2 end", "u2 start"}));
 }
 
 TEST_F(SpellObjectLifeTest, TheSpellObjectsGoWithTheirOwnerOnEveryPeer) {

@@ -1,0 +1,103 @@
+#pragma once
+
+// The prison: a pooled prison shown at the aimed point (clamped to the card's reach by the server), active
+// 1.4 s later, which for the card's effect time gives the card's modifier every 0.5 s to every enemy player
+// inside it. Each peer shows the pooled prisons with their view; the markers tell the arena where active
+// prisons stand.
+
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/perworld/PerWorld.h"
+#include "engine/reflect/HandlerList.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/tasks/TaskScheduler.h"
+#include "match/spells/AbilityModel.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace VT::DataContainers {
+class ProjectileDataModule;
+}
+
+namespace VT::Gameplay::Abilities {
+
+class PrisonView;
+
+class PrisonAbility : public AbilityModel {
+    VT_NETWORK_CLASS(PrisonAbility);
+
+public:
+    static constexpr float RadiusFactor = 0.86602545F;
+
+    float _delayedAppearance = 1.4F;
+    float _searchdelay = 0.5F;
+
+    bool IsActive() const { return _isActive; }
+    float PrisonRadius() const { return _prisonRadius; }
+    const std::vector<Engine::Ref<PrisonView>>& Pool() const { return _poolPrison; }
+
+    Engine::Task<> Cast(Engine::Vector3 direction, Engine::Vector3 targetPosition, bool aimme) override;
+    void CreatePrison(float delay, Engine::Vector3 position, float scale, std::uint32_t serialNumber);
+    void FindTargets();
+    void RpcCreatePrison(float delay, Engine::Vector3 position, float scale, std::uint32_t serialNumber);
+
+protected:
+    Engine::Task<> Initialize() override;
+    void Update() override;
+
+private:
+    Engine::Task<> Activate();
+
+    float _delay = 0;
+    std::vector<Engine::Ref<PrisonView>> _poolPrison;
+    std::uint32_t _currentNumberProjectile = 0;
+    bool _isActive = false;
+    float _timer = 0;
+    Engine::Vector3 _prisonPosition;
+    float _prisonRadius = 0;
+    float _delayTimer = 0.5F;
+    const DataContainers::ProjectileDataModule* _projectileData = nullptr;
+    Engine::TaskHandle _activation;
+};
+
+// The marker of a prison object, through which the arena sees the active prisons.
+class PrisonModel : public Engine::MonoBehaviour {
+    VT_REFLECTABLE(PrisonModel);
+
+public:
+    static std::vector<Engine::Ref<PrisonModel>>& Prisons() { return *_prisons; }
+    // The prison spell among the object's parents (the pool puts the prison under it after making it).
+    PrisonAbility* Ability();
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    static Engine::PerWorld<std::vector<Engine::Ref<PrisonModel>>> _prisons;
+    Engine::Ref<PrisonAbility> _prisonAbility;
+};
+
+// A prison's show on every peer: its start, its activation after the delay, its end after its duration, then
+// it hides itself.
+class PrisonView : public Engine::MonoBehaviour {
+public:
+    Engine::Event<void()> OnStart;
+    Engine::Event<void()> OnInitial;
+    Engine::Event<void()> OnEnd;
+    float Duration = 0;
+
+    void SetData(float delayedAppearance) { _delayedAppearance = delayedAppearance; }
+    Engine::Task<> ActivityTimer();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    Engine::TaskHandle _activity;
+    float _delayedAppearance = 0;
+};
+
+} // namespace VT::Gameplay::Abilities
