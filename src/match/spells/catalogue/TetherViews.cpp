@@ -77,7 +77,7 @@ Engine::Task<> LinkChain::WaitAndEnable(std::vector<Engine::Ref<Engine::LineRend
     }
 }
 
-bool TetherView::ChainsShown() const {
+bool LinkTetherView::ChainsShown() const {
     for (const auto& line : _chains) {
         if (line && line->enabled()) {
             return true;
@@ -86,7 +86,7 @@ bool TetherView::ChainsShown() const {
     return false;
 }
 
-void TetherView::BuildParts(TetherView& view) {
+void LinkTetherView::BuildParts(LinkTetherView& view) {
     Engine::GameObject& object = view.gameObject();
     view._hook = &Child(object, "Hook");
     view.ChainAttachment = &Child(*view._hook, "ChainAttachment").transform();
@@ -101,7 +101,7 @@ void TetherView::BuildParts(TetherView& view) {
     trigger->setEnabled(false);
 }
 
-void TetherView::Awake() {
+void LinkTetherView::Awake() {
     _chain = std::make_unique<LinkChain>(Portal.Get(), ChainAttachment.Get(), _chains);
     Subscribe(true);
     transform().SetParent(nullptr, true);
@@ -111,31 +111,31 @@ void TetherView::Awake() {
     }
 }
 
-void TetherView::Start() {
+void LinkTetherView::Start() {
     StartCoroutine(WaitForModel());
 }
 
-Engine::Task<> TetherView::WaitForModel() {
+Engine::Task<> LinkTetherView::WaitForModel() {
     Engine::WaitUntil known([this] { return ModelKnowsSpell(); });
     co_await known;
     _isServer = ModelRunsOnServer();
 }
 
-void TetherView::BindOwner(std::uint32_t abilityId) {
+void LinkTetherView::BindOwner(std::uint32_t abilityId) {
     auto* spell = SyncListExtensions::FromNetId<AbilityModel>(abilityId);
     _owner = spell ? spell->Owner() : nullptr;
     _ownerAnimator = _owner ? _owner->GetComponent<VT::APlayerAnimator>() : nullptr;
     _ownerTransform = spell ? spell->CastSource() : nullptr;
 }
 
-void TetherView::SetMovingParts(bool on) {
+void LinkTetherView::SetMovingParts(bool on) {
     _chain->SetEnabled(on);
     if (Engine::GameObject* hook = _hook.Get()) {
         hook->SetActive(on);
     }
 }
 
-void TetherView::Begin(Vector3 start, Vector3 end) {
+void LinkTetherView::Begin(Vector3 start, Vector3 end) {
     VT::Player* owner = _owner.Get();
     if (auto* movement = owner ? owner->GetComponent<VT::Movement>() : nullptr) {
         movement->ObservedObject = &transform();
@@ -172,13 +172,13 @@ void TetherView::Begin(Vector3 start, Vector3 end) {
     Shown.push_back("start");
 }
 
-Engine::Task<> TetherView::EndLater() {
+Engine::Task<> LinkTetherView::EndLater() {
     co_await Engine::WaitForSeconds(SelfEndDelay);
     _selfEnd.reset();
     EndHandler();
 }
 
-void TetherView::EndHandler() {
+void LinkTetherView::EndHandler() {
     if (!_active) {
         return;
     }
@@ -208,7 +208,7 @@ void TetherView::EndHandler() {
     Shown.push_back("end");
 }
 
-void TetherView::ShowImpact(std::optional<Vector3> at, Engine::Transform* on) {
+void LinkTetherView::ShowImpact(std::optional<Vector3> at, Engine::Transform* on) {
     if (Engine::GameObject* impact = Impact.Get()) {
         if (on) {
             impact->transform().setPosition(on->position());
@@ -220,18 +220,18 @@ void TetherView::ShowImpact(std::optional<Vector3> at, Engine::Transform* on) {
     }
 }
 
-void TetherView::Trigger(const char* name) {
+void LinkTetherView::Trigger(const char* name) {
     if (VT::APlayerAnimator* animator = _ownerAnimator.Get()) {
         animator->SetTrigger(name);
         Shown.push_back(std::string("trigger ") + name);
     }
 }
 
-void TetherView::MoveTowards(Vector3 target, float speed) {
+void LinkTetherView::MoveTowards(Vector3 target, float speed) {
     transform().setPosition(Vector3::MoveTowards(transform().position(), target, speed * Engine::Time::deltaTime()));
 }
 
-void TetherView::FaceAwayFromSource() {
+void LinkTetherView::FaceAwayFromSource() {
     if (Engine::Transform* source = _ownerTransform.Get()) {
         const Vector3 away = transform().position() - source->position();
         if (away.sqrMagnitude() > 0) {
@@ -240,7 +240,7 @@ void TetherView::FaceAwayFromSource() {
     }
 }
 
-void TetherView::LateUpdate() {
+void LinkTetherView::LateUpdate() {
     if (ModelFinished()) {
         return;
     }

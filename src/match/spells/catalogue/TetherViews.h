@@ -60,7 +60,7 @@ private:
 };
 
 // What the two views share.
-class TetherView : public Engine::MonoBehaviour, public Engine::ITriggerCallbacks {
+class LinkTetherView : public Engine::MonoBehaviour, public Engine::ITriggerCallbacks {
 public:
     static constexpr double SelfEndDelay = 7.0;
     static constexpr const char* LinkStartGet = "LinkStartGet";
@@ -103,7 +103,7 @@ protected:
     void FaceAwayFromSource();
     void Start() override;
     // The template's parts on the view's own object: hook, portal, impact, end burst, two chains, a trigger.
-    static void BuildParts(TetherView& view);
+    static void BuildParts(LinkTetherView& view);
 
     std::unique_ptr<LinkChain> _chain;
     Engine::Ref<Engine::Transform> _ownerTransform;
@@ -121,7 +121,7 @@ private:
     std::optional<Engine::TaskHandle> _selfEnd;
 };
 
-class LinkView : public TetherView {
+class LinkView : public LinkTetherView {
 public:
     Engine::Ref<LinkModel> _link;
 
@@ -150,7 +150,7 @@ private:
     Engine::Ref<Engine::Transform> _caughtPlayer;
 };
 
-class GrappleView : public TetherView {
+class GrappleView : public LinkTetherView {
 public:
     static constexpr const char* JUMP_ANIMATION = "Blink";
 
