@@ -212,7 +212,7 @@ void PhysicsWorldImpl::Wake(BodyRecord& record) {
 }
 
 void PhysicsWorldImpl::Teleport(BodyRecord& record, const Vector3& position, const Quaternion& rotation) {
-    const Pose pose{position, rotation};
+    const PhysicsPose pose{position, rotation};
     record.rb->setWorldTransform(pose.Bt());
     record.rb->setInterpolationWorldTransform(pose.Bt());
     record.written = pose;
@@ -553,7 +553,7 @@ void PhysicsWorldImpl::SyncBody(BodyRecord& record) {
                     [](const ColliderRecord* solid) { return solid->chain.Same(solid->collider->transform()); })) {
         return;
     }
-    const Pose pose = ReadPose(transform);
+    const PhysicsPose pose = ReadPose(transform);
     if (!IsFinite(pose.position) || !IsFinite(pose.rotation)) {
         if (!record.warnedPose) {
             record.warnedPose = true;
@@ -576,7 +576,7 @@ void PhysicsWorldImpl::SyncBody(BodyRecord& record) {
             continue;
         }
         solid.built = shape;
-        const Pose local = Relative(pose, {shape.center, shape.rotation});
+        const PhysicsPose local = Relative(pose, {shape.center, shape.rotation});
         if (!local.Same(solid.local)) {
             solid.local = local;
             record.compound.updateChildTransform(static_cast<int>(i), local.Bt(), false);
@@ -640,7 +640,7 @@ void PhysicsWorldImpl::SyncObject(ColliderRecord& record) {
     }
     record.built = shape;
     record.chain.Capture(collider.transform());
-    const Pose pose{shape.center, shape.rotation};
+    const PhysicsPose pose{shape.center, shape.rotation};
     if (!pose.Same(record.local)) {
         record.local = pose;
         record.object->setWorldTransform(pose.Bt());
@@ -694,7 +694,7 @@ void PhysicsWorldImpl::PrepareBodies(float dt) {
         Rigidbody& body = *record.body;
         btRigidBody& rb = *record.rb;
         const bool move = body._movePosition || body._moveRotation;
-        Pose target = record.written;
+        PhysicsPose target = record.written;
         if (body._movePosition) {
             target.position = *body._movePosition;
         }

@@ -49,20 +49,22 @@ inline Quaternion Vt(const btQuaternion& q) {
     return {q.x(), q.y(), q.z(), q.w()};
 }
 
-struct Pose {
+struct PhysicsPose {
     Vector3 position;
     Quaternion rotation = Quaternion::identity;
 
-    bool Same(const Pose& other) const { return position.Equals(other.position) && rotation.Equals(other.rotation); }
+    bool Same(const PhysicsPose& other) const {
+        return position.Equals(other.position) && rotation.Equals(other.rotation);
+    }
     btTransform Bt() const { return btTransform(Detail::Bt(rotation), Detail::Bt(position)); }
 };
 
-inline Pose ReadPose(const Transform& transform) {
+inline PhysicsPose ReadPose(const Transform& transform) {
     return {transform.position(), transform.rotation()};
 }
 
 // The pose of `child` in the frame of `parent`.
-inline Pose Relative(const Pose& parent, const Pose& child) {
+inline PhysicsPose Relative(const PhysicsPose& parent, const PhysicsPose& child) {
     const Quaternion inverse = Quaternion::Inverse(parent.rotation);
     return {inverse * (child.position - parent.position), inverse * child.rotation};
 }
@@ -159,7 +161,7 @@ struct ColliderRecord {
     int layer = 0;
     WorldShape built; // the shape as last synced (world placement and size)
     bool hasShape = false;
-    Pose local; // placement in the body's frame (solid) or in the world (own object)
+    PhysicsPose local; // placement in the body's frame (solid) or in the world (own object)
     std::unique_ptr<btCollisionShape> shape;
     std::shared_ptr<const PhysicsMesh> meshKeep;
     std::unique_ptr<btTriangleIndexVertexArray> meshData;
@@ -178,7 +180,7 @@ struct BodyRecord {
     btCompoundShape compound{true};
     std::unique_ptr<btRigidBody> rb;
     std::vector<ColliderRecord*> solids; // in joining order; child i of the compound
-    Pose written;                        // the Transform's pose as last read or written
+    PhysicsPose written;                 // the Transform's pose as last read or written
     Chain chain;                         // the transform as of `written`
     Handlers handlers;                   // of the body's object
     bool settingsDirty = true;
