@@ -6,15 +6,25 @@
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkConnection.h"
 #include "engine/net/NetworkServer.h"
+#include "engine/perworld/PerWorld.h"
 
+#include <algorithm>
 #include <exception>
 #include <typeinfo>
 
 namespace Engine {
 
+namespace {
+PerWorld<std::vector<std::string>> registeredNetworkTemplates;
+}
+
 bool RegisterNetworkTemplate(std::string path, ObjectTemplates::Builder builder) {
     if (!builder) {
         return ObjectTemplates::Register(std::move(path), nullptr); // refused, logged
+    }
+    std::vector<std::string>& registered = registeredNetworkTemplates.Get();
+    if (!path.empty() && std::find(registered.begin(), registered.end(), path) == registered.end()) {
+        registered.push_back(path);
     }
     std::string assetId = path;
     return ObjectTemplates::Register(std::move(path),
@@ -28,6 +38,10 @@ bool RegisterNetworkTemplate(std::string path, ObjectTemplates::Builder builder)
                                              identity->SetAssetId(assetId);
                                          }
                                      });
+}
+
+const std::vector<std::string>& NetworkTemplatePaths() {
+    return registeredNetworkTemplates.Get();
 }
 
 void NetworkIdentity::SetSceneId(std::uint32_t sceneId) {

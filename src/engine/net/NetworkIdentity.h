@@ -23,6 +23,9 @@ class NetworkServer;
 // has none, and the identity keeps the path, which spawn messages carry so that a client builds the same
 // template. A client builds only templates registered with its NetworkClient::RegisterTemplate.
 bool RegisterNetworkTemplate(std::string path, ObjectTemplates::Builder builder);
+// The paths registered with RegisterNetworkTemplate in the current world, each once, in the order first
+// registered: what a client of this build may be asked to build.
+const std::vector<std::string>& NetworkTemplatePaths();
 
 // The network identity of an object: its net id, the same on the server and every client, and its roles
 // on this peer. One process may hold several peers (a server and clients in tests, a host): each copy of an

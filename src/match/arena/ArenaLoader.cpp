@@ -84,6 +84,7 @@ void BuildNavigation(const Engine::Scene& scene) {
 void ArenaLoader::NameLayers() {
     Engine::LayerMask::SetLayerName(GroundLayer, "Ground");
     Engine::LayerMask::SetLayerName(LevelConfigurator::WALL_LAYER, "Wall");
+    Engine::LayerMask::SetLayerName(FriendlyShieldLayer, "FriendlyShield");
 }
 
 LevelConfigurator* ArenaLoader::Load(std::string_view path) {

@@ -19,9 +19,11 @@ class LevelConfigurator;
 class ArenaLoader {
 public:
     static constexpr int GroundLayer = 8;
+    // Where own-team clients put a shield, which the spells' masks see.
+    static constexpr int FriendlyShieldLayer = 21;
     static constexpr std::string_view BuiltInArena = "Arenas/Castle";
 
-    // Names the arena's layers ("Ground", "Wall").
+    // Names the match's layers ("Ground", "Wall", "FriendlyShield").
     static void NameLayers();
     // Null (logged) when the resource is missing or malformed; nothing is built then.
     static LevelConfigurator* Load(std::string_view path);

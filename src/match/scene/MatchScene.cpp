@@ -286,11 +286,9 @@ std::vector<std::string> NetworkTemplatePaths() {
 }
 
 void RegisterContent() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        Gameplay::Model::Modifiers::Experimental::RegisterCatalogueBuffs();
-        Gameplay::Abilities::RegisterBuiltInSpellTemplates();
-    });
+    Gameplay::Model::Modifiers::Experimental::RegisterCatalogueBuffs();
+    // Templates belong to a world: each world (a server's, each client's) registers the spells again.
+    Gameplay::Abilities::RegisterBuiltInSpellTemplates();
     if (!Engine::ObjectTemplates::Contains(ControllerTemplate)) {
         Engine::RegisterNetworkTemplate(ControllerTemplate,
                                         [](Engine::GameObject& root) { root.AddComponent<PlayerController>(); });
@@ -324,7 +322,11 @@ void BuildBattleScene(std::string_view scenePath) {
     BuildSpawner(data);
     BuildSession(data);
     if (Engine::NetworkClient* client = NetworkPeers::Client()) {
+        // The scene's own objects and every spell and spell part this build can be asked to build.
         for (const std::string& path : NetworkTemplatePaths()) {
+            client->RegisterTemplate(path);
+        }
+        for (const std::string& path : Engine::NetworkTemplatePaths()) {
             client->RegisterTemplate(path);
         }
     }

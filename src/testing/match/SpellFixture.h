@@ -8,6 +8,7 @@
 // real cast path; the helpers read each world's view of a unit.
 
 #include "engine/core/ObjectTemplates.h"
+#include "match/arena/ArenaLoader.h"
 #include "testing/match/HandFixture.h"
 
 #include <cstdint>
@@ -33,7 +34,7 @@ inline constexpr const char* Owner = "u1";
 inline constexpr const char* Enemy = "u2";
 inline constexpr const char* Mate = "u3";
 // The layer of the friendly barriers (named "FriendlyShield"; the wall layer is named "Wall").
-inline constexpr int FriendlyShieldLayer = 21;
+inline constexpr int FriendlyShieldLayer = ArenaLoader::FriendlyShieldLayer;
 inline constexpr const char* DummyTemplate = "Test/Spells/Dummy";
 inline constexpr const char* AirdropTemplate = "Test/Spells/Airdrop";
 

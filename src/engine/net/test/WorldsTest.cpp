@@ -141,6 +141,21 @@ TEST_F(NetWorldsTest, APeerTakesNoObjectOfAnotherWorld) {
     EXPECT_EQ(server->LocalClient(), nullptr);
 }
 
+TEST(NetTemplatesTest, EachWorldListsTheNetworkTemplatesItRegisteredOnceInOrder) {
+    auto clock = std::make_shared<ManualClock>();
+    World first{clock, "first"};
+    World second{clock, "second"};
+    const auto listed = [](World& world) { return world.Run([] { return NetworkTemplatePaths(); }); };
+    first.Run([] {
+        RegisterNetworkTemplate("Test/B", [](GameObject&) {});
+        RegisterNetworkTemplate("Test/A", [](GameObject&) {});
+        RegisterNetworkTemplate("Test/B", [](GameObject&) {});
+        RegisterNetworkTemplate("Test/Refused", nullptr);
+    });
+    EXPECT_EQ(listed(first), (std::vector<std::string>{"Test/B", "Test/A"}));
+    EXPECT_TRUE(listed(second).empty()) << "another world registered nothing";
+}
+
 TEST(NetHostWorldTest, AHostIsOneWorldWithOneCopyOfEachObject) {
     auto clock = std::make_shared<ManualClock>();
     World host(clock, "host");

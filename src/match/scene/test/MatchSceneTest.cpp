@@ -25,6 +25,7 @@
 #include "match/session/PlayerProfilesHandler.h"
 #include "match/session/SessionServices.h"
 #include "match/session/transport/TransportComponents.h"
+#include "match/spells/AbilityModel.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 
@@ -210,6 +211,17 @@ TEST_F(MatchSceneTest, ADedicatedServerAndTwoClientsPlayAFreeForAllWithBotsToIts
     });
     ASSERT_TRUE(StepUntil([&] { return StateOn(server) == GameSessionState::InProgress; }, 600)) << DescribeAll();
     EXPECT_EQ(first.World->Run([] { return static_cast<int>(Engine::Object::FindObjectsOfType<Player>().size()); }), 4);
+    // Every client builds the spell objects of the decks: the built-in spells are registered in its world.
+    for (Peer* client : {&first, &second}) {
+        EXPECT_TRUE(StepUntil(
+            [&] {
+                return client->World->Run([] {
+                    return !Engine::Object::FindObjectsOfType<Gameplay::Abilities::AbilityModel>().empty();
+                });
+            },
+            100))
+            << client->Name;
+    }
     // Each client's lobby shows the four players connected.
     for (Peer* client : {&first, &second}) {
         EXPECT_TRUE(StepUntil(
