@@ -7,7 +7,6 @@
 #include "engine/render/Renderer.h"
 #include "match/session/damage/DamageCardLookup.h"
 #include "match/session/damage/DamageParts.h"
-#include "match/spells/area/BaseProjectileTimer.h"
 #include "match/spells/area/MirrorImageAbilityModel.h"
 #include "match/spells/area/MirrorImageArrowController.h"
 #include "match/spells/area/MirrorImageTurretModel.h"
@@ -16,6 +15,7 @@
 #include "match/spells/area/TrapAndTurretTemplatePaths.h"
 #include "match/spells/area/TrapModel.h"
 #include "match/spells/area/TrapView.h"
+#include "match/spells/catalogue/BaseProjectileTimer.h"
 #include "testing/match/SpellFixture.h"
 
 #include <gtest/gtest.h>

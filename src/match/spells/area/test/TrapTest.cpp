@@ -13,12 +13,12 @@
 #include "match/session/PlayerAttackBehaviour.h"
 #include "match/session/Team.h"
 #include "match/session/damage/DamageParts.h"
-#include "match/spells/area/BaseProjectileTimer.h"
 #include "match/spells/area/TrapAbility.h"
 #include "match/spells/area/TrapAndTurretSpellTemplates.h"
 #include "match/spells/area/TrapAndTurretTemplatePaths.h"
 #include "match/spells/area/TrapModel.h"
 #include "match/spells/area/TrapView.h"
+#include "match/spells/catalogue/BaseProjectileTimer.h"
 #include "testing/match/HandFixture.h"
 
 #include <gtest/gtest.h>
@@ -160,7 +160,7 @@ struct TrapTest : HandTest::HandFixture {
         TrapView* view = ViewOn(peer, serverTrap);
         return peer.Run([&] { return view->_inkTapSprites.front()->color().a; });
     }
-    BaseProjectileTimer* TimerOn(Peer& peer, TrapModel* serverTrap) {
+    View::BaseProjectileTimer* TimerOn(Peer& peer, TrapModel* serverTrap) {
         TrapView* view = ViewOn(peer, serverTrap);
         return peer.Run([&] { return view->_projectileTimer.Get(); });
     }
@@ -322,7 +322,7 @@ TEST_F(TrapTest, EnemiesLoseSightOfThePlacedTrapWhileTheOwnersTeamSeesItsTimer) 
     EXPECT_FLOAT_EQ(InkAlphaOn(*c2, trap), 0.0F);
     for (Peer* friendly : {c1, c3}) {
         EXPECT_FLOAT_EQ(InkAlphaOn(*friendly, trap), 1.0F);
-        BaseProjectileTimer* timer = TimerOn(*friendly, trap);
+        View::BaseProjectileTimer* timer = TimerOn(*friendly, trap);
         EXPECT_TRUE(friendly->Run([&] { return timer->IsActive(); }));
         EXPECT_FLOAT_EQ(friendly->Run([&] { return timer->Duration(); }), 20.0F);
     }
@@ -384,7 +384,7 @@ TEST_F(TrapTest, ALateJoinerSeesAPlacedTrapAsSetOffWithTheTimeLeft) {
     harness->Step(4);
     const float left = OnServer([&] { return trap->Timer(); });
     EXPECT_FLOAT_EQ(InkAlphaOn(late, trap), 1.0F);
-    BaseProjectileTimer* timer = TimerOn(late, trap);
+    View::BaseProjectileTimer* timer = TimerOn(late, trap);
     EXPECT_TRUE(late.Run([&] { return timer->IsActive(); }));
     EXPECT_FLOAT_EQ(late.Run([&] { return timer->Duration(); }), 22.0F);
     EXPECT_NEAR(late.Run([&] { return timer->Elapsed(); }), 22.0F - left, 0.5F);
