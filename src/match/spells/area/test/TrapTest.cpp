@@ -11,7 +11,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 #include "match/session/PlayerAttackBehaviour.h"
-#include "match/session/Team.h"
 #include "match/session/damage/DamageParts.h"
 #include "match/spells/area/TrapAbility.h"
 #include "match/spells/area/TrapAndTurretSpellTemplates.h"
@@ -83,7 +82,7 @@ struct TrapTest : HandTest::HandFixture {
         if (teamMate) {
             c3 = &Client("u3");
             u3 = ServerPlayer("u3");
-            JoinTeam("u3", "u1");
+            JoinTeamOf("u3", "u1");
             Place("u3", {-6, 0, -6});
         }
         ASSERT_TRUE(harness->StepUntil(
@@ -91,23 +90,6 @@ struct TrapTest : HandTest::HandFixture {
         Place("u2", {6, 0, 6});
         ASSERT_TRUE(harness->StepUntil([&] { return TrapsOn(*server).size() == 3; }, 50));
         harness->Step(3);
-    }
-
-    void JoinTeam(const std::string& userId, const std::string& otherUserId) {
-        const std::uint32_t id = ServerPlayer(userId)->AsNetId();
-        const std::uint32_t other = ServerPlayer(otherUserId)->AsNetId();
-        OnServer([&] {
-            for (const auto& team : Team::Teams()) {
-                if (team && team->Contains(id)) {
-                    team->RemovePlayer(id);
-                }
-            }
-            for (const auto& team : Team::Teams()) {
-                if (team && team->Contains(other)) {
-                    team->AddPlayer(id);
-                }
-            }
-        });
     }
 
     TrapAbility* SpellOn(Peer& peer) {
