@@ -1,5 +1,7 @@
 #include "match/spells/PropsPusher.h"
 
+#include "data/records/CardServerData.h"
+#include "data/records/SpellDataModules.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -15,6 +17,11 @@ void PropsPusher::PushPropsFrom(const Engine::Vector3& position, float radius, f
             PushIfProp(*collider, position, force);
         }
     }
+}
+
+void PropsPusher::PushPropsFrom(const Engine::Vector3& position, const DataContainers::WeaponCardServerData& card) {
+    const auto* physics = card.GetDataModule<DataContainers::PhysicsDataModule>();
+    PushPropsFrom(position, card.Radius(), physics ? physics->ExplosionForce() : 0.0F);
 }
 
 void PropsPusher::PushIfProp(Engine::Collider& collider, const Engine::Vector3& from, float force) {

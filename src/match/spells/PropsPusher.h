@@ -8,6 +8,10 @@ namespace Engine {
 class Collider;
 }
 
+namespace VT::DataContainers {
+class WeaponCardServerData;
+}
+
 namespace VT::Gameplay::Abilities {
 
 class PropsPusher {
@@ -18,6 +22,8 @@ public:
 
     // Every prop within the radius, pushed along the ground away from the position.
     static void PushPropsFrom(const Engine::Vector3& position, float radius, float force);
+    // The card's blast: its radius, and its physics module's explosion force (none without one).
+    static void PushPropsFrom(const Engine::Vector3& position, const DataContainers::WeaponCardServerData& card);
     static void PushIfProp(Engine::Collider& collider, const Engine::Vector3& from, float force);
     static void PushIfProp(Engine::Collider& collider, const Engine::Vector3& force);
     // Adds direction × force / 310 to the collider's body as a force; nothing without a body.

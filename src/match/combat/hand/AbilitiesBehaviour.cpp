@@ -2,7 +2,6 @@
 
 #include "core/util/KLogger.h"
 #include "data/records/SpellDataModules.h"
-#include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -22,9 +21,9 @@
 #include "match/arena/MovementStateModel.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/combat/VisibilityController.h"
+#include "match/combat/hand/CardSpellSpawn.h"
 #include "match/combat/hand/MeleeBehaviourModel.h"
 #include "match/session/AttackStateModel.h"
-#include "match/session/AuthorityOverUserId.h"
 #include "match/session/GameMode.h"
 #include "match/session/GameSession.h"
 #include "match/session/NetworkRoles.h"
@@ -279,27 +278,15 @@ void AbilitiesBehaviour::CardAdded(const std::string& cardId, bool announce, boo
             }
         }
     }
-    const auto card = RegistryData::GetDataById<CardData>(cardId);
-    const std::string path = card ? card->AbilityBehaviourPrefabPath() : std::string();
-    Engine::GameObject* object =
-        path.empty() ? nullptr : Engine::Object::Instantiate(path, SpellParking, Quaternion::identity);
-    auto* spell = object ? object->GetComponent<AbilityModel>() : nullptr;
+    Abilities::AbilityModel* spell =
+        SpawnCardSpell(cardId, {.Position = SpellParking,
+                                .Parent = &Pool().transform(),
+                                .Owner = _player.Get(),
+                                .OwnerlessId = netId(),
+                                .SourceId = netId(),
+                                .Server = netIdentity() ? netIdentity()->server() : nullptr});
     if (!spell) {
-        if (object) {
-            Engine::Object::Destroy(object);
-        }
-        KLogger::LogError("Error. Prefab \"" + path + "\" (" + cardId + ") not found.");
         return;
-    }
-    spell->OwnerId = _player ? _player->AsNetId() : netId();
-    spell->SourceId = netId();
-    spell->DataId = cardId;
-    object->transform().SetParent(&Pool().transform());
-    if (auto* authority = object->GetComponent<AuthorityOverUserId>(); authority && _player) {
-        authority->UserId = _player->UserId();
-    }
-    if (Engine::NetworkServer* server = netIdentity() ? netIdentity()->server() : nullptr) {
-        server->Spawn(*object);
     }
     Abilities.Add(spell->netId());
     if (announce) {

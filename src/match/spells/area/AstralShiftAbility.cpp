@@ -15,23 +15,18 @@
 #include "match/session/Player.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/AbilitySelector.h"
+#include "match/spells/area/detail/SpellParts.h"
 
 #include <algorithm>
 
 namespace VT::Gameplay::Abilities {
 
 namespace {
+using Detail::AgentOf;
+using Detail::ModifiersOf;
 using Gameplay::Model::DamageAgent;
 using Gameplay::Model::ModifiersBehaviour;
 namespace Exp = Gameplay::Model::Modifiers::Experimental;
-
-ModifiersBehaviour* ModifiersOf(VT::Player* avatar) {
-    return avatar ? dynamic_cast<ModifiersBehaviour*>(avatar->ModifiersBehaviour.Get()) : nullptr;
-}
-
-DamageAgent* AgentOf(VT::Player* avatar) {
-    return avatar ? dynamic_cast<DamageAgent*>(avatar->DamageAgent.Get()) : nullptr;
-}
 
 // The agent a collider belongs to (on its object or an ancestor's).
 DamageAgent* AgentOfCollider(const Engine::Collider* collider) {

@@ -16,6 +16,7 @@
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/AbilityView.h"
 #include "match/spells/PresentationStandIns.h"
+#include "match/spells/area/detail/SpellParts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,16 +24,10 @@
 namespace VT::Gameplay::Abilities {
 
 namespace {
+using Detail::AgentOf;
+using Detail::ModifiersOf;
 using Gameplay::Model::DamageAgent;
 using Gameplay::Model::ModifiersBehaviour;
-
-DamageAgent* AgentOf(VT::Player* avatar) {
-    return avatar ? dynamic_cast<DamageAgent*>(avatar->DamageAgent.Get()) : nullptr;
-}
-
-ModifiersBehaviour* ModifiersOf(VT::Player* avatar) {
-    return avatar ? dynamic_cast<ModifiersBehaviour*>(avatar->ModifiersBehaviour.Get()) : nullptr;
-}
 
 ManaBehaviour* ManaOf(VT::Player* avatar) {
     return avatar ? dynamic_cast<ManaBehaviour*>(avatar->ManaBehaviour.Get()) : nullptr;

@@ -1,9 +1,7 @@
 #include "match/spells/area/MirrorImageTurretModel.h"
 #include "match/spells/area/LiveRefs.h"
 
-#include "core/util/KLogger.h"
 #include "data/records/SpellDataModules.h"
-#include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -18,7 +16,7 @@
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/time/Time.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
-#include "match/session/AuthorityOverUserId.h"
+#include "match/combat/hand/CardSpellSpawn.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerController.h"
 #include "match/spells/AbilityModel.h"
@@ -196,29 +194,20 @@ void MirrorImageTurretModel::SpawnAbility(const std::string& cardId) {
     if (!ServerGuard(&MirrorImageTurretModel::SpawnAbility)) {
         return;
     }
-    const auto card = RegistryData::GetDataById<DataContainers::WeaponCardServerData>(cardId);
-    const std::string path = card ? card->AbilityBehaviourPrefabPath() : std::string();
-    Engine::GameObject* object =
-        path.empty() ? nullptr : Engine::Object::Instantiate(path, HidePos, Engine::Quaternion::identity);
-    auto* copy = object ? object->GetComponent<AbilityModel>() : nullptr;
-    if (!copy || !_owner) {
-        if (object) {
-            Engine::Object::Destroy(object);
-        }
-        KLogger::LogError("Error. Prefab \"" + path + "\" (" + cardId + ") not found.");
+    AbilityModel* copy = Gameplay::Model::SpawnCardSpell(
+        cardId, {.Position = HidePos,
+                 .Parent = &transform(),
+                 .Owner = _owner.Get(),
+                 .SourceId = netId(),
+                 .Server = netIdentity()->server(),
+                 .BeforeSpawn = [this](AbilityModel& spell, const DataContainers::WeaponCardServerData& card) {
+                     spell.gameObject().setName(spell.gameObject().name() + " - MirrorImage");
+                     MirrorImageAbilityModel* mirror = _mirrorImage.Get();
+                     spell.OverrideCardLevel = (mirror ? mirror->CardLevel() : 0) + GetAdditionalLevelsForRarity(card);
+                 }});
+    if (!copy) {
         return;
     }
-    copy->OwnerId = _owner->AsNetId();
-    copy->SourceId = netId();
-    copy->DataId = cardId;
-    object->transform().SetParent(&transform());
-    object->setName(object->name() + " - MirrorImage");
-    MirrorImageAbilityModel* mirror = _mirrorImage.Get();
-    copy->OverrideCardLevel = (mirror ? mirror->CardLevel() : 0) + GetAdditionalLevelsForRarity(*card);
-    if (auto* authority = object->GetComponent<AuthorityOverUserId>()) {
-        authority->UserId = _owner->UserId();
-    }
-    netIdentity()->server()->Spawn(*object);
     _abilities.emplace_back(copy);
     _abilityIds.Add(copy->netId());
 }

@@ -11,9 +11,9 @@
 #include "match/session/Player.h"
 #include "match/session/PlayerParts.h"
 #include "match/spells/AbilityModel.h"
-#include "match/spells/area/BaseProjectileTimer.h"
 #include "match/spells/area/MirrorImageAbilityModel.h"
 #include "match/spells/area/MirrorImageTurretModel.h"
+#include "match/spells/catalogue/BaseProjectileTimer.h"
 
 namespace VT::Gameplay::Abilities {
 
@@ -103,14 +103,14 @@ Engine::Task<> MirrorImageTurretView::CastRoutine(Engine::Vector3 target) {
 }
 
 void MirrorImageTurretView::OnActivate() {
-    if (BaseProjectileTimer* timer = _projectileTimer.Get(); timer && _turret && _turret->MirrorImageData()) {
+    if (View::BaseProjectileTimer* timer = _projectileTimer.Get(); timer && _turret && _turret->MirrorImageData()) {
         timer->StartTimer(_turret->MirrorImageData()->CloneDuration(), _owner ? _owner->AsNetId() : 0);
     }
     Show(true);
 }
 
 void MirrorImageTurretView::OnDeactivate() {
-    if (BaseProjectileTimer* timer = _projectileTimer.Get()) {
+    if (View::BaseProjectileTimer* timer = _projectileTimer.Get()) {
         timer->CloseTimer();
     }
     StopCoroutine(_castRoutine);

@@ -18,9 +18,12 @@ class GameObject;
 
 namespace VT {
 class ARendererManager;
-class BaseProjectileTimer;
 class Player;
 } // namespace VT
+
+namespace VT::Gameplay::Abilities::View {
+class BaseProjectileTimer;
+}
 
 namespace VT::Gameplay::Abilities {
 
@@ -38,7 +41,7 @@ public:
     Engine::Ref<Engine::GameObject> _cloneModel;
     Engine::Ref<ARendererManager> _rendererManager;
     Engine::Ref<Engine::Animator> _cloneAnimator;
-    Engine::Ref<BaseProjectileTimer> _projectileTimer;
+    Engine::Ref<View::BaseProjectileTimer> _projectileTimer;
 
     bool IsShown() const { return _isActive; }
 

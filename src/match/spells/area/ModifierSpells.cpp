@@ -19,6 +19,7 @@
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/AbilitySelector.h"
 #include "match/spells/area/LifeDrainInterrupts.h"
+#include "match/spells/area/detail/SpellParts.h"
 
 #include <algorithm>
 #include <memory>
@@ -26,17 +27,12 @@
 namespace VT::Gameplay::Abilities {
 
 namespace {
+using Detail::AgentOf;
+using Detail::ModifiersOf;
 using Gameplay::Model::DamageAgent;
 using Gameplay::Model::ModifiersBehaviour;
 namespace Exp = Gameplay::Model::Modifiers::Experimental;
 
-ModifiersBehaviour* ModifiersOf(VT::Player* avatar) {
-    return avatar ? dynamic_cast<ModifiersBehaviour*>(avatar->ModifiersBehaviour.Get()) : nullptr;
-}
-
-DamageAgent* AgentOf(VT::Player* avatar) {
-    return avatar ? dynamic_cast<DamageAgent*>(avatar->DamageAgent.Get()) : nullptr;
-}
 } // namespace
 
 // Contact damage.

@@ -8,6 +8,7 @@
 #include "match/session/Player.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/AbilitySelector.h"
+#include "match/spells/area/detail/SpellParts.h"
 
 #include <cmath>
 #include <memory>
@@ -15,13 +16,10 @@
 namespace VT::Gameplay::Abilities {
 
 namespace {
+using Detail::ModifiersOf;
 using Gameplay::Model::AttackData;
 using Gameplay::Model::DamageAgent;
 using Gameplay::Model::ModifiersBehaviour;
-
-ModifiersBehaviour* ModifiersOf(VT::Player* avatar) {
-    return avatar ? dynamic_cast<ModifiersBehaviour*>(avatar->ModifiersBehaviour.Get()) : nullptr;
-}
 } // namespace
 
 VT_NETWORK_DESCRIBE(SacrificialMarkAbility, AbilityModel) {

@@ -10,7 +10,6 @@
 #include "engine/render/Renderer.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/session/AuthorityOverUserId.h"
-#include "match/spells/area/BaseProjectileTimer.h"
 #include "match/spells/area/MirrorImageAbilityModel.h"
 #include "match/spells/area/MirrorImageArrowController.h"
 #include "match/spells/area/MirrorImageTurretModel.h"
@@ -19,6 +18,7 @@
 #include "match/spells/area/TrapAndTurretTemplatePaths.h"
 #include "match/spells/area/TrapModel.h"
 #include "match/spells/area/TrapView.h"
+#include "match/spells/catalogue/BaseProjectileTimer.h"
 
 namespace VT::Gameplay::Abilities {
 
@@ -41,7 +41,7 @@ void BuildTrapObject(Engine::GameObject& root) {
     auto* view = root.AddComponent<TrapView>();
     view->_activationDrop = &Child(root, "ActivationDrop");
     view->_inkTapSprites.emplace_back(Child(root, "Ink").AddComponent<Engine::SpriteRenderer>());
-    view->_projectileTimer = Child(root, "Timer").AddComponent<BaseProjectileTimer>();
+    view->_projectileTimer = Child(root, "Timer").AddComponent<View::BaseProjectileTimer>();
     view->_darkTrapTemplate = TrapAndTurretTemplatePaths::DarkTrap;
 }
 
@@ -53,7 +53,7 @@ void BuildTurret(Engine::GameObject& root) {
     view->_turretParticles = &Child(root, "TurretParticles");
     view->_turretExitParticles = &Child(root, "ExitParticles");
     view->_cloneModel = &Child(root, "Clone");
-    view->_projectileTimer = Child(root, "Timer").AddComponent<BaseProjectileTimer>();
+    view->_projectileTimer = Child(root, "Timer").AddComponent<View::BaseProjectileTimer>();
 }
 } // namespace
 

@@ -14,8 +14,8 @@
 #include "match/session/Player.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/PresentationStandIns.h"
-#include "match/spells/area/BaseProjectileTimer.h"
 #include "match/spells/area/TrapModel.h"
+#include "match/spells/catalogue/BaseProjectileTimer.h"
 
 #include <algorithm>
 
@@ -130,7 +130,7 @@ Engine::Task<> TrapView::StartUp() {
     // A late joiner: the trap lies already; it shows as set off, with the time left.
     if (_trapModel->IsActive.Get() && _trapModel->isClient()) {
         OnActivateTrap();
-        if (BaseProjectileTimer* timer = _projectileTimer.Get()) {
+        if (View::BaseProjectileTimer* timer = _projectileTimer.Get()) {
             timer->StartTimer(_trapModel->FullDuration, _trapModel->OwnerId, _trapModel->_timer);
         }
     }
@@ -210,7 +210,7 @@ Engine::Task<> TrapView::Placement(Engine::Vector3 position, float duration) {
     if (Engine::GameObject* drop = _activationDrop.Get()) {
         drop->transform().setLocalPosition({0, DropHeight, 0});
     }
-    if (BaseProjectileTimer* timer = _projectileTimer.Get()) {
+    if (View::BaseProjectileTimer* timer = _projectileTimer.Get()) {
         timer->CloseTimer();
     }
     OnStart.Invoke();
@@ -223,7 +223,7 @@ Engine::Task<> TrapView::Placement(Engine::Vector3 position, float duration) {
         StopTracked();
         _tracked = {};
         co_await Fade(0);
-    } else if (BaseProjectileTimer* timer = _projectileTimer.Get()) {
+    } else if (View::BaseProjectileTimer* timer = _projectileTimer.Get()) {
         timer->StartTimer(duration - HideDelay, 0);
     }
 }
@@ -253,7 +253,7 @@ void TrapView::OnActivateTrap() {
     SetTrapVisibleForEnemy(true);
     StopTracked();
     Track(Fade(1));
-    if (BaseProjectileTimer* timer = _projectileTimer.Get()) {
+    if (View::BaseProjectileTimer* timer = _projectileTimer.Get()) {
         timer->CloseTimer();
     }
 }
@@ -277,7 +277,7 @@ Engine::Task<> TrapView::Removal() {
     if (DarkTrapPool* pool = SharedPool()) {
         pool->DeactivateTraps();
     }
-    if (BaseProjectileTimer* timer = _projectileTimer.Get()) {
+    if (View::BaseProjectileTimer* timer = _projectileTimer.Get()) {
         timer->CloseTimer();
     }
     co_await Fade(0);

@@ -25,7 +25,7 @@ class SpriteRenderer;
 class Transform;
 } // namespace Engine
 
-namespace VT {
+namespace VT::Gameplay::Abilities::View {
 class BaseProjectileTimer;
 }
 
@@ -84,7 +84,7 @@ public:
     std::vector<Engine::Ref<Engine::SpriteRenderer>> _inkTapSprites;
     // The template the shared pool copies.
     std::string _darkTrapTemplate;
-    Engine::Ref<BaseProjectileTimer> _projectileTimer;
+    Engine::Ref<View::BaseProjectileTimer> _projectileTimer;
     Engine::Event<void()> OnStart;
     Engine::Event<void()> OnPlacing;
     Engine::Event<void()> OnActivate;

@@ -16,6 +16,11 @@ void BaseProjectileTimer::StartTimer(float duration, std::uint32_t /*ownerId*/) 
     _isActive = true;
 }
 
+void BaseProjectileTimer::StartTimer(float duration, std::uint32_t ownerId, float remainTime) {
+    StartTimer(duration, ownerId);
+    _timer = duration - remainTime;
+}
+
 void BaseProjectileTimer::CloseTimer() {
     _isActive = false;
     HideTimer();

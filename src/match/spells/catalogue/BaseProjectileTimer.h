@@ -18,6 +18,8 @@ public:
 
     // Shows both images, stores the duration and starts counting.
     virtual void StartTimer(float duration, std::uint32_t ownerId);
+    // A run of duration of which duration - remainTime has already passed (one that began on the server).
+    void StartTimer(float duration, std::uint32_t ownerId, float remainTime);
     // Stops, hides both images and fills the circle.
     virtual void CloseTimer();
     // Circle fill = 1 → 0 by time / duration.
@@ -27,6 +29,7 @@ public:
 
     bool IsActive() const { return _isActive; }
     float Duration() const { return _duration; }
+    float Elapsed() const { return _timer; }
 
 protected:
     // The creation hook: the timer starts inactive and closed.

@@ -193,9 +193,7 @@ void MeteorProjectileView::OnExplode(bool impact) {
     MeteorProjectile* meteor = _meteorProjectile.Get();
     const auto card = meteor ? meteor->Data() : nullptr;
     if (card) {
-        const auto* physics = card->GetDataModule<DataContainers::PhysicsDataModule>();
-        Abilities::PropsPusher::PushPropsFrom(transform().position(), card->Radius(),
-                                              physics ? physics->ExplosionForce() : 0.0F);
+        Abilities::PropsPusher::PushPropsFrom(transform().position(), *card);
     }
 }
 

@@ -180,9 +180,7 @@ void StunArcProjectileView::OnExplode(bool impact) {
     StunArcProjectile* arc = _arcProjectile.Get();
     const auto card = arc ? arc->Data() : nullptr;
     if (card) {
-        const auto* physics = card->GetDataModule<DC::PhysicsDataModule>();
-        Abilities::PropsPusher::PushPropsFrom(transform().position(), card->Radius(),
-                                              physics ? physics->ExplosionForce() : 0.0F);
+        Abilities::PropsPusher::PushPropsFrom(transform().position(), *card);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "SpellTestSupport.h"
 
+#include "data/records/CardServerData.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -11,6 +13,7 @@
 #include "match/spells/OnAstralEndPropsPusher.h"
 #include "match/spells/PresentationStandIns.h"
 #include "match/spells/PropsPusher.h"
+#include "testing/RecordsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +81,31 @@ TEST_F(SpellUtilitiesTest, ABlastPushesPropsAlongTheGroundAwayFromItWithAForceOf
     EXPECT_EQ(VelocityOf(other), Engine::Vector3{}) << "not a prop";
     EXPECT_EQ(VelocityOf(far), Engine::Vector3{}) << "out of reach";
     EXPECT_EQ(world->Run([&] { return bodiless->transform().position(); }), (Engine::Vector3{1, 0, 0}));
+}
+
+TEST_F(SpellUtilitiesTest, ACardsBlastReachesItsRadiusWithItsPhysicsModulesExplosionForce) {
+    struct Case {
+        const char* Name;
+        const char* Card;
+        float Speed;
+    };
+    const Case cases[] = {
+        {"in reach", R"({"Radius": 4, "_optionalModules": 128, "_physicsModule": {"_explosionForce": 3100}})", 10},
+        {"out of reach", R"({"Radius": 2, "_optionalModules": 128, "_physicsModule": {"_explosionForce": 3100}})", 0},
+        {"no physics module in force", R"({"Radius": 4, "_physicsModule": {"_explosionForce": 3100}})", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Engine::GameObject* prop = Body({3, 0, 0}, "Prop");
+        harness->Step(1);
+        const float step = world->Run([] { return Engine::Time::fixedDeltaTime(); });
+        const auto card = DataContainers::Testing::Read<DataContainers::WeaponCardServerData>(c.Card);
+        world->Run([&] { PropsPusher::PushPropsFrom({0, 0, 0}, card); });
+        harness->Step(1);
+        EXPECT_NEAR(VelocityOf(prop).x, c.Speed * step, 1e-4F);
+        world->Run([&] { Engine::Object::Destroy(prop); });
+        harness->Step(1);
+    }
 }
 
 TEST_F(SpellUtilitiesTest, SpellEffectsShakeTheBushesInReachTriggersIncluded) {

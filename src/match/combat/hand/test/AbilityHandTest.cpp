@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/log/Log.h"
+#include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
 #include "match/arena/ManaBehaviour.h"
 #include "match/session/GameMode.h"
@@ -100,6 +102,20 @@ TEST_F(AbilityHandTest, ACardNamedTwiceMakesOneSpellExceptInTheLocalTutorial) {
     ScriptedHand* hand = HandIn(*server, "u1");
     OnServer([&] { hand->SetDeck({"200004", "200004", "200005"}); });
     EXPECT_EQ(CardsOn(*server, "u1"), (std::vector<std::string>{"200004", "200005"}));
+}
+
+TEST_F(AbilityHandTest, ACardWithoutASpellTemplateIsLoggedAndLeftOutOfTheHand) {
+    // A known card whose template no peer registered, and an unknown card.
+    auto barrier =
+        Engine::Resources::Load<DataContainers::WeaponCardServerData>("DataContainers/Server/Cards/200012_Barrier");
+    otherRecords.push_back(barrier);
+    Engine::LogCapture capture;
+    StartHand({"200002", "nope", "200012", "200003", "200004"});
+    EXPECT_EQ(CardsOn(*server, "u1"), (std::vector<std::string>{"200002", "200003", "200004"}));
+    EXPECT_TRUE(capture.Contains(Engine::LogLevel::Error, "Error. Prefab \"\" (nope) not found."));
+    EXPECT_TRUE(capture.Contains(Engine::LogLevel::Error, "Error. Prefab \"" + barrier->AbilityBehaviourPrefabPath() +
+                                                              "\" (200012) not found."));
+    EXPECT_FALSE(barrier->AbilityBehaviourPrefabPath().empty());
 }
 
 TEST_F(AbilityHandTest, TheNextCardIsTheQueuedOneThatWaitedLongestMostOfTheTimeAndHandCardsStartAtZero) {

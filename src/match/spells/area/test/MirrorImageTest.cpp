@@ -164,7 +164,8 @@ TEST_F(MirrorImageTest, TheTurretCopiesDirectionAroundAndConicCardsAtTheMirrorLe
     // Each copy is cast from the turret; it has no template of its own that carries authority here, so only the
     // spells whose templates do get the owner's.
     EXPECT_TRUE(OnServer([&] {
-        return std::all_of(turret->Abilities().begin(), turret->Abilities().end(), [&](AbilityModel* copy) {
+        const std::vector<AbilityModel*> abilities = turret->Abilities();
+        return std::all_of(abilities.begin(), abilities.end(), [&](AbilityModel* copy) {
             return copy->SourceId.Get() == turret->netId() && copy->OwnerId.Get() == u1->AsNetId() &&
                    copy->gameObject().name().ends_with(" - MirrorImage");
         });

@@ -1,14 +1,12 @@
 // The trap and the mirror image with the built-in cards and buffs, seen by the owner, its team-mate, the enemy
 // and a spectator, in the arena with a wall.
 
-#include "data/records/SpellDataModules.h"
-#include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
+#include "match/session/damage/DamageCardLookup.h"
 #include "match/session/damage/DamageParts.h"
-#include "match/spells/area/BaseProjectileTimer.h"
 #include "match/spells/area/MirrorImageAbilityModel.h"
 #include "match/spells/area/MirrorImageArrowController.h"
 #include "match/spells/area/MirrorImageTurretModel.h"
@@ -17,6 +15,7 @@
 #include "match/spells/area/TrapAndTurretTemplatePaths.h"
 #include "match/spells/area/TrapModel.h"
 #include "match/spells/area/TrapView.h"
+#include "match/spells/catalogue/BaseProjectileTimer.h"
 #include "testing/match/SpellFixture.h"
 
 #include <gtest/gtest.h>
@@ -51,12 +50,7 @@ struct TrapAndTurretMatchTest : SpellFixture {
         ASSERT_FALSE(HasFatalFailure());
         OnServer([] {
             // A hit puts on the card's modifier, as the match's card lookup does.
-            Gameplay::Model::DamageServices::Current().FindCard = [](const std::string& id, const std::string&) {
-                const auto card = RegistryData::GetDataById<DataContainers::WeaponCardServerData>(id);
-                const auto* module = card ? card->GetDataModule<DataContainers::ModifierDataModule>() : nullptr;
-                return std::optional<Gameplay::Model::DamageCard>(Gameplay::Model::DamageCard{
-                    .Id = id, .ModifierId = module && module->Modifier() ? module->Modifier()->Id : ""});
-            };
+            Gameplay::Model::DamageServices::Current().FindCard = &Gameplay::Model::DamageCardFromRegistry;
         });
     }
     TrapModel* PlacedTrap(Peer& peer) {

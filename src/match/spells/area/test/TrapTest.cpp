@@ -11,14 +11,13 @@
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 #include "match/session/PlayerAttackBehaviour.h"
-#include "match/session/Team.h"
 #include "match/session/damage/DamageParts.h"
-#include "match/spells/area/BaseProjectileTimer.h"
 #include "match/spells/area/TrapAbility.h"
 #include "match/spells/area/TrapAndTurretSpellTemplates.h"
 #include "match/spells/area/TrapAndTurretTemplatePaths.h"
 #include "match/spells/area/TrapModel.h"
 #include "match/spells/area/TrapView.h"
+#include "match/spells/catalogue/BaseProjectileTimer.h"
 #include "testing/match/HandFixture.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +82,7 @@ struct TrapTest : HandTest::HandFixture {
         if (teamMate) {
             c3 = &Client("u3");
             u3 = ServerPlayer("u3");
-            JoinTeam("u3", "u1");
+            JoinTeamOf("u3", "u1");
             Place("u3", {-6, 0, -6});
         }
         ASSERT_TRUE(harness->StepUntil(
@@ -91,23 +90,6 @@ struct TrapTest : HandTest::HandFixture {
         Place("u2", {6, 0, 6});
         ASSERT_TRUE(harness->StepUntil([&] { return TrapsOn(*server).size() == 3; }, 50));
         harness->Step(3);
-    }
-
-    void JoinTeam(const std::string& userId, const std::string& otherUserId) {
-        const std::uint32_t id = ServerPlayer(userId)->AsNetId();
-        const std::uint32_t other = ServerPlayer(otherUserId)->AsNetId();
-        OnServer([&] {
-            for (const auto& team : Team::Teams()) {
-                if (team && team->Contains(id)) {
-                    team->RemovePlayer(id);
-                }
-            }
-            for (const auto& team : Team::Teams()) {
-                if (team && team->Contains(other)) {
-                    team->AddPlayer(id);
-                }
-            }
-        });
     }
 
     TrapAbility* SpellOn(Peer& peer) {
@@ -160,7 +142,7 @@ struct TrapTest : HandTest::HandFixture {
         TrapView* view = ViewOn(peer, serverTrap);
         return peer.Run([&] { return view->_inkTapSprites.front()->color().a; });
     }
-    BaseProjectileTimer* TimerOn(Peer& peer, TrapModel* serverTrap) {
+    View::BaseProjectileTimer* TimerOn(Peer& peer, TrapModel* serverTrap) {
         TrapView* view = ViewOn(peer, serverTrap);
         return peer.Run([&] { return view->_projectileTimer.Get(); });
     }
@@ -322,7 +304,7 @@ TEST_F(TrapTest, EnemiesLoseSightOfThePlacedTrapWhileTheOwnersTeamSeesItsTimer) 
     EXPECT_FLOAT_EQ(InkAlphaOn(*c2, trap), 0.0F);
     for (Peer* friendly : {c1, c3}) {
         EXPECT_FLOAT_EQ(InkAlphaOn(*friendly, trap), 1.0F);
-        BaseProjectileTimer* timer = TimerOn(*friendly, trap);
+        View::BaseProjectileTimer* timer = TimerOn(*friendly, trap);
         EXPECT_TRUE(friendly->Run([&] { return timer->IsActive(); }));
         EXPECT_FLOAT_EQ(friendly->Run([&] { return timer->Duration(); }), 20.0F);
     }
@@ -384,7 +366,7 @@ TEST_F(TrapTest, ALateJoinerSeesAPlacedTrapAsSetOffWithTheTimeLeft) {
     harness->Step(4);
     const float left = OnServer([&] { return trap->Timer(); });
     EXPECT_FLOAT_EQ(InkAlphaOn(late, trap), 1.0F);
-    BaseProjectileTimer* timer = TimerOn(late, trap);
+    View::BaseProjectileTimer* timer = TimerOn(late, trap);
     EXPECT_TRUE(late.Run([&] { return timer->IsActive(); }));
     EXPECT_FLOAT_EQ(late.Run([&] { return timer->Duration(); }), 22.0F);
     EXPECT_NEAR(late.Run([&] { return timer->Elapsed(); }), 22.0F - left, 0.5F);

@@ -1,7 +1,6 @@
 #include "PlacedSpellTestSupport.h"
 
 #include "core/net/NetworkPeers.h"
-#include "data/records/SpellDataModules.h"
 #include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -14,11 +13,11 @@
 #include "match/arena/MovementStateModel.h"
 #include "match/arena/PlayerForceController.h"
 #include "match/combat/BuffElements.h"
+#include "match/session/damage/DamageCardLookup.h"
 #include "match/session/damage/DamageParts.h"
 #include "match/spells/catalogue/PlacedSpellTemplates.h"
 
 #include <cmath>
-#include <optional>
 #include <sstream>
 
 namespace VT::PlacedTest {
@@ -33,24 +32,6 @@ std::string Rounded(float value) {
     return text.str();
 }
 } // namespace
-
-// The card as the damage pipeline reads it, from the registry.
-std::optional<Gameplay::Model::DamageCard> CardFromRegistry(const std::string& dataId, const std::string&) {
-    auto card = RegistryData::GetDataById<DC::WeaponCardServerData>(dataId);
-    if (!card) {
-        return std::nullopt;
-    }
-    Gameplay::Model::DamageCard found{.Id = card->Id};
-    if (const auto* module = card->GetDataModule<DC::ModifierDataModule>(); module && module->Modifier()) {
-        found.ModifierId = module->Modifier()->Id;
-    }
-    if (const auto* ragdoll = card->GetDataModule<DC::RagDollDataModule>()) {
-        found.HasRagDoll = true;
-        found.RageMultiplier = ragdoll->ForceData().RageMultiplier;
-        found.Torque = ragdoll->ForceData().Torque;
-    }
-    return found;
-}
 
 PlacedSpellFixture::PlacedSpellFixture() {
     for (const char* file : {"200069_StunArcProjectile", "200040_Gravity", "200019_Sunray", "200024_Moonblast"}) {
@@ -92,7 +73,7 @@ void PlacedSpellFixture::StartWith(const std::string& card, bool host, double fr
     OnServer([&] {
         HandIn(*server, "u1")->DontSwapAbilities = true;
         auto& services = Gameplay::Model::DamageServices::Current();
-        services.FindCard = &CardFromRegistry;
+        services.FindCard = &Gameplay::Model::DamageCardFromRegistry;
         services.ReportAction = [this](const std::string& action, std::uint32_t target, std::uint32_t caster,
                                        std::int32_t full, std::int32_t applied, const std::string& reason) {
             actions.push_back(action + " " + std::to_string(target) + " " + std::to_string(caster) + " " +
