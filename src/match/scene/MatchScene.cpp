@@ -60,6 +60,8 @@
 #include "match/session/Team.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/session/damage/DamageAgentStatistics.h"
+#include "match/session/damage/DamageCardLookup.h"
+#include "match/session/damage/DamageParts.h"
 #include "match/session/transport/ActivityObserver.h"
 #include "match/session/transport/TransportComponents.h"
 #include "match/spells/builtin/BuiltInSpellTemplates.h"
@@ -289,6 +291,8 @@ void RegisterContent() {
     Gameplay::Model::Modifiers::Experimental::RegisterCatalogueBuffs();
     // Templates belong to a world: each world (a server's, each client's) registers the spells again.
     Gameplay::Abilities::RegisterBuiltInSpellTemplates();
+    // Attacks find their card's on-hit modifier and knock-back in the match's card records.
+    Gameplay::Model::DamageServices::Current().FindCard = &Gameplay::Model::DamageCardFromRegistry;
     if (!Engine::ObjectTemplates::Contains(ControllerTemplate)) {
         Engine::RegisterNetworkTemplate(ControllerTemplate,
                                         [](Engine::GameObject& root) { root.AddComponent<PlayerController>(); });

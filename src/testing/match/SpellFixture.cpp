@@ -23,6 +23,7 @@
 #include "match/arena/MovementStateModel.h"
 #include "match/combat/buffs/BuffCatalogue.h"
 #include "match/session/damage/DamageAgent.h"
+#include "match/session/damage/DamageCardLookup.h"
 #include "match/session/damage/DamageParts.h"
 #include "match/spells/AbilitySelector.h"
 #include "match/spells/builtin/BuiltInSpellTemplates.h"
@@ -50,26 +51,9 @@ void BuildArena() {
     wall.AddComponent<Engine::BoxCollider>()->setSize(WallSize);
 }
 
-// The damage pipeline's card lookup, from the match's card records (by id).
+// The damage pipeline's card lookup, from the match's card records, as a match scene sets it.
 void UseRegistryCards() {
-    Gameplay::Model::DamageServices::Current().FindCard =
-        [](const std::string& id, const std::string&) -> std::optional<Gameplay::Model::DamageCard> {
-        const auto found = RegistryData::GetDataById<DataContainers::WeaponCardServerData>(id);
-        if (!found) {
-            return std::nullopt;
-        }
-        Gameplay::Model::DamageCard card{.Id = found->Id};
-        if (const auto* module = found->GetDataModule<DataContainers::ModifierDataModule>();
-            module && module->Modifier()) {
-            card.ModifierId = module->Modifier()->Id;
-        }
-        if (const auto* ragDoll = found->GetDataModule<DataContainers::RagDollDataModule>()) {
-            card.HasRagDoll = true;
-            card.RageMultiplier = ragDoll->ForceData().RageMultiplier;
-            card.Torque = ragDoll->ForceData().Torque;
-        }
-        return card;
-    };
+    Gameplay::Model::DamageServices::Current().FindCard = &Gameplay::Model::DamageCardFromRegistry;
 }
 
 void RegisterUnitTemplates(Peer& peer) {

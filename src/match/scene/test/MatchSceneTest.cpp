@@ -215,9 +215,8 @@ TEST_F(MatchSceneTest, ADedicatedServerAndTwoClientsPlayAFreeForAllWithBotsToIts
     for (Peer* client : {&first, &second}) {
         EXPECT_TRUE(StepUntil(
             [&] {
-                return client->World->Run([] {
-                    return !Engine::Object::FindObjectsOfType<Gameplay::Abilities::AbilityModel>().empty();
-                });
+                return client->World->Run(
+                    [] { return !Engine::Object::FindObjectsOfType<Gameplay::Abilities::AbilityModel>().empty(); });
             },
             100))
             << client->Name;
