@@ -4,34 +4,28 @@
 
 #include "match/scene/AutoJoin.h"
 
+#include "testing/match/scene/SceneMatch.h"
+
 #include "app/Application.h"
-#include "app/DedicatedServer.h"
 #include "app/NetworkManager.h"
-#include "app/ServerCommandLine.h"
-#include "core/lifetime/DontDestroyOnLoadRegistry.h"
 #include "data/profile/ProfileData.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
-#include "engine/resources/Resources.h"
-#include "engine/time/Clock.h"
-#include "engine/transport/LoopbackTransport.h"
 #include "match/session/ApplicationGameplayRegistrator.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerController.h"
 #include "match/session/PlayerProfilesHandler.h"
-#include "match/session/SessionServices.h"
-#include "match/session/transport/TransportComponents.h"
 #include "match/spells/AbilityModel.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,118 +33,47 @@
 namespace VT {
 namespace {
 
-constexpr double FrameTime = 0.1;
-
-struct Peer {
-    std::string Name;
-    std::unique_ptr<Engine::World> World;
+using SceneMatchTest::ScenePeer;
+// What a client saw of its match.
+struct Sight {
     std::vector<std::string> Seen;
     GameSessionState Last = GameSessionState::Created;
     bool WasConnected = false;
 };
 
-struct MatchSceneTest : ::testing::Test {
-    Engine::LoopbackNetwork network;
-    std::vector<std::unique_ptr<Peer>> peers;
+struct MatchSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
+    using Peer = ScenePeer;
+    std::map<const Peer*, Sight> sights;
 
-    MatchSceneTest() { Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources"); }
-    ~MatchSceneTest() override {
-        for (auto& peer : peers) {
-            peer->World->Run([] {
-                for (auto* manager : Engine::Object::FindObjectsOfType<Engine::NetworkManager>(true)) {
-                    manager->StopClient();
-                    manager->StopServer();
-                }
-            });
-        }
-        peers.clear();
-        Engine::Resources::SetRoot({});
-    }
-
-    Engine::NetworkManager::TransportFactory Loopback() {
-        return [this](const Engine::ConnectionConfig& config) { return network.CreateTransport(config); };
-    }
-    Peer& Make(const std::string& name) {
-        auto peer = std::make_unique<Peer>();
-        peer->Name = name;
-        peer->World = std::make_unique<Engine::World>(std::make_shared<Engine::ManualClock>(), name);
-        peer->World->Run([] {
-            DedicatedServer::RegisterContent(MatchScene::AddApplicationComponents, MatchScene::BuildBattleScene);
-        });
-        peers.push_back(std::move(peer));
-        return *peers.back();
-    }
+    Engine::NetworkManager::TransportFactory Loopback(Peer& peer) { return SceneMatch::Loopback(peer); }
     Peer& Server(const std::vector<std::string>& args) {
-        Peer& server = Make("server");
-        const bool started = server.World->Run(
-            [&] { return DedicatedServer::Start(*ParseServerCommandLine(args).CommandLine, Loopback()); });
-        EXPECT_TRUE(started);
+        Peer& server = SceneMatch::Server(args);
+        EXPECT_TRUE(server.Started);
         return server;
     }
     Peer& Client(const std::string& userId, int port) {
-        Peer& client = Make(userId);
-        client.World->Run([&] {
-            DataContainers::ProfileData data;
-            data.UserId = userId;
-            data.Nickname = userId;
-            auto profile = std::make_shared<ProfileModel>();
-            profile->UpdateFrom(data);
-            Engine::GameObject& holder = Engine::GameObject::Create("Profile");
-            DontDestroyOnLoadRegistry::DontDestroyOnLoad(holder);
-            holder.AddComponent<Profile>()->CurrentProfile(profile);
-            // The application object is one per process (the server's here): a client world holds the
-            // connection manager the application would carry.
-            Engine::GameObject& root = Engine::GameObject::Create("Connections");
-            DontDestroyOnLoadRegistry::DontDestroyOnLoad(root);
-            Transport::AddTransportComponents(root);
-            Engine::NetworkManager* manager = root.GetComponent<Engine::NetworkManager>();
-            manager->playerPrefab = MatchScene::ControllerTemplate;
-            manager->networkAddress = "127.0.0.1";
-            // The server names the battle scene: the client waits for it before it asks for its player.
-            manager->onlineScene = "VT/Common/Scenes/AssembledLevels/Hex_Castle_ready";
-            manager->networkPort = static_cast<std::uint16_t>(port);
-            manager->transportFactory = Loopback();
-            MatchServices& services = MatchServices::Current();
-            services.LocalUserId = [userId] { return userId; };
-            services.StopNetworking = [manager] { manager->StopClient(); };
-            EXPECT_TRUE(manager->StartClient());
-        });
+        Peer& client = SceneMatch::Client(userId, port);
+        EXPECT_TRUE(client.Started);
         return client;
     }
-    // One frame of every world, in turn; each client notes what it saw.
-    void Step(int frames) {
-        for (int frame = 0; frame < frames; ++frame) {
-            for (auto& peer : peers) {
-                peer->World->RunFrames(1, FrameTime);
-                if (peer->Name == "server") {
-                    continue;
+    // Each client notes what it saw.
+    void Observe(Peer& peer) override {
+        Sight& sight = sights[&peer];
+        peer.World->Run([&] {
+            GameSession* session = GameSession::Instance();
+            if (session && session->State.Get() != sight.Last) {
+                sight.Last = session->State.Get();
+                if (sight.Last == GameSessionState::Finished) {
+                    sight.Seen.push_back("finished");
                 }
-                peer->World->Run([&] {
-                    GameSession* session = GameSession::Instance();
-                    if (session && session->State.Get() != peer->Last) {
-                        peer->Last = session->State.Get();
-                        if (peer->Last == GameSessionState::Finished) {
-                            peer->Seen.push_back("finished");
-                        }
-                    }
-                    auto* manager = Engine::Object::FindObjectOfType<Engine::NetworkManager>();
-                    const bool connected = manager && manager->IsClientConnected();
-                    if (peer->WasConnected && !connected) {
-                        peer->Seen.push_back("disconnected");
-                    }
-                    peer->WasConnected = connected;
-                });
             }
-        }
-    }
-    bool StepUntil(const std::function<bool()>& done, int frames) {
-        for (int frame = 0; frame < frames; ++frame) {
-            if (done()) {
-                return true;
+            auto* manager = Engine::Object::FindObjectOfType<Engine::NetworkManager>();
+            const bool connected = manager && manager->IsClientConnected();
+            if (sight.WasConnected && !connected) {
+                sight.Seen.push_back("disconnected");
             }
-            Step(1);
-        }
-        return done();
+            sight.WasConnected = connected;
+        });
     }
     // What a peer holds, for failure messages.
     static std::string Describe(Peer& peer) {
@@ -178,16 +101,10 @@ struct MatchSceneTest : ::testing::Test {
     }
     std::string DescribeAll() {
         std::string text;
-        for (auto& peer : peers) {
+        for (const auto& peer : Peers()) {
             text += Describe(*peer);
         }
         return text;
-    }
-    static GameSessionState StateOn(Peer& peer) {
-        return peer.World->Run([] {
-            GameSession* session = GameSession::Instance();
-            return session ? session->State.Get() : GameSessionState::Created;
-        });
     }
 };
 
@@ -238,9 +155,9 @@ TEST_F(MatchSceneTest, ADedicatedServerAndTwoClientsPlayAFreeForAllWithBotsToIts
     }
     // Whoever fights better, the closing zone or the clock ends it.
     ASSERT_TRUE(StepUntil([&] { return StateOn(server) == GameSessionState::Ended; }, 6000));
-    ASSERT_TRUE(StepUntil([&] { return first.Seen.size() >= 2 && second.Seen.size() >= 2; }, 600));
+    ASSERT_TRUE(StepUntil([&] { return sights[&first].Seen.size() >= 2 && sights[&second].Seen.size() >= 2; }, 600));
     for (Peer* client : {&first, &second}) {
-        EXPECT_EQ(client->Seen, (std::vector<std::string>{"finished", "disconnected"})) << client->Name;
+        EXPECT_EQ(sights[client].Seen, (std::vector<std::string>{"finished", "disconnected"})) << client->Name;
     }
 }
 
@@ -259,7 +176,7 @@ TEST_F(MatchSceneTest, AnAutoJoinSceneHostsAFreeForAllWithBotsThatReachesItsEnd)
         profile->UpdateFrom(data);
         Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(profile);
         Engine::GameObject* object = Engine::Object::Instantiate(Application::TemplatePath);
-        object->GetComponent<Application>()->NetworkManager->transportFactory = Loopback();
+        object->GetComponent<Application>()->NetworkManager->transportFactory = Loopback(host);
         MatchScene::BuildBattleScene("AutoJoin");
         auto* join = Engine::GameObject::Create("AutoJoin").AddComponent<MatchScene::AutoJoin>();
         join->_autoHostAndJoinFfaMatch = true;

@@ -1,0 +1,134 @@
+#include "testing/match/scene/SceneMatch.h"
+
+#include "app/DedicatedServer.h"
+#include "app/ServerCommandLine.h"
+#include "core/lifetime/DontDestroyOnLoadRegistry.h"
+#include "data/profile/ProfileData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/resources/Resources.h"
+#include "engine/time/Clock.h"
+#include "engine/transport/CountingTransport.h"
+#include "match/scene/MatchScene.h"
+#include "match/session/SessionServices.h"
+#include "match/session/transport/TransportComponents.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
+
+#include <ctime>
+
+namespace VT::SceneMatchTest {
+namespace {
+
+std::chrono::nanoseconds ThreadCpuTime() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+} // namespace
+
+SceneMatch::SceneMatch() {
+    Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+}
+
+SceneMatch::~SceneMatch() {
+    for (auto& peer : _peers) {
+        peer->World->Run([] {
+            for (auto* manager : Engine::Object::FindObjectsOfType<Engine::NetworkManager>(true)) {
+                manager->StopClient();
+                manager->StopServer();
+            }
+        });
+    }
+    _peers.clear();
+    Engine::Resources::SetRoot({});
+}
+
+Engine::NetworkManager::TransportFactory SceneMatch::Loopback(ScenePeer& peer) {
+    return [this, &peer](const Engine::ConnectionConfig& config) -> std::unique_ptr<Engine::ITransport> {
+        auto counted = std::make_unique<Engine::CountingTransport>(_network.CreateTransport(config));
+        peer.Transport = counted.get();
+        return counted;
+    };
+}
+
+ScenePeer& SceneMatch::Make(const std::string& name) {
+    auto peer = std::make_unique<ScenePeer>();
+    peer->Name = name;
+    peer->World = std::make_unique<Engine::World>(std::make_shared<Engine::ManualClock>(), name);
+    peer->World->Run(
+        [] { DedicatedServer::RegisterContent(MatchScene::AddApplicationComponents, MatchScene::BuildBattleScene); });
+    _peers.push_back(std::move(peer));
+    return *_peers.back();
+}
+
+ScenePeer& SceneMatch::Server(const std::vector<std::string>& args) {
+    ScenePeer& server = Make(ServerName);
+    server.Started = server.World->Run(
+        [&] { return DedicatedServer::Start(*ParseServerCommandLine(args).CommandLine, Loopback(server)); });
+    return server;
+}
+
+ScenePeer& SceneMatch::Client(const std::string& userId, int port) {
+    ScenePeer& client = Make(userId);
+    client.Started = client.World->Run([&] {
+        DataContainers::ProfileData data;
+        data.UserId = userId;
+        data.Nickname = userId;
+        auto profile = std::make_shared<ProfileModel>();
+        profile->UpdateFrom(data);
+        Engine::GameObject& holder = Engine::GameObject::Create("Profile");
+        DontDestroyOnLoadRegistry::DontDestroyOnLoad(holder);
+        holder.AddComponent<Profile>()->CurrentProfile(profile);
+        // The application object is one per process (the server's here): a client world holds the
+        // connection manager the application would carry.
+        Engine::GameObject& root = Engine::GameObject::Create("Connections");
+        DontDestroyOnLoadRegistry::DontDestroyOnLoad(root);
+        Transport::AddTransportComponents(root);
+        Engine::NetworkManager* manager = root.GetComponent<Engine::NetworkManager>();
+        manager->playerPrefab = MatchScene::ControllerTemplate;
+        manager->networkAddress = "127.0.0.1";
+        // The server names the battle scene: the client waits for it before it asks for its player.
+        manager->onlineScene = "VT/Common/Scenes/AssembledLevels/Hex_Castle_ready";
+        manager->networkPort = static_cast<std::uint16_t>(port);
+        manager->transportFactory = Loopback(client);
+        MatchServices& services = MatchServices::Current();
+        services.LocalUserId = [userId] { return userId; };
+        services.StopNetworking = [manager] { manager->StopClient(); };
+        return manager->StartClient();
+    });
+    return client;
+}
+
+void SceneMatch::Step(int frames) {
+    for (int frame = 0; frame < frames; ++frame, ++_frames) {
+        for (auto& peer : _peers) {
+            const std::chrono::nanoseconds start = ThreadCpuTime();
+            peer->World->RunFrames(1, FrameSeconds);
+            peer->FrameTime += ThreadCpuTime() - start;
+            if (peer->Name != ServerName) {
+                Observe(*peer);
+            }
+        }
+    }
+}
+
+bool SceneMatch::StepUntil(const std::function<bool()>& done, int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+        if (done()) {
+            return true;
+        }
+        Step(1);
+    }
+    return done();
+}
+
+GameSessionState SceneMatch::StateOn(ScenePeer& peer) {
+    return peer.World->Run([] {
+        GameSession* session = GameSession::Instance();
+        return session ? session->State.Get() : GameSessionState::Created;
+    });
+}
+
+} // namespace VT::SceneMatchTest

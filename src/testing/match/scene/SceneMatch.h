@@ -1,0 +1,74 @@
+#pragma once
+
+// The battle scene in process: a dedicated server and human clients, each in its own world on its own
+// manual clock, over the in-process loopback. Every peer's transport is wrapped by a counting transport, so
+// what a peer puts on the wire and takes from it can be read at any time; each peer's frames are timed in
+// thread CPU time, so the server's cost can be told apart from the clients' in one process.
+
+#include "engine/core/World.h"
+#include "engine/net/NetworkManager.h"
+#include "engine/transport/LoopbackTransport.h"
+#include "match/session/GameSession.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class CountingTransport;
+}
+
+namespace VT::SceneMatchTest {
+
+struct ScenePeer {
+    std::string Name;
+    std::unique_ptr<Engine::World> World;
+    // Whether the server or client started.
+    bool Started = false;
+    // The counting transport under the peer's newest connection, or null before it made one; it goes with
+    // the connection, so read it only while the peer is connected (or listening).
+    Engine::CountingTransport* Transport = nullptr;
+    // Thread CPU time spent in the peer's frames.
+    std::chrono::nanoseconds FrameTime{0};
+};
+
+class SceneMatch {
+public:
+    static constexpr double FrameSeconds = 0.1;
+    static constexpr const char* ServerName = "server";
+
+    SceneMatch();
+    virtual ~SceneMatch();
+    SceneMatch(const SceneMatch&) = delete;
+    SceneMatch& operator=(const SceneMatch&) = delete;
+
+    // A fresh world with the dedicated server's content registered.
+    ScenePeer& Make(const std::string& name);
+    // The dedicated server, started from its command line on the loopback.
+    ScenePeer& Server(const std::vector<std::string>& args);
+    // A client with a profile of this user id, connecting to the server's port.
+    ScenePeer& Client(const std::string& userId, int port);
+    // The loopback for a peer's connection manager, counted into the peer.
+    Engine::NetworkManager::TransportFactory Loopback(ScenePeer& peer);
+
+    // One frame of every world, in turn; Observe sees each client after its frame.
+    void Step(int frames);
+    bool StepUntil(const std::function<bool()>& done, int frames);
+    static GameSessionState StateOn(ScenePeer& peer);
+
+    const std::vector<std::unique_ptr<ScenePeer>>& Peers() const { return _peers; }
+    // Frames stepped since the match was made.
+    int Frames() const { return _frames; }
+
+protected:
+    virtual void Observe(ScenePeer&) {}
+
+private:
+    Engine::LoopbackNetwork _network;
+    std::vector<std::unique_ptr<ScenePeer>> _peers;
+    int _frames = 0;
+};
+
+} // namespace VT::SceneMatchTest
