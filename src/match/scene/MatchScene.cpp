@@ -34,6 +34,7 @@
 #include "match/bots/behaviours/BotsDataHolder.h"
 #include "match/bots/behaviours/Memory.h"
 #include "match/bots/behaviours/WorldReferences.h"
+#include "match/bots/decisions/BotMind.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/combat/buffs/BuffCatalogue.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
@@ -201,21 +202,6 @@ void BuildSpawner(const nlohmann::json& data) {
     }
 }
 
-void AddMind(Engine::GameObject& root) {
-    Engine::GameObject& ai = Engine::GameObject::Create("AI");
-    ai.transform().SetParent(&root.transform(), false);
-    ai.AddComponent<Engine::UtilityAIComponent>();
-    ai.AddComponent<BotContextProvider>();
-    ai.AddComponent<BotMovement>()->_wallsMask = LevelConfigurator::WALL_MASK;
-    ai.AddComponent<BotRotation>();
-    ai.AddComponent<Memory>();
-    // Last: it finds the behaviours when it wakes.
-    ai.AddComponent<BotContext>();
-    if (auto* player = root.GetComponent<Player>(); player && player->AiController) {
-        player->AiController->DecisionMaker = &ai;
-    }
-}
-
 // What only a peer with a player at the device shows: the device settings and the lobby's cards.
 void BuildClientParts() {
     Engine::GameObject& settings = Engine::GameObject::Create("DeviceSettings");
@@ -278,8 +264,9 @@ void BuildAvatar(Engine::GameObject& root) {
     // The agent only plans and gives the speed: the bot moves the body itself.
     navigation->setUpdatePosition(false);
     navigation->setUpdateRotation(false);
+    BotMind::AddAvatarParts(root);
     if (NetworkPeers::IsServerActive()) {
-        AddMind(root);
+        BotMind::Assemble(root, BotMind::BuiltInGraphs());
     }
 }
 

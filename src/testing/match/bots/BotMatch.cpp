@@ -27,6 +27,7 @@
 #include "match/bots/behaviours/Memory.h"
 #include "match/bots/decisions/BotAttacking.h"
 #include "match/bots/decisions/BotGraphs.h"
+#include "match/bots/decisions/BotMind.h"
 #include "match/bots/decisions/BotSpellSelection.h"
 #include "match/bots/decisions/BotTargetSelection.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
@@ -70,30 +71,6 @@ std::vector<std::shared_ptr<Identified>> BuiltInCards() {
         }
     }
     return cards;
-}
-
-void AddMind(Engine::GameObject& root, const std::shared_ptr<const Engine::AIGraphLibrary>& graphs) {
-    Engine::GameObject& mind = Engine::GameObject::Create("AI");
-    mind.transform().SetParent(&root.transform(), false);
-    mind.AddComponent<Engine::UtilityAIComponent>()->SetGraphs(graphs);
-    mind.AddComponent<BotContextProvider>();
-    mind.AddComponent<BotMovement>()->_wallsMask = LevelConfigurator::WALL_MASK;
-    mind.AddComponent<BotRotation>();
-    mind.AddComponent<Memory>()->TargetInSightMask = LevelConfigurator::WALL_MASK;
-    mind.AddComponent<BotTargetSelection>();
-    mind.AddComponent<BotAttacking>()->_blockingMask = LevelConfigurator::WALL_MASK;
-    mind.AddComponent<BotSpellSelection>();
-    mind.AddComponent<BotSunRayController>();
-    mind.AddComponent<BotAggression>();
-    mind.AddComponent<BotRating>();
-    mind.AddComponent<BotManaRegeneration>();
-    mind.AddComponent<BotMeleeBehaviour>();
-    ApplyTuning(mind);
-    // Last: it finds the behaviours beside it when it wakes.
-    mind.AddComponent<BotContext>();
-    if (auto* player = root.GetComponent<Player>(); player && player->AiController) {
-        player->AiController->DecisionMaker = &mind;
-    }
 }
 
 } // namespace
@@ -142,9 +119,7 @@ bool BotMatch::Begin(const Settings& settings) {
         // The agent only plans and gives the speed: the bot moves the body itself.
         agent->setUpdatePosition(false);
         agent->setUpdateRotation(false);
-        root.AddComponent<Gameplay::Model::AbilitySelector>();
-        root.AddComponent<Gameplay::Model::MeleeBehaviourModel>();
-        root.AddComponent<BotPredictionTarget>();
+        BotMind::AddAvatarParts(root);
         if (!NetworkPeers::IsServerActive()) {
             return;
         }
@@ -156,7 +131,7 @@ bool BotMatch::Begin(const Settings& settings) {
             }
             ++_decks;
         }
-        AddMind(root, _graphs);
+        BotMind::Assemble(root, _graphs);
     };
     peerSetUp = [](Engine::Testing::Peer& peer) {
         Gameplay::Abilities::RegisterBuiltInSpellTemplates();

@@ -1,7 +1,6 @@
 #pragma once
 
-// The bots' tuning records of the build's resources set on one bot mind. Kept out of the harness's unit,
-// which holds the match session (whose mode enumeration clashes with the game data's mode numbers).
+// The build's ring stages and bot tuning records as the bot match harness uses them.
 
 #include <memory>
 
@@ -14,8 +13,6 @@ class RingHexSystemData;
 
 namespace VT::BotMatchTest {
 
-// The attacking, aggression, movement and target-selection tuning of the build, on the mind's behaviours.
-void ApplyTuning(Engine::GameObject& mind);
 // The free-for-all ring stages of the build; with `stageSeconds` above 0, every stage falls after that many
 // seconds, sinks in a fifth of that and the zone closes to the arena's smallest circle (a zone
 // that closes within a short fight).
