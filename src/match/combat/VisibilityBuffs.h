@@ -16,7 +16,6 @@ public:
     explicit InvisibleBuff(const ModifierArgs& args) : InvisibleBuff(args, KindsOf<IInvisibility, IBuffElement>()) {}
 
     void OnActivate(const ModifierMessage& message) override;
-    void OnUpdate(float deltaTime) override { BuffBase::OnUpdate(deltaTime); }
     void OnDeactivate() override;
     bool IsBush() const override { return false; }
     bool GetHideFromAttack() const override { return hideFromAttack; }
@@ -54,7 +53,6 @@ public:
     explicit LayerChangerBuff(const ModifierArgs& args);
 
     void OnActivate(const ModifierMessage& message) override;
-    void OnUpdate(float deltaTime) override { BuffBase::OnUpdate(deltaTime); }
     void OnDeactivate() override;
     std::int32_t Mask() const { return _mask; }
 

@@ -44,7 +44,6 @@ class DamageAbsorberBuff final : public BuffBase, public IAttackReciever, public
 public:
     explicit DamageAbsorberBuff(const ModifierArgs& args);
     void OnActivate(const ModifierMessage& message) override;
-    void OnUpdate(float deltaTime) override { BuffBase::OnUpdate(deltaTime); }
     void OnDeactivate() override;
     std::int32_t Recieve(std::uint32_t attackerId, std::int32_t damageAmount, DamageReason damageReason,
                          const std::string& abilityName, Engine::Vector3 attackPoint) override;
@@ -65,9 +64,6 @@ private:
 class DamageBlockerBuff final : public BuffBase, public IAttackReciever, public IDamageBlocker {
 public:
     explicit DamageBlockerBuff(const ModifierArgs& args);
-    void OnActivate(const ModifierMessage& message) override { BuffBase::OnActivate(message); }
-    void OnUpdate(float deltaTime) override { BuffBase::OnUpdate(deltaTime); }
-    void OnDeactivate() override { BuffBase::OnDeactivate(); }
     std::int32_t Recieve(std::uint32_t, std::int32_t, DamageReason, const std::string&, Engine::Vector3) override {
         return 0;
     }
@@ -77,9 +73,6 @@ public:
 class DamageReducerBuff final : public BuffBase, public IAttackReciever {
 public:
     explicit DamageReducerBuff(const ModifierArgs& args);
-    void OnActivate(const ModifierMessage& message) override { BuffBase::OnActivate(message); }
-    void OnUpdate(float deltaTime) override { BuffBase::OnUpdate(deltaTime); }
-    void OnDeactivate() override { BuffBase::OnDeactivate(); }
     std::int32_t Recieve(std::uint32_t attackerId, std::int32_t damageAmount, DamageReason damageReason,
                          const std::string& abilityName, Engine::Vector3 attackPoint) override;
     std::int32_t GetWeight() const override { return 0; }
@@ -92,9 +85,6 @@ private:
 class ReflectiveBuff final : public BuffBase, public IAttackReciever, public IReflective {
 public:
     explicit ReflectiveBuff(const ModifierArgs& args);
-    void OnActivate(const ModifierMessage& message) override { BuffBase::OnActivate(message); }
-    void OnUpdate(float deltaTime) override { BuffBase::OnUpdate(deltaTime); }
-    void OnDeactivate() override { BuffBase::OnDeactivate(); }
     std::int32_t Recieve(std::uint32_t, std::int32_t damageAmount, DamageReason, const std::string&,
                          Engine::Vector3) override {
         return damageAmount;
@@ -109,7 +99,6 @@ class RemoveByAttackCountBuff final : public BuffBase, public IAttackReciever {
 public:
     explicit RemoveByAttackCountBuff(const ModifierArgs& args);
     void OnActivate(const ModifierMessage& message) override;
-    void OnUpdate(float deltaTime) override { BuffBase::OnUpdate(deltaTime); }
     void OnDeactivate() override;
     std::int32_t Recieve(std::uint32_t attackerId, std::int32_t damageAmount, DamageReason damageReason,
                          const std::string& abilityName, Engine::Vector3 attackPoint) override;
@@ -126,8 +115,6 @@ class CallEffectOnAttackBuff final : public BuffBase, public IAttackReciever {
 public:
     explicit CallEffectOnAttackBuff(const ModifierArgs& args);
     void OnActivate(const ModifierMessage& message) override;
-    void OnUpdate(float deltaTime) override { BuffBase::OnUpdate(deltaTime); }
-    void OnDeactivate() override { BuffBase::OnDeactivate(); }
     std::int32_t Recieve(std::uint32_t attackerId, std::int32_t damageAmount, DamageReason damageReason,
                          const std::string& abilityName, Engine::Vector3 attackPoint) override;
     std::int32_t GetWeight() const override { return 0; }

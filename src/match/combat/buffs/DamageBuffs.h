@@ -42,7 +42,6 @@ class DamageBuff final : public BuffBase,
 public:
     explicit DamageBuff(const ModifierArgs& args);
     void OnActivate(const ModifierMessage& message) override;
-    void OnUpdate(float deltaTime) override { BuffBase::OnUpdate(deltaTime); }
     void OnDeactivate() override;
     float GetValue() const override { return _damageMultilier; }
 
@@ -56,7 +55,6 @@ class EternalDamageBuff final : public BuffBase, public IDamageBuff {
 public:
     explicit EternalDamageBuff(const ModifierArgs& args);
     void OnActivate(const ModifierMessage& message) override;
-    void OnUpdate(float deltaTime) override { BuffBase::OnUpdate(deltaTime); }
     void OnDeactivate() override;
     float GetValue() const override { return _damageMultilier; }
 
@@ -70,7 +68,6 @@ class DamageResistBuff final : public BuffBase, public IDamageResistBuff {
 public:
     explicit DamageResistBuff(const ModifierArgs& args);
     void OnActivate(const ModifierMessage& message) override;
-    void OnUpdate(float deltaTime) override { BuffBase::OnUpdate(deltaTime); }
     void OnDeactivate() override;
     float GetValue() const override { return _damageResistMultilier; }
 
@@ -96,7 +93,6 @@ class AdditionalDamageBuff final : public BuffBase, public IAdditionalDamageBuff
 public:
     explicit AdditionalDamageBuff(const ModifierArgs& args);
     void OnActivate(const ModifierMessage& message) override;
-    void OnUpdate(float deltaTime) override { BuffBase::OnUpdate(deltaTime); }
     void OnDeactivate() override;
     void OnDamageDealt(Gameplay::Model::AttackData data);
 
@@ -172,7 +168,6 @@ class HealMultiplierBuff final : public BuffBase, public IHealMultiplier {
 public:
     explicit HealMultiplierBuff(const ModifierArgs& args);
     void OnActivate(const ModifierMessage& message) override;
-    void OnUpdate(float deltaTime) override { BuffBase::OnUpdate(deltaTime); }
     void OnDeactivate() override;
     float GetMultiplier() const override;
 

@@ -22,7 +22,6 @@ class HealRegenerationBuff final : public BuffBase, public IHealthRegeneration, 
 public:
     explicit HealRegenerationBuff(const ModifierArgs& args);
     void OnActivate(const ModifierMessage& message) override;
-    void OnUpdate(float deltaTime) override { BuffBase::OnUpdate(deltaTime); }
     void OnDeactivate() override;
     std::int32_t GetPointValue() const override { return _healingPointValue; }
     float GetPercentValue() const override { return _healingPercentValue; }
@@ -38,7 +37,6 @@ class EternalHealRegenerationBuff final : public BuffBase, public IHealthRegener
 public:
     explicit EternalHealRegenerationBuff(const ModifierArgs& args);
     void OnActivate(const ModifierMessage& message) override;
-    void OnUpdate(float deltaTime) override { BuffBase::OnUpdate(deltaTime); }
     void OnDeactivate() override;
     std::int32_t GetPointValue() const override { return _healingPointValue; }
     float GetPercentValue() const override { return _healingPercentValue; }
@@ -53,7 +51,6 @@ class ManaRegenerationBuff final : public BuffBase, public IManaRegeneration, pu
 public:
     explicit ManaRegenerationBuff(const ModifierArgs& args);
     void OnActivate(const ModifierMessage& message) override;
-    void OnUpdate(float deltaTime) override { BuffBase::OnUpdate(deltaTime); }
     void OnDeactivate() override;
     float GetPointValue() const override { return _manaRegenPointValue; }
     float GetPercentValue() const override { return _manaRegenPercentValue; }
@@ -69,7 +66,6 @@ class EternalManaRegenerationBuff final : public BuffBase, public IManaRegenerat
 public:
     explicit EternalManaRegenerationBuff(const ModifierArgs& args);
     void OnActivate(const ModifierMessage& message) override;
-    void OnUpdate(float deltaTime) override { BuffBase::OnUpdate(deltaTime); }
     void OnDeactivate() override;
     float GetPointValue() const override { return _manaRegenPointValue; }
     float GetPercentValue() const override { return _manaRegenPercentValue; }
@@ -86,7 +82,6 @@ class OverloadManaBuff final : public BuffBase, public IOverloadManaBuff, public
 public:
     explicit OverloadManaBuff(const ModifierArgs& args);
     void OnActivate(const ModifierMessage& message) override;
-    void OnUpdate(float deltaTime) override { BuffBase::OnUpdate(deltaTime); }
     void OnDeactivate() override;
     float GetPointValue() const override { return 0; }
     float GetPercentValue() const override { return 0; }
@@ -97,7 +92,6 @@ class ManaCostModifierBuff final : public BuffBase, public IManaCostModification
 public:
     explicit ManaCostModifierBuff(const ModifierArgs& args);
     void OnActivate(const ModifierMessage& message) override;
-    void OnUpdate(float deltaTime) override { BuffBase::OnUpdate(deltaTime); }
     void OnDeactivate() override;
     std::int32_t ManaCostMod() const override { return _manaCostModifier; }
 
