@@ -2,14 +2,13 @@
 
 #include "app/Application.h"
 #include "app/ApplicationStageController.h"
+#include "app/AskRunningMatch.h"
 #include "app/ConnectionListeners.h"
 #include "app/DialogWindowSystem.h"
 #include "app/GameplayIndicator.h"
 #include "app/Telemetry.h"
 #include "backend/client/BackendServices.h"
-#include "backend/client/ServiceManager.h"
 #include "backend/push/WebSocketHandler.h"
-#include "core/util/KLogger.h"
 #include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -362,14 +361,9 @@ void Aviarist::CallDialogWindow(Engine::NetworkError error) {
 
 Engine::Task<> Aviarist::CheckMatchEnded() {
     co_await Engine::WaitForSeconds(3.0);
-    ServiceRef<MatchmakingService> service = ServiceManager::GetService<MatchmakingService>();
-    if (!service) {
-        KLogger::LogError("[Aviarist] There is no matchmaking service to ask for the current match");
-        co_return;
-    }
-    auto current = service->GetCurrentMatch(nullptr);
-    co_await *current;
-    if (!current->Data().Success || !current->Data().Match) {
+    const MatchmakingService::FoundMatch current =
+        co_await AskRunningMatch(&MatchmakingService::GetCurrentMatch, "[Aviarist]");
+    if (!current.Match) {
         OpenMatchEndedWindow();
     }
 }

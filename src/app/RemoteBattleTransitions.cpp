@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "app/ApplicationStageController.h"
+#include "app/AskRunningMatch.h"
 #include "app/ConnectionListeners.h"
 #include "app/GameplayIndicator.h"
 #include "app/InitializationToReady.h"
@@ -9,7 +10,6 @@
 #include "app/NetworkManager.h"
 #include "app/Telemetry.h"
 #include "backend/client/BackendServices.h"
-#include "backend/client/ServiceManager.h"
 #include "backend/push/WebSocketHandler.h"
 #include "core/commands/WaitUntilWithTimeout.h"
 #include "core/commands/YieldUtils.h"
@@ -56,14 +56,7 @@ bool InternetIsUp() {
 
 // The backend's answer on the player's running match; a failed answer when there is no matchmaking service.
 Engine::Task<MatchmakingService::FoundMatch> AskFoundMatch() {
-    ServiceRef<MatchmakingService> service = ServiceManager::GetService<MatchmakingService>();
-    if (!service) {
-        KLogger::LogError("[ASC] - There is no matchmaking service to ask for the running match");
-        co_return MatchmakingService::FoundMatch{};
-    }
-    auto found = service->GetFoundMatch(nullptr);
-    co_await *found;
-    co_return found->Data();
+    return AskRunningMatch(&MatchmakingService::GetFoundMatch, "[ASC] -");
 }
 
 // Makes matchmaking complete with the match as if it had found it; the application takes over its address.
@@ -198,7 +191,7 @@ Engine::Task<> MainMenuToRemoteBattle::WaitForMatchFound(IRestorableCommand& com
         co_return;
     }
     const MatchmakingService::FoundMatch found = co_await AskFoundMatch();
-    if (found.Success && found.Match) {
+    if (found.Match) {
         MatchmakingWaitingModel match;
         match.UpdateFrom(*found.Match);
         if (Matchmaking* matchmaking = CurrentMatchmaking()) {

@@ -40,13 +40,12 @@
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/scene/MatchZone.h"
 #include "match/scene/OfflineMatchBackend.h"
+#include "match/session/AddGameMode.h"
 #include "match/session/ApplicationGameplayRegistrator.h"
 #include "match/session/AttackStateModel.h"
 #include "match/session/AuthorityOverUserId.h"
 #include "match/session/AvatarsController.h"
-#include "match/session/GameModeFFA.h"
-#include "match/session/GameModeTeam.h"
-#include "match/session/GameModeTutorial.h"
+#include "match/session/GameMode.h"
 #include "match/session/GameSession.h"
 #include "match/session/MatchSceneSettings.h"
 #include "match/session/Player.h"
@@ -118,19 +117,6 @@ private:
     std::unique_ptr<Engine::NavigationWorld> _navigation;
 };
 
-GameMode* AddMode(Engine::GameObject& root, std::int32_t type) {
-    switch (type) {
-    case GameModeType::Team:
-        return root.AddComponent<GameModeTeam>();
-    case GameModeType::LocalTutorial:
-        return root.AddComponent<GameModeTutorial>();
-    case GameModeType::Training:
-        return root.AddComponent<GameModeTraining>();
-    default:
-        return root.AddComponent<GameModeFFA>();
-    }
-}
-
 Engine::Vector3 ReadVector(const nlohmann::json& value) {
     if (!value.is_array() || value.size() != 3) {
         return Engine::Vector3::zero;
@@ -160,7 +146,7 @@ void BuildSession(const nlohmann::json& data) {
     const nlohmann::json& modes = data.contains("Modes") ? data["Modes"] : nlohmann::json::array();
     for (const auto& entry : modes) {
         const std::int32_t type = entry.value("Type", 0);
-        GameMode* mode = AddMode(root, type);
+        GameMode* mode = AddGameMode(root, type);
         mode->_type = type;
         mode->_fullCreatedDuration = entry.value("Created", mode->_fullCreatedDuration);
         mode->_fullPreStartDuration = entry.value("PreStart", mode->_fullPreStartDuration);

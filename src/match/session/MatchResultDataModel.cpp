@@ -1,6 +1,11 @@
 #include "match/session/MatchResultDataModel.h"
 
-#include "match/session/GameMode.h"
+#include "core/util/KLogger.h"
+#include "core/util/TimeUtils.h"
+#include "data/messages/MatchCompleteData.h"
+#include "data/messages/MatchHistoryData.h"
+#include "data/records/GameModeType.h"
+#include "engine/json/Json.h"
 #include "profile/model/ShortProfileModel.h"
 
 #include <algorithm>
@@ -47,8 +52,18 @@ struct TeamOrders {
     std::int32_t Next(std::int32_t place) { return place == 0 ? Winners++ : Losers++; }
 };
 
-bool IsTeamBattle(std::int32_t mode) {
-    return mode == GameModeType::Team;
+template <class T> const std::vector<T>& Listed(const DataContainers::NullableList<T>& list) {
+    static const std::vector<T> none;
+    return list ? *list : none;
+}
+
+// A history report's statistic; one that cannot be read counts as absent.
+template <class T> T Statistic(const Engine::JsonResult<T>& read, const std::string& playerId) {
+    if (read.Ok()) {
+        return read.Value();
+    }
+    KLogger::LogError("[MatchResultDataModel] The history report of \"" + playerId + "\": " + read.Error());
+    return T{};
 }
 
 // What both documents give of a player's line.
@@ -56,32 +71,25 @@ template <class Source>
 void FillCommon(PlayerResultDataModel& line, const Source& source, const std::string& matchId, std::int32_t mode,
                 const std::string& myUserId, const Maxima& maxima, std::int32_t kills, std::int32_t damage,
                 std::int32_t heal) {
-    line.UserId = source.PlayerId;
+    line.UserId = source.GetPlayerId();
     line.MatchId = matchId;
     line.Mode = mode;
-    line.RatingDelta = source.RatingChange;
+    line.RatingDelta = source.GetRatingChange();
     line.Kills = kills;
     line.Damage = damage;
     line.Heal = heal;
     line.IsKillsMax = kills == maxima.Kills;
     line.IsDamageMax = damage == maxima.Damage;
     line.IsHealMax = heal == maxima.Heal;
-    line.Me = SameIgnoringCase(source.PlayerId, myUserId);
-    line.SetUsedCards(source.UsedCards, source.UsedCardsLevels);
+    line.Me = SameIgnoringCase(source.GetPlayerId(), myUserId);
 }
 
-// Avatar, name and level from the profile, else from the bot data; neither leaves them empty.
+// Avatar, name and level from the profile, else from the bot data (empty for a real player).
 void FillIdentity(PlayerResultDataModel& line, const ShortProfileModel* profile,
-                  const std::optional<Models::MatchPlayerBotDataModel>& botData) {
-    if (profile) {
-        line.AvatarId = profile->AvatarId;
-        line.Nickname = profile->Nickname;
-        line.Level = profile->Level;
-    } else if (botData) {
-        line.AvatarId = botData->AvatarId;
-        line.Nickname = botData->Nickname;
-        line.Level = botData->Level;
-    }
+                  const DataContainers::IMatchPlayerBotData& botData) {
+    line.AvatarId = profile ? profile->AvatarId : botData.GetAvatarId();
+    line.Nickname = profile ? profile->Nickname : botData.GetNickname();
+    line.Level = profile ? profile->Level : botData.GetLevel();
 }
 
 } // namespace
@@ -98,104 +106,111 @@ void PlayerResultDataModel::SetUsedCards(const std::vector<std::string>& cards,
     }
 }
 
-MatchResultDataModel MatchResultDataModel::FromMatchCompleteModel(const Models::MatchCompleteModel& report,
+MatchResultDataModel MatchResultDataModel::FromMatchCompleteModel(const DataContainers::IMatchCompleteData& report,
                                                                   const std::string& myUserId,
                                                                   const Profiles& profiles) {
     MatchResultDataModel result;
-    result.MatchId = report.MatchId;
-    result.MapName = report.Map;
-    result.Mode = report.GameMode;
-    const auto& players = report.Players;
+    result.MatchId = report.GetMatchId();
+    result.MapName = report.GetMap();
+    result.Mode = GameModeType::FromServices(report.GetType());
+    const auto players = report.GetPlayers();
     Maxima maxima;
     for (const auto& player : players) {
-        maxima.Take(player.Statistics.Kills, player.Statistics.Damage, player.Statistics.Heal);
+        const auto& statistics = player.GetPlayerStatistics();
+        maxima.Take(statistics.GetKills(), statistics.GetDamage(), statistics.GetHeal());
     }
     // The display ranking of a match that did not end normally: survivors first, by health, then by place.
-    std::vector<std::size_t> ranking(players.size());
+    std::vector<std::size_t> ranking(players.Count());
     std::iota(ranking.begin(), ranking.end(), 0);
-    if (!report.Succeeded) {
-        std::stable_sort(ranking.begin(), ranking.end(), [&](std::size_t a, std::size_t b) {
-            const auto& x = players[a];
-            const auto& y = players[b];
-            const auto key = [](const Models::MatchPlayerModel& p) {
-                return std::tuple(!p.Statistics.IsAlive, -static_cast<std::int64_t>(p.Statistics.RemainingHealth),
-                                  p.Place, -static_cast<std::int64_t>(p.Statistics.Kills),
-                                  -static_cast<std::int64_t>(p.Statistics.Damage));
-            };
-            return key(x) < key(y);
-        });
+    if (!report.GetSucceeded()) {
+        const auto key = [](const DataContainers::IMatchPlayerData& p) {
+            const auto& s = p.GetPlayerStatistics();
+            return std::tuple(!s.GetIsAlive(), -static_cast<std::int64_t>(s.GetRemainingHealth()), p.GetPlace(),
+                              -static_cast<std::int64_t>(s.GetKills()), -static_cast<std::int64_t>(s.GetDamage()));
+        };
+        std::stable_sort(ranking.begin(), ranking.end(),
+                         [&](std::size_t a, std::size_t b) { return key(players[a]) < key(players[b]); });
     }
     std::string myTeam;
     for (const auto& player : players) {
-        if (SameIgnoringCase(player.PlayerId, myUserId)) {
-            myTeam = player.Team;
+        if (SameIgnoringCase(player.GetPlayerId(), myUserId)) {
+            myTeam = player.GetTeam();
             break;
         }
     }
     TeamOrders orders;
-    for (std::size_t i = 0; i < players.size(); ++i) {
+    for (std::size_t i = 0; i < players.Count(); ++i) {
         const auto& player = players[i];
-        const auto& statistics = player.Statistics;
+        const auto& statistics = player.GetPlayerStatistics();
+        const auto& botData = player.GetBotData();
         PlayerResultDataModel line;
-        FillCommon(line, player, report.MatchId, report.GameMode, myUserId, maxima, statistics.Kills, statistics.Damage,
-                   statistics.Heal);
-        const ShortProfileModel* profile = player.IsBot ? nullptr : FindProfile(profiles, player.PlayerId);
-        if (IsTeamBattle(report.GameMode)) {
-            line.Order = orders.Next(player.Place);
-        } else if (report.Succeeded) {
-            line.Order = player.Place;
+        FillCommon(line, player, result.MatchId, result.Mode, myUserId, maxima, statistics.GetKills(),
+                   statistics.GetDamage(), statistics.GetHeal());
+        line.SetUsedCards(player.GetUsedCards(), player.GetUsedCardsLevels());
+        const ShortProfileModel* profile = player.GetIsBot() ? nullptr : FindProfile(profiles, player.GetPlayerId());
+        if (GameModeType::IsTeamBattle(result.Mode)) {
+            line.Order = orders.Next(player.GetPlace());
+        } else if (report.GetSucceeded()) {
+            line.Order = player.GetPlace();
         } else {
             line.Order = static_cast<std::int32_t>(std::find(ranking.begin(), ranking.end(), i) - ranking.begin());
         }
-        line.Place = !report.Succeeded && statistics.IsAlive ? -1 : player.Place;
+        line.Place = !report.GetSucceeded() && statistics.GetIsAlive() ? -1 : player.GetPlace();
         line.IsBot = profile == nullptr;
-        line.IsProfileRemoved = profile == nullptr && !player.IsBot;
-        FillIdentity(line, profile, player.BotData);
-        if (profile) {
-            line.LeagueNumber = profile->LeagueNumber;
-            line.LeagueStage = profile->LeagueStageId;
-            line.Rating = static_cast<std::int32_t>(profile->RealRating);
-        } else if (player.BotData) {
-            line.LeagueNumber = player.BotData->LeagueNumber;
-            line.LeagueStage = player.BotData->LeagueStage;
-            line.Rating = static_cast<std::int32_t>(player.BotData->Rating);
-        }
-        line.AmuletsChange = statistics.AmuletsChange;
-        line.SetCollectedRunes(statistics.CollectedRunes);
-        line.SetSuperSpells(statistics.SuperSpells);
-        line.TeamIndex = player.Team.empty() || !SameIgnoringCase(player.Team, myTeam) ? 1 : 0;
+        line.IsProfileRemoved = profile == nullptr && !player.GetIsBot();
+        FillIdentity(line, profile, botData);
+        line.LeagueNumber = profile ? profile->LeagueNumber : botData.GetLeagueNumber();
+        line.LeagueStage = profile ? profile->LeagueStageId : botData.GetLeagueStage();
+        line.Rating = static_cast<std::int32_t>(profile ? profile->RealRating : botData.GetRating());
+        line.AmuletsChange = statistics.GetAmuletsChange();
+        line.SetCollectedRunes(Listed(statistics.GetCollectedRunes()));
+        line.SetSuperSpells(Listed(statistics.GetSuperSpells()));
+        line.TeamIndex = player.GetTeam().empty() || !SameIgnoringCase(player.GetTeam(), myTeam) ? 1 : 0;
         line.MyTeamIndex = 0;
         result.PlayerResults.push_back(std::move(line));
     }
     return result;
 }
 
-MatchResultDataModel MatchResultDataModel::FromMatchHistoryModel(const Models::MatchHistoryModel& record,
+MatchResultDataModel MatchResultDataModel::FromMatchHistoryModel(const DataContainers::IMatchHistoryData& record,
                                                                  const std::string& myUserId,
                                                                  const Profiles& realPlayers) {
     MatchResultDataModel result;
-    result.MatchId = record.GUID;
-    result.MapName = record.Map;
-    result.Mode = record.GameMode;
-    result.EndTime = record.EndTime;
+    result.MatchId = record.GetGUID();
+    result.MapName = record.GetMap();
+    result.Mode = GameModeType::FromServices(record.GetType());
+    result.EndTime = TimeUtils::UnixSecondsToUtc(record.GetEndTime());
+    struct Counts {
+        std::int32_t Kills = 0;
+        std::int32_t Damage = 0;
+        std::int32_t Heal = 0;
+    };
+    const auto reports = record.GetResults();
+    std::vector<Counts> counts;
     Maxima maxima;
-    for (const auto& player : record.PlayerResults) {
-        maxima.Take(player.Kills, player.Damage, player.Heal);
+    for (const auto& player : reports) {
+        const std::string& id = player.GetPlayerId();
+        counts.push_back(
+            {Statistic(player.GetKills(), id), Statistic(player.GetDamage(), id), Statistic(player.GetHeal(), id)});
+        maxima.Take(counts.back().Kills, counts.back().Damage, counts.back().Heal);
     }
     TeamOrders orders;
-    for (const auto& player : record.PlayerResults) {
+    for (std::size_t i = 0; i < reports.Count(); ++i) {
+        const auto& player = reports[i];
+        const std::string& id = player.GetPlayerId();
         PlayerResultDataModel line;
-        FillCommon(line, player, record.GUID, record.GameMode, myUserId, maxima, player.Kills, player.Damage,
-                   player.Heal);
-        line.Order = IsTeamBattle(record.GameMode) ? orders.Next(player.Place) : player.Place;
-        const ShortProfileModel* profile = player.IsBot ? nullptr : FindProfile(realPlayers, player.PlayerId);
-        line.IsBot = player.IsBot;
-        line.IsProfileRemoved = !player.IsBot && profile == nullptr;
-        FillIdentity(line, profile, player.BotData);
-        line.Place = player.Place;
-        line.AmuletsChange = player.AmuletsChange;
-        line.SetSuperSpells(player.SuperSpells);
-        line.SetCollectedRunes(player.CollectedRunes);
+        FillCommon(line, player, result.MatchId, result.Mode, myUserId, maxima, counts[i].Kills, counts[i].Damage,
+                   counts[i].Heal);
+        line.SetUsedCards(Listed(player.GetUsedCards()), Listed(player.GetUsedCardsLevels()));
+        line.Order = GameModeType::IsTeamBattle(result.Mode) ? orders.Next(player.GetPlace()) : player.GetPlace();
+        const ShortProfileModel* profile = player.GetIsBot() ? nullptr : FindProfile(realPlayers, id);
+        line.IsBot = player.GetIsBot();
+        line.IsProfileRemoved = !player.GetIsBot() && profile == nullptr;
+        FillIdentity(line, profile, player.GetBotData());
+        line.Place = player.GetPlace();
+        line.AmuletsChange = Statistic(player.GetAmuletsChange(), id);
+        line.SetSuperSpells(Statistic(player.GetSuperSpells(), id));
+        line.SetCollectedRunes(Statistic(player.GetCollectedRunes(), id));
         result.PlayerResults.push_back(std::move(line));
     }
     return result;

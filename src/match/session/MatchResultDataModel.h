@@ -1,13 +1,17 @@
 #pragma once
 
 #include "core/util/DateTime.h"
-#include "match/session/MatchReportModels.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace VT::DataContainers {
+class IMatchCompleteData;
+class IMatchHistoryData;
+} // namespace VT::DataContainers
 
 namespace VT {
 
@@ -75,10 +79,11 @@ public:
 
     // From a fresh match report; the report holds the viewing player. A real player with neither a profile
     // nor bot data gets a line without avatar, name and level.
-    static MatchResultDataModel FromMatchCompleteModel(const Models::MatchCompleteModel& report,
+    static MatchResultDataModel FromMatchCompleteModel(const DataContainers::IMatchCompleteData& report,
                                                        const std::string& myUserId, const Profiles& profiles);
-    // From an entry of the match history; league, rating and team are not filled.
-    static MatchResultDataModel FromMatchHistoryModel(const Models::MatchHistoryModel& record,
+    // From an entry of the match history; league, rating and team are not filled. A statistic that cannot be
+    // read counts as absent (0, or no runes or super spells), with a logged error.
+    static MatchResultDataModel FromMatchHistoryModel(const DataContainers::IMatchHistoryData& record,
                                                       const std::string& myUserId, const Profiles& realPlayers);
 };
 

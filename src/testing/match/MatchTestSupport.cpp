@@ -8,12 +8,10 @@
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/time/Time.h"
+#include "match/session/AddGameMode.h"
 #include "match/session/AttackStateModel.h"
 #include "match/session/AuthorityOverUserId.h"
 #include "match/session/AvatarsController.h"
-#include "match/session/GameModeFFA.h"
-#include "match/session/GameModeTeam.h"
-#include "match/session/GameModeTutorial.h"
 #include "match/session/PlayerAttackBehaviour.h"
 #include "match/session/PlayerPhysicsBehaviour.h"
 #include "match/session/Spawner.h"
@@ -44,19 +42,6 @@ const char* StateName(GameSessionState state) {
         return "Ended";
     }
     return "?";
-}
-
-GameMode* RealMode(Engine::GameObject& root, std::int32_t type) {
-    switch (type) {
-    case GameModeType::Team:
-        return root.AddComponent<GameModeTeam>();
-    case GameModeType::LocalTutorial:
-        return root.AddComponent<GameModeTutorial>();
-    case GameModeType::Training:
-        return root.AddComponent<GameModeTraining>();
-    default:
-        return root.AddComponent<GameModeFFA>();
-    }
 }
 
 class RecordingLevel final : public ILevelConfigurator {
@@ -285,7 +270,7 @@ Engine::Testing::WorldHarness::Options MatchOptions() {
             const std::vector<std::int32_t> types =
                 s_modes.RealModes ? std::vector<std::int32_t>{0, 1, 2, 3, 7} : std::vector<std::int32_t>{0, 1, 7};
             for (std::int32_t type : types) {
-                GameMode* mode = s_modes.RealModes ? RealMode(root, type) : root.AddComponent<TestGameMode>();
+                GameMode* mode = s_modes.RealModes ? AddGameMode(root, type) : root.AddComponent<TestGameMode>();
                 mode->_type = type;
                 mode->_fullCreatedDuration = s_modes.Created;
                 mode->_fullPreStartDuration = s_modes.PreStart;

@@ -1,26 +1,50 @@
 #include "match/session/MatchResultDataModel.h"
+#include "core/util/TimeUtils.h"
+#include "data/messages/MatchCompleteData.h"
+#include "data/messages/MatchHistoryData.h"
+#include "data/records/GameModeType.h"
+#include "engine/json/Json.h"
 #include "profile/model/ShortProfileModel.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace VT {
 namespace {
 
-using Models::MatchCompleteModel;
-using Models::MatchHistoryModel;
-using Models::MatchPlayerModel;
-using Models::PlayerReportModel;
+using DataContainers::MatchCompleteData;
+using DataContainers::MatchHistoryData;
+using DataContainers::MatchPlayerBotData;
+using DataContainers::MatchPlayerData;
+using DataContainers::PlayerReportData;
 
-MatchPlayerModel Reported(const std::string& id, std::int32_t place, const std::string& team = {}) {
-    MatchPlayerModel player;
+MatchPlayerData Reported(const std::string& id, std::int32_t place, const std::string& team = {}) {
+    MatchPlayerData player;
     player.PlayerId = id;
     player.Place = place;
     player.Team = team;
     return player;
+}
+
+MatchPlayerBotData Bot(std::int32_t avatarId, const std::string& nickname, std::int32_t level, std::int64_t rating = 0,
+                       std::int32_t leagueNumber = 0, std::int32_t leagueStage = 0) {
+    MatchPlayerBotData bot;
+    bot.AvatarId = avatarId;
+    bot.Nickname = nickname;
+    bot.Level = level;
+    bot.Rating = rating;
+    bot.LeagueNumber = leagueNumber;
+    bot.LeagueStage = leagueStage;
+    return bot;
+}
+
+// A history report's statistic as the backend sends it (JSON text).
+void Stat(PlayerReportData& report, const std::string& key, std::string_view json) {
+    report.StatDictionary[key] = Engine::JsonValue::Parse(json).Value();
 }
 
 std::shared_ptr<ShortProfileModel> Profile(const std::string& id, const std::string& nickname) {
@@ -36,13 +60,13 @@ std::shared_ptr<ShortProfileModel> Profile(const std::string& id, const std::str
 }
 
 TEST(MatchResultDataModel, TeamBattleOrdersWinnersFromZeroAndLosersFromThreeInReportOrder) {
-    MatchCompleteModel report;
-    report.GameMode = 1;
+    MatchCompleteData report;
+    report.Type = GameModeType::ToServices(GameModeType::Team);
     report.Succeeded = true;
     const std::vector<std::pair<std::int32_t, std::string>> places{{1, "b"}, {0, "a"}, {1, "b"},
                                                                    {0, "a"}, {0, "a"}, {1, "b"}};
     for (std::size_t i = 0; i < places.size(); ++i) {
-        report.Players.push_back(Reported("p" + std::to_string(i), places[i].first, places[i].second));
+        report.PlayersData.push_back(Reported("p" + std::to_string(i), places[i].first, places[i].second));
     }
     const auto result = MatchResultDataModel::FromMatchCompleteModel(report, "P1", {});
     std::vector<std::int32_t> orders;
@@ -59,14 +83,15 @@ TEST(MatchResultDataModel, TeamBattleOrdersWinnersFromZeroAndLosersFromThreeInRe
 }
 
 TEST(MatchResultDataModel, UnfinishedFreeForAllPutsSurvivorsFirstByHealth) {
-    MatchCompleteModel report;
-    report.GameMode = 0;
+    MatchCompleteData report;
+    report.Type = GameModeType::ToServices(GameModeType::Deathmatch);
     report.Succeeded = false;
-    report.Players = {Reported("dead2", 2), Reported("alive-low", 0), Reported("dead1", 1), Reported("alive-high", 0)};
-    report.Players[1].Statistics.IsAlive = true;
-    report.Players[1].Statistics.RemainingHealth = 10;
-    report.Players[3].Statistics.IsAlive = true;
-    report.Players[3].Statistics.RemainingHealth = 80;
+    report.PlayersData = {Reported("dead2", 2), Reported("alive-low", 0), Reported("dead1", 1),
+                          Reported("alive-high", 0)};
+    report.PlayersData[1].StatisticsData.IsAlive = true;
+    report.PlayersData[1].StatisticsData.RemainingHealth = 10;
+    report.PlayersData[3].StatisticsData.IsAlive = true;
+    report.PlayersData[3].StatisticsData.RemainingHealth = 80;
     const auto result = MatchResultDataModel::FromMatchCompleteModel(report, "dead1", {});
     std::vector<std::pair<std::int32_t, std::int32_t>> orderAndPlace;
     for (const auto& line : result.PlayerResults) {
@@ -76,15 +101,15 @@ TEST(MatchResultDataModel, UnfinishedFreeForAllPutsSurvivorsFirstByHealth) {
 }
 
 TEST(MatchResultDataModel, CardsOnceAtFirstLevelAndTiedMaximaAllFlagged) {
-    MatchCompleteModel report;
+    MatchCompleteData report;
     report.Succeeded = true;
-    report.Players = {Reported("a", 0), Reported("b", 1), Reported("c", 2)};
-    report.Players[0].UsedCards = {"fire", "ice", "fire", "wind"};
-    report.Players[0].UsedCardsLevels = {3, 5, 7};
-    report.Players[0].Statistics.Kills = 4;
-    report.Players[1].Statistics.Kills = 4;
-    report.Players[2].Statistics.Kills = 1;
-    report.Players[2].Statistics.Damage = 300;
+    report.PlayersData = {Reported("a", 0), Reported("b", 1), Reported("c", 2)};
+    report.PlayersData[0].UsedCards = {"fire", "ice", "fire", "wind"};
+    report.PlayersData[0].UsedCardsLevels = {3, 5, 7};
+    report.PlayersData[0].StatisticsData.Kills = 4;
+    report.PlayersData[1].StatisticsData.Kills = 4;
+    report.PlayersData[2].StatisticsData.Kills = 1;
+    report.PlayersData[2].StatisticsData.Damage = 300;
     const auto result = MatchResultDataModel::FromMatchCompleteModel(report, "a", {});
     EXPECT_EQ(result.PlayerResults[0].UsedCards(),
               (std::vector<std::pair<std::string, std::int32_t>>{{"fire", 3}, {"ice", 5}, {"wind", 0}}));
@@ -103,13 +128,12 @@ TEST(MatchResultDataModel, CardsOnceAtFirstLevelAndTiedMaximaAllFlagged) {
 }
 
 TEST(MatchResultDataModel, IdentityComesFromProfileElseBotDataElseStaysEmpty) {
-    MatchCompleteModel report;
+    MatchCompleteData report;
     report.Succeeded = true;
-    report.Players = {Reported("human", 0), Reported("bot", 1), Reported("gone", 2), Reported("ghost", 3)};
-    report.Players[1].IsBot = true;
-    report.Players[1].BotData = Models::MatchPlayerBotDataModel{
-        .AvatarId = 7, .Nickname = "Botty", .Level = 3, .LeagueNumber = 1, .LeagueStage = 2, .Rating = 500};
-    report.Players[2].BotData = Models::MatchPlayerBotDataModel{.AvatarId = 2, .Nickname = "Gone", .Level = 5};
+    report.PlayersData = {Reported("human", 0), Reported("bot", 1), Reported("gone", 2), Reported("ghost", 3)};
+    report.PlayersData[1].IsBot = true;
+    report.PlayersData[1].BotDataRaw = Bot(7, "Botty", 3, 500, 1, 2);
+    report.PlayersData[2].BotDataRaw = Bot(2, "Gone", 5);
     // "ghost" is a real player with neither a profile nor bot data.
     const auto result = MatchResultDataModel::FromMatchCompleteModel(
         report, "human", {Profile("human", "Hero"), Profile("bot", "NotUsed")});
@@ -136,30 +160,32 @@ TEST(MatchResultDataModel, IdentityComesFromProfileElseBotDataElseStaysEmpty) {
 }
 
 TEST(MatchResultDataModel, HistoryFlagsRemovedProfilesWithoutCallingThemBots) {
-    MatchHistoryModel record;
+    MatchHistoryData record;
     record.GUID = "g-1";
-    record.GameMode = 1;
-    record.EndTime = DateTime(2026, 1, 2);
-    PlayerReportModel gone;
+    record.Type = GameModeType::ToServices(GameModeType::Team);
+    record.EndTime = 1767312000; // 2026-01-02 00:00 UTC
+    PlayerReportData gone;
     gone.PlayerId = "gone";
     gone.Place = 0;
-    gone.Kills = 2;
-    PlayerReportModel bot;
+    Stat(gone, "kills", "2");
+    PlayerReportData bot;
     bot.PlayerId = "bot";
     bot.IsBot = true;
     bot.Place = 1;
-    bot.BotData = Models::MatchPlayerBotDataModel{.Nickname = "Botty", .Rating = 900};
-    PlayerReportModel me;
+    bot.BotDataRaw = Bot(0, "Botty", 0, 900);
+    PlayerReportData me;
     me.PlayerId = "me";
     me.Place = 0;
     me.RatingChange = 12;
-    record.PlayerResults = {gone, bot, me};
+    record.ResultData = {gone, bot, me};
     const auto result = MatchResultDataModel::FromMatchHistoryModel(record, "ME", {Profile("me", "Hero")});
     EXPECT_EQ(result.MatchId, "g-1");
     EXPECT_EQ(result.EndTime, DateTime(2026, 1, 2));
     ASSERT_EQ(result.PlayerResults.size(), 3U);
     EXPECT_FALSE(result.PlayerResults[0].IsBot);
     EXPECT_TRUE(result.PlayerResults[0].IsProfileRemoved);
+    EXPECT_EQ(result.PlayerResults[0].Kills, 2);
+    EXPECT_TRUE(result.PlayerResults[0].IsKillsMax);
     EXPECT_TRUE(result.PlayerResults[1].IsBot);
     EXPECT_FALSE(result.PlayerResults[1].IsProfileRemoved);
     EXPECT_EQ(result.PlayerResults[1].Nickname, "Botty");
@@ -171,6 +197,24 @@ TEST(MatchResultDataModel, HistoryFlagsRemovedProfilesWithoutCallingThemBots) {
     EXPECT_EQ((std::vector<std::int32_t>{result.PlayerResults[0].Order, result.PlayerResults[1].Order,
                                          result.PlayerResults[2].Order}),
               (std::vector<std::int32_t>{0, 3, 1}));
+}
+
+TEST(MatchResultDataModel, HistoryCountsAnUnreadableStatisticAsAbsent) {
+    MatchHistoryData record;
+    PlayerReportData report;
+    report.PlayerId = "p";
+    Stat(report, "kills", "\"many\"");
+    Stat(report, "damage", "40");
+    Stat(report, "superSpells", "[\"nova\", {\"x\": 1}]");
+    Stat(report, "collectedRunes", "[\"rune\"]");
+    record.ResultData = {report};
+    const auto result = MatchResultDataModel::FromMatchHistoryModel(record, "p", {});
+    ASSERT_EQ(result.PlayerResults.size(), 1U);
+    const auto& line = result.PlayerResults[0];
+    EXPECT_EQ(line.Kills, 0);
+    EXPECT_EQ(line.Damage, 40);
+    EXPECT_TRUE(line.SuperSpells().empty());
+    EXPECT_EQ(line.CollectedRunes(), (std::vector<std::string>{"rune"}));
 }
 
 } // namespace
