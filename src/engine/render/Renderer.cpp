@@ -100,7 +100,16 @@ Bounds SpriteRenderer::bounds() const {
     if (!_sprite) {
         return Renderer::bounds();
     }
-    return TransformBounds(transform(), _sprite->bounds());
+    Bounds local = _sprite->bounds();
+    if (_drawMode != SpriteDrawMode::Simple) {
+        // The sized area keeps the sprite's pivot: the same share of the size off centre.
+        const Vector3 own = local.size();
+        const Vector3 offset = local.center;
+        const float shareX = own.x > 0 ? offset.x / own.x : 0.0F;
+        const float shareY = own.y > 0 ? offset.y / own.y : 0.0F;
+        local = Bounds({shareX * _size.x, shareY * _size.y, 0.0F}, {_size.x, _size.y, 0.0F});
+    }
+    return TransformBounds(transform(), local);
 }
 
 } // namespace Engine

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
 #include "engine/render/Material.h"
 
 #include <memory>
@@ -79,6 +80,10 @@ public:
     Bounds bounds() const override;
 };
 
+// How a sprite fills its renderer: at its own size, or stretched (sliced) or repeated (tiled) over the
+// renderer's size.
+enum class SpriteDrawMode : int { Simple = 0, Sliced = 1, Tiled = 2 };
+
 class SpriteRenderer : public Renderer {
 public:
     const std::shared_ptr<Sprite>& sprite() const { return _sprite; }
@@ -89,6 +94,11 @@ public:
     void setFlipX(bool value) { _flipX = value; }
     bool flipY() const { return _flipY; }
     void setFlipY(bool value) { _flipY = value; }
+    SpriteDrawMode drawMode() const { return _drawMode; }
+    void setDrawMode(SpriteDrawMode mode) { _drawMode = mode; }
+    // The drawn size in local units in the sliced and tiled modes (the simple mode draws the sprite's own).
+    const Vector2& size() const { return _size; }
+    void setSize(const Vector2& value) { _size = value; }
 
     Bounds bounds() const override;
 
@@ -97,6 +107,8 @@ private:
     Color _color = Color::white;
     bool _flipX = false;
     bool _flipY = false;
+    SpriteDrawMode _drawMode = SpriteDrawMode::Simple;
+    Vector2 _size{1, 1};
 };
 
 } // namespace Engine

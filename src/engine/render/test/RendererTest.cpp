@@ -99,6 +99,17 @@ TEST_F(RendererTest, BoundsFollowTheTransform) {
     auto* sprite = GameObject::Create("Sprite").AddComponent<SpriteRenderer>();
     sprite->setSprite(Sprite::Create("Icon", {200, 100}, 100.0F));
     EXPECT_EQ(sprite->bounds().size(), Vector3(2, 1, 0));
+    sprite->setSize({6, 6});
+    EXPECT_EQ(sprite->bounds().size(), Vector3(2, 1, 0)) << "the simple mode draws the sprite's own size";
+    sprite->setDrawMode(SpriteDrawMode::Sliced);
+    EXPECT_EQ(sprite->bounds().size(), Vector3(6, 6, 0));
+    EXPECT_EQ(sprite->bounds().center, Vector3(0, 0, 0));
+
+    auto* corner = GameObject::Create("Corner").AddComponent<SpriteRenderer>();
+    corner->setSprite(Sprite::Create(std::make_shared<Texture2D>(100, 100), {0, 0, 100, 100}, {0, 0}, 100.0F));
+    corner->setDrawMode(SpriteDrawMode::Tiled);
+    corner->setSize({4, 2});
+    EXPECT_EQ(corner->bounds().center, Vector3(2, 1, 0)) << "the sized area keeps the pivot at its corner";
 }
 
 TEST_F(RendererTest, TexturesAreSizedBuffers) {
