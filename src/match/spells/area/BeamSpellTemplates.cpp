@@ -13,6 +13,7 @@
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/area/AggressiveLeapAbility.h"
 #include "match/spells/area/BlinkAbility.h"
+#include "match/spells/area/BlinkAbilityView.h"
 #include "match/spells/area/ConicAbilityModel.h"
 #include "match/spells/area/LaserShotAbility.h"
 #include "match/spells/area/LifeDrainAbility.h"
@@ -99,6 +100,12 @@ void BuildStarBeam(Engine::GameObject& root) {
 
 void BuildBlink(Engine::GameObject& root) {
     root.AddComponent<BlinkAbility>()->SceneBoundsMask = LevelConfigurator::WALL_MASK;
+    auto* view = root.AddComponent<BlinkAbilityView>();
+    view->_blinkInEffect = Part(root, "BlinkIn").AddComponent<Engine::ParticleSystem>();
+    view->_blinkOutEffect = Part(root, "BlinkOut").AddComponent<Engine::ParticleSystem>();
+    view->_blinkInSoundEffect = "event:/PLAYER/ability/blink/blink_in";
+    view->_blinkOutSoundEffect = "event:/PLAYER/ability/blink/blink_out";
+    view->_blinkImpactSoundEffect = "event:/PLAYER/ability/blink/blink_impact";
 }
 } // namespace
 
