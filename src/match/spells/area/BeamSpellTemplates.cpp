@@ -20,6 +20,7 @@
 #include "match/spells/area/LifeDrainAbilityView.h"
 #include "match/spells/area/PowerStompAbilityModel.h"
 #include "match/spells/area/RushAbility.h"
+#include "match/spells/area/RushAbilityView.h"
 #include "match/spells/area/ShieldAbility.h"
 #include "match/spells/area/ShieldView.h"
 #include "match/spells/area/StarBeam.h"
@@ -107,6 +108,13 @@ void BuildBlink(Engine::GameObject& root) {
     view->_blinkOutSoundEffect = "event:/PLAYER/ability/blink/blink_out";
     view->_blinkImpactSoundEffect = "event:/PLAYER/ability/blink/blink_impact";
 }
+// The dash's look, the same for the rush and the ram.
+void BuildDashView(Engine::GameObject& root) {
+    auto* view = root.AddComponent<RushAbilityView>();
+    view->ImpactSound = "event:/PLAYER/ability/dash/dash_impact";
+    view->_effects = Part(root, "DashEffects").AddComponent<Engine::ParticleSystem>();
+    view->_trail = Part(root, "DashTrail").AddComponent<Engine::TrailRenderer>();
+}
 } // namespace
 
 void RegisterBeamSpellTemplates() {
@@ -114,7 +122,10 @@ void RegisterBeamSpellTemplates() {
     Engine::RegisterNetworkTemplate("Spells/Lifedrain", BuildLifeDrain);
     Engine::RegisterNetworkTemplate("Spells/Starbeam", BuildStarBeam);
     Engine::RegisterNetworkTemplate("Spells/Blink", BuildBlink);
-    Engine::RegisterNetworkTemplate("Spells/Dash", [](Engine::GameObject& root) { root.AddComponent<RushAbility>(); });
+    Engine::RegisterNetworkTemplate("Spells/Dash", [](Engine::GameObject& root) {
+        root.AddComponent<RushAbility>();
+        BuildDashView(root);
+    });
     Engine::RegisterNetworkTemplate("Spells/Forcewave",
                                     [](Engine::GameObject& root) { root.AddComponent<ConicAbilityModel>(); });
     Engine::RegisterNetworkTemplate("Templates/Abilities/LaserShot",
@@ -123,7 +134,10 @@ void RegisterBeamSpellTemplates() {
                                     [](Engine::GameObject& root) { root.AddComponent<AggressiveLeapAbility>(); });
     Engine::RegisterNetworkTemplate("Templates/Abilities/PowerStomp",
                                     [](Engine::GameObject& root) { root.AddComponent<PowerStompAbilityModel>(); });
-    Engine::RegisterNetworkTemplate("Spells/Ram", [](Engine::GameObject& root) { root.AddComponent<Ram>(); });
+    Engine::RegisterNetworkTemplate("Spells/Ram", [](Engine::GameObject& root) {
+        root.AddComponent<Ram>();
+        BuildDashView(root);
+    });
 }
 
 } // namespace VT::Gameplay::Abilities
