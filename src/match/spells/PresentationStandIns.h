@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
 #include "engine/perworld/PerWorld.h"
 #include "engine/reflect/HandlerList.h"
 
@@ -51,9 +52,16 @@ public:
             player->PlayAttached(soundId, object);
         }
     }
+    // Plays the sound once at the position; nothing without a player in the scene.
+    static void PlayOneShot(const std::string& soundId, const Engine::Vector3& position) {
+        if (AOneShotPlayer* player = Instance()) {
+            player->PlayAt(soundId, position);
+        }
+    }
 
 protected:
     virtual void PlayAttached(const std::string& soundId, Engine::GameObject& object) = 0;
+    virtual void PlayAt(const std::string& soundId, const Engine::Vector3& position) = 0;
     void Awake() override { *_instance = this; }
     void OnDestroy() override {
         if (_instance->Get() == this) {

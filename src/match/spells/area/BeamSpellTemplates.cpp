@@ -13,12 +13,14 @@
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/area/AggressiveLeapAbility.h"
 #include "match/spells/area/BlinkAbility.h"
+#include "match/spells/area/BlinkAbilityView.h"
 #include "match/spells/area/ConicAbilityModel.h"
 #include "match/spells/area/LaserShotAbility.h"
 #include "match/spells/area/LifeDrainAbility.h"
 #include "match/spells/area/LifeDrainAbilityView.h"
 #include "match/spells/area/PowerStompAbilityModel.h"
 #include "match/spells/area/RushAbility.h"
+#include "match/spells/area/RushAbilityView.h"
 #include "match/spells/area/ShieldAbility.h"
 #include "match/spells/area/ShieldView.h"
 #include "match/spells/area/StarBeam.h"
@@ -99,6 +101,19 @@ void BuildStarBeam(Engine::GameObject& root) {
 
 void BuildBlink(Engine::GameObject& root) {
     root.AddComponent<BlinkAbility>()->SceneBoundsMask = LevelConfigurator::WALL_MASK;
+    auto* view = root.AddComponent<BlinkAbilityView>();
+    view->_blinkInEffect = Part(root, "BlinkIn").AddComponent<Engine::ParticleSystem>();
+    view->_blinkOutEffect = Part(root, "BlinkOut").AddComponent<Engine::ParticleSystem>();
+    view->_blinkInSoundEffect = "event:/PLAYER/ability/blink/blink_in";
+    view->_blinkOutSoundEffect = "event:/PLAYER/ability/blink/blink_out";
+    view->_blinkImpactSoundEffect = "event:/PLAYER/ability/blink/blink_impact";
+}
+// The dash's look, the same for the rush and the ram.
+void BuildDashView(Engine::GameObject& root) {
+    auto* view = root.AddComponent<RushAbilityView>();
+    view->ImpactSound = "event:/PLAYER/ability/dash/dash_impact";
+    view->_effects = Part(root, "DashEffects").AddComponent<Engine::ParticleSystem>();
+    view->_trail = Part(root, "DashTrail").AddComponent<Engine::TrailRenderer>();
 }
 } // namespace
 
@@ -107,7 +122,10 @@ void RegisterBeamSpellTemplates() {
     Engine::RegisterNetworkTemplate("Spells/Lifedrain", BuildLifeDrain);
     Engine::RegisterNetworkTemplate("Spells/Starbeam", BuildStarBeam);
     Engine::RegisterNetworkTemplate("Spells/Blink", BuildBlink);
-    Engine::RegisterNetworkTemplate("Spells/Dash", [](Engine::GameObject& root) { root.AddComponent<RushAbility>(); });
+    Engine::RegisterNetworkTemplate("Spells/Dash", [](Engine::GameObject& root) {
+        root.AddComponent<RushAbility>();
+        BuildDashView(root);
+    });
     Engine::RegisterNetworkTemplate("Spells/Forcewave",
                                     [](Engine::GameObject& root) { root.AddComponent<ConicAbilityModel>(); });
     Engine::RegisterNetworkTemplate("Templates/Abilities/LaserShot",
@@ -116,7 +134,10 @@ void RegisterBeamSpellTemplates() {
                                     [](Engine::GameObject& root) { root.AddComponent<AggressiveLeapAbility>(); });
     Engine::RegisterNetworkTemplate("Templates/Abilities/PowerStomp",
                                     [](Engine::GameObject& root) { root.AddComponent<PowerStompAbilityModel>(); });
-    Engine::RegisterNetworkTemplate("Spells/Ram", [](Engine::GameObject& root) { root.AddComponent<Ram>(); });
+    Engine::RegisterNetworkTemplate("Spells/Ram", [](Engine::GameObject& root) {
+        root.AddComponent<Ram>();
+        BuildDashView(root);
+    });
 }
 
 } // namespace VT::Gameplay::Abilities

@@ -351,14 +351,40 @@ void RushAbility::RpcDiscardVelocity() {
         DiscardVelocity();
     }
     _gotRPC = 0;
+    _carried = false;
 }
 
 void RushAbility::RpcOnActivate() {
+    if (!isServer()) {
+        _clientDashing = true;
+        _gotRPC = 0;
+    }
     OnActivate.Invoke();
 }
 
 void RushAbility::RpcOnDeactivate() {
+    _clientDashing = false;
     OnDeactivate.Invoke();
+}
+
+void RushAbility::FixedUpdate() {
+    // The server places the caster itself every physics step; a client that missed two of those placements
+    // in a row moves it on by one step. Never on the caster's own client, whose position reports would carry
+    // the guess back to the server, and never more than one step past the latest placement, as a frame may
+    // hold several physics steps whose placements all arrived before it.
+    VT::Player* owner = Owner();
+    if (!_clientDashing || isServer() || !owner || owner == VT::Player::My()) {
+        return;
+    }
+    if (_gotRPC > 1 && !_carried) {
+        Engine::Vector3 position = owner->transform().position() + _step;
+        if (LevelConfigurator* level = LevelConfigurator::Instance()) {
+            position = level->Clamp(position, EdgeOffset);
+        }
+        owner->transform().setPosition(position);
+        _carried = true;
+    }
+    ++_gotRPC;
 }
 
 } // namespace VT::Gameplay::Abilities

@@ -31,6 +31,8 @@ public:
     Engine::Event<void()> OnDeactivate;
 
     bool IsDashing() const { return _isActive; }
+    // A client that is not the server: between the dash's start and end calls.
+    bool IsDashingHere() const { return _clientDashing; }
 
     Engine::Task<> Cast(Engine::Vector3 direction, Engine::Vector3 targetPosition, bool isAutoAimed) override;
     void Interrupt() override { InterruptDash(); }
@@ -50,6 +52,8 @@ public:
 
 protected:
     Engine::Task<> Initialize() override;
+    // A client carries the caster on by the announced step while the server's placements fail to arrive.
+    void FixedUpdate() override;
 
 private:
     Engine::Task<> Rush(Engine::Vector3 source, Engine::Vector3 direction, Engine::Vector3 targetPosition);
@@ -69,6 +73,9 @@ private:
     const DataContainers::MoveSpeedDataModule* _moveSpeedData = nullptr;
     std::int32_t _gotRPC = 0;
     bool _isActive = false;
+    bool _clientDashing = false;
+    // This client moved the caster on since the latest placement.
+    bool _carried = false;
     bool _interruptEventsSet = false;
 };
 

@@ -1,8 +1,11 @@
 #include "testing/match/SpellFixture.h"
 
+#include "SpellViewSupport.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/render/ParticleSystem.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/spells/area/BlinkAbility.h"
+#include "match/spells/area/BlinkAbilityView.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +97,53 @@ TEST_F(BlinkAbilityTest, TheWaveHitsEnemiesAtTheDeparturePointAfterTheActivation
     EXPECT_EQ(Health(Mate), 1000) << "team-mates are spared";
     Wait(1.0F);
     EXPECT_EQ(Health(Enemy), 940);
+}
+
+struct BlinkViewTest : BlinkAbilityTest {
+    BlinkViewTest() { GiveAvatarsAnimators(); }
+    bool BlinkTriggered(Peer& peer) {
+        auto* owner = peer.FindNetObject<Player>(IdOf(Owner));
+        return peer.Run([&] { return owner->GetComponent<Engine::Animator>()->IsTriggerSet("Blink"); });
+    }
+    Vector3 EffectOn(Peer& peer, bool arrival) {
+        auto* view = SpellOf(peer, Owner, BlinkCard)->GetComponent<Ab::BlinkAbilityView>();
+        return peer.Run(
+            [&] { return (arrival ? view->_blinkOutEffect : view->_blinkInEffect)->transform().position(); });
+    }
+};
+
+TEST_F(BlinkViewTest, EveryClientSeesTheVanishingTheWaveAndTheArrivalAndOnlyTheCastersCameraHoldsStill) {
+    StartSpells({BlinkCard});
+    AddClientPresentation(*this);
+    PlaceUser(Enemy, {0, 0, 1});
+    SetMana(u1, 10);
+    ASSERT_TRUE(Cast(BlinkCard, {0, 0, 20}));
+    ASSERT_TRUE(harness->StepUntil([&] { return SoundsOn(*c1).Count("event:/PLAYER/ability/blink/blink_in") > 0; }));
+    harness->Step(1);
+    for (Peer* peer : {c1, c2}) {
+        const auto* in = SoundsOn(*peer).Last("event:/PLAYER/ability/blink/blink_in");
+        ASSERT_NE(in, nullptr) << peer->Name();
+        ExpectAt(in->Position, {0, 0, 0}, peer->Name() + ": the vanishing sound at the departure");
+        ExpectAt(EffectOn(*peer, false), {0, 2, 0}, peer->Name() + ": the vanish effect 2 m up");
+        EXPECT_TRUE(BlinkTriggered(*peer)) << peer->Name();
+        EXPECT_EQ(SoundsOn(*peer).Count("event:/PLAYER/ability/blink/blink_out"), 0) << peer->Name();
+    }
+    EXPECT_FALSE(CameraOn(*c1).Follow()) << "the caster's camera holds still while it is away";
+    EXPECT_TRUE(CameraOn(*c2).Follow()) << "nobody else's";
+
+    Wait(0.5F);
+    for (Peer* peer : {c1, c2}) {
+        const auto& sounds = SoundsOn(*peer);
+        const auto* out = sounds.Last("event:/PLAYER/ability/blink/blink_out");
+        ASSERT_NE(out, nullptr) << peer->Name();
+        ExpectAt(out->Position, {0, 0, 7}, peer->Name() + ": the arrival sound where the caster lands");
+        ExpectAt(EffectOn(*peer, true), {0, 2, 7}, peer->Name() + ": the arrival effect, after the wave's");
+        EXPECT_EQ(sounds.Count("event:/PLAYER/ability/blink/blink_impact"), 1) << peer->Name() << ": one unit hit";
+        ExpectAt(sounds.Last("event:/PLAYER/ability/blink/blink_impact")->Position, {0, 0, 1}, peer->Name());
+    }
+    EXPECT_TRUE(CameraOn(*c1).Follow()) << "following again once the caster is back";
+    Wait(1.0F);
+    EXPECT_EQ(SoundsOn(*c2).Count("event:/PLAYER/ability/blink/blink_in"), 1) << "one cast, one vanishing";
 }
 
 } // namespace

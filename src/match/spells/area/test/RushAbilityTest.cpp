@@ -1,12 +1,16 @@
 #include "testing/match/SpellFixture.h"
 
+#include "SpellViewSupport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/spells/area/RushAbility.h"
+#include "match/spells/area/RushAbilityView.h"
 #include "match/spells/area/ShieldAbility.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +167,110 @@ TEST_F(RushIntoBarriersTest, ABarrierThatIsDownStopsNoDash) {
     Dash({0, 0, 4});
     Wait(0.8F);
     EXPECT_NEAR(PositionOn(*server, IdOf(Owner)).z, 4.0F, 0.1F);
+}
+
+} // namespace
+} // namespace VT::SpellMatch
+
+namespace VT::SpellMatch {
+namespace {
+
+constexpr const char* DashImpact = "event:/PLAYER/ability/dash/dash_impact";
+
+struct RushViewTest : RushAbilityTest {
+    RushViewTest() { GiveAvatarsAnimators(); }
+    Ab::RushAbility* RushOn(Peer& peer) { return SpellOf<Ab::RushAbility>(peer, Owner, DashCard); }
+    // What the peer shows of the owner's dash: the dash flag, the effects riding on the caster and playing.
+    struct Look {
+        bool dashFlag = false;
+        bool onCaster = false;
+        bool emitting = false;
+    };
+    Look LookOn(Peer& peer) {
+        auto* owner = peer.FindNetObject<Player>(IdOf(Owner));
+        auto* view = RushOn(peer)->GetComponent<Ab::RushAbilityView>();
+        return peer.Run([&] {
+            return Look{owner->GetComponent<Engine::Animator>()->GetBool("IsDash"),
+                        view->_effects->transform().parent() == &owner->transform(), view->_effects->isEmitting()};
+        });
+    }
+    float OwnerZOn(Peer& peer) { return PositionOn(peer, IdOf(Owner)).z; }
+};
+
+TEST_F(RushViewTest, EveryClientShowsTheDashOnTheCasterUntilItEndsAndHearsItsHitAtTheCaster) {
+    StartSpells({DashCard});
+    AddClientPresentation(*this);
+    // Within 2 m of the dash's end at (0, 0, 8), beyond its span: it never stops the dash.
+    PlaceUser(Enemy, {1.5F, 0, 9.2F});
+    Dash({0, 0, 7});
+    ASSERT_TRUE(harness->StepUntil([&] { return c2->Run([&] { return RushOn(*c2)->IsDashingHere(); }); }));
+    harness->Step(1);
+    for (Peer* peer : {c1, c2}) {
+        const Look look = LookOn(*peer);
+        EXPECT_TRUE(look.dashFlag) << peer->Name();
+        EXPECT_TRUE(look.onCaster) << peer->Name();
+        EXPECT_TRUE(look.emitting) << peer->Name();
+        EXPECT_EQ(SoundsOn(*peer).Count(DashImpact), 0) << peer->Name();
+    }
+    Wait(0.8F);
+    for (Peer* peer : {c1, c2}) {
+        const Look look = LookOn(*peer);
+        EXPECT_FALSE(look.dashFlag) << peer->Name();
+        EXPECT_FALSE(look.onCaster) << peer->Name() << ": left where the dash ended";
+        EXPECT_FALSE(look.emitting) << peer->Name();
+        ASSERT_EQ(SoundsOn(*peer).Count(DashImpact), 1) << peer->Name();
+        EXPECT_NEAR(SoundsOn(*peer).Last(DashImpact)->Position.z, 8.0F, 0.1F) << peer->Name();
+        EXPECT_FALSE(peer->Run([&] { return RushOn(*peer)->IsDashingHere(); })) << peer->Name();
+    }
+    EXPECT_LT(Health(Enemy), 1000);
+}
+
+TEST_F(RushViewTest, AnotherClientCarriesTheCasterOnByOneStepWhenTheServersPlacementsFailToArrive) {
+    StartSpells({DashCard});
+    PlaceUser(Enemy, FarAway);
+    PlaceUser(Owner, {0, 0, 20});
+    // The dash's start and step as the server announces them; no placement follows.
+    auto announce = [&](Peer& peer, Engine::Vector2 step) {
+        auto* rush = RushOn(peer);
+        peer.Run([&] {
+            rush->RpcOnActivate();
+            rush->RpcSetStep(step);
+        });
+    };
+    auto placement = [&](Peer& peer) {
+        auto* rush = RushOn(peer);
+        peer.Run([&] { rush->RpcDiscardVelocity(); });
+    };
+    for (Peer* peer : {c1, c2}) {
+        announce(*peer, {0, 0.5F});
+    }
+    harness->Step(12);
+    EXPECT_NEAR(OwnerZOn(*c2), 20.5F, 1e-3F) << "one step along the caster's facing, then it waits";
+    EXPECT_NEAR(OwnerZOn(*c1), 20.0F, 1e-3F) << "never on the caster's own client";
+    EXPECT_NEAR(OwnerZOn(*server), 20.0F, 1e-3F);
+
+    struct Case {
+        const char* name;
+        float from;
+        float step;
+        float to;
+    };
+    const std::vector<Case> cases = {
+        {"a placement arrives: one step more once two physics steps pass without another", 20.0F, 0.5F, 20.5F},
+        {"held a metre inside the level of radius 26", 24.8F, 0.5F, 25.0F},
+    };
+    for (const Case& c : cases) {
+        c2->Run([&] { c2->FindNetObject<Player>(IdOf(Owner))->transform().setPosition({0, 0, c.from}); });
+        placement(*c2);
+        harness->Step(12);
+        EXPECT_NEAR(OwnerZOn(*c2), c.to, 1e-3F) << c.name;
+    }
+
+    c2->Run([&] { RushOn(*c2)->RpcOnDeactivate(); });
+    c2->Run([&] { c2->FindNetObject<Player>(IdOf(Owner))->transform().setPosition({0, 0, 20}); });
+    placement(*c2);
+    harness->Step(12);
+    EXPECT_NEAR(OwnerZOn(*c2), 20.0F, 1e-3F) << "nothing once the dash has ended";
 }
 
 } // namespace

@@ -1,0 +1,105 @@
+#include "match/spells/area/BlinkAbilityView.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Transform.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/tasks/WaitUntil.h"
+#include "match/session/Player.h"
+#include "match/spells/CameraOperator.h"
+#include "match/spells/PresentationStandIns.h"
+#include "match/spells/PropsPusher.h"
+#include "match/spells/area/BlinkAbility.h"
+
+namespace VT::Gameplay::Abilities {
+
+void BlinkAbilityView::Start() {
+    _blink = GetComponent<BlinkAbility>();
+    StartCoroutine(Initialize());
+}
+
+Engine::Task<> BlinkAbilityView::Initialize() {
+    Engine::WaitUntil source([this] { return !_blink || _blink->CastSource() != nullptr; });
+    co_await source;
+    BlinkAbility* blink = _blink.Get();
+    if (!blink) {
+        co_return;
+    }
+    blink->OnInBlink.Subscribe({this, &BlinkAbilityView::InEffect});
+    blink->OnOutBlink.Subscribe({this, &BlinkAbilityView::OutEffect});
+    blink->OnImpact.Subscribe({this, &BlinkAbilityView::OnImpact});
+    blink->OnActivateWave.Subscribe({this, &BlinkAbilityView::ActivateWaveEffect});
+    _subscribed = true;
+    _abilityTransform = blink->CastSource();
+    _blinkHash = Engine::Animator::StringToHash(BlinkTrigger);
+}
+
+void BlinkAbilityView::OnDestroy() {
+    BlinkAbility* blink = _blink.Get();
+    if (!blink || !_subscribed) {
+        return;
+    }
+    blink->OnInBlink.Unsubscribe({this, &BlinkAbilityView::InEffect});
+    blink->OnOutBlink.Unsubscribe({this, &BlinkAbilityView::OutEffect});
+    blink->OnImpact.Unsubscribe({this, &BlinkAbilityView::OnImpact});
+    blink->OnActivateWave.Unsubscribe({this, &BlinkAbilityView::ActivateWaveEffect});
+}
+
+bool BlinkAbilityView::ControlsCaster() const {
+    BlinkAbility* blink = _blink.Get();
+    VT::Player* owner = blink ? blink->Owner() : nullptr;
+    return owner && owner == VT::Player::My();
+}
+
+void BlinkAbilityView::SetCameraFollow(bool value) const {
+    if (!ControlsCaster()) {
+        return;
+    }
+    if (CameraOperator* camera = CameraOperator::Instance()) {
+        camera->Follow(value);
+    }
+}
+
+void BlinkAbilityView::PlayAt(Engine::ParticleSystem* effect, Engine::Vector3 position) const {
+    if (effect) {
+        effect->transform().setPosition(position);
+        effect->Play();
+    }
+}
+
+void BlinkAbilityView::InEffect(Engine::Vector3 position) {
+    SetCameraFollow(false);
+    if (!_blinkInSoundEffect.empty()) {
+        AOneShotPlayer::PlayOneShot(_blinkInSoundEffect, position);
+    }
+    VT::Player* owner = _blink ? _blink->Owner() : nullptr;
+    if (auto* animator = owner ? owner->GetComponentInChildren<Engine::Animator>() : nullptr) {
+        animator->SetTrigger(_blinkHash);
+    }
+    PropsPusher::PushPropsFrom(position, PropsRadius, PropsForce);
+    BushesTrigger::TriggerFrom(position, PropsRadius);
+    PlayAt(_blinkInEffect.Get(), position + Engine::Vector3{0, _effectYoffset, 0});
+}
+
+void BlinkAbilityView::OutEffect(Engine::Vector3 position) {
+    SetCameraFollow(true);
+    if (!_blinkOutSoundEffect.empty()) {
+        AOneShotPlayer::PlayOneShot(_blinkOutSoundEffect, position);
+    }
+    PropsPusher::PushPropsFrom(position, PropsRadius, PropsForce);
+    BushesTrigger::TriggerFrom(position, PropsRadius);
+    PlayAt(_blinkOutEffect.Get(), position + Engine::Vector3{0, _effectYoffset, 0});
+}
+
+void BlinkAbilityView::OnImpact(HitData hit) {
+    if (!_blinkImpactSoundEffect.empty()) {
+        AOneShotPlayer::PlayOneShot(_blinkImpactSoundEffect, hit.Position);
+    }
+}
+
+void BlinkAbilityView::ActivateWaveEffect() {
+    if (Engine::Transform* source = _abilityTransform.Get()) {
+        PlayAt(_blinkOutEffect.Get(), source->position());
+    }
+}
+
+} // namespace VT::Gameplay::Abilities
