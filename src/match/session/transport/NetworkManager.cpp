@@ -57,22 +57,16 @@ Engine::Task<> NetworkManager::LoadTemplates() {
 }
 
 std::shared_ptr<ConnectionMonitoring>
-NetworkManager::MakeMonitoring(const std::shared_ptr<Engine::NetworkConnection>& connection) {
+NetworkManager::MakeMonitoring(const std::shared_ptr<Engine::NetworkConnection>& connection,
+                               void (NetworkManager::*onLost)(const MonitoringPtr& monitoring)) {
     auto monitoring =
         std::make_shared<ConnectionMonitoring>(std::make_shared<EngineNetworkConnectionWrapper>(connection));
     monitoring->PotentialDisconnecTimeout = PotentialDisconnectTimeout;
     // The configuration counts milliseconds and the monitor seconds; the number is taken as it is.
     monitoring->SureDisconnectTimeout = static_cast<float>(connectionConfig.DisconnectTimeout);
-    return monitoring;
-}
-
-void NetworkManager::OnClientConnect(const std::shared_ptr<Engine::NetworkConnection>& connection) {
-    Engine::NetworkManager::OnClientConnect(connection);
-    OnClientToServerConnectionEstablished.Invoke(connection);
-    std::shared_ptr<ConnectionMonitoring> monitoring = MakeMonitoring(connection);
     std::weak_ptr<ConnectionMonitoring> weak = monitoring;
     std::weak_ptr<NetworkManager*> self = _self;
-    monitoring->State().SubscribeOnChanged([weak, self](ConnectionState before, ConnectionState after) {
+    monitoring->State().SubscribeOnChanged([weak, self, onLost](ConnectionState before, ConnectionState after) {
         auto live = weak.lock();
         auto owner = self.lock();
         if (!live || !owner || !*owner || before == ConnectionState::NotConnected ||
@@ -80,12 +74,15 @@ void NetworkManager::OnClientConnect(const std::shared_ptr<Engine::NetworkConnec
             return;
         }
         live->Enabled(false);
-        NetworkManager& manager = **owner;
-        if (manager._connectionMonitoringOnClient.Value() == live) {
-            manager._connectionMonitoringOnClient.Value(nullptr);
-        }
+        ((**owner).*onLost)(live);
     });
-    _connectionMonitoringOnClient.Value(monitoring);
+    return monitoring;
+}
+
+void NetworkManager::OnClientConnect(const std::shared_ptr<Engine::NetworkConnection>& connection) {
+    Engine::NetworkManager::OnClientConnect(connection);
+    OnClientToServerConnectionEstablished.Invoke(connection);
+    _connectionMonitoringOnClient.Value(MakeMonitoring(connection, &NetworkManager::ForgetClientMonitoring));
     _lastError = Engine::NetworkError::Ok;
 }
 
@@ -110,23 +107,16 @@ void NetworkManager::OnClientSceneChanged(const std::shared_ptr<Engine::NetworkC
 void NetworkManager::OnServerConnect(const std::shared_ptr<Engine::NetworkConnection>& connection) {
     Engine::NetworkManager::OnServerConnect(connection);
     OnServerToClientConnectionEstablished.Invoke(connection);
-    std::shared_ptr<ConnectionMonitoring> monitoring = MakeMonitoring(connection);
-    std::weak_ptr<ConnectionMonitoring> weak = monitoring;
-    std::weak_ptr<NetworkManager*> self = _self;
-    monitoring->State().SubscribeOnChanged([weak, self](ConnectionState before, ConnectionState after) {
-        auto live = weak.lock();
-        auto owner = self.lock();
-        if (!live || !owner || !*owner || before == ConnectionState::NotConnected ||
-            after != ConnectionState::NotConnected) {
-            return;
-        }
-        live->Enabled(false);
-        (*owner)->RemoveServerMonitoring(live);
-    });
-    _connectionMonitoringOnServer.push_back(std::move(monitoring));
+    _connectionMonitoringOnServer.push_back(MakeMonitoring(connection, &NetworkManager::RemoveServerMonitoring));
 }
 
-void NetworkManager::RemoveServerMonitoring(const std::shared_ptr<IConnectionMonitoring>& monitoring) {
+void NetworkManager::ForgetClientMonitoring(const MonitoringPtr& monitoring) {
+    if (_connectionMonitoringOnClient.Value() == monitoring) {
+        _connectionMonitoringOnClient.Value(nullptr);
+    }
+}
+
+void NetworkManager::RemoveServerMonitoring(const MonitoringPtr& monitoring) {
     std::erase(_connectionMonitoringOnServer, monitoring);
 }
 

@@ -86,9 +86,13 @@ protected:
 private:
     Engine::Task<> LoadTemplates();
     Engine::Task<> HandleServerDisconnect(std::shared_ptr<Engine::NetworkConnection> connection);
+    // A monitor of the connection that, once it goes from connected to not connected, stops and is handed to
+    // onLost (while the manager lives).
     std::shared_ptr<Orvanta::Voidtide::Transport::ConnectionMonitoring>
-    MakeMonitoring(const std::shared_ptr<Engine::NetworkConnection>& connection);
-    void RemoveServerMonitoring(const std::shared_ptr<IConnectionMonitoring>& monitoring);
+    MakeMonitoring(const std::shared_ptr<Engine::NetworkConnection>& connection,
+                   void (NetworkManager::*onLost)(const MonitoringPtr& monitoring));
+    void RemoveServerMonitoring(const MonitoringPtr& monitoring);
+    void ForgetClientMonitoring(const MonitoringPtr& monitoring);
     NetworkManagerState GetState() const { return _internalState; }
     void SetState(NetworkManagerState value) { _internalState = value; }
 

@@ -33,7 +33,7 @@ struct ArcaneMissilesTest : HomingFixture {
             });
         });
     }
-    ArcaneMissiles* Spell() { return SpellOfU1<ArcaneMissiles>(ArcaneMissilesCard); }
+    ArcaneMissiles* Spell() { return SpellOf<ArcaneMissiles>(ArcaneMissilesCard, u1); }
     // u1's spell on the peer.
     ArcaneMissiles* SpellOn(Peer& peer) {
         const std::uint32_t id = OnServer([&] { return Spell()->netId(); });

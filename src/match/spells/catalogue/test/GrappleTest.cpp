@@ -46,7 +46,7 @@ struct GrappleTest : HomingFixture {
     }
     GrappleProjectileModel* Throw(Vector3 target = {0, 0, 6}) {
         CastFromU1(GrappleCard, target);
-        auto* spell = SpellOfU1<GrappleAbility>(GrappleCard);
+        auto* spell = SpellOf<GrappleAbility>(GrappleCard, u1);
         EXPECT_TRUE(harness->StepUntil([&] { return OnServer([&] { return spell->ActiveLink() != nullptr; }); }, 50));
         return OnServer([&] { return spell->ActiveLink(); });
     }
@@ -187,7 +187,7 @@ TEST_F(GrappleTest, ANewThrowOfTheSameSpellEndsTheHookStillOut) {
     StartGrapple();
     Teleport("u2", {8, 0, 6});
     GrappleProjectileModel* first = Throw();
-    auto* spell = SpellOfU1<GrappleAbility>(GrappleCard);
+    auto* spell = SpellOf<GrappleAbility>(GrappleCard, u1);
     OnServer([&] { spell->StartCoroutine(spell->Cast({1, 0, 0}, {6, 0, 0}, false)); });
     EXPECT_EQ(UntilEnded(first, 10), "Created a new Link");
     GrappleProjectileModel* second = OnServer([&] { return spell->ActiveLink(); });

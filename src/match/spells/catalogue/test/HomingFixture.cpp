@@ -1,23 +1,17 @@
 #include "HomingFixture.h"
 
-#include "core/net/NetworkPeers.h"
 #include "data/records/ModifierServerData.h"
-#include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
-#include "engine/net/NetworkClient.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
-#include "engine/resources/Resources.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/arena/Movement.h"
 #include "match/combat/BuffElements.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/combat/hand/MeleeBehaviourModel.h"
 #include "match/session/damage/DamageAgent.h"
-#include "match/session/damage/DamageParts.h"
 #include "match/spells/AbilitySelector.h"
 #include "match/spells/catalogue/HomingSpellTemplates.h"
 #include "match/spells/catalogue/LinkPullable.h"
@@ -28,19 +22,10 @@ namespace VT::HomingTest {
 namespace Exp = Gameplay::Model::Modifiers::Experimental;
 namespace DC = DataContainers;
 
-namespace {
-const std::vector<std::string>& CardFiles() {
-    static const std::vector<std::string> files = {"200015_Chainedlightning", "200036_Link", "200057_Grapple",
-                                                   "200013_Arcanemissiles", "200025_Curse"};
-    return files;
-}
-} // namespace
-
-HomingFixture::HomingFixture() {
-    for (const std::string& file : CardFiles()) {
-        otherRecords.push_back(
-            Engine::Resources::Load<DC::WeaponCardServerData>("DataContainers/Server/Cards/" + file));
-    }
+HomingFixture::HomingFixture()
+    : CatalogueSpellFixture(
+          {"200015_Chainedlightning", "200036_Link", "200057_Grapple", "200013_Arcanemissiles", "200025_Curse"},
+          &Gameplay::Abilities::RegisterHomingSpellTemplates, &Gameplay::Abilities::HomingSpellTemplatePaths) {
     for (const char* id : {"300020", "300090", "300057", "300001", "300037", "300006", "300070"}) {
         records.push_back(CombatTest::ModifierRecord(id, DC::StackMode::RESTART, {100}, {CombatTest::Probe(id)}));
     }
@@ -56,25 +41,8 @@ HomingFixture::HomingFixture() {
         ArenaTest::AddMovementParts(root);
         root.AddComponent<Gameplay::Abilities::LinkPullable>();
     };
-    peerSetUp = [hand = peerSetUp](Peer& peer) {
-        hand(peer);
-        NetworkPeers::Use(peer.Server(), peer.Client());
-        // The attacks read the cards' modifiers from the match's records.
-        Gameplay::Model::DamageServices::Current().FindCard = [](const std::string& id, const std::string&) {
-            std::optional<Gameplay::Model::DamageCard> found;
-            if (auto card = RegistryData::GetDataById<DC::WeaponCardServerData>(id)) {
-                const auto* module = card->GetDataModule<DC::ModifierDataModule>();
-                found = Gameplay::Model::DamageCard{
-                    .Id = id, .ModifierId = module && module->Modifier() ? module->Modifier()->Id : std::string()};
-            }
-            return found;
-        };
-        Gameplay::Abilities::RegisterHomingSpellTemplates();
-        if (Engine::NetworkClient* client = peer.Client()) {
-            for (const std::string& path : Gameplay::Abilities::HomingSpellTemplatePaths()) {
-                client->RegisterTemplate(path);
-            }
-        }
+    peerSetUp = [base = peerSetUp](Peer& peer) {
+        base(peer);
         Engine::GameObject::Create("Level").AddComponent<LevelConfigurator>()->Radius = 40.0F;
     };
 }

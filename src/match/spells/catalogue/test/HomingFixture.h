@@ -4,9 +4,9 @@
 // avatars also move (body, movement, position synchronisation, forces) and can be pulled, with the real
 // templates of these cards registered in every world and probe records for the modifiers the spells use.
 
+#include "CatalogueSpellFixture.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector3.h"
-#include "testing/match/HandFixture.h"
 
 #include <cstdint>
 #include <string>
@@ -28,7 +28,7 @@ inline constexpr const char* InvisibleModifier = "invis";
 // A loss of control (a stun that takes the controls).
 inline constexpr const char* ControlLossModifier = "control";
 
-struct HomingFixture : HandTest::HandFixture {
+struct HomingFixture : CatalogueTest::CatalogueSpellFixture {
     HomingFixture();
     ~HomingFixture() override;
 
@@ -47,17 +47,6 @@ struct HomingFixture : HandTest::HandFixture {
     void CastFromU1(const std::string& card, Vector3 target, const std::string& lockedOn = {});
     // Server: a wall on the wall layer, tagged when told.
     Engine::GameObject* Wall(Vector3 centre, Vector3 size, const char* tag = "");
-    // The server's spell of u1 for the card.
-    template <class T> T* SpellOfU1(const std::string& card) {
-        return OnServer([&]() -> T* {
-            for (T* spell : Engine::Object::FindObjectsOfType<T>()) {
-                if (spell->OwnerId.Get() == u1->AsNetId() && spell->DataId.Get() == card) {
-                    return spell;
-                }
-            }
-            return nullptr;
-        });
-    }
     // The probe buffs' log on the peer, and whether the user's avatar there carries the modifier.
     bool HasModifier(Peer& peer, const std::string& userId, const std::string& modifier);
 

@@ -41,7 +41,7 @@ struct LinkTest : HomingFixture {
             }
         });
     }
-    LinkAbility* Spell() { return SpellOfU1<LinkAbility>(LinkCard); }
+    LinkAbility* Spell() { return SpellOf<LinkAbility>(LinkCard, u1); }
     // Casts through u1's hand; the tether once it flies.
     LinkModel* Throw(Vector3 target = {0, 0, 6}) {
         CastFromU1(LinkCard, target);

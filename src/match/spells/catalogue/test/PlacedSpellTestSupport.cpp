@@ -1,6 +1,5 @@
 #include "PlacedSpellTestSupport.h"
 
-#include "core/net/NetworkPeers.h"
 #include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -13,7 +12,6 @@
 #include "match/arena/MovementStateModel.h"
 #include "match/arena/PlayerForceController.h"
 #include "match/combat/BuffElements.h"
-#include "match/session/damage/DamageCardLookup.h"
 #include "match/session/damage/DamageParts.h"
 #include "match/spells/catalogue/PlacedSpellTemplates.h"
 
@@ -33,11 +31,10 @@ std::string Rounded(float value) {
 }
 } // namespace
 
-PlacedSpellFixture::PlacedSpellFixture() {
-    for (const char* file : {"200069_StunArcProjectile", "200040_Gravity", "200019_Sunray", "200024_Moonblast"}) {
-        otherRecords.push_back(
-            Engine::Resources::Load<DC::WeaponCardServerData>(std::string("DataContainers/Server/Cards/") + file));
-    }
+PlacedSpellFixture::PlacedSpellFixture()
+    : CatalogueSpellFixture({"200069_StunArcProjectile", "200040_Gravity", "200019_Sunray", "200024_Moonblast"},
+                            &Gameplay::Abilities::RegisterPlacedSpellTemplates,
+                            &Gameplay::Abilities::PlacedSpellTemplatePaths) {
     records.push_back(CombatTest::ModifierRecord(ArcStun, DC::StackMode::RESTART, {2}, {CombatTest::Stun("arc stun")}));
     records.push_back(CombatTest::ModifierRecord(MoonSlow, DC::StackMode::RESTART, {2}, {CombatTest::Probe("slow")}));
     records.push_back(CombatTest::ModifierRecord(AstralShift, DC::StackMode::RESTART, {1000},
@@ -52,18 +49,12 @@ PlacedSpellFixture::PlacedSpellFixture() {
     };
     peerSetUp = [base = peerSetUp](Peer& peer) {
         base(peer);
-        // The spells find objects by net id through the world's peers.
-        NetworkPeers::Use(peer.Server(), peer.Client());
-        Gameplay::Abilities::RegisterPlacedSpellTemplates();
         Engine::RegisterNetworkTemplate(UnitTemplate, [](Engine::GameObject& root) {
             root.AddComponent<Engine::Rigidbody>()->setUseGravity(false);
             root.AddComponent<Gameplay::Model::DamageAgent>();
         });
         if (Engine::NetworkClient* client = peer.Client()) {
             client->RegisterTemplate(UnitTemplate);
-            for (const std::string& path : Gameplay::Abilities::PlacedSpellTemplatePaths()) {
-                client->RegisterTemplate(path);
-            }
         }
     };
 }
@@ -72,13 +63,12 @@ void PlacedSpellFixture::StartWith(const std::string& card, bool host, double fr
     StartHand({card, "200002", "200003"}, true, host, frameTime);
     OnServer([&] {
         HandIn(*server, "u1")->DontSwapAbilities = true;
-        auto& services = Gameplay::Model::DamageServices::Current();
-        services.FindCard = &Gameplay::Model::DamageCardFromRegistry;
-        services.ReportAction = [this](const std::string& action, std::uint32_t target, std::uint32_t caster,
-                                       std::int32_t full, std::int32_t applied, const std::string& reason) {
-            actions.push_back(action + " " + std::to_string(target) + " " + std::to_string(caster) + " " +
-                              std::to_string(full) + " " + std::to_string(applied) + " " + reason);
-        };
+        Gameplay::Model::DamageServices::Current().ReportAction =
+            [this](const std::string& action, std::uint32_t target, std::uint32_t caster, std::int32_t full,
+                   std::int32_t applied, const std::string& reason) {
+                actions.push_back(action + " " + std::to_string(target) + " " + std::to_string(caster) + " " +
+                                  std::to_string(full) + " " + std::to_string(applied) + " " + reason);
+            };
     });
     SetMana(u1, 10);
     RecordImpulses(u1);

@@ -5,11 +5,11 @@
 // built-in cards, probe modifiers for the cards' stun and slow and for the astral shift; the server's damage
 // pipeline reads the cards from the registry and its action log is recorded.
 
+#include "CatalogueSpellFixture.h"
 #include "data/records/CardServerData.h"
 #include "data/registry/RegistryData.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/Reflect.h"
-#include "testing/match/HandFixture.h"
 
 #include <cstdint>
 #include <map>
@@ -34,7 +34,7 @@ inline constexpr const char* AstralShift = "300001";
 // A unit that is no avatar: a damage agent with a free body, registered in every world.
 inline constexpr const char* UnitTemplate = "Test/Placed/Unit";
 
-struct PlacedSpellFixture : HandTest::HandFixture {
+struct PlacedSpellFixture : CatalogueTest::CatalogueSpellFixture {
     // The server's action log: "damage <target> <caster> <full> <applied> <reason>", in order.
     std::vector<std::string> actions;
 
@@ -43,17 +43,6 @@ struct PlacedSpellFixture : HandTest::HandFixture {
     void StartWith(const std::string& card, bool host = false, double frameTime = 0.1);
     // u1's client casts the card at the point through its hand, then the frames run.
     void Cast(const std::string& card, Vector3 target, int frames = 1);
-    // The server's spell of u1 for the card.
-    template <class T> T* SpellOf(const std::string& card) {
-        return OnServer([&]() -> T* {
-            for (T* spell : Engine::Object::FindObjectsOfType<T>()) {
-                if (spell->DataId.Get() == card) {
-                    return spell;
-                }
-            }
-            return nullptr;
-        });
-    }
     // The objects of type T on the peer.
     template <class T> std::vector<T*> All(Peer& peer) { return peer.FindAll<T>(); }
     // The first object of type T on the peer whose predicate holds.
