@@ -2,11 +2,14 @@
 
 #include "match/arena/ArenaZone.h"
 
+#include "match/arena/ArenaLayout.h"
+
 #include "core/util/KLogger.h"
 #include "data/records/ArenaRecords.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
 #include "engine/navigation/NavMeshBuilder.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/Collider.h"
@@ -20,6 +23,8 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace VT {
 namespace {
@@ -37,6 +42,32 @@ void AddBox(const std::string& name, const Json& box, int layer, const std::stri
     object.setTag(tag);
     object.transform().setPosition(ReadVector(box.at("Center")));
     object.AddComponent<Engine::BoxCollider>()->setSize(ReadVector(box.at("Size")));
+}
+
+// Places of the arena: a position, a rotation as Euler angles in degrees (none faces forward), a slot and a
+// team side.
+std::vector<ArenaPlace> ReadPlaces(const Json& arena, const char* member) {
+    std::vector<ArenaPlace> places;
+    for (const Json& node : arena.value(member, Json::array())) {
+        ArenaPlace& place = places.emplace_back();
+        place.Position = ReadVector(node.at("Position"));
+        if (const auto rotation = node.find("Rotation"); rotation != node.end()) {
+            place.Rotation = Engine::Quaternion::Euler(ReadVector(*rotation));
+        }
+        place.Slot = node.value("Slot", 0);
+        place.Team = node.value("Team", 0);
+    }
+    return places;
+}
+
+// The points the bots roam between: plain objects under the level, found by their tag.
+void AddWaypoints(Engine::GameObject& level, const std::vector<Vector3>& points) {
+    for (const Vector3& point : points) {
+        Engine::GameObject& waypoint = Engine::GameObject::Create("Waypoint");
+        waypoint.setTag(ArenaLayout::WaypointTag);
+        waypoint.transform().SetParent(&level.transform(), false);
+        waypoint.transform().setPosition(point);
+    }
 }
 
 std::shared_ptr<DataContainers::RingHexSystemData> RingData(const Json& modes, const char* mode) {
@@ -117,6 +148,13 @@ LevelConfigurator* ArenaLoader::LoadText(std::string_view text) {
             KLogger::LogError("Arena data has a zone checker without radii");
             return nullptr;
         }
+        // Read before anything is built, so that a malformed place builds nothing.
+        std::vector<ArenaPlace> spawnPoints = ReadPlaces(arena, "SpawnPoints");
+        std::vector<ArenaPlace> trainingPlaces = ReadPlaces(arena, "TrainingPlaces");
+        std::vector<Vector3> waypoints;
+        for (const Json& point : arena.value("Waypoints", Json::array())) {
+            waypoints.push_back(ReadVector(point));
+        }
         Engine::GameObject& level = Engine::GameObject::Create("Level");
         auto* configurator = level.AddComponent<LevelConfigurator>();
         configurator->ArenaName = arena.value("ArenaName", configurator->ArenaName);
@@ -142,6 +180,10 @@ LevelConfigurator* ArenaLoader::LoadText(std::string_view text) {
             checker->_arenaBoundsOffsets = polygon->value("Offsets", std::vector<int>{});
             configurator->SetLevelChecker(checker);
         }
+        auto* layout = level.AddComponent<ArenaLayout>();
+        layout->SpawnPoints = std::move(spawnPoints);
+        layout->TrainingPlaces = std::move(trainingPlaces);
+        AddWaypoints(level, waypoints);
         AddBox("Floor", arena.at("Floor"), GroundLayer, "Untagged");
         for (const Json& wall : arena.value("Walls", Json::array())) {
             AddBox(wall.value("Name", std::string("Wall")), wall, LevelConfigurator::WALL_LAYER,

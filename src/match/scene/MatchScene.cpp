@@ -18,6 +18,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/resources/Resources.h"
 #include "match/arena/ArenaCommands.h"
+#include "match/arena/ArenaLayout.h"
 #include "match/arena/ArenaLoader.h"
 #include "match/arena/ArenaZone.h"
 #include "match/arena/LevelConfigurator.h"
@@ -40,6 +41,7 @@
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/scene/MatchZone.h"
 #include "match/scene/OfflineMatchBackend.h"
+#include "match/scene/TrainingArena.h"
 #include "match/session/AddGameMode.h"
 #include "match/session/ApplicationGameplayRegistrator.h"
 #include "match/session/AttackStateModel.h"
@@ -117,13 +119,6 @@ private:
     std::unique_ptr<Engine::NavigationWorld> _navigation;
 };
 
-Engine::Vector3 ReadVector(const nlohmann::json& value) {
-    if (!value.is_array() || value.size() != 3) {
-        return Engine::Vector3::zero;
-    }
-    return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
-}
-
 nlohmann::json LoadSceneData() {
     auto asset = Engine::Resources::Load<Engine::TextAsset>(SceneData);
     if (!asset) {
@@ -165,27 +160,45 @@ void BuildSession(const nlohmann::json& data) {
     // Activated by the server's spawn on the server, by the spawn message on a client.
 }
 
-void BuildSpawner(const nlohmann::json& data) {
+void BuildSpawner(const ArenaLayout* layout) {
     Engine::GameObject& spawnerObject = Engine::GameObject::Create("Spawner");
     spawnerObject.SetActive(false);
     spawnerObject.AddComponent<Engine::NetworkIdentity>()->SetSceneId(SpawnerSceneId);
     spawnerObject.AddComponent<Spawner>();
+    if (!layout) {
+        return;
+    }
     unsigned sceneId = FirstSpawnSceneId;
-    const nlohmann::json& points = data.contains("SpawnPoints") ? data["SpawnPoints"] : nlohmann::json::array();
-    for (const auto& point : points) {
+    for (const ArenaPlace& point : layout->SpawnPoints) {
         // Each place serves the free-for-all and, as a team point, the team battle.
         for (const bool team : {false, true}) {
             Engine::GameObject& object = Engine::GameObject::Create(team ? "TeamSpawn" : "Spawn");
             object.SetActive(false);
-            object.transform().setPosition(ReadVector(point.value("Position", nlohmann::json())));
+            object.transform().setPosition(point.Position);
+            object.transform().setRotation(point.Rotation);
             object.AddComponent<Engine::NetworkIdentity>()->SetSceneId(sceneId++);
             auto* spawn = object.AddComponent<Spawn>();
-            spawn->SlotNumber = point.value("Slot", 0);
+            spawn->SlotNumber = point.Slot;
             spawn->IsTeamSpawn = team;
             spawn->Spawn3v3 = team;
-            spawn->TeamSpawnNumber = point.value("Team", 0);
+            spawn->TeamSpawnNumber = point.Team;
         }
     }
+}
+
+// The training's places, filled with idle bots in a training match only.
+void BuildTrainingPlaces(const ArenaLayout* layout) {
+    if (!layout || layout->TrainingPlaces.empty()) {
+        return;
+    }
+    Engine::GameObject& training = Engine::GameObject::Create("Training");
+    for (const ArenaPlace& place : layout->TrainingPlaces) {
+        Engine::GameObject& object = Engine::GameObject::Create("IdleBotSpawn");
+        object.transform().SetParent(&training.transform(), false);
+        object.transform().setPosition(place.Position);
+        object.transform().setRotation(place.Rotation);
+    }
+    training.AddComponent<TrainingArena>();
 }
 
 // What only a peer with a player at the device shows: the device settings and the lobby's cards.
@@ -281,9 +294,11 @@ void BuildBattleScene(std::string_view scenePath) {
     }
     const nlohmann::json data = LoadSceneData();
     const std::string arena = data.value("Arena", std::string(ArenaLoader::BuiltInArena));
-    if (!ArenaLoader::Load(arena)) {
+    LevelConfigurator* level = ArenaLoader::Load(arena);
+    if (!level) {
         KLogger::LogError("[MatchScene] The arena \"" + arena + "\" of " + std::string(scenePath) + " cannot be built");
     }
+    const ArenaLayout* layout = level ? level->GetComponent<ArenaLayout>() : nullptr;
     Engine::GameObject& world = Engine::GameObject::Create("World");
     world.AddComponent<WorldReferences>();
     world.AddComponent<BotsDataHolder>();
@@ -296,7 +311,8 @@ void BuildBattleScene(std::string_view scenePath) {
     if (!MatchServices::Current().Backend) {
         MatchServices::Current().Backend = std::make_shared<OfflineMatchBackend>();
     }
-    BuildSpawner(data);
+    BuildSpawner(layout);
+    BuildTrainingPlaces(layout);
     BuildSession(data);
     if (Engine::NetworkClient* client = NetworkPeers::Client()) {
         // The scene's own objects and every spell and spell part this build can be asked to build.

@@ -1,4 +1,5 @@
 #include "match/arena/LevelConfigurator.h"
+#include "match/arena/ArenaLayout.h"
 #include "match/arena/ArenaLoader.h"
 #include "match/arena/ArenaZone.h"
 #include "match/arena/LavaChecker.h"
@@ -19,7 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -220,6 +224,90 @@ TEST_F(LevelTest, AnArenaWithoutAZoneCheckerIsRefused) {
         EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Arena data has no zone checker"));
         EXPECT_TRUE(Engine::Object::FindObjectsOfType<LevelConfigurator>().empty()) << "nothing is built";
     });
+}
+
+TEST_F(LevelTest, AnArenasPlacesAndWaypointsAreReadWithTheirPosesAndTagged) {
+    In([&] {
+        Engine::LogCapture log;
+        const std::string arena = R"({"LevelOffset": [0, 0, 0], "Floor": {"Center": [0, 0, 0], "Size": [4, 1, 4]},
+            "Zone": {"Center": [0, 0, 0], "HeightToRadius": [[0, 15], [1, 5]]}, "SpawnPoints": [{"Slot": 1}]})";
+        EXPECT_EQ(ArenaLoader::LoadText(arena), nullptr) << "a place without its position";
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Arena data is malformed"));
+        EXPECT_TRUE(Engine::Object::FindObjectsOfType<LevelConfigurator>().empty()) << "nothing is built";
+    });
+    In([&] {
+        const std::string arena = R"({"LevelOffset": [0, 0, 0], "Floor": {"Center": [0, -0.5, 0], "Size": [40, 1, 40]},
+            "Zone": {"Center": [0, 0, 0], "HeightToRadius": [[0, 15], [1, 5]]},
+            "SpawnPoints": [{"Position": [5, 0, 0], "Rotation": [0, 270, 0], "Slot": 3, "Team": 2},
+                            {"Position": [-5, 0, 0]}],
+            "TrainingPlaces": [{"Position": [0, 0, 4], "Rotation": [0, 90, 0]}],
+            "Waypoints": [[1, 0, 2], [-3, 0, 4]]})";
+        LevelConfigurator* level = ArenaLoader::LoadText(arena);
+        ASSERT_NE(level, nullptr);
+        const ArenaLayout* layout = ArenaLayout::Current();
+        ASSERT_EQ(layout, level->GetComponent<ArenaLayout>());
+        ASSERT_EQ(layout->SpawnPoints.size(), 2U);
+        EXPECT_EQ(layout->SpawnPoints[0].Position, Vector3(5, 0, 0));
+        EXPECT_LT(Vector3::Distance(layout->SpawnPoints[0].Rotation * Vector3::forward, Vector3(-1, 0, 0)), 1e-4F)
+            << "faces the centre";
+        EXPECT_EQ(layout->SpawnPoints[0].Slot, 3);
+        EXPECT_EQ(layout->SpawnPoints[0].Team, 2);
+        EXPECT_EQ(layout->SpawnPoints[1], (ArenaPlace{.Position = {-5, 0, 0}})) << "no rotation faces forward";
+        ASSERT_EQ(layout->TrainingPlaces.size(), 1U);
+        EXPECT_LT(Vector3::Distance(layout->TrainingPlaces[0].Rotation * Vector3::forward, Vector3::right), 1e-4F);
+        std::vector<Vector3> waypoints;
+        for (const Engine::GameObject* waypoint : Engine::GameObject::FindGameObjectsWithTag("Waypoint")) {
+            waypoints.push_back(waypoint->transform().position());
+        }
+        EXPECT_EQ(waypoints, (std::vector<Vector3>{{1, 0, 2}, {-3, 0, 4}}));
+    });
+}
+
+TEST_F(LevelTest, TheBuiltInArenasPlacesAndWaypointsStandOnItsWalkableFloorInsideTheZone) {
+    Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+    In([&] {
+        LevelConfigurator* level = ArenaLoader::Load(ArenaLoader::BuiltInArena);
+        ASSERT_NE(level, nullptr);
+        const ArenaLayout* layout = level->GetComponent<ArenaLayout>();
+        ASSERT_NE(layout, nullptr);
+        // Ten places for the bots' largest match, and three for each side of a team battle.
+        EXPECT_GE(layout->SpawnPoints.size(), 10U);
+        std::set<int> slots;
+        std::map<int, int> sides;
+        for (const ArenaPlace& place : layout->SpawnPoints) {
+            slots.insert(place.Slot);
+            ++sides[place.Team];
+        }
+        EXPECT_EQ(slots.size(), layout->SpawnPoints.size()) << "every slot number once";
+        EXPECT_GE(sides[1], 3);
+        EXPECT_GE(sides[2], 3);
+        EXPECT_FALSE(layout->TrainingPlaces.empty());
+        std::vector<Vector3> points;
+        for (const auto* places : {&layout->SpawnPoints, &layout->TrainingPlaces}) {
+            for (const ArenaPlace& place : *places) {
+                points.push_back(place.Position);
+            }
+        }
+        const std::vector<Engine::GameObject*> waypoints = Engine::GameObject::FindGameObjectsWithTag("Waypoint");
+        EXPECT_GE(waypoints.size(), 4U);
+        for (const Engine::GameObject* waypoint : waypoints) {
+            points.push_back(waypoint->transform().position());
+        }
+        for (const Vector3& point : points) {
+            SCOPED_TRACE(std::to_string(point.x) + ", " + std::to_string(point.z));
+            Engine::NavMeshHit hit;
+            EXPECT_TRUE(Engine::NavMesh::SamplePosition(point, hit, 0.5F, Engine::NavMesh::AllAreas) &&
+                        Vector3::Distance({hit.position.x, 0, hit.position.z}, {point.x, 0, point.z}) < 0.05F)
+                << "on the walkable floor";
+            EXPECT_FALSE(Engine::Physics::CheckSphere(point + Vector3(0, 0.5F, 0), LevelConfigurator::PLAYER_RADIUS,
+                                                      LevelConfigurator::WALL_MASK))
+                << "clear of the walls";
+            // Inside the zone's first circle, with room for a body.
+            EXPECT_LE(Vector3::Distance(point, Vector3::zero), 25.0F - 1.0F);
+            EXPECT_TRUE(level->InLevel(point, 1.0F));
+        }
+    });
+    Engine::Resources::SetRoot({});
 }
 
 TEST_F(LevelTest, TheBuiltInArenaFillsPhysicsAndNavigationFromTheSameShapes) {

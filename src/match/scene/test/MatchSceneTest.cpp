@@ -14,20 +14,26 @@
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "match/arena/ArenaLayout.h"
 #include "match/session/ApplicationGameplayRegistrator.h"
 #include "match/session/GameSession.h"
+#include "match/session/KnownPlayer.h"
 #include "match/session/Player.h"
+#include "match/session/PlayerAIController.h"
 #include "match/session/PlayerController.h"
 #include "match/session/PlayerProfilesHandler.h"
+#include "match/session/Spawner.h"
 #include "match/spells/AbilityModel.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace VT {
@@ -55,6 +61,32 @@ struct MatchSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
         Peer& client = SceneMatch::Client(userId, port);
         EXPECT_TRUE(client.Started);
         return client;
+    }
+    // The server adds the bots and starts the fight; true once it is in progress.
+    bool StartWithBots(Peer& server, int bots) {
+        server.World->Run([bots] {
+            GameSession* session = GameSession::Instance();
+            for (int i = 0; i < bots; ++i) {
+                session->SpawnBot(false, {}, Engine::Quaternion::identity, false);
+            }
+            session->IsForceStartGame = true;
+        });
+        return StepUntil([&] { return StateOn(server) == GameSessionState::InProgress; }, 600);
+    }
+    // A local host's world: the user's profile, the application object on the loopback and the battle scene.
+    Application* Host(Peer& host, const std::string& userId, std::string_view scenePath) {
+        return host.World->Run([&] {
+            DataContainers::ProfileData data;
+            data.UserId = userId;
+            auto profile = std::make_shared<ProfileModel>();
+            profile->UpdateFrom(data);
+            Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(profile);
+            Engine::GameObject* object = Engine::Object::Instantiate(Application::TemplatePath);
+            auto* application = object->GetComponent<Application>();
+            application->NetworkManager->transportFactory = Loopback(host);
+            MatchScene::BuildBattleScene(scenePath);
+            return application;
+        });
     }
     // Each client notes what it saw.
     void Observe(Peer& peer) override {
@@ -119,14 +151,7 @@ TEST_F(MatchSceneTest, ADedicatedServerAndTwoClientsPlayAFreeForAllWithBotsToIts
         },
         600))
         << DescribeAll();
-    server.World->Run([] {
-        GameSession* session = GameSession::Instance();
-        for (int i = 0; i < 2; ++i) {
-            session->SpawnBot(false, {}, Engine::Quaternion::identity, false);
-        }
-        session->IsForceStartGame = true;
-    });
-    ASSERT_TRUE(StepUntil([&] { return StateOn(server) == GameSessionState::InProgress; }, 600)) << DescribeAll();
+    ASSERT_TRUE(StartWithBots(server, 2)) << DescribeAll();
     EXPECT_EQ(first.World->Run([] { return static_cast<int>(Engine::Object::FindObjectsOfType<Player>().size()); }), 4);
     // Every client builds the spell objects of the decks: the built-in spells are registered in its world.
     for (Peer* client : {&first, &second}) {
@@ -169,15 +194,8 @@ protected:
 
 TEST_F(MatchSceneTest, AnAutoJoinSceneHostsAFreeForAllWithBotsThatReachesItsEnd) {
     Peer& host = Make("host");
+    Host(host, "dev", "AutoJoin");
     host.World->Run([&] {
-        DataContainers::ProfileData data;
-        data.UserId = "dev";
-        auto profile = std::make_shared<ProfileModel>();
-        profile->UpdateFrom(data);
-        Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(profile);
-        Engine::GameObject* object = Engine::Object::Instantiate(Application::TemplatePath);
-        object->GetComponent<Application>()->NetworkManager->transportFactory = Loopback(host);
-        MatchScene::BuildBattleScene("AutoJoin");
         auto* join = Engine::GameObject::Create("AutoJoin").AddComponent<MatchScene::AutoJoin>();
         join->_autoHostAndJoinFfaMatch = true;
         join->_bots = 2;
@@ -202,6 +220,111 @@ TEST_F(MatchSceneTest, AnAutoJoinSceneHostsAFreeForAllWithBotsThatReachesItsEnd)
     EXPECT_TRUE(Engine::Application::IsQuitRequested());
     Engine::Application::Reset();
     ASSERT_TRUE(StepUntil([&] { return StateOn(host) == GameSessionState::Ended; }, 6000));
+}
+
+// The arena's start place of the slot, or null.
+const ArenaPlace* SpawnPointOfSlot(std::int32_t slot) {
+    const ArenaLayout* layout = ArenaLayout::Current();
+    if (!layout) {
+        return nullptr;
+    }
+    const auto found = std::find_if(layout->SpawnPoints.begin(), layout->SpawnPoints.end(),
+                                    [slot](const ArenaPlace& place) { return place.Slot == slot; });
+    return found == layout->SpawnPoints.end() ? nullptr : &*found;
+}
+
+float FlatDistance(const Engine::Vector3& a, const Engine::Vector3& b) {
+    return Engine::Vector3::Distance({a.x, 0, a.z}, {b.x, 0, b.z});
+}
+
+TEST_F(MatchSceneTest, TheSceneStartsItsAvatarsOnTheArenasSpawnPointsAndItsBotsKnowTheArenasWaypoints) {
+    Peer& server = Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", "9201"});
+    Peer& client = Client("u1", 9201);
+    ASSERT_TRUE(StepUntil([&] { return client.World->Run([] { return Player::My() != nullptr; }); }, 600))
+        << DescribeAll();
+    ASSERT_TRUE(StartWithBots(server, 3)) << DescribeAll();
+    server.World->Run([] {
+        const ArenaLayout* layout = ArenaLayout::Current();
+        ASSERT_NE(layout, nullptr);
+        ASSERT_NE(Spawner::Instance(), nullptr);
+        EXPECT_EQ(Spawner::Instance()->Spawns().size(), layout->SpawnPoints.size())
+            << "each of the arena's places is a free-for-all point";
+        std::vector<Engine::Vector3> waypoints;
+        for (const Engine::GameObject* waypoint : Engine::GameObject::FindGameObjectsWithTag("Waypoint")) {
+            waypoints.push_back(waypoint->transform().position());
+        }
+        ASSERT_FALSE(waypoints.empty());
+        const std::vector<Player*> players = Engine::Object::FindObjectsOfType<Player>();
+        ASSERT_EQ(players.size(), 4U);
+        for (const Player* player : players) {
+            SCOPED_TRACE(player->UserId());
+            const ArenaPlace* place = SpawnPointOfSlot(player->PlayerSlot);
+            ASSERT_NE(place, nullptr) << "slot " << player->PlayerSlot;
+            EXPECT_LT(FlatDistance(player->transform().position(), place->Position), 1.0F);
+            if (!player->AiController->IsBot.Get()) {
+                continue;
+            }
+            std::vector<Engine::Vector3> known;
+            for (const auto& waypoint : player->AiController->WayPoints) {
+                ASSERT_TRUE(waypoint);
+                known.push_back(waypoint->transform().position());
+            }
+            EXPECT_TRUE(std::is_permutation(known.begin(), known.end(), waypoints.begin(), waypoints.end()));
+        }
+    });
+}
+
+TEST_F(MatchSceneTest, ATrainingHostStandsARespawnableIdleBotOnEachOfTheArenasTrainingPlaces) {
+    Peer& host = Make("host");
+    Application* application = Host(host, "trainee", "Training");
+    Step(2);
+    host.World->Run([&] {
+        application->GameMode(GameModeType::Training);
+        application->StartHost(false);
+    });
+    const auto avatars = [&] {
+        return host.World->Run([] {
+            int initialized = 0;
+            for (const Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+                initialized += player->IsInitialized() ? 1 : 0;
+            }
+            return initialized;
+        });
+    };
+    const std::size_t places = host.World->Run([] { return ArenaLayout::Current()->TrainingPlaces.size(); });
+    ASSERT_GT(places, 0U);
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return avatars() == static_cast<int>(places) + 1 && host.World->Run([] { return Player::My() != nullptr; });
+        },
+        900))
+        << DescribeAll();
+    host.World->Run([&] {
+        GameSession* session = GameSession::Instance();
+        ASSERT_EQ(session->GetGameMode()->Type(), GameModeType::Training);
+        int bots = 0;
+        for (const auto& known : session->GetKnownPlayers()) {
+            if (known->IsBot) {
+                ++bots;
+                EXPECT_TRUE(known->IsRespawnable && known->HasFixedSpawn) << known->UserId;
+            }
+        }
+        EXPECT_EQ(bots, static_cast<int>(places));
+        const ArenaLayout* layout = ArenaLayout::Current();
+        for (const ArenaPlace& place : layout->TrainingPlaces) {
+            const std::vector<Player*> players = Engine::Object::FindObjectsOfType<Player>();
+            const bool taken = std::any_of(players.begin(), players.end(), [&](const Player* player) {
+                return player->AiController->IsIdle.Get() &&
+                       FlatDistance(player->transform().position(), place.Position) < 0.01F;
+            });
+            EXPECT_TRUE(taken) << "an idle bot at " << place.Position.x << ", " << place.Position.z;
+        }
+        Player* trainee = Player::My();
+        ASSERT_NE(trainee, nullptr);
+        const ArenaPlace* start = SpawnPointOfSlot(trainee->PlayerSlot);
+        ASSERT_NE(start, nullptr) << "the trainee starts on a spawn point";
+        EXPECT_LT(FlatDistance(trainee->transform().position(), start->Position), 1.0F);
+    });
 }
 
 } // namespace

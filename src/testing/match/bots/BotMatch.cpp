@@ -8,11 +8,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
-#include "engine/math/Mathf.h"
-#include "engine/math/Quaternion.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/resources/Resources.h"
+#include "match/arena/ArenaLayout.h"
 #include "match/arena/ArenaLoader.h"
 #include "match/arena/LavaChecker.h"
 #include "match/arena/LevelConfigurator.h"
@@ -46,7 +45,6 @@
 #include "testing/match/bots/BotMatchTuning.h"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <sstream>
 
@@ -146,7 +144,7 @@ bool BotMatch::Begin(const Settings& settings) {
         AddBotsDataHolder();
     };
     StartMatch(false, settings.Places, 0, true);
-    AddSpawns(settings.Places);
+    AddSpawns();
     const bool inProgress = harness->StepUntil(
         [&] { return server->Run([&] { return session->State.Get() >= GameSessionState::InProgress; }); }, 900);
     if (!inProgress) {
@@ -157,18 +155,18 @@ bool BotMatch::Begin(const Settings& settings) {
     return true;
 }
 
-void BotMatch::AddSpawns(int places) {
+void BotMatch::AddSpawns() {
     server->Run([&] {
         Engine::NetworkServer& network = *server->Server();
         network.Spawn(*Engine::Object::Instantiate(MatchTest::SpawnerTemplate));
-        // A ring of points halfway to the arena's edge, so that the fight starts spread out.
-        for (int i = 0; i < places; ++i) {
-            const float angle = 2.0F * Engine::Mathf::PI * static_cast<float>(i) / static_cast<float>(places);
-            const Engine::Vector3 at(SpawnRingRadius * std::cos(angle), 0, SpawnRingRadius * std::sin(angle));
+        // The arena's own start places, as the battle scene has them.
+        const ArenaLayout* layout = ArenaLayout::Current();
+        ASSERT_NE(layout, nullptr) << arena;
+        for (const ArenaPlace& place : layout->SpawnPoints) {
             Engine::GameObject* spawn = Engine::Object::Instantiate(MatchTest::SpawnTemplate);
-            spawn->transform().setPosition(at);
-            spawn->transform().setRotation(Engine::Quaternion::LookRotation(-at.normalized()));
-            spawn->GetComponent<Spawn>()->SlotNumber = i;
+            spawn->transform().setPosition(place.Position);
+            spawn->transform().setRotation(place.Rotation);
+            spawn->GetComponent<Spawn>()->SlotNumber = place.Slot;
             network.Spawn(*spawn);
         }
     });

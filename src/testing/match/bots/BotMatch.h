@@ -1,10 +1,10 @@
 #pragma once
 
 // A match of bots only: a dedicated server with no clients fills every place with bots (the session's
-// FillBots), on the built-in arena with its closing zone, and runs on the manual clock from Created to
-// Ended. Each bot avatar carries the real hand, mana, melee and the whole bot mind on its decision graphs;
-// the built-in spells are those RegisterBuiltInSpellTemplates knows (a card without a template is logged
-// and skipped by the hand). The result sums up what the bots did.
+// FillBots), on the built-in arena with its closing zone and its spawn points, and runs on the manual clock
+// from Created to Ended. Each bot avatar carries the real hand, mana, melee and the whole bot mind on its
+// decision graphs; the built-in spells are those RegisterBuiltInSpellTemplates knows (a card without a
+// template is logged and skipped by the hand). The result sums up what the bots did.
 
 #include "testing/match/ArenaMatch.h"
 
@@ -54,7 +54,6 @@ struct BotMatchResult {
 class BotMatch : public ArenaTest::ArenaMatch {
 public:
     static constexpr int MovementSamplePeriod = 30;
-    static constexpr float SpawnRingRadius = 14.0F;
 
     struct Settings {
         int Places = 10;
@@ -78,7 +77,8 @@ public:
     BotMatchResult Result();
 
 private:
-    void AddSpawns(int places);
+    // The spawner and the arena's spawn points.
+    void AddSpawns();
     void Observe();
     void SampleMovement();
 
