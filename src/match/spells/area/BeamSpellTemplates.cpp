@@ -15,6 +15,7 @@
 #include "match/spells/area/BlinkAbility.h"
 #include "match/spells/area/BlinkAbilityView.h"
 #include "match/spells/area/ConicAbilityModel.h"
+#include "match/spells/area/ConicAbilityView.h"
 #include "match/spells/area/LaserShotAbility.h"
 #include "match/spells/area/LifeDrainAbility.h"
 #include "match/spells/area/LifeDrainAbilityView.h"
@@ -115,6 +116,18 @@ void BuildDashView(Engine::GameObject& root) {
     view->_effects = Part(root, "DashEffects").AddComponent<Engine::ParticleSystem>();
     view->_trail = Part(root, "DashTrail").AddComponent<Engine::TrailRenderer>();
 }
+void BuildForcewave(Engine::GameObject& root) {
+    root.AddComponent<ConicAbilityModel>();
+    auto* sweep = root.AddComponent<Engine::BoxCollider>();
+    sweep->setIsTrigger(true);
+    auto* view = root.AddComponent<ConicAbilityView>();
+    view->_castSound = "event:/PLAYER/ability/forcewave/forcewave_cast";
+    view->_impactSound = "event:/PLAYER/ability/forcewave/forcewave_impact";
+    view->_pushProps = true;
+    auto* cast = Part(root, "CastParticle").AddComponent<Engine::ParticleSystem>();
+    cast->collision().enabled = true;
+    view->_castParticle = cast;
+}
 } // namespace
 
 void RegisterBeamSpellTemplates() {
@@ -126,8 +139,7 @@ void RegisterBeamSpellTemplates() {
         root.AddComponent<RushAbility>();
         BuildDashView(root);
     });
-    Engine::RegisterNetworkTemplate("Spells/Forcewave",
-                                    [](Engine::GameObject& root) { root.AddComponent<ConicAbilityModel>(); });
+    Engine::RegisterNetworkTemplate("Spells/Forcewave", BuildForcewave);
     Engine::RegisterNetworkTemplate("Templates/Abilities/LaserShot",
                                     [](Engine::GameObject& root) { root.AddComponent<LaserShotAbility>(); });
     Engine::RegisterNetworkTemplate("Templates/Abilities/AggressiveLeap",
