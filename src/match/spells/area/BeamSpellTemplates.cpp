@@ -20,6 +20,7 @@
 #include "match/spells/area/LifeDrainAbility.h"
 #include "match/spells/area/LifeDrainAbilityView.h"
 #include "match/spells/area/PowerStompAbilityModel.h"
+#include "match/spells/area/PowerStompAbilityView.h"
 #include "match/spells/area/RushAbility.h"
 #include "match/spells/area/RushAbilityView.h"
 #include "match/spells/area/ShieldAbility.h"
@@ -128,6 +129,25 @@ void BuildForcewave(Engine::GameObject& root) {
     cast->collision().enabled = true;
     view->_castParticle = cast;
 }
+// A one-off effect of the power stomp's look: plays for a second.
+Engine::ParticleSystem* StompEffect(Engine::GameObject& root, const char* name) {
+    auto* effect = Part(root, name).AddComponent<Engine::ParticleSystem>();
+    effect->Stop(true, Engine::ParticleSystemStopBehavior::StopEmittingAndClear);
+    effect->main().loop = false;
+    effect->main().duration = 1.0F;
+    effect->main().playOnAwake = false;
+    return effect;
+}
+
+void BuildPowerStomp(Engine::GameObject& root) {
+    root.AddComponent<PowerStompAbilityModel>();
+    auto* view = root.AddComponent<PowerStompAbilityView>();
+    view->_trailParticleTemplate = StompEffect(root, "Trail");
+    view->_spikeParticleTemplate = StompEffect(root, "Spike");
+    view->_shakeStartParticle = StompEffect(root, "ShakeStart");
+    view->_castSoundId = "event:/PLAYER/ability/powerstomp/powerstomp_cast";
+    view->_impactSoundId = "event:/PLAYER/ability/powerstomp/powerstomp_impact";
+}
 } // namespace
 
 void RegisterBeamSpellTemplates() {
@@ -144,8 +164,7 @@ void RegisterBeamSpellTemplates() {
                                     [](Engine::GameObject& root) { root.AddComponent<LaserShotAbility>(); });
     Engine::RegisterNetworkTemplate("Templates/Abilities/AggressiveLeap",
                                     [](Engine::GameObject& root) { root.AddComponent<AggressiveLeapAbility>(); });
-    Engine::RegisterNetworkTemplate("Templates/Abilities/PowerStomp",
-                                    [](Engine::GameObject& root) { root.AddComponent<PowerStompAbilityModel>(); });
+    Engine::RegisterNetworkTemplate("Templates/Abilities/PowerStomp", BuildPowerStomp);
     Engine::RegisterNetworkTemplate("Spells/Ram", [](Engine::GameObject& root) {
         root.AddComponent<Ram>();
         BuildDashView(root);
