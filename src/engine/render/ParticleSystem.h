@@ -81,6 +81,12 @@ public:
         float radius = 1.0F;
         float radiusThickness = 1.0F;
     };
+    // Whether particles bounce off colliders, and of which layers (a mask). Headless: a setting for whoever
+    // reads it; particles pass through everything.
+    struct CollisionModule {
+        bool enabled = false;
+        int collidesWith = -1;
+    };
     struct Particle {
         Vector3 position;
         Vector3 velocity;
@@ -96,6 +102,8 @@ public:
     const EmissionModule& emission() const { return _emission; }
     ShapeModule& shape() { return _shape; }
     const ShapeModule& shape() const { return _shape; }
+    CollisionModule& collision() { return _collision; }
+    const CollisionModule& collision() const { return _collision; }
 
     // Starts (from the beginning) or resumes a paused system.
     void Play(bool withChildren = true);
@@ -138,6 +146,7 @@ private:
     MainModule _main;
     EmissionModule _emission;
     ShapeModule _shape;
+    CollisionModule _collision;
     std::vector<Particle> _particles;
     State _state = State::Stopped;
     float _time = 0.0F;

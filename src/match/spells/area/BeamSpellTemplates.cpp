@@ -15,10 +15,12 @@
 #include "match/spells/area/BlinkAbility.h"
 #include "match/spells/area/BlinkAbilityView.h"
 #include "match/spells/area/ConicAbilityModel.h"
+#include "match/spells/area/ConicAbilityView.h"
 #include "match/spells/area/LaserShotAbility.h"
 #include "match/spells/area/LifeDrainAbility.h"
 #include "match/spells/area/LifeDrainAbilityView.h"
 #include "match/spells/area/PowerStompAbilityModel.h"
+#include "match/spells/area/PowerStompAbilityView.h"
 #include "match/spells/area/RushAbility.h"
 #include "match/spells/area/RushAbilityView.h"
 #include "match/spells/area/ShieldAbility.h"
@@ -115,6 +117,37 @@ void BuildDashView(Engine::GameObject& root) {
     view->_effects = Part(root, "DashEffects").AddComponent<Engine::ParticleSystem>();
     view->_trail = Part(root, "DashTrail").AddComponent<Engine::TrailRenderer>();
 }
+void BuildForcewave(Engine::GameObject& root) {
+    root.AddComponent<ConicAbilityModel>();
+    auto* sweep = root.AddComponent<Engine::BoxCollider>();
+    sweep->setIsTrigger(true);
+    auto* view = root.AddComponent<ConicAbilityView>();
+    view->_castSound = "event:/PLAYER/ability/forcewave/forcewave_cast";
+    view->_impactSound = "event:/PLAYER/ability/forcewave/forcewave_impact";
+    view->_pushProps = true;
+    auto* cast = Part(root, "CastParticle").AddComponent<Engine::ParticleSystem>();
+    cast->collision().enabled = true;
+    view->_castParticle = cast;
+}
+// A one-off effect of the power stomp's look: plays for a second.
+Engine::ParticleSystem* StompEffect(Engine::GameObject& root, const char* name) {
+    auto* effect = Part(root, name).AddComponent<Engine::ParticleSystem>();
+    effect->Stop(true, Engine::ParticleSystemStopBehavior::StopEmittingAndClear);
+    effect->main().loop = false;
+    effect->main().duration = 1.0F;
+    effect->main().playOnAwake = false;
+    return effect;
+}
+
+void BuildPowerStomp(Engine::GameObject& root) {
+    root.AddComponent<PowerStompAbilityModel>();
+    auto* view = root.AddComponent<PowerStompAbilityView>();
+    view->_trailParticleTemplate = StompEffect(root, "Trail");
+    view->_spikeParticleTemplate = StompEffect(root, "Spike");
+    view->_shakeStartParticle = StompEffect(root, "ShakeStart");
+    view->_castSoundId = "event:/PLAYER/ability/powerstomp/powerstomp_cast";
+    view->_impactSoundId = "event:/PLAYER/ability/powerstomp/powerstomp_impact";
+}
 } // namespace
 
 void RegisterBeamSpellTemplates() {
@@ -126,14 +159,12 @@ void RegisterBeamSpellTemplates() {
         root.AddComponent<RushAbility>();
         BuildDashView(root);
     });
-    Engine::RegisterNetworkTemplate("Spells/Forcewave",
-                                    [](Engine::GameObject& root) { root.AddComponent<ConicAbilityModel>(); });
+    Engine::RegisterNetworkTemplate("Spells/Forcewave", BuildForcewave);
     Engine::RegisterNetworkTemplate("Templates/Abilities/LaserShot",
                                     [](Engine::GameObject& root) { root.AddComponent<LaserShotAbility>(); });
     Engine::RegisterNetworkTemplate("Templates/Abilities/AggressiveLeap",
                                     [](Engine::GameObject& root) { root.AddComponent<AggressiveLeapAbility>(); });
-    Engine::RegisterNetworkTemplate("Templates/Abilities/PowerStomp",
-                                    [](Engine::GameObject& root) { root.AddComponent<PowerStompAbilityModel>(); });
+    Engine::RegisterNetworkTemplate("Templates/Abilities/PowerStomp", BuildPowerStomp);
     Engine::RegisterNetworkTemplate("Spells/Ram", [](Engine::GameObject& root) {
         root.AddComponent<Ram>();
         BuildDashView(root);

@@ -1,15 +1,19 @@
 #include "testing/match/SpellFixture.h"
 
+#include "SpellViewSupport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/combat/BuffElements.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/area/ConicAbilityModel.h"
+#include "match/spells/area/ConicAbilityView.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +137,89 @@ TEST_F(ConicAbilityTest, AGodlikeEnemyTakesNoDamageButIsStillPushedAway) {
     Strike({0, 0, 5});
     EXPECT_EQ(Health(Enemy), 1000);
     EXPECT_GT(PositionOn(*server, IdOf(Enemy)).z, before.z + 0.01F) << "pushed along the cone";
+}
+
+constexpr const char* SweepingCone = "900209";
+constexpr const char* ConeCastSound = "event:/PLAYER/ability/forcewave/forcewave_cast";
+constexpr const char* ConeImpactSound = "event:/PLAYER/ability/forcewave/forcewave_impact";
+
+struct ConicViewTest : ConicAbilityTest {
+    ConicViewTest() {
+        // The card sweeps nothing (its acceleration is 0); this one sweeps at 20 m/s.
+        AddCardVariant("200009_Forcewave",
+                       R"({"Id": "900209", "_physicsModule": {"_acceleration": 20.0, "_explosionForce": 12.0}})");
+    }
+    // A loose prop in every world, inside the wedge near its far end.
+    void PlaceProps() {
+        for (const auto& peer : harness->Peers()) {
+            peer->Run([&] {
+                Engine::GameObject& prop = Engine::GameObject::Create("Crate");
+                prop.setTag("Prop");
+                prop.transform().setPosition({1.5F, 0, 5.2F});
+                prop.AddComponent<Engine::Rigidbody>()->setUseGravity(false);
+                prop.AddComponent<Engine::SphereCollider>()->setRadius(0.3F);
+            });
+        }
+        harness->Step(1);
+    }
+    float PropSpeedOn(Peer& peer) {
+        return peer.Run([] {
+            Engine::GameObject* prop = Engine::GameObject::Find("Crate");
+            return prop->GetComponent<Engine::Rigidbody>()->velocity().z;
+        });
+    }
+    Ab::ConicAbilityView* ViewOn(Peer& peer, const char* card) {
+        return SpellOf(peer, Owner, card)->GetComponent<Ab::ConicAbilityView>();
+    }
+};
+
+TEST_F(ConicViewTest, EveryClientHearsTheConeAndSweepsItsOwnPropsWhichTheServerLeavesAlone) {
+    StartSpells({ConeCard, SweepingCone});
+    AddClientPresentation(*this);
+    EXPECT_EQ(c1->Run([&] { return ViewOn(*c1, ConeCard)->_castParticle->collision().collidesWith; }),
+              Engine::LayerMask::GetMask({"Wall"}))
+        << "the cast effect's particles collide with walls only";
+    struct Case {
+        const char* name;
+        const char* card;
+        // Frames after the cast sound at which the sweep still runs (the card without a speed jumps to its end).
+        bool sweepsOverFrames;
+    };
+    const std::vector<Case> cases = {
+        {"a card that sweeps at 20 m/s", SweepingCone, true},
+        {"the card without a sweep speed: one frame at the end of each stage, never a stall", ConeCard, false},
+    };
+    int casts = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlaceUser(Enemy, {0, 0, 5});
+        PlaceProps();
+        SetMana(u1, 10);
+        ASSERT_TRUE(Cast(c.card, {0, 0, 5}));
+        ++casts;
+        ASSERT_TRUE(harness->StepUntil([&] { return SoundsOn(*c1).Count(ConeCastSound) == casts; }));
+        harness->Step(2);
+        for (Peer* peer : {c1, c2}) {
+            EXPECT_EQ(SoundsOn(*peer).Count(ConeCastSound), casts) << peer->Name();
+            EXPECT_EQ(peer->Run([&] { return ViewOn(*peer, c.card)->IsSweeping(); }), c.sweepsOverFrames)
+                << peer->Name();
+        }
+        EXPECT_FALSE(server->Run([&] { return ViewOn(*server, c.card)->IsSweeping(); })) << "no sweep on the server";
+        Wait(1.0F);
+        for (Peer* peer : {c1, c2}) {
+            EXPECT_FALSE(peer->Run([&] { return ViewOn(*peer, c.card)->IsSweeping(); })) << peer->Name();
+            EXPECT_GT(PropSpeedOn(*peer), 0.0F) << peer->Name() << ": pushed along the cone";
+            const auto* impact = SoundsOn(*peer).Last(ConeImpactSound);
+            ASSERT_NE(impact, nullptr) << peer->Name();
+            EXPECT_NEAR(impact->Position.z, 5.0F, 0.6F) << peer->Name() << ": at the enemy";
+            EXPECT_EQ(SoundsOn(*peer).Count(ConeImpactSound), casts) << peer->Name();
+        }
+        EXPECT_EQ(PropSpeedOn(*server), 0.0F) << "the server's props stay put";
+        for (const auto& peer : harness->Peers()) {
+            peer->Run([] { Engine::Object::Destroy(Engine::GameObject::Find("Crate")); });
+        }
+        harness->Step(1);
+    }
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 #include "testing/match/SpellFixture.h"
 
+#include "SpellViewSupport.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/render/ParticleSystem.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/arena/Movement.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/spells/AbilitySelector.h"
 #include "match/spells/area/PowerStompAbilityModel.h"
+#include "match/spells/area/PowerStompAbilityView.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +102,72 @@ TEST_F(PowerStompAbilityTest, ALandedCratePushesTheEnemiesWithinAMetreOfIt) {
     const Vector3 enemy = PositionOn(*server, IdOf(Enemy));
     EXPECT_GT(enemy.x, 0.7F) << "pushed away from the crate along the ground";
     EXPECT_NEAR(PositionOn(*server, IdOf(Mate)).x, -6.0F, 0.05F) << "beyond the metre";
+}
+
+constexpr const char* StompCastSound = "event:/PLAYER/ability/powerstomp/powerstomp_cast";
+constexpr const char* StompImpactSound = "event:/PLAYER/ability/powerstomp/powerstomp_impact";
+
+struct PowerStompViewTest : PowerStompAbilityTest {
+    void StartWithPresentation() {
+        StartSpells({StompCard});
+        AddClientPresentation(*this);
+        for (const auto& peer : harness->Peers()) {
+            peer->Run([] {
+                Engine::AudioSystem::RegisterEvent({.path = StompCastSound, .fadeOut = 0.2F});
+                Engine::AudioSystem::RegisterEvent({.path = StompImpactSound, .length = 1.0F});
+            });
+        }
+    }
+    Ab::PowerStompAbilityView* ViewOn(Peer& peer) {
+        return SpellOf(peer, Owner, StompCard)->GetComponent<Ab::PowerStompAbilityView>();
+    }
+    int Started(Peer& peer, const char* sound) {
+        return peer.Run(
+            [&] { return Engine::AudioSystem::Recorder().Count(Engine::AudioRecord::Kind::Started, sound); });
+    }
+    bool Playing(Peer& peer, const char* sound) {
+        return peer.Run([&] { return Engine::AudioSystem::IsPlaying(sound); });
+    }
+    bool HeightHeld(Peer& peer) {
+        return peer.Run([] { return CameraOperator::Instance()->targetAxisOverride(1).has_value(); });
+    }
+};
+
+TEST_F(PowerStompViewTest, EveryClientSeesTheTrailRunToTheThrownUnitAndOnlyItsOwnCameraHoldsItsHeight) {
+    StartWithPresentation();
+    Stomp(IdOf(Enemy));
+    ASSERT_TRUE(harness->StepUntil([&] { return Started(*c2, StompCastSound) > 0; }));
+    harness->Step(1);
+    for (Peer* peer : {c1, c2}) {
+        auto* view = ViewOn(*peer);
+        peer->Run([&] {
+            const Vector3 shake = view->_shakeStartParticle->transform().position();
+            EXPECT_NEAR(shake.y, 0.1F, 1e-4F) << peer->Name() << ": the shake on the ground at the cast";
+            EXPECT_NEAR(shake.z, 0.0F, 0.1F) << peer->Name();
+            Engine::ParticleSystem* trail = view->_trailParticleTemplate.Get();
+            EXPECT_TRUE(trail->isEmitting()) << peer->Name();
+            const Vector3 at = trail->transform().position();
+            EXPECT_NEAR(at.y, 0.25F, 1e-4F) << peer->Name();
+            EXPECT_GT(at.z, 0.0F) << peer->Name() << ": on its way from the caster";
+            EXPECT_LT(at.z, 5.0F) << peer->Name() << ": to the enemy";
+            const Vector3 spike = view->_spikeParticleTemplate->transform().position();
+            EXPECT_NEAR(spike.z, 5.0F, 0.1F) << peer->Name() << ": the spike under the target";
+        });
+        EXPECT_TRUE(Playing(*peer, StompCastSound)) << peer->Name();
+        EXPECT_EQ(Started(*peer, StompImpactSound), 0) << peer->Name();
+    }
+    EXPECT_TRUE(HeightHeld(*c2)) << "the thrown player's camera keeps its height";
+    EXPECT_FALSE(HeightHeld(*c1));
+
+    Wait(0.6F);
+    for (Peer* peer : {c1, c2}) {
+        EXPECT_FALSE(Playing(*peer, StompCastSound)) << peer->Name();
+        EXPECT_EQ(Started(*peer, StompImpactSound), 1) << peer->Name() << ": the impact once the trail arrives";
+        EXPECT_FALSE(peer->Run([&] { return ViewOn(*peer)->_trailParticleTemplate->isEmitting(); })) << peer->Name();
+    }
+    EXPECT_TRUE(HeightHeld(*c2)) << "still in the air";
+    Wait(1.0F);
+    EXPECT_FALSE(HeightHeld(*c2)) << "the camera follows again once the throw has ended";
 }
 
 } // namespace
