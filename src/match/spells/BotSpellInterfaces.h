@@ -1,0 +1,45 @@
+#pragma once
+
+// What the bots read of the spells they keep out of. The spells implement these, so that the bots' danger
+// zones need not see the spell libraries.
+
+#include "engine/math/Vector3.h"
+
+namespace VT::Gameplay::Model {
+class DamageAgent;
+}
+
+namespace VT {
+
+// A laser shot.
+class IBotLaserDanger {
+public:
+    virtual ~IBotLaserDanger() = default;
+    // True while the laser fires.
+    virtual bool IsLaserReleasing() const = 0;
+};
+
+// A channel on one unit (life drain, star beam): its current target.
+class IBotChannelDanger {
+public:
+    virtual ~IBotChannelDanger() = default;
+    virtual Gameplay::Model::DamageAgent* ChannelTarget() const = 0;
+};
+
+// A chain lightning's projectile: while it chains, the point of the unit it jumps to.
+class IBotChainLightningDanger {
+public:
+    virtual ~IBotChainLightningDanger() = default;
+    virtual bool IsActive() const = 0;
+    virtual Engine::Vector3 CurrentTargetPoint() const = 0;
+};
+
+// A sun ray's projectile: alive from its shot until it is destroyed.
+class IBotSunRayDanger {
+public:
+    virtual ~IBotSunRayDanger() = default;
+    virtual bool IsShooting() const = 0;
+    virtual Gameplay::Model::DamageAgent* RayTarget() const = 0;
+};
+
+} // namespace VT
