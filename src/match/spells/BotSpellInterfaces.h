@@ -1,9 +1,10 @@
 #pragma once
 
-// What the bots read of the spells they keep out of. The spells implement these, so that the bots' danger
-// zones need not see the spell libraries.
+// What the bots read of the spells they keep out of and of the spells that raise their caster's aggression.
+// The spells implement these, so that the bots' danger zones and boosters need not see the spell libraries.
 
 #include "engine/math/Vector3.h"
+#include "engine/reflect/HandlerList.h"
 
 namespace VT::Gameplay::Model {
 class DamageAgent;
@@ -40,6 +41,14 @@ public:
     virtual ~IBotSunRayDanger() = default;
     virtual bool IsShooting() const = 0;
     virtual Gameplay::Model::DamageAgent* RayTarget() const = 0;
+};
+
+// A spell whose effect runs for a while after its cast (an arcane missiles volley): its start and its end.
+class IBotActivitySource {
+public:
+    virtual ~IBotActivitySource() = default;
+    virtual Engine::Event<void()>& ActivityStarted() = 0;
+    virtual Engine::Event<void()>& ActivityEnded() = 0;
 };
 
 } // namespace VT

@@ -1,12 +1,18 @@
 // The bots' parts on the real spells: the danger zones bots keep out of while a laser fires, a chain lightning
-// jumps, a sun ray follows its target or a life drain is cast again.
+// jumps, a sun ray follows its target or a life drain is cast again; and the aggression marks the casting
+// avatar carries while its chain lightning, life drain or arcane missiles volley runs.
 #include "testing/match/SpellFixture.h"
 
 #include "core/net/NetworkPeers.h"
+#include "data/records/BotRecords.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/resources/Resources.h"
+#include "match/bots/behaviours/BotAggression.h"
 #include "match/bots/behaviours/BotsDataHolder.h"
 #include "match/bots/decisions/BotAvoidance.h"
+#include "match/combat/BuffElements.h"
+#include "match/combat/ModifiersBehaviour.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/AbilitySelector.h"
 
@@ -14,19 +20,27 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace VT::SpellMatch {
 namespace {
+
+namespace Exp = Gameplay::Model::Modifiers::Experimental;
 
 constexpr const char* LaserCard = "200052";
 constexpr const char* DrainCard = "200006";
 constexpr const char* ChainCard = "200015";
 constexpr const char* SunRayCard = "200019";
+constexpr const char* ArcaneCard = "200013";
+constexpr const char* BeamCard = "200043";
 
 struct BotSpellPartsTest : SpellFixture {
     BotSpellPartsTest() {
-        cardFiles = {"200052_LaserShot", "200006_Lifedrain", "200015_Chainedlightning", "200019_Sunray"};
-        networkTemplates = {"Spells/Projectiles/ChainLightning", "Spells/Projectiles/SunRay"};
+        cardFiles = {"200052_LaserShot", "200006_Lifedrain",      "200015_Chainedlightning",
+                     "200019_Sunray",    "200013_Arcanemissiles", "200043_Starbeam"};
+        modifierFiles = {"300041_StarbeamAlly", "300042_StarbeamEnemy"};
+        networkTemplates = {"Spells/Projectiles/ChainLightning", "Spells/Projectiles/SunRay",
+                            "Spells/Projectiles/ArcaneMissile"};
         // The danger zones register with the bots' data holder of their world; only the server's stay enabled.
         worldSetUp = [](Peer& peer) {
             NetworkPeers::Use(peer.Server(), peer.Client());
@@ -61,6 +75,29 @@ struct BotSpellPartsTest : SpellFixture {
             Wait(0.1F);
         }
         return seen;
+    }
+    // The ids of the aggression marks on the owner's avatar (server).
+    std::vector<std::string> Marks() {
+        auto* modifiers = ModifiersOn(*server, IdOf(Owner));
+        return OnServer([&] {
+            std::vector<std::string> ids;
+            modifiers->BuffContainer.ForEach<Exp::IBotAgressionBooster>(
+                [&](Exp::IBotAgressionBooster* mark) { ids.push_back(mark->GetId()); });
+            return ids;
+        });
+    }
+    // The owner's aggression as a bot's mind on its avatar reads it: a base of 0.5 and the built-in data.
+    float Aggression() {
+        return OnServer([&] {
+            auto* aggression = u1->GetComponent<BotAggression>();
+            if (!aggression) {
+                aggression = u1->gameObject().AddComponent<BotAggression>();
+                aggression->_initialAgression = 0.5F;
+                aggression->BotAggressionData = Engine::Resources::Load<DataContainers::AI::BotAggressionData>(
+                    "DataContainers/Server/AI/BotAggressionData");
+            }
+            return aggression->GetAggression();
+        });
     }
     void CastAt(const std::string& card, const std::string& target) {
         SetMana(u1, 10);
@@ -100,7 +137,7 @@ TEST_F(BotSpellPartsTest, ALaserEndangersTheEnemiesOnItsLineWhileItCharges) {
     EXPECT_EQ(EnabledZones(*c2), 0U) << "a client's copies stay disabled";
 }
 
-TEST_F(BotSpellPartsTest, AChainLightningEndangersEveryoneNearItsVictim) {
+TEST_F(BotSpellPartsTest, AChainLightningEndangersEveryoneNearItsVictimAndMarksItsCasterForFourSeconds) {
     StartSpells({ChainCard});
     PlaceUser(Mate, {1, 0, 8});
     PlaceUser(Enemy, {0, 0, 6});
@@ -114,9 +151,16 @@ TEST_F(BotSpellPartsTest, AChainLightningEndangersEveryoneNearItsVictim) {
     }
     EXPECT_TRUE(mate) << "the caster's side flees a chain lightning too";
     EXPECT_FALSE(owner) << "6 m from the victim, from the chain's first frame on";
+    EXPECT_EQ(Marks(), std::vector<std::string>{"chain_lightning"});
+    Aggression();
+    Wait(0.1F);
+    EXPECT_NEAR(Aggression(), 0.7F, 1e-5F) << "the data's 0.2 for a chain lightning";
     Wait(2.0F);
     EXPECT_FALSE(Endangered(Enemy)) << "the chain is over";
     EXPECT_FALSE(Endangered(Mate));
+    Wait(2.0F);
+    EXPECT_TRUE(Marks().empty()) << "4 s after the cast";
+    EXPECT_NEAR(Aggression(), 0.5F, 1e-5F);
 }
 
 TEST_F(BotSpellPartsTest, ASunRayEndangersOnlyItsTargetNearIt) {
@@ -138,14 +182,53 @@ TEST_F(BotSpellPartsTest, ASunRayEndangersOnlyItsTargetNearIt) {
     EXPECT_FALSE(Endangered(Enemy)) << "beyond 5 m of the ray";
 }
 
-TEST_F(BotSpellPartsTest, ALifeDrainEndangersItsTargetWhileCastAgain) {
+TEST_F(BotSpellPartsTest, ALifeDrainMarksItsCasterWhileItHoldsAndEndangersItsTargetWhileCastAgain) {
     StartSpells({DrainCard});
     PlaceUser(Enemy, {0, 0, 4});
     CastAt(DrainCard, Enemy);
     EXPECT_FALSE(EndangeredWithin(Enemy, 0.4F)) << "the first cast holds no target before it ends";
+    EXPECT_EQ(Marks(), std::vector<std::string>{"life_drain"});
     CastAt(DrainCard, Enemy);
     EXPECT_TRUE(EndangeredWithin(Enemy, 0.4F)) << "the recast's preparation: the drained unit within 5 m of the caster";
     EXPECT_FALSE(Endangered(Enemy)) << "the recast's preparation is over";
+    Wait(10.0F);
+    EXPECT_TRUE(Marks().empty()) << "the tether ran out";
+}
+
+TEST_F(BotSpellPartsTest, AStarBeamMarksItsCasterWhileItHoldsAndSparesAFriendlyTargetWhenCastAgain) {
+    StartSpells({BeamCard});
+    PlaceUser(Mate, {0, 0, 3});
+    CastAt(BeamCard, Mate);
+    Wait(0.4F);
+    EXPECT_EQ(Marks(), std::vector<std::string>{"star_beam"});
+    CastAt(BeamCard, Mate);
+    EXPECT_FALSE(EndangeredWithin(Mate, 0.4F)) << "a friend of the caster";
+    Wait(5.0F);
+    EXPECT_TRUE(Marks().empty()) << "the beam ran out";
+    PlaceUser(Enemy, {0, 0, 4});
+    CastAt(BeamCard, Enemy);
+    Wait(0.4F);
+    CastAt(BeamCard, Enemy);
+    EXPECT_TRUE(EndangeredWithin(Enemy, 0.4F)) << "a foe held by the beam, while it is cast again";
+}
+
+TEST_F(BotSpellPartsTest, AnArcaneMissilesVolleyMarksItsCasterUntilItEnds) {
+    StartSpells({ArcaneCard});
+    SetMana(u1, 10);
+    ASSERT_TRUE(Cast(ArcaneCard, {0, 0, 5}));
+    Wait(0.5F);
+    EXPECT_EQ(Marks(), std::vector<std::string>{"arcane_missiles"});
+    Wait(8.0F);
+    EXPECT_TRUE(Marks().empty());
+}
+
+TEST_F(BotSpellPartsTest, EveryBoostersIdHasItsValueInTheBotsAggressionData) {
+    const auto data =
+        Engine::Resources::Load<DataContainers::AI::BotAggressionData>("DataContainers/Server/AI/BotAggressionData");
+    ASSERT_NE(data, nullptr);
+    for (const char* id : {"chain_lightning", "life_drain", "star_beam", "arcane_missiles"}) {
+        EXPECT_GT(data->GetAgressionValue(id), 0) << id;
+    }
 }
 
 } // namespace
