@@ -1250,6 +1250,19 @@ bool World::HasTemplate(std::string_view path) const {
     return _templates.find(path) != _templates.end();
 }
 
+bool World::ExtendTemplate(std::string_view path, ObjectTemplates::Builder step) {
+    auto it = _templates.find(path);
+    if (it == _templates.end() || !step) {
+        Log::Error("ObjectTemplates: a step extends a registered template (" + Quote(path) + ")");
+        return false;
+    }
+    it->second = [builder = std::move(it->second), step = std::move(step)](GameObject& root) {
+        builder(root);
+        step(root);
+    };
+    return true;
+}
+
 GameObject* World::Instantiate(std::string_view path, Transform* parent, bool worldSpace, const Pose* pose) {
     EnterOwner entered(*this);
     auto it = _templates.find(path);

@@ -144,7 +144,8 @@ void SpellFixture::StartSpells(const std::vector<std::string>& deck, bool host) 
         modeType = 1;
         modes.TwoTeams = true;
     }
-    peerSetUp = [hand = _handSetUp, paths, overrides = spellTemplates, extra = networkTemplates](Peer& peer) {
+    peerSetUp = [hand = _handSetUp, paths, overrides = spellTemplates, extra = networkTemplates,
+                 world = worldSetUp](Peer& peer) {
         // The hand's recording spell stands in for every card without a template of its own.
         hand(peer);
         for (const std::string& path : paths) {
@@ -173,6 +174,9 @@ void SpellFixture::StartSpells(const std::vector<std::string>& deck, bool host) 
         RegisterUnitTemplates(peer);
         BuildArena();
         UseRegistryCards();
+        if (world) {
+            world(peer);
+        }
     };
     // Team battle: u1 and u3 on the first team (newcomers alternate), u2 on the second.
     StartHand(deck, true, host);

@@ -65,6 +65,8 @@ struct SpellFixture : HandTest::HandFixture {
     std::vector<std::string> networkTemplates;
     bool withSpectator = false;
     Peer* spectator = nullptr;
+    // Set before StartSpells: more set-up of every world, after its templates and arena, before the match.
+    std::function<void(Peer&)> worldSetUp;
 
     SpellFixture();
     ~SpellFixture() override;

@@ -173,6 +173,7 @@ public:
     bool RegisterTemplate(std::string path, ObjectTemplates::Builder builder);
     bool UnregisterTemplate(std::string_view path);
     bool HasTemplate(std::string_view path) const;
+    bool ExtendTemplate(std::string_view path, ObjectTemplates::Builder step);
     // With a pose, the root is placed there after the builder ran and before anything wakes.
     GameObject* Instantiate(std::string_view path, Transform* parent, bool worldSpace, const Pose* pose = nullptr);
     GameObject* Instantiate(const GameObject& original, Transform* parent, bool worldSpace, const Pose* pose = nullptr);

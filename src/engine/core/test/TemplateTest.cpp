@@ -1,6 +1,7 @@
 #include "engine/core/test/CoreFixture.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectTemplateSteps.h"
 #include "engine/core/ObjectTemplates.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -129,6 +130,30 @@ TEST_F(TemplateTest, ATemplateSavedInactiveStaysAsleep) {
     ASSERT_NE(sleeper, nullptr);
     EXPECT_FALSE(sleeper->activeSelf());
     EXPECT_EQ(Join(trace), "");
+}
+
+TEST_F(TemplateTest, StepsCompleteATemplateAfterItsBuilderBeforeAnythingWakes) {
+    ASSERT_TRUE(ExtendObjectTemplate(
+        "Prefabs/Hero", [this](GameObject& root) { root.AddComponent<Tracer>(trace, "P1")->traceFrames = false; }));
+    ASSERT_TRUE(ExtendObjectTemplate("Prefabs/Hero", [this](GameObject& root) {
+        // The builder's parts are there already.
+        EXPECT_EQ(root.transform().childCount(), 1);
+        root.AddComponent<Tracer>(trace, "P2")->traceFrames = false;
+    }));
+    ASSERT_NE(Object::Instantiate("Prefabs/Hero"), nullptr);
+    EXPECT_EQ(Join(trace), "H.Awake H.OnEnable P1.Awake P1.OnEnable P2.Awake P2.OnEnable W.Awake W.OnEnable");
+    EXPECT_EQ(childrenSeenInAwake, 4);
+
+    LogCapture capture;
+    EXPECT_FALSE(ExtendObjectTemplate("Prefabs/Nobody", [](GameObject&) {}));
+    EXPECT_FALSE(ExtendObjectTemplate("Prefabs/Hero", nullptr));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "a step extends a registered template ('Prefabs/Nobody')"));
+
+    // A new registration comes without the old one's steps.
+    ObjectTemplates::Register("Prefabs/Hero", [this](GameObject& root) { root.AddComponent<Tracer>(trace, "N"); });
+    trace.clear();
+    ASSERT_NE(Object::Instantiate("Prefabs/Hero"), nullptr);
+    EXPECT_EQ(Join(trace), "N.Awake N.OnEnable");
 }
 
 } // namespace

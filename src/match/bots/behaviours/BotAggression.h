@@ -109,9 +109,10 @@ class ActiveStatusAggressionBooster : public BotAggressionBooster {
 protected:
     void Awake() override;
     void OnDestroy() override;
+    // Marks the spell's owner from true until false.
+    void OnActiveStatusChange(bool active);
 
 private:
-    void OnActiveStatusChange(bool active);
     bool _subscribed = false;
     bool _boosting = false;
     Engine::Ref<Gameplay::Model::ModifiersBehaviour> _boosted;

@@ -106,6 +106,14 @@ void AbilityAvoidance::Awake() {
     }
 }
 
+void AbilityAvoidance::Start() {
+    BotAvoidanceTarget::Start();
+    // Known by now: the spawn gives the ability its owner before the object starts.
+    if (!GetComponent<AuthorityOverUserId>()) {
+        OwnerID = AbilityOwnerId();
+    }
+}
+
 void AbilityAvoidance::OnDestroy() {
     if (Gameplay::Abilities::AbilityModel* ability = _ability.Get(); ability && _subscribed) {
         ability->BeforeCast.Unsubscribe({this, &AbilityAvoidance::BeforeCastHandler});

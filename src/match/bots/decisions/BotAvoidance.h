@@ -7,6 +7,7 @@
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "match/session/MatchEventRecords.h"
+#include "match/spells/BotSpellInterfaces.h"
 
 #include <cstdint>
 #include <memory>
@@ -26,34 +27,6 @@ class Player;
 }
 
 namespace VT {
-
-// What the avoidance reads of the spells it watches that have their own classes: each such spell object
-// implements the matching interface.
-class IBotLaserDanger {
-public:
-    virtual ~IBotLaserDanger() = default;
-    // True while the laser fires.
-    virtual bool IsLaserReleasing() const = 0;
-};
-// A channel on one unit (life drain, star beam): its current target.
-class IBotChannelDanger {
-public:
-    virtual ~IBotChannelDanger() = default;
-    virtual Gameplay::Model::DamageAgent* ChannelTarget() const = 0;
-};
-class IBotChainLightningDanger {
-public:
-    virtual ~IBotChainLightningDanger() = default;
-    virtual bool IsActive() const = 0;
-    virtual Engine::Vector3 CurrentTargetPoint() const = 0;
-};
-// A sun ray's projectile: alive from its shot until it is destroyed.
-class IBotSunRayDanger {
-public:
-    virtual ~IBotSunRayDanger() = default;
-    virtual bool IsShooting() const = 0;
-    virtual Gameplay::Model::DamageAgent* RayTarget() const = 0;
-};
 
 // A danger zone on a spell object that bots keep out of. Every component registers in one list of the world
 // once started (when the bots' data holder exists); only the server's copies stay enabled. While Active it
@@ -92,6 +65,8 @@ private:
 class AbilityAvoidance : public BotAvoidanceTarget {
 protected:
     void Awake() override;
+    // A spell object without a user's authority takes OwnerID from its ability's owner.
+    void Start() override;
     void OnDestroy() override;
     virtual void OnBeforeCast(Gameplay::Abilities::CastData data) = 0;
     virtual void OnAfterCast() {}

@@ -9,6 +9,7 @@
 #include "engine/tasks/TaskScheduler.h"
 #include "match/combat/BuffElements.h"
 #include "match/spells/AbilityModel.h"
+#include "match/spells/BotSpellInterfaces.h"
 
 #include <cstdint>
 #include <vector>
@@ -19,7 +20,7 @@ class LaserShotDataModule;
 
 namespace VT::Gameplay::Abilities {
 
-class LaserShotAbility : public AbilityModel {
+class LaserShotAbility : public AbilityModel, public IBotLaserDanger {
     VT_NETWORK_CLASS(LaserShotAbility);
 
 public:
@@ -50,7 +51,7 @@ public:
     Engine::SyncVar<float> _chargeAmount;
 
     float ChargedDistance() const { return _chargedDistance; }
-    bool IsLaserReleasing() const { return _isLaserReleasing; }
+    bool IsLaserReleasing() const override { return _isLaserReleasing; }
     bool ChargeActive() const { return _chargeActive; }
 
     // The aim preview's reach: the shown charge times the card's distance.

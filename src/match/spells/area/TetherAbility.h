@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "match/combat/VisibilityBuffs.h"
+#include "match/spells/BotSpellInterfaces.h"
 #include "match/spells/UnitAbilityModel.h"
 
 #include <cstdint>
@@ -19,7 +20,7 @@ class Transform;
 
 namespace VT::Gameplay::Abilities::Model {
 
-class TetherAbility : public UnitAbilityModel {
+class TetherAbility : public UnitAbilityModel, public IBotChannelDanger {
     VT_NETWORK_CLASS(TetherAbility);
 
 public:
@@ -32,6 +33,7 @@ public:
     int _breakSpellMask = 0;
 
     Gameplay::Model::DamageAgent* Target() const { return _target.Get(); }
+    Gameplay::Model::DamageAgent* ChannelTarget() const override { return Target(); }
     Engine::Transform* TargetTransform() const { return _targetTransform.Get(); }
     // A tether runs (on the server; on the clients, one is shown).
     virtual bool Tethered() const = 0;

@@ -4,6 +4,7 @@
 #include "match/spells/area/BeamSpellTemplates.h"
 #include "match/spells/area/SelfAndAreaSpellTemplates.h"
 #include "match/spells/area/TrapAndTurretSpellTemplates.h"
+#include "match/spells/builtin/BotSpellParts.h"
 #include "match/spells/catalogue/HomingSpellTemplates.h"
 #include "match/spells/catalogue/PlacedSpellTemplates.h"
 #include "match/spells/projectiles/ProjectileSpellTemplates.h"
@@ -19,6 +20,8 @@ void RegisterBuiltInSpellTemplates() {
     RegisterBeamSpellTemplates();
     RegisterSelfAndAreaSpellTemplates();
     RegisterTrapAndTurretSpellTemplates();
+    // Last: it completes the templates registered above.
+    RegisterBotSpellParts();
 }
 
 } // namespace VT::Gameplay::Abilities

@@ -13,6 +13,7 @@
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
 #include "match/session/MatchEventRecords.h"
+#include "match/spells/BotSpellInterfaces.h"
 #include "match/spells/projectiles/PooledProjectileAbility.h"
 #include "match/spells/projectiles/PooledProjectileModel.h"
 
@@ -97,7 +98,7 @@ private:
 };
 
 // The card's spell: the volley of three missiles.
-class ArcaneMissiles : public PooledProjectileAbility {
+class ArcaneMissiles : public PooledProjectileAbility, public IBotActivitySource {
     VT_NETWORK_CLASS(ArcaneMissiles);
 
 public:
@@ -114,6 +115,10 @@ public:
     Engine::Event<void()> OnDeactivate;
     Engine::Event<void()> OnArcanesActivated;
     Engine::Event<void()> OnArcanesAmountIsEmpty;
+
+    // The volley's start and end, for the bots' aggression booster.
+    Engine::Event<void()>& ActivityStarted() override { return OnActivate; }
+    Engine::Event<void()>& ActivityEnded() override { return OnDeactivate; }
 
     int AttackPoints() const { return _attackPoints; }
     bool IsActive() const { return _active; }

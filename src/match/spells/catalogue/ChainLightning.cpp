@@ -104,6 +104,8 @@ void ChainLightningProjectileModel::CommonDestroy(bool /*explode*/) {
 
 Engine::Task<> ChainLightningProjectileModel::Chain(Engine::Ref<DamageAgent> start, Engine::Ref<DamageAgent> end) {
     _active = true;
+    // Where the bots keep out of from the start: the first victim, not where the previous chain ended.
+    _currentTarget = end ? end->transform().position() : _castPosition;
     // The launch's own call goes out after this routine starts: the first jump follows it to the clients.
     co_await Engine::NextFrame();
     while (start && end) {

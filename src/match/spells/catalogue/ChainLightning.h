@@ -10,6 +10,7 @@
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskScheduler.h"
+#include "match/spells/BotSpellInterfaces.h"
 #include "match/spells/projectiles/PooledProjectileAbility.h"
 #include "match/spells/projectiles/ProjectileModel.h"
 
@@ -36,7 +37,7 @@ public:
     static bool IsSuitableTarget(const Gameplay::Model::DamageAgent* agent);
 };
 
-class ChainLightningProjectileModel : public ProjectileModel {
+class ChainLightningProjectileModel : public ProjectileModel, public IBotChainLightningDanger {
     VT_NETWORK_CLASS(ChainLightningProjectileModel);
 
 public:
@@ -52,6 +53,8 @@ public:
     Engine::Vector3 CastPosition() const { return _castPosition; }
     Engine::Vector3 CurrentTarget() const { return _currentTarget; }
     bool Active() const { return _active; }
+    bool IsActive() const override { return _active; }
+    Engine::Vector3 CurrentTargetPoint() const override { return _currentTarget; }
     int JumpCount() const { return _jumpCount; }
     const DataContainers::ChainLightningDataModule* ChainLightningData() const { return _chainLightningData; }
 

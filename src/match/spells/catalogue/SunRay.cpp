@@ -110,6 +110,7 @@ void SunRayProjectile::Init(std::uint32_t target) {
     _targetsList.clear();
     _targetsLookup.clear();
     _targetsCounter.clear();
+    _shooting = true;
     InvokeOnProjectileShoot(Abilities::CastData{}, Threshold::LOCAL);
 }
 
@@ -227,6 +228,7 @@ void SunRayProjectile::Stop() {
         }
     }
     _stats.clear();
+    _shooting = false;
     InvokeOnProjectileDestroy(Abilities::DestroyData{}, Threshold::LOCAL);
     StopAllCoroutines();
     TargetClean();

@@ -10,6 +10,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
+#include "match/spells/BotSpellInterfaces.h"
 #include "match/spells/projectiles/PooledProjectileAbility.h"
 #include "match/spells/projectiles/PooledProjectileModel.h"
 
@@ -25,7 +26,7 @@ class SunRayData;
 
 namespace VT::Gameplay::Model {
 
-class SunRayProjectile : public Abilities::PooledProjectileModel {
+class SunRayProjectile : public Abilities::PooledProjectileModel, public IBotSunRayDanger {
     VT_NETWORK_CLASS(SunRayProjectile);
 
 public:
@@ -38,6 +39,9 @@ public:
     std::int32_t TickCountToMaxDamage = 0;
 
     float Duration() const { return _duration; }
+    // From its shot until it stops.
+    bool IsShooting() const override { return _shooting; }
+    DamageAgent* RayTarget() const override { return Target.Get(); }
     void Duration(float value);
     float Radius();
     float PropPushForce();
@@ -79,6 +83,7 @@ private:
     Engine::Ref<VT::Player> _subscribedOwner;
     bool _subscribedWin = false;
     bool _ownerBot = false;
+    bool _shooting = false;
 };
 
 // The ray's effects and sound, as the headless build records them.
