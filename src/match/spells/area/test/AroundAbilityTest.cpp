@@ -1,7 +1,11 @@
 #include "testing/match/SpellFixture.h"
 
+#include "engine/core/Transform.h"
+#include "engine/render/ParticleSystem.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/area/AroundAbilityModel.h"
+#include "match/spells/area/AroundAbilityView.h"
+#include "testing/match/SpellSounds.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +24,12 @@ constexpr const char* Card = "200004";
 // The built-in whirlwind: 120 damage, a ring growing at 18 m/s to 4.5 m after 0.2 s of preparation and 0.2 s
 // of delay, a push of 10.
 struct AroundAbilityTest : SpellFixture {
-    AroundAbilityTest() { AddCardVariant("200004_Whirlwind", R"({"Id": "900112", "Radius": 0.0})"); }
+    AroundAbilityTest() {
+        AddCardVariant("200004_Whirlwind", R"({"Id": "900112", "Radius": 0.0})");
+        // A ring that grows for 2.25 s.
+        AddCardVariant("200004_Whirlwind",
+                       R"({"Id": "900113", "_physicsModule": {"_acceleration": 2.0, "_explosionForce": 10.0}})");
+    }
     void Begin(const std::string& card = Card) {
         StartSpells({card});
         ASSERT_FALSE(HasFatalFailure());
@@ -66,6 +75,73 @@ TEST_F(AroundAbilityTest, ARingOfNoRadiusSwitchesOnAndOffAndHitsNothing) {
     Burst("900112");
     EXPECT_EQ(Health(Enemy), 1000);
     EXPECT_EQ(seen, (Strings{"u2 on", "u2 off"}));
+}
+
+constexpr const char* CastSound = "event:/PLAYER/ability/whirlwind/cast";
+constexpr const char* ActivateSound = "event:/PLAYER/ability/whirlwind/activate";
+
+// What a client shows of the owner's ring.
+struct RingShown {
+    bool active = false;
+    bool casting = false;
+    bool activated = false;
+    Vector3 castAt;
+    Vector3 activateAt;
+    Vector3 castPoint;
+};
+
+TEST_F(AroundAbilityTest, EveryClientShowsTheCastAndTheRingOnTheCasterUntilTheRingStops) {
+    Begin("900113");
+    const std::vector<Peer*> clients{c1, c2, c3};
+    auto shown = [&](Peer& peer) {
+        auto* spell = SpellOf<AroundAbilityModel>(peer, Owner, "900113");
+        return peer.Run([&] {
+            auto* view = spell->GetComponent<Gameplay::Abilities::AroundAbilityView>();
+            return RingShown{view->IsActive(),
+                             view->castParticle->isPlaying(),
+                             view->activateParticle->isPlaying(),
+                             view->castParticle->transform().position(),
+                             view->activateParticle->transform().position(),
+                             spell->CastSource()->position()};
+        });
+    };
+    for (Peer* peer : clients) {
+        HearSounds(*peer, {CastSound, ActivateSound});
+        EXPECT_FALSE(shown(*peer).casting) << peer->Name();
+    }
+    SetMana(u1, 10);
+    ASSERT_TRUE(Cast("900113", {0, 0, 3}));
+    harness->Step(3);
+    for (Peer* peer : clients) {
+        const RingShown seen = shown(*peer);
+        EXPECT_TRUE(seen.casting && !seen.activated && !seen.active) << peer->Name();
+        EXPECT_EQ(seen.castAt, seen.castPoint) << peer->Name();
+        EXPECT_EQ(OneShotsOf(*peer, CastSound), std::vector<Vector3>{seen.castPoint}) << peer->Name();
+    }
+    Wait(0.6F);
+    for (Peer* peer : clients) {
+        const RingShown seen = shown(*peer);
+        EXPECT_TRUE(seen.activated && seen.active) << peer->Name();
+        EXPECT_EQ(OneShotsOf(*peer, ActivateSound), std::vector<Vector3>{seen.castPoint}) << peer->Name();
+    }
+    PlaceUser(Owner, {3, 0, 0});
+    Wait(0.2F);
+    for (Peer* peer : clients) {
+        const RingShown seen = shown(*peer);
+        EXPECT_EQ(seen.castAt, seen.castPoint) << peer->Name() << ": the effects follow the caster while active";
+        EXPECT_EQ(seen.activateAt, seen.castPoint) << peer->Name();
+        EXPECT_GT(seen.castPoint.x, 2.0F) << peer->Name();
+    }
+    Wait(2.5F);
+    EXPECT_EQ(seen, (Strings{"u2 on", "u2 off"}));
+    const Vector3 left = shown(*c2).castAt;
+    PlaceUser(Owner, {-3, 0, 0});
+    Wait(0.2F);
+    for (Peer* peer : clients) {
+        const RingShown seen = shown(*peer);
+        EXPECT_FALSE(seen.active) << peer->Name();
+        EXPECT_EQ(seen.activateAt, left) << peer->Name() << ": left where the ring stopped";
+    }
 }
 
 } // namespace
