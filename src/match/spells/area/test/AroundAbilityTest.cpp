@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,34 @@ TEST_F(AroundAbilityTest, EveryClientShowsTheCastAndTheRingOnTheCasterUntilTheRi
         EXPECT_FALSE(seen.active) << peer->Name();
         EXPECT_EQ(seen.activateAt, left) << peer->Name() << ": left where the ring stopped";
     }
+}
+
+// The ring raises no impact itself: another part of the spell may.
+TEST_F(AroundAbilityTest, AnImpactPlaysItsSoundAtTheHitOnceOrForTheTemplatesDuration) {
+    constexpr const char* ImpactSound = "event:/PLAYER/ability/whirlwind/impact";
+    Begin();
+    HearSounds(*c2, {ImpactSound});
+    auto* spell = SpellOf<AroundAbilityModel>(*c2, Owner, Card);
+    auto count = [&](Engine::AudioRecord::Kind kind) {
+        return c2->Run([&] { return Engine::AudioSystem::Recorder().Count(kind, ImpactSound); });
+    };
+    c2->Run([&] { spell->OnImpact.Invoke(Ab::HitData{{1, 0, 1}, false}); });
+    EXPECT_EQ(OneShotsOf(*c2, ImpactSound), (std::vector<Vector3>{{1, 0, 1}}));
+    c2->Run([&] {
+        spell->GetComponent<Gameplay::Abilities::AroundAbilityView>()->_impactDuration = 0.3F;
+        spell->OnImpact.Invoke(Ab::HitData{{2, 0, 2}, false});
+    });
+    EXPECT_EQ(count(Engine::AudioRecord::Kind::Started), 1);
+    Wait(0.2F);
+    EXPECT_EQ(count(Engine::AudioRecord::Kind::Stopped), 0);
+    Wait(0.2F);
+    EXPECT_EQ(count(Engine::AudioRecord::Kind::Stopped), 1) << "let go after the duration";
+    const auto records = c2->Run([] { return Engine::AudioSystem::Recorder().records(); });
+    const auto started = std::find_if(records.begin(), records.end(), [](const Engine::AudioRecord& record) {
+        return record.kind == Engine::AudioRecord::Kind::Started;
+    });
+    ASSERT_NE(started, records.end());
+    EXPECT_EQ(started->position, (Vector3{2, 0, 2}));
 }
 
 } // namespace
