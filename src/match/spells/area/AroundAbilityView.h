@@ -33,7 +33,6 @@ public:
     bool _triggerBushes = false;
 
     bool IsActive() const { return _activate; }
-    bool IsInitialized() const { return _subscribed; }
 
     void OnCast(CastData data);
     void OnActivate();

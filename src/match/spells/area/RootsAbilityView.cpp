@@ -108,7 +108,6 @@ Engine::Task<> RootsAbilityView::StartUp() {
     }
     _activationDelay = spell->Data()->ActivationDelay();
     _duration = DurationOf(*spell);
-    _ready = true;
 }
 
 Engine::Color RootsAbilityView::GetColor(std::uint32_t ownerId) const {

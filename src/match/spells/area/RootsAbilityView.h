@@ -52,8 +52,6 @@ public:
     Engine::Color GetColor(std::uint32_t ownerId) const;
     // The roots' "_DisPower" now (that of the first material; the hidden value without one).
     float RootsShown() const;
-    bool IsShowing() const { return _show.IsRunning(); }
-    bool IsReady() const { return _ready; }
 
     void OnShow(Engine::Vector3 targetPosition);
     void OnAttack(Engine::Vector3 position);
@@ -76,7 +74,6 @@ private:
     float _duration = 0;
     Engine::TaskHandle _show;
     bool _subscribed = false;
-    bool _ready = false;
 };
 
 } // namespace VT::Gameplay::Abilities

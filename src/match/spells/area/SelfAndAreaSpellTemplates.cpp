@@ -29,6 +29,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace VT::Gameplay::Abilities {
 
@@ -110,10 +111,6 @@ void BuildRoots(Engine::GameObject& root) {
     roots.AddComponent<Engine::MeshRenderer>()->setSharedMaterial(std::make_shared<Engine::Material>("Roots"));
     view->_roots = &roots.transform();
     view->_particles = Effect(Part(root, "Particles"));
-    view->_ringColorEnemy = Engine::Color::red;
-    view->_ringColorTeam = Engine::Color::green;
-    view->_ringColorDeathmatch = Engine::Color::yellow;
-    view->_blueColor = Engine::Color::blue;
 }
 
 // One pooled prison: shown by its spell, so it waits hidden from the start.
