@@ -22,6 +22,7 @@
 #include "match/arena/Movement.h"
 #include "match/arena/MovementStateModel.h"
 #include "match/combat/buffs/BuffCatalogue.h"
+#include "match/session/PlayerController.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/session/damage/DamageCardLookup.h"
 #include "match/session/damage/DamageParts.h"
@@ -189,6 +190,8 @@ void SpellFixture::StartSpells(const std::vector<std::string>& deck, bool host) 
     u3 = ServerPlayer(Mate);
     if (withSpectator) {
         spectator = &harness->AddClient("spectator");
+        // As a spectating client knows itself before it joins.
+        spectator->Run([] { PlayerController::Spectator(true); });
         harness->Step(10);
     }
     PlaceUser(Owner, {0, 0, 0});

@@ -11,6 +11,7 @@
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/session/Player.h"
 #include "match/session/damage/DamageAgent.h"
+#include "match/spells/area/PrisonView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -166,27 +167,6 @@ PrisonAbility* PrisonModel::Ability() {
 void PrisonModel::OnDestroy() {
     std::erase_if(Prisons(),
                   [this](const Engine::Ref<PrisonModel>& marker) { return !marker || marker.Get() == this; });
-}
-
-// Views.
-
-void PrisonView::OnEnable() {
-    _activity = StartCoroutine(ActivityTimer());
-}
-
-void PrisonView::OnDisable() {
-    if (_activity.IsRunning()) {
-        StopCoroutine(_activity);
-    }
-}
-
-Engine::Task<> PrisonView::ActivityTimer() {
-    OnStart.Invoke();
-    co_await Engine::WaitForSeconds(_delayedAppearance);
-    OnInitial.Invoke();
-    co_await Engine::WaitForSeconds(Duration);
-    OnEnd.Invoke();
-    gameObject().SetActive(false);
 }
 
 } // namespace VT::Gameplay::Abilities

@@ -8,7 +8,6 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/perworld/PerWorld.h"
-#include "engine/reflect/HandlerList.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "match/spells/AbilityModel.h"
@@ -77,27 +76,6 @@ protected:
 private:
     static Engine::PerWorld<std::vector<Engine::Ref<PrisonModel>>> _prisons;
     Engine::Ref<PrisonAbility> _prisonAbility;
-};
-
-// A prison's show on every peer: its start, its activation after the delay, its end after its duration, then
-// it hides itself.
-class PrisonView : public Engine::MonoBehaviour {
-public:
-    Engine::Event<void()> OnStart;
-    Engine::Event<void()> OnInitial;
-    Engine::Event<void()> OnEnd;
-    float Duration = 0;
-
-    void SetData(float delayedAppearance) { _delayedAppearance = delayedAppearance; }
-    Engine::Task<> ActivityTimer();
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-
-private:
-    Engine::TaskHandle _activity;
-    float _delayedAppearance = 0;
 };
 
 } // namespace VT::Gameplay::Abilities

@@ -1,9 +1,15 @@
 #include "testing/match/SpellFixture.h"
 
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioEmitter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/ColorUtility.h"
 #include "engine/math/Quaternion.h"
+#include "engine/render/ParticleSystem.h"
 #include "match/spells/area/PrisonAbility.h"
+#include "match/spells/area/PrisonView.h"
+#include "testing/match/SpellSounds.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +21,7 @@ namespace VT::SpellMatch {
 namespace {
 
 using Gameplay::Abilities::PrisonAbility;
+using Gameplay::Abilities::PrisonView;
 constexpr const char* Card = "200030";
 
 // Radius 2.5 m (catching 2.165 m), reach 11 m, active for 3 s after 1.4 s; two pooled prisons.
@@ -92,6 +99,94 @@ TEST_F(PrisonTest, TheServerBringsAPointPastTheReachBackOntoIt) {
     EXPECT_NEAR(at.z, 11.0F, 0.01F);
     EXPECT_NEAR(at.x, 0.0F, 0.01F);
     EXPECT_EQ(PrisonOn(*c2, 0), at);
+}
+
+constexpr const char* PrisonSound = "event:/PLAYER/ability/prison/prison";
+
+Engine::Color Html(const char* hex) {
+    Engine::Color color;
+    EXPECT_TRUE(Engine::ColorUtility::TryParseHtmlString(std::string("#") + hex, color)) << hex;
+    return color;
+}
+
+// What a peer shows of the first pooled prison.
+struct PrisonShown {
+    bool shown = false;
+    bool sounding = false;
+    Engine::Color pack;
+    Engine::Color startPack;
+    bool breaking = false;
+    Vector3 breakAt;
+    bool shards = false;
+};
+
+TEST_F(PrisonTest, EveryClientShowsThePrisonInItsSidesColoursInTeamMatchesThenBreaksIt) {
+    struct Case {
+        bool team;
+        Engine::Color ownSide;
+        Engine::Color otherSide;
+    };
+    for (const Case& match :
+         {Case{true, Html("4FC3F7"), Html("EF5350")}, Case{false, Engine::Color::white, Engine::Color::white}}) {
+        SCOPED_TRACE(match.team ? "team match" : "free for all");
+        teamBattle = match.team;
+        modeType = match.team ? 1 : 0;
+        modes.TwoTeams = match.team;
+        Begin();
+        auto shown = [&](Peer& peer) {
+            auto* spell = SpellOf<PrisonAbility>(peer, Owner, Card);
+            return peer.Run([&] {
+                PrisonView* view = spell->Pool()[0].Get();
+                PrisonShown seen;
+                seen.shown = view->gameObject().activeSelf();
+                seen.sounding = view->GetComponent<Engine::AudioEmitter>()->IsPlaying();
+                seen.pack = view->_prison_pack_1[0]->main().startColor.color();
+                seen.startPack = view->_prison_start_pack_4[0]->main().startColor.color();
+                seen.breaking = view->_effectOnDisable->isPlaying();
+                seen.breakAt = view->_effectOnDisable->transform().position();
+                seen.shards = view->_endAnimator->GetCurrentAnimatorStateInfo(0).IsName(PrisonView::ShardsDisappear);
+                return seen;
+            });
+        };
+        for (Peer* peer : {c1, c2, c3}) {
+            HearSounds(*peer, {PrisonSound});
+            EXPECT_FALSE(shown(*peer).breaking) << peer->Name() << ": a prison never shown never breaks";
+        }
+        Drop({0, 0, 4});
+        Wait(1);
+        for (Peer* peer : {c1, c2, c3}) {
+            const PrisonShown seen = shown(*peer);
+            const Engine::Color expected = peer == c2 ? match.otherSide : match.ownSide;
+            EXPECT_TRUE(seen.shown && seen.sounding) << peer->Name();
+            EXPECT_EQ(seen.pack, expected) << peer->Name();
+            EXPECT_FALSE(seen.breaking) << peer->Name();
+        }
+        EXPECT_EQ(shown(*c1).startPack, match.team ? Html("E1F5FE") : Engine::Color::white);
+        EXPECT_EQ(shown(*c2).startPack, match.team ? Html("FFEBEE") : Engine::Color::white);
+        Wait(4);
+        for (Peer* peer : {c1, c2, c3}) {
+            const PrisonShown seen = shown(*peer);
+            EXPECT_FALSE(seen.shown) << peer->Name() << ": gone after its activation and duration";
+            EXPECT_FALSE(seen.sounding) << peer->Name() << ": its sound let go";
+
+            EXPECT_TRUE(seen.breaking) << peer->Name();
+            EXPECT_TRUE(seen.shards) << peer->Name();
+            EXPECT_EQ(seen.breakAt, (Vector3{0, 0, 4})) << peer->Name();
+        }
+        harness.reset();
+    }
+}
+
+TEST_F(PrisonTest, AColourThatIsNoHtmlColourLeavesItsPackAsItIs) {
+    Begin();
+    auto* spell = SpellOf<PrisonAbility>(*c2, Owner, Card);
+    c2->Run([&] {
+        const PrisonView::Pack& pack = spell->Pool()[0]->_prison_pack_2;
+        PrisonView::SetPackColor("GG0000", pack);
+        EXPECT_EQ(pack[0]->main().startColor.color(), Engine::Color::white);
+        PrisonView::SetPackColor("00FF00", pack);
+        EXPECT_EQ(pack[0]->main().startColor.color(), Engine::Color::green);
+    });
 }
 
 } // namespace

@@ -1,14 +1,19 @@
 #include "testing/match/SpellFixture.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
+#include "engine/render/Renderer.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/session/damage/DamageParts.h"
 #include "match/spells/area/RootsAbility.h"
+#include "match/spells/area/RootsAbilityView.h"
+#include "testing/match/SpellSounds.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -122,6 +127,106 @@ TEST_F(RootsTest, TheServerBringsAPointPastTheReachBackOntoIt) {
     const Vector3 at = OnServer([&] { return onServer->transform().position(); });
     EXPECT_NEAR(at.x, 11.0F, 0.01F);
     EXPECT_NEAR(at.z, 0.0F, 0.01F);
+}
+
+using Gameplay::Abilities::RootsAbilityView;
+constexpr const char* ImpactSound = "event:/PLAYER/ability/roots/impact";
+
+// What a client shows of the owner's roots.
+struct RootsShown {
+    std::string colour;
+    float alpha = 0;
+    float roots = 0;
+    Vector3 at;
+    float across = 0;
+};
+
+TEST_F(RootsTest, EveryClientShowsTheRingInItsColourForTheOwnerFadingInAndOutAroundTheLiveArea) {
+    struct Case {
+        bool team;
+        // The ring's colour on the owner's, the enemy's, the mate's and the spectator's client (blue for the
+        // roots of team "team1").
+        std::vector<std::string> colours;
+    };
+    for (const Case& match :
+         {Case{true, {"team", "enemy", "team", "blue"}}, Case{false, {"deathmatch", "enemy", "enemy", "enemy"}}}) {
+        SCOPED_TRACE(match.team ? "team match" : "free for all");
+        teamBattle = match.team;
+        modeType = match.team ? 1 : 0;
+        modes.TwoTeams = match.team;
+        withSpectator = true;
+        Begin();
+        ASSERT_FALSE(HasFatalFailure());
+        auto shown = [&](Peer& peer) {
+            auto* spell = SpellOf<RootsAbility>(peer, Owner, Card);
+            return peer.Run([&] {
+                auto* view = spell->GetComponent<RootsAbilityView>();
+                Engine::Color ring = view->_ring->color();
+                const float alpha = ring.a;
+                ring.a = 1;
+                const std::pair<Engine::Color, const char*> names[] = {{view->_ringColorTeam, "team"},
+                                                                       {view->_ringColorEnemy, "enemy"},
+                                                                       {view->_ringColorDeathmatch, "deathmatch"},
+                                                                       {view->_blueColor, "blue"}};
+                RootsShown seen{.alpha = alpha, .roots = view->RootsShown(), .at = view->transform().position()};
+                for (const auto& [colour, name] : names) {
+                    if (colour == ring) {
+                        seen.colour = name;
+                    }
+                }
+                seen.across = view->_ring->size().x;
+                return seen;
+            });
+        };
+        const std::vector<Peer*> clients{c1, c2, c3, spectator};
+        for (Peer* peer : clients) {
+            HearSounds(*peer, {ImpactSound});
+            const RootsShown seen = shown(*peer);
+            EXPECT_EQ(seen.alpha, 0.0F) << peer->Name();
+            EXPECT_EQ(seen.roots, 0.7F) << peer->Name() << ": hidden until the roots appear";
+            EXPECT_EQ(seen.across, 6.0F) << peer->Name();
+        }
+        PlaceUser(Enemy, {0, 0, 5});
+        SetMana(u1, 10);
+        ASSERT_TRUE(Cast(Card, {0, 0, 5}));
+        Wait(0.4F);
+        for (Peer* peer : clients) {
+            const RootsShown seen = shown(*peer);
+            EXPECT_GT(seen.alpha, 0.0F) << peer->Name() << ": fading in over the activation delay";
+            EXPECT_LT(seen.alpha, 1.0F) << peer->Name();
+        }
+        Wait(1);
+        for (std::size_t client = 0; client < clients.size(); ++client) {
+            const RootsShown seen = shown(*clients[client]);
+            EXPECT_EQ(seen.colour, match.colours[client]) << clients[client]->Name();
+            EXPECT_EQ(seen.alpha, 1.0F) << clients[client]->Name();
+            EXPECT_NEAR(seen.roots, 0.4F, 1e-6F) << clients[client]->Name();
+            EXPECT_EQ(seen.at, (Vector3{0, 0, 5})) << clients[client]->Name();
+            const auto impacts = OneShotsOf(*clients[client], ImpactSound);
+            ASSERT_FALSE(impacts.empty()) << clients[client]->Name() << ": a sound at each hit";
+            EXPECT_EQ(impacts.front(), (Vector3{0, 0, 5})) << clients[client]->Name();
+        }
+        Wait(6.5F);
+        for (Peer* peer : clients) {
+            const RootsShown seen = shown(*peer);
+            EXPECT_EQ(seen.alpha, 0.0F) << peer->Name() << ": faded out after the duration";
+            EXPECT_EQ(seen.roots, 0.7F) << peer->Name();
+        }
+        harness.reset();
+    }
+}
+
+TEST_F(RootsTest, TheRootsOfEachSpellOnAClientSitAtTheirOwnHeight) {
+    Begin();
+    for (Peer* peer : {c1, c2}) {
+        std::set<float> heights;
+        for (const char* user : {Owner, Enemy, Mate}) {
+            auto* spell = SpellOf<RootsAbility>(*peer, user, Card);
+            heights.insert(
+                peer->Run([&] { return spell->GetComponent<RootsAbilityView>()->_roots->localPosition().y; }));
+        }
+        EXPECT_EQ(heights, (std::set<float>{0.0F, 0.001F, 0.002F})) << peer->Name();
+    }
 }
 
 } // namespace

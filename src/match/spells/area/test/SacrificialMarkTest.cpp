@@ -1,7 +1,11 @@
 #include "testing/match/SpellFixture.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/ParticleSystem.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/area/SacrificialMarkAbility.h"
+#include "match/spells/area/SacrificialMarkView.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +134,95 @@ TEST_F(SacrificialMarkTest, UnitsWithoutAPlayerMarkAndHitWithoutModifiersOfTheir
     Mark("200055", IdOf(Enemy));
     EXPECT_EQ(HealFromHit(dummyId, IdOf(Enemy), 100), 33) << "a unit without a player is healed too";
     EXPECT_EQ(Modifiers(Enemy), Strings{"300068"});
+}
+
+// What a client shows of the spell: the mark on each marked unit and the last hit's pair of effects.
+struct MarkShown {
+    bool marked = false;
+    bool markPlaying = false;
+    bool markOnUnit = false;
+    Vector3 markAt;
+    bool damageOnTarget = false;
+    bool healOnAttacker = false;
+    std::size_t idleMarks = 0;
+};
+
+TEST_F(SacrificialMarkTest, EveryClientShowsTheMarkOnTheUnitAndTheHitsEffectsUntilTheMarkEnds) {
+    Begin("200055");
+    PlaceUser(Mate, {1, 0, 4});
+    const std::uint32_t enemy = IdOf(Enemy);
+    const std::uint32_t mate = IdOf(Mate);
+    auto shown = [&](Peer& peer) {
+        auto* spell = SpellOf<SacrificialMarkAbility>(peer, Owner, "200055");
+        return peer.Run([&] {
+            auto* view = spell->GetComponent<Gameplay::Abilities::SacrificialMarkView>();
+            DamageAgent* target = DamageAgent::Find(enemy);
+            DamageAgent* attacker = DamageAgent::Find(mate);
+            MarkShown seen;
+            if (Engine::ParticleSystem* mark = view->MarkOn(*target)) {
+                seen.marked = true;
+                seen.markPlaying = mark->isPlaying();
+                seen.markOnUnit = mark->transform().parent() == &target->transform();
+                seen.markAt = mark->transform().localPosition();
+            }
+            seen.damageOnTarget = view->_damageParticles->isPlaying() &&
+                                  view->_damageParticles->transform().parent() == &target->transform();
+            seen.healOnAttacker = view->_healParticles->isPlaying() &&
+                                  view->_healParticles->transform().parent() == &attacker->transform();
+            seen.idleMarks = Gameplay::Abilities::SacrificialMarkView::SharedMarks().size();
+            return seen;
+        });
+    };
+    EXPECT_EQ(OnServer([] { return Gameplay::Abilities::SacrificialMarkView::SharedMarks().size(); }), 0U)
+        << "no effects where no client runs";
+    for (Peer* peer : {c1, c2, c3}) {
+        EXPECT_EQ(shown(*peer).idleMarks, 6U) << peer->Name();
+    }
+    Mark("200055", enemy);
+    HealFromHit(mate, enemy, 100);
+    harness->Step(2);
+    for (Peer* peer : {c1, c2, c3}) {
+        const MarkShown seen = shown(*peer);
+        EXPECT_TRUE(seen.marked && seen.markPlaying && seen.markOnUnit) << peer->Name();
+        EXPECT_EQ(seen.markAt, (Vector3{0, -1, 0})) << peer->Name();
+        EXPECT_TRUE(seen.damageOnTarget) << peer->Name();
+        EXPECT_TRUE(seen.healOnAttacker) << peer->Name();
+        EXPECT_EQ(seen.idleMarks, 5U) << peer->Name();
+    }
+    Wait(4.5F);
+    for (Peer* peer : {c1, c2, c3}) {
+        const MarkShown seen = shown(*peer);
+        EXPECT_FALSE(seen.marked) << peer->Name();
+        EXPECT_EQ(seen.idleMarks, 6U) << peer->Name() << ": back in the pool";
+    }
+}
+
+TEST_F(SacrificialMarkTest, MarksPastTheSixPooledEffectsAreMadeAndJoinThePoolWhenUnmarked) {
+    Begin("200055");
+    auto* spell = SpellOf<SacrificialMarkAbility>(*c2, Owner, "200055");
+    c2->Run([&] {
+        auto* view = spell->GetComponent<Gameplay::Abilities::SacrificialMarkView>();
+        auto& pool = Gameplay::Abilities::SacrificialMarkView::SharedMarks();
+        std::vector<DamageAgent*> units;
+        for (int unit = 0; unit < 7; ++unit) {
+            units.push_back(Engine::GameObject::Create("Unit").AddComponent<DamageAgent>());
+            view->MarkTarget(units.back());
+        }
+        view->MarkTarget(units.front());
+        EXPECT_TRUE(pool.empty());
+        for (DamageAgent* unit : units) {
+            ASSERT_NE(view->MarkOn(*unit), nullptr);
+            EXPECT_TRUE(view->MarkOn(*unit)->isPlaying());
+        }
+        Engine::ParticleSystem* first = view->MarkOn(*units.front());
+        view->UnmarkTarget(units.front());
+        EXPECT_FALSE(first->isPlaying()) << "a second mark of the same unit shows no second effect";
+        EXPECT_EQ(view->MarkOn(*units.front()), nullptr);
+        for (DamageAgent* unit : units) {
+            view->UnmarkTarget(unit);
+        }
+        EXPECT_EQ(pool.size(), 7U);
+    });
 }
 
 } // namespace
