@@ -56,6 +56,7 @@ public:
     static constexpr int MovementSamplePeriod = 30;
 
     struct Settings {
+        // The built-in arena has ten spawn points; more bots than that start at the spawner.
         int Places = 10;
         int Seed = 1;
         // Seconds before each ring stage falls; 0 keeps the build's free-for-all stages.
