@@ -15,7 +15,6 @@
 #include "match/bots/behaviours/BotContext.h"
 #include "match/bots/behaviours/BotMovement.h"
 #include "match/bots/behaviours/BotSession.h"
-#include "match/bots/behaviours/GoToNextWaypoint.h"
 #include "match/bots/behaviours/Memory.h"
 #include "match/bots/creatures/Influence.h"
 #include "match/bots/decisions/BotTargetSelection.h"
@@ -131,7 +130,6 @@ void RegisterMoveTargetActions(Engine::AITypeRegistry& types) {
     types.RegisterAction<GoToRandomDestinationInTheCircle>("GoToRandomDestinationInTheCircle");
     types.RegisterAction<GoToRandomDestinationInNearCircle>("GoToRandomDestinationInNearCircle");
     types.RegisterAction<GoToRandomDestinationInTheRing>("GoToRandomDestinationInTheRing");
-    types.RegisterAction<GoToNextWaypoint>("GoToNextWaypoint");
 }
 
 void SetSelfAsMoveTarget::Execute(Engine::IAIContext& context) {

@@ -16,7 +16,7 @@ class AITypeRegistry;
 
 namespace VT {
 
-// Registers every action below, and GoToNextWaypoint, under its type name.
+// Registers every action below under its type name.
 void RegisterMoveTargetActions(Engine::AITypeRegistry& types);
 
 #define VT_MOVE_TARGET_ACTION(Name)                                                                                    \

@@ -6,12 +6,10 @@
 #include "match/arena/LevelConfigurator.h"
 #include "match/bots/behaviours/BotContext.h"
 #include "match/bots/behaviours/BotMovement.h"
-#include "match/bots/behaviours/GoToNextWaypoint.h"
 #include "match/bots/behaviours/Memory.h"
 #include "match/bots/test/BotArenaFixture.h"
 #include "match/combat/BuffElements.h"
 #include "match/session/Player.h"
-#include "match/session/PlayerAIController.h"
 #include "match/session/damage/DamageAgent.h"
 #include "testing/match/CombatFixture.h"
 
@@ -35,7 +33,7 @@ struct MoveTargetTest : BotArena {
     void SetUp() override {
         namespace Exp = Gameplay::Model::Modifiers::Experimental;
         records.push_back(CombatTest::ModifierRecord(Curse, DataContainers::StackMode::RESTART, {2},
-                                                     {CombatTest::ProbeOf<Exp::IFearBuff>(Curse)}));
+                                                          {CombatTest::ProbeOf<Exp::IFearBuff>(Curse)}));
         StartBots();
         Place(bots[1], {-18, 0, -8});
         Place(bots[0], {6, 0, 6});
@@ -107,34 +105,6 @@ TEST_F(MoveTargetTest, CoverIsBehindTheObstacleThatHidesTheClosestEnemy) {
         return movement->Target();
     });
     EXPECT_EQ(Flat(target, {0, 0, 4}), 0.0F) << "the wall's centre plus the enemy's view through it";
-}
-
-TEST_F(MoveTargetTest, TheWaypointWalkTakesTheNearestUnreachedWaypointThenTheBotsOrderOnceThere) {
-    const std::vector<Vector3> order{{-10, 0, 10}, {7, 0, 8}, {12, 0, -12}};
-    Player* self = AvatarOn(*server, bots[0]);
-    server->Run([&] {
-        // In place of the arena's own.
-        self->AiController->WayPoints.clear();
-        for (const Vector3& at : order) {
-            Engine::GameObject& waypoint = Engine::GameObject::Create("Waypoint");
-            waypoint.transform().setPosition(at);
-            self->AiController->WayPoints.emplace_back(&waypoint);
-        }
-    });
-    GoToNextWaypoint action;
-    Reset();
-    // From (6, 0, 6) the second waypoint counts as reached; of the others the first is nearer.
-    EXPECT_EQ(Run(action), order[0]);
-    EXPECT_EQ(Run(action), order[0]) << "kept while the bot is on its way";
-    for (const std::size_t reached : {0U, 1U, 2U}) {
-        Place(bots[0], order[reached] + Vector3(1, 0, 1));
-        EXPECT_EQ(Run(action), order[(reached + 1) % order.size()]) << "the next after waypoint " << reached;
-    }
-    server->Run([&] { self->AiController->WayPoints.clear(); });
-    Reset();
-    const Vector3 target = Run(action);
-    EXPECT_LT(Flat(target, server->Run([&] { return bot->Memory->RandomLocation; })), 1e-3F)
-        << "without waypoints the random location";
 }
 
 TEST_F(MoveTargetTest, TheCurseLocksMovementForItsRemainingTimeAndWithoutItNothingHappens) {

@@ -15,9 +15,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "match/arena/ArenaLayout.h"
-#include "match/arena/Movement.h"
-#include "match/bots/behaviours/BotMovement.h"
-#include "match/bots/decisions/BotTargetSelection.h"
 #include "match/session/ApplicationGameplayRegistrator.h"
 #include "match/session/GameSession.h"
 #include "match/session/KnownPlayer.h"
@@ -67,15 +64,6 @@ struct MatchSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
     }
     // The server adds the bots and starts the fight; true once it is in progress.
     bool StartWithBots(Peer& server, int bots) {
-        const bool hasMode = StepUntil(
-            [&] {
-                return server.World->Run(
-                    [] { return GameSession::Instance() && GameSession::Instance()->GetGameMode(); });
-            },
-            600);
-        if (!hasMode) {
-            return false;
-        }
         server.World->Run([bots] {
             GameSession* session = GameSession::Instance();
             for (int i = 0; i < bots; ++i) {
@@ -84,14 +72,6 @@ struct MatchSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
             session->IsForceStartGame = true;
         });
         return StepUntil([&] { return StateOn(server) == GameSessionState::InProgress; }, 600);
-    }
-    // A dedicated server's free-for-all with the client "u1" and the bots, in progress; null when it did not
-    // begin.
-    Peer* FreeForAllWithBots(int port, int bots) {
-        Peer& server = Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", std::to_string(port)});
-        Peer& client = Client("u1", port);
-        const bool joined = StepUntil([&] { return client.World->Run([] { return Player::My() != nullptr; }); }, 600);
-        return joined && StartWithBots(server, bots) ? &server : nullptr;
     }
     // A local host's world: the user's profile, the application object on the loopback and the battle scene.
     Application* Host(Peer& host, const std::string& userId, std::string_view scenePath) {
@@ -258,9 +238,11 @@ float FlatDistance(const Engine::Vector3& a, const Engine::Vector3& b) {
 }
 
 TEST_F(MatchSceneTest, TheSceneStartsItsAvatarsOnTheArenasSpawnPointsAndItsBotsKnowTheArenasWaypoints) {
-    Peer* started = FreeForAllWithBots(9201, 3);
-    ASSERT_NE(started, nullptr) << DescribeAll();
-    Peer& server = *started;
+    Peer& server = Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", "9201"});
+    Peer& client = Client("u1", 9201);
+    ASSERT_TRUE(StepUntil([&] { return client.World->Run([] { return Player::My() != nullptr; }); }, 600))
+        << DescribeAll();
+    ASSERT_TRUE(StartWithBots(server, 3)) << DescribeAll();
     server.World->Run([] {
         const ArenaLayout* layout = ArenaLayout::Current();
         ASSERT_NE(layout, nullptr);
@@ -290,46 +272,6 @@ TEST_F(MatchSceneTest, TheSceneStartsItsAvatarsOnTheArenasSpawnPointsAndItsBotsK
             EXPECT_TRUE(std::is_permutation(known.begin(), known.end(), waypoints.begin(), waypoints.end()));
         }
     });
-}
-
-TEST_F(MatchSceneTest, ABotWithoutATargetRoamsFromWaypointToWaypoint) {
-    Peer* started = FreeForAllWithBots(9202, 1);
-    ASSERT_NE(started, nullptr) << DescribeAll();
-    Peer& server = *started;
-    Player* bot = server.World->Run([] {
-        Player* found = nullptr;
-        for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {
-            if (player->AiController->IsBot.Get()) {
-                found = player;
-            } else {
-                // Out of the bot's reach, on the far side of the arena.
-                player->GetComponent<Movement>()->TeleportOnServer({-20, 0, 0}, Engine::Quaternion::identity, 0);
-            }
-        }
-        return found;
-    });
-    ASSERT_NE(bot, nullptr);
-    server.World->Run([&] {
-        // The bot stops choosing its enemy: its walk is the idle one.
-        Engine::Object::Destroy(bot->GetComponentInChildren<BotTargetSelection>());
-        bot->GetComponent<Movement>()->TeleportOnServer({15, 0, 0}, Engine::Quaternion::identity, 0);
-    });
-    // The waypoints the bot's walk heads for, in the order it takes them.
-    std::vector<Engine::Vector3> visited;
-    const auto roamed = [&] {
-        server.World->Run([&] {
-            const BotMovement* movement = bot->GetComponentInChildren<BotMovement>();
-            for (const Engine::GameObject* waypoint : Engine::GameObject::FindGameObjectsWithTag("Waypoint")) {
-                const Engine::Vector3 at = waypoint->transform().position();
-                if (movement && FlatDistance(movement->Target(), at) < 0.01F &&
-                    (visited.empty() || visited.back() != at)) {
-                    visited.push_back(at);
-                }
-            }
-        });
-        return visited.size() >= 3;
-    };
-    EXPECT_TRUE(StepUntil(roamed, 900)) << visited.size() << " waypoints";
 }
 
 TEST_F(MatchSceneTest, ATrainingHostStandsARespawnableIdleBotOnEachOfTheArenasTrainingPlaces) {
