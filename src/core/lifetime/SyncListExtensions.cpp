@@ -10,6 +10,7 @@
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkServer.h"
+#include "engine/net/WorldNetwork.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace {
@@ -92,7 +93,8 @@ Engine::GameObject* SyncListExtensions::FindLocalObject(std::uint32_t netId) {
     if (Engine::NetworkClient* client = VT::NetworkPeers::Client()) {
         return client->FindLocalObject(netId);
     }
-    return nullptr;
+    // A world that runs its peers without a connection manager, and names none, still knows them.
+    return VT::NetworkPeers::IsNamed() ? nullptr : Engine::WorldNetwork::FindLocalObject(netId);
 }
 
 Engine::GameObject* SyncListExtensions::Get(const Engine::SyncListUInt& list, int index) {

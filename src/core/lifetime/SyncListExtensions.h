@@ -43,7 +43,8 @@ public:
         return gameObject ? gameObject->GetComponent<T>() : nullptr;
     }
     // Uncached: the server's object when a server is active in this process, else the client's; null when
-    // absent.
+    // absent. The peers are those VT::NetworkPeers gives; where it gives none and Use named none, those made
+    // in the current world (Engine::WorldNetwork), so every world finds its objects.
     static Engine::GameObject* FindLocalObject(std::uint32_t netId);
 
     // The object for the identifier at the index (uncached); null (logged) for an index outside the list.

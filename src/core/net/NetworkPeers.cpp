@@ -54,6 +54,10 @@ void NetworkPeers::Use(Engine::NetworkServer* server, Engine::NetworkClient* cli
     GetChosen() = Chosen{true, server, client};
 }
 
+bool NetworkPeers::IsNamed() {
+    return GetChosen().Set;
+}
+
 void NetworkPeers::UseConnectionManager() {
     GetChosen() = Chosen{};
 }

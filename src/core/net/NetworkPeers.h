@@ -27,6 +27,8 @@ public:
     static void Use(Engine::NetworkServer* server, Engine::NetworkClient* client);
     // Back to the connection manager's peers.
     static void UseConnectionManager();
+    // Use named this world's peers (and UseConnectionManager has not undone it since).
+    static bool IsNamed();
 };
 
 } // namespace VT

@@ -3,17 +3,21 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/net/NetworkServer.h"
+#include "engine/net/WorldNetwork.h"
 
 #include <utility>
+#include <vector>
 
 namespace Engine {
 
-NetworkClient::NetworkClient() : _world(World::Current()) {
+NetworkClient::NetworkClient() : _world(World::Current()), _worldPeers(Detail::WorldPeers::Current()) {
+    _worldPeers->Clients.push_back(this);
     RegisterSystemHandlers();
 }
 
 NetworkClient::~NetworkClient() {
     Shutdown();
+    std::erase(_worldPeers->Clients, this);
 }
 
 void NetworkClient::RegisterHandler(std::uint16_t messageType, NetworkMessageDelegate handler) {

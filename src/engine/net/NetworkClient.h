@@ -21,6 +21,9 @@ class GameObject;
 class NetworkIdentity;
 class NetworkServer;
 class World;
+namespace Detail {
+struct WorldPeers;
+}
 
 // The client end: one connection to a server over a transport it owns. Update polls the transport; call it
 // once per frame. The transport is kept (and polled) after a disconnect, so a graceful close completes, until
@@ -157,6 +160,7 @@ private:
     bool _initialSpawn = false;
     NetworkServer* _hostServer = nullptr;
     World* _world;
+    std::shared_ptr<Detail::WorldPeers> _worldPeers; // the list of its world's peers it joined
 };
 
 } // namespace Engine

@@ -2,18 +2,22 @@
 
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/net/WorldNetwork.h"
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace Engine {
 
-NetworkServer::NetworkServer() : _world(World::Current()) {
+NetworkServer::NetworkServer() : _world(World::Current()), _worldPeers(Detail::WorldPeers::Current()) {
+    _worldPeers->Servers.push_back(this);
     RegisterSystemHandlers();
 }
 
 NetworkServer::~NetworkServer() {
     Shutdown();
+    std::erase(_worldPeers->Servers, this);
 }
 
 void NetworkServer::RegisterHandler(std::uint16_t messageType, NetworkMessageDelegate handler) {

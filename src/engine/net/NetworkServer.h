@@ -19,6 +19,9 @@ class GameObject;
 class NetworkClient;
 class NetworkIdentity;
 class World;
+namespace Detail {
+struct WorldPeers;
+}
 
 // The server end: accepts connections on one or more transports (a local host listens on UDP for remote
 // clients and on the loopback for its own client), keeps them in accept order, and dispatches their
@@ -194,6 +197,7 @@ private:
     NetworkClient* _localClient = nullptr;
     float _stateRefreshInterval = DefaultStateRefreshInterval;
     World* _world;
+    std::shared_ptr<Detail::WorldPeers> _worldPeers; // the list of its world's peers it joined
     // SendDirtyObjects' scratch: the channels of one object's due updates, and the batch per channel.
     std::vector<std::uint8_t> _updateChannels;
     std::vector<NetworkWriter> _updateBatches;

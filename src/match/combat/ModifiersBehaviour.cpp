@@ -1,6 +1,7 @@
 #include "match/combat/ModifiersBehaviour.h"
 
 #include "core/lifetime/ResetUtility.h"
+#include "core/lifetime/SyncListExtensions.h"
 #include "core/util/KLogger.h"
 #include "data/records/ModifierServerData.h"
 #include "data/registry/RegistryData.h"
@@ -54,15 +55,7 @@ ModifiersBehaviour::ModifiersBehaviour()
 ModifiersBehaviour::~ModifiersBehaviour() = default;
 
 ModifiersBehaviour* ModifiersBehaviour::ByNetId(std::uint32_t netId) {
-    if (netId == 0) {
-        return nullptr;
-    }
-    for (const auto& holder : Holders()) {
-        if (holder && holder->netId() == netId) {
-            return holder.Get();
-        }
-    }
-    return nullptr;
+    return SyncListExtensions::FromNetId<ModifiersBehaviour>(netId);
 }
 
 CombatHooks* ModifiersBehaviour::Hooks() const {

@@ -1,5 +1,6 @@
 #include "testing/match/SpellFixture.h"
 
+#include "core/lifetime/SyncListExtensions.h"
 #include "data/records/CardServerData.h"
 #include "data/records/ModifierServerData.h"
 #include "data/records/SpellDataModules.h"
@@ -291,12 +292,7 @@ bool SpellFixture::Cast(const std::string& cardId, Vector3 target, bool autoAime
         OnServer([&] {
             const auto& ids = hand->Abilities.Items();
             for (std::size_t index = 0; index < ids.size(); ++index) {
-                Ab::AbilityModel* spell = nullptr;
-                for (Ab::AbilityModel* candidate : Engine::Object::FindObjectsOfType<Ab::AbilityModel>()) {
-                    if (candidate->netId() == ids[index]) {
-                        spell = candidate;
-                    }
-                }
+                Ab::AbilityModel* spell = SyncListExtensions::FromNetId<Ab::AbilityModel>(ids[index]);
                 if (spell && spell->DataId.Get() == cardId) {
                     hand->SwapTwoAbilities(0, static_cast<int>(index));
                     return;

@@ -10,6 +10,7 @@
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/SyncList.h"
+#include "engine/testing/WorldHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,41 @@ TEST_F(SyncListExtensionsTest, LookupsUseTheServerWhenOneIsActiveHereElseTheClie
     EXPECT_EQ(SyncListExtensions::FindLocalObject(id), copy);
     NetworkPeers::Use(nullptr, nullptr);
     EXPECT_EQ(SyncListExtensions::FindLocalObject(id), nullptr);
+}
+
+// Worlds that run their peers without a connection manager and never name them still find their objects.
+TEST(SyncListExtensionsWorldsTest, EveryWorldFindsItsOwnCopyWithoutNamedPeers) {
+    Engine::Testing::WorldHarness::Options options;
+    options.Physics = false;
+    options.SetUp = [](Engine::Testing::Peer& peer) {
+        Engine::RegisterNetworkTemplate(RuneTemplate, [](Engine::GameObject& root) { root.AddComponent<Rune>(); });
+        if (Engine::NetworkClient* client = peer.Client()) {
+            client->RegisterTemplate(RuneTemplate);
+        }
+    };
+    Engine::Testing::WorldHarness harness(options);
+    Engine::Testing::Peer& server = harness.StartServer();
+    Engine::Testing::Peer& client = harness.AddClient();
+    Engine::Testing::Peer& host = harness.StartHost();
+    const auto spawn = [](Engine::Testing::Peer& peer) {
+        return peer.Run([&] {
+            Engine::GameObject* object = Engine::Object::Instantiate(RuneTemplate);
+            peer.Server()->Spawn(*object);
+            return SyncListExtensions::AsNetId(object);
+        });
+    };
+    const std::uint32_t id = spawn(server);
+    const std::uint32_t hostId = spawn(host);
+    harness.Step(3);
+
+    for (Engine::Testing::Peer* peer : {&server, &client, &host}) {
+        const std::uint32_t wanted = peer == &host ? hostId : id;
+        Rune* rune = peer->FindNetObject<Rune>(wanted);
+        ASSERT_NE(rune, nullptr) << peer->Name();
+        EXPECT_EQ(peer->Run([&] { return SyncListExtensions::FromNetId<Rune>(wanted); }), rune) << peer->Name();
+        EXPECT_EQ(peer->Run([] { return SyncListExtensions::FromNetId(999); }), nullptr) << peer->Name();
+    }
+    EXPECT_NE(client.FindNetObject(id), server.FindNetObject(id)) << "the client's own copy";
 }
 
 TEST_F(SyncListExtensionsTest, IdentifierListsAreKeptInTermsOfObjects) {

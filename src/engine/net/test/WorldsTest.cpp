@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/net/WorldNetwork.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,42 @@ TEST_F(NetWorldsTest, AClientsCopyWakesWhereTheServerHasItAndStartsWithItsState)
     EXPECT_NEAR(Quaternion::Angle(copy->transform().rotation(), Quaternion::Euler(0, 90, 0)), 0.0F, 1e-3F);
 }
 
+TEST_F(NetWorldsTest, EachWorldFindsItsOwnCopyOfANetworkedObjectWithoutNamingAPeer) {
+    GameObject& hero = serverWorld.Run([this]() -> GameObject& {
+        GameObject* object = Object::Instantiate(HeroTemplate);
+        EXPECT_TRUE(server->Spawn(*object));
+        return *object;
+    });
+    Step(2);
+    const std::uint32_t netId = hero.GetComponent<NetworkIdentity>()->netId();
+    const auto found = [](World& world, std::uint32_t id) {
+        return world.Run([id] { return WorldNetwork::FindLocalObject(id); });
+    };
+    EXPECT_EQ(found(serverWorld, netId), &hero);
+    EXPECT_EQ(found(clientWorld, netId), client->FindLocalObject(netId));
+    EXPECT_NE(found(clientWorld, netId), nullptr);
+    EXPECT_EQ(found(serverWorld, netId + 1), nullptr);
+    EXPECT_EQ(found(serverWorld, 0), nullptr);
+
+    // A second server of the world answers for what the first does not hold; a peer that ended is gone.
+    auto second = serverWorld.Run([] { return std::make_unique<NetworkServer>(); });
+    ASSERT_EQ(second->Listen(network.CreateTransport(), Port + 1), NetworkError::Ok);
+    GameObject& other = serverWorld.Run([&]() -> GameObject& {
+        GameObject* object = Object::Instantiate(UnitTemplate);
+        EXPECT_TRUE(second->Spawn(*object));
+        return *object;
+    });
+    const std::uint32_t otherId = other.GetComponent<NetworkIdentity>()->netId();
+    ASSERT_EQ(otherId, netId) << "each server numbers its own objects";
+    EXPECT_EQ(found(serverWorld, netId), &hero) << "the first server made comes first";
+    server->Shutdown();
+    EXPECT_EQ(found(serverWorld, netId), &other);
+    second.reset();
+    EXPECT_EQ(found(serverWorld, netId), nullptr);
+    client->Shutdown();
+    EXPECT_EQ(found(clientWorld, netId), nullptr);
+}
+
 TEST_F(NetWorldsTest, APeerTakesNoObjectOfAnotherWorld) {
     LogCapture log;
     GameObject* stranger = clientWorld.Run([] { return Object::Instantiate(HeroTemplate); });
@@ -186,6 +223,7 @@ TEST(NetHostWorldTest, AHostIsOneWorldWithOneCopyOfEachObject) {
     EXPECT_TRUE(identity->isServer());
     EXPECT_TRUE(identity->isClient());
     EXPECT_EQ(host.Run([] { return Object::FindObjectsOfType<TestUnit>().size(); }), 1U);
+    EXPECT_EQ(host.Run([&] { return WorldNetwork::FindLocalObject(identity->netId()); }), &identity->gameObject());
     client.reset();
     server.reset();
 }

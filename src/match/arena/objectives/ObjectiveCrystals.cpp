@@ -1,6 +1,7 @@
 #include "match/arena/objectives/ObjectiveCrystals.h"
 
 #include "core/lifetime/ResetUtility.h"
+#include "core/lifetime/SyncListExtensions.h"
 #include "core/util/CollectionExtensions.h"
 #include "core/util/KLogger.h"
 #include "data/records/CardServerData.h"
@@ -9,7 +10,6 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
-#include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -28,17 +28,6 @@ namespace {
 using Gameplay::Abilities::AbilityModel;
 
 const Engine::Vector3 SpellParking{300, 0, 0};
-
-AbilityModel* SpellByNetId(const Engine::NetworkBehaviour& owner, std::uint32_t id) {
-    Engine::NetworkIdentity* identity = owner.netIdentity();
-    Engine::GameObject* object = nullptr;
-    if (identity && identity->server()) {
-        object = identity->server()->FindLocalObject(id);
-    } else if (identity && identity->client()) {
-        object = identity->client()->FindLocalObject(id);
-    }
-    return object ? object->GetComponent<AbilityModel>() : nullptr;
-}
 
 } // namespace
 
@@ -135,7 +124,7 @@ void ObjectiveCrystals::OnActivateAbility(std::string abilityId) {
     AbilityModel* chosen = nullptr;
     if (!abilityId.empty()) {
         for (std::size_t i = 0; i < Abilities.Count() && !chosen; ++i) {
-            AbilityModel* spell = SpellByNetId(*this, Abilities[i]);
+            AbilityModel* spell = SyncListExtensions::FromNetId<AbilityModel>(Abilities[i]);
             if (spell && spell->DataId.Get() == abilityId) {
                 chosen = spell;
                 SendRpc(&ObjectiveCrystals::RpcExtraAbilityShow, std::vector<std::uint32_t>{Abilities[i]},
@@ -147,7 +136,7 @@ void ObjectiveCrystals::OnActivateAbility(std::string abilityId) {
         std::vector<std::uint32_t> ids = Abilities.Items();
         ArrayExtensions::Shuffle(ids);
         SendRpc(&ObjectiveCrystals::RpcExtraAbilityShow, ids, AVAILABLE_TIME);
-        chosen = SpellByNetId(*this, ids.front());
+        chosen = SyncListExtensions::FromNetId<AbilityModel>(ids.front());
     }
     const std::uint32_t playerId = _player ? _player->AsNetId() : 0;
     const std::string cardId = chosen ? chosen->DataId.Get() : std::string{};
@@ -185,7 +174,7 @@ void ObjectiveCrystals::RpcExtraAbilityShow(std::vector<std::uint32_t> ids, floa
     if (ids.empty()) {
         return;
     }
-    _currentAbility = SpellByNetId(*this, ids.front());
+    _currentAbility = SyncListExtensions::FromNetId<AbilityModel>(ids.front());
     _onActivateAbility.Invoke();
     OnExtraAbilityShow.Invoke(secondsLeft);
     const auto* hand = GetComponent<Gameplay::Model::AbilitiesBehaviour>();

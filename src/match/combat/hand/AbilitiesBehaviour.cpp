@@ -1,5 +1,6 @@
 #include "match/combat/hand/AbilitiesBehaviour.h"
 
+#include "core/lifetime/SyncListExtensions.h"
 #include "core/util/KLogger.h"
 #include "data/records/SpellDataModules.h"
 #include "engine/core/GameObject.h"
@@ -345,24 +346,7 @@ AbilitiesBehaviour::AbilityModel* AbilitiesBehaviour::AbilityAt(int slot) const 
     if (slot < 0 || static_cast<std::size_t>(slot) >= Abilities.Count()) {
         return nullptr;
     }
-    const std::uint32_t id = Abilities[static_cast<std::size_t>(slot)];
-    Engine::NetworkIdentity* identity = netIdentity();
-    if (!identity || id == 0) {
-        return nullptr;
-    }
-    Engine::GameObject* object = nullptr;
-    if (Engine::NetworkServer* server = identity->server()) {
-        object = server->FindLocalObject(id);
-    }
-    if (!object) {
-        for (AbilityModel* spell : Engine::Object::FindObjectsOfType<AbilityModel>()) {
-            if (spell->netId() == id) {
-                return spell;
-            }
-        }
-        return nullptr;
-    }
-    return object->GetComponent<AbilityModel>();
+    return SyncListExtensions::FromNetId<AbilityModel>(Abilities[static_cast<std::size_t>(slot)]);
 }
 
 std::uint32_t AbilitiesBehaviour::NextAbilityId() const {

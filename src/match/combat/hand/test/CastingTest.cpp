@@ -1,5 +1,6 @@
 #include "testing/match/HandFixture.h"
 
+#include "core/lifetime/SyncListExtensions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -65,10 +66,8 @@ struct CastingTest : HandFixture {
     }
     void HoldSpell(std::uint32_t spell, bool hold) {
         OnServer([&] {
-            for (TestSpell* candidate : Engine::Object::FindObjectsOfType<TestSpell>()) {
-                if (candidate->netId() == spell) {
-                    candidate->Hold = hold;
-                }
+            if (auto* held = SyncListExtensions::FromNetId<TestSpell>(spell)) {
+                held->Hold = hold;
             }
         });
     }
