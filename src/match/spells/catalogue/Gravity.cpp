@@ -67,13 +67,7 @@ float GravityProjectileModel::ActivationDelay() {
 
 void GravityProjectileModel::Shoot(Abilities::AbilityModel& ability, Engine::Vector3 position,
                                    Engine::Vector3 /*direction*/) {
-    if (!_authority) {
-        _authority = GetComponent<AuthorityOverUserId>();
-    }
-    Ability(&ability);
-    if (VT::Player* owner = Owner(); owner && _authority && isServer()) {
-        _authority->UserId = owner->UserId();
-    }
+    TakeFor(ability, _authority);
     _lifeTimer = 0;
     if (isServer()) {
         SendRpc(&GravityProjectileModel::RpcShoot, ability.netId(), position);
@@ -85,12 +79,7 @@ void GravityProjectileModel::Shoot(Abilities::AbilityModel& ability, Engine::Vec
 }
 
 void GravityProjectileModel::RpcShoot(std::uint32_t abilityId, Engine::Vector3 position) {
-    if (isServer()) {
-        return;
-    }
-    if (Abilities::AbilityModel* ability = FindAbility(abilityId)) {
-        Shoot(*ability, position, {});
-    }
+    ReplayShot(abilityId, position, {});
 }
 
 Engine::Task<> GravityProjectileModel::Activate() {

@@ -24,9 +24,7 @@ VT_NETWORK_DESCRIBE(MeteorAbility, PooledProjectileAbility) {}
 
 Engine::Task<> MeteorAbility::Cast(Engine::Vector3 direction, Engine::Vector3 targetPosition, bool isAutoAimed) {
     co_await AbilityModel::Cast(direction, targetPosition, isAutoAimed);
-    if (PooledProjectileModel* meteor = Pool() ? Pool()->Get() : nullptr) {
-        meteor->Shoot(*this, targetPosition, direction);
-    }
+    ShootFromPool(targetPosition, direction);
 }
 
 } // namespace VT::Gameplay::Abilities
@@ -49,14 +47,7 @@ void MeteorProjectile::Awake() {
 }
 
 void MeteorProjectile::Shoot(Abilities::AbilityModel& ability, Engine::Vector3 position, Engine::Vector3 direction) {
-    if (!_authority) {
-        _authority = GetComponent<AuthorityOverUserId>();
-    }
-    Ability(&ability);
-    VT::Player* owner = Owner();
-    if (_authority && owner && isServer()) {
-        _authority->UserId = owner->UserId();
-    }
+    TakeFor(ability, _authority);
     const std::shared_ptr<CardData>& card = Data();
     if (const auto* projectile = card ? card->GetDataModule<DC::ProjectileDataModule>() : nullptr) {
         gameObject().setName(projectile->ProjectileName());
@@ -78,12 +69,7 @@ void MeteorProjectile::Shoot(Abilities::AbilityModel& ability, Engine::Vector3 p
 }
 
 void MeteorProjectile::RpcShoot(std::uint32_t abilityId, Engine::Vector3 position, Engine::Vector3 direction) {
-    if (isServer()) {
-        return;
-    }
-    if (Abilities::AbilityModel* ability = FindAbility(abilityId)) {
-        Shoot(*ability, position, direction);
-    }
+    ReplayShot(abilityId, position, direction);
 }
 
 Engine::Task<> MeteorProjectile::Fall() {
@@ -202,10 +188,7 @@ Engine::Color MeteorProjectileView::GetTargetColor(std::uint32_t ownerId) const 
     if (Sides::IsSpectator()) {
         return Sides::OnWatchedTeam(ownerId) ? _blueColor : _targetColorEnemy;
     }
-    if (Sides::OnMyTeam(ownerId)) {
-        return Sides::IsTeamMatch() ? _targetColorTeam : _targetColorDeathmatch;
-    }
-    return _targetColorEnemy;
+    return Sides::PlayerMarkerColor(ownerId, _targetColorEnemy, _targetColorTeam, _targetColorDeathmatch);
 }
 
 } // namespace VT::Gameplay::Model

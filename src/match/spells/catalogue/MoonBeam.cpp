@@ -71,12 +71,7 @@ void MoonBeamProjectile::Shoot(Abilities::AbilityModel& ability, Engine::Vector3
 }
 
 void MoonBeamProjectile::RpcShoot(std::uint32_t abilityId, Engine::Vector3 position) {
-    if (isServer()) {
-        return;
-    }
-    if (Abilities::AbilityModel* ability = FindAbility(abilityId)) {
-        Shoot(*ability, position, {});
-    }
+    ReplayShot(abilityId, position, {});
 }
 
 Engine::Task<> MoonBeamProjectile::Delay() {

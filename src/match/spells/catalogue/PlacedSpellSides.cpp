@@ -32,4 +32,12 @@ bool PlacedSpellSides::IsSpectator() {
     return PlayerController::Spectator();
 }
 
+Engine::Color PlacedSpellSides::PlayerMarkerColor(std::uint32_t ownerId, Engine::Color enemy, Engine::Color team,
+                                                  Engine::Color deathmatch) {
+    if (!OnMyTeam(ownerId)) {
+        return enemy;
+    }
+    return IsTeamMatch() ? team : deathmatch;
+}
+
 } // namespace VT::Gameplay::Abilities::View

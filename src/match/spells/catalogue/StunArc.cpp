@@ -21,9 +21,7 @@ VT_NETWORK_DESCRIBE(StunArcProjectileAbility, PooledProjectileAbility) {}
 Engine::Task<> StunArcProjectileAbility::Cast(Engine::Vector3 direction, Engine::Vector3 targetPosition,
                                               bool isAutoAimed) {
     co_await AbilityModel::Cast(direction, targetPosition, isAutoAimed);
-    if (PooledProjectileModel* shell = Pool() ? Pool()->Get() : nullptr) {
-        shell->Shoot(*this, targetPosition, direction);
-    }
+    ShootFromPool(targetPosition, direction);
 }
 
 } // namespace VT::Gameplay::Abilities
@@ -43,14 +41,8 @@ void StunArcProjectile::Awake() {
 }
 
 void StunArcProjectile::Shoot(Abilities::AbilityModel& ability, Engine::Vector3 position, Engine::Vector3 direction) {
-    if (!_authority) {
-        _authority = GetComponent<AuthorityOverUserId>();
-    }
-    Ability(&ability);
+    TakeFor(ability, _authority);
     VT::Player* owner = Owner();
-    if (owner && _authority && isServer()) {
-        _authority->UserId = owner->UserId();
-    }
     const std::shared_ptr<CardData> card = Data();
     if (const auto* projectile = card ? card->GetDataModule<DC::ProjectileDataModule>() : nullptr) {
         gameObject().setName(projectile->ProjectileName());
@@ -75,12 +67,7 @@ void StunArcProjectile::Shoot(Abilities::AbilityModel& ability, Engine::Vector3 
 }
 
 void StunArcProjectile::RpcShoot(std::uint32_t abilityId, Engine::Vector3 position, Engine::Vector3 direction) {
-    if (isServer()) {
-        return;
-    }
-    if (Abilities::AbilityModel* ability = FindAbility(abilityId)) {
-        Shoot(*ability, position, direction);
-    }
+    ReplayShot(abilityId, position, direction);
 }
 
 Engine::Task<> StunArcProjectile::Land(float delay, Engine::Vector3 position) {
@@ -189,10 +176,7 @@ Engine::Color StunArcProjectileView::GetTargetColor(std::uint32_t ownerId) const
     if (Sides::IsSpectator()) {
         return Sides::OnMyTeam(ownerId) ? _blueColor : _targetColorEnemy;
     }
-    if (Sides::OnMyTeam(ownerId)) {
-        return Sides::IsTeamMatch() ? _targetColorTeam : _targetColorDeathmatch;
-    }
-    return _targetColorEnemy;
+    return Sides::PlayerMarkerColor(ownerId, _targetColorEnemy, _targetColorTeam, _targetColorDeathmatch);
 }
 
 } // namespace VT::Gameplay::Model

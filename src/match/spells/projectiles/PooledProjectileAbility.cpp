@@ -65,6 +65,12 @@ void PooledProjectileAbility::OnDestroy() {
     s_pools->reset();
 }
 
+void PooledProjectileAbility::ShootFromPool(Engine::Vector3 position, Engine::Vector3 direction) {
+    if (PooledProjectileModel* projectile = Pool() ? Pool()->Get() : nullptr) {
+        projectile->Shoot(*this, position, direction);
+    }
+}
+
 Engine::Task<> BasicProjectileAbility::Cast(Engine::Vector3 direction, Engine::Vector3 targetPosition,
                                             bool isAutoAimed) {
     ProjectilePool* pool = Pool();
@@ -93,11 +99,7 @@ Engine::Vector3 BasicProjectileAbility::MuzzlePoint(Engine::Vector3 direction) c
 
 void BasicProjectileAbility::Shoot(Engine::Vector3 position, Engine::Vector3 /*targetPosition*/,
                                    Engine::Vector3 direction) {
-    if (ProjectilePool* pool = Pool()) {
-        if (PooledProjectileModel* projectile = pool->Get()) {
-            projectile->Shoot(*this, position, direction);
-        }
-    }
+    ShootFromPool(position, direction);
 }
 
 } // namespace VT::Gameplay::Abilities

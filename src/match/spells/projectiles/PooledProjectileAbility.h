@@ -37,6 +37,8 @@ protected:
     // Finds or creates this card's pool.
     virtual void LoadProjectiles();
     void OnDestroy() override;
+    // One projectile from the pool (when it has one), shot by this spell from the position along the direction.
+    void ShootFromPool(Engine::Vector3 position, Engine::Vector3 direction);
 
     std::shared_ptr<ProjectilePool> _pool;
     const DataContainers::ProjectileDataModule* _projectileData = nullptr;

@@ -7,6 +7,7 @@
 #include "engine/net/NetworkServer.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "match/arena/PlayerForceController.h"
+#include "match/session/AuthorityOverUserId.h"
 #include "match/session/Player.h"
 #include "match/session/damage/DamageAgent.h"
 
@@ -46,6 +47,26 @@ AbilityModel* PooledProjectileModel::Ability() {
         _ability = FindAbility(AbilityId);
     }
     return _ability.Get();
+}
+
+void PooledProjectileModel::TakeFor(AbilityModel& ability, Engine::Ref<AuthorityOverUserId>& authority) {
+    if (!authority) {
+        authority = GetComponent<AuthorityOverUserId>();
+    }
+    Ability(&ability);
+    VT::Player* owner = Owner();
+    if (owner && authority && isServer()) {
+        authority->UserId = owner->UserId();
+    }
+}
+
+void PooledProjectileModel::ReplayShot(std::uint32_t abilityId, Engine::Vector3 position, Engine::Vector3 direction) {
+    if (isServer()) {
+        return;
+    }
+    if (AbilityModel* ability = FindAbility(abilityId)) {
+        Shoot(*ability, position, direction);
+    }
 }
 
 void PooledProjectileModel::Ability(AbilityModel* ability) {

@@ -20,8 +20,9 @@
 #include <string>
 
 namespace VT {
+class AuthorityOverUserId;
 class Player;
-}
+} // namespace VT
 
 namespace VT::Gameplay::Model {
 class DamageAgent;
@@ -100,6 +101,11 @@ protected:
     }
     // The spell with that net id on this peer (the server's when it runs one).
     AbilityModel* FindAbility(std::uint32_t netId) const;
+    // A shot's start on every peer: it belongs to the spell and, on the server, the caster's client gets
+    // authority over the object (the object's authority component, looked up while not found).
+    void TakeFor(AbilityModel& ability, Engine::Ref<AuthorityOverUserId>& authority);
+    // A client that is not also the server replays the server's shot with the spell of that net id.
+    void ReplayShot(std::uint32_t abilityId, Engine::Vector3 position, Engine::Vector3 direction);
 
 private:
     Engine::Ref<AbilityModel> _ability;
