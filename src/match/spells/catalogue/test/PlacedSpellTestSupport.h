@@ -9,6 +9,7 @@
 #include "data/registry/RegistryData.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/reflect/TypeInfo.h"
 #include "testing/match/HandFixture.h"
 
 #include <cstdint>
