@@ -18,6 +18,7 @@
 #include "match/session/PlayerPhysicsBehaviour.h"
 #include "match/session/SessionServices.h"
 #include "match/session/Team.h"
+#include "match/session/transport/PingMonitor.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 

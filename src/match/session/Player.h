@@ -11,8 +11,8 @@
 #include "match/session/MatchEventRecords.h"
 #include "match/session/PlayerParts.h"
 #include "match/session/SessionAvatar.h"
-#include "match/session/transport/ActivityObserver.h"
-#include "match/session/transport/PingMonitor.h"
+#include "match/session/transport/IActivityPlayer.h"
+#include "match/session/transport/IWatchedAvatar.h"
 
 #include <cstdint>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include "core/lifetime/ResetUtility.h"
 #include "core/util/Utils.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"

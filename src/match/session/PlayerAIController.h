@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "engine/net/NetworkBehaviour.h"
@@ -13,6 +12,10 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace Engine {
+class GameObject;
+}
 
 namespace VT::DataContainers::AI {
 class BotDifficultySetting;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "match/session/transport/PingMonitor.h"
+#include "match/session/transport/IWatchedAvatar.h"
 
 #include <memory>
 #include <string_view>

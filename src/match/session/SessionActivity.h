@@ -1,6 +1,6 @@
 #pragma once
 
-#include "match/session/transport/ActivityObserver.h"
+#include "match/session/transport/IActivityPlayer.h"
 
 #include <vector>
 

@@ -10,6 +10,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/time/Time.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/arena/Movement.h"

@@ -3,6 +3,7 @@
 #include "core/lifetime/ResetUtility.h"
 #include "data/records/CardServerData.h"
 #include "data/records/SpellDataModules.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/damage/DamageAgent.h"

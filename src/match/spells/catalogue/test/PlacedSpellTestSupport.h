@@ -10,6 +10,8 @@
 #include "data/registry/RegistryData.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/reflect/TypeInfo.h"
+#include "testing/match/HandFixture.h"
 
 #include <cstdint>
 #include <map>
