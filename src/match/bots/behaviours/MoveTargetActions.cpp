@@ -17,6 +17,7 @@
 #include "match/bots/behaviours/BotSession.h"
 #include "match/bots/behaviours/Memory.h"
 #include "match/bots/creatures/Influence.h"
+#include "match/bots/decisions/BotAvoidance.h"
 #include "match/bots/decisions/BotTargetSelection.h"
 #include "match/combat/Modifier.h"
 #include "match/combat/ModifiersBehaviour.h"
@@ -37,6 +38,7 @@ constexpr float PackWalkingSpeed = 3.2F;
 constexpr float SetRandomMoveTargetRadius = 20.0F;
 constexpr float NearCircleMaxDistance = 1000.0F;
 constexpr const char* CurseModifier = "300006";
+constexpr float AvoidanceEscapeDistance = 4.0F;
 
 BotContext& Bot(Engine::IAIContext& context) {
     return static_cast<BotContext&>(context);
@@ -88,6 +90,7 @@ VT_DESCRIBE(SetRandomMoveTarget) {}
 VT_DESCRIBE(GetInCoverFromClosestEnemy) {}
 VT_DESCRIBE(RunAwayFromClosestEnemy) {}
 VT_DESCRIBE(LockMovementForCurseDuration) {}
+VT_DESCRIBE(RunAwayFromAvoidanceTarget) {}
 VT_DESCRIBE(RunAwayFromRedZone) {}
 VT_DESCRIBE(SetClosestEnemyAsAttackTarget) {}
 VT_DESCRIBE(SetLowestHPEnemyAsAttackTarget) {}
@@ -122,6 +125,7 @@ void RegisterMoveTargetActions(Engine::AITypeRegistry& types) {
     types.RegisterAction<SetRandomMoveTarget>("SetRandomMoveTarget");
     types.RegisterAction<GetInCoverFromClosestEnemy>("GetInCoverFromClosestEnemy");
     types.RegisterAction<RunAwayFromClosestEnemy>("RunAwayFromClosestEnemy");
+    types.RegisterAction<RunAwayFromAvoidanceTarget>("RunAwayFromAvoidanceTarget");
     types.RegisterAction<LockMovementForCurseDuration>("LockMovementForCurseDuration");
     types.RegisterAction<RunAwayFromRedZone>("RunAwayFromRedZone");
     types.RegisterAction<SetClosestEnemyAsAttackTarget>("SetClosestEnemyAsAttackTarget");
@@ -312,6 +316,35 @@ void RunAwayFromClosestEnemy::Execute(Engine::IAIContext& context) {
     }
     if (const InfluenceProbe* probe = influence->GetSafestProbe(*bot.Player)) {
         Write(bot, probe->transform().position());
+    }
+}
+
+void RunAwayFromAvoidanceTarget::Execute(Engine::IAIContext& context) {
+    BotContext& bot = Bot(context);
+    if (!bot.Player) {
+        return;
+    }
+    const Vector3 position = BotPosition(bot);
+    const std::uint32_t self = bot.Player->AsNetId();
+    const BotAvoidanceTarget* closest = nullptr;
+    float closestDistance = 0.0F;
+    for (const auto& ref : BotAvoidanceTarget::AvoidanceTargets()) {
+        const BotAvoidanceTarget* zone = ref.Get();
+        if (!zone || !zone->Active() || Team::Same(self, zone->OwnerID)) {
+            continue;
+        }
+        const float distance = Vector3::Distance(position, zone->transform().position());
+        if (!closest || distance < closestDistance) {
+            closest = zone;
+            closestDistance = distance;
+        }
+    }
+    if (!closest) {
+        return;
+    }
+    Write(bot, position + closest->DirectionToAvoidFromPosition(position) * AvoidanceEscapeDistance);
+    if (BotMovement* movement = bot.BotMovement.Get()) {
+        movement->UnlockMovement();
     }
 }
 

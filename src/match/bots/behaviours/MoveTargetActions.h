@@ -41,6 +41,8 @@ VT_MOVE_TARGET_ACTION(GoToHealthPack);
 VT_MOVE_TARGET_ACTION(SetRandomMoveTarget);
 VT_MOVE_TARGET_ACTION(GetInCoverFromClosestEnemy);
 VT_MOVE_TARGET_ACTION(RunAwayFromClosestEnemy);
+// 4 m out of the closest live danger zone of another team, along the zone's way to flee; unlocks movement.
+VT_MOVE_TARGET_ACTION(RunAwayFromAvoidanceTarget);
 // Locks movement for the rest of the bot's curse; without the curse it does nothing.
 VT_MOVE_TARGET_ACTION(LockMovementForCurseDuration);
 // Placeholders of the graphs: they do nothing.

@@ -12,9 +12,10 @@ TEST(DecisionTypesTest, GraphsNameTheMoveTargetAndCreatureTypesAndSetTheirTuning
     Engine::AITypeRegistry types;
     RegisterMoveTargetActions(types);
     RegisterCreatureDecisions(types);
-    for (const char* action : {"SetSelfAsMoveTarget", "GoToHealthPack", "RunAwayFromClosestEnemy",
-                               "LockMovementForCurseDuration", "GoToRandomDestinationInTheRing", "Burrow",
-                               "WarpToRandomPositionInsideSafeZone", "GoToRandomProbe", "GoToSafestProbe"}) {
+    for (const char* action :
+         {"SetSelfAsMoveTarget", "GoToHealthPack", "RunAwayFromClosestEnemy", "RunAwayFromAvoidanceTarget",
+          "LockMovementForCurseDuration", "GoToRandomDestinationInTheRing", "Burrow",
+          "WarpToRandomPositionInsideSafeZone", "GoToRandomProbe", "GoToSafestProbe"}) {
         EXPECT_TRUE(types.HasAction(action)) << action;
     }
     for (const char* scorer : {"IsIdlingForTime", "IsNeedEscape", "IsWandererInLava", "HasNoSafeProbe"}) {

@@ -6,12 +6,15 @@
 #include "match/arena/LevelConfigurator.h"
 #include "match/bots/behaviours/BotContext.h"
 #include "match/bots/behaviours/BotMovement.h"
+#include "match/bots/behaviours/BotsDataHolder.h"
 #include "match/bots/behaviours/Memory.h"
+#include "match/bots/decisions/BotAvoidance.h"
 #include "match/bots/test/BotArenaFixture.h"
 #include "match/combat/BuffElements.h"
 #include "match/session/Player.h"
 #include "match/session/damage/DamageAgent.h"
 #include "testing/match/CombatFixture.h"
+#include "testing/match/HandFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +36,7 @@ struct MoveTargetTest : BotArena {
     void SetUp() override {
         namespace Exp = Gameplay::Model::Modifiers::Experimental;
         records.push_back(CombatTest::ModifierRecord(Curse, DataContainers::StackMode::RESTART, {2},
-                                                          {CombatTest::ProbeOf<Exp::IFearBuff>(Curse)}));
+                                                     {CombatTest::ProbeOf<Exp::IFearBuff>(Curse)}));
         StartBots();
         Place(bots[1], {-18, 0, -8});
         Place(bots[0], {6, 0, 6});
@@ -121,6 +124,51 @@ TEST_F(MoveTargetTest, TheCurseLocksMovementForItsRemainingTimeAndWithoutItNothi
     EXPECT_TRUE(server->Run([&] { return movement->IsMovementLocked(); }));
     harness->Step(30);
     EXPECT_FALSE(server->Run([&] { return movement->IsMovementLocked(); })) << "the lock ends with the curse";
+}
+
+TEST_F(MoveTargetTest, TheEscapeFromADangerLeadsFourMetresOutOfTheClosestLiveZoneOfAnotherTeam) {
+    server->Run([] { Engine::GameObject::Create("BotsData").AddComponent<BotsDataHolder>(); });
+    harness->Step(1);
+    // An area cast at a point, owned by the user: its zone's object stands there.
+    auto zone = [&](const std::string& owner, Vector3 at) {
+        return server->Run([&] {
+            Engine::GameObject& object = Engine::GameObject::Create("Danger");
+            object.transform().setPosition(at);
+            auto* spell = object.AddComponent<HandTest::TestSpell>();
+            spell->OwnerId = AvatarOn(*server, owner)->AsNetId();
+            object.AddComponent<AOEAvoidance>();
+            return spell;
+        });
+    };
+    HandTest::TestSpell* far = zone(bots[1], {6, 0, 2});
+    HandTest::TestSpell* near = zone(bots[1], {6, 0, 5});
+    HandTest::TestSpell* own = zone(bots[0], {6, 0, 6.5F});
+    harness->Step(2);
+    for (HandTest::TestSpell* spell : {far, own}) {
+        server->Run([&] { spell->BeforeCast.Invoke({.TargetPosition = spell->transform().position()}); });
+    }
+    RunAwayFromAvoidanceTarget action;
+    // How far the target lies from 4 m out along the way away from the point, as the bot stands.
+    auto missed = [&](Vector3 from) {
+        Reset();
+        return server->Run([&] {
+            const Vector3 at = bot->Player->transform().position();
+            action.Execute(*bot);
+            return Flat(movement->Target(), at + (at - from).normalized() * 4.0F);
+        });
+    };
+    server->Run([&] { movement->LockMovementForSecond(10); });
+    EXPECT_LT(missed({6, 0, 2}), 1e-3F) << "out of the live enemy zone; the own one is passed over";
+    EXPECT_FALSE(server->Run([&] { return movement->IsMovementLocked(); })) << "free to run";
+
+    server->Run([&] { near->BeforeCast.Invoke({.TargetPosition = {5, 0, 6}}); });
+    EXPECT_LT(missed({5, 0, 6}), 1e-3F) << "the closer zone leads, along its own way out";
+
+    for (HandTest::TestSpell* spell : {far, near}) {
+        server->Run([&] { spell->AfterCast.Invoke(); });
+    }
+    Reset();
+    EXPECT_EQ(Flat(Run(action), {-9, 0, -9}), 0.0F) << "no live zone of another team: the target stays";
 }
 
 } // namespace

@@ -6,8 +6,6 @@
 #include "match/bots/behaviours/BotAggression.h"
 #include "match/bots/decisions/BotAvoidance.h"
 
-#include <string>
-
 namespace VT::Gameplay::Abilities {
 
 namespace {
