@@ -1,6 +1,7 @@
 #include "app/BundleLoader.h"
 
 #include "core/util/KLogger.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/http/HttpClient.h"
 #include "engine/http/HttpTypes.h"

@@ -3,7 +3,6 @@
 #include "core/lifetime/SingletonNames.h"
 #include "core/observables/EventAccess.h"
 #include "core/util/KLogger.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -37,7 +36,7 @@ protected:
         static_assert(std::is_base_of_v<MonoSingleton, T>, "T derives from MonoSingleton<T>");
         if (_instance->Get()) {
             KLogger::LogErrorFormat("{0} singleton duplication in {1}", Detail::SimpleTypeName(typeid(T)),
-                                    gameObject().name());
+                                    Engine::Component::name());
             Engine::Object::Destroy(this);
             return;
         }

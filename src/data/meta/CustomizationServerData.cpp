@@ -6,7 +6,6 @@
 #include "data/registry/RegistryData.h"
 #include "data/registry/SoftResetHook.h"
 #include "engine/animation/AnimatorController.h"
-#include "engine/core/Transform.h"
 #include "engine/json/Json.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Material.h"

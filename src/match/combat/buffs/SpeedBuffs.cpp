@@ -8,6 +8,8 @@
 #include "match/combat/buffs/detail/BuffRecord.h"
 #include "match/combat/hand/MeleeBehaviourModel.h"
 #include "match/session/Player.h"
+#include "match/session/PlayerParts.h"
+#include "match/session/damage/DamageAgent.h"
 
 #include <algorithm>
 

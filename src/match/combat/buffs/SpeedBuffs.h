@@ -5,8 +5,7 @@
 
 #include "engine/core/Ref.h"
 #include "match/combat/BuffBase.h"
-#include "match/session/PlayerParts.h"
-#include "match/session/damage/DamageAgent.h"
+#include "match/session/MatchEventRecords.h"
 
 #include <cstdint>
 #include <string>
@@ -21,7 +20,12 @@ namespace Engine {
 class AnimationCurve;
 }
 
+namespace VT {
+class AAbilitiesBehaviour;
+}
+
 namespace VT::Gameplay::Model {
+class DamageAgent;
 class MeleeBehaviourModel;
 } // namespace VT::Gameplay::Model
 
