@@ -10,8 +10,13 @@
 #include "engine/math/Vector3.h"
 #include "engine/perworld/PerWorld.h"
 #include "engine/reflect/HandlerList.h"
+#include "engine/tasks/Task.h"
 
 #include <string>
+
+namespace Engine {
+class EventInstance;
+}
 
 namespace VT {
 
@@ -52,16 +57,18 @@ public:
             player->PlayAttached(soundId, object);
         }
     }
-    // Plays the sound once at the position; nothing without a player in the scene.
-    static void PlayOneShot(const std::string& soundId, const Engine::Vector3& position) {
+    // Plays the sound once at the position; with a duration, stops it (letting it fade) after that many
+    // seconds. Nothing without a player in the scene.
+    static void PlayOneShot(const std::string& soundId, Engine::Vector3 position, float duration = 0) {
         if (AOneShotPlayer* player = Instance()) {
-            player->PlayAt(soundId, position);
+            player->PlayAt(soundId, position, duration);
         }
     }
 
 protected:
     virtual void PlayAttached(const std::string& soundId, Engine::GameObject& object) = 0;
-    virtual void PlayAt(const std::string& soundId, const Engine::Vector3& position) = 0;
+    // Through the audio system.
+    virtual void PlayAt(const std::string& soundId, Engine::Vector3 position, float duration);
     void Awake() override { *_instance = this; }
     void OnDestroy() override {
         if (_instance->Get() == this) {
@@ -70,6 +77,7 @@ protected:
     }
 
 private:
+    Engine::Task<> StopAfter(float duration, Engine::EventInstance instance);
     static inline Engine::PerWorld<Engine::Ref<AOneShotPlayer>> _instance;
 };
 

@@ -20,9 +20,6 @@ protected:
     void PlayAttached(const std::string& soundId, Engine::GameObject& object) override {
         Engine::AudioSystem::PlayOneShotAttached(soundId, object);
     }
-    void PlayAt(const std::string& soundId, const Engine::Vector3& position) override {
-        Engine::AudioSystem::PlayOneShot(soundId, position);
-    }
 };
 
 // On the peer: a one-shot player in the scene and the events, each a second long and held at half a second

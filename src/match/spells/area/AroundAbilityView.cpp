@@ -1,13 +1,11 @@
 #include "match/spells/area/AroundAbilityView.h"
 
 #include "data/records/SpellDataModules.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tasks/WaitUntil.h"
-#include "engine/tasks/YieldInstruction.h"
 #include "match/spells/PresentationStandIns.h"
 #include "match/spells/PropsPusher.h"
 #include "match/spells/area/AroundAbilityModel.h"
@@ -103,23 +101,8 @@ void AroundAbilityView::OnImpact(HitData hit) {
     if (_impactSound.empty()) {
         return;
     }
-    if (Engine::Mathf::Approximately(_impactDuration, 0)) {
-        AOneShotPlayer::PlayOneShot(_impactSound, hit.Position);
-        return;
-    }
-    Engine::EventInstance sound;
-    if (Engine::AudioSystem::CreateInstance(_impactSound, sound) != Engine::AudioResult::Ok) {
-        return;
-    }
-    sound.Set3DAttributes(hit.Position);
-    sound.Start();
-    StartCoroutine(StopAfter(_impactDuration, sound));
-}
-
-Engine::Task<> AroundAbilityView::StopAfter(float duration, Engine::EventInstance sound) {
-    co_await Engine::WaitForSeconds(duration);
-    sound.Stop(Engine::StopMode::AllowFadeout);
-    sound.Release();
+    const bool plain = Engine::Mathf::Approximately(_impactDuration, 0);
+    AOneShotPlayer::PlayOneShot(_impactSound, hit.Position, plain ? 0.0F : _impactDuration);
 }
 
 } // namespace VT::Gameplay::Abilities

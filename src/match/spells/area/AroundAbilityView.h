@@ -12,7 +12,6 @@
 #include <string>
 
 namespace Engine {
-class EventInstance;
 class ParticleSystem;
 class Transform;
 } // namespace Engine
@@ -27,7 +26,7 @@ public:
     std::string _castSound;
     std::string _activateSound;
     std::string _impactSound;
-    // 0: the impact sound plays as a plain one-shot; else it plays at the hit for that many seconds.
+    // 0: the impact sound plays as a plain one-shot.
     float _impactDuration = 0;
     Engine::Ref<Engine::ParticleSystem> castParticle;
     Engine::Ref<Engine::ParticleSystem> activateParticle;
@@ -49,8 +48,6 @@ private:
     Engine::Task<> Initialize();
     void PlayAtCastPoint(Engine::ParticleSystem* effect);
     void PlaySound(const std::string& soundId) const;
-    // Lets the sound go (with its fade-out) after that many seconds.
-    Engine::Task<> StopAfter(float duration, Engine::EventInstance sound);
 
     Engine::Ref<AroundAbilityModel> _aroundAbility;
     Engine::Ref<Engine::Transform> _abilityTransform;
