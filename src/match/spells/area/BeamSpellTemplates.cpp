@@ -10,6 +10,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "match/arena/LevelConfigurator.h"
+#include "match/session/AuthorityOverUserId.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/area/AggressiveLeapAbility.h"
 #include "match/spells/area/BlinkAbility.h"
@@ -17,6 +18,7 @@
 #include "match/spells/area/ConicAbilityModel.h"
 #include "match/spells/area/ConicAbilityView.h"
 #include "match/spells/area/LaserShotAbility.h"
+#include "match/spells/area/LaserShotView.h"
 #include "match/spells/area/LifeDrainAbility.h"
 #include "match/spells/area/LifeDrainAbilityView.h"
 #include "match/spells/area/PowerStompAbilityModel.h"
@@ -30,6 +32,7 @@
 #include "match/spells/area/TetherView.h"
 
 #include <memory>
+#include <utility>
 
 namespace VT::Gameplay::Abilities {
 
@@ -148,6 +151,50 @@ void BuildPowerStomp(Engine::GameObject& root) {
     view->_castSoundId = "event:/PLAYER/ability/powerstomp/powerstomp_cast";
     view->_impactSoundId = "event:/PLAYER/ability/powerstomp/powerstomp_impact";
 }
+void BuildLaserShot(Engine::GameObject& root) {
+    // The owner's client holds authority over its laser: the charge shows there.
+    root.AddComponent<AuthorityOverUserId>();
+    auto* laser = root.AddComponent<LaserShotAbility>();
+    auto* view = root.AddComponent<LaserShotView>();
+    view->_laserShotAbility = laser;
+    view->_wallMask = LevelConfigurator::WALL_MASK;
+    auto effect = [&root](const char* name) {
+        auto* particles = Part(root, name).AddComponent<Engine::ParticleSystem>();
+        particles->Stop(true, Engine::ParticleSystemStopBehavior::StopEmittingAndClear);
+        return particles;
+    };
+    Engine::ParticleSystem* charge = effect("ChargeParticles");
+    view->_chargeParticles = charge;
+    Engine::ParticleSystem* shoot = effect("ShootParticles");
+    view->_shootParticles = shoot;
+    // The charge's lines and glow ride on the charge point.
+    for (auto [field, name] :
+         {std::pair{&view->_chargeLine, "ChargeLine"}, std::pair{&view->_prewarmLine, "PrewarmLine"},
+          std::pair{&view->_chargeGroundGlow, "ChargeGroundGlow"}}) {
+        auto* part = effect(name);
+        part->transform().SetParent(&charge->transform(), false);
+        *field = part;
+    }
+    Engine::ParticleSystem* beam = effect("Beam");
+    beam->transform().SetParent(&shoot->transform(), false);
+    view->_beamParticles.emplace_back(beam);
+    Engine::ParticleSystem* blast = effect("Blast");
+    blast->transform().SetParent(&shoot->transform(), false);
+    blast->shape().radius = 2.0F;
+    view->_blastParticles = blast;
+    view->_endChargeParticles = effect("EndChargeParticles");
+    view->_loopers.push_back({charge, {0.2F, 0.8F}});
+    view->OnStartChargeEvent.Subscribe([charge = Engine::Ref<Engine::ParticleSystem>(charge)] {
+        if (Engine::ParticleSystem* particles = charge.Get()) {
+            particles->Play();
+        }
+    });
+    view->OnShootEvent.Subscribe([shoot = Engine::Ref<Engine::ParticleSystem>(shoot)] {
+        if (Engine::ParticleSystem* particles = shoot.Get()) {
+            particles->Play();
+        }
+    });
+}
 } // namespace
 
 void RegisterBeamSpellTemplates() {
@@ -160,8 +207,7 @@ void RegisterBeamSpellTemplates() {
         BuildDashView(root);
     });
     Engine::RegisterNetworkTemplate("Spells/Forcewave", BuildForcewave);
-    Engine::RegisterNetworkTemplate("Templates/Abilities/LaserShot",
-                                    [](Engine::GameObject& root) { root.AddComponent<LaserShotAbility>(); });
+    Engine::RegisterNetworkTemplate("Templates/Abilities/LaserShot", BuildLaserShot);
     Engine::RegisterNetworkTemplate("Templates/Abilities/AggressiveLeap",
                                     [](Engine::GameObject& root) { root.AddComponent<AggressiveLeapAbility>(); });
     Engine::RegisterNetworkTemplate("Templates/Abilities/PowerStomp", BuildPowerStomp);
