@@ -2,6 +2,8 @@
 
 #include "engine/audio/AudioEmitter.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/physics/Collider.h"
@@ -132,22 +134,32 @@ void BuildForcewave(Engine::GameObject& root) {
     cast->collision().enabled = true;
     view->_castParticle = cast;
 }
-// A one-off effect of the power stomp's look: plays for a second.
-Engine::ParticleSystem* StompEffect(Engine::GameObject& root, const char* name) {
-    auto* effect = Part(root, name).AddComponent<Engine::ParticleSystem>();
+// The power stomp's one-off effects: each plays for a second. Pooled ones are object templates of their own,
+// so that the pool can make more of them.
+constexpr const char* StompTrailTemplate = "Templates/Abilities/PowerStomp/Trail";
+constexpr const char* StompSpikeTemplate = "Templates/Abilities/PowerStomp/Spike";
+
+void BuildStompEffect(Engine::GameObject& root) {
+    auto* effect = root.AddComponent<Engine::ParticleSystem>();
     effect->Stop(true, Engine::ParticleSystemStopBehavior::StopEmittingAndClear);
     effect->main().loop = false;
     effect->main().duration = 1.0F;
     effect->main().playOnAwake = false;
-    return effect;
+}
+
+Engine::ParticleSystem* StompEffect(Engine::GameObject& root, const char* templatePath) {
+    Engine::GameObject* effect = Engine::Object::Instantiate(templatePath, &root.transform());
+    return effect ? effect->GetComponent<Engine::ParticleSystem>() : nullptr;
 }
 
 void BuildPowerStomp(Engine::GameObject& root) {
     root.AddComponent<PowerStompAbilityModel>();
     auto* view = root.AddComponent<PowerStompAbilityView>();
-    view->_trailParticleTemplate = StompEffect(root, "Trail");
-    view->_spikeParticleTemplate = StompEffect(root, "Spike");
-    view->_shakeStartParticle = StompEffect(root, "ShakeStart");
+    view->_trailParticleTemplate = StompEffect(root, StompTrailTemplate);
+    view->_spikeParticleTemplate = StompEffect(root, StompSpikeTemplate);
+    Engine::GameObject& shake = Part(root, "ShakeStart");
+    BuildStompEffect(shake);
+    view->_shakeStartParticle = shake.GetComponent<Engine::ParticleSystem>();
     view->_castSoundId = "event:/PLAYER/ability/powerstomp/powerstomp_cast";
     view->_impactSoundId = "event:/PLAYER/ability/powerstomp/powerstomp_impact";
 }
@@ -210,6 +222,8 @@ void RegisterBeamSpellTemplates() {
     Engine::RegisterNetworkTemplate("Templates/Abilities/LaserShot", BuildLaserShot);
     Engine::RegisterNetworkTemplate("Templates/Abilities/AggressiveLeap",
                                     [](Engine::GameObject& root) { root.AddComponent<AggressiveLeapAbility>(); });
+    Engine::ObjectTemplates::Register(StompTrailTemplate, BuildStompEffect);
+    Engine::ObjectTemplates::Register(StompSpikeTemplate, BuildStompEffect);
     Engine::RegisterNetworkTemplate("Templates/Abilities/PowerStomp", BuildPowerStomp);
     Engine::RegisterNetworkTemplate("Spells/Ram", [](Engine::GameObject& root) {
         root.AddComponent<Ram>();
