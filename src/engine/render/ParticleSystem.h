@@ -63,6 +63,13 @@ public:
         int maxParticles = 1000;
         float simulationSpeed = 1.0F;
         bool useUnscaledTime = false;
+        // Scales the height of every particle born (headless: a setting for whoever reads it).
+        float startSizeYMultiplier = 1.0F;
+        // Ring-buffer looping: particles stay alive and replay the share of their life between the range's two
+        // fractions (headless: a setting for whoever reads it).
+        bool ringBufferLoop = false;
+        float ringBufferLoopStart = 0.0F;
+        float ringBufferLoopEnd = 1.0F;
     };
     struct Burst {
         float time = 0.0F;
@@ -80,6 +87,12 @@ public:
         bool enabled = true;
         float radius = 1.0F;
         float radiusThickness = 1.0F;
+        // The shape's offset from the system, in its local space.
+        Vector3 position;
+    };
+    // Scales the speed of every live particle (headless: a setting for whoever reads it).
+    struct VelocityOverLifetimeModule {
+        float speedModifierMultiplier = 1.0F;
     };
     // Whether particles bounce off colliders, and of which layers (a mask). Headless: a setting for whoever
     // reads it; particles pass through everything.
@@ -102,6 +115,8 @@ public:
     const EmissionModule& emission() const { return _emission; }
     ShapeModule& shape() { return _shape; }
     const ShapeModule& shape() const { return _shape; }
+    VelocityOverLifetimeModule& velocityOverLifetime() { return _velocityOverLifetime; }
+    const VelocityOverLifetimeModule& velocityOverLifetime() const { return _velocityOverLifetime; }
     CollisionModule& collision() { return _collision; }
     const CollisionModule& collision() const { return _collision; }
 
@@ -147,6 +162,7 @@ private:
     EmissionModule _emission;
     ShapeModule _shape;
     CollisionModule _collision;
+    VelocityOverLifetimeModule _velocityOverLifetime;
     std::vector<Particle> _particles;
     State _state = State::Stopped;
     float _time = 0.0F;

@@ -5,6 +5,15 @@
 
 namespace VT {
 
+Engine::Transform* ARendererManager::Rig() const {
+    return _rig.Get();
+}
+
+void ARendererManager::SetupRig(Engine::Transform& rig) {
+    _rig = &rig;
+    OnSetupRig.Invoke(rig);
+}
+
 void PlayerModelMover::Awake() {
     transform().setPosition(Engine::Vector3(-100, -100, -100));
 }

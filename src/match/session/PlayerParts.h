@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+namespace Engine {
+class Transform;
+}
+
 namespace VT {
 
 // Health, lives and death of a unit.
@@ -103,7 +107,16 @@ protected:
 // Dresses the avatar's model: a skin per slot ("Body", "Stuff").
 class ARendererManager : public Engine::MonoBehaviour {
 public:
+    // Raised with the root of the rig each time the model sets up a new one.
+    Engine::Event<void(Engine::Transform& rig)> OnSetupRig;
+
     virtual void SetSlot(const std::string& slot, const std::string& skinId) = 0;
+    // The rig of the model's current look (the root of its bones); none before one is set up.
+    Engine::Transform* Rig() const;
+    void SetupRig(Engine::Transform& rig);
+
+private:
+    Engine::Ref<Engine::Transform> _rig;
 };
 
 // The avatar's own collider, switched off at death.

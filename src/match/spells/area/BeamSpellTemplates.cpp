@@ -2,6 +2,8 @@
 
 #include "engine/audio/AudioEmitter.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/physics/Collider.h"
@@ -10,6 +12,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "match/arena/LevelConfigurator.h"
+#include "match/session/AuthorityOverUserId.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/area/AggressiveLeapAbility.h"
 #include "match/spells/area/BlinkAbility.h"
@@ -17,6 +20,7 @@
 #include "match/spells/area/ConicAbilityModel.h"
 #include "match/spells/area/ConicAbilityView.h"
 #include "match/spells/area/LaserShotAbility.h"
+#include "match/spells/area/LaserShotView.h"
 #include "match/spells/area/LifeDrainAbility.h"
 #include "match/spells/area/LifeDrainAbilityView.h"
 #include "match/spells/area/PowerStompAbilityModel.h"
@@ -30,6 +34,7 @@
 #include "match/spells/area/TetherView.h"
 
 #include <memory>
+#include <utility>
 
 namespace VT::Gameplay::Abilities {
 
@@ -129,24 +134,78 @@ void BuildForcewave(Engine::GameObject& root) {
     cast->collision().enabled = true;
     view->_castParticle = cast;
 }
-// A one-off effect of the power stomp's look: plays for a second.
-Engine::ParticleSystem* StompEffect(Engine::GameObject& root, const char* name) {
-    auto* effect = Part(root, name).AddComponent<Engine::ParticleSystem>();
+// The power stomp's one-off effects: each plays for a second. Pooled ones are object templates of their own,
+// so that the pool can make more of them.
+constexpr const char* StompTrailTemplate = "Templates/Abilities/PowerStomp/Trail";
+constexpr const char* StompSpikeTemplate = "Templates/Abilities/PowerStomp/Spike";
+
+void BuildStompEffect(Engine::GameObject& root) {
+    auto* effect = root.AddComponent<Engine::ParticleSystem>();
     effect->Stop(true, Engine::ParticleSystemStopBehavior::StopEmittingAndClear);
     effect->main().loop = false;
     effect->main().duration = 1.0F;
     effect->main().playOnAwake = false;
-    return effect;
+}
+
+Engine::ParticleSystem* StompEffect(Engine::GameObject& root, const char* templatePath) {
+    Engine::GameObject* effect = Engine::Object::Instantiate(templatePath, &root.transform());
+    return effect ? effect->GetComponent<Engine::ParticleSystem>() : nullptr;
 }
 
 void BuildPowerStomp(Engine::GameObject& root) {
     root.AddComponent<PowerStompAbilityModel>();
     auto* view = root.AddComponent<PowerStompAbilityView>();
-    view->_trailParticleTemplate = StompEffect(root, "Trail");
-    view->_spikeParticleTemplate = StompEffect(root, "Spike");
-    view->_shakeStartParticle = StompEffect(root, "ShakeStart");
+    view->_trailParticleTemplate = StompEffect(root, StompTrailTemplate);
+    view->_spikeParticleTemplate = StompEffect(root, StompSpikeTemplate);
+    Engine::GameObject& shake = Part(root, "ShakeStart");
+    BuildStompEffect(shake);
+    view->_shakeStartParticle = shake.GetComponent<Engine::ParticleSystem>();
     view->_castSoundId = "event:/PLAYER/ability/powerstomp/powerstomp_cast";
     view->_impactSoundId = "event:/PLAYER/ability/powerstomp/powerstomp_impact";
+}
+void BuildLaserShot(Engine::GameObject& root) {
+    // The owner's client holds authority over its laser: the charge shows there.
+    root.AddComponent<AuthorityOverUserId>();
+    auto* laser = root.AddComponent<LaserShotAbility>();
+    auto* view = root.AddComponent<LaserShotView>();
+    view->_laserShotAbility = laser;
+    view->_wallMask = LevelConfigurator::WALL_MASK;
+    auto effect = [&root](const char* name) {
+        auto* particles = Part(root, name).AddComponent<Engine::ParticleSystem>();
+        particles->Stop(true, Engine::ParticleSystemStopBehavior::StopEmittingAndClear);
+        return particles;
+    };
+    Engine::ParticleSystem* charge = effect("ChargeParticles");
+    view->_chargeParticles = charge;
+    Engine::ParticleSystem* shoot = effect("ShootParticles");
+    view->_shootParticles = shoot;
+    // The charge's lines and glow ride on the charge point.
+    for (auto [field, name] :
+         {std::pair{&view->_chargeLine, "ChargeLine"}, std::pair{&view->_prewarmLine, "PrewarmLine"},
+          std::pair{&view->_chargeGroundGlow, "ChargeGroundGlow"}}) {
+        auto* part = effect(name);
+        part->transform().SetParent(&charge->transform(), false);
+        *field = part;
+    }
+    Engine::ParticleSystem* beam = effect("Beam");
+    beam->transform().SetParent(&shoot->transform(), false);
+    view->_beamParticles.emplace_back(beam);
+    Engine::ParticleSystem* blast = effect("Blast");
+    blast->transform().SetParent(&shoot->transform(), false);
+    blast->shape().radius = 2.0F;
+    view->_blastParticles = blast;
+    view->_endChargeParticles = effect("EndChargeParticles");
+    view->_loopers.push_back({charge, {0.2F, 0.8F}});
+    view->OnStartChargeEvent.Subscribe([charge = Engine::Ref<Engine::ParticleSystem>(charge)] {
+        if (Engine::ParticleSystem* particles = charge.Get()) {
+            particles->Play();
+        }
+    });
+    view->OnShootEvent.Subscribe([shoot = Engine::Ref<Engine::ParticleSystem>(shoot)] {
+        if (Engine::ParticleSystem* particles = shoot.Get()) {
+            particles->Play();
+        }
+    });
 }
 } // namespace
 
@@ -160,10 +219,11 @@ void RegisterBeamSpellTemplates() {
         BuildDashView(root);
     });
     Engine::RegisterNetworkTemplate("Spells/Forcewave", BuildForcewave);
-    Engine::RegisterNetworkTemplate("Templates/Abilities/LaserShot",
-                                    [](Engine::GameObject& root) { root.AddComponent<LaserShotAbility>(); });
+    Engine::RegisterNetworkTemplate("Templates/Abilities/LaserShot", BuildLaserShot);
     Engine::RegisterNetworkTemplate("Templates/Abilities/AggressiveLeap",
                                     [](Engine::GameObject& root) { root.AddComponent<AggressiveLeapAbility>(); });
+    Engine::ObjectTemplates::Register(StompTrailTemplate, BuildStompEffect);
+    Engine::ObjectTemplates::Register(StompSpikeTemplate, BuildStompEffect);
     Engine::RegisterNetworkTemplate("Templates/Abilities/PowerStomp", BuildPowerStomp);
     Engine::RegisterNetworkTemplate("Spells/Ram", [](Engine::GameObject& root) {
         root.AddComponent<Ram>();

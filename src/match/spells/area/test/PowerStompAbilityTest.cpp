@@ -158,11 +158,22 @@ TEST_F(PowerStompViewTest, EveryClientSeesTheTrailRunToTheThrownUnitAndOnlyItsOw
     }
     EXPECT_TRUE(HeightHeld(*c2)) << "the thrown player's camera keeps its height";
     EXPECT_FALSE(HeightHeld(*c1));
+    // A second hit while the first trail and spike still play: the pools make more of them.
+    auto* other = ViewOn(*c1);
+    const std::uint32_t mate = IdOf(Mate);
+    c1->Run([&] {
+        const auto before = other->GetComponentsInChildren<Engine::ParticleSystem>(true).size();
+        other->SpawnSpike(mate);
+        const auto after = other->GetComponentsInChildren<Engine::ParticleSystem>(true);
+        EXPECT_EQ(after.size(), before + 2);
+        EXPECT_EQ(std::count_if(after.begin(), after.end(), [](auto* p) { return p->isEmitting(); }), 4);
+    });
 
     Wait(0.6F);
     for (Peer* peer : {c1, c2}) {
         EXPECT_FALSE(Playing(*peer, StompCastSound)) << peer->Name();
-        EXPECT_EQ(Started(*peer, StompImpactSound), 1) << peer->Name() << ": the impact once the trail arrives";
+        EXPECT_EQ(Started(*peer, StompImpactSound), peer == c1 ? 2 : 1)
+            << peer->Name() << ": the impact once each trail arrives";
         EXPECT_FALSE(peer->Run([&] { return ViewOn(*peer)->_trailParticleTemplate->isEmitting(); })) << peer->Name();
     }
     EXPECT_TRUE(HeightHeld(*c2)) << "still in the air";
