@@ -46,7 +46,7 @@ protected:
     void PlayAttached(const std::string& soundId, Engine::GameObject& object) override {
         plays.push_back({soundId, object.transform().position()});
     }
-    void PlayAt(const std::string& soundId, const Vector3& position) override { plays.push_back({soundId, position}); }
+    void PlayAt(const std::string& soundId, Vector3 position, float) override { plays.push_back({soundId, position}); }
 };
 
 // Set in the test's constructor: every avatar the template builds gets the animator.
