@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,6 +30,27 @@ template <class T> T Read(std::string_view json) {
     auto result = JsonSerializationExtension::Deserialize<T>(json);
     EXPECT_TRUE(result.Ok()) << result.Error();
     return result.Ok() ? std::move(result).Value() : T{};
+}
+
+// The object's JSON text, written the game's way (empty, and a failed expectation, when it cannot be).
+std::string Write(const auto& object) {
+    auto text = JsonSerializationExtension::Serialize(object);
+    EXPECT_TRUE(text.Ok()) << text.Error();
+    return text.Ok() ? *text : std::string();
+}
+
+// The words of a space-separated list of names, as a test writes the names it expects.
+inline std::vector<std::string> Split(std::string_view names) {
+    std::vector<std::string> list;
+    std::size_t start = 0;
+    while (start < names.size()) {
+        const std::size_t end = std::min(names.find(' ', start), names.size());
+        if (end > start) {
+            list.emplace_back(names.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return list;
 }
 
 inline Engine::JsonNode Written(Engine::ObjectRef object) {

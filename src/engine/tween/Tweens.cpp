@@ -94,6 +94,30 @@ Vector3 AlongPoints(const std::vector<Vector3>& points, float t) {
     return Vector3::LerpUnclamped(from, points[index], scaled - static_cast<float>(index));
 }
 
+// Shakes and punches: a linear run through offsets from the value the target has when the run starts.
+// makePoints gives the offsets then; apply(target, start, offset) writes the value at each step.
+template <class T, class V, class Get, class MakePoints, class Apply>
+std::shared_ptr<Tweener> AroundStart(T& target, float duration, Get get, MakePoints makePoints, Apply apply) {
+    Ref<T> ref(&target);
+    auto start = std::make_shared<V>();
+    auto points = std::make_shared<std::vector<Vector3>>();
+    auto tweener = Tweener::Create(
+        duration,
+        [ref, start, points, get, makePoints] {
+            if (const T* t = ref.Get()) {
+                *start = get(*t);
+            }
+            *points = makePoints();
+        },
+        [ref, start, points, apply](float eased, int /*loop*/) {
+            if (T* t = ref.Get()) {
+                apply(*t, *start, AlongPoints(*points, eased));
+            }
+        });
+    tweener->SetEase(Ease::Linear);
+    return Own(tweener, target);
+}
+
 } // namespace
 
 std::shared_ptr<Tweener> Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float end,
@@ -319,75 +343,37 @@ std::shared_ptr<Tweener> Tweens::MaterialColorTo(const std::shared_ptr<Material>
 
 std::shared_ptr<Tweener> Tweens::ShakeAnchorPos(RectTransform& rect, float duration, float strength, int vibrato,
                                                 float randomness, bool fadeOut) {
-    Ref<RectTransform> ref(&rect);
-    auto start = std::make_shared<Vector2>();
-    auto points = std::make_shared<std::vector<Vector3>>();
-    auto tweener = Tweener::Create(
-        duration,
-        [ref, start, points, duration, strength, vibrato, randomness, fadeOut] {
-            if (ref) {
-                *start = ref->anchoredPosition();
-            }
-            *points = ShakePoints(duration, strength, vibrato, randomness, fadeOut, true);
-        },
-        [ref, start, points](float eased, int /*loop*/) {
-            if (RectTransform* r = ref.Get()) {
-                const Vector3 offset = AlongPoints(*points, eased);
-                r->setAnchoredPosition(*start + Vector2{offset.x, offset.y});
-            }
+    return AroundStart<RectTransform, Vector2>(
+        rect, duration, [](const RectTransform& r) { return r.anchoredPosition(); },
+        [=] { return ShakePoints(duration, strength, vibrato, randomness, fadeOut, true); },
+        [](RectTransform& r, const Vector2& start, const Vector3& offset) {
+            r.setAnchoredPosition(start + Vector2{offset.x, offset.y});
         });
-    tweener->SetEase(Ease::Linear);
-    return Own(tweener, rect);
 }
 
 std::shared_ptr<Tweener> Tweens::ShakePosition(Transform& transform, float duration, float strength, int vibrato,
                                                float randomness, bool fadeOut) {
-    Ref<Transform> ref(&transform);
-    auto start = std::make_shared<Vector3>();
-    auto points = std::make_shared<std::vector<Vector3>>();
-    auto tweener = Tweener::Create(
-        duration,
-        [ref, start, points, duration, strength, vibrato, randomness, fadeOut] {
-            if (ref) {
-                *start = ref->position();
-            }
-            *points = ShakePoints(duration, strength, vibrato, randomness, fadeOut, false);
-        },
-        [ref, start, points](float eased, int /*loop*/) {
-            if (Transform* t = ref.Get()) {
-                t->setPosition(*start + AlongPoints(*points, eased));
-            }
-        });
-    tweener->SetEase(Ease::Linear);
-    return Own(tweener, transform);
+    return AroundStart<Transform, Vector3>(
+        transform, duration, [](const Transform& t) { return t.position(); },
+        [=] { return ShakePoints(duration, strength, vibrato, randomness, fadeOut, false); },
+        [](Transform& t, const Vector3& start, const Vector3& offset) { t.setPosition(start + offset); });
 }
 
 std::shared_ptr<Tweener> Tweens::PunchScale(Transform& transform, const Vector3& punch, float duration, int vibrato,
                                             float elasticity) {
-    Ref<Transform> ref(&transform);
-    auto start = std::make_shared<Vector3>();
-    auto points = std::make_shared<std::vector<Vector3>>();
-    auto tweener = Tweener::Create(
-        duration,
-        [ref, start, points, punch, duration, vibrato, elasticity] {
-            if (ref) {
-                *start = ref->localScale();
-            }
+    return AroundStart<Transform, Vector3>(
+        transform, duration, [](const Transform& t) { return t.localScale(); },
+        [=] {
             const int count = std::max(2, static_cast<int>(static_cast<float>(vibrato) * duration));
-            points->clear();
+            std::vector<Vector3> points;
             for (int i = 0; i < count - 1; ++i) {
                 const float power = 1.0F - static_cast<float>(i) / static_cast<float>(count);
-                points->push_back(i % 2 == 0 ? punch * power : punch * (-power * Mathf::Clamp01(elasticity)));
+                points.push_back(i % 2 == 0 ? punch * power : punch * (-power * Mathf::Clamp01(elasticity)));
             }
-            points->emplace_back();
+            points.emplace_back();
+            return points;
         },
-        [ref, start, points](float eased, int /*loop*/) {
-            if (Transform* t = ref.Get()) {
-                t->setLocalScale(*start + AlongPoints(*points, eased));
-            }
-        });
-    tweener->SetEase(Ease::Linear);
-    return Own(tweener, transform);
+        [](Transform& t, const Vector3& start, const Vector3& offset) { t.setLocalScale(start + offset); });
 }
 
 } // namespace Engine

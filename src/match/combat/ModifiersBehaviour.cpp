@@ -11,7 +11,6 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/time/Time.h"
-#include "match/combat/CombatStandIns.h"
 #include "match/combat/DamageReciever.h"
 #include "match/combat/VisibilityController.h"
 #include "match/session/GameSession.h"
@@ -56,10 +55,6 @@ ModifiersBehaviour::~ModifiersBehaviour() = default;
 
 ModifiersBehaviour* ModifiersBehaviour::ByNetId(std::uint32_t netId) {
     return SyncListExtensions::FromNetId<ModifiersBehaviour>(netId);
-}
-
-CombatHooks* ModifiersBehaviour::Hooks() const {
-    return gameObject().GetComponent<CombatHooks>();
 }
 
 void ModifiersBehaviour::Awake() {
@@ -436,8 +431,7 @@ void ModifiersBehaviour::CmdGetStatus(std::uint32_t sender) {
 }
 
 void ModifiersBehaviour::CmdRemoveModifier(std::string modifierId) {
-    const CombatHooks* hooks = Hooks();
-    const std::string channelled = hooks && hooks->ChannelledModifierId ? hooks->ChannelledModifierId() : "";
+    const std::string channelled = ChannelledModifierId ? ChannelledModifierId() : "";
     if (channelled.empty() || channelled != modifierId) {
         KLogger::LogWarning("ModifiersBehaviour: refused to remove \"" + modifierId + "\" from the avatar " +
                             std::to_string(netId()) + ": not the modifier of its own running channelled spell");

@@ -13,6 +13,7 @@
 #include "match/session/damage/DamageParts.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,7 +33,6 @@ class PlayerController;
 
 namespace VT::Gameplay::Model {
 
-class CombatHooks;
 class DamageAgent;
 class VisibilityController;
 
@@ -75,6 +75,10 @@ public:
         OnModifierSpecialEvent;
     bool BlockUpdateModifiers = false;
     bool _isPlayer = true;
+    // Server: the identifier of the modifier that a running cast of the avatar's own channelled modifier
+    // spell keeps on, the one the owner's client may take off; empty (or unset) while none runs. The avatar's
+    // modifier spells set it.
+    std::function<std::string()> ChannelledModifierId;
 
     // Server.
     void AddModifierOnServer(const std::string& modifierId, std::int32_t cardLevel, std::uint32_t ownerId,
@@ -169,7 +173,6 @@ private:
     void OnKnockDownHandler(Gameplay::Model::DeathData data);
     void ClearOnDeath();
     Engine::Task<> WaitLocalAvatarAndAskStatus();
-    CombatHooks* Hooks() const;
 
     static Engine::PerWorld<std::vector<Engine::Ref<ModifiersBehaviour>>> _holders;
 

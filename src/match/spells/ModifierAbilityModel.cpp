@@ -5,7 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tasks/WaitUntil.h"
-#include "match/combat/CombatStandIns.h"
 #include "match/combat/Modifier.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/session/GameMode.h"
@@ -48,16 +47,15 @@ Engine::Task<> ModifierAbilityModel::Initialize() {
     co_return;
 }
 
-// The owner's client may end the modifier of its own running channel (the modifiers ask the avatar which
+// The owner's client may end the modifier of its own running channel (the avatar's modifiers ask which
 // that is); each modifier spell of the avatar answers for itself, the latest first.
 void ModifierAbilityModel::ExposeChannelToOwner() {
-    VT::Player* owner = Owner();
-    auto* hooks = owner ? owner->GetComponent<Gameplay::Model::CombatHooks>() : nullptr;
-    if (!hooks || _modifierId.empty()) {
+    ModifiersBehaviour* modifiers = _ownerModifiers.Get();
+    if (!modifiers || _modifierId.empty()) {
         return;
     }
-    hooks->ChannelledModifierId = [self = Engine::Ref<ModifierAbilityModel>(this), id = _modifierId,
-                                   previous = hooks->ChannelledModifierId]() -> std::string {
+    modifiers->ChannelledModifierId = [self = Engine::Ref<ModifierAbilityModel>(this), id = _modifierId,
+                                       previous = modifiers->ChannelledModifierId]() -> std::string {
         if (ModifierAbilityModel* spell = self.Get(); spell && spell->_channelling) {
             return id;
         }

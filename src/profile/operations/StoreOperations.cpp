@@ -280,6 +280,15 @@ Engine::Task<> PlayerBuyStoreItemRequest::Run(ProfileData& rod, UpdateComplete o
         charged = true;
         return itemPrice;
     };
+    // What the purchase of every item carries: its count, the bundle's price (charged once) and its offer.
+    auto priced = [&](auto& buy, std::int32_t count) {
+        buy.Count = count;
+        buy.PriceType = bundle.GetPriceType();
+        buy.Price = nextPrice();
+        buy.ByOffer = byOffer;
+        buy.OfferId = offerId;
+        buy.OnResultAction = onResult;
+    };
     for (const auto& item : StoreBundleData->GetItemList()) {
         if (!item) {
             continue;
@@ -289,26 +298,16 @@ Engine::Task<> PlayerBuyStoreItemRequest::Run(ProfileData& rod, UpdateComplete o
             offerType = "card";
             auto buy = std::make_shared<PlayerBuyCardRequest>();
             buy->CardId = id;
-            buy->Count = item->GetCount();
-            buy->PriceType = bundle.GetPriceType();
             buy->PriceTypeLocal = label;
-            buy->Price = nextPrice();
-            buy->ByOffer = byOffer;
-            buy->OfferId = offerId;
-            buy->OnResultAction = onResult;
+            priced(*buy, item->GetCount());
             purchases.push_back(buy);
         }
         if (RegistryData::GetDataById<DataContainers::ChestServerData>(id)) {
             offerType = "lootbox";
             auto buy = std::make_shared<PlayerBuyAndHarvestStandardChestRequest>();
             buy->ChestId = id;
-            buy->Count = item->GetCount();
-            buy->PriceType = bundle.GetPriceType();
-            buy->Price = nextPrice();
             buy->ChargeOnce = true;
-            buy->ByOffer = byOffer;
-            buy->OfferId = offerId;
-            buy->OnResultAction = onResult;
+            priced(*buy, item->GetCount());
             buy->ChestSource =
                 byOffer ? DataContainers::ChestSource::DailyOffers : DataContainers::ChestSource::Instant;
             buy->PurchaseGUID = bundle.GetGUID();
@@ -325,13 +324,8 @@ Engine::Task<> PlayerBuyStoreItemRequest::Run(ProfileData& rod, UpdateComplete o
             if (analytics) {
                 buy->ItemId = analytics->GetReasonItemId();
             }
-            buy->Count = item->GetCount();
-            buy->PriceType = bundle.GetPriceType();
             buy->PriceTypeLocal = label;
-            buy->Price = nextPrice();
-            buy->ByOffer = byOffer;
-            buy->OfferId = offerId;
-            buy->OnResultAction = onResult;
+            priced(*buy, item->GetCount());
             purchases.push_back(buy);
         }
         if (RegistryData::GetDataById<DataContainers::Customization::SkinServerData>(id)) {

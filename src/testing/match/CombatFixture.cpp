@@ -41,7 +41,6 @@ void BuildAvatar(Engine::GameObject& root) {
         [](Engine::GameObject& object) { return object.AddComponent<ModifiersBehaviour>(); });
     agent->OwnPlayer = &player;
     player.PlayerPhysicsBehaviour->RemainFreezeDuration = s_freezeAtSpawn;
-    root.AddComponent<CombatHooks>();
     if (s_avatarExtras) {
         s_avatarExtras(root, player);
     }

@@ -7,7 +7,6 @@
 #include "data/records/ModifierServerData.h"
 #include "match/combat/BuffBase.h"
 #include "match/combat/BuffFabric.h"
-#include "match/combat/CombatStandIns.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/session/damage/DamageAgent.h"
 #include "testing/match/MatchTestSupport.h"
@@ -23,7 +22,6 @@ namespace VT::CombatTest {
 
 namespace DC = DataContainers;
 namespace Exp = Gameplay::Model::Modifiers::Experimental;
-using Gameplay::Model::CombatHooks;
 using Gameplay::Model::ModifiersBehaviour;
 
 // A probe buff: counted as itself only.

@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
 #include "engine/time/Clock.h"
+#include "testing/RecordsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,7 @@
 namespace VT::DataContainers {
 namespace {
 
-template <class T> T Read(std::string_view json) {
-    auto result = JsonSerializationExtension::Deserialize<T>(json);
-    EXPECT_TRUE(result.Ok()) << result.Error();
-    return result.Ok() ? std::move(result).Value() : T{};
-}
+using Testing::Read;
 
 TEST(BalanceRecords, DefaultsAndLookUps) {
     StartMatchData one;

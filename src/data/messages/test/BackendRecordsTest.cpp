@@ -15,6 +15,7 @@
 #include "data/messages/TransportPayloads.h"
 #include "data/messages/VendorToken.h"
 #include "testing/RecordTesting.h"
+#include "testing/RecordsTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -26,29 +27,10 @@ namespace VT::DataContainers {
 namespace {
 
 using RecordTesting::WrittenNames;
+using Testing::Read;
+using Testing::Split;
+using Testing::Write;
 using namespace Transport;
-
-std::string Write(const auto& record) {
-    auto text = JsonSerializationExtension::Serialize(record);
-    EXPECT_TRUE(text) << text.Error();
-    return text ? *text : std::string();
-}
-
-template <class T> T Read(std::string_view text) {
-    auto result = JsonSerializationExtension::Deserialize<T>(text);
-    EXPECT_TRUE(result) << result.Error();
-    return result ? std::move(result).Value() : T();
-}
-
-std::vector<std::string> Split(std::string_view names) {
-    std::vector<std::string> list;
-    for (std::size_t start = 0; start < names.size();) {
-        const std::size_t end = std::min(names.find(' ', start), names.size());
-        list.emplace_back(names.substr(start, end - start));
-        start = end + 1;
-    }
-    return list;
-}
 
 template <class T> std::vector<std::string> Names() {
     return WrittenNames(T());

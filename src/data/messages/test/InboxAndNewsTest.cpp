@@ -4,6 +4,7 @@
 #include "data/messages/MatchHistoryData.h"
 #include "data/messages/NewsData.h"
 #include "engine/log/Log.h"
+#include "testing/RecordsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,7 @@
 namespace VT::DataContainers {
 namespace {
 
-template <class T> T Read(std::string_view text) {
-    auto result = JsonSerializationExtension::Deserialize<T>(text);
-    EXPECT_TRUE(result) << result.Error();
-    return result ? std::move(result).Value() : T();
-}
+using Testing::Read;
 
 std::string Frame(const std::string& attachment, const std::string& text = "\"hi\"") {
     return R"({".ServerMessage$InboxMessage": {"id": "i1", "senderId": "support", "text": )" + text +

@@ -5,6 +5,7 @@
 #include "data/profile/SpecialOfferBalanceData.h"
 #include "engine/json/Json.h"
 #include "testing/RecordTesting.h"
+#include "testing/RecordsTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -16,34 +17,9 @@ namespace VT::DataContainers {
 namespace {
 
 using RecordTesting::WrittenNames;
-
-std::string Write(const auto& record) {
-    auto text = JsonSerializationExtension::Serialize(record);
-    EXPECT_TRUE(text) << text.Error();
-    return text ? *text : std::string();
-}
-
-template <class T> T Read(std::string_view text) {
-    auto result = JsonSerializationExtension::Deserialize<T>(text);
-    EXPECT_TRUE(result) << result.Error();
-    return result ? std::move(result).Value() : T();
-}
-
-std::vector<std::string> Split(std::string_view names) {
-    std::vector<std::string> list;
-    std::size_t start = 0;
-    while (start < names.size()) {
-        std::size_t end = names.find(' ', start);
-        if (end == std::string_view::npos) {
-            end = names.size();
-        }
-        if (end > start) {
-            list.emplace_back(names.substr(start, end - start));
-        }
-        start = end + 1;
-    }
-    return list;
-}
+using Testing::Read;
+using Testing::Split;
+using Testing::Write;
 
 // The stored format: every member under its exact name (misspellings included), in declaration order.
 TEST(ProfileRecords, AreWrittenUnderTheStoredNamesInOrder) {

@@ -1,6 +1,7 @@
 #include "data/json/JsonSerializationExtension.h"
 #include "data/profile/SpecialOfferBalanceData.h"
 #include "data/profile/StoreBundleData.h"
+#include "testing/RecordsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,7 @@
 namespace VT::DataContainers {
 namespace {
 
-template <class T> T Read(std::string_view text) {
-    auto result = JsonSerializationExtension::Deserialize<T>(text);
-    EXPECT_TRUE(result) << result.Error();
-    return result ? std::move(result).Value() : T();
-}
+using Testing::Read;
 
 TEST(SpecialOfferCellBalanceData, OnlyTheStoredSpellingFillsTheMultiplier) {
     const std::pair<const char*, int> cases[] = {

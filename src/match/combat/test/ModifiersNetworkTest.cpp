@@ -182,8 +182,7 @@ TEST_F(ModifiersNetworkTest, TheRemoveCommandTakesOffOnlyTheModifierOfTheSenders
     Apply("u1", "haste");
     harness->Step(2);
     std::string channelled;
-    OnServer(
-        [&] { On(*server, "u1")->GetComponent<CombatHooks>()->ChannelledModifierId = [&] { return channelled; }; });
+    OnServer([&] { On(*server, "u1")->ChannelledModifierId = [&] { return channelled; }; });
     const auto ask = [&](const std::string& id) {
         a.Run([&] { On(a, "u1")->AskRemoveModifier(id); });
         harness->Step(3);
