@@ -91,8 +91,7 @@ void ArenaMatch::StartMatch(bool host, int maximumPlayers, std::int32_t type, bo
     options.Physics = true;
     options.Seed = seed;
     options.Navigation = options.Navigation || !arena.empty();
-    options.SetUp = [this, base = options.SetUp, extra = peerSetUp](Engine::Testing::Peer& peer) {
-        base(peer);
+    MatchTest::AppendPeerSetUp(options.SetUp, [this](Engine::Testing::Peer& peer) {
         NetworkPeers::Use(peer.Server(), peer.Client());
         if (arena.empty()) {
             zone.RegisterTemplate();
@@ -120,10 +119,8 @@ void ArenaMatch::StartMatch(bool host, int maximumPlayers, std::int32_t type, bo
         if (level) {
             level->SetSceneRingData(ringData);
         }
-        if (extra) {
-            extra(peer);
-        }
-    };
+    });
+    MatchTest::AppendPeerSetUp(options.SetUp, peerSetUp);
     harness = std::make_unique<Engine::Testing::WorldHarness>(options);
     server = host ? &harness->StartHost() : &harness->StartServer();
     session = MatchTest::StartSession(*server, type, true);
