@@ -13,6 +13,7 @@
 #include "match/arena/ArenaCommands.h"
 #include "match/arena/ArenaLoader.h"
 #include "match/arena/LevelConfigurator.h"
+#include "match/arena/Movement.h"
 #include "match/arena/MovementStateModel.h"
 #include "match/arena/PlayerForceController.h"
 #include "match/arena/PlayerLavaBehaviour.h"
@@ -91,8 +92,7 @@ void ArenaMatch::StartMatch(bool host, int maximumPlayers, std::int32_t type, bo
     options.Physics = true;
     options.Seed = seed;
     options.Navigation = options.Navigation || !arena.empty();
-    options.SetUp = [this, base = options.SetUp, extra = peerSetUp](Engine::Testing::Peer& peer) {
-        base(peer);
+    MatchTest::AppendPeerSetUp(options.SetUp, [this](Engine::Testing::Peer& peer) {
         NetworkPeers::Use(peer.Server(), peer.Client());
         if (arena.empty()) {
             zone.RegisterTemplate();
@@ -120,10 +120,8 @@ void ArenaMatch::StartMatch(bool host, int maximumPlayers, std::int32_t type, bo
         if (level) {
             level->SetSceneRingData(ringData);
         }
-        if (extra) {
-            extra(peer);
-        }
-    };
+    });
+    MatchTest::AppendPeerSetUp(options.SetUp, peerSetUp);
     harness = std::make_unique<Engine::Testing::WorldHarness>(options);
     server = host ? &harness->StartHost() : &harness->StartServer();
     session = MatchTest::StartSession(*server, type, true);
@@ -138,6 +136,29 @@ Engine::Testing::Peer& ArenaMatch::Join(const std::string& userId) {
     Engine::Testing::Peer& peer = MatchTest::Join(*harness, userId);
     harness->Step(10);
     return peer;
+}
+
+std::vector<Engine::Testing::Peer*> ArenaMatch::StartWithMovingUsers(const std::vector<std::string>& users) {
+    StartMatch();
+    std::vector<Engine::Testing::Peer*> clients;
+    for (const std::string& user : users) {
+        clients.push_back(&Join(user));
+    }
+    UntilInProgress();
+    const bool owned = harness->StepUntil([&] {
+        for (std::size_t i = 0; i < clients.size(); ++i) {
+            Engine::Testing::Peer& client = *clients[i];
+            if (!client.Run([&] {
+                    Movement* movement = PartOn<Movement>(client, users[i]);
+                    return movement && OwnsObject(*movement);
+                })) {
+                return false;
+            }
+        }
+        return true;
+    });
+    EXPECT_TRUE(owned) << "a client never took the authority over its own avatar";
+    return clients;
 }
 
 void ArenaMatch::UntilInProgress() {

@@ -78,6 +78,9 @@ struct ArenaMatch : ::testing::Test {
     Engine::Testing::Peer& Join(const std::string& userId);
     // Steps until the match is in progress on every peer.
     void UntilInProgress();
+    // StartMatch; the users join on clients of their own, and the match steps until it is in progress and each
+    // client drives its own avatar's movement. The clients, in the users' order.
+    std::vector<Engine::Testing::Peer*> StartWithMovingUsers(const std::vector<std::string>& users);
     // Spawns the closing zone on the server: its ring clock, height and safe circle.
     RingHexSystemModel* SpawnZone();
 

@@ -135,14 +135,11 @@ void CombatFixture::StartCombat(bool host, double frameTime) {
     Engine::Testing::WorldHarness::Options options = MatchTest::MatchOptions();
     options.FrameTime = frameTime;
     options.Physics = physics;
-    options.SetUp = [spine = options.SetUp, extra = peerSetUp](Engine::Testing::Peer& peer) {
-        spine(peer);
+    MatchTest::AppendPeerSetUp(options.SetUp, [](Engine::Testing::Peer&) {
         Engine::ObjectTemplates::Unregister(MatchTest::PlayerTemplate);
         Engine::RegisterNetworkTemplate(MatchTest::PlayerTemplate, BuildAvatar);
-        if (extra) {
-            extra(peer);
-        }
-    };
+    });
+    MatchTest::AppendPeerSetUp(options.SetUp, peerSetUp);
     harness = std::make_unique<Engine::Testing::WorldHarness>(options);
     server = host ? &harness->StartHost() : &harness->StartServer();
     session = MatchTest::StartSession(*server, modeType, true);

@@ -18,6 +18,7 @@
 #include "match/session/Team.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace VT::MatchTest {
 
@@ -261,6 +262,21 @@ void SessionRecorder::Update() {
     }
 }
 
+void AppendPeerSetUp(std::function<void(Engine::Testing::Peer&)>& setUp,
+                     std::function<void(Engine::Testing::Peer&)> then) {
+    if (!then) {
+        return;
+    }
+    if (!setUp) {
+        setUp = std::move(then);
+        return;
+    }
+    setUp = [before = std::move(setUp), then = std::move(then)](Engine::Testing::Peer& peer) {
+        before(peer);
+        then(peer);
+    };
+}
+
 Engine::Testing::WorldHarness::Options MatchOptions() {
     Engine::Testing::WorldHarness::Options options;
     options.Physics = false;
@@ -384,12 +400,7 @@ void MatchFixture::StartMatch(const Setting& setting) {
     Modes() = setting.Modes;
     Engine::Testing::WorldHarness::Options options = MatchOptions();
     options.FrameTime = setting.FrameTime;
-    if (setting.PeerSetUp) {
-        options.SetUp = [base = options.SetUp, extra = setting.PeerSetUp](Engine::Testing::Peer& peer) {
-            base(peer);
-            extra(peer);
-        };
-    }
+    AppendPeerSetUp(options.SetUp, setting.PeerSetUp);
     harness = std::make_unique<Engine::Testing::WorldHarness>(options);
     server = setting.Host ? &harness->StartHost() : &harness->StartServer();
     if (setting.ServerSetUp) {

@@ -275,6 +275,9 @@ std::function<AManaBehaviour*(Engine::GameObject& root)>& AvatarMana();
 // Registers the templates in the peer's world; the server makes a controller for each connection that
 // asks, and a client's user id is its peer's name.
 Engine::Testing::WorldHarness::Options MatchOptions();
+// Makes a per-peer set-up run `then` after what it ran before; an empty `then` leaves it as it was.
+void AppendPeerSetUp(std::function<void(Engine::Testing::Peer&)>& setUp,
+                     std::function<void(Engine::Testing::Peer&)> then);
 
 // The real avatar's parts, with the damage agent and the modifiers that the two makers add.
 Player& BuildRealAvatar(Engine::GameObject& root, const std::function<ADamageAgent*(Engine::GameObject&)>& damageAgent,

@@ -56,15 +56,9 @@ struct MovementTest : ArenaMatch {
     Peer* second = nullptr;
 
     void SetUp() override {
-        StartMatch();
-        first = &Join("u1");
-        second = &Join("u2");
-        UntilInProgress();
-        // Until the owners hold their authority.
-        ASSERT_TRUE(harness->StepUntil([&] {
-            return first->Run([&] { return OwnsObject(*PartOn<Movement>(*first, "u1")); }) &&
-                   second->Run([&] { return OwnsObject(*PartOn<Movement>(*second, "u2")); });
-        }));
+        const std::vector<Peer*> clients = StartWithMovingUsers({"u1", "u2"});
+        first = clients[0];
+        second = clients[1];
         // Apart, so that the two bodies do not touch.
         for (const auto& [user, at] : {std::pair{"u1", Vector3{-5, 0, 0}}, std::pair{"u2", Vector3{5, 0, 0}}}) {
             server->Run([&, user = user, at = at] {

@@ -22,14 +22,9 @@ struct ForceTest : ArenaMatch {
     Peer* second = nullptr;
 
     void SetUp() override {
-        StartMatch();
-        first = &Join("u1");
-        second = &Join("u2");
-        UntilInProgress();
-        ASSERT_TRUE(harness->StepUntil([&] {
-            return first->Run([&] { return OwnsObject(*PartOn<Movement>(*first, "u1")); }) &&
-                   second->Run([&] { return OwnsObject(*PartOn<Movement>(*second, "u2")); });
-        }));
+        const std::vector<Peer*> clients = StartWithMovingUsers({"u1", "u2"});
+        first = clients[0];
+        second = clients[1];
         Place("u1", {-5, 0, 0});
         Place("u2", {5, 0, 0});
         harness->Step(50);

@@ -6,6 +6,7 @@
 #include "engine/resources/Resources.h"
 #include "match/session/damage/DamageCardLookup.h"
 #include "match/session/damage/DamageParts.h"
+#include "testing/match/MatchTestSupport.h"
 
 namespace VT::CatalogueTest {
 
@@ -19,8 +20,7 @@ CatalogueSpellFixture::CatalogueSpellFixture(const std::vector<std::string>& car
             otherRecords.push_back(card);
         }
     }
-    peerSetUp = [hand = peerSetUp, registerTemplates, templatePaths](Engine::Testing::Peer& peer) {
-        hand(peer);
+    MatchTest::AppendPeerSetUp(peerSetUp, [registerTemplates, templatePaths](Engine::Testing::Peer& peer) {
         // The spells find objects by net id through the world's peers.
         NetworkPeers::Use(peer.Server(), peer.Client());
         Gameplay::Model::DamageServices::Current().FindCard = &Gameplay::Model::DamageCardFromRegistry;
@@ -30,7 +30,7 @@ CatalogueSpellFixture::CatalogueSpellFixture(const std::vector<std::string>& car
                 client->RegisterTemplate(path);
             }
         }
-    };
+    });
 }
 
 } // namespace VT::CatalogueTest

@@ -41,10 +41,9 @@ HomingFixture::HomingFixture()
         ArenaTest::AddMovementParts(root);
         root.AddComponent<Gameplay::Abilities::LinkPullable>();
     };
-    peerSetUp = [base = peerSetUp](Peer& peer) {
-        base(peer);
+    MatchTest::AppendPeerSetUp(peerSetUp, [](Peer&) {
         Engine::GameObject::Create("Level").AddComponent<LevelConfigurator>()->Radius = 40.0F;
-    };
+    });
 }
 
 HomingFixture::~HomingFixture() {

@@ -47,8 +47,7 @@ PlacedSpellFixture::PlacedSpellFixture()
         root.AddComponent<MovementStateModel>();
         root.AddComponent<PlayerForceController>();
     };
-    peerSetUp = [base = peerSetUp](Peer& peer) {
-        base(peer);
+    MatchTest::AppendPeerSetUp(peerSetUp, [](Peer& peer) {
         Engine::RegisterNetworkTemplate(UnitTemplate, [](Engine::GameObject& root) {
             root.AddComponent<Engine::Rigidbody>()->setUseGravity(false);
             root.AddComponent<Gameplay::Model::DamageAgent>();
@@ -56,7 +55,7 @@ PlacedSpellFixture::PlacedSpellFixture()
         if (Engine::NetworkClient* client = peer.Client()) {
             client->RegisterTemplate(UnitTemplate);
         }
-    };
+    });
 }
 
 void PlacedSpellFixture::StartWith(const std::string& card, bool host, double frameTime) {
