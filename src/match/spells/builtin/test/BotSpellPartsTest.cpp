@@ -1,5 +1,6 @@
 // The bots' parts on the real spells: the danger zones bots keep out of while a laser fires, a chain lightning
-// jumps, a sun ray follows its target or a life drain is cast again; and the aggression marks the casting
+// jumps, a sun ray follows its target, a life drain is cast again, a projectile flies, a strike is cast, a
+// placed spell waits at its point or an area spell surrounds its caster; and the aggression marks the casting
 // avatar carries while its chain lightning, life drain or arcane missiles volley runs.
 #include "testing/match/SpellFixture.h"
 
@@ -7,6 +8,7 @@
 #include "data/records/BotRecords.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/resources/Resources.h"
 #include "match/bots/behaviours/BotAggression.h"
 #include "match/bots/behaviours/BotsDataHolder.h"
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,14 +36,20 @@ constexpr const char* ChainCard = "200015";
 constexpr const char* SunRayCard = "200019";
 constexpr const char* ArcaneCard = "200013";
 constexpr const char* BeamCard = "200043";
+constexpr const char* FireballCard = "200002";
+constexpr const char* ForcewaveCard = "200009";
+constexpr const char* MeteorCard = "200016";
+constexpr const char* WhirlwindCard = "200004";
 
 struct BotSpellPartsTest : SpellFixture {
     BotSpellPartsTest() {
-        cardFiles = {"200052_LaserShot", "200006_Lifedrain",      "200015_Chainedlightning",
-                     "200019_Sunray",    "200013_Arcanemissiles", "200043_Starbeam"};
+        cardFiles = {"200052_LaserShot",      "200006_Lifedrain", "200015_Chainedlightning", "200019_Sunray",
+                     "200013_Arcanemissiles", "200043_Starbeam",  "200002_Fireball",         "200009_Forcewave",
+                     "200016_Meteor",         "200004_Whirlwind"};
         modifierFiles = {"300041_StarbeamAlly", "300042_StarbeamEnemy"};
         networkTemplates = {"Spells/Projectiles/ChainLightning", "Spells/Projectiles/SunRay",
-                            "Spells/Projectiles/ArcaneMissile"};
+                            "Spells/Projectiles/ArcaneMissile", "Spells/Projectiles/Fireball",
+                            "Spells/Projectiles/Meteor"};
         // The danger zones register with the bots' data holder of their world; only the server's stay enabled.
         worldSetUp = [](Peer& peer) {
             NetworkPeers::Use(peer.Server(), peer.Client());
@@ -75,6 +84,21 @@ struct BotSpellPartsTest : SpellFixture {
             Wait(0.1F);
         }
         return seen;
+    }
+    // Steps frames until the user is endangered, for at most that many seconds; whether it was.
+    bool EndangeredBefore(const std::string& userId, float seconds) {
+        for (float waited = 0; waited < seconds; waited += 0.1F) {
+            if (Endangered(userId)) {
+                return true;
+            }
+            Wait(0.1F);
+        }
+        return Endangered(userId);
+    }
+    // Casts the card at the point; whether the enemy is endangered within a second.
+    bool EnemyEndangeredByCast(const std::string& card, Vector3 aim) {
+        SetMana(u1, 10);
+        return Cast(card, aim) && EndangeredBefore(Enemy, 1.0F);
     }
     // The ids of the aggression marks on the owner's avatar (server).
     std::vector<std::string> Marks() {
@@ -220,6 +244,105 @@ TEST_F(BotSpellPartsTest, AnArcaneMissilesVolleyMarksItsCasterUntilItEnds) {
     EXPECT_EQ(Marks(), std::vector<std::string>{"arcane_missiles"});
     Wait(8.0F);
     EXPECT_TRUE(Marks().empty());
+}
+
+// A built-in spell with its danger zone: the enemy and the mate stand where the zone holds them, and the zone
+// lasts `lasts` seconds from when it is first seen (or ends within `endsWithin` when it lasts as its effect does).
+struct DangerCase {
+    const char* Name;
+    const char* Card;
+    Vector3 Aim;
+    Vector3 EnemyAt;
+    Vector3 MateAt;
+    Vector3 Away;
+    float Lasts;
+    float EndsWithin;
+};
+
+void PrintTo(const DangerCase& spell, std::ostream* out) {
+    *out << spell.Name;
+}
+
+struct BotSpellDangerTest : BotSpellPartsTest, testing::WithParamInterface<DangerCase> {};
+
+TEST_P(BotSpellDangerTest, EndangersTheCastersEnemiesInItsZoneWhileActiveAndShowsTheWayOut) {
+    const DangerCase& c = GetParam();
+    StartSpells({c.Card});
+    PlaceUser(Enemy, c.EnemyAt);
+    PlaceUser(Mate, c.MateAt);
+    EXPECT_FALSE(Endangered(Enemy)) << "before the cast";
+    ASSERT_TRUE(EnemyEndangeredByCast(c.Card, c.Aim));
+    const Vector3 away = FleeDirection(Enemy);
+    EXPECT_NEAR(away.x, c.Away.x, 1e-3F);
+    EXPECT_NEAR(away.y, c.Away.y, 1e-3F);
+    EXPECT_NEAR(away.z, c.Away.z, 1e-3F);
+    EXPECT_FALSE(Endangered(Mate)) << "in the zone, on the caster's side";
+    EXPECT_FALSE(Endangered(Owner));
+    if (c.Lasts > 0) {
+        // The spell may have thrown the enemy out: back into the zone for each look.
+        Wait(c.Lasts - 1.0F);
+        PlaceUser(Enemy, c.EnemyAt);
+        EXPECT_TRUE(Endangered(Enemy)) << "a second before the danger ends";
+        Wait(1.5F);
+    } else {
+        Wait(c.EndsWithin);
+    }
+    PlaceUser(Enemy, c.EnemyAt);
+    EXPECT_FALSE(Endangered(Enemy)) << "the danger is over";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spells, BotSpellDangerTest,
+    testing::Values(
+        // 1.5 m beside the fireball's line, ahead of it: sideways off the line, until it has flown by.
+        DangerCase{"Fireball", FireballCard, {0, 0, 20}, {1.5F, 0, 10}, {-1.5F, 0, 10}, {1, 0, 0}, 0, 3.0F},
+        // Near the point the forcewave is aimed at, while it is cast; struck when the cast ends.
+        DangerCase{"Forcewave", ForcewaveCard, {0, 0, 3}, {1, 0, 5}, {2, 0, 0}, {0.4472136F, 0, 0.8944272F}, 0, 1.0F},
+        // Near the meteor's point, five seconds from the cast.
+        DangerCase{"Meteor", MeteorCard, {0, 0, 6}, {1, 0, 6}, {2, 0, 4}, {1, 0, 0}, 5.0F, 0},
+        // Near the caster, five seconds from the cast.
+        DangerCase{"Whirlwind", WhirlwindCard, {0, 0, 3}, {0, 0, 3}, {2, 0, 0}, {0, 0, 1}, 5.0F, 0}),
+    [](const testing::TestParamInfo<DangerCase>& spell) { return std::string(spell.param.Name); });
+
+TEST_F(BotSpellPartsTest, AProjectileThatStopsIsNoDangerFromTheNextStep) {
+    StartSpells({FireballCard});
+    PlaceUser(Enemy, {1.5F, 0, 15});
+    ASSERT_TRUE(EnemyEndangeredByCast(FireballCard, {0, 0, 20}));
+    OnServer([] {
+        for (const auto& zone : BotAvoidanceTarget::AvoidanceTargets()) {
+            if (zone && zone->Active() && zone->GetComponent<LinearProjectileAvoidance>()) {
+                zone->GetComponent<Engine::Rigidbody>()->setVelocity(Vector3::zero);
+            }
+        }
+    });
+    Wait(0.1F);
+    EXPECT_FALSE(Endangered(Enemy)) << "still ahead of the projectile, which no longer moves";
+}
+
+TEST_F(BotSpellPartsTest, AnAreaCastThatEndsAtOnceIsNeverADanger) {
+    AddCardVariant("200009_Forcewave", R"({"Id": "900201", "PreparationDuration": 0.0})");
+    StartSpells({"900201"});
+    PlaceUser(Enemy, {1, 0, 5});
+    const std::int32_t health = Health(Enemy);
+    SetMana(u1, 10);
+    ASSERT_TRUE(Cast("900201", {0, 0, 3}));
+    EXPECT_FALSE(EndangeredWithin(Enemy, 1.0F));
+    EXPECT_LT(Health(Enemy), health) << "struck: the cast ran";
+}
+
+TEST_F(BotSpellPartsTest, APlacedSpellCastAgainStaysADangerForItsFullTimeFromTheLatestCast) {
+    StartSpells({MeteorCard});
+    PlaceUser(Enemy, {1, 0, 6});
+    ASSERT_TRUE(EnemyEndangeredByCast(MeteorCard, {0, 0, 6}));
+    Wait(3.0F);
+    SetMana(u1, 10);
+    ASSERT_TRUE(Cast(MeteorCard, {0, 0, 6}));
+    Wait(4.0F);
+    PlaceUser(Enemy, {1, 0, 6});
+    EXPECT_TRUE(Endangered(Enemy)) << "7 s after the first cast, 4 s after the latest";
+    Wait(1.5F);
+    PlaceUser(Enemy, {1, 0, 6});
+    EXPECT_FALSE(Endangered(Enemy));
 }
 
 TEST_F(BotSpellPartsTest, EveryBoostersIdHasItsValueInTheBotsAggressionData) {

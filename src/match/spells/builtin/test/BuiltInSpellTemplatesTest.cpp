@@ -1,6 +1,7 @@
 #include "match/spells/builtin/BuiltInSpellTemplates.h"
 
 #include "engine/core/ObjectTemplates.h"
+#include "engine/log/Log.h"
 #include "engine/net/NetworkIdentity.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace VT::Gameplay::Abilities {
 namespace {
@@ -25,8 +27,11 @@ const std::set<std::string> CardsWithoutSpell = {
 };
 
 TEST(BuiltInSpellTemplatesTest, EveryBuiltInCardsSpellIsRegisteredForTheNetwork) {
+    const Engine::LogCapture log;
     RegisterBuiltInSpellTemplates();
     RegisterBuiltInSpellTemplates(); // a second call changes nothing
+    // The bots' parts complete templates by path: each finds its template.
+    EXPECT_EQ(log.Messages(Engine::LogLevel::Error), std::vector<std::string>{});
 
     std::set<std::string> missing;
     const std::filesystem::path cards =
