@@ -7,15 +7,21 @@
 namespace Engine {
 namespace detail {
 
+// The functions of a type that need its C++ type. Null where the type has none of them, or where the
+// registry works the answer out from the description (equality and text of numbers, enumerations, text,
+// lists, maps, optionals and objects without operator== or ToString), which spares each type their code.
 struct ValueOps {
     void (*construct)(void* at);
     void (*copy)(void* at, const void* from);
+    // Only for values that a box holds inline (FitsInline); boxes hand heap values over by their address.
     void (*move)(void* at, void* from);
     void (*destroy)(void* value);
     bool (*equals)(const void* a, const void* b);
     std::string (*text)(const void* value);
     std::shared_ptr<void> (*create)();
     std::vector<HandlerInfo> (*handlers)(const void* value);
+    // The dynamic type of a polymorphic object, for the text of objects (their type's name).
+    const std::type_info& (*dynamicType)(const void* value);
 };
 
 // Everything known about a type at compile time, handed to the non-template constructor.
@@ -293,12 +299,8 @@ public:
         }
         return values;
     }
-    void* Find(void* map, const Any& key) const override {
-        const K* k = key.As<K>();
-        if (!k) {
-            return nullptr;
-        }
-        auto found = Of(map).find(*k);
+    void* FindKey(void* map, const void* key) const override {
+        auto found = Of(map).find(*static_cast<const K*>(key));
         return found == Of(map).end() ? nullptr : &found->second;
     }
     bool Insert(void* map, Any key, Any value) const override {
@@ -367,6 +369,55 @@ public:
     }
 };
 
+template <class L> struct IsBoolVector : std::false_type {};
+template <class A> struct IsBoolVector<std::vector<bool, A>> : std::true_type {};
+
+// A list whose every element has an address, which the registry walks through its ListAccess.
+template <class L> constexpr bool ElementsHaveAddresses() {
+    return IsStdSequence<L>::value && !IsBoolVector<L>::value;
+}
+
+// A registered class that is also a container or a handle to the templates (DefaultEquals, ToText)
+// but not to its category; such a type keeps its own functions.
+template <class T> constexpr bool DescribedContainer() {
+    return IsDescribed<T> && (HasListTraits<T> || HasMapTraits<T> || IsOptional<T>::value || HasPointerTraits<T>);
+}
+
+// Whether TypeInfo::Equals gives DefaultEquals<T>'s answer from the description alone. Handles compare
+// their raw pointee address, which only the type knows.
+template <class T> constexpr bool EqualsAtRunTime() {
+    if constexpr (std::is_arithmetic_v<T>) {
+        return PrimitiveOf<T>() != PrimitiveKind::None;
+    } else if constexpr (DescribedContainer<T>()) {
+        return false;
+    } else if constexpr (std::is_enum_v<T> || std::is_same_v<T, std::string> || IsOptional<T>::value ||
+                         HasMapTraits<T>) {
+        return true;
+    } else if constexpr (HasListTraits<T>) {
+        return ElementsHaveAddresses<T>();
+    } else if constexpr (HasPointerTraits<T>) {
+        return false;
+    } else {
+        return !std::equality_comparable<T>;
+    }
+}
+
+// Whether TypeInfo::ToText gives ToText<T>'s answer from the description alone.
+template <class T> constexpr bool TextAtRunTime() {
+    if constexpr (std::is_arithmetic_v<T>) {
+        return PrimitiveOf<T>() != PrimitiveKind::None;
+    } else if constexpr (DescribedContainer<T>()) {
+        return false;
+    } else if constexpr (std::is_enum_v<T> || std::is_same_v<T, std::string> || IsOptional<T>::value ||
+                         HasMapTraits<T> || HasPointerTraits<T>) {
+        return true;
+    } else if constexpr (HasListTraits<T>) {
+        return ElementsHaveAddresses<T>();
+    } else {
+        return !HasToString<T>;
+    }
+}
+
 template <class T> const ValueOps* OpsOf() {
     constexpr bool constructible = std::is_default_constructible_v<T> && !std::is_abstract_v<T>;
     constexpr bool concrete = !std::is_abstract_v<T> && std::is_destructible_v<T>;
@@ -386,7 +437,7 @@ template <class T> const ValueOps* OpsOf() {
             }
         }(),
         [] {
-            if constexpr (concrete && std::is_move_constructible_v<T>) {
+            if constexpr (concrete && FitsInline<T>) {
                 return +[](void* at, void* from) { ::new (at) T(std::move(*static_cast<T*>(from))); };
             } else {
                 return static_cast<void (*)(void*, void*)>(nullptr);
@@ -399,10 +450,22 @@ template <class T> const ValueOps* OpsOf() {
                 return static_cast<void (*)(void*)>(nullptr);
             }
         }(),
-        [](const void* a, const void* b) {
-            return DefaultEquals<T>(*static_cast<const T*>(a), *static_cast<const T*>(b));
-        },
-        [](const void* value) { return ToText<T>(*static_cast<const T*>(value)); },
+        [] {
+            if constexpr (EqualsAtRunTime<T>()) {
+                return static_cast<bool (*)(const void*, const void*)>(nullptr);
+            } else {
+                return +[](const void* a, const void* b) {
+                    return DefaultEquals<T>(*static_cast<const T*>(a), *static_cast<const T*>(b));
+                };
+            }
+        }(),
+        [] {
+            if constexpr (TextAtRunTime<T>()) {
+                return static_cast<std::string (*)(const void*)>(nullptr);
+            } else {
+                return +[](const void* value) { return ToText<T>(*static_cast<const T*>(value)); };
+            }
+        }(),
         // Only types that share ownership of themselves need make_shared; TypeInfo::Create makes the others
         // through construct and destroy, which spares every type a control block class of its own.
         [] {
@@ -422,6 +485,15 @@ template <class T> const ValueOps* OpsOf() {
                 return +[](const void* value) { return static_cast<const T*>(value)->VtHandlers(); };
             } else {
                 return static_cast<std::vector<HandlerInfo> (*)(const void*)>(nullptr);
+            }
+        }(),
+        [] {
+            if constexpr (std::is_polymorphic_v<T> && TextAtRunTime<T>()) {
+                return +[](const void* value) -> const std::type_info& {
+                    return typeid(*static_cast<const T*>(value));
+                };
+            } else {
+                return static_cast<const std::type_info& (*)(const void*)>(nullptr);
             }
         }(),
     };
