@@ -140,8 +140,13 @@ void detail::TypeInfoAccess::FillEnum(EnumInfo& info, const TypeSpec& spec) {
     info._signed = spec.enumSigned;
     info._read = spec.enumRead;
     info._write = spec.enumWrite;
-    std::string_view names = spec.enumNames;
-    for (std::int64_t value : spec.enumValues) {
+    if (!spec.enumEntries) {
+        return;
+    }
+    const detail::EnumEntries entries = spec.enumEntries();
+    std::string_view names = entries.names;
+    for (std::size_t i = 0; i < entries.count; ++i) {
+        const std::int64_t value = spec.enumRead(static_cast<const unsigned char*>(entries.values) + i * spec.size);
         std::size_t comma = names.find(',');
         info._entries.push_back({std::string(Trim(names.substr(0, comma))), value});
         names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 1);
@@ -159,6 +164,43 @@ TypeInfo* detail::TypeInfoAccess::Create(const TypeSpec& spec) {
         entry->second = nullptr;
     }
     return type;
+}
+
+MemberInfo& detail::TypeInfoAccess::AddMember(TypeInfo& type, std::string_view name, MemberKind kind,
+                                              const TypeInfo& memberType, bool isStatic) {
+    MemberInfo& member = type._members.emplace_back();
+    member._name = name;
+    member._declaring = &type;
+    member._kind = kind;
+    member._type = &memberType;
+    member._static = isStatic;
+    return member;
+}
+
+MemberInfo& detail::TypeInfoAccess::AddField(TypeInfo& type, std::string_view name, const TypeInfo& fieldType,
+                                             bool isStatic, bool isConst, void* (*address)(void*),
+                                             bool (*assign)(void*, Any&)) {
+    MemberInfo& member = AddMember(type, name, MemberKind::Field, fieldType, isStatic);
+    member._const = isConst;
+    member._address = address;
+    member._assign = assign;
+    return member;
+}
+
+MethodInfo& detail::TypeInfoAccess::AddMethod(TypeInfo& type, std::string_view name, bool isStatic) {
+    MethodInfo& method = type._methods.emplace_back();
+    method._name = name;
+    method._declaring = &type;
+    method._static = isStatic;
+    return method;
+}
+
+void detail::TypeInfoAccess::AddBase(TypeInfo& type, const BaseInfo& base) {
+    type._bases.push_back(base);
+}
+
+void detail::TypeInfoAccess::AddInternal(TypeInfo& type, void* (*address)(void*), std::size_t size) {
+    type._internal.emplace_back(address, size);
 }
 
 void TypeInfo::EnsureSlow() const {
@@ -207,6 +249,21 @@ void TypeInfo::Finish() {
             Log::Error("[Reflection] " + _fullName + "." + member._name + ": should-serialize method \"" +
                        member._predicateMethod + "\" is not registered");
         }
+    }
+}
+
+bool TypeInfo::CanConstruct() const noexcept {
+    return _ops->construct || _defaultInit;
+}
+
+void TypeInfo::Construct(void* at) const {
+    if (_ops->construct) {
+        _ops->construct(at);
+    } else {
+        // What T() does for a class whose default constructor is not user-provided; for one whose is, the
+        // zeroes only stand where the constructor leaves members uninitialised.
+        std::memset(at, 0, _size);
+        _defaultInit(at);
     }
 }
 
@@ -381,12 +438,12 @@ std::shared_ptr<void> TypeInfo::Create() const {
     if (_ops->create) {
         return _ops->create();
     }
-    if (!_defaultConstructible || !_ops->construct || !_ops->destroy) {
+    if (!_defaultConstructible || !CanConstruct() || !_ops->destroy) {
         return nullptr;
     }
     void* object = ::operator new(_size, std::align_val_t(_align));
     try {
-        _ops->construct(object);
+        Construct(object);
     } catch (...) {
         ::operator delete(object, std::align_val_t(_align));
         throw;
@@ -759,12 +816,12 @@ Any Any::CopyOf(const TypeInfo& type, const void* value) {
 
 Any Any::DefaultOf(const TypeInfo& type) {
     Any result;
-    if (!type._copyable || !type._ops->construct) {
+    if (!type._copyable || !type.CanConstruct()) {
         return result;
     }
     void* at = result.Allocate(type);
     try {
-        type._ops->construct(at);
+        type.Construct(at);
     } catch (...) {
         if (result._heap) {
             ::operator delete(at, std::align_val_t(type._align));

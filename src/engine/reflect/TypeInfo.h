@@ -489,6 +489,9 @@ private:
         }
     }
     void EnsureSlow() const;
+    bool CanConstruct() const noexcept;
+    // Value-initialises an object of the type at `at` (CanConstruct).
+    void Construct(void* at) const;
     void Finish();
 
     enum State : std::uint8_t { Pending, Describing, Described };

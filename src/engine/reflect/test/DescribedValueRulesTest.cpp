@@ -23,6 +23,18 @@ namespace {
 
 const float NaN = std::numeric_limits<float>::quiet_NaN();
 
+// A registered value whose count has no initialiser: T() zeroes it, default initialisation would not.
+struct Tally {
+    VT_REFLECTABLE(Tally);
+    int Count;
+    std::string Name = "n";
+};
+VT_DESCRIBE_INLINE(Tally) {
+    VT_STRUCT();
+    VT_FIELD(Count);
+    VT_FIELD(Name);
+}
+
 template <class T> void ExpectRules(const char* name, const T& a, const T& b, bool equal, const std::string& text) {
     SCOPED_TRACE(name);
     const TypeInfo& type = TypeOf<T>();
@@ -106,6 +118,19 @@ TEST(DescribedValueRulesTest, ObjectsByTheirRules) {
     using Tags = std::map<std::string, std::shared_ptr<Tagged>>;
     ExpectRules<Tags>("handles in a map", {{"h", std::make_shared<Hybrid>()}}, {}, false,
                       "{h: Engine::ReflectTest::Hybrid}");
+}
+
+TEST(DescribedValueRulesTest, MadeObjectsAreValueInitialised) {
+    for (int round = 0; round < 3; ++round) { // fresh heap blocks, which need not be zero
+        std::shared_ptr<void> made = TypeOf<Tally>().Create();
+        ASSERT_TRUE(made);
+        EXPECT_EQ(static_cast<Tally*>(made.get())->Count, 0);
+        EXPECT_EQ(static_cast<Tally*>(made.get())->Name, "n");
+        Any boxed = Any::DefaultOf(TypeOf<Tally>());
+        ASSERT_TRUE(boxed.Is<Tally>());
+        EXPECT_EQ(boxed.As<Tally>()->Count, 0);
+        EXPECT_EQ(boxed.As<Tally>()->Name, "n");
+    }
 }
 
 } // namespace
