@@ -196,8 +196,9 @@ public:
     // A direct base; list the primary base first.
     template <class B> TypeBuilder& Base() {
         static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>, "not a base of the registered type");
-        _info._bases.push_back({&detail::StorageOf<B>(),
-                                [](void* derived) -> void* { return static_cast<B*>(static_cast<T*>(derived)); }});
+        detail::TypeInfoAccess::AddBase(_info, {&detail::StorageOf<B>(), [](void* derived) -> void* {
+                                                    return static_cast<B*>(static_cast<T*>(derived));
+                                                }});
         return *this;
     }
 
@@ -236,9 +237,8 @@ public:
         constexpr bool isStatic = !std::is_member_function_pointer_v<decltype(G)>;
         using V = std::remove_cvref_t<decltype(detail::CallGetter<T, G>(nullptr))>;
         static_assert(!std::is_void_v<V>, "a getter returns the value");
-        MemberInfo& member = Add(name, MemberKind::Property);
-        member._type = &detail::StorageOf<V>();
-        member._static = isStatic;
+        MemberInfo& member =
+            detail::TypeInfoAccess::AddMember(_info, name, MemberKind::Property, detail::StorageOf<V>(), isStatic);
         if constexpr (detail::DeepCopyable<V>()) {
             member._get = [](const void* object, Any& out) { out.Emplace<V>(detail::CallGetter<T, G>(object)); };
         }
@@ -261,8 +261,8 @@ public:
     template <auto M> TypeBuilder& Internal() {
         static_assert(std::is_member_object_pointer_v<decltype(M)>, "Internal needs &Type::member");
         using V = std::remove_cvref_t<decltype(std::declval<T&>().*M)>;
-        _info._internal.emplace_back(
-            [](void* object) -> void* { return const_cast<V*>(std::addressof(static_cast<T*>(object)->*M)); },
+        detail::TypeInfoAccess::AddInternal(
+            _info, [](void* object) -> void* { return const_cast<V*>(std::addressof(static_cast<T*>(object)->*M)); },
             sizeof(V));
         return *this;
     }
@@ -271,10 +271,8 @@ public:
     template <auto F> TypeBuilder& Method(std::string_view name) {
         using Parameters = typename detail::MethodParameters<decltype(F)>::Types;
         static_assert(std::tuple_size_v<Parameters> <= 1, "methods called by name take no argument or one");
-        MethodInfo& method = _info._methods.emplace_back();
-        method._name = name;
-        method._declaring = &_info;
-        method._static = !std::is_member_function_pointer_v<decltype(F)>;
+        MethodInfo& method =
+            detail::TypeInfoAccess::AddMethod(_info, name, !std::is_member_function_pointer_v<decltype(F)>);
         if constexpr (std::tuple_size_v<Parameters> == 0) {
             using R = decltype(detail::CallMethod<T, F>(nullptr));
             if constexpr (!std::is_void_v<R>) {
@@ -318,23 +316,12 @@ public:
 private:
     template <class Declared> MemberBuilder<T> AddField(std::string_view name, bool isStatic, void* (*address)(void*)) {
         using V = std::remove_cv_t<Declared>;
-        MemberInfo& member = Add(name, MemberKind::Field);
-        member._type = &detail::StorageOf<V>();
-        member._static = isStatic;
-        member._const = std::is_const_v<Declared>;
-        member._address = address;
+        bool (*assign)(void*, Any&) = nullptr;
         if constexpr (!std::is_const_v<Declared> && std::is_move_assignable_v<V>) {
-            member._assign = &detail::AssignFrom<V>;
+            assign = &detail::AssignFrom<V>;
         }
-        return MemberBuilder<T>(member);
-    }
-
-    MemberInfo& Add(std::string_view name, MemberKind kind) {
-        MemberInfo& member = _info._members.emplace_back();
-        member._name = name;
-        member._declaring = &_info;
-        member._kind = kind;
-        return member;
+        return MemberBuilder<T>(detail::TypeInfoAccess::AddField(_info, name, detail::StorageOf<V>(), isStatic,
+                                                                 std::is_const_v<Declared>, address, assign));
     }
 
     TypeInfo& _info;

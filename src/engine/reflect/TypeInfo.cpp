@@ -140,8 +140,13 @@ void detail::TypeInfoAccess::FillEnum(EnumInfo& info, const TypeSpec& spec) {
     info._signed = spec.enumSigned;
     info._read = spec.enumRead;
     info._write = spec.enumWrite;
-    std::string_view names = spec.enumNames;
-    for (std::int64_t value : spec.enumValues) {
+    if (!spec.enumEntries) {
+        return;
+    }
+    const detail::EnumEntries entries = spec.enumEntries();
+    std::string_view names = entries.names;
+    for (std::size_t i = 0; i < entries.count; ++i) {
+        const std::int64_t value = spec.enumRead(static_cast<const unsigned char*>(entries.values) + i * spec.size);
         std::size_t comma = names.find(',');
         info._entries.push_back({std::string(Trim(names.substr(0, comma))), value});
         names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 1);
@@ -159,6 +164,43 @@ TypeInfo* detail::TypeInfoAccess::Create(const TypeSpec& spec) {
         entry->second = nullptr;
     }
     return type;
+}
+
+MemberInfo& detail::TypeInfoAccess::AddMember(TypeInfo& type, std::string_view name, MemberKind kind,
+                                              const TypeInfo& memberType, bool isStatic) {
+    MemberInfo& member = type._members.emplace_back();
+    member._name = name;
+    member._declaring = &type;
+    member._kind = kind;
+    member._type = &memberType;
+    member._static = isStatic;
+    return member;
+}
+
+MemberInfo& detail::TypeInfoAccess::AddField(TypeInfo& type, std::string_view name, const TypeInfo& fieldType,
+                                             bool isStatic, bool isConst, void* (*address)(void*),
+                                             bool (*assign)(void*, Any&)) {
+    MemberInfo& member = AddMember(type, name, MemberKind::Field, fieldType, isStatic);
+    member._const = isConst;
+    member._address = address;
+    member._assign = assign;
+    return member;
+}
+
+MethodInfo& detail::TypeInfoAccess::AddMethod(TypeInfo& type, std::string_view name, bool isStatic) {
+    MethodInfo& method = type._methods.emplace_back();
+    method._name = name;
+    method._declaring = &type;
+    method._static = isStatic;
+    return method;
+}
+
+void detail::TypeInfoAccess::AddBase(TypeInfo& type, const BaseInfo& base) {
+    type._bases.push_back(base);
+}
+
+void detail::TypeInfoAccess::AddInternal(TypeInfo& type, void* (*address)(void*), std::size_t size) {
+    type._internal.emplace_back(address, size);
 }
 
 void TypeInfo::EnsureSlow() const {
@@ -207,6 +249,21 @@ void TypeInfo::Finish() {
             Log::Error("[Reflection] " + _fullName + "." + member._name + ": should-serialize method \"" +
                        member._predicateMethod + "\" is not registered");
         }
+    }
+}
+
+bool TypeInfo::CanConstruct() const noexcept {
+    return _ops->construct || _defaultInit;
+}
+
+void TypeInfo::Construct(void* at) const {
+    if (_ops->construct) {
+        _ops->construct(at);
+    } else {
+        // What T() does for a class whose default constructor is not user-provided; for one whose is, the
+        // zeroes only stand where the constructor leaves members uninitialised.
+        std::memset(at, 0, _size);
+        _defaultInit(at);
     }
 }
 
@@ -381,12 +438,12 @@ std::shared_ptr<void> TypeInfo::Create() const {
     if (_ops->create) {
         return _ops->create();
     }
-    if (!_defaultConstructible || !_ops->construct || !_ops->destroy) {
+    if (!_defaultConstructible || !CanConstruct() || !_ops->destroy) {
         return nullptr;
     }
     void* object = ::operator new(_size, std::align_val_t(_align));
     try {
-        _ops->construct(object);
+        Construct(object);
     } catch (...) {
         ::operator delete(object, std::align_val_t(_align));
         throw;
@@ -397,12 +454,170 @@ std::shared_ptr<void> TypeInfo::Create() const {
     });
 }
 
+namespace {
+
+template <class V> V Read(const void* value) {
+    V read;
+    std::memcpy(&read, value, sizeof(V));
+    return read;
+}
+
+template <class F> bool FloatsEqual(const void* a, const void* b) {
+    const F x = Read<F>(a);
+    const F y = Read<F>(b);
+    return x == y || (x != x && y != y);
+}
+
+// DefaultEquals of the types whose ValueOps leave equality to the description.
+bool EqualsByDescription(const TypeInfo& type, const void* a, const void* b) {
+    switch (type.Category()) {
+    case TypeCategory::Primitive:
+        switch (type.Primitive()) {
+        case PrimitiveKind::Float:
+            return FloatsEqual<float>(a, b);
+        case PrimitiveKind::Double:
+            return FloatsEqual<double>(a, b);
+        default:
+            return std::memcmp(a, b, type.Size()) == 0;
+        }
+    case TypeCategory::Enum:
+        return type.Enum()->ToInteger(a) == type.Enum()->ToInteger(b);
+    case TypeCategory::String:
+        return *static_cast<const std::string*>(a) == *static_cast<const std::string*>(b);
+    case TypeCategory::List:
+    case TypeCategory::Array: {
+        const ListAccess& list = *type.List();
+        const std::size_t size = list.Size(a);
+        if (size != list.Size(b)) {
+            return false;
+        }
+        const TypeInfo& element = list.ElementType();
+        for (std::size_t i = 0; i < size; ++i) {
+            if (!element.Equals(list.Address(const_cast<void*>(a), i), list.Address(const_cast<void*>(b), i))) {
+                return false;
+            }
+        }
+        return true;
+    }
+    case TypeCategory::Map: {
+        const MapAccess& map = *type.Map();
+        if (map.Size(a) != map.Size(b)) {
+            return false;
+        }
+        const TypeInfo& valueType = map.ValueType();
+        bool equal = true;
+        map.ForEach(a, [&](const void* key, const void* value) {
+            if (equal) {
+                const void* other = map.FindKey(b, key);
+                equal = other && valueType.Equals(value, other);
+            }
+        });
+        return equal;
+    }
+    case TypeCategory::Optional: {
+        const OptionalAccess& optional = *type.Optional();
+        const void* x = optional.Value(const_cast<void*>(a));
+        const void* y = optional.Value(const_cast<void*>(b));
+        return (x == nullptr) == (y == nullptr) && (!x || optional.ValueType().Equals(x, y));
+    }
+    default:
+        return detail::StructuralEquals(type, a, b);
+    }
+}
+
+std::string PrimitiveText(PrimitiveKind kind, const void* value) {
+    switch (kind) {
+    case PrimitiveKind::Bool:
+        return Read<bool>(value) ? "True" : "False";
+    case PrimitiveKind::Char:
+        return std::string(1, Read<char>(value));
+    case PrimitiveKind::Int8:
+        return detail::SignedText(Read<std::int8_t>(value));
+    case PrimitiveKind::UInt8:
+        return detail::UnsignedText(Read<std::uint8_t>(value));
+    case PrimitiveKind::Int16:
+        return detail::SignedText(Read<std::int16_t>(value));
+    case PrimitiveKind::UInt16:
+        return detail::UnsignedText(Read<std::uint16_t>(value));
+    case PrimitiveKind::Int32:
+        return detail::SignedText(Read<std::int32_t>(value));
+    case PrimitiveKind::UInt32:
+        return detail::UnsignedText(Read<std::uint32_t>(value));
+    case PrimitiveKind::Int64:
+        return detail::SignedText(Read<std::int64_t>(value));
+    case PrimitiveKind::UInt64:
+        return detail::UnsignedText(Read<std::uint64_t>(value));
+    case PrimitiveKind::Float:
+        return detail::FloatText(Read<float>(value));
+    case PrimitiveKind::Double:
+        return detail::DoubleText(Read<double>(value));
+    case PrimitiveKind::None:
+        break;
+    }
+    return {};
+}
+
+// ToText of the types whose ValueOps leave text to the description; `dynamicType` names the dynamic type
+// of a polymorphic object.
+std::string TextByDescription(const TypeInfo& type, const void* value,
+                              const std::type_info& (*dynamicType)(const void*)) {
+    switch (type.Category()) {
+    case TypeCategory::Primitive:
+        return PrimitiveText(type.Primitive(), value);
+    case TypeCategory::Enum:
+        return detail::EnumText(type, type.Enum()->ToInteger(value));
+    case TypeCategory::String:
+        return *static_cast<const std::string*>(value);
+    case TypeCategory::List:
+    case TypeCategory::Array: {
+        const ListAccess& list = *type.List();
+        const TypeInfo& element = list.ElementType();
+        std::string text = "[";
+        for (std::size_t i = 0, size = list.Size(value); i < size; ++i) {
+            if (i > 0) {
+                text += ", ";
+            }
+            text += element.ToText(list.Address(const_cast<void*>(value), i));
+        }
+        return text + "]";
+    }
+    case TypeCategory::Map: {
+        const MapAccess& map = *type.Map();
+        const TypeInfo& keyType = map.KeyType();
+        const TypeInfo& valueType = map.ValueType();
+        std::string text = "{";
+        map.ForEach(value, [&](const void* key, const void* entry) {
+            if (text.size() > 1) {
+                text += ", ";
+            }
+            text += keyType.ToText(key);
+            text += ": ";
+            text += valueType.ToText(entry);
+        });
+        return text + "}";
+    }
+    case TypeCategory::Optional: {
+        const OptionalAccess& optional = *type.Optional();
+        const void* held = optional.Value(const_cast<void*>(value));
+        return held ? optional.ValueType().ToText(held) : std::string();
+    }
+    case TypeCategory::Pointer:
+        return detail::ObjectText(type.Pointer()->Target(value));
+    default: {
+        const TypeInfo* dynamic = dynamicType ? TypeRegistry::Find(dynamicType(value)) : nullptr;
+        return (dynamic ? dynamic : &type)->FullName();
+    }
+    }
+}
+
+} // namespace
+
 bool TypeInfo::Equals(const void* a, const void* b) const {
-    return _ops->equals(a, b);
+    return _ops->equals ? _ops->equals(a, b) : EqualsByDescription(*this, a, b);
 }
 
 std::string TypeInfo::ToText(const void* value) const {
-    return _ops->text(value);
+    return _ops->text ? _ops->text(value) : TextByDescription(*this, value, _ops->dynamicType);
 }
 
 std::vector<HandlerInfo> TypeInfo::Handlers(const void* value) const {
@@ -476,7 +691,11 @@ void* MemberInfo::Address(ObjectRef object) const {
     return target ? Address(target) : nullptr;
 }
 
-// ---- lists ----
+// ---- lists and maps ----
+
+void* MapAccess::Find(void* map, const Any& key) const {
+    return key.HasValue() && key.Type() == &KeyType() ? FindKey(map, key.Data()) : nullptr;
+}
 
 Any ListAccess::Get(const void* list, std::size_t index) const {
     const void* at = index < Size(list) ? Address(const_cast<void*>(list), index) : nullptr;
@@ -597,12 +816,12 @@ Any Any::CopyOf(const TypeInfo& type, const void* value) {
 
 Any Any::DefaultOf(const TypeInfo& type) {
     Any result;
-    if (!type._copyable || !type._ops->construct) {
+    if (!type._copyable || !type.CanConstruct()) {
         return result;
     }
     void* at = result.Allocate(type);
     try {
-        type._ops->construct(at);
+        type.Construct(at);
     } catch (...) {
         if (result._heap) {
             ::operator delete(at, std::align_val_t(type._align));

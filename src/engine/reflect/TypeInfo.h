@@ -244,9 +244,9 @@ public:
     const TypeInfo* ParameterType() const noexcept { return _parameterType; }
     bool IsStatic() const noexcept { return _static; }
     // Calls the method on an object of the declaring type; the result boxed (empty for void; a move-only
-    // result V, such as a task, as a std::shared_ptr<V> holding it). Exceptions of the method reach the caller. Calling a
-    // method with a parameter without an argument, or with one of another type, throws
-    // std::invalid_argument: callers match ParameterType first.
+    // result V, such as a task, as a std::shared_ptr<V> holding it). Exceptions of the method reach the caller. Calling
+    // a method with a parameter without an argument, or with one of another type, throws std::invalid_argument: callers
+    // match ParameterType first.
     Any Invoke(void* object) const { return _invoke(object, nullptr); }
     Any Invoke(void* object, Any argument) const { return _invoke(object, &argument); }
 
@@ -318,8 +318,11 @@ public:
     virtual std::vector<Any> Keys(const void* map) const = 0;
     virtual std::vector<Any> Values(const void* map) const = 0;
     // The address of the value under the key; null when absent or the key is of another type.
-    virtual void* Find(void* map, const Any& key) const = 0;
+    void* Find(void* map, const Any& key) const;
     const void* Find(const void* map, const Any& key) const { return Find(const_cast<void*>(map), key); }
+    // The address of the value under the key at `key` (an object of the key type); null when absent.
+    virtual void* FindKey(void* map, const void* key) const = 0;
+    const void* FindKey(const void* map, const void* key) const { return FindKey(const_cast<void*>(map), key); }
     // Inserts or replaces; false when the key or value is of another type.
     virtual bool Insert(void* map, Any key, Any value) const = 0;
     virtual void Clear(void* map) const = 0;
@@ -486,6 +489,9 @@ private:
         }
     }
     void EnsureSlow() const;
+    bool CanConstruct() const noexcept;
+    // Value-initialises an object of the type at `at` (CanConstruct).
+    void Construct(void* at) const;
     void Finish();
 
     enum State : std::uint8_t { Pending, Describing, Described };

@@ -7,18 +7,32 @@
 namespace Engine {
 namespace detail {
 
+// The functions of a type that need its C++ type. Null where the type has none of them, or where the
+// registry works the answer out from the description (equality and text of numbers, enumerations, text,
+// lists, maps, optionals and objects without operator== or ToString), which spares each type their code.
 struct ValueOps {
+    // Value-initialises; registered types leave it to TypeInfo, which zeroes and default-initialises.
     void (*construct)(void* at);
     void (*copy)(void* at, const void* from);
+    // Only for values that a box holds inline (FitsInline); boxes hand heap values over by their address.
     void (*move)(void* at, void* from);
     void (*destroy)(void* value);
     bool (*equals)(const void* a, const void* b);
     std::string (*text)(const void* value);
     std::shared_ptr<void> (*create)();
     std::vector<HandlerInfo> (*handlers)(const void* value);
+    // The dynamic type of a polymorphic object, for the text of objects (their type's name).
+    const std::type_info& (*dynamicType)(const void* value);
 };
 
-// Everything known about a type at compile time, handed to the non-template constructor.
+struct EnumEntries {
+    std::string_view names;
+    const void* values; // an array of `count` enumerators
+    std::size_t count;
+};
+
+// Everything known about a type at compile time, handed to the non-template constructor. Each type's is a
+// constant (SpecOf), so that making a type's description is one call of shared code.
 struct TypeSpec {
     std::string_view signature; // a function signature that spells the type
     std::string_view fixedName; // overrides the spelled name when not empty
@@ -41,8 +55,8 @@ struct TypeSpec {
     void (*describe)(TypeInfo&) = nullptr;
     void (*defaultInit)(void*) = nullptr;
     bool isEnum = false;
-    std::string_view enumNames;
-    std::vector<std::int64_t> enumValues;
+    // The enumerators VT_ENUM lists; their values are read with enumRead.
+    EnumEntries (*enumEntries)() = nullptr;
     std::size_t enumSize = 0;
     bool enumSigned = false;
     std::int64_t (*enumRead)(const void*) = nullptr;
@@ -63,6 +77,14 @@ struct TypeInfoAccess {
     static TypeInfo* Create(const TypeSpec& spec);
     static void Ensure(const TypeInfo& type) { type.Ensure(); }
     static void FillEnum(EnumInfo& info, const TypeSpec& spec);
+    // The steps of a registration, shared by every TypeBuilder.
+    static MemberInfo& AddMember(TypeInfo& type, std::string_view name, MemberKind kind, const TypeInfo& memberType,
+                                 bool isStatic);
+    static MemberInfo& AddField(TypeInfo& type, std::string_view name, const TypeInfo& fieldType, bool isStatic,
+                                bool isConst, void* (*address)(void*), bool (*assign)(void*, Any&));
+    static MethodInfo& AddMethod(TypeInfo& type, std::string_view name, bool isStatic);
+    static void AddBase(TypeInfo& type, const BaseInfo& base);
+    static void AddInternal(TypeInfo& type, void* (*address)(void*), std::size_t size);
 };
 
 std::string FloatText(float value);
@@ -74,7 +96,7 @@ std::string ObjectText(ObjectRef object);
 // Registered structs member by member; everything else by identity.
 bool StructuralEquals(const TypeInfo& type, const void* a, const void* b);
 
-template <class T> std::string_view Signature() {
+template <class T> constexpr std::string_view Signature() {
     return __PRETTY_FUNCTION__;
 }
 
@@ -293,12 +315,8 @@ public:
         }
         return values;
     }
-    void* Find(void* map, const Any& key) const override {
-        const K* k = key.As<K>();
-        if (!k) {
-            return nullptr;
-        }
-        auto found = Of(map).find(*k);
+    void* FindKey(void* map, const void* key) const override {
+        auto found = Of(map).find(*static_cast<const K*>(key));
         return found == Of(map).end() ? nullptr : &found->second;
     }
     bool Insert(void* map, Any key, Any value) const override {
@@ -367,68 +385,141 @@ public:
     }
 };
 
-template <class T> const ValueOps* OpsOf() {
-    constexpr bool constructible = std::is_default_constructible_v<T> && !std::is_abstract_v<T>;
-    constexpr bool concrete = !std::is_abstract_v<T> && std::is_destructible_v<T>;
-    static constexpr ValueOps ops{
-        [] {
-            if constexpr (constructible) {
-                return +[](void* at) { ::new (at) T(); };
-            } else {
-                return static_cast<void (*)(void*)>(nullptr);
-            }
-        }(),
-        [] {
-            if constexpr (concrete && DeepCopyable<T>()) {
-                return +[](void* at, const void* from) { ::new (at) T(*static_cast<const T*>(from)); };
-            } else {
-                return static_cast<void (*)(void*, const void*)>(nullptr);
-            }
-        }(),
-        [] {
-            if constexpr (concrete && std::is_move_constructible_v<T>) {
-                return +[](void* at, void* from) { ::new (at) T(std::move(*static_cast<T*>(from))); };
-            } else {
-                return static_cast<void (*)(void*, void*)>(nullptr);
-            }
-        }(),
-        [] {
-            if constexpr (concrete) {
-                return +[](void* value) { static_cast<T*>(value)->~T(); };
-            } else {
-                return static_cast<void (*)(void*)>(nullptr);
-            }
-        }(),
-        [](const void* a, const void* b) {
-            return DefaultEquals<T>(*static_cast<const T*>(a), *static_cast<const T*>(b));
-        },
-        [](const void* value) { return ToText<T>(*static_cast<const T*>(value)); },
-        // Only types that share ownership of themselves need make_shared; TypeInfo::Create makes the others
-        // through construct and destroy, which spares every type a control block class of its own.
-        [] {
-            if constexpr (constructible && SharesItself<T>) {
-                return +[]() -> std::shared_ptr<void> { return std::make_shared<T>(); };
-            } else {
-                return static_cast<std::shared_ptr<void> (*)()>(nullptr);
-            }
-        }(),
-        [] {
-            if constexpr (IsDelegate<T>::value) {
-                return +[](const void* value) {
-                    const T& d = *static_cast<const T*>(value);
-                    return d ? std::vector<HandlerInfo>{d.Info()} : std::vector<HandlerInfo>{};
-                };
-            } else if constexpr (HasVtHandlers<T>) {
-                return +[](const void* value) { return static_cast<const T*>(value)->VtHandlers(); };
-            } else {
-                return static_cast<std::vector<HandlerInfo> (*)(const void*)>(nullptr);
-            }
-        }(),
-    };
-    return &ops;
+template <class L> struct IsBoolVector : std::false_type {};
+template <class A> struct IsBoolVector<std::vector<bool, A>> : std::true_type {};
+
+// A list whose every element has an address, which the registry walks through its ListAccess.
+template <class L> constexpr bool ElementsHaveAddresses() {
+    return IsStdSequence<L>::value && !IsBoolVector<L>::value;
 }
 
-template <class T> TypeSpec MakeSpec() {
+// A registered class that is also a container or a handle to the templates (DefaultEquals, ToText)
+// but not to its category; such a type keeps its own functions.
+template <class T> constexpr bool DescribedContainer() {
+    return IsDescribed<T> && (HasListTraits<T> || HasMapTraits<T> || IsOptional<T>::value || HasPointerTraits<T>);
+}
+
+// Whether TypeInfo::Equals gives DefaultEquals<T>'s answer from the description alone. Handles compare
+// their raw pointee address, which only the type knows.
+template <class T> constexpr bool EqualsAtRunTime() {
+    if constexpr (std::is_arithmetic_v<T>) {
+        return PrimitiveOf<T>() != PrimitiveKind::None;
+    } else if constexpr (DescribedContainer<T>()) {
+        return false;
+    } else if constexpr (std::is_enum_v<T> || std::is_same_v<T, std::string> || IsOptional<T>::value ||
+                         HasMapTraits<T>) {
+        return true;
+    } else if constexpr (HasListTraits<T>) {
+        return ElementsHaveAddresses<T>();
+    } else if constexpr (HasPointerTraits<T>) {
+        return false;
+    } else {
+        return !std::equality_comparable<T>;
+    }
+}
+
+// Whether TypeInfo::ToText gives ToText<T>'s answer from the description alone.
+template <class T> constexpr bool TextAtRunTime() {
+    if constexpr (std::is_arithmetic_v<T>) {
+        return PrimitiveOf<T>() != PrimitiveKind::None;
+    } else if constexpr (DescribedContainer<T>()) {
+        return false;
+    } else if constexpr (std::is_enum_v<T> || std::is_same_v<T, std::string> || IsOptional<T>::value ||
+                         HasMapTraits<T> || HasPointerTraits<T>) {
+        return true;
+    } else if constexpr (HasListTraits<T>) {
+        return ElementsHaveAddresses<T>();
+    } else {
+        return !HasToString<T>;
+    }
+}
+
+template <class T> constexpr bool Constructible = std::is_default_constructible_v<T> && !std::is_abstract_v<T>;
+template <class T> constexpr bool Concrete = !std::is_abstract_v<T> && std::is_destructible_v<T>;
+
+template <class T>
+inline constexpr ValueOps OpsOf{
+    [] {
+        if constexpr (Constructible<T> && !IsDescribed<T>) {
+            return +[](void* at) { ::new (at) T(); };
+        } else {
+            return static_cast<void (*)(void*)>(nullptr);
+        }
+    }(),
+    [] {
+        if constexpr (Concrete<T> && DeepCopyable<T>()) {
+            return +[](void* at, const void* from) { ::new (at) T(*static_cast<const T*>(from)); };
+        } else {
+            return static_cast<void (*)(void*, const void*)>(nullptr);
+        }
+    }(),
+    [] {
+        if constexpr (Concrete<T> && FitsInline<T>) {
+            return +[](void* at, void* from) { ::new (at) T(std::move(*static_cast<T*>(from))); };
+        } else {
+            return static_cast<void (*)(void*, void*)>(nullptr);
+        }
+    }(),
+    [] {
+        if constexpr (Concrete<T>) {
+            return +[](void* value) { static_cast<T*>(value)->~T(); };
+        } else {
+            return static_cast<void (*)(void*)>(nullptr);
+        }
+    }(),
+    [] {
+        if constexpr (EqualsAtRunTime<T>()) {
+            return static_cast<bool (*)(const void*, const void*)>(nullptr);
+        } else {
+            return +[](const void* a, const void* b) {
+                return DefaultEquals<T>(*static_cast<const T*>(a), *static_cast<const T*>(b));
+            };
+        }
+    }(),
+    [] {
+        if constexpr (TextAtRunTime<T>()) {
+            return static_cast<std::string (*)(const void*)>(nullptr);
+        } else {
+            return +[](const void* value) { return ToText<T>(*static_cast<const T*>(value)); };
+        }
+    }(),
+    // Only types that share ownership of themselves need make_shared; TypeInfo::Create makes the others
+    // through construct and destroy, which spares every type a control block class of its own.
+    [] {
+        if constexpr (Constructible<T> && SharesItself<T>) {
+            return +[]() -> std::shared_ptr<void> { return std::make_shared<T>(); };
+        } else {
+            return static_cast<std::shared_ptr<void> (*)()>(nullptr);
+        }
+    }(),
+    [] {
+        if constexpr (IsDelegate<T>::value) {
+            return +[](const void* value) {
+                const T& d = *static_cast<const T*>(value);
+                return d ? std::vector<HandlerInfo>{d.Info()} : std::vector<HandlerInfo>{};
+            };
+        } else if constexpr (HasVtHandlers<T>) {
+            return +[](const void* value) { return static_cast<const T*>(value)->VtHandlers(); };
+        } else {
+            return static_cast<std::vector<HandlerInfo> (*)(const void*)>(nullptr);
+        }
+    }(),
+    [] {
+        if constexpr (std::is_polymorphic_v<T> && TextAtRunTime<T>()) {
+            return +[](const void* value) -> const std::type_info& { return typeid(*static_cast<const T*>(value)); };
+        } else {
+            return static_cast<const std::type_info& (*)(const void*)>(nullptr);
+        }
+    }(),
+};
+
+// The access objects of containers and handles: constant-initialised, so that they serve from the start.
+template <class L> inline constinit const ListAccessImpl<L> ListAccessOf{};
+template <class M> inline constinit const MapAccessImpl<M> MapAccessOf{};
+template <class O> inline constinit const OptionalAccessImpl<O> OptionalAccessOf{};
+template <class P> inline constinit const PointerAccessImpl<P> PointerAccessOf{};
+
+template <class T> constexpr TypeSpec MakeSpec() {
     static_assert(!std::is_array_v<T>, "use std::array for fixed-size members");
     TypeSpec spec;
     spec.signature = Signature<T>();
@@ -441,7 +532,7 @@ template <class T> TypeSpec MakeSpec() {
     spec.abstract = std::is_abstract_v<T>;
     spec.defaultConstructible = std::is_default_constructible_v<T> && !std::is_abstract_v<T>;
     spec.copyable = !std::is_abstract_v<T> && DeepCopyable<T>();
-    spec.ops = OpsOf<T>();
+    spec.ops = &OpsOf<T>;
     if constexpr (IsDescribed<T>) {
         spec.category = TypeCategory::Class;
         spec.registered = true;
@@ -462,12 +553,11 @@ template <class T> TypeSpec MakeSpec() {
             *static_cast<T*>(value) = static_cast<T>(static_cast<U>(integer));
         };
         if constexpr (HasEnumNames<T>) {
-            EnumList<T> list = VtDescribeEnum(TypeTag<T>{});
             spec.registered = true;
-            spec.enumNames = list.Names;
-            for (std::size_t i = 0; i < list.Count; ++i) {
-                spec.enumValues.push_back(static_cast<std::int64_t>(static_cast<U>(list.Values[i])));
-            }
+            spec.enumEntries = [] {
+                EnumList<T> list = VtDescribeEnum(TypeTag<T>{});
+                return EnumEntries{list.Names, list.Values, list.Count};
+            };
         }
     } else if constexpr (std::is_arithmetic_v<T>) {
         spec.category = TypeCategory::Primitive;
@@ -479,27 +569,25 @@ template <class T> TypeSpec MakeSpec() {
     } else if constexpr (HasHandlerListTag<T>) {
         spec.category = TypeCategory::HandlerList;
     } else if constexpr (HasListTraits<T>) {
-        static const ListAccessImpl<T> access;
         spec.category = ListTraits<T>::FixedSize ? TypeCategory::Array : TypeCategory::List;
-        spec.list = &access;
+        spec.list = &ListAccessOf<T>;
     } else if constexpr (HasMapTraits<T>) {
-        static const MapAccessImpl<T> access;
         spec.category = TypeCategory::Map;
-        spec.map = &access;
+        spec.map = &MapAccessOf<T>;
     } else if constexpr (IsOptional<T>::value) {
-        static const OptionalAccessImpl<T> access;
         spec.category = TypeCategory::Optional;
-        spec.optional = &access;
+        spec.optional = &OptionalAccessOf<T>;
     } else if constexpr (HasPointerTraits<T>) {
-        static const PointerAccessImpl<T> access;
         spec.category = TypeCategory::Pointer;
-        spec.pointer = &access;
+        spec.pointer = &PointerAccessOf<T>;
     }
     return spec;
 }
 
+template <class T> inline constexpr TypeSpec SpecOf = MakeSpec<T>();
+
 template <class T> TypeInfo& StorageOf() {
-    static TypeInfo* const info = TypeInfoAccess::Create(MakeSpec<T>());
+    static TypeInfo* const info = TypeInfoAccess::Create(SpecOf<T>);
     return *info;
 }
 
