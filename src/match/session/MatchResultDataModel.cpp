@@ -1,6 +1,6 @@
 #include "match/session/MatchResultDataModel.h"
 
-#include "match/session/GameMode.h"
+#include "data/records/GameModeType.h"
 #include "profile/model/ShortProfileModel.h"
 
 #include <algorithm>
