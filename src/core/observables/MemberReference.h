@@ -2,7 +2,6 @@
 
 #include "core/observables/PolledResetRegistration.h"
 #include "core/observables/TargetRegistry.h"
-#include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/perworld/PerWorld.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -17,6 +16,11 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+namespace Engine {
+// Only for telling engine objects apart: a target type that is one brings the complete Object with it.
+class Object;
+} // namespace Engine
 
 namespace DesignPatterns::NextObservables {
 

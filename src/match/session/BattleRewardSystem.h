@@ -7,6 +7,7 @@
 #include "engine/perworld/PerWorld.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/tasks/Task.h"
+#include "match/session/detail/RateWindow.h"
 
 #include <cstdint>
 #include <optional>
@@ -15,12 +16,6 @@ namespace VT {
 
 class Player;
 class ProfileModel;
-
-namespace Detail {
-// The rate-the-game window's MatchesCount; none without its record. Apart from the reward system, whose
-// session headers cannot sit beside the balance registry's.
-std::optional<std::int32_t> RateWindowMatchesCount();
-} // namespace Detail
 
 // Works out on the client, when the local player's game-over sequence begins, the gold of the match for the
 // rewards window: the base gold for the place and league, a doubler's bonus, the doublers left today and

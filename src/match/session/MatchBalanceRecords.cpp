@@ -4,8 +4,8 @@
 #include "data/balance/BalanceRegistryData.h"
 #include "data/balance/BotSkinData.h"
 #include "data/registry/RegistryData.h"
-#include "match/session/BattleRewardSystem.h"
 #include "match/session/SkinResolvers.h"
+#include "match/session/detail/RateWindow.h"
 
 namespace VT::Detail {
 
