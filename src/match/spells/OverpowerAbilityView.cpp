@@ -5,9 +5,9 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/tasks/WaitUntil.h"
 #include "match/session/Player.h"
 #include "match/spells/ModifierAbilityModel.h"
+#include "match/spells/SpellWaits.h"
 
 #include <string_view>
 
@@ -46,10 +46,7 @@ void OverpowerAbilityView::Start() {
 }
 
 Engine::Task<> OverpowerAbilityView::Initialize() {
-    Engine::WaitUntil owner([this] { return !_ability || _ability->Owner() != nullptr; });
-    co_await owner;
-    Engine::WaitUntil card([this] { return !_ability || _ability->Data() != nullptr; });
-    co_await card;
+    co_await UntilOwnerAndCard(_ability);
     ModifierAbilityModel* ability = _ability.Get();
     VT::Player* player = ability ? ability->Owner() : nullptr;
     if (!player) {

@@ -1,6 +1,7 @@
 #include "RenderFixture.h"
 
 #include "engine/core/Transform.h"
+#include "engine/math/test/MathExpect.h"
 #include "engine/render/CameraFollow.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +11,7 @@ namespace {
 
 using CameraFollowTest = RenderFixture;
 
-void ExpectAt(const Vector3& actual, const Vector3& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4F);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4F);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4F);
-}
+constexpr float Tolerance = 1e-4F;
 
 TEST_F(CameraFollowTest, FollowsItsTargetAtTheOffsetHoldsStillWhenToldAndHoldsAnOverriddenAxis) {
     Transform& target = GameObject::Create("Target").transform();
@@ -23,31 +20,31 @@ TEST_F(CameraFollowTest, FollowsItsTargetAtTheOffsetHoldsStillWhenToldAndHoldsAn
     camera->setOffset({0, 10, -5});
     target.setPosition({1, 0, 2});
     Frames();
-    ExpectAt(camera->transform().position(), {1, 10, -3});
+    ExpectNear(camera->transform().position(), {1, 10, -3}, Tolerance);
 
     camera->setFollow(false);
     target.setPosition({4, 0, 4});
     Frames(3);
-    ExpectAt(camera->transform().position(), {1, 10, -3});
+    ExpectNear(camera->transform().position(), {1, 10, -3}, Tolerance);
 
     camera->setFollow(true);
     camera->setTargetAxisOverrides(std::nullopt, 2.0F, std::nullopt);
     target.setPosition({4, 7, 6});
     Frames();
-    ExpectAt(camera->transform().position(), {4, 12, 1});
+    ExpectNear(camera->transform().position(), {4, 12, 1}, Tolerance);
     ASSERT_TRUE(camera->targetAxisOverride(1).has_value());
     EXPECT_FALSE(camera->targetAxisOverride(0).has_value());
 
     camera->setTargetAxisOverrides(std::nullopt, std::nullopt, std::nullopt);
     Frames();
-    ExpectAt(camera->transform().position(), {4, 17, 1});
+    ExpectNear(camera->transform().position(), {4, 17, 1}, Tolerance);
 }
 
 TEST_F(CameraFollowTest, WithoutATargetItStaysWhereItIs) {
     auto* camera = GameObject::Create("Camera").AddComponent<CameraFollow>();
     camera->transform().setPosition({3, 3, 3});
     Frames(2);
-    ExpectAt(camera->transform().position(), {3, 3, 3});
+    ExpectNear(camera->transform().position(), {3, 3, 3}, Tolerance);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "engine/tasks/WaitUntil.h"
 #include "match/spells/PresentationStandIns.h"
 #include "match/spells/PropsPusher.h"
+#include "match/spells/SpellWaits.h"
 #include "match/spells/area/AroundAbilityModel.h"
 
 namespace VT::Gameplay::Abilities {
@@ -20,10 +21,7 @@ void AroundAbilityView::Start() {
 }
 
 Engine::Task<> AroundAbilityView::Initialize() {
-    Engine::WaitUntil owned([this] { return !_aroundAbility || _aroundAbility->Owner() != nullptr; });
-    co_await owned;
-    Engine::WaitUntil card([this] { return !_aroundAbility || _aroundAbility->Data() != nullptr; });
-    co_await card;
+    co_await UntilOwnerAndCard(_aroundAbility);
     Engine::WaitUntil source([this] { return !_aroundAbility || _aroundAbility->CastSource() != nullptr; });
     co_await source;
     AroundAbilityModel* model = _aroundAbility.Get();

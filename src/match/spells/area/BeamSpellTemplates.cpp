@@ -14,6 +14,7 @@
 #include "match/arena/LevelConfigurator.h"
 #include "match/session/AuthorityOverUserId.h"
 #include "match/session/damage/DamageAgent.h"
+#include "match/spells/ChildObject.h"
 #include "match/spells/area/AggressiveLeapAbility.h"
 #include "match/spells/area/BlinkAbility.h"
 #include "match/spells/area/BlinkAbilityView.h"
@@ -69,24 +70,18 @@ template <class Tether> Tether* BuildTether(Engine::GameObject& root) {
     return tether;
 }
 
-Engine::GameObject& Part(Engine::GameObject& root, const char* name) {
-    Engine::GameObject& object = Engine::GameObject::Create(name);
-    object.transform().SetParent(&root.transform(), false);
-    return object;
-}
-
 // The tether's common look: one link, the caster's particle, the range sprite and the sound, on children
 // of the spell object drawn in world space.
 void BuildTetherLook(Engine::GameObject& root, TetherView& view, const char* soundPath) {
-    auto* link = Part(root, "Link").AddComponent<Engine::LineRenderer>();
+    auto* link = CreateChild(root, "Link").AddComponent<Engine::LineRenderer>();
     link->setPositionCount(2);
     link->setEnabled(false);
     view._linksRenderers.emplace_back(link);
-    view._casterParticle = Part(root, "CasterParticle").AddComponent<Engine::ParticleSystem>();
-    auto* radius = Part(root, "Radius").AddComponent<Engine::SpriteRenderer>();
+    view._casterParticle = CreateChild(root, "CasterParticle").AddComponent<Engine::ParticleSystem>();
+    auto* radius = CreateChild(root, "Radius").AddComponent<Engine::SpriteRenderer>();
     radius->setEnabled(false);
     view._radiusDrawer = radius;
-    auto* sound = Part(root, "Sound").AddComponent<Engine::AudioEmitter>();
+    auto* sound = CreateChild(root, "Sound").AddComponent<Engine::AudioEmitter>();
     sound->setEventPath(soundPath);
     view._soundEmitter = sound;
 }
@@ -95,22 +90,22 @@ void BuildLifeDrain(Engine::GameObject& root) {
     auto* view = root.AddComponent<LifeDrainAbilityView>();
     view->_ability = BuildTether<LifeDrainAbility>(root);
     BuildTetherLook(root, *view, "event:/PLAYER/ability/lifedrain/lifedrain");
-    view->_targetParticle = Part(root, "TargetParticle").AddComponent<Engine::ParticleSystem>();
+    view->_targetParticle = CreateChild(root, "TargetParticle").AddComponent<Engine::ParticleSystem>();
 }
 
 void BuildStarBeam(Engine::GameObject& root) {
     auto* view = root.AddComponent<StarBeamView>();
     view->_model = BuildTether<StarBeam>(root);
     BuildTetherLook(root, *view, "event:/PLAYER/ability/starbeam/starbeam");
-    view->_allyEffects = &Part(root, "AllyEffects");
-    view->_enemyEffects = &Part(root, "EnemyEffects");
+    view->_allyEffects = &CreateChild(root, "AllyEffects");
+    view->_enemyEffects = &CreateChild(root, "EnemyEffects");
 }
 
 void BuildBlink(Engine::GameObject& root) {
     root.AddComponent<BlinkAbility>()->SceneBoundsMask = LevelConfigurator::WALL_MASK;
     auto* view = root.AddComponent<BlinkAbilityView>();
-    view->_blinkInEffect = Part(root, "BlinkIn").AddComponent<Engine::ParticleSystem>();
-    view->_blinkOutEffect = Part(root, "BlinkOut").AddComponent<Engine::ParticleSystem>();
+    view->_blinkInEffect = CreateChild(root, "BlinkIn").AddComponent<Engine::ParticleSystem>();
+    view->_blinkOutEffect = CreateChild(root, "BlinkOut").AddComponent<Engine::ParticleSystem>();
     view->_blinkInSoundEffect = "event:/PLAYER/ability/blink/blink_in";
     view->_blinkOutSoundEffect = "event:/PLAYER/ability/blink/blink_out";
     view->_blinkImpactSoundEffect = "event:/PLAYER/ability/blink/blink_impact";
@@ -119,8 +114,8 @@ void BuildBlink(Engine::GameObject& root) {
 void BuildDashView(Engine::GameObject& root) {
     auto* view = root.AddComponent<RushAbilityView>();
     view->ImpactSound = "event:/PLAYER/ability/dash/dash_impact";
-    view->_effects = Part(root, "DashEffects").AddComponent<Engine::ParticleSystem>();
-    view->_trail = Part(root, "DashTrail").AddComponent<Engine::TrailRenderer>();
+    view->_effects = CreateChild(root, "DashEffects").AddComponent<Engine::ParticleSystem>();
+    view->_trail = CreateChild(root, "DashTrail").AddComponent<Engine::TrailRenderer>();
 }
 void BuildForcewave(Engine::GameObject& root) {
     root.AddComponent<ConicAbilityModel>();
@@ -130,7 +125,7 @@ void BuildForcewave(Engine::GameObject& root) {
     view->_castSound = "event:/PLAYER/ability/forcewave/forcewave_cast";
     view->_impactSound = "event:/PLAYER/ability/forcewave/forcewave_impact";
     view->_pushProps = true;
-    auto* cast = Part(root, "CastParticle").AddComponent<Engine::ParticleSystem>();
+    auto* cast = CreateChild(root, "CastParticle").AddComponent<Engine::ParticleSystem>();
     cast->collision().enabled = true;
     view->_castParticle = cast;
 }
@@ -157,7 +152,7 @@ void BuildPowerStomp(Engine::GameObject& root) {
     auto* view = root.AddComponent<PowerStompAbilityView>();
     view->_trailParticleTemplate = StompEffect(root, StompTrailTemplate);
     view->_spikeParticleTemplate = StompEffect(root, StompSpikeTemplate);
-    Engine::GameObject& shake = Part(root, "ShakeStart");
+    Engine::GameObject& shake = CreateChild(root, "ShakeStart");
     BuildStompEffect(shake);
     view->_shakeStartParticle = shake.GetComponent<Engine::ParticleSystem>();
     view->_castSoundId = "event:/PLAYER/ability/powerstomp/powerstomp_cast";
@@ -171,7 +166,7 @@ void BuildLaserShot(Engine::GameObject& root) {
     view->_laserShotAbility = laser;
     view->_wallMask = LevelConfigurator::WALL_MASK;
     auto effect = [&root](const char* name) {
-        auto* particles = Part(root, name).AddComponent<Engine::ParticleSystem>();
+        auto* particles = CreateChild(root, name).AddComponent<Engine::ParticleSystem>();
         particles->Stop(true, Engine::ParticleSystemStopBehavior::StopEmittingAndClear);
         return particles;
     };

@@ -66,28 +66,27 @@ void BlinkAbilityView::PlayAt(Engine::ParticleSystem* effect, Engine::Vector3 po
     }
 }
 
+void BlinkAbilityView::Burst(const std::string& sound, Engine::ParticleSystem* effect, Engine::Vector3 position) const {
+    if (!sound.empty()) {
+        AOneShotPlayer::PlayOneShot(sound, position);
+    }
+    PropsPusher::PushPropsFrom(position, PropsRadius, PropsForce);
+    BushesTrigger::TriggerFrom(position, PropsRadius);
+    PlayAt(effect, position + Engine::Vector3{0, _effectYoffset, 0});
+}
+
 void BlinkAbilityView::InEffect(Engine::Vector3 position) {
     SetCameraFollow(false);
-    if (!_blinkInSoundEffect.empty()) {
-        AOneShotPlayer::PlayOneShot(_blinkInSoundEffect, position);
-    }
     VT::Player* owner = _blink ? _blink->Owner() : nullptr;
     if (auto* animator = owner ? owner->GetComponentInChildren<Engine::Animator>() : nullptr) {
         animator->SetTrigger(_blinkHash);
     }
-    PropsPusher::PushPropsFrom(position, PropsRadius, PropsForce);
-    BushesTrigger::TriggerFrom(position, PropsRadius);
-    PlayAt(_blinkInEffect.Get(), position + Engine::Vector3{0, _effectYoffset, 0});
+    Burst(_blinkInSoundEffect, _blinkInEffect.Get(), position);
 }
 
 void BlinkAbilityView::OutEffect(Engine::Vector3 position) {
     SetCameraFollow(true);
-    if (!_blinkOutSoundEffect.empty()) {
-        AOneShotPlayer::PlayOneShot(_blinkOutSoundEffect, position);
-    }
-    PropsPusher::PushPropsFrom(position, PropsRadius, PropsForce);
-    BushesTrigger::TriggerFrom(position, PropsRadius);
-    PlayAt(_blinkOutEffect.Get(), position + Engine::Vector3{0, _effectYoffset, 0});
+    Burst(_blinkOutSoundEffect, _blinkOutEffect.Get(), position);
 }
 
 void BlinkAbilityView::OnImpact(HitData hit) {

@@ -51,6 +51,9 @@ private:
     bool ControlsCaster() const;
     void SetCameraFollow(bool value) const;
     void PlayAt(Engine::ParticleSystem* effect, Engine::Vector3 position) const;
+    // The sound, the props and bushes pushed and the effect (raised by the effect height) at a point the caster
+    // leaves or reaches.
+    void Burst(const std::string& sound, Engine::ParticleSystem* effect, Engine::Vector3 position) const;
 
     Engine::Ref<BlinkAbility> _blink;
     Engine::Ref<Engine::Transform> _abilityTransform;

@@ -14,6 +14,7 @@
 #include "match/session/PlayerController.h"
 #include "match/spells/PresentationStandIns.h"
 #include "match/spells/PropsPusher.h"
+#include "match/spells/SpellWaits.h"
 #include "match/spells/area/ConicAbilityModel.h"
 
 #include <algorithm>
@@ -34,10 +35,7 @@ void ConicAbilityView::Start() {
 }
 
 Engine::Task<> ConicAbilityView::Initialize() {
-    Engine::WaitUntil owner([this] { return !_conicAbilityModel || _conicAbilityModel->Owner() != nullptr; });
-    co_await owner;
-    Engine::WaitUntil card([this] { return !_conicAbilityModel || _conicAbilityModel->Data() != nullptr; });
-    co_await card;
+    co_await UntilOwnerAndCard(_conicAbilityModel);
     if (!PlayerController::Spectator()) {
         Engine::WaitUntil ownerId([this] { return !_conicAbilityModel || _conicAbilityModel->OwnerId.Get() != 0; });
         co_await ownerId;

@@ -5,12 +5,12 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/time/Time.h"
 #include "match/session/Player.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/CameraOperator.h"
+#include "match/spells/SpellWaits.h"
 #include "match/spells/area/PowerStompAbilityModel.h"
 
 #include <optional>
@@ -61,10 +61,7 @@ Engine::Task<> PowerStompAbilityView::Initialize() {
         _trailPool->Dispose(*trail);
     }
     _ability = GetComponent<PowerStompAbilityModel>();
-    Engine::WaitUntil owner([this] { return !_ability || _ability->Owner() != nullptr; });
-    co_await owner;
-    Engine::WaitUntil card([this] { return !_ability || _ability->Data() != nullptr; });
-    co_await card;
+    co_await UntilOwnerAndCard(_ability);
     PowerStompAbilityModel* ability = _ability.Get();
     if (!ability) {
         co_return;

@@ -10,12 +10,10 @@
 #include "engine/math/ColorUtility.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tasks/YieldInstruction.h"
-#include "match/session/GameMode.h"
-#include "match/session/GameSession.h"
 #include "match/session/Player.h"
-#include "match/session/Team.h"
 #include "match/spells/area/PrisonAbility.h"
 #include "match/spells/area/detail/LoopSound.h"
+#include "match/spells/catalogue/PlacedSpellSides.h"
 
 namespace VT::Gameplay::Abilities {
 
@@ -66,15 +64,13 @@ Engine::Task<> PrisonView::ActivityTimer() {
 }
 
 void PrisonView::ColorForLocalPlayer() {
-    const GameSession* session = GameSession::Instance();
-    const VT::Player* local = VT::Player::My();
-    if (!session || !local || session->LocalGameModeType.Get() != static_cast<std::int32_t>(GameModeType::Team)) {
+    if (!View::PlacedSpellSides::IsTeamMatch() || !VT::Player::My()) {
         return;
     }
     const PrisonAbility* spell = GetComponentInParent<PrisonAbility>();
     const auto data = RecordsRegistryData::ProtectivePrisonData();
     if (spell && data) {
-        SetParticlesColor(Team::Same(spell->OwnerId.Get(), local->AsNetId()), *data);
+        SetParticlesColor(View::PlacedSpellSides::OnMyTeam(spell->OwnerId.Get()), *data);
     }
 }
 

@@ -12,14 +12,13 @@
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/time/Time.h"
-#include "match/session/GameMode.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerController.h"
-#include "match/session/Team.h"
 #include "match/spells/AbilityView.h"
 #include "match/spells/PresentationStandIns.h"
 #include "match/spells/area/RootsAbility.h"
+#include "match/spells/catalogue/PlacedSpellSides.h"
 
 #include <algorithm>
 
@@ -29,20 +28,10 @@ namespace {
 // Shared by all roots views of the client.
 Engine::PerWorld<int> s_antiZFightCounter;
 constexpr float AntiZFightStep = 0.001F;
-constexpr const char* SpectatorBlueTeam = "team1";
 
 float DurationOf(RootsAbility& roots) {
     const auto& list = roots.Data()->DurationList();
     return ListExtensions::TryGetElementById(list ? &*list : nullptr, std::max(0, roots.CardLevel()));
-}
-
-const Team* TeamOf(std::uint32_t playerId) {
-    for (const auto& team : Team::Teams()) {
-        if (const Team* live = team.Get(); live && live->Contains(playerId)) {
-            return live;
-        }
-    }
-    return nullptr;
 }
 } // namespace
 
@@ -111,15 +100,13 @@ Engine::Task<> RootsAbilityView::StartUp() {
 }
 
 Engine::Color RootsAbilityView::GetColor(std::uint32_t ownerId) const {
-    if (PlayerController::Spectator()) {
-        const Team* team = TeamOf(ownerId);
-        return team && team->TeamId.Get() == SpectatorBlueTeam ? _blueColor : _ringColorEnemy;
+    if (View::PlacedSpellSides::IsSpectator()) {
+        return View::PlacedSpellSides::OnWatchedTeam(ownerId) ? _blueColor : _ringColorEnemy;
     }
-    const GameSession* session = GameSession::Instance();
+    if (View::PlacedSpellSides::IsTeamMatch()) {
+        return View::PlacedSpellSides::OnMyTeam(ownerId) ? _ringColorTeam : _ringColorEnemy;
+    }
     const VT::Player* local = VT::Player::My();
-    if (session && session->LocalGameModeType.Get() == static_cast<std::int32_t>(GameModeType::Team)) {
-        return local && Team::Same(ownerId, local->AsNetId()) ? _ringColorTeam : _ringColorEnemy;
-    }
     return local && local->AsNetId() != ownerId ? _ringColorEnemy : _ringColorDeathmatch;
 }
 

@@ -69,19 +69,15 @@ Engine::ParticleSystem* SacrificialMarkView::NewMark(Engine::Transform* parent) 
     return mark;
 }
 
-SacrificialMarkView::Marked* SacrificialMarkView::Find(const DamageAgent& unit) {
+const SacrificialMarkView::Marked* SacrificialMarkView::Find(const DamageAgent& unit) const {
     auto found = std::find_if(_markedTargets.begin(), _markedTargets.end(),
                               [&](const Marked& marked) { return marked.Unit.Get() == &unit; });
     return found == _markedTargets.end() ? nullptr : &*found;
 }
 
 Engine::ParticleSystem* SacrificialMarkView::MarkOn(const DamageAgent& unit) const {
-    for (const Marked& marked : _markedTargets) {
-        if (marked.Unit.Get() == &unit) {
-            return marked.Mark.Get();
-        }
-    }
-    return nullptr;
+    const Marked* marked = Find(unit);
+    return marked ? marked->Mark.Get() : nullptr;
 }
 
 void SacrificialMarkView::MarkTarget(DamageAgent* target) {
@@ -111,7 +107,7 @@ void SacrificialMarkView::MarkTarget(DamageAgent* target) {
 }
 
 void SacrificialMarkView::UnmarkTarget(DamageAgent* target) {
-    Marked* marked = target ? Find(*target) : nullptr;
+    const Marked* marked = target ? Find(*target) : nullptr;
     if (!marked) {
         return;
     }

@@ -56,7 +56,7 @@ private:
         Engine::Ref<Gameplay::Model::DamageAgent> Unit;
         Engine::Ref<Engine::ParticleSystem> Mark;
     };
-    Marked* Find(const Gameplay::Model::DamageAgent& unit);
+    const Marked* Find(const Gameplay::Model::DamageAgent& unit) const;
 
     std::vector<Marked> _markedTargets;
     bool _subscribed = false;

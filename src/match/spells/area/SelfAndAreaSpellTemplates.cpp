@@ -13,6 +13,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "match/spells/AbilityView.h"
+#include "match/spells/ChildObject.h"
 #include "match/spells/area/AroundAbilityModel.h"
 #include "match/spells/area/AroundAbilityView.h"
 #include "match/spells/area/AstralShiftAbility.h"
@@ -56,12 +57,6 @@ template <class Spell> void RegisterRing(const char* path, std::function<void(En
     });
 }
 
-Engine::GameObject& Part(Engine::GameObject& root, const char* name) {
-    Engine::GameObject& part = Engine::GameObject::Create(name);
-    part.transform().SetParent(&root.transform(), false);
-    return part;
-}
-
 // An effect that waits to be played.
 Engine::ParticleSystem* Effect(Engine::GameObject& object) {
     auto* effect = object.AddComponent<Engine::ParticleSystem>();
@@ -74,8 +69,8 @@ constexpr const char* SacrificialMarkEffect = "Templates/Abilities/SacrificialMa
 void BuildSacrificialMark(Engine::GameObject& root) {
     auto* view = root.AddComponent<SacrificialMarkView>();
     view->_sacrificialMarkAbility = root.AddComponent<SacrificialMarkAbility>();
-    view->_damageParticles = Effect(Part(root, "DamageParticles"));
-    view->_healParticles = Effect(Part(root, "HealParticles"));
+    view->_damageParticles = Effect(CreateChild(root, "DamageParticles"));
+    view->_healParticles = Effect(CreateChild(root, "HealParticles"));
     view->_sacrificialMarkTemplate = SacrificialMarkEffect;
 }
 
@@ -88,8 +83,8 @@ void RegisterAroundArea(const char* path, const std::string& name, bool triggerB
         view->_activateSound = sounds + "activate";
         view->_impactSound = sounds + "impact";
         view->_triggerBushes = triggerBushes;
-        view->castParticle = Effect(Part(root, "CastParticle"));
-        view->activateParticle = Effect(Part(root, "ActivateParticle"));
+        view->castParticle = Effect(CreateChild(root, "CastParticle"));
+        view->activateParticle = Effect(CreateChild(root, "ActivateParticle"));
     });
 }
 
@@ -104,13 +99,13 @@ void BuildRoots(Engine::GameObject& root) {
     root.AddComponent<RootsAbility>();
     root.AddComponent<AbilityView>()->_impactSound = "event:/PLAYER/ability/roots/impact";
     auto* view = root.AddComponent<RootsAbilityView>();
-    auto* ring = Part(root, "Ring").AddComponent<Engine::SpriteRenderer>();
+    auto* ring = CreateChild(root, "Ring").AddComponent<Engine::SpriteRenderer>();
     ring->setDrawMode(Engine::SpriteDrawMode::Sliced);
     view->_ring = ring;
-    Engine::GameObject& roots = Part(root, "Roots");
+    Engine::GameObject& roots = CreateChild(root, "Roots");
     roots.AddComponent<Engine::MeshRenderer>()->setSharedMaterial(std::make_shared<Engine::Material>("Roots"));
     view->_roots = &roots.transform();
-    view->_particles = Effect(Part(root, "Particles"));
+    view->_particles = Effect(CreateChild(root, "Particles"));
 }
 
 // One pooled prison: shown by its spell, so it waits hidden from the start.
@@ -119,7 +114,7 @@ void BuildPrison(Engine::GameObject& root) {
     auto* view = root.AddComponent<PrisonView>();
     root.AddComponent<PrisonModel>();
     // The shards break with the effect left behind.
-    Engine::GameObject& breaking = Part(root, "Break");
+    Engine::GameObject& breaking = CreateChild(root, "Break");
     view->_effectOnDisable = Effect(breaking);
     auto shards = std::make_shared<Engine::AnimatorController>("PrisonShards");
     auto& layer = shards->AddLayer("Base Layer");
@@ -136,7 +131,7 @@ void BuildPrison(Engine::GameObject& root) {
                                                                {&view->_prison_start_pack_3, "StartPack3"},
                                                                {&view->_prison_start_pack_4, "StartPack4"}};
     for (const auto& [pack, name] : packs) {
-        pack->emplace_back(Part(root, name).AddComponent<Engine::ParticleSystem>());
+        pack->emplace_back(CreateChild(root, name).AddComponent<Engine::ParticleSystem>());
     }
     root.SetActive(false);
 }

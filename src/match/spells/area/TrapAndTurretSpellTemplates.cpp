@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/session/AuthorityOverUserId.h"
+#include "match/spells/ChildObject.h"
 #include "match/spells/area/MirrorImageAbilityModel.h"
 #include "match/spells/area/MirrorImageArrowController.h"
 #include "match/spells/area/MirrorImageTurretModel.h"
@@ -26,12 +27,6 @@ namespace {
 // The trap's trigger: what a unit must step into to set it off.
 constexpr float TrapTriggerRadius = 1.0F;
 
-Engine::GameObject& Child(Engine::GameObject& root, const char* name) {
-    Engine::GameObject& child = Engine::GameObject::Create(name);
-    child.transform().SetParent(&root.transform(), false);
-    return child;
-}
-
 void BuildTrapObject(Engine::GameObject& root) {
     auto* collider = root.AddComponent<Engine::SphereCollider>();
     collider->setRadius(TrapTriggerRadius);
@@ -39,9 +34,9 @@ void BuildTrapObject(Engine::GameObject& root) {
     root.AddComponent<Engine::Rigidbody>()->setIsKinematic(true);
     root.AddComponent<TrapModel>();
     auto* view = root.AddComponent<TrapView>();
-    view->_activationDrop = &Child(root, "ActivationDrop");
-    view->_inkTapSprites.emplace_back(Child(root, "Ink").AddComponent<Engine::SpriteRenderer>());
-    view->_projectileTimer = Child(root, "Timer").AddComponent<View::BaseProjectileTimer>();
+    view->_activationDrop = &CreateChild(root, "ActivationDrop");
+    view->_inkTapSprites.emplace_back(CreateChild(root, "Ink").AddComponent<Engine::SpriteRenderer>());
+    view->_projectileTimer = CreateChild(root, "Timer").AddComponent<View::BaseProjectileTimer>();
     view->_darkTrapTemplate = TrapAndTurretTemplatePaths::DarkTrap;
 }
 
@@ -49,11 +44,11 @@ void BuildTurret(Engine::GameObject& root) {
     auto* turret = root.AddComponent<MirrorImageTurretModel>();
     turret->_arrowController = root.AddComponent<MirrorImageArrowController>();
     auto* view = root.AddComponent<MirrorImageTurretView>();
-    view->_turretEnterParticles = &Child(root, "EnterParticles");
-    view->_turretParticles = &Child(root, "TurretParticles");
-    view->_turretExitParticles = &Child(root, "ExitParticles");
-    view->_cloneModel = &Child(root, "Clone");
-    view->_projectileTimer = Child(root, "Timer").AddComponent<View::BaseProjectileTimer>();
+    view->_turretEnterParticles = &CreateChild(root, "EnterParticles");
+    view->_turretParticles = &CreateChild(root, "TurretParticles");
+    view->_turretExitParticles = &CreateChild(root, "ExitParticles");
+    view->_cloneModel = &CreateChild(root, "Clone");
+    view->_projectileTimer = CreateChild(root, "Timer").AddComponent<View::BaseProjectileTimer>();
 }
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/combat/VisibilityController.h"
 #include "match/session/Player.h"
+#include "match/spells/ChildObject.h"
 #include "match/spells/catalogue/ArcaneMissiles.h"
 #include "match/spells/catalogue/UnitChecks.h"
 
@@ -22,9 +23,7 @@ Gameplay::Model::VisibilityController* VisibilityOf(VT::Player* player) {
 void ArcaneView::BuildOn(Engine::GameObject& root) {
     auto* view = root.AddComponent<ArcaneView>();
     for (auto [name, slot] : {std::pair{"Explode", &view->_explodeParticle}, std::pair{"End", &view->_endParticle}}) {
-        Engine::GameObject& child = Engine::GameObject::Create(name);
-        child.transform().SetParent(&root.transform(), false);
-        *slot = child.AddComponent<Engine::ParticleSystem>();
+        *slot = CreateChild(root, name).AddComponent<Engine::ParticleSystem>();
     }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/time/Time.h"
 #include "match/session/Player.h"
 #include "match/session/damage/DamageAgent.h"
+#include "match/spells/ChildObject.h"
 #include "match/spells/PresentationStandIns.h"
 #include "match/spells/catalogue/ChainLightning.h"
 
@@ -35,15 +36,10 @@ VT_NETWORK_DESCRIBE(ChainLightningView, Engine::NetworkBehaviour) {}
 
 void ChainLightningView::BuildOn(Engine::GameObject& root) {
     auto* view = root.AddComponent<ChainLightningView>();
-    auto child = [&root](const char* name) -> Engine::GameObject& {
-        Engine::GameObject& object = Engine::GameObject::Create(name);
-        object.transform().SetParent(&root.transform(), false);
-        return object;
-    };
-    view->_explodeParticle = child("Explode").AddComponent<Engine::ParticleSystem>();
+    view->_explodeParticle = CreateChild(root, "Explode").AddComponent<Engine::ParticleSystem>();
     // No head collider: on the bolt's body its contacts would reach the bolt's own contact handling.
-    view->_headOfLighting = child("Head").AddComponent<Engine::ParticleSystem>();
-    view->_radiusVisuals = &child("Radius");
+    view->_headOfLighting = CreateChild(root, "Head").AddComponent<Engine::ParticleSystem>();
+    view->_radiusVisuals = &CreateChild(root, "Radius");
 }
 
 void ChainLightningView::Start() {

@@ -14,6 +14,7 @@
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/spells/AbilityModel.h"
+#include "match/spells/ChildObject.h"
 #include "match/spells/PresentationStandIns.h"
 
 namespace VT::Gameplay::Abilities {
@@ -25,11 +26,6 @@ constexpr float ViewLead = 0.5F;
 constexpr const char* IgnoreProjectilesTag = "IgnoreProjectiles";
 constexpr int WallLayer = 19;
 
-Engine::GameObject& Child(Engine::GameObject& parent, const char* name) {
-    Engine::GameObject& child = Engine::GameObject::Create(name);
-    child.transform().SetParent(&parent.transform(), false);
-    return child;
-}
 } // namespace
 
 LinkChain::LinkChain(Engine::Transform* start, Engine::Transform* end,
@@ -88,13 +84,13 @@ bool LinkTetherView::ChainsShown() const {
 
 void LinkTetherView::BuildParts(LinkTetherView& view) {
     Engine::GameObject& object = view.gameObject();
-    view._hook = &Child(object, "Hook");
-    view.ChainAttachment = &Child(*view._hook, "ChainAttachment").transform();
-    view.Portal = &Child(object, "Portal").transform();
-    view.Impact = &Child(object, "Impact");
-    view._endParticleSystem = Child(object, "End").AddComponent<Engine::ParticleSystem>();
+    view._hook = &CreateChild(object, "Hook");
+    view.ChainAttachment = &CreateChild(*view._hook, "ChainAttachment").transform();
+    view.Portal = &CreateChild(object, "Portal").transform();
+    view.Impact = &CreateChild(object, "Impact");
+    view._endParticleSystem = CreateChild(object, "End").AddComponent<Engine::ParticleSystem>();
     for (const char* name : {"Chain", "Chain2"}) {
-        view._chains.emplace_back(Child(object, name).AddComponent<Engine::LineRenderer>());
+        view._chains.emplace_back(CreateChild(object, name).AddComponent<Engine::LineRenderer>());
     }
     auto* trigger = object.AddComponent<Engine::BoxCollider>();
     trigger->setIsTrigger(true);
@@ -251,7 +247,7 @@ void LinkTetherView::LateUpdate() {
 }
 
 void LinkView::BuildUnder(Engine::GameObject& root) {
-    Engine::GameObject& object = Child(root, "LinkView");
+    Engine::GameObject& object = CreateChild(root, "LinkView");
     auto* view = object.AddComponent<LinkView>();
     view->_link = root.GetComponent<LinkModel>();
     BuildParts(*view);
@@ -378,7 +374,7 @@ void LinkView::OnTriggerEnter(Engine::Collider& other) {
 }
 
 void GrappleView::BuildUnder(Engine::GameObject& root) {
-    Engine::GameObject& object = Child(root, "GrappleView");
+    Engine::GameObject& object = CreateChild(root, "GrappleView");
     auto* view = object.AddComponent<GrappleView>();
     view->_link = root.GetComponent<GrappleProjectileModel>();
     BuildParts(*view);

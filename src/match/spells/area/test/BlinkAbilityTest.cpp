@@ -99,6 +99,10 @@ TEST_F(BlinkAbilityTest, TheWaveHitsEnemiesAtTheDeparturePointAfterTheActivation
     EXPECT_EQ(Health(Enemy), 940);
 }
 
+constexpr const char* BlinkIn = "event:/PLAYER/ability/blink/blink_in";
+constexpr const char* BlinkOut = "event:/PLAYER/ability/blink/blink_out";
+constexpr const char* BlinkImpact = "event:/PLAYER/ability/blink/blink_impact";
+
 struct BlinkViewTest : BlinkAbilityTest {
     BlinkViewTest() { GiveAvatarsAnimators(); }
     bool BlinkTriggered(Peer& peer) {
@@ -114,36 +118,36 @@ struct BlinkViewTest : BlinkAbilityTest {
 
 TEST_F(BlinkViewTest, EveryClientSeesTheVanishingTheWaveAndTheArrivalAndOnlyTheCastersCameraHoldsStill) {
     StartSpells({BlinkCard});
-    AddClientPresentation(*this);
+    AddClientPresentation(*this, {BlinkIn, BlinkOut, BlinkImpact});
     PlaceUser(Enemy, {0, 0, 1});
     SetMana(u1, 10);
     ASSERT_TRUE(Cast(BlinkCard, {0, 0, 20}));
-    ASSERT_TRUE(harness->StepUntil([&] { return SoundsOn(*c1).Count("event:/PLAYER/ability/blink/blink_in") > 0; }));
+    ASSERT_TRUE(harness->StepUntil([&] { return !OneShotsOf(*c1, BlinkIn).empty(); }));
     harness->Step(1);
     for (Peer* peer : {c1, c2}) {
-        const auto* in = SoundsOn(*peer).Last("event:/PLAYER/ability/blink/blink_in");
-        ASSERT_NE(in, nullptr) << peer->Name();
-        ExpectAt(in->Position, {0, 0, 0}, peer->Name() + ": the vanishing sound at the departure");
+        const auto in = OneShotsOf(*peer, BlinkIn);
+        ASSERT_FALSE(in.empty()) << peer->Name();
+        ExpectAt(in.back(), {0, 0, 0}, peer->Name() + ": the vanishing sound at the departure");
         ExpectAt(EffectOn(*peer, false), {0, 2, 0}, peer->Name() + ": the vanish effect 2 m up");
         EXPECT_TRUE(BlinkTriggered(*peer)) << peer->Name();
-        EXPECT_EQ(SoundsOn(*peer).Count("event:/PLAYER/ability/blink/blink_out"), 0) << peer->Name();
+        EXPECT_TRUE(OneShotsOf(*peer, BlinkOut).empty()) << peer->Name();
     }
     EXPECT_FALSE(CameraOn(*c1).Follow()) << "the caster's camera holds still while it is away";
     EXPECT_TRUE(CameraOn(*c2).Follow()) << "nobody else's";
 
     Wait(0.5F);
     for (Peer* peer : {c1, c2}) {
-        const auto& sounds = SoundsOn(*peer);
-        const auto* out = sounds.Last("event:/PLAYER/ability/blink/blink_out");
-        ASSERT_NE(out, nullptr) << peer->Name();
-        ExpectAt(out->Position, {0, 0, 7}, peer->Name() + ": the arrival sound where the caster lands");
+        const auto out = OneShotsOf(*peer, BlinkOut);
+        ASSERT_FALSE(out.empty()) << peer->Name();
+        ExpectAt(out.back(), {0, 0, 7}, peer->Name() + ": the arrival sound where the caster lands");
         ExpectAt(EffectOn(*peer, true), {0, 2, 7}, peer->Name() + ": the arrival effect, after the wave's");
-        EXPECT_EQ(sounds.Count("event:/PLAYER/ability/blink/blink_impact"), 1) << peer->Name() << ": one unit hit";
-        ExpectAt(sounds.Last("event:/PLAYER/ability/blink/blink_impact")->Position, {0, 0, 1}, peer->Name());
+        const auto impacts = OneShotsOf(*peer, BlinkImpact);
+        ASSERT_EQ(impacts.size(), 1U) << peer->Name() << ": one unit hit";
+        ExpectAt(impacts.back(), {0, 0, 1}, peer->Name());
     }
     EXPECT_TRUE(CameraOn(*c1).Follow()) << "following again once the caster is back";
     Wait(1.0F);
-    EXPECT_EQ(SoundsOn(*c2).Count("event:/PLAYER/ability/blink/blink_in"), 1) << "one cast, one vanishing";
+    EXPECT_EQ(OneShotsOf(*c2, BlinkIn).size(), 1U) << "one cast, one vanishing";
 }
 
 } // namespace

@@ -175,7 +175,7 @@ struct ConicViewTest : ConicAbilityTest {
 
 TEST_F(ConicViewTest, EveryClientHearsTheConeAndSweepsItsOwnPropsWhichTheServerLeavesAlone) {
     StartSpells({ConeCard, SweepingCone});
-    AddClientPresentation(*this);
+    AddClientPresentation(*this, {ConeCastSound, ConeImpactSound});
     EXPECT_EQ(c1->Run([&] { return ViewOn(*c1, ConeCard)->_castParticle->collision().collidesWith; }),
               Engine::LayerMask::GetMask({"Wall"}))
         << "the cast effect's particles collide with walls only";
@@ -197,10 +197,10 @@ TEST_F(ConicViewTest, EveryClientHearsTheConeAndSweepsItsOwnPropsWhichTheServerL
         SetMana(u1, 10);
         ASSERT_TRUE(Cast(c.card, {0, 0, 5}));
         ++casts;
-        ASSERT_TRUE(harness->StepUntil([&] { return SoundsOn(*c1).Count(ConeCastSound) == casts; }));
+        ASSERT_TRUE(harness->StepUntil([&] { return std::ssize(OneShotsOf(*c1, ConeCastSound)) == casts; }));
         harness->Step(2);
         for (Peer* peer : {c1, c2}) {
-            EXPECT_EQ(SoundsOn(*peer).Count(ConeCastSound), casts) << peer->Name();
+            EXPECT_EQ(std::ssize(OneShotsOf(*peer, ConeCastSound)), casts) << peer->Name();
             EXPECT_EQ(peer->Run([&] { return ViewOn(*peer, c.card)->IsSweeping(); }), c.sweepsOverFrames)
                 << peer->Name();
         }
@@ -209,10 +209,10 @@ TEST_F(ConicViewTest, EveryClientHearsTheConeAndSweepsItsOwnPropsWhichTheServerL
         for (Peer* peer : {c1, c2}) {
             EXPECT_FALSE(peer->Run([&] { return ViewOn(*peer, c.card)->IsSweeping(); })) << peer->Name();
             EXPECT_GT(PropSpeedOn(*peer), 0.0F) << peer->Name() << ": pushed along the cone";
-            const auto* impact = SoundsOn(*peer).Last(ConeImpactSound);
-            ASSERT_NE(impact, nullptr) << peer->Name();
-            EXPECT_NEAR(impact->Position.z, 5.0F, 0.6F) << peer->Name() << ": at the enemy";
-            EXPECT_EQ(SoundsOn(*peer).Count(ConeImpactSound), casts) << peer->Name();
+            const auto impacts = OneShotsOf(*peer, ConeImpactSound);
+            ASSERT_FALSE(impacts.empty()) << peer->Name();
+            EXPECT_NEAR(impacts.back().z, 5.0F, 0.6F) << peer->Name() << ": at the enemy";
+            EXPECT_EQ(std::ssize(impacts), casts) << peer->Name();
         }
         EXPECT_EQ(PropSpeedOn(*server), 0.0F) << "the server's props stay put";
         for (const auto& peer : harness->Peers()) {

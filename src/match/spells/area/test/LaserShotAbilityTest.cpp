@@ -10,6 +10,7 @@
 #include "match/arena/LevelConfigurator.h"
 #include "match/combat/BuffElements.h"
 #include "match/session/damage/DamageAgent.h"
+#include "match/spells/ChildObject.h"
 #include "match/spells/area/LaserShotAbility.h"
 #include "match/spells/area/LaserShotView.h"
 #include "match/spells/area/ShieldAbility.h"
@@ -80,9 +81,7 @@ TEST_F(LaserShotAbilityTest, TheDamageFollowsTheChargeBetweenTheInitialShareAndT
     // A second collider on the enemy: still one hit.
     Player* enemy = PlayerOf(Enemy);
     OnServer([&] {
-        Engine::GameObject& part = Engine::GameObject::Create("Shoulder");
-        part.transform().SetParent(&enemy->transform(), false);
-        part.AddComponent<Engine::SphereCollider>()->setRadius(0.3F);
+        Ab::CreateChild(enemy->gameObject(), "Shoulder").AddComponent<Engine::SphereCollider>()->setRadius(0.3F);
     });
     Fire(2.0F, {0, 0, 5});
     EXPECT_EQ(Health(Enemy), 700) << "a full charge: the card's 300";

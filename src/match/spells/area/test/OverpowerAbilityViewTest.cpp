@@ -5,6 +5,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/render/ParticleSystem.h"
 #include "match/session/Player.h"
+#include "match/spells/ChildObject.h"
 #include "match/spells/ModifierAbilityModel.h"
 #include "match/spells/OverpowerAbilityView.h"
 
@@ -30,12 +31,10 @@ struct OverpowerAbilityViewTest : SpellFixture {
         for (const auto& peer : harness->Peers()) {
             auto* owner = peer->FindNetObject<Player>(IdOf(Owner));
             peer->Run([&] {
-                Engine::GameObject& rig = Engine::GameObject::Create(name);
-                rig.transform().SetParent(&owner->transform(), false);
-                Engine::GameObject& spine = Engine::GameObject::Create("Spine");
-                spine.transform().SetParent(&rig.transform(), false);
+                Engine::GameObject& rig = Ab::CreateChild(owner->gameObject(), name);
+                Engine::GameObject& spine = Ab::CreateChild(rig, "Spine");
                 for (const char* bone : {"ElbowL", "ElbowR"}) {
-                    Engine::GameObject::Create(bone).transform().SetParent(&spine.transform(), false);
+                    Ab::CreateChild(spine, bone);
                 }
                 owner->RendererManager->SetupRig(rig.transform());
             });

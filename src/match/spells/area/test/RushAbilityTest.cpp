@@ -199,7 +199,7 @@ struct RushViewTest : RushAbilityTest {
 
 TEST_F(RushViewTest, EveryClientShowsTheDashOnTheCasterUntilItEndsAndHearsItsHitAtTheCaster) {
     StartSpells({DashCard});
-    AddClientPresentation(*this);
+    AddClientPresentation(*this, {DashImpact});
     // Within 2 m of the dash's end at (0, 0, 8), beyond its span: it never stops the dash.
     PlaceUser(Enemy, {1.5F, 0, 9.2F});
     Dash({0, 0, 7});
@@ -210,7 +210,7 @@ TEST_F(RushViewTest, EveryClientShowsTheDashOnTheCasterUntilItEndsAndHearsItsHit
         EXPECT_TRUE(look.dashFlag) << peer->Name();
         EXPECT_TRUE(look.onCaster) << peer->Name();
         EXPECT_TRUE(look.emitting) << peer->Name();
-        EXPECT_EQ(SoundsOn(*peer).Count(DashImpact), 0) << peer->Name();
+        EXPECT_TRUE(OneShotsOf(*peer, DashImpact).empty()) << peer->Name();
     }
     Wait(0.8F);
     for (Peer* peer : {c1, c2}) {
@@ -218,8 +218,9 @@ TEST_F(RushViewTest, EveryClientShowsTheDashOnTheCasterUntilItEndsAndHearsItsHit
         EXPECT_FALSE(look.dashFlag) << peer->Name();
         EXPECT_FALSE(look.onCaster) << peer->Name() << ": left where the dash ended";
         EXPECT_FALSE(look.emitting) << peer->Name();
-        ASSERT_EQ(SoundsOn(*peer).Count(DashImpact), 1) << peer->Name();
-        EXPECT_NEAR(SoundsOn(*peer).Last(DashImpact)->Position.z, 8.0F, 0.1F) << peer->Name();
+        const auto impacts = OneShotsOf(*peer, DashImpact);
+        ASSERT_EQ(impacts.size(), 1U) << peer->Name();
+        EXPECT_NEAR(impacts.back().z, 8.0F, 0.1F) << peer->Name();
         EXPECT_FALSE(peer->Run([&] { return RushOn(*peer)->IsDashingHere(); })) << peer->Name();
     }
     EXPECT_LT(Health(Enemy), 1000);
