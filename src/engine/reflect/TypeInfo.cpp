@@ -912,6 +912,12 @@ bool InvokeMethodByName(void* mostDerivedObject, const std::type_info& dynamicTy
 
 namespace detail {
 
+#define VT_REFLECT_INSTANTIATE_TYPE(T)                                                                                 \
+    template TypeInfo& StorageOf<T>();                                                                                 \
+    template bool AssignFrom<T>(void*, Any&);
+VT_REFLECT_COMMON_TYPES(VT_REFLECT_INSTANTIATE_TYPE)
+#undef VT_REFLECT_INSTANTIATE_TYPE
+
 std::string FloatText(float value) {
     return ShortestText(value);
 }

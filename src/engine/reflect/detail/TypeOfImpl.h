@@ -591,6 +591,51 @@ template <class T> TypeInfo& StorageOf() {
     return *info;
 }
 
+using TextIntMap = std::map<std::string, std::int32_t>;
+using TextMap = std::map<std::string, std::string>;
+using TextFloatMap = std::map<std::string, float>;
+
+// The types that registrations meet most: described once, in TypeInfo.cpp, instead of in every file that
+// names them.
+#define VT_REFLECT_COMMON_TYPES(X)                                                                                     \
+    X(bool)                                                                                                            \
+    X(char)                                                                                                            \
+    X(std::int8_t)                                                                                                     \
+    X(std::uint8_t)                                                                                                    \
+    X(std::int16_t)                                                                                                    \
+    X(std::uint16_t)                                                                                                   \
+    X(std::int32_t)                                                                                                    \
+    X(std::uint32_t)                                                                                                   \
+    X(std::int64_t)                                                                                                    \
+    X(std::uint64_t)                                                                                                   \
+    X(float)                                                                                                           \
+    X(double)                                                                                                          \
+    X(std::string)                                                                                                     \
+    X(std::vector<bool>)                                                                                               \
+    X(std::vector<std::uint8_t>)                                                                                       \
+    X(std::vector<std::int32_t>)                                                                                       \
+    X(std::vector<std::uint32_t>)                                                                                      \
+    X(std::vector<std::int64_t>)                                                                                       \
+    X(std::vector<float>)                                                                                              \
+    X(std::vector<std::string>)                                                                                        \
+    X(std::optional<bool>)                                                                                             \
+    X(std::optional<std::int32_t>)                                                                                     \
+    X(std::optional<std::int64_t>)                                                                                     \
+    X(std::optional<float>)                                                                                            \
+    X(std::optional<std::string>)                                                                                      \
+    X(std::optional<std::vector<std::int32_t>>)                                                                        \
+    X(std::optional<std::vector<float>>)                                                                               \
+    X(std::optional<std::vector<std::string>>)                                                                         \
+    X(TextIntMap)                                                                                                      \
+    X(TextMap)                                                                                                         \
+    X(TextFloatMap)
+
+#define VT_REFLECT_EXTERN_TYPE(T)                                                                                      \
+    extern template TypeInfo& StorageOf<T>();                                                                          \
+    extern template bool AssignFrom<T>(void*, Any&);
+VT_REFLECT_COMMON_TYPES(VT_REFLECT_EXTERN_TYPE)
+#undef VT_REFLECT_EXTERN_TYPE
+
 } // namespace detail
 
 template <class T> const TypeInfo& TypeOf() {
