@@ -60,6 +60,8 @@ Engine::Task<> BotAvoidanceTarget::Register() {
     _avoidanceTargets->push_back(this);
     const auto* authority = GetComponent<AuthorityOverUserId>();
     if (!authority) {
+        // Known by now: the spawn gives the spell its owner before the object starts.
+        OwnerID = KnownOwnerId();
         co_return;
     }
     Engine::WaitUntil known([authority = Engine::Ref<const AuthorityOverUserId>(authority)] {
@@ -68,7 +70,7 @@ Engine::Task<> BotAvoidanceTarget::Register() {
     co_await known;
     ISessionPlayers* players = BotSession::Players();
     const SessionAvatar* owner = players && authority ? players->GetPlayer(authority->UserId.Get()) : nullptr;
-    OwnerID = owner ? owner->AsNetId() : 0;
+    OwnerID = owner ? owner->AsNetId() : KnownOwnerId();
 }
 
 void BotAvoidanceTarget::OnDestroy() {
@@ -103,14 +105,6 @@ void AbilityAvoidance::Awake() {
         ability->BeforeCast.Subscribe({this, &AbilityAvoidance::BeforeCastHandler});
         ability->AfterCast.Subscribe({this, &AbilityAvoidance::AfterCastHandler});
         _subscribed = true;
-    }
-}
-
-void AbilityAvoidance::Start() {
-    BotAvoidanceTarget::Start();
-    // Known by now: the spawn gives the ability its owner before the object starts.
-    if (!GetComponent<AuthorityOverUserId>()) {
-        OwnerID = AbilityOwnerId();
     }
 }
 

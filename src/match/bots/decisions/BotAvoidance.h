@@ -54,6 +54,9 @@ protected:
     static bool IsOtherTeam(const Gameplay::Model::DamageAgent& agent, std::uint32_t ownerId);
     static std::uint32_t AgentNetId(const Gameplay::Model::DamageAgent& agent);
     static Engine::Vector3 AgentPosition(const Gameplay::Model::DamageAgent& agent);
+    // The owner's network id as the spell object itself knows it, for when no user's authority names a
+    // session player (a spell made before its owner joined the session's players); 0 when it knows none.
+    virtual std::uint32_t KnownOwnerId() const { return 0; }
 
 private:
     Engine::Task<> Register();
@@ -65,9 +68,9 @@ private:
 class AbilityAvoidance : public BotAvoidanceTarget {
 protected:
     void Awake() override;
-    // A spell object without a user's authority takes OwnerID from its ability's owner.
-    void Start() override;
     void OnDestroy() override;
+    // The ability's owner.
+    std::uint32_t KnownOwnerId() const override { return AbilityOwnerId(); }
     virtual void OnBeforeCast(Gameplay::Abilities::CastData data) = 0;
     virtual void OnAfterCast() {}
     Gameplay::Abilities::AbilityModel* Ability() const { return _ability.Get(); }
