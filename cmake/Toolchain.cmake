@@ -42,6 +42,13 @@ endif()
 if(VT_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
+    # Line tables are all a sanitizer report or a backtrace needs (function, file and line); full debug
+    # information is most of the sanitized tree's size. scripts/build keeps it for the debugger.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        add_compile_options(-gline-tables-only)
+    else()
+        add_compile_options(-g1)
+    endif()
 endif()
 
 # Builds that use Beast/Asio are memory-hungry: they compile in a pool of their own.

@@ -43,10 +43,39 @@ std::string DescribedBefore(const Engine::TypeInfo& type, std::size_t offset) {
     return name;
 }
 
+// The classes the data libraries describe, by their last name component, with the file of each: registrations
+// as written, not inside a macro's definition.
+std::vector<std::pair<std::string, std::string>> DataLibraryClasses() {
+    const std::regex describe(R"(VT_DESCRIBE(?:_INLINE)?\((?:\w+::)*(\w+)\)[^\\\n]*\n)");
+    const fs::path data = fs::path(VT_SOURCE_DIR) / "src" / "data";
+    std::vector<std::pair<std::string, std::string>> classes;
+    for (const auto& entry : fs::recursive_directory_iterator(data)) {
+        const std::string path = entry.path().generic_string();
+        if (!entry.is_regular_file() || path.find("/test/") != std::string::npos ||
+            (entry.path().extension() != ".cpp" && entry.path().extension() != ".h")) {
+            continue;
+        }
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string source = text.str();
+        for (std::sregex_iterator it(source.begin(), source.end(), describe), end; it != end; ++it) {
+            classes.emplace_back((*it)[1].str(), entry.path().filename().string());
+        }
+    }
+    return classes;
+}
+
+// Only the data libraries' own records: a program may load other libraries' types too (their components
+// keep run-time state the engine owns).
 TEST(DescribedMembers, EveryMemberOfEveryRecordIsDescribed) {
+    std::set<std::string> dataClasses;
+    for (const auto& [name, file] : DataLibraryClasses()) {
+        dataClasses.insert(name);
+    }
     std::size_t checked = 0;
     for (const Engine::TypeInfo* type : Engine::TypeRegistry::All()) {
-        if (!IsRecord(*type)) {
+        if (!IsRecord(*type) || !dataClasses.contains(type->Name())) {
             continue;
         }
         ++checked;
@@ -67,27 +96,11 @@ TEST(DescribedMembers, EveryDescribedClassOfTheDataLibrariesIsChecked) {
             registered.insert(type->Name());
         }
     }
-    // Registrations as written, not inside a macro's definition; the class by its last name component.
-    const std::regex describe(R"(VT_DESCRIBE(?:_INLINE)?\((?:\w+::)*(\w+)\)[^\\\n]*\n)");
-    const fs::path data = fs::path(VT_SOURCE_DIR) / "src" / "data";
-    std::size_t described = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(data)) {
-        const std::string path = entry.path().generic_string();
-        if (!entry.is_regular_file() || path.find("/test/") != std::string::npos ||
-            (entry.path().extension() != ".cpp" && entry.path().extension() != ".h")) {
-            continue;
-        }
-        std::ifstream in(entry.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        const std::string source = text.str();
-        for (std::sregex_iterator it(source.begin(), source.end(), describe), end; it != end; ++it) {
-            ++described;
-            EXPECT_TRUE(registered.contains((*it)[1].str()))
-                << (*it)[1].str() << " (" << entry.path().filename().string() << ") is not linked into this check";
-        }
+    const auto classes = DataLibraryClasses();
+    for (const auto& [name, file] : classes) {
+        EXPECT_TRUE(registered.contains(name)) << name << " (" << file << ") is not linked into this check";
     }
-    EXPECT_GT(described, 300U);
+    EXPECT_GT(classes.size(), 300U);
 }
 
 } // namespace
