@@ -1,0 +1,1 @@
+int VtPrecompiledAnchor() { return 0; }
