@@ -173,6 +173,38 @@ TEST_F(DamageMatch, AFinalDeathCreditsTheKillerAndReachesEachClientOnce) {
     });
 }
 
+TEST_F(DamageMatch, AHitThatLeavesExactlyNothingIsADeathAndASelfKillCreditsNoKill) {
+    Begin(0, false, 3); // a third keeps the fight going after the first death
+    OnServer([&] {
+        AgentOf(second)->RemainHealth = 100;
+        AgentOf(first)->RemainHealth = 100;
+    });
+    EXPECT_EQ(Attack(first, second, 100), 100);
+    OnServer([&] {
+        EXPECT_FALSE(AgentOf(second)->IsAlive()) << "0 health left is a death";
+        EXPECT_EQ(AgentOf(first)->KillCount.Get(), 1);
+        AgentOf(first)->ReceiveDamage(Id(first), 5000, DamageReason::DamageZone, "Lava", "200001", {}, {}, {}, false);
+        EXPECT_FALSE(AgentOf(first)->IsAlive());
+        EXPECT_EQ(AgentOf(first)->KillCount.Get(), 1) << "dying by one's own hand is no kill";
+        EXPECT_EQ(AgentOf(first)->AmuletsChange.Get(), 1);
+    });
+}
+
+TEST(DuelAmulets, EachCellOfTheTableWithAndWithoutSuddenDeath) {
+    struct Cell {
+        std::int32_t Mine, Theirs, Calm, Sudden;
+    };
+    const std::vector<Cell> table = {
+        {0, 0, 0, 0}, {0, 1, 0, 1}, {0, 2, 0, 0}, {1, 0, 1, 2}, {1, 1, 1, 1}, {1, 2, 1, 1}, {1, 3, 0, 0},
+        {1, 7, 0, 0}, {2, 0, 3, 3}, {2, 1, 3, 2}, {2, 2, 0, 0}, {2, 5, 0, 0}, {3, 0, 0, 0}, {4, 1, 0, 0},
+    };
+    for (const Cell& cell : table) {
+        const std::string name = std::to_string(cell.Mine) + " against " + std::to_string(cell.Theirs);
+        EXPECT_EQ(DamageAgent::GetAmuletChange(cell.Mine, cell.Theirs, false), cell.Calm) << name;
+        EXPECT_EQ(DamageAgent::GetAmuletChange(cell.Mine, cell.Theirs, true), cell.Sudden) << name << ", sudden";
+    }
+}
+
 TEST_F(DamageMatch, ADeathWhoseAttackerIsGoneStillHappensWithoutCredit) {
     Begin(0);
     const std::uint32_t gone = 4242;
