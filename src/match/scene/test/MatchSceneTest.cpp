@@ -16,6 +16,7 @@
 #include "engine/core/World.h"
 #include "match/arena/ArenaLayout.h"
 #include "match/session/ApplicationGameplayRegistrator.h"
+#include "match/session/GameMode.h"
 #include "match/session/GameSession.h"
 #include "match/session/KnownPlayer.h"
 #include "match/session/Player.h"
@@ -326,6 +327,33 @@ TEST_F(MatchSceneTest, ATrainingHostStandsARespawnableIdleBotOnEachOfTheArenasTr
         EXPECT_LT(FlatDistance(trainee->transform().position(), start->Position), 1.0F);
     });
 }
+
+// Every mode the match data names: a host and a bot get the fight going under the mode's own rules.
+struct EveryModeTest : MatchSceneTest, ::testing::WithParamInterface<std::int32_t> {};
+
+TEST_P(EveryModeTest, AHostedMatchOfTheModeLeavesCreated) {
+    const std::int32_t type = GetParam();
+    Peer& host = Make("host");
+    Application* application = Host(host, "u1", "Mode");
+    Step(2);
+    host.World->Run([&] {
+        application->GameMode(type);
+        application->StartHost(false);
+    });
+    ASSERT_TRUE(StepUntil([&] { return host.World->Run([] { return Player::My() != nullptr; }); }, 900))
+        << DescribeAll();
+    ASSERT_TRUE(StartWithBots(host, 1)) << DescribeAll();
+    host.World->Run([&] {
+        const GameMode* mode = GameSession::Instance()->GetGameMode();
+        ASSERT_NE(mode, nullptr);
+        EXPECT_EQ(mode->Type(), type);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(RemoteTutorialsAndDuels, EveryModeTest,
+                         ::testing::Values(GameModeType::RemoteTutorial_Tier1, GameModeType::RemoteTutorial_Tier2,
+                                           GameModeType::RemoteTutorial_Tier3, GameModeType::DuelPvE,
+                                           GameModeType::DuelPvEFast, GameModeType::DuelMaster));
 
 } // namespace
 } // namespace VT
