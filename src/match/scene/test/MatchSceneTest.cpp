@@ -15,6 +15,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "match/arena/ArenaLayout.h"
+#include "match/arena/RingHexSystemModel.h"
 #include "match/session/ApplicationGameplayRegistrator.h"
 #include "match/session/GameMode.h"
 #include "match/session/GameSession.h"
@@ -154,6 +155,15 @@ TEST_F(MatchSceneTest, ADedicatedServerAndTwoClientsPlayAFreeForAllWithBotsToIts
         << DescribeAll();
     ASSERT_TRUE(StartWithBots(server, 2)) << DescribeAll();
     EXPECT_EQ(first.World->Run([] { return static_cast<int>(Engine::Object::FindObjectsOfType<Player>().size()); }), 4);
+    EXPECT_TRUE(StepUntil(
+        [&] {
+            return server.World->Run([] {
+                const RingHexSystemModel* rings = RingHexSystemModel::Instance();
+                return rings && rings->_waitTime < 4;
+            });
+        },
+        20))
+        << "the ring clock saw the pre-start and counts its start wait";
     // Every client builds the spell objects of the decks: the built-in spells are registered in its world.
     for (Peer* client : {&first, &second}) {
         EXPECT_TRUE(StepUntil(
