@@ -437,7 +437,7 @@ void DamageAgent::Death(std::uint32_t attackerId, DamageReason reason, const std
     DamageAgent* attacker = Find(attackerId);
     const std::int32_t type = ModeType();
     GameSession* session = GameSession::Instance();
-    if (!IsShield) {
+    if (!IsShield && !GetComponent<IAirdropBox>()) {
         auto balance = Balance();
         if (type == GameModeType::Team && !_hasUsedLastChance && balance->SpiritMode) {
             _hasUsedLastChance = true;

@@ -6,6 +6,9 @@
 #include "match/session/damage/test/DamageTestSupport.h"
 
 #include "core/util/IdHelper.h"
+#include "data/records/GameModeType.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
 #include "engine/log/Log.h"
 #include "engine/net/NetworkReader.h"
 #include "engine/net/NetworkWriter.h"
@@ -239,6 +242,19 @@ TEST_F(DamageMatch, TeamModeTurnsTheFirstLethalHitIntoASpiritAndTheSecondIsFinal
     Attack(first, second, 5000);
     harness->Step(3);
     EXPECT_EQ(Only(seen, "died").size(), 1U);
+}
+
+// A supply box's mark, on a unit that otherwise has a last chance.
+class BoxMark final : public Engine::MonoBehaviour, public IAirdropBox {};
+
+TEST_F(DamageMatch, ASupplyBoxGetsNoLastChance) {
+    Begin(GameModeType::Team);
+    OnServer([&] {
+        second->gameObject().AddComponent<BoxMark>();
+        AgentOf(second)->ReceiveDamage(Id(first), 5000, DamageReason::Weapon, "Card", "100001", {}, {}, {}, false);
+        EXPECT_FALSE(AgentOf(second)->IsAlive()) << "no spirit form: the box is broken";
+        EXPECT_FALSE(AgentOf(second)->HasUsedLastChance());
+    });
 }
 
 TEST_F(DamageMatch, DuelKnockDownResurrectsThenAKillGivesThreeAndNothing) {
