@@ -6,6 +6,7 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "match/arena/Airdrop.h"
 #include "match/arena/Bushes.h"
 #include "match/arena/HealthPackManager.h"
 #include "match/arena/LavaChecker.h"
@@ -217,9 +218,9 @@ void SetClosestManaSphereAsMoveTarget::Execute(Engine::IAIContext& context) {
 
 void SetReadyAirdropAsMoveTarget::Execute(Engine::IAIContext& context) {
     BotContext& bot = Bot(context);
-    for (const IBotAirdrop* airdrop : IBotAirdrop::Airdrops()) {
+    for (const Engine::Ref<Airdrop>& airdrop : Airdrop::Airdrops()) {
         if (airdrop && airdrop->ReadyToCapture()) {
-            Write(bot, airdrop->Position());
+            Write(bot, airdrop->transform().position());
             return;
         }
     }
