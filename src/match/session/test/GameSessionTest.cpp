@@ -183,15 +183,22 @@ TEST_F(GameSessionTest, OutsideDuelsTheSuddenDeathTimerNeverMoves) {
     EXPECT_FALSE(server->Run([&] { return session->HadSuddenDeath; }));
 }
 
-TEST_F(GameSessionTest, ASecondSessionIsRefusedAndTheFirstsEndRaisesTerminated) {
+TEST_F(GameSessionTest, ASecondSessionIsRefusedAndInertAndTheFirstsEndRaisesTerminated) {
     Start({});
     Engine::LogCapture capture;
     int terminated = 0;
-    server->Run([&] {
+    Engine::GameObject* second = server->Run([&] {
         GameSession::GameSessionTerminated().Subscribe([&] { ++terminated; });
-        Engine::GameObject* second = Engine::Object::Instantiate(SessionTemplate);
+        Engine::GameObject* made = Engine::Object::Instantiate(SessionTemplate);
         EXPECT_EQ(GameSession::Instance(), session);
         EXPECT_TRUE(capture.Contains("Two GameSessions can't exist at the same time."));
+        return made;
+    });
+    harness->Step(2);
+    server->Run([&] {
+        const GameSession* refused = second->GetComponent<GameSession>();
+        EXPECT_EQ(refused->GetGameMode(), nullptr) << "a refused session starts nothing";
+        EXPECT_FALSE(refused->IsGameModeTypeSend.Get());
         Engine::Object::DestroyImmediate(second);
         EXPECT_EQ(GameSession::Instance(), session);
         EXPECT_EQ(terminated, 0);
