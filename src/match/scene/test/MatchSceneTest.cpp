@@ -15,8 +15,11 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "match/arena/ArenaLayout.h"
+#include "match/arena/DeadBoostBehaviour.h"
 #include "match/arena/RingHexSystemModel.h"
+#include "match/combat/hand/SpiritHasteBehaviourModel.h"
 #include "match/session/ApplicationGameplayRegistrator.h"
+#include "match/session/BattleRewardSystem.h"
 #include "match/session/GameMode.h"
 #include "match/session/GameSession.h"
 #include "match/session/KnownPlayer.h"
@@ -25,6 +28,12 @@
 #include "match/session/PlayerController.h"
 #include "match/session/PlayerProfilesHandler.h"
 #include "match/session/Spawner.h"
+#include "match/session/Team.h"
+#include "match/session/damage/DamageAgentStatistics.h"
+#include "match/session/damage/RecoverSpiritBehaviour.h"
+#include "match/session/damage/RegenerationBehaviour.h"
+#include "match/session/damage/TeamDeadBuffTimer.h"
+#include "match/session/transport/PingMonitor.h"
 #include "match/spells/AbilityModel.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -164,6 +173,28 @@ TEST_F(MatchSceneTest, ADedicatedServerAndTwoClientsPlayAFreeForAllWithBotsToIts
         },
         20))
         << "the ring clock saw the pre-start and counts its start wait";
+    // Every avatar carries the parts of its health, spirit and connection; every team its dead boost.
+    server.World->Run([] {
+        for (const Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+            const Engine::GameObject& avatar = player->gameObject();
+            EXPECT_NE(avatar.GetComponent<Gameplay::Model::RegenerationBehaviour>(), nullptr);
+            EXPECT_NE(avatar.GetComponent<Gameplay::Model::RecoverSpiritBehaviour>(), nullptr);
+            EXPECT_NE(avatar.GetComponent<Gameplay::Model::DamageAgentHitCounter>(), nullptr);
+            EXPECT_NE(avatar.GetComponent<Gameplay::Model::DamageAbsorptionBehaviour>(), nullptr);
+            EXPECT_NE(avatar.GetComponent<Gameplay::Model::SpiritHasteBehaviourModel>(), nullptr);
+            EXPECT_NE(avatar.GetComponent<DeadBoostBehaviour>(), nullptr);
+            EXPECT_NE(avatar.GetComponent<Transport::PingMonitor>(), nullptr);
+            const auto* statistics = avatar.GetComponent<Gameplay::Model::DamageAgentStatistics>();
+            ASSERT_NE(statistics, nullptr);
+            EXPECT_EQ(statistics->Agent.Get(), player->DamageAgent.Get());
+        }
+        for (const Team* team : Engine::Object::FindObjectsOfType<Team>()) {
+            EXPECT_NE(team->GetComponent<Gameplay::Model::TeamDeadBuffTimer>(), nullptr);
+        }
+    });
+    for (Peer* client : {&first, &second}) {
+        EXPECT_NE(client->World->Run([] { return BattleRewardSystem::Instance(); }), nullptr) << client->Name;
+    }
     // Every client builds the spell objects of the decks: the built-in spells are registered in its world.
     for (Peer* client : {&first, &second}) {
         EXPECT_TRUE(StepUntil(
