@@ -1,5 +1,6 @@
 // Hits, heals, deaths, knock-downs and spirit form, between a dedicated server and two clients.
 #include "match/session/damage/DamageAgent.h"
+#include "match/session/AvatarControlParts.h"
 #include "match/session/Team.h"
 #include "match/session/damage/RegenerationBehaviour.h"
 #include "match/session/damage/TeamDeadBuffTimer.h"
@@ -206,6 +207,25 @@ TEST(DuelAmulets, EachCellOfTheTableWithAndWithoutSuddenDeath) {
         EXPECT_EQ(DamageAgent::GetAmuletChange(cell.Mine, cell.Theirs, false), cell.Calm) << name;
         EXPECT_EQ(DamageAgent::GetAmuletChange(cell.Mine, cell.Theirs, true), cell.Sudden) << name << ", sudden";
     }
+}
+
+// The avatar's movement, recording the death's block.
+class MovementProbe final : public Engine::MonoBehaviour, public IAvatarMovementControl {
+public:
+    std::vector<bool> Blocks;
+    void SetFrozenByServer(bool) override {}
+    void SetBlockedByDeath(bool value) override { Blocks.push_back(value); }
+    void StopOnServer() override {}
+    void ForceTeleportOnServer(const Engine::Vector3&, const Engine::Quaternion&) override {}
+    void SetHeight(float) override {}
+    void WarpAgent(const Engine::Vector3&) override {}
+};
+
+TEST_F(DamageMatch, AFinalDeathBlocksTheAvatarsMovement) {
+    Begin(0);
+    auto* movement = OnServer([&] { return second->gameObject().AddComponent<MovementProbe>(); });
+    Attack(first, second, 5000);
+    EXPECT_EQ(OnServer([&] { return movement->Blocks; }), std::vector<bool>{true});
 }
 
 TEST_F(DamageMatch, ADeathWhoseAttackerIsGoneStillHappensWithoutCredit) {
