@@ -79,6 +79,9 @@ VT_NETWORK_DESCRIBE(Airdrop, Engine::NetworkBehaviour) {
 
 void Airdrop::Awake() {
     _damageAgent = GetComponent<Gameplay::Model::DamageAgent>();
+    if (auto* force = GetComponent<PlayerForceController>()) {
+        force->IsAirdrop = true;
+    }
 }
 
 bool Airdrop::ReadyToCapture() const {

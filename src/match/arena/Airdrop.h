@@ -10,6 +10,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/tasks/Task.h"
 #include "match/session/MatchEventRecords.h"
+#include "match/session/damage/DamageParts.h"
 
 #include <cstdint>
 #include <deque>
@@ -35,7 +36,7 @@ class DamageAgent;
 // breakable target. The player who breaks it draws the tempest, which on arrival opens that player's super
 // ability offer. Boxes are pooled and reused; clients follow the synchronised flags and the calls and replay
 // the current state when they join late.
-class Airdrop : public Engine::NetworkBehaviour {
+class Airdrop : public Engine::NetworkBehaviour, public Gameplay::Model::IAirdropBox {
     VT_NETWORK_CLASS(Airdrop);
     VT_REFLECTABLE(Airdrop);
 

@@ -6,6 +6,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
+#include "match/arena/Airdrop.h"
 #include "match/arena/Movement.h"
 #include "match/arena/SyncTransform.h"
 #include "match/combat/BuffElements.h"
@@ -34,6 +35,8 @@ void PlayerForceController::Awake() {
     _movement = GetComponent<Movement>();
     _player = GetComponent<Player>();
     _modifiers = GetComponent<Gameplay::Model::ModifiersBehaviour>();
+    // Whichever of the two the template adds first, the box's controller knows it pushes a box.
+    IsAirdrop = IsAirdrop || GetComponent<Airdrop>() != nullptr;
 }
 
 void PlayerForceController::OnStartServer() {

@@ -40,7 +40,7 @@ public:
 
     Engine::Event<void(Engine::Vector3 force, std::string reason)> OnImpulse;
     std::uint32_t lastCollidedPlayer = 0;
-    // An airdrop box takes half of every knock-back (a template setting until the box exists).
+    // An airdrop box takes half of every knock-back; set when the object carries an Airdrop.
     bool IsAirdrop = false;
 
     // Server.

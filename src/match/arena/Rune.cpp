@@ -3,6 +3,7 @@
 #include "core/lifetime/ResetUtility.h"
 #include "data/records/ArenaRecords.h"
 #include "data/records/ModifierServerData.h"
+#include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -176,14 +177,19 @@ void Rune::StartRune(std::int32_t serialNumber, bool tutorial) {
     Index = index;
     SetData(index);
     if (tutorial && _data) {
-        // This rune's own copy: the shared record keeps its durations for every later grant.
-        _data = std::make_shared<DataContainers::ModifierServerData>(*_data);
-        std::vector<float> durations = _data->DurationList ? *_data->DurationList : std::vector<float>{};
-        if (durations.empty()) {
-            durations.push_back(0);
+        // Into the shared record that the capture's grant reads by id, so it stays for the rest of the run.
+        auto registered = RegistryData::GetDataById<DataContainers::ModifierServerData>(_data->Id);
+        for (DataContainers::ModifierServerData* record : {_data.get(), registered.get()}) {
+            if (!record) {
+                continue;
+            }
+            std::vector<float> durations = record->DurationList ? *record->DurationList : std::vector<float>{};
+            if (durations.empty()) {
+                durations.push_back(0);
+            }
+            durations[0] = 30.0F;
+            record->DurationList = durations;
         }
-        durations[0] = 30.0F;
-        _data->DurationList = durations;
     }
     SendRpc(&Rune::RpcSetIndex, Index.Get());
 }

@@ -21,6 +21,7 @@
 #include "match/arena/ArenaLayout.h"
 #include "match/arena/ArenaLoader.h"
 #include "match/arena/ArenaZone.h"
+#include "match/arena/DeadBoostBehaviour.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/arena/ManaBehaviour.h"
 #include "match/arena/Movement.h"
@@ -39,6 +40,7 @@
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/combat/buffs/BuffCatalogue.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
+#include "match/combat/hand/SpiritHasteBehaviourModel.h"
 #include "match/scene/MatchZone.h"
 #include "match/scene/OfflineMatchBackend.h"
 #include "match/scene/TrainingArena.h"
@@ -47,6 +49,7 @@
 #include "match/session/AttackStateModel.h"
 #include "match/session/AuthorityOverUserId.h"
 #include "match/session/AvatarsController.h"
+#include "match/session/BattleRewardSystem.h"
 #include "match/session/GameMode.h"
 #include "match/session/GameSession.h"
 #include "match/session/MatchSceneSettings.h"
@@ -64,7 +67,11 @@
 #include "match/session/damage/DamageAgentStatistics.h"
 #include "match/session/damage/DamageCardLookup.h"
 #include "match/session/damage/DamageParts.h"
+#include "match/session/damage/RecoverSpiritBehaviour.h"
+#include "match/session/damage/RegenerationBehaviour.h"
+#include "match/session/damage/TeamDeadBuffTimer.h"
 #include "match/session/transport/ActivityObserver.h"
+#include "match/session/transport/PingMonitor.h"
 #include "match/session/transport/TransportComponents.h"
 #include "match/spells/builtin/BuiltInSpellTemplates.h"
 
@@ -222,6 +229,8 @@ void BuildClientParts() {
     fill(cards->_enemyTeamProfiles, 3);
     fill(cards->_duelProfiles, 2);
     lobby.SetActive(true);
+    // The player's own rewards: the game-over events of its client wait for it.
+    Engine::GameObject::Create("BattleRewards").AddComponent<BattleRewardSystem>();
 }
 
 } // namespace
@@ -231,7 +240,20 @@ void BuildAvatar(Engine::GameObject& root) {
     auto* agent = root.AddComponent<Gameplay::Model::DamageAgent>();
     agent->OwnPlayer = player;
     player->DamageAgent = agent;
-    player->DamageAgentStatistics = root.AddComponent<Gameplay::Model::DamageAgentStatistics>();
+    auto* statistics = root.AddComponent<Gameplay::Model::DamageAgentStatistics>();
+    statistics->Agent = agent;
+    player->DamageAgentStatistics = statistics;
+    root.AddComponent<Gameplay::Model::DamageAgentHitCounter>()->Agent = agent;
+    root.AddComponent<Gameplay::Model::DamageAbsorptionBehaviour>()->Agent = agent;
+    auto* spirit = root.AddComponent<Gameplay::Model::RecoverSpiritBehaviour>();
+    spirit->Agent = agent;
+    spirit->OwnPlayer = player;
+    auto* regeneration = root.AddComponent<Gameplay::Model::RegenerationBehaviour>();
+    regeneration->Agent = agent;
+    regeneration->OwnPlayer = player;
+    root.AddComponent<Gameplay::Model::SpiritHasteBehaviourModel>();
+    root.AddComponent<DeadBoostBehaviour>();
+    root.AddComponent<Transport::PingMonitor>();
     player->AiController = root.AddComponent<PlayerAIController>();
     player->ModifiersBehaviour = root.AddComponent<Gameplay::Model::ModifiersBehaviour>();
     player->AbilitiesBehaviour = root.AddComponent<Gameplay::Model::AbilitiesBehaviour>();
@@ -283,7 +305,10 @@ void RegisterContent() {
         Engine::RegisterNetworkTemplate(ControllerTemplate,
                                         [](Engine::GameObject& root) { root.AddComponent<PlayerController>(); });
         Engine::RegisterNetworkTemplate(PlayerTemplate, BuildAvatar);
-        Engine::RegisterNetworkTemplate(TeamTemplate, [](Engine::GameObject& root) { root.AddComponent<Team>(); });
+        Engine::RegisterNetworkTemplate(TeamTemplate, [](Engine::GameObject& root) {
+            root.AddComponent<Team>();
+            root.AddComponent<Gameplay::Model::TeamDeadBuffTimer>();
+        });
     }
 }
 

@@ -13,7 +13,7 @@ namespace VT::MatchScene {
 void MatchZone::Update() {
     Engine::NetworkServer* server = NetworkPeers::Server();
     GameSession* session = GameSession::Instance();
-    if (_spawned || !server || !session || session->State.Get() != GameSessionState::InProgress) {
+    if (_spawned || !server || !session || session->State.Get() == GameSessionState::Created) {
         return;
     }
     _spawned = true;

@@ -103,11 +103,17 @@ bool GameSession::IsDuelResurrectSuddenDeath() const {
 void GameSession::Awake() {
     Instance(this);
     _sessionPlayers = std::make_unique<VT::SessionPlayers>();
+    if (_instance->Get() != this) {
+        // Refused: the match has its session already, and this one takes no part in it.
+        return;
+    }
     SessionAvatar::OnPlayerCreated().Subscribe({this, &GameSession::IncrementNumberOfPlayers});
 }
 
 void GameSession::Start() {
-    StartCoroutine(StartUp());
+    if (_instance->Get() == this) {
+        StartCoroutine(StartUp());
+    }
 }
 
 Engine::Task<> GameSession::StartUp() {
@@ -184,6 +190,9 @@ float GameSession::CountTime(float time) const {
 }
 
 void GameSession::Update() {
+    if (_instance->Get() != this) {
+        return;
+    }
     if (isClient() && State.Get() == GameSessionState::Ended) {
         StopNetworkingOnClient();
     }

@@ -118,6 +118,9 @@ public:
     std::optional<std::string> SpawnBot(bool isIdle, Engine::Vector3 position, Engine::Quaternion rotation,
                                         bool shootForward);
     void FillBots();
+    // A developer's bot, 2 units in front of this peer's own avatar and facing its way; none without that
+    // avatar or when the match is full. Not guarded.
+    std::optional<std::string> SpawnBotInFrontOfMe(bool isIdle);
     // Not guarded.
     std::int32_t GetAverageRating() const;
     std::int32_t GetAverageLevel();

@@ -4,6 +4,7 @@
 
 #include "core/util/KLogger.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "engine/net/NetworkConnection.h"
 #include "engine/net/NetworkIdentity.h"
@@ -97,6 +98,15 @@ std::optional<std::string> GameSession::SpawnBot(bool isIdle, Engine::Vector3 po
     }
     _knownPlayers.push_back(bot);
     return bot->UserId;
+}
+
+std::optional<std::string> GameSession::SpawnBotInFrontOfMe(bool isIdle) {
+    const SessionAvatar* mine = SessionAvatar::My();
+    if (!mine) {
+        return std::nullopt;
+    }
+    const Engine::Transform& place = mine->transform();
+    return SpawnBot(isIdle, place.position() + place.forward() * 2.0F, place.rotation(), false);
 }
 
 void GameSession::FillBots() {

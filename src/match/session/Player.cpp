@@ -11,6 +11,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
+#include "match/session/AvatarControlParts.h"
 #include "match/session/GameSession.h"
 #include "match/session/NetworkRoles.h"
 #include "match/session/PlayerController.h"
@@ -214,7 +215,9 @@ void Player::PlayerDiedHandlerOnServer(Gameplay::Model::DeathData data) {
     if (!ServerGuard(&Player::PlayerDiedHandlerOnServer)) {
         return;
     }
-    // Movement's block by death comes with movement.
+    if (auto* movement = GetComponent<IAvatarMovementControl>()) {
+        movement->SetBlockedByDeath(true);
+    }
     if (Collider) {
         Collider->Enabled = false;
     }

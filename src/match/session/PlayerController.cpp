@@ -58,7 +58,8 @@ Engine::PerWorld<ControllerEvent> PlayerController::_onPlayerControllerEnters =
     ResetUtility::Register<PlayerController, ControllerEvent>("OnPlayerControllerEnters");
 Engine::PerWorld<ControllerEvent> PlayerController::_onPlayerControllerLeaves =
     ResetUtility::Register<PlayerController, ControllerEvent>("OnPlayerControllerLeaves");
-Engine::PerWorld<Engine::Ref<PlayerController>> PlayerController::_my;
+Engine::PerWorld<Engine::Ref<PlayerController>> PlayerController::_my =
+    ResetUtility::Register<PlayerController, Engine::Ref<PlayerController>>("My");
 Engine::PerWorld<bool> PlayerController::_spectator = ResetUtility::Register<PlayerController, bool>("Spectator");
 Engine::PerWorld<std::string> PlayerController::_lastGameLiftPlayerSessionId =
     ResetUtility::Register<PlayerController, std::string>("LastGameLiftPlayerSessionId");
@@ -75,6 +76,7 @@ VT_DESCRIBE(PlayerController) {
         .Private();
     t.Field<&PlayerController::_onPlayerControllerEnters>("OnPlayerControllerEnters").Private();
     t.Field<&PlayerController::_onPlayerControllerLeaves>("OnPlayerControllerLeaves").Private();
+    t.Field<&PlayerController::_my>("My").Private();
     t.Field<&PlayerController::_spectator>("Spectator").Private();
     t.Field<&PlayerController::_lastGameLiftPlayerSessionId>("LastGameLiftPlayerSessionId").Private();
     t.Field<&PlayerController::_playersControllers>("_playersControllers").Private();

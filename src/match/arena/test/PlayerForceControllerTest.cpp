@@ -1,7 +1,10 @@
 #include "match/arena/PlayerForceController.h"
+#include "match/arena/Airdrop.h"
 #include "testing/match/ArenaMatch.h"
 
 #include "app/SessionStores.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
 
@@ -89,6 +92,28 @@ TEST_F(ForceTest, TheServersVelocityChangeIsTheSameWhateverThePhysicsStepAndAnAi
         EXPECT_NEAR(Velocity(*server, "u2").x, c.dv, 2e-3) << c.step << " " << c.airdrop;
     }
     server->Run([] { Engine::Time::setFixedDeltaTime(0.02F); });
+}
+
+TEST_F(ForceTest, AnAirdropBoxsControllerKnowsItPushesABoxWhicheverComesFirst) {
+    server->Run([] {
+        for (const bool boxFirst : {false, true}) {
+            Engine::GameObject& box = Engine::GameObject::Create("Box");
+            box.AddComponent<Engine::Rigidbody>();
+            PlayerForceController* controller = nullptr;
+            if (boxFirst) {
+                box.AddComponent<Airdrop>();
+                controller = box.AddComponent<PlayerForceController>();
+            } else {
+                controller = box.AddComponent<PlayerForceController>();
+                box.AddComponent<Airdrop>();
+            }
+            EXPECT_TRUE(controller->IsAirdrop) << (boxFirst ? "box first" : "controller first");
+            Engine::Object::Destroy(&box);
+        }
+        Engine::GameObject& avatar = Engine::GameObject::Create("NoBox");
+        EXPECT_FALSE(avatar.AddComponent<PlayerForceController>()->IsAirdrop);
+        Engine::Object::Destroy(&avatar);
+    });
 }
 
 TEST_F(ForceTest, TheServerForwardsOnlyPlausibleCollisionPushesAndTheVictimGuardsAndAstralFormHold) {

@@ -235,11 +235,12 @@ TEST_F(RuneTest, TeamCapturesWeighTheFourthAndFifthAndTheSeventhRuneIsMadeOnDema
                   expected);
     }
 
-    // A tutorial start grants entry 1 with a 30 s first duration on this rune's copy only.
+    // A tutorial start grants entry 1 with a 30 s first duration, written into the shared record that the
+    // capture's grant reads.
     Rune* tutorial = server->Run([&] { return system->InstantiateFromPool({0, 0, -5}, true); });
     EXPECT_EQ(server->Run([&] { return tutorial->Index.Get(); }), 1);
-    EXPECT_FLOAT_EQ(server->Run([&] { return tutorial->Data()->DurationList->at(0); }), 30.0F);
-    EXPECT_FLOAT_EQ(records[1]->DurationList->at(0), 5.0F) << "the shared record keeps its duration";
+    EXPECT_EQ(server->Run([&] { return tutorial->Data().get(); }), records[1].get());
+    EXPECT_FLOAT_EQ(records[1]->DurationList->at(0), 30.0F);
 }
 
 TEST_F(RuneTest, AForcedSpawnEndsTheSingleProcesssDelayOnceNoRingIsFalling) {

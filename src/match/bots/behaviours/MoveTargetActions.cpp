@@ -6,11 +6,13 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "match/arena/Airdrop.h"
 #include "match/arena/Bushes.h"
 #include "match/arena/HealthPackManager.h"
 #include "match/arena/LavaChecker.h"
 #include "match/arena/ManaRegenPoint.h"
 #include "match/arena/ManasphereModel.h"
+#include "match/arena/Rune.h"
 #include "match/bots/BotGeometry.h"
 #include "match/bots/behaviours/BotContext.h"
 #include "match/bots/behaviours/BotMovement.h"
@@ -85,6 +87,7 @@ VT_DESCRIBE(SetClosestBushesAsMoveTarget) {}
 VT_DESCRIBE(SetClosestManaPointAsMoveTarget) {}
 VT_DESCRIBE(SetClosestManaSphereAsMoveTarget) {}
 VT_DESCRIBE(SetReadyAirdropAsMoveTarget) {}
+VT_DESCRIBE(SetClosestRuneAsMoveTarget) {}
 VT_DESCRIBE(GoToHealthPack) {}
 VT_DESCRIBE(SetRandomMoveTarget) {}
 VT_DESCRIBE(GetInCoverFromClosestEnemy) {}
@@ -121,6 +124,7 @@ void RegisterMoveTargetActions(Engine::AITypeRegistry& types) {
     types.RegisterAction<SetClosestManaPointAsMoveTarget>("SetClosestManaPointAsMoveTarget");
     types.RegisterAction<SetClosestManaSphereAsMoveTarget>("SetClosestManaSphereAsMoveTarget");
     types.RegisterAction<SetReadyAirdropAsMoveTarget>("SetReadyAirdropAsMoveTarget");
+    types.RegisterAction<SetClosestRuneAsMoveTarget>("SetClosestRuneAsMoveTarget");
     types.RegisterAction<GoToHealthPack>("GoToHealthPack");
     types.RegisterAction<SetRandomMoveTarget>("SetRandomMoveTarget");
     types.RegisterAction<GetInCoverFromClosestEnemy>("GetInCoverFromClosestEnemy");
@@ -217,11 +221,24 @@ void SetClosestManaSphereAsMoveTarget::Execute(Engine::IAIContext& context) {
 
 void SetReadyAirdropAsMoveTarget::Execute(Engine::IAIContext& context) {
     BotContext& bot = Bot(context);
-    for (const IBotAirdrop* airdrop : IBotAirdrop::Airdrops()) {
+    for (const Engine::Ref<Airdrop>& airdrop : Airdrop::Airdrops()) {
         if (airdrop && airdrop->ReadyToCapture()) {
-            Write(bot, airdrop->Position());
+            Write(bot, airdrop->transform().position());
             return;
         }
+    }
+}
+
+void SetClosestRuneAsMoveTarget::Execute(Engine::IAIContext& context) {
+    BotContext& bot = Bot(context);
+    const Vector3 from = BotPosition(bot);
+    const std::optional<Vector3> closest =
+        Closest(from, Rune::Runes(), [](const Engine::Ref<Rune>& rune) -> std::optional<Vector3> {
+            return rune ? std::optional<Vector3>(rune->transform().position()) : std::nullopt;
+        });
+    if (closest) {
+        // The bot walks on its own floor whatever height the rune stands at.
+        Write(bot, {closest->x, from.y, closest->z});
     }
 }
 

@@ -37,6 +37,8 @@ VT_MOVE_TARGET_ACTION(SetClosestBushesAsMoveTarget);
 VT_MOVE_TARGET_ACTION(SetClosestManaPointAsMoveTarget);
 VT_MOVE_TARGET_ACTION(SetClosestManaSphereAsMoveTarget);
 VT_MOVE_TARGET_ACTION(SetReadyAirdropAsMoveTarget);
+// The closest rune of the scene, at the bot's own height.
+VT_MOVE_TARGET_ACTION(SetClosestRuneAsMoveTarget);
 VT_MOVE_TARGET_ACTION(GoToHealthPack);
 VT_MOVE_TARGET_ACTION(SetRandomMoveTarget);
 VT_MOVE_TARGET_ACTION(GetInCoverFromClosestEnemy);

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "match/arena/Airdrop.h"
 #include "match/bots/behaviours/BotContext.h"
 #include "match/bots/behaviours/BotSession.h"
 #include "match/combat/BuffElements.h"
@@ -21,7 +22,6 @@
 
 namespace VT {
 
-Engine::PerWorld<std::vector<IBotAirdrop*>> IBotAirdrop::_airdrops;
 Engine::PerWorld<std::int32_t> BotTargetSelection::_repeatOffsetIndex =
     ResetUtility::Register<BotTargetSelection, std::int32_t>("RepeatOffsetIndex");
 
@@ -49,10 +49,10 @@ float HealthFraction(const DamageAgent& agent) {
     return full > 0 ? static_cast<float>(agent.RemainHealth.Get()) / full : 0.0F;
 }
 
-IBotAirdrop* FindAirdrop(std::uint32_t netId) {
-    for (IBotAirdrop* airdrop : IBotAirdrop::Airdrops()) {
-        if (airdrop && airdrop->AsNetId() == netId) {
-            return airdrop;
+Airdrop* FindAirdrop(std::uint32_t netId) {
+    for (const Engine::Ref<Airdrop>& airdrop : Airdrop::Airdrops()) {
+        if (airdrop && airdrop->netId() == netId) {
+            return airdrop.Get();
         }
     }
     return nullptr;
@@ -146,9 +146,9 @@ Engine::GameObject* BotTargetSelection::FindTarget() {
             }
         }
     }
-    for (IBotAirdrop* airdrop : IBotAirdrop::Airdrops()) {
+    for (const Engine::Ref<Airdrop>& airdrop : Airdrop::Airdrops()) {
         if (airdrop) {
-            SetScoreForId(airdrop->AsNetId(), GetScoreForAirdrop(*airdrop));
+            SetScoreForId(airdrop->netId(), GetScoreForAirdrop(*airdrop));
         }
     }
     // A vanished enemy or airdrop must not keep its last score as the best.
@@ -160,8 +160,8 @@ Engine::GameObject* BotTargetSelection::FindTarget() {
     if (Player* player = FindMatchPlayer(id)) {
         return &player->gameObject();
     }
-    IBotAirdrop* airdrop = FindAirdrop(id);
-    return airdrop ? airdrop->AsGameObject() : nullptr;
+    Airdrop* airdrop = FindAirdrop(id);
+    return airdrop ? &airdrop->gameObject() : nullptr;
 }
 
 float BotTargetSelection::GetScoreForPlayer(Player& target) const {
@@ -190,16 +190,16 @@ float BotTargetSelection::GetScoreForPlayer(Player& target) const {
     return score;
 }
 
-float BotTargetSelection::GetScoreForAirdrop(IBotAirdrop& airdrop) const {
-    if (!airdrop.ReadyToCapture()) {
+float BotTargetSelection::GetScoreForAirdrop(const Airdrop& airdrop) const {
+    const DamageAgent* agent = airdrop.DamageAgent();
+    if (!airdrop.ReadyToCapture() || !agent) {
         return UnavailableScore;
     }
     const AI::BotTargetSelectionData& data = Data();
-    const float full = airdrop.FullHealth();
-    const float hp = full > 0 ? airdrop.RemainHealth() / full : 0.0F;
+    const float hp = HealthFraction(*agent);
     Player* self = SelfPlayer();
     const Engine::Vector3 selfPosition = self ? self->transform().position() : transform().position();
-    const float d = Engine::Vector3::Distance(airdrop.Position(), selfPosition);
+    const float d = Engine::Vector3::Distance(airdrop.transform().position(), selfPosition);
     return data.MaxPoints - data.HealthPercentMultiplier * hp - d * data.DistanceMultiplier + 1;
 }
 

@@ -17,6 +17,7 @@ class GameObject;
 } // namespace Engine
 
 namespace VT {
+class Airdrop;
 class BotContext;
 class Player;
 } // namespace VT
@@ -30,25 +31,6 @@ class BotTargetSelectionData;
 }
 
 namespace VT {
-
-// An airdrop as the bots see it: its net id, where it is, its health and whether it can be taken now. The
-// arena's airdrops register here; the list is the scene's, in registration order.
-class IBotAirdrop {
-public:
-    virtual ~IBotAirdrop() = default;
-    virtual std::uint32_t AsNetId() const = 0;
-    virtual Engine::GameObject* AsGameObject() = 0;
-    virtual Engine::Vector3 Position() const = 0;
-    virtual float RemainHealth() const = 0;
-    virtual float FullHealth() const = 0;
-    virtual bool ReadyToCapture() const = 0;
-
-    // The live airdrops of this world, in the order they appeared.
-    static std::vector<IBotAirdrop*>& Airdrops() { return *_airdrops; }
-
-private:
-    static Engine::PerWorld<std::vector<IBotAirdrop*>> _airdrops;
-};
 
 // Whom the bot attacks: four times a second it scores every enemy avatar and every airdrop, keeps the last
 // score of each by net id, and publishes the best as Target with an AttackPosition a metre beyond it. Also
@@ -76,7 +58,7 @@ public:
     Engine::GameObject* FindTarget();
     Engine::Vector3 GetPositionToAttack() const;
     float GetScoreForPlayer(Player& target) const;
-    float GetScoreForAirdrop(IBotAirdrop& airdrop) const;
+    float GetScoreForAirdrop(const Airdrop& airdrop) const;
     void SetScoreForId(std::uint32_t netId, float score);
     // 0 when no entry is left.
     std::uint32_t GetIdentityWithHighestScore() const;

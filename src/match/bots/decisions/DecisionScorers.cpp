@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "match/arena/Airdrop.h"
 #include "match/arena/Bushes.h"
 #include "match/arena/HealthPackManager.h"
 #include "match/arena/LavaChecker.h"
@@ -584,13 +585,14 @@ float IsNeedToGoToHealthPack::Score(Engine::IAIContext& context) {
 
 float IsNeedToMoveToAirdrop::Score(Engine::IAIContext& context) {
     const BotContext& bot = Bot(context);
-    const auto& airdrops = IBotAirdrop::Airdrops();
-    const auto ready = std::find_if(airdrops.begin(), airdrops.end(),
-                                    [](const IBotAirdrop* airdrop) { return airdrop && airdrop->ReadyToCapture(); });
+    const auto& airdrops = Airdrop::Airdrops();
+    const auto ready = std::find_if(airdrops.begin(), airdrops.end(), [](const Engine::Ref<Airdrop>& airdrop) {
+        return airdrop && airdrop->ReadyToCapture();
+    });
     if (ready == airdrops.end() || !bot.Player) {
         return 0.0F;
     }
-    const Vector3 at = (*ready)->Position();
+    const Vector3 at = (*ready)->transform().position();
     const Sides sides = SidesNear(bot.Player.Get(), nullptr, bot.Player.Get(), at, _radius);
     return _aggressionMul * AggressionOf(bot) + _manaMul * static_cast<float>(ManaOf(bot.Player.Get())) -
            _majorityMul * static_cast<float>(sides.Other - sides.Same) -

@@ -8,8 +8,13 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/net/NetworkClient.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/net/NetworkServer.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/time/Clock.h"
+#include "match/arena/Airdrop.h"
 #include "match/bots/decisions/BotTargetSelection.h"
 #include "match/combat/BuffElements.h"
 #include "match/combat/ModifiersBehaviour.h"
@@ -27,31 +32,6 @@ namespace VT::BotTest {
 namespace {
 
 using Engine::Vector3;
-
-// An airdrop as the bots see it, at a place, with health.
-class TestAirdrop final : public IBotAirdrop {
-public:
-    TestAirdrop(std::uint32_t id, Vector3 position, float health, bool ready)
-        : _id(id), _position(position), _health(health), _ready(ready) {
-        _object = &Engine::GameObject::Create("Airdrop");
-        _object->transform().setPosition(position);
-        Airdrops().push_back(this);
-    }
-    ~TestAirdrop() override { std::erase(Airdrops(), this); }
-    std::uint32_t AsNetId() const override { return _id; }
-    Engine::GameObject* AsGameObject() override { return _object; }
-    Vector3 Position() const override { return _position; }
-    float RemainHealth() const override { return _health; }
-    float FullHealth() const override { return 100; }
-    bool ReadyToCapture() const override { return _ready; }
-
-private:
-    std::uint32_t _id;
-    Vector3 _position;
-    float _health;
-    bool _ready;
-    Engine::GameObject* _object = nullptr;
-};
 
 TEST(TargetSelectionStart, EachFurtherBotIsStaggeredByOneStepUntilASoftReset) {
     Engine::World world(std::make_shared<Engine::ManualClock>(), "server");
@@ -167,24 +147,50 @@ TEST_F(TargetTest, TiesKeepTheFirstEntryAndVanishedCandidatesNeverHoldTheBestSco
     EXPECT_EQ(target(), objectOf(points[0].first)) << "an entry of no object is dropped before the choice";
     EXPECT_EQ(OnServer([&] { return selection->Points().size(); }), 2U);
 
-    // The airdrops of the server's world.
-    auto make = [&](std::uint32_t id, Vector3 at, float health, bool ready) {
-        return OnServer([&] { return std::make_unique<TestAirdrop>(id, at, health, ready); });
+    // The arena's airdrops: a box on every peer, spawned by the server; a ready one has landed.
+    constexpr const char* BoxTemplate = "Test/Bots/Airdrop";
+    for (const auto& peer : harness->Peers()) {
+        peer->Run([&] {
+            Engine::RegisterNetworkTemplate(BoxTemplate, [](Engine::GameObject& root) {
+                root.AddComponent<Engine::Rigidbody>()->setUseGravity(false);
+                root.AddComponent<Gameplay::Model::DamageAgent>();
+                root.AddComponent<Airdrop>();
+            });
+            if (Engine::NetworkClient* net = peer->Client()) {
+                net->RegisterTemplate(BoxTemplate);
+            }
+        });
+    }
+    auto make = [&](Vector3 at, std::int32_t health, bool ready) {
+        Airdrop* box = OnServer([&] {
+            Engine::GameObject* object = Engine::Object::Instantiate(BoxTemplate);
+            server->Server()->Spawn(*object);
+            auto* airdrop = object->GetComponent<Airdrop>();
+            airdrop->SpawnDuration = ready ? 0.0F : 1000.0F;
+            airdrop->Spawn(100, 0);
+            return airdrop;
+        });
+        harness->Step(2);
+        OnServer([&] {
+            box->transform().setPosition(at);
+            box->DamageAgent()->RemainHealth = health;
+        });
+        return box;
     };
-    auto drop = [&](std::unique_ptr<TestAirdrop>& airdrop) { OnServer([&] { airdrop.reset(); }); };
-    auto half = make(50001, Vector3(0, 0, 5), 50, true);
-    auto full = make(50002, Vector3(0, 0, 5), 100, true);
-    auto landing = make(50003, Vector3(0, 0, 1), 10, false);
+    auto drop = [&](Airdrop* box) { OnServer([&] { Engine::Object::DestroyImmediate(&box->gameObject()); }); };
+    Airdrop* half = make(Vector3(0, 0, 5), 50, true);
+    Airdrop* full = make(Vector3(0, 0, 5), 100, true);
+    Airdrop* landing = make(Vector3(0, 0, 1), 10, false);
     OnServer([&] {
         EXPECT_NEAR(selection->GetScoreForAirdrop(*half) - selection->GetScoreForAirdrop(*full), 0.5F, 1e-4F);
         EXPECT_NEAR(selection->GetScoreForAirdrop(*full), 10 - 1 - 0.25F + 1, 1e-4F);
         EXPECT_EQ(selection->GetScoreForAirdrop(*landing), BotTargetSelection::UnavailableScore);
         selection->UpdateTarget();
     });
-    EXPECT_EQ(target(), half->AsGameObject());
+    EXPECT_EQ(target(), &half->gameObject());
     drop(half);
     OnServer([&] { selection->UpdateTarget(); });
-    EXPECT_EQ(target(), full->AsGameObject()) << "a vanished airdrop no longer holds the best score";
+    EXPECT_EQ(target(), &full->gameObject()) << "a vanished airdrop no longer holds the best score";
     drop(full);
     drop(landing);
     OnServer([&] { selection->UpdateTarget(); });

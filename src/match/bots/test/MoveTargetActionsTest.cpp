@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RaycastHit.h"
 #include "match/arena/LevelConfigurator.h"
+#include "match/arena/Rune.h"
 #include "match/bots/behaviours/BotContext.h"
 #include "match/bots/behaviours/BotMovement.h"
 #include "match/bots/behaviours/BotsDataHolder.h"
@@ -79,6 +80,23 @@ TEST_F(MoveTargetTest, TheNearCircleIsTheListedPointNearestTheBotOrTheOriginBeyo
             EXPECT_EQ(target, (Vector3{-9, 0, -9}));
         }
     }
+}
+
+TEST_F(MoveTargetTest, TheClosestRuneIsTheTargetAtTheBotsOwnHeight) {
+    SetClosestRuneAsMoveTarget action;
+    Reset();
+    EXPECT_EQ(Run(action), (Vector3{-9, 0, -9})) << "no rune: the target stays";
+    server->Run([] {
+        for (const Vector3& at : {Vector3{-10, 0, -10}, Vector3{8, 3, 5}, Vector3{20, 0, 20}}) {
+            Engine::GameObject& object = Engine::GameObject::Create("Rune");
+            object.SetActive(false);
+            object.transform().setPosition(at);
+            Rune::Runes().emplace_back(object.AddComponent<Rune>());
+        }
+    });
+    const float height = server->Run([&] { return bot->Player->transform().position().y; });
+    EXPECT_EQ(Run(action), (Vector3{8, height, 5}));
+    server->Run([] { Rune::Runes().clear(); });
 }
 
 TEST_F(MoveTargetTest, TheRingTargetLiesBetweenItsDistancesOnTheBotsSideOfTheCentre) {

@@ -104,7 +104,7 @@ TEST_F(StackModesTest, SeparateCopiesEndByThemselvesAndTheNewestEndsTheModifier)
     EXPECT_EQ(timeline[5], "-a@7.1") << "the newest copy's end removes the whole modifier";
 }
 
-TEST_F(StackModesTest, SeparateSourceKeepsOneCopyPerApplier) {
+TEST_F(StackModesTest, SeparateSourceKeepsOneCopyPerApplierAndRenewsItsTime) {
     records = {ModifierRecord("m", DC::StackMode::SeparateSource, {5}, {Probe("a")})};
     Begin();
     Apply("m", 0, 7);
@@ -113,6 +113,8 @@ TEST_F(StackModesTest, SeparateSourceKeepsOneCopyPerApplier) {
     EXPECT_EQ(timeline, (std::vector<std::string>{"+a t0@0.0", "-a@1.0", "+a t0@1.0"}));
     Apply("m", 0, 8);
     EXPECT_EQ(timeline.size(), 4u) << "a second applier adds a copy";
+    Run(4.5);
+    EXPECT_EQ(timeline.size(), 4u) << "the first applier's copy runs its full time again from its renewal";
     OnServer([&] { mods->RemoveModifierOnServer("m"); });
     Collect();
     EXPECT_EQ(timeline.size(), 6u) << "removal ends both copies";

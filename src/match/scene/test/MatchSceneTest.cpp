@@ -15,7 +15,12 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "match/arena/ArenaLayout.h"
+#include "match/arena/DeadBoostBehaviour.h"
+#include "match/arena/RingHexSystemModel.h"
+#include "match/combat/hand/SpiritHasteBehaviourModel.h"
 #include "match/session/ApplicationGameplayRegistrator.h"
+#include "match/session/BattleRewardSystem.h"
+#include "match/session/GameMode.h"
 #include "match/session/GameSession.h"
 #include "match/session/KnownPlayer.h"
 #include "match/session/Player.h"
@@ -23,6 +28,12 @@
 #include "match/session/PlayerController.h"
 #include "match/session/PlayerProfilesHandler.h"
 #include "match/session/Spawner.h"
+#include "match/session/Team.h"
+#include "match/session/damage/DamageAgentStatistics.h"
+#include "match/session/damage/RecoverSpiritBehaviour.h"
+#include "match/session/damage/RegenerationBehaviour.h"
+#include "match/session/damage/TeamDeadBuffTimer.h"
+#include "match/session/transport/PingMonitor.h"
 #include "match/spells/AbilityModel.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -153,6 +164,37 @@ TEST_F(MatchSceneTest, ADedicatedServerAndTwoClientsPlayAFreeForAllWithBotsToIts
         << DescribeAll();
     ASSERT_TRUE(StartWithBots(server, 2)) << DescribeAll();
     EXPECT_EQ(first.World->Run([] { return static_cast<int>(Engine::Object::FindObjectsOfType<Player>().size()); }), 4);
+    EXPECT_TRUE(StepUntil(
+        [&] {
+            return server.World->Run([] {
+                const RingHexSystemModel* rings = RingHexSystemModel::Instance();
+                return rings && rings->_waitTime < 4;
+            });
+        },
+        20))
+        << "the ring clock saw the pre-start and counts its start wait";
+    // Every avatar carries the parts of its health, spirit and connection; every team its dead boost.
+    server.World->Run([] {
+        for (const Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+            const Engine::GameObject& avatar = player->gameObject();
+            EXPECT_NE(avatar.GetComponent<Gameplay::Model::RegenerationBehaviour>(), nullptr);
+            EXPECT_NE(avatar.GetComponent<Gameplay::Model::RecoverSpiritBehaviour>(), nullptr);
+            EXPECT_NE(avatar.GetComponent<Gameplay::Model::DamageAgentHitCounter>(), nullptr);
+            EXPECT_NE(avatar.GetComponent<Gameplay::Model::DamageAbsorptionBehaviour>(), nullptr);
+            EXPECT_NE(avatar.GetComponent<Gameplay::Model::SpiritHasteBehaviourModel>(), nullptr);
+            EXPECT_NE(avatar.GetComponent<DeadBoostBehaviour>(), nullptr);
+            EXPECT_NE(avatar.GetComponent<Transport::PingMonitor>(), nullptr);
+            const auto* statistics = avatar.GetComponent<Gameplay::Model::DamageAgentStatistics>();
+            ASSERT_NE(statistics, nullptr);
+            EXPECT_EQ(statistics->Agent.Get(), player->DamageAgent.Get());
+        }
+        for (const Team* team : Engine::Object::FindObjectsOfType<Team>()) {
+            EXPECT_NE(team->GetComponent<Gameplay::Model::TeamDeadBuffTimer>(), nullptr);
+        }
+    });
+    for (Peer* client : {&first, &second}) {
+        EXPECT_NE(client->World->Run([] { return BattleRewardSystem::Instance(); }), nullptr) << client->Name;
+    }
     // Every client builds the spell objects of the decks: the built-in spells are registered in its world.
     for (Peer* client : {&first, &second}) {
         EXPECT_TRUE(StepUntil(
@@ -326,6 +368,33 @@ TEST_F(MatchSceneTest, ATrainingHostStandsARespawnableIdleBotOnEachOfTheArenasTr
         EXPECT_LT(FlatDistance(trainee->transform().position(), start->Position), 1.0F);
     });
 }
+
+// Every mode the match data names: a host and a bot get the fight going under the mode's own rules.
+struct EveryModeTest : MatchSceneTest, ::testing::WithParamInterface<std::int32_t> {};
+
+TEST_P(EveryModeTest, AHostedMatchOfTheModeLeavesCreated) {
+    const std::int32_t type = GetParam();
+    Peer& host = Make("host");
+    Application* application = Host(host, "u1", "Mode");
+    Step(2);
+    host.World->Run([&] {
+        application->GameMode(type);
+        application->StartHost(false);
+    });
+    ASSERT_TRUE(StepUntil([&] { return host.World->Run([] { return Player::My() != nullptr; }); }, 900))
+        << DescribeAll();
+    ASSERT_TRUE(StartWithBots(host, 1)) << DescribeAll();
+    host.World->Run([&] {
+        const GameMode* mode = GameSession::Instance()->GetGameMode();
+        ASSERT_NE(mode, nullptr);
+        EXPECT_EQ(mode->Type(), type);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(RemoteTutorialsAndDuels, EveryModeTest,
+                         ::testing::Values(GameModeType::RemoteTutorial_Tier1, GameModeType::RemoteTutorial_Tier2,
+                                           GameModeType::RemoteTutorial_Tier3, GameModeType::DuelPvE,
+                                           GameModeType::DuelPvEFast, GameModeType::DuelMaster));
 
 } // namespace
 } // namespace VT

@@ -437,7 +437,7 @@ void DamageAgent::Death(std::uint32_t attackerId, DamageReason reason, const std
     DamageAgent* attacker = Find(attackerId);
     const std::int32_t type = ModeType();
     GameSession* session = GameSession::Instance();
-    if (!IsShield) {
+    if (!IsShield && !GetComponent<IAirdropBox>()) {
         auto balance = Balance();
         if (type == GameModeType::Team && !_hasUsedLastChance && balance->SpiritMode) {
             _hasUsedLastChance = true;
@@ -503,8 +503,7 @@ void DamageAgent::IncrementKnockdownCount(DamageAgent* attacker) {
     }
 }
 
-namespace {
-std::int32_t GetAmuletChange(std::int32_t myKills, std::int32_t enemyKills, bool sudden) {
+std::int32_t DamageAgent::GetAmuletChange(std::int32_t myKills, std::int32_t enemyKills, bool sudden) {
     switch (myKills) {
     case 0:
         return enemyKills == 1 && sudden ? 1 : 0;
@@ -525,7 +524,6 @@ std::int32_t GetAmuletChange(std::int32_t myKills, std::int32_t enemyKills, bool
         return 0;
     }
 }
-} // namespace
 
 void DamageAgent::CalcAmulets(DamageAgent* attacker) {
     if (!attacker || attacker == this || !GetPlayer() || !attacker->GetPlayer()) {

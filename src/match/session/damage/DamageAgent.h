@@ -43,6 +43,9 @@ public:
     static DamageAgent* Find(std::uint32_t netId);
     // Same team; two units of no team count as friendly.
     static bool IsFriendly(std::uint32_t a, std::uint32_t b);
+    // A duel side's amulet change from its kills and the other side's (knock-downs count as kills); sudden
+    // once the session's sudden death has happened.
+    static std::int32_t GetAmuletChange(std::int32_t myKills, std::int32_t enemyKills, bool sudden);
 
     // Set by the unit's template: the avatar (none for other units), the shield's owner agent's avatar when
     // this is a spell's shield, and the unit's own modifiers when it is not an avatar.

@@ -16,6 +16,12 @@
 
 namespace VT::Gameplay::Model {
 
+// The mark of a supply box on its object: its death is always final, with no last chance.
+class IAirdropBox {
+public:
+    virtual ~IAirdropBox() = default;
+};
+
 // The unit's attack-receiving buffs, heaviest first: each may absorb part or all of a hit. Answers what
 // gets through.
 class IDamageReceiver {

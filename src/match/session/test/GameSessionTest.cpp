@@ -2,10 +2,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/time/Time.h"
 #include "engine/transport/ConnectionConfig.h"
+#include "match/session/KnownPlayer.h"
+#include "match/session/SessionAvatar.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +122,29 @@ TEST_F(GameSessionTest, TheTutorialsForcedAppearanceShowsEachAliveAvatarTwiceOne
         << "only the alive, and the task is over";
 }
 
+// Names the peer's own avatar, as its local start does.
+struct OwnAvatar : SessionAvatar {
+    using SessionAvatar::SetMy;
+};
+
+TEST_F(GameSessionTest, ADevelopersBotStandsTwoUnitsInFrontOfTheOwnAvatarFacingItsWay) {
+    StartMatch({.Host = true});
+    TestAvatar* mine = AddAvatar("a");
+    server->Run([&] {
+        OwnAvatar::SetMy(nullptr);
+        EXPECT_FALSE(session->SpawnBotInFrontOfMe(true)) << "no avatar of its own";
+        mine->transform().setPosition({1, 0, 1});
+        mine->transform().setRotation(Engine::Quaternion::Euler(0, 90, 0));
+        OwnAvatar::SetMy(mine);
+        ASSERT_TRUE(session->SpawnBotInFrontOfMe(true));
+        const KnownPlayer& bot = *session->GetKnownPlayers().back();
+        EXPECT_TRUE(bot.IsBot && bot.HasFixedSpawn && !bot.AutoShoot);
+        EXPECT_NEAR(bot.FixedSpawnPosition.x, 3, 1e-4);
+        EXPECT_NEAR(bot.FixedSpawnPosition.z, 1, 1e-4);
+        EXPECT_NEAR(Engine::Quaternion::Angle(bot.FixedSpawnRotation, Engine::Quaternion::Euler(0, 90, 0)), 0, 0.01);
+    });
+}
+
 TEST_F(GameSessionTest, AClientPresentAtTheSessionsSpawnWaitsForTheServersModeType) {
     Modes() = {.Created = 1000, .MaximumPlayers = 6};
     harness = std::make_unique<WorldHarness>(MatchOptions());
@@ -183,15 +209,22 @@ TEST_F(GameSessionTest, OutsideDuelsTheSuddenDeathTimerNeverMoves) {
     EXPECT_FALSE(server->Run([&] { return session->HadSuddenDeath; }));
 }
 
-TEST_F(GameSessionTest, ASecondSessionIsRefusedAndTheFirstsEndRaisesTerminated) {
+TEST_F(GameSessionTest, ASecondSessionIsRefusedAndInertAndTheFirstsEndRaisesTerminated) {
     Start({});
     Engine::LogCapture capture;
     int terminated = 0;
-    server->Run([&] {
+    Engine::GameObject* second = server->Run([&] {
         GameSession::GameSessionTerminated().Subscribe([&] { ++terminated; });
-        Engine::GameObject* second = Engine::Object::Instantiate(SessionTemplate);
+        Engine::GameObject* made = Engine::Object::Instantiate(SessionTemplate);
         EXPECT_EQ(GameSession::Instance(), session);
         EXPECT_TRUE(capture.Contains("Two GameSessions can't exist at the same time."));
+        return made;
+    });
+    harness->Step(2);
+    server->Run([&] {
+        const GameSession* refused = second->GetComponent<GameSession>();
+        EXPECT_EQ(refused->GetGameMode(), nullptr) << "a refused session starts nothing";
+        EXPECT_FALSE(refused->IsGameModeTypeSend.Get());
         Engine::Object::DestroyImmediate(second);
         EXPECT_EQ(GameSession::Instance(), session);
         EXPECT_EQ(terminated, 0);

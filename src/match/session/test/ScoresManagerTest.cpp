@@ -119,6 +119,19 @@ TEST_F(ScoresMatch, AThreeAgainstThreeBattleFixesPlacesAtTheEndFillsTheWinnersSl
     EXPECT_TRUE(queue.Executed.empty()) << "no team result counts for the rate prompt";
 }
 
+TEST_F(ScoresMatch, ATeamPlayerWithOneLifeLeftIsNotOut) {
+    Start(1, 2);
+    OnServer([&] { AgentOf(second)->LifesLeft(2); });
+    Attack(first, second, 5000);
+    harness->Step(3);
+    Attack(first, second, 5000);
+    harness->Step(3);
+    ASSERT_EQ(OnServer([&] { return AgentOf(second)->LifesLeft(); }), 1);
+    EXPECT_EQ(OnServer([&] { return second->Place.Get(); }), 0);
+    EXPECT_EQ(rankingCount[0], 0) << "nothing was sent";
+    EXPECT_TRUE(shown[1].empty());
+}
+
 TEST_F(ScoresMatch, ADuelCountsTheDeathAfterTheKnockDownAndShowsTheLoserItsWindowThenTheChampion) {
     Start(7, 2);
     Attack(first, second, 5000);

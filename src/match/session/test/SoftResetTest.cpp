@@ -5,6 +5,7 @@
 #include "match/session/GameSession.h"
 #include "match/session/PlayerController.h"
 #include "match/session/SessionAvatar.h"
+#include "testing/match/MatchTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,19 @@ TEST(MatchSoftReset, ASoftResetReturnsTheMatchStaticsOfItsWorldToTheirDefaults) 
         EXPECT_TRUE(SessionAvatar::PlayersByNetIds().empty());
     });
     EXPECT_EQ(other.Run([] { return GameSession::GameModeTypeStatic(); }), 7) << "another world keeps its own";
+}
+
+TEST(MatchSoftReset, AClientForgetsItsOwnControllerOfTheLastMatch) {
+    MatchTest::Modes() = MatchTest::ModeSettings{};
+    Engine::Testing::WorldHarness harness(MatchTest::MatchOptions());
+    Engine::Testing::Peer& server = harness.StartServer();
+    MatchTest::StartSession(server);
+    Engine::Testing::Peer& client = MatchTest::Join(harness, "u1");
+    ASSERT_TRUE(harness.StepUntil([&] { return client.Run([] { return PlayerController::My() != nullptr; }); }, 300));
+    client.Run([] {
+        ResetUtility::Reset();
+        EXPECT_EQ(PlayerController::My(), nullptr);
+    });
 }
 
 } // namespace

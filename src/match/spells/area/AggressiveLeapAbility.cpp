@@ -7,8 +7,8 @@
 #include "match/session/Player.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/AbilitySelector.h"
-#include "match/spells/area/detail/ArcThrow.h"
 #include "match/spells/area/detail/SpellParts.h"
+#include "match/spells/catalogue/ParabolaThrower.h"
 
 namespace VT::Gameplay::Abilities {
 
@@ -59,7 +59,7 @@ Engine::Task<> AggressiveLeapAbility::Cast(Engine::Vector3 direction, Engine::Ve
     const Engine::Vector3 start = source->position();
     const Engine::Vector3 landing = LandingFor(start, targetPosition);
     const Engine::Vector3 centre = start + (landing - start) * 0.5F;
-    const Detail::ArcThrow arc(centre, landing, start, _aggressiveLeapData->LeapHeight());
+    Model::ParabolaThrower arc(centre, landing, start, _aggressiveLeapData->LeapHeight());
     Engine::Ref<VT::Player> caster = owner;
     co_await arc.Throw(
         _aggressiveLeapData->LeapDuration(),

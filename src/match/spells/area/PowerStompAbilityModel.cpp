@@ -15,8 +15,8 @@
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/session/Player.h"
 #include "match/session/damage/DamageAgent.h"
-#include "match/spells/area/detail/ArcThrow.h"
 #include "match/spells/area/detail/SpellParts.h"
+#include "match/spells/catalogue/ParabolaThrower.h"
 
 namespace VT::Gameplay::Abilities {
 
@@ -100,7 +100,7 @@ Engine::Task<> PowerStompAbilityModel::ThrowAgent(Engine::Ref<DamageAgent> targe
         const Engine::Vector3 at = owner->transform().position();
         const Engine::Vector3 centre{at.x, ownMovement ? ownMovement->YPosition.Get() : at.y, at.z};
         const Engine::Vector3 start = target->transform().position();
-        const Detail::ArcThrow arc(centre, GetLandingPosition(centre, start - centre), start,
+        Model::ParabolaThrower arc(centre, GetLandingPosition(centre, start - centre), start,
                                    _powerStompData->HeightAbovePlayer());
         VT::Player* thrown = target->OwnPlayer.Get();
         if (VT::Movement* movement = Detail::MovementOf(thrown)) {

@@ -19,9 +19,10 @@ ParabolaThrower::ParabolaThrower(Engine::Vector3 parabolaCenter, Engine::Vector3
     const Engine::Matrix4x4 worldToLocal = _localToWorld.inverse();
     _localEndPos = worldToLocal.MultiplyPoint3x4(endPos);
     _localStartPos = worldToLocal.MultiplyPoint3x4(startPos);
-    // An end on the centre's cross plane leaves the parabola's coefficients undefined.
+    // An end on the centre's cross plane, or both ends at one depth, leaves the coefficients undefined.
     if (CommonExtensions::Approximately(_localEndPos.z, 0.0F) ||
-        CommonExtensions::Approximately(_localStartPos.z, 0.0F)) {
+        CommonExtensions::Approximately(_localStartPos.z, 0.0F) ||
+        CommonExtensions::Approximately(_localEndPos.z, _localStartPos.z)) {
         return;
     }
     _parabola = CreateParabola({_localEndPos.z, _localEndPos.y}, {_localStartPos.z, _localStartPos.y}, heightAtCenter);

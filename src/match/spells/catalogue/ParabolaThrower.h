@@ -29,7 +29,7 @@ public:
     Engine::Task<> Throw(float throwDuration, std::function<void()> prepareThrow, std::function<void()> endThrow,
                          std::function<void(Engine::Vector3)> moveEntity);
 
-    // An arc could be built (neither end lies on the centre's cross plane).
+    // An arc could be built (neither end lies on the centre's cross plane, and the ends differ in depth).
     bool HasArc() const { return static_cast<bool>(_parabola); }
 
 private:

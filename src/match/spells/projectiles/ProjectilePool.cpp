@@ -1,5 +1,6 @@
 #include "match/spells/projectiles/ProjectilePool.h"
 
+#include "core/net/NetworkPeers.h"
 #include "core/util/KLogger.h"
 #include "data/records/CardServerData.h"
 #include "data/records/SpellDataModules.h"
@@ -41,6 +42,10 @@ ProjectilePool::ProjectilePool(PooledProjectileAbility& ability, const DataConta
     }
 }
 
+std::string ProjectilePool::CardId() const {
+    return _card ? _card->Id : std::string();
+}
+
 Engine::GameObject& ProjectilePool::Container() {
     Engine::Ref<Engine::GameObject>& container = *s_container;
     if (!container) {
@@ -51,8 +56,11 @@ Engine::GameObject& ProjectilePool::Container() {
 
 PooledProjectileModel* ProjectilePool::InstantiateProjectile() {
     PooledProjectileAbility* ability = _ability.Get();
-    Engine::NetworkIdentity* identity = ability ? ability->netIdentity() : nullptr;
-    Engine::NetworkServer* server = identity ? identity->server() : nullptr;
+    // The world's server: the pool outlives the spell that made it, as the card's other spells draw from it.
+    Engine::NetworkServer* server = NetworkPeers::Server();
+    if (Engine::NetworkIdentity* identity = ability ? ability->netIdentity() : nullptr; !server && identity) {
+        server = identity->server();
+    }
     if (!server) {
         return nullptr;
     }
@@ -60,7 +68,7 @@ PooledProjectileModel* ProjectilePool::InstantiateProjectile() {
     auto* projectile = object ? object->GetComponent<PooledProjectileModel>() : nullptr;
     if (!projectile) {
         KLogger::LogError("ProjectilePool ERROR - No pooled projectile at template: [" + _prefab + "] of card: [" +
-                          ability->DataId.Get() + "]");
+                          CardId() + "]");
         if (object) {
             Engine::Object::Destroy(object);
         }
@@ -88,9 +96,11 @@ PooledProjectileModel* ProjectilePool::Get() {
     if (!chosen) {
         chosen = InstantiateProjectile();
     }
-    if (chosen) {
-        chosen->Reserve();
+    if (!chosen) {
+        KLogger::LogError("ProjectilePool ERROR - No projectile to shoot of card: [" + CardId() + "]");
+        return nullptr;
     }
+    chosen->Reserve();
     return chosen;
 }
 

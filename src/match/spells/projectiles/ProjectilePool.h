@@ -60,6 +60,7 @@ public:
 private:
     PooledProjectileModel* InstantiateProjectile();
     Engine::GameObject& Container();
+    std::string CardId() const;
 
     std::vector<Engine::Ref<PooledProjectileModel>> _projectiles;
     std::int32_t _size = 0;

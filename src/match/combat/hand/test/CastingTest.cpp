@@ -113,6 +113,14 @@ TEST_F(CastingTest, ACastSpendsTheServersManaRunsTheSpellAndSwapsInTheNextCardWh
     EXPECT_FALSE(IsCastingOnC1());
 }
 
+TEST_F(CastingTest, ExactlyTheCardsManaIsEnoughToCast) {
+    SetMana(u1, 3);
+    ASSERT_TRUE(Cast(0, {4, 0, 4}));
+    harness->Step(2);
+    EXPECT_EQ(SpellLog(*server), std::vector<std::string>{"cast 200002 at 4,4 along 0.707,0.707"});
+    EXPECT_EQ(ManaOf(u1), 0);
+}
+
 TEST_F(CastingTest, AnAttemptIsRefusedWhileDeadOrSwingingAndItsUseEndsAtOnceWithoutManaOrControl) {
     struct Case {
         const char* Name;

@@ -1,11 +1,15 @@
 // Hits, heals, deaths, knock-downs and spirit form, between a dedicated server and two clients.
 #include "match/session/damage/DamageAgent.h"
+#include "match/session/AvatarControlParts.h"
 #include "match/session/Team.h"
 #include "match/session/damage/RegenerationBehaviour.h"
 #include "match/session/damage/TeamDeadBuffTimer.h"
 #include "match/session/damage/test/DamageTestSupport.h"
 
 #include "core/util/IdHelper.h"
+#include "data/records/GameModeType.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
 #include "engine/log/Log.h"
 #include "engine/net/NetworkReader.h"
 #include "engine/net/NetworkWriter.h"
@@ -173,6 +177,57 @@ TEST_F(DamageMatch, AFinalDeathCreditsTheKillerAndReachesEachClientOnce) {
     });
 }
 
+TEST_F(DamageMatch, AHitThatLeavesExactlyNothingIsADeathAndASelfKillCreditsNoKill) {
+    Begin(0, false, 3); // a third keeps the fight going after the first death
+    OnServer([&] {
+        AgentOf(second)->RemainHealth = 100;
+        AgentOf(first)->RemainHealth = 100;
+    });
+    EXPECT_EQ(Attack(first, second, 100), 100);
+    OnServer([&] {
+        EXPECT_FALSE(AgentOf(second)->IsAlive()) << "0 health left is a death";
+        EXPECT_EQ(AgentOf(first)->KillCount.Get(), 1);
+        AgentOf(first)->ReceiveDamage(Id(first), 5000, DamageReason::DamageZone, "Lava", "200001", {}, {}, {}, false);
+        EXPECT_FALSE(AgentOf(first)->IsAlive());
+        EXPECT_EQ(AgentOf(first)->KillCount.Get(), 1) << "dying by one's own hand is no kill";
+        EXPECT_EQ(AgentOf(first)->AmuletsChange.Get(), 1);
+    });
+}
+
+TEST(DuelAmulets, EachCellOfTheTableWithAndWithoutSuddenDeath) {
+    struct Cell {
+        std::int32_t Mine, Theirs, Calm, Sudden;
+    };
+    const std::vector<Cell> table = {
+        {0, 0, 0, 0}, {0, 1, 0, 1}, {0, 2, 0, 0}, {1, 0, 1, 2}, {1, 1, 1, 1}, {1, 2, 1, 1}, {1, 3, 0, 0},
+        {1, 7, 0, 0}, {2, 0, 3, 3}, {2, 1, 3, 2}, {2, 2, 0, 0}, {2, 5, 0, 0}, {3, 0, 0, 0}, {4, 1, 0, 0},
+    };
+    for (const Cell& cell : table) {
+        const std::string name = std::to_string(cell.Mine) + " against " + std::to_string(cell.Theirs);
+        EXPECT_EQ(DamageAgent::GetAmuletChange(cell.Mine, cell.Theirs, false), cell.Calm) << name;
+        EXPECT_EQ(DamageAgent::GetAmuletChange(cell.Mine, cell.Theirs, true), cell.Sudden) << name << ", sudden";
+    }
+}
+
+// The avatar's movement, recording the death's block.
+class MovementProbe final : public Engine::MonoBehaviour, public IAvatarMovementControl {
+public:
+    std::vector<bool> Blocks;
+    void SetFrozenByServer(bool) override {}
+    void SetBlockedByDeath(bool value) override { Blocks.push_back(value); }
+    void StopOnServer() override {}
+    void ForceTeleportOnServer(const Engine::Vector3&, const Engine::Quaternion&) override {}
+    void SetHeight(float) override {}
+    void WarpAgent(const Engine::Vector3&) override {}
+};
+
+TEST_F(DamageMatch, AFinalDeathBlocksTheAvatarsMovement) {
+    Begin(0);
+    auto* movement = OnServer([&] { return second->gameObject().AddComponent<MovementProbe>(); });
+    Attack(first, second, 5000);
+    EXPECT_EQ(OnServer([&] { return movement->Blocks; }), std::vector<bool>{true});
+}
+
 TEST_F(DamageMatch, ADeathWhoseAttackerIsGoneStillHappensWithoutCredit) {
     Begin(0);
     const std::uint32_t gone = 4242;
@@ -207,6 +262,19 @@ TEST_F(DamageMatch, TeamModeTurnsTheFirstLethalHitIntoASpiritAndTheSecondIsFinal
     Attack(first, second, 5000);
     harness->Step(3);
     EXPECT_EQ(Only(seen, "died").size(), 1U);
+}
+
+// A supply box's mark, on a unit that otherwise has a last chance.
+class BoxMark final : public Engine::MonoBehaviour, public IAirdropBox {};
+
+TEST_F(DamageMatch, ASupplyBoxGetsNoLastChance) {
+    Begin(GameModeType::Team);
+    OnServer([&] {
+        second->gameObject().AddComponent<BoxMark>();
+        AgentOf(second)->ReceiveDamage(Id(first), 5000, DamageReason::Weapon, "Card", "100001", {}, {}, {}, false);
+        EXPECT_FALSE(AgentOf(second)->IsAlive()) << "no spirit form: the box is broken";
+        EXPECT_FALSE(AgentOf(second)->HasUsedLastChance());
+    });
 }
 
 TEST_F(DamageMatch, DuelKnockDownResurrectsThenAKillGivesThreeAndNothing) {

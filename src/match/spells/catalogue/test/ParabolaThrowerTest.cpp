@@ -79,9 +79,13 @@ TEST(ParabolaThrowerTest, TheHeightOfARisingThrowIsMeasuredAlongTheTiltedUpOfThe
     EXPECT_EQ(seen.points.back(), Vector3(0, 3, 4));
 }
 
-TEST(ParabolaThrowerTest, AThrowWhoseEndsLieOnTheCentreBuildsNoArcAndCallsNothing) {
-    for (const Vector3 start : {Vector3(1, 0, 1), Vector3(1, 0, 0)}) {
-        ParabolaThrower thrower({1, 0, 1}, {1, 0, 1}, start, 2);
+TEST(ParabolaThrowerTest, AThrowWhoseEndsLieOnTheCentreOrAtOneDepthBuildsNoArcAndCallsNothing) {
+    struct Case {
+        Vector3 End, Start;
+    };
+    // The last: start and end side by side across the line to the end, at one depth from the centre.
+    for (const Case c : {Case{{1, 0, 1}, {1, 0, 1}}, Case{{1, 0, 1}, {1, 0, 0}}, Case{{1, 0, 3}, {3, 0, 3}}}) {
+        ParabolaThrower thrower({1, 0, 1}, c.End, c.Start, 2);
         EXPECT_FALSE(thrower.HasArc());
         const Throw seen = RunThrow(thrower, 0.5F, 1.0 / 64);
         EXPECT_TRUE(seen.points.empty());

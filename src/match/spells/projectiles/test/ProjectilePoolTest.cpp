@@ -1,8 +1,10 @@
 #include "ProjectileTestSupport.h"
 
+#include "core/net/NetworkPeers.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/log/Log.h"
 #include "match/spells/projectiles/PooledProjectileAbility.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +69,31 @@ TEST_F(ProjectilePoolTest, GetWalksRoundThePoolGrowsByOneWhenAllAreBusyAndACastF
 
     CastAt({0, 0, 5}, 1);
     EXPECT_EQ(OnServer([&] { return pool->Size(); }), 13) << "a cast finding none free makes a batch of 6";
+}
+
+TEST_F(ProjectilePoolTest, APoolStillGrowsOnceTheSpellThatMadeItIsGoneAndSaysWhenItHasNone) {
+    StartWith("200002");
+    Ab::PooledProjectileAbility* maker = SpellOf(u1, 0);
+    Ab::ProjectilePool* pool = maker->Pool();
+    ASSERT_EQ(SpellOf(u2, 0)->Pool(), pool);
+    OnServer([&] {
+        // As the running program names its peers.
+        NetworkPeers::Use(server->Server(), nullptr);
+        Engine::Object::DestroyImmediate(&maker->gameObject());
+        for (int i = 0; i < 7; ++i) {
+            ASSERT_NE(pool->Get(), nullptr) << i;
+        }
+        EXPECT_EQ(pool->Size(), 7) << "the seventh was made without its maker";
+    });
+    harness->Step(2);
+    EXPECT_EQ(CountOn(*c1), 7) << "spawned on the clients too";
+    Engine::LogCapture capture;
+    OnServer([&] {
+        NetworkPeers::Use(nullptr, nullptr);
+        EXPECT_EQ(pool->Get(), nullptr) << "all busy and no server to make one";
+        NetworkPeers::UseConnectionManager();
+    });
+    EXPECT_TRUE(capture.Contains("ProjectilePool ERROR - No projectile to shoot of card: [200002]"));
 }
 
 TEST_F(ProjectilePoolTest, TheTutorialMakesItsPoolsWhileTheSessionIsStillCreated) {
