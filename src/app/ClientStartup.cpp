@@ -6,10 +6,12 @@
 #include "app/CanvasController.h"
 #include "app/ClientAudio.h"
 #include "app/ConfigService.h"
+#include "app/ConnectionListeners.h"
 #include "app/DialogWindowSystem.h"
 #include "app/DynamicUpdateController.h"
 #include "app/ForceUpdater.h"
 #include "app/ForcedDeletionWindowSystem.h"
+#include "app/GameplayIndicator.h"
 #include "app/LoadingView.h"
 #include "app/MainMenuLoader.h"
 #include "app/MatchConnectionDialogs.h"
@@ -26,6 +28,7 @@
 #include "backend/push/WebSocketClient.h"
 #include "backend/push/WebSocketConnection.h"
 #include "backend/push/WebSocketHandler.h"
+#include "backend/push/WebSocketReconnect.h"
 #include "core/lifetime/DontDestroyOnLoadRegistry.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -74,6 +77,9 @@ void RegisterPersistent(std::string_view path, std::function<void(Engine::GameOb
 void BuildClients(Engine::GameObject& root) {
     root.AddComponent<WebSocketClient>(MakeWebSocketConnectionFactory(DefaultRootStore()));
     root.AddComponent<WebSocketHandler>();
+    // Reopens a dropped push socket; its holder points it at the client and stops it once authority is lost.
+    root.AddComponent<WebSocketReconnect>();
+    root.AddComponent<ClientsSingleton>();
     BackendSettings settings = BackendSettings::FromEnvironment();
     settings.CurrentUserId = [] {
         Profile* profile = Profile::Instance();

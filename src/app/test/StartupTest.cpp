@@ -1,5 +1,7 @@
 #include "app/ApplicationStageController.h"
 #include "app/ClientStartup.h"
+#include "app/ConnectionListeners.h"
+#include "app/GameplayIndicator.h"
 #include "app/InitializationToReady.h"
 #include "app/SessionStores.h"
 #include "app/StageTransitions.h"
@@ -14,6 +16,7 @@
 #include "backend/client/ServiceManager.h"
 #include "backend/push/WebSocketClient.h"
 #include "backend/push/WebSocketHandler.h"
+#include "backend/push/WebSocketReconnect.h"
 #include "engine/http/HttpClient.h"
 #include "engine/log/Log.h"
 #include "engine/resources/PlayerPrefs.h"
@@ -471,6 +474,44 @@ TEST_F(StartupTest, WithReconnectsSwitchedOffTheFoundMatchIsNeverAsked) {
     ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
     EXPECT_EQ(Transition().RequestedRoute(), ApplicationStage::MainMenu);
     EXPECT_EQ(Count("GET", StartupRoutes::FoundMatchPath), 0u);
+}
+
+TEST_F(StartupTest, ThePushSocketsStatusReachesTelemetryAndADroppedSocketReopensUntilAuthorityIsLost) {
+    Returning();
+    Start();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    ClientsSingleton* clients = ClientsSingleton::Instance();
+    ASSERT_NE(clients, nullptr);
+    ASSERT_NE(clients->WebSocketReconnect(), nullptr);
+    ASSERT_NE(clients->WebSocketClient(), nullptr);
+    ASSERT_TRUE(EnvironmentSingleton::Instance() && EnvironmentSingleton::Instance()->Telemetry());
+    Telemetry& telemetry = *EnvironmentSingleton::Instance()->Telemetry();
+    WebSocketClient& client = *clients->WebSocketClient();
+    EXPECT_EQ(telemetry.ServicesConnectionStatus().Value(), ConnectionStatus::Yes);
+
+    ASSERT_TRUE(backend.DropSocket());
+    ASSERT_TRUE(Until([&] {
+        return backend.SocketConnections().size() == 2 && client.State().Value() == WebSocketClientState::Open;
+    })) << "the dropped socket is reopened";
+    EXPECT_EQ(telemetry.ServicesConnectionStatus().Value(), ConnectionStatus::Yes);
+
+    // Hold the socket closed, then hand the handler the takeover frame as a closed socket delivers it.
+    backend.InjectFault("GET", std::string(TestBackend::SocketPath), BackendFault{0, 503, {}, false, 0});
+    ASSERT_TRUE(backend.DropSocket());
+    const std::string socket(TestBackend::SocketPath);
+    ASSERT_TRUE(Until([&] {
+        return Count("GET", socket) >= 3 && client.State().Value() == WebSocketClientState::Closed;
+    })) << "a refused reopening, then the pause before the next";
+    EXPECT_NE(telemetry.ServicesConnectionStatus().Value(), ConnectionStatus::Yes);
+    clients->WebSocketHandler()->OnMessageReceived("", R"({"reason": "duplicate login"})");
+    ASSERT_TRUE(clients->WebSocketHandler()->IsAuthorityLost().Value());
+    EXPECT_FALSE(clients->WebSocketReconnect()->enabled());
+    backend.ClearFaults();
+    const std::size_t attempts = Count("GET", socket);
+    GameSeconds(2 * WebSocketReconnect::MaxBackoffSeconds);
+    EXPECT_EQ(Count("GET", socket), attempts) << "no reopening once authority is lost";
+    EXPECT_EQ(backend.OpenSocketCount(), 0u);
+    EXPECT_EQ(client.State().Value(), WebSocketClientState::Closed);
 }
 
 TEST_F(StartupTest, ABanThatBlocksLoadingHoldsTheStartUpUntilItIsLifted) {
