@@ -37,6 +37,7 @@
 #include "engine/core/RunLoop.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/time/Time.h"
 #include "engine/tls/CertificateStore.h"
@@ -97,6 +98,18 @@ void BuildClients(Engine::GameObject& root) {
     };
     // Beside the persistence manager, whose forced updates it takes over.
     root.AddComponent<ForceUpdater>();
+}
+
+// The technical windows' reconnection spinner, under the dialog layer: one circle.
+ReconnectionCircleView* BuildReconnectView(Engine::GameObject& dialogs) {
+    Engine::GameObject& object = Engine::GameObject::Create("ReconnectView");
+    object.transform().SetParent(&dialogs.transform(), false);
+    // The draw list is built when the spinner wakes, so its circles come first.
+    object.SetActive(false);
+    auto* spinner = object.AddComponent<ReconnectionCircleView>();
+    spinner->Circles = {{1.0F, [](Engine::GameObject&) { return &Engine::GameObject::Create("ReconnectionCircle"); }}};
+    object.SetActive(true);
+    return spinner;
 }
 
 // The menu's canvas: marked loaded by the loader, and the backend's forced deletion once it is.
@@ -287,7 +300,8 @@ void InstallClientStartup(Application::TransportComponents addTransport, Dedicat
     // The dialog layer with the two drivers of its technical and connection windows.
     RegisterPersistent("Prefabs/Model/DialogWindows", [](Engine::GameObject& root) {
         root.AddComponent<DialogWindowSystem>();
-        root.AddComponent<Aviarist>();
+        auto* technical = root.AddComponent<Aviarist>();
+        technical->ReconnectView = BuildReconnectView(root);
         root.AddComponent<ConnectionErrorViewController>();
     });
     RegisterPersistent("Prefabs/Model/UpdateControllers", [](Engine::GameObject& root) {

@@ -1,4 +1,5 @@
 #include "app/ApplicationStageController.h"
+#include "app/Aviarist.h"
 #include "app/ClientStartup.h"
 #include "app/ConnectionListeners.h"
 #include "app/GameplayIndicator.h"
@@ -17,6 +18,7 @@
 #include "backend/push/WebSocketClient.h"
 #include "backend/push/WebSocketHandler.h"
 #include "backend/push/WebSocketReconnect.h"
+#include "engine/core/Object.h"
 #include "engine/http/HttpClient.h"
 #include "engine/log/Log.h"
 #include "engine/resources/PlayerPrefs.h"
@@ -512,6 +514,23 @@ TEST_F(StartupTest, ThePushSocketsStatusReachesTelemetryAndADroppedSocketReopens
     EXPECT_EQ(Count("GET", socket), attempts) << "no reopening once authority is lost";
     EXPECT_EQ(backend.OpenSocketCount(), 0u);
     EXPECT_EQ(client.State().Value(), WebSocketClientState::Closed);
+}
+
+TEST_F(StartupTest, TheTechnicalWindowsShowTheReconnectionSpinnerWhileTheInternetIsDown) {
+    Returning();
+    Start();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    Aviarist* technical = Engine::Object::FindObjectOfType<Aviarist>();
+    ASSERT_NE(technical, nullptr);
+    ReconnectionCircleView* spinner = technical->ReconnectView.Get();
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_FALSE(spinner->Showed()) << "the internet is up";
+    technical->ProcessAll(ConnectionStatus::No);
+    EXPECT_TRUE(spinner->Showed());
+    EXPECT_NE(spinner->CurrentCircle(), nullptr);
+    technical->ProcessAll(ConnectionStatus::Yes);
+    EXPECT_FALSE(spinner->Showed());
+    EXPECT_EQ(spinner->CurrentCircle(), nullptr);
 }
 
 TEST_F(StartupTest, ABanThatBlocksLoadingHoldsTheStartUpUntilItIsLifted) {
