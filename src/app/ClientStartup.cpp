@@ -3,6 +3,7 @@
 #include "app/ApplicationStageController.h"
 #include "app/Aviarist.h"
 #include "app/Bootloader.h"
+#include "app/BundleLoader.h"
 #include "app/CanvasController.h"
 #include "app/ClientAudio.h"
 #include "app/ConfigService.h"
@@ -38,7 +39,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/http/HttpClient.h"
 #include "engine/reflect/TypeInfo.h"
+#include "engine/time/MainThreadQueue.h"
 #include "engine/time/Time.h"
 #include "engine/tls/CertificateStore.h"
 #include "profile/bans/ProfileBanService.h"
@@ -307,6 +311,13 @@ void InstallClientStartup(Application::TransportComponents addTransport, Dedicat
     RegisterPersistent("Prefabs/Model/UpdateControllers", [](Engine::GameObject& root) {
         root.AddComponent<DynamicUpdateController>();
         root.AddComponent<LocalizationUpdateController>();
+        // The bundle loader whose version list the dynamic update controller fills.
+        auto* bundles = root.AddComponent<BundleLoader>();
+        Engine::World* world = Engine::World::Current();
+        bundles->Client = std::make_shared<Engine::HttpClient>(
+            world ? world->MainThread() : std::make_shared<Engine::MainThreadQueue>(), DefaultRootStore());
+        const char* contentHost = std::getenv(TelemetryService::ContentHostSetting);
+        bundles->ContentHost = contentHost ? contentHost : TelemetryService::DefaultContentHost;
     });
     RegisterPersistent("Prefabs/Model/Clients", BuildClients);
     // The push-notification requester the post-login actions ask when the profile requested notifications.

@@ -1,7 +1,9 @@
 #include "app/ApplicationStageController.h"
 #include "app/Aviarist.h"
+#include "app/BundleLoader.h"
 #include "app/ClientStartup.h"
 #include "app/ConnectionListeners.h"
+#include "app/DynamicUpdateController.h"
 #include "app/GameplayIndicator.h"
 #include "app/InitializationToReady.h"
 #include "app/SessionStores.h"
@@ -531,6 +533,30 @@ TEST_F(StartupTest, TheTechnicalWindowsShowTheReconnectionSpinnerWhileTheInterne
     technical->ProcessAll(ConnectionStatus::Yes);
     EXPECT_FALSE(spinner->Showed());
     EXPECT_EQ(spinner->CurrentCircle(), nullptr);
+}
+
+TEST_F(StartupTest, TheRunningClientsBundleLoaderTakesTheContentHostAndTheFetchedVersionList) {
+    Returning();
+    backend.Route("GET", "/config/v1/2676_android_bundles_partial", [](const BackendRequest&) {
+        return BackendResponse{
+            200,
+            {},
+            R"({"key":"k","version":4,"value":{"BundlesVersions":[{"BundleId":"maps","CRC":"","Version":2}]}})"};
+    });
+    Start();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    BundleLoader* loader = BundleLoader::Instance();
+    ASSERT_NE(loader, nullptr);
+    EXPECT_EQ(loader->AssetBundleURL(), "https://" + backend.Host() + "/" + backend.Host() + "/Bundles/Android");
+    DynamicUpdateController* updates = DynamicUpdateController::Instance();
+    ASSERT_NE(updates, nullptr);
+    std::optional<bool> fetched;
+    updates->StartCoroutine(updates->GetBundleDynamicTask(std::nullopt, [&](bool success) { fetched = success; }));
+    ASSERT_TRUE(Until([&] { return fetched.has_value(); }));
+    EXPECT_TRUE(*fetched);
+    ASSERT_TRUE(loader->BundleVersions().has_value());
+    ASSERT_EQ(loader->BundleVersions()->size(), 1U);
+    EXPECT_EQ((*loader->BundleVersions())[0].BundleId, "maps");
 }
 
 TEST_F(StartupTest, ABanThatBlocksLoadingHoldsTheStartUpUntilItIsLifted) {
