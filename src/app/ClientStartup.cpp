@@ -16,6 +16,7 @@
 #include "app/LoadingView.h"
 #include "app/MainMenuLoader.h"
 #include "app/MatchConnectionDialogs.h"
+#include "app/PptosVersionObserver.h"
 #include "app/StageTransitions.h"
 #include "app/StartupGates.h"
 #include "app/Telemetry.h"
@@ -122,6 +123,7 @@ void BuildMainMenu(const Engine::Scene&) {
     canvas.AddComponent<CanvasController>();
     canvas.AddComponent<MainMenuLoader>();
     canvas.AddComponent<ForcedDeletionWindowSystem>();
+    canvas.AddComponent<PptosVersionObserver>();
 }
 
 // One loading screen for each transition of the stage machine, and the logo captions of the first ones.

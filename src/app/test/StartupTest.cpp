@@ -6,6 +6,7 @@
 #include "app/DynamicUpdateController.h"
 #include "app/GameplayIndicator.h"
 #include "app/InitializationToReady.h"
+#include "app/PptosVersionObserver.h"
 #include "app/SessionStores.h"
 #include "app/StageTransitions.h"
 #include "app/StartupGates.h"
@@ -41,6 +42,7 @@
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -557,6 +559,23 @@ TEST_F(StartupTest, TheRunningClientsBundleLoaderTakesTheContentHostAndTheFetche
     ASSERT_TRUE(loader->BundleVersions().has_value());
     ASSERT_EQ(loader->BundleVersions()->size(), 1U);
     EXPECT_EQ((*loader->BundleVersions())[0].BundleId, "maps");
+}
+
+TEST_F(StartupTest, InTheMenuARaisedConsentVersionOpensTheUpdateDialog) {
+    Returning();
+    Start();
+    ASSERT_TRUE(Until([&] { return RouteChosen() && Stages().Stage() == ApplicationStage::MainMenu; }))
+        << "stopped in " << Step();
+    ASSERT_NE(Engine::Object::FindObjectOfType<PptosVersionObserver>(), nullptr);
+    GameSeconds(1);
+    EXPECT_FALSE(PptosVersionObserver::IsPopupInProgress()) << "the accepted version is the current one";
+    nlohmann::json builds = {
+        {"ActualPptosTextVersion", 2},
+        {"Versions",
+         {{{"Type", "android"}, {"Version", "2676"}, {"Environment", backend.Host()}, {"SandboxAnalytics", true}}}}};
+    environment->SetBuilds(builds.dump());
+    EnvironmentSingleton::Instance()->Telemetry()->ProbeAll();
+    EXPECT_TRUE(Until([&] { return PptosVersionObserver::IsPopupInProgress(); }, 10));
 }
 
 TEST_F(StartupTest, ABanThatBlocksLoadingHoldsTheStartUpUntilItIsLifted) {
