@@ -111,6 +111,9 @@ public:
     std::string PreviousAuthTokenType;
 
     Engine::Event<void()> OnLeaveGame;
+    // Raised after a leave the player did not choose (the account was taken over elsewhere), so the match
+    // layer counts the match as left normally.
+    Engine::Event<void()> OnNormalLeave;
 
     // IApplication.
     void AddOnGameModeChanged(GameModeChangedDelegate handler) override;

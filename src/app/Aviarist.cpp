@@ -220,6 +220,7 @@ void Aviarist::ProcessAll(std::optional<ConnectionStatus> internet, std::optiona
         if (servicesStatus == ConnectionStatus::No && IsAuthorityLost()) {
             if (Application* application = Application::Instance()) {
                 application->ExecuteLeaveGame();
+                application->OnNormalLeave.Invoke();
             }
             return;
         }

@@ -1,17 +1,23 @@
 #include "app/BundleLoader.h"
 
+#include "backend/client/DefaultEndpoint.h"
 #include "core/util/KLogger.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/http/HttpClient.h"
 #include "engine/http/HttpTypes.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/resources/Paths.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 
 namespace VT {
 
@@ -51,6 +57,32 @@ std::shared_ptr<Pending> Send(Engine::HttpClient& client, std::string method, st
     return pending;
 }
 
+std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return std::move(bytes).str();
+}
+
+// Written beside and renamed into place, so a cut-off write never passes for a cached bundle.
+bool WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    const std::filesystem::path partial = path.string() + ".part";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush()) {
+            return false;
+        }
+    }
+    std::filesystem::rename(partial, path, error);
+    return !error;
+}
+
 bool Succeeded(const Engine::HttpResponse& response) {
     return response.HasResponse() && response.StatusCode >= 200 && response.StatusCode < 300;
 }
@@ -69,7 +101,22 @@ void BundleLoader::Awake() {
 }
 
 std::string BundleLoader::AssetBundleURL() const {
-    return "https://" + ContentHost + "/" + DefaultEndpoint + "/Bundles/Android";
+    const std::string endpoint = DefaultEndpoint.empty() ? VT::DefaultEndpoint::Endpoint() : DefaultEndpoint;
+    return "https://" + ContentHost + "/" + endpoint + "/Bundles/Android";
+}
+
+std::string BundleLoader::CachePath(std::string_view bundleId, std::uint32_t version) const {
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string name;
+    for (const char c : Upper(std::string(bundleId))) {
+        const auto byte = static_cast<unsigned char>(c);
+        name += Hex[byte >> 4U];
+        name += Hex[byte & 0xFU];
+    }
+    const std::filesystem::path folder =
+        CacheFolder.empty() ? std::filesystem::path(Engine::Paths::PersistentDataPath()) / "BundleCache"
+                            : std::filesystem::path(CacheFolder);
+    return (folder / (name + "_" + std::to_string(version))).string();
 }
 
 std::shared_ptr<const AssetBundle> BundleLoader::Loaded(const std::string& bundleId) const {
@@ -129,6 +176,20 @@ Engine::Task<> BundleLoader::LoadTask(std::string bundleId, StartedCallback onDo
     }
     const std::string url = AssetBundleURL() + bundleId + "_" + std::to_string(entry->Version);
     const std::string expectedCrc = Trimmed(entry->CRC);
+    const auto matches = [&expectedCrc](const std::string& bytes) {
+        return expectedCrc.empty() || std::to_string(Crc32(bytes)) == expectedCrc;
+    };
+    const std::string cached = IsCached ? CachePath(entry->BundleId, entry->Version) : std::string();
+    if (IsCached) {
+        if (std::optional<std::string> bytes = ReadFile(cached); bytes && matches(*bytes)) {
+            auto bundle = std::make_shared<const AssetBundle>(AssetBundle{url, std::move(*bytes)});
+            _loadedAssetBundles[bundleId] = bundle;
+            if (onDownloadCompleted) {
+                onDownloadCompleted(bundle);
+            }
+            co_return;
+        }
+    }
 
     // The header answer comes before any progress or the bundle, so that the callbacks keep their order
     // however fast the download is.
@@ -156,7 +217,7 @@ Engine::Task<> BundleLoader::LoadTask(std::string bundleId, StartedCallback onDo
                           " failed to download: " + Failure(response));
         co_return;
     }
-    if (!expectedCrc.empty() && std::to_string(Crc32(response.Body)) != expectedCrc) {
+    if (!matches(response.Body)) {
         KLogger::LogError("[BundleLoader] the bundle \"" + bundleId + "\" at " + url + " does not match its CRC " +
                           expectedCrc);
         co_return;
@@ -165,6 +226,9 @@ Engine::Task<> BundleLoader::LoadTask(std::string bundleId, StartedCallback onDo
         onDownloadProgress(1.0F, static_cast<float>(response.Body.size()));
     }
     auto bundle = std::make_shared<const AssetBundle>(AssetBundle{url, response.Body});
+    if (IsCached && !WriteFile(cached, response.Body)) {
+        KLogger::LogWarning("[BundleLoader] the bundle \"" + bundleId + "\" could not be cached at " + cached);
+    }
     _loadedAssetBundles[bundleId] = bundle;
     if (onDownloadCompleted) {
         onDownloadCompleted(bundle);

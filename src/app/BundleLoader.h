@@ -45,8 +45,13 @@ public:
     std::string ContentHost;
     // Loading happens with request kind 1 only.
     int RequestType = 1;
-    // The backend endpoint host that selects the folder on the content host.
+    // The backend endpoint host that selects the folder on the content host; when empty, the backend host
+    // current at the time of the load.
     std::string DefaultEndpoint;
+    // Whether bundles are kept on disk by id and version, so a later run loads the same version from there.
+    bool IsCached = true;
+    // The folder of the cached bundles; under the persistent data path when empty.
+    std::string CacheFolder;
 
     const std::optional<std::vector<DataContainers::PairBundleIdVersion>>& BundleVersions() const {
         return _assetBundleCurrentVersions;
@@ -64,6 +69,8 @@ public:
     std::shared_ptr<const AssetBundle> Loaded(const std::string& bundleId) const;
     // The CRC-32 (IEEE 802.3) of the bytes.
     static std::uint32_t Crc32(std::string_view bytes);
+    // The cache file of a bundle id and version; the id is hex-encoded, so no id names another path.
+    std::string CachePath(std::string_view bundleId, std::uint32_t version) const;
 
 protected:
     void Awake() override;

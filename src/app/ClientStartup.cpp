@@ -3,16 +3,20 @@
 #include "app/ApplicationStageController.h"
 #include "app/Aviarist.h"
 #include "app/Bootloader.h"
+#include "app/BundleLoader.h"
 #include "app/CanvasController.h"
 #include "app/ClientAudio.h"
 #include "app/ConfigService.h"
+#include "app/ConnectionListeners.h"
 #include "app/DialogWindowSystem.h"
 #include "app/DynamicUpdateController.h"
 #include "app/ForceUpdater.h"
 #include "app/ForcedDeletionWindowSystem.h"
+#include "app/GameplayIndicator.h"
 #include "app/LoadingView.h"
 #include "app/MainMenuLoader.h"
 #include "app/MatchConnectionDialogs.h"
+#include "app/PptosVersionObserver.h"
 #include "app/StageTransitions.h"
 #include "app/StartupGates.h"
 #include "app/Telemetry.h"
@@ -26,6 +30,7 @@
 #include "backend/push/WebSocketClient.h"
 #include "backend/push/WebSocketConnection.h"
 #include "backend/push/WebSocketHandler.h"
+#include "backend/push/WebSocketReconnect.h"
 #include "core/lifetime/DontDestroyOnLoadRegistry.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -34,7 +39,11 @@
 #include "engine/core/RunLoop.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/http/HttpClient.h"
 #include "engine/reflect/TypeInfo.h"
+#include "engine/time/MainThreadQueue.h"
 #include "engine/time/Time.h"
 #include "engine/tls/CertificateStore.h"
 #include "profile/bans/ProfileBanService.h"
@@ -74,6 +83,9 @@ void RegisterPersistent(std::string_view path, std::function<void(Engine::GameOb
 void BuildClients(Engine::GameObject& root) {
     root.AddComponent<WebSocketClient>(MakeWebSocketConnectionFactory(DefaultRootStore()));
     root.AddComponent<WebSocketHandler>();
+    // Reopens a dropped push socket; its holder points it at the client and stops it once authority is lost.
+    root.AddComponent<WebSocketReconnect>();
+    root.AddComponent<ClientsSingleton>();
     BackendSettings settings = BackendSettings::FromEnvironment();
     settings.CurrentUserId = [] {
         Profile* profile = Profile::Instance();
@@ -93,12 +105,25 @@ void BuildClients(Engine::GameObject& root) {
     root.AddComponent<ForceUpdater>();
 }
 
+// The technical windows' reconnection spinner, under the dialog layer: one circle.
+ReconnectionCircleView* BuildReconnectView(Engine::GameObject& dialogs) {
+    Engine::GameObject& object = Engine::GameObject::Create("ReconnectView");
+    object.transform().SetParent(&dialogs.transform(), false);
+    // The draw list is built when the spinner wakes, so its circles come first.
+    object.SetActive(false);
+    auto* spinner = object.AddComponent<ReconnectionCircleView>();
+    spinner->Circles = {{1.0F, [](Engine::GameObject&) { return &Engine::GameObject::Create("ReconnectionCircle"); }}};
+    object.SetActive(true);
+    return spinner;
+}
+
 // The menu's canvas: marked loaded by the loader, and the backend's forced deletion once it is.
 void BuildMainMenu(const Engine::Scene&) {
     Engine::GameObject& canvas = Engine::GameObject::Create("MainMenuCanvas");
     canvas.AddComponent<CanvasController>();
     canvas.AddComponent<MainMenuLoader>();
     canvas.AddComponent<ForcedDeletionWindowSystem>();
+    canvas.AddComponent<PptosVersionObserver>();
 }
 
 // One loading screen for each transition of the stage machine, and the logo captions of the first ones.
@@ -281,12 +306,20 @@ void InstallClientStartup(Application::TransportComponents addTransport, Dedicat
     // The dialog layer with the two drivers of its technical and connection windows.
     RegisterPersistent("Prefabs/Model/DialogWindows", [](Engine::GameObject& root) {
         root.AddComponent<DialogWindowSystem>();
-        root.AddComponent<Aviarist>();
+        auto* technical = root.AddComponent<Aviarist>();
+        technical->ReconnectView = BuildReconnectView(root);
         root.AddComponent<ConnectionErrorViewController>();
     });
     RegisterPersistent("Prefabs/Model/UpdateControllers", [](Engine::GameObject& root) {
         root.AddComponent<DynamicUpdateController>();
         root.AddComponent<LocalizationUpdateController>();
+        // The bundle loader whose version list the dynamic update controller fills.
+        auto* bundles = root.AddComponent<BundleLoader>();
+        Engine::World* world = Engine::World::Current();
+        bundles->Client = std::make_shared<Engine::HttpClient>(
+            world ? world->MainThread() : std::make_shared<Engine::MainThreadQueue>(), DefaultRootStore());
+        const char* contentHost = std::getenv(TelemetryService::ContentHostSetting);
+        bundles->ContentHost = contentHost ? contentHost : TelemetryService::DefaultContentHost;
     });
     RegisterPersistent("Prefabs/Model/Clients", BuildClients);
     // The push-notification requester the post-login actions ask when the profile requested notifications.

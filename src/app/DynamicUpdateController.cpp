@@ -1,5 +1,6 @@
 #include "app/DynamicUpdateController.h"
 
+#include "app/BundleLoader.h"
 #include "app/ConfigService.h"
 #include "app/Telemetry.h"
 #include "backend/client/ServiceManager.h"
@@ -160,9 +161,12 @@ Engine::Task<> DynamicUpdateController::GetBundleDynamicTask(std::optional<std::
             service.GetBundlesVersionConfig(ConfigIntegrityType::Partial, dynamicVersion, std::move(done));
         },
         answer);
-    // This build has no bundle loader to hand the list to; the version is kept.
     if (answer->Success) {
         CurrentGameBundleVersion = answer->Version;
+        if (BundleLoader* loader = BundleLoader::Instance()) {
+            loader->BundleVersions(answer->Document ? answer->Document->BundlesVersions
+                                                    : std::vector<DataContainers::PairBundleIdVersion>{});
+        }
     }
     if (callback) {
         callback(answer->Success);

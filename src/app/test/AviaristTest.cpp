@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace VT {
 namespace {
@@ -193,11 +194,12 @@ TEST_F(AviaristAuthorityTest, InTheMenuTheAnotherDeviceWindowOpensThreeFramesLat
 
 TEST_F(AviaristAuthorityTest, InAMatchTheLostAuthorityLeavesTheMatch) {
     controller->ApplicationApproximateStage(ApplicationApproximateStage::Gameplay);
-    int leaves = 0;
-    application->OnLeaveGame += [&leaves] { ++leaves; };
+    std::vector<std::string> leaves;
+    application->OnLeaveGame += [&leaves] { leaves.emplace_back("leave"); };
+    application->OnNormalLeave += [&leaves] { leaves.emplace_back("normal"); };
     LoseAuthority();
     Frames(4);
-    EXPECT_EQ(leaves, 1);
+    EXPECT_EQ(leaves, (std::vector<std::string>{"leave", "normal"}));
     EXPECT_EQ(driver->ConnectionWindow(), nullptr);
     EXPECT_TRUE(dialogs->Dialogs().empty());
 }

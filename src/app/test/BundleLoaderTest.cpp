@@ -1,6 +1,7 @@
 #include "app/BundleLoader.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/http/HttpClient.h"
 #include "engine/log/Log.h"
@@ -8,10 +9,13 @@
 #include "testbackend/BundleRoutes.h"
 #include "testbackend/TestBackend.h"
 #include "testing/FramePump.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,14 +42,21 @@ struct BundleLoaderTest : ::testing::Test {
     std::vector<std::string> events;
     std::shared_ptr<const AssetBundle> completed;
 
+    Engine::Testing::TempDir cache;
+
     void SetUp() override {
         ASSERT_TRUE(backend.Start());
         bundles = std::make_unique<BundleRoutes>(backend, "/endpoint/Bundles/");
+        MakeLoader();
+    }
+    // A loader as a fresh run makes it, over the same cache folder.
+    void MakeLoader() {
         loader = Engine::GameObject::Create("Bundles").AddComponent<BundleLoader>();
         loader->Client = std::make_shared<Engine::HttpClient>(
             runtime.Loop().MainThread(), std::make_shared<Engine::CertificateStore>(backend.CaStore()));
         loader->ContentHost = backend.Host();
         loader->DefaultEndpoint = "endpoint";
+        loader->CacheFolder = cache.Path().string();
     }
 
     void Load(const std::string& id) {
@@ -134,6 +145,58 @@ TEST_F(BundleLoaderTest, AnIdMissingFromTheVersionsLogsNoBundle) {
     Load("heroes");
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(backend.RequestCount(), 0U);
+}
+
+TEST_F(BundleLoaderTest, ALaterRunLoadsACachedVersionWithoutARequestAndDownloadsANewOne) {
+    bundles->SetBundle("Androidheroes_12", "hero bytes");
+    bundles->SetBundle("Androidheroes_13", "new hero bytes");
+    const auto versions = std::vector{Entry("HEROES", 12, std::to_string(BundleLoader::Crc32("hero bytes")))};
+    loader->BundleVersions(versions);
+    Load("heroes");
+    Settle();
+    ASSERT_NE(completed, nullptr);
+    EXPECT_TRUE(std::filesystem::exists(loader->CachePath("heroes", 12)));
+
+    Engine::Object::DestroyImmediate(&loader->gameObject());
+    MakeLoader();
+    loader->BundleVersions(versions);
+    backend.ClearRequests();
+    events.clear();
+    Load("heroes");
+    Settle();
+    ASSERT_NE(completed, nullptr);
+    EXPECT_EQ(completed->Bytes, "hero bytes");
+    EXPECT_EQ(events, std::vector<std::string>{"completed"});
+    EXPECT_EQ(backend.RequestCount(), 0U) << "served from the cache";
+
+    // A corrupted cache file fails its CRC and is downloaded again.
+    std::ofstream(loader->CachePath("heroes", 12), std::ios::binary | std::ios::trunc) << "garbage";
+    Engine::Object::DestroyImmediate(&loader->gameObject());
+    MakeLoader();
+    loader->BundleVersions(versions);
+    Load("heroes");
+    Settle();
+    ASSERT_NE(completed, nullptr);
+    EXPECT_EQ(completed->Bytes, "hero bytes");
+    EXPECT_GT(backend.RequestCount(), 0U);
+
+    // A new version is not the cached one; without caching nothing is written.
+    Engine::Object::DestroyImmediate(&loader->gameObject());
+    MakeLoader();
+    loader->IsCached = false;
+    loader->BundleVersions(std::vector{Entry("heroes", 13)});
+    Load("heroes");
+    Settle();
+    ASSERT_NE(completed, nullptr);
+    EXPECT_EQ(completed->Bytes, "new hero bytes");
+    EXPECT_FALSE(std::filesystem::exists(loader->CachePath("heroes", 13)));
+}
+
+TEST_F(BundleLoaderTest, TheCacheFileOfAnyIdStaysInTheCacheFolder) {
+    for (const char* id : {"../../etc/passwd", "/abs", "a\\b", "heroes"}) {
+        EXPECT_EQ(std::filesystem::path(loader->CachePath(id, 1)).parent_path(), cache.Path()) << id;
+    }
+    EXPECT_EQ(loader->CachePath("heroes", 1), loader->CachePath("HEROES", 1)) << "ids match without regard to case";
 }
 
 TEST(BundleLoaderCrcTest, TheStandardCheckValue) {

@@ -1,4 +1,5 @@
 #include "app/DynamicUpdateController.h"
+#include "app/BundleLoader.h"
 #include "app/ConfigService.h"
 #include "app/test/AppFixture.h"
 #include "app/test/ApplicationFixture.h"
@@ -150,11 +151,21 @@ TEST_F(DynamicUpdateControllerTest, ADisabledControllerNeverReportsAndNoServiceR
     EXPECT_TRUE(backend.Requests().empty());
 }
 
-TEST_F(DynamicUpdateControllerTest, TheBundleListKeepsTheReceivedVersion) {
+TEST_F(DynamicUpdateControllerTest, TheBundleListKeepsTheReceivedVersionAndGoesToTheLoader) {
     Answer("/config/v1/2676_android_bundles_partial", 200, R"({"key":"k","version":6,"value":{"BundlesVersions":[]}})");
-    EXPECT_EQ(Run(&DynamicUpdateController::GetBundleDynamicTask), true);
+    EXPECT_EQ(Run(&DynamicUpdateController::GetBundleDynamicTask), true) << "without a loader too";
     EXPECT_EQ(game->CurrentGameBundleVersion, 6);
     EXPECT_EQ(game->CurrentGameDynamicVersion(), 1);
+
+    auto* loader = Engine::GameObject::Create("Bundles").AddComponent<BundleLoader>();
+    Answer("/config/v1/2676_android_bundles_partial", 200,
+           R"({"key":"k","version":7,"value":{"BundlesVersions":[{"BundleId":"heroes","CRC":"","Version":12}]}})");
+    EXPECT_EQ(Run(&DynamicUpdateController::GetBundleDynamicTask), true);
+    EXPECT_EQ(game->CurrentGameBundleVersion, 7);
+    ASSERT_TRUE(loader->BundleVersions().has_value());
+    ASSERT_EQ(loader->BundleVersions()->size(), 1U);
+    EXPECT_EQ((*loader->BundleVersions())[0].BundleId, "heroes");
+    EXPECT_EQ((*loader->BundleVersions())[0].Version, 12U);
 }
 
 TEST_F(DynamicUpdateControllerTest, LocalizationDocumentsAreAppliedUnlessFixedOrDisabled) {

@@ -1,6 +1,12 @@
 #include "app/ApplicationStageController.h"
+#include "app/Aviarist.h"
+#include "app/BundleLoader.h"
 #include "app/ClientStartup.h"
+#include "app/ConnectionListeners.h"
+#include "app/DynamicUpdateController.h"
+#include "app/GameplayIndicator.h"
 #include "app/InitializationToReady.h"
+#include "app/PptosVersionObserver.h"
 #include "app/SessionStores.h"
 #include "app/StageTransitions.h"
 #include "app/StartupGates.h"
@@ -14,6 +20,8 @@
 #include "backend/client/ServiceManager.h"
 #include "backend/push/WebSocketClient.h"
 #include "backend/push/WebSocketHandler.h"
+#include "backend/push/WebSocketReconnect.h"
+#include "engine/core/Object.h"
 #include "engine/http/HttpClient.h"
 #include "engine/log/Log.h"
 #include "engine/resources/PlayerPrefs.h"
@@ -34,6 +42,7 @@
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -471,6 +480,102 @@ TEST_F(StartupTest, WithReconnectsSwitchedOffTheFoundMatchIsNeverAsked) {
     ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
     EXPECT_EQ(Transition().RequestedRoute(), ApplicationStage::MainMenu);
     EXPECT_EQ(Count("GET", StartupRoutes::FoundMatchPath), 0u);
+}
+
+TEST_F(StartupTest, ThePushSocketsStatusReachesTelemetryAndADroppedSocketReopensUntilAuthorityIsLost) {
+    Returning();
+    Start();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    ClientsSingleton* clients = ClientsSingleton::Instance();
+    ASSERT_NE(clients, nullptr);
+    ASSERT_NE(clients->WebSocketReconnect(), nullptr);
+    ASSERT_NE(clients->WebSocketClient(), nullptr);
+    ASSERT_TRUE(EnvironmentSingleton::Instance() && EnvironmentSingleton::Instance()->Telemetry());
+    Telemetry& telemetry = *EnvironmentSingleton::Instance()->Telemetry();
+    WebSocketClient& client = *clients->WebSocketClient();
+    EXPECT_EQ(telemetry.ServicesConnectionStatus().Value(), ConnectionStatus::Yes);
+
+    ASSERT_TRUE(backend.DropSocket());
+    ASSERT_TRUE(Until([&] {
+        return backend.SocketConnections().size() == 2 && client.State().Value() == WebSocketClientState::Open;
+    })) << "the dropped socket is reopened";
+    EXPECT_EQ(telemetry.ServicesConnectionStatus().Value(), ConnectionStatus::Yes);
+
+    // Hold the socket closed, then hand the handler the takeover frame as a closed socket delivers it.
+    backend.InjectFault("GET", std::string(TestBackend::SocketPath), BackendFault{0, 503, {}, false, 0});
+    ASSERT_TRUE(backend.DropSocket());
+    const std::string socket(TestBackend::SocketPath);
+    ASSERT_TRUE(Until([&] {
+        return Count("GET", socket) >= 3 && client.State().Value() == WebSocketClientState::Closed;
+    })) << "a refused reopening, then the pause before the next";
+    EXPECT_NE(telemetry.ServicesConnectionStatus().Value(), ConnectionStatus::Yes);
+    clients->WebSocketHandler()->OnMessageReceived("", R"({"reason": "duplicate login"})");
+    ASSERT_TRUE(clients->WebSocketHandler()->IsAuthorityLost().Value());
+    EXPECT_FALSE(clients->WebSocketReconnect()->enabled());
+    backend.ClearFaults();
+    const std::size_t attempts = Count("GET", socket);
+    GameSeconds(2 * WebSocketReconnect::MaxBackoffSeconds);
+    EXPECT_EQ(Count("GET", socket), attempts) << "no reopening once authority is lost";
+    EXPECT_EQ(backend.OpenSocketCount(), 0u);
+    EXPECT_EQ(client.State().Value(), WebSocketClientState::Closed);
+}
+
+TEST_F(StartupTest, TheTechnicalWindowsShowTheReconnectionSpinnerWhileTheInternetIsDown) {
+    Returning();
+    Start();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    Aviarist* technical = Engine::Object::FindObjectOfType<Aviarist>();
+    ASSERT_NE(technical, nullptr);
+    ReconnectionCircleView* spinner = technical->ReconnectView.Get();
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_FALSE(spinner->Showed()) << "the internet is up";
+    technical->ProcessAll(ConnectionStatus::No);
+    EXPECT_TRUE(spinner->Showed());
+    EXPECT_NE(spinner->CurrentCircle(), nullptr);
+    technical->ProcessAll(ConnectionStatus::Yes);
+    EXPECT_FALSE(spinner->Showed());
+    EXPECT_EQ(spinner->CurrentCircle(), nullptr);
+}
+
+TEST_F(StartupTest, TheRunningClientsBundleLoaderTakesTheContentHostAndTheFetchedVersionList) {
+    Returning();
+    backend.Route("GET", "/config/v1/2676_android_bundles_partial", [](const BackendRequest&) {
+        return BackendResponse{
+            200,
+            {},
+            R"({"key":"k","version":4,"value":{"BundlesVersions":[{"BundleId":"maps","CRC":"","Version":2}]}})"};
+    });
+    Start();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    BundleLoader* loader = BundleLoader::Instance();
+    ASSERT_NE(loader, nullptr);
+    EXPECT_EQ(loader->AssetBundleURL(), "https://" + backend.Host() + "/" + backend.Host() + "/Bundles/Android");
+    DynamicUpdateController* updates = DynamicUpdateController::Instance();
+    ASSERT_NE(updates, nullptr);
+    std::optional<bool> fetched;
+    updates->StartCoroutine(updates->GetBundleDynamicTask(std::nullopt, [&](bool success) { fetched = success; }));
+    ASSERT_TRUE(Until([&] { return fetched.has_value(); }));
+    EXPECT_TRUE(*fetched);
+    ASSERT_TRUE(loader->BundleVersions().has_value());
+    ASSERT_EQ(loader->BundleVersions()->size(), 1U);
+    EXPECT_EQ((*loader->BundleVersions())[0].BundleId, "maps");
+}
+
+TEST_F(StartupTest, InTheMenuARaisedConsentVersionOpensTheUpdateDialog) {
+    Returning();
+    Start();
+    ASSERT_TRUE(Until([&] { return RouteChosen() && Stages().Stage() == ApplicationStage::MainMenu; }))
+        << "stopped in " << Step();
+    ASSERT_NE(Engine::Object::FindObjectOfType<PptosVersionObserver>(), nullptr);
+    GameSeconds(1);
+    EXPECT_FALSE(PptosVersionObserver::IsPopupInProgress()) << "the accepted version is the current one";
+    nlohmann::json builds = {
+        {"ActualPptosTextVersion", 2},
+        {"Versions",
+         {{{"Type", "android"}, {"Version", "2676"}, {"Environment", backend.Host()}, {"SandboxAnalytics", true}}}}};
+    environment->SetBuilds(builds.dump());
+    EnvironmentSingleton::Instance()->Telemetry()->ProbeAll();
+    EXPECT_TRUE(Until([&] { return PptosVersionObserver::IsPopupInProgress(); }, 10));
 }
 
 TEST_F(StartupTest, ABanThatBlocksLoadingHoldsTheStartUpUntilItIsLifted) {

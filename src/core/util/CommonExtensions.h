@@ -28,6 +28,18 @@ public:
                                                                   std::numeric_limits<std::int32_t>::max()));
     }
 
+    // A sum that sticks to the type's bound instead of wrapping, for counters fed by outside values.
+    static std::int64_t AddSaturated(std::int64_t a, std::int64_t b) {
+        std::int64_t sum = 0;
+        if (__builtin_add_overflow(a, b, &sum)) {
+            return b < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+        }
+        return sum;
+    }
+    static std::int32_t AddSaturated(std::int32_t a, std::int32_t b) {
+        return SaturateToInt32(static_cast<std::int64_t>(a) + static_cast<std::int64_t>(b));
+    }
+
     // True for an absent (null) or empty collection.
     template <class Collection> static bool IsNullOrEmpty(const Collection* collection) {
         return !collection || std::size(*collection) == 0;

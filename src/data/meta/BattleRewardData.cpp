@@ -140,14 +140,13 @@ float RatingServerData::GetCoefficient(std::uint64_t rating, std::int32_t place)
         return 0;
     }
     const auto& ranges = *RatingRangeList;
-    const RatingRange* range = &ranges.back();
     for (std::size_t i = 0; i + 1 < ranges.size(); ++i) {
         if (ranges[i].x1 <= rating && rating <= ranges[i].x2) {
-            range = &ranges[i];
-            break;
+            return place == 0 ? ranges[i].winCoeff : ranges[i].loseCoeff;
         }
     }
-    return place == 0 ? range->winCoeff : range->loseCoeff;
+    // The last range is the catch-all: its factor applies to every place, and its bounds are not read.
+    return ranges.back().winCoeff;
 }
 
 bool TeamRatingServerData::InRange(std::int32_t value, const Engine::Vector2Int& range) {

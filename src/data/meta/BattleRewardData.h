@@ -106,7 +106,7 @@ public:
     std::uint64_t MasterLeagueBottom = 3300;
 
     // The win factor for place 0, the lose factor otherwise, of the first range (the last one excluded)
-    // holding the rating, else of the last range. 0 without ranges.
+    // holding the rating; else the last range's win factor for every place. 0 without ranges.
     float GetCoefficient(std::uint64_t rating, std::int32_t place) const;
 };
 

@@ -86,6 +86,7 @@ void ApplicationGameplayRegistrator::Register() {
     found->AddOnLastGameLiftPlayerSessionIdChanged(
         {this, &ApplicationGameplayRegistrator::OnLastGameLiftPlayerSessionIdChanged});
     found->AddStressScenarioProvider({this, &ApplicationGameplayRegistrator::StressTestingScenario});
+    found->OnNormalLeave += [] { GameSession::NormalLeavingGame(true); };
     // The connection controllers of this process wait for the stage machine's loading transition.
     MatchServices& services = MatchServices::Current();
     if (!services.MakeStageWatch) {

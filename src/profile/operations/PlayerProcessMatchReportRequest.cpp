@@ -1,5 +1,6 @@
 #include "profile/operations/PlayerProcessMatchReportRequest.h"
 
+#include "core/util/CommonExtensions.h"
 #include "core/util/TimeUtils.h"
 #include "data/balance/BalanceRegistryData.h"
 #include "data/meta/BattleRewardData.h"
@@ -43,7 +44,7 @@ std::int32_t PlayerProcessMatchReportRequest::GetAmuletsCapacity(const ProfileDa
     for (const auto& chest : rod.ChestsForKills) {
         if (!ChestRequestUtils::IsOpeningChest(rod, chest.GUID) &&
             (chest.State == ChestState::Unlocked || chest.State == ChestState::Harvested)) {
-            capacity += perChest;
+            capacity = CommonExtensions::AddSaturated(capacity, perChest);
         }
     }
     return capacity;
@@ -62,7 +63,7 @@ Engine::Task<> PlayerProcessMatchReportRequest::Run(ProfileData& rod, UpdateComp
     const auto remember = [&succeeded](bool success) { succeeded = success; };
 
     rod.LastProcessedMatchReportId = MatchID;
-    rod.BotRating += BotRatingDelta;
+    rod.BotRating = CommonExtensions::AddSaturated(rod.BotRating, BotRatingDelta);
 
     if (GameModeType::IsDuel(CurrentMode) || (team && BalanceRegistryData::TeamBattleRatingEnabled())) {
         auto rating = std::make_shared<PlayerChangeRatingRequest>();
@@ -74,10 +75,10 @@ Engine::Task<> PlayerProcessMatchReportRequest::Run(ProfileData& rod, UpdateComp
     }
 
     auto analytics = std::make_shared<UpdateAnalyticsDataRequest>();
-    analytics->MatchNum = rod.AnalyticsData.MatchNum + 1;
+    analytics->MatchNum = CommonExtensions::AddSaturated(rod.AnalyticsData.MatchNum, 1);
     analytics->LastMatch = static_cast<std::int32_t>(TimeUtils::UtcToUnixSeconds(ServerClock::UtcNow()));
     if (CurrentMode == GameModeType::DuelPvE || CurrentMode == GameModeType::DuelPvEFast) {
-        ++rod.AnalyticsData.MatchesWithBots;
+        rod.AnalyticsData.MatchesWithBots = CommonExtensions::AddSaturated(rod.AnalyticsData.MatchesWithBots, 1);
         analytics->MatchesWithBots = rod.AnalyticsData.MatchesWithBots;
     }
     if (!won) {
@@ -89,7 +90,7 @@ Engine::Task<> PlayerProcessMatchReportRequest::Run(ProfileData& rod, UpdateComp
     }
 
     if (auto rewards = MetaRegistryData::BattleRewardData(); rewards && rewards->CanReward(Place)) {
-        rod.CurrentChestKeys += rewards->GetReward(Place);
+        rod.CurrentChestKeys = CommonExtensions::AddSaturated(rod.CurrentChestKeys, rewards->GetReward(Place));
     }
     rod.LastBattleMode = CurrentMode;
 
@@ -97,8 +98,8 @@ Engine::Task<> PlayerProcessMatchReportRequest::Run(ProfileData& rod, UpdateComp
                                                 rod.Monet, MatchID, "0", "0", "match");
     CurrencyRequestUtils::SendCurrencyChangeLog(rod, CurrencyRequestUtils::Kills, CurrencyAction::add, KillCount,
                                                 rod.KillsForChest, MatchID, "0", "0", "match");
-    rod.Monet += CoinsDelta;
-    rod.Kills += KillCount;
+    rod.Monet = CommonExtensions::AddSaturated(rod.Monet, CoinsDelta);
+    rod.Kills = CommonExtensions::AddSaturated(rod.Kills, KillCount);
 
     if (won) {
         auto today = std::make_shared<PlayerUpdateTodayWinCount>();
@@ -111,7 +112,7 @@ Engine::Task<> PlayerProcessMatchReportRequest::Run(ProfileData& rod, UpdateComp
     }
 
     std::int32_t& streak = team ? rod.TeamWinStreakForBotRating : rod.WinStreakForBotRating;
-    streak = won ? streak + 1 : 0;
+    streak = won ? CommonExtensions::AddSaturated(streak, 1) : 0;
     if (BotRatingDelta > 0) {
         rod.WinStreakForBotRating = 0;
         rod.TeamWinStreakForBotRating = 0;
@@ -131,11 +132,12 @@ Engine::Task<> PlayerProcessMatchReportRequest::Run(ProfileData& rod, UpdateComp
 void PlayerProcessMatchReportRequest::UpdateAmulets(ProfileData& rod) const {
     std::int32_t change = 0;
     if (GameModeType::IsTeamBattle(CurrentMode)) {
-        change = rod.Kills - rod.PrevKills;
+        change = CommonExtensions::SaturateToInt32(static_cast<std::int64_t>(rod.Kills) - rod.PrevKills);
     } else if (GameModeType::IsDuel(CurrentMode)) {
         change = AmuletsChange;
     }
-    const std::int32_t room = GetAmuletsCapacity(rod) - rod.KillsForChest;
+    const std::int32_t room =
+        CommonExtensions::SaturateToInt32(static_cast<std::int64_t>(GetAmuletsCapacity(rod)) - rod.KillsForChest);
     std::int32_t added = change;
     if (change < 0) {
         added = 0;
@@ -143,7 +145,7 @@ void PlayerProcessMatchReportRequest::UpdateAmulets(ProfileData& rod) const {
         added = room;
     }
     if (added != 0 || !HardTutorialIsActive(rod)) {
-        rod.KillsForChest += added;
+        rod.KillsForChest = CommonExtensions::AddSaturated(rod.KillsForChest, added);
         rod.PrevKills = rod.Kills;
     }
 }

@@ -1,5 +1,6 @@
 #include "profile/operations/ProgressionOperations.h"
 
+#include "core/util/CommonExtensions.h"
 #include "core/util/KLogger.h"
 #include "core/util/TimeUtils.h"
 #include "data/profile/ProfileData.h"
@@ -54,8 +55,8 @@ std::optional<Engine::Task<>> PlayerUpdateTodayWinCount::UpdateProfile(DataConta
         rod.TodayWinCount = 1;
         rod.TodayWinCoinCount = Gold;
     } else {
-        ++rod.TodayWinCount;
-        rod.TodayWinCoinCount += Gold;
+        rod.TodayWinCount = CommonExtensions::AddSaturated(rod.TodayWinCount, 1);
+        rod.TodayWinCoinCount = CommonExtensions::AddSaturated(rod.TodayWinCoinCount, Gold);
     }
     onComplete();
     return std::nullopt;

@@ -1,5 +1,6 @@
 #include "profile/operations/SimpleProfileOperations.h"
 
+#include "core/util/CommonExtensions.h"
 #include "core/util/KLogger.h"
 #include "core/util/TimeUtils.h"
 #include "data/meta/ChangeNameBalance.h"
@@ -122,16 +123,17 @@ std::optional<Engine::Task<>> PlayerChangeRatingRequest::UpdateProfile(DataConta
 
 Engine::Task<> PlayerChangeRatingRequest::Run(DataContainers::ProfileData& rod, UpdateComplete onComplete) {
     co_await ServerClock::WaitInitialized();
-    const std::int64_t rating = rod.RealRating + Delta;
+    // The stored rating comes from the backend; it may be near either end of its range.
+    const std::int64_t rating = CommonExtensions::AddSaturated(rod.RealRating, static_cast<std::int64_t>(Delta));
     if (rating < 0) {
         rod.RealRating = 0;
         rod.PreviousSeasonRealRating = 0;
         rod.TrophyRoadRating = 0;
     } else {
         rod.RealRating = rating;
-        rod.PreviousSeasonRealRating = static_cast<std::int32_t>(rating);
+        rod.PreviousSeasonRealRating = CommonExtensions::SaturateToInt32(rating);
         if (rating > rod.TrophyRoadRating || ForceChangeTrophyRoadRating) {
-            rod.TrophyRoadRating = static_cast<std::int32_t>(rating);
+            rod.TrophyRoadRating = CommonExtensions::SaturateToInt32(rating);
         }
         rod.MaximumTypedRating = std::max(rod.MaximumTypedRating, rating);
         if (!rod.RankedChestsUnlocked) {

@@ -102,8 +102,13 @@ TEST(RatingServerDataTest, FactorsByRangeWithTheLastRangeAsFallback) {
     ranges[2].loseCoeff = 6;
     EXPECT_EQ(data.GetCoefficient(150, 0), 1);
     EXPECT_EQ(data.GetCoefficient(299, 2), 4);
-    EXPECT_EQ(data.GetCoefficient(50, 0), 5); // below the first range: the last
-    EXPECT_EQ(data.GetCoefficient(350, 1), 6);
+    // A rating no range but the last holds takes the last range's win factor at every place; the last
+    // range's lose factor is never read.
+    EXPECT_EQ(data.GetCoefficient(50, 0), 5);
+    EXPECT_EQ(data.GetCoefficient(50, 1), 5);
+    EXPECT_EQ(data.GetCoefficient(350, 0), 5);
+    EXPECT_EQ(data.GetCoefficient(350, 1), 5);
+    EXPECT_EQ(data.GetCoefficient(5000, 3), 5) << "the last range's bounds are not read either";
     EXPECT_EQ(data.TournamentRating, 1500);
     EXPECT_EQ(data.MasterLeagueBottom, 3300U);
 

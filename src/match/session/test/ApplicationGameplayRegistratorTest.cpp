@@ -72,6 +72,8 @@ TEST_F(ApplicationGameplayRegistratorTest, TheApplicationsModeAndHostedSessionId
         EXPECT_EQ(PlayerController::LastGameLiftPlayerSessionId(), "psess-1");
         ASSERT_TRUE(MatchServices::Current().MakeStageWatch);
         EXPECT_FALSE(MatchServices::Current().MakeStageWatch()->IsTransitionInProgress());
+        application->OnNormalLeave.Invoke();
+        EXPECT_TRUE(GameSession::NormalLeavingGame()) << "a leave forced on the player is a normal one";
         registrator->OnClientStartLoading();
         EXPECT_FALSE(GameSession::NormalLeavingGame());
     });

@@ -83,6 +83,9 @@ TEST_F(DailyOfferOperationsTest, TheGiftDayIsOnePerPeriodTheSameForAPlayer) {
     std::int64_t previous = 0;
     EXPECT_EQ(DailyOfferGetRequest::GetRandomDay(giftDay, 7, previous), giftDay);
     EXPECT_EQ(previous, 100) << "the gift day marks its period";
+    EXPECT_EQ(DailyOfferGetRequest::GetRandomDay(giftDay, 7, previous), giftDay)
+        << "a second generation on the gift day itself, in the marked period, still names it";
+    EXPECT_EQ(previous, 100);
     EXPECT_EQ(DailyOfferGetRequest::GetRandomDay(695, 7, previous), -1) << "an earlier period has none";
     EXPECT_EQ(DailyOfferGetRequest::GetRandomDay(700, 0, unused), -1) << "a frequency of 0 has none";
 }

@@ -100,6 +100,22 @@ TEST_F(CardOperationsTest, UpgradePaysTheNextLevelsCopiesAndGoldAndGrantsItsExpe
               (std::vector<std::string>{"100001 spent 50 70 200002 collection", "200002 spent 4 6 200002 collection"}));
 }
 
+TEST_F(CardOperationsTest, ExactlyTheCopiesAndGoldNeededAreEnough) {
+    Own("200002", 1, 4);
+    record.Monet = 50;
+    PlayerUpgradeCardRequest upgrade;
+    upgrade.CardId = "200002";
+    bool needed = false;
+    upgrade.OnNeedGold = [&needed](int, int) { needed = true; };
+    upgrade.OnNeedDuplicate = [&needed](const std::string&) { needed = true; };
+    ASSERT_TRUE(engine.Run(upgrade, record));
+    EXPECT_FALSE(needed);
+    ASSERT_EQ(record.CardsIds->size(), 1U);
+    EXPECT_EQ((*record.CardsIds)[0].Level, 2);
+    EXPECT_EQ((*record.CardsIds)[0].Count, 0);
+    EXPECT_EQ(record.Monet, 0);
+}
+
 TEST_F(CardOperationsTest, CopiesAreAddedToAnOwnedCardOrMakeANewOne) {
     PlayerAddManyCardsRequest add;
     add.CardId = "200005";

@@ -90,6 +90,8 @@ TEST_F(FormulasTest, FreeForAllTakesTheFirstMatchingRangeAndTheLastRangesWinFact
     EXPECT_EQ(Formulas::CalculateRateChange(1500, 0, middle), 20);
     const std::vector<std::uint64_t> high{2500, 2500};
     EXPECT_EQ(Formulas::CalculateRateChange(2500, 0, high), 30) << "no range but the last holds the rating";
+    EXPECT_EQ(Formulas::CalculateRateChange(2500, 1, high), -30)
+        << "the last range's win factor at every place; its lose factor is never read";
 }
 
 TEST_F(FormulasTest, BalanceThatDoesNotCoverTheCallFailsInsteadOfMakingUpADelta) {

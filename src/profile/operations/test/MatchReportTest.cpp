@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -134,6 +136,48 @@ TEST_F(MatchReportTest, TeamBattlesCountKillsSincePrevKillsAndTheirOwnStreak) {
     EXPECT_TRUE(Report(GameModeType::Team, 0, 0, 0, 0, 0, 1));
     EXPECT_EQ(record.TeamWinStreakForBotRating, 0);
     EXPECT_EQ(record.WinStreakForBotRating, 0);
+}
+
+// The report's values and the stored counters come from the backend: sums at either end of the range stick
+// to the bound instead of wrapping.
+TEST_F(MatchReportTest, CountersAndTheRatingSaturateAtTheirBounds) {
+    constexpr std::int32_t Max32 = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t Min32 = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t Max64 = std::numeric_limits<std::int64_t>::max();
+    record.Monet = Max32 - 5;
+    record.Kills = Max32 - 1;
+    record.PrevKills = Min32;
+    record.BotRating = Min32 + 1;
+    record.CurrentChestKeys = Max32;
+    record.TodayWinCoinCount = Max32;
+    record.WinCountDateTime = TimeUtils::UtcToInnerTime(serverClock.now);
+    record.AnalyticsData.MatchNum = Max32;
+    record.RealRating = Max64 - 10;
+    EXPECT_TRUE(Report(GameModeType::Duel, 0, 40, 10, 0, Max32, -10));
+    EXPECT_EQ(record.Monet, Max32);
+    EXPECT_EQ(record.Kills, Max32);
+    EXPECT_EQ(record.BotRating, Min32);
+    EXPECT_EQ(record.CurrentChestKeys, Max32);
+    EXPECT_EQ(record.TodayWinCoinCount, Max32);
+    EXPECT_EQ(record.AnalyticsData.MatchNum, Max32);
+    EXPECT_EQ(record.RealRating, Max64);
+    EXPECT_EQ(record.MaximumTypedRating, Max64);
+    EXPECT_EQ(record.PreviousSeasonRealRating, Max32) << "the int fields hold the rating's bound, not its low bits";
+    EXPECT_EQ(record.TrophyRoadRating, Max32);
+
+    // A team battle counts kills since PrevKills: the difference saturates too.
+    KillChests();
+    record.KillsForChest = 0;
+    record.PrevKills = Min32;
+    EXPECT_TRUE(Report(GameModeType::Team, 1));
+    EXPECT_EQ(record.KillsForChest, 6) << "a huge kill difference fills the capacity";
+
+    // The lowest rating a loss can bring is 0, whatever the stored value.
+    record.RealRating = std::numeric_limits<std::int64_t>::min() + 5;
+    EXPECT_TRUE(Report(GameModeType::Duel, 1, 0, 0, 0, Min32));
+    EXPECT_EQ(record.RealRating, 0);
+    EXPECT_EQ(record.PreviousSeasonRealRating, 0);
+    EXPECT_EQ(record.TrophyRoadRating, 0);
 }
 
 TEST_F(MatchReportTest, BotDuelsCountMatchesWithBotsAndALossStoresZero) {

@@ -102,8 +102,9 @@ struct PurchaseTest : ProfileFixture {
         add.AnalyticsData = analytics;
         return made;
     }
+    // Checked, so a missing record fails the test instead of reading past the list.
     const IAPTransactionData& Record(std::size_t index = 0) const {
-        return (*record.InAppPurchaseTransactionDatas)[index];
+        return record.InAppPurchaseTransactionDatas.value().at(index);
     }
     // Runs the operation to its end, a second of game time a frame.
     bool Run(AUpdateProfileOperation& operation, int seconds = 60) {
@@ -168,7 +169,8 @@ TEST_F(PurchaseTest, ThePurchaseIsCreditedAndSavedBeforeItsConsumeGoesOut) {
               (std::vector<std::string>{"Transaction state: Complete", "Transaction product id: com.game.gems_500",
                                         "Transaction has receipt: True", "Transaction success state: Complete",
                                         "Verify started", "Verify: success", "Request applied"}));
-    const auto body = receipts.VerifiedReceipts.at(0);
+    ASSERT_EQ(receipts.VerifiedReceipts.size(), 1U);
+    const auto body = receipts.VerifiedReceipts[0];
     EXPECT_NE(body.find("\"type\": \"GoogleReceipt\""), std::string::npos);
     EXPECT_NE(body.find("\"signatureEncoded\": \"signature-t1\""), std::string::npos);
     EXPECT_NE(body.find("\"currency\": \"EUR\""), std::string::npos);
@@ -181,7 +183,7 @@ TEST_F(PurchaseTest, ThePurchaseIsCreditedAndSavedBeforeItsConsumeGoesOut) {
     EXPECT_TRUE(Run(*queue.Entries[0].Operation));
     EXPECT_EQ(Record().Status, static_cast<std::int32_t>(Status::ConsumeCompleted));
     EXPECT_EQ(record.Gems, 500);
-    EXPECT_EQ(receipts.ConsumedReceipts.size(), 1U);
+    ASSERT_EQ(receipts.ConsumedReceipts.size(), 1U);
     EXPECT_NE(receipts.ConsumedReceipts[0].find("\"localPrice\": {"), std::string::npos);
     EXPECT_EQ(steps, (std::vector<std::string>{"Consume started", "Consume success: True response: \"fulfilled\"",
                                                "Consume: success with :Fulfilled", "3"}));
@@ -207,6 +209,8 @@ TEST_F(PurchaseTest, VerificationAnswersDecideTheRecordsEnd) {
         auto add = Purchase(id, "ruby");
         EXPECT_TRUE(Run(*add));
         receipts.AddVerifyAnswer({true, answer});
+        ASSERT_TRUE(record.InAppPurchaseTransactionDatas.has_value() && !record.InAppPurchaseTransactionDatas->empty())
+            << answer;
         PlayerOfferDataProceed proceed;
         proceed.Data = record.InAppPurchaseTransactionDatas->back();
         EXPECT_TRUE(Run(proceed)) << answer;
@@ -314,6 +318,7 @@ TEST_F(PurchaseTest, AConsumeAnswerOtherThanFulfilledStillEndsTheRecord) {
     PlayerOfferDatasProceed proceed;
     EXPECT_TRUE(Run(proceed));
     EXPECT_EQ(Record().Status, static_cast<std::int32_t>(Status::ConsumeCompleted));
+    ASSERT_FALSE(steps.empty());
     EXPECT_EQ(steps.back(), "failed");
     EXPECT_TRUE(purchased.empty());
     EXPECT_EQ(record.Gems, 0) << "an Applied record is not credited again";
