@@ -9,6 +9,7 @@
 #include "profile/facade/PlayerClientDataAdapter.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileSubModels.h"
+#include "profile/operations/SeasonOperations.h"
 #include "profile/operations/ServerClock.h"
 #include "profile/services/GiftAcceptance.h"
 
@@ -36,6 +37,29 @@ bool SameReward(const TrophyRoadRewardData& a, const TrophyRoadRewardData& b) {
 }
 
 } // namespace
+
+// The season operations' event look-ups, answered by the service's own.
+class TrophyRoadService::SeasonEventSource final : public Requests::ISeasonEventSource {
+public:
+    explicit SeasonEventSource(TrophyRoadService& service) : _service(service) {}
+
+    void GetEvent(const DateTime& utcDate, Answer answer) override { _service.GetEvent(utcDate, std::move(answer)); }
+    void GetEvent(std::int32_t eventId, Answer answer) override { _service.GetEvent(eventId, std::move(answer)); }
+
+private:
+    TrophyRoadService& _service;
+};
+
+TrophyRoadService::TrophyRoadService() : _seasonEvents(std::make_unique<SeasonEventSource>(*this)) {
+    Requests::SeasonEvents::Set(_seasonEvents.get());
+}
+
+TrophyRoadService::~TrophyRoadService() {
+    *_alive = false;
+    if (Requests::SeasonEvents::Source() == _seasonEvents.get()) {
+        Requests::SeasonEvents::Set(nullptr);
+    }
+}
 
 void TrophyRoadService::Start() {
     TrophyRoadSeams::Inbox().OnDynamicRescaleMessageReceived() +=

@@ -28,9 +28,10 @@ class TrophyRoadService : public VT::TrophyRoadService {
 public:
     static constexpr const char* GET_EVENTS = "/events/v1/filter";
 
-    TrophyRoadService() = default;
+    // The season operations ask this service for their events while it lives.
+    TrophyRoadService();
     // The subscriptions of Start outlive the service; they do nothing once it is gone.
-    ~TrophyRoadService() override { *_alive = false; }
+    ~TrophyRoadService() override;
 
     Engine::Event<void(const RescaleMessageModel&)> SeasonEnded;
     Engine::Event<void()> SeasonStarted;
@@ -79,7 +80,10 @@ private:
     Fetch(const std::string& url, std::function<void(const std::optional<ServerEvents>&)> done);
     template <class Keep> std::vector<TrophyRoadRewardData> Rewards(Keep keep) const;
 
+    class SeasonEventSource;
+
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    std::unique_ptr<SeasonEventSource> _seasonEvents;
 };
 
 void InstallTrophyRoadServiceFactory();
