@@ -140,21 +140,33 @@ protected:
             return;
         }
         const bool idle = !stages->IsTransitioning();
-        // Without a main-menu transition the request for it is the last thing the start-up does.
-        const bool mainMenu =
-            stages->Stage() == ApplicationStage::MainMenu || (stages->Stage() == ApplicationStage::Ready && idle &&
-                                                              startup->RequestedRoute() == ApplicationStage::MainMenu);
-        if (mainMenu) {
+        if (stages->Stage() == ApplicationStage::MainMenu && idle) {
             Finish(0, "start-up: main menu reached");
-        } else if (idle && startup->RequestedRoute()) {
+        } else if (idle && startup->RequestedRoute() && startup->RequestedRoute() != ApplicationStage::MainMenu) {
             Finish(1, "start-up: ended at " + Engine::ToText(*startup->RequestedRoute()) + ", not the main menu");
         } else if (Engine::Time::realtimeSinceStartupAsDouble() > DeadlineSeconds) {
-            Finish(1, "start-up: stopped in step " + _current + " (still there after " +
-                          std::to_string(static_cast<int>(DeadlineSeconds)) + " s)");
+            const std::string after =
+                " (still there after " + std::to_string(static_cast<int>(DeadlineSeconds)) + " s)";
+            if (!_current.empty()) {
+                Finish(1, "start-up: stopped in step " + _current + after);
+            } else {
+                Finish(1, "start-up: stopped before its first step, in " + PendingCheck() + after);
+            }
         }
     }
 
 private:
+    // What holds the start-up before the stage machine runs its first step.
+    static std::string PendingCheck() {
+        if (PermissionAsker* asker = PermissionAsker::Instance(); asker && !asker->IsChecked) {
+            return "the storage access check (audio group, preferences and built-in resources)";
+        }
+        ApplicationStageController* stages = ApplicationStageController::Current();
+        if (stages && stages->Stage() == ApplicationStage::Initialization && !stages->IsTransitioning()) {
+            return "the boot, which has not asked for Ready";
+        }
+        return "the stage machine, which has not started the start-up transition";
+    }
     void OnStep(std::string_view step, int attempt) {
         if (!_current.empty() && attempt == 1) {
             std::printf("start-up: passed %s\n", _current.c_str());

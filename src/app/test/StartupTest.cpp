@@ -1,3 +1,4 @@
+#include "app/Application.h"
 #include "app/ApplicationStageController.h"
 #include "app/ClientStartup.h"
 #include "app/InitializationToReady.h"
@@ -28,6 +29,7 @@
 #include "sdk/signin/SignIn.h"
 #include "testbackend/AccountRoutes.h"
 #include "testbackend/EnvironmentRoutes.h"
+#include "testbackend/OfferRoutes.h"
 #include "testbackend/ProfileRoutes.h"
 #include "testbackend/StartupRoutes.h"
 #include "testbackend/TestBackend.h"
@@ -61,6 +63,7 @@ struct StartupTest : Testing::AppFixture {
     std::unique_ptr<AccountRoutes> accounts;
     std::unique_ptr<EnvironmentRoutes> environment;
     std::unique_ptr<StartupRoutes> startup;
+    std::unique_ptr<OfferRoutes> events;
 
     void SetUp() override {
         ASSERT_TRUE(backend.Start());
@@ -68,6 +71,7 @@ struct StartupTest : Testing::AppFixture {
         accounts = std::make_unique<AccountRoutes>(backend, *profiles);
         environment = std::make_unique<EnvironmentRoutes>(backend);
         startup = std::make_unique<StartupRoutes>(backend);
+        events = std::make_unique<OfferRoutes>(backend);
 
         resources.Write("Localization/English.json", "{\"Culture\": \"en-US\"}");
         resources.Write("DataContainers/Client/DefaultPlayerClientData.json",
@@ -210,6 +214,8 @@ TEST_F(StartupTest, AReturningPlayerWithoutARunningMatchGoesToTheMainMenu) {
     }
     EXPECT_EQ(Count("GET", StartupRoutes::FoundMatchPath), 1u);
     EXPECT_EQ(backend.OpenSocketCount(), 1u);
+    // The main menu's loading ends by marking the application loaded.
+    EXPECT_TRUE(Until([&] { return Application::Instance() && Application::Instance()->IsLoaded(); }));
     ASSERT_TRUE(Profile::Instance()->CurrentProfile());
     EXPECT_EQ(Profile::Instance()->CurrentProfile()->UserId, Player);
     EXPECT_EQ(Engine::PlayerPrefs::GetString("profile_id"), Player);
