@@ -324,7 +324,7 @@ Engine::Task<> InitializationToReady::ProcessRequestsBeforeLogin(IRestorableComm
     if (!RequestSucceeded(_buildsRequest) || !RequestSucceeded(_geolocRequest)) {
         _buildsRequest.reset();
         _geolocRequest.reset();
-        command.Fail();
+        co_await FailAfterBackOff(command);
         co_return;
     }
     DataContainers::GeoLocData geo;
@@ -336,6 +336,7 @@ Engine::Task<> InitializationToReady::ProcessRequestsBeforeLogin(IRestorableComm
     _geolocRequest.reset();
     Engine::WaitUntil statuses([] { return BuildAndServicesReady(); });
     co_await statuses;
+    ResetBackOff();
 }
 
 Engine::Task<> InitializationToReady::ProcessSocialBeforeLogin(IRestorableCommand&, Defines&) {
@@ -388,8 +389,10 @@ Engine::Task<> InitializationToReady::FetchDynamics(IRestorableCommand& command,
                              static_cast<float>(DynamicsTimeout));
     co_await all;
     if (flags->Networking != true || flags->Localization != true || flags->Game != true) {
-        command.Fail();
+        co_await FailAfterBackOff(command);
+        co_return;
     }
+    ResetBackOff();
 }
 
 Engine::Task<> InitializationToReady::Login(IRestorableCommand& command, Defines&) {
@@ -403,8 +406,10 @@ Engine::Task<> InitializationToReady::Login(IRestorableCommand& command, Defines
     co_await finished;
     if (login->IsSuccess != std::optional<bool>(true)) {
         _loginRequest.reset();
-        command.Fail();
+        co_await FailAfterBackOff(command);
+        co_return;
     }
+    ResetBackOff();
 }
 
 Engine::Task<> InitializationToReady::OpenWebsocket(IRestorableCommand& command, Defines&) {
@@ -415,7 +420,7 @@ Engine::Task<> InitializationToReady::OpenWebsocket(IRestorableCommand& command,
     co_await token;
     WebSocketClient* client = WebSocketHandler::Instance()->Client();
     if (!client) {
-        command.Fail();
+        co_await FailAfterBackOff(command);
         co_return;
     }
     client->Open();
@@ -424,8 +429,10 @@ Engine::Task<> InitializationToReady::OpenWebsocket(IRestorableCommand& command,
     co_await open;
     if (client->State().Value() != WebSocketClientState::Open) {
         client->Close();
-        command.Fail();
+        co_await FailAfterBackOff(command);
+        co_return;
     }
+    ResetBackOff();
 }
 
 Engine::Task<> InitializationToReady::SyncTime(IRestorableCommand& command, Defines&) {

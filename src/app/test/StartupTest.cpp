@@ -379,6 +379,39 @@ TEST_F(StartupTest, AFailedDocumentFailsTheFetchOnceAllThreeReportedAndTheRetryF
     }
 }
 
+// A step whose backend keeps failing at once retries after the growing pause (0.5 s doubling to 30 s): a
+// minute of failures is seven attempts, not a request storm, and the start-up goes on once the backend
+// answers again.
+TEST_F(StartupTest, AConfigurationFetchThatKeepsFailingRetriesAfterAGrowingPause) {
+    Returning();
+    for (const char* kind : {"networking", "localization", "game"}) {
+        backend.InjectFault("GET", StartupRoutes::ConfigPath(kind), BackendFault{0, 500, {}, false, 0});
+    }
+    Start();
+    ASSERT_TRUE(Until([&] { return Step() == "FetchDynamics"; })) << Step();
+    GameSeconds(60);
+    for (const char* kind : {"networking", "localization", "game"}) {
+        EXPECT_EQ(Count("GET", StartupRoutes::ConfigPath(kind)), 7u) << kind;
+    }
+    backend.ClearFaults();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    EXPECT_EQ(Transition().RetryDelay(), InitializationToReady::FirstRetryDelay);
+}
+
+TEST_F(StartupTest, ALoginThatKeepsFailingRetriesAfterAGrowingPause) {
+    Returning();
+    backend.InjectFault("POST", "/profile/v3/tokens", BackendFault{0, 500, {}, false, 0});
+    Start();
+    ASSERT_TRUE(Until([&] { return Step() == "Login"; })) << Step();
+    GameSeconds(60);
+    // The first sign-in is the one started before the documents, then one for each attempt of the step.
+    EXPECT_LE(Count("POST", "/profile/v3/tokens"), 9u);
+    EXPECT_GE(Count("POST", "/profile/v3/tokens"), 6u);
+    backend.ClearFaults();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    EXPECT_EQ(Transition().RequestedRoute(), ApplicationStage::MainMenu);
+}
+
 TEST_F(StartupTest, ALoginThatAnswersTooLateFailsAndTheRetryStartsAFreshLogin) {
     Returning();
     Start();
