@@ -38,8 +38,10 @@
 #include "engine/time/Time.h"
 #include "engine/tls/CertificateStore.h"
 #include "profile/bans/ProfileBanService.h"
+#include "profile/daily/DailyQuestOperations.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
+#include "profile/operations/ProfileUpgrade.h"
 #include "profile/operations/StoreOperations.h"
 #include "profile/persistence/PersistenceManager.h"
 #include "profile/purchases/PurchaseOperations.h"
@@ -256,6 +258,12 @@ void InstallClientStartup(Application::TransportComponents addTransport, Dedicat
     Services::InstallLoginRewardServiceFactory();
     Services::InstallTrophyRoadServiceFactory();
     Services::SpecialOfferService::SetPlatformName("android");
+    // The profile upgrade drops retired daily quests through the quest feature's own removal.
+    Requests::ProfileUpgradeSteps::SetQuestRemoval([](const std::string& questGuid) {
+        auto removal = std::make_shared<Requests::DailyQuestRemoveRequest>();
+        removal->QuestGUID = questGuid;
+        return removal;
+    });
     Requests::PlayerOfferDataProceed::SetStoreItemRequestFactory(
         [](std::shared_ptr<DataContainers::IStoreBundleData> bundle, const std::string& priceTypeLocal,
            std::function<void(bool success, std::int32_t needed)> onCompleted) {

@@ -22,9 +22,13 @@
 #include "engine/time/Time.h"
 #include "engine/tls/CertificateStore.h"
 #include "profile/bans/ProfileBanService.h"
+#include "profile/daily/DailyQuestOperations.h"
 #include "profile/login/LoginRequest.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
+#include "profile/operations/ProfileUpgrade.h"
+#include "profile/services/TrophyRoadSeams.h"
+#include "profile/services/TrophyRoadService.h"
 #include "sdk/push/PushMessaging.h"
 #include "sdk/signin/SignIn.h"
 #include "testbackend/AccountRoutes.h"
@@ -219,6 +223,28 @@ TEST_F(StartupTest, AReturningPlayerWithoutARunningMatchGoesToTheMainMenu) {
     ASSERT_TRUE(Profile::Instance()->CurrentProfile());
     EXPECT_EQ(Profile::Instance()->CurrentProfile()->UserId, Player);
     EXPECT_EQ(Engine::PlayerPrefs::GetString("profile_id"), Player);
+}
+
+// The registry's trophy road listens for pushed rescale messages once the profile is there, and the
+// profile upgrade removes quests through the daily quests' own operation.
+TEST_F(StartupTest, TheTrophyRoadIsStartedAndTheUpgradeRemovesQuestsThroughTheDailyQuests) {
+    Returning();
+    Start();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    ServiceRef<Services::TrophyRoadService> road = ServiceManager::GetService<Services::TrophyRoadService>();
+    ASSERT_TRUE(road);
+    GameSeconds(0.1);
+    std::vector<std::string> ended;
+    road->SeasonEnded += [&](const Services::RescaleMessageModel& message) { ended.push_back(message.EventId); };
+    Services::RescaleMessageModel message;
+    message.EventId = "4";
+    Services::TrophyRoadSeams::Inbox().OnDynamicRescaleMessageReceived().Invoke(message);
+    EXPECT_EQ(ended, (std::vector<std::string>{"4"}));
+
+    auto removal =
+        std::dynamic_pointer_cast<Requests::DailyQuestRemoveRequest>(Requests::ProfileUpgradeSteps::RemoveQuest("q1"));
+    ASSERT_TRUE(removal);
+    EXPECT_EQ(removal->QuestGUID, "q1");
 }
 
 TEST_F(StartupTest, ANewPlayerRegistersAndTakesTheLocalBattleRoute) {

@@ -6,6 +6,8 @@
 #include "data/messages/ActivityData.h"
 #include "data/meta/BattleRewardData.h"
 #include "data/meta/MetaRegistryData.h"
+#include "engine/core/World.h"
+#include "engine/tasks/YieldInstruction.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileSubModels.h"
@@ -30,6 +32,15 @@ std::shared_ptr<SeasonModel> CurrentSeason() {
 
 std::int32_t CurrentRating() {
     return HasProfile() ? PlayerClientDataAdapter::Instance().TrophyRoadRating().Value() : 0;
+}
+
+Engine::Task<> StartWhenProfileExists(TrophyRoadService* service, std::shared_ptr<bool> alive) {
+    while (*alive && !HasProfile()) {
+        co_await Engine::WaitForSeconds(0.05);
+    }
+    if (*alive) {
+        service->Start();
+    }
 }
 
 bool SameReward(const TrophyRoadRewardData& a, const TrophyRoadRewardData& b) {
@@ -75,6 +86,12 @@ void TrophyRoadService::Start() {
                     TrophyRoadRatingChangedHandler(from, to);
                 }
             };
+    }
+}
+
+void TrophyRoadService::StartWhenReady() {
+    if (Engine::World* world = Engine::World::Current()) {
+        world->Tasks().Start(StartWhenProfileExists(this, _alive));
     }
 }
 
@@ -307,7 +324,11 @@ std::shared_ptr<AsyncOperation<std::int32_t>> TrophyRoadService::GetOldPlaceInTo
 }
 
 void InstallTrophyRoadServiceFactory() {
-    ServiceManager::SetServiceFactory(ServiceSlot::TrophyRoad, [] { return std::make_unique<TrophyRoadService>(); });
+    ServiceManager::SetServiceFactory(ServiceSlot::TrophyRoad, [] {
+        auto service = std::make_unique<TrophyRoadService>();
+        service->StartWhenReady();
+        return service;
+    });
 }
 
 } // namespace VT::Services

@@ -40,6 +40,9 @@ public:
 
     // Subscribes to the inbox's pushed rescale messages and to the current profile's trophy road rating.
     void Start();
+    // Runs Start once the current profile exists, polling every 50 ms; the registry's service runs it from
+    // its creation.
+    void StartWhenReady();
     bool IsReady() const;
 
     // Every event the backend announces; none on failure. The callback comes before the handle.
