@@ -23,10 +23,13 @@
 #include "backend/client/RootCertificatesLoader.h"
 #include "backend/client/ServiceManager.h"
 #include "backend/push/PushServices.h"
+#include "backend/push/ServerTime.h"
+#include "backend/push/ServerTimeInformer.h"
 #include "backend/push/WebSocketClient.h"
 #include "backend/push/WebSocketConnection.h"
 #include "backend/push/WebSocketHandler.h"
 #include "core/lifetime/DontDestroyOnLoadRegistry.h"
+#include "core/util/KLogger.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
@@ -35,6 +38,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/reflect/TypeInfo.h"
+#include "engine/tasks/WaitUntil.h"
 #include "engine/time/Time.h"
 #include "engine/tls/CertificateStore.h"
 #include "profile/bans/ProfileBanService.h"
@@ -94,6 +98,43 @@ void BuildClients(Engine::GameObject& root) {
     // Beside the persistence manager, whose forced updates it takes over.
     root.AddComponent<ForceUpdater>();
 }
+
+// What the server time reads beside its service: the registry and the current profile's offset.
+class ClientServerTimeContext final : public IServerTimeContext {
+public:
+    bool IsReady() const override { return ServiceManager::IsReady(); }
+    bool HasCurrentProfile() const override {
+        Profile* holder = Profile::Instance();
+        return holder && holder->CurrentProfile();
+    }
+    double DeltaLocalTime() const override {
+        Profile* holder = Profile::Instance();
+        return holder && holder->CurrentProfile() ? holder->CurrentProfile()->DeltaLocalTime : 0;
+    }
+};
+
+// The running server time the profile's clock reads (season look-ups, daily resets): built on the
+// registry's time service once the registry exists, which comes with the clients' object after this one.
+class ServerTimeInformerHost : public Engine::MonoBehaviour {
+protected:
+    void Start() override { StartCoroutine(Build()); }
+
+private:
+    Engine::Task<> Build() {
+        Engine::WaitUntil ready([] { return ServiceManager::IsReady(); });
+        co_await ready;
+        ServiceRef<Push::TimeService> service = ServiceManager::GetService<Push::TimeService>();
+        if (!service) {
+            KLogger::LogError("[ServerTimeInformer] the registry has no time service: there is no server time");
+            co_return;
+        }
+        _serverTime = std::make_unique<ServerTime>(*service, _context);
+        gameObject().AddComponent<ServerTimeInformer>(*_serverTime);
+    }
+
+    ClientServerTimeContext _context;
+    std::unique_ptr<ServerTime> _serverTime;
+};
 
 // The menu's canvas: marked loaded by the loader, and the backend's forced deletion once it is.
 void BuildMainMenu(const Engine::Scene&) {
@@ -290,7 +331,11 @@ void InstallClientStartup(Application::TransportComponents addTransport, Dedicat
     ApplicationStageControllerSingleton::Initialize();
     Application::RegisterObjectTemplate(std::move(addTransport));
     for (std::string_view path : InitializationToReady::ObjectsBeforeAll) {
-        RegisterPersistent(path, nullptr);
+        if (path == "Prefabs/Model/ServerTimeInformer") {
+            RegisterPersistent(path, [](Engine::GameObject& root) { root.AddComponent<ServerTimeInformerHost>(); });
+        } else {
+            RegisterPersistent(path, nullptr);
+        }
     }
     for (std::string_view path : InitializationToReady::ObjectsBeforeApplication) {
         RegisterPersistent(path, nullptr);

@@ -13,6 +13,7 @@
 #include "backend/client/RequestManager.h"
 #include "backend/client/RootCertificatesLoader.h"
 #include "backend/client/ServiceManager.h"
+#include "backend/push/ServerTimeInformer.h"
 #include "backend/push/WebSocketClient.h"
 #include "backend/push/WebSocketHandler.h"
 #include "engine/http/HttpClient.h"
@@ -44,6 +45,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -206,6 +208,11 @@ struct StartupTest : Testing::AppFixture {
 
 TEST_F(StartupTest, AReturningPlayerWithoutARunningMatchGoesToTheMainMenu) {
     Returning();
+    // The season running now, which the start-up records in the profile through the trophy road.
+    const std::time_t now = std::time(nullptr);
+    events->SetEvents(R"([{"id": "1", "enabled": true, "start": ")" + std::to_string(now - 86400) + R"(", "end": ")" +
+                      std::to_string(now + 86400) +
+                      R"(", "content": {"type": "GameEvent", "payload": {"seasonId": "02", "nextSeasonId": "02"}}}])");
     Start();
     ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
     EXPECT_EQ(Stages().Stage(), ApplicationStage::MainMenu);
@@ -223,6 +230,7 @@ TEST_F(StartupTest, AReturningPlayerWithoutARunningMatchGoesToTheMainMenu) {
     ASSERT_TRUE(Profile::Instance()->CurrentProfile());
     EXPECT_EQ(Profile::Instance()->CurrentProfile()->UserId, Player);
     EXPECT_EQ(Engine::PlayerPrefs::GetString("profile_id"), Player);
+    EXPECT_EQ(Profile::Instance()->CurrentProfile()->CurrentSeasonId, "02");
 }
 
 // The registry's trophy road listens for pushed rescale messages once the profile is there, and the
@@ -505,11 +513,18 @@ TEST_F(StartupTest, OnAFirstRunTheConsentScreenOpensAndPlayingOnStoresTheBackend
 
 TEST_F(StartupTest, AProfileWithoutAServerTimeOffsetSynchronisesTimeAndAFailedSyncRepeatsOnlyThatStep) {
     Returning(3, R"(, "DeltaLocalTime": -1)");
-    backend.InjectFault("GET", StartupRoutes::TimePath, BackendFault{0, 500, {}, false, 1});
     Start();
+    // The running server time asks the same route once the player is signed in; the fault is for the step.
+    ASSERT_TRUE(Until([&] {
+        return ServerTimeInformer::Instance() && ServerTimeInformer::Instance()->IsInitialized();
+    })) << "stopped in "
+        << Step();
+    ASSERT_EQ(StartTimes("SyncTime").size(), 0u);
+    const std::size_t before = Count("GET", StartupRoutes::TimePath);
+    backend.InjectFault("GET", StartupRoutes::TimePath, BackendFault{0, 500, {}, false, 1});
     ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
     EXPECT_EQ(Steps(), ResumedAt("SyncTime"));
-    EXPECT_EQ(Count("GET", StartupRoutes::TimePath), 2u);
+    EXPECT_GE(Count("GET", StartupRoutes::TimePath) - before, 2u);
     EXPECT_GE(Profile::Instance()->CurrentProfile()->DeltaLocalTime, 0) << "the sync stored an offset";
     const std::vector<double> attempts = StartTimes("SyncTime");
     ASSERT_EQ(attempts.size(), 2u);
@@ -522,7 +537,7 @@ TEST_F(StartupTest, AFailedCommandTakeOverRepeatsThePostLoginActionsAfterAPause)
     Start();
     ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
     EXPECT_EQ(Steps(), ResumedAt("PerformPostLoginActions"));
-    EXPECT_EQ(Count("GET", StartupRoutes::TimePath), 0u) << "an offset of 0 needs no sync";
+    EXPECT_LT(StartTimes("ResetFirstTimeFlag")[0] - StartTimes("SyncTime")[0], 0.05) << "an offset of 0 needs no sync";
     const std::vector<double> attempts = StartTimes("PerformPostLoginActions");
     ASSERT_EQ(attempts.size(), 2u);
     EXPECT_GE(attempts[1] - attempts[0], InitializationToReady::FirstRetryDelay - 0.01);
