@@ -27,11 +27,14 @@
 #include "backend/client/RootCertificatesLoader.h"
 #include "backend/client/ServiceManager.h"
 #include "backend/push/PushServices.h"
+#include "backend/push/ServerTime.h"
+#include "backend/push/ServerTimeInformer.h"
 #include "backend/push/WebSocketClient.h"
 #include "backend/push/WebSocketConnection.h"
 #include "backend/push/WebSocketHandler.h"
 #include "backend/push/WebSocketReconnect.h"
 #include "core/lifetime/DontDestroyOnLoadRegistry.h"
+#include "core/util/KLogger.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
@@ -43,12 +46,15 @@
 #include "engine/core/World.h"
 #include "engine/http/HttpClient.h"
 #include "engine/reflect/TypeInfo.h"
+#include "engine/tasks/WaitUntil.h"
 #include "engine/time/MainThreadQueue.h"
 #include "engine/time/Time.h"
 #include "engine/tls/CertificateStore.h"
 #include "profile/bans/ProfileBanService.h"
+#include "profile/daily/DailyQuestOperations.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
+#include "profile/operations/ProfileUpgrade.h"
 #include "profile/operations/StoreOperations.h"
 #include "profile/persistence/PersistenceManager.h"
 #include "profile/purchases/PurchaseOperations.h"
@@ -117,6 +123,43 @@ ReconnectionCircleView* BuildReconnectView(Engine::GameObject& dialogs) {
     return spinner;
 }
 
+// What the server time reads beside its service: the registry and the current profile's offset.
+class ClientServerTimeContext final : public IServerTimeContext {
+public:
+    bool IsReady() const override { return ServiceManager::IsReady(); }
+    bool HasCurrentProfile() const override {
+        Profile* holder = Profile::Instance();
+        return holder && holder->CurrentProfile();
+    }
+    double DeltaLocalTime() const override {
+        Profile* holder = Profile::Instance();
+        return holder && holder->CurrentProfile() ? holder->CurrentProfile()->DeltaLocalTime : 0;
+    }
+};
+
+// The running server time the profile's clock reads (season look-ups, daily resets): built on the
+// registry's time service once the registry exists, which comes with the clients' object after this one.
+class ServerTimeInformerHost : public Engine::MonoBehaviour {
+protected:
+    void Start() override { StartCoroutine(Build()); }
+
+private:
+    Engine::Task<> Build() {
+        Engine::WaitUntil ready([] { return ServiceManager::IsReady(); });
+        co_await ready;
+        ServiceRef<Push::TimeService> service = ServiceManager::GetService<Push::TimeService>();
+        if (!service) {
+            KLogger::LogError("[ServerTimeInformer] the registry has no time service: there is no server time");
+            co_return;
+        }
+        _serverTime = std::make_unique<ServerTime>(*service, _context);
+        gameObject().AddComponent<ServerTimeInformer>(*_serverTime);
+    }
+
+    ClientServerTimeContext _context;
+    std::unique_ptr<ServerTime> _serverTime;
+};
+
 // The menu's canvas: marked loaded by the loader, and the backend's forced deletion once it is.
 void BuildMainMenu(const Engine::Scene&) {
     Engine::GameObject& canvas = Engine::GameObject::Create("MainMenuCanvas");
@@ -165,21 +208,33 @@ protected:
             return;
         }
         const bool idle = !stages->IsTransitioning();
-        // Without a main-menu transition the request for it is the last thing the start-up does.
-        const bool mainMenu =
-            stages->Stage() == ApplicationStage::MainMenu || (stages->Stage() == ApplicationStage::Ready && idle &&
-                                                              startup->RequestedRoute() == ApplicationStage::MainMenu);
-        if (mainMenu) {
+        if (stages->Stage() == ApplicationStage::MainMenu && idle) {
             Finish(0, "start-up: main menu reached");
-        } else if (idle && startup->RequestedRoute()) {
+        } else if (idle && startup->RequestedRoute() && startup->RequestedRoute() != ApplicationStage::MainMenu) {
             Finish(1, "start-up: ended at " + Engine::ToText(*startup->RequestedRoute()) + ", not the main menu");
         } else if (Engine::Time::realtimeSinceStartupAsDouble() > DeadlineSeconds) {
-            Finish(1, "start-up: stopped in step " + _current + " (still there after " +
-                          std::to_string(static_cast<int>(DeadlineSeconds)) + " s)");
+            const std::string after =
+                " (still there after " + std::to_string(static_cast<int>(DeadlineSeconds)) + " s)";
+            if (!_current.empty()) {
+                Finish(1, "start-up: stopped in step " + _current + after);
+            } else {
+                Finish(1, "start-up: stopped before its first step, in " + PendingCheck() + after);
+            }
         }
     }
 
 private:
+    // What holds the start-up before the stage machine runs its first step.
+    static std::string PendingCheck() {
+        if (PermissionAsker* asker = PermissionAsker::Instance(); asker && !asker->IsChecked) {
+            return "the storage access check (audio group, preferences and built-in resources)";
+        }
+        ApplicationStageController* stages = ApplicationStageController::Current();
+        if (stages && stages->Stage() == ApplicationStage::Initialization && !stages->IsTransitioning()) {
+            return "the boot, which has not asked for Ready";
+        }
+        return "the stage machine, which has not started the start-up transition";
+    }
     void OnStep(std::string_view step, int attempt) {
         if (!_current.empty() && attempt == 1) {
             std::printf("start-up: passed %s\n", _current.c_str());
@@ -269,6 +324,12 @@ void InstallClientStartup(Application::TransportComponents addTransport, Dedicat
     Services::InstallLoginRewardServiceFactory();
     Services::InstallTrophyRoadServiceFactory();
     Services::SpecialOfferService::SetPlatformName("android");
+    // The profile upgrade drops retired daily quests through the quest feature's own removal.
+    Requests::ProfileUpgradeSteps::SetQuestRemoval([](const std::string& questGuid) {
+        auto removal = std::make_shared<Requests::DailyQuestRemoveRequest>();
+        removal->QuestGUID = questGuid;
+        return removal;
+    });
     Requests::PlayerOfferDataProceed::SetStoreItemRequestFactory(
         [](std::shared_ptr<DataContainers::IStoreBundleData> bundle, const std::string& priceTypeLocal,
            std::function<void(bool success, std::int32_t needed)> onCompleted) {
@@ -295,7 +356,11 @@ void InstallClientStartup(Application::TransportComponents addTransport, Dedicat
     ApplicationStageControllerSingleton::Initialize();
     Application::RegisterObjectTemplate(std::move(addTransport));
     for (std::string_view path : InitializationToReady::ObjectsBeforeAll) {
-        RegisterPersistent(path, nullptr);
+        if (path == "Prefabs/Model/ServerTimeInformer") {
+            RegisterPersistent(path, [](Engine::GameObject& root) { root.AddComponent<ServerTimeInformerHost>(); });
+        } else {
+            RegisterPersistent(path, nullptr);
+        }
     }
     for (std::string_view path : InitializationToReady::ObjectsBeforeApplication) {
         RegisterPersistent(path, nullptr);

@@ -93,51 +93,28 @@ Engine::Task<> KeepLoginRunning(std::shared_ptr<LoginRequest> login) {
     co_await login->Execute(false);
 }
 
-// Until the remote-update controllers are installed: the partial document straight from the service.
-template <class Fetch> Engine::Task<> FetchThroughService(Fetch fetch, std::function<void(bool)> report) {
-    ServiceRef<ConfigService> service = ServiceManager::GetService<ConfigService>();
-    if (!service) {
-        report(false);
-        co_return;
-    }
-    auto op = fetch(*service, std::move(report));
-    co_await *op;
+Engine::Task<> ReportAtOnce(bool success, std::function<void(bool)> report) {
+    report(success);
+    co_return;
 }
 
 } // namespace
 
 void InitializationToReady::Awake() {
     ApplicationStageTransitionBase::Awake();
+    // Step 12 runs them once the localization controller exists; the game controller shares its object.
     if (!GetLocalizationsDynamicTask) {
         GetLocalizationsDynamicTask = [](std::function<void(bool)> report) {
-            if (LocalizationUpdateController* controller = LocalizationUpdateController::Instance()) {
-                return controller->GetLocalizationsDynamicTask(std::nullopt, std::move(report));
-            }
-            return FetchThroughService(
-                [](ConfigService& service, std::function<void(bool)> done) {
-                    return service.GetLocalizationConfig(
-                        ConfigIntegrityType::Partial, std::nullopt,
-                        [done](bool success, std::int32_t, std::shared_ptr<LocalizationsServerData>) {
-                            done(success);
-                        });
-                },
-                std::move(report));
+            return LocalizationUpdateController::Instance()->GetLocalizationsDynamicTask(std::nullopt,
+                                                                                         std::move(report));
         };
     }
     if (!GetGameDynamicTask) {
-        GetGameDynamicTask = [](std::function<void(bool)> report) {
+        GetGameDynamicTask = [](std::function<void(bool)> report) -> Engine::Task<> {
             if (DynamicUpdateController* controller = DynamicUpdateController::Instance()) {
                 return controller->GetGameDynamicTask(std::nullopt, std::move(report));
             }
-            return FetchThroughService(
-                [](ConfigService& service, std::function<void(bool)> done) {
-                    return service.GetGameConfig(
-                        ConfigIntegrityType::Partial, std::nullopt,
-                        [done](bool success, std::int32_t, std::shared_ptr<DataContainers::GameServerData>) {
-                            done(success);
-                        });
-                },
-                std::move(report));
+            return ReportAtOnce(false, std::move(report));
         };
     }
     if (!CheckAndFixDependencies) {
@@ -284,7 +261,11 @@ Engine::Task<> InitializationToReady::LoadApplication(IRestorableCommand&, Defin
 }
 
 Engine::Task<> InitializationToReady::WaitEnvironment(IRestorableCommand&, Defines&) {
+    // The registry comes with the clients' object, which may still be on its way when this step starts.
     Engine::WaitUntil known([] {
+        if (!ServiceManager::IsReady()) {
+            return false;
+        }
         ServiceRef<TelemetryService> telemetry = ServiceManager::GetService<TelemetryService>();
         return telemetry && telemetry->HasEnvironment();
     });
@@ -343,7 +324,7 @@ Engine::Task<> InitializationToReady::ProcessRequestsBeforeLogin(IRestorableComm
     if (!RequestSucceeded(_buildsRequest) || !RequestSucceeded(_geolocRequest)) {
         _buildsRequest.reset();
         _geolocRequest.reset();
-        command.Fail();
+        co_await FailAfterBackOff(command);
         co_return;
     }
     DataContainers::GeoLocData geo;
@@ -355,6 +336,7 @@ Engine::Task<> InitializationToReady::ProcessRequestsBeforeLogin(IRestorableComm
     _geolocRequest.reset();
     Engine::WaitUntil statuses([] { return BuildAndServicesReady(); });
     co_await statuses;
+    ResetBackOff();
 }
 
 Engine::Task<> InitializationToReady::ProcessSocialBeforeLogin(IRestorableCommand&, Defines&) {
@@ -378,6 +360,8 @@ Engine::Task<> InitializationToReady::FetchDynamics(IRestorableCommand& command,
     StopCoroutine(_cust);
     Engine::WaitUntil registryReady([] { return ServiceManager::IsReady(); });
     co_await registryReady;
+    Engine::WaitUntil controllerExists([] { return LocalizationUpdateController::Instance() != nullptr; });
+    co_await controllerExists;
 
     if (ServiceRef<ConfigService> config = ServiceManager::GetService<ConfigService>()) {
         config->GetNetworkingConfig(
@@ -405,8 +389,10 @@ Engine::Task<> InitializationToReady::FetchDynamics(IRestorableCommand& command,
                              static_cast<float>(DynamicsTimeout));
     co_await all;
     if (flags->Networking != true || flags->Localization != true || flags->Game != true) {
-        command.Fail();
+        co_await FailAfterBackOff(command);
+        co_return;
     }
+    ResetBackOff();
 }
 
 Engine::Task<> InitializationToReady::Login(IRestorableCommand& command, Defines&) {
@@ -420,8 +406,10 @@ Engine::Task<> InitializationToReady::Login(IRestorableCommand& command, Defines
     co_await finished;
     if (login->IsSuccess != std::optional<bool>(true)) {
         _loginRequest.reset();
-        command.Fail();
+        co_await FailAfterBackOff(command);
+        co_return;
     }
+    ResetBackOff();
 }
 
 Engine::Task<> InitializationToReady::OpenWebsocket(IRestorableCommand& command, Defines&) {
@@ -432,7 +420,7 @@ Engine::Task<> InitializationToReady::OpenWebsocket(IRestorableCommand& command,
     co_await token;
     WebSocketClient* client = WebSocketHandler::Instance()->Client();
     if (!client) {
-        command.Fail();
+        co_await FailAfterBackOff(command);
         co_return;
     }
     client->Open();
@@ -441,8 +429,10 @@ Engine::Task<> InitializationToReady::OpenWebsocket(IRestorableCommand& command,
     co_await open;
     if (client->State().Value() != WebSocketClientState::Open) {
         client->Close();
-        command.Fail();
+        co_await FailAfterBackOff(command);
+        co_return;
     }
+    ResetBackOff();
 }
 
 Engine::Task<> InitializationToReady::SyncTime(IRestorableCommand& command, Defines&) {

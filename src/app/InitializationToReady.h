@@ -82,8 +82,7 @@ public:
     std::vector<std::string> _custList;
 
     // Step 12's localization and game documents: the remote-update controllers' fetch tasks, each reporting
-    // whether its document arrived. Without a controller, each fetches its partial document through the
-    // configuration service and reports the fetch's success.
+    // whether its document arrived. The step waits for the localization controller before it runs them.
     using DynamicFetch = std::function<Engine::Task<>(std::function<void(bool success)> report)>;
     DynamicFetch GetLocalizationsDynamicTask;
     DynamicFetch GetGameDynamicTask;

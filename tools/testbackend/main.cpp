@@ -3,6 +3,7 @@
 // --returning-device, the device of that identifier signs in as the demo player, past the tutorial's start.
 #include "testbackend/AccountRoutes.h"
 #include "testbackend/EnvironmentRoutes.h"
+#include "testbackend/OfferRoutes.h"
 #include "testbackend/ProfileRoutes.h"
 #include "testbackend/StartupRoutes.h"
 #include "testbackend/TestBackend.h"
@@ -10,6 +11,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 int main(int argc, char** argv) {
@@ -56,9 +58,16 @@ int main(int argc, char** argv) {
     if (!echo.Start({"127.0.0.1"}, 20007) && !echo.Start()) {
         return 1;
     }
-    environment.SetNodes({{"127.0.0.1", "local"}});
+    // In a region the built-in game data names, so the client's latency probe finds it.
+    environment.SetNodes({{"127.0.0.1", "eu-central-1"}});
     // The start-up's geo-location, configuration documents and found match.
     VT::StartupRoutes startup(backend);
+    // The season running now (from a day ago for thirty days), which the start-up records in the profile.
+    VT::OfferRoutes offers(backend);
+    const std::time_t now = std::time(nullptr);
+    offers.SetEvents(R"([{"id": "1", "enabled": true, "start": ")" + std::to_string(now - 86400) + R"(", "end": ")" +
+                     std::to_string(now + 30 * 86400) +
+                     R"(", "content": {"type": "GameEvent", "payload": {"seasonId": "02", "nextSeasonId": "02"}}}])");
     std::printf("testbackend: listening on %s\n", backend.BaseUrl().c_str());
     std::printf("testbackend: UDP echo on 127.0.0.1:%u\n", static_cast<unsigned>(echo.Port()));
     if (!storePath.empty()) {

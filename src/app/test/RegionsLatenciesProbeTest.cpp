@@ -111,6 +111,7 @@ TEST_F(RegionsLatenciesProbeTest, ARegionsFigureIsItsEchoTimesMeanWeightedByTheB
         {{42, 43}, 1e9F, 42}, // 42.5
         {{43, 44}, 1e9F, 44}, // 43.5
         {{1000, 1000}, 100, 1000},
+        {{60, 45, 1000}, 0, 45}, // a zero coefficient: only the best counts
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RegionsLatenciesProbe::RegionFigure(c.Samples, c.Coefficient), c.Figure) << c.Samples[0];

@@ -1,3 +1,4 @@
+#include "app/Application.h"
 #include "app/ApplicationStageController.h"
 #include "app/Aviarist.h"
 #include "app/BundleLoader.h"
@@ -18,6 +19,7 @@
 #include "backend/client/RequestManager.h"
 #include "backend/client/RootCertificatesLoader.h"
 #include "backend/client/ServiceManager.h"
+#include "backend/push/ServerTimeInformer.h"
 #include "backend/push/WebSocketClient.h"
 #include "backend/push/WebSocketHandler.h"
 #include "backend/push/WebSocketReconnect.h"
@@ -29,13 +31,18 @@
 #include "engine/time/Time.h"
 #include "engine/tls/CertificateStore.h"
 #include "profile/bans/ProfileBanService.h"
+#include "profile/daily/DailyQuestOperations.h"
 #include "profile/login/LoginRequest.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
+#include "profile/operations/ProfileUpgrade.h"
+#include "profile/services/TrophyRoadSeams.h"
+#include "profile/services/TrophyRoadService.h"
 #include "sdk/push/PushMessaging.h"
 #include "sdk/signin/SignIn.h"
 #include "testbackend/AccountRoutes.h"
 #include "testbackend/EnvironmentRoutes.h"
+#include "testbackend/OfferRoutes.h"
 #include "testbackend/ProfileRoutes.h"
 #include "testbackend/StartupRoutes.h"
 #include "testbackend/TestBackend.h"
@@ -47,6 +54,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -70,6 +78,7 @@ struct StartupTest : Testing::AppFixture {
     std::unique_ptr<AccountRoutes> accounts;
     std::unique_ptr<EnvironmentRoutes> environment;
     std::unique_ptr<StartupRoutes> startup;
+    std::unique_ptr<OfferRoutes> events;
 
     void SetUp() override {
         ASSERT_TRUE(backend.Start());
@@ -77,6 +86,7 @@ struct StartupTest : Testing::AppFixture {
         accounts = std::make_unique<AccountRoutes>(backend, *profiles);
         environment = std::make_unique<EnvironmentRoutes>(backend);
         startup = std::make_unique<StartupRoutes>(backend);
+        events = std::make_unique<OfferRoutes>(backend);
 
         resources.Write("Localization/English.json", "{\"Culture\": \"en-US\"}");
         resources.Write("DataContainers/Client/DefaultPlayerClientData.json",
@@ -207,6 +217,11 @@ struct StartupTest : Testing::AppFixture {
 
 TEST_F(StartupTest, AReturningPlayerWithoutARunningMatchGoesToTheMainMenu) {
     Returning();
+    // The season running now, which the start-up records in the profile through the trophy road.
+    const std::time_t now = std::time(nullptr);
+    events->SetEvents(R"([{"id": "1", "enabled": true, "start": ")" + std::to_string(now - 86400) + R"(", "end": ")" +
+                      std::to_string(now + 86400) +
+                      R"(", "content": {"type": "GameEvent", "payload": {"seasonId": "02", "nextSeasonId": "02"}}}])");
     Start();
     ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
     EXPECT_EQ(Stages().Stage(), ApplicationStage::MainMenu);
@@ -219,9 +234,34 @@ TEST_F(StartupTest, AReturningPlayerWithoutARunningMatchGoesToTheMainMenu) {
     }
     EXPECT_EQ(Count("GET", StartupRoutes::FoundMatchPath), 1u);
     EXPECT_EQ(backend.OpenSocketCount(), 1u);
+    // The main menu's loading ends by marking the application loaded.
+    EXPECT_TRUE(Until([&] { return Application::Instance() && Application::Instance()->IsLoaded(); }));
     ASSERT_TRUE(Profile::Instance()->CurrentProfile());
     EXPECT_EQ(Profile::Instance()->CurrentProfile()->UserId, Player);
     EXPECT_EQ(Engine::PlayerPrefs::GetString("profile_id"), Player);
+    EXPECT_EQ(Profile::Instance()->CurrentProfile()->CurrentSeasonId, "02");
+}
+
+// The registry's trophy road listens for pushed rescale messages once the profile is there, and the
+// profile upgrade removes quests through the daily quests' own operation.
+TEST_F(StartupTest, TheTrophyRoadIsStartedAndTheUpgradeRemovesQuestsThroughTheDailyQuests) {
+    Returning();
+    Start();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    ServiceRef<Services::TrophyRoadService> road = ServiceManager::GetService<Services::TrophyRoadService>();
+    ASSERT_TRUE(road);
+    GameSeconds(0.1);
+    std::vector<std::string> ended;
+    road->SeasonEnded += [&](const Services::RescaleMessageModel& message) { ended.push_back(message.EventId); };
+    Services::RescaleMessageModel message;
+    message.EventId = "4";
+    Services::TrophyRoadSeams::Inbox().OnDynamicRescaleMessageReceived().Invoke(message);
+    EXPECT_EQ(ended, (std::vector<std::string>{"4"}));
+
+    auto removal =
+        std::dynamic_pointer_cast<Requests::DailyQuestRemoveRequest>(Requests::ProfileUpgradeSteps::RemoveQuest("q1"));
+    ASSERT_TRUE(removal);
+    EXPECT_EQ(removal->QuestGUID, "q1");
 }
 
 TEST_F(StartupTest, ANewPlayerRegistersAndTakesTheLocalBattleRoute) {
@@ -382,6 +422,39 @@ TEST_F(StartupTest, AFailedDocumentFailsTheFetchOnceAllThreeReportedAndTheRetryF
     }
 }
 
+// A step whose backend keeps failing at once retries after the growing pause (0.5 s doubling to 30 s): a
+// minute of failures is seven attempts, not a request storm, and the start-up goes on once the backend
+// answers again.
+TEST_F(StartupTest, AConfigurationFetchThatKeepsFailingRetriesAfterAGrowingPause) {
+    Returning();
+    for (const char* kind : {"networking", "localization", "game"}) {
+        backend.InjectFault("GET", StartupRoutes::ConfigPath(kind), BackendFault{0, 500, {}, false, 0});
+    }
+    Start();
+    ASSERT_TRUE(Until([&] { return Step() == "FetchDynamics"; })) << Step();
+    GameSeconds(60);
+    for (const char* kind : {"networking", "localization", "game"}) {
+        EXPECT_EQ(Count("GET", StartupRoutes::ConfigPath(kind)), 7u) << kind;
+    }
+    backend.ClearFaults();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    EXPECT_EQ(Transition().RetryDelay(), InitializationToReady::FirstRetryDelay);
+}
+
+TEST_F(StartupTest, ALoginThatKeepsFailingRetriesAfterAGrowingPause) {
+    Returning();
+    backend.InjectFault("POST", "/profile/v3/tokens", BackendFault{0, 500, {}, false, 0});
+    Start();
+    ASSERT_TRUE(Until([&] { return Step() == "Login"; })) << Step();
+    GameSeconds(60);
+    // The first sign-in is the one started before the documents, then one for each attempt of the step.
+    EXPECT_LE(Count("POST", "/profile/v3/tokens"), 9u);
+    EXPECT_GE(Count("POST", "/profile/v3/tokens"), 6u);
+    backend.ClearFaults();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    EXPECT_EQ(Transition().RequestedRoute(), ApplicationStage::MainMenu);
+}
+
 TEST_F(StartupTest, ALoginThatAnswersTooLateFailsAndTheRetryStartsAFreshLogin) {
     Returning();
     Start();
@@ -449,11 +522,18 @@ TEST_F(StartupTest, OnAFirstRunTheConsentScreenOpensAndPlayingOnStoresTheBackend
 
 TEST_F(StartupTest, AProfileWithoutAServerTimeOffsetSynchronisesTimeAndAFailedSyncRepeatsOnlyThatStep) {
     Returning(3, R"(, "DeltaLocalTime": -1)");
-    backend.InjectFault("GET", StartupRoutes::TimePath, BackendFault{0, 500, {}, false, 1});
     Start();
+    // The running server time asks the same route once the player is signed in; the fault is for the step.
+    ASSERT_TRUE(Until([&] {
+        return ServerTimeInformer::Instance() && ServerTimeInformer::Instance()->IsInitialized();
+    })) << "stopped in "
+        << Step();
+    ASSERT_EQ(StartTimes("SyncTime").size(), 0u);
+    const std::size_t before = Count("GET", StartupRoutes::TimePath);
+    backend.InjectFault("GET", StartupRoutes::TimePath, BackendFault{0, 500, {}, false, 1});
     ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
     EXPECT_EQ(Steps(), ResumedAt("SyncTime"));
-    EXPECT_EQ(Count("GET", StartupRoutes::TimePath), 2u);
+    EXPECT_GE(Count("GET", StartupRoutes::TimePath) - before, 2u);
     EXPECT_GE(Profile::Instance()->CurrentProfile()->DeltaLocalTime, 0) << "the sync stored an offset";
     const std::vector<double> attempts = StartTimes("SyncTime");
     ASSERT_EQ(attempts.size(), 2u);
@@ -466,7 +546,7 @@ TEST_F(StartupTest, AFailedCommandTakeOverRepeatsThePostLoginActionsAfterAPause)
     Start();
     ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
     EXPECT_EQ(Steps(), ResumedAt("PerformPostLoginActions"));
-    EXPECT_EQ(Count("GET", StartupRoutes::TimePath), 0u) << "an offset of 0 needs no sync";
+    EXPECT_LT(StartTimes("ResetFirstTimeFlag")[0] - StartTimes("SyncTime")[0], 0.05) << "an offset of 0 needs no sync";
     const std::vector<double> attempts = StartTimes("PerformPostLoginActions");
     ASSERT_EQ(attempts.size(), 2u);
     EXPECT_GE(attempts[1] - attempts[0], InitializationToReady::FirstRetryDelay - 0.01);

@@ -1,3 +1,4 @@
+#include "data/balance/BalanceRecords.h"
 #include "data/meta/ChestServerData.h"
 #include "data/meta/DailyQuestServerData.h"
 #include "data/meta/SpecialOfferServerData.h"
@@ -389,6 +390,18 @@ std::vector<Problem> CheckManaRegenTimes(const LoadedData& data) {
             problems.push_back({asset->AssetPath(), RecordName(*asset),
                                 "ManaRegenTimes is empty: every regeneration step would take no time and mana would "
                                 "refill in a few frames"});
+        }
+    }
+    return problems;
+}
+
+std::vector<Problem> CheckPingCoefficient(const LoadedData& data) {
+    std::vector<Problem> problems;
+    for (const auto& asset : data.Records) {
+        if (const auto* match = As<DC::StartMatchData>(*asset); match && !(match->PingMinMeanCoefficient > 0)) {
+            problems.push_back(
+                {asset->AssetPath(), RecordName(*asset),
+                 "PingMinMeanCoefficient is not above 0: the weighting of the echo times divides by it"});
         }
     }
     return problems;

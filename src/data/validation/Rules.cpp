@@ -9,7 +9,7 @@ std::vector<Problem> CheckAll(const LoadedData& data, const std::filesystem::pat
          {&CheckMemberNames, &CheckUniqueIds, &CheckBuffIds, &CheckIdConstants, &CheckLevelLists, &CheckCardsPerLeague,
           &CheckChestTuningLists, &CheckAttackReceiverBuffs, &CheckBuffsWithEffect, &CheckLeagueStages,
           &CheckModeConfigs, &CheckManaRegenTimes, &CheckCardReferences, &CheckRegistryPaths, &CheckSpellTimings,
-          &CheckAggressionParams, &CheckBotSpellScorers, &CheckProjectilePhysics}) {
+          &CheckAggressionParams, &CheckBotSpellScorers, &CheckProjectilePhysics, &CheckPingCoefficient}) {
         add(rule(data));
     }
     CodeKeys keys = ScanCodeKeys(sourceDir);

@@ -60,6 +60,9 @@ std::vector<Problem> CheckManaRegenTimes(const LoadedData& data);
 // A stun arc card flies its shell at a speed above 0; the sun ray's data ticks at a step above 0.
 std::vector<Problem> CheckSpellTimings(const LoadedData& data);
 
+// The start-match data weights echo times by a coefficient above 0.
+std::vector<Problem> CheckPingCoefficient(const LoadedData& data);
+
 // Lists that name cards by Id name existing cards that are not hidden.
 std::vector<Problem> CheckCardReferences(const LoadedData& data);
 

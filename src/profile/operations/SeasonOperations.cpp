@@ -38,7 +38,8 @@ struct EventAnswer {
     std::shared_ptr<ServerEventModel> event;
 };
 
-// Asks the source and waits, frame by frame, for its answer; no source answers no success at once.
+// Asks the source and waits, frame by frame, for its answer. Without a source nothing is answered: the
+// asking operation fails, as nothing could be looked up.
 template <class Key> Engine::Task<> AskEvent(Key key, EventAnswer& answer) {
     answer = EventAnswer();
     ISeasonEventSource* source = SeasonEvents::Source();
@@ -151,6 +152,9 @@ Engine::Task<> PlayerUpdateSeasonsRequest::Run(ProfileData& rod, UpdateComplete 
     } else {
         co_await AskEvent(ServerClock::UtcNow(), answer);
     }
+    if (!answer.answered) {
+        co_return;
+    }
     if (!answer.success) {
         onComplete();
         co_return;
@@ -182,6 +186,9 @@ std::optional<Engine::Task<>> PlayerUpdateCurrentSeasonRequest::UpdateProfile(Pr
 Engine::Task<> PlayerUpdateCurrentSeasonRequest::Run(ProfileData& rod, UpdateComplete onComplete) {
     EventAnswer answer;
     co_await AskEvent(ServerClock::UtcNow(), answer);
+    if (!answer.answered) {
+        co_return;
+    }
     if (answer.event) {
         auto current = PayloadEntry(*answer.event, "seasonId");
         if (!current) {

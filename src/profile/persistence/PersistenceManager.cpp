@@ -166,22 +166,28 @@ Engine::Task<> PersistenceManager::HandleQueue() {
 
             // A completion after the operation's sequence ended does not count.
             auto state = std::make_shared<std::pair<bool, bool>>(false, false); // completed, ended
-            std::optional<Engine::Task<>> sequence;
+            // Sequences start lazily: a throw may come at the creation or at any of its waits, nested ones
+            // included. Any of them fails this operation alone; the queue goes on.
+            bool threw = false;
             try {
-                sequence = queued.Operation->UpdateProfile(*workingCopy, [state] {
+                std::optional<Engine::Task<>> sequence = queued.Operation->UpdateProfile(*workingCopy, [state] {
                     if (!state->second) {
                         state->first = true;
                     }
                 });
+                if (sequence) {
+                    co_await std::move(*sequence);
+                }
             } catch (const std::exception& e) {
+                threw = true;
                 KLogger::LogErrorFormat("[PersistenceManager] {0} failed: {1}", queued.Operation->FullClassName(),
                                         e.what());
-            }
-            if (sequence) {
-                co_await std::move(*sequence);
+            } catch (...) {
+                threw = true;
+                KLogger::LogErrorFormat("[PersistenceManager] {0} failed", queued.Operation->FullClassName());
             }
             state->second = true;
-            const bool success = state->first;
+            const bool success = state->first && !threw;
             if (success) {
                 if (!_pendingROD) {
                     _pendingROD = std::make_unique<RequestOperationData>();

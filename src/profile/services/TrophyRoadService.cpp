@@ -6,9 +6,12 @@
 #include "data/messages/ActivityData.h"
 #include "data/meta/BattleRewardData.h"
 #include "data/meta/MetaRegistryData.h"
+#include "engine/core/World.h"
+#include "engine/tasks/YieldInstruction.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileSubModels.h"
+#include "profile/operations/SeasonOperations.h"
 #include "profile/operations/ServerClock.h"
 #include "profile/services/GiftAcceptance.h"
 
@@ -31,11 +34,43 @@ std::int32_t CurrentRating() {
     return HasProfile() ? PlayerClientDataAdapter::Instance().TrophyRoadRating().Value() : 0;
 }
 
+Engine::Task<> StartWhenProfileExists(TrophyRoadService* service, std::shared_ptr<bool> alive) {
+    while (*alive && !HasProfile()) {
+        co_await Engine::WaitForSeconds(0.05);
+    }
+    if (*alive) {
+        service->Start();
+    }
+}
+
 bool SameReward(const TrophyRoadRewardData& a, const TrophyRoadRewardData& b) {
     return a.X == b.X && a.Id == b.Id && a.Type == b.Type && a.Amount == b.Amount;
 }
 
 } // namespace
+
+// The season operations' event look-ups, answered by the service's own.
+class TrophyRoadService::SeasonEventSource final : public Requests::ISeasonEventSource {
+public:
+    explicit SeasonEventSource(TrophyRoadService& service) : _service(service) {}
+
+    void GetEvent(const DateTime& utcDate, Answer answer) override { _service.GetEvent(utcDate, std::move(answer)); }
+    void GetEvent(std::int32_t eventId, Answer answer) override { _service.GetEvent(eventId, std::move(answer)); }
+
+private:
+    TrophyRoadService& _service;
+};
+
+TrophyRoadService::TrophyRoadService() : _seasonEvents(std::make_unique<SeasonEventSource>(*this)) {
+    Requests::SeasonEvents::Set(_seasonEvents.get());
+}
+
+TrophyRoadService::~TrophyRoadService() {
+    *_alive = false;
+    if (Requests::SeasonEvents::Source() == _seasonEvents.get()) {
+        Requests::SeasonEvents::Set(nullptr);
+    }
+}
 
 void TrophyRoadService::Start() {
     TrophyRoadSeams::Inbox().OnDynamicRescaleMessageReceived() +=
@@ -51,6 +86,12 @@ void TrophyRoadService::Start() {
                     TrophyRoadRatingChangedHandler(from, to);
                 }
             };
+    }
+}
+
+void TrophyRoadService::StartWhenReady() {
+    if (Engine::World* world = Engine::World::Current()) {
+        world->Tasks().Start(StartWhenProfileExists(this, _alive));
     }
 }
 
@@ -283,7 +324,11 @@ std::shared_ptr<AsyncOperation<std::int32_t>> TrophyRoadService::GetOldPlaceInTo
 }
 
 void InstallTrophyRoadServiceFactory() {
-    ServiceManager::SetServiceFactory(ServiceSlot::TrophyRoad, [] { return std::make_unique<TrophyRoadService>(); });
+    ServiceManager::SetServiceFactory(ServiceSlot::TrophyRoad, [] {
+        auto service = std::make_unique<TrophyRoadService>();
+        service->StartWhenReady();
+        return service;
+    });
 }
 
 } // namespace VT::Services

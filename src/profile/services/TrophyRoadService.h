@@ -28,9 +28,10 @@ class TrophyRoadService : public VT::TrophyRoadService {
 public:
     static constexpr const char* GET_EVENTS = "/events/v1/filter";
 
-    TrophyRoadService() = default;
+    // The season operations ask this service for their events while it lives.
+    TrophyRoadService();
     // The subscriptions of Start outlive the service; they do nothing once it is gone.
-    ~TrophyRoadService() override { *_alive = false; }
+    ~TrophyRoadService() override;
 
     Engine::Event<void(const RescaleMessageModel&)> SeasonEnded;
     Engine::Event<void()> SeasonStarted;
@@ -39,6 +40,9 @@ public:
 
     // Subscribes to the inbox's pushed rescale messages and to the current profile's trophy road rating.
     void Start();
+    // Runs Start once the current profile exists, polling every 50 ms; the registry's service runs it from
+    // its creation.
+    void StartWhenReady();
     bool IsReady() const;
 
     // Every event the backend announces; none on failure. The callback comes before the handle.
@@ -79,7 +83,10 @@ private:
     Fetch(const std::string& url, std::function<void(const std::optional<ServerEvents>&)> done);
     template <class Keep> std::vector<TrophyRoadRewardData> Rewards(Keep keep) const;
 
+    class SeasonEventSource;
+
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    std::unique_ptr<SeasonEventSource> _seasonEvents;
 };
 
 void InstallTrophyRoadServiceFactory();

@@ -330,6 +330,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "DataContainers/Server/ManaRegenTime",
                  "ManaRegenTime",
                  "ManaRegenTimes is empty"},
+        RuleCase{"PingCoefficientOfZero",
+                 {{"DataContainers/Server/StartMatchData",
+                   "{" + Type("StartMatchData") + ", \"PingMinMeanCoefficient\": 0.0}"}},
+                 &CheckPingCoefficient,
+                 "DataContainers/Server/StartMatchData",
+                 "StartMatchData",
+                 "PingMinMeanCoefficient is not above 0"},
         RuleCase{"StunArcCardStandingStill",
                  {{"DataContainers/Cards/Arc",
                    "{" + Type("WeaponCardServerData") +

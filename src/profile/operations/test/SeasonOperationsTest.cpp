@@ -195,6 +195,19 @@ TEST_F(SeasonOperationsTest, TheLeagueIsRepairedOnlyWhenItDoesNotFitTheRating) {
     EXPECT_TRUE(record.TeamBattleUnlocked);
 }
 
+// Nothing to ask is no answer: both season operations fail and leave the record for the queue to drop.
+TEST_F(SeasonOperationsTest, WithoutAnEventSourceTheSeasonOperationsFail) {
+    SeasonEvents::Set(nullptr);
+    PlayerUpdateSeasonsRequest update;
+    update.RewardRating = 700;
+    EXPECT_FALSE(RunAnswered(update));
+    update.RescaleModel = RescaleMessageModel{9, 4100, 4000, 1};
+    EXPECT_FALSE(RunAnswered(update));
+    PlayerUpdateCurrentSeasonRequest current;
+    EXPECT_FALSE(RunAnswered(current));
+    EXPECT_TRUE(events.asked.empty());
+}
+
 TEST_F(SeasonOperationsTest, TheCurrentSeasonAndAvatars) {
     events.payload = std::map<std::string, std::string>{{"seasonId", "s7"}};
     PlayerUpdateCurrentSeasonRequest current;

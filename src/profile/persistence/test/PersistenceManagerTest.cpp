@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <random>
+#include <stdexcept>
 
 namespace VT::PersistenceTest {
 namespace {
@@ -84,6 +85,81 @@ TEST_F(PersistenceManagerTest, AFailedOperationLeavesNoTraceAndTheNextRunsFromAF
     EXPECT_EQ(failing->Persisted, 0);
     EXPECT_EQ(model->Monet().Value(), 3);
     EXPECT_EQ(profiles->Member("Monet"), "3");
+}
+
+// An operation that throws at the point its test names; optionally from an operation it runs nested.
+class ThrowingOperation : public Requests::AUpdateProfileOperation {
+public:
+    enum class Where { Creation, FirstResume, BetweenWaits, AfterCompletion, Nested };
+    Where Point = Where::Creation;
+    int Completed = 0;
+    int Succeeded = 0;
+
+    std::optional<Engine::Task<>> UpdateProfile(DataContainers::ProfileData& rod, UpdateComplete onComplete) override {
+        if (Point == Where::Creation) {
+            throw std::runtime_error("thrown at creation");
+        }
+        return Run(rod, std::move(onComplete));
+    }
+    void OnOperationComplete(bool success) override {
+        ++Completed;
+        Succeeded += success ? 1 : 0;
+    }
+
+private:
+    Engine::Task<> Run(DataContainers::ProfileData& rod, UpdateComplete onComplete) {
+        rod.Monet = 999;
+        if (Point == Where::FirstResume) {
+            throw std::runtime_error("thrown before the first wait");
+        }
+        co_await Engine::NextFrame();
+        if (Point == Where::BetweenWaits) {
+            throw std::runtime_error("thrown between waits");
+        }
+        if (Point == Where::Nested) {
+            auto inner = std::make_shared<ThrowingOperation>();
+            inner->Point = Where::BetweenWaits;
+            co_await ExecuteOther(inner, rod, nullptr);
+        }
+        onComplete();
+        co_await Engine::NextFrame();
+        throw std::runtime_error("thrown after completing");
+    }
+};
+
+// Wherever an operation throws, it alone fails, logged once, and the operations queued after it still run
+// and are saved.
+TEST_F(PersistenceManagerTest, AnOperationThatThrowsAnywhereFailsAloneAndTheQueueGoesOn) {
+    using Where = ThrowingOperation::Where;
+    int round = 0;
+    for (auto [point, name] :
+         {std::pair{Where::Creation, "at creation"}, std::pair{Where::FirstResume, "first resume"},
+          std::pair{Where::BetweenWaits, "between waits"}, std::pair{Where::AfterCompletion, "after completing"},
+          std::pair{Where::Nested, "nested"}}) {
+        SCOPED_TRACE(name);
+        log.Clear();
+        auto throwing = std::make_shared<ThrowingOperation>();
+        throwing->Point = point;
+        auto gold = EditOperation::AddGold(3);
+        auto failed = throwing->Execute();
+        auto next = gold->Execute();
+        ASSERT_TRUE(PumpUntil([&] { return Idle() && gold->Persisted == 1; }));
+        ++round;
+        ASSERT_TRUE(failed->IsComplete());
+        EXPECT_FALSE(failed->Data());
+        EXPECT_EQ(throwing->Completed, 1);
+        EXPECT_EQ(throwing->Succeeded, 0);
+        ASSERT_TRUE(next->IsComplete());
+        EXPECT_TRUE(next->Data());
+        EXPECT_EQ(model->Monet().Value(), 3 * round) << "the thrower's edit is dropped";
+        EXPECT_EQ(profiles->Member("Monet"), std::to_string(3 * round));
+        std::size_t failures = 0;
+        for (const auto& entry : log.Entries()) {
+            failures += entry.Level == Engine::LogLevel::Error &&
+                        entry.Message.find("ThrowingOperation failed: thrown") != std::string::npos;
+        }
+        EXPECT_EQ(failures, 1u);
+    }
 }
 
 // One operation without a member list makes its save a whole-record save; the next save lists members again.
@@ -187,6 +263,29 @@ TEST_F(PersistenceManagerTest, AProgressResetStartsAgainFromTheDefaultProfile) {
     auto after = EditOperation::AddGold(5);
     after->Execute();
     ASSERT_TRUE(PumpUntil([&] { return Idle() && after->Persisted == 1; }));
+    EXPECT_EQ(profiles->Member("Monet"), "255");
+}
+
+// A save dropped by a progress reset may still be answered; that answer is not the latest send's, which
+// stays on the wire until its own answer gives the commit number.
+TEST_F(PersistenceManagerTest, AnAnswerToADroppedSaveIsNotCreditedToTheLatestSend) {
+    Asset("DataContainers/Client/DefaultPlayerClientData", "VT.DataContainers.DefaultPlayerProfile",
+          R"("_profile": {"Nickname": "Newcomer", "Monet": 250})");
+    Service().AuthenticatedUserId = Player;
+    backend.InjectFault("PUT", "/profile/v1", {.DelaySeconds = 0.5});
+    auto dropped = EditOperation::AddGold(1);
+    dropped->Execute();
+    ASSERT_TRUE(PumpUntil([&] { return manager->HasSaveInTransit(); }));
+    auto reset = ResetProfile();
+    ASSERT_TRUE(PumpUntil([&] { return reset->IsComplete(); }));
+    ASSERT_TRUE(reset->Data());
+    backend.InjectFault("PUT", "/profile/v1", {.DelaySeconds = 2});
+    auto latest = EditOperation::AddGold(5);
+    latest->Execute();
+    ASSERT_TRUE(PumpUntil([&] { return manager->HasSaveInTransit(); }));
+    ASSERT_TRUE(PumpUntil([&] { return Idle() && latest->Persisted == 1; }));
+    EXPECT_EQ(dropped->Persisted, 0);
+    EXPECT_EQ(manager->CommitId, profiles->Version()) << "the number the latest save's own answer gave";
     EXPECT_EQ(profiles->Member("Monet"), "255");
 }
 

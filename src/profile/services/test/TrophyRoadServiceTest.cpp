@@ -251,6 +251,49 @@ TEST_F(TrophyRoadEventsTest, TheRunningSeasonIsTheEnabledSeasonEndAroundTheDate)
     EXPECT_FALSE(noSeason->Data());
 }
 
+// A rescale from the message to the record: the real season update asks this service for the message's
+// event on the backend, closes the season at the real rating and opens the next at the rescaled one.
+TEST_F(TrophyRoadEventsTest, ARescaleAppliesTheRescaledRatingAndOpensTheEventsNextSeason) {
+    Asset("DataContainers/Server/RatingServerData", "VT.DataContainers.RatingServerData",
+          R"("MasterLeagueBottom": 300)");
+    PlayerApplication(1);
+    routes->SetEvents(R"([{"id": "9", "enabled": true, "start": "0", "end": "1",)"
+                      R"( "content": {"type": "GameEvent", "payload": {"nextSeasonId": "s2"}}}])");
+    record.RealRating = 350;
+    if (!Profile::Instance()) {
+        Engine::GameObject::Create("Profile").AddComponent<Profile>();
+    }
+    Hold();
+    Services::TrophyRoadSeams::InstallSeasonUpdate(nullptr);
+    Requests::Testing::RecordingQueue queue;
+    Listen(*service);
+    RescaleMessageModel message;
+    message.Id = "m1";
+    message.EventId = "9";
+    message.RealRating = 350;
+    message.RescaledRating = 320;
+    service->RescaleRatingHandler(message);
+    EXPECT_EQ(raised, (std::vector<std::string>{"ended 9", "started"}));
+    EXPECT_EQ(inbox->deleted, (std::vector<std::string>{"m1"}));
+    ASSERT_EQ(queue.Entries.size(), 1U);
+
+    auto completed = std::make_shared<bool>(false);
+    auto ended = std::make_shared<bool>(false);
+    auto sequence = queue.Entries[0].Operation->UpdateProfile(record, [completed] { *completed = true; });
+    ASSERT_TRUE(sequence);
+    runtime.Tasks().Start(Requests::Testing::OperationRuntime::Wrap(std::move(*sequence), ended));
+    ASSERT_TRUE(Testing::RunFramesUntil(runtime, [&] { return *ended; }));
+    EXPECT_TRUE(*completed);
+    EXPECT_EQ(backend.Requests().back().Target, "/events/v1/filter?_id.eq=9");
+    ASSERT_EQ(record.SeasonsHistory.size(), 2U);
+    EXPECT_EQ(record.SeasonsHistory[0].RatingAtEndOfSeason, 350);
+    EXPECT_EQ(record.SeasonsHistory[1].Id, "s2");
+    EXPECT_EQ(record.CurrentSeasonId, "s2");
+    EXPECT_EQ(record.TrophyRoadRating, 320);
+    ASSERT_TRUE(record.LeagueData);
+    EXPECT_EQ(record.LeagueData->Number, 1) << "the league of the real rating";
+}
+
 // Without a test's own, the season update is the profile's season operation, fed from the message.
 TEST_F(TrophyRoadServiceTest, TheSeasonUpdateQueuesTheSeasonOperationWithTheRescale) {
     Services::TrophyRoadSeams::InstallSeasonUpdate(nullptr);
