@@ -5,12 +5,14 @@
 #include "app/GameplayScene.h"
 #include "app/NetworkManager.h"
 #include "core/util/KLogger.h"
+#include "data/records/EngineNetworkingServerData.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/RunLoop.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/resources/Resources.h"
 
 #include <cstdio>
 #include <set>
@@ -58,6 +60,13 @@ bool DedicatedServer::Start(const ServerCommandLine& commandLine, Engine::Networ
     // The application keeps only warnings and errors; the server's operator chooses with VT_LOG_LEVEL.
     Logger::ApplyVerbositySetting();
     VT::NetworkManager& manager = *application->NetworkManager;
+    // The built-in networking settings the clients apply too: both ends time out, probe and size alike.
+    if (auto networking = Engine::Resources::Load<DataContainers::EngineNetworkingServerData>(
+            DataContainers::EngineNetworkingServerData::BuiltInPath)) {
+        networking->Apply(manager);
+    } else {
+        KLogger::LogWarning("[Server] The built-in networking settings are missing: the transport's defaults apply");
+    }
     manager.networkPort = static_cast<std::uint16_t>(commandLine.Port);
     manager.onlineScene = ServerScenePath(commandLine);
     manager.transportFactory = std::move(transport);

@@ -28,8 +28,11 @@ struct ConnectionConfig {
     // Channel n is Channels[n]. Channel 2 is a second reliable ordered channel: what travels there (the
     // session state, the damage calls) must not be lost.
     std::vector<QosType> Channels{QosType::ReliableOrdered, QosType::UnreliableSequenced, QosType::ReliableOrdered};
-    // Milliseconds of silence after which a peer counts as gone; also how long a connect may take.
+    // Milliseconds an unanswered packet may wait before its peer counts as gone: at least DisconnectTimeout,
+    // and once the resends of a round-trip-based back-off are spent; always by DisconnectTimeoutMaximum. A
+    // single bound would end live peers on a lossy link, where two losses in a row of one packet are common.
     std::uint32_t DisconnectTimeout = 2000;
+    std::uint32_t DisconnectTimeoutMaximum = 30000;
     // Milliseconds between keep-alive probes on an idle connection (they also measure the round trip).
     std::uint32_t PingInterval = 500;
     // Largest packet sent or accepted, in bytes: by default one frame with the largest payload.
@@ -45,6 +48,8 @@ struct ConnectionConfig {
     std::uint32_t MaxBytesPerSecond = 128 * 1024;
     // Connections one listening transport accepts at most.
     std::size_t MaxConnections = 64;
+    // The socket's receive buffer in bytes (0: the system's default).
+    std::uint32_t UdpSocketReceiveBufferMaxSize = 0;
 
     // The match transport's tuning (times in milliseconds, sizes in bytes), as the networking settings
     // record sets it: message combining and queues, acknowledgements, bandwidth, socket buffers, the TLS
@@ -57,7 +62,6 @@ struct ConnectionConfig {
     std::uint32_t InitialBandwidth = 0;
     float BandwidthPeakFactor = 2.0F;
     std::uint16_t WebSocketReceiveBufferMaxSize = 0;
-    std::uint32_t UdpSocketReceiveBufferMaxSize = 0;
     std::string SSLCertFilePath;
     std::string SSLPrivateKeyFilePath;
     std::string SSLCAFilePath;
@@ -69,6 +73,8 @@ struct ConnectionConfig {
     std::uint32_t AllCostTimeout = 20;
     std::uint32_t ReducedPingTimeout = 100;
     std::uint32_t MinUpdateTimeout = 10;
+    // A UDP connect fails once it has waited ConnectTimeout milliseconds and ENet's resends are spent, and
+    // always after MaxConnectionAttempt times that (the simulated network takes DisconnectTimeout for both).
     std::uint32_t ConnectTimeout = 2000;
     std::uint32_t ResendTimeout = 1200;
     std::uint16_t FragmentSize = 500;

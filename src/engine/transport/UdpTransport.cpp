@@ -6,6 +6,8 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -69,11 +71,22 @@ struct UdpTransport::Impl {
         record->Id = NextId++;
         record->Peer = peer;
         peer->data = record.get();
-        enet_peer_timeout(peer, 0, Config.DisconnectTimeout, Config.DisconnectTimeout);
+        if (peer->state == ENET_PEER_STATE_CONNECTING) {
+            enet_peer_timeout(peer, ENET_PEER_TIMEOUT_LIMIT, Config.ConnectTimeout,
+                              Config.ConnectTimeout * std::max<std::uint32_t>(1, Config.MaxConnectionAttempt));
+        } else {
+            ArmConnected(peer);
+        }
         enet_peer_ping_interval(peer, Config.PingInterval);
         PeerRecord& result = *record;
         Records[result.Id] = std::move(record);
         return result;
+    }
+
+    // ENet's own retry limit between the two bounds: a live peer behind losses keeps resending.
+    void ArmConnected(ENetPeer* peer) const {
+        enet_peer_timeout(peer, ENET_PEER_TIMEOUT_LIMIT, Config.DisconnectTimeout,
+                          std::max(Config.DisconnectTimeout, Config.DisconnectTimeoutMaximum));
     }
 
     void Erase(PeerRecord& record) {
@@ -92,6 +105,11 @@ struct UdpTransport::Impl {
         }
         Host->maximumPacketSize = Config.MaxPacketSize;
         Host->intercept = &CountIncoming;
+        if (Config.UdpSocketReceiveBufferMaxSize > 0) {
+            enet_socket_set_option(Host->socket, ENET_SOCKOPT_RCVBUF,
+                                   static_cast<int>(std::min<std::uint32_t>(Config.UdpSocketReceiveBufferMaxSize,
+                                                                            std::numeric_limits<int>::max())));
+        }
         return NetworkError::Ok;
     }
 
@@ -245,6 +263,7 @@ bool UdpTransport::Poll(TransportEvent& event) {
             if (record->Closing) {
                 continue;
             }
+            _impl->ArmConnected(enetEvent.peer);
             record->Connected = true;
             event = TransportEvent{TransportEventType::Connected, record->Id, 0, {}, NetworkError::Ok};
             return true;
