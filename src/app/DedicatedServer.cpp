@@ -57,7 +57,9 @@ bool DedicatedServer::Start(const ServerCommandLine& commandLine, Engine::Networ
         KLogger::LogError("[Server] The application object cannot be made");
         return false;
     }
-    // The application keeps only warnings and errors; the server's operator chooses with VT_LOG_LEVEL.
+    // The application keeps only warnings and errors; a server tells its operator what it does (listening,
+    // connections, the session's states) at info level, unless VT_LOG_LEVEL says otherwise.
+    Logger::SetVerbosity(Engine::LogLevel::Info);
     Logger::ApplyVerbositySetting();
     VT::NetworkManager& manager = *application->NetworkManager;
     // The built-in networking settings the clients apply too: both ends time out, probe and size alike.
@@ -75,6 +77,8 @@ bool DedicatedServer::Start(const ServerCommandLine& commandLine, Engine::Networ
         KLogger::LogErrorFormat("[Server] Cannot serve on port {0}", commandLine.Port);
         return false;
     }
+    KLogger::LogFormat("[Server] listening on UDP 0.0.0.0:{0}, mode {1}, map {2}", manager.server().ListenPort(),
+                       commandLine.GameMode, commandLine.GameMap);
     return true;
 }
 
@@ -104,6 +108,7 @@ int RunServerCommandLine(const std::vector<std::string>& args, const Application
     }
     Engine::Application::targetFrameRate = DedicatedServer::FrameRate;
     Engine::RunLoop(runtime.Loop()).Run();
+    KLogger::Log("[Server] stopped, exit 0");
     return 0;
 }
 
