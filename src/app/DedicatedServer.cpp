@@ -69,6 +69,9 @@ bool DedicatedServer::Start(const ServerCommandLine& commandLine, Engine::Networ
     } else {
         KLogger::LogWarning("[Server] The built-in networking settings are missing: the transport's defaults apply");
     }
+    // Idle connections must not hold the slots of the match's players.
+    manager.connectionConfig.ReadyTimeout = ReadyTimeout;
+    manager.connectionConfig.MaxConnectionsPerAddress = MaxConnectionsPerAddress;
     manager.networkPort = static_cast<std::uint16_t>(commandLine.Port);
     manager.onlineScene = ServerScenePath(commandLine);
     manager.transportFactory = std::move(transport);

@@ -240,6 +240,8 @@ void NetworkManager::HandleServerDisconnected(const std::shared_ptr<NetworkConne
 
 void NetworkManager::HandleClientDisconnected(const std::shared_ptr<NetworkConnection>& connection) {
     if (connection->LastError() != NetworkError::Ok) {
+        // The server's own reason when it closed us (a fault, a refusal), else how the link was lost.
+        Log::Warning("[Client] disconnected from the server: " + std::string(CloseReason(connection->LastError())));
         OnClientError(connection, static_cast<int>(connection->LastError()));
     }
     OnClientDisconnect(connection);

@@ -48,6 +48,11 @@ struct ConnectionConfig {
     std::uint32_t MaxBytesPerSecond = 128 * 1024;
     // Connections one listening transport accepts at most.
     std::size_t MaxConnections = 64;
+    // A server closes a connection that has not become ready this many milliseconds after it was accepted,
+    // and holds at most MaxConnectionsPerAddress connections from one address other than this machine's
+    // (0: no limit for either, the default): idle connections must not fill the slots of honest players.
+    std::uint32_t ReadyTimeout = 0;
+    std::size_t MaxConnectionsPerAddress = 0;
     // The socket's receive buffer in bytes (0: the system's default).
     std::uint32_t UdpSocketReceiveBufferMaxSize = 0;
 

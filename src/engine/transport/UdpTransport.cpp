@@ -21,6 +21,33 @@ namespace {
 // The data word of ENet's disconnect notice: why this side closed.
 constexpr enet_uint32 CleanDisconnect = 1;
 constexpr enet_uint32 RefusedDisconnect = 2;
+// Any other reason travels as this plus its NetworkError.
+constexpr enet_uint32 ReasonDisconnect = 0x100;
+
+enet_uint32 DisconnectData(NetworkError reason) {
+    switch (reason) {
+    case NetworkError::Ok:
+        return CleanDisconnect;
+    case NetworkError::Refused:
+        return RefusedDisconnect;
+    default:
+        return ReasonDisconnect + static_cast<enet_uint32>(reason);
+    }
+}
+
+// What a peer's disconnect notice says; a peer that fell silent (ENet's own notice) timed out.
+NetworkError DisconnectReason(enet_uint32 data) {
+    if (data == CleanDisconnect) {
+        return NetworkError::Ok;
+    }
+    if (data == RefusedDisconnect) {
+        return NetworkError::Refused;
+    }
+    if (data > ReasonDisconnect && data <= ReasonDisconnect + static_cast<enet_uint32>(NetworkError::WrongOperation)) {
+        return static_cast<NetworkError>(data - ReasonDisconnect);
+    }
+    return NetworkError::Timeout;
+}
 // Failed services one Poll goes past before it leaves the rest for the next: a persistent socket error must
 // not spin the frame.
 constexpr int MaxFailuresPerPoll = 1024;
@@ -217,13 +244,17 @@ NetworkError UdpTransport::Send(TransportConnectionId connection, std::uint8_t c
 }
 
 void UdpTransport::Disconnect(TransportConnectionId connection) {
+    DisconnectWithReason(connection, NetworkError::Ok);
+}
+
+void UdpTransport::DisconnectWithReason(TransportConnectionId connection, NetworkError reason) {
     PeerRecord* record = _impl->Find(connection);
     if (record == nullptr || record->Closing) {
         return;
     }
     record->Closing = true;
     // Waits for queued packets to go out, then ENet's reliable goodbye; its completion is not reported.
-    enet_peer_disconnect_later(record->Peer, CleanDisconnect);
+    enet_peer_disconnect_later(record->Peer, DisconnectData(reason));
     if (record->Peer->state == ENET_PEER_STATE_DISCONNECTED) {
         _impl->Erase(*record); // never got connected: ENet dropped it at once
     }
@@ -294,10 +325,7 @@ bool UdpTransport::Poll(TransportEvent& event) {
             if (!report) {
                 continue;
             }
-            NetworkError reason = enetEvent.data == CleanDisconnect     ? NetworkError::Ok
-                                  : enetEvent.data == RefusedDisconnect ? NetworkError::Refused
-                                                                        : NetworkError::Timeout;
-            event = TransportEvent{TransportEventType::Disconnected, id, 0, {}, reason};
+            event = TransportEvent{TransportEventType::Disconnected, id, 0, {}, DisconnectReason(enetEvent.data)};
             return true;
         }
         case ENET_EVENT_TYPE_NONE:

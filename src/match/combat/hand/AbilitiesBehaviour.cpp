@@ -741,8 +741,8 @@ void AbilitiesBehaviour::CmdRefreshTargetPositionAndCast(std::uint32_t abilityId
     }
     const int slot = static_cast<int>(joystickIndex);
     if (const std::string refusal = RefusalOf(*ability, slot); !refusal.empty()) {
-        KLogger::LogWarning("AbilitiesBehaviour: refused a cast of \"" + ability->DataId.Get() + "\" by the avatar " +
-                            std::to_string(_player->AsNetId()) + ": " + refusal);
+        RefuseCommand("AbilitiesBehaviour: refused a cast of \"" + ability->DataId.Get() + "\" by the avatar " +
+                      std::to_string(_player->AsNetId()) + ": " + refusal);
         SendRpc(&AbilitiesBehaviour::RpcEndUse);
         return;
     }
@@ -898,8 +898,9 @@ void AbilitiesBehaviour::CmdOnAbilityUse(std::string id, bool isAutoAimed) {
 void AbilitiesBehaviour::CmdToggleSwapAbilities() {
     // A host's own client is the developer at the device; a remote one needs the server's permission.
     if (!HasClientAuthority(*this) && !MatchServices::Current().AllowDeveloperCommands) {
-        KLogger::LogWarning("AbilitiesBehaviour: refused to toggle the card swap on a client's request: developer "
-                            "commands are off on this server");
+        RefuseCommand("AbilitiesBehaviour: refused to toggle the card swap on a client's request: developer "
+                      "commands are off on this server",
+                      true);
         return;
     }
     DontSwapAbilities = !DontSwapAbilities.Get();
