@@ -57,8 +57,10 @@ struct ConnectionConfig {
     std::uint32_t UdpSocketReceiveBufferMaxSize = 0;
 
     // The match transport's tuning (times in milliseconds, sizes in bytes), as the networking settings
-    // record sets it: message combining and queues, acknowledgements, bandwidth, socket buffers, the TLS
-    // files of secure transports, and the send, acknowledgement, resend, ping and connect timers.
+    // record sets it. The UDP transport uses PacketSize (its datagram size), ConnectTimeout and
+    // MaxConnectionAttempt below; ENet has no knob for the rest (message combining and queues,
+    // acknowledgements, bandwidth, the web socket buffer, the TLS files, drop thresholds and the send,
+    // acknowledgement, resend and update timers), which are kept as the record gives them.
     std::uint16_t MaxCombinedReliableMessageSize = 100;
     std::uint16_t MaxCombinedReliableMessageCount = 10;
     std::uint16_t MaxSentMessageQueueSize = 512;

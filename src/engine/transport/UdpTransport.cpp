@@ -132,6 +132,8 @@ struct UdpTransport::Impl {
         }
         Host->maximumPacketSize = Config.MaxPacketSize;
         Host->intercept = &CountIncoming;
+        // The largest datagram; larger packets travel in fragments. ENet keeps it within its own bounds.
+        Host->mtu = std::clamp<enet_uint32>(Config.PacketSize, ENET_PROTOCOL_MINIMUM_MTU, ENET_PROTOCOL_MAXIMUM_MTU);
         if (Config.UdpSocketReceiveBufferMaxSize > 0) {
             enet_socket_set_option(Host->socket, ENET_SOCKOPT_RCVBUF,
                                    static_cast<int>(std::min<std::uint32_t>(Config.UdpSocketReceiveBufferMaxSize,
