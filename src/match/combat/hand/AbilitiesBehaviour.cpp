@@ -38,6 +38,7 @@
 #include "profile/operations/Formulas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <typeinfo>
 
@@ -58,7 +59,14 @@ VT_NETWORK_DESCRIBE(AbilitiesBehaviour, AAbilitiesBehaviour) {
     t.Event("EventOnAbilitiesChanged", &AbilitiesBehaviour::EventOnAbilitiesChanged);
     t.Event("EventOnAbilityCastEnd", &AbilitiesBehaviour::EventOnAbilityCastEnd);
     t.Event("EventOnAbilityCastStart", &AbilitiesBehaviour::EventOnAbilityCastStart);
-    t.Command("CmdRefreshTargetPositionAndCast", &AbilitiesBehaviour::CmdRefreshTargetPositionAndCast);
+    // The rotation is a unit quaternion on the wire: one far from it would stretch the cast's direction.
+    t.Command("CmdRefreshTargetPositionAndCast", &AbilitiesBehaviour::CmdRefreshTargetPositionAndCast)
+        .Validate([](const AbilitiesBehaviour&, std::uint32_t, const Quaternion& rotation, const Vector3& position,
+                     std::uint32_t, bool, std::uint32_t) {
+            const float norm = Quaternion::Dot(rotation, rotation);
+            return std::isfinite(norm) && norm > 0.5F && norm < 1.5F && std::isfinite(position.x) &&
+                   std::isfinite(position.y) && std::isfinite(position.z);
+        });
     t.Command("CmdOnAbilityUse", &AbilitiesBehaviour::CmdOnAbilityUse);
     t.Command("CmdBreakAllCasts", &AbilitiesBehaviour::CmdBreakAllCasts);
     t.Command("CmdAimAbility", &AbilitiesBehaviour::CmdAimAbility);
@@ -730,6 +738,7 @@ Vector3 AbilitiesBehaviour::ClampToReach(const CardData& card, Vector3 targetPos
 void AbilitiesBehaviour::CmdRefreshTargetPositionAndCast(std::uint32_t abilityId, Quaternion rotation,
                                                          Vector3 targetPosition, std::uint32_t joystickIndex,
                                                          bool isAutoAimed, std::uint32_t targetId) {
+    rotation.Normalize();
     AbilityModel* ability = nullptr;
     if (Engine::NetworkServer* server = netIdentity() ? netIdentity()->server() : nullptr) {
         if (Engine::GameObject* object = server->FindLocalObject(abilityId)) {
