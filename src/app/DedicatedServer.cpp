@@ -5,12 +5,14 @@
 #include "app/GameplayScene.h"
 #include "app/NetworkManager.h"
 #include "core/util/KLogger.h"
+#include "data/records/EngineNetworkingServerData.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/RunLoop.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/resources/Resources.h"
 
 #include <cstdio>
 #include <set>
@@ -55,9 +57,21 @@ bool DedicatedServer::Start(const ServerCommandLine& commandLine, Engine::Networ
         KLogger::LogError("[Server] The application object cannot be made");
         return false;
     }
-    // The application keeps only warnings and errors; the server's operator chooses with VT_LOG_LEVEL.
+    // The application keeps only warnings and errors; a server tells its operator what it does (listening,
+    // connections, the session's states) at info level, unless VT_LOG_LEVEL says otherwise.
+    Logger::SetVerbosity(Engine::LogLevel::Info);
     Logger::ApplyVerbositySetting();
     VT::NetworkManager& manager = *application->NetworkManager;
+    // The built-in networking settings the clients apply too: both ends time out, probe and size alike.
+    if (auto networking = Engine::Resources::Load<DataContainers::EngineNetworkingServerData>(
+            DataContainers::EngineNetworkingServerData::BuiltInPath)) {
+        networking->Apply(manager);
+    } else {
+        KLogger::LogWarning("[Server] The built-in networking settings are missing: the transport's defaults apply");
+    }
+    // Idle connections must not hold the slots of the match's players.
+    manager.connectionConfig.ReadyTimeout = ReadyTimeout;
+    manager.connectionConfig.MaxConnectionsPerAddress = MaxConnectionsPerAddress;
     manager.networkPort = static_cast<std::uint16_t>(commandLine.Port);
     manager.onlineScene = ServerScenePath(commandLine);
     manager.transportFactory = std::move(transport);
@@ -66,6 +80,8 @@ bool DedicatedServer::Start(const ServerCommandLine& commandLine, Engine::Networ
         KLogger::LogErrorFormat("[Server] Cannot serve on port {0}", commandLine.Port);
         return false;
     }
+    KLogger::LogFormat("[Server] listening on UDP 0.0.0.0:{0}, mode {1}, map {2}", manager.server().ListenPort(),
+                       commandLine.GameMode, commandLine.GameMap);
     return true;
 }
 
@@ -95,6 +111,7 @@ int RunServerCommandLine(const std::vector<std::string>& args, const Application
     }
     Engine::Application::targetFrameRate = DedicatedServer::FrameRate;
     Engine::RunLoop(runtime.Loop()).Run();
+    KLogger::Log("[Server] stopped, exit 0");
     return 0;
 }
 

@@ -4,6 +4,8 @@
 #include "app/ServerCommandLine.h"
 #include "engine/net/NetworkManager.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -17,6 +19,10 @@ namespace VT {
 class DedicatedServer {
 public:
     static constexpr int FrameRate = 60;
+    // A connection that is not ready this many milliseconds after it was accepted is closed; one address
+    // (other than this machine's) holds at most this many connections.
+    static constexpr std::uint32_t ReadyTimeout = 10000;
+    static constexpr std::size_t MaxConnectionsPerAddress = 4;
 
     // What a battle scene holds besides its indicator (the match layer supplies it), given the scene's path.
     using BattleContent = std::function<void(std::string_view scenePath)>;

@@ -71,6 +71,16 @@ std::shared_ptr<NetworkConnection> NetworkBehaviour::connectionToClient() const 
     return identity ? identity->connectionToClient() : nullptr;
 }
 
+void NetworkBehaviour::RefuseCommand(std::string_view why, bool fault) const {
+    NetworkIdentity* identity = netIdentity();
+    const std::shared_ptr<NetworkConnection> sender = identity ? identity->clientAuthorityOwner() : nullptr;
+    if (sender && sender->IsConnected() && !sender->IsConnectionToServer()) {
+        sender->Refuse(why, fault);
+    } else {
+        Log::Warning(why);
+    }
+}
+
 void NetworkBehaviour::Bind(NetworkIdentity& identity) {
     _identity = &identity;
     if (_bound) {

@@ -90,6 +90,12 @@ public:
     // Server side: the connection whose player this object is; null for other objects.
     std::shared_ptr<NetworkConnection> connectionToClient() const;
 
+    // Server side, in a command's body: refuses what the command asked. The line goes through the throttled
+    // log of the connection that sent it; with fault, it also counts toward closing that connection (a
+    // developer command without the right, an identity sent twice). Without a remote sender (a host's own
+    // call) the line is logged as a warning.
+    void RefuseCommand(std::string_view why, bool fault = false) const;
+
     // Of the synchronised state, from the class's table.
     std::uint8_t GetNetworkChannel() const { return GetNetworkClass().Channel(); }
     float GetNetworkSendInterval() const { return GetNetworkClass().SendInterval(); }

@@ -82,7 +82,11 @@ NetworkConnection::NetworkConnection(int connectionId, ITransport& transport, Tr
       _maxFaults(transport.Config().MaxMessageFaults), _faultWindow(transport.Config().FaultWindow / 1000.0),
       _maxMessagesPerFrame(transport.Config().MaxMessagesPerFrame),
       _maxBytesPerSecond(transport.Config().MaxBytesPerSecond), _channelCount(transport.Config().Channels.size()),
-      _maxPacketSize(transport.Config().MaxPacketSize), _address(transport.Address(transportId)) {}
+      _maxPacketSize(transport.Config().MaxPacketSize), _address(transport.Address(transportId)), _acceptedAt(Now()) {}
+
+bool NetworkConnection::NeverReadyFor(double seconds) const {
+    return _state == State::Connected && !_wasReady && seconds > 0 && Now() - _acceptedAt > seconds;
+}
 
 NetworkError NetworkConnection::Send(std::uint16_t messageType, std::span<const std::uint8_t> payload,
                                      std::uint8_t channel) {
@@ -272,6 +276,14 @@ void NetworkConnection::Fault(NetworkFault kind, std::string_view detail, bool l
     }
 }
 
+void NetworkConnection::Refuse(std::string_view detail, bool fault) {
+    if (fault) {
+        Fault(NetworkFault::Refused, detail);
+    } else {
+        LogThrottled(LogLevel::Warning, detail);
+    }
+}
+
 void NetworkConnection::LogThrottled(LogLevel level, std::string_view text) {
     std::uint64_t held = 0;
     if (_logThrottle.Allow(Now(), held)) {
@@ -285,7 +297,7 @@ void NetworkConnection::Close(NetworkError reason) {
         return;
     }
     if (_transport != nullptr) {
-        _transport->Disconnect(_transportId);
+        _transport->DisconnectWithReason(_transportId, reason);
     }
     Detach(reason);
     _disconnectPending = true;

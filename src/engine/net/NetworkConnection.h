@@ -88,6 +88,10 @@ public:
     // Closes the connection; its owner reports the disconnect at its next update.
     void Disconnect();
 
+    // What the body of a command refused of this peer: a line through the connection's throttled log and,
+    // as a fault, a count toward closing it.
+    void Refuse(std::string_view detail, bool fault);
+
     // Milliseconds; empty ("unknown") until the transport has measured it, and once disconnected. Callers
     // that need a figure earlier (extrapolation at the start of a match) state their own default:
     // RoundTripTime().value_or(...).
@@ -138,6 +142,8 @@ private:
     // The transport side is gone or about to be: nothing is sent or polled through it again.
     void Detach(NetworkError reason);
     bool TakePendingDisconnect();
+    // Server side: accepted more than the seconds ago and never ready since.
+    bool NeverReadyFor(double seconds) const;
 
     int _connectionId;
     ITransport* _transport;
@@ -155,6 +161,8 @@ private:
     bool _disconnectPending = false;
     bool _toServer = false;
     bool _isReady = false;
+    bool _wasReady = false;
+    double _acceptedAt = 0;
     Ref<NetworkIdentity> _playerObject;
     std::int16_t _playerControllerId = -1;
     std::set<std::uint32_t> _ownedObjects;

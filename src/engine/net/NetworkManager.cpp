@@ -4,7 +4,12 @@
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
 #include "engine/log/Log.h"
+#include "engine/log/LogThrottle.h"
+#include "engine/time/Time.h"
 #include "engine/transport/UdpTransport.h"
+
+#include <cmath>
+#include <utility>
 
 namespace Engine {
 
@@ -182,10 +187,51 @@ void NetworkManager::HandleServerConnected(const std::shared_ptr<NetworkConnecti
         message.FinishMessage();
         connection->SendWriter(message);
     }
+    LogServerConnection(*connection, "accepted");
     OnServerConnect(connection);
 }
 
+namespace {
+
+constexpr int ConnectionLinesPerSecond = 10;
+
+std::string_view CloseReason(NetworkError error) {
+    switch (error) {
+    case NetworkError::Ok:
+        return "clean";
+    case NetworkError::Timeout:
+        return "time-out";
+    case NetworkError::BadMessage:
+        return "faulted";
+    case NetworkError::Refused:
+        return "refused";
+    default:
+        return ToString(error);
+    }
+}
+
+} // namespace
+
+void NetworkManager::LogServerConnection(const NetworkConnection& connection, std::string_view what) {
+    const double second = std::floor(Time::realtimeSinceStartupAsDouble());
+    if (second != _connectionLogSecond) {
+        _connectionLogSecond = second;
+        _connectionLogLines = 0;
+    }
+    if (++_connectionLogLines > ConnectionLinesPerSecond) {
+        ++_connectionLogHeld;
+        return;
+    }
+    std::string line = "[Server] " + std::string(what) + " connection " + std::to_string(connection.ConnectionId()) +
+                       " from " + connection.Address();
+    if (what == "closed") {
+        line += ": " + std::string(CloseReason(connection.LastError()));
+    }
+    Log::Info(line + LogThrottle::HeldText(std::exchange(_connectionLogHeld, 0)));
+}
+
 void NetworkManager::HandleServerDisconnected(const std::shared_ptr<NetworkConnection>& connection) {
+    LogServerConnection(*connection, "closed");
     if (connection->LastError() != NetworkError::Ok) {
         OnServerError(connection, static_cast<int>(connection->LastError()));
     }
@@ -194,6 +240,8 @@ void NetworkManager::HandleServerDisconnected(const std::shared_ptr<NetworkConne
 
 void NetworkManager::HandleClientDisconnected(const std::shared_ptr<NetworkConnection>& connection) {
     if (connection->LastError() != NetworkError::Ok) {
+        // The server's own reason when it closed us (a fault, a refusal), else how the link was lost.
+        Log::Warning("[Client] disconnected from the server: " + std::string(CloseReason(connection->LastError())));
         OnClientError(connection, static_cast<int>(connection->LastError()));
     }
     OnClientDisconnect(connection);

@@ -6,16 +6,17 @@
 #include "engine/core/Scene.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkServer.h"
-#include "engine/transport/TransportSettings.h"
 #include "engine/time/PlayerLoop.h"
 #include "engine/transport/ConnectionConfig.h"
 #include "engine/transport/LoopbackTransport.h"
 #include "engine/transport/Transport.h"
+#include "engine/transport/TransportSettings.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace Engine {
 
@@ -111,8 +112,14 @@ private:
     void HandleClientScene(const std::string& sceneName);
     void HandleSceneLoaded(const Scene& scene);
     void ReadyAndAddPlayer(const std::shared_ptr<NetworkConnection>& connection);
+    // One info line per accepted or closed server connection; a peer that connects in a loop gets a few a
+    // second, the rest counted into the next line.
+    void LogServerConnection(const NetworkConnection& connection, std::string_view what);
 
     NetworkServer _server;
+    double _connectionLogSecond = -1;
+    int _connectionLogLines = 0;
+    std::uint64_t _connectionLogHeld = 0;
     NetworkClient _client;
     LoopbackNetwork _localNetwork;
     std::string _networkSceneName;

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/net/WorldNetwork.h"
+#include "engine/time/Time.h"
 
 #include <algorithm>
 #include <utility>
@@ -73,6 +74,7 @@ void NetworkServer::Update() {
     for (const auto& connection : _connections) {
         connection->BeginFrame();
     }
+    CloseNeverReady();
     // Taken from the member and put back: a transport may fill the buffer of the last packet again.
     TransportEvent event = std::move(_event);
     for (std::size_t i = 0; i < _transports.size(); ++i) {
@@ -99,6 +101,16 @@ void NetworkServer::HandleEvent(ITransport& transport, TransportEvent& event) {
     Key key{&transport, event.Connection};
     switch (event.Type) {
     case TransportEventType::Connected: {
+        if (OverAddressShare(transport, event.Connection)) {
+            std::uint64_t held = 0;
+            if (_refusalLog.Allow(Time::realtimeSinceStartupAsDouble(), held)) {
+                Log::Warning("NetworkServer: refused a connection from " + transport.Address(event.Connection) +
+                             ": it holds " + std::to_string(transport.Config().MaxConnectionsPerAddress) + " already" +
+                             LogThrottle::HeldText(held));
+            }
+            transport.DisconnectWithReason(event.Connection, NetworkError::Refused);
+            break;
+        }
         auto connection =
             std::make_shared<NetworkConnection>(_nextConnectionId++, transport, event.Connection, _handlers);
         connection->_state = NetworkConnection::State::Connected;
@@ -131,6 +143,26 @@ void NetworkServer::HandleEvent(ITransport& transport, TransportEvent& event) {
         }
         break;
     }
+    }
+}
+
+bool NetworkServer::OverAddressShare(const ITransport& transport, TransportConnectionId id) const {
+    const std::size_t share = transport.Config().MaxConnectionsPerAddress;
+    const std::string address = transport.Address(id);
+    if (share == 0 || address == "127.0.0.1" || address == "localClient") {
+        return false;
+    }
+    const auto held = std::count_if(_connections.begin(), _connections.end(),
+                                    [&](const auto& connection) { return connection->Address() == address; });
+    return static_cast<std::size_t>(held) >= share;
+}
+
+void NetworkServer::CloseNeverReady() {
+    for (const auto& connection : _connections) {
+        const double limit = connection->_transport ? connection->_transport->Config().ReadyTimeout / 1000.0 : 0.0;
+        if (connection->NeverReadyFor(limit)) {
+            connection->Close(NetworkError::Refused);
+        }
     }
 }
 

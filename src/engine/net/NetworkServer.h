@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Ref.h"
+#include "engine/log/LogThrottle.h"
 #include "engine/net/NetworkConnection.h"
 #include "engine/net/NetworkMessage.h"
 #include "engine/transport/Transport.h"
@@ -160,6 +161,9 @@ private:
     void HandleEvent(ITransport& transport, TransportEvent& event);
     void Remove(const std::shared_ptr<NetworkConnection>& connection);
     void ReportLocalDisconnects();
+    // A new connection from an address that holds its share of connections already (not this machine).
+    bool OverAddressShare(const ITransport& transport, TransportConnectionId id) const;
+    void CloseNeverReady();
     bool Owns(const std::shared_ptr<NetworkConnection>& connection) const;
     // A connection that is gone: not ready, and it loses its authority over objects.
     void Release(const std::shared_ptr<NetworkConnection>& connection);
@@ -189,6 +193,7 @@ private:
     ConnectionHandler _onDisconnected;
     AddPlayerHandler _onAddPlayer;
     int _nextConnectionId = 1;
+    LogThrottle _refusalLog;
     // Bumped by Shutdown, so an update loop notices that a handler shut the server down.
     std::uint64_t _generation = 0;
 

@@ -180,8 +180,8 @@ void NetworkServer::HandleWrongSide(NetworkMessage& message) {
             text = "RPC " + name + " called on server.";
         }
     }
-    // Logged each time: a connection that keeps sending them is closed after a few faults.
-    Log::Error(text);
+    // A connection that keeps sending them is closed after a few faults; a line a second meanwhile.
+    message.Connection->LogThrottled(LogLevel::Error, text);
     message.Connection->Fault(NetworkFault::WrongSide, text, true);
 }
 
@@ -336,6 +336,7 @@ void NetworkServer::SetClientReady(const std::shared_ptr<NetworkConnection>& con
         return;
     }
     connection->_isReady = true;
+    connection->_wasReady = true;
     NetworkWriter started;
     started.StartMessage(MessageTypes::SpawnFinished);
     started.WriteByte(0);

@@ -28,8 +28,11 @@ struct ConnectionConfig {
     // Channel n is Channels[n]. Channel 2 is a second reliable ordered channel: what travels there (the
     // session state, the damage calls) must not be lost.
     std::vector<QosType> Channels{QosType::ReliableOrdered, QosType::UnreliableSequenced, QosType::ReliableOrdered};
-    // Milliseconds of silence after which a peer counts as gone; also how long a connect may take.
+    // Milliseconds an unanswered packet may wait before its peer counts as gone: at least DisconnectTimeout,
+    // and once the resends of a round-trip-based back-off are spent; always by DisconnectTimeoutMaximum. A
+    // single bound would end live peers on a lossy link, where two losses in a row of one packet are common.
     std::uint32_t DisconnectTimeout = 2000;
+    std::uint32_t DisconnectTimeoutMaximum = 30000;
     // Milliseconds between keep-alive probes on an idle connection (they also measure the round trip).
     std::uint32_t PingInterval = 500;
     // Largest packet sent or accepted, in bytes: by default one frame with the largest payload.
@@ -45,10 +48,19 @@ struct ConnectionConfig {
     std::uint32_t MaxBytesPerSecond = 128 * 1024;
     // Connections one listening transport accepts at most.
     std::size_t MaxConnections = 64;
+    // A server closes a connection that has not become ready this many milliseconds after it was accepted,
+    // and holds at most MaxConnectionsPerAddress connections from one address other than this machine's
+    // (0: no limit for either, the default): idle connections must not fill the slots of honest players.
+    std::uint32_t ReadyTimeout = 0;
+    std::size_t MaxConnectionsPerAddress = 0;
+    // The socket's receive buffer in bytes (0: the system's default).
+    std::uint32_t UdpSocketReceiveBufferMaxSize = 0;
 
     // The match transport's tuning (times in milliseconds, sizes in bytes), as the networking settings
-    // record sets it: message combining and queues, acknowledgements, bandwidth, socket buffers, the TLS
-    // files of secure transports, and the send, acknowledgement, resend, ping and connect timers.
+    // record sets it. The UDP transport uses PacketSize (its datagram size), ConnectTimeout and
+    // MaxConnectionAttempt below; ENet has no knob for the rest (message combining and queues,
+    // acknowledgements, bandwidth, the web socket buffer, the TLS files, drop thresholds and the send,
+    // acknowledgement, resend and update timers), which are kept as the record gives them.
     std::uint16_t MaxCombinedReliableMessageSize = 100;
     std::uint16_t MaxCombinedReliableMessageCount = 10;
     std::uint16_t MaxSentMessageQueueSize = 512;
@@ -57,7 +69,6 @@ struct ConnectionConfig {
     std::uint32_t InitialBandwidth = 0;
     float BandwidthPeakFactor = 2.0F;
     std::uint16_t WebSocketReceiveBufferMaxSize = 0;
-    std::uint32_t UdpSocketReceiveBufferMaxSize = 0;
     std::string SSLCertFilePath;
     std::string SSLPrivateKeyFilePath;
     std::string SSLCAFilePath;
@@ -69,6 +80,8 @@ struct ConnectionConfig {
     std::uint32_t AllCostTimeout = 20;
     std::uint32_t ReducedPingTimeout = 100;
     std::uint32_t MinUpdateTimeout = 10;
+    // A UDP connect fails once it has waited ConnectTimeout milliseconds and ENet's resends are spent, and
+    // always after MaxConnectionAttempt times that (the simulated network takes DisconnectTimeout for both).
     std::uint32_t ConnectTimeout = 2000;
     std::uint32_t ResendTimeout = 1200;
     std::uint16_t FragmentSize = 500;

@@ -40,6 +40,10 @@ void CountingTransport::Disconnect(TransportConnectionId connection) {
     _inner->Disconnect(connection);
 }
 
+void CountingTransport::DisconnectWithReason(TransportConnectionId connection, NetworkError reason) {
+    _inner->DisconnectWithReason(connection, reason);
+}
+
 bool CountingTransport::Poll(TransportEvent& event) {
     if (!_inner->Poll(event)) {
         return false;

@@ -32,6 +32,7 @@ public:
     NetworkError Send(TransportConnectionId connection, std::uint8_t channel,
                       std::span<const std::uint8_t> packet) override;
     void Disconnect(TransportConnectionId connection) override;
+    void DisconnectWithReason(TransportConnectionId connection, NetworkError reason) override;
     bool Poll(TransportEvent& event) override;
     void Flush() override;
     std::string Address(TransportConnectionId connection) const override;

@@ -51,6 +51,12 @@ public:
     // Closes the connection gracefully: reliable packets already sent still arrive, then the peer sees a
     // clean disconnect. The connection is gone for this side at once; no event follows for it.
     virtual void Disconnect(TransportConnectionId connection) = 0;
+    // The same, telling the peer why where the transport can carry it (its Disconnected event then has the
+    // reason); others close as Disconnect does.
+    virtual void DisconnectWithReason(TransportConnectionId connection, NetworkError reason) {
+        static_cast<void>(reason);
+        Disconnect(connection);
+    }
 
     virtual bool Poll(TransportEvent& event) = 0;
     // Pushes queued packets out now rather than at the next Poll.

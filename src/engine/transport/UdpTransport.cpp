@@ -6,6 +6,8 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,6 +21,33 @@ namespace {
 // The data word of ENet's disconnect notice: why this side closed.
 constexpr enet_uint32 CleanDisconnect = 1;
 constexpr enet_uint32 RefusedDisconnect = 2;
+// Any other reason travels as this plus its NetworkError.
+constexpr enet_uint32 ReasonDisconnect = 0x100;
+
+enet_uint32 DisconnectData(NetworkError reason) {
+    switch (reason) {
+    case NetworkError::Ok:
+        return CleanDisconnect;
+    case NetworkError::Refused:
+        return RefusedDisconnect;
+    default:
+        return ReasonDisconnect + static_cast<enet_uint32>(reason);
+    }
+}
+
+// What a peer's disconnect notice says; a peer that fell silent (ENet's own notice) timed out.
+NetworkError DisconnectReason(enet_uint32 data) {
+    if (data == CleanDisconnect) {
+        return NetworkError::Ok;
+    }
+    if (data == RefusedDisconnect) {
+        return NetworkError::Refused;
+    }
+    if (data > ReasonDisconnect && data <= ReasonDisconnect + static_cast<enet_uint32>(NetworkError::WrongOperation)) {
+        return static_cast<NetworkError>(data - ReasonDisconnect);
+    }
+    return NetworkError::Timeout;
+}
 // Failed services one Poll goes past before it leaves the rest for the next: a persistent socket error must
 // not spin the frame.
 constexpr int MaxFailuresPerPoll = 1024;
@@ -69,11 +98,22 @@ struct UdpTransport::Impl {
         record->Id = NextId++;
         record->Peer = peer;
         peer->data = record.get();
-        enet_peer_timeout(peer, 0, Config.DisconnectTimeout, Config.DisconnectTimeout);
+        if (peer->state == ENET_PEER_STATE_CONNECTING) {
+            enet_peer_timeout(peer, ENET_PEER_TIMEOUT_LIMIT, Config.ConnectTimeout,
+                              Config.ConnectTimeout * std::max<std::uint32_t>(1, Config.MaxConnectionAttempt));
+        } else {
+            ArmConnected(peer);
+        }
         enet_peer_ping_interval(peer, Config.PingInterval);
         PeerRecord& result = *record;
         Records[result.Id] = std::move(record);
         return result;
+    }
+
+    // ENet's own retry limit between the two bounds: a live peer behind losses keeps resending.
+    void ArmConnected(ENetPeer* peer) const {
+        enet_peer_timeout(peer, ENET_PEER_TIMEOUT_LIMIT, Config.DisconnectTimeout,
+                          std::max(Config.DisconnectTimeout, Config.DisconnectTimeoutMaximum));
     }
 
     void Erase(PeerRecord& record) {
@@ -92,6 +132,13 @@ struct UdpTransport::Impl {
         }
         Host->maximumPacketSize = Config.MaxPacketSize;
         Host->intercept = &CountIncoming;
+        // The largest datagram; larger packets travel in fragments. ENet keeps it within its own bounds.
+        Host->mtu = std::clamp<enet_uint32>(Config.PacketSize, ENET_PROTOCOL_MINIMUM_MTU, ENET_PROTOCOL_MAXIMUM_MTU);
+        if (Config.UdpSocketReceiveBufferMaxSize > 0) {
+            enet_socket_set_option(Host->socket, ENET_SOCKOPT_RCVBUF,
+                                   static_cast<int>(std::min<std::uint32_t>(Config.UdpSocketReceiveBufferMaxSize,
+                                                                            std::numeric_limits<int>::max())));
+        }
         return NetworkError::Ok;
     }
 
@@ -199,13 +246,17 @@ NetworkError UdpTransport::Send(TransportConnectionId connection, std::uint8_t c
 }
 
 void UdpTransport::Disconnect(TransportConnectionId connection) {
+    DisconnectWithReason(connection, NetworkError::Ok);
+}
+
+void UdpTransport::DisconnectWithReason(TransportConnectionId connection, NetworkError reason) {
     PeerRecord* record = _impl->Find(connection);
     if (record == nullptr || record->Closing) {
         return;
     }
     record->Closing = true;
     // Waits for queued packets to go out, then ENet's reliable goodbye; its completion is not reported.
-    enet_peer_disconnect_later(record->Peer, CleanDisconnect);
+    enet_peer_disconnect_later(record->Peer, DisconnectData(reason));
     if (record->Peer->state == ENET_PEER_STATE_DISCONNECTED) {
         _impl->Erase(*record); // never got connected: ENet dropped it at once
     }
@@ -245,6 +296,7 @@ bool UdpTransport::Poll(TransportEvent& event) {
             if (record->Closing) {
                 continue;
             }
+            _impl->ArmConnected(enetEvent.peer);
             record->Connected = true;
             event = TransportEvent{TransportEventType::Connected, record->Id, 0, {}, NetworkError::Ok};
             return true;
@@ -275,10 +327,7 @@ bool UdpTransport::Poll(TransportEvent& event) {
             if (!report) {
                 continue;
             }
-            NetworkError reason = enetEvent.data == CleanDisconnect     ? NetworkError::Ok
-                                  : enetEvent.data == RefusedDisconnect ? NetworkError::Refused
-                                                                        : NetworkError::Timeout;
-            event = TransportEvent{TransportEventType::Disconnected, id, 0, {}, reason};
+            event = TransportEvent{TransportEventType::Disconnected, id, 0, {}, DisconnectReason(enetEvent.data)};
             return true;
         }
         case ENET_EVENT_TYPE_NONE:

@@ -15,8 +15,11 @@ namespace Engine {
 // networks. IPv4 only. The socket is non-blocking and serviced on the caller's thread in Poll; an address
 // that is not a literal IPv4 address is resolved with a blocking host-name lookup.
 //
-// The disconnect time-out is ConnectionConfig::DisconnectTimeout from the first unacknowledged packet; ENet
-// probes idle connections every PingInterval, so a silent peer is noticed within about the sum of both.
+// A connect fails as ConnectionConfig::ConnectTimeout and MaxConnectionAttempt say. A connected peer is gone once its
+// oldest unacknowledged packet is DisconnectTimeout old and ENet's resends (backed off from the round trip) are spent,
+// or DisconnectTimeoutMaximum old; ENet probes idle connections every PingInterval, so a silent peer on a
+// quiet link is noticed within about DisconnectTimeout plus the probe interval. The receive buffer of the
+// socket is UdpSocketReceiveBufferMaxSize when set; datagrams are at most PacketSize bytes.
 // The round-trip time is ENet's running mean; it is unknown until ENet has measured one (ENet's own figure
 // is a 500 ms placeholder until then).
 //
@@ -36,6 +39,7 @@ public:
     NetworkError Send(TransportConnectionId connection, std::uint8_t channel,
                       std::span<const std::uint8_t> packet) override;
     void Disconnect(TransportConnectionId connection) override;
+    void DisconnectWithReason(TransportConnectionId connection, NetworkError reason) override;
     bool Poll(TransportEvent& event) override;
     void Flush() override;
     std::string Address(TransportConnectionId connection) const override;

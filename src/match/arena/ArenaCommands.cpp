@@ -27,7 +27,7 @@ void ArenaCommands::UpdateLavaState(std::uint32_t lavaNetId) {
 
 void ArenaCommands::CmdToggleRingHex() {
     if (!HasClientAuthority(*this) && !MatchServices::Current().AllowDeveloperCommands) {
-        KLogger::LogWarning("ArenaCommands: refused a ring toggle: developer commands are off on this server");
+        RefuseCommand("ArenaCommands: refused a ring toggle: developer commands are off on this server", true);
         return;
     }
     if (RingHexSystemModel* rings = RingHexSystemModel::Instance()) {

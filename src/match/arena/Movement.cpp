@@ -36,6 +36,13 @@ bool FiniteVector(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+// A direction a client reports: the joystick's (its axes at most 1 each, 0 at rest) or an aim's unit vector.
+// Anything longer is no direction and must not be relayed.
+bool PlausibleDirection(const Vector3& v) {
+    constexpr float LongestJoystick = 2.0F; // x² + z² of a full diagonal, with room
+    return FiniteVector(v) && v.sqrMagnitude() <= LongestJoystick + 0.01F;
+}
+
 // A joystick axis; 0 while no joystick publishes it.
 float Axis(std::string_view name) {
     const auto axis = Engine::VirtualAxes::Get(name);
@@ -60,10 +67,10 @@ VT_NETWORK_DESCRIBE(Movement, Engine::NetworkBehaviour) {
     t.Command("CmdSetIsAiming", &Movement::CmdSetIsAiming);
     t.Command("CmdChangeAttackDirection", &Movement::CmdChangeAttackDirection)
         .Channel(1)
-        .Validate([](const Movement&, const Vector3& direction) { return FiniteVector(direction); });
+        .Validate([](const Movement&, const Vector3& direction) { return PlausibleDirection(direction); });
     t.Command("CmdCalculateMaxMatchSpeed", &Movement::CmdCalculateMaxMatchSpeed)
         .Channel(1)
-        .Validate([](const Movement&, const Vector3& direction) { return FiniteVector(direction); });
+        .Validate([](const Movement&, const Vector3& direction) { return PlausibleDirection(direction); });
     t.ClientRpc("RpcChangeAttackDirection", &Movement::RpcChangeAttackDirection).Channel(1);
     t.ClientRpc("RpcTeleport", &Movement::RpcTeleport);
     t.ClientRpc("RpcSetVelocity", &Movement::RpcSetVelocity);
@@ -261,6 +268,9 @@ float Movement::TopSpeed() const {
 }
 
 void Movement::Update() {
+    if (isServer()) {
+        RelayAttackDirection();
+    }
     _statusTimer += Engine::Time::deltaTime();
     const bool refreshes = OwnsObject(*this) || (isServer() && _player && _player->IsBot());
     while (refreshes && _statusTimer >= StatusRefreshPeriod) {
@@ -529,7 +539,19 @@ void Movement::CmdChangeAttackDirection(Vector3 direction) {
     if (!hasAuthority()) {
         SetAttackDirection(direction);
     }
-    SendRpc(&Movement::RpcChangeAttackDirection, direction);
+    _relayedAttackDirection = direction;
+    _attackDirectionRelayPending = true;
+    RelayAttackDirection();
+}
+
+void Movement::RelayAttackDirection() {
+    const float now = Engine::Time::time();
+    if (!_attackDirectionRelayPending || now - _lastAttackDirectionRelayTime < AttackDirectionSendPeriod) {
+        return;
+    }
+    _attackDirectionRelayPending = false;
+    _lastAttackDirectionRelayTime = now;
+    SendRpc(&Movement::RpcChangeAttackDirection, _relayedAttackDirection);
 }
 
 void Movement::CmdCalculateMaxMatchSpeed(Vector3 direction) {

@@ -404,8 +404,9 @@ void ModifiersBehaviour::RequestStatus() {
 void ModifiersBehaviour::CmdAddModifier(std::string modifierId, std::uint32_t playerId) {
     // A host's own client is the developer at the device; a remote one needs the server's permission.
     if (!HasClientAuthority(*this) && !MatchServices::Current().AllowDeveloperCommands) {
-        KLogger::LogWarning("ModifiersBehaviour: refused to add \"" + modifierId +
-                            "\" on a client's request: developer commands are off on this server");
+        RefuseCommand("ModifiersBehaviour: refused to add \"" + modifierId +
+                          "\" on a client's request: developer commands are off on this server",
+                      true);
         return;
     }
     AddModifierOnServer(modifierId, 0, playerId, modifierId);
@@ -413,8 +414,8 @@ void ModifiersBehaviour::CmdAddModifier(std::string modifierId, std::uint32_t pl
 
 void ModifiersBehaviour::CmdGetStatus(std::uint32_t sender) {
     if (sender != netId()) {
-        KLogger::LogWarning("ModifiersBehaviour: refused a status request for " + std::to_string(sender) +
-                            " on the avatar " + std::to_string(netId()));
+        RefuseCommand("ModifiersBehaviour: refused a status request for " + std::to_string(sender) + " on the avatar " +
+                      std::to_string(netId()));
         return;
     }
     const Player* player = Player::GetPlayerByNetID(sender);

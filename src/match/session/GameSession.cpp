@@ -200,6 +200,17 @@ void GameSession::Update() {
     if (!isServer() || TimeFrozen) {
         return;
     }
+    const GameSessionState before = State.Get();
+    UpdateStateOnServer();
+    if (State.Get() != before) {
+        static constexpr const char* Names[] = {"Created",     "PreStart", "InProgress",
+                                                "PreFinished", "Finished", "Ended"};
+        KLogger::LogFormat("[Server] session state {0} -> {1}", Names[static_cast<int>(before)],
+                           Names[static_cast<int>(State.Get())]);
+    }
+}
+
+void GameSession::UpdateStateOnServer() {
     switch (State.Get()) {
     case GameSessionState::Created:
         UpdateCreatedState();

@@ -156,6 +156,7 @@ private:
     void UpdateCreatedState();
     void UpdatePreStartState();
     void UpdateInProgressState();
+    void UpdateStateOnServer();
     void UpdatePreFinishedState();
     void UpdateFinishedState();
     void UpdateSuddenDeath();

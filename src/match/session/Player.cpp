@@ -291,8 +291,9 @@ void Player::CrashServer() {
 void Player::CmdCrashServer() {
     // A host's own client is the developer at the device; a remote one needs the server's permission.
     if (!HasClientAuthority(*this) && !MatchServices::Current().AllowDeveloperCommands) {
-        KLogger::LogWarning("Player: refused a crash request from \"" + UserId() +
-                            "\": developer commands are off on this server");
+        RefuseCommand("Player: refused a crash request from \"" + UserId() +
+                          "\": developer commands are off on this server",
+                      true);
         return;
     }
     CrashServerOnServer();

@@ -174,12 +174,12 @@ bool PlayerController::UnderHostingService() const {
 
 void PlayerController::CmdSetId(std::string userId) {
     if (userId.empty()) {
-        KLogger::LogError("PlayerController: refused an empty user id");
+        RefuseCommand("PlayerController: refused an empty user id");
         return;
     }
     if (_userIdClaimed) {
-        KLogger::LogError("PlayerController: refused a second user id \"" + userId + "\"; it is \"" + _pendingUserId +
-                          "\"");
+        RefuseCommand("PlayerController: refused a second user id \"" + userId + "\"; it is \"" + _pendingUserId + "\"",
+                      true);
         return;
     }
     _userIdClaimed = true;
@@ -297,8 +297,8 @@ void PlayerController::ForceEndGame() {
 
 void PlayerController::CmdForceEndGame() {
     if (FromRemoteClient() && !MatchServices::Current().AllowDeveloperCommands) {
-        KLogger::LogWarning("PlayerController: ignored a force end from \"" + _userId.Get() +
-                            "\": developer cheats are off");
+        RefuseCommand("PlayerController: ignored a force end from \"" + _userId.Get() + "\": developer cheats are off",
+                      true);
         return;
     }
     ForceEndGameOnServer();
@@ -317,8 +317,7 @@ void PlayerController::CmdSetReadyStatus(std::uint32_t id) {
     if (FromRemoteClient()) {
         SessionAvatar* avatar = SessionAvatar::FindByNetId(id);
         if (!avatar || !HasUserId() || avatar->UserId() != _userId.Get()) {
-            KLogger::LogWarning("PlayerController: \"" + _userId.Get() + "\" may not ready avatar " +
-                                std::to_string(id));
+            RefuseCommand("PlayerController: \"" + _userId.Get() + "\" may not ready avatar " + std::to_string(id));
             return;
         }
     }

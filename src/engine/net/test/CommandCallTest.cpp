@@ -210,11 +210,22 @@ TEST_F(CommandCallTest, MessagesOnlyTheOtherSideSendsAreLogged) {
          "SyncEvent EventOnChanged called on server."},
         {std::move(list), "SyncList Ids called on server."},
     };
+    // A line a second per connection: each case a second apart.
     for (const Case& c : fromClient) {
         client.SendWriter(c.Writer);
-        RunFrames(1);
+        RunFrames(61);
         EXPECT_TRUE(log.Contains(LogLevel::Error, c.Expected)) << c.Expected;
     }
+    // A burst is one line, and the next one counts what it held back.
+    log.Clear();
+    for (int i = 0; i < 3; ++i) {
+        client.SendWriter(fromClient[0].Writer);
+    }
+    RunFrames(61);
+    client.SendWriter(fromClient[0].Writer);
+    RunFrames(1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 2U);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "(2 more since the last report)"));
     server.SendWriterToReady(Frame(MessageTypes::Command, CommandId("TestUnit", "CmdSetSpeed"), netId, FloatBytes(1)));
     RunFrames(1);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Command CmdSetSpeed called on client."));

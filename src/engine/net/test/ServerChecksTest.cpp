@@ -84,6 +84,12 @@ TEST_F(ServerChecksTest, ForgedAndNonFiniteMessagesAreFaultsThatChangeNothing) {
          Position(PositionMessage{own->netId(), Vector3(1, NaN, 3), 0, 0}), NetworkFault::NonFinite},
         {"an infinity in a float of a numbered message", &attacker,
          Position(PositionMessage{own->netId(), Vector3(), Infinity, 0}), NetworkFault::NonFinite},
+        {"a command frame naming an RPC", &attacker,
+         Frame(MessageTypes::Command, RpcId("TestUnit", "RpcHit"), own->netId(), FloatBytes(40)),
+         NetworkFault::UnknownOperation},
+        {"a command frame naming a target RPC", &attacker,
+         Frame(MessageTypes::Command, RpcId("TestUnit", "TargetWhisper"), own->netId(), FloatBytes(40)),
+         NetworkFault::UnknownOperation},
         {"a call only a server sends", &attacker, Frame(MessageTypes::Rpc, RpcId("TestUnit", "RpcHit"), own->netId()),
          NetworkFault::WrongSide},
     };

@@ -226,5 +226,27 @@ TEST_F(SimulatedTest, ServerRefusesConnectionsBeyondItsLimit) {
     EXPECT_EQ(lost[2], NetworkError::Timeout);
 }
 
+// Idle connections cannot hold a server's slots: one address gets its share only, and a connection that
+// never becomes ready is closed once its time is up, as a refusal.
+TEST_F(SimulatedTest, OneAddressHoldsItsShareAndANeverReadyConnectionIsClosed) {
+    LogCapture log;
+    config.ReadyTimeout = 2000;
+    config.MaxConnectionsPerAddress = 2;
+    ASSERT_EQ(server.Listen(network.CreateTransport("server", config), 7777), NetworkError::Ok);
+    std::vector<NetworkError> closed;
+    server.SetDisconnectedHandler([&](const auto& connection) { closed.push_back(connection->LastError()); });
+    for (const char* address : {"crowd", "crowd", "crowd", "other"}) {
+        ASSERT_EQ(AddClient().Connect(network.CreateTransport(address, config), "server", 7777), NetworkError::Ok);
+    }
+    RunFrames(30);
+    EXPECT_EQ(server.Connections().size(), 3u) << "two from the crowd and the other";
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "refused a connection from crowd"));
+    RunFrames(60);
+    EXPECT_EQ(server.Connections().size(), 3u) << "within their time to become ready";
+    RunFrames(90);
+    EXPECT_TRUE(server.Connections().empty());
+    EXPECT_EQ(closed, std::vector<NetworkError>(3, NetworkError::Refused));
+}
+
 } // namespace
 } // namespace Engine::NetTest

@@ -147,6 +147,11 @@ TEST_F(SyncStateTest, BadUpdatesChangeNothingAndCountAsFaults) {
     auto* copy = CopyOf<TestUnit>(client, object);
     ASSERT_NE(copy, nullptr);
     auto netId = static_cast<std::uint8_t>(copy->netId());
+    // The first bit past the class's variables, and nothing after it: only the mask check refuses it.
+    NetworkWriter oneBitBeyond;
+    oneBitBeyond.WriteByte(netId);
+    oneBitBeyond.WritePackedUInt32(1u << copy->GetNetworkClass().SyncVars().size());
+    const Bytes oneBitBeyondPayload(oneBitBeyond.Data().begin(), oneBitBeyond.Data().end());
 
     struct Case {
         const char* Name;
@@ -155,6 +160,7 @@ TEST_F(SyncStateTest, BadUpdatesChangeNothingAndCountAsFaults) {
     };
     const Case cases[] = {
         {"a mask bit beyond the variables", {netId, 242, 16 /* 0x200 packed */, 5}, ReadError::Malformed},
+        {"the first mask bit beyond the variables", oneBitBeyondPayload, ReadError::Malformed},
         {"a changed value missing", {netId, 0x01}, ReadError::Short},
         {"a bool other than 0 or 1", {netId, 0x09, 5, 2}, ReadError::Malformed},
         {"an enumeration value its type cannot hold", {netId, 0x20, 0x2C, 0x01, 0, 0}, ReadError::Malformed},

@@ -3,8 +3,7 @@
 // channels deliver everything once and in order, unreliable sequenced ones never deliver a stale or
 // repeated packet, a graceful disconnect delivers what was sent first and reports Ok, a silent peer times
 // out, packets are counted, and the round-trip time is unknown until measured.
-#include "LossyUdpRelay.h"
-
+#include "engine/testing/LossyUdpRelay.h"
 #include "engine/time/Clock.h"
 #include "engine/transport/CountingTransport.h"
 #include "engine/transport/LoopbackTransport.h"
@@ -25,6 +24,8 @@
 
 namespace Engine::TransportTest {
 namespace {
+
+using Testing::LossyUdpRelay;
 
 // One kind of network the contract runs on.
 class Network {
@@ -219,6 +220,8 @@ struct TransportContract : ::testing::TestWithParam<Kind> {
         ConnectionConfig c;
         c.DisconnectTimeout = 1000;
         c.PingInterval = 200;
+        c.ConnectTimeout = 1000;
+        c.MaxConnectionAttempt = 1;
         return c;
     }();
     Peer server;
@@ -229,6 +232,7 @@ struct TransportContract : ::testing::TestWithParam<Kind> {
     void SetUp() override {
         if (GetParam().Lossy) {
             config.DisconnectTimeout = 8000; // a live peer must not time out behind a run of losses
+            config.MaxConnectionAttempt = 8;
         }
     }
 

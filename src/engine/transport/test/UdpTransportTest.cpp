@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -143,6 +144,40 @@ TEST(UdpRoundTripTest, UnknownUntilMeasured) {
         return sent && client.RoundTripTime(toServer).has_value();
     }));
     EXPECT_LT(*client.RoundTripTime(toServer), 250) << "a measurement on 127.0.0.1, not the placeholder";
+}
+
+// The server's reason for closing reaches the client: a fault close is not taken for a clean one.
+TEST_F(UdpAbuseTest, TheClientLearnsWhyTheServerClosedIt) {
+    const struct {
+        NetworkError Reason;
+        NetworkError Seen;
+    } cases[] = {{NetworkError::BadMessage, NetworkError::BadMessage},
+                 {NetworkError::Refused, NetworkError::Refused},
+                 {NetworkError::Ok, NetworkError::Ok}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(ToString(c.Reason)));
+        UdpTransport peer;
+        TransportConnectionId id = 0;
+        ASSERT_EQ(peer.Connect("127.0.0.1", server.ListenPort(), id), NetworkError::Ok);
+        std::optional<TransportConnectionId> accepted;
+        std::optional<NetworkError> seen;
+        ASSERT_TRUE(PollUntil([&] {
+            TransportEvent event;
+            while (server.Poll(event)) {
+                if (event.Type == TransportEventType::Connected && event.Connection != 1) {
+                    accepted = event.Connection;
+                    server.DisconnectWithReason(event.Connection, c.Reason);
+                }
+            }
+            while (peer.Poll(event)) {
+                if (event.Type == TransportEventType::Disconnected) {
+                    seen = event.Error;
+                }
+            }
+            return seen.has_value();
+        }));
+        EXPECT_EQ(*seen, c.Seen);
+    }
 }
 
 } // namespace

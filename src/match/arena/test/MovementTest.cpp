@@ -5,6 +5,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/net/NetworkClient.h"
+#include "engine/net/NetworkConnection.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/net/NetworkMessage.h"
+#include "engine/net/NetworkWriter.h"
 #include "engine/physics/Collider.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/combat/BuffElements.h"
@@ -222,6 +227,54 @@ TEST_F(MovementTest, TheAimFlagReachesEveryPeerAndTheDirectionAtMostEveryPointOn
     EXPECT_FLOAT_EQ(second->Run([&] { return other->AttackDirection().x; }), server->Run([&] {
         return atServer->AttackDirection().x;
     })) << "relayed to the other clients";
+}
+
+// What one client reports cannot make the server send more to the others: a burst of attack directions is
+// relayed as its latest value, once per send period, and a direction no joystick gives is a refused fault.
+TEST_F(MovementTest, ABurstOfAttackDirectionsIsRelayedAsItsLatestAndAnImpossibleOneIsRefused) {
+    const Engine::NetworkOperation* operation =
+        Movement::StaticNetworkClass().FindOperation(Engine::MemberKey::Of(&Movement::CmdChangeAttackDirection));
+    ASSERT_NE(operation, nullptr);
+    const std::uint32_t netId = first->Run([&] { return Own()->netId(); });
+    const auto forge = [&](const std::vector<Vector3>& directions) {
+        Engine::NetworkWriter writer;
+        for (const Vector3& direction : directions) {
+            writer.StartMessage(Engine::MessageTypes::Command);
+            writer.WritePackedUInt32(operation->Id);
+            writer.WritePackedUInt32(netId);
+            writer.WriteVector3(direction);
+            writer.FinishMessage();
+        }
+        first->Run([&] { first->Client()->SendWriter(writer, 1); });
+    };
+    Movement* other = PartOn<Movement>(*second, "u1");
+    std::set<float> seenOnOther;
+    std::vector<Vector3> burst;
+    for (int i = 1; i <= 20; ++i) {
+        burst.push_back({0.05F * static_cast<float>(i), 0, 0.5F});
+    }
+    forge(burst);
+    for (int frame = 0; frame < 20; ++frame) {
+        harness->Step(1);
+        seenOnOther.insert(second->Run([&] { return other->AttackDirection().x; }));
+    }
+    EXPECT_LE(seenOnOther.size(), 3U) << "the burst went out once, not twenty times";
+    EXPECT_FLOAT_EQ(second->Run([&] { return other->AttackDirection().x; }), 1.0F) << "its latest value";
+
+    const auto refusals = [&] {
+        return server->Run([&] {
+            return PartOn<Movement>(*server, "u1")
+                ->netIdentity()
+                ->clientAuthorityOwner()
+                ->Faults(Engine::NetworkFault::Refused);
+        });
+    };
+    const std::uint32_t before = refusals();
+    forge({{3e38F, 0, 3e38F}});
+    harness->Step(10);
+    EXPECT_EQ(refusals(), before + 1);
+    EXPECT_FLOAT_EQ(server->Run([&] { return PartOn<Movement>(*server, "u1")->AttackDirection().x; }), 1.0F);
+    EXPECT_FLOAT_EQ(second->Run([&] { return other->AttackDirection().x; }), 1.0F) << "nothing was relayed";
 }
 
 TEST_F(MovementTest, ARotateTaskTurnsTheBodyToTheTargetAndDelayedBlockTurningEnds) {

@@ -38,6 +38,7 @@
 #include "profile/operations/Formulas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <typeinfo>
 
@@ -58,7 +59,14 @@ VT_NETWORK_DESCRIBE(AbilitiesBehaviour, AAbilitiesBehaviour) {
     t.Event("EventOnAbilitiesChanged", &AbilitiesBehaviour::EventOnAbilitiesChanged);
     t.Event("EventOnAbilityCastEnd", &AbilitiesBehaviour::EventOnAbilityCastEnd);
     t.Event("EventOnAbilityCastStart", &AbilitiesBehaviour::EventOnAbilityCastStart);
-    t.Command("CmdRefreshTargetPositionAndCast", &AbilitiesBehaviour::CmdRefreshTargetPositionAndCast);
+    // The rotation is a unit quaternion on the wire: one far from it would stretch the cast's direction.
+    t.Command("CmdRefreshTargetPositionAndCast", &AbilitiesBehaviour::CmdRefreshTargetPositionAndCast)
+        .Validate([](const AbilitiesBehaviour&, std::uint32_t, const Quaternion& rotation, const Vector3& position,
+                     std::uint32_t, bool, std::uint32_t) {
+            const float norm = Quaternion::Dot(rotation, rotation);
+            return std::isfinite(norm) && norm > 0.5F && norm < 1.5F && std::isfinite(position.x) &&
+                   std::isfinite(position.y) && std::isfinite(position.z);
+        });
     t.Command("CmdOnAbilityUse", &AbilitiesBehaviour::CmdOnAbilityUse);
     t.Command("CmdBreakAllCasts", &AbilitiesBehaviour::CmdBreakAllCasts);
     t.Command("CmdAimAbility", &AbilitiesBehaviour::CmdAimAbility);
@@ -730,6 +738,7 @@ Vector3 AbilitiesBehaviour::ClampToReach(const CardData& card, Vector3 targetPos
 void AbilitiesBehaviour::CmdRefreshTargetPositionAndCast(std::uint32_t abilityId, Quaternion rotation,
                                                          Vector3 targetPosition, std::uint32_t joystickIndex,
                                                          bool isAutoAimed, std::uint32_t targetId) {
+    rotation.Normalize();
     AbilityModel* ability = nullptr;
     if (Engine::NetworkServer* server = netIdentity() ? netIdentity()->server() : nullptr) {
         if (Engine::GameObject* object = server->FindLocalObject(abilityId)) {
@@ -741,8 +750,8 @@ void AbilitiesBehaviour::CmdRefreshTargetPositionAndCast(std::uint32_t abilityId
     }
     const int slot = static_cast<int>(joystickIndex);
     if (const std::string refusal = RefusalOf(*ability, slot); !refusal.empty()) {
-        KLogger::LogWarning("AbilitiesBehaviour: refused a cast of \"" + ability->DataId.Get() + "\" by the avatar " +
-                            std::to_string(_player->AsNetId()) + ": " + refusal);
+        RefuseCommand("AbilitiesBehaviour: refused a cast of \"" + ability->DataId.Get() + "\" by the avatar " +
+                      std::to_string(_player->AsNetId()) + ": " + refusal);
         SendRpc(&AbilitiesBehaviour::RpcEndUse);
         return;
     }
@@ -898,8 +907,9 @@ void AbilitiesBehaviour::CmdOnAbilityUse(std::string id, bool isAutoAimed) {
 void AbilitiesBehaviour::CmdToggleSwapAbilities() {
     // A host's own client is the developer at the device; a remote one needs the server's permission.
     if (!HasClientAuthority(*this) && !MatchServices::Current().AllowDeveloperCommands) {
-        KLogger::LogWarning("AbilitiesBehaviour: refused to toggle the card swap on a client's request: developer "
-                            "commands are off on this server");
+        RefuseCommand("AbilitiesBehaviour: refused to toggle the card swap on a client's request: developer "
+                      "commands are off on this server",
+                      true);
         return;
     }
     DontSwapAbilities = !DontSwapAbilities.Get();

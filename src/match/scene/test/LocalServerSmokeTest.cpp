@@ -12,14 +12,12 @@
 #include "match/session/Player.h"
 #include "match/session/SessionServices.h"
 #include "match/session/transport/TransportComponents.h"
+#include "testing/match/scene/SceneMatch.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <csignal>
-#include <netinet/in.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,25 +30,6 @@ extern char** environ;
 
 namespace VT {
 namespace {
-
-// A UDP port of the loopback that is free now.
-int FreeUdpPort() {
-    const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t length = sizeof(address);
-    if (socket < 0 || ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-        ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        if (socket >= 0) {
-            ::close(socket);
-        }
-        return 0;
-    }
-    ::close(socket);
-    return ntohs(address.sin_port);
-}
 
 struct LocalServer {
     pid_t Pid = -1;
@@ -76,7 +55,7 @@ struct LocalServer {
 };
 
 TEST(LocalServerSmoke, AClientJoinsARealLocalServerOverUdpAndGetsItsAvatar) {
-    const int port = FreeUdpPort();
+    const int port = SceneMatchTest::SceneMatch::FreeUdpPort();
     ASSERT_NE(port, 0);
     LocalServer server(port);
     ASSERT_GT(server.Pid, 0);

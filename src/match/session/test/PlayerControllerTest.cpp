@@ -55,9 +55,40 @@ TEST_F(PlayerControllerTest, ASecondOrEmptyUserIdIsRefusedAndTheRegistryHoldsEac
     EXPECT_EQ(OnServer([] { return PlayerController::PlayersControllers().size(); }), 1U);
     EXPECT_EQ(client.Run([] { return PlayerController::My()->UserId(); }), "u1");
 
+    EXPECT_EQ(OnServer([] {
+                  return PlayerController::GetByUserId("u1")->connectionToClient()->Faults(
+                      Engine::NetworkFault::Refused);
+              }),
+              1U)
+        << "a second identity is a fault of its sender";
+
     Arrive("", "nameless");
     EXPECT_TRUE(capture.Contains("refused an empty user id"));
     EXPECT_EQ(OnServer([] { return PlayerController::PlayersControllers().size(); }), 1U);
+}
+
+// A developer command without the server's permission is a fault: a flood of them is logged about once a
+// second and closes its sender, while the match goes on.
+TEST_F(PlayerControllerTest, ARefusedDeveloperCommandIsAFaultAndItsFloodClosesTheSender) {
+    Start();
+    Peer& client = Arrive("u1");
+    harness->Step(5);
+    Engine::LogCapture capture;
+    client.Run([] {
+        for (int i = 0; i < 30; ++i) {
+            PlayerController::My()->ForceEndGame();
+        }
+    });
+    harness->Step(5);
+    std::size_t lines = 0;
+    for (const std::string& line : capture.Messages(Engine::LogLevel::Warning)) {
+        lines += line.find("ignored a force end") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_GE(lines, 1U);
+    EXPECT_LE(lines, 2U) << "throttled per connection";
+    EXPECT_TRUE(capture.Contains(Engine::LogLevel::Error, "closed after 10 faulty messages"));
+    EXPECT_FALSE(client.Run([&] { return client.Client()->IsConnected(); }));
+    EXPECT_EQ(OnServer([&] { return session->State.Get(); }), GameSessionState::Created) << "the match did not end";
 }
 
 TEST_F(PlayerControllerTest, LookupsIgnoreLetterCaseAndUnknownAvatarsFindNothing) {

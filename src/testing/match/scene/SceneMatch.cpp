@@ -4,16 +4,23 @@
 #include "app/ServerCommandLine.h"
 #include "core/lifetime/DontDestroyOnLoadRegistry.h"
 #include "data/profile/ProfileData.h"
+#include "data/records/EngineNetworkingServerData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Clock.h"
 #include "engine/transport/CountingTransport.h"
+#include "engine/transport/UdpTransport.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/SessionServices.h"
 #include "match/session/transport/TransportComponents.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <ctime>
 
@@ -53,6 +60,30 @@ Engine::NetworkManager::TransportFactory SceneMatch::Loopback(ScenePeer& peer) {
     };
 }
 
+Engine::NetworkManager::TransportFactory SceneMatch::Udp(ScenePeer& peer) {
+    return [&peer](const Engine::ConnectionConfig& config) -> std::unique_ptr<Engine::ITransport> {
+        auto counted = std::make_unique<Engine::CountingTransport>(std::make_unique<Engine::UdpTransport>(config));
+        peer.Transport = counted.get();
+        return counted;
+    };
+}
+
+int SceneMatch::FreeUdpPort() {
+    const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+    if (socket < 0) {
+        return 0;
+    }
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t length = sizeof(address);
+    const bool bound = ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+                       ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+    ::close(socket);
+    return bound ? ntohs(address.sin_port) : 0;
+}
+
 ScenePeer& SceneMatch::Make(const std::string& name) {
     auto peer = std::make_unique<ScenePeer>();
     peer->Name = name;
@@ -63,14 +94,16 @@ ScenePeer& SceneMatch::Make(const std::string& name) {
     return *_peers.back();
 }
 
-ScenePeer& SceneMatch::Server(const std::vector<std::string>& args) {
+ScenePeer& SceneMatch::Server(const std::vector<std::string>& args, Network network) {
     ScenePeer& server = Make(ServerName);
-    server.Started = server.World->Run(
-        [&] { return DedicatedServer::Start(*ParseServerCommandLine(args).CommandLine, Loopback(server)); });
+    server.Started = server.World->Run([&] {
+        return DedicatedServer::Start(*ParseServerCommandLine(args).CommandLine,
+                                      network == Network::Udp ? Udp(server) : Loopback(server));
+    });
     return server;
 }
 
-ScenePeer& SceneMatch::Client(const std::string& userId, int port) {
+ScenePeer& SceneMatch::Client(const std::string& userId, int port, Network network) {
     ScenePeer& client = Make(userId);
     client.Started = client.World->Run([&] {
         DataContainers::ProfileData data;
@@ -92,7 +125,12 @@ ScenePeer& SceneMatch::Client(const std::string& userId, int port) {
         // The server names the battle scene: the client waits for it before it asks for its player.
         manager->onlineScene = "VT/Common/Scenes/AssembledLevels/Hex_Castle_ready";
         manager->networkPort = static_cast<std::uint16_t>(port);
-        manager->transportFactory = Loopback(client);
+        manager->transportFactory = network == Network::Udp ? Udp(client) : Loopback(client);
+        // What the client's start-up applies before its first match connection.
+        if (auto networking = Engine::Resources::Load<DataContainers::EngineNetworkingServerData>(
+                DataContainers::EngineNetworkingServerData::BuiltInPath)) {
+            networking->Apply(*manager);
+        }
         MatchServices& services = MatchServices::Current();
         services.LocalUserId = [userId] { return userId; };
         services.StopNetworking = [manager] { manager->StopClient(); };

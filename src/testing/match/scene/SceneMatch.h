@@ -1,8 +1,8 @@
 #pragma once
 
 // The battle scene in process: a dedicated server and human clients, each in its own world on its own
-// manual clock, over the in-process loopback. Every peer's transport is wrapped by a counting transport, so
-// what a peer puts on the wire and takes from it can be read at any time; each peer's frames are timed in
+// manual clock, over the in-process loopback or real UDP on 127.0.0.1. Every peer's transport is wrapped by a counting
+// transport, so what a peer puts on the wire and takes from it can be read at any time; each peer's frames are timed in
 // thread CPU time, so the server's cost can be told apart from the clients' in one process.
 
 #include "engine/core/World.h"
@@ -36,6 +36,9 @@ struct ScenePeer {
 
 class SceneMatch {
 public:
+    // Real UDP runs in real time: its caller paces the frames (a relay's Serve between them, say).
+    enum class Network : std::uint8_t { Loopback, Udp };
+
     static constexpr double FrameSeconds = 0.1;
     static constexpr const char* ServerName = "server";
 
@@ -46,12 +49,15 @@ public:
 
     // A fresh world with the dedicated server's content registered.
     ScenePeer& Make(const std::string& name);
-    // The dedicated server, started from its command line on the loopback.
-    ScenePeer& Server(const std::vector<std::string>& args);
-    // A client with a profile of this user id, connecting to the server's port.
-    ScenePeer& Client(const std::string& userId, int port);
-    // The loopback for a peer's connection manager, counted into the peer.
+    // The dedicated server, started from its command line.
+    ScenePeer& Server(const std::vector<std::string>& args, Network network = Network::Loopback);
+    // A client with a profile of this user id and the built-in networking settings, connecting to the port.
+    ScenePeer& Client(const std::string& userId, int port, Network network = Network::Loopback);
+    // The transport for a peer's connection manager, counted into the peer.
     Engine::NetworkManager::TransportFactory Loopback(ScenePeer& peer);
+    Engine::NetworkManager::TransportFactory Udp(ScenePeer& peer);
+    // A UDP port of 127.0.0.1 that is free now (0 when none could be found).
+    static int FreeUdpPort();
 
     // One frame of every world, in turn; Observe sees each client after its frame.
     void Step(int frames);

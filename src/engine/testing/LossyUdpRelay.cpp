@@ -1,25 +1,29 @@
-#include "LossyUdpRelay.h"
+#include "engine/testing/LossyUdpRelay.h"
 
 #include "engine/transport/EnetLibrary.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <chrono>
+#include <stdexcept>
 
-namespace Engine::TransportTest {
+namespace Engine::Testing {
 
 namespace {
 
 ENetSocket OpenLocalSocket() {
     ENetSocket socket = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
-    EXPECT_NE(socket, ENET_SOCKET_NULL);
+    if (socket == ENET_SOCKET_NULL) {
+        throw std::runtime_error("LossyUdpRelay: no socket");
+    }
     enet_socket_set_option(socket, ENET_SOCKOPT_NONBLOCK, 1);
     enet_socket_set_option(socket, ENET_SOCKOPT_RCVBUF, 1 << 20);
     ENetAddress any{};
     enet_address_set_host_ip(&any, "127.0.0.1");
     any.port = 0;
-    EXPECT_EQ(enet_socket_bind(socket, &any), 0);
+    if (enet_socket_bind(socket, &any) != 0) {
+        enet_socket_destroy(socket);
+        throw std::runtime_error("LossyUdpRelay: cannot bind on 127.0.0.1");
+    }
     return socket;
 }
 
@@ -31,7 +35,9 @@ std::uint64_t Key(const ENetAddress& address) {
 
 LossyUdpRelay::LossyUdpRelay(std::uint16_t serverPort, Settings settings)
     : _settings(settings), _random(settings.Seed) {
-    EXPECT_TRUE(EnsureEnetInitialized());
+    if (!EnsureEnetInitialized()) {
+        throw std::runtime_error("LossyUdpRelay: ENet does not start");
+    }
     _listen = OpenLocalSocket();
     ENetAddress bound{};
     enet_socket_get_address(_listen, &bound);
@@ -115,4 +121,33 @@ void LossyUdpRelay::Pump() {
     _held.erase(_held.begin(), due);
 }
 
-} // namespace Engine::TransportTest
+double LossyUdpRelay::NextDue(double deadline) const {
+    double next = deadline;
+    for (const Held& held : _held) {
+        next = std::min(next, held.Due);
+    }
+    return next;
+}
+
+void LossyUdpRelay::Serve(double seconds) {
+    const double deadline = Now() + seconds;
+    while (true) {
+        Pump();
+        const double now = Now();
+        if (now >= deadline) {
+            return;
+        }
+        ENetSocketSet readable;
+        ENET_SOCKETSET_EMPTY(readable);
+        ENetSocket highest = _listen;
+        ENET_SOCKETSET_ADD(readable, _listen);
+        for (const auto& [socket, client] : _clientOf) {
+            ENET_SOCKETSET_ADD(readable, socket);
+            highest = std::max(highest, socket);
+        }
+        const double wait = std::max(0.0, NextDue(deadline) - now);
+        enet_socketset_select(highest, &readable, nullptr, static_cast<enet_uint32>(wait * 1000.0) + 1);
+    }
+}
+
+} // namespace Engine::Testing

@@ -8,13 +8,13 @@
 #include <random>
 #include <vector>
 
-namespace Engine::TransportTest {
+namespace Engine::Testing {
 
 // A UDP relay on 127.0.0.1 between clients and one server port: each client that sends to Port() gets a
 // socket of its own towards the server (so the server sees one peer per client), and every datagram either
 // way is lost with the given chance or held for the latency (plus up to the jitter either way, which
 // reorders), in real time. Seeded, pumped on the caller's thread. The real ENet path runs through it
-// under loss and delay.
+// under loss and delay; the kernel's own network emulation is not needed.
 class LossyUdpRelay {
 public:
     struct Settings {
@@ -32,6 +32,8 @@ public:
     std::uint16_t Port() const { return _port; }
     // Takes in what has arrived on every socket and sends on what is due.
     void Pump();
+    // Pumps for the given real seconds, waiting on the sockets in between (nothing is missed while waiting).
+    void Serve(double seconds);
 
     std::uint64_t Forwarded() const { return _forwarded; }
     std::uint64_t Dropped() const { return _dropped; }
@@ -46,6 +48,8 @@ private:
     };
 
     static double Now();
+    // The next time a held datagram is due, or the deadline.
+    double NextDue(double deadline) const;
     void Take(ENetSocket socket, const ENetAddress& to);
     void Hold(ENetSocket from, const ENetAddress& to, std::vector<std::uint8_t> bytes);
     ENetSocket Upstream(const ENetAddress& client);
@@ -64,4 +68,4 @@ private:
     std::uint64_t _dropped = 0;
 };
 
-} // namespace Engine::TransportTest
+} // namespace Engine::Testing
