@@ -1,4 +1,5 @@
 #include "core/scene/HyperlinksOpener.h"
+#include "core/scene/StandaloneInputModuleEx.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -99,6 +100,20 @@ TEST_F(LinkLabelTest, PressesOnASubscribedSourceOpenLinksUntilTheOpenerIsDestroy
     Engine::Object::DestroyImmediate(&shortLived->gameObject());
     Engine::Object::DestroyImmediate(other);
     SUCCEED();
+}
+
+TEST_F(LinkLabelTest, TheInputModuleNamesWhatAPressedPointerIsOver) {
+    auto* module = Engine::EventSystem::current()->gameObject().AddComponent<Utils::UI::StandaloneInputModuleEx>();
+    EXPECT_EQ(module->GetPressedSceneObject(0), nullptr) << "no event yet";
+    driver.Press({815, 580}, 0);
+    Engine::GameObject* pressed = module->GetPressedSceneObject(0);
+    ASSERT_NE(pressed, nullptr);
+    EXPECT_EQ(pressed->name(), "Label");
+    EXPECT_EQ(module->GetPressedSceneObject(), nullptr) << "the mouse pointer never pressed";
+    driver.MoveTo({100, 100}, 0); // off the label
+    EXPECT_EQ(module->GetPressedSceneObject(0), nullptr);
+    driver.Release(0);
+    EXPECT_EQ(module->GetPressedSceneObject(0), nullptr) << "a lifted finger has no event";
 }
 
 } // namespace
