@@ -1,10 +1,13 @@
 // One frame of the engine's heart: 1,000 behaviours with Update and 100 tasks waiting a frame at a time;
-// the allocations of an idle frame; the invoke pass with many invokes due.
+// the allocations of an idle frame; the invoke pass with many invokes due; destroying many siblings one by
+// one, first to last and last to first (each should cost the same however many there are).
 #include "AllocationCounter.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/tasks/Task.h"
@@ -13,10 +16,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace Engine {
 
@@ -131,5 +136,38 @@ void BM_RunInvokes(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RunInvokes)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+void BM_DestroySiblings(benchmark::State& state) {
+    Engine::Runtime runtime(std::make_shared<Engine::ManualClock>());
+    const auto count = static_cast<int>(state.range(0));
+    const bool lastFirst = state.range(1) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Engine::GameObject& parent = Engine::GameObject::Create("Parent");
+        std::vector<Engine::GameObject*> children;
+        for (int i = 0; i < count; ++i) {
+            Engine::GameObject& child = Engine::GameObject::Create("Child");
+            child.transform().SetParent(&parent.transform());
+            children.push_back(&child);
+        }
+        if (lastFirst) {
+            std::reverse(children.begin(), children.end());
+        }
+        state.ResumeTiming();
+        for (Engine::GameObject* child : children) {
+            Engine::Object::DestroyImmediate(child);
+        }
+        state.PauseTiming();
+        Engine::Object::DestroyImmediate(&parent);
+        runtime.RunFrames(1, 0.016); // the graveyard is emptied at the frame's end
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_DestroySiblings)->Args({1000, 0})->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMicrosecond);
 
 } // namespace

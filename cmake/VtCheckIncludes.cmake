@@ -1,5 +1,6 @@
 # The include check: every file of a library under src/ may include only headers of that library and of the
-# libraries it depends on (its tests also those of its TEST_LIBS). Project headers are included with quotes
+# libraries it depends on (its tests also those of its TEST_LIBS); a file of a program in apps/, tools/,
+# bench/ or fuzz/ only those of the libraries its program links. Project headers are included with quotes
 # by their path from src/ ("core/util/KLogger.h"): an angle-bracket include of a project header or a path
 # that climbs with ".." would hide a wrong-way include from this check, so both are refused.
 #
@@ -27,14 +28,21 @@ endfunction()
 
 # The problems of one file owned by `lib`, appended to the list named by `errors_var`.
 function(_vt_check_file lib file errors_var)
-    set(errors ${${errors_var}})
     file(RELATIVE_PATH frel ${VT_SRC_ROOT} ${file})
-    get_filename_component(fdir "${file}" DIRECTORY)
     if(frel MATCHES "(^|/)test/")
         set(may ${VT_TEST_ALLOWED_${lib}})
     else()
         set(may ${VT_ALLOWED_${lib}})
     endif()
+    _vt_check_includes_of(${file} "${frel}" ${lib} "${may}" ${errors_var})
+    set(${errors_var} ${${errors_var}} PARENT_SCOPE)
+endfunction()
+
+# The problems of one file (shown as `frel`, named `who` in messages) that may include the headers of the
+# libraries `may`, appended to the list named by `errors_var`.
+function(_vt_check_includes_of file frel who may errors_var)
+    set(errors ${${errors_var}})
+    get_filename_component(fdir "${file}" DIRECTORY)
     file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     foreach(line ${includes})
         string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]*)[>\"].*" "\\1;\\2" parsed "${line}")
@@ -64,7 +72,7 @@ function(_vt_check_file lib file errors_var)
         endif()
         _vt_owner("${target}" target_lib)
         if(target_lib AND NOT target_lib IN_LIST may)
-            list(APPEND errors "${frel} includes \"${path}\" but ${lib} does not depend on ${target_lib}")
+            list(APPEND errors "${frel} includes \"${path}\" but ${who} does not depend on ${target_lib}")
         endif()
     endforeach()
     set(${errors_var} ${errors} PARENT_SCOPE)
@@ -88,6 +96,12 @@ function(vt_check_includes manifest)
                 _vt_check_file(${lib} ${f} errors)
             endif()
         endforeach()
+    endforeach()
+    # The programs outside src/ may include what they link.
+    foreach(f ${VT_PROGRAM_FILES})
+        file(RELATIVE_PATH frel ${VT_PROJECT_ROOT} ${f})
+        string(MAKE_C_IDENTIFIER "${f}" key)
+        _vt_check_includes_of(${f} "${frel}" "its program" "${VT_PROGRAM_ALLOWED_${key}}" errors)
     endforeach()
     if(errors)
         list(JOIN errors "\n  " text)

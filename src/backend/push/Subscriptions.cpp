@@ -1,6 +1,9 @@
 #include "backend/push/Subscriptions.h"
 
+#include "engine/json/Json.h"
 #include "engine/text/Ascii.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <memory>
@@ -8,54 +11,15 @@
 
 namespace VT {
 
-namespace {
-
-std::string EscapeJsonString(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                out += "\\u00";
-                Engine::AppendHex(out, static_cast<std::uint8_t>(c), Engine::HexCase::Lower);
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out;
-}
-
-} // namespace
-
 Subscriptions::Subscriptions(ISubscriptionRequests& requests, std::function<std::string()> endpoint)
     : _requests(requests), _endpoint(std::move(endpoint)) {}
 
 std::string Subscriptions::PutBody(const std::set<std::string>& ids) {
-    std::string body = "[";
+    Engine::JsonNode body = Engine::JsonNode::array();
     for (const auto& id : ids) {
-        body += "\"" + EscapeJsonString(id) + "\",";
+        body.push_back(id);
     }
-    if (body.size() > 1) {
-        body.pop_back();
-    }
-    return body + "]";
+    return Engine::JsonValue(std::move(body)).Dump();
 }
 
 std::string Subscriptions::PutUrl(std::string_view host, std::string_view userId, std::string_view type) {

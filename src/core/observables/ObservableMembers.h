@@ -1,10 +1,13 @@
 #pragma once
 
 #include "core/observables/ObservableField.h"
+#include "engine/reflect/HandlerSlots.h"
 
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 // Observable member declarations. Inside a class, name the owner once and then declare each member with
 // its type, name and optional default (the type's zero value when left out):
@@ -19,7 +22,8 @@
 //
 // For a member N of type X each declaration generates
 //   _internalN                 private   the value, starting at the default
-//   _internalObservableN       private   holds the Nimbra::ObservableField<Owner, X>, absent until needed
+//   _internalObservableN       private   holds the Nimbra::ObservableField<Owner, X>, absent until needed;
+//                                        registered as a handler slot, so the subscription checker lists it
 //   NObservation()             public    creates the field on first use over (this, SetN, GetN), keeps it
 //   SetN(X) / GetN()           private   store and read the value; the field's setter and getter
 //   N()                        public    reads through the field (creating it)
@@ -59,6 +63,14 @@ private:                                                                        
     VtObservableType_##Name Get##Name() const {                                                                        \
         return _internal##Name;                                                                                        \
     }                                                                                                                  \
+    /* The field's subscribers for the subscription checker, which finds members through the registry. */              \
+    static std::optional<std::vector<::Engine::HandlerInfo>> VtObservableHandlers##Name(const void* owner) {           \
+        const auto& slot = static_cast<const VtObservableOwner*>(owner)->_internalObservable##Name;                    \
+        return slot.Field ? std::optional(slot.Field->VtHandlers()) : std::nullopt;                                    \
+    }                                                                                                                  \
+    inline static const bool vtObservableSlot##Name =                                                                  \
+        ::Engine::RegisterHandlerSlot({&::Engine::HandlerSlotOwner<VtObservableOwner>, "_internalObservable" #Name,    \
+                                       "ObservableField", &VtObservableHandlers##Name});                               \
                                                                                                                        \
 public:                                                                                                                \
     ::Nimbra::ObservableField<VtObservableOwner, VtObservableType_##Name>& Name##Observation() {                       \

@@ -4,6 +4,44 @@
 
 namespace VT {
 
+void HyperlinksOpener::Start() {
+    _text = GetComponent<Engine::Text>();
+}
+
+void HyperlinksOpener::OnDestroy() {
+    Unsubscribe();
+}
+
+void HyperlinksOpener::OnPointerClick(Engine::PointerEventData& eventData) {
+    Engine::Text* text = _text.Get();
+    if (!text) {
+        return;
+    }
+    const int link = text->FindIntersectingLink(eventData.position, eventData.pressEventCamera());
+    if (link >= 0) {
+        OnLinkClicked(text->links()[static_cast<std::size_t>(link)].id);
+    }
+}
+
+void HyperlinksOpener::SubscribeTo(IPointerDownHandlerSource& source) {
+    Unsubscribe();
+    _eventSource = &source;
+    auto* component = dynamic_cast<Engine::Component*>(&source);
+    _sourceIsComponent = component != nullptr;
+    _eventSourceComponent = component;
+    source.OnPointerDownAction().Subscribe({this, &HyperlinksOpener::OnPointerClick});
+}
+
+void HyperlinksOpener::Unsubscribe() {
+    const bool sourceGone = _sourceIsComponent && !_eventSourceComponent;
+    if (_eventSource && !sourceGone) {
+        _eventSource->OnPointerDownAction().Unsubscribe({this, &HyperlinksOpener::OnPointerClick});
+    }
+    _eventSource = nullptr;
+    _eventSourceComponent = nullptr;
+    _sourceIsComponent = false;
+}
+
 bool HyperlinksOpener::IsOpenableLink(std::string_view linkId) {
     return linkId.starts_with("http://") || linkId.starts_with("https://") || linkId.starts_with("mailto:");
 }

@@ -1,6 +1,7 @@
 #include "core/util/EventUtils.h"
 
 #include "core/util/KLogger.h"
+#include "engine/reflect/HandlerSlots.h"
 
 #include <optional>
 #include <string>
@@ -114,6 +115,15 @@ void EventUtils::PrintFields(const Engine::TypeInfo& type, Engine::ObjectRef obj
         auto handlers = HandlersOf(*member, object);
         const std::string lines = handlers ? SubscriberLines(*handlers) : "-";
         KLogger::LogError(std::string(typeName) + ": " + member->Name() + "\n" + lines);
+    }
+    // The fields the observable declarations make, which are no described members.
+    for (const Engine::BoundHandlerSlot& bound : Engine::HandlerSlotsOf(type, object.Object)) {
+        if (bound.Slot->Kind.find(typeName) == std::string::npos) {
+            continue;
+        }
+        auto handlers = bound.Slot->Handlers(bound.Owner);
+        const std::string lines = handlers ? SubscriberLines(*handlers) : "-";
+        KLogger::LogError(std::string(typeName) + ": " + bound.Slot->Name + "\n" + lines);
     }
 }
 

@@ -5,12 +5,14 @@
 namespace VT::DataContainers {
 
 VT_DESCRIBE(FriendshipRequest) {
+    t.TextsAbsentWhenEmpty();
     VT_FIELD(senderId);
     VT_FIELD(recipientId);
     VT_FIELD(accepted);
 }
 
 VT_DESCRIBE(ActivityData) {
+    t.TextsAbsentWhenEmpty();
     VT_FIELD(Type).JsonName("activityType");
     VT_FIELD(PlayerID).JsonName("playerId");
     VT_FIELD(CreatedAt).JsonName("createdAt");
@@ -18,6 +20,7 @@ VT_DESCRIBE(ActivityData) {
 }
 
 VT_DESCRIBE(RecentPlayerData) {
+    t.TextsAbsentWhenEmpty();
     VT_FIELD(PlayerId).JsonName("playerId");
     VT_FIELD(CoPlayerId).JsonName("coPlayerId");
     VT_FIELD(Type).JsonName("type");
@@ -25,17 +28,20 @@ VT_DESCRIBE(RecentPlayerData) {
 }
 
 VT_DESCRIBE(TopRecordData) {
+    t.TextsAbsentWhenEmpty();
     VT_FIELD(UserId).JsonName("userId");
     VT_FIELD(Scores).JsonName("scores");
     VT_FIELD(Delta).JsonName("delta");
 }
 
 VT_DESCRIBE(TopData) {
+    t.TextsAbsentWhenEmpty();
     VT_FIELD(Rank).JsonName("rank");
     VT_FIELD(Top).JsonName("top");
 }
 
 VT_DESCRIBE(ServerEventData) {
+    t.TextsAbsentWhenEmpty();
     VT_FIELD(Id).JsonName("id");
     VT_FIELD(Enabled).JsonName("enabled");
     VT_FIELD(EndTime).JsonName("end");

@@ -5,12 +5,14 @@
 namespace VT::DataContainers {
 
 VT_DESCRIBE(BanData) {
+    t.TextsAbsentWhenEmpty();
     VT_FIELD(Expires).JsonName("expires");
     VT_FIELD(BanId).JsonName("code");
     VT_FIELD(Services).JsonName("services");
 }
 
 VT_DESCRIBE(BuildVersionData) {
+    t.TextsAbsentWhenEmpty();
     VT_FIELD(Type);
     VT_FIELD(Version);
     VT_FIELD(Environment);
@@ -18,12 +20,14 @@ VT_DESCRIBE(BuildVersionData) {
 }
 
 VT_DESCRIBE(BuildsStatusData) {
+    t.TextsAbsentWhenEmpty();
     VT_BASE(Engine::DataAsset);
     VT_FIELD(ActualPptosTextVersion);
     VT_FIELD(Versions);
 }
 
 VT_DESCRIBE(ServiceStatusData) {
+    t.TextsAbsentWhenEmpty();
     VT_FIELD(Status).JsonName("status");
     VT_FIELD(Reason);
     VT_FIELD(StartTime);
@@ -31,6 +35,7 @@ VT_DESCRIBE(ServiceStatusData) {
 }
 
 VT_DESCRIBE(GeoLocData) {
+    t.TextsAbsentWhenEmpty();
     VT_FIELD(Country).JsonName("country");
 }
 

@@ -13,6 +13,7 @@
 namespace VT::DataContainers {
 
 VT_DESCRIBE(PlayerReportData) {
+    t.TextsAbsentWhenEmpty();
     VT_FIELD(PlayerId).JsonName("playerId");
     VT_FIELD(Team).JsonName("team");
     VT_FIELD(Place).JsonName("place");
@@ -27,6 +28,7 @@ VT_DESCRIBE(PlayerReportData) {
 }
 
 VT_DESCRIBE(MatchHistoryData) {
+    t.TextsAbsentWhenEmpty();
     VT_FIELD(GUID).JsonName("_id");
     VT_FIELD(Players).JsonName("matchedPlayers");
     VT_FIELD(Type).JsonName("type");
@@ -39,6 +41,7 @@ VT_DESCRIBE(MatchHistoryData) {
 }
 
 VT_DESCRIBE(MatchHistoryCollectionData) {
+    t.TextsAbsentWhenEmpty();
     VT_FIELD(Count).JsonName("count");
     VT_FIELD(Matches).JsonName("matches");
 }

@@ -5,6 +5,7 @@
 namespace VT::DataContainers::Transport {
 
 VT_DESCRIBE(Profile) {
+    t.TextsAbsentWhenEmpty();
     VT_FIELD(get_id);
     VT_FIELD(_id);
     VT_FIELD(version);
@@ -21,6 +22,7 @@ VT_DESCRIBE(Profile) {
 }
 
 VT_DESCRIBE(Sync) {
+    t.TextsAbsentWhenEmpty();
     VT_FIELD(id);
     VT_FIELD(supportId);
     VT_FIELD(createdAt);
@@ -28,6 +30,7 @@ VT_DESCRIBE(Sync) {
 }
 
 VT_DESCRIBE(Commit) {
+    t.TextsAbsentWhenEmpty();
     VT_FIELD(profile);
     VT_FIELD(compatibleProfile);
     VT_FIELD(sync);
@@ -36,12 +39,14 @@ VT_DESCRIBE(Commit) {
 }
 
 VT_DESCRIBE(CompatibleProfile) {
+    t.TextsAbsentWhenEmpty();
     VT_FIELD(compatibleProfile);
     VT_FIELD(profile);
     VT_FIELD(syncIds);
 }
 
 VT_DESCRIBE(ProfileProgressChangedResponsePayload) {
+    t.TextsAbsentWhenEmpty();
     VT_FIELD(profile);
 }
 

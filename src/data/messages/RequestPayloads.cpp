@@ -21,6 +21,7 @@ VT_DESCRIBE(PingResponsePayload) {}
 VT_DESCRIBE(PongRequestPayload) {}
 
 VT_DESCRIBE(ServiceTokens) {
+    t.TextsAbsentWhenEmpty();
     VT_FIELD(Sandbox);
     VT_FIELD(Production);
 }

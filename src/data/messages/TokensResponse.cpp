@@ -5,6 +5,7 @@
 namespace VT {
 
 VT_DESCRIBE(TokensResponse) {
+    t.TextsAbsentWhenEmpty();
     VT_FIELD(profile);
     VT_FIELD(tokenType);
 }

@@ -5,26 +5,31 @@
 namespace VT::DataContainers {
 
 VT_DESCRIBE(VendorToken) {
+    t.TextsAbsentWhenEmpty();
     VT_PROPERTY(type, type);
 }
 
 VT_DESCRIBE(DeviceVendorToken) {
+    t.TextsAbsentWhenEmpty();
     VT_BASE(VendorToken);
     VT_FIELD(vendorId);
     VT_FIELD(adId);
 }
 
 VT_DESCRIBE(FacebookVendorToken) {
+    t.TextsAbsentWhenEmpty();
     VT_BASE(VendorToken);
     VT_FIELD(inputToken);
 }
 
 VT_DESCRIBE(AppleVendorToken) {
+    t.TextsAbsentWhenEmpty();
     VT_BASE(VendorToken);
     VT_FIELD(jwt);
 }
 
 VT_DESCRIBE(GameCenterVendorToken) {
+    t.TextsAbsentWhenEmpty();
     VT_BASE(VendorToken);
     VT_FIELD(playerId);
     VT_FIELD(bundleId);
@@ -35,6 +40,7 @@ VT_DESCRIBE(GameCenterVendorToken) {
 }
 
 VT_DESCRIBE(GooglePlayVendorToken) {
+    t.TextsAbsentWhenEmpty();
     VT_BASE(VendorToken);
     VT_FIELD(authCode);
 }

@@ -244,6 +244,7 @@ std::string ChestServerData::GetChestLeagueName(std::string_view nameId) {
 
 ChestData ChestServerData::GetStandardChest(std::vector<CardData>& playerCardIds, std::int32_t level,
                                             ChestSource source) const {
+    const Engine::KeepRandomState keepWorldSequence;
     ChestData chest;
     chest.GUID = Engine::Uuid::NewV4().ToString();
     chest.Level = level;
@@ -402,6 +403,7 @@ ChestServerData::GenerateCardsCountOverCardType(const std::vector<std::int32_t>&
 
 std::vector<CardItemData> ChestServerData::GenerateCards(std::vector<CardData>& playerCardIds,
                                                          std::int32_t level) const {
+    const Engine::KeepRandomState keepWorldSequence;
     Engine::Random::SeedFromClock();
     const auto duplicates = CalculateCardDuplicates();
     const auto controller = MetaRegistryData::ChestControllerData();
@@ -563,6 +565,7 @@ std::optional<ChestData> ChestServerData::GenerateNextChest(std::vector<CardData
                                                             std::int32_t epicMysticalAcquiringIndex,
                                                             std::int32_t legendaryAcquiringIndex, std::int32_t level,
                                                             ChestSource source) {
+    const Engine::KeepRandomState keepWorldSequence;
     auto chest = GenerateNextLegendaryChest(playerCardsIds, playerSeed, legendaryAcquiringIndex, level, source);
     if (!chest) {
         chest = GenerateNextEpicMysticalChest(playerCardsIds, playerSeed, epicMysticalAcquiringIndex, level, source);
@@ -634,6 +637,7 @@ std::optional<ChestData> ChestServerData::GenerateNextBattleChest(std::vector<Ca
 
 std::optional<ChestData> ChestServerData::GenerateStartChest(std::vector<CardData>& playerCardsIds,
                                                              std::int32_t startChestsOpen, std::int32_t level) {
+    const Engine::KeepRandomState keepWorldSequence;
     if (startChestsOpen < 0 || startChestsOpen >= MainCycleLength) {
         KLogger::LogErrorFormat("[ChestServerData] There is no start chest number {0}.", startChestsOpen);
         return std::nullopt;
@@ -666,6 +670,7 @@ std::optional<ChestData> ChestServerData::GenerateFirstTutorialTome(std::vector<
 
 std::optional<ChestData> ChestServerData::GenerateStartChestWithEpicCard(std::vector<CardData>& playerCardsIds,
                                                                          std::int32_t level) {
+    const Engine::KeepRandomState keepWorldSequence;
     auto chest = StandardChestOf(CHEST_TYPE_TUTORIAL_FREE_2, playerCardsIds, level, ChestSource::BattleChests);
     if (!chest) {
         return std::nullopt;
@@ -702,6 +707,7 @@ std::optional<ChestData> ChestServerData::GenerateStartChestWithEpicCard(std::ve
 std::optional<ChestData> ChestServerData::GenerateFreeTome(std::vector<CardData>& playerCardsIds,
                                                            std::int32_t playerSeed, std::int32_t acquiringIndex,
                                                            std::int32_t level) {
+    const Engine::KeepRandomState keepWorldSequence;
     Engine::Random::InitState(WrappingAdd(playerSeed, acquiringIndex));
     auto chest = StandardChestOf(CHEST_TYPE_FREE, playerCardsIds, level, ChestSource::Unknown);
     Engine::Random::SeedFromClock();
@@ -710,6 +716,7 @@ std::optional<ChestData> ChestServerData::GenerateFreeTome(std::vector<CardData>
 
 std::optional<ChestData> ChestServerData::GenerateGiftChest(std::vector<CardData>& playerCardsIds,
                                                             std::string_view chestId, std::int32_t level) {
+    const Engine::KeepRandomState keepWorldSequence;
     auto chest = StandardChestOf(chestId, playerCardsIds, level, ChestSource::DailyGifts);
     Engine::Random::SeedFromClock();
     return chest;
@@ -718,6 +725,7 @@ std::optional<ChestData> ChestServerData::GenerateGiftChest(std::vector<CardData
 std::optional<ChestData> ChestServerData::GenerateStartQuestChest(std::vector<CardData>& playerCardsIds,
                                                                   std::uint8_t& startQuestChestOpen,
                                                                   std::int32_t level) {
+    const Engine::KeepRandomState keepWorldSequence;
     const std::string_view id = startQuestChestOpen == 0 ? CHEST_TYPE_GOLDEN : CHEST_TYPE_GIANT;
     startQuestChestOpen = static_cast<std::uint8_t>(startQuestChestOpen + 1);
     auto chest = StandardChestOf(id, playerCardsIds, level, ChestSource::Quests);
@@ -775,6 +783,7 @@ std::shared_ptr<ChestServerData> ChestServerData::FindNextQuestChest(const std::
 std::optional<ChestData> ChestServerData::GenerateNextQuestChest(std::vector<CardData>& playerCardsIds,
                                                                  std::int32_t& playerSeed, std::int32_t& acquiringIndex,
                                                                  std::int32_t level, bool showLogs) {
+    const Engine::KeepRandomState keepWorldSequence;
     Engine::Random::InitState(playerSeed);
     std::vector<std::string> cycle = GetQuestCycle(playerSeed);
     auto type = FindNextQuestChest(cycle, acquiringIndex, level, showLogs);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/detail/ChildList.h"
 
 #include <memory>
 #include <string>
@@ -98,6 +99,7 @@ public:
 
 private:
     friend class Detail::World;
+    friend class Detail::ChildList;
     friend class Transform;
 
     explicit GameObject(std::string name);
@@ -107,8 +109,9 @@ private:
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components; // the Transform first
     GameObject* _parent = nullptr;
-    std::vector<std::unique_ptr<GameObject>> _children;
-    int _sceneHandle = 0; // for root objects: the scene that owns them
+    Detail::ChildList _children;
+    std::size_t _siblingSlot = 0; // its place in its parent's children or its scene's roots
+    int _sceneHandle = 0;         // for root objects: the scene that owns them
     bool _activeSelf = true;
     bool _pendingActivation = false;
     int _layer = 0;

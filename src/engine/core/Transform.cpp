@@ -59,7 +59,7 @@ Transform* Transform::GetChild(int index) const {
                    std::to_string(children.size()) + " children)");
         return nullptr;
     }
-    return children[static_cast<std::size_t>(index)]->_transform;
+    return children.At(static_cast<std::size_t>(index))->_transform;
 }
 
 int Transform::GetSiblingIndex() const {

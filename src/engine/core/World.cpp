@@ -38,13 +38,19 @@ public:
 };
 
 // Handles to what a container holds now: callbacks may add, remove or destroy while the caller walks them.
-template <class T> std::vector<Ref<T>> Snapshot(const std::vector<std::unique_ptr<T>>& items) {
+template <class T, class List> std::vector<Ref<T>> SnapshotOf(const List& items) {
     std::vector<Ref<T>> result;
     result.reserve(items.size());
     for (const auto& item : items) {
         result.emplace_back(item.get());
     }
     return result;
+}
+template <class T> std::vector<Ref<T>> Snapshot(const std::vector<std::unique_ptr<T>>& items) {
+    return SnapshotOf<T>(items);
+}
+std::vector<Ref<GameObject>> Snapshot(const ChildList& items) {
+    return SnapshotOf<GameObject>(items);
 }
 
 } // namespace
@@ -355,7 +361,7 @@ void World::SetEnabled(Behaviour& behaviour, bool value) {
     }
 }
 
-std::vector<std::unique_ptr<GameObject>>* World::Siblings(const GameObject& gameObject) const {
+ChildList* World::Siblings(const GameObject& gameObject) const {
     if (gameObject._parent) {
         return &gameObject._parent->_children;
     }
@@ -374,12 +380,7 @@ const GameObject& World::RootOf(const GameObject& gameObject) const {
 std::unique_ptr<GameObject> World::Detach(GameObject& gameObject) {
     std::unique_ptr<GameObject> owned;
     if (auto* siblings = Siblings(gameObject)) {
-        auto it =
-            std::find_if(siblings->begin(), siblings->end(), [&](const auto& p) { return p.get() == &gameObject; });
-        if (it != siblings->end()) {
-            owned = std::move(*it);
-            siblings->erase(it);
-        }
+        owned = siblings->Remove(gameObject);
     }
     // Not found: its scene went away while it was being destroyed, and the graveyard already holds it.
     gameObject._parent = nullptr;
@@ -424,14 +425,8 @@ bool World::Reparent(GameObject& child, GameObject* parent) {
 }
 
 int World::SiblingIndex(const GameObject& gameObject) const {
-    if (const auto* siblings = Siblings(gameObject)) {
-        for (std::size_t i = 0; i < siblings->size(); ++i) {
-            if ((*siblings)[i].get() == &gameObject) {
-                return static_cast<int>(i);
-            }
-        }
-    }
-    return -1;
+    const auto* siblings = Siblings(gameObject);
+    return siblings ? siblings->IndexOf(gameObject) : -1;
 }
 
 void World::SetSiblingIndex(GameObject& gameObject, int index) {
@@ -441,14 +436,8 @@ void World::SetSiblingIndex(GameObject& gameObject, int index) {
         return;
     }
     int to = std::clamp(index, 0, static_cast<int>(siblings->size()) - 1);
-    if (from == to) {
-        return;
-    }
-    auto first = siblings->begin();
-    if (from < to) {
-        std::rotate(first + from, first + from + 1, first + to + 1);
-    } else {
-        std::rotate(first + to, first + from, first + from + 1);
+    if (from != to) {
+        siblings->Move(static_cast<std::size_t>(from), static_cast<std::size_t>(to));
     }
 }
 

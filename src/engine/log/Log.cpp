@@ -1,12 +1,16 @@
 #include "engine/log/Log.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 
 namespace Engine {
 namespace {
@@ -29,6 +33,10 @@ struct State {
     std::mutex mutex;
     std::condition_variable listenerIdle;
     std::set<std::string, LongerFirst> secrets;
+    // The secrets by their first SecretPrefix bytes, so that a line costs one look-up per position rather
+    // than one search per secret; the shorter ones (and any with the mask's '*') are searched for always.
+    std::unordered_map<std::uint32_t, std::vector<const std::string*>> byPrefix;
+    std::vector<const std::string*> unindexed;
     LogLevel minimum = LogLevel::Info;
     bool toStderr = true;
     std::ofstream file;
@@ -70,9 +78,43 @@ void MaskSecret(std::string& message, const std::string& secret) {
     }
 }
 
+constexpr std::size_t SecretPrefix = 4;
+
+std::uint32_t PrefixKey(const char* at) {
+    std::uint32_t key = 0;
+    std::memcpy(&key, at, SecretPrefix);
+    return key;
+}
+
+void IndexSecret(State& s, const std::string& secret) {
+    if (secret.size() < SecretPrefix || secret.find('*') != std::string::npos) {
+        s.unindexed.push_back(&secret);
+    } else {
+        s.byPrefix[PrefixKey(secret.data())].push_back(&secret);
+    }
+}
+
 void MaskSecrets(const State& s, std::string& message) {
-    for (const std::string& secret : s.secrets) {
-        MaskSecret(message, secret);
+    std::vector<const std::string*> present = s.unindexed;
+    if (!s.byPrefix.empty()) {
+        for (std::size_t i = 0; i + SecretPrefix <= message.size(); ++i) {
+            const auto it = s.byPrefix.find(PrefixKey(message.data() + i));
+            if (it == s.byPrefix.end()) {
+                continue;
+            }
+            for (const std::string* secret : it->second) {
+                if (message.compare(i, secret->size(), *secret) == 0) {
+                    present.push_back(secret);
+                }
+            }
+        }
+    }
+    const LongerFirst longerFirst;
+    std::sort(present.begin(), present.end(),
+              [&](const std::string* a, const std::string* b) { return longerFirst(*a, *b); });
+    present.erase(std::unique(present.begin(), present.end()), present.end());
+    for (const std::string* secret : present) {
+        MaskSecret(message, *secret);
     }
 }
 
@@ -178,7 +220,10 @@ void Log::AddSecret(std::string secret) {
         return;
     }
     std::lock_guard lock(GetState().mutex);
-    GetState().secrets.insert(std::move(secret));
+    State& s = GetState();
+    if (auto [it, added] = s.secrets.insert(std::move(secret)); added) {
+        IndexSecret(s, *it);
+    }
 }
 
 void Log::RedactSecrets(std::string& message) {
@@ -199,6 +244,8 @@ void Log::ClearRedactors() {
     std::lock_guard lock(GetState().mutex);
     GetState().redactors.clear();
     GetState().secrets.clear();
+    GetState().byPrefix.clear();
+    GetState().unindexed.clear();
 }
 
 int Log::AddListener(Listener listener) {

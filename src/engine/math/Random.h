@@ -58,4 +58,17 @@ public:
     static Quaternion rotation();
 };
 
+// Puts the current world's generator back as it was when the scope ends, for code that seeds it for draws
+// of its own (a chest, a port) while the world's seeded sequence must go on unchanged.
+class KeepRandomState {
+public:
+    KeepRandomState() : _kept(Random::state()) {}
+    ~KeepRandomState() { Random::setState(_kept); }
+    KeepRandomState(const KeepRandomState&) = delete;
+    KeepRandomState& operator=(const KeepRandomState&) = delete;
+
+private:
+    Random::State _kept;
+};
+
 } // namespace Engine

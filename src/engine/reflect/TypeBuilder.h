@@ -208,6 +208,13 @@ public:
         return *this;
     }
 
+    // Every text member of the type is written as null while empty (AbsentWhenEmpty on each), for records
+    // whose texts are absent until set.
+    TypeBuilder& TextsAbsentWhenEmpty() {
+        _info._textsAbsentWhenEmpty = true;
+        return *this;
+    }
+
     // M is &T::member (an instance field, possibly declared by a base) or a pointer to a static member.
     // Only the field's address is generated per field; reading and writing it go through its type.
     template <auto M> MemberBuilder<T> Field(std::string_view name) {

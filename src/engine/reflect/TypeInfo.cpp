@@ -217,6 +217,7 @@ void TypeInfo::EnsureSlow() const {
 
 void TypeInfo::Finish() {
     for (MemberInfo& member : _members) {
+        member._absentWhenEmpty = member._absentWhenEmpty || _textsAbsentWhenEmpty;
         const MemberInfo* inherited = nullptr;
         for (const BaseInfo& base : _bases) {
             if ((inherited = base.Type->FindMember(member._name))) {

@@ -509,6 +509,7 @@ private:
     bool _abstract;
     bool _defaultConstructible;
     bool _copyable;
+    bool _textsAbsentWhenEmpty = false;
     const detail::ValueOps* _ops;
     const ListAccess* _list;
     const MapAccess* _map;

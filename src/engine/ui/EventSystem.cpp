@@ -171,6 +171,23 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
     return false;
 }
 
+const PointerEventData* EventSystem::LastPointerEventData(int pointerId) const {
+    for (const auto& [id, pointer] : _pointers) {
+        if (id == pointerId) {
+            return &pointer.data;
+        }
+    }
+    return nullptr;
+}
+
+const PointerEventData* StandaloneInputModule::GetLastPointerEventData(int pointerId) const {
+    const EventSystem* events = GetComponent<EventSystem>();
+    if (!events) {
+        events = EventSystem::current();
+    }
+    return events ? events->LastPointerEventData(pointerId) : nullptr;
+}
+
 void EventSystem::Process() {
     if (GameObject* selected = _selected.Get()) {
         BaseEventData data;

@@ -219,6 +219,8 @@ public:
     void RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) const;
     // Whether the pointer with this finger id is over an interface object.
     bool IsPointerOverGameObject(int pointerId) const;
+    // The last event of the pointer with this id while it is down; null otherwise.
+    const PointerEventData* LastPointerEventData(int pointerId) const;
 
     // One pass of pointer processing; the frame loop runs it after input sampling.
     void Process();
@@ -246,6 +248,14 @@ private:
     Ref<GameObject> _selected;
     bool _selecting = false;
     std::vector<std::pair<int, Pointer>> _pointers;
+};
+
+// The input module of an event system, for code that asks about its pointers: the event system on the same
+// object does the processing (its touch module is built in), and this reads what it keeps.
+class StandaloneInputModule : public Behaviour {
+protected:
+    // The pointer's last event; null when the pointer never had one or there is no event system.
+    const PointerEventData* GetLastPointerEventData(int pointerId) const;
 };
 
 } // namespace Engine

@@ -4,6 +4,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/render/Material.h"
 #include "engine/text/Ascii.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -318,6 +319,53 @@ int Text::lineCount() const {
     const RectTransform* rect = rectTransform();
     const float width = _wordWrapping && rect ? rect->rect().width : 0.0F;
     return static_cast<int>(Lines(width).size());
+}
+
+int Text::FindIntersectingLink(const Vector2& screenPoint, const Camera* camera) const {
+    const RectTransform* rect = rectTransform();
+    Vector2 local;
+    if (_links.empty() || !rect ||
+        !RectTransformUtility::ScreenPointToLocalPointInRectangle(*rect, screenPoint, camera, local)) {
+        return -1;
+    }
+    // The lines laid out as the metrics above place them: stacked from the top, bottom or middle of the
+    // rect, each one aligned left, right or centred.
+    const Rect area = rect->rect();
+    const auto lines = Lines(_wordWrapping ? area.width : 0.0F);
+    const int alignment = static_cast<int>(_alignment);
+    const float lineHeight = LineHeight();
+    const float blockHeight = static_cast<float>(lines.size()) * lineHeight;
+    float top = area.yMax();
+    if (alignment & 1024) {
+        top = area.yMin() + blockHeight;
+    } else if (alignment & 512) {
+        top = area.center().y + blockHeight / 2.0F;
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const float lineTop = top - static_cast<float>(i) * lineHeight;
+        if (local.y > lineTop || local.y < lineTop - lineHeight) {
+            continue;
+        }
+        float width = 0.0F;
+        for (const TextElement* element : lines[i]) {
+            width += Advance(*element);
+        }
+        float x = area.xMin();
+        if (alignment & 4) {
+            x = area.xMax() - width;
+        } else if (alignment & 2) {
+            x = area.center().x - width / 2.0F;
+        }
+        for (const TextElement* element : lines[i]) {
+            const float advance = Advance(*element);
+            if (local.x >= x && local.x < x + advance) {
+                return element->link;
+            }
+            x += advance;
+        }
+        return -1;
+    }
+    return -1;
 }
 
 float Text::preferredWidth() const {

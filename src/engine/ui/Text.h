@@ -10,6 +10,8 @@
 
 namespace Engine {
 
+class Camera;
+
 // The alignment codes of the text renderer: horizontal bits Left 1, Center 2, Right 4 with vertical bits
 // Top 256, Middle 512, Bottom 1024 (Center is 514).
 enum class TextAlignment : int {
@@ -100,6 +102,9 @@ public:
     const std::vector<TextLink>& links() const { return _links; }
     // Lines after wrapping at the rect's width.
     int lineCount() const;
+    // The index into links() of the link whose characters lie under the screen point, as the camera sees
+    // the label (null for an overlay canvas); -1 when no link is there.
+    int FindIntersectingLink(const Vector2& screenPoint, const Camera* camera) const;
 
     void CalculateLayoutInputHorizontal() override {}
     void CalculateLayoutInputVertical() override {}

@@ -1,6 +1,7 @@
 #include "core/commands/BaseBehaviour.h"
 #include "core/commands/DelayedAction.h"
 #include "core/commands/DelayedEvent.h"
+#include "core/commands/VideoPlayerExtensions.h"
 #include "core/commands/WaitAndInstantiateTemplateIntoSelf.h"
 #include "core/commands/WaitForProfile.h"
 #include "core/commands/WaitUntilWithTimeout.h"
@@ -62,6 +63,37 @@ TEST_F(WaitsTest, YieldUtilsWaitsCountScaledGameTime) {
     EXPECT_TRUE(trace.empty());
     Frames(1);
     EXPECT_EQ(trace, std::vector<std::string>{"done"});
+}
+
+// A clip of 0.1 s plays five frames of 0.02 s and ends; the wait for it ends in the same frame.
+TEST_F(WaitsTest, AVideoPlaysOnTheWorldsClockAndItsWaitEndsWithIt) {
+    auto* player = Engine::GameObject::Create("Intro").AddComponent<Engine::VideoPlayer>();
+    player->setClip(std::make_shared<Engine::VideoClip>(Engine::VideoClip{"intro", 0.1}));
+    player->loopPointReached += [this](Engine::VideoPlayer*) { trace.push_back("ended"); };
+    player->Play();
+    runtime.Tasks().Start([](const Engine::VideoPlayer& video, std::vector<std::string>& out) -> Engine::Task<> {
+        co_await VideoPlayerExtensions::WaitForComplete(video);
+        out.push_back("waited");
+    }(*player, trace));
+    Frames(4);
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_TRUE(trace.empty());
+    Frames(1);
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_DOUBLE_EQ(player->time(), 0.1);
+    EXPECT_EQ(trace.size(), 2u);
+    Frames(5);
+    EXPECT_EQ(trace.size(), 2u) << "the end is raised once per play";
+
+    auto* empty = Engine::GameObject::Create("NoClip").AddComponent<Engine::VideoPlayer>();
+    empty->Play();
+    EXPECT_FALSE(empty->isPlaying());
+    runtime.Tasks().Start([](const Engine::VideoPlayer& video, std::vector<std::string>& out) -> Engine::Task<> {
+        co_await VideoPlayerExtensions::WaitForComplete(video);
+        out.push_back("no wait");
+    }(*empty, trace));
+    Frames(1);
+    EXPECT_EQ(trace.back(), "no wait");
 }
 
 // The frames a task waits on the WaitUntilWithTimeout before it ends; -1 when it has not within maxFrames.

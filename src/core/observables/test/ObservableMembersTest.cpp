@@ -1,4 +1,7 @@
 #include "core/observables/ObservableMembers.h"
+#include "core/util/EventUtils.h"
+#include "engine/log/Log.h"
+#include "engine/reflect/TypeBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +44,19 @@ concept CanSetProgress = requires(T& t) {
 };
 static_assert(CanSetProgress<Sequence>);
 static_assert(!std::is_copy_constructible_v<Sequence> && !std::is_move_constructible_v<Sequence>);
+
+// A service whose observables are declared, not described: the subscription checker still lists them.
+class RatingService {
+    VT_REFLECTABLE(RatingService);
+    VT_OBSERVABLE_OWNER(RatingService);
+    VT_OBSERVABLE(int, Rating);
+    VT_OBSERVABLE(int, Unused);
+};
+VT_DESCRIBE(RatingService) {}
+
+struct RatingView {
+    void OnRating(RatingService*, int, int) {}
+};
 
 } // namespace Sample
 
@@ -108,6 +124,23 @@ TEST(ObservableMembersTest, StaticMembersHaveNoOwner) {
     Sequence::Instance(nullptr);
     Sequence::InstanceObservation().Unsubscribe({&listener, &StateListener::OnInstance});
     EXPECT_EQ(listener.calls, (std::vector<std::string>{"none null->seq", "none seq->null"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ObservableMembersTest, TheSubscriptionCheckerListsTheDeclaredFields) {
+    Sample::RatingService service;
+    Sample::RatingView view;
+    service.RatingObservation().Subscribe({&view, &Sample::RatingView::OnRating});
+    Engine::LogCapture capture;
+    VT::EventUtils::PrintSubscribersOfObject(service);
+    const std::vector<std::string> lines = capture.Messages(Engine::LogLevel::Error);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0],
+              "ObservableField: _internalObservableRating\nSubscriber: Sample::RatingView From: Sample::RatingView\n");
+    EXPECT_EQ(lines[1], "ObservableField: _internalObservableUnused\n-") << "not made yet";
 }
 
 } // namespace

@@ -43,6 +43,28 @@ TEST(DistributionsTest, RandomIndexWalksTheRunningSum) {
     EXPECT_EQ(Distributions::StatisticalDistribution_RandomIndex(tooSmall), 0);
 }
 
+// Makes the next unit draw mantissa / 8388607: with s0 zero the draw is s3 ^ (s3 >> 19).
+float ForceNextDraw(std::uint32_t mantissa) {
+    std::uint32_t s3 = mantissa;
+    s3 ^= s3 >> 19; // x ^ (x >> 19) is its own inverse for 32-bit x
+    Engine::Random::setState({0, 0, 0, s3});
+    return static_cast<float>(mantissa) / 8388607.0F;
+}
+
+TEST(DistributionsTest, ADrawEqualToTheRunningSumPicksThatIndex) {
+    // The draw nearest 0.2 (0.2 itself is not a possible draw), as the first entry of the table.
+    const float nearTwoTenths = static_cast<float>(1677721U) / 8388607.0F;
+    const std::vector<float> table{nearTwoTenths, 1.0F - nearTwoTenths};
+    ASSERT_EQ(ForceNextDraw(1677721U), nearTwoTenths);
+    EXPECT_EQ(Distributions::StatisticalDistribution_RandomIndex(table), 0);
+    ForceNextDraw(1678560U); // 0.2001
+    EXPECT_EQ(Distributions::StatisticalDistribution_RandomIndex(table), 1);
+    ForceNextDraw(0U);
+    EXPECT_EQ(Distributions::StatisticalDistribution_RandomIndex(std::vector<float>{0.0F, 1.0F}), 0);
+    ForceNextDraw(8388607U); // a draw of exactly 1 still lands inside a table adding up to 1
+    EXPECT_EQ(Distributions::StatisticalDistribution_RandomIndex(std::vector<float>{0.5F, 0.5F}), 1);
+}
+
 TEST(DistributionsTest, RandomResortRepeatsEachIndexItsCount) {
     Engine::Random::InitState(5);
     auto resorted = Distributions::UniformDistribution_RandomResort(std::vector<int>{2, 0, -1, 3});
@@ -73,6 +95,7 @@ TEST(WeightedCentileTest, WeightsAreSharesAndCentilesWalkThem) {
     EXPECT_FLOAT_EQ(pairs.Weights().at(5), 0.5F);
     EXPECT_FLOAT_EQ(pairs.Weights().at(7), 0.5F);
     EXPECT_EQ(pairs.Amount(), 4);
+    EXPECT_EQ(pairs.Calculate(0.5F), 5); // a sum equal to the centile is not below it
 }
 
 TEST(WeightedCentileTest, StoredUnderItsJsonNames) {

@@ -139,6 +139,58 @@ template <class T> std::string RoundTrip() {
     return difference.empty() ? "" : std::string(Engine::TypeOf<T>().Name()) + "." + difference;
 }
 
+// The unset texts of a new record, by JSON key (none when it has no text left empty).
+template <class T> std::vector<std::string> UnsetTexts(const T& object, const Engine::JsonNode& written) {
+    std::vector<std::string> wrong;
+    for (const Engine::MemberInfo* member : Engine::TypeOf<T>().AllMembers()) {
+        if (member->IsStatic() || member->IsJsonIgnored() ||
+            member->Type().Category() != Engine::TypeCategory::String) {
+            continue;
+        }
+        const Engine::Any value = member->Get(Engine::ObjectRef::Of(const_cast<T&>(object)));
+        const std::string* text = value.As<std::string>();
+        const std::string& key = member->JsonName().empty() ? member->Name() : member->JsonName();
+        if (text && text->empty() && written.contains(key) && !written[key].is_null()) {
+            wrong.push_back(key);
+        }
+    }
+    return wrong;
+}
+
+template <class... T> void ExpectUnsetTextsNull() {
+    (
+        [] {
+            const T object{};
+            EXPECT_EQ(UnsetTexts(object, Testing::Written(object)), std::vector<std::string>{})
+                << Engine::TypeOf<T>().Name();
+        }(),
+        ...);
+}
+
+// Records whose texts are absent until set send each unset text as null, never as empty text.
+TEST(BackendRecords, UnsetTextsAreWrittenAsNull) {
+    ExpectUnsetTextsNull<MatchHistoryCollectionData, MatchHistoryData, PlayerReportData>();
+    ExpectUnsetTextsNull<FriendshipRequest, ActivityData, RecentPlayerData, TopData, TopRecordData, ServerEventData>();
+    ExpectUnsetTextsNull<DeviceVendorToken, FacebookVendorToken, AppleVendorToken, GameCenterVendorToken,
+                         GooglePlayVendorToken, BanData, BuildVersionData, BuildsStatusData, ServiceStatusData,
+                         GeoLocData>();
+    ExpectUnsetTextsNull<Profile, Sync, Commit, CompatibleProfile, ProfileProgressChangedResponsePayload,
+                         TokensResponse, ServiceTokens>();
+    ExpectUnsetTextsNull<
+        MatchmakingFoundResponsePayload, MatchmakingStartedResponsePayload, MatchmakingCancelResponsePayload,
+        MatchmakingFailedResponsePayload, MatchReportPayload, MatchPlayerResultPayload, FriendshipStatusChangedPayload,
+        PlayerStatusReceivedResponsePayload, CreateClanPayload, MatchHistoryRequestPayload, MatchStartedRequest,
+        MatchmakingStopRequestPayload, PlayersFindRequestPayload, FriendRemoveRequestPayload,
+        FriendshipAcceptRequestPayload, FriendshipDeclineRequestPayload, FriendshipSendRequestPayload,
+        FriendRemovedResponsePayload, FriendshipDeclinedResponsePayload, FriendshipAcceptedResponsePayload,
+        FriendshipSentResponsePayload, ObjectNode, YoutubeThumbnail, YoutubeVideo>();
+
+    const DeviceVendorToken device;
+    const Engine::JsonNode token = Testing::Written(device);
+    EXPECT_EQ(token["type"], "Device");
+    EXPECT_TRUE(token["vendorId"].is_null());
+}
+
 TEST(BackendRecords, ReadBackEqualMemberByMember) {
     for (const std::string& difference : {RoundTrip<MatchmakingTicketData>(),
                                           RoundTrip<MatchInfoData>(),

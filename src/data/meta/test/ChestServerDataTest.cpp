@@ -460,6 +460,45 @@ TEST_F(ChestTest, StartQuestGiftFreeAndStartChestsTakeTheirTypesAndSources) {
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 2U);
 }
 
+// Chests are drawn in the local host's world too: its match goes on with the sequence of its own seed.
+TEST_F(ChestTest, DrawingAChestLeavesTheWorldsSeededSequenceAsItWas) {
+    BattleChests();
+    Chest("400001");
+    Chest("400015");
+    Chest("gift");
+    Chest("qa", "\"IsDailyQuestReward\": true, \"CountInQuestCycle\": 2");
+    Card("epicA", 2, 0);
+    const auto draws = [](int count) {
+        std::vector<float> values;
+        for (int i = 0; i < count; ++i) {
+            values.push_back(Engine::Random::value());
+        }
+        return values;
+    };
+    Engine::Random::InitState(77);
+    const std::vector<float> unbroken = draws(4);
+
+    Engine::Random::InitState(77);
+    std::vector<float> sequence = draws(2);
+    std::uint8_t questChests = 0;
+    std::int32_t questSeed = 5;
+    std::int32_t questIndex = 0;
+    EXPECT_TRUE(ChestServerData::GenerateNextChest(playerCards, 3, 1, 0, 0, 0, ChestSource::BattleChests));
+    EXPECT_TRUE(ChestServerData::GenerateStartChest(playerCards, 0, 0));
+    EXPECT_TRUE(ChestServerData::GenerateFreeTome(playerCards, 10, 2, 0));
+    EXPECT_TRUE(ChestServerData::GenerateGiftChest(playerCards, "gift", 0));
+    EXPECT_TRUE(ChestServerData::GenerateStartQuestChest(playerCards, questChests, 0));
+    EXPECT_TRUE(ChestServerData::GenerateStartChestWithEpicCard(playerCards, 0));
+    EXPECT_TRUE(ChestServerData::GenerateNextQuestChest(playerCards, questSeed, questIndex, 10, false));
+    const auto gift = RegistryData::GetDataById<ChestServerData>("gift");
+    ASSERT_TRUE(gift);
+    (void)gift->GetStandardChest(playerCards, 0, ChestSource::DailyGifts);
+    (void)gift->GenerateCards(playerCards, 0);
+    const std::vector<float> rest = draws(2);
+    sequence.insert(sequence.end(), rest.begin(), rest.end());
+    EXPECT_EQ(sequence, unbroken);
+}
+
 struct QuestChestTest : ChestTest {
     QuestChestTest() {
         Chest("qa", "\"IsDailyQuestReward\": true, \"CountInQuestCycle\": 2, \"FriendlyName\": \"TOME_A\"");

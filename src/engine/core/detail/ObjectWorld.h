@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/detail/ChildList.h"
+
 // The state behind the object, scene and template APIs of one Engine::World (Engine::Detail::World), and the
 // process's slot table behind Ref: internal to engine/core, which game code reaches through those APIs.
 
@@ -190,7 +192,7 @@ private:
         bool Loaded = false;
         bool Unloading = false;
         bool Persistent = false; // the DontDestroyOnLoad scene
-        std::vector<std::unique_ptr<GameObject>> Roots;
+        ChildList Roots;
     };
     struct SceneDefinition {
         std::string Name;
@@ -232,7 +234,7 @@ private:
     void DestroyComponent(Component& component, bool allowTransform);
     void ReleaseTree(GameObject& gameObject);
     std::unique_ptr<GameObject> Detach(GameObject& gameObject);
-    std::vector<std::unique_ptr<GameObject>>* Siblings(const GameObject& gameObject) const;
+    ChildList* Siblings(const GameObject& gameObject) const;
     const GameObject& RootOf(const GameObject& gameObject) const;
 
     SceneRecord* FindScene(int handle) const;

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <string>
+#include <vector>
 
 namespace Engine::Testing {
 namespace {
@@ -122,6 +124,50 @@ TEST_F(HierarchyTest, ChildrenKeepTheirOrderAndSiblingIndicesMoveThem) {
     GameObject& other = GameObject::Create("Other");
     other.transform().SetAsFirstSibling();
     EXPECT_EQ(SceneManager::GetActiveScene().GetRootGameObjects().front(), &other);
+}
+
+// Children taken out from the front, the back and the middle leave the rest in order, by position and by
+// sibling index, also once the list closes up its gaps and after a move.
+TEST_F(HierarchyTest, ManyChildrenDestroyedInAnyOrderLeaveTheRestInOrder) {
+    GameObject& list = GameObject::Create("List");
+    std::vector<GameObject*> items;
+    for (int i = 0; i < 100; ++i) {
+        GameObject& item = GameObject::Create(std::to_string(i));
+        item.transform().SetParent(&list.transform());
+        items.push_back(&item);
+    }
+    const auto names = [&] {
+        std::string text;
+        for (int i = 0; i < list.transform().childCount(); ++i) {
+            Transform* child = list.transform().GetChild(i);
+            EXPECT_EQ(child->GetSiblingIndex(), i);
+            text += child->name() + " ";
+        }
+        return text;
+    };
+    for (int i = 0; i < 30; ++i) {
+        Object::DestroyImmediate(items[static_cast<std::size_t>(i)]); // first to last
+    }
+    for (int i = 99; i >= 80; --i) {
+        Object::DestroyImmediate(items[static_cast<std::size_t>(i)]); // last to first
+    }
+    EXPECT_EQ(list.transform().GetChild(0)->name(), "30");
+    for (int i = 31; i < 79; i += 2) {
+        Object::DestroyImmediate(items[static_cast<std::size_t>(i)]); // every other one in the middle
+    }
+    std::string expected;
+    for (int i = 30; i < 80; ++i) {
+        if (i < 31 || i >= 79 || i % 2 == 0) {
+            expected += std::to_string(i) + " ";
+        }
+    }
+    EXPECT_EQ(names(), expected);
+    items[79]->transform().SetAsFirstSibling();
+    EXPECT_EQ(list.transform().GetChild(0)->name(), "79");
+    EXPECT_EQ(items[30]->transform().GetSiblingIndex(), 1);
+    GameObject& late = GameObject::Create("late");
+    late.transform().SetParent(&list.transform());
+    EXPECT_EQ(late.transform().GetSiblingIndex(), list.transform().childCount() - 1);
 }
 
 TEST_F(HierarchyTest, ACycleOrADyingParentIsRefused) {

@@ -71,6 +71,33 @@ TEST_F(LogTest, ShortSecretsAreMaskedAsWholeWordsAndEachSecretIsKeptOnce) {
     }
 }
 
+// Secrets that share their start, nest, carry the mask's '*' or are shorter than a look-up.
+TEST_F(LogTest, EverySecretIsFoundAmongManyAndTheLongerGoesFirst) {
+    for (int i = 0; i < 500; ++i) {
+        Log::AddSecret("token-" + std::to_string(i) + "-tail");
+    }
+    Log::AddSecret("token-42-tail-extended");
+    Log::AddSecret("a*b*c");
+    Log::AddSecret("q1");
+    struct Case {
+        std::string text;
+        std::string logged;
+    };
+    const std::vector<Case> cases = {
+        {"t=token-499-tail", "t=***"},
+        {"token-42-tail-extended and token-42-tail", "*** and ***"},
+        {"x a*b*c q1", "x *** ***"},
+        {"q1", "***"},
+        {"token-500-tail token-", "token-500-tail token-"},
+    };
+    for (const Case& c : cases) {
+        std::string message = c.text;
+        Log::RedactSecrets(message);
+        EXPECT_EQ(message, c.logged) << c.text;
+    }
+    EXPECT_EQ(Log::SecretCount(), 503u);
+}
+
 TEST_F(LogTest, EntriesBelowTheMinimumLevelAreDropped) {
     LogCapture capture;
     Log::Verbose("hidden");

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -173,6 +175,21 @@ TEST_F(PlayerPrefsTest, ACorruptFileIsKeptAsideAndReadAsEmpty) {
     }
 }
 
+bool BindSocketAt(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof(address.sun_path)) {
+        return false;
+    }
+    path.copy(address.sun_path, path.size());
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    if (fd >= 0) {
+        ::close(fd); // the socket file stays on disk
+    }
+    return bound;
+}
+
 // Only a file that was read and failed to parse is set aside; one that cannot be read may hold every value,
 // so it is never moved or written over.
 TEST_F(PlayerPrefsTest, AFileThatCannotBeReadIsNeverWrittenOver) {
@@ -184,6 +201,8 @@ TEST_F(PlayerPrefsTest, AFileThatCannotBeReadIsNeverWrittenOver) {
     const std::vector<Case> cases = {
         {"a loop of links", [&] { fs::create_symlink(file, file); }, [&] { return fs::is_symlink(file); }},
         {"a directory", [&] { fs::create_directory(file); }, [&] { return fs::is_directory(file); }},
+        // Opening a socket fails for every user, root included, after the path itself was found.
+        {"a socket", [&] { ASSERT_TRUE(BindSocketAt(file)); }, [&] { return fs::is_socket(file); }},
         {"a file without permission to read",
          [&] {
              dir.Write("prefs.txt", "VoidtidePrefs 1\ni\tkey\t1\n");

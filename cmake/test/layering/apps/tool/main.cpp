@@ -1,0 +1,5 @@
+#include "engine/log/Log.h"
+
+int main() {
+    return 0;
+}
