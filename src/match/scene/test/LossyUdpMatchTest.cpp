@@ -15,6 +15,7 @@
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerController.h"
+#include "match/session/damage/RegenerationBehaviour.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,7 @@ struct ObjectState {
     std::string Name;
     std::vector<std::vector<std::uint8_t>> Behaviours;
     std::vector<std::string> Kinds;
+    bool operator==(const ObjectState&) const = default;
 };
 std::map<std::uint32_t, ObjectState> NetworkedState() {
     std::map<std::uint32_t, ObjectState> state;
@@ -161,13 +163,31 @@ TEST_F(LossyUdpMatch, EveryClientBehindA150MsLinkLosingOneInTenStaysToTheEndAndE
             }
             const bool finished = StateOn(server) == GameSessionState::Finished;
             if (finished) {
-                server.World->Run([] { GameSession::Instance()->TimeFrozen = true; });
+                server.World->Run([] {
+                    GameSession::Instance()->TimeFrozen = true;
+                    // Passive regeneration heals on game time whatever the session's state: stop it, so that
+                    // the server's state stands still and the clients can catch up with it.
+                    for (Gameplay::Model::RegenerationBehaviour* regeneration :
+                         Engine::Object::FindObjectsOfType<Gameplay::Model::RegenerationBehaviour>()) {
+                        regeneration->IsRegenerationActive = false;
+                    }
+                });
             }
             return finished;
         },
         300));
-    Paced([] { return false; }, 30);
     const auto expected = server.World->Run([] { return NetworkedState(); });
+    // A last change may still be on its way (resent after a loss): give the link time to deliver it.
+    Paced(
+        [&] {
+            for (ScenePeer* client : clients) {
+                if (client->World->Run([] { return NetworkedState(); }) != expected) {
+                    return false;
+                }
+            }
+            return true;
+        },
+        100);
     for (ScenePeer* client : clients) {
         EXPECT_TRUE(Connected(*client)) << client->Name;
         const auto seen = client->World->Run([] { return NetworkedState(); });
