@@ -19,8 +19,11 @@ Engine::Vector3 RandomInDisc(float radius) {
 }
 
 bool IsFearedOrControlLost(const Player& player) {
+    return IsFearedOrControlLost(player.GetComponent<Gameplay::Model::ModifiersBehaviour>());
+}
+
+bool IsFearedOrControlLost(const Gameplay::Model::ModifiersBehaviour* modifiers) {
     namespace Exp = Gameplay::Model::Modifiers::Experimental;
-    const auto* modifiers = player.GetComponent<Gameplay::Model::ModifiersBehaviour>();
     return modifiers && (modifiers->Status.Check<Exp::IFearBuff>() || modifiers->Status.Check<Exp::IControlDisable>());
 }
 

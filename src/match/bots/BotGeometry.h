@@ -5,6 +5,9 @@
 namespace VT {
 class Player;
 }
+namespace VT::Gameplay::Model {
+class ModifiersBehaviour;
+}
 
 namespace VT::BotGeometry {
 
@@ -14,5 +17,7 @@ Engine::Vector3 LevelCentre();
 Engine::Vector3 RandomInDisc(float radius);
 // The avatar is feared or has lost control: it neither steers nor turns.
 bool IsFearedOrControlLost(const Player& player);
+// The same from the avatar's modifiers (none: neither).
+bool IsFearedOrControlLost(const Gameplay::Model::ModifiersBehaviour* modifiers);
 
 } // namespace VT::BotGeometry

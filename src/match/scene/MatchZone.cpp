@@ -11,9 +11,16 @@
 namespace VT::MatchScene {
 
 void MatchZone::Update() {
-    Engine::NetworkServer* server = NetworkPeers::Server();
+    // The cheap tests first: the server is a search of the world, and this runs every frame.
+    if (_spawned) {
+        return;
+    }
     GameSession* session = GameSession::Instance();
-    if (_spawned || !server || !session || session->State.Get() == GameSessionState::Created) {
+    if (!session || session->State.Get() == GameSessionState::Created) {
+        return;
+    }
+    Engine::NetworkServer* server = NetworkPeers::Server();
+    if (!server) {
         return;
     }
     _spawned = true;

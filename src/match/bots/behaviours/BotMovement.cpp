@@ -15,9 +15,11 @@
 #include "match/arena/Movement.h"
 #include "match/arena/MovementStateModel.h"
 #include "match/bots/BotGeometry.h"
+#include "match/bots/KeptComponent.h"
 #include "match/bots/behaviours/AINameMap.h"
 #include "match/bots/behaviours/BotContext.h"
 #include "match/bots/behaviours/BotSession.h"
+#include "match/combat/ModifiersBehaviour.h"
 #include "match/combat/hand/SpiritHasteBehaviourModel.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerAIController.h"
@@ -236,8 +238,8 @@ void BotMovement::UpdateMovement() {
 
 void BotMovement::FixedUpdate() {
     if (NetworkPeers::IsServerActive() && _player) {
-        auto* spirit = _player->GetComponent<Gameplay::Model::RecoverSpiritBehaviour>();
-        auto* haste = _player->GetComponent<Gameplay::Model::SpiritHasteBehaviourModel>();
+        auto* spirit = KeptComponent(_spirit, *_player);
+        auto* haste = KeptComponent(_haste, *_player);
         if (spirit && haste && spirit->IsSpirit() && !haste->IsCoolingDown()) {
             haste->DoActivateSpiritHaste();
         }
@@ -255,10 +257,10 @@ bool BotMovement::CanSteer() const {
     if (_lockMovement || !player || !_rigidbody || !_movement || !InProgress()) {
         return false;
     }
-    if (const auto* state = player->GetComponent<MovementStateModel>(); state && !state->IsMovementControlled()) {
+    if (const auto* state = KeptComponent(_state, *player); state && !state->IsMovementControlled()) {
         return false;
     }
-    if (BotGeometry::IsFearedOrControlLost(*player)) {
+    if (BotGeometry::IsFearedOrControlLost(KeptComponent(_modifiers, *player))) {
         return false;
     }
     const float mid = _movement->PlayerMovementData.MidVelocityMagnitude;

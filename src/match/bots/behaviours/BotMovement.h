@@ -19,9 +19,16 @@ class NavMeshAgent;
 class Rigidbody;
 } // namespace Engine
 
+namespace VT::Gameplay::Model {
+class ModifiersBehaviour;
+class RecoverSpiritBehaviour;
+class SpiritHasteBehaviourModel;
+} // namespace VT::Gameplay::Model
+
 namespace VT {
 
 class Movement;
+class MovementStateModel;
 class Player;
 namespace DataContainers::AI {
 class BotMovementData;
@@ -92,6 +99,11 @@ private:
     Engine::Ref<Engine::Rigidbody> _rigidbody;
     Engine::Ref<Engine::CapsuleCollider> _capsuleCollider;
     Engine::Ref<Engine::NavMeshAgent> _navMeshAgent;
+    // The avatar's parts asked every physics step.
+    Engine::Ref<Gameplay::Model::RecoverSpiritBehaviour> _spirit;
+    Engine::Ref<Gameplay::Model::SpiritHasteBehaviourModel> _haste;
+    mutable Engine::Ref<MovementStateModel> _state;
+    mutable Engine::Ref<Gameplay::Model::ModifiersBehaviour> _modifiers;
     Engine::NavMeshQueryFilter _queryFilter;
     Engine::NavMeshPath _path;
     Engine::TaskHandle _continueMovement;

@@ -9,7 +9,9 @@
 #include "match/arena/Movement.h"
 #include "match/arena/MovementStateModel.h"
 #include "match/bots/BotGeometry.h"
+#include "match/bots/KeptComponent.h"
 #include "match/bots/behaviours/BotMovement.h"
+#include "match/combat/ModifiersBehaviour.h"
 #include "match/combat/hand/MeleeBehaviourModel.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerParts.h"
@@ -21,21 +23,20 @@ void BotRotation::Start() {
     _rigidbody = GetComponentInParent<Engine::Rigidbody>();
 }
 
-bool BotRotation::MayTurn(const Player& player) const {
-    if (const auto* state = player.GetComponent<MovementStateModel>(); state && state->IsFrozenByServer.Get()) {
+bool BotRotation::MayTurn(const Player& player) {
+    if (const auto* state = KeptComponent(_state, player); state && state->IsFrozenByServer.Get()) {
         return false;
     }
     if (!player.IsAlive() || (player.DamageAgent && player.DamageAgent->IsDuelResurrecting())) {
         return false;
     }
-    if (const auto* movement = player.GetComponent<Movement>(); movement && movement->IsRotating) {
+    if (const auto* movement = KeptComponent(_avatarMovement, player); movement && movement->IsRotating) {
         return false;
     }
-    if (const auto* melee = player.GetComponent<Gameplay::Model::MeleeBehaviourModel>();
-        melee && melee->NeedControlReturning) {
+    if (const auto* melee = KeptComponent(_melee, player); melee && melee->NeedControlReturning) {
         return false;
     }
-    return !BotGeometry::IsFearedOrControlLost(player);
+    return !BotGeometry::IsFearedOrControlLost(KeptComponent(_modifiers, player));
 }
 
 void BotRotation::Update() {

@@ -10,9 +10,16 @@ namespace Engine {
 class Rigidbody;
 }
 
+namespace VT::Gameplay::Model {
+class MeleeBehaviourModel;
+class ModifiersBehaviour;
+} // namespace VT::Gameplay::Model
+
 namespace VT {
 
 class BotMovement;
+class Movement;
+class MovementStateModel;
 class Player;
 
 // Turns a bot's avatar on the match server: towards its aim point while it attacks, else along its last
@@ -29,9 +36,14 @@ protected:
     void Update() override;
 
 private:
-    bool MayTurn(const Player& player) const;
+    bool MayTurn(const Player& player);
 
     Engine::Ref<Player> _player;
+    // The avatar's parts asked every frame.
+    Engine::Ref<MovementStateModel> _state;
+    Engine::Ref<Movement> _avatarMovement;
+    Engine::Ref<Gameplay::Model::MeleeBehaviourModel> _melee;
+    Engine::Ref<Gameplay::Model::ModifiersBehaviour> _modifiers;
     Engine::Ref<BotMovement> _movement;
     Engine::Ref<Engine::Rigidbody> _rigidbody;
 };
