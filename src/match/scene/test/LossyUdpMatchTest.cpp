@@ -95,6 +95,9 @@ struct LossyUdpMatch : ::testing::Test, SceneMatch {
 };
 
 TEST_F(LossyUdpMatch, EveryClientBehindA150MsLinkLosingOneInTenStaysToTheEndAndEndsAsTheServer) {
+    if (std::getenv("VT_LOSSY_MATCH_ALONE") == nullptr) {
+        GTEST_SKIP() << "plays in real time: runs alone, as the CTest test LossyUdpMatch.alone";
+    }
     const int seconds = FromEnvironment("VT_LOSSY_MATCH_SECONDS", 60);
     const int clientCount = FromEnvironment("VT_LOSSY_MATCH_CLIENTS", 4);
     const int port = FreeUdpPort();
