@@ -10,6 +10,7 @@
 #include "engine/resources/Paths.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
+#include "engine/text/Ascii.h"
 
 #include <algorithm>
 #include <array>
@@ -106,12 +107,9 @@ std::string BundleLoader::AssetBundleURL() const {
 }
 
 std::string BundleLoader::CachePath(std::string_view bundleId, std::uint32_t version) const {
-    static constexpr char Hex[] = "0123456789abcdef";
     std::string name;
     for (const char c : Upper(std::string(bundleId))) {
-        const auto byte = static_cast<unsigned char>(c);
-        name += Hex[byte >> 4U];
-        name += Hex[byte & 0xFU];
+        Engine::AppendHex(name, static_cast<std::uint8_t>(c), Engine::HexCase::Lower);
     }
     const std::filesystem::path folder =
         CacheFolder.empty() ? std::filesystem::path(Engine::Paths::PersistentDataPath()) / "BundleCache"
