@@ -72,9 +72,7 @@ function(vt_library)
             if(ARG_HEAVY)
                 set_property(TARGET ${name}_tests PROPERTY JOB_POOL_COMPILE vt_heavy)
             endif()
-            # Listing a sanitized test binary on a busy machine can take seconds: give it room.
-            gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                PROPERTIES ENVIRONMENT "VT_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+            vt_add_test_suites(${name}_tests ENVIRONMENT "VT_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
         endif()
     endif()
 endfunction()
