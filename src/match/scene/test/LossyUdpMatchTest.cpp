@@ -157,15 +157,13 @@ TEST_F(LossyUdpMatch, EveryClientBehindA150MsLinkLosingOneInTenStaysToTheEndAndE
             Engine::Object::FindObjectOfType<PlayerController>()->ForceEndGameOnServer();
         }
     });
+    // The server is held at Finished as soon as it gets there (a loaded machine may take the clients longer to
+    // see it than the server's own way on to Ended and its closing of the connections).
+    bool held = false;
     ASSERT_TRUE(Paced(
         [&] {
-            for (ScenePeer* client : clients) {
-                if (StateOn(*client) != GameSessionState::Finished) {
-                    return false;
-                }
-            }
-            const bool finished = StateOn(server) == GameSessionState::Finished;
-            if (finished) {
+            if (!held && StateOn(server) == GameSessionState::Finished) {
+                held = true;
                 server.World->Run([] {
                     GameSession::Instance()->TimeFrozen = true;
                     // Passive regeneration heals on game time whatever the session's state: stop it, so that
@@ -176,9 +174,18 @@ TEST_F(LossyUdpMatch, EveryClientBehindA150MsLinkLosingOneInTenStaysToTheEndAndE
                     }
                 });
             }
-            return finished;
+            if (!held) {
+                return false;
+            }
+            for (ScenePeer* client : clients) {
+                if (StateOn(*client) != GameSessionState::Finished) {
+                    return false;
+                }
+            }
+            return true;
         },
-        300));
+        300))
+        << "server " << static_cast<int>(StateOn(server)) << (held ? ", held at Finished" : ", never held");
     const auto expected = server.World->Run([] { return NetworkedState(); });
     // A last change may still be on its way (resent after a loss): give the link time to deliver it.
     Paced(
