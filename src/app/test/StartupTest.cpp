@@ -11,6 +11,7 @@
 #include "app/SessionStores.h"
 #include "app/StageTransitions.h"
 #include "app/StartupGates.h"
+#include "app/StartupReport.h"
 #include "app/Telemetry.h"
 #include "app/TelemetryService.h"
 #include "app/UniversalPPToS.h"
@@ -23,6 +24,8 @@
 #include "backend/push/WebSocketClient.h"
 #include "backend/push/WebSocketHandler.h"
 #include "backend/push/WebSocketReconnect.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Application.h"
 #include "engine/core/Object.h"
 #include "engine/http/HttpClient.h"
 #include "engine/log/Log.h"
@@ -223,8 +226,13 @@ TEST_F(StartupTest, AReturningPlayerWithoutARunningMatchGoesToTheMainMenu) {
                       std::to_string(now + 86400) +
                       R"(", "content": {"type": "GameEvent", "payload": {"seasonId": "02", "nextSeasonId": "02"}}}])");
     Start();
+    // The demo's report, as the client's executable makes it.
+    StartupReport& report = StartupReport::Create();
     ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
     EXPECT_EQ(Stages().Stage(), ApplicationStage::MainMenu);
+    ASSERT_TRUE(Until([&] { return report.Finished(); }));
+    EXPECT_EQ(report.ExitCode, 0);
+    EXPECT_EQ(report.Outcome(), "start-up: main menu reached");
     EXPECT_EQ(Transition().RequestedRoute(), ApplicationStage::MainMenu);
     EXPECT_FALSE(InitializationToReady::IsFirstTime);
     // Each start-up call once (the probes read the build list on their own as well).
@@ -240,6 +248,21 @@ TEST_F(StartupTest, AReturningPlayerWithoutARunningMatchGoesToTheMainMenu) {
     EXPECT_EQ(Profile::Instance()->CurrentProfile()->UserId, Player);
     EXPECT_EQ(Engine::PlayerPrefs::GetString("profile_id"), Player);
     EXPECT_EQ(Profile::Instance()->CurrentProfile()->CurrentSeasonId, "02");
+}
+
+// Storage the client cannot reach holds the start-up before its first step; the demo's report names that check.
+TEST_F(StartupTest, TheReportNamesTheStorageCheckThatHoldsTheStartUpBeforeItsFirstStep) {
+    Returning();
+    // The audio mixing group the storage check reaches first is gone.
+    Engine::AudioSystem::Reset();
+    Start();
+    StartupReport& report = StartupReport::Create(10);
+    ASSERT_TRUE(Until([&] { return report.Finished(); }));
+    EXPECT_EQ(report.ExitCode, 1);
+    EXPECT_EQ(report.Outcome(), "start-up: stopped before its first step, in the storage access check (audio "
+                                "group, preferences and built-in resources) (still there after 10 s)");
+    EXPECT_TRUE(trace.empty()) << "no step started";
+    EXPECT_TRUE(Engine::Application::IsQuitRequested());
 }
 
 // The registry's trophy road listens for pushed rescale messages once the profile is there, and the
