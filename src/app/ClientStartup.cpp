@@ -13,6 +13,7 @@
 #include "app/ForceUpdater.h"
 #include "app/ForcedDeletionWindowSystem.h"
 #include "app/GameplayIndicator.h"
+#include "app/InitializationToReady.h"
 #include "app/LoadingView.h"
 #include "app/MainMenuLoader.h"
 #include "app/MatchConnectionDialogs.h"
@@ -40,6 +41,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/ObjectTemplates.h"
+#include "engine/core/Ref.h"
 #include "engine/core/RunLoop.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
@@ -287,6 +289,15 @@ void InstallClientStartup(Application::TransportComponents addTransport, Dedicat
         root.AddComponent<DialogWindowSystem>();
         auto* technical = root.AddComponent<Aviarist>();
         technical->ReconnectView = BuildReconnectView(root);
+        // A failed login opens the login-failed window, which holds the start-up until restart is pressed.
+        ApplicationStageControllerSingleton* holder = ApplicationStageControllerSingleton::Instance();
+        if (InitializationToReady* startup = holder ? holder->InitializationToReady() : nullptr) {
+            startup->OnLoginFailed += [technical = Engine::Ref<Aviarist>(technical)] {
+                if (Aviarist* live = technical.Get()) {
+                    live->OnLoginFailed();
+                }
+            };
+        }
         root.AddComponent<ConnectionErrorViewController>();
     });
     RegisterPersistent("Prefabs/Model/UpdateControllers", [](Engine::GameObject& root) {

@@ -4,6 +4,7 @@
 #include "app/BundleLoader.h"
 #include "app/ClientStartup.h"
 #include "app/ConnectionListeners.h"
+#include "app/DialogWindowSystem.h"
 #include "app/DynamicUpdateController.h"
 #include "app/GameplayIndicator.h"
 #include "app/InitializationToReady.h"
@@ -207,6 +208,16 @@ struct StartupTest : Testing::AppFixture {
         }
         WebSocketHandler* handler = WebSocketHandler::Instance();
         return handler && handler->Client() && handler->Client()->State().Value() == WebSocketClientState::Connecting;
+    }
+    // The open login-failed window, or null.
+    static DialogWindow* LoginFailedWindow() {
+        DialogWindowSystem* dialogs = DialogWindowSystem::Instance();
+        for (DialogWindow* dialog : dialogs ? dialogs->Dialogs() : std::vector<DialogWindow*>{}) {
+            if (dialog->Type == DialogWindowSystem::LOGIN_FAILED && dialog->Opened()) {
+                return dialog;
+            }
+        }
+        return nullptr;
     }
     bool RouteChosen() { return Transition().RequestedRoute().has_value() && !Stages().IsTransitioning(); }
     std::size_t Count(const std::string& method, const std::string& path) const {
@@ -464,17 +475,36 @@ TEST_F(StartupTest, AConfigurationFetchThatKeepsFailingRetriesAfterAGrowingPause
     EXPECT_EQ(Transition().RetryDelay(), InitializationToReady::FirstRetryDelay);
 }
 
-TEST_F(StartupTest, ALoginThatKeepsFailingRetriesAfterAGrowingPause) {
+TEST_F(StartupTest, ALoginThatKeepsFailingRetriesAfterAGrowingPauseEachTimeRestartIsPressed) {
     Returning();
     backend.InjectFault("POST", "/profile/v3/tokens", BackendFault{0, 500, {}, false, 0});
     Start();
     ASSERT_TRUE(Until([&] { return Step() == "Login"; })) << Step();
-    GameSeconds(60);
+    // The player presses restart as soon as each login-failed window opens.
+    int windows = 0;
+    const double end = Engine::Time::timeAsDouble() + 60;
+    ASSERT_TRUE(Until([&] {
+        if (DialogWindow* window = LoginFailedWindow()) {
+            ++windows;
+            window->Press(0);
+        }
+        return Engine::Time::timeAsDouble() >= end;
+    }));
     // The first sign-in is the one started before the documents, then one for each attempt of the step.
     EXPECT_LE(Count("POST", "/profile/v3/tokens"), 9u);
     EXPECT_GE(Count("POST", "/profile/v3/tokens"), 6u);
+    // One window for each failed attempt; the last attempt may still be under way.
+    const std::size_t attempts = StartTimes("Login").size();
+    EXPECT_GE(static_cast<std::size_t>(windows) + 1, attempts);
+    EXPECT_LE(static_cast<std::size_t>(windows), attempts);
     backend.ClearFaults();
-    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    ASSERT_TRUE(Until([&] {
+        if (DialogWindow* window = LoginFailedWindow()) {
+            window->Press(0);
+        }
+        return RouteChosen();
+    })) << "stopped in "
+        << Step();
     EXPECT_EQ(Transition().RequestedRoute(), ApplicationStage::MainMenu);
 }
 
@@ -490,10 +520,18 @@ TEST_F(StartupTest, ALoginThatAnswersTooLateFailsAndTheRetryStartsAFreshLogin) {
     EXPECT_EQ(Count("POST", "/profile/v3/tokens"), 2u);
 }
 
-TEST_F(StartupTest, AFailedLoginFailsTheLoginStepAndTheRetryStartsAFreshLogin) {
+TEST_F(StartupTest, AFailedLoginOpensTheLoginFailedWindowWhichHoldsTheStartUpUntilRestart) {
     Returning();
     backend.InjectFault("POST", "/profile/v3/tokens", BackendFault{0, 500, {}, false, 1});
     Start();
+    ASSERT_TRUE(Until([&] { return LoginFailedWindow() != nullptr; })) << "stopped in " << Step();
+    EXPECT_TRUE(Stages().ForceWait);
+    GameSeconds(30);
+    EXPECT_EQ(StartTimes("Login").size(), 1U) << "no retry while the window is open";
+    EXPECT_EQ(Count("POST", "/profile/v3/tokens"), 1u);
+    LoginFailedWindow()->Press(0);
+    EXPECT_FALSE(Stages().ForceWait);
+    EXPECT_EQ(LoginFailedWindow(), nullptr) << "restart closes the window";
     ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
     EXPECT_EQ(Steps(), ResumedAt("Login"));
     EXPECT_EQ(Count("POST", "/profile/v3/tokens"), 2u);
