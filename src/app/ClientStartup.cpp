@@ -10,6 +10,7 @@
 #include "app/ConnectionListeners.h"
 #include "app/DialogWindowSystem.h"
 #include "app/DynamicUpdateController.h"
+#include "app/EventSystemResetter.h"
 #include "app/ForceUpdater.h"
 #include "app/ForcedDeletionWindowSystem.h"
 #include "app/GameplayIndicator.h"
@@ -284,9 +285,11 @@ void InstallClientStartup(Application::TransportComponents addTransport, Dedicat
     for (std::string_view path : InitializationToReady::ObjectsAfterApplication) {
         RegisterPersistent(path, nullptr);
     }
-    // The dialog layer with the two drivers of its technical and connection windows.
+    // The dialog layer with the two drivers of its technical and connection windows, and the refresh of the
+    // UI's input modules at each stage change, focus and pause.
     RegisterPersistent("Prefabs/Model/DialogWindows", [](Engine::GameObject& root) {
         root.AddComponent<DialogWindowSystem>();
+        root.AddComponent<EventSystemResetter>();
         auto* technical = root.AddComponent<Aviarist>();
         technical->ReconnectView = BuildReconnectView(root);
         // A failed login opens the login-failed window, which holds the start-up until restart is pressed.

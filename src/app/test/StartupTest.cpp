@@ -6,6 +6,7 @@
 #include "app/ConnectionListeners.h"
 #include "app/DialogWindowSystem.h"
 #include "app/DynamicUpdateController.h"
+#include "app/EventSystemResetter.h"
 #include "app/GameplayIndicator.h"
 #include "app/InitializationToReady.h"
 #include "app/PptosVersionObserver.h"
@@ -667,6 +668,7 @@ TEST_F(StartupTest, TheTechnicalWindowsShowTheReconnectionSpinnerWhileTheInterne
     ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
     Aviarist* technical = Engine::Object::FindObjectOfType<Aviarist>();
     ASSERT_NE(technical, nullptr);
+    EXPECT_NE(Engine::Object::FindObjectOfType<EventSystemResetter>(), nullptr) << "beside it on the dialog layer";
     ReconnectionCircleView* spinner = technical->ReconnectView.Get();
     ASSERT_NE(spinner, nullptr);
     EXPECT_FALSE(spinner->Showed()) << "the internet is up";
