@@ -40,10 +40,11 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-// One answer of the client, filled on the main thread when it arrives.
+// One answer of the client and how far its body has come, filled on the main thread as they arrive.
 struct Pending {
     bool Done = false;
     Engine::HttpResponse Response;
+    Engine::HttpProgress Progress;
 };
 
 std::shared_ptr<Pending> Send(Engine::HttpClient& client, std::string method, std::string url) {
@@ -51,10 +52,13 @@ std::shared_ptr<Pending> Send(Engine::HttpClient& client, std::string method, st
     Engine::HttpRequest request;
     request.Method = std::move(method);
     request.Url = std::move(url);
-    client.Send(std::move(request), [pending](const Engine::HttpResponse& response) {
-        pending->Response = response;
-        pending->Done = true;
-    });
+    client.Send(
+        std::move(request),
+        [pending](const Engine::HttpResponse& response) {
+            pending->Response = response;
+            pending->Done = true;
+        },
+        [pending](const Engine::HttpProgress& progress) { pending->Progress = progress; });
     return pending;
 }
 
@@ -204,9 +208,8 @@ Engine::Task<> BundleLoader::LoadTask(std::string bundleId, StartedCallback onDo
     }
     while (!download->Done) {
         co_await Engine::WaitForSeconds(0.1);
-        // The client tells nothing of a download before its answer is whole.
         if (onDownloadProgress && !download->Done) {
-            onDownloadProgress(0.0F, 0.0F);
+            onDownloadProgress(download->Progress.Fraction(), static_cast<float>(download->Progress.Downloaded));
         }
     }
     const Engine::HttpResponse& response = download->Response;

@@ -10,15 +10,18 @@
 #include "app/ConnectionListeners.h"
 #include "app/DialogWindowSystem.h"
 #include "app/DynamicUpdateController.h"
+#include "app/EventSystemResetter.h"
 #include "app/ForceUpdater.h"
 #include "app/ForcedDeletionWindowSystem.h"
 #include "app/GameplayIndicator.h"
+#include "app/InitializationToReady.h"
 #include "app/LoadingView.h"
 #include "app/MainMenuLoader.h"
 #include "app/MatchConnectionDialogs.h"
 #include "app/PptosVersionObserver.h"
 #include "app/StageTransitions.h"
 #include "app/StartupGates.h"
+#include "app/StartupReport.h"
 #include "app/Telemetry.h"
 #include "app/TelemetryService.h"
 #include "app/UniversalPPToS.h"
@@ -39,6 +42,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/ObjectTemplates.h"
+#include "engine/core/Ref.h"
 #include "engine/core/RunLoop.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
@@ -185,90 +189,6 @@ void CreateLoadingScreens() {
     DontDestroyOnLoadRegistry::DontDestroyOnLoad(screens);
 }
 
-// Reports the start-up of a demo run on stdout and ends the run at the main menu, at a failed step or at
-// the deadline.
-class StartupReport : public Engine::MonoBehaviour {
-public:
-    double DeadlineSeconds = 60;
-    int ExitCode = 1;
-
-protected:
-    // Made after the first scene, before the first frame: the start-up has not begun.
-    void Awake() override {
-        ApplicationStageControllerSingleton* holder = ApplicationStageControllerSingleton::Instance();
-        if (InitializationToReady* startup = holder ? holder->InitializationToReady() : nullptr) {
-            startup->OnStepStarted += [this](std::string_view step, int attempt) { OnStep(step, attempt); };
-        }
-    }
-    void Update() override {
-        ApplicationStageControllerSingleton* holder = ApplicationStageControllerSingleton::Instance();
-        InitializationToReady* startup = holder ? holder->InitializationToReady() : nullptr;
-        ApplicationStageController* stages = holder ? holder->ApplicationStageController() : nullptr;
-        if (!startup || !stages || _done) {
-            return;
-        }
-        const bool idle = !stages->IsTransitioning();
-        if (stages->Stage() == ApplicationStage::MainMenu && idle) {
-            Finish(0, "start-up: main menu reached");
-        } else if (idle && startup->RequestedRoute() && startup->RequestedRoute() != ApplicationStage::MainMenu) {
-            Finish(1, "start-up: ended at " + Engine::ToText(*startup->RequestedRoute()) + ", not the main menu");
-        } else if (Engine::Time::realtimeSinceStartupAsDouble() > DeadlineSeconds) {
-            const std::string after =
-                " (still there after " + std::to_string(static_cast<int>(DeadlineSeconds)) + " s)";
-            if (!_current.empty()) {
-                Finish(1, "start-up: stopped in step " + _current + after);
-            } else {
-                Finish(1, "start-up: stopped before its first step, in " + PendingCheck() + after);
-            }
-        }
-    }
-
-private:
-    // What holds the start-up before the stage machine runs its first step.
-    static std::string PendingCheck() {
-        if (PermissionAsker* asker = PermissionAsker::Instance(); asker && !asker->IsChecked) {
-            return "the storage access check (audio group, preferences and built-in resources)";
-        }
-        ApplicationStageController* stages = ApplicationStageController::Current();
-        if (stages && stages->Stage() == ApplicationStage::Initialization && !stages->IsTransitioning()) {
-            return "the boot, which has not asked for Ready";
-        }
-        return "the stage machine, which has not started the start-up transition";
-    }
-    void OnStep(std::string_view step, int attempt) {
-        if (!_current.empty() && attempt == 1) {
-            std::printf("start-up: passed %s\n", _current.c_str());
-        }
-        std::size_t number = 0;
-        while (number < InitializationToReady::StepNames.size() && InitializationToReady::StepNames[number] != step) {
-            ++number;
-        }
-        _current = std::to_string(number + 1) + " " + std::string(step);
-        if (attempt > 1) {
-            Finish(1, "start-up: stopped in step " + _current + " (it failed)");
-            return;
-        }
-        std::printf("start-up: step %s\n", _current.c_str());
-        std::fflush(stdout);
-    }
-    void Finish(int code, const std::string& message) {
-        if (_done) {
-            return;
-        }
-        _done = true;
-        if (code == 0 && !_current.empty()) {
-            std::printf("start-up: passed %s\n", _current.c_str());
-        }
-        std::printf("%s\n", message.c_str());
-        std::fflush(stdout);
-        ExitCode = code;
-        Engine::Application::Quit();
-    }
-
-    bool _done = false;
-    std::string _current;
-};
-
 bool IsOption(const std::string& text) {
     return text.size() > 1 && text[0] == '-' && !(text[1] >= '0' && text[1] <= '9') && text[1] != '.';
 }
@@ -303,11 +223,8 @@ int RunClient(const std::vector<std::string>& args, Application::TransportCompon
     CreateClientFirstScene();
     StartupReport* report = nullptr;
     if (const char* demo = std::getenv("VT_CLIENT_EXIT_AT_MAIN_MENU"); demo && std::string(demo) == "1") {
-        report = Engine::GameObject::Create("StartupReport").AddComponent<StartupReport>();
-        DontDestroyOnLoadRegistry::DontDestroyOnLoad(report->gameObject());
-        if (const char* deadline = std::getenv("VT_CLIENT_DEADLINE_SECONDS"); deadline && *deadline) {
-            report->DeadlineSeconds = std::atof(deadline);
-        }
+        const char* deadline = std::getenv("VT_CLIENT_DEADLINE_SECONDS");
+        report = &StartupReport::Create(deadline && *deadline ? std::atof(deadline) : StartupReport::DefaultDeadline);
     }
     Engine::Application::targetFrameRate = 60;
     Engine::RunLoop(runtime.Loop()).Run();
@@ -368,11 +285,22 @@ void InstallClientStartup(Application::TransportComponents addTransport, Dedicat
     for (std::string_view path : InitializationToReady::ObjectsAfterApplication) {
         RegisterPersistent(path, nullptr);
     }
-    // The dialog layer with the two drivers of its technical and connection windows.
+    // The dialog layer with the two drivers of its technical and connection windows, and the refresh of the
+    // UI's input modules at each stage change, focus and pause.
     RegisterPersistent("Prefabs/Model/DialogWindows", [](Engine::GameObject& root) {
         root.AddComponent<DialogWindowSystem>();
+        root.AddComponent<EventSystemResetter>();
         auto* technical = root.AddComponent<Aviarist>();
         technical->ReconnectView = BuildReconnectView(root);
+        // A failed login opens the login-failed window, which holds the start-up until restart is pressed.
+        ApplicationStageControllerSingleton* holder = ApplicationStageControllerSingleton::Instance();
+        if (InitializationToReady* startup = holder ? holder->InitializationToReady() : nullptr) {
+            startup->OnLoginFailed += [technical = Engine::Ref<Aviarist>(technical)] {
+                if (Aviarist* live = technical.Get()) {
+                    live->OnLoginFailed();
+                }
+            };
+        }
         root.AddComponent<ConnectionErrorViewController>();
     });
     RegisterPersistent("Prefabs/Model/UpdateControllers", [](Engine::GameObject& root) {

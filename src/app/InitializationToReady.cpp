@@ -406,6 +406,9 @@ Engine::Task<> InitializationToReady::Login(IRestorableCommand& command, Defines
     co_await finished;
     if (login->IsSuccess != std::optional<bool>(true)) {
         _loginRequest.reset();
+        if (login->IsSuccess == std::optional<bool>(false)) {
+            OnLoginFailed.Invoke();
+        }
         co_await FailAfterBackOff(command);
         co_return;
     }

@@ -74,6 +74,9 @@ public:
     Engine::Event<void(const std::string& serviceId, bool sandbox)> OnAnalyticsInitialization;
     // When the profile records the first opening of the app (step 15).
     Engine::Event<void()> OnFirstAppOpen;
+    // When the login ended unsuccessfully (step 13), before the step fails; a login that only took too long
+    // raises nothing.
+    Engine::Event<void()> OnLoginFailed;
     // (step name, 1-based attempt): as each step starts, a resumed one included; CurrentStepId does not change
     // when a failed step starts again.
     Engine::Event<void(std::string_view step, int attempt)> OnStepStarted;

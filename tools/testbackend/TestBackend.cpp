@@ -8,6 +8,7 @@
 #include "testbackend/SocketSession.h"
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
@@ -20,8 +21,10 @@
 #include <cctype>
 #include <condition_variable>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <thread>
 
 namespace VT {
@@ -94,6 +97,7 @@ struct Plan {
     BackendResponse Response;
     double Delay = 0;
     bool Drop = false;
+    std::optional<std::size_t> HoldBodyAfter;
 };
 
 // The sessions' view of the backend: records a request and decides its answer.
@@ -103,6 +107,8 @@ public:
     // For a push socket upgrade (numbered like any request): status 101 accepts it; token is its "jwt".
     virtual Plan DecideUpgrade(BackendRequest& request, std::string& token) = 0;
     virtual const std::shared_ptr<Detail::SocketHub>& Sockets() const = 0;
+    // Keeps the release of an answer held part-way; ReleaseHeldBodies runs it on the I/O thread.
+    virtual void AddHeld(std::function<void()> release) = 0;
 
 protected:
     ~RequestDecider() = default;
@@ -124,6 +130,7 @@ struct TestBackend::Impl final : RequestDecider {
     std::vector<BackendRequest> Log;
     std::set<std::string> Credentials;
     std::uint64_t NextSequence = 1;
+    std::vector<std::function<void()>> Held;
     std::shared_ptr<Detail::SocketHub> Hub = std::make_shared<Detail::SocketHub>();
 
     // Declared so that connections die before the context and the context before the TLS settings.
@@ -172,6 +179,7 @@ struct TestBackend::Impl final : RequestDecider {
         }
         plan.Delay = fault->DelaySeconds;
         plan.Drop = fault->DropConnection;
+        plan.HoldBodyAfter = fault->HoldBodyAfter;
         if (fault->Status) {
             plan.Response.Status = *fault->Status;
             plan.Response.Reason.clear();
@@ -198,6 +206,10 @@ struct TestBackend::Impl final : RequestDecider {
     }
 
     const std::shared_ptr<Detail::SocketHub>& Sockets() const override { return Hub; }
+    void AddHeld(std::function<void()> release) override {
+        std::lock_guard lock(Mutex);
+        Held.push_back(std::move(release));
+    }
 
     Plan Decide(BackendRequest request) override {
         BackendHandler handler;
@@ -319,8 +331,13 @@ private:
             _response.insert(header.Name, header.Value);
         }
         _response.body() = std::move(plan.Response.Body);
-        _response.keep_alive(request.keep_alive() && !upgrade);
+        _response.keep_alive(request.keep_alive() && !upgrade && !plan.HoldBodyAfter);
         _response.prepare_payload();
+
+        if (plan.HoldBodyAfter) {
+            WriteHeld(*plan.HoldBodyAfter);
+            return;
+        }
 
         if (plan.Delay > 0) {
             Wait(plan.Delay, [](Session& self) { self.Write(); });
@@ -360,6 +377,44 @@ private:
         });
     }
 
+    // The headers and the first `bytes` of the body now, the rest once released (or a minute later).
+    void WriteHeld(std::size_t bytes) {
+        std::ostringstream wire;
+        wire << _response;
+        _wire = std::move(wire).str();
+        const std::size_t headerEnd = _wire.find("\r\n\r\n");
+        const std::size_t first = std::min(_wire.size(), (headerEnd == std::string::npos ? 0 : headerEnd + 4) + bytes);
+        // Registered before the write, so a release that comes as the first bytes arrive is not missed.
+        _backend.AddHeld([weak = std::weak_ptr<Session>(shared_from_this())] {
+            if (auto self = weak.lock()) {
+                self->_released = true;
+                self->_timer.cancel();
+            }
+        });
+        beast::get_lowest_layer(_stream).expires_never();
+        asio::async_write(_stream, asio::buffer(_wire.data(), first),
+                          [self = shared_from_this(), first](beast::error_code ec, std::size_t) {
+                              if (ec) {
+                                  return;
+                              }
+                              if (self->_released) {
+                                  self->WriteRest(first);
+                                  return;
+                              }
+                              self->_timer.expires_after(IdleTimeLimit);
+                              self->_timer.async_wait([self, first](beast::error_code) { self->WriteRest(first); });
+                          });
+    }
+
+    void WriteRest(std::size_t from) {
+        asio::async_write(_stream, asio::buffer(_wire.data() + from, _wire.size() - from),
+                          [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                              if (!ec) {
+                                  self->Close();
+                              }
+                          });
+    }
+
     void Close() {
         beast::get_lowest_layer(_stream).expires_after(std::chrono::seconds(5));
         _stream.async_shutdown(
@@ -371,6 +426,8 @@ private:
     beast::flat_buffer _buffer;
     std::optional<http::request_parser<http::string_body>> _parser;
     http::response<http::string_body> _response;
+    std::string _wire;
+    bool _released = false;
     std::string _serverName;
     http::request<http::string_body> _upgrade;
     BackendRequest _upgradeRecord;
@@ -573,6 +630,21 @@ void TestBackend::ClearRoutes() {
 void TestBackend::InjectFault(std::string method, std::string path, BackendFault fault) {
     std::lock_guard lock(_impl->Mutex);
     _impl->Faults.push_back({std::move(method), std::move(path), fault});
+}
+
+void TestBackend::ReleaseHeldBodies() {
+    std::vector<std::function<void()>> held;
+    {
+        std::lock_guard lock(_impl->Mutex);
+        held.swap(_impl->Held);
+    }
+    if (_impl->Io) {
+        asio::post(*_impl->Io, [held = std::move(held)] {
+            for (const auto& release : held) {
+                release();
+            }
+        });
+    }
 }
 
 void TestBackend::ClearFaults() {

@@ -81,6 +81,9 @@ struct BackendFault {
     std::optional<std::string> Body; // replaces the body (a bad body)
     bool DropConnection = false;     // read the request, then close the connection without answering
     int Times = 1;                   // how many matching requests it applies to; 0 = all
+    // Writes the answer's headers and this many bytes of its body at once and holds the rest until
+    // ReleaseHeldBodies (at most a minute); the connection then closes. DelaySeconds does not apply.
+    std::optional<std::size_t> HoldBodyAfter;
 };
 
 // A local backend peer for tests and the demo: HTTPS on 127.0.0.1 at a port chosen at start, with a root
@@ -134,6 +137,8 @@ public:
     // Faults are matched in the order injected, the first match applies (same patterns as routes).
     void InjectFault(std::string method, std::string path, BackendFault fault);
     void ClearFaults();
+    // Lets every answer held so far by HoldBodyAfter write the rest of its body.
+    void ReleaseHeldBodies();
 
     // The cookie that carries the player's session token.
     static constexpr std::string_view SessionCookie = "orvanta";

@@ -111,6 +111,32 @@ TEST_F(BundleLoaderTest, AnIdMatchesItsEntryIgnoringCaseAndIsKeptUnderTheIdAsked
     EXPECT_EQ(backend.RequestCount(), 0U);
 }
 
+TEST_F(BundleLoaderTest, ADownloadUnderWayReportsItsFractionAndBytesEveryTenthOfASecond) {
+    const std::string bytes(1000, 'm');
+    bundles->SetBundle("Androidmaps_4", bytes);
+    loader->BundleVersions(std::vector{Entry("maps", 4)});
+    backend.InjectFault("GET", "/endpoint/Bundles/Androidmaps_4", BackendFault{.HoldBodyAfter = 250});
+    Load("maps");
+    const auto reported = [this](const std::string& event) {
+        return std::find(events.begin(), events.end(), event) != events.end();
+    };
+    ASSERT_TRUE(Testing::RunFramesUntil(
+        runtime, [&] { return reported("progress 25 250"); }, 20, 0.02))
+        << "a quarter of the bundle is there";
+    const std::size_t before = events.size();
+    runtime.RunFrames(10, 0.02);
+    EXPECT_EQ(events.size(), before + 2) << "one report each 0.1 s while the rest is held";
+    EXPECT_EQ(events.back(), "progress 25 250");
+    EXPECT_EQ(completed, nullptr);
+
+    backend.ReleaseHeldBodies();
+    ASSERT_TRUE(Testing::RunFramesUntil(
+        runtime, [&] { return completed != nullptr; }, 20, 0.02));
+    EXPECT_EQ(completed->Bytes, bytes);
+    EXPECT_EQ(events.front(), "started");
+    EXPECT_EQ(events[events.size() - 2], "progress 100 1000");
+}
+
 TEST_F(BundleLoaderTest, AFailedOrMismatchingDownloadIsLoggedAndNeitherHandedOnNorKept) {
     bundles->SetBundle("Androidmaps_3", "map bytes");
     loader->BundleVersions(std::vector{Entry("maps", 3, "12345"), Entry("missing", 1)});

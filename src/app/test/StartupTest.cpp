@@ -4,13 +4,16 @@
 #include "app/BundleLoader.h"
 #include "app/ClientStartup.h"
 #include "app/ConnectionListeners.h"
+#include "app/DialogWindowSystem.h"
 #include "app/DynamicUpdateController.h"
+#include "app/EventSystemResetter.h"
 #include "app/GameplayIndicator.h"
 #include "app/InitializationToReady.h"
 #include "app/PptosVersionObserver.h"
 #include "app/SessionStores.h"
 #include "app/StageTransitions.h"
 #include "app/StartupGates.h"
+#include "app/StartupReport.h"
 #include "app/Telemetry.h"
 #include "app/TelemetryService.h"
 #include "app/UniversalPPToS.h"
@@ -23,6 +26,8 @@
 #include "backend/push/WebSocketClient.h"
 #include "backend/push/WebSocketHandler.h"
 #include "backend/push/WebSocketReconnect.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Application.h"
 #include "engine/core/Object.h"
 #include "engine/http/HttpClient.h"
 #include "engine/log/Log.h"
@@ -205,6 +210,16 @@ struct StartupTest : Testing::AppFixture {
         WebSocketHandler* handler = WebSocketHandler::Instance();
         return handler && handler->Client() && handler->Client()->State().Value() == WebSocketClientState::Connecting;
     }
+    // The open login-failed window, or null.
+    static DialogWindow* LoginFailedWindow() {
+        DialogWindowSystem* dialogs = DialogWindowSystem::Instance();
+        for (DialogWindow* dialog : dialogs ? dialogs->Dialogs() : std::vector<DialogWindow*>{}) {
+            if (dialog->Type == DialogWindowSystem::LOGIN_FAILED && dialog->Opened()) {
+                return dialog;
+            }
+        }
+        return nullptr;
+    }
     bool RouteChosen() { return Transition().RequestedRoute().has_value() && !Stages().IsTransitioning(); }
     std::size_t Count(const std::string& method, const std::string& path) const {
         std::size_t count = 0;
@@ -223,8 +238,13 @@ TEST_F(StartupTest, AReturningPlayerWithoutARunningMatchGoesToTheMainMenu) {
                       std::to_string(now + 86400) +
                       R"(", "content": {"type": "GameEvent", "payload": {"seasonId": "02", "nextSeasonId": "02"}}}])");
     Start();
+    // The demo's report, as the client's executable makes it.
+    StartupReport& report = StartupReport::Create();
     ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
     EXPECT_EQ(Stages().Stage(), ApplicationStage::MainMenu);
+    ASSERT_TRUE(Until([&] { return report.Finished(); }));
+    EXPECT_EQ(report.ExitCode, 0);
+    EXPECT_EQ(report.Outcome(), "start-up: main menu reached");
     EXPECT_EQ(Transition().RequestedRoute(), ApplicationStage::MainMenu);
     EXPECT_FALSE(InitializationToReady::IsFirstTime);
     // Each start-up call once (the probes read the build list on their own as well).
@@ -240,6 +260,21 @@ TEST_F(StartupTest, AReturningPlayerWithoutARunningMatchGoesToTheMainMenu) {
     EXPECT_EQ(Profile::Instance()->CurrentProfile()->UserId, Player);
     EXPECT_EQ(Engine::PlayerPrefs::GetString("profile_id"), Player);
     EXPECT_EQ(Profile::Instance()->CurrentProfile()->CurrentSeasonId, "02");
+}
+
+// Storage the client cannot reach holds the start-up before its first step; the demo's report names that check.
+TEST_F(StartupTest, TheReportNamesTheStorageCheckThatHoldsTheStartUpBeforeItsFirstStep) {
+    Returning();
+    // The audio mixing group the storage check reaches first is gone.
+    Engine::AudioSystem::Reset();
+    Start();
+    StartupReport& report = StartupReport::Create(10);
+    ASSERT_TRUE(Until([&] { return report.Finished(); }));
+    EXPECT_EQ(report.ExitCode, 1);
+    EXPECT_EQ(report.Outcome(), "start-up: stopped before its first step, in the storage access check (audio "
+                                "group, preferences and built-in resources) (still there after 10 s)");
+    EXPECT_TRUE(trace.empty()) << "no step started";
+    EXPECT_TRUE(Engine::Application::IsQuitRequested());
 }
 
 // The registry's trophy road listens for pushed rescale messages once the profile is there, and the
@@ -441,17 +476,36 @@ TEST_F(StartupTest, AConfigurationFetchThatKeepsFailingRetriesAfterAGrowingPause
     EXPECT_EQ(Transition().RetryDelay(), InitializationToReady::FirstRetryDelay);
 }
 
-TEST_F(StartupTest, ALoginThatKeepsFailingRetriesAfterAGrowingPause) {
+TEST_F(StartupTest, ALoginThatKeepsFailingRetriesAfterAGrowingPauseEachTimeRestartIsPressed) {
     Returning();
     backend.InjectFault("POST", "/profile/v3/tokens", BackendFault{0, 500, {}, false, 0});
     Start();
     ASSERT_TRUE(Until([&] { return Step() == "Login"; })) << Step();
-    GameSeconds(60);
+    // The player presses restart as soon as each login-failed window opens.
+    int windows = 0;
+    const double end = Engine::Time::timeAsDouble() + 60;
+    ASSERT_TRUE(Until([&] {
+        if (DialogWindow* window = LoginFailedWindow()) {
+            ++windows;
+            window->Press(0);
+        }
+        return Engine::Time::timeAsDouble() >= end;
+    }));
     // The first sign-in is the one started before the documents, then one for each attempt of the step.
     EXPECT_LE(Count("POST", "/profile/v3/tokens"), 9u);
     EXPECT_GE(Count("POST", "/profile/v3/tokens"), 6u);
+    // One window for each failed attempt; the last attempt may still be under way.
+    const std::size_t attempts = StartTimes("Login").size();
+    EXPECT_GE(static_cast<std::size_t>(windows) + 1, attempts);
+    EXPECT_LE(static_cast<std::size_t>(windows), attempts);
     backend.ClearFaults();
-    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    ASSERT_TRUE(Until([&] {
+        if (DialogWindow* window = LoginFailedWindow()) {
+            window->Press(0);
+        }
+        return RouteChosen();
+    })) << "stopped in "
+        << Step();
     EXPECT_EQ(Transition().RequestedRoute(), ApplicationStage::MainMenu);
 }
 
@@ -467,10 +521,18 @@ TEST_F(StartupTest, ALoginThatAnswersTooLateFailsAndTheRetryStartsAFreshLogin) {
     EXPECT_EQ(Count("POST", "/profile/v3/tokens"), 2u);
 }
 
-TEST_F(StartupTest, AFailedLoginFailsTheLoginStepAndTheRetryStartsAFreshLogin) {
+TEST_F(StartupTest, AFailedLoginOpensTheLoginFailedWindowWhichHoldsTheStartUpUntilRestart) {
     Returning();
     backend.InjectFault("POST", "/profile/v3/tokens", BackendFault{0, 500, {}, false, 1});
     Start();
+    ASSERT_TRUE(Until([&] { return LoginFailedWindow() != nullptr; })) << "stopped in " << Step();
+    EXPECT_TRUE(Stages().ForceWait);
+    GameSeconds(30);
+    EXPECT_EQ(StartTimes("Login").size(), 1U) << "no retry while the window is open";
+    EXPECT_EQ(Count("POST", "/profile/v3/tokens"), 1u);
+    LoginFailedWindow()->Press(0);
+    EXPECT_FALSE(Stages().ForceWait);
+    EXPECT_EQ(LoginFailedWindow(), nullptr) << "restart closes the window";
     ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
     EXPECT_EQ(Steps(), ResumedAt("Login"));
     EXPECT_EQ(Count("POST", "/profile/v3/tokens"), 2u);
@@ -606,6 +668,7 @@ TEST_F(StartupTest, TheTechnicalWindowsShowTheReconnectionSpinnerWhileTheInterne
     ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
     Aviarist* technical = Engine::Object::FindObjectOfType<Aviarist>();
     ASSERT_NE(technical, nullptr);
+    EXPECT_NE(Engine::Object::FindObjectOfType<EventSystemResetter>(), nullptr) << "beside it on the dialog layer";
     ReconnectionCircleView* spinner = technical->ReconnectView.Get();
     ASSERT_NE(spinner, nullptr);
     EXPECT_FALSE(spinner->Showed()) << "the internet is up";

@@ -135,9 +135,54 @@ std::optional<HttpCookie> ParseJarLine(std::string_view line) {
     return cookie;
 }
 
+// Hands a transfer's download figures from the worker to the main thread: one post in the queue at a time,
+// which reads the figures as they are when it runs; nothing after the transfer has ended.
+struct ProgressRelay : std::enable_shared_from_this<ProgressRelay> {
+    HttpClient::ProgressCallback Callback;
+    std::shared_ptr<MainThreadQueue> MainThread;
+    std::mutex Mutex;
+    HttpProgress Latest;
+    bool Posted = false;
+    bool Ended = false;
+
+    // Worker thread.
+    void Update(curl_off_t downloaded, curl_off_t total) {
+        {
+            std::lock_guard lock(Mutex);
+            if (Ended || (Latest.Downloaded == downloaded && Latest.Total == total)) {
+                return;
+            }
+            Latest = {static_cast<std::int64_t>(downloaded), static_cast<std::int64_t>(total)};
+            if (Posted) {
+                return;
+            }
+            Posted = true;
+        }
+        MainThread->Post([self = shared_from_this()] { self->Deliver(); });
+    }
+    void End() {
+        std::lock_guard lock(Mutex);
+        Ended = true;
+    }
+    // Main thread.
+    void Deliver() {
+        HttpProgress progress;
+        {
+            std::lock_guard lock(Mutex);
+            Posted = false;
+            if (Ended) {
+                return;
+            }
+            progress = Latest;
+        }
+        Callback(progress);
+    }
+};
+
 struct Transfer {
     HttpRequest Request;
     HttpClient::Callback Callback;
+    std::shared_ptr<ProgressRelay> Progress;
     std::shared_ptr<CertificateStore> Store;
     CURL* Easy = nullptr;
     curl_slist* HeaderList = nullptr;
@@ -145,6 +190,9 @@ struct Transfer {
     HttpResponse Response;
 
     ~Transfer() {
+        if (Progress) {
+            Progress->End();
+        }
         if (Easy != nullptr) {
             curl_easy_cleanup(Easy);
         }
@@ -156,6 +204,11 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
     transfer->Response.Body.append(data, size * count);
     return size * count;
+}
+
+int OnProgress(void* user, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t, curl_off_t) {
+    static_cast<Transfer*>(user)->Progress->Update(downloaded, downloadTotal);
+    return 0;
 }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
@@ -299,6 +352,11 @@ struct HttpClient::Impl {
         set(CURLOPT_WRITEDATA, static_cast<void*>(&t));
         set(CURLOPT_HEADERFUNCTION, OnHeader);
         set(CURLOPT_HEADERDATA, static_cast<void*>(&t));
+        if (t.Progress) {
+            set(CURLOPT_XFERINFOFUNCTION, OnProgress);
+            set(CURLOPT_XFERINFODATA, static_cast<void*>(&t));
+            set(CURLOPT_NOPROGRESS, 0L);
+        }
 
         // Trust: only the verifier on the store's roots, installed on each connection's SSL context.
         set(CURLOPT_SSL_VERIFYPEER, 1L);
@@ -495,7 +553,16 @@ HttpClient::~HttpClient() {
 }
 
 void HttpClient::Send(HttpRequest request, Callback onFinished) {
+    Send(std::move(request), std::move(onFinished), nullptr);
+}
+
+void HttpClient::Send(HttpRequest request, Callback onFinished, ProgressCallback onProgress) {
     auto transfer = std::make_unique<Transfer>();
+    if (onProgress) {
+        transfer->Progress = std::make_shared<ProgressRelay>();
+        transfer->Progress->Callback = std::move(onProgress);
+        transfer->Progress->MainThread = _impl->MainThread;
+    }
     transfer->Store = request.RootStore ? request.RootStore : _impl->Store;
     transfer->Request = std::move(request);
     transfer->Callback = std::move(onFinished);

@@ -30,6 +30,7 @@ public:
         double Timeout = 60;        // seconds, the whole request
     };
     using Callback = std::function<void(const HttpResponse& response)>;
+    using ProgressCallback = std::function<void(const HttpProgress& progress)>;
 
     HttpClient(std::shared_ptr<MainThreadQueue> mainThread, std::shared_ptr<CertificateStore> rootStore);
     HttpClient(std::shared_ptr<MainThreadQueue> mainThread, std::shared_ptr<CertificateStore> rootStore,
@@ -41,6 +42,10 @@ public:
     // A request that is malformed (method, URL, header or cookie text) is not sent: its callback gets
     // the error kind Other with the reason.
     void Send(HttpRequest request, Callback onFinished);
+    // As Send, and onProgress runs on the main thread as more of the answer's body arrives: with the figures
+    // of that moment, at most one call waiting in the queue at a time (a burst of data is one call), and
+    // never once the request has finished (its last figures may be left out; onFinished has the body).
+    void Send(HttpRequest request, Callback onFinished, ProgressCallback onProgress);
     // Requests sent whose callbacks have not yet been posted to the main thread.
     std::size_t InFlight() const;
 

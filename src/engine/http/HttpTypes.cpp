@@ -23,6 +23,13 @@ std::string_view Trim(std::string_view text) {
 
 } // namespace
 
+float HttpProgress::Fraction() const {
+    if (Total <= 0) {
+        return 0.0F;
+    }
+    return static_cast<float>(std::clamp(static_cast<double>(Downloaded) / static_cast<double>(Total), 0.0, 1.0));
+}
+
 std::vector<std::string> HeaderValues(const HttpHeaders& headers, std::string_view name) {
     std::vector<std::string> values;
     for (const auto& header : headers) {

@@ -66,6 +66,16 @@ enum class HttpErrorKind : std::uint8_t {
 
 std::string_view ToString(HttpErrorKind kind);
 
+// How far an answer's body has come: the bytes received so far and the length the answer announced (0
+// while none is known: before the headers, or a body without a length).
+struct HttpProgress {
+    std::int64_t Downloaded = 0;
+    std::int64_t Total = 0;
+
+    // Downloaded over Total, within 0 to 1; 0 while the length is unknown.
+    float Fraction() const;
+};
+
 struct HttpResponse {
     HttpErrorKind Error = HttpErrorKind::None;
     std::string ErrorText;

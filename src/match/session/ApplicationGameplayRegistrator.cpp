@@ -1,15 +1,18 @@
 #include "match/session/ApplicationGameplayRegistrator.h"
 
 #include "app/Application.h"
+#include "app/Aviarist.h"
 #include "app/Matchmaking.h"
 #include "app/NetworkManager.h"
 #include "backend/push/WebSocketClient.h"
 #include "backend/push/WebSocketHandler.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
+#include "engine/net/NetworkConnection.h"
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
@@ -20,6 +23,7 @@
 #include "match/session/Player.h"
 #include "match/session/PlayerController.h"
 #include "match/session/SessionServices.h"
+#include "match/session/transport/NetworkManager.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/operations/TutorialOperations.h"
@@ -87,6 +91,21 @@ void ApplicationGameplayRegistrator::Register() {
         {this, &ApplicationGameplayRegistrator::OnLastGameLiftPlayerSessionIdChanged});
     found->AddStressScenarioProvider({this, &ApplicationGameplayRegistrator::StressTestingScenario});
     found->OnNormalLeave += [] { GameSession::NormalLeavingGame(true); };
+    // A match connection that reports an error lets the technical windows ask whether the match is over.
+    if (auto* manager = gameObject().GetComponent<Transport::NetworkManager>()) {
+        manager->OnClientErrorOccured +=
+            [](const std::shared_ptr<Engine::NetworkConnection>& connection, int errorCode) {
+                Aviarist* technical = Engine::Object::FindObjectOfType<Aviarist>();
+                if (!technical) {
+                    return;
+                }
+                if (connection) {
+                    technical->CallDialogWindow(*connection);
+                } else {
+                    technical->CallDialogWindow(static_cast<Engine::NetworkError>(errorCode));
+                }
+            };
+    }
     // The connection controllers of this process wait for the stage machine's loading transition.
     MatchServices& services = MatchServices::Current();
     if (!services.MakeStageWatch) {

@@ -13,6 +13,7 @@
 #include "profile/model/ProfileSubModels.h"
 #include "profile/operations/SeasonOperations.h"
 #include "profile/operations/ServerClock.h"
+#include "profile/persistence/PersistenceManager.h"
 #include "profile/services/GiftAcceptance.h"
 
 #include <algorithm>
@@ -34,12 +35,35 @@ std::int32_t CurrentRating() {
     return HasProfile() ? PlayerClientDataAdapter::Instance().TrophyRoadRating().Value() : 0;
 }
 
-Engine::Task<> StartWhenProfileExists(TrophyRoadService* service, std::shared_ptr<bool> alive) {
+// The service's start-up: the forced-update hook once the persistence manager exists, then the inbox and
+// rating subscriptions once the current profile does.
+Engine::Task<> StartUp(TrophyRoadService* service, std::shared_ptr<bool> alive) {
+    while (*alive && !PersistenceManager::Instance()) {
+        co_await Engine::WaitForSeconds(0.05);
+    }
+    if (!*alive) {
+        co_return;
+    }
+    PersistenceManager::Instance()->OnBeforeForceUpdateReceived += [service, alive] {
+        if (*alive) {
+            service->ReceivedRatingChangeHandler();
+        }
+    };
     while (*alive && !HasProfile()) {
         co_await Engine::WaitForSeconds(0.05);
     }
     if (*alive) {
         service->Start();
+    }
+}
+
+// Asks for the rescale messages once the server time runs; the answer is not applied.
+Engine::Task<> FetchRescalesWhenTimeRuns(std::shared_ptr<bool> alive) {
+    while (*alive && !Requests::ServerClock::IsInitialized()) {
+        co_await Engine::WaitForSeconds(0.05);
+    }
+    if (*alive) {
+        TrophyRoadSeams::Inbox().FetchRescaleMessages([](bool, std::vector<RescaleMessageModel>) {});
     }
 }
 
@@ -91,7 +115,13 @@ void TrophyRoadService::Start() {
 
 void TrophyRoadService::StartWhenReady() {
     if (Engine::World* world = Engine::World::Current()) {
-        world->Tasks().Start(StartWhenProfileExists(this, _alive));
+        world->Tasks().Start(StartUp(this, _alive));
+    }
+}
+
+void TrophyRoadService::ReceivedRatingChangeHandler() {
+    if (Engine::World* world = Engine::World::Current()) {
+        world->Tasks().Start(FetchRescalesWhenTimeRuns(_alive));
     }
 }
 

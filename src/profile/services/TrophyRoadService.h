@@ -40,9 +40,13 @@ public:
 
     // Subscribes to the inbox's pushed rescale messages and to the current profile's trophy road rating.
     void Start();
-    // Runs Start once the current profile exists, polling every 50 ms; the registry's service runs it from
-    // its creation.
+    // The start-up, polling every 50 ms: once the persistence manager exists, hooks
+    // ReceivedRatingChangeHandler to its forced updates; once the current profile exists, runs Start. The
+    // registry's service runs it from its creation.
     void StartWhenReady();
+    // Before a forced profile update: once the server time runs, asks for the rescale messages and
+    // discards the answer.
+    void ReceivedRatingChangeHandler();
     bool IsReady() const;
 
     // Every event the backend announces; none on failure. The callback comes before the handle.

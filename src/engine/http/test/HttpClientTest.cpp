@@ -7,8 +7,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace Engine {
 namespace {
@@ -403,6 +407,43 @@ TEST_F(HttpClientTest, RequestsRunConcurrentlyAndDestroyingTheClientAbortsThem) 
     client.reset();
     loop.RunFrames(2, 1.0 / 60);
     EXPECT_FALSE(slowDone);
+}
+
+TEST_F(HttpClientTest, ProgressReportsTheBytesOfTheBodySoFarAndStopsWhenTheRequestFinishes) {
+    const std::string body(100000, 'b');
+    backend.Route("GET", "/bundle", [&body](const BackendRequest&) { return BackendResponse{200, {}, body}; });
+    backend.InjectFault("GET", "/bundle", {.HoldBodyAfter = 40000});
+    std::vector<std::string> events;
+    std::optional<HttpProgress> latest;
+    std::optional<HttpResponse> result;
+    bool offMainThread = false;
+    const std::thread::id main = std::this_thread::get_id();
+    client->Send(
+        Request("GET", "/bundle"),
+        [&](const HttpResponse& response) {
+            events.emplace_back("finished");
+            result = response;
+        },
+        [&](const HttpProgress& progress) {
+            offMainThread = offMainThread || std::this_thread::get_id() != main;
+            events.emplace_back("progress");
+            latest = progress;
+        });
+    ASSERT_TRUE(PumpUntil([&] { return latest && latest->Downloaded == 40000; })) << "no progress while held";
+    EXPECT_EQ(latest->Total, 100000);
+    EXPECT_FLOAT_EQ(latest->Fraction(), 0.4F);
+    EXPECT_FALSE(result.has_value());
+    backend.ReleaseHeldBodies();
+    ASSERT_TRUE(PumpUntil([&] { return result.has_value(); }));
+    loop.RunFrames(2, 1.0 / 60);
+    EXPECT_EQ(result->Body, body);
+    EXPECT_EQ(events.back(), "finished") << "no progress after the answer";
+    EXPECT_EQ(std::count(events.begin(), events.end(), "finished"), 1);
+    EXPECT_FALSE(offMainThread);
+
+    // The figures while no length is known, and past it.
+    EXPECT_EQ((HttpProgress{500, 0}).Fraction(), 0.0F);
+    EXPECT_EQ((HttpProgress{500, 400}).Fraction(), 1.0F);
 }
 
 TEST(SetCookieParseTest, AttributesAndExpiry) {

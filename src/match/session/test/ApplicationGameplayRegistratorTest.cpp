@@ -1,13 +1,17 @@
 #include "match/session/ApplicationGameplayRegistrator.h"
 
 #include "app/Application.h"
+#include "app/Aviarist.h"
+#include "app/DialogWindowSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/time/Clock.h"
+#include "engine/transport/NetworkError.h"
 #include "match/session/GameSession.h"
 #include "match/session/LoadingViewGameplayRegistrator.h"
 #include "match/session/PlayerController.h"
 #include "match/session/SessionServices.h"
+#include "match/session/transport/NetworkManager.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +80,28 @@ TEST_F(ApplicationGameplayRegistratorTest, TheApplicationsModeAndHostedSessionId
         EXPECT_TRUE(GameSession::NormalLeavingGame()) << "a leave forced on the player is a normal one";
         registrator->OnClientStartLoading();
         EXPECT_FALSE(GameSession::NormalLeavingGame());
+    });
+}
+
+// The client's match connection reporting an error: 3 s later the technical windows ask for the running
+// match (there is no backend here, so none runs) and open the match-ended window.
+TEST_F(ApplicationGameplayRegistratorTest, AMatchConnectionErrorOpensTheMatchEndedWindowWhenNoMatchRuns) {
+    world.Run([&] {
+        Engine::GameObject& dialogLayer = Engine::GameObject::Create("DialogWindows");
+        auto* dialogs = dialogLayer.AddComponent<DialogWindowSystem>();
+        dialogLayer.AddComponent<Aviarist>();
+        Engine::GameObject& object = Engine::GameObject::Create("Application");
+        auto* manager = object.AddComponent<Transport::NetworkManager>();
+        object.AddComponent<ApplicationGameplayRegistrator>();
+        object.AddComponent<Application>();
+        world.RunFrames(1, 0.02);
+        manager->OnClientError(nullptr, static_cast<int>(Engine::NetworkError::Timeout));
+        world.RunFrames(140, 0.02);
+        EXPECT_TRUE(dialogs->Dialogs().empty()) << "the question waits 3 s";
+        world.RunFrames(20, 0.02);
+        ASSERT_EQ(dialogs->Dialogs().size(), 1U);
+        EXPECT_EQ(dialogs->Dialogs()[0]->Type, DialogWindowSystem::SERVER_LOST);
+        EXPECT_EQ(dialogs->Dialogs()[0]->Caption, "ID_TECHWIN_MATCHEND_TXT_HEADER");
     });
 }
 

@@ -3,6 +3,7 @@
 #include "profile/model/test/ProfileFixture.h"
 #include "profile/operations/SeasonOperations.h"
 #include "profile/operations/test/OperationTesting.h"
+#include "profile/persistence/PersistenceManager.h"
 #include "profile/services/GiftAcceptance.h"
 #include "profile/services/test/FakeGiftAcceptance.h"
 
@@ -36,9 +37,11 @@ public:
     bool succeed = true;
     std::vector<RescaleMessageModel> messages;
     std::vector<std::string> deleted;
+    int fetches = 0;
     Engine::Event<void(const RescaleMessageModel&)> pushed;
 
     void FetchRescaleMessages(std::function<void(bool, std::vector<RescaleMessageModel>)> done) override {
+        ++fetches;
         done(succeed, messages);
     }
     void DeleteMessages(const std::vector<std::string>& ids) override {
@@ -249,6 +252,26 @@ TEST_F(TrophyRoadEventsTest, TheRunningSeasonIsTheEnabledSeasonEndAroundTheDate)
     auto noSeason = service->GetSeasonEndTimeUtc();
     ASSERT_TRUE(Done(noSeason)) << "completes also when no season runs";
     EXPECT_FALSE(noSeason->Data());
+}
+
+// The registry's service hooks the persistence manager's forced updates once it exists; a forced update
+// asks for the rescale messages only once the server time runs, and applies none of them.
+TEST_F(TrophyRoadEventsTest, AForcedUpdateAsksForTheRescalesOnceTheServerTimeRuns) {
+    serverClock.initialized = false;
+    runtime.RunFrames(10, 0.02);
+    auto* persistence = Engine::GameObject::Create("Persistence").AddComponent<PersistenceManager>();
+    runtime.RunFrames(5, 0.02);
+    Listen(*service);
+    inbox->messages.push_back(RescaleMessageModel{std::string("m1"), "3", 3400, 3300, 1});
+    persistence->OnBeforeForceUpdateReceived.Invoke();
+    runtime.RunFrames(10, 0.02);
+    EXPECT_EQ(inbox->fetches, 0) << "the server time does not run yet";
+    serverClock.initialized = true;
+    runtime.RunFrames(5, 0.02);
+    EXPECT_EQ(inbox->fetches, 1);
+    EXPECT_TRUE(raised.empty()) << "the answer is not applied";
+    EXPECT_TRUE(inbox->deleted.empty());
+    EXPECT_TRUE(seasons->runs.empty());
 }
 
 // A rescale from the message to the record: the real season update asks this service for the message's

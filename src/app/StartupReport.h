@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/core/MonoBehaviour.h"
+
+#include <string>
+#include <string_view>
+
+namespace VT {
+
+// Reports the start-up of a demo run on stdout, each step as it starts, and ends the run (Quit) at the main
+// menu with exit code 0, or with 1 at a failed step, at another route, or at the deadline, naming the step it
+// stopped in, or the check that held it before its first step.
+class StartupReport : public Engine::MonoBehaviour {
+public:
+    static constexpr double DefaultDeadline = 60;
+
+    // Made after the first scene, before the first frame, and kept across scene loads.
+    static StartupReport& Create(double deadlineSeconds = DefaultDeadline);
+
+    double DeadlineSeconds = DefaultDeadline;
+    int ExitCode = 1;
+
+    bool Finished() const { return _done; }
+    // The last line printed: how the start-up ended; empty while it runs.
+    const std::string& Outcome() const { return _outcome; }
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    // What holds the start-up before the stage machine runs its first step.
+    static std::string PendingCheck();
+    void OnStep(std::string_view step, int attempt);
+    void Finish(int code, const std::string& message);
+
+    bool _done = false;
+    std::string _current;
+    std::string _outcome;
+};
+
+} // namespace VT
