@@ -5,7 +5,6 @@
 
 #include "FuzzSupport.h"
 
-#include "app/DedicatedServer.h"
 #include "app/HostBroadcast.h"
 #include "app/GameplayScene.h"
 #include "app/ServerCommandLine.h"
