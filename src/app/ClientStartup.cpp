@@ -371,8 +371,7 @@ void InstallClientStartup(Application::TransportComponents addTransport, Dedicat
     }
     for (std::string_view path : InitializationToReady::ObjectsBeforeApplication) {
         if (path == GlobalSettings::TemplatePath) {
-            RegisterPersistent(
-                path, [](Engine::GameObject& root) { root.AddComponent<GlobalSettings>(); }, parts);
+            RegisterPersistent(path, GlobalSettings::Assemble, parts);
         } else {
             RegisterPersistent(path, nullptr, parts);
         }

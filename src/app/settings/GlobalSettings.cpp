@@ -1,5 +1,6 @@
 #include "app/settings/GlobalSettings.h"
 
+#include "app/settings/SettingsManager.h"
 #include "core/preferences/PreferencesKeys.h"
 #include "core/util/KLogger.h"
 #include "data/localization/Localization.h"
@@ -196,6 +197,16 @@ GlobalCameraSetting::GlobalCameraSetting()
 
 void GlobalCameraSetting::ResetToDefault(DeviceType type) {
     _cameraViewType.Default(static_cast<int>(DefaultViewType(type)));
+}
+
+void GlobalSettings::Assemble(Engine::GameObject& root) {
+    root.AddComponent<GlobalSettings>();
+    auto* manager = root.AddComponent<SettingsManager>();
+    for (auto level : {OverallQualityLevel::Low, OverallQualityLevel::Medium, OverallQualityLevel::High}) {
+        auto parameters = std::make_shared<GraphicsParameters>();
+        parameters->QualityLevel = level;
+        manager->_parameters.push_back(std::move(parameters));
+    }
 }
 
 GlobalSettings* GlobalSettings::Instance() {

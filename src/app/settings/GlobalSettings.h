@@ -13,6 +13,10 @@
 #include <string>
 #include <string_view>
 
+namespace Engine {
+class GameObject;
+}
+
 namespace VT {
 
 // Game and notification switches.
@@ -222,6 +226,8 @@ public:
     static constexpr std::string_view TemplatePath = "Prefabs/Model/GlobalSettings";
 
     static GlobalSettings* Instance();
+    // The template's object: the settings and the graphics parameter sets, one per quality level.
+    static void Assemble(Engine::GameObject& root);
 
     GlobalGameSettings& GameSettings() { return *_gameSettings; }
     GlobalGraphicsSettings& GraphicsSettings() { return *_graphicsSettings; }

@@ -1,4 +1,5 @@
 #include "app/settings/GlobalSettings.h"
+#include "app/settings/SettingsManager.h"
 #include "app/settings/test/SettingsFixture.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -232,6 +234,32 @@ TEST_F(GlobalSettingsTest, SettingsOutliveTheContainerButHandlersDoNot) {
     EXPECT_TRUE(again.ControlSettings().StickAlpha());
     again.ControlSettings().StickAlpha(false);
     EXPECT_EQ(called, 1);
+}
+
+TEST_F(GlobalSettingsTest, TheGraphicsParametersFollowTheStoredLevel) {
+    auto make = [](Engine::GameObject& object) {
+        object.SetActive(false);
+        auto* manager = object.AddComponent<SettingsManager>();
+        for (auto level : {OverallQualityLevel::Low, OverallQualityLevel::Medium, OverallQualityLevel::High}) {
+            manager->_parameters.push_back(
+                std::make_shared<GraphicsParameters>(GraphicsParameters{.QualityLevel = level}));
+        }
+        object.SetActive(true);
+        return manager;
+    };
+    SettingsManager* manager = make(Engine::GameObject::Create("Settings"));
+    ASSERT_EQ(SettingsManager::Instance(), manager);
+    EXPECT_EQ(manager->GraphicParameters(), manager->_parameters[2]) << "level 2 when none is stored";
+    int told = 0;
+    manager->OnSettingsChanged += [&](std::shared_ptr<GraphicsParameters>) { ++told; };
+    manager->GraphicParameters(manager->_parameters[0]);
+    EXPECT_EQ(told, 1);
+    EXPECT_NE(Saved().find("GraphicsLevel\t0"), std::string::npos);
+
+    SettingsManager* second = make(Engine::GameObject::Create("Second"));
+    EXPECT_EQ(second->GraphicParameters(), second->_parameters[0]) << "it still chooses";
+    EXPECT_EQ(SettingsManager::Instance(), manager);
+    Frames(1);
 }
 
 } // namespace
