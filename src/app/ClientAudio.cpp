@@ -1,6 +1,6 @@
 #include "app/ClientAudio.h"
 
-#include "app/StartupGates.h"
+#include "app/settings/GlobalSettings.h"
 #include "engine/audio/AudioSystem.h"
 
 #include <string>
@@ -8,7 +8,10 @@
 namespace VT {
 
 void RegisterClientAudioGroups() {
-    Engine::AudioSystem::RegisterVca(std::string(PermissionAsker::MusicGroup));
+    for (std::string_view path :
+         {GlobalAudioSettings::MUSIC_PATH, GlobalAudioSettings::SOUND_PATH, GlobalAudioSettings::AMBIENT_PATH}) {
+        Engine::AudioSystem::RegisterVca(std::string(path));
+    }
 }
 
 } // namespace VT

@@ -25,6 +25,7 @@
 #include "app/Telemetry.h"
 #include "app/TelemetryService.h"
 #include "app/UniversalPPToS.h"
+#include "app/settings/GlobalSettings.h"
 #include "backend/client/BackendSettings.h"
 #include "backend/client/DefaultEndpoint.h"
 #include "backend/client/RootCertificatesLoader.h"
@@ -78,14 +79,19 @@ namespace VT {
 
 namespace {
 
-// A template whose objects live for the whole run.
-void RegisterPersistent(std::string_view path, std::function<void(Engine::GameObject&)> build) {
-    Engine::ObjectTemplates::Register(std::string(path), [build = std::move(build)](Engine::GameObject& root) {
-        if (build) {
-            build(root);
-        }
-        DontDestroyOnLoadRegistry::DontDestroyOnLoad(root);
-    });
+// A template whose objects live for the whole run; `parts` adds what the layers above put on it.
+void RegisterPersistent(std::string_view path, std::function<void(Engine::GameObject&)> build,
+                        const ClientParts& parts = {}) {
+    Engine::ObjectTemplates::Register(
+        std::string(path), [path = std::string(path), build = std::move(build), parts](Engine::GameObject& root) {
+            if (build) {
+                build(root);
+            }
+            if (parts) {
+                parts(path, root);
+            }
+            DontDestroyOnLoadRegistry::DontDestroyOnLoad(root);
+        });
 }
 
 // The backend clients: the push socket and its protocol, the service registry (which finds the push
@@ -210,7 +216,7 @@ std::vector<std::string> ClientCommandLine(const std::vector<std::string>& args)
 }
 
 int RunClient(const std::vector<std::string>& args, Application::TransportComponents addTransport,
-              DedicatedServer::BattleContent battleContent) {
+              DedicatedServer::BattleContent battleContent, ClientParts parts) {
     Engine::Runtime runtime;
     Application::SetCommandLineArguments(ClientCommandLine(args));
     if (const char* store = std::getenv("VT_ROOT_STORE"); store && *store) {
@@ -219,7 +225,7 @@ int RunClient(const std::vector<std::string>& args, Application::TransportCompon
             return 1;
         }
     }
-    InstallClientStartup(std::move(addTransport), std::move(battleContent));
+    InstallClientStartup(std::move(addTransport), std::move(battleContent), std::move(parts));
     CreateClientFirstScene();
     StartupReport* report = nullptr;
     if (const char* demo = std::getenv("VT_CLIENT_EXIT_AT_MAIN_MENU"); demo && std::string(demo) == "1") {
@@ -231,7 +237,8 @@ int RunClient(const std::vector<std::string>& args, Application::TransportCompon
     return report ? report->ExitCode : 0;
 }
 
-void InstallClientStartup(Application::TransportComponents addTransport, DedicatedServer::BattleContent battleContent) {
+void InstallClientStartup(Application::TransportComponents addTransport, DedicatedServer::BattleContent battleContent,
+                          ClientParts parts) {
     InstallPushServiceFactories();
     InstallProfileServiceFactories();
     InstallTelemetryServiceFactory();
@@ -280,7 +287,11 @@ void InstallClientStartup(Application::TransportComponents addTransport, Dedicat
         }
     }
     for (std::string_view path : InitializationToReady::ObjectsBeforeApplication) {
-        RegisterPersistent(path, nullptr);
+        if (path == GlobalSettings::TemplatePath) {
+            RegisterPersistent(path, GlobalSettings::Assemble, parts);
+        } else {
+            RegisterPersistent(path, nullptr, parts);
+        }
     }
     for (std::string_view path : InitializationToReady::ObjectsAfterApplication) {
         RegisterPersistent(path, nullptr);
@@ -316,8 +327,8 @@ void InstallClientStartup(Application::TransportComponents addTransport, Dedicat
     });
     RegisterPersistent("Prefabs/Model/Clients", BuildClients);
     // The push-notification requester the post-login actions ask when the profile requested notifications.
-    RegisterPersistent("Prefabs/Model/SDKs",
-                       [](Engine::GameObject& root) { root.AddComponent<PushNotificationRequest>(); });
+    RegisterPersistent(
+        "Prefabs/Model/SDKs", [](Engine::GameObject& root) { root.AddComponent<PushNotificationRequest>(); }, parts);
     RegisterPersistent("Prefabs/Model/Environment",
                        [](Engine::GameObject& root) { EnvironmentSingleton::Assemble(root); });
 }

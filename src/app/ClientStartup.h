@@ -3,10 +3,20 @@
 #include "app/Application.h"
 #include "app/DedicatedServer.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+namespace Engine {
+class GameObject;
+}
+
 namespace VT {
+
+// What the layers above the start-up (the platform's music, notifications and screen scaling) put on the
+// persistent objects the start-up makes: called with each template's path and its new root object.
+using ClientParts = std::function<void(std::string_view templatePath, Engine::GameObject& root)>;
 
 // What the client build sets up before its first scene, in one place the client's executable and the
 // end-to-end tests share: the registry factories of every library, the profile layer's hooks and the
@@ -14,7 +24,7 @@ namespace VT {
 // transport (the match layer supplies it), and `battleContent`, when given, the battle scenes the client loads
 // when its match server names them. Call once per process, before the first scene.
 void InstallClientStartup(Application::TransportComponents addTransport,
-                          DedicatedServer::BattleContent battleContent = {});
+                          DedicatedServer::BattleContent battleContent = {}, ClientParts parts = {});
 
 // The first scene: the stage machine (from its template), the consent gate's invoker, the storage check and
 // the bootloader, which asks for Ready.
@@ -30,6 +40,6 @@ std::vector<std::string> ClientCommandLine(const std::vector<std::string>& args)
 // prints each start-up step as it starts and ends: 0 once the main menu is reached, 1 naming the step when
 // a step fails or the start-up is still there after VT_CLIENT_DEADLINE_SECONDS (60 by default).
 int RunClient(const std::vector<std::string>& args, Application::TransportComponents addTransport,
-              DedicatedServer::BattleContent battleContent = {});
+              DedicatedServer::BattleContent battleContent = {}, ClientParts parts = {});
 
 } // namespace VT

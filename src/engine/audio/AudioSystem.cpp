@@ -177,6 +177,8 @@ std::string_view ToString(AudioResult result) {
         return "BusNotFound";
     case AudioResult::VcaNotFound:
         return "VcaNotFound";
+    case AudioResult::NoCue:
+        return "NoCue";
     }
     return "?";
 }
@@ -224,6 +226,9 @@ AudioResult EventInstance::TriggerCue() {
     InstanceRecord* record = Find(_slot, _generation);
     if (!record) {
         return AudioResult::InvalidHandle;
+    }
+    if (record->Description.sustainPoint < 0.0F) {
+        return AudioResult::NoCue;
     }
     record->CueTriggered = true;
     if (record->State == PlaybackState::Sustaining) {

@@ -19,7 +19,16 @@ class GameObject;
 // (unscaled) clock, so an event stops by itself when its authored length has passed, and every start, stop,
 // cue, parameter change and release is written to the recorder that tests read.
 
-enum class AudioResult : int { Ok = 0, EventNotFound, InvalidHandle, ParameterNotFound, BusNotFound, VcaNotFound };
+enum class AudioResult : int {
+    Ok = 0,
+    EventNotFound,
+    InvalidHandle,
+    ParameterNotFound,
+    BusNotFound,
+    VcaNotFound,
+    // A cue triggered on an event authored without a sustain point.
+    NoCue
+};
 std::string_view ToString(AudioResult result);
 
 enum class PlaybackState : int { Playing = 0, Sustaining = 1, Stopped = 2, Starting = 3, Stopping = 4 };
@@ -53,7 +62,7 @@ public:
     // Starts from the beginning (also when already playing).
     AudioResult Start();
     AudioResult Stop(StopMode mode);
-    // Releases the sustain point.
+    // Releases the sustain point; NoCue (nothing recorded) for an event authored without one.
     AudioResult TriggerCue();
     // The instance goes away once stopped (at once when it is stopped already).
     AudioResult Release();

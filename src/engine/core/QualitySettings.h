@@ -2,12 +2,30 @@
 
 namespace Engine {
 
-// The graphics quality level the device runs at (0 the lowest), which behaviours read to scale their work.
-// Per world: each world of a test can stand for a device of its own.
+enum class ShadowQuality : int { Disable = 0, HardOnly = 1, All = 2 };
+
+// The graphics quality the device runs at (level 0 the lowest), which behaviours read to scale their work,
+// with the shadow mode and the highest level-of-detail index renderers may use. Per world: each world of a
+// test can stand for a device of its own.
 class QualitySettings {
 public:
     static int GetQualityLevel();
-    static void SetQualityLevel(int level);
+    // `applyExpensiveChanges`: the change takes effect at once rather than at the next scene load; the
+    // number of expensive applications is counted for tests.
+    static void SetQualityLevel(int level, bool applyExpensiveChanges = false);
+    static int ExpensiveApplications();
+    static ShadowQuality shadows();
+    static void setShadows(ShadowQuality mode);
+    static int maximumLODLevel();
+    static void setMaximumLODLevel(int level);
+};
+
+// The device's facts the game adapts to. Per world; the platform glue (or a test) sets them.
+class SystemInfo {
+public:
+    // Megabytes of system memory; 4096 until set.
+    static int systemMemorySize();
+    static void setSystemMemorySize(int megabytes);
 };
 
 } // namespace Engine

@@ -3,6 +3,7 @@
 // The device settings the match scene applies on a client when it starts: multi-touch for the twin
 // joysticks, the directional lights' shadows, and what each graphics preset switches off.
 
+#include "app/settings/GlobalGraphicsSettings.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 
@@ -15,8 +16,6 @@ class GameObject;
 }
 
 namespace VT {
-
-enum class PresetQualityType : std::int32_t { Low = 0, Middle = 1, High = 2 };
 
 class GameplayMultitouchEnabler : public Engine::MonoBehaviour {
 protected:

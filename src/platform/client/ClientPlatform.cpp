@@ -1,0 +1,75 @@
+#include "platform/client/ClientPlatform.h"
+
+#include "app/audio/UISound.h"
+#include "app/settings/GlobalSettings.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/GameObject.h"
+#include "platform/device/ScreenScaleController.h"
+#include "platform/device/WeakDevicesAndroid.h"
+#include "platform/music/AdaptiveMusicSystem.h"
+#include "platform/native/KLib.h"
+#include "platform/notifications/LocalNotifications.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace VT::Platform {
+
+namespace {
+
+// The interface sounds the code asks for by id, with their events in the sound project.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 3> InterfaceSounds = {{
+    {"ui_click_button", "event:/SOUND/base/ui_click_button"},
+    {"ui_tap_button", "event:/SOUND/base/ui_tap_button"},
+    {"ui_menu_app", "event:/SOUND/base/ui_menu_app"},
+}};
+
+// The music events with the parameters the music system steers, and the loading screen's sounds.
+void RegisterMusicEvents() {
+    using Engine::AudioEventDescription;
+    Engine::AudioSystem::RegisterEvent(
+        AudioEventDescription{.path = std::string(MainMusic::Path),
+                              .parameters = {{"MusicState", 0}, {"volume", 0}, {"Play Stinger", 0}, {"Health", 0}}});
+    Engine::AudioSystem::RegisterEvent(
+        AudioEventDescription{.path = std::string(BattleMusic::Path),
+                              .fadeOut = 1,
+                              .parameters = {{"MusicState", 0}, {"Health", 0}, {"Intensity", 0}, {"PlayersOnMap", 0}}});
+    Engine::AudioSystem::RegisterEvent(AudioEventDescription{
+        .path = std::string(BattleEndJingle::Path), .length = 3, .parameters = {{"BattleEndJingle", 0}}});
+    for (std::string_view path : {"event:/SOUND/base/ui_play_button_app", "event:/SOUND/base/ui_play_button_click"}) {
+        Engine::AudioSystem::RegisterEvent({.path = std::string(path), .length = 0.5F});
+    }
+    Engine::AudioSystem::RegisterEvent({.path = "event:/SOUND/base/ui_load_screen_loop", .fadeOut = 0.5F});
+}
+
+} // namespace
+
+void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
+    if (templatePath == "Prefabs/Model/MusicSystem") {
+        // The sound project comes with the music system; the table is filled before the player starts.
+        for (auto [id, path] : InterfaceSounds) {
+            Engine::AudioSystem::RegisterEvent({.path = std::string(path), .length = 0.5F});
+        }
+        auto* sounds = root.AddComponent<UISound>();
+        for (auto [id, path] : InterfaceSounds) {
+            sounds->_audioEvents.push_back({std::string(id), AudioEvent(std::string(path))});
+        }
+        root.AddComponent<SoundManager>();
+        RegisterMusicEvents();
+        root.AddComponent<AdaptiveMusicSystem>();
+        root.AddComponent<LoadingMusic>();
+    } else if (templatePath == "Prefabs/Model/SDKs") {
+        root.AddComponent<KLibCallbacks>();
+        root.AddComponent<LocalNotifications>();
+        auto* weak = root.AddComponent<WeakDevicesAndroid>();
+        weak->title = "WEAK_DEVICE_TITLE";
+        weak->message = "WEAK_DEVICE_MESSAGE";
+        weak->ok = "WEAK_DEVICE_OK";
+    } else if (templatePath == GlobalSettings::TemplatePath) {
+        root.AddComponent<ScreenScaleController>();
+    }
+}
+
+} // namespace VT::Platform

@@ -1,0 +1,106 @@
+#include "platform/client/ClientPlatform.h"
+#include "app/ClientAudio.h"
+#include "app/ClientStartup.h"
+#include "app/StartupGates.h"
+#include "app/audio/UISound.h"
+#include "app/settings/GlobalSettings.h"
+#include "app/settings/SettingsManager.h"
+#include "core/lifetime/ResetUtility.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/QualitySettings.h"
+#include "engine/core/Runtime.h"
+#include "engine/log/Log.h"
+#include "engine/render/Light.h"
+#include "engine/resources/Paths.h"
+#include "engine/resources/PlayerPrefs.h"
+#include "engine/resources/Resources.h"
+#include "engine/time/Clock.h"
+#include "match/session/MatchSceneSettings.h"
+#include "platform/device/ScreenScaleController.h"
+#include "platform/music/AdaptiveMusicSystem.h"
+#include "platform/native/KLib.h"
+#include "platform/notifications/LocalNotifications.h"
+#include "testing/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace VT {
+namespace {
+
+// The client's start-up templates with the platform's parts, as the client's executable installs them.
+struct ClientPlatformTest : ::testing::Test {
+    Engine::Testing::TempDir data;
+    std::shared_ptr<Engine::ManualClock> clock = std::make_shared<Engine::ManualClock>();
+    Engine::Runtime runtime{clock};
+    Engine::LogCapture log;
+
+    ClientPlatformTest() {
+        Engine::Application::Reset();
+        Engine::Paths::SetPersistentDataPath(data.Path().string());
+        Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+        ResetUtility::Reset();
+        InstallClientStartup(nullptr, {}, Platform::AddClientParts);
+    }
+    ~ClientPlatformTest() override {
+        Engine::Application::NotifyQuit();
+        ResetUtility::Reset();
+        Engine::Resources::UnloadAll();
+        Engine::Resources::SetRoot({});
+        Engine::Paths::SetPersistentDataPath({});
+    }
+    // The start-up's persistent objects that the platform adds to, as its object steps make them.
+    void LoadPersistentObjects() {
+        for (std::string_view path :
+             {"Prefabs/Model/SDKs", "Prefabs/Model/MusicSystem", "Prefabs/Model/GlobalSettings"}) {
+            ASSERT_NE(Engine::Object::Instantiate(path), nullptr) << path;
+        }
+        runtime.RunFrames(2, 0.02);
+    }
+};
+
+TEST_F(ClientPlatformTest, TheStartUpsObjectsCarryTheSettingsSoundsAndPlatformParts) {
+    Engine::SystemInfo::setSystemMemorySize(1024);
+    LoadPersistentObjects();
+    GlobalSettings* settings = GlobalSettings::Instance();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_NE(SettingsManager::Instance(), nullptr);
+    EXPECT_EQ(SettingsManager::Instance()->GraphicParameters()->QualityLevel, OverallQualityLevel::High);
+    ASSERT_NE(UISound::Instance(), nullptr);
+    EXPECT_NE(UISound::Instance()->GetEvent("ui_menu_app"), nullptr);
+    EXPECT_NE(ScreenScaleController::Instance(), nullptr);
+    EXPECT_NE(AdaptiveMusicSystem::Instance(), nullptr);
+    EXPECT_NE(Engine::Object::FindObjectOfType<LoadingMusic>(), nullptr);
+    EXPECT_NE(Engine::Object::FindObjectOfType<KLibCallbacks>(), nullptr);
+    EXPECT_NE(Engine::Object::FindObjectOfType<LocalNotifications>(), nullptr);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0U) << "every mixing group the audio settings drive exists";
+    EXPECT_TRUE(PermissionAsker::HasAccessToFileSystem());
+
+    // The match's own readers of the store agree with the graphics group.
+    GlobalGraphicsSettings& graphics = settings->GraphicsSettings();
+    EXPECT_EQ(QualityPresetSettings::PresetQualityValue(), graphics.PresetQualityValue());
+    EXPECT_EQ(graphics.PresetQualityValue(), static_cast<int>(PresetQualityType::Low));
+    Engine::GameObject& sun = Engine::GameObject::Create("Sun");
+    Engine::Light* light = sun.AddComponent<Engine::Light>();
+    light->setType(Engine::LightType::Directional);
+    for (bool shadows : {true, false}) {
+        graphics.ShadowQualityValue(shadows);
+        Engine::GameObject::Create("Shadows").AddComponent<GameplayShadows>();
+        runtime.RunFrames(1, 0.02);
+        EXPECT_EQ(light->shadows() == Engine::LightShadows::Soft, shadows);
+    }
+
+    UISound::Instance()->PlayOneShot("ui_menu_app");
+    EXPECT_EQ(
+        Engine::AudioSystem::Recorder().Count(Engine::AudioRecord::Kind::OneShot, "event:/SOUND/base/ui_menu_app"), 1);
+    graphics.ShadowQualityValue(false);
+}
+
+} // namespace
+} // namespace VT

@@ -1,0 +1,138 @@
+#include "platform/notifications/LocalNotifications.h"
+#include "core/lifetime/ResetUtility.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/log/Log.h"
+#include "engine/resources/Paths.h"
+#include "engine/resources/PlayerPrefs.h"
+#include "engine/time/Clock.h"
+#include "profile/model/ProfileModel.h"
+#include "sdk/native/NativeLibrary.h"
+#include "testing/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace VT {
+namespace {
+
+using Sdk::NativeLibrary;
+
+struct LocalNotificationsTest : ::testing::Test {
+    Engine::Testing::TempDir data;
+    std::shared_ptr<Engine::ManualClock> clock = std::make_shared<Engine::ManualClock>();
+    Engine::Runtime runtime{clock};
+    LocalNotifications* notifications = nullptr;
+    DateTime now{2026, 5, 4, 12, 0, 0, 0, DateTimeKind::Local};
+
+    LocalNotificationsTest() {
+        Engine::Application::Reset();
+        Engine::Paths::SetPersistentDataPath(data.Path().string());
+        ResetUtility::Reset();
+        NativeLibrary::Reset();
+        Engine::PlayerPrefs::SetString(LocalNotifications::NotificationEmailKey, "dev@example.org");
+        notifications = Engine::GameObject::Create("LocalNotifications").AddComponent<LocalNotifications>();
+        notifications->LocalNow = [this] { return now; };
+        runtime.RunFrames(1, 0.02);
+        NativeLibrary::Reset();
+    }
+    ~LocalNotificationsTest() override {
+        Engine::Application::NotifyQuit();
+        Engine::Paths::SetPersistentDataPath({});
+    }
+    // The delays (ms) and ids of the scheduled notifications, in order.
+    static std::vector<std::pair<std::int64_t, std::int32_t>> Sent() {
+        std::vector<std::pair<std::int64_t, std::int32_t>> sent;
+        for (const Sdk::JavaCall& call : NativeLibrary::Calls()) {
+            if (call.Method == "SetNotification") {
+                sent.emplace_back(std::get<std::int64_t>(call.Arguments[1]), std::get<std::int32_t>(call.Arguments[0]));
+            }
+        }
+        return sent;
+    }
+};
+
+TEST_F(LocalNotificationsTest, TheScheduleIsSpacedAndNumberedFromOne) {
+    EXPECT_FALSE(Engine::PlayerPrefs::HasKey(LocalNotifications::NotificationEmailKey));
+    for (std::int64_t delay : {1000, 100, 300}) {
+        notifications->CreateLocalNotif("text " + std::to_string(delay), delay, false);
+    }
+    notifications->SendLocalNotif();
+    EXPECT_EQ(Sent(), (std::vector<std::pair<std::int64_t, std::int32_t>>{{100'000, 1}, {700'000, 2}, {1'300'000, 3}}));
+    EXPECT_NE(notifications->ScheduleLog().find("text 300 - "), std::string::npos);
+
+    notifications->CancelAllLocalNotifs();
+    EXPECT_EQ(notifications->NextId(), 1);
+    EXPECT_TRUE(notifications->Pending().empty());
+    EXPECT_EQ(NativeLibrary::Calls().back().Method, "ClearShowingNotifications");
+}
+
+TEST_F(LocalNotificationsTest, NightHoursKeepOnlyNightPriority) {
+    now = DateTime(2026, 5, 4, 2, 0, 0, 0, DateTimeKind::Local);
+    ProfileModel profile;
+    notifications->Schedule(profile);
+    EXPECT_TRUE(Sent().empty()) << "the absence reminders fall at 02:00";
+
+    struct Case {
+        int hour;
+        bool nightPriority;
+        bool kept;
+    };
+    for (Case c : {Case{3, true, true}, Case{3, false, false}, Case{8, false, false}, Case{9, false, true},
+                   Case{22, false, true}, Case{23, true, true}}) {
+        notifications->CancelAllLocalNotifs();
+        now = DateTime(2026, 5, 4, 0, 0, 0, 0, DateTimeKind::Local);
+        notifications->CreateLocalNotif("at " + std::to_string(c.hour), std::int64_t{c.hour} * 3600 + 3600 * 24,
+                                        c.nightPriority);
+        EXPECT_EQ(notifications->Pending().size(), c.kept ? 1U : 0U) << c.hour << " " << c.nightPriority;
+    }
+
+    now = DateTime(2026, 5, 4, 12, 0, 0, 0, DateTimeKind::Local);
+    notifications->CancelAllLocalNotifs();
+    NativeLibrary::Reset();
+    notifications->Schedule(profile);
+    EXPECT_EQ(Sent(), (std::vector<std::pair<std::int64_t, std::int32_t>>{
+                          {172'800'000, 1}, {345'600'000, 2}, {518'400'000, 3}}));
+}
+
+TEST_F(LocalNotificationsTest, AShortDelayTextIsNotRepeatedWithinTheHour) {
+    notifications->CreateLocalNotif("reward", 300, false);
+    now = now.AddMinutes(10);
+    notifications->CancelAllLocalNotifs();
+    notifications->CreateLocalNotif("reward", 300, false);
+    EXPECT_TRUE(notifications->Pending().empty()) << "600 s since the record, more than its 300";
+    notifications->CreateLocalNotif("reward", 900, false);
+    EXPECT_EQ(notifications->Pending().size(), 1U) << "a longer delay than the time since";
+    now = now.AddMinutes(60);
+    notifications->CreateLocalNotif("reward", 300, false);
+    EXPECT_EQ(notifications->Pending().size(), 2U) << "over an hour ago";
+    notifications->CreateLocalNotif("long", 3600, false);
+    notifications->CreateLocalNotif("long", 3600, false);
+    EXPECT_EQ(notifications->Pending().size(), 4U) << "an hour or more is never compared";
+}
+
+TEST_F(LocalNotificationsTest, TheMemoryOfShortDelayTextsLastsAcrossPauses) {
+    const DateTime tenMinutesAgo = now.AddMinutes(-10);
+    Engine::PlayerPrefs::SetString(LocalNotifications::SendedNotificationsKey,
+                                   "{\"reward\": " + std::to_string(tenMinutesAgo.Ticks()) + "}");
+    ProfileModel profile;
+    notifications->Schedule(profile);
+    notifications->CreateLocalNotif("reward", 300, false);
+    EXPECT_EQ(notifications->Pending().size(), 3U) << "only the three absence reminders";
+    EXPECT_NE(Engine::PlayerPrefs::GetString(LocalNotifications::SendedNotificationsKey).find("reward"),
+              std::string::npos);
+
+    Engine::PlayerPrefs::SetString(LocalNotifications::SendedNotificationsKey, "not json");
+    notifications->CancelAllLocalNotifs();
+    notifications->Schedule(profile);
+    EXPECT_EQ(Engine::PlayerPrefs::GetString(LocalNotifications::SendedNotificationsKey), "{}");
+}
+
+} // namespace
+} // namespace VT
