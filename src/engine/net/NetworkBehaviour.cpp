@@ -420,7 +420,11 @@ void SendCommandMessage(NetworkBehaviour& behaviour, const NetworkOperation& ope
 
 void SendRpcMessage(NetworkBehaviour& behaviour, const NetworkOperation& operation, const NetworkWriter& message) {
     if (NetworkIdentity* identity = behaviour.netIdentity(); identity && identity->server()) {
-        identity->server()->SendWriterToReady(message, operation.Channel);
+        if (operation.Coalesced) {
+            identity->server()->Relay(*identity, behaviour, operation, message);
+        } else {
+            identity->server()->SendWriterToReady(message, operation.Channel);
+        }
     }
 }
 

@@ -276,6 +276,15 @@ public:
             return *this;
         }
 
+        // A call that relays a client's state to the others (an aim, a steering report, a trigger): sent
+        // while a command runs, it reaches them at most once per send interval, as the latest value.
+        MethodOptions& Coalesced() {
+            if (this->_index >= 0) {
+                this->_table.OperationAt(this->_index).Coalesced = true;
+            }
+            return *this;
+        }
+
         // The argument at Index, a number, lies within [min, max] (a NaN never does).
         template <std::size_t Index, class T> MethodOptions& Range(T min, T max) {
             static_assert(Index < sizeof...(P), "the method has no argument at that index");

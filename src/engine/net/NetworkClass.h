@@ -47,6 +47,9 @@ struct NetworkOperation {
     // OperationId of "Class:Cmd:Name" (commands), "Class:Rpc:Name" (calls) or "Class:Event:Name" (events).
     std::uint32_t Id = 0;
     std::uint8_t Channel = 0;
+    // Calls: what a client's command makes the server relay goes out at most once per send interval of the
+    // object, the latest of a burst (see NetworkServer::Relay).
+    bool Coalesced = false;
     MemberKey Key;
     const NetworkClass* Class = nullptr;
     // Reads the arguments (which must fill the rest of the message), checks them, and runs the operation

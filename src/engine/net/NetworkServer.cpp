@@ -91,6 +91,7 @@ void NetworkServer::Update() {
     if (generation != _generation) {
         return;
     }
+    _relays.Flush(*this, Time::realtimeSinceStartupAsDouble());
     SendDirtyObjects();
     for (const auto& transport : _transports) {
         transport->Flush();

@@ -4,6 +4,7 @@
 #include "engine/log/LogThrottle.h"
 #include "engine/net/NetworkConnection.h"
 #include "engine/net/NetworkMessage.h"
+#include "engine/net/RelayCoalescer.h"
 #include "engine/transport/Transport.h"
 
 #include <cstdint>
@@ -18,7 +19,9 @@ namespace Engine {
 
 class GameObject;
 class NetworkClient;
+class NetworkBehaviour;
 class NetworkIdentity;
+struct NetworkOperation;
 class World;
 namespace Detail {
 struct WorldPeers;
@@ -108,6 +111,10 @@ public:
     NetworkError SendWriterToAll(const NetworkWriter& writer, std::uint8_t channel = Channels::DefaultReliable);
     // To the connections that are ready for objects.
     NetworkError SendWriterToReady(const NetworkWriter& writer, std::uint8_t channel = Channels::DefaultReliable);
+    // A coalesced call of the behaviour to the ready connections (see Detail::RelayCoalescer): sent while a
+    // client's command runs, it waits for the object's send interval; otherwise it goes out at once.
+    void Relay(const NetworkIdentity& identity, const NetworkBehaviour& behaviour, const NetworkOperation& operation,
+               const NetworkWriter& message);
 
     void DisconnectAll();
 
@@ -206,6 +213,9 @@ private:
     // SendDirtyObjects' scratch: the channels of one object's due updates, and the batch per channel.
     std::vector<std::uint8_t> _updateChannels;
     std::vector<NetworkWriter> _updateBatches;
+    // The connection whose command runs, while it runs.
+    std::shared_ptr<NetworkConnection> _commandSender;
+    Detail::RelayCoalescer _relays;
 };
 
 } // namespace Engine

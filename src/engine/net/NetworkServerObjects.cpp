@@ -143,7 +143,14 @@ void NetworkServer::HandleCommand(NetworkMessage& message) {
                                                       " has no authority over it");
         return;
     }
-    operation->Invoke(*target, reader, *operation);
+    {
+        // What the command relays is the sender's (see Relay).
+        struct Sending {
+            std::shared_ptr<NetworkConnection>& Slot;
+            ~Sending() { Slot = nullptr; }
+        } sending{_commandSender = connection};
+        operation->Invoke(*target, reader, *operation);
+    }
     if (!reader.Ok()) {
         ReadError error = reader.Error();
         std::string why = error == ReadError::Refused     ? "arguments its table's checks refuse"
@@ -151,6 +158,18 @@ void NetworkServer::HandleCommand(NetworkMessage& message) {
                                                           : std::string(ToString(error)) + " arguments";
         connection->Fault(ToFault(error), "NetworkServer: command " + operation->Name + " for " + Describe(*identity) +
                                               " refused: " + why);
+    }
+}
+
+void NetworkServer::Relay(const NetworkIdentity& identity, const NetworkBehaviour& behaviour,
+                          const NetworkOperation& operation, const NetworkWriter& message) {
+    if (_relays.Relay(*this, identity.netId(), operation.Id, behaviour.GetNetworkSendInterval(), operation.Channel,
+                      message, _commandSender != nullptr, Time::realtimeSinceStartupAsDouble())) {
+        _commandSender->Fault(NetworkFault::OverBudget,
+                              "NetworkServer: connection " + std::to_string(_commandSender->ConnectionId()) +
+                                  " asked to relay " + operation.Name + " of " + Describe(identity) + " more than " +
+                                  std::to_string(Detail::RelayCoalescer::AbusivePerSecond) +
+                                  " times in a second; the excess is dropped");
     }
 }
 

@@ -38,7 +38,7 @@ VT_NETWORK_DESCRIBE(ManaBehaviour, AManaBehaviour) {
     t.Command("CmdSetManaRegenRate", &ManaBehaviour::CmdSetManaRegenRate)
         .Validate([](const ManaBehaviour&, float factor) { return std::isfinite(factor) && factor >= 0.0F; });
     t.ClientRpc("RpcChangeServerMana", &ManaBehaviour::RpcChangeServerMana);
-    t.ClientRpc("RpcOnManaChanged", &ManaBehaviour::RpcOnManaChanged);
+    t.ClientRpc("RpcOnManaChanged", &ManaBehaviour::RpcOnManaChanged).Coalesced();
     t.ClientRpc("RpcOnManaRegenChange", &ManaBehaviour::RpcOnManaRegenChange);
     t.ClientRpc("RpcOnForceManaIncrease", &ManaBehaviour::RpcOnForceManaIncrease);
     t.ClientRpc("RpcFreeze", &ManaBehaviour::RpcFreeze);

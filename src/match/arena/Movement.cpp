@@ -10,6 +10,7 @@
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Input.h"
+#include "match/arena/CommandChecks.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/arena/MovementStateModel.h"
 #include "match/arena/SyncTransform.h"
@@ -31,17 +32,6 @@ namespace {
 using Engine::Quaternion;
 using Engine::Vector3;
 namespace Exp = Gameplay::Model::Modifiers::Experimental;
-
-bool FiniteVector(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-// A direction a client reports: the joystick's (its axes at most 1 each, 0 at rest) or an aim's unit vector.
-// Anything longer is no direction and must not be relayed.
-bool PlausibleDirection(const Vector3& v) {
-    constexpr float LongestJoystick = 2.0F; // x² + z² of a full diagonal, with room
-    return FiniteVector(v) && v.sqrMagnitude() <= LongestJoystick + 0.01F;
-}
 
 // A joystick axis; 0 while no joystick publishes it.
 float Axis(std::string_view name) {
@@ -67,11 +57,13 @@ VT_NETWORK_DESCRIBE(Movement, Engine::NetworkBehaviour) {
     t.Command("CmdSetIsAiming", &Movement::CmdSetIsAiming);
     t.Command("CmdChangeAttackDirection", &Movement::CmdChangeAttackDirection)
         .Channel(1)
-        .Validate([](const Movement&, const Vector3& direction) { return PlausibleDirection(direction); });
+        .Validate(
+            [](const Movement&, const Vector3& direction) { return CommandChecks::PlausibleDirection(direction); });
     t.Command("CmdCalculateMaxMatchSpeed", &Movement::CmdCalculateMaxMatchSpeed)
         .Channel(1)
-        .Validate([](const Movement&, const Vector3& direction) { return PlausibleDirection(direction); });
-    t.ClientRpc("RpcChangeAttackDirection", &Movement::RpcChangeAttackDirection).Channel(1);
+        .Validate(
+            [](const Movement&, const Vector3& direction) { return CommandChecks::PlausibleDirection(direction); });
+    t.ClientRpc("RpcChangeAttackDirection", &Movement::RpcChangeAttackDirection).Channel(1).Coalesced();
     t.ClientRpc("RpcTeleport", &Movement::RpcTeleport);
     t.ClientRpc("RpcSetVelocity", &Movement::RpcSetVelocity);
     t.ServerOnly(&Movement::TeleportOnServer,
@@ -268,9 +260,6 @@ float Movement::TopSpeed() const {
 }
 
 void Movement::Update() {
-    if (isServer()) {
-        RelayAttackDirection();
-    }
     _statusTimer += Engine::Time::deltaTime();
     const bool refreshes = OwnsObject(*this) || (isServer() && _player && _player->IsBot());
     while (refreshes && _statusTimer >= StatusRefreshPeriod) {
@@ -539,19 +528,7 @@ void Movement::CmdChangeAttackDirection(Vector3 direction) {
     if (!hasAuthority()) {
         SetAttackDirection(direction);
     }
-    _relayedAttackDirection = direction;
-    _attackDirectionRelayPending = true;
-    RelayAttackDirection();
-}
-
-void Movement::RelayAttackDirection() {
-    const float now = Engine::Time::time();
-    if (!_attackDirectionRelayPending || now - _lastAttackDirectionRelayTime < AttackDirectionSendPeriod) {
-        return;
-    }
-    _attackDirectionRelayPending = false;
-    _lastAttackDirectionRelayTime = now;
-    SendRpc(&Movement::RpcChangeAttackDirection, _relayedAttackDirection);
+    SendRpc(&Movement::RpcChangeAttackDirection, direction);
 }
 
 void Movement::CmdCalculateMaxMatchSpeed(Vector3 direction) {

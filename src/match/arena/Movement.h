@@ -163,12 +163,6 @@ private:
     float _midVelocitySqrMagnitude = 0.0F;
     float _minVelocitySqrMagnitude = 0.0F;
     float _lastAttackDirectionCmdTime = 0.0F;
-    // Server: the other clients get the latest attack direction at most once per send period, however
-    // often its owner reports one.
-    void RelayAttackDirection();
-    Engine::Vector3 _relayedAttackDirection;
-    bool _attackDirectionRelayPending = false;
-    float _lastAttackDirectionRelayTime = -1.0e9F;
     float _maxMatchSpeed = 0.0F;
     float _msm = 2.0F;
     float _statusTimer = 0.0F;

@@ -95,7 +95,7 @@ void PropsPusher::PushPropsFrom(const Engine::Vector3& centre, float radius, flo
 
 VT_NETWORK_DESCRIBE(PropsAnimationNetwork, Engine::NetworkBehaviour) {
     t.Command("CmdPlayDestruct", &PropsAnimationNetwork::CmdPlayDestruct);
-    t.ClientRpc("RpcPlayDestruct", &PropsAnimationNetwork::RpcPlayDestruct);
+    t.ClientRpc("RpcPlayDestruct", &PropsAnimationNetwork::RpcPlayDestruct).Coalesced();
 }
 
 void PropsAnimationNetwork::Start() {

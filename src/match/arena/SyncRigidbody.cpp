@@ -3,6 +3,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
+#include "match/arena/CommandChecks.h"
 #include "match/arena/Movement.h"
 
 #include <cmath>
@@ -21,10 +22,10 @@ VT_NETWORK_DESCRIBE(SyncRigidbody, Engine::NetworkBehaviour) {
     t.Command("CmdSendData", &SyncRigidbody::CmdSendData)
         .Validate([](const SyncRigidbody&, const Engine::Vector3& position, const Engine::Quaternion& rotation,
                      const Engine::Vector3& velocity, const Engine::Vector3& angularVelocity) {
-            return Finite(position) && Finite(velocity) && Finite(angularVelocity) && std::isfinite(rotation.x) &&
-                   std::isfinite(rotation.y) && std::isfinite(rotation.z) && std::isfinite(rotation.w);
+            return CommandChecks::InArena(position) && Finite(velocity) && Finite(angularVelocity) &&
+                   CommandChecks::PlausibleRotation(rotation);
         });
-    t.ClientRpc("RpcReceiveData", &SyncRigidbody::RpcReceiveData);
+    t.ClientRpc("RpcReceiveData", &SyncRigidbody::RpcReceiveData).Coalesced();
     t.ServerOnly(&SyncRigidbody::CallRpcReceiveData,
                  "System.Void SyncRigidbody::CallRpcReceiveData(Engine.Vector3,Engine.Quaternion,"
                  "Engine.Vector3,Engine.Vector3)");
@@ -73,6 +74,7 @@ void SyncRigidbody::CallRpcReceiveData(const Engine::Vector3& position, const En
 
 void SyncRigidbody::CmdSendData(Engine::Vector3 position, Engine::Quaternion rotation, Engine::Vector3 velocity,
                                 Engine::Vector3 angularVelocity) {
+    rotation.Normalize();
     ApplyData(position, rotation, velocity, angularVelocity);
     SendRpc(&SyncRigidbody::RpcReceiveData, position, rotation, velocity, angularVelocity);
 }

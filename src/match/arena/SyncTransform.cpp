@@ -21,7 +21,7 @@ namespace VT {
 
 VT_NETWORK_DESCRIBE(SyncTransform, Engine::NetworkBehaviour) {
     t.Command("CmdFlush", &SyncTransform::CmdFlush);
-    t.ClientRpc("RpcChangeNetworkPosition", &SyncTransform::RpcChangeNetworkPosition);
+    t.ClientRpc("RpcChangeNetworkPosition", &SyncTransform::RpcChangeNetworkPosition).Coalesced();
     t.ClientRpc("RpcFlush", &SyncTransform::RpcFlush);
     t.ServerOnly(&SyncTransform::CallRpcFlush, "System.Void SyncTransform::CallRpcFlush(Engine.Vector3)");
 }

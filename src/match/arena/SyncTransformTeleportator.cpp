@@ -1,6 +1,7 @@
 #include "match/arena/SyncTransformTeleportator.h"
 
 #include "engine/time/Time.h"
+#include "match/arena/CommandChecks.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/arena/SyncTransform.h"
 
@@ -9,7 +10,11 @@
 namespace VT {
 
 VT_NETWORK_DESCRIBE(SyncTransformTeleportator, Engine::NetworkBehaviour) {
-    t.Command("CmdTeleport", &SyncTransformTeleportator::CmdTeleport);
+    // An impossible pose is a fault; a teleport too far or too late for this avatar is only dropped.
+    t.Command("CmdTeleport", &SyncTransformTeleportator::CmdTeleport)
+        .Validate([](const SyncTransformTeleportator&, const Engine::Vector3& position,
+                     const Engine::Quaternion& rotation,
+                     float) { return CommandChecks::PlausibleRotation(rotation) && CommandChecks::InArena(position); });
     t.ClientRpc("RpcOnTeleport", &SyncTransformTeleportator::RpcOnTeleport);
 }
 
@@ -57,6 +62,7 @@ void SyncTransformTeleportator::CmdTeleport(Engine::Vector3 position, Engine::Qu
         return;
     }
     _sync->LastClientCmdTime = time;
+    rotation.Normalize();
     OnTeleport(position, rotation, time);
 }
 

@@ -283,3 +283,79 @@ TEST_F(CommandCallTest, NetworkedEventsRunTheirHandlersOnTheClients) {
 
 } // namespace
 } // namespace Engine::NetTest
+
+namespace Engine::NetTest {
+namespace {
+
+// What a client's command makes the server relay reaches the others as the latest value once per send
+// interval, in the order the values were made; a flood of them is a fault of its sender, a steady stream
+// is not.
+TEST_F(CommandCallTest, CoalescedRelaysGoOutOncePerIntervalInOrderAndAFloodIsAFault) {
+    playerTemplate = CommanderTemplate;
+    NetworkClient& owner = AddPlayerClient();
+    NetworkClient& other = AddPlayerClient();
+    const std::uint32_t netId = owner.LocalPlayer()->netId();
+    auto* own = owner.LocalPlayer()->GetComponent<Relayer>();
+    auto* seen = CopyOf<Relayer>(other, netId);
+    const auto faults = [&] { return ServerSideOf(owner)->Faults(NetworkFault::OverBudget); };
+
+    for (std::int32_t i = 1; i <= 20; ++i) {
+        own->Aim(i);
+    }
+    RunFrames(10);
+    EXPECT_EQ(seen->received, (std::vector<std::string>{"aim 1", "aim 20"})) << "the first at once, then the latest";
+
+    seen->received.clear();
+    own->Aim(1);
+    own->Trigger(1);
+    own->Aim(2);
+    own->Trigger(2);
+    own->Aim(3);
+    RunFrames(10);
+    EXPECT_EQ(seen->received, (std::vector<std::string>{"aim 1", "trigger 1", "trigger 2", "aim 3"}))
+        << "a newer value never arrives before an older one";
+    EXPECT_EQ(CopyOf<Relayer>(owner, netId)->received.back(), "aim 3") << "its owner gets them too";
+
+    // One aim a frame for two seconds: a client at 60 frames a second.
+    seen->received.clear();
+    for (int frame = 0; frame < 120; ++frame) {
+        own->Aim(frame);
+        RunFrames(1);
+    }
+    RunFrames(10);
+    EXPECT_EQ(faults(), 0u);
+    EXPECT_LE(seen->received.size(), 21u) << "ten a second at most";
+    EXPECT_EQ(seen->received.back(), "aim 119");
+
+    // A hundred a frame, under the per-frame budget, for two frames.
+    seen->received.clear();
+    for (int frame = 0; frame < 2; ++frame) {
+        for (std::int32_t i = 0; i < 100; ++i) {
+            own->Aim(1000 + frame * 100 + i);
+        }
+        RunFrames(1);
+    }
+    RunFrames(10);
+    EXPECT_EQ(faults(), 1u) << "once a second";
+    EXPECT_LE(seen->received.size(), 2u);
+    EXPECT_EQ(seen->received.back(), "aim 1199");
+}
+
+// A call the server makes of itself is newer than what waits of it: it goes out at once, and the waiting
+// older value is dropped rather than sent after it.
+TEST_F(CommandCallTest, TheServersOwnCallSupersedesAWaitingRelay) {
+    playerTemplate = CommanderTemplate;
+    NetworkClient& owner = AddPlayerClient();
+    NetworkClient& other = AddPlayerClient();
+    const std::uint32_t netId = owner.LocalPlayer()->netId();
+    auto* seen = CopyOf<Relayer>(other, netId);
+    owner.LocalPlayer()->GetComponent<Relayer>()->Aim(1);
+    owner.LocalPlayer()->GetComponent<Relayer>()->Aim(2);
+    RunFrames(2);
+    server.FindLocalObject(netId)->GetComponent<Relayer>()->CmdAim(7);
+    RunFrames(10);
+    EXPECT_EQ(seen->received, (std::vector<std::string>{"aim 1", "aim 7"}));
+}
+
+} // namespace
+} // namespace Engine::NetTest

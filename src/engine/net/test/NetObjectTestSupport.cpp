@@ -58,6 +58,13 @@ VT_NETWORK_DESCRIBE(BaseLava, NetworkBehaviour) {
     t.ClientRpc("RpcUpdateState", &BaseLava::RpcUpdateState);
 }
 
+VT_NETWORK_DESCRIBE(Relayer, NetworkBehaviour) {
+    t.Command("CmdAim", &Relayer::CmdAim);
+    t.Command("CmdTrigger", &Relayer::CmdTrigger);
+    t.ClientRpc("RpcAim", &Relayer::RpcAim).Coalesced();
+    t.ClientRpc("RpcTrigger", &Relayer::RpcTrigger).Coalesced();
+}
+
 void TestUnit::CmdSetSpeed(float speed) {
     log.push_back("CmdSetSpeed " + std::to_string(static_cast<int>(speed)));
     Speed = speed;
@@ -142,6 +149,7 @@ void RegisterTestTemplates() {
     RegisterNetworkTemplate(CommanderTemplate, [](GameObject& root) {
         root.AddComponent<Commander>();
         root.AddComponent<BaseLava>();
+        root.AddComponent<Relayer>();
     });
 }
 

@@ -271,6 +271,21 @@ public:
     void RpcUpdateState(std::int32_t state) { states.push_back(state); }
 };
 
+// Relays its owner's aim and trigger to every client, coalesced.
+class Relayer : public NetworkBehaviour {
+    VT_NETWORK_CLASS(Relayer);
+
+public:
+    // What each client's copy received, in order ("aim 3", "trigger 2").
+    std::vector<std::string> received;
+    void Aim(std::int32_t value) { SendCommand(&Relayer::CmdAim, value); }
+    void Trigger(std::int32_t value) { SendCommand(&Relayer::CmdTrigger, value); }
+    void CmdAim(std::int32_t value) { SendRpc(&Relayer::RpcAim, value); }
+    void CmdTrigger(std::int32_t value) { SendRpc(&Relayer::RpcTrigger, value); }
+    void RpcAim(std::int32_t value) { received.push_back("aim " + std::to_string(value)); }
+    void RpcTrigger(std::int32_t value) { received.push_back("trigger " + std::to_string(value)); }
+};
+
 inline constexpr const char* UnitTemplate = "Test/Unit";
 inline constexpr const char* HeroTemplate = "Test/Hero";
 inline constexpr const char* SessionTemplate = "Test/Session";

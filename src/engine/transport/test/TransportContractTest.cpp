@@ -109,10 +109,14 @@ public:
         return {"127.0.0.1", _relays.back()->Port()};
     }
     void Step() override {
-        for (const auto& relay : _relays) {
-            relay->Pump();
+        if (_relays.empty()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // The relays wait on their sockets for the frame's time: what arrives is passed on at once.
+        for (const auto& relay : _relays) {
+            relay->Serve(0.002 / static_cast<double>(_relays.size()));
+        }
     }
     double Now() const override {
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -486,7 +490,8 @@ const Kind SimulatedLossy{"SimulatedLossy",
 const Kind Udp{"Udp", [] { return std::make_unique<UdpKind>(); }, false, false, true, false, false};
 const Kind UdpLossyRelay{"UdpLossyRelay",
                          [] {
-                             return std::make_unique<UdpKind>(LossyUdpRelay::Settings{0.1, 0.01, 0.005, 3});
+                             // A mobile network: 150 ± 30 ms each way, one datagram in ten lost.
+                             return std::make_unique<UdpKind>(LossyUdpRelay::Settings{0.1, 0.15, 0.03, 3});
                          },
                          true,
                          false,

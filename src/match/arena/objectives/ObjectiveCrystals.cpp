@@ -43,7 +43,7 @@ VT_NETWORK_DESCRIBE(ObjectiveCrystals, Gameplay::Model::ASuperAbilityOffer) {
     t.SyncVar("_startTime", &ObjectiveCrystals::_startTime);
     t.SyncList("Abilities", &ObjectiveCrystals::Abilities);
     t.Command("CmdShowAbilities", &ObjectiveCrystals::CmdShowAbilities);
-    t.ClientRpc("RpcExtraAbilityShow", &ObjectiveCrystals::RpcExtraAbilityShow);
+    t.ClientRpc("RpcExtraAbilityShow", &ObjectiveCrystals::RpcExtraAbilityShow).Coalesced();
     t.ClientRpc("RpcGotExtraAbility", &ObjectiveCrystals::RpcGotExtraAbility);
     t.ClientRpc("RpcAbilityEnd", &ObjectiveCrystals::RpcAbilityEnd);
 }

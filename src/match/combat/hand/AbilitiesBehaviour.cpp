@@ -16,6 +16,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/time/Time.h"
+#include "match/arena/CommandChecks.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/arena/ManaBehaviour.h"
 #include "match/arena/Movement.h"
@@ -63,9 +64,7 @@ VT_NETWORK_DESCRIBE(AbilitiesBehaviour, AAbilitiesBehaviour) {
     t.Command("CmdRefreshTargetPositionAndCast", &AbilitiesBehaviour::CmdRefreshTargetPositionAndCast)
         .Validate([](const AbilitiesBehaviour&, std::uint32_t, const Quaternion& rotation, const Vector3& position,
                      std::uint32_t, bool, std::uint32_t) {
-            const float norm = Quaternion::Dot(rotation, rotation);
-            return std::isfinite(norm) && norm > 0.5F && norm < 1.5F && std::isfinite(position.x) &&
-                   std::isfinite(position.y) && std::isfinite(position.z);
+            return CommandChecks::PlausibleRotation(rotation) && CommandChecks::InArena(position);
         });
     t.Command("CmdOnAbilityUse", &AbilitiesBehaviour::CmdOnAbilityUse);
     t.Command("CmdBreakAllCasts", &AbilitiesBehaviour::CmdBreakAllCasts);
@@ -75,8 +74,8 @@ VT_NETWORK_DESCRIBE(AbilitiesBehaviour, AAbilitiesBehaviour) {
     t.Command("CmdSetAimAssist", &AbilitiesBehaviour::CmdSetAimAssist);
     t.ClientRpc("RpcUpdateRotation", &AbilitiesBehaviour::RpcUpdateRotation);
     t.ClientRpc("RpcEndUse", &AbilitiesBehaviour::RpcEndUse);
-    t.ClientRpc("RpcAimAbility", &AbilitiesBehaviour::RpcAimAbility);
-    t.ClientRpc("RpcAimCancel", &AbilitiesBehaviour::RpcAimCancel);
+    t.ClientRpc("RpcAimAbility", &AbilitiesBehaviour::RpcAimAbility).Coalesced();
+    t.ClientRpc("RpcAimCancel", &AbilitiesBehaviour::RpcAimCancel).Coalesced();
     t.ServerOnly(&AbilitiesBehaviour::RefreshTargetPositionAndCast,
                  "void VT::Gameplay::Model::AbilitiesBehaviour::RefreshTargetPositionAndCast(AbilityModel, "
                  "Quaternion, Vector3, int, bool, DamageAgent)");

@@ -1,7 +1,6 @@
 #include "match/combat/hand/MeleeBehaviourModel.h"
 
 #include "core/util/CollectionExtensions.h"
-#include "core/util/KLogger.h"
 #include "data/records/PlayerServerData.h"
 #include "data/records/RecordsRegistryData.h"
 #include "engine/core/GameObject.h"
@@ -302,8 +301,7 @@ void MeleeBehaviourModel::StartAttackOnServer(std::uint32_t target) {
     const double now = Engine::Time::timeAsDouble();
     const DamageAgent* own = OwnAgent();
     auto refuse = [&](const char* reason) {
-        KLogger::LogWarning("MeleeBehaviourModel: refused a swing of the avatar " + std::to_string(netId()) + ": " +
-                            reason);
+        RefuseCommand("MeleeBehaviourModel: refused a swing of the avatar " + std::to_string(netId()) + ": " + reason);
     };
     if (!own || !own->IsAlive()) {
         return refuse("not alive");
@@ -359,8 +357,8 @@ void MeleeBehaviourModel::AttackOnServer(std::uint32_t agentId) {
         return;
     }
     auto refuse = [&](const char* reason) {
-        KLogger::LogWarning("MeleeBehaviourModel: refused a hit of the avatar " + std::to_string(netId()) + " on " +
-                            std::to_string(agentId) + ": " + reason);
+        RefuseCommand("MeleeBehaviourModel: refused a hit of the avatar " + std::to_string(netId()) + " on " +
+                      std::to_string(agentId) + ": " + reason);
     };
     if (!_accepted.Pending || _accepted.Target != agentId) {
         return refuse("no accepted swing at it");

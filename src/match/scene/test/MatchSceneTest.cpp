@@ -33,6 +33,7 @@
 #include "match/session/damage/RecoverSpiritBehaviour.h"
 #include "match/session/damage/RegenerationBehaviour.h"
 #include "match/session/damage/TeamDeadBuffTimer.h"
+#include "match/session/transport/NetworkManager.h"
 #include "match/session/transport/PingMonitor.h"
 #include "match/spells/AbilityModel.h"
 #include "profile/model/Profile.h"
@@ -41,6 +42,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -233,6 +236,56 @@ class UnpreparedStress final : public ApplicationGameplayRegistrator {
 protected:
     Engine::Task<> SetUp() override { co_return; }
 };
+
+// Over real UDP, the server's connection watch judges a client that falls silent: its avatar shows not
+// connected to everyone while the transport still holds the connection, and connected again once the
+// client speaks. The watch's silence bound is cut to 1 s so that the transport's own time-out (seconds of
+// real time) cannot come first.
+TEST_F(MatchSceneTest, OverUdpTheConnectionWatchMarksASilentClientsAvatarNotConnectedUntilItSpeaksAgain) {
+    const int port = FreeUdpPort();
+    ASSERT_NE(port, 0);
+    Peer& server =
+        SceneMatch::Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", std::to_string(port)}, Network::Udp);
+    ASSERT_TRUE(server.Started);
+    server.World->Run(
+        [] { Engine::Object::FindObjectOfType<Transport::NetworkManager>()->PotentialDisconnectTimeout = 1.0F; });
+    Peer& first = SceneMatch::Client("u1", port, Network::Udp);
+    Peer& second = SceneMatch::Client("u2", port, Network::Udp);
+    ASSERT_TRUE(first.Started && second.Started);
+    const auto connected = [](Peer& peer, const char* userId) {
+        return peer.World->Run([userId] {
+            for (const Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+                if (player->UserId() == userId) {
+                    return player->IsConnected();
+                }
+            }
+            return false;
+        });
+    };
+    // Real sockets: frames go on until the packets of real time have come.
+    const auto until = [&](const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            Step(1);
+        }
+        return done();
+    };
+    ASSERT_TRUE(until([&] { return connected(first, "u2") && connected(server, "u2") && connected(second, "u1"); }))
+        << DescribeAll();
+
+    second.Frozen = true;
+    ASSERT_TRUE(until([&] { return !connected(server, "u2"); }));
+    EXPECT_TRUE(connected(server, "u1")) << "the client that speaks stays connected";
+    EXPECT_TRUE(until([&] { return !connected(first, "u2"); })) << "the others are told";
+    EXPECT_TRUE(server.World->Run([] {
+        const auto connections = Engine::Object::FindObjectOfType<Engine::NetworkManager>()->server().Connections();
+        return connections.size() == 2 && std::all_of(connections.begin(), connections.end(),
+                                                      [](const auto& connection) { return connection->IsConnected(); });
+    })) << "judged by the watch, not closed by the transport";
+
+    second.Frozen = false;
+    EXPECT_TRUE(until([&] { return connected(server, "u2") && connected(first, "u2"); }));
+}
 
 TEST_F(MatchSceneTest, AnAutoJoinSceneHostsAFreeForAllWithBotsThatReachesItsEnd) {
     Peer& host = Make("host");

@@ -2,6 +2,7 @@
 
 #include "core/net/NetworkPeers.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "match/session/transport/EngineNetworkConnectionWrapper.h"
 
 namespace VT::Transport {
@@ -12,7 +13,9 @@ using Orvanta::Voidtide::Transport::EngineNetworkConnectionWrapper;
 void PingMonitor::Awake() {
     _player = gameObject().GetComponent<IWatchedAvatar>();
     if (!Manager) {
-        Manager = dynamic_cast<INetworkManager*>(::VT::NetworkManager::singleton());
+        // Its own world's manager: the process-wide instance is whichever manager woke last, another
+        // world's when a process holds several.
+        Manager = dynamic_cast<INetworkManager*>(Engine::Object::FindObjectOfType<::VT::NetworkManager>(true));
     }
 }
 

@@ -14,8 +14,8 @@ namespace VT::Transport {
 // it connected again only while the player's controller exists. A bot never finds a monitoring.
 class PingMonitor : public Engine::MonoBehaviour {
 public:
-    // The server's controllers and the manager whose server monitors are read; the manager defaults to the
-    // process's.
+    // The server's controllers and the manager whose server monitors are read; the manager defaults to its
+    // world's.
     std::shared_ptr<IPlayerControllers> Controllers;
     INetworkManager* Manager = nullptr;
 

@@ -1,7 +1,6 @@
 #include "match/spells/area/EvocationAbility.h"
 
 #include "core/util/CollectionExtensions.h"
-#include "core/util/KLogger.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkIdentity.h"
@@ -192,7 +191,7 @@ void EvocationAbility::AddMana(std::int32_t mana) {
 
 void EvocationAbility::CmdAddMana(std::uint32_t mana) {
     if (!isCasting.Get() || !_channelling) {
-        KLogger::LogWarning("EvocationAbility: mana asked outside a channel, ignored");
+        RefuseCommand("EvocationAbility: mana asked outside a channel, ignored");
         return;
     }
     const float interval = Duration() / std::max(_bonusMana, 1.0F);
@@ -208,6 +207,15 @@ void EvocationAbility::CmdAddMana(std::uint32_t mana) {
         }
     }
     if (mana == bonus && mana > 1 && !_bonusGranted) {
+        // The completion bonus: once the channel has run its course on the server's clock (the owner's
+        // started later, when the cast reached it), or early when the caster's mana is full.
+        const ManaBehaviour* owner = ManaOf(Owner());
+        const bool full = owner && owner->CurrentMana() >= owner->MaxMana;
+        const bool ranItsCourse = Engine::Time::time() - _channelStart + interval * TickTolerance >= Duration();
+        if (!full && !ranItsCourse) {
+            RefuseCommand("EvocationAbility: refused the completion bonus before the channel ran its course", true);
+            return;
+        }
         _bonusGranted = true;
         ChangeOwnerMana(static_cast<std::int32_t>(mana));
         return;
@@ -215,7 +223,7 @@ void EvocationAbility::CmdAddMana(std::uint32_t mana) {
     if (mana == 0) {
         return;
     }
-    KLogger::LogWarning("EvocationAbility: refused " + std::to_string(mana) + " mana beyond what the channel allows");
+    RefuseCommand("EvocationAbility: refused " + std::to_string(mana) + " mana beyond what the channel allows");
 }
 
 void EvocationAbility::ChangeOwnerMana(std::int32_t mana) {

@@ -8,6 +8,7 @@
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Input.h"
+#include "match/arena/CommandChecks.h"
 #include "match/arena/Movement.h"
 #include "match/arena/MovementStateModel.h"
 #include "match/session/Player.h"
@@ -27,8 +28,16 @@ using Engine::Vector3;
 VT_NETWORK_DESCRIBE(GlobalProjectileModel, Abilities::ExplodeProjectileModel) {
     t.NetworkSettings(1, GlobalProjectileModel::ReportInterval);
     t.SyncVar("_castedByMirrorImage", &GlobalProjectileModel::_castedByMirrorImage);
-    t.Command("CmdSendData", &GlobalProjectileModel::CmdSendData);
-    t.ClientRpc("RpcReceiveData", &GlobalProjectileModel::RpcReceiveData);
+    // A mirror-image copy is steered by nobody, and the caster steers only after the start delay: a report
+    // then, or of an impossible pose, comes from no honest client.
+    t.Command("CmdSendData", &GlobalProjectileModel::CmdSendData)
+        .Validate([](const GlobalProjectileModel& self, const Vector3& position, const Quaternion& rotation,
+                     const Vector3&, const Vector3&) {
+            return !self._castedByMirrorImage.Get() &&
+                   Engine::Time::timeAsDouble() >= self._shotTime + self._startTrackingDelay &&
+                   CommandChecks::PlausibleRotation(rotation) && CommandChecks::InArena(position);
+        });
+    t.ClientRpc("RpcReceiveData", &GlobalProjectileModel::RpcReceiveData).Coalesced();
 }
 
 float GlobalProjectileModel::Lifetime() {
@@ -104,6 +113,7 @@ void GlobalProjectileModel::OnShoot(Vector3 position, Vector3 direction) {
         WatchCaster(true);
         _acceptedPosition = position;
         _acceptedTime = Engine::Time::timeAsDouble();
+        _shotTime = _acceptedTime;
     }
     _targetDirection = direction;
 }
@@ -180,6 +190,7 @@ void GlobalProjectileModel::CmdSendData(Vector3 position, Quaternion rotation, V
     }
     _acceptedPosition = position;
     _acceptedTime = now;
+    rotation.Normalize();
     ApplyState(position, rotation, velocity, angularVelocity);
     SendRpc(&GlobalProjectileModel::RpcReceiveData, position, rotation, velocity, angularVelocity);
 }

@@ -116,6 +116,8 @@ private:
     // Server: the last accepted report's position and time.
     Engine::Vector3 _acceptedPosition;
     double _acceptedTime = 0;
+    // Server: when the projectile was shot; steering reports come only a start delay later.
+    double _shotTime = 0;
     int _refusedReports = 0;
     Engine::Ref<DamageAgent> _watchedCaster;
     bool _subscribed = false;

@@ -142,6 +142,9 @@ ScenePeer& SceneMatch::Client(const std::string& userId, int port, Network netwo
 void SceneMatch::Step(int frames) {
     for (int frame = 0; frame < frames; ++frame, ++_frames) {
         for (auto& peer : _peers) {
+            if (peer->Frozen) {
+                continue;
+            }
             const std::chrono::nanoseconds start = ThreadCpuTime();
             peer->World->RunFrames(1, FrameSeconds);
             peer->FrameTime += ThreadCpuTime() - start;

@@ -32,6 +32,8 @@ struct ScenePeer {
     Engine::CountingTransport* Transport = nullptr;
     // Thread CPU time spent in the peer's frames.
     std::chrono::nanoseconds FrameTime{0};
+    // A frozen peer's world is not stepped: a device that fell silent.
+    bool Frozen = false;
 };
 
 class SceneMatch {

@@ -104,9 +104,12 @@ TEST_F(EvocationTest, TheServerGrantsNoMoreManaThanItsClockAllowsAndOneBonus) {
         mine->AddMana(12);
     });
     harness->Step(1);
-    EXPECT_EQ(ManaOf(u1), 5) << "no point before the first interval, one bonus";
-    Wait(3);
-    EXPECT_EQ(ManaOf(u1), 9) << "the client's own points, never a second bonus";
+    EXPECT_EQ(ManaOf(u1), 0) << "no point before the first interval, no bonus before the channel ran its course";
+    c1->Run([&] { mine->AddMana(5); });
+    Wait(1.2F);
+    EXPECT_EQ(ManaOf(u1), 2) << "the bonus is not paid halfway";
+    Wait(1.8F);
+    EXPECT_EQ(ManaOf(u1), 9) << "the client's own points and its bonus at the end, never a second bonus";
     c1->Run([&] { mine->AddMana(1); });
     harness->Step(2);
     EXPECT_EQ(ManaOf(u1), 9) << "outside the channel";

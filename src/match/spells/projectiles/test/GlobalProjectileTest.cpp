@@ -3,11 +3,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/net/NetworkConnection.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/perworld/PerWorld.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Input.h"
+#include "match/arena/LevelConfigurator.h"
 #include "match/arena/MovementStateModel.h"
 #include "match/session/AuthorityOverUserId.h"
 #include "match/spells/projectiles/GlobalProjectile.h"
@@ -125,6 +127,42 @@ TEST_F(GlobalProjectileTest, TheCastersJoystickTurnsItAndTheServerTakesOnlyReach
     harness->Step(1);
     EXPECT_EQ(OnServer([&] { return onServer->RefusedReports(); }), 1);
     EXPECT_LT(OnServer([&] { return onServer->transform().position().z; }), before.z + 2.0F);
+}
+
+// Nobody steers before the start delay or a mirror-image copy at all: a report then is a fault of its
+// sender, and an impossible pose is one whenever it comes.
+TEST_F(GlobalProjectileTest, ReportsBeforeTheSteeringDelayForAMirrorImageCopyOrOfAnImpossiblePoseAreFaults) {
+    StartWith("200032");
+    // The server's arena: a circle of 26 round the origin.
+    OnServer([] { Engine::GameObject::Create("Level").AddComponent<LevelConfigurator>(); });
+    CastAt({0, 0, 5}, 0);
+    ASSERT_TRUE(harness->StepUntil([&] { return Flying(*c1) != nullptr && Flying(*server) != nullptr; }, 10));
+    Gameplay::Model::GlobalProjectileModel* onServer = Flying(*server);
+    Gameplay::Model::GlobalProjectileModel* mine = Flying(*c1);
+    const auto refused = [&] {
+        return OnServer(
+            [&] { return onServer->netIdentity()->clientAuthorityOwner()->Faults(Engine::NetworkFault::Refused); });
+    };
+    const auto report = [&](Vector3 position, Engine::Quaternion rotation) {
+        const Vector3 at = OnServer([&] { return onServer->transform().position(); });
+        c1->Run([&] { mine->SendState(at + position, rotation, {0, 0, 1}, Engine::Vector3::zero); });
+        harness->Step(1);
+    };
+    const std::uint32_t before = refused();
+    report({}, Engine::Quaternion::identity);
+    EXPECT_EQ(refused(), before + 1) << "before the steering delay";
+
+    harness->Step(5);
+    report({}, Engine::Quaternion::identity);
+    EXPECT_EQ(refused(), before + 1) << "after it";
+    report({}, Engine::Quaternion(0, 0, 0, 3));
+    EXPECT_EQ(refused(), before + 2) << "a quaternion three long";
+    report({0, 0, 500}, Engine::Quaternion::identity);
+    EXPECT_EQ(refused(), before + 3) << "far outside the arena";
+
+    OnServer([&] { onServer->_castedByMirrorImage = true; });
+    report({}, Engine::Quaternion::identity);
+    EXPECT_EQ(refused(), before + 4) << "a mirror-image copy";
 }
 
 TEST_F(GlobalProjectileTest, TheCastersKnockDownExplodesItAtOnce) {

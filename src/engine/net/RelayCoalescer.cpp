@@ -1,0 +1,94 @@
+#include "engine/net/RelayCoalescer.h"
+
+#include "engine/net/NetworkServer.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace Engine::Detail {
+
+bool RelayCoalescer::Relay(NetworkServer& server, std::uint32_t netId, std::uint32_t operationId, float interval,
+                           std::uint8_t channel, const NetworkWriter& message, bool fromCommand, double now) {
+    Entry& entry = _entries[{netId, operationId}];
+    entry.Channel = channel;
+    entry.Interval = interval;
+    const std::uint64_t sequence = ++_sequence;
+    if (!fromCommand || now - entry.LastSent >= interval) {
+        // What waits of this call is older than this value: superseded.
+        entry.Pending = false;
+        SendOlder(server, netId, sequence, now);
+        entry.Message = message;
+        Send(server, entry, now);
+        return false;
+    }
+    bool abusive = false;
+    if (entry.Pending) {
+        if (now - entry.WindowStart >= 1.0) {
+            entry.WindowStart = now;
+            entry.Replaced = 0;
+            entry.Faulted = false;
+        }
+        if (++entry.Replaced > AbusivePerSecond && !entry.Faulted) {
+            entry.Faulted = true;
+            abusive = true;
+        }
+    }
+    entry.Message = message;
+    entry.Pending = true;
+    entry.Sequence = sequence;
+    return abusive;
+}
+
+void RelayCoalescer::Send(NetworkServer& server, Entry& entry, double now) {
+    entry.Pending = false;
+    entry.LastSent = now;
+    server.SendWriterToReady(entry.Message, entry.Channel);
+}
+
+void RelayCoalescer::SendOlder(NetworkServer& server, std::uint32_t netId, std::uint64_t before, double now) {
+    std::vector<Entry*> older;
+    for (auto it = _entries.lower_bound({netId, 0}); it != _entries.end() && it->first.first == netId; ++it) {
+        if (it->second.Pending && it->second.Sequence < before) {
+            older.push_back(&it->second);
+        }
+    }
+    std::sort(older.begin(), older.end(), [](const Entry* a, const Entry* b) { return a->Sequence < b->Sequence; });
+    for (Entry* entry : older) {
+        Send(server, *entry, now);
+    }
+}
+
+void RelayCoalescer::Flush(NetworkServer& server, double now) {
+    std::vector<std::pair<std::uint64_t, Key>> due;
+    for (auto it = _entries.begin(); it != _entries.end();) {
+        Entry& entry = it->second;
+        if (!server.FindIdentity(it->first.first)) {
+            it = _entries.erase(it);
+            continue;
+        }
+        if (entry.Pending && now - entry.LastSent >= entry.Interval) {
+            due.emplace_back(entry.Sequence, it->first);
+        } else if (!entry.Pending && now - entry.LastSent >= entry.Interval && now - entry.WindowStart >= 1.0) {
+            // Nothing waits and the next relay goes out at once: nothing to keep.
+            it = _entries.erase(it);
+            continue;
+        }
+        ++it;
+    }
+    std::sort(due.begin(), due.end());
+    for (const auto& [sequence, key] : due) {
+        auto found = _entries.find(key);
+        if (found != _entries.end() && found->second.Pending) {
+            // An object's older waiting calls precede it, whether due or not.
+            SendOlder(server, key.first, sequence, now);
+            Send(server, found->second, now);
+        }
+    }
+}
+
+std::size_t RelayCoalescer::Waiting() const {
+    return static_cast<std::size_t>(
+        std::count_if(_entries.begin(), _entries.end(), [](const auto& entry) { return entry.second.Pending; }));
+}
+
+} // namespace Engine::Detail
