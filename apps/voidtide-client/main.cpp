@@ -1,6 +1,7 @@
 #include "app/ClientStartup.h"
 #include "app/SoftResetWiring.h"
 #include "match/scene/MatchScene.h"
+#include "menu/shell/MenuShellInstaller.h"
 
 #include <string>
 #include <vector>
@@ -8,5 +9,5 @@
 int main(int argc, char** argv) {
     VT::InstallSoftResetRegistry();
     return VT::RunClient(std::vector<std::string>(argv + 1, argv + argc), VT::MatchScene::AddApplicationComponents,
-                         VT::MatchScene::BuildBattleScene);
+                         VT::MatchScene::BuildBattleScene, VT::Shell::MenuShellComponents());
 }

@@ -8,7 +8,6 @@
 #include "app/ClientAudio.h"
 #include "app/ConfigService.h"
 #include "app/ConnectionListeners.h"
-#include "app/DialogWindowSystem.h"
 #include "app/DynamicUpdateController.h"
 #include "app/ForceUpdater.h"
 #include "app/ForcedDeletionWindowSystem.h"
@@ -160,10 +159,14 @@ private:
     std::unique_ptr<ServerTime> _serverTime;
 };
 
-// The menu's canvas: marked loaded by the loader, and the backend's forced deletion once it is.
-void BuildMainMenu(const Engine::Scene&) {
+// The menu's canvas: marked loaded by the loader, and the backend's forced deletion once it is; the menu
+// layer's shell on top.
+void BuildMainMenu(const ClientMenu& menu) {
     Engine::GameObject& canvas = Engine::GameObject::Create("MainMenuCanvas");
     canvas.AddComponent<CanvasController>();
+    if (menu.AddMenuShell) {
+        menu.AddMenuShell(canvas);
+    }
     canvas.AddComponent<MainMenuLoader>();
     canvas.AddComponent<ForcedDeletionWindowSystem>();
     canvas.AddComponent<PptosVersionObserver>();
@@ -290,7 +293,7 @@ std::vector<std::string> ClientCommandLine(const std::vector<std::string>& args)
 }
 
 int RunClient(const std::vector<std::string>& args, Application::TransportComponents addTransport,
-              DedicatedServer::BattleContent battleContent) {
+              DedicatedServer::BattleContent battleContent, ClientMenu menu) {
     Engine::Runtime runtime;
     Application::SetCommandLineArguments(ClientCommandLine(args));
     if (const char* store = std::getenv("VT_ROOT_STORE"); store && *store) {
@@ -299,7 +302,7 @@ int RunClient(const std::vector<std::string>& args, Application::TransportCompon
             return 1;
         }
     }
-    InstallClientStartup(std::move(addTransport), std::move(battleContent));
+    InstallClientStartup(std::move(addTransport), std::move(battleContent), std::move(menu));
     CreateClientFirstScene();
     StartupReport* report = nullptr;
     if (const char* demo = std::getenv("VT_CLIENT_EXIT_AT_MAIN_MENU"); demo && std::string(demo) == "1") {
@@ -314,7 +317,8 @@ int RunClient(const std::vector<std::string>& args, Application::TransportCompon
     return report ? report->ExitCode : 0;
 }
 
-void InstallClientStartup(Application::TransportComponents addTransport, DedicatedServer::BattleContent battleContent) {
+void InstallClientStartup(Application::TransportComponents addTransport, DedicatedServer::BattleContent battleContent,
+                          ClientMenu menu) {
     InstallPushServiceFactories();
     InstallProfileServiceFactories();
     InstallTelemetryServiceFactory();
@@ -346,7 +350,10 @@ void InstallClientStartup(Application::TransportComponents addTransport, Dedicat
         });
 
     RegisterClientAudioGroups();
-    Engine::SceneManager::RegisterScene(std::string(ApplicationStageTransitionBase::MainMenuScene), -1, BuildMainMenu);
+    Engine::SceneManager::RegisterScene(std::string(ApplicationStageTransitionBase::MainMenuScene), -1,
+                                        [addShell = menu.AddMenuShell](const Engine::Scene&) {
+                                            BuildMainMenu(ClientMenu{nullptr, addShell});
+                                        });
     // The empty scene between battles holds nothing of its own.
     Engine::SceneManager::RegisterScene(std::string(ApplicationStageTransitionBase::EmptyScene), -1,
                                         [](const Engine::Scene&) {});
@@ -369,8 +376,10 @@ void InstallClientStartup(Application::TransportComponents addTransport, Dedicat
         RegisterPersistent(path, nullptr);
     }
     // The dialog layer with the two drivers of its technical and connection windows.
-    RegisterPersistent("Prefabs/Model/DialogWindows", [](Engine::GameObject& root) {
-        root.AddComponent<DialogWindowSystem>();
+    RegisterPersistent("Prefabs/Model/DialogWindows", [addDialogs = menu.AddDialogLayer](Engine::GameObject& root) {
+        if (addDialogs) {
+            addDialogs(root);
+        }
         auto* technical = root.AddComponent<Aviarist>();
         technical->ReconnectView = BuildReconnectView(root);
         root.AddComponent<ConnectionErrorViewController>();

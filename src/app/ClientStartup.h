@@ -3,18 +3,32 @@
 #include "app/Application.h"
 #include "app/DedicatedServer.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
+namespace Engine {
+class GameObject;
+}
+
 namespace VT {
+
+// What the menu layer, which lives above this one, adds to the client: its dialog system on the dialog
+// layer's persistent object, and its shell (window stack, back key, toasts, event system) on the main menu's
+// canvas. Either may be empty: that part is then not made.
+struct ClientMenu {
+    std::function<void(Engine::GameObject& dialogLayer)> AddDialogLayer;
+    std::function<void(Engine::GameObject& menuCanvas)> AddMenuShell;
+};
 
 // What the client build sets up before its first scene, in one place the client's executable and the
 // end-to-end tests share: the registry factories of every library, the profile layer's hooks and the
 // templates of the objects the start-up instantiates. `addTransport` gives the application object its match
 // transport (the match layer supplies it), and `battleContent`, when given, the battle scenes the client loads
-// when its match server names them. Call once per process, before the first scene.
+// when its match server names them; `menu` what the menu layer adds. Call once per process, before the first
+// scene.
 void InstallClientStartup(Application::TransportComponents addTransport,
-                          DedicatedServer::BattleContent battleContent = {});
+                          DedicatedServer::BattleContent battleContent = {}, ClientMenu menu = {});
 
 // The first scene: the stage machine (from its template), the consent gate's invoker, the storage check and
 // the bootloader, which asks for Ready.
@@ -30,6 +44,6 @@ std::vector<std::string> ClientCommandLine(const std::vector<std::string>& args)
 // prints each start-up step as it starts and ends: 0 once the main menu is reached, 1 naming the step when
 // a step fails or the start-up is still there after VT_CLIENT_DEADLINE_SECONDS (60 by default).
 int RunClient(const std::vector<std::string>& args, Application::TransportComponents addTransport,
-              DedicatedServer::BattleContent battleContent = {});
+              DedicatedServer::BattleContent battleContent = {}, ClientMenu menu = {});
 
 } // namespace VT

@@ -9,6 +9,7 @@
 #include "app/MainMenuLoader.h"
 #include "app/TweenController.h"
 #include "app/test/ApplicationFixture.h"
+#include "app/test/DialogLayer.h"
 
 #include "backend/client/ServiceManager.h"
 #include "core/lifetime/ResetUtility.h"
@@ -70,7 +71,7 @@ struct ForcedDeletionTest : Testing::ApplicationFixture {
         registry->SetDefaultEndpoint(backend.Host());
         service = ServiceManager::GetService<ProfileService>().Get();
         ASSERT_NE(service, nullptr);
-        dialogs = Engine::GameObject::Create("Dialogs").AddComponent<DialogWindowSystem>();
+        dialogs = Testing::CreateDialogLayer();
         AnalyticsHub::Install(hub);
         Engine::PlayerPrefs::SetString("kept", "value");
     }
@@ -97,13 +98,13 @@ struct ForcedDeletionTest : Testing::ApplicationFixture {
     DialogWindow* Notice() const { return dialogs->Dialogs().empty() ? nullptr : dialogs->Dialogs().front(); }
     void Press(DialogWindow& dialog) {
         ASSERT_EQ(dialog.Buttons.size(), 1U);
-        dialog.Buttons[0].Action(dialog);
+        dialog.Buttons[0].OnClick(dialog);
     }
 };
 
 TEST_F(ForcedDeletionTest, PendingCommandsWithoutForceDeleteShowNothingAndDeleteNothing) {
     profiles->SetCommands(R"({"forceUpdate": true})");
-    Engine::GameObject::Create("Canvas").AddComponent<CanvasController>()->IsMainMenuLoaded = true;
+    Engine::GameObject::Create("Canvas").AddComponent<CanvasController>()->IsMainMenuLoaded(true);
     StartSystem();
     Frames(3);
     EXPECT_EQ(Requests("GET", "/profile/v1/command"), 0U) << "waits for the sign-in";
@@ -123,7 +124,7 @@ TEST_F(ForcedDeletionTest, TheNoticeWaitsForTheMenuAndItsButtonDeletesWipesAndRe
     auto* canvas = Engine::GameObject::Create("Canvas").AddComponent<CanvasController>();
     Frames(3);
     EXPECT_EQ(Notice(), nullptr) << "the menu is still loading";
-    canvas->IsMainMenuLoaded = true;
+    canvas->IsMainMenuLoaded(true);
     Frames(2);
     DialogWindow* notice = Notice();
     ASSERT_NE(notice, nullptr);
@@ -131,8 +132,8 @@ TEST_F(ForcedDeletionTest, TheNoticeWaitsForTheMenuAndItsButtonDeletesWipesAndRe
     EXPECT_FALSE(notice->HasBlocking);
     EXPECT_TRUE(notice->HasBlur);
     ASSERT_EQ(notice->Buttons.size(), 1U);
-    EXPECT_EQ(notice->Buttons[0].Color, DialogWindowButtonType::Yellow);
-    EXPECT_FALSE(notice->Buttons[0].Closes);
+    EXPECT_EQ(notice->Buttons[0].Type, DialogWindowButtonType::Yellow);
+    EXPECT_FALSE(notice->Buttons[0].ForceClose);
 
     Press(*notice);
     ASSERT_TRUE(RunUntilAnswered("DELETE", "/profile/v1"));
@@ -147,7 +148,7 @@ TEST_F(ForcedDeletionTest, AFailedDeletionStillWipesThePreferencesAndResets) {
     profiles->SetCommands(R"({"force_delete": "policy"})");
     backend.InjectFault("DELETE", "/profile/v1", BackendFault{.Status = 500});
     service->AuthenticatedUserId = Player;
-    Engine::GameObject::Create("Canvas").AddComponent<CanvasController>()->IsMainMenuLoaded = true;
+    Engine::GameObject::Create("Canvas").AddComponent<CanvasController>()->IsMainMenuLoaded(true);
     StartSystem();
     ASSERT_TRUE(RunUntilAnswered("GET", "/profile/v1/command"));
     ASSERT_NE(Notice(), nullptr);
@@ -169,9 +170,9 @@ TEST_F(MenuShellTest, TheMainMenuLoaderMarksTheMenuLoadedOnceItsCanvasExists) {
     Frames(3);
     EXPECT_FALSE(updates->IsFixed);
     auto* canvas = Engine::GameObject::Create("Canvas").AddComponent<CanvasController>();
-    EXPECT_FALSE(canvas->IsMainMenuLoaded);
+    EXPECT_FALSE(canvas->IsMainMenuLoaded());
     Frames(2);
-    EXPECT_TRUE(canvas->IsMainMenuLoaded);
+    EXPECT_TRUE(canvas->IsMainMenuLoaded());
     EXPECT_TRUE(MainMenuLoader::IsConnectionLosed()) << "kept while the loader lives";
     Engine::Object::Destroy(&loader);
     Frames(1);

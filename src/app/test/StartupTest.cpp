@@ -30,6 +30,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
 #include "engine/tls/CertificateStore.h"
+#include "menu/shell/MenuShellInstaller.h"
 #include "profile/bans/ProfileBanService.h"
 #include "profile/daily/DailyQuestOperations.h"
 #include "profile/login/LoginRequest.h"
@@ -99,7 +100,7 @@ struct StartupTest : Testing::AppFixture {
         setenv("VT_CONNECTIVITY_CHECK_URL", backend.Url("/generate_204").c_str(), 1);
         DefaultEndpoint::SetEndpoint(backend.Host());
         InitializationToReady::IsFirstTime = true;
-        InstallClientStartup(nullptr);
+        InstallClientStartup(nullptr, {}, Shell::MenuShellComponents());
     }
     void TearDown() override {
         for (std::size_t slot = 0; slot < ServiceSlotCount; ++slot) {

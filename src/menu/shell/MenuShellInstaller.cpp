@@ -1,0 +1,131 @@
+#include "menu/shell/MenuShellInstaller.h"
+
+#include "core/scene/ExtendedButton.h"
+#include "core/scene/StandaloneInputModuleEx.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectTemplates.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "menu/shell/BackButtonListener.h"
+#include "menu/shell/CanvasRaycastController.h"
+#include "menu/shell/DialogWindowContent.h"
+#include "menu/shell/DialogWindowSystem.h"
+#include "menu/shell/GameplayWindowsManager.h"
+#include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/WaitingDialogWindowsManager.h"
+#include "menu/shell/WarningWindow.h"
+
+#include <string>
+
+namespace VT::Shell {
+
+namespace {
+
+Engine::GameObject& Child(Engine::GameObject& parent, const std::string& name) {
+    Engine::GameObject& child = Engine::GameObject::Create(name);
+    child.AddComponent<Engine::RectTransform>();
+    child.transform().SetParent(&parent.transform(), false);
+    return child;
+}
+
+Engine::Text* AddText(Engine::GameObject& parent, const std::string& name) {
+    return Child(parent, name).AddComponent<Engine::Text>();
+}
+
+void BuildDialog(Engine::GameObject& root) {
+    // Made closed: the dialog queue opens it.
+    root.SetActive(false);
+    root.AddComponent<Engine::RectTransform>();
+    auto* group = root.AddComponent<Engine::CanvasGroup>();
+    Engine::GameObject& blocker = Child(root, "Blocker");
+    blocker.AddComponent<Engine::Button>();
+    Engine::GameObject& blur = Child(root, "Blur");
+    Engine::GameObject& close = Child(root, "Close");
+    close.AddComponent<Engine::Button>();
+    Engine::Text* title = AddText(root, "Title");
+    Engine::GameObject& content = Child(root, "Content");
+    Engine::GameObject& basement = Child(root, "Basement");
+    Engine::GameObject& buttons = Child(root, "Buttons");
+    auto* dialog = root.AddComponent<DialogWindow>();
+    dialog->_blockerButton = &blocker;
+    dialog->_closeButton = &close;
+    dialog->_titleText = title;
+    dialog->_contentHolder = &content.transform();
+    dialog->_basementContentHolder = &basement.transform();
+    dialog->_buttonsRoot = &buttons.transform();
+    dialog->_canvasGroup = group;
+    dialog->_blur = &blur;
+    root.AddComponent<RegisteringWindow>()->_isPopupWindow = true;
+}
+
+void BuildButton(Engine::GameObject& root) {
+    root.AddComponent<Engine::RectTransform>();
+    auto* view = root.AddComponent<TextButton>();
+    view->_background = root.AddComponent<Engine::Image>();
+    root.AddComponent<VT::ExtendedButton>();
+    view->_caption = AddText(root, "Caption");
+    Engine::GameObject& glow = Child(root, "Glow");
+    glow.SetActive(false);
+    view->_glow = &glow;
+}
+
+void BuildTextBlock(Engine::GameObject& root) {
+    root.AddComponent<Engine::RectTransform>();
+    auto* block = root.AddComponent<DialogWindowContent_Text>();
+    block->_text = root.AddComponent<Engine::Text>();
+}
+
+void BuildScrollingText(Engine::GameObject& root) {
+    root.AddComponent<Engine::RectTransform>();
+    auto* block = root.AddComponent<DialogWindowContent_ScrollingText>();
+    Engine::GameObject& content = Child(root, "Content");
+    block->_content = dynamic_cast<Engine::RectTransform*>(&content.transform());
+    block->_text = AddText(content, "Text");
+}
+
+} // namespace
+
+void RegisterDialogTemplates() {
+    const DialogWindowSystem::Templates paths;
+    Engine::ObjectTemplates::Register(paths.Window, BuildDialog);
+    for (const std::string& button : paths.Buttons) {
+        Engine::ObjectTemplates::Register(button, BuildButton);
+    }
+    Engine::ObjectTemplates::Register(paths.ContentText, BuildTextBlock);
+    Engine::ObjectTemplates::Register(paths.BasementText, BuildTextBlock);
+    Engine::ObjectTemplates::Register(paths.ScrollingText, BuildScrollingText);
+}
+
+void AddDialogLayer(Engine::GameObject& dialogLayer) {
+    dialogLayer.AddComponent<WaitingDialogWindowsManager>();
+    dialogLayer.AddComponent<DialogWindowSystem>();
+}
+
+void AddMenuShell(Engine::GameObject& menuCanvas) {
+    if (!menuCanvas.GetComponent<Engine::CanvasGroup>()) {
+        menuCanvas.AddComponent<Engine::CanvasGroup>();
+    }
+    menuCanvas.AddComponent<CanvasRaycastController>();
+    menuCanvas.AddComponent<RegisteringPanelController>();
+    menuCanvas.AddComponent<GameplayWindowsManager>();
+    menuCanvas.AddComponent<RegisteringPanelControllerAccess>();
+    menuCanvas.AddComponent<GameplayWindowControllerAccess>();
+    menuCanvas.AddComponent<BackButtonListener>();
+    Child(menuCanvas, "Warnings").AddComponent<WarningWindow>();
+    Engine::GameObject& events = Engine::GameObject::Create("EventSystem");
+    events.transform().SetParent(&menuCanvas.transform(), false);
+    events.AddComponent<Engine::EventSystem>();
+    events.AddComponent<Utils::UI::StandaloneInputModuleEx>();
+}
+
+ClientMenu MenuShellComponents() {
+    RegisterDialogTemplates();
+    RegisterWarningTemplates();
+    return ClientMenu{AddDialogLayer, AddMenuShell};
+}
+
+} // namespace VT::Shell

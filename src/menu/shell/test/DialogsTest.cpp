@@ -1,0 +1,256 @@
+#include "menu/shell/BackButtonListener.h"
+#include "menu/shell/DialogWindowContent.h"
+#include "menu/shell/DialogWindowSystem.h"
+#include "menu/shell/GameplayWindowsManager.h"
+#include "menu/shell/MenuShellInstaller.h"
+#include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/WaitingDialogWindowsManager.h"
+#include "menu/shell/test/ShellFixture.h"
+
+#include "app/AnalyticsHub.h"
+#include "app/CanvasController.h"
+#include "engine/core/AndroidActivity.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+#include <string>
+#include <vector>
+
+namespace VT::Shell {
+namespace {
+
+struct RecordingHub final : IAnalyticsHub {
+    std::vector<std::pair<std::string, AnalyticsProperties>> events;
+    void LogEvent(int service, std::string_view name, const AnalyticsProperties& properties) override {
+        EXPECT_EQ(service, KSTATS);
+        events.emplace_back(std::string(name), properties);
+    }
+};
+
+// The dialog layer and the menu canvas as the client's start-up makes them.
+struct DialogsTest : Testing::ShellFixture {
+    Engine::GameObject& layer = Engine::GameObject::Create("DialogWindows");
+    Engine::GameObject& canvas = Engine::GameObject::Create("MainMenuCanvas");
+    RecordingHub hub;
+    std::vector<std::string> events;
+
+    DialogsTest() {
+        RegisterDialogTemplates();
+        AddDialogLayer(layer);
+        canvas.AddComponent<CanvasController>();
+        AddMenuShell(canvas);
+        AnalyticsHub::Install(hub);
+        Frames(1);
+    }
+    ~DialogsTest() override { AnalyticsHub::Uninstall(hub); }
+
+    static DialogWindowSystem& System() { return *DialogWindowSystem::Current(); }
+    static std::vector<std::string> Texts(Engine::Transform* holder) {
+        std::vector<std::string> texts;
+        for (Engine::Text* text : holder->gameObject().GetComponentsInChildren<Engine::Text>(true)) {
+            texts.push_back(text->text());
+        }
+        return texts;
+    }
+    DialogWindowBuilder Builder() { return System().Builder(); }
+    std::function<void(VT::DialogWindow&)> Record(std::string what) {
+        return [this, what](VT::DialogWindow&) { events.push_back(what); };
+    }
+    void MenuLoaded() { CanvasController::Instance()->IsMainMenuLoaded(true); }
+};
+
+TEST_F(DialogsTest, ABuilderWithNoSetterGivesTheDefaultDialog) {
+    auto* dialog = static_cast<DialogWindow*>(Builder().Setup());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->gameObject().name(), "Common Window");
+    EXPECT_EQ(dialog->_titleText->text(), "Dialog Window");
+    EXPECT_FALSE(dialog->_closeButton->activeSelf());
+    EXPECT_FALSE(dialog->_blockerButton->GetComponent<Engine::Selectable>()->interactable());
+    EXPECT_NE(dialog->_blur.Get(), nullptr);
+    EXPECT_TRUE(dialog->ButtonViews().empty());
+    EXPECT_TRUE(Texts(dialog->_contentHolder.Get()).empty());
+    EXPECT_FALSE(dialog->Opened());
+    EXPECT_FALSE(dialog->gameObject().activeSelf()) << "set up, not shown";
+    EXPECT_EQ(System().Dialogs().size(), 1U);
+}
+
+TEST_F(DialogsTest, ContentGoesToItsAreaInOrderWithEscapedLineBreaks) {
+    auto* dialog = static_cast<DialogWindow*>(Builder()
+                                                  .SetContent(std::string("one\\ntwo"))
+                                                  .SetContent(BasementText{"footer"})
+                                                  .SetContent(std::string("three\nfour"))
+                                                  .Setup());
+    EXPECT_EQ(Texts(dialog->_contentHolder.Get()), (std::vector<std::string>{"one\ntwo", "three\nfour"}));
+    EXPECT_EQ(Texts(dialog->_basementContentHolder.Get()), std::vector<std::string>{"footer"});
+}
+
+TEST_F(DialogsTest, ASplitScrollingTextMakesOneTextObjectPerPart) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> texts;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"first\n\n\n\nsecond", {"first", "second\n\n"}}, {"", {""}}, {"one block", {"one block"}}}) {
+        auto* dialog = static_cast<DialogWindow*>(Builder().SetContent(ScrollingText{c.text, true}).Setup());
+        EXPECT_EQ(Texts(dialog->_contentHolder.Get()), c.texts) << c.text;
+    }
+}
+
+TEST_F(DialogsTest, TheBackKeyPressesTheOnlyButtonOfADialogWithoutCloseButton) {
+    MenuLoaded();
+    struct Case {
+        std::vector<bool> forceCloses;
+        std::vector<std::string> events;
+        bool staysOpen;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{true}, {"closed", "pressed 0"}, false}, {{false}, {"pressed 0"}, true}, {{true, true}, {}, true}}) {
+        events.clear();
+        DialogWindowBuilder builder = Builder().SetCloseAction([this] { events.push_back("closed"); });
+        for (std::size_t i = 0; i < c.forceCloses.size(); ++i) {
+            builder.SetButton("B", DialogWindowButtonType::Green, Record("pressed " + std::to_string(i)),
+                              c.forceCloses[i]);
+        }
+        auto* dialog = static_cast<DialogWindow*>(builder.Show());
+        Frames(2);
+        ASSERT_TRUE(dialog->Opened());
+        ASSERT_EQ(WindowObject(RegisteringPanelController::Instance()->CurrentWindow()), &dialog->gameObject());
+        PressBack();
+        EXPECT_EQ(events, c.events) << c.forceCloses.size() << " buttons";
+        EXPECT_EQ(dialog->Opened(), c.staysOpen);
+        if (c.staysOpen) {
+            dialog->ForceHideWindow();
+        }
+        Seconds(1.1);
+    }
+    EXPECT_EQ(Engine::AndroidActivity::movedToBackCount(), 0) << "a closable dialog took every press";
+}
+
+TEST_F(DialogsTest, AForceCloseClosesThroughTheSystemOnceAndDestroysOneDelayLater) {
+    MenuLoaded();
+    for (bool reuse : {false, true}) {
+        events.clear();
+        auto* dialog = static_cast<DialogWindow*>(Builder()
+                                                      .SetReuse(reuse)
+                                                      .SetCloseAction([this] { events.push_back("closed"); })
+                                                      .SetButton("OK", DialogWindowButtonType::Yellow, Record("ok"))
+                                                      .Show());
+        Engine::Ref<Engine::GameObject> object(&dialog->gameObject());
+        Frames(2);
+        dialog->Press(0);
+        EXPECT_EQ(events, (std::vector<std::string>{"closed", "ok"})) << "reuse " << reuse;
+        EXPECT_FALSE(dialog->Opened());
+        EXPECT_TRUE(System().Dialogs().empty()) << "out of the live list";
+        Seconds(0.9);
+        EXPECT_NE(object.Get(), nullptr) << "destroyed only after the delay";
+        Seconds(0.2);
+        EXPECT_EQ(object.Get(), nullptr);
+    }
+}
+
+TEST_F(DialogsTest, TheQueueShowsOneDialogAtATimeOnceTheMenuHasLoadedAndTheMatchWindowsAreGone) {
+    auto* first = Builder().SetType("First").SetHasClose(true).Show();
+    auto* second = Builder().SetType("Second").SetHasClose(true).Show();
+    auto* third = Builder().SetType("Third").SetHasClose(true).Show();
+    Engine::GameObject& results = Engine::GameObject::Create("Results");
+    *EndOfMatchWindows::GameOverResultWindow = &results;
+    Frames(3);
+    EXPECT_FALSE(first->Opened()) << "the menu is loading";
+    MenuLoaded();
+    Frames(3);
+    EXPECT_FALSE(first->Opened()) << "the results window is open";
+    Engine::Object::DestroyImmediate(&results);
+    Frames(2);
+    EXPECT_TRUE(first->Opened());
+    EXPECT_FALSE(second->Opened());
+    first->HideWindow();
+    Frames(2);
+    EXPECT_TRUE(second->Opened());
+    EXPECT_FALSE(third->Opened());
+    second->HideWindow();
+    Frames(2);
+    EXPECT_TRUE(third->Opened());
+}
+
+TEST_F(DialogsTest, ASceneChangeDropsTheQueueAndDestroysTheDialogs) {
+    Engine::SceneManager::RegisterScene("Next", -1, [](const Engine::Scene&) {});
+    Engine::Ref<VT::DialogWindow> waiting(Builder().SetHasClose(true).Show());
+    Engine::SceneManager::LoadScene("Next");
+    Frames(2);
+    EXPECT_EQ(waiting.Get(), nullptr);
+    EXPECT_EQ(WaitingDialogWindowsManager::Instance()->Count(), 0U);
+    // The canvas went with the old scene: nothing holds the next dialog back.
+    auto* next = Builder().SetHasClose(true).Show();
+    Frames(2);
+    EXPECT_TRUE(next->Opened());
+}
+
+TEST_F(DialogsTest, SevenTypesLogTheirTroubleWhenBuilt) {
+    const std::vector<std::pair<std::string, std::string>> troubles = {{"TransactionBlocked", "iap_blocked"},
+                                                                       {"AuthorizationRequaried", "login_store"},
+                                                                       {"NotEnoughCoins", "low_gold"},
+                                                                       {"TransactionRestriction", "rectriction"},
+                                                                       {"NotEnoughGems", "low_ruby"},
+                                                                       {"NoCards", "no_card"},
+                                                                       {"NotEnoughLevel", "low_lvl"},
+                                                                       {"ServerLost", ""},
+                                                                       {"Common Window", ""}};
+    for (const auto& [type, trouble] : troubles) {
+        hub.events.clear();
+        Builder().SetType(type).Setup();
+        if (trouble.empty()) {
+            EXPECT_TRUE(hub.events.empty()) << type;
+        } else {
+            ASSERT_EQ(hub.events.size(), 1U) << type;
+            EXPECT_EQ(hub.events[0].first, "troubles");
+            EXPECT_EQ(hub.events[0].second, (AnalyticsProperties{{"trouble_name", trouble}}));
+        }
+    }
+}
+
+TEST_F(DialogsTest, TheMenuCanvasTakesTouchesOnlyOnceTheMenuHasLoaded) {
+    auto* group = canvas.GetComponent<Engine::CanvasGroup>();
+    EXPECT_FALSE(group->blocksRaycasts());
+    MenuLoaded();
+    EXPECT_TRUE(group->blocksRaycasts());
+}
+
+// The back key over no window or an unclosable one: two presses at most 0.5 s apart leave the app.
+TEST_F(DialogsTest, TwoQuickCountingBackPressesSendTheAppToTheBackground) {
+    MenuLoaded();
+    Seconds(2);
+    struct Case {
+        double gap;
+        int movedToBack;
+    };
+    for (const Case& c : std::vector<Case>{{0.6, 0}, {0.4, 1}}) {
+        const int before = Engine::AndroidActivity::movedToBackCount();
+        PressBack();
+        Seconds(c.gap);
+        PressBack();
+        EXPECT_EQ(Engine::AndroidActivity::movedToBackCount() - before, c.movedToBack) << c.gap;
+        Seconds(2);
+    }
+    // A closable window takes the press without counting it.
+    const int before = Engine::AndroidActivity::movedToBackCount();
+    Builder().SetHasClose(true).Show();
+    Frames(2);
+    PressBack();
+    Seconds(0.2);
+    PressBack();
+    EXPECT_EQ(Engine::AndroidActivity::movedToBackCount(), before) << "the second press starts a pair";
+    Engine::GameObject& rewards = Engine::GameObject::Create("Rewards");
+    *EndOfMatchWindows::GameOverNewRewardsWindow = &rewards;
+    PressBack();
+    Seconds(0.2);
+    PressBack();
+    EXPECT_EQ(Engine::AndroidActivity::movedToBackCount(), before) << "over the rewards window";
+}
+
+} // namespace
+} // namespace VT::Shell
