@@ -20,6 +20,7 @@
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "profile/model/Profile.h"
@@ -189,10 +190,11 @@ TEST_F(MenuShellTest, TheShineSweepsABandOneBarWideAcrossTheBarWhileEnabled) {
     band->setAnchorMax({0.4F, 0.9F});
     shine->LoadingShiningImage = band;
     shine->Tweens = tweens;
-    float value = 0.0F;
-    tweens->Animations[LoadingShineController::ShineAnimation] = [&value] {
-        return Engine::Tweens::To([&value] { return value; }, [&value](float v) { value = v; }, 1.0F, 1.0F);
-    };
+    TweenControllerClasses::TweenAnimation& sweep = tweens->Add(LoadingShineController::ShineAnimation);
+    sweep.m_Type = TweenControllerClasses::TweenAnimationType::FloatChanging;
+    sweep.m_FloatTargetValue = 1.0F;
+    sweep.m_DurationValue = 1.0F;
+    sweep.m_FloatEvent.AddListener({shine, &LoadingShineController::AnimatingLoadingShine});
 
     struct Case {
         float v;
@@ -208,13 +210,14 @@ TEST_F(MenuShellTest, TheShineSweepsABandOneBarWideAcrossTheBarWhileEnabled) {
     }
 
     object.SetActive(true);
-    std::shared_ptr<Engine::Tween> running = tweens->Running(LoadingShineController::ShineAnimation);
+    std::shared_ptr<Engine::Tween> running = sweep.RunnedTweener();
     ASSERT_NE(running, nullptr);
     Seconds(3.5);
     EXPECT_TRUE(running->IsPlaying()) << "loops without end";
     EXPECT_GE(running->CompletedLoops(), 3);
     object.SetActive(false);
-    EXPECT_EQ(tweens->Running(LoadingShineController::ShineAnimation), nullptr);
+    EXPECT_FALSE(running->IsActive());
+    EXPECT_FLOAT_EQ(band->anchorMin().x, -1.0F) << "killed back to the start";
 }
 
 TEST_F(MenuShellTest, TheLogoGlowsBackAndForthWhileEnabled) {
@@ -223,23 +226,30 @@ TEST_F(MenuShellTest, TheLogoGlowsBackAndForthWhileEnabled) {
     auto* logo = object.AddComponent<GameLogoController>();
     auto* tweens = object.AddComponent<TweenController>();
     logo->Tweens = tweens;
-    std::vector<float> glow(2, 0.0F);
-    for (int i = 0; i < 2; ++i) {
-        const char* name = i == 0 ? GameLogoController::BacklightAnimation : GameLogoController::InnerlightAnimation;
-        tweens->Animations[name] = [&glow, i] {
-            return Engine::Tweens::To([&glow, i] { return glow[i]; }, [&glow, i](float v) { glow[i] = v; }, 1.0F, 1.0F);
-        };
+    std::vector<Engine::CanvasGroup*> glow;
+    std::vector<TweenControllerClasses::TweenAnimation*> animations;
+    for (const char* name : {GameLogoController::BacklightAnimation, GameLogoController::InnerlightAnimation}) {
+        TweenControllerClasses::TweenAnimation& animation = tweens->Add(name);
+        animation.m_Type = TweenControllerClasses::TweenAnimationType::CanvasGroupFade;
+        glow.push_back(Engine::GameObject::Create(name).AddComponent<Engine::CanvasGroup>());
+        glow.back()->setAlpha(0.0F);
+        animation.m_CanvasGroupTarget = glow.back();
+        animation.m_FloatTargetValue = 1.0F;
+        animation.m_DurationValue = 1.0F;
+        animations.push_back(&animation);
     }
     object.SetActive(true);
     Seconds(1.5);
-    for (const char* name : {GameLogoController::BacklightAnimation, GameLogoController::InnerlightAnimation}) {
-        ASSERT_NE(tweens->Running(name), nullptr) << name;
-        EXPECT_TRUE(tweens->Running(name)->IsPlaying()) << name;
+    for (const TweenControllerClasses::TweenAnimation* animation : animations) {
+        ASSERT_NE(animation->RunnedTweener(), nullptr);
+        EXPECT_TRUE(animation->RunnedTweener()->IsPlaying());
     }
-    EXPECT_LT(glow[0], 0.9F) << "on its way back";
+    EXPECT_LT(glow[0]->alpha(), 0.9F) << "on its way back";
     object.SetActive(false);
-    EXPECT_EQ(tweens->Running(GameLogoController::BacklightAnimation), nullptr);
-    EXPECT_EQ(tweens->Running(GameLogoController::InnerlightAnimation), nullptr);
+    for (std::size_t i = 0; i < animations.size(); ++i) {
+        EXPECT_FALSE(animations[i]->RunnedTweener()->IsActive());
+        EXPECT_FLOAT_EQ(glow[i]->alpha(), 0.0F) << "killed back to the start";
+    }
 }
 
 TEST_F(MenuShellTest, BuildInformationFormatsByModeAndFadesInOnceAProfileIsThere) {
