@@ -1,8 +1,10 @@
 #include "menu/shell/MenuShellInstaller.h"
 
+#include "app/LoadingView.h"
 #include "core/scene/ExtendedButton.h"
 #include "core/scene/StandaloneInputModuleEx.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -16,8 +18,10 @@
 #include "menu/shell/DialogWindowSystem.h"
 #include "menu/shell/GameplayWindowsManager.h"
 #include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/StateEventDispatcher.h"
 #include "menu/shell/WaitingDialogWindowsManager.h"
 #include "menu/shell/WarningWindow.h"
+#include "menu/shell/WindowAnimators.h"
 
 #include <string>
 
@@ -34,6 +38,40 @@ Engine::GameObject& Child(Engine::GameObject& parent, const std::string& name) {
 
 Engine::Text* AddText(Engine::GameObject& parent, const std::string& name) {
     return Child(parent, name).AddComponent<Engine::Text>();
+}
+
+// The dialogs' scale-in: from 0.8 to full size in 0.2 s, opaque from the start.
+std::shared_ptr<const WindowAnimatorParams> DialogAnimation() {
+    auto params = std::make_shared<WindowAnimatorParams>();
+    params->ScaleDuration = 0.2F;
+    params->ScaleRange = {0.8F, 1.0F};
+    params->ScaleCurve = Engine::AnimationCurve::EaseInOut(0.0F, 0.0F, 1.0F, 1.0F);
+    params->FadeRange = {1.0F, 1.0F};
+    return params;
+}
+
+// The overlay over everything, faded to black and back around the loading screens' stage changes.
+void AddBlackOverlay(Engine::GameObject& parent) {
+    Engine::GameObject& object = Child(parent, "BlackOverlay");
+    auto* canvas = object.AddComponent<Engine::Canvas>();
+    canvas->setSortingOrder(1000);
+    auto* image = object.AddComponent<Engine::Image>();
+    image->setColor({0.0F, 0.0F, 0.0F, 0.0F});
+    image->setRaycastTarget(false);
+    auto* overlay = object.AddComponent<BlackOverlay>();
+    overlay->_canvas = canvas;
+    overlay->_overlay = image;
+    overlay->_fadeDuration = 0.3F;
+    for (LoadingView* view : Engine::Object::FindObjectsOfType<LoadingView>(true)) {
+        view->BlackOverlay = [](bool enabled) {
+            if (BlackOverlay* live = BlackOverlay::Instance()) {
+                live->Enabled(enabled);
+                if (enabled) {
+                    live->ShowLoadingTransition(nullptr, nullptr, nullptr);
+                }
+            }
+        };
+    }
 }
 
 void BuildDialog(Engine::GameObject& root) {
@@ -60,6 +98,11 @@ void BuildDialog(Engine::GameObject& root) {
     dialog->_canvasGroup = group;
     dialog->_blur = &blur;
     root.AddComponent<RegisteringWindow>()->_isPopupWindow = true;
+    root.AddComponent<StateEventDispatcher>();
+    auto* animator = root.AddComponent<PopupWindowAnimator>();
+    animator->_window = &root.transform();
+    animator->_canvasGroup = group;
+    animator->_params = DialogAnimation();
 }
 
 void BuildButton(Engine::GameObject& root) {
@@ -103,6 +146,7 @@ void RegisterDialogTemplates() {
 void AddDialogLayer(Engine::GameObject& dialogLayer) {
     dialogLayer.AddComponent<WaitingDialogWindowsManager>();
     dialogLayer.AddComponent<DialogWindowSystem>();
+    AddBlackOverlay(dialogLayer);
 }
 
 void AddMenuShell(Engine::GameObject& menuCanvas) {

@@ -8,7 +8,8 @@ class GameObject;
 
 namespace VT::Shell {
 
-// What the menu shell adds to the client: the dialog queue and the dialog system on the dialog layer, and
+// What the menu shell adds to the client: the dialog queue, the dialog system and the black overlay (wired to
+// the loading screens) on the dialog layer, and
 // on the main menu's canvas the window registry with its access, the match-window tracker, the back key,
 // the input blocking until the menu has loaded, the toasts, and the menu's event system with its input
 // module. Registers the dialog and toast templates.
