@@ -17,6 +17,7 @@
 #include "menu/shell/DialogWindowContent.h"
 #include "menu/shell/DialogWindowSystem.h"
 #include "menu/shell/GameplayWindowsManager.h"
+#include "menu/shell/GlobalAnimationController.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/StateEventDispatcher.h"
 #include "menu/shell/WaitingDialogWindowsManager.h"
@@ -159,6 +160,7 @@ void AddMenuShell(Engine::GameObject& menuCanvas) {
     menuCanvas.AddComponent<RegisteringPanelControllerAccess>();
     menuCanvas.AddComponent<GameplayWindowControllerAccess>();
     menuCanvas.AddComponent<BackButtonListener>();
+    menuCanvas.AddComponent<GlobalAnimationController>();
     Child(menuCanvas, "Warnings").AddComponent<WarningWindow>();
     Engine::GameObject& events = Engine::GameObject::Create("EventSystem");
     events.transform().SetParent(&menuCanvas.transform(), false);
