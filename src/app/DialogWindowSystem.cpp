@@ -13,8 +13,11 @@ std::string DialogWindow::Text() const {
     for (const DialogContent& content : Content) {
         std::visit(
             [&text](const auto& part) {
-                if constexpr (std::is_same_v<std::decay_t<decltype(part)>, std::string>) {
+                using T = std::decay_t<decltype(part)>;
+                if constexpr (std::is_same_v<T, std::string>) {
                     text += part;
+                } else if constexpr (std::is_same_v<T, const Telemetry*>) {
+                    // The notice's texts are its block's.
                 } else {
                     text += part.Text;
                 }

@@ -37,7 +37,11 @@ struct BasementText {
     std::string Text;
 };
 
-using DialogContent = std::variant<std::string, ScrollingText, BasementText>;
+class Telemetry;
+
+// A text, a scrolling text, a footer, or the environment telemetry: the marker of the maintenance notice,
+// which reads the environment's own telemetry.
+using DialogContent = std::variant<std::string, ScrollingText, BasementText, const Telemetry*>;
 
 class DialogWindow;
 

@@ -1,8 +1,11 @@
 #include "menu/shell/DialogWindowContent.h"
 
+#include "core/util/TimeUtils.h"
+#include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/tasks/YieldInstruction.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -83,6 +86,73 @@ void DialogWindowContent_ScrollingText::Initialize(const ScrollingText& contentV
     }
     if (Engine::RectTransform* content = _content.Get(); content && contentValue.ContentPivot) {
         content->setPivot({contentValue.ContentPivot->first, contentValue.ContentPivot->second});
+    }
+}
+
+std::string DialogWindowContent_Maintenance::DescriptionKey(ServicesStatus status, std::string_view reason) {
+    switch (status) {
+    case ServicesStatus::Maintenance:
+        if (reason == "update") {
+            return "ID_TECHWIN_BREAK_TXT_INFO_TWO";
+        }
+        return reason == "balance" ? "ID_TECHWIN_BREAK_TXT_INFO_THREE" : "ID_TECHWIN_BREAK_TXT_INFO_ONE";
+    case ServicesStatus::Broken:
+        return "ID_TECHWIN_BREAK_TXT_INFO";
+    default:
+        return {};
+    }
+}
+
+TimeSpan DialogWindowContent_Maintenance::Remaining(std::string_view start, std::int64_t durationSeconds,
+                                                    const DateTime& now) {
+    const std::optional<DateTime> begins = TimeUtils::TryInnerTimeToUtc(start);
+    if (!begins) {
+        return TimeSpan();
+    }
+    const DateTime end = begins->AddSeconds(static_cast<double>(durationSeconds));
+    return end < now ? TimeSpan() : end - now;
+}
+
+void DialogWindowContent_Maintenance::Start() {
+    if (_content) {
+        const std::string key =
+            DescriptionKey(_content->ServicesStatus().Value(), _content->MaintenanceReason().Value());
+        if (Engine::Text* description = _descriptionText.Get()) {
+            description->setText(key.empty() ? std::string() : Localization::GetText(key));
+        }
+    }
+    StartCoroutine(Timer());
+}
+
+Engine::Task<> DialogWindowContent_Maintenance::Timer() {
+    while (true) {
+        ShowTimer();
+        co_await Engine::WaitForSecondsRealtime(1.0);
+    }
+}
+
+void DialogWindowContent_Maintenance::ShowTimer() {
+    Engine::Text* timer = _timerText.Get();
+    if (_content && _content->ServicesStatus().Value() == ServicesStatus::Maintenance) {
+        const TimeSpan left = Remaining(_content->MaintenanceStartTime().Value(),
+                                        _content->MaintenanceDurationSeconds().Value(), DateTime::UtcNow());
+        std::string text = Localization::GetText("ID_TECHWIN_BREAK_TXT_TIME");
+        for (const auto& [placeholder, value] :
+             {std::pair{std::string("{0}"), left.Hours()}, std::pair{std::string("{1}"), left.Minutes()}}) {
+            for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder)) {
+                text.replace(at, placeholder.size(), std::to_string(value));
+            }
+        }
+        if (timer) {
+            timer->setText(text);
+        }
+        return;
+    }
+    if (timer) {
+        timer->setText({});
+    }
+    if (Engine::GameObject* background = _timerBackground.Get(); background && background->activeSelf()) {
+        background->SetActive(false);
     }
 }
 

@@ -1,13 +1,19 @@
 #pragma once
 
 #include "app/DialogWindowSystem.h"
+#include "app/Telemetry.h"
+#include "core/util/DateTime.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/tasks/Task.h"
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
+class GameObject;
 class Text;
 class RectTransform;
 } // namespace Engine
@@ -43,6 +49,31 @@ public:
 
 private:
     std::vector<Engine::Ref<Engine::Text>> _texts;
+};
+
+// The maintenance notice: why the services are down and, during maintenance, how long is left, counted
+// down every real second.
+class DialogWindowContent_Maintenance : public DialogWindowContent<ITelemetry*> {
+public:
+    Engine::Ref<Engine::Text> _descriptionText;
+    Engine::Ref<Engine::Text> _timerText;
+    Engine::Ref<Engine::GameObject> _timerBackground;
+
+    void Initialize(ITelemetry* const& contentValue) override { _content = contentValue; }
+    // The description's key for a status and reason; empty for Online.
+    static std::string DescriptionKey(ServicesStatus status, std::string_view reason);
+    // The time left of a maintenance that starts at `start` (inner time) and lasts `durationSeconds`; zero
+    // once it has ended.
+    static TimeSpan Remaining(std::string_view start, std::int64_t durationSeconds, const DateTime& now);
+
+protected:
+    void Start() override;
+
+private:
+    Engine::Task<> Timer();
+    void ShowTimer();
+
+    ITelemetry* _content = nullptr;
 };
 
 } // namespace VT::Shell

@@ -1,6 +1,7 @@
 #include "menu/shell/DialogWindowSystem.h"
 
 #include "app/AnalyticsHub.h"
+#include "app/Telemetry.h"
 #include "core/scene/ExtendedButton.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -178,6 +179,18 @@ void DialogWindow::AddScrollingText(const ScrollingText& text) {
     block->Initialize(text);
 }
 
+void DialogWindow::AddMaintenance() {
+    const DialogWindowSystem* system = DialogWindowSystem::Current();
+    auto* block =
+        system ? Instantiated<DialogWindowContent_Maintenance>(system->_templates.Maintenance, _contentHolder.Get())
+               : nullptr;
+    if (!block) {
+        return;
+    }
+    const EnvironmentSingleton* environment = EnvironmentSingleton::Instance();
+    block->Initialize(environment ? environment->Telemetry() : nullptr);
+}
+
 void DialogWindow::Press(std::size_t button) {
     if (button >= _buttons.size()) {
         return;
@@ -295,6 +308,8 @@ VT::DialogWindow* DialogWindowSystem::Setup(const DialogWindowBuilder& builder) 
                     dialog->AddText(value);
                 } else if constexpr (std::is_same_v<T, ScrollingText>) {
                     dialog->AddScrollingText(value);
+                } else if constexpr (std::is_same_v<T, const Telemetry*>) {
+                    dialog->AddMaintenance();
                 } else {
                     dialog->AddBasementText(value);
                 }

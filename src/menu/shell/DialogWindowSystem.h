@@ -77,6 +77,7 @@ public:
     void AddText(const std::string& text);
     void AddBasementText(const BasementText& text);
     void AddScrollingText(const ScrollingText& text);
+    void AddMaintenance();
 
     // The button views made, in button order (emptied when the dialog is hidden).
     const std::vector<Engine::Ref<TextButton>>& ButtonViews() const { return _buttons; }
@@ -112,6 +113,7 @@ public:
         std::string ContentText = "Prefabs/UI/Dialogs/ContentText";
         std::string BasementText = "Prefabs/UI/Dialogs/BasementText";
         std::string ScrollingText = "Prefabs/UI/Dialogs/ScrollingText";
+        std::string Maintenance = "Prefabs/UI/Dialogs/Maintenance";
     };
     Templates _templates;
     float _windowDestructionDelay = 1.0F;

@@ -131,6 +131,15 @@ void BuildScrollingText(Engine::GameObject& root) {
     block->_text = AddText(content, "Text");
 }
 
+void BuildMaintenance(Engine::GameObject& root) {
+    root.AddComponent<Engine::RectTransform>();
+    auto* block = root.AddComponent<DialogWindowContent_Maintenance>();
+    block->_descriptionText = AddText(root, "Description");
+    Engine::GameObject& background = Child(root, "TimerBackground");
+    block->_timerBackground = &background;
+    block->_timerText = AddText(background, "Timer");
+}
+
 } // namespace
 
 void RegisterDialogTemplates() {
@@ -142,6 +151,7 @@ void RegisterDialogTemplates() {
     Engine::ObjectTemplates::Register(paths.ContentText, BuildTextBlock);
     Engine::ObjectTemplates::Register(paths.BasementText, BuildTextBlock);
     Engine::ObjectTemplates::Register(paths.ScrollingText, BuildScrollingText);
+    Engine::ObjectTemplates::Register(paths.Maintenance, BuildMaintenance);
 }
 
 void AddDialogLayer(Engine::GameObject& dialogLayer) {

@@ -9,6 +9,8 @@
 
 #include "app/AnalyticsHub.h"
 #include "app/CanvasController.h"
+#include "app/Telemetry.h"
+#include "core/util/TimeUtils.h"
 #include "engine/core/AndroidActivity.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -211,6 +213,43 @@ TEST_F(DialogsTest, SevenTypesLogTheirTroubleWhenBuilt) {
             EXPECT_EQ(hub.events[0].second, (AnalyticsProperties{{"trouble_name", trouble}}));
         }
     }
+}
+
+TEST_F(DialogsTest, TheMaintenanceNoticeTellsWhyAndHowLongIsLeft) {
+    using M = DialogWindowContent_Maintenance;
+    struct Case {
+        ServicesStatus status;
+        std::string reason;
+        std::string key;
+    };
+    for (const Case& c : std::vector<Case>{{ServicesStatus::Maintenance, "update", "ID_TECHWIN_BREAK_TXT_INFO_TWO"},
+                                           {ServicesStatus::Maintenance, "balance", "ID_TECHWIN_BREAK_TXT_INFO_THREE"},
+                                           {ServicesStatus::Maintenance, "other", "ID_TECHWIN_BREAK_TXT_INFO_ONE"},
+                                           {ServicesStatus::Broken, "update", "ID_TECHWIN_BREAK_TXT_INFO"},
+                                           {ServicesStatus::Online, "update", ""}}) {
+        EXPECT_EQ(M::DescriptionKey(c.status, c.reason), c.key) << c.reason;
+    }
+    const DateTime now = TimeUtils::InnerTimeToUtc("2026-12-28T12:00:00Z");
+    struct Left {
+        std::int64_t duration;
+        int hours;
+        int minutes;
+    };
+    // Started at noon; a time span's parts, so 25 hours show as 1 hour.
+    for (const Left& c : std::vector<Left>{{-60, 0, 0}, {90 * 60 + 30, 1, 30}, {25 * 3600, 1, 0}}) {
+        const TimeSpan left = M::Remaining("2026-12-28T12:00:00Z", c.duration, now);
+        EXPECT_EQ(left.Hours(), c.hours) << c.duration;
+        EXPECT_EQ(left.Minutes(), c.minutes) << c.duration;
+    }
+
+    // Without an environment the notice shows no timer.
+    auto* dialog = static_cast<DialogWindow*>(Builder().SetContent(static_cast<const Telemetry*>(nullptr)).Show());
+    MenuLoaded();
+    Frames(2);
+    auto* block = dialog->gameObject().GetComponentInChildren<M>();
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->_timerText->text(), "");
+    EXPECT_FALSE(block->_timerBackground->activeSelf());
 }
 
 TEST_F(DialogsTest, TheMenuCanvasTakesTouchesOnlyOnceTheMenuHasLoaded) {
