@@ -16,9 +16,7 @@ std::string DialogWindow::Text() const {
                 using T = std::decay_t<decltype(part)>;
                 if constexpr (std::is_same_v<T, std::string>) {
                     text += part;
-                } else if constexpr (std::is_same_v<T, const Telemetry*>) {
-                    // The notice's texts are its block's.
-                } else {
+                } else if constexpr (std::is_same_v<T, ScrollingText> || std::is_same_v<T, BasementText>) {
                     text += part.Text;
                 }
             },

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,10 +39,17 @@ struct BasementText {
 };
 
 class Telemetry;
+class ShortProfileModel;
 
-// A text, a scrolling text, a footer, or the environment telemetry: the marker of the maintenance notice,
-// which reads the environment's own telemetry.
-using DialogContent = std::variant<std::string, ScrollingText, BasementText, const Telemetry*>;
+// A player's short profile shown without the rating.
+struct ShortProfileViewWithoutRating {
+    std::shared_ptr<const VT::ShortProfileModel> ShortProfileModel;
+};
+
+// A text, a scrolling text, a footer, the environment telemetry (the marker of the maintenance notice,
+// which reads the environment's own telemetry), or a player's short profile with or without the rating.
+using DialogContent = std::variant<std::string, ScrollingText, BasementText, const Telemetry*,
+                                   std::shared_ptr<const ShortProfileModel>, ShortProfileViewWithoutRating>;
 
 class DialogWindow;
 

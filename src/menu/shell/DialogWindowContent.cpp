@@ -2,12 +2,16 @@
 
 #include "core/util/TimeUtils.h"
 #include "data/localization/Localization.h"
+#include "data/records/RecordsRegistryData.h"
+#include "data/records/ViewRecords.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/tasks/YieldInstruction.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMarkup.h"
 
 namespace VT::Shell {
 
@@ -86,6 +90,33 @@ void DialogWindowContent_ScrollingText::Initialize(const ScrollingText& contentV
     }
     if (Engine::RectTransform* content = _content.Get(); content && contentValue.ContentPivot) {
         content->setPivot({contentValue.ContentPivot->first, contentValue.ContentPivot->second});
+    }
+}
+
+void DialogWindowContent_Player::Initialize(const ShortProfileModel& contentValue) {
+    if (Engine::Image* avatar = _avatarImage.Get()) {
+        if (const auto avatars = RecordsRegistryData::AvatarList()) {
+            avatar->setSprite(avatars->GetAvatar(contentValue.AvatarId));
+        }
+    }
+    // A nickname is the player's own text: it never becomes markup.
+    if (Engine::Text* name = _playerNameText.Get()) {
+        name->setText(Engine::TextMarkup::Escape(contentValue.Nickname));
+    }
+    if (Engine::Text* level = _playerLevelText.Get()) {
+        level->setText(std::to_string(contentValue.Level + 1));
+    }
+    if (Engine::Text* rating = _playerRatingText.Get()) {
+        rating->setText("<sprite=0>" + std::to_string(contentValue.RealRating));
+    }
+}
+
+void DialogWindowContent_Player::HideRatingVisibility() {
+    if (Engine::Text* rating = _playerRatingText.Get()) {
+        rating->gameObject().SetActive(false);
+    }
+    if (Engine::GameObject* background = _playerRatingBackground.Get()) {
+        background->SetActive(false);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/tasks/Task.h"
+#include "profile/model/ShortProfileModel.h"
 
 #include <cstdint>
 #include <string>
@@ -14,6 +15,7 @@
 
 namespace Engine {
 class GameObject;
+class Image;
 class Text;
 class RectTransform;
 } // namespace Engine
@@ -49,6 +51,19 @@ public:
 
 private:
     std::vector<Engine::Ref<Engine::Text>> _texts;
+};
+
+// A player's short profile: avatar, name (shown as typed), level counted from one, and rating.
+class DialogWindowContent_Player : public DialogWindowContent<ShortProfileModel> {
+public:
+    Engine::Ref<Engine::Image> _avatarImage;
+    Engine::Ref<Engine::Text> _playerNameText;
+    Engine::Ref<Engine::Text> _playerLevelText;
+    Engine::Ref<Engine::Text> _playerRatingText;
+    Engine::Ref<Engine::GameObject> _playerRatingBackground;
+
+    void Initialize(const ShortProfileModel& contentValue) override;
+    void HideRatingVisibility();
 };
 
 // The maintenance notice: why the services are down and, during maintenance, how long is left, counted

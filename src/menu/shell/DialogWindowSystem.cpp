@@ -179,6 +179,19 @@ void DialogWindow::AddScrollingText(const ScrollingText& text) {
     block->Initialize(text);
 }
 
+void DialogWindow::AddShortProfileClientData(const ShortProfileModel& profile, bool showRating) {
+    const DialogWindowSystem* system = DialogWindowSystem::Current();
+    auto* block =
+        system ? Instantiated<DialogWindowContent_Player>(system->_templates.Player, _contentHolder.Get()) : nullptr;
+    if (!block) {
+        return;
+    }
+    block->Initialize(profile);
+    if (!showRating) {
+        block->HideRatingVisibility();
+    }
+}
+
 void DialogWindow::AddMaintenance() {
     const DialogWindowSystem* system = DialogWindowSystem::Current();
     auto* block =
@@ -310,6 +323,14 @@ VT::DialogWindow* DialogWindowSystem::Setup(const DialogWindowBuilder& builder) 
                     dialog->AddScrollingText(value);
                 } else if constexpr (std::is_same_v<T, const Telemetry*>) {
                     dialog->AddMaintenance();
+                } else if constexpr (std::is_same_v<T, std::shared_ptr<const ShortProfileModel>>) {
+                    if (value) {
+                        dialog->AddShortProfileClientData(*value, true);
+                    }
+                } else if constexpr (std::is_same_v<T, ShortProfileViewWithoutRating>) {
+                    if (value.ShortProfileModel) {
+                        dialog->AddShortProfileClientData(*value.ShortProfileModel, false);
+                    }
                 } else {
                     dialog->AddBasementText(value);
                 }

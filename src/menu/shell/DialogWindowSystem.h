@@ -78,6 +78,7 @@ public:
     void AddBasementText(const BasementText& text);
     void AddScrollingText(const ScrollingText& text);
     void AddMaintenance();
+    void AddShortProfileClientData(const ShortProfileModel& profile, bool showRating);
 
     // The button views made, in button order (emptied when the dialog is hidden).
     const std::vector<Engine::Ref<TextButton>>& ButtonViews() const { return _buttons; }
@@ -114,6 +115,7 @@ public:
         std::string BasementText = "Prefabs/UI/Dialogs/BasementText";
         std::string ScrollingText = "Prefabs/UI/Dialogs/ScrollingText";
         std::string Maintenance = "Prefabs/UI/Dialogs/Maintenance";
+        std::string Player = "Prefabs/UI/Dialogs/Player";
     };
     Templates _templates;
     float _windowDestructionDelay = 1.0F;

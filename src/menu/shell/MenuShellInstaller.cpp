@@ -140,6 +140,17 @@ void BuildMaintenance(Engine::GameObject& root) {
     block->_timerText = AddText(background, "Timer");
 }
 
+void BuildPlayer(Engine::GameObject& root) {
+    root.AddComponent<Engine::RectTransform>();
+    auto* block = root.AddComponent<DialogWindowContent_Player>();
+    block->_avatarImage = Child(root, "Avatar").AddComponent<Engine::Image>();
+    block->_playerNameText = AddText(root, "Name");
+    block->_playerLevelText = AddText(root, "Level");
+    Engine::GameObject& background = Child(root, "RatingBackground");
+    block->_playerRatingBackground = &background;
+    block->_playerRatingText = AddText(root, "Rating");
+}
+
 } // namespace
 
 void RegisterDialogTemplates() {
@@ -152,6 +163,7 @@ void RegisterDialogTemplates() {
     Engine::ObjectTemplates::Register(paths.BasementText, BuildTextBlock);
     Engine::ObjectTemplates::Register(paths.ScrollingText, BuildScrollingText);
     Engine::ObjectTemplates::Register(paths.Maintenance, BuildMaintenance);
+    Engine::ObjectTemplates::Register(paths.Player, BuildPlayer);
 }
 
 void AddDialogLayer(Engine::GameObject& dialogLayer) {

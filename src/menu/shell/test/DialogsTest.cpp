@@ -252,6 +252,25 @@ TEST_F(DialogsTest, TheMaintenanceNoticeTellsWhyAndHowLongIsLeft) {
     EXPECT_FALSE(block->_timerBackground->activeSelf());
 }
 
+TEST_F(DialogsTest, AProfileBlockShowsTheNicknameAsTypedAndTheLevelFromOne) {
+    auto profile = std::make_shared<ShortProfileModel>();
+    profile->Nickname = "<b>Bob</b><sprite=1>";
+    profile->Level = 0;
+    profile->RealRating = 1200;
+    auto* dialog = static_cast<DialogWindow*>(
+        Builder().SetContent(profile).SetContent(ShortProfileViewWithoutRating{profile}).Setup());
+    const auto blocks = dialog->gameObject().GetComponentsInChildren<DialogWindowContent_Player>(true);
+    ASSERT_EQ(blocks.size(), 2U);
+    for (const DialogWindowContent_Player* block : blocks) {
+        EXPECT_EQ(block->_playerNameText->GetParsedText(), "<b>Bob</b><sprite=1>");
+        EXPECT_EQ(block->_playerLevelText->text(), "1");
+        EXPECT_EQ(block->_playerRatingText->text(), "<sprite=0>1200");
+    }
+    EXPECT_TRUE(blocks[0]->_playerRatingText->gameObject().activeSelf());
+    EXPECT_FALSE(blocks[1]->_playerRatingText->gameObject().activeSelf()) << "without rating";
+    EXPECT_FALSE(blocks[1]->_playerRatingBackground->activeSelf());
+}
+
 TEST_F(DialogsTest, TheMenuCanvasTakesTouchesOnlyOnceTheMenuHasLoaded) {
     auto* group = canvas.GetComponent<Engine::CanvasGroup>();
     EXPECT_FALSE(group->blocksRaycasts());
