@@ -22,6 +22,7 @@
 #include "menu/shell/StateEventDispatcher.h"
 #include "menu/shell/WaitingDialogWindowsManager.h"
 #include "menu/shell/WarningWindow.h"
+#include "menu/shell/WindowAnalytics.h"
 #include "menu/shell/WindowAnimators.h"
 
 #include <string>
@@ -169,6 +170,7 @@ void RegisterDialogTemplates() {
 void AddDialogLayer(Engine::GameObject& dialogLayer) {
     dialogLayer.AddComponent<WaitingDialogWindowsManager>();
     dialogLayer.AddComponent<DialogWindowSystem>();
+    dialogLayer.AddComponent<GlobalTouchCounter>();
     AddBlackOverlay(dialogLayer);
 }
 
