@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
+#include "engine/di/DiContext.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -24,6 +25,7 @@
 #include "menu/shell/WarningWindow.h"
 #include "menu/shell/WindowAnalytics.h"
 #include "menu/shell/WindowAnimators.h"
+#include "menu/shell/WindowRegisterUnit.h"
 
 #include <string>
 
@@ -181,8 +183,18 @@ void AddMenuShell(Engine::GameObject& menuCanvas) {
     menuCanvas.AddComponent<CanvasRaycastController>();
     menuCanvas.AddComponent<RegisteringPanelController>();
     menuCanvas.AddComponent<GameplayWindowsManager>();
-    menuCanvas.AddComponent<RegisteringPanelControllerAccess>();
-    menuCanvas.AddComponent<GameplayWindowControllerAccess>();
+    auto* windows = menuCanvas.AddComponent<RegisteringPanelControllerAccess>();
+    auto* matchWindows = menuCanvas.AddComponent<GameplayWindowControllerAccess>();
+    // The menu scene's container: the canvas is its first root object, built before anything wakes.
+    auto* presenters = menuCanvas.AddComponent<WindowRegisterManagerPresenter>();
+    auto* presenterBindings = menuCanvas.AddComponent<WindowRegisterInstaller>();
+    presenterBindings->_windowRegisterManagerPresenter = presenters;
+    auto* menuBindings = menuCanvas.AddComponent<MainMenuInstaller>();
+    menuBindings->_registeringPanelControllerAccess = windows;
+    menuBindings->_gameplayWindowControllerAccess = matchWindows;
+    auto* context = menuCanvas.AddComponent<Engine::SceneContext>();
+    context->AddInstaller(*presenterBindings);
+    context->AddInstaller(*menuBindings);
     menuCanvas.AddComponent<BackButtonListener>();
     menuCanvas.AddComponent<GlobalAnimationController>();
     Child(menuCanvas, "Warnings").AddComponent<WarningWindow>();

@@ -18,6 +18,7 @@ ClientMenu MenuShellComponents();
 // Registers the dialog's, the buttons' and the dialog blocks' templates under the system's default paths.
 void RegisterDialogTemplates();
 void AddDialogLayer(Engine::GameObject& dialogLayer);
+// Call it from the menu scene's builder on the scene's first root object: the scene's container wakes first.
 void AddMenuShell(Engine::GameObject& menuCanvas);
 
 } // namespace VT::Shell

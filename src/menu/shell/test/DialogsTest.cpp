@@ -37,15 +37,21 @@ struct RecordingHub final : IAnalyticsHub {
 // The dialog layer and the menu canvas as the client's start-up makes them.
 struct DialogsTest : Testing::ShellFixture {
     Engine::GameObject& layer = Engine::GameObject::Create("DialogWindows");
-    Engine::GameObject& canvas = Engine::GameObject::Create("MainMenuCanvas");
+    Engine::GameObject* canvas = nullptr;
     RecordingHub hub;
     std::vector<std::string> events;
 
     DialogsTest() {
         RegisterDialogTemplates();
         AddDialogLayer(layer);
-        canvas.AddComponent<CanvasController>();
-        AddMenuShell(canvas);
+        Engine::Object::DontDestroyOnLoad(&layer);
+        // The menu scene as the start-up builds it: the canvas first.
+        Engine::SceneManager::RegisterScene("Menu", 0, [this](const Engine::Scene&) {
+            canvas = &Engine::GameObject::Create("MainMenuCanvas");
+            canvas->AddComponent<CanvasController>();
+            AddMenuShell(*canvas);
+        });
+        Engine::SceneManager::LoadScene("Menu");
         AnalyticsHub::Install(hub);
         Frames(1);
     }
@@ -272,7 +278,7 @@ TEST_F(DialogsTest, AProfileBlockShowsTheNicknameAsTypedAndTheLevelFromOne) {
 }
 
 TEST_F(DialogsTest, TheMenuCanvasTakesTouchesOnlyOnceTheMenuHasLoaded) {
-    auto* group = canvas.GetComponent<Engine::CanvasGroup>();
+    auto* group = canvas->GetComponent<Engine::CanvasGroup>();
     EXPECT_FALSE(group->blocksRaycasts());
     MenuLoaded();
     EXPECT_TRUE(group->blocksRaycasts());
