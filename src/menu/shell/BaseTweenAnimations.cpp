@@ -3,6 +3,8 @@
 #include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
@@ -206,9 +208,79 @@ void ImageAlphaChanging::Update() {
     }
 }
 
+void SpriteAlphaChanging::Update() {
+    if (Engine::SpriteRenderer* sprite = _spriteRenderer.Get()) {
+        Engine::Color color = sprite->color();
+        color.a = _alpha;
+        sprite->setColor(color);
+    }
+}
+
+void ParticleAlphaChanging::Update() {
+    if (Engine::ParticleSystem* particles = _particleSystem.Get()) {
+        Engine::Color color = particles->main().startColor.colorMax;
+        color.a = _alpha;
+        particles->main().startColor = color;
+    }
+}
+
 void WindowMoving::Update() {
     if (Engine::RectTransform* window = _window.Get()) {
         window->setLocalPosition(_position);
+    }
+}
+
+// ---- ShiningAnimationView ----
+
+void ShiningAnimationView::Build() {
+    Engine::Image* image = _shiningImage.Get();
+    auto* rect = image ? dynamic_cast<Engine::RectTransform*>(&image->transform()) : nullptr;
+    if (!rect || _shiningAnimation) {
+        return;
+    }
+    auto sequence = Engine::Tweens::NewSequence();
+    auto step = [&](const MovePosition& move) {
+        sequence->Append(
+            Engine::Tweens::LocalMoveTo(*rect, {move.targetPosition.x, move.targetPosition.y, 0.0F}, move.duration)
+                ->SetEase(Engine::Ease::Linear)
+                .shared_from_this());
+        sequence->Join(Engine::Tweens::SizeDeltaTo(*rect, move.targetSize, move.duration)
+                           ->SetEase(Engine::Ease::Linear)
+                           .shared_from_this());
+        sequence->Join(Engine::Tweens::FadeTo(*image, move.alpha, move.duration)
+                           ->SetEase(Engine::Ease::Linear)
+                           .shared_from_this());
+    };
+    step(_completeMovePosition);
+    for (const MovePosition& move : _movePositionList) {
+        step(move);
+    }
+    sequence->AppendInterval(_intervalTime);
+    sequence->SetLoops(-1, Engine::LoopType::Restart);
+    sequence->SetAutoKill(false);
+    sequence->SetEase(_ease);
+    sequence->Pause();
+    _shiningAnimation = std::move(sequence);
+}
+
+void ShiningAnimationView::Restart() {
+    Build();
+    if (_shiningAnimation) {
+        _shiningAnimation->Restart();
+    }
+}
+
+void ShiningAnimationView::Stop() {
+    Build();
+    if (_shiningAnimation) {
+        _shiningAnimation->Goto(0.0F, false);
+        _shiningAnimation->Pause();
+    }
+}
+
+void ShiningAnimationView::OnDestroy() {
+    if (_shiningAnimation) {
+        _shiningAnimation->Kill();
     }
 }
 

@@ -14,7 +14,9 @@
 namespace Engine {
 class CanvasGroup;
 class Image;
+class ParticleSystem;
 class RectTransform;
+class SpriteRenderer;
 class Sequence;
 class Text;
 class Tween;
@@ -160,6 +162,24 @@ protected:
     void Update() override;
 };
 
+class SpriteAlphaChanging : public Engine::MonoBehaviour {
+public:
+    Engine::Ref<Engine::SpriteRenderer> _spriteRenderer;
+    float _alpha = 1.0F;
+
+protected:
+    void Update() override;
+};
+
+class ParticleAlphaChanging : public Engine::MonoBehaviour {
+public:
+    Engine::Ref<Engine::ParticleSystem> _particleSystem;
+    float _alpha = 1.0F;
+
+protected:
+    void Update() override;
+};
+
 class WindowMoving : public Engine::MonoBehaviour {
 public:
     Engine::Ref<Engine::RectTransform> _window;
@@ -167,6 +187,45 @@ public:
 
 protected:
     void Update() override;
+};
+
+// The looping shine sweep: a list of moves of the shine image, then a pause, from a start state.
+class IShiningAnimationView {
+public:
+    virtual ~IShiningAnimationView() = default;
+    virtual void Play() = 0;
+    virtual void Stop() = 0;
+    virtual void Restart() = 0;
+    virtual void SetPlay(bool value) = 0;
+};
+
+class ShiningAnimationView : public Engine::MonoBehaviour, public IShiningAnimationView {
+public:
+    struct MovePosition {
+        Engine::Vector2 targetPosition{0.0F, 0.0F};
+        Engine::Vector2 targetSize{0.0F, 0.0F};
+        float alpha = 0.0F;
+        float duration = 0.0F;
+    };
+    Engine::Ref<Engine::Image> _shiningImage;
+    std::vector<MovePosition> _movePositionList;
+    MovePosition _completeMovePosition;
+    float _intervalTime = 0.0F;
+    Engine::Ease _ease = Engine::Ease::InOutQuad;
+
+    void Play() override { Restart(); }
+    void Stop() override;
+    void Restart() override;
+    void SetPlay(bool value) override { value ? Restart() : Stop(); }
+
+protected:
+    void Start() override { Build(); }
+    void OnDestroy() override;
+
+private:
+    void Build();
+
+    std::shared_ptr<Engine::Sequence> _shiningAnimation;
 };
 
 // What a chest view bounces through.

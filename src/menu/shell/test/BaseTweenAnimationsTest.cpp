@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -102,6 +103,32 @@ TEST_F(BaseTweenAnimationsTest, ABounceWithoutAListBouncesItsOwnRectangle) {
     EXPECT_NEAR(rect->localScale().x, 0.8F, 0.03F);
     Seconds(0.35);
     EXPECT_FLOAT_EQ(rect->localScale().x, 1.0F);
+}
+
+TEST_F(BaseTweenAnimationsTest, TheShineSweepsItsMovesAndStopReturnsItToTheStart) {
+    Engine::GameObject& object = Engine::GameObject::Create("Shine");
+    auto* rect = object.AddComponent<Engine::RectTransform>();
+    auto* image = object.AddComponent<Engine::Image>();
+    rect->setLocalPosition({-100.0F, 0.0F, 0.0F});
+    auto* shine = object.AddComponent<ShiningAnimationView>();
+    shine->_shiningImage = image;
+    shine->_completeMovePosition = {{-100.0F, 0.0F}, {10.0F, 10.0F}, 1.0F, 0.1F};
+    shine->_movePositionList = {{{100.0F, 0.0F}, {10.0F, 10.0F}, 0.0F, 0.5F}};
+    shine->_intervalTime = 1.0F;
+    shine->_ease = Engine::Ease::Linear;
+    Frames(1);
+    shine->Stop();
+    Seconds(0.5);
+    EXPECT_FLOAT_EQ(rect->localPosition().x, -100.0F) << "paused before any play";
+
+    shine->Play();
+    Seconds(0.35);
+    EXPECT_GT(rect->localPosition().x, -100.0F);
+    EXPECT_LT(rect->localPosition().x, 100.0F);
+    shine->Stop();
+    EXPECT_FLOAT_EQ(rect->localPosition().x, -100.0F) << "back in the start state";
+    Seconds(0.5);
+    EXPECT_FLOAT_EQ(rect->localPosition().x, -100.0F) << "and paused";
 }
 
 } // namespace
