@@ -11,6 +11,9 @@
 #include "app/CanvasController.h"
 #include "app/Telemetry.h"
 #include "core/util/TimeUtils.h"
+#include "data/profile/ProfileData.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
 #include "engine/core/AndroidActivity.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -314,6 +317,27 @@ TEST_F(DialogsTest, TwoQuickCountingBackPressesSendTheAppToTheBackground) {
     Seconds(0.2);
     PressBack();
     EXPECT_EQ(Engine::AndroidActivity::movedToBackCount(), before) << "over the rewards window";
+}
+
+TEST_F(DialogsTest, TheBackKeyDoesNothingDuringTheHardTutorial) {
+    MenuLoaded();
+    Profile* profile = Engine::GameObject::Create("Profile").AddComponent<Profile>();
+    DataContainers::ProfileData record;
+    record.Tutorial_Big_State = 1;
+    auto model = std::make_shared<ProfileModel>();
+    model->UpdateFrom(record);
+    profile->CurrentProfile(model);
+    auto* dialog = Builder().SetHasClose(true).Show();
+    Frames(2);
+    const int before = Engine::AndroidActivity::movedToBackCount();
+    PressBack();
+    EXPECT_TRUE(dialog->Opened()) << "not closed";
+    Engine::Object::DestroyImmediate(&dialog->gameObject());
+    Seconds(1);
+    PressBack();
+    Seconds(0.2);
+    PressBack();
+    EXPECT_EQ(Engine::AndroidActivity::movedToBackCount(), before) << "no press counts";
 }
 
 } // namespace
