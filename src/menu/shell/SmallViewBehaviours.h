@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
@@ -15,7 +16,10 @@
 #include <vector>
 
 namespace Engine {
+class Camera;
 class GameObject;
+class SpriteRenderer;
+class Transform;
 class Image;
 class Material;
 class ParticleSystem;
@@ -23,7 +27,13 @@ class RectTransform;
 class Sprite;
 } // namespace Engine
 
+namespace VT::TweenControllerClasses {
+class TweenController;
+}
+
 namespace VT::Shell {
+
+class StateEventDispatcher;
 
 // Small components designers attach to menu and effect objects, each doing one thing.
 
@@ -154,6 +164,72 @@ public:
     Engine::Ref<Engine::RectTransform> _window;
     void SetIphoneX(float leftIndent, float rightIndent);
     void Calculate() { SetIphoneX(60.0F, -90.0F); }
+};
+
+// Keeps a handle at the filled end of a filled image, and the listed transforms lined up with the handle.
+class FillingImageAnchorController : public Engine::MonoBehaviour {
+public:
+    Engine::Ref<Engine::Image> _fillingImage;
+    Engine::Ref<Engine::Transform> _handleTransform;
+    float _xOffset = 0.0F;
+    std::vector<Engine::Ref<Engine::Transform>> _rectTransformArray;
+
+    void PrintSize() {}
+
+protected:
+    void Update() override;
+};
+
+// Drives an image's brightness (the value of its colour in hue-saturation-value form) by an animated offset.
+class ImageUIBrightnessAnimationHelper : public Engine::MonoBehaviour {
+public:
+    float _brightnessValue = 0.0F;
+    float _brightnessOffset = 0.0F;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    Engine::Ref<Engine::Image> _image;
+};
+
+// Scales a full-screen background sprite to cover exactly what an orthographic camera sees.
+class BackgroundSizeController : public Engine::MonoBehaviour {
+public:
+    Engine::Ref<Engine::SpriteRenderer> _background;
+    Engine::Ref<Engine::Camera> _camera;
+    void Resize();
+
+protected:
+    void Awake() override { Resize(); }
+};
+
+// Forwards an animator state's enter and exit, by name, to the state event dispatcher on the animator's object.
+class StateEventDispatcherHook : public Engine::StateMachineBehaviour {
+public:
+    std::string Name;
+    void OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateInfo& stateInfo, int layerIndex) override;
+    void OnStateExit(Engine::Animator& animator, const Engine::AnimatorStateInfo& stateInfo, int layerIndex) override;
+
+private:
+    class StateEventDispatcher* Dispatcher(Engine::Animator& animator);
+
+    Engine::Ref<StateEventDispatcher> _dispatcher;
+    bool _lookedUp = false;
+};
+
+// A demonstration of chained named animations on the controller of its object.
+class Sample : public Engine::MonoBehaviour {
+public:
+    void PlayAnimation();
+
+protected:
+    void Awake() override;
+
+private:
+    Engine::Ref<TweenControllerClasses::TweenController> _tweenController;
 };
 
 // Named animation parameters of the game-over animations.

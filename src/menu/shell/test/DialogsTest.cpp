@@ -12,8 +12,6 @@
 #include "app/Telemetry.h"
 #include "core/util/TimeUtils.h"
 #include "data/profile/ProfileData.h"
-#include "profile/model/Profile.h"
-#include "profile/model/ProfileModel.h"
 #include "engine/core/AndroidActivity.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -22,6 +20,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 
@@ -74,6 +77,43 @@ TEST_F(SmallViewBehavioursTest, TheSpinnerTurnsAQuarterClockwiseASecondAndStarts
     object.SetActive(false);
     object.SetActive(true);
     EXPECT_NEAR(object.transform().localEulerAngles().z, 0.0F, 1e-3);
+}
+
+TEST_F(SmallViewBehavioursTest, TheBackgroundCoversWhatTheCameraSees) {
+    const int width = Engine::Screen::width();
+    const int height = Engine::Screen::height();
+    Engine::Screen::SetResolution(1920, 1080);
+    auto* camera = Engine::GameObject::Create("Camera").AddComponent<Engine::Camera>();
+    camera->setOrthographicSize(5.0F);
+    Engine::GameObject& object = Engine::GameObject::Create("Background");
+    object.SetActive(false);
+    auto* background = object.AddComponent<Engine::SpriteRenderer>();
+    background->setSprite(Engine::Sprite::Create("Sky", {400.0F, 200.0F}, 100.0F)); // 4 x 2 units
+    auto* fit = object.AddComponent<BackgroundSizeController>();
+    fit->_background = background;
+    fit->_camera = camera;
+    object.SetActive(true);
+    fit->Resize();
+    // 10 units high, 10 x 16/9 wide.
+    EXPECT_NEAR(object.transform().localScale().x, 10.0F * 1920.0F / 1080.0F / 4.0F, 1e-4);
+    EXPECT_NEAR(object.transform().localScale().y, 5.0F, 1e-4);
+    Engine::Screen::SetResolution(width, height);
+}
+
+TEST_F(SmallViewBehavioursTest, TheBrightnessHelperSetsTheValueFromItsStartPlusTheOffset) {
+    Engine::GameObject& object = Engine::GameObject::Create("Glow");
+    object.SetActive(false);
+    auto* image = object.AddComponent<Engine::Image>();
+    image->setColor({0.5F, 0.25F, 0.25F, 0.3F});
+    auto* helper = object.AddComponent<ImageUIBrightnessAnimationHelper>();
+    object.SetActive(true);
+    Frames(1);
+    EXPECT_FLOAT_EQ(helper->_brightnessValue, 0.5F);
+    helper->_brightnessOffset = 0.5F;
+    Frames(1);
+    EXPECT_NEAR(image->color().r, 1.0F, 1e-4);
+    EXPECT_NEAR(image->color().g, 0.5F, 1e-4);
+    EXPECT_FLOAT_EQ(image->color().a, 1.0F) << "opaque";
 }
 
 } // namespace
