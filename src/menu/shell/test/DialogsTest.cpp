@@ -164,6 +164,19 @@ TEST_F(DialogsTest, AForceCloseClosesThroughTheSystemOnceAndDestroysOneDelayLate
     }
 }
 
+TEST_F(DialogsTest, ClosingAllDialogsPressesAnOnlyButtonAndDestroysEveryDialogAtOnce) {
+    Engine::Ref<VT::DialogWindow> notice(
+        Builder().SetButton("OK", DialogWindowButtonType::Green, Record("ok"), false).Setup());
+    Engine::Ref<VT::DialogWindow> closable(
+        Builder().SetHasClose(true).SetCloseAction([this] { events.push_back("closed"); }).Setup());
+    DialogWindowSystem::CloseAllDialogs();
+    EXPECT_EQ(events, (std::vector<std::string>{"ok", "closed"}));
+    EXPECT_TRUE(System().Dialogs().empty());
+    Frames(1);
+    EXPECT_EQ(notice.Get(), nullptr);
+    EXPECT_EQ(closable.Get(), nullptr);
+}
+
 TEST_F(DialogsTest, TheQueueShowsOneDialogAtATimeOnceTheMenuHasLoadedAndTheMatchWindowsAreGone) {
     auto* first = Builder().SetType("First").SetHasClose(true).Show();
     auto* second = Builder().SetType("Second").SetHasClose(true).Show();
