@@ -107,15 +107,20 @@ void RegisteringPanelController::CloseAllWindows() {
 
 // ---- RegisteringWindow ----
 
-Engine::GameObject* RegisteringWindow::LookupNode() const {
-    if (Engine::GameObject* parent = _parent.Get()) {
+Engine::GameObject* RegistrationNode(const Engine::Component& registration, bool registerParent,
+                                     Engine::GameObject* parent) {
+    if (parent) {
         return parent;
     }
-    if (_registerParent) {
-        Engine::Transform* up = transform().parent();
+    if (registerParent) {
+        Engine::Transform* up = registration.transform().parent();
         return up ? &up->gameObject() : nullptr;
     }
-    return &gameObject();
+    return &registration.gameObject();
+}
+
+Engine::GameObject* RegisteringWindow::LookupNode() const {
+    return RegistrationNode(*this, _registerParent, _parent.Get());
 }
 
 IRegisteringWindow* RegisteringWindow::FindWindow() const {

@@ -14,8 +14,9 @@
 #include <vector>
 
 namespace Engine {
+class Component;
 class GameObject;
-}
+} // namespace Engine
 
 namespace VT::Shell {
 
@@ -95,6 +96,11 @@ template <class Skip> void HideWindowsFromTop(const std::vector<IRegisteringWind
         index = std::min(index - 1, static_cast<std::ptrdiff_t>(list.size()) - 1);
     }
 }
+
+// The object a registration component finds its window on: `parent` when set, else its own object's parent
+// when `registerParent`, else its own object.
+Engine::GameObject* RegistrationNode(const Engine::Component& registration, bool registerParent,
+                                     Engine::GameObject* parent);
 
 // Registers the window of its object (or its parent's, or `_parent`'s) with the registry while enabled.
 class RegisteringWindow : public Engine::MonoBehaviour {

@@ -85,11 +85,7 @@ VT::Shell::WindowTouchCounter* RegisteringPanelsHolder::WindowTouchCounter() {
 }
 
 Engine::GameObject* RegisteringPanelsHolder::LookupNode() const {
-    if (_registerParent) {
-        Engine::Transform* up = transform().parent();
-        return up ? &up->gameObject() : nullptr;
-    }
-    return &gameObject();
+    return RegistrationNode(*this, _registerParent, nullptr);
 }
 
 void RegisteringPanelsHolder::OnEnable() {

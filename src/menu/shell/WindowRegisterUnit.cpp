@@ -29,14 +29,7 @@ void WindowRegisterManagerPresenter::WindowClosed(IRegisteringWindowPresenter* p
 }
 
 Engine::GameObject* WindowRecorderPresenter::LookupNode() const {
-    if (Engine::GameObject* parent = _parent.Get()) {
-        return parent;
-    }
-    if (_registerParent) {
-        Engine::Transform* up = transform().parent();
-        return up ? &up->gameObject() : nullptr;
-    }
-    return &gameObject();
+    return RegistrationNode(*this, _registerParent, _parent.Get());
 }
 
 void WindowRecorderPresenter::OnEnable() {
