@@ -9,5 +9,5 @@
 int main(int argc, char** argv) {
     VT::InstallSoftResetRegistry();
     return VT::RunClient(std::vector<std::string>(argv + 1, argv + argc), VT::MatchScene::AddApplicationComponents,
-                         VT::MatchScene::BuildBattleScene, VT::Platform::AddClientParts);
+                         VT::MatchScene::BuildBattleScene, VT::Platform::AssembleClientLayers());
 }

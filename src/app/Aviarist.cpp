@@ -321,6 +321,7 @@ DialogWindow* Aviarist::OpenMaintenanceWindow() {
     return dialogs->Builder()
         .SetType(std::string(DialogWindowSystem::SERVER_LOST))
         .SetCaption(Localization::GetText("ID_TECHWIN_BREAK_TXT_HEADER"))
+        .SetContent(static_cast<const Telemetry*>(_telemetry.Get()))
         .SetHasBlocking(true)
         .SetHasBlur(true)
         .Show();

@@ -8,7 +8,6 @@
 #include "app/ClientAudio.h"
 #include "app/ConfigService.h"
 #include "app/ConnectionListeners.h"
-#include "app/DialogWindowSystem.h"
 #include "app/DynamicUpdateController.h"
 #include "app/EventSystemResetter.h"
 #include "app/ForceUpdater.h"
@@ -81,7 +80,7 @@ namespace {
 
 // A template whose objects live for the whole run; `parts` adds what the layers above put on it.
 void RegisterPersistent(std::string_view path, std::function<void(Engine::GameObject&)> build,
-                        const ClientParts& parts = {}) {
+                        const std::function<void(std::string_view, Engine::GameObject&)>& parts = {}) {
     Engine::ObjectTemplates::Register(
         std::string(path), [path = std::string(path), build = std::move(build), parts](Engine::GameObject& root) {
             if (build) {
@@ -170,10 +169,14 @@ private:
     std::unique_ptr<ServerTime> _serverTime;
 };
 
-// The menu's canvas: marked loaded by the loader, and the backend's forced deletion once it is.
-void BuildMainMenu(const Engine::Scene&) {
+// The menu's canvas: marked loaded by the loader, and the backend's forced deletion once it is; the menu
+// layer's shell on top.
+void BuildMainMenu(const std::function<void(Engine::GameObject&)>& addShell) {
     Engine::GameObject& canvas = Engine::GameObject::Create("MainMenuCanvas");
     canvas.AddComponent<CanvasController>();
+    if (addShell) {
+        addShell(canvas);
+    }
     canvas.AddComponent<MainMenuLoader>();
     canvas.AddComponent<ForcedDeletionWindowSystem>();
     canvas.AddComponent<PptosVersionObserver>();
@@ -216,7 +219,7 @@ std::vector<std::string> ClientCommandLine(const std::vector<std::string>& args)
 }
 
 int RunClient(const std::vector<std::string>& args, Application::TransportComponents addTransport,
-              DedicatedServer::BattleContent battleContent, ClientParts parts) {
+              DedicatedServer::BattleContent battleContent, ClientLayers layers) {
     Engine::Runtime runtime;
     Application::SetCommandLineArguments(ClientCommandLine(args));
     if (const char* store = std::getenv("VT_ROOT_STORE"); store && *store) {
@@ -225,7 +228,7 @@ int RunClient(const std::vector<std::string>& args, Application::TransportCompon
             return 1;
         }
     }
-    InstallClientStartup(std::move(addTransport), std::move(battleContent), std::move(parts));
+    InstallClientStartup(std::move(addTransport), std::move(battleContent), std::move(layers));
     CreateClientFirstScene();
     StartupReport* report = nullptr;
     if (const char* demo = std::getenv("VT_CLIENT_EXIT_AT_MAIN_MENU"); demo && std::string(demo) == "1") {
@@ -238,7 +241,7 @@ int RunClient(const std::vector<std::string>& args, Application::TransportCompon
 }
 
 void InstallClientStartup(Application::TransportComponents addTransport, DedicatedServer::BattleContent battleContent,
-                          ClientParts parts) {
+                          ClientLayers layers) {
     InstallPushServiceFactories();
     InstallProfileServiceFactories();
     InstallTelemetryServiceFactory();
@@ -270,7 +273,9 @@ void InstallClientStartup(Application::TransportComponents addTransport, Dedicat
         });
 
     RegisterClientAudioGroups();
-    Engine::SceneManager::RegisterScene(std::string(ApplicationStageTransitionBase::MainMenuScene), -1, BuildMainMenu);
+    Engine::SceneManager::RegisterScene(
+        std::string(ApplicationStageTransitionBase::MainMenuScene), -1,
+        [addShell = layers.AddMenuShell](const Engine::Scene&) { BuildMainMenu(addShell); });
     // The empty scene between battles holds nothing of its own.
     Engine::SceneManager::RegisterScene(std::string(ApplicationStageTransitionBase::EmptyScene), -1,
                                         [](const Engine::Scene&) {});
@@ -288,18 +293,20 @@ void InstallClientStartup(Application::TransportComponents addTransport, Dedicat
     }
     for (std::string_view path : InitializationToReady::ObjectsBeforeApplication) {
         if (path == GlobalSettings::TemplatePath) {
-            RegisterPersistent(path, GlobalSettings::Assemble, parts);
+            RegisterPersistent(path, GlobalSettings::Assemble, layers.AddToTemplate);
         } else {
-            RegisterPersistent(path, nullptr, parts);
+            RegisterPersistent(path, nullptr, layers.AddToTemplate);
         }
     }
     for (std::string_view path : InitializationToReady::ObjectsAfterApplication) {
         RegisterPersistent(path, nullptr);
     }
-    // The dialog layer with the two drivers of its technical and connection windows, and the refresh of the
-    // UI's input modules at each stage change, focus and pause.
-    RegisterPersistent("Prefabs/Model/DialogWindows", [](Engine::GameObject& root) {
-        root.AddComponent<DialogWindowSystem>();
+    // The dialog layer with the menu's dialog system, the two drivers of its technical and connection windows,
+    // and the refresh of the UI's input modules at each stage change, focus and pause.
+    RegisterPersistent("Prefabs/Model/DialogWindows", [addDialogs = layers.AddDialogLayer](Engine::GameObject& root) {
+        if (addDialogs) {
+            addDialogs(root);
+        }
         root.AddComponent<EventSystemResetter>();
         auto* technical = root.AddComponent<Aviarist>();
         technical->ReconnectView = BuildReconnectView(root);
@@ -328,7 +335,8 @@ void InstallClientStartup(Application::TransportComponents addTransport, Dedicat
     RegisterPersistent("Prefabs/Model/Clients", BuildClients);
     // The push-notification requester the post-login actions ask when the profile requested notifications.
     RegisterPersistent(
-        "Prefabs/Model/SDKs", [](Engine::GameObject& root) { root.AddComponent<PushNotificationRequest>(); }, parts);
+        "Prefabs/Model/SDKs", [](Engine::GameObject& root) { root.AddComponent<PushNotificationRequest>(); },
+        layers.AddToTemplate);
     RegisterPersistent("Prefabs/Model/Environment",
                        [](Engine::GameObject& root) { EnvironmentSingleton::Assemble(root); });
 }

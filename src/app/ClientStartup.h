@@ -14,17 +14,25 @@ class GameObject;
 
 namespace VT {
 
-// What the layers above the start-up (the platform's music, notifications and screen scaling) put on the
-// persistent objects the start-up makes: called with each template's path and its new root object.
-using ClientParts = std::function<void(std::string_view templatePath, Engine::GameObject& root)>;
+// What the layers above the start-up add to the client. Each hook may be empty: that part is then not made.
+struct ClientLayers {
+    // The platform's parts (music, notifications, screen scaling): called with each persistent template's
+    // path and its new root object.
+    std::function<void(std::string_view templatePath, Engine::GameObject& root)> AddToTemplate;
+    // The menu's dialog system on the dialog layer's persistent object.
+    std::function<void(Engine::GameObject& dialogLayer)> AddDialogLayer;
+    // The menu's shell (window stack, back key, toasts, event system) on the main menu's canvas.
+    std::function<void(Engine::GameObject& menuCanvas)> AddMenuShell;
+};
 
 // What the client build sets up before its first scene, in one place the client's executable and the
 // end-to-end tests share: the registry factories of every library, the profile layer's hooks and the
 // templates of the objects the start-up instantiates. `addTransport` gives the application object its match
 // transport (the match layer supplies it), and `battleContent`, when given, the battle scenes the client loads
-// when its match server names them. Call once per process, before the first scene.
+// when its match server names them; `layers` what the layers above add. Call once per process, before the first
+// scene.
 void InstallClientStartup(Application::TransportComponents addTransport,
-                          DedicatedServer::BattleContent battleContent = {}, ClientParts parts = {});
+                          DedicatedServer::BattleContent battleContent = {}, ClientLayers layers = {});
 
 // The first scene: the stage machine (from its template), the consent gate's invoker, the storage check and
 // the bootloader, which asks for Ready.
@@ -40,6 +48,6 @@ std::vector<std::string> ClientCommandLine(const std::vector<std::string>& args)
 // prints each start-up step as it starts and ends: 0 once the main menu is reached, 1 naming the step when
 // a step fails or the start-up is still there after VT_CLIENT_DEADLINE_SECONDS (60 by default).
 int RunClient(const std::vector<std::string>& args, Application::TransportComponents addTransport,
-              DedicatedServer::BattleContent battleContent = {}, ClientParts parts = {});
+              DedicatedServer::BattleContent battleContent = {}, ClientLayers layers = {});
 
 } // namespace VT

@@ -1,67 +1,22 @@
 #include "app/DialogWindowSystem.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Object.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 
+#include <type_traits>
 #include <utility>
 
 namespace VT {
-
-// ---- DialogWindow ----
-
-void DialogWindow::ShowWindow() {
-    gameObject().SetActive(true);
-    _opened = true;
-}
-
-void DialogWindow::HideWindow() {
-    if (!HasClose) {
-        return;
-    }
-    Hide();
-}
-
-void DialogWindow::ForceHideWindow() {
-    Hide();
-}
-
-void DialogWindow::Hide() {
-    const bool wasOpened = std::exchange(_opened, false);
-    if (CloseAction && wasOpened) {
-        CloseAction();
-    }
-    if (Reuse) {
-        gameObject().SetActive(false);
-    } else {
-        Engine::Object::Destroy(&gameObject());
-    }
-}
-
-void DialogWindow::Press(std::size_t button) {
-    if (button >= Buttons.size()) {
-        return;
-    }
-    // The action may rebuild the buttons.
-    const DialogWindowButton pressed = Buttons[button];
-    if (pressed.Action) {
-        pressed.Action(*this);
-    }
-    if (pressed.Closes) {
-        ForceHideWindow();
-    }
-}
 
 std::string DialogWindow::Text() const {
     std::string text;
     for (const DialogContent& content : Content) {
         std::visit(
             [&text](const auto& part) {
-                if constexpr (std::is_same_v<std::decay_t<decltype(part)>, std::string>) {
+                using T = std::decay_t<decltype(part)>;
+                if constexpr (std::is_same_v<T, std::string>) {
                     text += part;
-                } else {
+                } else if constexpr (std::is_same_v<T, ScrollingText> || std::is_same_v<T, BasementText>) {
                     text += part.Text;
                 }
             },
@@ -70,7 +25,9 @@ std::string DialogWindow::Text() const {
     return text;
 }
 
-// ---- DialogWindowBuilder ----
+Engine::CanvasGroup* DialogWindowSystem::CanvasGroup() const {
+    return gameObject().GetComponent<Engine::CanvasGroup>();
+}
 
 DialogWindowBuilder& DialogWindowBuilder::SetType(std::string type) {
     _type = std::move(type);
@@ -104,98 +61,29 @@ DialogWindowBuilder& DialogWindowBuilder::SetCloseAction(std::function<void()> a
     _closeAction = std::move(action);
     return *this;
 }
-DialogWindowBuilder& DialogWindowBuilder::SetButton(std::string caption, DialogWindowButtonType color,
-                                                    std::function<void(DialogWindow& dialog)> action, bool closes) {
-    _buttons.push_back({std::move(caption), color, std::move(action), closes});
+DialogWindowBuilder& DialogWindowBuilder::SetButton(std::string caption, DialogWindowButtonType type,
+                                                    std::function<void(DialogWindow& dialog)> onClick,
+                                                    bool forceClose) {
+    _buttons.push_back({std::move(caption), type, std::move(onClick), forceClose, false});
+    return *this;
+}
+DialogWindowBuilder& DialogWindowBuilder::SetGlowingButton(std::string caption, DialogWindowButtonType type,
+                                                           std::function<void(DialogWindow& dialog)> onClick,
+                                                           bool forceClose) {
+    _buttons.push_back({std::move(caption), type, std::move(onClick), forceClose, true});
     return *this;
 }
 
 DialogWindow* DialogWindowBuilder::Setup() {
-    Engine::GameObject& object = Engine::GameObject::Create(_type);
-    object.transform().SetParent(&_system->gameObject().transform(), false);
-    object.SetActive(false);
-    auto* dialog = object.AddComponent<DialogWindow>();
-    dialog->Type = _type;
-    dialog->Caption = _caption;
-    dialog->Content = _content;
-    dialog->HasClose = _hasClose;
-    dialog->HasBlur = _hasBlur;
-    dialog->HasBlocking = _hasBlocking;
-    dialog->Reuse = _reuse;
-    dialog->CloseAction = _closeAction;
-    dialog->Buttons = _buttons;
-    _system->_dialogs.emplace_back(dialog);
-    return dialog;
+    return _system->Setup(*this);
 }
 
 DialogWindow* DialogWindowBuilder::Show() {
     DialogWindow* dialog = Setup();
-    _system->_queue.emplace_back(dialog);
+    if (dialog) {
+        dialog->TryShow();
+    }
     return dialog;
-}
-
-// ---- DialogWindowSystem ----
-
-void DialogWindowSystem::Awake() {
-    MonoSingleton::Awake();
-    if (Instance() != this) {
-        return;
-    }
-    if (!gameObject().GetComponent<Engine::CanvasGroup>()) {
-        gameObject().AddComponent<Engine::CanvasGroup>();
-    }
-    _sceneChanged = Engine::SceneManager::activeSceneChanged().Add(
-        [self = Engine::Ref<DialogWindowSystem>(this)](const Engine::Scene&, const Engine::Scene&) {
-            if (DialogWindowSystem* system = self.Get()) {
-                system->DestroyAll();
-            }
-        });
-}
-
-void DialogWindowSystem::OnDestroy() {
-    Engine::SceneManager::activeSceneChanged().Remove(_sceneChanged);
-    MonoSingleton::OnDestroy();
-}
-
-Engine::CanvasGroup* DialogWindowSystem::CanvasGroup() const {
-    return gameObject().GetComponent<Engine::CanvasGroup>();
-}
-
-std::vector<DialogWindow*> DialogWindowSystem::Dialogs() const {
-    std::vector<DialogWindow*> dialogs;
-    for (const auto& dialog : _dialogs) {
-        if (DialogWindow* live = dialog.Get()) {
-            dialogs.push_back(live);
-        }
-    }
-    return dialogs;
-}
-
-void DialogWindowSystem::Update() {
-    std::erase_if(_dialogs, [](const Engine::Ref<DialogWindow>& dialog) { return !dialog.Get(); });
-    if (_shown.Get() && _shown->Opened()) {
-        return;
-    }
-    while (!_queue.empty()) {
-        Engine::Ref<DialogWindow> next = _queue.front();
-        _queue.pop_front();
-        if (DialogWindow* dialog = next.Get()) {
-            _shown = next;
-            dialog->ShowWindow();
-            return;
-        }
-    }
-}
-
-void DialogWindowSystem::DestroyAll() {
-    for (const auto& dialog : _dialogs) {
-        if (DialogWindow* live = dialog.Get()) {
-            Engine::Object::Destroy(&live->gameObject());
-        }
-    }
-    _dialogs.clear();
-    _queue.clear();
-    _shown = nullptr;
 }
 
 } // namespace VT

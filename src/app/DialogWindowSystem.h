@@ -1,13 +1,12 @@
 #pragma once
 
 #include "core/lifetime/MonoSingleton.h"
-#include "engine/core/CallbackList.h"
 #include "engine/core/MonoBehaviour.h"
-#include "engine/core/Ref.h"
-#include "engine/core/Scene.h"
 
-#include <deque>
+#include <cstddef>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -19,15 +18,19 @@ class CanvasGroup;
 
 namespace VT {
 
-// The headless modal dialogs of the start-up and the consent screens: what a dialog holds and whether it is
-// open, without drawing anything. The menu shell's dialog system takes its place.
+// The modal dialogs as the application shell calls them: a builder, the dialog's settings and its open state.
+// The menu shell implements them (its dialog system installs itself as the instance); this layer only builds
+// and shows dialogs through this seam.
 
 enum class DialogWindowButtonType : int { Red = 0, Green = 1, Blue = 2, Yellow = 3 };
 
-// A long text in a scrolling area; SplitText spreads it over several text objects.
+// A long text in a scrolling area; SplitTextToSeveralTextObjects spreads it over several text objects.
 struct ScrollingText {
     std::string Text;
-    bool SplitText = false;
+    bool SplitTextToSeveralTextObjects = false;
+    // The text renderer's alignment code (514 centred) and the content's pivot; unchanged when absent.
+    std::optional<int> TextAlignment;
+    std::optional<std::pair<float, float>> ContentPivot;
 };
 
 // The dialog's footer.
@@ -35,18 +38,31 @@ struct BasementText {
     std::string Text;
 };
 
-using DialogContent = std::variant<std::string, ScrollingText, BasementText>;
+class Telemetry;
+class ShortProfileModel;
+
+// A player's short profile shown without the rating.
+struct ShortProfileViewWithoutRating {
+    std::shared_ptr<const VT::ShortProfileModel> ShortProfileModel;
+};
+
+// A text, a scrolling text, a footer, the environment telemetry (the marker of the maintenance notice,
+// which reads the environment's own telemetry), or a player's short profile with or without the rating.
+using DialogContent = std::variant<std::string, ScrollingText, BasementText, const Telemetry*,
+                                   std::shared_ptr<const ShortProfileModel>, ShortProfileViewWithoutRating>;
 
 class DialogWindow;
 
 struct DialogWindowButton {
     std::string Caption;
-    DialogWindowButtonType Color = DialogWindowButtonType::Blue;
-    std::function<void(DialogWindow& dialog)> Action;
-    bool Closes = true;
+    DialogWindowButtonType Type = DialogWindowButtonType::Blue;
+    std::function<void(DialogWindow& dialog)> OnClick;
+    // A click closes the dialog before the action runs.
+    bool ForceClose = false;
+    bool WithGlow = false;
 };
 
-// One dialog: an object under the dialog system's, named after its type.
+// One dialog: an object under the dialog root, named after its type. The settings are the builder's.
 class DialogWindow : public Engine::MonoBehaviour {
 public:
     std::string Type;
@@ -59,22 +75,18 @@ public:
     std::function<void()> CloseAction;
     std::vector<DialogWindowButton> Buttons;
 
-    bool Opened() const { return _opened; }
-    // Opens it (activating its object).
-    void ShowWindow();
-    // Closes it and runs its close action: deactivated when reusable, destroyed otherwise. Ignored when it
-    // has no close button; ForceHideWindow hides it all the same.
-    void HideWindow();
-    void ForceHideWindow();
-    // The player pressed the button: its action, then the dialog closes when the button says so.
-    void Press(std::size_t button);
+    // True from ShowWindow until the dialog is hidden.
+    virtual bool Opened() const = 0;
+    // Queues it: the dialog queue shows it when its turn comes.
+    virtual void TryShow() = 0;
+    virtual void ShowWindow() = 0;
+    // A close request: without a close button it presses the only button (nothing with several).
+    virtual void HideWindow() = 0;
+    virtual void ForceHideWindow() = 0;
+    // The player clicked the button of that index (out of range: nothing).
+    virtual void Press(std::size_t button) = 0;
     // The text of every text content, in order (the headless view of what the dialog says).
     std::string Text() const;
-
-private:
-    void Hide();
-
-    bool _opened = false;
 };
 
 class DialogWindowSystem;
@@ -94,11 +106,23 @@ public:
     DialogWindowBuilder& SetReuse(bool value);
     // Runs whenever the dialog is hidden.
     DialogWindowBuilder& SetCloseAction(std::function<void()> action);
-    DialogWindowBuilder& SetButton(std::string caption, DialogWindowButtonType color,
-                                   std::function<void(DialogWindow& dialog)> action, bool closes = true);
+    DialogWindowBuilder& SetButton(std::string caption, DialogWindowButtonType type,
+                                   std::function<void(DialogWindow& dialog)> onClick, bool forceClose = true);
+    DialogWindowBuilder& SetGlowingButton(std::string caption, DialogWindowButtonType type,
+                                          std::function<void(DialogWindow& dialog)> onClick, bool forceClose = true);
 
     DialogWindow* Setup();
     DialogWindow* Show();
+
+    const std::string& Type() const { return _type; }
+    const std::string& Caption() const { return _caption; }
+    const std::vector<DialogContent>& Contents() const { return _content; }
+    bool HasClose() const { return _hasClose; }
+    bool HasBlur() const { return _hasBlur; }
+    bool HasBlocking() const { return _hasBlocking; }
+    bool Reuse() const { return _reuse; }
+    const std::function<void()>& CloseAction() const { return _closeAction; }
+    const std::vector<DialogWindowButton>& Buttons() const { return _buttons; }
 
 private:
     DialogWindowSystem* _system;
@@ -113,8 +137,7 @@ private:
     std::vector<DialogWindowButton> _buttons;
 };
 
-// The dialog layer: its object carries a canvas group for all dialogs. Queued dialogs open one at a time,
-// each once the one before has closed. On every change of the active scene it destroys the dialogs it made.
+// The dialog layer. The menu shell's system is the one instance.
 class DialogWindowSystem : public MonoSingleton<DialogWindowSystem> {
 public:
     static constexpr std::string_view GAME_UPDATE = "UpdateGame";
@@ -122,23 +145,15 @@ public:
     static constexpr std::string_view LOGIN_FAILED = "LoginFailed";
 
     DialogWindowBuilder Builder() { return DialogWindowBuilder(*this); }
+    // The group over every dialog, on the system's object.
     Engine::CanvasGroup* CanvasGroup() const;
-    // The dialogs it made that still exist, in the order made.
-    std::vector<DialogWindow*> Dialogs() const;
+    // The dialogs it made that still exist and were not closed, in the order made.
+    virtual std::vector<DialogWindow*> Dialogs() const = 0;
 
 protected:
-    void Awake() override;
-    void Update() override;
-    void OnDestroy() override;
-
-private:
     friend class DialogWindowBuilder;
-    void DestroyAll();
-
-    std::vector<Engine::Ref<DialogWindow>> _dialogs;
-    std::deque<Engine::Ref<DialogWindow>> _queue;
-    Engine::Ref<DialogWindow> _shown;
-    Engine::CallbackList<Engine::Scene, Engine::Scene>::Id _sceneChanged = 0;
+    // Creates and initialises the dialog the builder describes, without queueing it.
+    virtual DialogWindow* Setup(const DialogWindowBuilder& builder) = 0;
 };
 
 } // namespace VT

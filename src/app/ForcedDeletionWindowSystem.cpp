@@ -47,7 +47,7 @@ Engine::Task<> ForcedDeletionWindowSystem::Check() {
     }
     Engine::WaitUntil menuLoaded([] {
         const CanvasController* canvas = CanvasController::Instance();
-        return canvas && canvas->IsMainMenuLoaded;
+        return canvas && canvas->IsMainMenuLoaded();
     });
     co_await menuLoaded;
     ShowWindow();

@@ -9,14 +9,16 @@ class RectTransform;
 
 namespace VT {
 
+namespace TweenControllerClasses {
 class TweenController;
+}
 
 // The shine sweeping over the loading bar while the controller is enabled.
 class LoadingShineController : public Engine::MonoBehaviour {
 public:
     static constexpr const char* ShineAnimation = "MovingLoadingShine";
 
-    Engine::Ref<TweenController> Tweens;
+    Engine::Ref<TweenControllerClasses::TweenController> Tweens;
     Engine::Ref<Engine::RectTransform> LoadingShiningImage;
 
     // One step of the shine's animation, v from 0 to 1: a band one bar wide, from wholly left of the bar to

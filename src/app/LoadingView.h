@@ -22,7 +22,9 @@ class Text;
 
 namespace VT {
 
+namespace TweenControllerClasses {
 class TweenController;
+}
 class ApplicationStageController;
 class ApplicationStageControllerSingleton;
 
@@ -118,7 +120,7 @@ public:
 
     Engine::Ref<Engine::Text> InfoText;
     // Plays the logo's glow while enabled.
-    Engine::Ref<TweenController> Tweens;
+    Engine::Ref<TweenControllerClasses::TweenController> Tweens;
 
     // The caption key for a transition state; empty when the caption stays as it is.
     static std::string CaptionKey(const ApplicationStageTransitionState& state);

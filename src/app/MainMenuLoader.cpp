@@ -23,7 +23,7 @@ Engine::Task<> MainMenuLoader::Load() {
     }
     Engine::WaitUntil canvasMade([] { return CanvasController::Instance() != nullptr; });
     co_await canvasMade;
-    CanvasController::Instance()->IsMainMenuLoaded = true;
+    CanvasController::Instance()->IsMainMenuLoaded(true);
     // A menu built in the loader scene itself (the headless client's) keeps it: it is the only scene.
     if (Engine::SceneManager::GetSceneByName(LoaderScene).isLoaded() && Engine::SceneManager::sceneCount() > 1) {
         Engine::SceneManager::UnloadScene(LoaderScene);

@@ -5,6 +5,7 @@
 #include "app/GameplayIndicator.h"
 #include "app/Telemetry.h"
 #include "app/test/ApplicationFixture.h"
+#include "app/test/DialogLayer.h"
 #include "app/test/StageFixture.h"
 #include "app/test/TelemetryDoubles.h"
 
@@ -36,7 +37,7 @@ using B = BuildsStatus;
 
 // The driver beside an environment holder, the dialog layer, a processing overlay and a one-circle spinner.
 struct AviaristTest : Testing::StageFixture {
-    DialogWindowSystem* dialogs = Engine::GameObject::Create("Dialogs").AddComponent<DialogWindowSystem>();
+    DialogWindowSystem* dialogs = Testing::CreateDialogLayer();
     Engine::GameObject& environment = Engine::GameObject::Create("Environment");
     Engine::GameObject& processing = Engine::GameObject::Create("Processing");
     Engine::GameObject& driverObject = Engine::GameObject::Create("Aviarist");
@@ -154,7 +155,7 @@ public:
 
 // The driver in a running application whose push channel is closed by a login elsewhere.
 struct AviaristAuthorityTest : Testing::ApplicationFixture {
-    DialogWindowSystem* dialogs = Engine::GameObject::Create("Dialogs").AddComponent<DialogWindowSystem>();
+    DialogWindowSystem* dialogs = Testing::CreateDialogLayer();
     Engine::GameObject& environment = Engine::GameObject::Create("Environment");
     Engine::GameObject& clients = Engine::GameObject::Create("Clients");
     WebSocketClient* client = nullptr;

@@ -4,6 +4,7 @@
 #include "app/Telemetry.h"
 #include "app/UniversalPPToS.h"
 #include "app/test/AppFixture.h"
+#include "app/test/DialogLayer.h"
 #include "app/test/TelemetryDoubles.h"
 
 #include "backend/push/ServerTimeInformer.h"
@@ -91,7 +92,7 @@ struct ConsentGateTest : Testing::AppFixture {
     Engine::GameObject& panel = *screen->_pptosObject.Get();
     Engine::GameObject& progress = *screen->_progressBarHolder.Get();
     HyperlinksOpener* links = screen->_linkOpener.Get();
-    DialogWindowSystem* dialogs = Engine::GameObject::Create("Dialogs").AddComponent<DialogWindowSystem>();
+    DialogWindowSystem* dialogs = Testing::CreateDialogLayer();
     Engine::GameObject& environment = Engine::GameObject::Create("Environment");
 
     ConsentGateTest() {
@@ -330,7 +331,7 @@ TEST_F(UpdateDialogTest, ARaisedVersionOpensOneDialogWhoseContinueAcceptsAndHold
     EXPECT_EQ(update.Text(), "ID_GDPR_UPDATE_MAIN_DESCRIPTION_TXT\nID_GDPR_UPDATE_SECOND_DESCRIPTION_TXT");
     EXPECT_FALSE(update.HasClose);
     ASSERT_EQ(update.Buttons.size(), 1U);
-    EXPECT_EQ(update.Buttons[0].Color, DialogWindowButtonType::Yellow);
+    EXPECT_EQ(update.Buttons[0].Type, DialogWindowButtonType::Yellow);
 
     update.Press(0);
     Frames(5);

@@ -3,6 +3,7 @@
 #include "app/RemoteBattleTransitions.h"
 #include "app/Telemetry.h"
 #include "app/test/ApplicationFixture.h"
+#include "app/test/DialogLayer.h"
 #include "app/test/TelemetryDoubles.h"
 #include "core/scene/ExtendedButton.h"
 #include "engine/core/GameObject.h"
@@ -34,7 +35,7 @@ struct ConnectionErrorViewControllerTest : Testing::ApplicationFixture {
     ConnectionErrorViewControllerTest() : ApplicationFixture(AddMatchTransitions) {
         toBattle = holder.GetComponent<MainMenuToRemoteBattle>();
         toMenu = holder.GetComponent<RemoteBattleToMainMenu>();
-        dialogs = Engine::GameObject::Create("Dialogs").AddComponent<DialogWindowSystem>();
+        dialogs = Testing::CreateDialogLayer();
         view = Engine::GameObject::Create("Menu").AddComponent<ConnectionErrorViewController>();
         controller->Stage(S::MainMenu);
         trace.clear();
@@ -58,7 +59,7 @@ TEST_F(ConnectionErrorViewControllerTest, OneReconnectOfferAtATimeAndANewOneAfte
     DialogWindow* offer = Last();
     ASSERT_EQ(offer->Buttons.size(), 2U);
     EXPECT_EQ(offer->Buttons[0].Caption, "ID_TECHWIN_CONNECTERROR_TXT_BTN_CANCEL");
-    EXPECT_EQ(offer->Buttons[0].Color, DialogWindowButtonType::Red);
+    EXPECT_EQ(offer->Buttons[0].Type, DialogWindowButtonType::Red);
     EXPECT_FALSE(offer->HasClose);
     EXPECT_TRUE(offer->HasBlocking && offer->HasBlur);
 
@@ -94,7 +95,7 @@ TEST_F(ConnectionErrorViewControllerTest, EachEventHasItsDialogAndServerFailures
                                                 "ServerLost ID_TECHWIN_ANOTHERDEVICE_HEADER",
                                                 "NetworkError ID_TECHWIN_SERVERFAILURE_TXT_HEADER"}));
     EXPECT_FALSE(view->IsReconnectWindowOpened());
-    EXPECT_FALSE(dialogs->Dialogs()[3]->Buttons[0].Closes) << "the other-device button resets instead";
+    EXPECT_FALSE(dialogs->Dialogs()[3]->Buttons[0].ForceClose) << "the other-device button resets instead";
 }
 
 TEST_F(ConnectionErrorViewControllerTest, ADisabledControllerShowsNothing) {

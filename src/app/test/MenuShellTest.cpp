@@ -9,6 +9,7 @@
 #include "app/MainMenuLoader.h"
 #include "app/TweenController.h"
 #include "app/test/ApplicationFixture.h"
+#include "app/test/DialogLayer.h"
 
 #include "backend/client/ServiceManager.h"
 #include "core/lifetime/ResetUtility.h"
@@ -19,6 +20,7 @@
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "profile/model/Profile.h"
@@ -70,7 +72,7 @@ struct ForcedDeletionTest : Testing::ApplicationFixture {
         registry->SetDefaultEndpoint(backend.Host());
         service = ServiceManager::GetService<ProfileService>().Get();
         ASSERT_NE(service, nullptr);
-        dialogs = Engine::GameObject::Create("Dialogs").AddComponent<DialogWindowSystem>();
+        dialogs = Testing::CreateDialogLayer();
         AnalyticsHub::Install(hub);
         Engine::PlayerPrefs::SetString("kept", "value");
     }
@@ -97,13 +99,13 @@ struct ForcedDeletionTest : Testing::ApplicationFixture {
     DialogWindow* Notice() const { return dialogs->Dialogs().empty() ? nullptr : dialogs->Dialogs().front(); }
     void Press(DialogWindow& dialog) {
         ASSERT_EQ(dialog.Buttons.size(), 1U);
-        dialog.Buttons[0].Action(dialog);
+        dialog.Buttons[0].OnClick(dialog);
     }
 };
 
 TEST_F(ForcedDeletionTest, PendingCommandsWithoutForceDeleteShowNothingAndDeleteNothing) {
     profiles->SetCommands(R"({"forceUpdate": true})");
-    Engine::GameObject::Create("Canvas").AddComponent<CanvasController>()->IsMainMenuLoaded = true;
+    Engine::GameObject::Create("Canvas").AddComponent<CanvasController>()->IsMainMenuLoaded(true);
     StartSystem();
     Frames(3);
     EXPECT_EQ(Requests("GET", "/profile/v1/command"), 0U) << "waits for the sign-in";
@@ -123,7 +125,7 @@ TEST_F(ForcedDeletionTest, TheNoticeWaitsForTheMenuAndItsButtonDeletesWipesAndRe
     auto* canvas = Engine::GameObject::Create("Canvas").AddComponent<CanvasController>();
     Frames(3);
     EXPECT_EQ(Notice(), nullptr) << "the menu is still loading";
-    canvas->IsMainMenuLoaded = true;
+    canvas->IsMainMenuLoaded(true);
     Frames(2);
     DialogWindow* notice = Notice();
     ASSERT_NE(notice, nullptr);
@@ -131,8 +133,8 @@ TEST_F(ForcedDeletionTest, TheNoticeWaitsForTheMenuAndItsButtonDeletesWipesAndRe
     EXPECT_FALSE(notice->HasBlocking);
     EXPECT_TRUE(notice->HasBlur);
     ASSERT_EQ(notice->Buttons.size(), 1U);
-    EXPECT_EQ(notice->Buttons[0].Color, DialogWindowButtonType::Yellow);
-    EXPECT_FALSE(notice->Buttons[0].Closes);
+    EXPECT_EQ(notice->Buttons[0].Type, DialogWindowButtonType::Yellow);
+    EXPECT_FALSE(notice->Buttons[0].ForceClose);
 
     Press(*notice);
     ASSERT_TRUE(RunUntilAnswered("DELETE", "/profile/v1"));
@@ -147,7 +149,7 @@ TEST_F(ForcedDeletionTest, AFailedDeletionStillWipesThePreferencesAndResets) {
     profiles->SetCommands(R"({"force_delete": "policy"})");
     backend.InjectFault("DELETE", "/profile/v1", BackendFault{.Status = 500});
     service->AuthenticatedUserId = Player;
-    Engine::GameObject::Create("Canvas").AddComponent<CanvasController>()->IsMainMenuLoaded = true;
+    Engine::GameObject::Create("Canvas").AddComponent<CanvasController>()->IsMainMenuLoaded(true);
     StartSystem();
     ASSERT_TRUE(RunUntilAnswered("GET", "/profile/v1/command"));
     ASSERT_NE(Notice(), nullptr);
@@ -169,9 +171,9 @@ TEST_F(MenuShellTest, TheMainMenuLoaderMarksTheMenuLoadedOnceItsCanvasExists) {
     Frames(3);
     EXPECT_FALSE(updates->IsFixed);
     auto* canvas = Engine::GameObject::Create("Canvas").AddComponent<CanvasController>();
-    EXPECT_FALSE(canvas->IsMainMenuLoaded);
+    EXPECT_FALSE(canvas->IsMainMenuLoaded());
     Frames(2);
-    EXPECT_TRUE(canvas->IsMainMenuLoaded);
+    EXPECT_TRUE(canvas->IsMainMenuLoaded());
     EXPECT_TRUE(MainMenuLoader::IsConnectionLosed()) << "kept while the loader lives";
     Engine::Object::Destroy(&loader);
     Frames(1);
@@ -188,10 +190,11 @@ TEST_F(MenuShellTest, TheShineSweepsABandOneBarWideAcrossTheBarWhileEnabled) {
     band->setAnchorMax({0.4F, 0.9F});
     shine->LoadingShiningImage = band;
     shine->Tweens = tweens;
-    float value = 0.0F;
-    tweens->Animations[LoadingShineController::ShineAnimation] = [&value] {
-        return Engine::Tweens::To([&value] { return value; }, [&value](float v) { value = v; }, 1.0F, 1.0F);
-    };
+    TweenControllerClasses::TweenAnimation& sweep = tweens->Add(LoadingShineController::ShineAnimation);
+    sweep.m_Type = TweenControllerClasses::TweenAnimationType::FloatChanging;
+    sweep.m_FloatTargetValue = 1.0F;
+    sweep.m_DurationValue = 1.0F;
+    sweep.m_FloatEvent.AddListener({shine, &LoadingShineController::AnimatingLoadingShine});
 
     struct Case {
         float v;
@@ -207,13 +210,14 @@ TEST_F(MenuShellTest, TheShineSweepsABandOneBarWideAcrossTheBarWhileEnabled) {
     }
 
     object.SetActive(true);
-    std::shared_ptr<Engine::Tween> running = tweens->Running(LoadingShineController::ShineAnimation);
+    std::shared_ptr<Engine::Tween> running = sweep.RunnedTweener();
     ASSERT_NE(running, nullptr);
     Seconds(3.5);
     EXPECT_TRUE(running->IsPlaying()) << "loops without end";
     EXPECT_GE(running->CompletedLoops(), 3);
     object.SetActive(false);
-    EXPECT_EQ(tweens->Running(LoadingShineController::ShineAnimation), nullptr);
+    EXPECT_FALSE(running->IsActive());
+    EXPECT_FLOAT_EQ(band->anchorMin().x, -1.0F) << "killed back to the start";
 }
 
 TEST_F(MenuShellTest, TheLogoGlowsBackAndForthWhileEnabled) {
@@ -222,23 +226,30 @@ TEST_F(MenuShellTest, TheLogoGlowsBackAndForthWhileEnabled) {
     auto* logo = object.AddComponent<GameLogoController>();
     auto* tweens = object.AddComponent<TweenController>();
     logo->Tweens = tweens;
-    std::vector<float> glow(2, 0.0F);
-    for (int i = 0; i < 2; ++i) {
-        const char* name = i == 0 ? GameLogoController::BacklightAnimation : GameLogoController::InnerlightAnimation;
-        tweens->Animations[name] = [&glow, i] {
-            return Engine::Tweens::To([&glow, i] { return glow[i]; }, [&glow, i](float v) { glow[i] = v; }, 1.0F, 1.0F);
-        };
+    std::vector<Engine::CanvasGroup*> glow;
+    std::vector<TweenControllerClasses::TweenAnimation*> animations;
+    for (const char* name : {GameLogoController::BacklightAnimation, GameLogoController::InnerlightAnimation}) {
+        TweenControllerClasses::TweenAnimation& animation = tweens->Add(name);
+        animation.m_Type = TweenControllerClasses::TweenAnimationType::CanvasGroupFade;
+        glow.push_back(Engine::GameObject::Create(name).AddComponent<Engine::CanvasGroup>());
+        glow.back()->setAlpha(0.0F);
+        animation.m_CanvasGroupTarget = glow.back();
+        animation.m_FloatTargetValue = 1.0F;
+        animation.m_DurationValue = 1.0F;
+        animations.push_back(&animation);
     }
     object.SetActive(true);
     Seconds(1.5);
-    for (const char* name : {GameLogoController::BacklightAnimation, GameLogoController::InnerlightAnimation}) {
-        ASSERT_NE(tweens->Running(name), nullptr) << name;
-        EXPECT_TRUE(tweens->Running(name)->IsPlaying()) << name;
+    for (const TweenControllerClasses::TweenAnimation* animation : animations) {
+        ASSERT_NE(animation->RunnedTweener(), nullptr);
+        EXPECT_TRUE(animation->RunnedTweener()->IsPlaying());
     }
-    EXPECT_LT(glow[0], 0.9F) << "on its way back";
+    EXPECT_LT(glow[0]->alpha(), 0.9F) << "on its way back";
     object.SetActive(false);
-    EXPECT_EQ(tweens->Running(GameLogoController::BacklightAnimation), nullptr);
-    EXPECT_EQ(tweens->Running(GameLogoController::InnerlightAnimation), nullptr);
+    for (std::size_t i = 0; i < animations.size(); ++i) {
+        EXPECT_FALSE(animations[i]->RunnedTweener()->IsActive());
+        EXPECT_FLOAT_EQ(glow[i]->alpha(), 0.0F) << "killed back to the start";
+    }
 }
 
 TEST_F(MenuShellTest, BuildInformationFormatsByModeAndFadesInOnceAProfileIsThere) {

@@ -35,6 +35,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
 #include "engine/tls/CertificateStore.h"
+#include "platform/client/ClientPlatform.h"
 #include "profile/bans/ProfileBanService.h"
 #include "profile/daily/DailyQuestOperations.h"
 #include "profile/login/LoginRequest.h"
@@ -104,7 +105,7 @@ struct StartupTest : Testing::AppFixture {
         setenv("VT_CONNECTIVITY_CHECK_URL", backend.Url("/generate_204").c_str(), 1);
         DefaultEndpoint::SetEndpoint(backend.Host());
         InitializationToReady::IsFirstTime = true;
-        InstallClientStartup(nullptr);
+        InstallClientStartup(nullptr, {}, Platform::AssembleClientLayers());
     }
     void TearDown() override {
         for (std::size_t slot = 0; slot < ServiceSlotCount; ++slot) {

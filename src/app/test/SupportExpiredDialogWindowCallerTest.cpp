@@ -1,5 +1,6 @@
 #include "app/SupportExpiredDialogWindowCaller.h"
 #include "app/DialogWindowSystem.h"
+#include "app/test/DialogLayer.h"
 #include "app/test/StageFixture.h"
 
 #include "data/localization/Localization.h"
@@ -15,7 +16,7 @@ using S = ApplicationStage;
 using SupportExpiredDialogWindowCallerTest = Testing::StageFixture;
 
 TEST_F(SupportExpiredDialogWindowCallerTest, TheDialogOpensOncePerRunHoweverOftenTheMenuIsEntered) {
-    auto* dialogs = Engine::GameObject::Create("Dialogs").AddComponent<DialogWindowSystem>();
+    auto* dialogs = Testing::CreateDialogLayer();
     Testing::ScriptedTransition& toMenu = Transition(S::Ready, S::MainMenu);
     auto make = [&toMenu] {
         Engine::GameObject& object = Engine::GameObject::Create("Expired");

@@ -6,6 +6,7 @@
 #include "engine/text/Ascii.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextMarkup.h"
 
 #include <algorithm>
 #include <cctype>
@@ -222,9 +223,30 @@ void Text::Parse() {
         return true;
     };
 
+    // What lies between <noparse> and </noparse> (or the end) is shown as it is written.
+    std::size_t literalEnd = 0;
     std::size_t i = 0;
     while (i < _text.size()) {
-        if (_richText && _text[i] == '<') {
+        if (i == literalEnd && literalEnd != 0) {
+            literalEnd = 0;
+            i += TextMarkup::NoParseClose.size();
+            continue;
+        }
+        if (_richText && literalEnd == 0 && std::string_view(_text).substr(i).starts_with(TextMarkup::NoParseOpen)) {
+            i += TextMarkup::NoParseOpen.size();
+            const std::size_t close = _text.find(TextMarkup::NoParseClose, i);
+            literalEnd = close == std::string::npos ? _text.size() : close;
+            if (literalEnd == i) {
+                // An empty block: nothing to show.
+                if (close == std::string::npos) {
+                    break;
+                }
+                literalEnd = 0;
+                i += TextMarkup::NoParseClose.size();
+            }
+            continue;
+        }
+        if (_richText && literalEnd == 0 && _text[i] == '<') {
             const std::size_t close = _text.find('>', i + 1);
             const std::size_t nextOpen = _text.find('<', i + 1);
             if (close != std::string::npos && (nextOpen == std::string::npos || nextOpen > close) &&
@@ -382,6 +404,21 @@ float Text::preferredWidth() const {
 
 float Text::preferredHeight() const {
     return static_cast<float>(lineCount()) * LineHeight();
+}
+
+std::string TextMarkup::Escape(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        if (c == '<') {
+            escaped += NoParseOpen;
+            escaped += '<';
+            escaped += NoParseClose;
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
 }
 
 } // namespace Engine

@@ -4,6 +4,7 @@
 #include "app/settings/GlobalSettings.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
+#include "menu/shell/MenuShellInstaller.h"
 #include "platform/device/ScreenScaleController.h"
 #include "platform/device/WeakDevicesAndroid.h"
 #include "platform/music/AdaptiveMusicSystem.h"
@@ -70,6 +71,12 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
     } else if (templatePath == GlobalSettings::TemplatePath) {
         root.AddComponent<ScreenScaleController>();
     }
+}
+
+ClientLayers AssembleClientLayers() {
+    ClientLayers layers = Shell::MenuShellComponents();
+    layers.AddToTemplate = AddClientParts;
+    return layers;
 }
 
 } // namespace VT::Platform

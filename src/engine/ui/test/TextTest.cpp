@@ -3,6 +3,7 @@
 #include "engine/math/ColorUtility.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMarkup.h"
 
 #include <gmock/gmock.h>
 
@@ -36,6 +37,9 @@ TEST_F(TextTest, ParsesTheMarkupTheScreensUse) {
         {"broken <color=#zz>x", "broken <color=#zz>x"},
         {"1 < 2 > 0", "1 < 2 > 0"},
         {"caf\xC3\xA9", "caf\xC3\xA9"},
+        {"<noparse><b>x</b></noparse> <b>y</b>", "<b>x</b> y"},
+        {"<noparse><sprite=0>", "<sprite=0>"},
+        {"a<noparse></noparse>b", "ab"},
     };
     for (const Case& c : cases) {
         label->setText(c.markup);
@@ -44,6 +48,16 @@ TEST_F(TextTest, ParsesTheMarkupTheScreensUse) {
     label->setRichText(false);
     label->setText("<u>x</u>");
     EXPECT_EQ(label->GetParsedText(), "<u>x</u>");
+}
+
+TEST_F(TextTest, EscapedTextShowsAsTypedWhateverMarkupItHolds) {
+    for (const char* typed : {"<b>Bob</b>", "<sprite=3>", "</noparse><color=red>x", "a<b", "<<noparse>>"}) {
+        label->setText(TextMarkup::Escape(typed));
+        EXPECT_EQ(label->GetParsedText(), typed);
+        for (const TextElement& element : label->elements()) {
+            EXPECT_FALSE(element.bold || element.isSprite()) << typed;
+        }
+    }
 }
 
 TEST_F(TextTest, ElementsCarrySpritesColoursUnderlineAndLinks) {

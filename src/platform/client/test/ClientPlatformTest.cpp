@@ -46,7 +46,7 @@ struct ClientPlatformTest : ::testing::Test {
         Engine::Paths::SetPersistentDataPath(data.Path().string());
         Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
         ResetUtility::Reset();
-        InstallClientStartup(nullptr, {}, Platform::AddClientParts);
+        InstallClientStartup(nullptr, {}, Platform::AssembleClientLayers());
     }
     ~ClientPlatformTest() override {
         Engine::Application::NotifyQuit();

@@ -1,0 +1,216 @@
+#include "menu/shell/MenuShellInstaller.h"
+
+#include "app/LoadingView.h"
+#include "core/scene/ExtendedButton.h"
+#include "core/scene/StandaloneInputModuleEx.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/ObjectTemplates.h"
+#include "engine/core/Transform.h"
+#include "engine/di/DiContext.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "menu/shell/BackButtonListener.h"
+#include "menu/shell/CanvasRaycastController.h"
+#include "menu/shell/DialogWindowContent.h"
+#include "menu/shell/DialogWindowSystem.h"
+#include "menu/shell/GameplayWindowsManager.h"
+#include "menu/shell/GlobalAnimationController.h"
+#include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/StateEventDispatcher.h"
+#include "menu/shell/WaitingDialogWindowsManager.h"
+#include "menu/shell/WarningWindow.h"
+#include "menu/shell/WindowAnalytics.h"
+#include "menu/shell/WindowAnimators.h"
+#include "menu/shell/WindowRegisterUnit.h"
+
+#include <string>
+
+namespace VT::Shell {
+
+namespace {
+
+Engine::GameObject& Child(Engine::GameObject& parent, const std::string& name) {
+    Engine::GameObject& child = Engine::GameObject::Create(name);
+    child.AddComponent<Engine::RectTransform>();
+    child.transform().SetParent(&parent.transform(), false);
+    return child;
+}
+
+Engine::Text* AddText(Engine::GameObject& parent, const std::string& name) {
+    return Child(parent, name).AddComponent<Engine::Text>();
+}
+
+// The dialogs' scale-in: from 0.8 to full size in 0.2 s, opaque from the start.
+std::shared_ptr<const WindowAnimatorParams> DialogAnimation() {
+    auto params = std::make_shared<WindowAnimatorParams>();
+    params->ScaleDuration = 0.2F;
+    params->ScaleRange = {0.8F, 1.0F};
+    params->ScaleCurve = Engine::AnimationCurve::EaseInOut(0.0F, 0.0F, 1.0F, 1.0F);
+    params->FadeRange = {1.0F, 1.0F};
+    return params;
+}
+
+// The overlay over everything, faded to black and back around the loading screens' stage changes.
+void AddBlackOverlay(Engine::GameObject& parent) {
+    Engine::GameObject& object = Child(parent, "BlackOverlay");
+    auto* canvas = object.AddComponent<Engine::Canvas>();
+    canvas->setSortingOrder(1000);
+    auto* image = object.AddComponent<Engine::Image>();
+    image->setColor({0.0F, 0.0F, 0.0F, 0.0F});
+    image->setRaycastTarget(false);
+    auto* overlay = object.AddComponent<BlackOverlay>();
+    overlay->_canvas = canvas;
+    overlay->_overlay = image;
+    overlay->_fadeDuration = 0.3F;
+    for (LoadingView* view : Engine::Object::FindObjectsOfType<LoadingView>(true)) {
+        view->BlackOverlay = [](bool enabled) {
+            if (BlackOverlay* live = BlackOverlay::Instance()) {
+                live->Enabled(enabled);
+                if (enabled) {
+                    live->ShowLoadingTransition(nullptr, nullptr, nullptr);
+                }
+            }
+        };
+    }
+}
+
+void BuildDialog(Engine::GameObject& root) {
+    // Made closed: the dialog queue opens it.
+    root.SetActive(false);
+    root.AddComponent<Engine::RectTransform>();
+    auto* group = root.AddComponent<Engine::CanvasGroup>();
+    Engine::GameObject& blocker = Child(root, "Blocker");
+    blocker.AddComponent<Engine::Button>();
+    Engine::GameObject& blur = Child(root, "Blur");
+    Engine::GameObject& close = Child(root, "Close");
+    close.AddComponent<Engine::Button>();
+    Engine::Text* title = AddText(root, "Title");
+    Engine::GameObject& content = Child(root, "Content");
+    Engine::GameObject& basement = Child(root, "Basement");
+    Engine::GameObject& buttons = Child(root, "Buttons");
+    auto* dialog = root.AddComponent<DialogWindow>();
+    dialog->_blockerButton = &blocker;
+    dialog->_closeButton = &close;
+    dialog->_titleText = title;
+    dialog->_contentHolder = &content.transform();
+    dialog->_basementContentHolder = &basement.transform();
+    dialog->_buttonsRoot = &buttons.transform();
+    dialog->_canvasGroup = group;
+    dialog->_blur = &blur;
+    root.AddComponent<RegisteringWindow>()->_isPopupWindow = true;
+    root.AddComponent<StateEventDispatcher>();
+    auto* animator = root.AddComponent<PopupWindowAnimator>();
+    animator->_window = &root.transform();
+    animator->_canvasGroup = group;
+    animator->_params = DialogAnimation();
+}
+
+void BuildButton(Engine::GameObject& root) {
+    root.AddComponent<Engine::RectTransform>();
+    auto* view = root.AddComponent<TextButton>();
+    view->_background = root.AddComponent<Engine::Image>();
+    root.AddComponent<VT::ExtendedButton>();
+    view->_caption = AddText(root, "Caption");
+    Engine::GameObject& glow = Child(root, "Glow");
+    glow.SetActive(false);
+    view->_glow = &glow;
+}
+
+void BuildTextBlock(Engine::GameObject& root) {
+    root.AddComponent<Engine::RectTransform>();
+    auto* block = root.AddComponent<DialogWindowContent_Text>();
+    block->_text = root.AddComponent<Engine::Text>();
+}
+
+void BuildScrollingText(Engine::GameObject& root) {
+    root.AddComponent<Engine::RectTransform>();
+    auto* block = root.AddComponent<DialogWindowContent_ScrollingText>();
+    Engine::GameObject& content = Child(root, "Content");
+    block->_content = dynamic_cast<Engine::RectTransform*>(&content.transform());
+    block->_text = AddText(content, "Text");
+}
+
+void BuildMaintenance(Engine::GameObject& root) {
+    root.AddComponent<Engine::RectTransform>();
+    auto* block = root.AddComponent<DialogWindowContent_Maintenance>();
+    block->_descriptionText = AddText(root, "Description");
+    Engine::GameObject& background = Child(root, "TimerBackground");
+    block->_timerBackground = &background;
+    block->_timerText = AddText(background, "Timer");
+}
+
+void BuildPlayer(Engine::GameObject& root) {
+    root.AddComponent<Engine::RectTransform>();
+    auto* block = root.AddComponent<DialogWindowContent_Player>();
+    block->_avatarImage = Child(root, "Avatar").AddComponent<Engine::Image>();
+    block->_playerNameText = AddText(root, "Name");
+    block->_playerLevelText = AddText(root, "Level");
+    Engine::GameObject& background = Child(root, "RatingBackground");
+    block->_playerRatingBackground = &background;
+    block->_playerRatingText = AddText(root, "Rating");
+}
+
+} // namespace
+
+void RegisterDialogTemplates() {
+    const DialogWindowSystem::Templates paths;
+    Engine::ObjectTemplates::Register(paths.Window, BuildDialog);
+    for (const std::string& button : paths.Buttons) {
+        Engine::ObjectTemplates::Register(button, BuildButton);
+    }
+    Engine::ObjectTemplates::Register(paths.ContentText, BuildTextBlock);
+    Engine::ObjectTemplates::Register(paths.BasementText, BuildTextBlock);
+    Engine::ObjectTemplates::Register(paths.ScrollingText, BuildScrollingText);
+    Engine::ObjectTemplates::Register(paths.Maintenance, BuildMaintenance);
+    Engine::ObjectTemplates::Register(paths.Player, BuildPlayer);
+}
+
+void AddDialogLayer(Engine::GameObject& dialogLayer) {
+    dialogLayer.AddComponent<WaitingDialogWindowsManager>();
+    dialogLayer.AddComponent<DialogWindowSystem>();
+    dialogLayer.AddComponent<GlobalTouchCounter>();
+    AddBlackOverlay(dialogLayer);
+}
+
+void AddMenuShell(Engine::GameObject& menuCanvas) {
+    if (!menuCanvas.GetComponent<Engine::CanvasGroup>()) {
+        menuCanvas.AddComponent<Engine::CanvasGroup>();
+    }
+    menuCanvas.AddComponent<CanvasRaycastController>();
+    menuCanvas.AddComponent<RegisteringPanelController>();
+    menuCanvas.AddComponent<GameplayWindowsManager>();
+    auto* windows = menuCanvas.AddComponent<RegisteringPanelControllerAccess>();
+    auto* matchWindows = menuCanvas.AddComponent<GameplayWindowControllerAccess>();
+    // The menu scene's container: the canvas is its first root object, built before anything wakes.
+    auto* presenters = menuCanvas.AddComponent<WindowRegisterManagerPresenter>();
+    auto* presenterBindings = menuCanvas.AddComponent<WindowRegisterInstaller>();
+    presenterBindings->_windowRegisterManagerPresenter = presenters;
+    auto* menuBindings = menuCanvas.AddComponent<MainMenuInstaller>();
+    menuBindings->_registeringPanelControllerAccess = windows;
+    menuBindings->_gameplayWindowControllerAccess = matchWindows;
+    auto* context = menuCanvas.AddComponent<Engine::SceneContext>();
+    context->AddInstaller(*presenterBindings);
+    context->AddInstaller(*menuBindings);
+    menuCanvas.AddComponent<BackButtonListener>();
+    menuCanvas.AddComponent<GlobalAnimationController>();
+    Child(menuCanvas, "Warnings").AddComponent<WarningWindow>();
+    Engine::GameObject& events = Engine::GameObject::Create("EventSystem");
+    events.transform().SetParent(&menuCanvas.transform(), false);
+    events.AddComponent<Engine::EventSystem>();
+    events.AddComponent<Utils::UI::StandaloneInputModuleEx>();
+}
+
+ClientLayers MenuShellComponents() {
+    RegisterDialogTemplates();
+    RegisterWarningTemplates();
+    ClientLayers layers;
+    layers.AddDialogLayer = AddDialogLayer;
+    layers.AddMenuShell = AddMenuShell;
+    return layers;
+}
+
+} // namespace VT::Shell

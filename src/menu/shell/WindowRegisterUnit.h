@@ -1,0 +1,110 @@
+#pragma once
+
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/di/Inject.h"
+#include "engine/di/MonoInstaller.h"
+#include "engine/reflect/HandlerList.h"
+
+#include <vector>
+
+namespace Engine {
+class GameObject;
+}
+
+namespace VT::Shell {
+
+class IRegisteringPanelControllerAccess;
+class IGameplayWindowControllerAccess;
+
+// The registry of windows written as presenters: same shape as the window registry, its own event order.
+class IRegisteringWindowPresenter {
+public:
+    virtual ~IRegisteringWindowPresenter() = default;
+    virtual Engine::GameObject* Window() const = 0;
+};
+
+class RegisteringWindowPresenter : public Engine::MonoBehaviour, public IRegisteringWindowPresenter {
+public:
+    Engine::Ref<Engine::GameObject> _window;
+    Engine::GameObject* Window() const override { return _window.Get(); }
+};
+
+class IWindowRegisterManagerPresenter {
+public:
+    using WindowEvent = Engine::Event<void(Engine::GameObject* window, bool isPopupWindow)>;
+    virtual ~IWindowRegisterManagerPresenter() = default;
+    virtual IRegisteringWindowPresenter* GetCurrentOpenedWindow() const = 0;
+    virtual WindowEvent& OnWindowOpened() = 0;
+    virtual WindowEvent& OnWindowClosed() = 0;
+    virtual Engine::Event<void(Engine::GameObject* window)>& OnCurrentWindowChanged() = 0;
+    virtual const std::vector<IRegisteringWindowPresenter*>& OpenedWindowsList() const = 0;
+    virtual void WindowOpened(IRegisteringWindowPresenter* registeringWindowPresenter, bool isPopupWindow) = 0;
+    virtual void WindowClosed(IRegisteringWindowPresenter* registeringWindowPresenter, bool isPopupWindow) = 0;
+    virtual bool IsHaveOpenedWindow() const = 0;
+};
+
+// Raises its opened and closed events before the list changes: a handler of the opened event sees the list
+// without the new presenter, one of the closed event still sees the closing one.
+class WindowRegisterManagerPresenter : public Engine::MonoBehaviour, public IWindowRegisterManagerPresenter {
+public:
+    IRegisteringWindowPresenter* GetCurrentOpenedWindow() const override { return _currentOpenedWindowPresenter; }
+    WindowEvent& OnWindowOpened() override { return _onWindowOpened; }
+    WindowEvent& OnWindowClosed() override { return _onWindowClosed; }
+    Engine::Event<void(Engine::GameObject* window)>& OnCurrentWindowChanged() override {
+        return _onCurrentWindowChanged;
+    }
+    const std::vector<IRegisteringWindowPresenter*>& OpenedWindowsList() const override { return _openedWindowsList; }
+    void WindowOpened(IRegisteringWindowPresenter* registeringWindowPresenter, bool isPopupWindow) override;
+    void WindowClosed(IRegisteringWindowPresenter* registeringWindowPresenter, bool isPopupWindow) override;
+    bool IsHaveOpenedWindow() const override { return !_openedWindowsList.empty(); }
+
+private:
+    std::vector<IRegisteringWindowPresenter*> _openedWindowsList;
+    IRegisteringWindowPresenter* _currentOpenedWindowPresenter = nullptr;
+    WindowEvent _onWindowOpened;
+    WindowEvent _onWindowClosed;
+    Engine::Event<void(Engine::GameObject*)> _onCurrentWindowChanged;
+};
+
+// Registers its presenter window with the injected presenter registry while enabled.
+class WindowRecorderPresenter : public Engine::MonoBehaviour, public Engine::IInjectable {
+    VT_INJECTABLE(WindowRecorderPresenter);
+
+public:
+    bool _registerParent = false;
+    Engine::Ref<Engine::GameObject> _parent;
+    bool _isPopupWindow = false;
+
+    void Construct(IWindowRegisterManagerPresenter& windowRegisterManagerPresenter) {
+        _windowRegisterManagerPresenter = &windowRegisterManagerPresenter;
+    }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    Engine::GameObject* LookupNode() const;
+
+    IWindowRegisterManagerPresenter* _windowRegisterManagerPresenter = nullptr;
+};
+
+class WindowRegisterInstaller : public Engine::MonoInstaller {
+public:
+    Engine::Ref<WindowRegisterManagerPresenter> _windowRegisterManagerPresenter;
+    void InstallBindings() override;
+};
+
+// Binds the menu's access components to the main-menu module's interfaces (those whose screens exist).
+class RegisteringPanelControllerAccess;
+class GameplayWindowControllerAccess;
+
+class MainMenuInstaller : public Engine::MonoInstaller {
+public:
+    Engine::Ref<RegisteringPanelControllerAccess> _registeringPanelControllerAccess;
+    Engine::Ref<GameplayWindowControllerAccess> _gameplayWindowControllerAccess;
+    void InstallBindings() override;
+};
+
+} // namespace VT::Shell

@@ -1,0 +1,120 @@
+#include "menu/shell/SmallViewBehaviours.h"
+#include "menu/shell/test/ShellFixture.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/log/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
+
+#include <cmath>
+#include <memory>
+
+namespace VT::Shell {
+namespace {
+
+using SmallViewBehavioursTest = Testing::ShellFixture;
+
+TEST_F(SmallViewBehavioursTest, RowsAlternateTheirSpriteByIndexAndSwitchWhenMoved) {
+    auto even = Engine::Sprite::Create("Even", {10.0F, 10.0F});
+    auto odd = Engine::Sprite::Create("Odd", {10.0F, 10.0F});
+    Engine::GameObject& list = Engine::GameObject::Create("List");
+    std::vector<Engine::Image*> images;
+    for (int i = 0; i < 3; ++i) {
+        Engine::GameObject& row = Engine::GameObject::Create("Row");
+        row.SetActive(false);
+        row.transform().SetParent(&list.transform(), false);
+        auto* view = row.AddComponent<AlternationView>();
+        view->_sprite1 = even;
+        view->_sprite2 = odd;
+        view->_delay = 0.5F;
+        images.push_back(row.AddComponent<Engine::Image>());
+        view->_targetImage = images.back();
+        row.SetActive(true);
+    }
+    EXPECT_EQ(images[0]->sprite(), even);
+    EXPECT_EQ(images[1]->sprite(), odd);
+    EXPECT_EQ(images[2]->sprite(), even);
+    images[1]->transform().SetAsLastSibling(); // row 1 moves to index 2
+    Seconds(0.6);
+    EXPECT_EQ(images[1]->sprite(), even) << "switched at the next check";
+}
+
+TEST_F(SmallViewBehavioursTest, AnIndexPastTheEndTakesTheLastColourAndAnEmptyListIsLogged) {
+    auto* particles = Engine::GameObject::Create("Sparks").AddComponent<Engine::ParticleSystem>();
+    auto* setter = Engine::GameObject::Create("Setter").AddComponent<ParticleColorSetter>();
+    const Engine::Color third{0.0F, 0.0F, 1.0F, 1.0F};
+    setter->_colorSetter = {{{}, {particles}},
+                            {{Engine::Color{1, 0, 0, 1}, Engine::Color{0, 1, 0, 1}, third}, {particles}}};
+    Engine::LogCapture log;
+    setter->SetColorByIndex(7);
+    EXPECT_TRUE(log.Contains("Color container is empty"));
+    EXPECT_TRUE(particles->main().startColor.colorMax.Equals(third));
+}
+
+TEST_F(SmallViewBehavioursTest, AnUnknownAnimationParamLogsAndGivesZeros) {
+    auto* holder = Engine::GameObject::Create("Holder").AddComponent<AnimationHolder>();
+    holder->_animationParams = {{"Fade", {0.0F, 1.0F, 0.5F}}};
+    holder->PrepareParams();
+    EXPECT_FLOAT_EQ(holder->GetParam("Fade").Duration, 0.5F);
+    Engine::LogCapture log;
+    const AnimationHolder::Parameter missing = holder->GetParam("Scale");
+    EXPECT_FLOAT_EQ(missing.InitValue + missing.TargetValue + missing.Duration, 0.0F);
+    EXPECT_TRUE(log.Contains("GAME_LOG: AnimationHolder: Cannot find animation param: Scale"));
+}
+
+TEST_F(SmallViewBehavioursTest, TheSpinnerTurnsAQuarterClockwiseASecondAndStartsUpright) {
+    Engine::GameObject& object = Engine::GameObject::Create("Spinner");
+    object.SetActive(false);
+    object.AddComponent<LoadingSpinner>()->_speed = 90.0F;
+    object.SetActive(true);
+    Seconds(1);
+    EXPECT_NEAR(std::fmod(object.transform().localEulerAngles().z + 360.0F, 360.0F), 270.0F, 2.0F);
+    object.SetActive(false);
+    object.SetActive(true);
+    EXPECT_NEAR(object.transform().localEulerAngles().z, 0.0F, 1e-3);
+}
+
+TEST_F(SmallViewBehavioursTest, TheBackgroundCoversWhatTheCameraSees) {
+    const int width = Engine::Screen::width();
+    const int height = Engine::Screen::height();
+    Engine::Screen::SetResolution(1920, 1080);
+    auto* camera = Engine::GameObject::Create("Camera").AddComponent<Engine::Camera>();
+    camera->setOrthographicSize(5.0F);
+    Engine::GameObject& object = Engine::GameObject::Create("Background");
+    object.SetActive(false);
+    auto* background = object.AddComponent<Engine::SpriteRenderer>();
+    background->setSprite(Engine::Sprite::Create("Sky", {400.0F, 200.0F}, 100.0F)); // 4 x 2 units
+    auto* fit = object.AddComponent<BackgroundSizeController>();
+    fit->_background = background;
+    fit->_camera = camera;
+    object.SetActive(true);
+    fit->Resize();
+    // 10 units high, 10 x 16/9 wide.
+    EXPECT_NEAR(object.transform().localScale().x, 10.0F * 1920.0F / 1080.0F / 4.0F, 1e-4);
+    EXPECT_NEAR(object.transform().localScale().y, 5.0F, 1e-4);
+    Engine::Screen::SetResolution(width, height);
+}
+
+TEST_F(SmallViewBehavioursTest, TheBrightnessHelperSetsTheValueFromItsStartPlusTheOffset) {
+    Engine::GameObject& object = Engine::GameObject::Create("Glow");
+    object.SetActive(false);
+    auto* image = object.AddComponent<Engine::Image>();
+    image->setColor({0.5F, 0.25F, 0.25F, 0.3F});
+    auto* helper = object.AddComponent<ImageUIBrightnessAnimationHelper>();
+    object.SetActive(true);
+    Frames(1);
+    EXPECT_FLOAT_EQ(helper->_brightnessValue, 0.5F);
+    helper->_brightnessOffset = 0.5F;
+    Frames(1);
+    EXPECT_NEAR(image->color().r, 1.0F, 1e-4);
+    EXPECT_NEAR(image->color().g, 0.5F, 1e-4);
+    EXPECT_FLOAT_EQ(image->color().a, 1.0F) << "opaque";
+}
+
+} // namespace
+} // namespace VT::Shell
