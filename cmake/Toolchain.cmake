@@ -10,15 +10,17 @@ if(VT_CCACHE)
     endif()
 endif()
 
-# mold links test executables an order of magnitude faster; lld and the default linker are fallbacks.
+# lld links test executables an order of magnitude faster than the default linker. mold is faster still, but
+# the version this system ships (1.10) aborts on some of the test programs' links (an assertion in its
+# undefined-symbol report, where lld and the default linker find every symbol): it is the fallback.
 include(CheckLinkerFlag)
-check_linker_flag(CXX "-fuse-ld=mold" VT_HAS_MOLD)
-if(VT_HAS_MOLD)
-    add_link_options(-fuse-ld=mold)
+check_linker_flag(CXX "-fuse-ld=lld" VT_HAS_LLD)
+if(VT_HAS_LLD)
+    add_link_options(-fuse-ld=lld)
 else()
-    check_linker_flag(CXX "-fuse-ld=lld" VT_HAS_LLD)
-    if(VT_HAS_LLD)
-        add_link_options(-fuse-ld=lld)
+    check_linker_flag(CXX "-fuse-ld=mold" VT_HAS_MOLD)
+    if(VT_HAS_MOLD)
+        add_link_options(-fuse-ld=mold)
     endif()
 endif()
 
