@@ -138,6 +138,8 @@ struct HealthPackTest : ArenaMatch {
             }
         };
         realDamage = true;
+        // The health figures are exact: no passive regeneration adds to them.
+        MatchTest::AvatarWithout().insert("RegenerationBehaviour");
         StartMatch(false, 2);
         manager = server->Run([&] {
             Engine::GameObject* object = Engine::Object::Instantiate(PacksTemplate);
