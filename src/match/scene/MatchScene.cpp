@@ -22,6 +22,7 @@
 #include "match/arena/ArenaLoader.h"
 #include "match/arena/ArenaZone.h"
 #include "match/arena/DeadBoostBehaviour.h"
+#include "match/arena/HealthPackManager.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/arena/ManaBehaviour.h"
 #include "match/arena/Movement.h"
@@ -316,6 +317,10 @@ void BuildAvatar(Engine::GameObject& root, const AvatarVariant& variant) {
     }
     if (keeps("PingMonitor")) {
         root.AddComponent<Transport::PingMonitor>();
+    }
+    // The client's request for the available health packs goes through it.
+    if (keeps("Commander")) {
+        root.AddComponent<Commander>();
     }
     player->AiController = root.AddComponent<PlayerAIController>();
     player->ModifiersBehaviour =

@@ -111,7 +111,6 @@ struct HealthPackTest : ArenaMatch {
         avatarParts = [](Engine::GameObject& root) {
             root.setTag("Player");
             root.AddComponent<Engine::CapsuleCollider>();
-            root.AddComponent<Commander>();
         };
         peerSetUp = [](Peer& peer) {
             s_events->clear();
