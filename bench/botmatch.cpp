@@ -1,10 +1,13 @@
-// Bots-only matches on the dedicated server: how many whole ten-bot matches (from the session's creation to
-// its end, the zone closing within the fight) the server simulates per second of CPU time, and the server's
-// time per tick of a running ten-bot fight.
+// Bots-only matches on the battle scene of the dedicated server: how many whole ten-bot matches (from the
+// session's creation to its end, the zone closing within the fight) the server simulates per second of CPU
+// time, and the server's CPU time per tick of a running ten-bot fight with its ticks per second of match
+// time; their product's inverse is how many real-time ten-player matches one core hosts.
 #include "testing/match/bots/BotMatch.h"
+#include "app/DedicatedServer.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -38,23 +41,42 @@ void BM_BotMatchesPerCoreSecond(benchmark::State& state) {
 }
 BENCHMARK(BM_BotMatchesPerCoreSecond)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// One server frame of the fight; a match that ends is replaced by a fresh one outside the timing.
+// One server tick of the fight; a match that ends is replaced by a fresh one outside the timing. The server's
+// own thread CPU time per tick is counted apart from the harness around it.
 void BM_BotMatchServerTick(benchmark::State& state) {
     int seed = 1;
     std::unique_ptr<BotMatch> match;
+    std::chrono::nanoseconds serverTime{0};
+    std::chrono::nanoseconds before{0};
+    long ticks = 0;
     for (auto _ : state) {
         if (!match || match->HasEnded()) {
             state.PauseTiming();
+            if (match) {
+                serverTime += match->ServerPeer()->FrameTime - before;
+            }
             match.reset();
             match = std::make_unique<BotMatch>();
             if (!match->Begin({.Places = Places, .Seed = seed++, .RingStageSeconds = RingStageSeconds})) {
                 state.SkipWithError("the bot match did not begin");
                 break;
             }
+            before = match->ServerPeer()->FrameTime;
             state.ResumeTiming();
         }
         match->Run(1);
+        ++ticks;
     }
+    if (match) {
+        serverTime += match->ServerPeer()->FrameTime - before;
+    }
+    const double microsecondsPerTick =
+        ticks > 0 ? std::chrono::duration<double, std::micro>(serverTime).count() / static_cast<double>(ticks) : 0;
+    const double ticksPerSecond = VT::DedicatedServer::FrameRate;
+    state.counters["server_us_per_tick"] = microsecondsPerTick;
+    state.counters["ticks_per_match_second"] = ticksPerSecond;
+    state.counters["realtime_matches_per_core"] =
+        microsecondsPerTick > 0 ? 1e6 / (microsecondsPerTick * ticksPerSecond) : 0;
 }
 BENCHMARK(BM_BotMatchServerTick)->Unit(benchmark::kMicrosecond);
 

@@ -22,6 +22,7 @@
 #include "match/arena/ArenaLoader.h"
 #include "match/arena/ArenaZone.h"
 #include "match/arena/DeadBoostBehaviour.h"
+#include "match/arena/HealthPackManager.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/arena/ManaBehaviour.h"
 #include "match/arena/Movement.h"
@@ -126,13 +127,8 @@ private:
     std::unique_ptr<Engine::NavigationWorld> _navigation;
 };
 
-nlohmann::json LoadSceneData() {
-    auto asset = Engine::Resources::Load<Engine::TextAsset>(SceneData);
-    if (!asset) {
-        KLogger::LogError("[MatchScene] The scene data \"" + std::string(SceneData) + "\" is missing");
-        return nlohmann::json::object();
-    }
-    nlohmann::json data = nlohmann::json::parse(asset->text(), nullptr, false);
+nlohmann::json ParseSceneData(std::string_view text) {
+    nlohmann::json data = nlohmann::json::parse(text, nullptr, false);
     if (data.is_discarded() || !data.is_object()) {
         KLogger::LogError("[MatchScene] The scene data \"" + std::string(SceneData) + "\" is not a JSON object");
         return nlohmann::json::object();
@@ -140,30 +136,41 @@ nlohmann::json LoadSceneData() {
     return data;
 }
 
-void BuildSession(const nlohmann::json& data) {
+nlohmann::json LoadSceneData() {
+    auto asset = Engine::Resources::Load<Engine::TextAsset>(SceneData);
+    if (!asset) {
+        KLogger::LogError("[MatchScene] The scene data \"" + std::string(SceneData) + "\" is missing");
+        return nlohmann::json::object();
+    }
+    return ParseSceneData(asset->text());
+}
+
+std::vector<ModeEntry> ModesOf(const nlohmann::json& data) {
+    std::vector<ModeEntry> modes;
+    if (!data.contains("Modes") || !data["Modes"].is_array()) {
+        return modes;
+    }
+    for (const auto& entry : data["Modes"]) {
+        if (!entry.is_object()) {
+            continue;
+        }
+        const ModeEntry defaults;
+        modes.push_back({.Type = entry.value("Type", 0),
+                         .Created = entry.value("Created", defaults.Created),
+                         .PreStart = entry.value("PreStart", defaults.PreStart),
+                         .Game = entry.value("Game", defaults.Game),
+                         .PreFinish = entry.value("PreFinish", defaults.PreFinish),
+                         .Finish = entry.value("Finish", defaults.Finish),
+                         .MaximumPlayers = entry.value("MaximumPlayers", defaults.MaximumPlayers)});
+    }
+    return modes;
+}
+
+void BuildSession() {
     Engine::GameObject& root = Engine::GameObject::Create("GameSession");
     root.SetActive(false);
     root.AddComponent<Engine::NetworkIdentity>()->SetSceneId(SessionSceneId);
-    auto* session = root.AddComponent<GameSession>();
-    const nlohmann::json& modes = data.contains("Modes") ? data["Modes"] : nlohmann::json::array();
-    for (const auto& entry : modes) {
-        const std::int32_t type = entry.value("Type", 0);
-        GameMode* mode = AddGameMode(root, type);
-        mode->_type = type;
-        mode->_fullCreatedDuration = entry.value("Created", mode->_fullCreatedDuration);
-        mode->_fullPreStartDuration = entry.value("PreStart", mode->_fullPreStartDuration);
-        mode->_fullGameDuration = entry.value("Game", mode->_fullGameDuration);
-        mode->_fullPreFinishDuration = entry.value("PreFinish", mode->_fullPreFinishDuration);
-        mode->_fullFinishDuration = entry.value("Finish", mode->_fullFinishDuration);
-        mode->_maximumPlayerCount = entry.value("MaximumPlayers", mode->_maximumPlayerCount);
-        session->_gameModeList.push_back(mode);
-    }
-    auto* avatars = root.AddComponent<AvatarsController>();
-    avatars->AvatarTemplate = PlayerTemplate;
-    avatars->TeamTemplate = TeamTemplate;
-    root.AddComponent<ScoresManager>();
-    root.AddComponent<Transport::ActivityObserver>();
-    root.AddComponent<MatchZone>();
+    AddSessionParts(root, SceneModes());
     // Activated by the server's spawn on the server, by the spawn message on a client.
 }
 
@@ -235,31 +242,94 @@ void BuildClientParts() {
 
 } // namespace
 
-void BuildAvatar(Engine::GameObject& root) {
+std::vector<ModeEntry> SceneModes() {
+    return ModesOf(LoadSceneData());
+}
+
+std::vector<ModeEntry> SceneModes(std::string_view text) {
+    return ModesOf(ParseSceneData(text));
+}
+
+GameSession& AddSessionParts(Engine::GameObject& root, const std::vector<ModeEntry>& modes,
+                             const SessionVariant& variant) {
+    auto* session = root.AddComponent<GameSession>();
+    for (const ModeEntry& entry : modes) {
+        GameMode* mode = variant.Mode ? variant.Mode(root, entry.Type) : AddGameMode(root, entry.Type);
+        mode->_type = entry.Type;
+        mode->_fullCreatedDuration = entry.Created;
+        mode->_fullPreStartDuration = entry.PreStart;
+        mode->_fullGameDuration = entry.Game;
+        mode->_fullPreFinishDuration = entry.PreFinish;
+        mode->_fullFinishDuration = entry.Finish;
+        mode->_maximumPlayerCount = entry.MaximumPlayers;
+        session->_gameModeList.push_back(mode);
+    }
+    if (variant.Keeps("AvatarsController")) {
+        auto* avatars = root.AddComponent<AvatarsController>();
+        avatars->AvatarTemplate = PlayerTemplate;
+        avatars->TeamTemplate = TeamTemplate;
+    }
+    if (variant.Keeps("ScoresManager")) {
+        root.AddComponent<ScoresManager>();
+    }
+    if (variant.Keeps("ActivityObserver")) {
+        root.AddComponent<Transport::ActivityObserver>();
+    }
+    if (variant.Keeps("MatchZone")) {
+        root.AddComponent<MatchZone>();
+    }
+    return *session;
+}
+
+void BuildAvatar(Engine::GameObject& root, const AvatarVariant& variant) {
+    const auto keeps = [&variant](std::string_view part) { return variant.Keeps(part); };
     auto* player = root.AddComponent<Player>();
-    auto* agent = root.AddComponent<Gameplay::Model::DamageAgent>();
-    agent->OwnPlayer = player;
-    player->DamageAgent = agent;
-    auto* statistics = root.AddComponent<Gameplay::Model::DamageAgentStatistics>();
-    statistics->Agent = agent;
-    player->DamageAgentStatistics = statistics;
-    root.AddComponent<Gameplay::Model::DamageAgentHitCounter>()->Agent = agent;
-    root.AddComponent<Gameplay::Model::DamageAbsorptionBehaviour>()->Agent = agent;
-    auto* spirit = root.AddComponent<Gameplay::Model::RecoverSpiritBehaviour>();
-    spirit->Agent = agent;
-    spirit->OwnPlayer = player;
-    auto* regeneration = root.AddComponent<Gameplay::Model::RegenerationBehaviour>();
-    regeneration->Agent = agent;
-    regeneration->OwnPlayer = player;
-    root.AddComponent<Gameplay::Model::SpiritHasteBehaviourModel>();
-    root.AddComponent<DeadBoostBehaviour>();
-    root.AddComponent<Transport::PingMonitor>();
+    ADamageAgent* seam =
+        variant.DamageAgent ? variant.DamageAgent(root) : root.AddComponent<Gameplay::Model::DamageAgent>();
+    player->DamageAgent = seam;
+    if (auto* agent = dynamic_cast<Gameplay::Model::DamageAgent*>(seam)) {
+        agent->OwnPlayer = player;
+        auto* statistics = root.AddComponent<Gameplay::Model::DamageAgentStatistics>();
+        statistics->Agent = agent;
+        player->DamageAgentStatistics = statistics;
+        if (keeps("DamageAgentHitCounter")) {
+            root.AddComponent<Gameplay::Model::DamageAgentHitCounter>()->Agent = agent;
+        }
+        if (keeps("DamageAbsorptionBehaviour")) {
+            root.AddComponent<Gameplay::Model::DamageAbsorptionBehaviour>()->Agent = agent;
+        }
+        if (keeps("RecoverSpiritBehaviour")) {
+            auto* spirit = root.AddComponent<Gameplay::Model::RecoverSpiritBehaviour>();
+            spirit->Agent = agent;
+            spirit->OwnPlayer = player;
+        }
+        if (keeps("RegenerationBehaviour")) {
+            auto* regeneration = root.AddComponent<Gameplay::Model::RegenerationBehaviour>();
+            regeneration->Agent = agent;
+            regeneration->OwnPlayer = player;
+        }
+    }
+    if (keeps("SpiritHasteBehaviourModel")) {
+        root.AddComponent<Gameplay::Model::SpiritHasteBehaviourModel>();
+    }
+    if (keeps("DeadBoostBehaviour")) {
+        root.AddComponent<DeadBoostBehaviour>();
+    }
+    if (keeps("PingMonitor")) {
+        root.AddComponent<Transport::PingMonitor>();
+    }
+    // The client's request for the available health packs goes through it.
+    if (keeps("Commander")) {
+        root.AddComponent<Commander>();
+    }
     player->AiController = root.AddComponent<PlayerAIController>();
-    player->ModifiersBehaviour = root.AddComponent<Gameplay::Model::ModifiersBehaviour>();
-    player->AbilitiesBehaviour = root.AddComponent<Gameplay::Model::AbilitiesBehaviour>();
-    player->ManaBehaviour = root.AddComponent<ManaBehaviour>();
+    player->ModifiersBehaviour =
+        variant.Modifiers ? variant.Modifiers(root) : root.AddComponent<Gameplay::Model::ModifiersBehaviour>();
+    player->AbilitiesBehaviour =
+        variant.Hand ? variant.Hand(root) : root.AddComponent<Gameplay::Model::AbilitiesBehaviour>();
+    player->ManaBehaviour = variant.Mana ? variant.Mana(root) : root.AddComponent<ManaBehaviour>();
     player->Collider = root.AddComponent<AvatarCollider>();
-    player->RendererManager = root.AddComponent<HeadlessRenderer>();
+    player->RendererManager = variant.Renderer ? variant.Renderer(root) : root.AddComponent<HeadlessRenderer>();
     Engine::GameObject& model = Engine::GameObject::Create("Model");
     model.transform().SetParent(&root.transform());
     player->PlayerModelMover = model.AddComponent<PlayerModelMover>();
@@ -267,28 +337,56 @@ void BuildAvatar(Engine::GameObject& root) {
     root.AddComponent<Gameplay::Model::AttackStateModel>();
     root.AddComponent<Gameplay::Model::PlayerAttackBehaviour>();
     player->PlayerPhysicsBehaviour = root.AddComponent<PlayerPhysicsBehaviour>();
-    auto* body = root.AddComponent<Engine::Rigidbody>();
-    body->setUseGravity(false);
-    body->setSleepThreshold(0.0F);
-    body->setDrag(4.0F);
-    body->setConstraints(Engine::RigidbodyConstraints::FreezePositionY | Engine::RigidbodyConstraints::FreezeRotation);
-    root.AddComponent<Engine::SphereCollider>()->setRadius(0.5F);
-    root.AddComponent<MovementStateModel>();
-    root.AddComponent<SyncTransform>();
-    player->SyncTransform = root.AddComponent<TransformFlush>();
-    root.AddComponent<SyncTransformTeleportator>();
-    root.AddComponent<Movement>();
-    root.AddComponent<PlayerForceController>();
-    root.AddComponent<ArenaCommands>();
-    root.AddComponent<PlayerLavaBehaviour>();
-    auto* navigation = root.AddComponent<Engine::NavMeshAgent>();
-    // The agent only plans and gives the speed: the bot moves the body itself.
-    navigation->setUpdatePosition(false);
-    navigation->setUpdateRotation(false);
-    BotMind::AddAvatarParts(root);
-    if (NetworkPeers::IsServerActive()) {
+    const bool movement = keeps(AvatarPart::Movement);
+    if (movement) {
+        auto* body = root.AddComponent<Engine::Rigidbody>();
+        body->setUseGravity(false);
+        body->setSleepThreshold(0.0F);
+        body->setDrag(4.0F);
+        body->setConstraints(Engine::RigidbodyConstraints::FreezePositionY |
+                             Engine::RigidbodyConstraints::FreezeRotation);
+        root.AddComponent<Engine::SphereCollider>()->setRadius(0.5F);
+        root.AddComponent<MovementStateModel>();
+        root.AddComponent<SyncTransform>();
+    }
+    player->SyncTransform = variant.SyncTransform ? variant.SyncTransform(root) : root.AddComponent<TransformFlush>();
+    if (movement) {
+        root.AddComponent<SyncTransformTeleportator>();
+        root.AddComponent<Movement>();
+        root.AddComponent<PlayerForceController>();
+        root.AddComponent<ArenaCommands>();
+        root.AddComponent<PlayerLavaBehaviour>();
+    }
+    if (keeps(AvatarPart::Navigation)) {
+        auto* navigation = root.AddComponent<Engine::NavMeshAgent>();
+        // The agent only plans and gives the speed: the bot moves the body itself.
+        navigation->setUpdatePosition(false);
+        navigation->setUpdateRotation(false);
+    }
+    if (keeps(AvatarPart::Aiming)) {
+        BotMind::AddAvatarParts(root);
+    }
+    if (keeps(AvatarPart::BotMind) && NetworkPeers::IsServerActive()) {
         BotMind::Assemble(root, BotMind::BuiltInGraphs());
     }
+    if (variant.OnTop) {
+        variant.OnTop(root);
+    }
+}
+
+void BuildTeam(Engine::GameObject& root) {
+    root.AddComponent<Team>();
+    root.AddComponent<Gameplay::Model::TeamDeadBuffTimer>();
+}
+
+void RegisterTemplates(const AvatarVariant& avatar) {
+    for (const char* path : {ControllerTemplate, PlayerTemplate, TeamTemplate}) {
+        Engine::ObjectTemplates::Unregister(path);
+    }
+    Engine::RegisterNetworkTemplate(ControllerTemplate,
+                                    [](Engine::GameObject& root) { root.AddComponent<PlayerController>(); });
+    Engine::RegisterNetworkTemplate(PlayerTemplate, [avatar](Engine::GameObject& root) { BuildAvatar(root, avatar); });
+    Engine::RegisterNetworkTemplate(TeamTemplate, BuildTeam);
 }
 
 std::vector<std::string> NetworkTemplatePaths() {
@@ -302,13 +400,7 @@ void RegisterContent() {
     // Attacks find their card's on-hit modifier and knock-back in the match's card records.
     Gameplay::Model::DamageServices::Current().FindCard = &Gameplay::Model::DamageCardFromRegistry;
     if (!Engine::ObjectTemplates::Contains(ControllerTemplate)) {
-        Engine::RegisterNetworkTemplate(ControllerTemplate,
-                                        [](Engine::GameObject& root) { root.AddComponent<PlayerController>(); });
-        Engine::RegisterNetworkTemplate(PlayerTemplate, BuildAvatar);
-        Engine::RegisterNetworkTemplate(TeamTemplate, [](Engine::GameObject& root) {
-            root.AddComponent<Team>();
-            root.AddComponent<Gameplay::Model::TeamDeadBuffTimer>();
-        });
+        RegisterTemplates();
     }
 }
 
@@ -338,7 +430,7 @@ void BuildBattleScene(std::string_view scenePath) {
     }
     BuildSpawner(layout);
     BuildTrainingPlaces(layout);
-    BuildSession(data);
+    BuildSession();
     if (Engine::NetworkClient* client = NetworkPeers::Client()) {
         // The scene's own objects and every spell and spell part this build can be asked to build.
         for (const std::string& path : NetworkTemplatePaths()) {

@@ -9,17 +9,11 @@
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkServer.h"
-#include "engine/physics/Collider.h"
-#include "match/arena/ArenaCommands.h"
 #include "match/arena/ArenaLoader.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/arena/Movement.h"
-#include "match/arena/MovementStateModel.h"
-#include "match/arena/PlayerForceController.h"
-#include "match/arena/PlayerLavaBehaviour.h"
 #include "match/arena/RingHexSystemModel.h"
 #include "match/arena/SyncRigidbody.h"
-#include "match/arena/SyncTransformTeleportator.h"
 #include "match/combat/BuffElements.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/session/SessionPlayers.h"
@@ -28,28 +22,19 @@
 
 namespace VT::ArenaTest {
 
-void AddMovementParts(Engine::GameObject& root) {
-    auto* body = root.AddComponent<Engine::Rigidbody>();
-    body->setUseGravity(false);
-    body->setSleepThreshold(0.0F);
-    body->setDrag(4.0F);
-    body->setConstraints(Engine::RigidbodyConstraints::FreezePositionY | Engine::RigidbodyConstraints::FreezeRotation);
-    root.AddComponent<Engine::SphereCollider>()->setRadius(0.5F);
-    root.AddComponent<MovementStateModel>();
-    auto* sync = root.AddComponent<SyncTransform>();
-    sync->_positionModel.ExtrapolateNumberOfStoredPositions = 3;
-    root.AddComponent<SyncTransformTeleportator>();
-    root.AddComponent<Movement>();
-    root.AddComponent<PlayerForceController>();
-    root.AddComponent<ArenaCommands>();
-    root.AddComponent<PlayerLavaBehaviour>();
+void UseMovementParts() {
+    MatchTest::AvatarWithout().erase(std::string(MatchScene::AvatarPart::Movement));
+}
+
+void TuneMovement(Engine::GameObject& root) {
+    if (auto* sync = root.GetComponent<SyncTransform>()) {
+        sync->_positionModel.ExtrapolateNumberOfStoredPositions = 3;
+    }
 }
 
 ArenaMatch::~ArenaMatch() {
     harness.reset();
-    MatchTest::ExtraAvatarParts() = nullptr;
-    MatchTest::AvatarModifiers() = nullptr;
-    MatchTest::AvatarMana() = nullptr;
+    MatchTest::ResetAvatarParts();
     RegistryData::Holder().Objects = std::vector<std::shared_ptr<Identified>>{};
 }
 
@@ -82,8 +67,9 @@ void ArenaMatch::StartMatch(bool host, int maximumPlayers, std::int32_t type, bo
     MatchTest::AvatarModifiers() = [](Engine::GameObject& root) -> AModifiersBehaviour* {
         return root.AddComponent<Gameplay::Model::ModifiersBehaviour>();
     };
+    UseMovementParts();
     MatchTest::ExtraAvatarParts() = [extra = avatarParts](Engine::GameObject& root) {
-        AddMovementParts(root);
+        TuneMovement(root);
         if (extra) {
             extra(root);
         }

@@ -42,9 +42,12 @@ inline constexpr const char* FearModifier = "fear";
 inline constexpr const char* ControlLossModifier = "control";
 inline constexpr const char* AstralModifier = "astral";
 
-// The movement parts of the arena match's avatars: a free body on the ground plane, its collider, the movement
-// state, position synchronisation, teleports, movement, forces, the arena commands and the lava behaviour.
-void AddMovementParts(Engine::GameObject& root);
+// The avatars of the worlds made from now on keep the scene's movement parts (MatchScene::AvatarPart::Movement);
+// MatchTest::ResetAvatarParts leaves them out again.
+void UseMovementParts();
+// On top of the scene's movement parts: a client's view of another avatar extrapolates over three stored
+// positions, as the fixtures' movement tests expect.
+void TuneMovement(Engine::GameObject& root);
 
 struct ArenaMatch : ::testing::Test {
     std::unique_ptr<Engine::Testing::WorldHarness> harness;
@@ -56,7 +59,7 @@ struct ArenaMatch : ::testing::Test {
     // Runs in every world after the fixture's set-up (templates of the test's own objects); set before
     // StartMatch.
     std::function<void(Engine::Testing::Peer&)> peerSetUp;
-    // Added to every avatar after the movement parts, in every world; set before StartMatch.
+    // Added on top of every avatar, in every world; set before StartMatch.
     std::function<void(Engine::GameObject& root)> avatarParts;
     // The level's ring data in every world (none by default); set before StartMatch.
     std::shared_ptr<DataContainers::RingHexSystemData> ringData;

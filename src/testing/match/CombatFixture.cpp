@@ -123,6 +123,7 @@ CombatFixture::~CombatFixture() {
     harness.reset();
     FreezeAtSpawn() = 0;
     AvatarExtras() = nullptr;
+    MatchTest::ResetAvatarParts();
     RegistryData::Holder().Objects = std::vector<std::shared_ptr<Identified>>{};
 }
 

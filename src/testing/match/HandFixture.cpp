@@ -10,10 +10,8 @@
 #include "engine/resources/Resources.h"
 #include "engine/tasks/WaitUntil.h"
 #include "match/arena/ManaBehaviour.h"
-#include "match/combat/hand/MeleeBehaviourModel.h"
 #include "match/session/PlayerAttackBehaviour.h"
 #include "match/session/SessionServices.h"
-#include "match/spells/AbilitySelector.h"
 
 #include <cmath>
 #include <sstream>
@@ -81,10 +79,10 @@ HandFixture::HandFixture() {
     MatchTest::AvatarMana() = [](Engine::GameObject& root) -> AManaBehaviour* {
         return root.AddComponent<ManaBehaviour>();
     };
-    MatchTest::ExtraAvatarParts() = [](Engine::GameObject& root) {
-        root.AddComponent<Gameplay::Model::AbilitySelector>();
-        root.AddComponent<Gameplay::Model::MeleeBehaviourModel>();
-    };
+    // The scene's auto-aim selector and melee; the hand's tests count health exactly, so no passive
+    // regeneration adds to it.
+    MatchTest::AvatarWithout().erase(std::string(MatchScene::AvatarPart::Aiming));
+    MatchTest::AvatarWithout().insert("RegenerationBehaviour");
     peerSetUp = [paths](Peer& peer) {
         for (const std::string& path : paths) {
             Engine::RegisterNetworkTemplate(path, [](Engine::GameObject& root) { root.AddComponent<TestSpell>(); });
@@ -97,9 +95,7 @@ HandFixture::HandFixture() {
 
 HandFixture::~HandFixture() {
     harness.reset();
-    MatchTest::AvatarHand() = nullptr;
-    MatchTest::AvatarMana() = nullptr;
-    MatchTest::ExtraAvatarParts() = nullptr;
+    MatchTest::ResetAvatarParts();
     Engine::Resources::UnloadAll();
     Engine::Resources::SetRoot({});
 }

@@ -8,16 +8,14 @@
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/time/Time.h"
-#include "match/session/AddGameMode.h"
-#include "match/session/AttackStateModel.h"
+#include "match/scene/MatchScene.h"
 #include "match/session/AuthorityOverUserId.h"
-#include "match/session/AvatarsController.h"
-#include "match/session/PlayerAttackBehaviour.h"
-#include "match/session/PlayerPhysicsBehaviour.h"
 #include "match/session/Spawner.h"
 #include "match/session/Team.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <utility>
 
 namespace VT::MatchTest {
@@ -82,6 +80,36 @@ std::function<AManaBehaviour*(Engine::GameObject& root)>& AvatarMana() {
 
 ModeSettings& Modes() {
     return s_modes;
+}
+
+namespace {
+const std::set<std::string, std::less<>> SpineLeavesOut = {
+    std::string(MatchScene::AvatarPart::Movement), std::string(MatchScene::AvatarPart::Navigation),
+    std::string(MatchScene::AvatarPart::Aiming), std::string(MatchScene::AvatarPart::BotMind)};
+std::set<std::string, std::less<>> s_avatarWithout = SpineLeavesOut;
+
+// The scene data's modes, read once from the source tree (the tests' resources root varies).
+const std::vector<MatchScene::ModeEntry>& SceneModes() {
+    static const std::vector<MatchScene::ModeEntry> modes = [] {
+        std::ifstream file(std::string(VT_SOURCE_DIR) + "/resources/" + std::string(MatchScene::SceneData) + ".json");
+        std::stringstream text;
+        text << file.rdbuf();
+        return MatchScene::SceneModes(text.str());
+    }();
+    return modes;
+}
+} // namespace
+
+std::set<std::string, std::less<>>& AvatarWithout() {
+    return s_avatarWithout;
+}
+
+void ResetAvatarParts() {
+    s_avatarWithout = SpineLeavesOut;
+    ExtraAvatarParts() = nullptr;
+    AvatarModifiers() = nullptr;
+    AvatarHand() = nullptr;
+    AvatarMana() = nullptr;
 }
 
 VT_NETWORK_DESCRIBE(TestAvatar, SessionAvatar) {
@@ -282,42 +310,36 @@ Engine::Testing::WorldHarness::Options MatchOptions() {
     options.Physics = false;
     options.SetUp = [](Engine::Testing::Peer& peer) {
         Engine::RegisterNetworkTemplate(SessionTemplate, [](Engine::GameObject& root) {
-            auto* session = root.AddComponent<GameSession>();
-            const std::vector<std::int32_t> types =
-                s_modes.RealModes ? std::vector<std::int32_t>{0, 1, 2, 3, 7} : std::vector<std::int32_t>{0, 1, 7};
-            for (std::int32_t type : types) {
-                GameMode* mode = s_modes.RealModes ? AddGameMode(root, type) : root.AddComponent<TestGameMode>();
-                mode->_type = type;
-                mode->_fullCreatedDuration = s_modes.Created;
-                mode->_fullPreStartDuration = s_modes.PreStart;
-                mode->_fullGameDuration = s_modes.Game;
-                mode->_fullPreFinishDuration = s_modes.PreFinish;
-                mode->_fullFinishDuration = s_modes.Finish;
-                mode->_maximumPlayerCount = s_modes.MaximumPlayers;
-                session->_gameModeList.push_back(mode);
+            std::vector<MatchScene::ModeEntry> modes = SceneModes();
+            for (MatchScene::ModeEntry& mode : modes) {
+                mode = {.Type = mode.Type,
+                        .Created = s_modes.Created,
+                        .PreStart = s_modes.PreStart,
+                        .Game = s_modes.Game,
+                        .PreFinish = s_modes.PreFinish,
+                        .Finish = s_modes.Finish,
+                        .MaximumPlayers = s_modes.MaximumPlayers};
             }
-            if (s_modes.RealAvatarCreation) {
-                auto* avatars = root.AddComponent<AvatarsController>();
-                avatars->AvatarTemplate = PlayerTemplate;
-                avatars->TeamTemplate = TeamTemplate;
+            // The spine's session: no scores, no activity watch and no closing zone (a test adds them).
+            MatchScene::SessionVariant variant{.Without = {"ScoresManager", "ActivityObserver", "MatchZone"}};
+            if (!s_modes.RealModes) {
+                variant.Mode = [](Engine::GameObject& object, std::int32_t) -> GameMode* {
+                    return object.AddComponent<TestGameMode>();
+                };
             }
+            if (!s_modes.RealAvatarCreation) {
+                variant.Without.insert("AvatarsController");
+            }
+            MatchScene::AddSessionParts(root, modes, variant);
         });
-        Engine::RegisterNetworkTemplate(ControllerTemplate,
-                                        [](Engine::GameObject& root) { root.AddComponent<PlayerController>(); });
+        MatchScene::RegisterTemplates(
+            RealAvatarVariant([](Engine::GameObject& object) { return object.AddComponent<TestDamageAgent>(); }, {}));
         Engine::RegisterNetworkTemplate(AvatarTemplate,
                                         [](Engine::GameObject& root) { root.AddComponent<TestAvatar>(); });
-        Engine::RegisterNetworkTemplate(PlayerTemplate, [](Engine::GameObject& root) {
-            BuildRealAvatar(
-                root, [](Engine::GameObject& object) { return object.AddComponent<TestDamageAgent>(); },
-                [](Engine::GameObject& object) -> AModifiersBehaviour* {
-                    return AvatarModifiers() ? AvatarModifiers()(object) : object.AddComponent<TestModifiers>();
-                });
-        });
         Engine::GameObject::Create("HUD").AddComponent<TestHud>();
         Engine::RegisterNetworkTemplate(SpawnTemplate, [](Engine::GameObject& root) { root.AddComponent<Spawn>(); });
         Engine::RegisterNetworkTemplate(SpawnerTemplate,
                                         [](Engine::GameObject& root) { root.AddComponent<Spawner>(); });
-        Engine::RegisterNetworkTemplate(TeamTemplate, [](Engine::GameObject& root) { root.AddComponent<Team>(); });
         Engine::RegisterNetworkTemplate(OwnedTemplate,
                                         [](Engine::GameObject& root) { root.AddComponent<AuthorityOverUserId>(); });
         Engine::GameObject::Create("Recorder").AddComponent<SessionRecorder>();
@@ -346,28 +368,38 @@ Engine::Testing::WorldHarness::Options MatchOptions() {
     return options;
 }
 
+MatchScene::AvatarVariant RealAvatarVariant(const std::function<ADamageAgent*(Engine::GameObject&)>& damageAgent,
+                                            const std::function<AModifiersBehaviour*(Engine::GameObject&)>& modifiers) {
+    MatchScene::AvatarVariant variant;
+    variant.DamageAgent = damageAgent;
+    variant.Modifiers = modifiers ? modifiers : [](Engine::GameObject& object) -> AModifiersBehaviour* {
+        return AvatarModifiers() ? AvatarModifiers()(object) : object.AddComponent<TestModifiers>();
+    };
+    variant.Hand = [](Engine::GameObject& object) -> AAbilitiesBehaviour* {
+        return AvatarHand() ? AvatarHand()(object) : object.AddComponent<TestHand>();
+    };
+    variant.Mana = [](Engine::GameObject& object) -> AManaBehaviour* {
+        return AvatarMana() ? AvatarMana()(object) : object.AddComponent<TestMana>();
+    };
+    variant.SyncTransform = [](Engine::GameObject& object) -> ASyncTransform* {
+        return object.AddComponent<TestSyncTransform>();
+    };
+    variant.Renderer = [](Engine::GameObject& object) -> ARendererManager* {
+        return object.AddComponent<TestRenderer>();
+    };
+    variant.Without = s_avatarWithout;
+    variant.OnTop = [](Engine::GameObject& object) {
+        if (ExtraAvatarParts()) {
+            ExtraAvatarParts()(object);
+        }
+    };
+    return variant;
+}
+
 Player& BuildRealAvatar(Engine::GameObject& root, const std::function<ADamageAgent*(Engine::GameObject&)>& damageAgent,
                         const std::function<AModifiersBehaviour*(Engine::GameObject&)>& modifiers) {
-    auto* player = root.AddComponent<Player>();
-    player->DamageAgent = damageAgent(root);
-    player->AiController = root.AddComponent<PlayerAIController>();
-    player->ModifiersBehaviour = modifiers(root);
-    player->AbilitiesBehaviour = AvatarHand() ? AvatarHand()(root) : root.AddComponent<TestHand>();
-    player->ManaBehaviour = AvatarMana() ? AvatarMana()(root) : root.AddComponent<TestMana>();
-    player->Collider = root.AddComponent<AvatarCollider>();
-    player->SyncTransform = root.AddComponent<TestSyncTransform>();
-    player->RendererManager = root.AddComponent<TestRenderer>();
-    Engine::GameObject& model = Engine::GameObject::Create("Model");
-    model.transform().SetParent(&root.transform());
-    player->PlayerModelMover = model.AddComponent<PlayerModelMover>();
-    root.AddComponent<AuthorityOverUserId>();
-    root.AddComponent<Gameplay::Model::AttackStateModel>();
-    root.AddComponent<Gameplay::Model::PlayerAttackBehaviour>();
-    player->PlayerPhysicsBehaviour = root.AddComponent<PlayerPhysicsBehaviour>();
-    if (ExtraAvatarParts()) {
-        ExtraAvatarParts()(root);
-    }
-    return *player;
+    MatchScene::BuildAvatar(root, RealAvatarVariant(damageAgent, modifiers));
+    return *root.GetComponent<Player>();
 }
 
 GameSession* StartSession(Engine::Testing::Peer& server, std::int32_t type, bool realAvatars) {

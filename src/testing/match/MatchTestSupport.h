@@ -10,6 +10,7 @@
 #include "engine/net/SyncVar.h"
 #include "engine/perworld/PerWorld.h"
 #include "engine/testing/WorldHarness.h"
+#include "match/scene/MatchScene.h"
 #include "match/session/GameMode.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
@@ -23,17 +24,19 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace VT::MatchTest {
 
 inline constexpr const char* SessionTemplate = "Test/Match/GameSession";
-inline constexpr const char* ControllerTemplate = "Test/Match/PlayerController";
+// The scene's controller, avatar and team, built by its builders.
+inline constexpr const char* ControllerTemplate = MatchScene::ControllerTemplate;
 inline constexpr const char* AvatarTemplate = "Test/Match/Avatar";
 inline constexpr const char* OwnedTemplate = "Test/Match/Owned";
-inline constexpr const char* TeamTemplate = "Test/Match/Team";
-inline constexpr const char* PlayerTemplate = "Test/Match/Player";
+inline constexpr const char* TeamTemplate = MatchScene::TeamTemplate;
+inline constexpr const char* PlayerTemplate = MatchScene::PlayerTemplate;
 inline constexpr const char* SpawnTemplate = "Test/Match/Spawn";
 inline constexpr const char* SpawnerTemplate = "Test/Match/Spawner";
 
@@ -239,6 +242,7 @@ public:
     bool IsTransitionInProgress() const override { return InProgress; }
 };
 
+// Every mode of the scene data (its types), with these durations and room.
 struct ModeSettings {
     std::int32_t Type = 0;
     float Created = 30;
@@ -250,7 +254,7 @@ struct ModeSettings {
     // The team mode (type 1) puts newcomers on "team1" and "team2" in turn and is won by the last team with
     // someone alive; otherwise everyone is a team of their own.
     bool TwoTeams = false;
-    // The real modes (free-for-all 0 and 7, team battle 1, tutorial 2, training 3) in place of the double.
+    // The scene's real modes in place of the double.
     bool RealModes = false;
     // The real avatar creation (AvatarsController, real avatars from the player template) in place of the
     // avatar maker.
@@ -260,9 +264,13 @@ struct ModeSettings {
 // The session template's modes; set before the harness makes its worlds.
 ModeSettings& Modes();
 
-// Parts added to every real avatar the template builds, in every world (movement and the like); empty
-// by default.
+// Parts added on top of every real avatar the template builds, in every world; empty by default.
 std::function<void(Engine::GameObject& root)>& ExtraAvatarParts();
+// The parts of the scene's avatar that the real avatars leave out, by name, in the worlds made from now on:
+// by default movement, navigation, aiming and the bot mind (the spine has no physics); a fixture that plays
+// with one takes it out of the set, and puts it back when it ends (ResetAvatarParts).
+std::set<std::string, std::less<>>& AvatarWithout();
+void ResetAvatarParts();
 // Makes the modifiers of every real avatar the template builds, in every world; the TestModifiers double
 // when empty (the default).
 std::function<AModifiersBehaviour*(Engine::GameObject& root)>& AvatarModifiers();
@@ -279,7 +287,11 @@ Engine::Testing::WorldHarness::Options MatchOptions();
 void AppendPeerSetUp(std::function<void(Engine::Testing::Peer&)>& setUp,
                      std::function<void(Engine::Testing::Peer&)> then);
 
-// The real avatar's parts, with the damage agent and the modifiers that the two makers add.
+// The scene's avatar (MatchScene::BuildAvatar) with the damage agent that the maker adds (the real one when
+// it is empty) and the modifiers that the other adds (AvatarModifiers' when it is empty), the hooks' doubles,
+// AvatarWithout's parts left out and ExtraAvatarParts on top.
+MatchScene::AvatarVariant RealAvatarVariant(const std::function<ADamageAgent*(Engine::GameObject&)>& damageAgent,
+                                            const std::function<AModifiersBehaviour*(Engine::GameObject&)>& modifiers);
 Player& BuildRealAvatar(Engine::GameObject& root, const std::function<ADamageAgent*(Engine::GameObject&)>& damageAgent,
                         const std::function<AModifiersBehaviour*(Engine::GameObject&)>& modifiers);
 

@@ -92,16 +92,13 @@ SpellFixture::SpellFixture() {
     Engine::LayerMask::SetLayerName(FriendlyShieldLayer, "FriendlyShield");
     extraUsers = {Mate};
     _handSetUp = peerSetUp;
-    auto handParts = MatchTest::ExtraAvatarParts();
-    MatchTest::ExtraAvatarParts() = [this, handParts](Engine::GameObject& root) {
-        ArenaTest::AddMovementParts(root);
+    ArenaTest::UseMovementParts();
+    MatchTest::ExtraAvatarParts() = [this](Engine::GameObject& root) {
+        ArenaTest::TuneMovement(root);
         if (avatarHitBoxes) {
             auto* box = root.AddComponent<Engine::BoxCollider>();
             box->setIsTrigger(true);
             box->setSize({0.6F, 2, 0.6F});
-        }
-        if (handParts) {
-            handParts(root);
         }
     };
     MatchTest::AvatarModifiers() = [](Engine::GameObject& root) -> AModifiersBehaviour* {

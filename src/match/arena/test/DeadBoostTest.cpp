@@ -54,15 +54,9 @@ struct DeadBoostTest : ArenaMatch {
 
     void Begin(std::int32_t type, int teamSize = 4) {
         avatarParts = [](Engine::GameObject& root) {
-            root.AddComponent<DeadBoostBehaviour>();
             root.AddComponent<FriendlyBoostManager>()->ParticleTemplate = HandEffect;
         };
         peerSetUp = [teamSize](Peer& peer) {
-            Engine::ObjectTemplates::Unregister(MatchTest::TeamTemplate);
-            Engine::RegisterNetworkTemplate(MatchTest::TeamTemplate, [](Engine::GameObject& root) {
-                root.AddComponent<Team>();
-                root.AddComponent<TeamDeadBuffTimer>();
-            });
             Engine::ObjectTemplates::Register(HandEffect, [](Engine::GameObject& root) {
                 root.AddComponent<Engine::ParticleSystem>()->main().playOnAwake = false;
             });

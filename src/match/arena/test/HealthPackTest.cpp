@@ -111,7 +111,6 @@ struct HealthPackTest : ArenaMatch {
         avatarParts = [](Engine::GameObject& root) {
             root.setTag("Player");
             root.AddComponent<Engine::CapsuleCollider>();
-            root.AddComponent<Commander>();
         };
         peerSetUp = [](Peer& peer) {
             s_events->clear();
@@ -138,6 +137,8 @@ struct HealthPackTest : ArenaMatch {
             }
         };
         realDamage = true;
+        // The health figures are exact: no passive regeneration adds to them.
+        MatchTest::AvatarWithout().insert("RegenerationBehaviour");
         StartMatch(false, 2);
         manager = server->Run([&] {
             Engine::GameObject* object = Engine::Object::Instantiate(PacksTemplate);

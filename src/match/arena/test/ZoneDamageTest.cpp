@@ -54,6 +54,8 @@ struct ZoneDamageTest : ArenaMatch {
 
     void Begin() {
         realDamage = true;
+        // The health figures are exact: no passive regeneration adds to them.
+        MatchTest::AvatarWithout().insert("RegenerationBehaviour");
         StartMatch();
         RingHexSystemModel* rings = SpawnZone();
         first = &Join("u1");

@@ -76,17 +76,6 @@ struct MatchSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
         EXPECT_TRUE(client.Started);
         return client;
     }
-    // The server adds the bots and starts the fight; true once it is in progress.
-    bool StartWithBots(Peer& server, int bots) {
-        server.World->Run([bots] {
-            GameSession* session = GameSession::Instance();
-            for (int i = 0; i < bots; ++i) {
-                session->SpawnBot(false, {}, Engine::Quaternion::identity, false);
-            }
-            session->IsForceStartGame = true;
-        });
-        return StepUntil([&] { return StateOn(server) == GameSessionState::InProgress; }, 600);
-    }
     // A local host's world: the user's profile, the application object on the loopback and the battle scene.
     Application* Host(Peer& host, const std::string& userId, std::string_view scenePath) {
         return host.World->Run([&] {

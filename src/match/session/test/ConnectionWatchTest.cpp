@@ -126,7 +126,8 @@ struct ConnectionWatchTest : MatchFixture {
                     }});
         OnServer([&] {
             Engine::Object::FindObjectOfType<AvatarMaker>()->BeforeSpawn = [this](Player& avatar) {
-                avatar.gameObject().AddComponent<Transport::PingMonitor>()->Manager = monitors;
+                // The scene's monitor of the avatar, on the test's connection manager.
+                avatar.GetComponent<Transport::PingMonitor>()->Manager = monitors;
                 avatar.OnPlayerConnectedChanged.Subscribe(
                     [this](Player* player) { changes[player->UserId()].push_back(player->IsConnected()); });
             };

@@ -236,11 +236,12 @@ TEST_F(GameSessionTest, ASecondSessionIsRefusedAndInertAndTheFirstsEndRaisesTerm
 
 TEST_F(GameSessionTest, AModeTypeWithoutAGameModeLogsAndStaysInCreated) {
     Engine::LogCapture capture;
-    Start({.Created = 1, .MaximumPlayers = 1}, 3);
+    // A type the scene data defines no mode for.
+    Start({.Created = 1, .MaximumPlayers = 1}, 99);
     AddAvatar("u1");
     harness->Step(200);
     EXPECT_EQ(State(), GameSessionState::Created);
-    EXPECT_TRUE(capture.Contains("no game mode of type 3"));
+    EXPECT_TRUE(capture.Contains("no game mode of type 99"));
     EXPECT_EQ(server->Run([&] { return session->GetGameMode(); }), nullptr);
 }
 

@@ -1,77 +1,23 @@
 #include "testing/match/bots/BotMatch.h"
 
-#include "core/net/NetworkPeers.h"
-#include "data/records/CardServerData.h"
-#include "data/registry/Identified.h"
-#include "engine/ai/AIGraph.h"
-#include "engine/ai/UtilityAIComponent.h"
+#include "app/DedicatedServer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
-#include "engine/navigation/NavMeshAgent.h"
-#include "engine/net/NetworkServer.h"
-#include "engine/resources/Resources.h"
-#include "match/arena/ArenaLayout.h"
-#include "match/arena/ArenaLoader.h"
 #include "match/arena/LavaChecker.h"
 #include "match/arena/LevelConfigurator.h"
-#include "match/arena/ManaBehaviour.h"
-#include "match/bots/behaviours/BotAggression.h"
-#include "match/bots/behaviours/BotContext.h"
-#include "match/bots/behaviours/BotManaRegeneration.h"
-#include "match/bots/behaviours/BotMovement.h"
-#include "match/bots/behaviours/BotPrediction.h"
-#include "match/bots/behaviours/BotRating.h"
-#include "match/bots/behaviours/BotRotation.h"
-#include "match/bots/behaviours/Memory.h"
-#include "match/bots/decisions/BotAttacking.h"
-#include "match/bots/decisions/BotGraphs.h"
-#include "match/bots/decisions/BotMind.h"
-#include "match/bots/decisions/BotSpellSelection.h"
-#include "match/bots/decisions/BotTargetSelection.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/combat/hand/MeleeBehaviourModel.h"
+#include "match/session/GameMode.h"
 #include "match/session/GameSession.h"
-#include "match/session/KnownPlayer.h"
 #include "match/session/Player.h"
-#include "match/session/PlayerAIController.h"
-#include "match/session/PlayerAttackBehaviour.h"
-#include "match/session/SessionServices.h"
-#include "match/session/Spawner.h"
 #include "match/session/damage/DamageAgent.h"
-#include "match/spells/AbilitySelector.h"
-#include "match/spells/builtin/BuiltInSpellTemplates.h"
-#include "testing/match/MatchTestSupport.h"
 #include "testing/match/bots/BotMatchTuning.h"
 
 #include <algorithm>
-#include <optional>
 #include <sstream>
 
 namespace VT::BotMatchTest {
-
-namespace {
-
-// The cards the bots' decks are cut from: eight in a row from a rotating start.
-const std::vector<std::string>& DeckPool() {
-    static const std::vector<std::string> pool = {"200002", "200003", "200005", "200007", "200009", "200016",
-                                                  "200006", "200011", "200017", "200004", "200008", "200015"};
-    return pool;
-}
-constexpr std::size_t DeckSize = 8;
-
-std::vector<std::shared_ptr<Identified>> BuiltInCards() {
-    std::vector<std::shared_ptr<Identified>> cards;
-    const std::string folder = "DataContainers/Server/Cards";
-    for (const std::string& name : Engine::Resources::TextAssetNames(folder)) {
-        if (auto card = Engine::Resources::Load<DataContainers::WeaponCardServerData>(folder + "/" + name)) {
-            cards.push_back(card);
-        }
-    }
-    return cards;
-}
-
-} // namespace
 
 std::string BotMatchResult::Describe() const {
     std::ostringstream text;
@@ -89,91 +35,40 @@ std::string BotMatchResult::Describe() const {
     return text.str();
 }
 
-BotMatch::~BotMatch() {
-    harness.reset();
-    MatchTest::AvatarHand() = nullptr;
-    MatchTest::AvatarMana() = nullptr;
-    Engine::Resources::UnloadAll();
-    Engine::Resources::SetRoot({});
-}
-
 bool BotMatch::Begin(const Settings& settings) {
-    Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
-    seed = settings.Seed;
-    arena = std::string(ArenaLoader::BuiltInArena);
-    realDamage = true;
-    records = BuiltInCards();
-    ringData = RingData(settings.RingStageSeconds);
-    _graphs = BotGraphs::Load().Graphs;
+    SetFrame(1.0 / DedicatedServer::FrameRate);
+    SetSeed(settings.Seed);
     _records = std::make_shared<std::map<std::uint32_t, BotRecord>>();
-    MatchTest::AvatarHand() = [](Engine::GameObject& root) -> AAbilitiesBehaviour* {
-        return root.AddComponent<Gameplay::Model::AbilitiesBehaviour>();
-    };
-    MatchTest::AvatarMana() = [](Engine::GameObject& root) -> AManaBehaviour* {
-        return root.AddComponent<ManaBehaviour>();
-    };
-    avatarParts = [this](Engine::GameObject& root) {
-        auto* agent = root.AddComponent<Engine::NavMeshAgent>();
-        // The agent only plans and gives the speed: the bot moves the body itself.
-        agent->setUpdatePosition(false);
-        agent->setUpdateRotation(false);
-        BotMind::AddAvatarParts(root);
-        if (!NetworkPeers::IsServerActive()) {
-            return;
-        }
-        if (auto* cards = root.GetComponent<Gameplay::Model::PlayerAttackBehaviour>()) {
-            const std::vector<std::string>& pool = DeckPool();
-            for (std::size_t i = 0; i < DeckSize; ++i) {
-                cards->CardsIds.Add(pool[(static_cast<std::size_t>(_decks) * 3 + i) % pool.size()]);
-                cards->CardsLevels.Add(0);
-            }
-            ++_decks;
-        }
-        BotMind::Assemble(root, _graphs);
-    };
-    peerSetUp = [](Engine::Testing::Peer& peer) {
-        Gameplay::Abilities::RegisterBuiltInSpellTemplates();
-        if (!peer.Server()) {
-            return;
-        }
-        MatchServices::Current().ExpectedParticipants = [] {
-            ParticipantList list;
-            list.FillBots = true;
-            return std::optional<ParticipantList>(list);
-        };
-        AddBotsDataHolder();
-    };
-    StartMatch(false, settings.Places, 0, true);
-    AddSpawns();
-    const bool inProgress = harness->StepUntil(
-        [&] { return server->Run([&] { return session->State.Get() >= GameSessionState::InProgress; }); }, 900);
-    if (!inProgress) {
+    _server = &Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", "9300"});
+    if (!_server->Started ||
+        !StepUntil([&] { return _server->World->Run([] { return GameSession::Instance() != nullptr; }); }, 100)) {
         return false;
     }
-    SpawnZone();
-    Observe();
+    const bool filled = _server->World->Run([&] {
+        GameSession* session = GameSession::Instance();
+        for (auto& mode : session->_gameModeList) {
+            mode->_maximumPlayerCount = settings.Places;
+        }
+        LevelConfigurator* level = Engine::Object::FindObjectOfType<LevelConfigurator>();
+        if (level && settings.RingStageSeconds > 0) {
+            level->SetSceneRingData(RingData(settings.RingStageSeconds));
+        }
+        int bots = 0;
+        for (int i = 0; i < settings.Places; ++i) {
+            bots += session->SpawnBot(false, Engine::Vector3::zero, Engine::Quaternion::identity, false) ? 1 : 0;
+        }
+        session->IsForceStartGame = true;
+        return bots == settings.Places;
+    });
+    if (!filled || !StepUntil([&] { return StateOn(*_server) >= GameSessionState::InProgress; }, 900)) {
+        return false;
+    }
+    ObserveBots();
     return true;
 }
 
-void BotMatch::AddSpawns() {
-    server->Run([&] {
-        Engine::NetworkServer& network = *server->Server();
-        network.Spawn(*Engine::Object::Instantiate(MatchTest::SpawnerTemplate));
-        // The arena's own start places, as the battle scene has them.
-        const ArenaLayout* layout = ArenaLayout::Current();
-        ASSERT_NE(layout, nullptr) << arena;
-        for (const ArenaPlace& place : layout->SpawnPoints) {
-            Engine::GameObject* spawn = Engine::Object::Instantiate(MatchTest::SpawnTemplate);
-            spawn->transform().setPosition(place.Position);
-            spawn->transform().setRotation(place.Rotation);
-            spawn->GetComponent<Spawn>()->SlotNumber = place.Slot;
-            network.Spawn(*spawn);
-        }
-    });
-}
-
-void BotMatch::Observe() {
-    server->Run([&] {
+void BotMatch::ObserveBots() {
+    _server->World->Run([&] {
         auto records = _records;
         for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {
             const std::uint32_t id = player->AsNetId();
@@ -221,11 +116,11 @@ void BotMatch::Observe() {
 }
 
 bool BotMatch::HasEnded() {
-    return server->Run([&] { return session->State.Get() == GameSessionState::Ended; });
+    return _server && StateOn(*_server) == GameSessionState::Ended;
 }
 
 void BotMatch::SampleMovement() {
-    server->Run([&] {
+    _server->World->Run([&] {
         for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {
             auto last = _lastPositions.find(player->AsNetId());
             if (last == _lastPositions.end()) {
@@ -240,7 +135,7 @@ void BotMatch::SampleMovement() {
 
 void BotMatch::Run(int frames) {
     for (int i = 0; i < frames && !HasEnded(); ++i) {
-        harness->Step(1);
+        Step(1);
         ++_frames;
         if (_frames % MovementSamplePeriod == 0) {
             SampleMovement();
@@ -259,7 +154,7 @@ BotMatchResult BotMatch::Result() {
     result.Frames = _frames;
     result.WeaponDeaths = _weaponDeaths;
     result.ZoneDeaths = _zoneDeaths;
-    result.SafeRadius = server->Run([] {
+    result.SafeRadius = _server->World->Run([] {
         const LavaChecker* lava = LavaChecker::Instance();
         return lava ? lava->Radius() : 0.0F;
     });

@@ -1,22 +1,20 @@
 #pragma once
 
-// A match of bots only: a dedicated server with no clients fills every place with bots (the session's
-// FillBots), on the built-in arena with its closing zone and its spawn points, and runs on the manual clock
-// from Created to Ended. Each bot avatar carries the real hand, mana, melee and the whole bot mind on its
-// decision graphs; the built-in spells are those RegisterBuiltInSpellTemplates knows (a card without a
-// template is logged and skipped by the hand). The result sums up what the bots did.
+// A match of bots only on the battle scene of the running program: the dedicated server ("voidtide local",
+// free-for-all on the built-in arena) with no clients, whose session takes a bot for every place and starts
+// the fight, on the manual clock at the server's frame rate from Created to Ended. Everything is the scene's:
+// the avatars, their decks, the bot mind, the spawn points and the closing zone; on top, the fight has the
+// places asked for (the data's free-for-all room is smaller than the arena's ten spawn points) and, when
+// asked, a zone whose stages fall quickly. The result sums up what the bots did.
 
-#include "testing/match/ArenaMatch.h"
+#include "engine/math/Vector3.h"
+#include "testing/match/scene/SceneMatch.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace Engine {
-class AIGraphLibrary;
-}
 
 namespace VT::BotMatchTest {
 
@@ -51,7 +49,7 @@ struct BotMatchResult {
     std::string Describe() const;
 };
 
-class BotMatch : public ArenaTest::ArenaMatch {
+class BotMatch : public SceneMatchTest::SceneMatch {
 public:
     static constexpr int MovementSamplePeriod = 30;
 
@@ -63,12 +61,7 @@ public:
         float RingStageSeconds = 0;
     };
 
-    ~BotMatch() override;
-    // Not a test of its own: a fixture for tests and benchmarks.
-    void TestBody() override {}
-
-    // The dedicated server with its bots, up to the fight in progress with the zone spawned; false when the
-    // fight did not begin.
+    // The dedicated server with its bots, up to the fight in progress; false when the fight did not begin.
     bool Begin(const Settings& settings);
     // Steps until the session has ended or `maxFrames` frames have passed; true when it ended.
     bool RunToEnd(int maxFrames);
@@ -76,19 +69,17 @@ public:
     void Run(int frames);
     bool HasEnded();
     BotMatchResult Result();
+    // The server's world and its thread CPU time in frames (SceneMatch's), null before Begin.
+    SceneMatchTest::ScenePeer* ServerPeer() { return _server; }
 
 private:
-    // The spawner and the arena's spawn points.
-    void AddSpawns();
-    void Observe();
+    void ObserveBots();
     void SampleMovement();
 
-    struct Tracked;
+    SceneMatchTest::ScenePeer* _server = nullptr;
     std::shared_ptr<std::map<std::uint32_t, BotRecord>> _records;
     std::map<std::uint32_t, Engine::Vector3> _lastPositions;
-    std::shared_ptr<const Engine::AIGraphLibrary> _graphs;
     int _frames = 0;
-    int _decks = 0;
     int _weaponDeaths = 0;
     int _zoneDeaths = 0;
     int _fallen = 0;

@@ -87,7 +87,7 @@ int SceneMatch::FreeUdpPort() {
 ScenePeer& SceneMatch::Make(const std::string& name) {
     auto peer = std::make_unique<ScenePeer>();
     peer->Name = name;
-    peer->World = std::make_unique<Engine::World>(std::make_shared<Engine::ManualClock>(), name);
+    peer->World = std::make_unique<Engine::World>(std::make_shared<Engine::ManualClock>(), name, _seed);
     peer->World->Run(
         [] { DedicatedServer::RegisterContent(MatchScene::AddApplicationComponents, MatchScene::BuildBattleScene); });
     _peers.push_back(std::move(peer));
@@ -146,7 +146,7 @@ void SceneMatch::Step(int frames) {
                 continue;
             }
             const std::chrono::nanoseconds start = ThreadCpuTime();
-            peer->World->RunFrames(1, FrameSeconds);
+            peer->World->RunFrames(1, _frameSeconds);
             peer->FrameTime += ThreadCpuTime() - start;
             if (peer->Name != ServerName) {
                 Observe(*peer);
@@ -163,6 +163,17 @@ bool SceneMatch::StepUntil(const std::function<bool()>& done, int frames) {
         Step(1);
     }
     return done();
+}
+
+bool SceneMatch::StartWithBots(ScenePeer& server, int bots, int frames) {
+    server.World->Run([bots] {
+        GameSession* session = GameSession::Instance();
+        for (int i = 0; i < bots; ++i) {
+            session->SpawnBot(false, {}, Engine::Quaternion::identity, false);
+        }
+        session->IsForceStartGame = true;
+    });
+    return StepUntil([&] { return StateOn(server) == GameSessionState::InProgress; }, frames);
 }
 
 GameSessionState SceneMatch::StateOn(ScenePeer& peer) {

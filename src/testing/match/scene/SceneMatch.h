@@ -49,6 +49,11 @@ public:
     SceneMatch(const SceneMatch&) = delete;
     SceneMatch& operator=(const SceneMatch&) = delete;
 
+    // Each frame's seconds (FrameSeconds unless told) and the random seed of the worlds made from now on.
+    void SetFrame(double seconds) { _frameSeconds = seconds; }
+    void SetSeed(int seed) { _seed = seed; }
+    double Frame() const { return _frameSeconds; }
+
     // A fresh world with the dedicated server's content registered.
     ScenePeer& Make(const std::string& name);
     // The dedicated server, started from its command line.
@@ -65,6 +70,9 @@ public:
     void Step(int frames);
     bool StepUntil(const std::function<bool()>& done, int frames);
     static GameSessionState StateOn(ScenePeer& peer);
+    // The server's session adds the bots and starts the fight at once; true once it is in progress within
+    // the frames.
+    bool StartWithBots(ScenePeer& server, int bots, int frames = 600);
 
     const std::vector<std::unique_ptr<ScenePeer>>& Peers() const { return _peers; }
     // Frames stepped since the match was made.
@@ -77,6 +85,8 @@ private:
     Engine::LoopbackNetwork _network;
     std::vector<std::unique_ptr<ScenePeer>> _peers;
     int _frames = 0;
+    double _frameSeconds = FrameSeconds;
+    int _seed = 0;
 };
 
 } // namespace VT::SceneMatchTest

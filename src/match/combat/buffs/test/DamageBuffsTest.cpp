@@ -22,6 +22,8 @@ std::shared_ptr<DC::BuffData> Resist(float value) {
 
 struct DamageBuffsTest : BuffMatch {
     void SetUp() override {
+        // The health figures are exact: no passive regeneration adds to them.
+        MatchTest::AvatarWithout().insert("RegenerationBehaviour");
         records = {
             ModifierRecord("rage", DC::StackMode::RESTART, {100}, {Damage(0.2F)}),
             ModifierRecord("fury", DC::StackMode::RESTART, {100}, {Damage(0.5F)}),

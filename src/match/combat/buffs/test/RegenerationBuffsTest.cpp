@@ -16,16 +16,11 @@ template <class Data> std::shared_ptr<DC::BuffData> PointsAndPercent(auto points
     });
 }
 
-// The avatars also carry the real mana and health regeneration.
+// The avatars also carry the real mana (the health regeneration comes with the scene's avatar).
 struct RegenerationBuffsTest : BuffMatch {
     RegenerationBuffsTest() {
         MatchTest::AvatarMana() = [](Engine::GameObject& root) -> AManaBehaviour* {
             return root.AddComponent<ManaBehaviour>();
-        };
-        AvatarExtras() = [](Engine::GameObject& root, Player& player) {
-            auto* regeneration = root.AddComponent<Gameplay::Model::RegenerationBehaviour>();
-            regeneration->Agent = root.GetComponent<Gameplay::Model::DamageAgent>();
-            regeneration->OwnPlayer = &player;
         };
     }
     ~RegenerationBuffsTest() override {

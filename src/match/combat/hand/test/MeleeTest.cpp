@@ -42,6 +42,8 @@ struct MeleeTest : CombatFixture {
         modes = {.Created = 100, .PreStart = 1, .Game = 1000, .MaximumPlayers = 2};
         physics = true;
         MatchTest::ExtraAvatarParts() = [](Engine::GameObject& root) { root.AddComponent<MeleeBehaviourModel>(); };
+        // The damage figures are exact: no passive regeneration adds to them.
+        MatchTest::AvatarWithout().insert("RegenerationBehaviour");
         StartCombat();
         c1 = &Client("u1");
         c2 = &Client("u2");

@@ -33,9 +33,6 @@ struct SpiritHasteTest : CombatFixture {
                    ModifierRecord("300049", DC::StackMode::RESTART, {100}, {Probe("spirit speed")})};
         modes = {.Created = 100, .PreStart = 1, .Game = 1000, .MaximumPlayers = 2};
         modeType = 1;
-        MatchTest::ExtraAvatarParts() = [](Engine::GameObject& root) {
-            root.AddComponent<SpiritHasteBehaviourModel>();
-        };
         StartCombat();
         c1 = &Client("u1");
         Client("u2");

@@ -3,11 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplates.h"
 #include "engine/net/NetworkIdentity.h"
-#include "match/session/Team.h"
-#include "match/session/damage/DamageAgentStatistics.h"
-#include "match/session/damage/RecoverSpiritBehaviour.h"
-#include "match/session/damage/RegenerationBehaviour.h"
-#include "match/session/damage/TeamDeadBuffTimer.h"
 
 #include <algorithm>
 
@@ -29,28 +24,12 @@ private:
 };
 
 void BuildAvatar(Engine::GameObject& root, bool regeneration) {
-    DamageAgent* agent = nullptr;
-    Player& player = BuildRealAvatar(
-        root,
-        [&](Engine::GameObject& object) {
-            agent = object.AddComponent<DamageAgent>();
-            return agent;
-        },
-        [](Engine::GameObject& object) { return object.AddComponent<DamageStatusDouble>(); });
-    agent->OwnPlayer = &player;
-    auto* statistics = root.AddComponent<Gameplay::Model::DamageAgentStatistics>();
-    statistics->Agent = agent;
-    player.DamageAgentStatistics = statistics;
-    root.AddComponent<Gameplay::Model::DamageAgentHitCounter>()->Agent = agent;
-    root.AddComponent<Gameplay::Model::DamageAbsorptionBehaviour>()->Agent = agent;
-    auto* spirit = root.AddComponent<Gameplay::Model::RecoverSpiritBehaviour>();
-    spirit->Agent = agent;
-    spirit->OwnPlayer = &player;
-    if (regeneration) {
-        auto* regenerationBehaviour = root.AddComponent<Gameplay::Model::RegenerationBehaviour>();
-        regenerationBehaviour->Agent = agent;
-        regenerationBehaviour->OwnPlayer = &player;
+    MatchScene::AvatarVariant variant =
+        RealAvatarVariant({}, [](Engine::GameObject& object) { return object.AddComponent<DamageStatusDouble>(); });
+    if (!regeneration) {
+        variant.Without.insert("RegenerationBehaviour");
     }
+    MatchScene::BuildAvatar(root, variant);
 }
 
 std::string Hit(const Gameplay::Model::AttackData& data) {
@@ -101,11 +80,6 @@ void DamageMatch::Begin(std::int32_t type, bool regeneration, int count, bool ho
         Engine::ObjectTemplates::Unregister(PlayerTemplate);
         Engine::RegisterNetworkTemplate(PlayerTemplate,
                                         [regeneration](Engine::GameObject& root) { BuildAvatar(root, regeneration); });
-        Engine::ObjectTemplates::Unregister(TeamTemplate);
-        Engine::RegisterNetworkTemplate(TeamTemplate, [](Engine::GameObject& root) {
-            root.AddComponent<Team>();
-            root.AddComponent<Gameplay::Model::TeamDeadBuffTimer>();
-        });
     };
     if (Customise) {
         Customise(setting);

@@ -35,10 +35,9 @@ HomingFixture::HomingFixture()
                                                  {CombatTest::ProbeOf<Exp::IControlDisable>(ControlLossModifier)}));
     modes.MaximumPlayers = 4;
     Engine::LayerMask::SetLayerName(LevelConfigurator::WALL_LAYER, "Wall");
+    ArenaTest::UseMovementParts();
     MatchTest::ExtraAvatarParts() = [](Engine::GameObject& root) {
-        root.AddComponent<Gameplay::Model::AbilitySelector>();
-        root.AddComponent<Gameplay::Model::MeleeBehaviourModel>();
-        ArenaTest::AddMovementParts(root);
+        ArenaTest::TuneMovement(root);
         root.AddComponent<Gameplay::Abilities::LinkPullable>();
     };
     MatchTest::AppendPeerSetUp(peerSetUp, [](Peer&) {

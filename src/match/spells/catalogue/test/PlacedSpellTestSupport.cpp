@@ -40,7 +40,9 @@ PlacedSpellFixture::PlacedSpellFixture()
     records.push_back(CombatTest::ModifierRecord(AstralShift, DC::StackMode::RESTART, {1000},
                                                  {CombatTest::ProbeOf<Exp::IAstral>("astral")}));
     MatchTest::ExtraAvatarParts() = [base = MatchTest::ExtraAvatarParts()](Engine::GameObject& root) {
-        base(root);
+        if (base) {
+            base(root);
+        }
         auto* body = root.AddComponent<Engine::Rigidbody>();
         body->setUseGravity(false);
         body->setSleepThreshold(0.0F);

@@ -101,7 +101,9 @@ ProjectileFixture::ProjectileFixture(const std::vector<std::string>& cardFiles,
     }
     auto baseParts = MatchTest::ExtraAvatarParts();
     MatchTest::ExtraAvatarParts() = [baseParts, this](Engine::GameObject& root) {
-        baseParts(root);
+        if (baseParts) {
+            baseParts(root);
+        }
         if (movingAvatars) {
             auto* body = root.AddComponent<Engine::Rigidbody>();
             body->setUseGravity(false);
@@ -119,7 +121,6 @@ ProjectileFixture::ProjectileFixture(const std::vector<std::string>& cardFiles,
         body->setRadius(0.5F);
         body->setHeight(2.0F);
         root.AddComponent<PlayerForceController>();
-        root.AddComponent<Gameplay::Model::DamageAgentHitCounter>();
     };
     auto baseSetUp = peerSetUp;
     peerSetUp = [baseSetUp](Peer& peer) {

@@ -1,0 +1,490 @@
+// The census of the running program's match: the battle scene on every role (a dedicated server with a
+// client on each of its modes and maps, a local host on each mode of the scene data) plays a short match with
+// bots, and every component class of the match's sources must have been on some object of some world, or
+// stand on the one list below with its reason. The list is there to shrink: an entry that appears fails too.
+#include "match/scene/MatchScene.h"
+
+#include "testing/match/scene/SceneMatch.h"
+
+#include "app/Application.h"
+#include "app/NetworkManager.h"
+#include "data/profile/ProfileData.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "match/session/GameSession.h"
+#include "match/session/Player.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
+
+#include <gtest/gtest.h>
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace VT {
+namespace {
+
+using SceneMatchTest::ScenePeer;
+
+constexpr const char* Abstract = "an abstract base";
+constexpr const char* Base = "a base: the scene builds its subclasses only";
+constexpr const char* Seam = "a presentation seam that subsystems 10-11 fill";
+constexpr const char* Arena = "arena content placed from the arena data";
+constexpr const char* SpellPart =
+    "a card's spell part, made when its card is cast: the census's bots cast only their decks' cards, in short fights";
+constexpr const char* BotReaction = "a bot's reaction to a spell of its kind, made when such a spell is cast near it";
+constexpr const char* NotYet = "not built by the battle scene yet";
+
+// The component classes no match of the census shows, each with its reason.
+const std::map<std::string, std::string>& NotInTheCensus() {
+    static const std::map<std::string, std::string> list = {
+        {"AAbilitiesBehaviour", Abstract},
+        {"ADamageAgent", Abstract},
+        {"ADamageAgentStatistics", Abstract},
+        {"AManaBehaviour", Abstract},
+        {"AMatchCamera", Seam},
+        {"AModifiersBehaviour", Abstract},
+        {"ANetworkAnimator", Seam},
+        {"AOEAvoidance", BotReaction},
+        {"AOneShotPlayer", Seam},
+        {"APlayerAnimator", Seam},
+        {"APlayerAudio", Seam},
+        {"APrison", Abstract},
+        {"APropsAttacked", Seam},
+        {"ARendererManager", Seam},
+        {"ASuddenDeathIndicator", Seam},
+        {"ASuperAbilityOffer", Abstract},
+        {"ASyncTransform", Abstract},
+        {"AbilityAvoidance", Base},
+        {"AbilityModel", Base},
+        {"AbilityView", Base},
+        {"ActiveStatusAggressionBooster", BotReaction},
+        {"AggressiveLeapAbility", SpellPart},
+        {"Airdrop", Arena},
+        {"AirdropSpawner", Arena},
+        {"Arcane", SpellPart},
+        {"ArcaneBoltAbility", SpellPart},
+        {"ArcaneMissiles", SpellPart},
+        {"ArcaneMissilesAbilityView", SpellPart},
+        {"ArcaneMissilesAgressionBooster", BotReaction},
+        {"ArcaneView", SpellPart},
+        {"ArenaCreature", Arena},
+        {"AroundAbilityModel", SpellPart},
+        {"AroundAbilityView", SpellPart},
+        {"ArrowControllerBase", Base},
+        {"AstralShiftAbility", SpellPart},
+        {"AutoJoin", "a developer's part of a match scene opened on its own; "
+                     "MatchSceneTest.AnAutoJoinSceneHostsAFreeForAllWithBotsThatReachesItsEnd adds it"},
+        {"BaseLava", Base},
+        {"BaseProjectileTimer", Base},
+        {"BenchmarkGameMode", "the benchmark mode, a type the scene data defines no mode for"},
+        {"BenchmarkTimer", "the benchmark mode's timer, a type the scene data defines no mode for"},
+        {"BlinkAbility", SpellPart},
+        {"BlinkAbilityView", SpellPart},
+        {"BlizzardShapeThickness", Arena},
+        {"BotAggressionBooster", Base},
+        {"BotAvoidanceTarget", BotReaction},
+        {"BotCommunication", NotYet},
+        {"BurstAbilityBase", Base},
+        {"Bushes", Arena},
+        {"CameraOperator", Seam},
+        {"ChainLightingAvoidance", BotReaction},
+        {"ChainLightning", SpellPart},
+        {"ChainLightningAggressionBooster", BotReaction},
+        {"ChainLightningProjectileModel", SpellPart},
+        {"ChainLightningView", SpellPart},
+        {"ChannelAvoidance", BotReaction},
+        {"CollisionDetector", SpellPart},
+        {"ConicAbilityModel", SpellPart},
+        {"ConicAbilityView", SpellPart},
+        {"CurseAbility", SpellPart},
+        {"CurseProjectile", SpellPart},
+        {"CurseProjectileView", SpellPart},
+        {"CurseSpiritController", SpellPart},
+        {"DarkTrap", SpellPart},
+        {"DeleteOnServer", "a marker that nothing looks for yet"},
+        {"DisableColliderOnClients", Arena},
+        {"DisableObjectOnServerAtStartup", Arena},
+        {"DivineWaveProjectileModel", SpellPart},
+        {"EmissionSetter", Arena},
+        {"EventOnHexSystem", Arena},
+        {"EvocationAbility", SpellPart},
+        {"ExplodeProjectileModel", SpellPart},
+        {"FireBurstAbility", SpellPart},
+        {"FollowPosition", Arena},
+        {"FriendlyBoost", Arena},
+        {"FriendlyBoostManager", Arena},
+        {"GameMode", Base},
+        {"GameSessionUI", Seam},
+        {"GameplayManaManager", Arena},
+        {"GlobalBarrierAbility", SpellPart},
+        {"GlobalProjectileAbility", SpellPart},
+        {"GlobalProjectileModel", SpellPart},
+        {"GrappleAbility", SpellPart},
+        {"GrappleProjectileModel", SpellPart},
+        {"GrappleView", SpellPart},
+        {"GravityAbility", SpellPart},
+        {"GravityProjectileModel", SpellPart},
+        {"GriffinController", Arena},
+        {"HealthPack", Arena},
+        {"HealthPackManager", Arena},
+        {"HealthPackSound", Arena},
+        {"HealthPackView", Arena},
+        {"IcePathProjectileModel", SpellPart},
+        {"IcePrisonAbility", SpellPart},
+        {"IndrickController", Arena},
+        {"Influence", Arena},
+        {"InfluenceProbe", Arena},
+        {"InvisibilityAbility", SpellPart},
+        {"JoystickGroup", Seam},
+        {"JustLava", NotYet},
+        {"LaserShotAbility", SpellPart},
+        {"LaserShotAvoidance", BotReaction},
+        {"LaserShotView", SpellPart},
+        {"LastMatchIdKeeper", "the matchmaking's memory of its last match, outside the battle scene"},
+        {"LavaPositionChangedHandler", NotYet},
+        {"LerpSyncTransform", "the transform of a scene object the server owns; the built-in arena places none"},
+        {"LevelChecker", "a level whose ground is not a circle; the built-in arena is round"},
+        {"LifeDrainAbility", SpellPart},
+        {"LifeDrainAbilityView", SpellPart},
+        {"Lightning", SpellPart},
+        {"LinkAbility", SpellPart},
+        {"LinkContainer", Arena},
+        {"LinkGettable", SpellPart},
+        {"LinkModel", SpellPart},
+        {"LinkPullable", SpellPart},
+        {"LinkTetherView", SpellPart},
+        {"LinkView", SpellPart},
+        {"LoadingViewGameplayRegistrator",
+         "belongs on a loading view that announces its scene id, and no view of the client does yet"},
+        {"MagicBoxPoint", Arena},
+        {"MagicBoxPointSpawner", Arena},
+        {"ManaRegenPoint", Arena},
+        {"ManaSphereDropManager", Arena},
+        {"ManaTotemAbilityModel", SpellPart},
+        {"ManasphereModel", Arena},
+        {"ManasphereSystem", Arena},
+        {"ManasphereZone", Arena},
+        {"Maneken", Arena},
+        {"MegaBurstAbility", SpellPart},
+        {"MegaBurstProjectileModel", SpellPart},
+        {"MeteorAbility", SpellPart},
+        {"MeteorProjectile", SpellPart},
+        {"MeteorProjectileView", SpellPart},
+        {"MirrorImageAbilityModel", SpellPart},
+        {"MirrorImageArrowController", SpellPart},
+        {"MirrorImageTurretModel", SpellPart},
+        {"MirrorImageTurretView", SpellPart},
+        {"MirrorProjectileTimer", SpellPart},
+        {"MoonBeamAbility", SpellPart},
+        {"MoonBeamProjectile", SpellPart},
+        {"MoonBeamProjectileView", SpellPart},
+        {"MovementTauntAbility", SpellPart},
+        {"NearestPosition", NotYet},
+        {"NeedleProjectileModel", SpellPart},
+        {"NeedlesAbility", SpellPart},
+        {"ObjectiveCrystals", Arena},
+        {"OnAstralEndPropsPusher", NotYet},
+        {"OnPlayerNearTrigger", Arena},
+        {"OnTriggerEnterEvent", SpellPart},
+        {"OverpowerAbilityView", SpellPart},
+        {"PickableObjective", Arena},
+        {"PickableObjectivesManager", Arena},
+        {"PooledProjectileAbility", Base},
+        {"PooledProjectileModel", Base},
+        {"PowerStompAbilityModel", SpellPart},
+        {"PowerStompAbilityView", SpellPart},
+        {"PrisonAbility", SpellPart},
+        {"PrisonCollisionDetector", Arena},
+        {"PrisonModel", SpellPart},
+        {"PrisonView", SpellPart},
+        {"ProjectileComponentsEnabler", SpellPart},
+        {"Prop", Arena},
+        {"PropsAnimationNetwork", Arena},
+        {"PurifyAbility", SpellPart},
+        {"PurifyAbilityModel", SpellPart},
+        {"PushOnDrop", Arena},
+        {"PyroblazeProjectileModel", SpellPart},
+        {"Ram", SpellPart},
+        {"ReturningProjectileModel", SpellPart},
+        {"RootsAbility", SpellPart},
+        {"RootsAbilityView", SpellPart},
+        {"RotateOverTimeByVector", Arena},
+        {"Rune", Arena},
+        {"RuneSystem", Arena},
+        {"SacrificialMarkAbility", SpellPart},
+        {"SacrificialMarkView", SpellPart},
+        {"SalamanderController", Arena},
+        {"SessionAvatar", Base},
+        {"ShieldAbility", SpellPart},
+        {"ShieldView", SpellPart},
+        {"ShrapnelAbilityModel", SpellPart},
+        {"ShrapnelProjectile", SpellPart},
+        {"ShrapnelSmallProjectile", SpellPart},
+        {"SpawnChecker", "a marker of spawn checks; the built-in arena places none"},
+        {"SpiritBoostVisuals",
+         "made when a team-mate stands by a spirit in a team battle; the census's short fights may see none"},
+        {"StarBeam", SpellPart},
+        {"StarBeamAvoidance", BotReaction},
+        {"StarBeamView", SpellPart},
+        {"StunArcProjectile", SpellPart},
+        {"StunArcProjectileAbility", SpellPart},
+        {"StunArcProjectileView", SpellPart},
+        {"SuddenDeathFireEffect", Arena},
+        {"SunRayAbility", SpellPart},
+        {"SunRayAvoidance", BotReaction},
+        {"SunRayProjectile", SpellPart},
+        {"SunRayProjectileView", SpellPart},
+        {"SuperabilityActivator", Arena},
+        {"SurgeAbility", SpellPart},
+        {"SwapProjectileModel", SpellPart},
+        {"SyncRigidbody", "the synchronisation of a free body; the built-in arena places none"},
+        {"TetherAbility", SpellPart},
+        {"TetherView", SpellPart},
+        {"TimedAvoidance", BotReaction},
+        {"TrapAbility", SpellPart},
+        {"TrapModel", SpellPart},
+        {"TrapView", SpellPart},
+        {"TurnOffOnGroundFall", Arena},
+        {"UnitAbilityModel", Base},
+        {"Wander", Arena},
+        {"WanderNPCContext", Arena},
+        {"WanderNPCContextProvider", Arena},
+        {"WanderingCreature", Arena},
+        {"WindProjectileModel", SpellPart},
+    };
+    return list;
+}
+
+// A class name without its namespaces and template arguments.
+std::string BareName(std::string name) {
+    for (std::size_t open = name.find('<'); open != std::string::npos; open = name.find('<')) {
+        int depth = 0;
+        std::size_t close = open;
+        for (; close < name.size(); ++close) {
+            depth += name[close] == '<' ? 1 : name[close] == '>' ? -1 : 0;
+            if (depth == 0) {
+                break;
+            }
+        }
+        name.erase(open, close - open + 1);
+    }
+    const std::size_t colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+// The text without template arguments, namespaces kept.
+std::string BareNameKeepingScopes(std::string text) {
+    std::string out;
+    int depth = 0;
+    for (const char c : text) {
+        depth += c == '<' ? 1 : 0;
+        if (depth == 0) {
+            out += c;
+        }
+        depth -= c == '>' && depth > 0 ? 1 : 0;
+    }
+    return out;
+}
+
+std::string RuntimeName(const Engine::Component& component) {
+    int status = 0;
+    const char* mangled = typeid(component).name();
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : mangled;
+    std::free(demangled);
+    return BareName(name);
+}
+
+struct Declared {
+    // class name -> the names of its direct bases
+    std::map<std::string, std::set<std::string>> Bases;
+    // class name -> whether one of its declarations is under src/match (outside tests)
+    std::map<std::string, bool> InMatch;
+};
+
+// Every class with bases in the project's sources outside tests.
+Declared DeclaredClasses() {
+    Declared declared;
+    const std::filesystem::path source = std::filesystem::path(VT_SOURCE_DIR) / "src";
+    const std::regex declaration(R"(\b(?:class|struct)\s+(\w+)\s*(?:final\s*)?:\s*([^{;()]*)\{)");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(source)) {
+        const std::filesystem::path& path = entry.path();
+        const std::string relative = std::filesystem::relative(path, source).generic_string();
+        if (!entry.is_regular_file() || (path.extension() != ".h" && path.extension() != ".cpp") ||
+            relative.find("/test/") != std::string::npos || relative.starts_with("testing/")) {
+            continue;
+        }
+        std::ifstream file(path);
+        std::stringstream text;
+        text << file.rdbuf();
+        const std::string content = text.str();
+        for (auto it = std::sregex_iterator(content.begin(), content.end(), declaration); it != std::sregex_iterator();
+             ++it) {
+            const std::string name = (*it)[1];
+            std::set<std::string>& known = declared.Bases[name];
+            // Without the template arguments, the bases are a list of access words and names.
+            std::stringstream list(BareNameKeepingScopes((*it)[2].str()));
+            std::string base;
+            while (std::getline(list, base, ',')) {
+                std::stringstream words(BareName(base));
+                std::string word;
+                std::string last;
+                while (words >> word) {
+                    last = word;
+                }
+                if (!last.empty()) {
+                    known.insert(BareName(last));
+                }
+            }
+            if (relative.starts_with("match/")) {
+                declared.InMatch[name] = true;
+            }
+        }
+    }
+    return declared;
+}
+
+// The classes under src/match that are engine components (a behaviour, a network behaviour, ...).
+std::set<std::string> MatchComponentClasses() {
+    const Declared declared = DeclaredClasses();
+    std::set<std::string> components = {"Component", "Behaviour", "MonoBehaviour", "NetworkBehaviour"};
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& [name, bases] : declared.Bases) {
+            if (components.contains(name)) {
+                continue;
+            }
+            for (const std::string& base : bases) {
+                if (components.contains(base)) {
+                    components.insert(name);
+                    grew = true;
+                    break;
+                }
+            }
+        }
+    }
+    std::set<std::string> inMatch;
+    for (const std::string& name : components) {
+        if (declared.InMatch.contains(name)) {
+            inMatch.insert(name);
+        }
+    }
+    return inMatch;
+}
+
+struct CensusMatch : SceneMatchTest::SceneMatch {
+    std::set<std::string> seen;
+
+    void Collect() {
+        for (const auto& peer : Peers()) {
+            peer->World->Run([&] {
+                for (const Engine::Component* component : Engine::Object::FindObjectsOfType<Engine::Component>(true)) {
+                    seen.insert(RuntimeName(*component));
+                }
+            });
+        }
+    }
+    // Steps the frames, counting what is there every few frames.
+    void Play(int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            Step(1);
+            if (frame % 5 == 0) {
+                Collect();
+            }
+        }
+        Collect();
+    }
+};
+
+// Fights of this many frames (0.1 s each): long enough for spells, deaths and the zone's first stage.
+constexpr int FightFrames = 300;
+
+TEST(ComponentCensusTest, EveryComponentClassOfTheMatchIsOnSomeObjectOfTheRealSceneOrListedWithItsReason) {
+    std::set<std::string> seen;
+    // The dedicated server and a client, on each of the server's modes and maps.
+    int port = 9400;
+    for (const auto& [mode, map] : std::vector<std::pair<std::string, std::string>>{
+             {"FFA", "hex_castle_ready"}, {"FFA", "mystic_forrest_ready"}, {"TEAM", "hex_castle_3x3_ready"}}) {
+        SCOPED_TRACE(mode + " on " + map);
+        CensusMatch match;
+        ScenePeer& server = match.Server({"local", "-g", mode, "-m", map, "-p", std::to_string(port)});
+        ASSERT_TRUE(server.Started);
+        ScenePeer& client = match.Client("u1", port++);
+        ASSERT_TRUE(client.Started);
+        ASSERT_TRUE(match.StepUntil([&] { return client.World->Run([] { return Player::My() != nullptr; }); }, 600));
+        ASSERT_TRUE(match.StartWithBots(server, 3, 900));
+        match.Play(FightFrames);
+        seen.insert(match.seen.begin(), match.seen.end());
+    }
+    // A local host on each mode of the scene data.
+    std::vector<std::int32_t> types;
+    {
+        CensusMatch probe;
+        probe.Make("modes").World->Run([&] {
+            for (const MatchScene::ModeEntry& entry : MatchScene::SceneModes()) {
+                types.push_back(entry.Type);
+            }
+        });
+    }
+    ASSERT_FALSE(types.empty());
+    for (const std::int32_t type : types) {
+        SCOPED_TRACE("a host of mode " + std::to_string(type));
+        CensusMatch match;
+        ScenePeer& host = match.Make("host");
+        Application* application = host.World->Run([&] {
+            DataContainers::ProfileData data;
+            data.UserId = "u1";
+            auto profile = std::make_shared<ProfileModel>();
+            profile->UpdateFrom(data);
+            Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(profile);
+            auto* made = Engine::Object::Instantiate(Application::TemplatePath)->GetComponent<Application>();
+            made->NetworkManager->transportFactory = match.Loopback(host);
+            MatchScene::BuildBattleScene("Census");
+            return made;
+        });
+        match.Step(2);
+        host.World->Run([&] {
+            application->GameMode(type);
+            application->StartHost(false);
+        });
+        ASSERT_TRUE(match.StepUntil([&] { return host.World->Run([] { return Player::My() != nullptr; }); }, 900));
+        ASSERT_TRUE(match.StartWithBots(host, 2, 900));
+        match.Play(FightFrames);
+        seen.insert(match.seen.begin(), match.seen.end());
+    }
+
+    const std::set<std::string> classes = MatchComponentClasses();
+    ASSERT_GT(classes.size(), 100U) << "the source scan found the match's components";
+    std::string missing;
+    std::string listedButSeen;
+    for (const std::string& name : classes) {
+        const bool listed = NotInTheCensus().contains(name);
+        if (!seen.contains(name) && !listed) {
+            missing += "\n  " + name;
+        }
+        if (seen.contains(name) && listed) {
+            listedButSeen += "\n  " + name;
+        }
+    }
+    for (const auto& [name, reason] : NotInTheCensus()) {
+        EXPECT_TRUE(classes.contains(name)) << name << " is listed but is no component class of the match";
+    }
+    EXPECT_TRUE(missing.empty()) << "on no object of any census match, and not listed:" << missing;
+    EXPECT_TRUE(listedButSeen.empty()) << "listed, but the census saw them (take them off the list):" << listedButSeen;
+}
+
+} // namespace
+} // namespace VT
