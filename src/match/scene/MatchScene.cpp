@@ -41,6 +41,7 @@
 #include "match/combat/buffs/BuffCatalogue.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/combat/hand/SpiritHasteBehaviourModel.h"
+#include "match/scene/ArenaContent.h"
 #include "match/scene/MatchZone.h"
 #include "match/scene/OfflineMatchBackend.h"
 #include "match/scene/TrainingArena.h"
@@ -285,6 +286,7 @@ void BuildAvatar(Engine::GameObject& root) {
     // The agent only plans and gives the speed: the bot moves the body itself.
     navigation->setUpdatePosition(false);
     navigation->setUpdateRotation(false);
+    AddAvatarArenaParts(root);
     BotMind::AddAvatarParts(root);
     if (NetworkPeers::IsServerActive()) {
         BotMind::Assemble(root, BotMind::BuiltInGraphs());
@@ -292,7 +294,11 @@ void BuildAvatar(Engine::GameObject& root) {
 }
 
 std::vector<std::string> NetworkTemplatePaths() {
-    return {ControllerTemplate, PlayerTemplate, TeamTemplate, ArenaZone::Template};
+    std::vector<std::string> paths{ControllerTemplate, PlayerTemplate, TeamTemplate, ArenaZone::Template};
+    for (std::string& path : ArenaTemplatePaths()) {
+        paths.push_back(std::move(path));
+    }
+    return paths;
 }
 
 void RegisterContent() {
@@ -324,6 +330,7 @@ void BuildBattleScene(std::string_view scenePath) {
         KLogger::LogError("[MatchScene] The arena \"" + arena + "\" of " + std::string(scenePath) + " cannot be built");
     }
     const ArenaLayout* layout = level ? level->GetComponent<ArenaLayout>() : nullptr;
+    RegisterArenaTemplates(layout);
     Engine::GameObject& world = Engine::GameObject::Create("World");
     world.AddComponent<WorldReferences>();
     world.AddComponent<BotsDataHolder>();
@@ -339,6 +346,7 @@ void BuildBattleScene(std::string_view scenePath) {
     BuildSpawner(layout);
     BuildTrainingPlaces(layout);
     BuildSession(data);
+    BuildArenaContent(layout);
     if (Engine::NetworkClient* client = NetworkPeers::Client()) {
         // The scene's own objects and every spell and spell part this build can be asked to build.
         for (const std::string& path : NetworkTemplatePaths()) {
