@@ -18,7 +18,8 @@
 
 namespace Engine {
 class CountingTransport;
-}
+class UdpTransport;
+} // namespace Engine
 
 namespace VT::SceneMatchTest {
 
@@ -30,6 +31,8 @@ struct ScenePeer {
     // The counting transport under the peer's newest connection, or null before it made one; it goes with
     // the connection, so read it only while the peer is connected (or listening).
     Engine::CountingTransport* Transport = nullptr;
+    // The UDP transport under it, on real UDP only; the same lifetime.
+    Engine::UdpTransport* Socket = nullptr;
     // Thread CPU time spent in the peer's frames.
     std::chrono::nanoseconds FrameTime{0};
 };
@@ -42,7 +45,8 @@ public:
     static constexpr double FrameSeconds = 0.1;
     static constexpr const char* ServerName = "server";
 
-    SceneMatch();
+    // Every world steps by frameSeconds of its manual clock per frame.
+    explicit SceneMatch(double frameSeconds = FrameSeconds);
     virtual ~SceneMatch();
     SceneMatch(const SceneMatch&) = delete;
     SceneMatch& operator=(const SceneMatch&) = delete;
@@ -75,6 +79,7 @@ private:
     Engine::LoopbackNetwork _network;
     std::vector<std::unique_ptr<ScenePeer>> _peers;
     int _frames = 0;
+    double _frameSeconds;
 };
 
 } // namespace VT::SceneMatchTest
