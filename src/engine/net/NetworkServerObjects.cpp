@@ -539,6 +539,7 @@ void NetworkServer::SendDirtyObjects() {
         batch.WriteBytes(update.Data());
     };
     std::vector<std::uint8_t>& channels = _updateChannels;
+    NetworkWriter writer; // one object's update on one channel at a time
     for (const auto& [netId, reference] : _objects) {
         NetworkIdentity* identity = reference.Get();
         if (!identity) {
@@ -555,7 +556,7 @@ void NetworkServer::SendDirtyObjects() {
             }
         }
         for (std::uint8_t channel : channels) {
-            NetworkWriter writer;
+            writer.Reset();
             writer.StartMessage(MessageTypes::UpdateVars);
             writer.WritePackedUInt32(netId);
             for (NetworkBehaviour* behaviour : identity->NetworkBehaviours()) {
