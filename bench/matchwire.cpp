@@ -8,6 +8,8 @@
 // headers included, with the datagrams per second.
 #include "testing/match/scene/SceneMatch.h"
 
+#include "AllocationCounter.h"
+
 #include "engine/core/Object.h"
 #include "engine/transport/CountingTransport.h"
 #include "engine/transport/UdpTransport.h"
@@ -45,6 +47,7 @@ constexpr int MaxFrames = 600 * FramesPerSecond;
 struct Mark {
     int Frames = 0;
     std::chrono::nanoseconds ServerTime{0};
+    std::uint64_t ServerAllocations = 0;
     std::vector<Engine::TransportTraffic> Sent;
     std::vector<Engine::TransportTraffic> Received;
     std::vector<Engine::TransportTraffic> SocketSent; // empty over the loopback
@@ -57,6 +60,7 @@ Mark Take(const SceneMatch& match) {
     for (const auto& peer : match.Peers()) {
         if (peer->Name == SceneMatch::ServerName) {
             mark.ServerTime = peer->FrameTime;
+            mark.ServerAllocations = peer->FrameAllocations;
         }
         mark.Sent.push_back(peer->Transport ? peer->Transport->Sent() : Engine::TransportTraffic{});
         mark.Received.push_back(peer->Transport ? peer->Transport->Received() : Engine::TransportTraffic{});
@@ -71,7 +75,9 @@ Mark Take(const SceneMatch& match) {
 // Frames of a match over real UDP keep to real time: ENet's acknowledgements, resends and keep-alives run on it.
 class PacedMatch : public SceneMatch {
 public:
-    explicit PacedMatch(Network network) : SceneMatch(1.0 / FramesPerSecond), _network(network) {}
+    explicit PacedMatch(Network network) : SceneMatch(1.0 / FramesPerSecond), _network(network) {
+        CountAllocations(&Bench::Allocations);
+    }
     Network network() const { return _network; }
     void Pace() {
         if (_network == Network::Udp) {
@@ -162,7 +168,7 @@ std::unique_ptr<PacedMatch> BeginFight(int clients, Network network, int& player
 }
 
 // Counters per simulated second between two marks: the server's CPU time (and per frame, with the real-time
-// matches a core could run at that cost),
+// matches a core could run at that cost, and the heap allocations per frame),
 // the mean bytes a client sent and received, the server's bytes in total and per client; over UDP also what went over
 // the sockets: per client both ways, and the datagrams each way.
 void Report(benchmark::State& state, const Mark& from, const Mark& to, int clients) {
@@ -174,6 +180,8 @@ void Report(benchmark::State& state, const Mark& from, const Mark& to, int clien
     state.counters["server_cpu_ms_per_match_second"] = average(serverMs / seconds);
     state.counters["server_cpu_us_per_tick"] = average(serverMs * 1000.0 / frames);
     state.counters["matches_per_core"] = average(1000.0 / (serverMs / seconds));
+    state.counters["server_allocations_per_tick"] =
+        average(static_cast<double>(to.ServerAllocations - from.ServerAllocations) / frames);
     const auto sum = [&](const std::vector<Engine::TransportTraffic>& a, const std::vector<Engine::TransportTraffic>& b,
                          auto field) {
         // The server is the first peer; the clients follow.

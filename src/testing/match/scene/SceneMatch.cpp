@@ -145,9 +145,11 @@ ScenePeer& SceneMatch::Client(const std::string& userId, int port, Network netwo
 void SceneMatch::Step(int frames) {
     for (int frame = 0; frame < frames; ++frame, ++_frames) {
         for (auto& peer : _peers) {
+            const std::uint64_t allocations = _allocations ? _allocations() : 0;
             const std::chrono::nanoseconds start = ThreadCpuTime();
             peer->World->RunFrames(1, _frameSeconds);
             peer->FrameTime += ThreadCpuTime() - start;
+            peer->FrameAllocations += _allocations ? _allocations() - allocations : 0;
             if (peer->Name != ServerName) {
                 Observe(*peer);
             }

@@ -11,6 +11,7 @@
 #include "match/session/GameSession.h"
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +36,8 @@ struct ScenePeer {
     Engine::UdpTransport* Socket = nullptr;
     // Thread CPU time spent in the peer's frames.
     std::chrono::nanoseconds FrameTime{0};
+    // Heap allocations made in the peer's frames, when the match has a counter of them.
+    std::uint64_t FrameAllocations = 0;
 };
 
 class SceneMatch {
@@ -63,6 +66,9 @@ public:
     // A UDP port of 127.0.0.1 that is free now (0 when none could be found).
     static int FreeUdpPort();
 
+    // The process's count of heap allocations so far (a benchmark's replaced operator new), read around each
+    // peer's frame.
+    void CountAllocations(std::uint64_t (*allocations)()) { _allocations = allocations; }
     // One frame of every world, in turn; Observe sees each client after its frame.
     void Step(int frames);
     bool StepUntil(const std::function<bool()>& done, int frames);
@@ -80,6 +86,7 @@ private:
     std::vector<std::unique_ptr<ScenePeer>> _peers;
     int _frames = 0;
     double _frameSeconds;
+    std::uint64_t (*_allocations)() = nullptr;
 };
 
 } // namespace VT::SceneMatchTest
