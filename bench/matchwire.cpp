@@ -1,12 +1,18 @@
 // The match through the battle scene with human clients: a dedicated server and clients in their own worlds
-// on the manual clock, over the loopback under a counting transport, the places filled to ten with bots.
-// Reports the server's CPU time per simulated second of the fight (ten players) and the bytes each client
-// and the server put on the wire and took from it per second, over a fixed span of the fight after a
-// warm-up; and the same figures over a whole match, from the clients' connecting to its game-over screens.
+// on the manual clock at the dedicated server's 60 frames a second, the places filled to ten with bots.
+// Reports the server's CPU time per simulated second of the fight (ten players) and per frame, with the real-time
+// matches one core could run; and the bytes each client and the server put on the wire and took from it per second,
+// over a fixed span of the fight after a warm-up, and over a whole match, from the clients' connecting to its
+// game-over screens. Over the in-process loopback the bytes are those the message layer hands to the transport; over
+// real UDP on 127.0.0.1 (frames paced in real time) they are also counted on the socket, ENet's and the IPv4 and UDP
+// headers included, with the datagrams per second.
 #include "testing/match/scene/SceneMatch.h"
+
+#include "AllocationCounter.h"
 
 #include "engine/core/Object.h"
 #include "engine/transport/CountingTransport.h"
+#include "engine/transport/UdpTransport.h"
 #include "match/session/GameMode.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
@@ -15,8 +21,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -25,20 +33,25 @@ using VT::GameSession;
 using VT::GameSessionState;
 using VT::SceneMatchTest::SceneMatch;
 using VT::SceneMatchTest::ScenePeer;
+using Network = SceneMatch::Network;
 
 constexpr int Places = 10;
 constexpr int Port = 9300;
-constexpr int FramesPerSecond = 10;
+constexpr int FramesPerSecond = 60; // DedicatedServer::FrameRate
 constexpr int WarmUpFrames = 5 * FramesPerSecond;
 constexpr int SpanFrames = 30 * FramesPerSecond;
-constexpr int MaxFrames = 6000;
+constexpr int UdpSpanFrames = 20 * FramesPerSecond;
+constexpr int MaxFrames = 600 * FramesPerSecond;
 
 // Traffic and server time from one point of a match on.
 struct Mark {
     int Frames = 0;
     std::chrono::nanoseconds ServerTime{0};
+    std::uint64_t ServerAllocations = 0;
     std::vector<Engine::TransportTraffic> Sent;
     std::vector<Engine::TransportTraffic> Received;
+    std::vector<Engine::TransportTraffic> SocketSent; // empty over the loopback
+    std::vector<Engine::TransportTraffic> SocketReceived;
 };
 
 Mark Take(const SceneMatch& match) {
@@ -47,17 +60,53 @@ Mark Take(const SceneMatch& match) {
     for (const auto& peer : match.Peers()) {
         if (peer->Name == SceneMatch::ServerName) {
             mark.ServerTime = peer->FrameTime;
+            mark.ServerAllocations = peer->FrameAllocations;
         }
         mark.Sent.push_back(peer->Transport ? peer->Transport->Sent() : Engine::TransportTraffic{});
         mark.Received.push_back(peer->Transport ? peer->Transport->Received() : Engine::TransportTraffic{});
+        if (peer->Socket) {
+            mark.SocketSent.push_back(peer->Socket->SocketSent());
+            mark.SocketReceived.push_back(peer->Socket->SocketReceived());
+        }
     }
     return mark;
 }
 
+// Frames of a match over real UDP keep to real time: ENet's acknowledgements, resends and keep-alives run on it.
+class PacedMatch : public SceneMatch {
+public:
+    explicit PacedMatch(Network network) : SceneMatch(1.0 / FramesPerSecond), _network(network) {
+        CountAllocations(&Bench::Allocations);
+    }
+    Network network() const { return _network; }
+    void Pace() {
+        if (_network == Network::Udp) {
+            std::this_thread::sleep_until(_start + std::chrono::duration<double>(Frames() / double(FramesPerSecond)));
+        }
+    }
+
+private:
+    Network _network;
+    std::chrono::steady_clock::time_point _start = std::chrono::steady_clock::now();
+};
+
+// Steps one frame at a time, in real time over UDP, until done.
+bool Until(PacedMatch& match, const std::function<bool()>& done, int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+        if (done()) {
+            return true;
+        }
+        match.Step(1);
+        match.Pace();
+    }
+    return done();
+}
+
 // The battle scene's modes hold six; the match is measured with ten. The modes are there once the server
 // has loaded the scene.
-bool OpenTenPlaces(SceneMatch& match, ScenePeer& server) {
-    return match.StepUntil(
+bool OpenTenPlaces(PacedMatch& match, ScenePeer& server) {
+    return Until(
+        match,
         [&] {
             return server.World->Run([] {
                 const auto modes = Engine::Object::FindObjectsOfType<VT::GameMode>(true);
@@ -67,26 +116,29 @@ bool OpenTenPlaces(SceneMatch& match, ScenePeer& server) {
                 return !modes.empty();
             });
         },
-        100);
+        FramesPerSecond * 10);
 }
 
 // The server and its clients connected, each client with its avatar, the rest of the places bots, the fight
 // begun; null where the match did not get there.
-std::unique_ptr<SceneMatch> BeginFight(int clients, int& players) {
-    auto match = std::make_unique<SceneMatch>();
-    ScenePeer& server = match->Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", std::to_string(Port)});
+std::unique_ptr<PacedMatch> BeginFight(int clients, Network network, int& players) {
+    auto match = std::make_unique<PacedMatch>(network);
+    const int port = network == Network::Udp ? SceneMatch::FreeUdpPort() : Port;
+    ScenePeer& server =
+        match->Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", std::to_string(port)}, network);
     if (!server.Started || !OpenTenPlaces(*match, server)) {
         return nullptr;
     }
     std::vector<ScenePeer*> humans;
     for (int i = 0; i < clients; ++i) {
-        ScenePeer& client = match->Client("u" + std::to_string(i + 1), Port);
+        ScenePeer& client = match->Client("u" + std::to_string(i + 1), port, network);
         if (!client.Started) {
             return nullptr;
         }
         humans.push_back(&client);
     }
-    const bool joined = match->StepUntil(
+    const bool joined = Until(
+        *match,
         [&] {
             for (ScenePeer* human : humans) {
                 if (!human->World->Run([] { return VT::Player::My() != nullptr; })) {
@@ -95,7 +147,7 @@ std::unique_ptr<SceneMatch> BeginFight(int clients, int& players) {
             }
             return true;
         },
-        600);
+        FramesPerSecond * 60);
     if (!joined) {
         return nullptr;
     }
@@ -107,42 +159,69 @@ std::unique_ptr<SceneMatch> BeginFight(int clients, int& players) {
         session->IsForceStartGame = true;
         return static_cast<int>(session->GetKnownPlayers().size());
     });
-    if (!match->StepUntil([&] { return SceneMatch::StateOn(server) == GameSessionState::InProgress; }, 600)) {
+    if (!Until(
+            *match, [&] { return SceneMatch::StateOn(server) == GameSessionState::InProgress; },
+            FramesPerSecond * 60)) {
         return nullptr;
     }
     return match;
 }
 
-// Counters per simulated second between two marks: the server's CPU time, the mean bytes a client sent and
-// received, and the server's bytes in total and per client.
+// Counters per simulated second between two marks: the server's CPU time (and per frame, with the real-time
+// matches a core could run at that cost, and the heap allocations per frame),
+// the mean bytes a client sent and received, the server's bytes in total and per client; over UDP also what went over
+// the sockets: per client both ways, and the datagrams each way.
 void Report(benchmark::State& state, const Mark& from, const Mark& to, int clients) {
-    const double seconds = static_cast<double>(to.Frames - from.Frames) / FramesPerSecond;
+    const int frames = to.Frames - from.Frames;
+    const double seconds = static_cast<double>(frames) / FramesPerSecond;
     const auto average = [&](double value) { return benchmark::Counter(value, benchmark::Counter::kAvgIterations); };
+    const double serverMs = std::chrono::duration<double, std::milli>(to.ServerTime - from.ServerTime).count();
     state.counters["match_seconds"] = average(seconds);
-    state.counters["server_cpu_ms_per_match_second"] =
-        average(std::chrono::duration<double, std::milli>(to.ServerTime - from.ServerTime).count() / seconds);
-    double clientSent = 0;
-    double clientReceived = 0;
-    // The server is the first peer; the clients follow.
-    for (std::size_t peer = 1; peer < to.Sent.size(); ++peer) {
-        clientSent += static_cast<double>(to.Sent[peer].Bytes - from.Sent[peer].Bytes);
-        clientReceived += static_cast<double>(to.Received[peer].Bytes - from.Received[peer].Bytes);
-    }
+    state.counters["server_cpu_ms_per_match_second"] = average(serverMs / seconds);
+    state.counters["server_cpu_us_per_tick"] = average(serverMs * 1000.0 / frames);
+    state.counters["matches_per_core"] = average(1000.0 / (serverMs / seconds));
+    state.counters["server_allocations_per_tick"] =
+        average(static_cast<double>(to.ServerAllocations - from.ServerAllocations) / frames);
+    const auto sum = [&](const std::vector<Engine::TransportTraffic>& a, const std::vector<Engine::TransportTraffic>& b,
+                         auto field) {
+        // The server is the first peer; the clients follow.
+        double total = 0;
+        for (std::size_t peer = 1; peer < a.size(); ++peer) {
+            total += static_cast<double>(b[peer].*field - a[peer].*field);
+        }
+        return total;
+    };
+    constexpr auto bytes = &Engine::TransportTraffic::Bytes;
+    constexpr auto packets = &Engine::TransportTraffic::Packets;
     const double serverSent = static_cast<double>(to.Sent[0].Bytes - from.Sent[0].Bytes);
     const double serverReceived = static_cast<double>(to.Received[0].Bytes - from.Received[0].Bytes);
-    state.counters["client_sent_bytes_per_second"] = average(clientSent / clients / seconds);
-    state.counters["client_received_bytes_per_second"] = average(clientReceived / clients / seconds);
+    state.counters["client_sent_bytes_per_second"] = average(sum(from.Sent, to.Sent, bytes) / clients / seconds);
+    state.counters["client_received_bytes_per_second"] =
+        average(sum(from.Received, to.Received, bytes) / clients / seconds);
     state.counters["server_sent_bytes_per_second"] = average(serverSent / seconds);
     state.counters["server_received_bytes_per_second"] = average(serverReceived / seconds);
     state.counters["server_sent_bytes_per_client_second"] = average(serverSent / clients / seconds);
+    if (to.SocketSent.empty()) {
+        return;
+    }
+    const double sent = sum(from.SocketSent, to.SocketSent, bytes);
+    const double received = sum(from.SocketReceived, to.SocketReceived, bytes);
+    state.counters["socket_bytes_per_player_second"] = average((sent + received) / clients / seconds);
+    state.counters["socket_client_sent_bytes_per_second"] = average(sent / clients / seconds);
+    state.counters["socket_client_received_bytes_per_second"] = average(received / clients / seconds);
+    state.counters["socket_client_sent_packets_per_second"] =
+        average(sum(from.SocketSent, to.SocketSent, packets) / clients / seconds);
+    state.counters["socket_client_received_packets_per_second"] =
+        average(sum(from.SocketReceived, to.SocketReceived, packets) / clients / seconds);
 }
 
 // Plays one match per iteration from its fight on: play reports its figures, or returns why it could not.
 template <class Play> void PlayMatches(benchmark::State& state, Play play) {
     const int clients = static_cast<int>(state.range(0));
+    const auto network = static_cast<Network>(state.range(1));
     for (auto _ : state) {
         int players = 0;
-        std::unique_ptr<SceneMatch> match = BeginFight(clients, players);
+        std::unique_ptr<PacedMatch> match = BeginFight(clients, network, players);
         const char* error =
             match ? play(*match, *match->Peers().front(), clients) : "the match did not reach its fight";
         if (error != nullptr) {
@@ -156,15 +235,16 @@ template <class Play> void PlayMatches(benchmark::State& state, Play play) {
     }
 }
 
-// A span of the fight after a warm-up; the span ends early if the fight does.
+constexpr auto Loopback = static_cast<std::int64_t>(Network::Loopback);
+constexpr auto Udp = static_cast<std::int64_t>(Network::Udp);
+
+// A span of the fight after a warm-up; the span ends early if the fight does. Arguments: the clients, the network.
 void BM_SceneMatchFight(benchmark::State& state) {
-    PlayMatches(state, [&](SceneMatch& match, ScenePeer& server, int clients) -> const char* {
-        match.Step(WarmUpFrames);
+    PlayMatches(state, [&](PacedMatch& match, ScenePeer& server, int clients) -> const char* {
+        const auto over = [&] { return SceneMatch::StateOn(server) != GameSessionState::InProgress; };
+        Until(match, over, WarmUpFrames);
         const Mark from = Take(match);
-        for (int frame = 0; frame < SpanFrames && SceneMatch::StateOn(server) == GameSessionState::InProgress;
-             ++frame) {
-            match.Step(1);
-        }
+        Until(match, over, match.network() == Network::Udp ? UdpSpanFrames : SpanFrames);
         if (match.Frames() == from.Frames) {
             return "the fight ended within the warm-up";
         }
@@ -172,13 +252,20 @@ void BM_SceneMatchFight(benchmark::State& state) {
         return nullptr;
     });
 }
-BENCHMARK(BM_SceneMatchFight)->Arg(2)->Arg(9)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SceneMatchFight)
+    ->Args({2, Loopback})
+    ->Args({9, Loopback})
+    ->Args({2, Udp})
+    ->Args({9, Udp})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // A whole match: from the clients' connecting to its game-over screens, the last stage in which every
 // client is still connected (and its transport still there to read).
 void BM_SceneMatchWhole(benchmark::State& state) {
-    PlayMatches(state, [&](SceneMatch& match, ScenePeer& server, int clients) -> const char* {
-        if (!match.StepUntil([&] { return SceneMatch::StateOn(server) >= GameSessionState::Finished; }, MaxFrames)) {
+    PlayMatches(state, [&](PacedMatch& match, ScenePeer& server, int clients) -> const char* {
+        if (!Until(
+                match, [&] { return SceneMatch::StateOn(server) >= GameSessionState::Finished; }, MaxFrames)) {
             return "the match did not finish";
         }
         // The counts began with each peer's transport, before the first frame.
@@ -190,6 +277,6 @@ void BM_SceneMatchWhole(benchmark::State& state) {
         return nullptr;
     });
 }
-BENCHMARK(BM_SceneMatchWhole)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SceneMatchWhole)->Args({2, Loopback})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -324,6 +324,7 @@ bool World::Attach(GameObject& gameObject, std::unique_ptr<Component> component)
     } else {
         gameObject._components.push_back(std::move(component));
     }
+    Of(gameObject).ForgetLookups(gameObject);
     Ref<Component> self(raw);
     if (auto* behaviour = dynamic_cast<MonoBehaviour*>(raw)) {
         _behaviours.emplace_back(behaviour);
@@ -507,6 +508,7 @@ void World::DestroyGameObject(GameObject& gameObject) {
             component->_destroying = true;
             SlotTable::Get().Release(*component);
         }
+        Of(*node).DropLookups(*node);
         SlotTable::Get().Release(*node);
     }
     if (std::unique_ptr<GameObject> owned = Detach(gameObject)) {
@@ -531,6 +533,7 @@ void World::DestroyComponent(Component& component, bool allowTransform) {
         Guard(component, "OnDestroy", [&] { component.OnDestroy(); });
     }
     SlotTable::Get().Release(component);
+    Of(gameObject).ForgetLookups(gameObject);
     auto& components = gameObject._components;
     auto it = std::find_if(components.begin(), components.end(), [&](const auto& p) { return p.get() == &component; });
     if (it != components.end()) {
@@ -545,6 +548,7 @@ void World::ReleaseTree(GameObject& gameObject) {
         component->_destroying = true;
         SlotTable::Get().Release(*component);
     }
+    Of(gameObject).DropLookups(gameObject);
     for (auto& child : gameObject._children) {
         ReleaseTree(*child);
     }
@@ -591,12 +595,36 @@ void World::FlushGraveyard() {
 // ---- searches ----
 
 Component* World::FindComponent(const GameObject& gameObject, ComponentMatcher matcher) {
-    for (const auto& component : gameObject._components) {
-        if (IsLive(*component) && matcher(component.get())) {
-            return component.get();
+    ComponentLookups& lookups = Of(gameObject)._lookups[gameObject._slot];
+    if (lookups.Generation != gameObject._generation) {
+        lookups.Generation = gameObject._generation;
+        lookups.Answers.clear();
+    }
+    for (const auto& [asked, answer] : lookups.Answers) {
+        if (asked == matcher) {
+            return answer;
         }
     }
-    return nullptr;
+    Component* found = nullptr;
+    for (const auto& component : gameObject._components) {
+        if (IsLive(*component) && matcher(component.get())) {
+            found = component.get();
+            break;
+        }
+    }
+    lookups.Answers.emplace_back(matcher, found);
+    return found;
+}
+
+void World::ForgetLookups(const GameObject& gameObject) {
+    auto it = _lookups.find(gameObject._slot);
+    if (it != _lookups.end()) {
+        it->second.Answers.clear();
+    }
+}
+
+void World::DropLookups(const GameObject& gameObject) {
+    _lookups.erase(gameObject._slot);
 }
 
 void World::FindComponents(const GameObject& gameObject, ComponentMatcher matcher, std::vector<Component*>& out) {

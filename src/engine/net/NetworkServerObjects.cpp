@@ -524,14 +524,17 @@ void NetworkServer::SendDirtyObjects() {
     bool anyReady = std::any_of(_connections.begin(), _connections.end(),
                                 [](const auto& connection) { return connection->IsReady(); });
     double now = Time::realtimeSinceStartupAsDouble();
+    // Most objects have nothing due in a frame: the cheap tests go first.
     auto due = [now](const NetworkBehaviour& b) {
         return b.IsDirty() && now - b._lastSendTime >= b.GetNetworkSendInterval();
     };
     // See the class comment: the periodic full state of what travels unreliably.
     auto refreshDue = [&](const NetworkBehaviour& b) {
+        if (!anyReady || now - b._lastRefreshTime < _stateRefreshInterval || !ChannelMayLose(b.GetNetworkChannel())) {
+            return false;
+        }
         const auto& chain = b.GetNetworkClass().Chain();
-        return anyReady && now - b._lastRefreshTime >= _stateRefreshInterval && ChannelMayLose(b.GetNetworkChannel()) &&
-               std::any_of(chain.begin(), chain.end(), [](const NetworkClass* level) { return level->HasSyncVars(); });
+        return std::any_of(chain.begin(), chain.end(), [](const NetworkClass* level) { return level->HasSyncVars(); });
     };
     // On an unreliable channel the frame's updates share packets: the channel drops a packet that arrives
     // after a newer one, so updates of different objects sent apart would cost each other. The batches, one
@@ -555,6 +558,7 @@ void NetworkServer::SendDirtyObjects() {
         batch.WriteBytes(update.Data());
     };
     std::vector<std::uint8_t>& channels = _updateChannels;
+    NetworkWriter writer; // one object's update on one channel at a time
     for (const auto& [netId, reference] : _objects) {
         NetworkIdentity* identity = reference.Get();
         if (!identity) {
@@ -562,14 +566,16 @@ void NetworkServer::SendDirtyObjects() {
         }
         channels.clear();
         for (NetworkBehaviour* behaviour : identity->NetworkBehaviours()) {
-            std::uint8_t channel = behaviour->GetNetworkChannel();
-            if ((due(*behaviour) || refreshDue(*behaviour)) &&
-                std::find(channels.begin(), channels.end(), channel) == channels.end()) {
+            if (!due(*behaviour) && !refreshDue(*behaviour)) {
+                continue;
+            }
+            const std::uint8_t channel = behaviour->GetNetworkChannel();
+            if (std::find(channels.begin(), channels.end(), channel) == channels.end()) {
                 channels.push_back(channel);
             }
         }
         for (std::uint8_t channel : channels) {
-            NetworkWriter writer;
+            writer.Reset();
             writer.StartMessage(MessageTypes::UpdateVars);
             writer.WritePackedUInt32(netId);
             for (NetworkBehaviour* behaviour : identity->NetworkBehaviours()) {

@@ -830,7 +830,8 @@ void PhysicsWorldImpl::Step(float dt) {
 // ----- Reports -----
 
 void PhysicsWorldImpl::Report() {
-    std::vector<Touch> current;
+    std::vector<Touch>& current = _current;
+    current.clear();
     const int manifolds = _dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* manifold = _dispatcher.getManifoldByIndexInternal(i);
@@ -886,9 +887,16 @@ void PhysicsWorldImpl::Report() {
         }
     }
 
-    std::vector<Touch> entered;
-    std::vector<Touch> stayed;
-    std::vector<Touch> exited;
+    // The points go with the report: the touches kept for the next step keep none.
+    const auto takePoints = [](Touch& touch) {
+        return Touch{touch.first, touch.second, touch.a, touch.b, touch.trigger, touch.awake, std::move(touch.points)};
+    };
+    std::vector<Touch>& entered = _entered;
+    std::vector<Touch>& stayed = _stayed;
+    std::vector<Touch>& exited = _exited;
+    entered.clear();
+    stayed.clear();
+    exited.clear();
     std::size_t p = 0;
     std::size_t c = 0;
     auto before = [](const Touch& x, const Touch& y) {
@@ -902,16 +910,16 @@ void PhysicsWorldImpl::Report() {
                 exited.push_back(gone);
             }
         } else if (p == _touching.size() || before(current[c], _touching[p])) {
-            entered.push_back(current[c++]);
+            entered.push_back(takePoints(current[c++]));
         } else {
             if (current[c].awake) {
-                stayed.push_back(current[c]);
+                stayed.push_back(takePoints(current[c]));
             }
             ++p;
             ++c;
         }
     }
-    _touching = current;
+    _touching.swap(current);
     for (Touch& touch : _touching) {
         touch.points.clear();
     }
@@ -920,21 +928,11 @@ void PhysicsWorldImpl::Report() {
 
 namespace {
 
-enum class Phase : std::uint8_t { Enter, Stay, Exit };
+using Phase = ReportPhase;
+using Receiver = ReportReceiver;
 
-struct Receiver {
-    Ref<GameObject> target;
-    bool bodySide = false; // the target is the body's object, not the collider's
-    Ref<Collider> self;
-    Ref<Collider> other;
-    Ref<Rigidbody> otherBody;
-    bool trigger = false;
-    Phase phase = Phase::Enter;
-    std::vector<ContactPoint> points; // as seen from self
-};
-
-// The handlers are copied first: one of them may destroy the object (and the record holding the list).
-void Call(const Receiver& receiver, std::vector<Handlers::Entry> handlers) {
+// Given a copy of the handlers: one of them may destroy the object (and the record holding the list).
+void Call(const Receiver& receiver, const std::vector<Handlers::Entry>& handlers) {
     Collider* self = receiver.self.Get();
     Collider* other = receiver.other.Get();
     if (!receiver.target || !self || !other) {
@@ -991,7 +989,8 @@ void Call(const Receiver& receiver, std::vector<Handlers::Entry> handlers) {
 
 void PhysicsWorldImpl::Deliver(const std::vector<Touch>& entered, const std::vector<Touch>& stayed,
                                const std::vector<Touch>& exited) {
-    std::vector<Receiver> receivers;
+    std::vector<Receiver>& receivers = _receivers;
+    receivers.clear();
     auto add = [&](const Touch& touch, Phase phase) {
         for (int side = 0; side < 2; ++side) {
             Collider* self = side == 0 ? touch.a.Get() : touch.b.Get();
@@ -1067,7 +1066,8 @@ void PhysicsWorldImpl::Deliver(const std::vector<Touch>& entered, const std::vec
         }
         handlers->Refresh(*target);
         if (!handlers->entries.empty()) {
-            Call(receiver, handlers->entries);
+            _calling.assign(handlers->entries.begin(), handlers->entries.end());
+            Call(receiver, _calling);
         }
     }
 }

@@ -128,13 +128,15 @@ struct Handlers {
     std::vector<Component*> seen;
     std::vector<Entry> entries;
     std::vector<Ref<Component>> alive; // every component seen, to tell a new one at an old address
+    std::vector<Component*> now;       // Refresh's, kept so that a steady refresh allocates nothing
 
     void Refresh(const GameObject& object) {
-        std::vector<Component*> now = object.GetComponents<Component>();
+        now.clear();
+        Detail::FindComponents(object, &Detail::IsComponentOf<Component>, now);
         if (now == seen && std::all_of(alive.begin(), alive.end(), [](const Ref<Component>& c) { return bool(c); })) {
             return;
         }
-        seen = std::move(now);
+        seen.swap(now);
         entries.clear();
         alive.clear();
         for (Component* component : seen) {
@@ -146,6 +148,20 @@ struct Handlers {
             }
         }
     }
+};
+
+enum class ReportPhase : std::uint8_t { Enter, Stay, Exit };
+
+// One object's report of a touch: the object the handlers are on, and the touch as seen from its collider.
+struct ReportReceiver {
+    Ref<GameObject> target;
+    bool bodySide = false; // the target is the body's object, not the collider's
+    Ref<Collider> self;
+    Ref<Collider> other;
+    Ref<Rigidbody> otherBody;
+    bool trigger = false;
+    ReportPhase phase = ReportPhase::Enter;
+    std::vector<ContactPoint> points; // as seen from self
 };
 
 struct BodyRecord;
@@ -337,6 +353,13 @@ private:
     Pass _pass = Pass::Solve;
     bool _stepping = false;
     std::vector<Touch> _touching; // as of the last step, sorted by (first, second)
+    // Report's and Deliver's, kept between steps so that their buffers serve the next one.
+    std::vector<Touch> _current;
+    std::vector<Touch> _entered;
+    std::vector<Touch> _stayed;
+    std::vector<Touch> _exited;
+    std::vector<ReportReceiver> _receivers;
+    std::vector<Handlers::Entry> _calling;
 };
 
 } // namespace Engine::Detail

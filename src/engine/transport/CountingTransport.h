@@ -1,22 +1,16 @@
 #pragma once
 
 #include "engine/transport/Transport.h"
+#include "engine/transport/TransportTraffic.h"
 
-#include <cstdint>
 #include <memory>
 
 namespace Engine {
 
-// Packets and their bytes, as the message layer hands them to a transport (the transport's own headers,
-// acknowledgements and keep-alives are not in them).
-struct TransportTraffic {
-    std::uint64_t Packets = 0;
-    std::uint64_t Bytes = 0;
-};
-
 // Wraps a transport and counts what passes through it: packets it accepted to send, and data packets it
-// delivered. Benchmarks put it under a server or client to measure bytes on the wire (per update, per call,
-// per player-second). Everything else is forwarded unchanged.
+// delivered, as the message layer hands them over (the transport's own headers, acknowledgements and
+// keep-alives are not in them). Benchmarks put it under a server or client to measure bytes on the wire (per update,
+// per call, per player-second). Everything else is forwarded unchanged.
 class CountingTransport final : public ITransport {
 public:
     explicit CountingTransport(std::unique_ptr<ITransport> inner);

@@ -374,6 +374,20 @@ std::uint64_t UdpTransport::ServiceFailures() const {
     return _impl->Failures;
 }
 
+TransportTraffic UdpTransport::SocketSent() const {
+    const ENetHost* host = _impl->Host;
+    return host == nullptr ? TransportTraffic{}
+                           : TransportTraffic{host->totalSentPackets,
+                                              host->totalSentData + host->totalSentPackets * IpUdpHeaderBytes};
+}
+
+TransportTraffic UdpTransport::SocketReceived() const {
+    const ENetHost* host = _impl->Host;
+    return host == nullptr ? TransportTraffic{}
+                           : TransportTraffic{host->totalReceivedPackets,
+                                              host->totalReceivedData + host->totalReceivedPackets * IpUdpHeaderBytes};
+}
+
 int UdpTransport::IncomingPacketCount(TransportConnectionId connection, NetworkError& error) const {
     PeerRecord* record = _impl->Find(connection);
     if (record == nullptr || record->Closing) {

@@ -3,6 +3,7 @@
 #include "engine/time/Clock.h"
 #include "engine/transport/ConnectionConfig.h"
 #include "engine/transport/Transport.h"
+#include "engine/transport/TransportTraffic.h"
 
 #include <cstdint>
 #include <memory>
@@ -48,6 +49,11 @@ public:
 
     // Services of the socket that failed so far (each a datagram that could not be received, or a send).
     std::uint64_t ServiceFailures() const;
+    // The datagrams the socket sent and received so far, acknowledgements and keep-alives included, with
+    // ENet's headers and the IPv4 and UDP headers each carries on the wire.
+    TransportTraffic SocketSent() const;
+    TransportTraffic SocketReceived() const;
+    static constexpr std::uint64_t IpUdpHeaderBytes = 28;
 
     struct Impl;
 

@@ -119,9 +119,14 @@ void ModifiersBehaviour::Update() {
     if (BlockUpdateModifiers) {
         return;
     }
-    const float deltaTime = Engine::Time::deltaTime();
-    for (const auto& modifier : Modifiers) {
-        modifier->Update(deltaTime);
+    // The table holds every modifier of the game and only the active ones tick: with none active (most
+    // frames of most avatars) there is nothing to walk. One that ticks may activate others, so when any is
+    // active the walk stays over the whole table, in its order.
+    if (!ActiveModifiers.empty()) {
+        const float deltaTime = Engine::Time::deltaTime();
+        for (const auto& modifier : Modifiers) {
+            modifier->Update(deltaTime);
+        }
     }
     VisibilityController->Tick();
 }

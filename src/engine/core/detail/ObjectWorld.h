@@ -28,6 +28,8 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Engine::Detail {
@@ -230,6 +232,16 @@ private:
     void PushInvoke(InvokeEntry entry);
     void CompactInvokes();
 
+    // GetComponent's answers for one object, by the type asked for, until its components change: a frame
+    // asks the same objects the same few questions, and each type test of a plain search is a dynamic_cast.
+    struct ComponentLookups {
+        std::uint32_t Generation = 0; // of the object in its slot; another object in that slot starts afresh
+        std::vector<std::pair<ComponentMatcher, Component*>> Answers;
+    };
+    // Call whenever the object's component list or a component's liveness changes.
+    void ForgetLookups(const GameObject& gameObject);
+    void DropLookups(const GameObject& gameObject);
+
     void DestroyGameObject(GameObject& gameObject);
     void DestroyComponent(Component& component, bool allowTransform);
     void ReleaseTree(GameObject& gameObject);
@@ -278,6 +290,7 @@ private:
     std::vector<std::unique_ptr<Component>> _deadComponents;
 
     std::map<std::string, ObjectTemplates::Builder, std::less<>> _templates;
+    std::unordered_map<std::uint32_t, ComponentLookups> _lookups; // by the object's slot
 };
 
 } // namespace Engine::Detail

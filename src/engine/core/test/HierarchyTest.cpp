@@ -105,6 +105,30 @@ TEST_F(HierarchyTest, ObjectsBeingDestroyedAreNotFound) {
     EXPECT_EQ(Labels(root.GetComponentsInChildren<Marked>(true)), "root b b1");
 }
 
+// An answer asked for before is kept between asks: each change of the object's components must show.
+TEST_F(HierarchyTest, GetComponentSeesEveryChangeOfTheComponentsSinceTheLastAsk) {
+    EXPECT_EQ(a.GetComponent<Tracer>(), nullptr);
+    Tracer* first = a.AddComponent<Tracer>(trace, "first");
+    EXPECT_EQ(a.GetComponent<Tracer>(), first);
+    Tracer* second = a.AddComponent<Tracer>(trace, "second");
+    EXPECT_EQ(a.GetComponent<Tracer>(), first) << "the first in order";
+    Object::Destroy(first);
+    EXPECT_EQ(a.GetComponent<Tracer>(), first) << "until the end of the frame";
+    Frames();
+    EXPECT_EQ(a.GetComponent<Tracer>(), second);
+    Object::DestroyImmediate(second);
+    EXPECT_EQ(a.GetComponent<Tracer>(), nullptr);
+    EXPECT_EQ(Label(a.GetComponent<IMarker>()), "a");
+
+    // An object made in the slot of one just destroyed shares none of its answers.
+    EXPECT_EQ(Label(b1.GetComponent<IMarker>()), "b1");
+    Object::DestroyImmediate(&b1);
+    EXPECT_EQ(b1.GetComponent<IMarker>(), nullptr) << "its components are gone with it";
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(GameObject::Create("Plain").GetComponent<IMarker>(), nullptr);
+    }
+}
+
 TEST_F(HierarchyTest, ChildrenKeepTheirOrderAndSiblingIndicesMoveThem) {
     LogCapture capture;
     GameObject& c = GameObject::Create("C");
@@ -226,10 +250,12 @@ TEST_F(HierarchyTest, ASpecialisedTransformReplacesThePlainOne) {
     LogCapture capture;
     a.transform().setLocalPosition({1, 2, 3});
     Ref<Transform> old(a.transform());
+    EXPECT_EQ(a.GetComponent<Transform>(), old.Get());
     Rectangle* rectangle = a.AddComponent<Rectangle>();
     ASSERT_NE(rectangle, nullptr);
     EXPECT_FALSE(old);
     EXPECT_EQ(&a.transform(), rectangle);
+    EXPECT_EQ(a.GetComponent<Transform>(), rectangle);
     EXPECT_EQ(a.GetComponents<Component>().front(), rectangle);
     ExpectNear(rectangle->localPosition(), {1, 2, 3});
     EXPECT_EQ(rectangle->parent(), &root.transform());

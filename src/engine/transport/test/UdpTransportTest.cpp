@@ -120,6 +120,30 @@ TEST_F(UdpAbuseTest, KeepsReadingPastBadDatagramsAndLogsThemOnceASecond) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "servicing the socket failed (19 more since the last report)"));
 }
 
+// The socket's counts are whole datagrams: a frame's packets travel together, each datagram with ENet's headers
+// and the 28 bytes of IPv4 and UDP; what one side sent is what the other received.
+TEST_F(UdpAbuseTest, CountsTheDatagramsOnTheSocketWithTheirHeaders) {
+    const TransportTraffic sentBefore = client.SocketSent();
+    const TransportTraffic receivedBefore = server.SocketReceived();
+    EXPECT_GT(sentBefore.Packets, 0u) << "the connection's handshake";
+    const std::vector<std::uint8_t> packet(100, 7);
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(client.Send(toServer, 0, packet), NetworkError::Ok);
+    }
+    client.Flush();
+    const TransportTraffic sent{client.SocketSent().Packets - sentBefore.Packets,
+                                client.SocketSent().Bytes - sentBefore.Bytes};
+    EXPECT_EQ(sent.Packets, 1u) << "one frame's packets share a datagram";
+    EXPECT_GT(sent.Bytes, 5 * packet.size() + UdpTransport::IpUdpHeaderBytes);
+    ASSERT_TRUE(PollUntil([&] {
+        DrainOneFrame();
+        return received.size() == 5;
+    }));
+    EXPECT_EQ(server.SocketReceived().Packets - receivedBefore.Packets, sent.Packets);
+    EXPECT_EQ(server.SocketReceived().Bytes - receivedBefore.Bytes, sent.Bytes);
+    EXPECT_EQ(UdpTransport().SocketSent().Packets, 0u) << "no socket yet";
+}
+
 // ENet holds a 500 ms placeholder until its first acknowledgement: that is reported as unknown, and the
 // first measurement as what it is.
 TEST(UdpRoundTripTest, UnknownUntilMeasured) {

@@ -35,7 +35,7 @@ std::chrono::nanoseconds ThreadCpuTime() {
 
 } // namespace
 
-SceneMatch::SceneMatch() {
+SceneMatch::SceneMatch(double frameSeconds) : _frameSeconds(frameSeconds) {
     Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
 }
 
@@ -56,13 +56,16 @@ Engine::NetworkManager::TransportFactory SceneMatch::Loopback(ScenePeer& peer) {
     return [this, &peer](const Engine::ConnectionConfig& config) -> std::unique_ptr<Engine::ITransport> {
         auto counted = std::make_unique<Engine::CountingTransport>(_network.CreateTransport(config));
         peer.Transport = counted.get();
+        peer.Socket = nullptr;
         return counted;
     };
 }
 
 Engine::NetworkManager::TransportFactory SceneMatch::Udp(ScenePeer& peer) {
     return [&peer](const Engine::ConnectionConfig& config) -> std::unique_ptr<Engine::ITransport> {
-        auto counted = std::make_unique<Engine::CountingTransport>(std::make_unique<Engine::UdpTransport>(config));
+        auto socket = std::make_unique<Engine::UdpTransport>(config);
+        peer.Socket = socket.get();
+        auto counted = std::make_unique<Engine::CountingTransport>(std::move(socket));
         peer.Transport = counted.get();
         return counted;
     };
@@ -145,9 +148,11 @@ void SceneMatch::Step(int frames) {
             if (peer->Frozen) {
                 continue;
             }
+            const std::uint64_t allocations = _allocations ? _allocations() : 0;
             const std::chrono::nanoseconds start = ThreadCpuTime();
             peer->World->RunFrames(1, _frameSeconds);
             peer->FrameTime += ThreadCpuTime() - start;
+            peer->FrameAllocations += _allocations ? _allocations() - allocations : 0;
             if (peer->Name != ServerName) {
                 Observe(*peer);
             }

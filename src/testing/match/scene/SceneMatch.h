@@ -11,6 +11,7 @@
 #include "match/session/GameSession.h"
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,7 +19,8 @@
 
 namespace Engine {
 class CountingTransport;
-}
+class UdpTransport;
+} // namespace Engine
 
 namespace VT::SceneMatchTest {
 
@@ -30,10 +32,14 @@ struct ScenePeer {
     // The counting transport under the peer's newest connection, or null before it made one; it goes with
     // the connection, so read it only while the peer is connected (or listening).
     Engine::CountingTransport* Transport = nullptr;
+    // The UDP transport under it, on real UDP only; the same lifetime.
+    Engine::UdpTransport* Socket = nullptr;
     // Thread CPU time spent in the peer's frames.
     std::chrono::nanoseconds FrameTime{0};
     // A frozen peer's world is not stepped: a device that fell silent.
     bool Frozen = false;
+    // Heap allocations made in the peer's frames, when the match has a counter of them.
+    std::uint64_t FrameAllocations = 0;
 };
 
 class SceneMatch {
@@ -44,7 +50,8 @@ public:
     static constexpr double FrameSeconds = 0.1;
     static constexpr const char* ServerName = "server";
 
-    SceneMatch();
+    // Every world steps by frameSeconds of its manual clock per frame.
+    explicit SceneMatch(double frameSeconds = FrameSeconds);
     virtual ~SceneMatch();
     SceneMatch(const SceneMatch&) = delete;
     SceneMatch& operator=(const SceneMatch&) = delete;
@@ -66,6 +73,9 @@ public:
     // A UDP port of 127.0.0.1 that is free now (0 when none could be found).
     static int FreeUdpPort();
 
+    // The process's count of heap allocations so far (a benchmark's replaced operator new), read around each
+    // peer's frame.
+    void CountAllocations(std::uint64_t (*allocations)()) { _allocations = allocations; }
     // One frame of every world, in turn; Observe sees each client after its frame.
     void Step(int frames);
     bool StepUntil(const std::function<bool()>& done, int frames);
@@ -87,6 +97,7 @@ private:
     int _frames = 0;
     double _frameSeconds = FrameSeconds;
     int _seed = 0;
+    std::uint64_t (*_allocations)() = nullptr;
 };
 
 } // namespace VT::SceneMatchTest
