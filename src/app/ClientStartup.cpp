@@ -210,7 +210,7 @@ std::vector<std::string> ClientCommandLine(const std::vector<std::string>& args)
 }
 
 int RunClient(const std::vector<std::string>& args, Application::TransportComponents addTransport,
-              DedicatedServer::BattleContent battleContent) {
+              DedicatedServer::BattleContent battleContent, Application::MatchmakingComponent addMatchmaking) {
     Engine::Runtime runtime;
     Application::SetCommandLineArguments(ClientCommandLine(args));
     if (const char* store = std::getenv("VT_ROOT_STORE"); store && *store) {
@@ -219,7 +219,7 @@ int RunClient(const std::vector<std::string>& args, Application::TransportCompon
             return 1;
         }
     }
-    InstallClientStartup(std::move(addTransport), std::move(battleContent));
+    InstallClientStartup(std::move(addTransport), std::move(battleContent), std::move(addMatchmaking));
     CreateClientFirstScene();
     StartupReport* report = nullptr;
     if (const char* demo = std::getenv("VT_CLIENT_EXIT_AT_MAIN_MENU"); demo && std::string(demo) == "1") {
@@ -231,7 +231,8 @@ int RunClient(const std::vector<std::string>& args, Application::TransportCompon
     return report ? report->ExitCode : 0;
 }
 
-void InstallClientStartup(Application::TransportComponents addTransport, DedicatedServer::BattleContent battleContent) {
+void InstallClientStartup(Application::TransportComponents addTransport, DedicatedServer::BattleContent battleContent,
+                          Application::MatchmakingComponent addMatchmaking) {
     InstallPushServiceFactories();
     InstallProfileServiceFactories();
     InstallTelemetryServiceFactory();
@@ -271,7 +272,7 @@ void InstallClientStartup(Application::TransportComponents addTransport, Dedicat
         DedicatedServer::RegisterBattleScenes(battleContent);
     }
     ApplicationStageControllerSingleton::Initialize();
-    Application::RegisterObjectTemplate(std::move(addTransport));
+    Application::RegisterObjectTemplate(std::move(addTransport), std::move(addMatchmaking));
     for (std::string_view path : InitializationToReady::ObjectsBeforeAll) {
         if (path == "Prefabs/Model/ServerTimeInformer") {
             RegisterPersistent(path, [](Engine::GameObject& root) { root.AddComponent<ServerTimeInformerHost>(); });

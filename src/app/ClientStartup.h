@@ -13,8 +13,10 @@ namespace VT {
 // templates of the objects the start-up instantiates. `addTransport` gives the application object its match
 // transport (the match layer supplies it), and `battleContent`, when given, the battle scenes the client loads
 // when its match server names them. Call once per process, before the first scene.
+// `addMatchmaking`, when given, is the client's search component on the application object.
 void InstallClientStartup(Application::TransportComponents addTransport,
-                          DedicatedServer::BattleContent battleContent = {});
+                          DedicatedServer::BattleContent battleContent = {},
+                          Application::MatchmakingComponent addMatchmaking = {});
 
 // The first scene: the stage machine (from its template), the consent gate's invoker, the storage check and
 // the bootloader, which asks for Ready.
@@ -30,6 +32,6 @@ std::vector<std::string> ClientCommandLine(const std::vector<std::string>& args)
 // prints each start-up step as it starts and ends: 0 once the main menu is reached, 1 naming the step when
 // a step fails or the start-up is still there after VT_CLIENT_DEADLINE_SECONDS (60 by default).
 int RunClient(const std::vector<std::string>& args, Application::TransportComponents addTransport,
-              DedicatedServer::BattleContent battleContent = {});
+              DedicatedServer::BattleContent battleContent = {}, Application::MatchmakingComponent addMatchmaking = {});
 
 } // namespace VT
