@@ -75,16 +75,21 @@ VT_DESCRIBE(Application) {
 
 // ---- creation and life ----
 
-void Application::RegisterObjectTemplate(TransportComponents addTransport) {
-    Engine::ObjectTemplates::Register(std::string(TemplatePath), [addTransport](Engine::GameObject& root) {
-        if (addTransport) {
-            addTransport(root);
-        }
-        root.AddComponent<Matchmaking>();
-        root.AddComponent<Application>();
-        root.AddComponent<ApplicationSingleton>();
-        root.AddComponent<ApplicationProxy>();
-    });
+void Application::RegisterObjectTemplate(TransportComponents addTransport, MatchmakingComponent addMatchmaking) {
+    Engine::ObjectTemplates::Register(std::string(TemplatePath),
+                                      [addTransport, addMatchmaking](Engine::GameObject& root) {
+                                          if (addTransport) {
+                                              addTransport(root);
+                                          }
+                                          if (addMatchmaking) {
+                                              addMatchmaking(root);
+                                          } else {
+                                              root.AddComponent<Matchmaking>();
+                                          }
+                                          root.AddComponent<Application>();
+                                          root.AddComponent<ApplicationSingleton>();
+                                          root.AddComponent<ApplicationProxy>();
+                                      });
 }
 
 void Application::Awake() {

@@ -86,7 +86,9 @@ public:
     // Adds the match transport's components (the connection manager first, the discovery) to the root of
     // the application object; the match layer supplies them.
     using TransportComponents = std::function<void(Engine::GameObject& root)>;
-    static void RegisterObjectTemplate(TransportComponents addTransport);
+    // Adds the matchmaking component in place of the plain holder: the client passes its own search.
+    using MatchmakingComponent = std::function<void(Engine::GameObject& root)>;
+    static void RegisterObjectTemplate(TransportComponents addTransport, MatchmakingComponent addMatchmaking = {});
 
     // The match connection manager and the discovery on the same object.
     Engine::Ref<VT::NetworkManager> NetworkManager;

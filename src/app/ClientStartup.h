@@ -23,6 +23,9 @@ struct ClientLayers {
     std::function<void(Engine::GameObject& dialogLayer)> AddDialogLayer;
     // The menu's shell (window stack, back key, toasts, event system) on the main menu's canvas.
     std::function<void(Engine::GameObject& menuCanvas)> AddMenuShell;
+    // The client's search (the menu's matchmaking state machine) on the application object, in place of the
+    // plain holder a dedicated server keeps.
+    Application::MatchmakingComponent AddMatchmaking;
 };
 
 // What the client build sets up before its first scene, in one place the client's executable and the

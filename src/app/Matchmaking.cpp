@@ -16,6 +16,14 @@ void Matchmaking::Close(bool isManual, bool disconnect, bool /*cancelMatchmaking
 
 void Matchmaking::Simulate(std::int32_t gameMode, std::int32_t balanceVersion, std::string matchId,
                            std::string playerSessionId, std::string map, std::string address, std::int32_t port) {
+    StoreMatch(gameMode, balanceVersion, std::move(matchId), std::move(playerSessionId), std::move(map),
+               std::move(address), port);
+    Result = MatchmakingResult::Succeed;
+    State(MatchmakingState::Complete);
+}
+
+void Matchmaking::StoreMatch(std::int32_t gameMode, std::int32_t balanceVersion, std::string matchId,
+                             std::string playerSessionId, std::string map, std::string address, std::int32_t port) {
     GameMode = gameMode;
     BalanceVersion = balanceVersion;
     MatchId = std::move(matchId);
@@ -23,8 +31,6 @@ void Matchmaking::Simulate(std::int32_t gameMode, std::int32_t balanceVersion, s
     Map = std::move(map);
     Address = std::move(address);
     Port = port;
-    Result = MatchmakingResult::Succeed;
-    State(MatchmakingState::Complete);
 }
 
 void Matchmaking::ResetSearch() {

@@ -67,6 +67,9 @@ public:
 protected:
     // Back to None, without the facts of the search.
     void ResetSearch();
+    // Stores the facts of a match found without a search.
+    void StoreMatch(std::int32_t gameMode, std::int32_t balanceVersion, std::string matchId,
+                    std::string playerSessionId, std::string map, std::string address, std::int32_t port);
 };
 
 // A placed match that can be joined, as the client keeps it to reconnect.

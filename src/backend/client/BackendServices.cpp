@@ -2,14 +2,23 @@
 
 #include "backend/client/HTTPRequest.h"
 #include "backend/client/RequestManager.h"
+#include "core/util/ParameterizedUrlBuilder.h"
 #include "data/json/JsonSerializationExtension.h"
 #include "data/messages/MatchmakingTicketData.h"
+#include "data/records/GameModeType.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
 
 namespace VT {
+namespace {
+
+template <class Json> std::string DumpBody(const Json& body) {
+    return body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+} // namespace
 
 GeoLocService::GeoLocService() : _url(DefaultUrl) {
     if (const char* text = std::getenv(UrlSetting); text && *text) {
@@ -17,26 +26,81 @@ GeoLocService::GeoLocService() : _url(DefaultUrl) {
     }
 }
 
-std::shared_ptr<AsyncOperation<bool>>
-MatchmakingService::SendLatencies(const std::map<std::string, std::int32_t>& latencies,
-                                  std::function<void(bool success)> callback) {
+std::shared_ptr<AsyncOperation<bool>> MatchmakingService::SendForSuccess(std::shared_ptr<HTTPRequest> request,
+                                                                         std::function<void(bool success)> callback) {
     auto op = std::make_shared<AsyncOperation<bool>>();
-    if (!_requestManager) {
+    if (!_requestManager || !request) {
         op->CompleteWithData(false);
         if (callback) {
             callback(false);
         }
         return op;
     }
+    SetSuccessCallback(*request, op, std::move(callback));
+    return _requestManager->SendRequest(request, op, false, true, false, std::string("MatchmakingService"));
+}
+
+std::shared_ptr<AsyncOperation<bool>>
+MatchmakingService::SendLatencies(const std::map<std::string, std::int32_t>& latencies,
+                                  std::function<void(bool success)> callback) {
     nlohmann::json body = nlohmann::json::object();
     for (const auto& [region, milliseconds] : latencies) {
         body[region] = milliseconds;
     }
-    auto request = _requestManager->CreateRequest(
-        "PUT", MATCH_LATENCY, RequestData(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)),
-        UserId(), true, false);
-    SetSuccessCallback(*request, op, std::move(callback));
-    return _requestManager->SendRequest(request, op, false, true, false, std::string("MatchmakingService"));
+    std::shared_ptr<HTTPRequest> request;
+    if (_requestManager) {
+        request =
+            _requestManager->CreateRequest("PUT", MATCH_LATENCY, RequestData(DumpBody(body)), UserId(), true, false);
+    }
+    return SendForSuccess(std::move(request), std::move(callback));
+}
+
+std::shared_ptr<AsyncOperation<bool>>
+MatchmakingService::StartMatchmaking(std::int32_t gameMode, std::int32_t balanceVersion, bool useClanForge,
+                                     const std::map<std::string, std::int32_t>* pings,
+                                     std::function<void(bool success)> callback) {
+    // The backend reads the keys in this order: an ordered object keeps it.
+    nlohmann::ordered_json body = nlohmann::ordered_json::object();
+    body["matchType"] = GameModeType::ToServices(gameMode);
+    body["balanceVersion"] = balanceVersion;
+    body["buildVersion"] = BuildVersion;
+    if (pings) {
+        nlohmann::ordered_json regions = nlohmann::ordered_json::object();
+        for (const auto& [region, milliseconds] : *pings) {
+            regions[region] = milliseconds;
+        }
+        body["pings"] = std::move(regions);
+    } else {
+        body["pings"] = nullptr;
+    }
+    std::shared_ptr<HTTPRequest> request;
+    if (_requestManager) {
+        request = _requestManager->CreateRequest("POST", MATCH, RequestData(DumpBody(body)), UserId(), true, false);
+        if (useClanForge) {
+            request->Http().Headers.push_back({"X-Match-Placement", "clanforge"});
+        }
+    }
+    return SendForSuccess(std::move(request), std::move(callback));
+}
+
+std::shared_ptr<AsyncOperation<bool>>
+MatchmakingService::CancelMatchmaking(std::function<void(bool success)> callback) {
+    std::shared_ptr<HTTPRequest> request;
+    if (_requestManager) {
+        request = _requestManager->CreateRequest("DELETE", MATCH, {}, UserId(), true, false);
+    }
+    return SendForSuccess(std::move(request), std::move(callback));
+}
+
+std::shared_ptr<AsyncOperation<bool>> MatchmakingService::ProcessReport(const std::string& reportId,
+                                                                        std::function<void(bool success)> callback) {
+    std::shared_ptr<HTTPRequest> request;
+    if (_requestManager) {
+        // The id is escaped on its own, so an id from a push never reaches another path.
+        std::string path = std::string("/match/v1/reports/") + ParameterizedUrlBuilder::EscapeDataString(reportId);
+        request = _requestManager->CreateRequest("PUT", path, {}, UserId(), true, false);
+    }
+    return SendForSuccess(std::move(request), std::move(callback));
 }
 
 std::shared_ptr<AsyncOperation<MatchmakingService::FoundMatch>>

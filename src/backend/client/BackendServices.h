@@ -45,6 +45,10 @@ public:
     static constexpr const char* MATCH_LATENCY = "/match/v1/pings";
     static constexpr const char* MATCH_FOUND = "/match/v1/found";
     static constexpr const char* MATCH_CURRENT = "/match/v1/current";
+    static constexpr const char* MATCH = "/match/v1";
+    static constexpr const char* MATCH_PROCESS_REPORT_ARG = "/match/v1/reports/{0}";
+    // The build number every search announces.
+    static constexpr std::int32_t BuildVersion = 2676;
 
     // The found-match answer: a match to rejoin, or none (an empty answer).
     struct FoundMatch {
@@ -63,7 +67,23 @@ public:
     std::shared_ptr<AsyncOperation<bool>> SendLatencies(const std::map<std::string, std::int32_t>& latencies,
                                                         std::function<void(bool success)> callback);
 
+    // POST of a search: the backend mode of `gameMode`, the balance and build versions and the region
+    // latencies (null while none were measured), keys in that order, with the player's id. `useClanForge`
+    // asks for the other placement provider. Completes with whether the backend took the search.
+    std::shared_ptr<AsyncOperation<bool>> StartMatchmaking(std::int32_t gameMode, std::int32_t balanceVersion,
+                                                           bool useClanForge,
+                                                           const std::map<std::string, std::int32_t>* pings,
+                                                           std::function<void(bool success)> callback);
+    // DELETE of the player's running search.
+    std::shared_ptr<AsyncOperation<bool>> CancelMatchmaking(std::function<void(bool success)> callback);
+    // PUT that marks one match report applied; the id is percent-encoded into its path segment.
+    std::shared_ptr<AsyncOperation<bool>> ProcessReport(const std::string& reportId,
+                                                        std::function<void(bool success)> callback);
+
 private:
+    // Sends a request that answers with a success flag only, with the player's id.
+    std::shared_ptr<AsyncOperation<bool>> SendForSuccess(std::shared_ptr<HTTPRequest> request,
+                                                         std::function<void(bool success)> callback);
     std::shared_ptr<AsyncOperation<FoundMatch>> InternalGetMatch(const char* path,
                                                                  std::function<void(const FoundMatch& found)> callback);
 };

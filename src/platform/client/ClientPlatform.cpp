@@ -4,6 +4,8 @@
 #include "app/settings/GlobalSettings.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
+#include "menu/services/Matchmaking.h"
+#include "menu/services/MenuServices.h"
 #include "menu/shell/MenuShellInstaller.h"
 #include "platform/device/ScreenScaleController.h"
 #include "platform/device/WeakDevicesAndroid.h"
@@ -74,7 +76,9 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
 }
 
 ClientLayers AssembleClientLayers() {
+    InstallMenuServices();
     ClientLayers layers = Shell::MenuShellComponents();
+    layers.AddMatchmaking = Model::Matchmaking::AddComponent;
     layers.AddToTemplate = AddClientParts;
     return layers;
 }
