@@ -12,6 +12,7 @@
 #include "match/session/PlayerController.h"
 #include "match/session/SessionServices.h"
 #include "match/session/transport/NetworkManager.h"
+#include "menu/shell/MenuShellInstaller.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,11 @@ TEST_F(ApplicationGameplayRegistratorTest, TheApplicationsModeAndHostedSessionId
 TEST_F(ApplicationGameplayRegistratorTest, AMatchConnectionErrorOpensTheMatchEndedWindowWhenNoMatchRuns) {
     world.Run([&] {
         Engine::GameObject& dialogLayer = Engine::GameObject::Create("DialogWindows");
-        auto* dialogs = dialogLayer.AddComponent<DialogWindowSystem>();
+        // The client's dialog layer, as the menu shell makes it.
+        Shell::RegisterDialogTemplates();
+        Shell::AddDialogLayer(dialogLayer);
+        DialogWindowSystem* dialogs = DialogWindowSystem::Instance();
+        ASSERT_NE(dialogs, nullptr);
         dialogLayer.AddComponent<Aviarist>();
         Engine::GameObject& object = Engine::GameObject::Create("Application");
         auto* manager = object.AddComponent<Transport::NetworkManager>();
