@@ -42,7 +42,6 @@
 #include "match/combat/buffs/BuffCatalogue.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/combat/hand/SpiritHasteBehaviourModel.h"
-#include "match/scene/ArenaContent.h"
 #include "match/scene/MatchZone.h"
 #include "match/scene/OfflineMatchBackend.h"
 #include "match/scene/TrainingArena.h"
@@ -364,7 +363,6 @@ void BuildAvatar(Engine::GameObject& root, const AvatarVariant& variant) {
         navigation->setUpdatePosition(false);
         navigation->setUpdateRotation(false);
     }
-    AddAvatarArenaParts(root);
     if (keeps(AvatarPart::Aiming)) {
         BotMind::AddAvatarParts(root);
     }
@@ -392,11 +390,7 @@ void RegisterTemplates(const AvatarVariant& avatar) {
 }
 
 std::vector<std::string> NetworkTemplatePaths() {
-    std::vector<std::string> paths{ControllerTemplate, PlayerTemplate, TeamTemplate, ArenaZone::Template};
-    for (std::string& path : ArenaTemplatePaths()) {
-        paths.push_back(std::move(path));
-    }
-    return paths;
+    return {ControllerTemplate, PlayerTemplate, TeamTemplate, ArenaZone::Template};
 }
 
 void RegisterContent() {
@@ -422,7 +416,6 @@ void BuildBattleScene(std::string_view scenePath) {
         KLogger::LogError("[MatchScene] The arena \"" + arena + "\" of " + std::string(scenePath) + " cannot be built");
     }
     const ArenaLayout* layout = level ? level->GetComponent<ArenaLayout>() : nullptr;
-    RegisterArenaTemplates(layout);
     Engine::GameObject& world = Engine::GameObject::Create("World");
     world.AddComponent<WorldReferences>();
     world.AddComponent<BotsDataHolder>();
@@ -438,7 +431,6 @@ void BuildBattleScene(std::string_view scenePath) {
     BuildSpawner(layout);
     BuildTrainingPlaces(layout);
     BuildSession();
-    BuildArenaContent(layout);
     if (Engine::NetworkClient* client = NetworkPeers::Client()) {
         // The scene's own objects and every spell and spell part this build can be asked to build.
         for (const std::string& path : NetworkTemplatePaths()) {

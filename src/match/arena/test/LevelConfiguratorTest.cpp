@@ -11,7 +11,6 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
-#include "engine/math/Quaternion.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/Collider.h"
@@ -294,42 +293,6 @@ TEST_F(LevelTest, TheBuiltInArenasPlacesAndWaypointsStandOnItsWalkableFloorInsid
         for (const Engine::GameObject* waypoint : waypoints) {
             points.push_back(waypoint->transform().position());
         }
-        // The content's places, on the floor under them.
-        const ArenaContent& content = layout->Content;
-        const auto onFloor = [](const Vector3& at) { return Vector3(at.x, 0, at.z); };
-        EXPECT_FALSE(content.ManaSphereResets.empty());
-        ASSERT_FALSE(content.ManaSphereZones.empty());
-        for (const ArenaSphereZone& zone : content.ManaSphereZones) {
-            EXPECT_GE(zone.Spots.size(), static_cast<std::size_t>(zone.Count)) << "a spot for every sphere";
-            for (const Vector3& spot : zone.Spots) {
-                points.push_back(onFloor(zone.Center + spot));
-            }
-        }
-        EXPECT_FALSE(content.HealthPacks.empty());
-        for (const Vector3& pack : content.HealthPacks) {
-            points.push_back(onFloor(pack));
-        }
-        EXPECT_FALSE(content.Bushes.empty());
-        for (const auto* boxes : {&content.Bushes, &content.Props}) {
-            for (const ArenaBox& box : *boxes) {
-                points.push_back(onFloor(box.Center));
-                // The whole box stands clear of the walls.
-                EXPECT_FALSE(Engine::Physics::CheckBox(box.Center, box.Size * 0.5F, Engine::Quaternion::identity,
-                                                       LevelConfigurator::WALL_MASK))
-                    << box.Center.x << ", " << box.Center.z;
-            }
-        }
-        ASSERT_NE(level->RuneSystemData, nullptr) << "the arena's rune record";
-        ASSERT_TRUE(level->RuneSystemData->Positions.has_value());
-        for (const auto& set : *level->RuneSystemData->Positions) {
-            for (const Vector3& rune : set.Position.value_or(std::vector<Vector3>{})) {
-                points.push_back(onFloor(rune));
-            }
-        }
-        EXPECT_FALSE(content.RuneModifiers.empty());
-        points.push_back(onFloor(content.MagicBoxPool));
-        EXPECT_GT(content.InfluenceProbes.size(), 50U) << "the influence map covers the floor";
-        points.insert(points.end(), content.InfluenceProbes.begin(), content.InfluenceProbes.end());
         for (const Vector3& point : points) {
             SCOPED_TRACE(std::to_string(point.x) + ", " + std::to_string(point.z));
             Engine::NavMeshHit hit;
