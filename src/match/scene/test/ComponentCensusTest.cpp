@@ -40,8 +40,8 @@ using SceneMatchTest::ScenePeer;
 
 constexpr const char* Abstract = "an abstract base";
 constexpr const char* Base = "a base: the scene builds its subclasses only";
-constexpr const char* Seam = "a presentation seam that subsystems 10-11 fill";
-constexpr const char* Arena = "arena content placed from the arena data";
+constexpr const char* Seam = "a presentation seam that the match's views fill";
+constexpr const char* Arena = "arena content the arena data does not place yet";
 constexpr const char* SpellPart =
     "a card's spell part, made when its card is cast: the census's bots cast only their decks' cards, in short fights";
 constexpr const char* BotReaction = "a bot's reaction to a spell of its kind, made when such a spell is cast near it";
