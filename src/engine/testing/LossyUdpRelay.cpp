@@ -70,7 +70,7 @@ ENetSocket LossyUdpRelay::Upstream(const ENetAddress& client) {
 
 void LossyUdpRelay::Hold(ENetSocket from, const ENetAddress& to, std::vector<std::uint8_t> bytes) {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    if (unit(_random) < _settings.Loss) {
+    if (unit(_random) < _settings.Loss || _down) {
         ++_dropped;
         return;
     }

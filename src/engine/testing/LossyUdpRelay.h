@@ -35,6 +35,9 @@ public:
     // Pumps for the given real seconds, waiting on the sockets in between (nothing is missed while waiting).
     void Serve(double seconds);
 
+    // An outage: while down, every datagram either way is lost.
+    void SetDown(bool down) { _down = down; }
+
     std::uint64_t Forwarded() const { return _forwarded; }
     std::uint64_t Dropped() const { return _dropped; }
 
@@ -66,6 +69,7 @@ private:
     std::uint64_t _order = 0;
     std::uint64_t _forwarded = 0;
     std::uint64_t _dropped = 0;
+    bool _down = false;
 };
 
 } // namespace Engine::Testing

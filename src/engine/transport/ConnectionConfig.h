@@ -31,6 +31,8 @@ struct ConnectionConfig {
     // Milliseconds an unanswered packet may wait before its peer counts as gone: at least DisconnectTimeout,
     // and once the resends of a round-trip-based back-off are spent; always by DisconnectTimeoutMaximum. A
     // single bound would end live peers on a lossy link, where two losses in a row of one packet are common.
+    // Over UDP the back-off is held at ResendTimeout (below), and a peer is gone once nothing at all has come
+    // from it for DisconnectTimeout.
     std::uint32_t DisconnectTimeout = 2000;
     std::uint32_t DisconnectTimeoutMaximum = 30000;
     // Milliseconds between keep-alive probes on an idle connection (they also measure the round trip).
@@ -57,10 +59,11 @@ struct ConnectionConfig {
     std::uint32_t UdpSocketReceiveBufferMaxSize = 0;
 
     // The match transport's tuning (times in milliseconds, sizes in bytes), as the networking settings
-    // record sets it. The UDP transport uses PacketSize (its datagram size), ConnectTimeout and
-    // MaxConnectionAttempt below; ENet has no knob for the rest (message combining and queues,
-    // acknowledgements, bandwidth, the web socket buffer, the TLS files, drop thresholds and the send,
-    // acknowledgement, resend and update timers), which are kept as the record gives them.
+    // record sets it. The UDP transport uses PacketSize (its datagram size), ConnectTimeout,
+    // MaxConnectionAttempt and ResendTimeout (the longest a lost reliable packet waits before it goes again)
+    // below; ENet has no knob for the rest (message combining and queues, acknowledgements, bandwidth, the web
+    // socket buffer, the TLS files, drop thresholds and the send, acknowledgement and update timers), which
+    // are kept as the record gives them.
     std::uint16_t MaxCombinedReliableMessageSize = 100;
     std::uint16_t MaxCombinedReliableMessageCount = 10;
     std::uint16_t MaxSentMessageQueueSize = 512;

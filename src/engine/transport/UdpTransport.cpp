@@ -5,8 +5,10 @@
 #include "engine/transport/EnetLibrary.h"
 
 #include <enet/enet.h>
+#include <enet/time.h>
 
 #include <algorithm>
+#include <deque>
 #include <limits>
 #include <map>
 #include <memory>
@@ -60,6 +62,8 @@ struct PeerRecord {
     bool Connected = false;
     bool RttMeasured = false;
     int PacketsReceived = 0;
+    // ENet's time of the last datagram from the peer (or of the record's making).
+    enet_uint32 LastHeard = 0;
 };
 
 // Counts every datagram per peer, ENet's own acknowledgements and pings included, before ENet handles it.
@@ -68,7 +72,9 @@ int ENET_CALLBACK CountIncoming(ENetHost* host, ENetEvent*) {
         ENetPeer& peer = host->peers[i];
         if (peer.state != ENET_PEER_STATE_DISCONNECTED && peer.data != nullptr &&
             peer.address.host == host->receivedAddress.host && peer.address.port == host->receivedAddress.port) {
-            ++static_cast<PeerRecord*>(peer.data)->PacketsReceived;
+            auto* record = static_cast<PeerRecord*>(peer.data);
+            ++record->PacketsReceived;
+            record->LastHeard = host->serviceTime;
             break;
         }
     }
@@ -87,6 +93,10 @@ struct UdpTransport::Impl {
     std::uint16_t Port = 0;
     std::map<TransportConnectionId, std::unique_ptr<PeerRecord>> Records;
     TransportConnectionId NextId = 1;
+    // Poll reports one event a call; a round of calls ends when it reports none.
+    bool RoundOpen = false;
+    // Events of this side's own making, reported before ENet's.
+    std::deque<TransportEvent> Pending;
 
     PeerRecord* Find(TransportConnectionId id) const {
         auto it = Records.find(id);
@@ -97,6 +107,7 @@ struct UdpTransport::Impl {
         auto record = std::make_unique<PeerRecord>();
         record->Id = NextId++;
         record->Peer = peer;
+        record->LastHeard = enet_time_get();
         peer->data = record.get();
         if (peer->state == ENET_PEER_STATE_CONNECTING) {
             enet_peer_timeout(peer, ENET_PEER_TIMEOUT_LIMIT, Config.ConnectTimeout,
@@ -114,6 +125,63 @@ struct UdpTransport::Impl {
     void ArmConnected(ENetPeer* peer) const {
         enet_peer_timeout(peer, ENET_PEER_TIMEOUT_LIMIT, Config.DisconnectTimeout,
                           std::max(Config.DisconnectTimeout, Config.DisconnectTimeoutMaximum));
+    }
+
+    // ENet doubles a reliable packet's resend wait after every loss, without bound, and closes the peer once
+    // that wait passes its retry limit: a handful of losses in a row of one packet (or of its
+    // acknowledgements) on a mobile link ended a live peer, and a packet lost during a short outage waited
+    // many seconds after the link came back. Each wait is held at ResendTimeout (never below ENet's own first
+    // wait), so a lost packet goes again at least that often; a peer is judged gone by its silence instead
+    // (CloseSilentPeers). ENet has no setting for this: the command's wait and the peer's next check are
+    // written directly.
+    void HoldResendWaits() const {
+        if (Config.ResendTimeout == 0) {
+            return;
+        }
+        for (const auto& [id, record] : Records) {
+            ENetPeer* peer = record->Peer;
+            if (peer->state != ENET_PEER_STATE_CONNECTED || enet_list_empty(&peer->sentReliableCommands)) {
+                continue;
+            }
+            for (ENetListIterator it = enet_list_begin(&peer->sentReliableCommands);
+                 it != enet_list_end(&peer->sentReliableCommands); it = enet_list_next(it)) {
+                auto* command = reinterpret_cast<ENetOutgoingCommand*>(it);
+                enet_uint32 firstWait =
+                    peer->timeoutLimit == 0 ? 0 : command->roundTripTimeoutLimit / peer->timeoutLimit;
+                command->roundTripTimeout =
+                    std::min(command->roundTripTimeout, std::max<enet_uint32>(Config.ResendTimeout, firstWait));
+            }
+            // ENet looks at its sent packets again only at nextTimeout: bring that to the oldest one's due time.
+            auto* oldest = reinterpret_cast<ENetOutgoingCommand*>(enet_list_begin(&peer->sentReliableCommands));
+            enet_uint32 due = oldest->sentTime + oldest->roundTripTimeout;
+            if (ENET_TIME_LESS(due, peer->nextTimeout)) {
+                peer->nextTimeout = due;
+            }
+        }
+    }
+
+    // A connected peer from which no datagram at all (data, acknowledgement or keep-alive) has come for
+    // DisconnectTimeout is gone: it is dropped without a goodbye and reported as timed out. A live peer behind
+    // a lossy link is heard many times a second, since every wait for its acknowledgements is held short.
+    void CloseSilentPeers() {
+        if (Config.DisconnectTimeout == 0) {
+            return;
+        }
+        enet_uint32 now = enet_time_get();
+        std::vector<PeerRecord*> silent;
+        for (const auto& [id, record] : Records) {
+            if (record->Connected && !record->Closing && record->Peer->state == ENET_PEER_STATE_CONNECTED &&
+                ENET_TIME_DIFFERENCE(now, record->LastHeard) >= Config.DisconnectTimeout) {
+                silent.push_back(record.get());
+            }
+        }
+        for (PeerRecord* record : silent) {
+            Pending.push_back(
+                TransportEvent{TransportEventType::Disconnected, record->Id, 0, {}, NetworkError::Timeout});
+            ENetPeer* peer = record->Peer;
+            Erase(*record);
+            enet_peer_reset(peer);
+        }
     }
 
     void Erase(PeerRecord& record) {
@@ -266,6 +334,17 @@ bool UdpTransport::Poll(TransportEvent& event) {
     if (_impl->Host == nullptr) {
         return false;
     }
+    if (!_impl->RoundOpen) {
+        // Once per round: what the last round's services sent is held before this round's resend checks.
+        _impl->HoldResendWaits();
+        _impl->CloseSilentPeers();
+        _impl->RoundOpen = true;
+    }
+    if (!_impl->Pending.empty()) {
+        event = std::move(_impl->Pending.front());
+        _impl->Pending.pop_front();
+        return true;
+    }
     ENetEvent enetEvent;
     int failures = 0;
     while (true) {
@@ -274,11 +353,13 @@ bool UdpTransport::Poll(TransportEvent& event) {
             // The datagram that failed is consumed; the ones queued behind it are read on.
             _impl->ReportFailure();
             if (++failures >= MaxFailuresPerPoll) {
+                _impl->RoundOpen = false;
                 return false;
             }
             continue;
         }
         if (result == 0) {
+            _impl->RoundOpen = false;
             return false;
         }
         auto* record = static_cast<PeerRecord*>(enetEvent.peer->data);
@@ -331,6 +412,7 @@ bool UdpTransport::Poll(TransportEvent& event) {
             return true;
         }
         case ENET_EVENT_TYPE_NONE:
+            _impl->RoundOpen = false;
             return false;
         }
     }

@@ -16,13 +16,14 @@ namespace Engine {
 // networks. IPv4 only. The socket is non-blocking and serviced on the caller's thread in Poll; an address
 // that is not a literal IPv4 address is resolved with a blocking host-name lookup.
 //
-// A connect fails as ConnectionConfig::ConnectTimeout and MaxConnectionAttempt say. A connected peer is gone once its
-// oldest unacknowledged packet is DisconnectTimeout old and ENet's resends (backed off from the round trip) are spent,
-// or DisconnectTimeoutMaximum old; ENet probes idle connections every PingInterval, so a silent peer on a
-// quiet link is noticed within about DisconnectTimeout plus the probe interval. The receive buffer of the
-// socket is UdpSocketReceiveBufferMaxSize when set; datagrams are at most PacketSize bytes.
-// The round-trip time is ENet's running mean; it is unknown until ENet has measured one (ENet's own figure
-// is a 500 ms placeholder until then).
+// A connect fails as ConnectionConfig::ConnectTimeout and MaxConnectionAttempt say. A lost reliable packet is sent
+// again after a wait backed off from the round trip and held at ResendTimeout, so a link that comes back after an
+// outage carries it within ResendTimeout. A connected peer is gone (a time-out) once nothing at all has come from it
+// for DisconnectTimeout, or its oldest unacknowledged packet is DisconnectTimeoutMaximum old; ENet probes idle
+// connections every PingInterval, so a live peer on a quiet link is still heard. The receive
+// buffer of the socket is UdpSocketReceiveBufferMaxSize when set; datagrams are at most PacketSize bytes. The
+// round-trip time is ENet's running mean; it is unknown until ENet has measured one (ENet's own figure is a 500 ms
+// placeholder until then).
 //
 // A datagram ENet cannot take (one larger than its receive buffer) fails that one receive; Poll goes on
 // reading the datagrams behind it, and logs the failures at most once a second (timed by the clock).

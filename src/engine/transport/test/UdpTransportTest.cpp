@@ -1,5 +1,6 @@
 #include "engine/transport/UdpTransport.h"
 #include "engine/log/Log.h"
+#include "engine/testing/LossyUdpRelay.h"
 #include "engine/time/Clock.h"
 #include "engine/transport/EnetLibrary.h"
 
@@ -169,6 +170,66 @@ TEST(UdpRoundTripTest, UnknownUntilMeasured) {
     }));
     EXPECT_LT(*client.RoundTripTime(toServer), 250) << "a measurement on 127.0.0.1, not the placeholder";
 }
+
+// A link that goes dark both ways for some seconds, then comes back: both ends stay connected, and a packet
+// sent during the outage arrives within about ResendTimeout of the link's return rather than after a back-off
+// of many seconds (ENet alone doubles each wait, and closes the peer once its retry limit is past). By the
+// link's one-way delay: a mobile one, and one as fast as the machine's own.
+class UdpResendTest : public ::testing::TestWithParam<double> {};
+
+TEST_P(UdpResendTest, AnOutageClosesNothingAndItsPacketArrivesSoonAfterTheLinkReturns) {
+    ConnectionConfig config;
+    config.DisconnectTimeout = 8000; // longer than the outage: silence that long closes a peer
+    config.DisconnectTimeoutMaximum = 30000;
+    config.ResendTimeout = 1200;
+    UdpTransport server(config);
+    ASSERT_EQ(server.Listen(0), NetworkError::Ok);
+    Testing::LossyUdpRelay relay(server.ListenPort(), {0.0, GetParam(), 0.0, 1});
+    UdpTransport client(config);
+    TransportConnectionId toServer = 0;
+    ASSERT_EQ(client.Connect("127.0.0.1", relay.Port(), toServer), NetworkError::Ok);
+
+    int connected = 0;
+    int disconnected = 0;
+    std::vector<std::vector<std::uint8_t>> arrived;
+    using Seconds = std::chrono::duration<double>;
+    auto run = [&](double seconds, const std::function<bool()>& done) {
+        auto deadline = std::chrono::steady_clock::now() + Seconds(seconds);
+        while (std::chrono::steady_clock::now() < deadline && !done()) {
+            relay.Serve(0.001);
+            TransportEvent event;
+            for (UdpTransport* end : {&server, &client}) {
+                while (end->Poll(event)) {
+                    connected += event.Type == TransportEventType::Connected ? 1 : 0;
+                    disconnected += event.Type == TransportEventType::Disconnected ? 1 : 0;
+                    if (end == &server && event.Type == TransportEventType::Data) {
+                        arrived.push_back(event.Data);
+                    }
+                }
+            }
+        }
+    };
+    run(5.0, [&] { return connected == 2 && client.RoundTripTime(toServer).has_value(); });
+    ASSERT_EQ(connected, 2);
+    run(0.5, [] { return false; }); // a few round trips: the back-off starts from the measured one
+
+    relay.SetDown(true);
+    ASSERT_EQ(client.Send(toServer, Channels::DefaultReliable, std::vector<std::uint8_t>{42}), NetworkError::Ok);
+    run(6.0, [] { return false; });
+    relay.SetDown(false);
+    auto back = std::chrono::steady_clock::now();
+    run(8.0, [&] { return !arrived.empty() || disconnected > 0; });
+    double late = Seconds(std::chrono::steady_clock::now() - back).count();
+
+    ASSERT_EQ(disconnected, 0) << "a peer behind an outage shorter than DisconnectTimeout is not closed";
+    ASSERT_EQ(arrived.size(), 1u);
+    EXPECT_EQ(arrived[0], std::vector<std::uint8_t>{42});
+    EXPECT_LT(late, config.ResendTimeout / 1000.0 + 0.6) << "resent within ResendTimeout of the link's return";
+    run(1.0, [] { return false; });
+    EXPECT_EQ(disconnected, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, UdpResendTest, ::testing::Values(0.05, 0.0));
 
 // The server's reason for closing reaches the client: a fault close is not taken for a clean one.
 TEST_F(UdpAbuseTest, TheClientLearnsWhyTheServerClosedIt) {

@@ -10,6 +10,7 @@
 #include "engine/net/NetworkManager.h"
 #include "engine/net/NetworkWriter.h"
 #include "engine/testing/LossyUdpRelay.h"
+#include "match/arena/HealthPackManager.h"
 #include "match/arena/Movement.h"
 #include "match/arena/MovementStateModel.h"
 #include "match/session/GameSession.h"
@@ -172,6 +173,10 @@ TEST_F(LossyUdpMatch, EveryClientBehindA150MsLinkLosingOneInTenStaysToTheEndAndE
                          Engine::Object::FindObjectsOfType<Gameplay::Model::RegenerationBehaviour>()) {
                         regeneration->IsRegenerationActive = false;
                     }
+                    // So does the health packs' countdown to their next spawn, every frame.
+                    for (HealthPackManager* packs : Engine::Object::FindObjectsOfType<HealthPackManager>()) {
+                        packs->setEnabled(false);
+                    }
                 });
             }
             if (!held) {
@@ -186,10 +191,13 @@ TEST_F(LossyUdpMatch, EveryClientBehindA150MsLinkLosingOneInTenStaysToTheEndAndE
         },
         300))
         << "server " << static_cast<int>(StateOn(server)) << (held ? ", held at Finished" : ", never held");
-    const auto expected = server.World->Run([] { return NetworkedState(); });
-    // A last change may still be on its way (resent after a loss): give the link time to deliver it.
+    // A last change may still be on its way (resent after a loss): give the link time to deliver it. Timed
+    // state (a shield's decay, a pick-up's countdown) still moves on the held server, so each frame's clients
+    // are held to that frame's server.
+    auto expected = server.World->Run([] { return NetworkedState(); });
     Paced(
         [&] {
+            expected = server.World->Run([] { return NetworkedState(); });
             for (ScenePeer* client : clients) {
                 if (client->World->Run([] { return NetworkedState(); }) != expected) {
                     return false;
