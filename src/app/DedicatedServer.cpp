@@ -103,6 +103,8 @@ int RunServerCommandLine(const std::vector<std::string>& args, const Application
     case ServerMode::Local:
         break;
     }
+    // A stop asked while the match starts (its scene takes a moment to build) ends the server at its first frame.
+    const Engine::StopSignals stopSignals;
     Engine::Runtime runtime;
     Application::SetCommandLineArguments(args);
     DedicatedServer::RegisterContent(addTransport, std::move(battleContent));

@@ -23,29 +23,6 @@ extern "C" void OnStopSignal(int signal) {
     g_stopSignal.store(signal);
 }
 
-// SIGINT and SIGTERM stop the loop while it runs; the handlers found before come back after.
-class StopSignals {
-public:
-    StopSignals() {
-        struct sigaction action = {};
-        action.sa_handler = &OnStopSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        sigaction(SIGINT, &action, &_previousInt);
-        sigaction(SIGTERM, &action, &_previousTerm);
-    }
-    ~StopSignals() {
-        sigaction(SIGINT, &_previousInt, nullptr);
-        sigaction(SIGTERM, &_previousTerm, nullptr);
-    }
-    StopSignals(const StopSignals&) = delete;
-    StopSignals& operator=(const StopSignals&) = delete;
-
-private:
-    struct sigaction _previousInt = {};
-    struct sigaction _previousTerm = {};
-};
-
 bool StopAsked() {
     if (const int signal = g_stopSignal.exchange(0); signal != 0) {
         Log::Info(std::string(signal == SIGINT ? "SIGINT" : "SIGTERM") + " received: quitting");
@@ -55,6 +32,20 @@ bool StopAsked() {
 }
 
 } // namespace
+
+StopSignals::StopSignals() {
+    struct sigaction action = {};
+    action.sa_handler = &OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, &_previousInt);
+    sigaction(SIGTERM, &action, &_previousTerm);
+}
+
+StopSignals::~StopSignals() {
+    sigaction(SIGINT, &_previousInt, nullptr);
+    sigaction(SIGTERM, &_previousTerm, nullptr);
+}
 
 void ThreadSleeper::Sleep(double seconds) {
     if (seconds > 0) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+#include <signal.h>
+
 namespace Engine {
 
 // Pauses the thread between frames. Tests pass one that advances their manual clock instead.
@@ -17,6 +19,21 @@ public:
 class ThreadSleeper final : public ISleeper {
 public:
     void Sleep(double seconds) override;
+};
+
+// SIGINT and SIGTERM ask the run loop to stop from the moment one of these is made until it goes (the handlers
+// found before come back then). A process that makes one before its start-up stops cleanly at its first frame
+// when either signal comes while it starts.
+class StopSignals {
+public:
+    StopSignals();
+    ~StopSignals();
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    struct sigaction _previousInt = {};
+    struct sigaction _previousTerm = {};
 };
 
 // The real-time driver of a player loop, for the processes that run one (the local host, the client): it
