@@ -1,11 +1,21 @@
 #pragma once
 
-// The avatar's auto-aim target selector, as held on the server: the unit it has selected, how far it scans
-// and which units it scans for. Spells read the target at the end of their cast and clear it.
+// The avatar's target selector for unit cards and auto-aimed casts: the nearest valid unit in range, in front
+// of the caster and not behind a projectile-blocking wall. On the owning client it scans while the player
+// aims a unit card and its target goes with the cast; on the server it holds the target the spells read, and
+// bots drive it directly.
 
 #include "data/records/CardServerData.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
+#include "engine/tasks/Task.h"
+
+#include <vector>
+
+namespace VT {
+class Player;
+}
 
 namespace VT::Gameplay::Model {
 
@@ -15,12 +25,46 @@ class AbilitySelector : public Engine::MonoBehaviour {
 public:
     using TargetType = DataContainers::WeaponCardServerData::TargetType;
 
+    static constexpr float ScanPeriod = 0.1F;
+    // How far past Radius a unit's centre may stand: the scan measures to the unit's edge.
+    static constexpr float UnitEdge = 0.5F;
+    // Units within about 45.6 degrees of the caster's facing.
+    static constexpr float FacingDot = 0.7F;
+
     Engine::Ref<DamageAgent> Target;
     float Radius = 0;
     TargetType ScanFilter = TargetType::Enemy;
+    // The owner's aim-assist setting: a fast scan then accepts units beside and behind the caster.
+    bool AimAssist = true;
 
-    // Forgets the target.
+    // One scan with that filter (kept in ScanFilter).
+    void Scan(bool fast, TargetType filter, bool refreshMarker);
+    void FastScan(TargetType filter) { Scan(true, filter, false); }
+    // A cast is starting: an active periodic scan looks once more, so the cast names the freshest target.
+    void SendTarget(float preparation);
+    // Forgets the target; the next cast names none.
     void Clean() { Target = nullptr; }
+    // Periodic scanning while the player aims a unit card.
+    void StartScan();
+    void StopScan();
+    bool IsScanning() const { return _isActive; }
+
+    bool TargetIsValid(const DamageAgent& agent) const;
+    bool CheckAvailbable(const VT::Player& candidate) const;
+    // A wall tagged "BlockProjectiles" stands between the two points.
+    static bool BehindWall(const Engine::Vector3& from, const Engine::Vector3& to);
+
+protected:
+    void OnDestroy() override { StopScan(); }
+
+private:
+    Engine::Task<> ScanRoutine();
+    VT::Player* Owner() const;
+    DamageAgent* OwnerAgent() const;
+
+    std::vector<DamageAgent*> _targetsBuffer;
+    Engine::TaskHandle _scan;
+    bool _isActive = false;
 };
 
 } // namespace VT::Gameplay::Model

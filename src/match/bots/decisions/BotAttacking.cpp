@@ -82,32 +82,6 @@ bool IsProjectileArea(const CardData& card) {
     return card.Behavior() == Behavior::AoE && card.Type() == DataContainers::CardType::Projectile;
 }
 
-// The selector's scan for a unit card: the nearest living unit of the card's kind within the selector's
-// radius.
-Gameplay::Model::DamageAgent* FastScan(const Gameplay::Model::AbilitySelector& selector,
-                                       Gameplay::Model::DamageAgent* self, const Engine::Vector3& position) {
-    using Target = CardData::TargetType;
-    Gameplay::Model::DamageAgent* best = nullptr;
-    float bestDistance = selector.Radius;
-    for (const auto& ref : Gameplay::Model::DamageAgent::DamageAgents()) {
-        Gameplay::Model::DamageAgent* agent = ref.Get();
-        if (!agent || !agent->IsAlive() || agent->IsShield) {
-            continue;
-        }
-        const bool isSelf = agent == self;
-        const bool friendly = self && (isSelf || self->IsFriendly(agent->OwnerId()));
-        const bool fits = selector.ScanFilter == Target::All || (selector.ScanFilter == Target::Ally && friendly) ||
-                          (selector.ScanFilter == Target::Enemy && !friendly) ||
-                          (selector.ScanFilter == Target::Others && !isSelf);
-        const float distance = Engine::Vector3::Distance(agent->transform().position(), position);
-        if (fits && distance <= bestDistance) {
-            best = agent;
-            bestDistance = distance;
-        }
-    }
-    return best;
-}
-
 } // namespace
 
 const AI::BotAttackingData& BotAttacking::Data() const {
@@ -377,7 +351,7 @@ bool BotAttacking::CanCast(const CardData* card) {
         }
         selector->Radius = data.UnitCastRadius;
         selector->ScanFilter = card->AutoAimTarget();
-        selector->Target = FastScan(*selector, context->DamageAgent.Get(), position);
+        selector->FastScan(card->AutoAimTarget());
         if (!selector->Target) {
             return false;
         }

@@ -74,6 +74,7 @@ VT_NETWORK_DESCRIBE(AbilitiesBehaviour, AAbilitiesBehaviour) {
     t.Command("CmdSetAimAssist", &AbilitiesBehaviour::CmdSetAimAssist);
     t.ClientRpc("RpcUpdateRotation", &AbilitiesBehaviour::RpcUpdateRotation);
     t.ClientRpc("RpcEndUse", &AbilitiesBehaviour::RpcEndUse);
+    t.ClientRpc("RpcCastRefused", &AbilitiesBehaviour::RpcCastRefused);
     t.ClientRpc("RpcAimAbility", &AbilitiesBehaviour::RpcAimAbility).Coalesced();
     t.ClientRpc("RpcAimCancel", &AbilitiesBehaviour::RpcAimCancel).Coalesced();
     t.ServerOnly(&AbilitiesBehaviour::RefreshTargetPositionAndCast,
@@ -484,8 +485,9 @@ Engine::Task<> AbilitiesBehaviour::UseRoutine(Engine::Ref<AbilityModel> ability,
     const ModifiersBehaviour* modifiers = Modifiers();
     if (!ability || !CanAttack || !_player->IsAlive() || CurrentMana() < ability->ManaCost() ||
         (modifiers && !modifiers->CanCast()) || (realAgent && realAgent->RemainHealth.Get() < 1)) {
-        // Refused at the first step: the attempt's flag goes back.
+        // Refused at the first step: the attempt's flag goes back and the card stays usable.
         IsCasting = false;
+        OnCastRefused.Invoke();
         co_return;
     }
     const std::shared_ptr<CardData> card = ability->Data();
@@ -682,6 +684,14 @@ std::string AbilitiesBehaviour::RefusalOf(const AbilityModel& ability, int joyst
 }
 
 DamageAgent* AbilitiesBehaviour::ValidLockedInTarget(const AbilityModel& ability, std::uint32_t targetId) const {
+    DamageAgent* target = HeldLockedInTarget(ability, targetId);
+    if (!target && targetId != 0) {
+        ++_rejectedTargets;
+    }
+    return target;
+}
+
+DamageAgent* AbilitiesBehaviour::HeldLockedInTarget(const AbilityModel& ability, std::uint32_t targetId) const {
     DamageAgent* target = targetId ? DamageAgent::Find(targetId) : nullptr;
     const std::shared_ptr<CardData> card = ability.Data();
     const auto* self = _player ? dynamic_cast<const DamageAgent*>(_player->DamageAgent.Get()) : nullptr;
@@ -714,6 +724,9 @@ DamageAgent* AbilitiesBehaviour::ValidLockedInTarget(const AbilityModel& ability
     const float radius = std::max(SearchRadius(*card), card->MaxDistance());
     if (target != self &&
         Vector3::Distance(transform().position(), target->transform().position()) > radius + ReachMargin) {
+        return nullptr;
+    }
+    if (target != self && AbilitySelector::BehindWall(transform().position(), target->transform().position())) {
         return nullptr;
     }
     return target;
@@ -752,6 +765,7 @@ void AbilitiesBehaviour::CmdRefreshTargetPositionAndCast(std::uint32_t abilityId
         RefuseCommand("AbilitiesBehaviour: refused a cast of \"" + ability->DataId.Get() + "\" by the avatar " +
                       std::to_string(_player->AsNetId()) + ": " + refusal);
         SendRpc(&AbilitiesBehaviour::RpcEndUse);
+        SendRpc(&AbilitiesBehaviour::RpcCastRefused);
         return;
     }
     const Vector3 clamped = ability->Data() ? ClampToReach(*ability->Data(), targetPosition) : targetPosition;
@@ -829,6 +843,12 @@ void AbilitiesBehaviour::RpcUpdateRotation(Quaternion rotation) {
 
 void AbilitiesBehaviour::RpcEndUse() {
     IsEndCast = true;
+}
+
+void AbilitiesBehaviour::RpcCastRefused() {
+    if (hasAuthority()) {
+        OnCastRefused.Invoke();
+    }
 }
 
 // Aiming relay and cast breaking.
@@ -916,6 +936,9 @@ void AbilitiesBehaviour::CmdToggleSwapAbilities() {
 
 void AbilitiesBehaviour::CmdSetAimAssist(bool use) {
     UseAutoAim = use;
+    if (auto* selector = gameObject().GetComponent<AbilitySelector>()) {
+        selector->AimAssist = use;
+    }
 }
 
 } // namespace VT::Gameplay::Model

@@ -83,6 +83,8 @@ public:
     Engine::Event<void(bool broken)> OnEndCast;
     Engine::Event<void(CardData::TargetType target)> OnAimAttack;
     Engine::Event<void(float preparation)> OnAttack;
+    // Owner: a cast this peer asked for was refused (here or by the server) and its card stays in the hand.
+    Engine::Event<void()> OnCastRefused;
     Engine::SyncEvent<std::vector<std::uint32_t>, std::uint32_t> EventOnAbilitiesChanged;
     Engine::SyncEvent<std::int32_t> EventOnAbilityCastEnd;
     Engine::SyncEvent<> EventOnAbilityCastStart;
@@ -150,6 +152,7 @@ public:
     void CmdSetAimAssist(bool use);
     void RpcUpdateRotation(Engine::Quaternion rotation);
     void RpcEndUse();
+    void RpcCastRefused();
     void RpcAimAbility(std::string id, bool aim);
     void RpcAimCancel(std::string id);
     // Client: the developer tools' switch.
@@ -157,6 +160,8 @@ public:
     // The locked-in target a client named, when the server finds it fit for the card (friend or foe as the
     // card aims, visible, within its reach); the unit spells ask it again of the selector's target.
     DamageAgent* ValidLockedInTarget(const AbilityModel& ability, std::uint32_t targetId) const;
+    // Server: named targets dropped because they did not hold.
+    std::uint32_t RejectedTargets() const { return _rejectedTargets; }
 
 protected:
     void Awake() override;
@@ -182,6 +187,7 @@ private:
                                   Engine::Vector3 targetPosition, bool isAutoAimed, int joystickIndex);
     PositionRotation FindAttackPositionRotation(Engine::Vector3 targetPosition, const CardData& card,
                                                 Engine::Ref<DamageAgent>& lockedIn);
+    DamageAgent* HeldLockedInTarget(const AbilityModel& ability, std::uint32_t targetId) const;
     Engine::Vector3 ClampToReach(const CardData& card, Engine::Vector3 targetPosition) const;
     void OnCastControlLost() { BreakAllCasts(); }
     void OnKnockDown(DeathData) { BreakAllCasts(); }
@@ -198,6 +204,7 @@ private:
     bool _observing = false;
     // The card ids as the observation last saw them, to tell what a change removed.
     std::vector<std::string> _observedIds;
+    mutable std::uint32_t _rejectedTargets = 0;
 };
 
 } // namespace VT::Gameplay::Model

@@ -118,7 +118,7 @@ bool MeleeBehaviourModel::Attack() {
         return false;
     }
     if (_reloadTime > 0) {
-        // No HUD info panel exists to show "HUD_NOTIFY_TXT_CANTATTACK"; the swing is simply refused.
+        // The melee button tells the player "HUD_NOTIFY_TXT_CANTATTACK" before it asks; here it is refused.
         return false;
     }
     const auto* movement = gameObject().GetComponent<Movement>();

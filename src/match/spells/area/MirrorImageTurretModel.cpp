@@ -17,6 +17,7 @@
 #include "engine/time/Time.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/combat/hand/CardSpellSpawn.h"
+#include "match/hud/controls/JoystickGroup.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerController.h"
 #include "match/spells/AbilityModel.h"
@@ -165,7 +166,7 @@ void MirrorImageTurretModel::OnDestroy() {
     if (auto* hand = HandOf(_owner.Get()); hand && _subscribedToCasts) {
         hand->OnAbilityCast.Unsubscribe({this, &MirrorImageTurretModel::OnPlayerAbilityCast});
     }
-    if (JoystickGroup* group = JoystickGroup::Instance(); group && _subscribedToArrows) {
+    if (Hud::JoystickGroup* group = Hud::JoystickGroup::Instance(); group && _subscribedToArrows) {
         group->OnArrowEnabledChanged.Unsubscribe({this, &MirrorImageTurretModel::OnArrowEnabledChanged});
     }
 }
@@ -232,7 +233,7 @@ void MirrorImageTurretModel::Activate() {
         _subscribedToCasts = true;
     }
     if (_arrowController && _arrowController->IsInitialized() && !_subscribedToArrows) {
-        if (JoystickGroup* group = JoystickGroup::Instance()) {
+        if (Hud::JoystickGroup* group = Hud::JoystickGroup::Instance()) {
             group->OnArrowEnabledChanged.Subscribe({this, &MirrorImageTurretModel::OnArrowEnabledChanged});
             _subscribedToArrows = true;
         }
@@ -253,7 +254,7 @@ void MirrorImageTurretModel::Deactivate() {
         _currentAimedAbility = nullptr;
     }
     if (_arrowController && _arrowController->IsInitialized()) {
-        if (JoystickGroup* group = JoystickGroup::Instance(); group && _subscribedToArrows) {
+        if (Hud::JoystickGroup* group = Hud::JoystickGroup::Instance(); group && _subscribedToArrows) {
             group->OnArrowEnabledChanged.Unsubscribe({this, &MirrorImageTurretModel::OnArrowEnabledChanged});
         }
         _subscribedToArrows = false;

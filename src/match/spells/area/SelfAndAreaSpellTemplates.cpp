@@ -12,11 +12,13 @@
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "match/session/AuthorityOverUserId.h"
 #include "match/spells/AbilityView.h"
 #include "match/spells/ChildObject.h"
 #include "match/spells/area/AroundAbilityModel.h"
 #include "match/spells/area/AroundAbilityView.h"
 #include "match/spells/area/AstralShiftAbility.h"
+#include "match/spells/area/EvocationAbility.h"
 #include "match/spells/area/HealAbilityView.h"
 #include "match/spells/area/ModifierSpells.h"
 #include "match/spells/area/PrisonAbility.h"
@@ -27,6 +29,7 @@
 #include "match/spells/area/SacrificialMarkAbility.h"
 #include "match/spells/area/SacrificialMarkView.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +38,9 @@
 namespace VT::Gameplay::Abilities {
 
 namespace {
+constexpr const char* EvocationTemplate = "Templates/Abilities/Evocation";
+constexpr std::int32_t EvocationDamageThreshold = 100;
+
 template <class Spell> void Register(const char* path) {
     Engine::RegisterNetworkTemplate(path, [](Engine::GameObject& root) { root.AddComponent<Spell>(); });
 }
@@ -164,6 +170,13 @@ void RegisterSelfAndAreaSpellTemplates() {
     Register<PurifyAbility>("Spells/Purify");
     Register<GlobalBarrierAbility>("Templates/Abilities/GlobalBarrier");
     Register<PrisonAbility>("Spells/Prison");
+    Engine::RegisterNetworkTemplate(EvocationTemplate, [](Engine::GameObject& root) {
+        root.AddComponent<AuthorityOverUserId>();
+        auto* spell = root.AddComponent<EvocationAbility>();
+        // The damage a channel withstands, the same at every card level.
+        spell->_damageTreshold = {EvocationDamageThreshold};
+        spell->_completedEffect = CreateChild(root, "Completed").AddComponent<Engine::ParticleSystem>();
+    });
     Engine::RegisterNetworkTemplate("Spells/Roots", BuildRoots);
     // One pooled prison of the prison spell (made on every peer, not networked).
     Engine::ObjectTemplates::Register("Spells/Prison/Prison", BuildPrison);

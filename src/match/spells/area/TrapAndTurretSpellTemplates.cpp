@@ -8,6 +8,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Image.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/session/AuthorityOverUserId.h"
 #include "match/spells/ChildObject.h"
@@ -20,6 +21,7 @@
 #include "match/spells/area/TrapModel.h"
 #include "match/spells/area/TrapView.h"
 #include "match/spells/catalogue/BaseProjectileTimer.h"
+#include "match/spells/catalogue/MirrorProjectileTimer.h"
 
 namespace VT::Gameplay::Abilities {
 
@@ -48,7 +50,14 @@ void BuildTurret(Engine::GameObject& root) {
     view->_turretParticles = &CreateChild(root, "TurretParticles");
     view->_turretExitParticles = &CreateChild(root, "ExitParticles");
     view->_cloneModel = &CreateChild(root, "Clone");
-    view->_projectileTimer = CreateChild(root, "Timer").AddComponent<View::BaseProjectileTimer>();
+    // The turret's countdown stays where it was shown, coloured by friend or foe.
+    Engine::GameObject& timerObject = CreateChild(root, "Timer");
+    auto* timer = timerObject.AddComponent<View::MirrorProjectileTimer>();
+    timer->_background = CreateChild(timerObject, "Background").AddComponent<Engine::Image>();
+    timer->_circle = CreateChild(timerObject, "Circle").AddComponent<Engine::Image>();
+    timer->_allyColor = Engine::Color(0.2F, 0.6F, 1.0F, 1.0F);
+    timer->_enemyColor = Engine::Color(1.0F, 0.25F, 0.2F, 1.0F);
+    view->_projectileTimer = timer;
 }
 } // namespace
 

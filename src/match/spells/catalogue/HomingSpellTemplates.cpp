@@ -10,6 +10,7 @@
 #include "match/spells/catalogue/Curse.h"
 #include "match/spells/catalogue/CurseViews.h"
 #include "match/spells/catalogue/GrappleProjectileModel.h"
+#include "match/spells/catalogue/Lightning.h"
 #include "match/spells/catalogue/LinkModel.h"
 #include "match/spells/catalogue/TetherViews.h"
 
@@ -46,6 +47,8 @@ const std::vector<std::pair<std::string, Builder>>& Templates() {
              ChainLightningProjectileModel::BuildTemplate(root);
              ChainLightningView::BuildOn(root);
          }},
+        // The jumping bolt effect, started by whatever calls its Use.
+        {"Spells/Lightning", Lightning::BuildTemplate},
         {"Spells/Curse", Spell<CurseAbility>},
         {"Spells/Projectiles/CurseSpirit",
          [](Engine::GameObject& root) {

@@ -469,20 +469,68 @@ TEST_F(CastingTest, TheServersSelectorKeepsTheTargetTheClientSelectedOnlyWhileIt
     harness->Step(2);
     auto* selectorOnC1 = c1->Run([&] { return AvatarIn(*c1, "u1")->GetComponent<Gameplay::Model::AbilitySelector>(); });
     auto* selectorOnServer = OnServer([&] { return u1->GetComponent<Gameplay::Model::AbilitySelector>(); });
-    for (auto [invisible, kept] : {std::pair{false, true}, std::pair{true, false}}) {
-        if (invisible) {
-            Apply(u2, "invis");
-        }
+    struct Case {
+        const char* Name;
+        std::function<void()> Arrange;
+        bool Kept;
+    };
+    Engine::GameObject* wall = nullptr;
+    const std::vector<Case> cases = {
+        {"visible", [] {}, true},
+        {"behind a wall of the wall layer only",
+         [&] {
+             wall = Wall({0, 0, 2.5F}, "Untagged");
+         },
+         true},
+        {"behind a wall that blocks projectiles",
+         [&] {
+             OnServer([&] { Engine::Object::DestroyImmediate(wall); });
+             wall = Wall({0, 0, 2.5F}, "BlockProjectiles");
+         },
+         false},
+        {"invisible",
+         [&] {
+             OnServer([&] { Engine::Object::DestroyImmediate(wall); });
+             Apply(u2, "invis");
+         },
+         false},
+    };
+    const std::uint32_t rejectedBefore = OnServer([&] { return hand->RejectedTargets(); });
+    std::uint32_t dropped = 0;
+    for (const Case& c : cases) {
+        c.Arrange();
+        dropped += c.Kept ? 0 : 1;
         SetMana(u1, 6);
         Gameplay::Model::DamageAgent* targetOnC1 =
             c1->Run([&] { return static_cast<Gameplay::Model::DamageAgent*>(AvatarIn(*c1, "u2")->DamageAgent.Get()); });
         c1->Run([&] { selectorOnC1->Target = targetOnC1; });
         ASSERT_TRUE(Cast(0, {0, 0, 5}));
         harness->Step(2);
-        EXPECT_EQ(OnServer([&] { return selectorOnServer->Target.Get(); }), kept ? AgentOf(u2) : nullptr)
-            << (invisible ? "invisible" : "visible");
+        EXPECT_EQ(OnServer([&] { return selectorOnServer->Target.Get(); }), c.Kept ? AgentOf(u2) : nullptr) << c.Name;
         harness->Step(10);
     }
+    EXPECT_EQ(OnServer([&] { return hand->RejectedTargets(); }) - rejectedBefore, dropped);
+}
+
+TEST_F(CastingTest, ARefusedCastIsReportedToItsOwnerWhoseCardStaysInTheHand) {
+    ScriptedHand* mine = HandIn(*c1, "u1");
+    int refusals = 0;
+    c1->Run([&] { mine->OnCastRefused.Subscribe([&refusals] { ++refusals; }); });
+    // The server refuses what the client asked for.
+    Forge(SpellId(u1, 0), {0, 0, 4}, 1);
+    harness->Step(4);
+    EXPECT_EQ(refusals, 1);
+    // The owner refuses at once when its own view of the mana is short.
+    SetMana(u1, 0);
+    harness->Step(2);
+    EXPECT_TRUE(Cast(0, {0, 0, 4}));
+    harness->Step(2);
+    EXPECT_EQ(refusals, 2);
+    // An accepted cast is no refusal.
+    SetMana(u1, 6);
+    ASSERT_TRUE(Cast(0, {0, 0, 4}));
+    harness->Step(8);
+    EXPECT_EQ(refusals, 2);
 }
 
 } // namespace

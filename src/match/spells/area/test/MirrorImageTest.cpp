@@ -20,6 +20,7 @@
 #include "match/spells/area/MirrorImageTurretModel.h"
 #include "match/spells/area/TrapAndTurretSpellTemplates.h"
 #include "match/spells/area/TrapAndTurretTemplatePaths.h"
+#include "match/spells/area/test/TurretAiming.h"
 #include "testing/match/HandFixture.h"
 
 #include <gtest/gtest.h>
@@ -257,12 +258,12 @@ TEST_F(MirrorImageTest, TheTurretRecastsItsCopyOfEachOwnerCastRangeClampedWithou
 
 TEST_F(MirrorImageTest, TheOwnersArrowTurnsEveryPeersTurretByAtMost500DegreesASecond) {
     StartMirror();
-    c1->Run([] { Engine::GameObject::Create("Joysticks").AddComponent<JoystickGroup>(); });
+    c1->Run([] { SpellMatch::Joysticks(); });
     Summon({0, 0, -4});
     EXPECT_NEAR(TurretYaw(*c2), 0.0F, 0.01F);
     AbilityModel* fireball = c1->Run([&] { return HandIn(*c1, "u1")->AbilityAt(1); });
     // Aiming due -x from the turret: a quarter turn the short way, 50 degrees per frame of 0.1 s.
-    c1->Run([&] { JoystickGroup::Instance()->ShowArrow(*fireball, {-10, 0, -4}); });
+    c1->Run([&] { SpellMatch::AimAt(*AvatarIn(*c1, "u1"), *fireball, {-10, 0, -4}); });
     ASSERT_TRUE(harness->StepUntil([&] { return std::abs(TurretYaw(*c2)) > 0.01F; }, 5));
     EXPECT_NEAR(TurretYaw(*c2), -50.0F, 0.5F);
     EXPECT_TRUE(Near(SyncedDirection(), {-10, 0, 0}));
@@ -272,7 +273,7 @@ TEST_F(MirrorImageTest, TheOwnersArrowTurnsEveryPeersTurretByAtMost500DegreesASe
     EXPECT_NEAR(TurretYaw(*c2), -90.0F, 0.5F);
     EXPECT_NEAR(TurretYaw(*c1), -90.0F, 0.5F);
     // The arrow hides: the turrets keep their facing.
-    c1->Run([&] { JoystickGroup::Instance()->HideArrow(fireball, false); });
+    c1->Run([&] { SpellMatch::StopAiming(*AvatarIn(*c1, "u1"), *fireball); });
     harness->Step(3);
     EXPECT_NEAR(TurretYaw(*c2), -90.0F, 0.5F);
 }

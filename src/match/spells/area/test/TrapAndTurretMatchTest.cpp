@@ -15,6 +15,7 @@
 #include "match/spells/area/TrapAndTurretTemplatePaths.h"
 #include "match/spells/area/TrapModel.h"
 #include "match/spells/area/TrapView.h"
+#include "match/spells/area/test/TurretAiming.h"
 #include "match/spells/catalogue/BaseProjectileTimer.h"
 #include "testing/match/SpellFixture.h"
 
@@ -163,13 +164,13 @@ namespace {
 TEST_F(TrapAndTurretMatchTest, OnAHostTheOwnersArrowTurnsTheTurretWithoutAMessage) {
     StartSpells({TrapCard, MirrorCard, "200002"}, true);
     ASSERT_FALSE(HasFatalFailure());
-    c1->Run([] { Engine::GameObject::Create("Joysticks").AddComponent<Gameplay::Abilities::JoystickGroup>(); });
+    c1->Run([] { Joysticks(); });
     SetMana(u1, 10);
     ASSERT_TRUE(Cast(MirrorCard, {0, 0, -4}));
     auto* spell = SpellOf<MirrorImageAbilityModel>(*server, Owner, MirrorCard);
     ASSERT_TRUE(harness->StepUntil([&] { return OnServer([&] { return spell->IsTurretOut(); }); }, 30));
     Gameplay::Abilities::AbilityModel* fireball = SpellOf(*c1, Owner, "200002");
-    c1->Run([&] { Gameplay::Abilities::JoystickGroup::Instance()->ShowArrow(*fireball, {10, 0, -4}); });
+    c1->Run([&] { AimAt(*AvatarIn(*c1, Owner), *fireball, {10, 0, -4}); });
     Wait(0.5F);
     EXPECT_TRUE(OnServer([&] { return spell->Turret()->_syncedTurretDirection.Get() == Vector3{10, 0, 0}; }));
     auto* onEnemy = SpellOf<MirrorImageAbilityModel>(*c2, Owner, MirrorCard);

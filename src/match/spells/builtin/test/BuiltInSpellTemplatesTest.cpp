@@ -1,8 +1,16 @@
 #include "match/spells/builtin/BuiltInSpellTemplates.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/core/ObjectTemplates.h"
+#include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/net/NetworkIdentity.h"
+#include "engine/time/Clock.h"
+#include "match/spells/area/EvocationAbility.h"
+#include "match/spells/area/TrapAndTurretTemplatePaths.h"
+#include "match/spells/catalogue/Lightning.h"
+#include "match/spells/catalogue/MirrorProjectileTimer.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -10,6 +18,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -54,6 +63,34 @@ TEST(BuiltInSpellTemplatesTest, EveryBuiltInCardsSpellIsRegisteredForTheNetwork)
         }
     }
     EXPECT_EQ(missing, CardsWithoutSpell);
+}
+
+// Spell parts no card names: the jumping bolt effect, the evocation channel and the mirror image turret's
+// countdown come with the built-in templates.
+TEST(BuiltInSpellTemplatesTest, TheLightningBoltTheEvocationAndTheTurretsMirrorTimerAreBuiltInTemplates) {
+    Engine::World world(std::make_shared<Engine::ManualClock>(), "server");
+    world.Run([] {
+        RegisterBuiltInSpellTemplates();
+        const auto& network = Engine::NetworkTemplatePaths();
+        for (const char* path : {"Spells/Lightning", "Templates/Abilities/Evocation"}) {
+            EXPECT_NE(std::find(network.begin(), network.end(), path), network.end()) << path;
+        }
+        Engine::GameObject* bolt = Engine::Object::Instantiate("Spells/Lightning");
+        ASSERT_NE(bolt, nullptr);
+        EXPECT_NE(bolt->GetComponent<Lightning>(), nullptr);
+        Engine::GameObject* evocation = Engine::Object::Instantiate("Templates/Abilities/Evocation");
+        ASSERT_NE(evocation, nullptr);
+        const auto* channel = evocation->GetComponent<EvocationAbility>();
+        ASSERT_NE(channel, nullptr);
+        EXPECT_FALSE(channel->_damageTreshold.empty()) << "a channel has a damage it withstands";
+        EXPECT_NE(channel->_completedEffect.Get(), nullptr);
+        Engine::GameObject* turret = Engine::Object::Instantiate(TrapAndTurretTemplatePaths::Turret);
+        ASSERT_NE(turret, nullptr);
+        const auto* timer = turret->GetComponentInChildren<View::MirrorProjectileTimer>(true);
+        ASSERT_NE(timer, nullptr);
+        EXPECT_NE(timer->_background.Get(), nullptr);
+        EXPECT_NE(timer->_circle.Get(), nullptr);
+    });
 }
 
 } // namespace
