@@ -87,13 +87,19 @@ void AddFriendMessageData::PopulateFromAttachment(Detail::TokenReader& item) {
     _addUserId = std::move(attachment.AddedUserId);
     _addUserRating = attachment.AddedUserRating;
     _senderName = std::move(attachment.Username);
-    _senderId = std::move(attachment.UserId);
+    // The backend's sender id stands: the attachment, written by the sending client, only fills a gap.
+    if (_senderId.empty()) {
+        _senderId = std::move(attachment.UserId);
+    }
 }
 
 void ProhibitedLatencyMessageData::PopulateFromAttachment(Detail::TokenReader& item) {
     auto attachment = ReadAttachment<ProhibitedLatencyAttachment>(item);
     _senderName = std::move(attachment.Username);
-    _senderId = std::move(attachment.UserId);
+    // The backend's sender id stands: the attachment, written by the sending client, only fills a gap.
+    if (_senderId.empty()) {
+        _senderId = std::move(attachment.UserId);
+    }
 }
 
 void ChatNotificationData::PopulateFromToken(Detail::TokenReader& item) {

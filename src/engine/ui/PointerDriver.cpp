@@ -1,7 +1,7 @@
 #include "engine/ui/PointerDriver.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Input.h"
@@ -11,10 +11,17 @@
 
 namespace Engine {
 
-PointerDriver::PointerDriver(Runtime& runtime, double frameTime) : _runtime(runtime), _frameTime(frameTime) {}
+PointerDriver::PointerDriver(World& world, double frameTime) : _world(world), _frameTime(frameTime) {}
+
+PointerDriver::PointerDriver(World& world, double frameTime, std::function<void(int frames)> step)
+    : _world(world), _frameTime(frameTime), _step(std::move(step)) {}
 
 void PointerDriver::Frames(int count) {
-    _runtime.RunFrames(count, _frameTime);
+    if (_step) {
+        _step(count);
+        return;
+    }
+    _world.RunFrames(count, _frameTime);
 }
 
 void PointerDriver::Tap(const Vector2& screenPoint, int fingerId) {
@@ -27,17 +34,17 @@ void PointerDriver::TapOn(const GameObject& target, int fingerId) {
 }
 
 void PointerDriver::Press(const Vector2& screenPoint, int fingerId, float pressure, float maximumPossiblePressure) {
-    Input::BeginTouch(fingerId, screenPoint, pressure, maximumPossiblePressure);
+    _world.Run([&] { Input::BeginTouch(fingerId, screenPoint, pressure, maximumPossiblePressure); });
     Frames();
 }
 
 void PointerDriver::MoveTo(const Vector2& screenPoint, int fingerId, float pressure) {
-    Input::MoveTouch(fingerId, screenPoint, pressure);
+    _world.Run([&] { Input::MoveTouch(fingerId, screenPoint, pressure); });
     Frames();
 }
 
 void PointerDriver::Release(int fingerId) {
-    Input::EndTouch(fingerId);
+    _world.Run([&] { Input::EndTouch(fingerId); });
     Frames();
 }
 
@@ -56,12 +63,12 @@ void PointerDriver::Drag(const Vector2& from, const Vector2& to, int steps, int 
 }
 
 void PointerDriver::Type(std::string_view text) {
-    Input::TypeText(text);
+    _world.Run([&] { Input::TypeText(text); });
     Frames();
 }
 
 void PointerDriver::PressBack() {
-    Input::PressKey(KeyCode::Escape);
+    _world.Run([] { Input::PressKey(KeyCode::Escape); });
     Frames();
 }
 

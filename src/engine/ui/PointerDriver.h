@@ -2,19 +2,23 @@
 
 #include "engine/math/Vector2.h"
 
+#include <functional>
 #include <string_view>
 
 namespace Engine {
 
 class GameObject;
-class Runtime;
+class World;
 
 // Drives the interface the way a player's finger does, for tests and tools: each action reports touches,
 // keys or text to Input and runs frames on the runtime's manual clock, so the event system sees them as it
 // would on a device.
 class PointerDriver {
 public:
-    explicit PointerDriver(Runtime& runtime, double frameTime = 1.0 / 60.0);
+    explicit PointerDriver(World& world, double frameTime = 1.0 / 60.0);
+    // For several worlds stepped together (a server and a client): the touches go to the world, and each
+    // frame is the step.
+    PointerDriver(World& world, double frameTime, std::function<void(int frames)> step);
 
     void Frames(int count = 1);
     // Down for one frame, up the next.
@@ -38,8 +42,9 @@ public:
     static Vector2 ScreenPointOf(const GameObject& target);
 
 private:
-    Runtime& _runtime;
+    World& _world;
     double _frameTime;
+    std::function<void(int frames)> _step;
 };
 
 } // namespace Engine

@@ -105,11 +105,15 @@ TEST(ChatFactory, MakesMessagesByTheirAttachment) {
     EXPECT_EQ(friendAdded->GetAddUserId(), "p9");
     EXPECT_EQ(friendAdded->GetAddUserRating(), 6000000000);
     EXPECT_EQ(friendAdded->GetSenderName(), "Adder");
-    EXPECT_EQ(friendAdded->GetSenderId(), "p2");
+    EXPECT_EQ(friendAdded->GetSenderId(), "p1") << "the backend's sender id stands over the attachment's";
 
     const auto latency = Create<IProhibitedLatencyMessageData>(
         Message(R"({"type": "prohibitedLatency", "username": "L", "userId": "p3"})"));
-    EXPECT_EQ(latency->GetSenderId(), "p3");
+    EXPECT_EQ(latency->GetSenderId(), "p1");
+    const auto unsent = Create<IProhibitedLatencyMessageData>(
+        R"({".ServerMessage$GroupMessage": {"id": "m1", "groupType": "clan", "groupId": "c1", "index": 4, "date": 1, "senderId": "",
+            "username": "S", "text": "t", "attachment": {"type": "prohibitedLatency", "username": "L", "userId": "p3"}}})");
+    EXPECT_EQ(unsent->GetSenderId(), "p3") << "an attachment's id fills a sender the backend left empty";
 
     // An unknown attachment word is a standard message, which reads nothing from its attachment.
     EXPECT_EQ(Create<ChatMessageData>(Message(R"({"type": "sticker"})"))->GetAttachmentType(),

@@ -1,0 +1,411 @@
+#include "match/flow/MatchFlow.h"
+
+#include "core/util/KLogger.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "match/flow/Counters.h"
+#include "match/flow/HudTweens.h"
+#include "match/flow/InfoPanel.h"
+#include "match/flow/InterfaceSwitching.h"
+#include "match/flow/LobbyScreen.h"
+#include "match/flow/MessagesContainer.h"
+#include "match/flow/MessagesController.h"
+#include "match/flow/ScreenParts.h"
+#include "match/flow/chat/ChatPanel.h"
+#include "match/flow/chat/PingArrow.h"
+#include "match/flow/chat/PingArrowButton.h"
+#include "match/flow/chat/PlayerBaloonsController.h"
+#include "match/flow/chat/TauntsManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <string>
+
+namespace VT::MatchFlow {
+
+namespace {
+
+// Player colour indices a match can give out.
+constexpr int PingColors = 6;
+
+using Json = nlohmann::json;
+
+Engine::GameObject& Child(Engine::GameObject& parent, const std::string& name) {
+    return Engine::CreateUIObject(name, &parent.transform());
+}
+
+Engine::RectTransform& Stretch(Engine::GameObject& object) {
+    auto& rect = dynamic_cast<Engine::RectTransform&>(object.transform());
+    rect.setAnchorMin({0, 0});
+    rect.setAnchorMax({1, 1});
+    rect.setSizeDelta({0, 0});
+    rect.setAnchoredPosition({0, 0});
+    return rect;
+}
+
+Engine::Text* AddText(Engine::GameObject& parent, const std::string& name) {
+    return Child(parent, name).AddComponent<Engine::Text>();
+}
+
+Engine::Image* AddImage(Engine::GameObject& parent, const std::string& name) {
+    return Child(parent, name).AddComponent<Engine::Image>();
+}
+
+Engine::GameObject& Inactive(Engine::GameObject& parent, const std::string& name) {
+    Engine::GameObject& object = Child(parent, name);
+    object.SetActive(false);
+    return object;
+}
+
+Json Section(const Json& data, const char* key) {
+    return data.contains(key) && data[key].is_object() ? data[key] : Json::object();
+}
+
+Json ParseHudData(std::string_view text) {
+    Json data = Json::parse(text, nullptr, false);
+    if (data.is_discarded() || !data.is_object()) {
+        KLogger::LogError("[MatchFlow] The HUD data \"" + std::string(HudData) + "\" is not a JSON object");
+        return Json::object();
+    }
+    return data;
+}
+
+// The HUD's groups that fade in with the match, each with its fade.
+std::map<std::string, Engine::Ref<FadeTweener>> BuildFades(Engine::GameObject& root, const Json& data) {
+    std::map<std::string, Engine::Ref<FadeTweener>> fades;
+    if (!data.contains("Fades") || !data["Fades"].is_array()) {
+        return fades;
+    }
+    for (const Json& entry : data["Fades"]) {
+        if (!entry.is_object() || !entry.contains("Name")) {
+            continue;
+        }
+        const std::string name = entry.value("Name", std::string());
+        Engine::GameObject& group = Child(root, name);
+        Stretch(group);
+        group.AddComponent<Engine::CanvasGroup>();
+        auto* fade = group.AddComponent<FadeTweener>();
+        fade->waitTime = entry.value("WaitTime", fade->waitTime);
+        fade->duration = entry.value("Duration", fade->duration);
+        fade->targetAlpha = entry.value("TargetAlpha", fade->targetAlpha);
+        fade->_dontChangeInteractable = entry.value("KeepInteractable", false);
+        fade->_dontChangeBlockRaycast = entry.value("KeepBlockRaycast", false);
+        fades[name] = fade;
+    }
+    return fades;
+}
+
+Engine::GameObject* GroupOr(const std::map<std::string, Engine::Ref<FadeTweener>>& fades, const Json& section,
+                            Engine::GameObject& root) {
+    const std::string name = section.value("Group", std::string());
+    const auto found = fades.find(name);
+    return found != fades.end() && found->second ? &found->second->gameObject() : &root;
+}
+
+std::map<std::string, Engine::Ref<GameSessionStateWaiter>>
+BuildWaiters(Engine::GameObject& root, const Json& data, const std::map<std::string, Engine::Ref<FadeTweener>>& fades) {
+    std::map<std::string, Engine::Ref<GameSessionStateWaiter>> waiters;
+    if (!data.contains("Waiters") || !data["Waiters"].is_array()) {
+        return waiters;
+    }
+    for (const Json& entry : data["Waiters"]) {
+        if (!entry.is_object()) {
+            continue;
+        }
+        const std::string name = entry.value("Name", std::string("Waiter"));
+        auto* waiter = Child(root, name).AddComponent<GameSessionStateWaiter>();
+        waiter->startState = static_cast<GameSessionState>(entry.value("State", 2));
+        waiter->IsPlayerNeedsToBeDead = entry.value("Dead", false);
+        waiter->TurnOffOnReconnect = entry.value("TurnOffOnReconnect", false);
+        for (const Json& animation : entry.value("Animations", Json::array())) {
+            if (const auto found = fades.find(animation.get<std::string>()); found != fades.end()) {
+                waiter->tweenAnimations.emplace_back(found->second.Get());
+            }
+        }
+        waiters[name] = waiter;
+    }
+    return waiters;
+}
+
+void BuildInfoPanel(Engine::GameObject& root, const Json& data) {
+    Engine::GameObject& panel = Child(root, "InfoPanel");
+    panel.AddComponent<Engine::CanvasGroup>();
+    auto* announcer = panel.AddComponent<Announcer>();
+    announcer->_label = AddText(panel, "Notice");
+    announcer->_displayTime = Section(data, "Announcer").value("DisplayTime", announcer->_displayTime);
+    panel.AddComponent<InfoPanel>()->_errorAnnouncer = announcer;
+}
+
+void BuildLobby(Engine::GameObject& root, const Json& data) {
+    const Json lobbyData = Section(data, "Lobby");
+    Engine::GameObject& object = Child(root, "LobbyScreen");
+    Stretch(object);
+    Engine::GameObject& canvas = Child(object, "LobbyCanvas");
+    Stretch(canvas);
+    canvas.AddComponent<Engine::Canvas>()->setSortingOrder(lobbyData.value("SortingOrder", 10));
+    Engine::GameObject& content = Child(canvas, "Content");
+    auto* lobby = object.AddComponent<LobbyScreen>();
+    lobby->_canvas = &canvas;
+    lobby->_prestartTime = lobbyData.value("PrestartTime", lobby->_prestartTime);
+    lobby->_launchComingAbilityDelay = lobbyData.value("LaunchComingAbilityDelay", lobby->_launchComingAbilityDelay);
+    lobby->_comingAbilityDelay = lobbyData.value("ComingAbilityDelay", lobby->_comingAbilityDelay);
+    lobby->_background = AddImage(content, "Background");
+    Engine::GameObject& location = Child(content, "Location");
+    location.AddComponent<Engine::CanvasGroup>();
+    lobby->_locationName = AddText(location, "LocationName");
+    lobby->_gameModeText = AddText(location, "GameMode");
+    Engine::GameObject& timer = Child(content, "StartTimer");
+    timer.AddComponent<Engine::CanvasGroup>();
+    lobby->_startMatchTimerText = AddText(timer, "Timer");
+    lobby->_ffaPlayerHolderCanvasGroup = Child(content, "FfaPlayers").AddComponent<Engine::CanvasGroup>();
+    lobby->_teamBattlePlayerHolderCanvasGroup = Child(content, "TeamPlayers").AddComponent<Engine::CanvasGroup>();
+    Engine::GameObject& countdownObject = Child(canvas, "Countdown");
+    auto* countdown = countdownObject.AddComponent<MatchStartCountdown>();
+    countdown->_canvas = &canvas;
+    countdown->_allContentObject = &content;
+    countdown->_locationNameCanvasGroup = location.GetComponent<Engine::CanvasGroup>();
+    countdown->_startTimerCanvasGroup = timer.GetComponent<Engine::CanvasGroup>();
+    const int images = lobbyData.value("CountdownImages", 3);
+    for (int i = 0; i < images; ++i) {
+        Engine::Image* image = AddImage(countdownObject, "Count" + std::to_string(images - i));
+        image->setEnabled(false);
+        countdown->_counter.emplace_back(image);
+    }
+    countdown->_glowImage = AddImage(countdownObject, "Glow");
+    countdown->_glowImage->setEnabled(false);
+    countdown->_fullGlowImage = AddImage(countdownObject, "FullGlow");
+    countdown->_fullGlowImage->setColor({1, 1, 1, 0});
+    lobby->_countdown = countdown;
+}
+
+void BuildScreenParts(Engine::GameObject& root) {
+    Engine::GameObject& exit = Child(root, "ExitButton");
+    auto* controller = exit.AddComponent<ExitButtonController>();
+    controller->_buttonObjects.emplace_back(&Inactive(exit, "Button"));
+    Engine::GameObject& limiter = Child(root, "ScreenLimitter");
+    Stretch(limiter);
+    auto* limitter = limiter.AddComponent<ScreenLimitter>();
+    for (const char* name : {"TopLimitter", "BotLimitter"}) {
+        Engine::Image* bar = AddImage(limiter, name);
+        bar->setColor({0, 0, 0, 0});
+        bar->setRaycastTarget(false);
+        auto& rect = dynamic_cast<Engine::RectTransform&>(bar->transform());
+        const bool top = name[0] == 'T';
+        rect.setAnchorMin({0, top ? 1.0F : 0.0F});
+        rect.setAnchorMax({1, top ? 1.0F : 0.0F});
+        rect.setPivot({0.5F, top ? 0.0F : 1.0F});
+        rect.setSizeDelta({0, 0});
+        (top ? limitter->_topLimitter : limitter->_botLimitter) = bar;
+    }
+}
+
+void BuildCounters(Engine::GameObject& parent) {
+    Engine::GameObject& counter = Child(parent, "AliveAndKills");
+    counter.AddComponent<Engine::CanvasGroup>()->setAlpha(0);
+    auto* alive = counter.AddComponent<AliveAndKillsCounter>();
+    alive->_alivePlayersIcon = AddImage(counter, "AliveIcon");
+    alive->_alivePlayersText = AddText(counter, "Alive");
+    alive->_amuletText = AddText(counter, "Amulets");
+    Engine::GameObject& ring = Child(parent, "GroundFallTimer");
+    ring.AddComponent<TimerOfGroundFall>()->_timerText = AddText(ring, "Timer");
+    Engine::GameObject& ping = Child(parent, "PingMeter");
+    auto* meter = ping.AddComponent<PingMeter>();
+    meter->_pingIcon = AddImage(ping, "Icon");
+    meter->_pingText = AddText(ping, "Ping");
+}
+
+MessagesContainer* BuildContainer(Engine::GameObject& parent, const std::string& name, const Json& feed) {
+    Engine::GameObject& object = Child(parent, name);
+    const Json slots = feed.value("Holders", Json::array({0, -125, -250}));
+    std::vector<Engine::Ref<MessageHolder>> holders;
+    int index = 0;
+    for (const Json& y : slots) {
+        Engine::GameObject& holderObject = Child(object, "Holder" + std::to_string(index++));
+        dynamic_cast<Engine::RectTransform&>(holderObject.transform()).setAnchoredPosition({0, y.get<float>()});
+        Engine::GameObject& body = Child(holderObject, "Body");
+        auto* holder = holderObject.AddComponent<MessageHolder>();
+        holder->_canvasGroup = body.AddComponent<Engine::CanvasGroup>();
+        holder->_canvasGroup->setAlpha(0);
+        holder->_showTime = feed.value("ShowTime", holder->_showTime);
+        holder->_showOffset = feed.value("ShowOffset", holder->_showOffset);
+        holder->_curseHint = &Inactive(body, "CurseHint");
+
+        Engine::GameObject& slainObject = Inactive(body, "Slain");
+        auto* slain = slainObject.AddComponent<SlainMessageController>();
+        slain->_avatar = AddImage(slainObject, "Avatar");
+        slain->_text = AddText(slainObject, "Text");
+        holder->_slain = slain;
+
+        Engine::GameObject& hitsObject = Inactive(body, "HitCounter");
+        auto* hits = hitsObject.AddComponent<HitCounterMessageController>();
+        hits->_hitCountText = AddText(hitsObject, "Hits");
+        hits->_damageCountText = AddText(hitsObject, "Damage");
+        holder->_hitCounter = hits;
+
+        Engine::GameObject& questObject = Inactive(body, "Quest");
+        auto* quest = questObject.AddComponent<QuestMessageController>();
+        quest->_icon = AddImage(questObject, "Icon");
+        quest->_nameText = AddText(questObject, "Name");
+        holder->_questComplete = quest;
+
+        Engine::GameObject& multiObject = Inactive(body, "MultiKill");
+        auto* multi = multiObject.AddComponent<MultiKillMessageController>();
+        multi->_doubleKill = &Inactive(multiObject, "Double");
+        multi->_tripleKill = &Inactive(multiObject, "Triple");
+        multi->_quadKill = &Inactive(multiObject, "Quad");
+        multi->_pentaKill = &Inactive(multiObject, "Penta");
+        holder->_multiKill = multi;
+
+        Engine::GameObject& runeObject = Inactive(body, "Rune");
+        auto* rune = runeObject.AddComponent<RuneInfoMessageController>();
+        rune->_runeIcon = AddImage(runeObject, "Icon");
+        rune->_runeAppearContent = &Inactive(runeObject, "Appear");
+        rune->_runeClaimedContent = &Inactive(runeObject, "Claimed");
+        rune->_runeName = AddText(*rune->_runeClaimedContent, "RuneName");
+        rune->_captorName = AddText(*rune->_runeClaimedContent, "Captor");
+        holder->_runeInfo = rune;
+
+        Engine::GameObject& ringObject = Inactive(body, "Voidtide");
+        auto* ring = ringObject.AddComponent<VoidtideMessageController>();
+        ring->_voidtide1 = &Inactive(ringObject, "Voidtide1");
+        ring->_voidtide2 = &Inactive(ringObject, "Voidtide2");
+        ring->_voidtide3 = &Inactive(ringObject, "Voidtide3");
+        holder->_voidtideInfo = ring;
+
+        Engine::GameObject& airdropObject = Inactive(body, "Airdrop");
+        auto* airdrop = airdropObject.AddComponent<AirdropInfoMessageController>();
+        airdrop->_appearedContent = &Inactive(airdropObject, "Appeared");
+        airdrop->_appearinContent = &Inactive(airdropObject, "Appearin");
+        airdrop->_appearinTimeText = AddText(*airdrop->_appearinContent, "Time");
+        airdrop->_appearinTime = feed.value("AirdropAppearinTime", airdrop->_appearinTime);
+        holder->_airdropInfo = airdrop;
+
+        Engine::GameObject& packObject = Inactive(body, "HealthPack");
+        auto* pack = packObject.AddComponent<HealthPackMessageController>();
+        pack->_appearinContent = &Inactive(packObject, "Appearin");
+        pack->_appearedContent = &Inactive(packObject, "Appeared");
+        pack->_claimedContent = &Inactive(packObject, "Claimed");
+        pack->_appearinTimeText = AddText(*pack->_appearinContent, "Time");
+        pack->_captorName = AddText(*pack->_claimedContent, "Captor");
+        pack->_appearinTime = feed.value("HealthPackAppearinTime", pack->_appearinTime);
+        holder->_healthPackInfo = pack;
+
+        Engine::GameObject& sphereObject = Inactive(body, "Manasphere");
+        auto* sphere = sphereObject.AddComponent<ManasphereMessageController>();
+        sphere->_captorName = AddText(sphereObject, "Captor");
+        holder->_manasphereInfo = sphere;
+
+        Engine::GameObject& spellObject = Inactive(body, "SuperSpell");
+        auto* spell = spellObject.AddComponent<SuperSpellMessageController>();
+        spell->_spellIcon = AddImage(spellObject, "Icon");
+        spell->_claimedText = AddText(spellObject, "Claimed");
+        holder->_superSpellInfo = spell;
+        holders.emplace_back(holder);
+    }
+    auto* container = object.AddComponent<MessagesContainer>();
+    container->_messagesHolders = std::move(holders);
+    return container;
+}
+
+void BuildFeed(Engine::GameObject& parent, const Json& data) {
+    const Json feed = Section(data, "Feed");
+    Engine::GameObject& object = Child(parent, "Killfeed");
+    object.AddComponent<KillfeedManager>();
+    MessagesContainer* left = BuildContainer(object, "LeftMessages", feed);
+    MessagesContainer* right = BuildContainer(object, "RightMessages", feed);
+    auto* controller = object.AddComponent<MessagesController>();
+    controller->_leftMessagesContainer = left;
+    controller->_rightMessagesContainer = right;
+}
+
+// The quick chat, the balloons, the ping button and one ping marker per player colour, handed to the relay.
+void BuildChat(Engine::GameObject& parent) {
+    Engine::GameObject& chat = Child(parent, "Chat");
+    chat.AddComponent<ChatPanel>();
+    chat.AddComponent<PlayerBaloonsController>();
+    chat.AddComponent<PingArrowButton>();
+    TauntsManager* relay = TauntsManager::Instance();
+    for (int color = 0; color < PingColors; ++color) {
+        auto* arrow = Engine::GameObject::Create("PingArrow" + std::to_string(color)).AddComponent<PingArrow>();
+        if (relay) {
+            relay->_pingArrows.emplace_back(arrow);
+        }
+    }
+}
+
+} // namespace
+
+Engine::GameObject& BuildTauntsManager(unsigned sceneId) {
+    Engine::GameObject& object = Engine::GameObject::Create("TauntsManager");
+    // Woken by the server's spawn on the server, by the spawn message on a client.
+    object.SetActive(false);
+    object.AddComponent<Engine::NetworkIdentity>()->SetSceneId(sceneId);
+    auto* relay = object.AddComponent<TauntsManager>();
+    TauntsManager::Instance(relay);
+    IChatRelay::Install(relay);
+    IBotTauntService::Install(relay);
+    return object;
+}
+
+Engine::GameObject& BuildMatchHud(std::string_view text) {
+    const Json data = ParseHudData(text);
+    const Json canvasData = Section(data, "Canvas");
+    Engine::GameObject& root = Engine::CreateUIObject("HUD");
+    // Built whole before it wakes: every part sees its settings from its first call.
+    root.SetActive(false);
+    root.AddComponent<Engine::Canvas>();
+    auto* layers = root.AddComponent<CanvasInitializer>();
+    layers->_regularLayer = canvasData.value("RegularLayer", std::string("HUD"));
+    layers->_tutorialLayer = canvasData.value("TutorialLayer", std::string("Tutorial"));
+    root.AddComponent<GameSessionHud>();
+
+    const auto fades = BuildFades(root, data);
+    const auto waiters = BuildWaiters(root, data, fades);
+    const Json reconnect = Section(data, "Reconnect");
+    auto* toggler = root.AddComponent<ReconnectUIToggler>();
+    for (const Json& name : reconnect.value("Fades", Json::array())) {
+        if (const auto found = fades.find(name.get<std::string>()); found != fades.end()) {
+            toggler->_tweenAnimations.push_back(found->second);
+        }
+    }
+    for (const Json& name : reconnect.value("Waiters", Json::array())) {
+        if (const auto found = waiters.find(name.get<std::string>()); found != waiters.end()) {
+            toggler->_stateWaitersToTurnOff.push_back(found->second);
+        }
+    }
+    const Json endFade = Section(data, "EndFade");
+    auto* end = root.AddComponent<EndGameFadeOut>();
+    end->_fadeDuration = endFade.value("Duration", end->_fadeDuration);
+    for (const Json& name : endFade.value("Groups", Json::array())) {
+        if (const auto found = fades.find(name.get<std::string>()); found != fades.end() && found->second) {
+            end->_groupsToFadeOut.emplace_back(found->second->CanvasGroup());
+        }
+    }
+
+    BuildInfoPanel(root, data);
+    BuildScreenParts(root);
+    BuildCounters(*GroupOr(fades, Section(data, "Counters"), root));
+    BuildFeed(*GroupOr(fades, Section(data, "Feed"), root), data);
+    BuildLobby(root, data);
+    BuildChat(root);
+    root.SetActive(true);
+    return root;
+}
+
+Engine::GameObject& BuildMatchHud() {
+    auto asset = Engine::Resources::Load<Engine::TextAsset>(HudData);
+    if (!asset) {
+        KLogger::LogError("[MatchFlow] The HUD data \"" + std::string(HudData) + "\" is missing");
+        return BuildMatchHud("{}");
+    }
+    return BuildMatchHud(asset->text());
+}
+
+} // namespace VT::MatchFlow

@@ -1,0 +1,28 @@
+#pragma once
+
+// The match HUD of a peer with a player at the device, built from its data (resources "Match/MatchHud"):
+// the root that the avatars wait for, the state waiters and fades, the lobby and start countdown, the info
+// panel, the letterbox, the counters and timers, the event feed, the quick-chat panel, the balloons, the
+// ping button and the ping markers.
+
+#include <string_view>
+
+namespace Engine {
+class GameObject;
+}
+
+namespace VT::MatchFlow {
+
+inline constexpr std::string_view HudData = "Match/MatchHud";
+
+// Builds the HUD in the current world from the data's text (an empty object when it is no JSON object,
+// logged); returns its root.
+Engine::GameObject& BuildMatchHud(std::string_view text);
+// Builds it from the HUD's data.
+Engine::GameObject& BuildMatchHud();
+
+// The match's quick-chat and ping relay, a scene object of this scene id on every role; it must exist
+// before the avatars. Installs it as the world's relay of the avatars' quotes and pings and of the bots'.
+Engine::GameObject& BuildTauntsManager(unsigned sceneId);
+
+} // namespace VT::MatchFlow

@@ -1,0 +1,151 @@
+#include "match/flow/chat/TauntsManager.h"
+
+#include "core/util/KLogger.h"
+#include "data/records/BotRecords.h"
+#include "data/records/ViewRecords.h"
+#include "match/flow/chat/ChatPanel.h"
+#include "match/flow/chat/PingArrow.h"
+#include "match/flow/chat/PlayerBaloonsController.h"
+#include "match/session/GameSession.h"
+#include "match/session/Player.h"
+#include "match/session/Team.h"
+#include "match/session/damage/DamageAgent.h"
+
+#include <algorithm>
+
+namespace VT {
+
+Engine::PerWorld<Engine::Ref<TauntsManager>> TauntsManager::_instance;
+
+namespace {
+
+constexpr std::int32_t TeamMode = 1;
+
+bool SameTeam(const Player* a, const Player* b) {
+    return a && b && Team::Same(a, b);
+}
+
+} // namespace
+
+VT_NETWORK_DESCRIBE(TauntsManager, Engine::NetworkBehaviour) {
+    t.ClientRpc("RpcSendTextMessage", &TauntsManager::RpcSendTextMessage);
+    t.ClientRpc("RpcShowPingArrow", &TauntsManager::RpcShowPingArrow);
+    t.ClientRpc("RpcShowPingArrowPerPlayer", &TauntsManager::RpcShowPingArrowPerPlayer);
+}
+
+TauntsManager::~TauntsManager() {
+    IChatRelay::Uninstall(this);
+    if (IBotTauntService::Instance() == this) {
+        IBotTauntService::Install(nullptr);
+    }
+}
+
+void TauntsManager::SendText(std::uint32_t quoteId) {
+    if (!Player::IsPlayerMyOk()) {
+        return;
+    }
+    Player* my = Player::My();
+    if (auto* commander = my->GetComponent<Commander>()) {
+        commander->CallCmdSendText(quoteId, my->AsNetId());
+    }
+}
+
+void TauntsManager::ShowPingArrow(std::uint32_t targetPlayerId) {
+    if (!Player::IsPlayerMyOk()) {
+        return;
+    }
+    Player* my = Player::My();
+    if (auto* commander = my->GetComponent<Commander>()) {
+        commander->CallCmdShowPingArrowPerPlayer(my->AsNetId(), targetPlayerId);
+    }
+}
+
+void TauntsManager::ShowPingArrow(const Engine::Vector3& position) {
+    if (!Player::IsPlayerMyOk()) {
+        return;
+    }
+    Player* my = Player::My();
+    if (auto* commander = my->GetComponent<Commander>()) {
+        commander->CallCmdShowPingArrow(my->AsNetId(), position);
+    }
+}
+
+std::string TauntsManager::GetColor(std::uint32_t playerId) const {
+    const Player* my = Player::My();
+    if (my && my->AsNetId() == playerId) {
+        return _selfColor;
+    }
+    return my && Gameplay::Model::DamageAgent::IsFriendly(my->AsNetId(), playerId) ? _allyColor : _enemyColor;
+}
+
+void TauntsManager::CallSendTextMessage(DataContainers::QuoteId quote, std::uint32_t avatarNetId, bool automatic) {
+    SendRpc(&TauntsManager::RpcSendTextMessage, static_cast<std::uint32_t>(quote), avatarNetId, automatic);
+}
+
+std::optional<std::string> TauntsManager::QuoteAnimation(DataContainers::QuoteId quote) const {
+    const auto* record = ChatPanel::GetQuoteProperties(static_cast<std::uint32_t>(quote));
+    if (!record) {
+        return std::nullopt;
+    }
+    return record->AnimationId;
+}
+
+void TauntsManager::RelayText(std::uint32_t quoteId, std::uint32_t playerId) {
+    SendRpc(&TauntsManager::RpcSendTextMessage, quoteId, playerId, false);
+}
+
+void TauntsManager::RelayPing(std::uint32_t playerId, const Engine::Vector3& position) {
+    SendRpc(&TauntsManager::RpcShowPingArrow, playerId, position);
+}
+
+void TauntsManager::RelayPingPerPlayer(std::uint32_t playerId, std::uint32_t targetPlayerId) {
+    SendRpc(&TauntsManager::RpcShowPingArrowPerPlayer, playerId, targetPlayerId);
+}
+
+void TauntsManager::RpcSendTextMessage(std::uint32_t quoteId, std::uint32_t playerId, bool automatic) {
+    const auto* quote = ChatPanel::GetQuoteProperties(quoteId);
+    const GameSession* session = GameSession::Instance();
+    const Player* my = Player::My();
+    const bool message = quote && quote->QuoteType == DataContainers::QuoteType::Message;
+    if (session && session->LocalGameModeType.Get() == TeamMode && my && message &&
+        !Gameplay::Model::DamageAgent::IsFriendly(my->AsNetId(), playerId)) {
+        return;
+    }
+    OnChatMessage.Invoke(quoteId, playerId);
+    const Player* sender = Player::GetPlayerByNetID(playerId);
+    if (!quote || !my || !sender || !sender->IsAlive()) {
+        return;
+    }
+    if (PlayerBaloonsController* balloons = PlayerBaloonsController::Instance()) {
+        balloons->Say(playerId, *quote, automatic);
+    }
+}
+
+PingArrow* TauntsManager::ArrowOf(std::uint32_t senderId) const {
+    const Player* sender = Player::GetPlayerByNetID(senderId);
+    if (_pingArrows.empty() || !SameTeam(sender, Player::My())) {
+        return nullptr;
+    }
+    // A colour index past the markers takes the last one.
+    const auto index = static_cast<std::size_t>(
+        std::clamp<std::int32_t>(sender->ColorIndex.Get(), 0, static_cast<std::int32_t>(_pingArrows.size()) - 1));
+    return _pingArrows[index].Get();
+}
+
+void TauntsManager::RpcShowPingArrow(std::uint32_t playerId, Engine::Vector3 position) {
+    if (PingArrow* arrow = ArrowOf(playerId)) {
+        arrow->Show(position);
+    }
+}
+
+void TauntsManager::RpcShowPingArrowPerPlayer(std::uint32_t playerId, std::uint32_t targetPlayerId) {
+    const Player* target = Player::GetPlayerByNetID(targetPlayerId);
+    if (!target) {
+        return;
+    }
+    if (PingArrow* arrow = ArrowOf(playerId)) {
+        arrow->Show(target->transform());
+    }
+}
+
+} // namespace VT

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
+#include "engine/net/NetworkBehaviour.h"
+#include "engine/perworld/PerWorld.h"
+#include "engine/reflect/HandlerList.h"
+#include "match/arena/Commander.h"
+#include "match/bots/decisions/BotCommunication.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class Transform;
+}
+
+namespace VT {
+
+class PingArrow;
+
+// The match's relay of quick chat and map pings, a scene object the server owns. On a client it sends the
+// local player's quotes and pings through the local avatar's Commander; on the server it calls every client
+// with what passed the avatar's checks (and the bots' quotes); on a client it filters what arrives: in a team
+// match an enemy's message is dropped, and a ping shows only to its sender's team.
+class TauntsManager : public Engine::NetworkBehaviour, public IChatRelay, public IBotTauntService {
+    VT_NETWORK_CLASS(TauntsManager);
+
+public:
+    // One world marker per player colour index, in colour-index order.
+    std::vector<Engine::Ref<PingArrow>> _pingArrows;
+    std::string _selfColor = "#4cff4c";
+    std::string _allyColor = "#4cb4ff";
+    std::string _enemyColor = "#ff4c4c";
+    // Every quote that reaches this client and passes the team filter, with its sender's avatar id.
+    Engine::Event<void(std::uint32_t quoteId, std::uint32_t playerId)> OnChatMessage;
+
+    static TauntsManager* Instance() { return _instance->Get(); }
+    // Set by the scene when it builds the relay, before any avatar.
+    static void Instance(TauntsManager* relay) { *_instance = relay; }
+
+    ~TauntsManager() override;
+
+    // Client, for the local player; nothing is sent without a local avatar.
+    void SendText(std::uint32_t quoteId);
+    void ShowPingArrow(std::uint32_t targetPlayerId);
+    void ShowPingArrow(const Engine::Vector3& position);
+    std::string GetColor(std::uint32_t playerId) const;
+
+    // Server.
+    void CallSendTextMessage(DataContainers::QuoteId quote, std::uint32_t avatarNetId, bool automatic) override;
+    std::optional<std::string> QuoteAnimation(DataContainers::QuoteId quote) const override;
+    void RelayText(std::uint32_t quoteId, std::uint32_t playerId) override;
+    void RelayPing(std::uint32_t playerId, const Engine::Vector3& position) override;
+    void RelayPingPerPlayer(std::uint32_t playerId, std::uint32_t targetPlayerId) override;
+
+    // Calls to all clients.
+    void RpcSendTextMessage(std::uint32_t quoteId, std::uint32_t playerId, bool automatic);
+    void RpcShowPingArrow(std::uint32_t playerId, Engine::Vector3 position);
+    void RpcShowPingArrowPerPlayer(std::uint32_t playerId, std::uint32_t targetPlayerId);
+
+private:
+    PingArrow* ArrowOf(std::uint32_t senderId) const;
+
+    static Engine::PerWorld<Engine::Ref<TauntsManager>> _instance;
+};
+
+} // namespace VT

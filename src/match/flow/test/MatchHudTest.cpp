@@ -1,0 +1,459 @@
+// The match HUD in whole matches through the battle scene: a dedicated server and clients (or a local host),
+// each in its own world on the manual clock, over the in-process loopback.
+#include "match/flow/MatchFlow.h"
+
+#include "testing/match/scene/SceneMatch.h"
+
+#include "app/Application.h"
+#include "app/NetworkManager.h"
+#include "data/localization/Localization.h"
+#include "data/profile/ProfileData.h"
+#include "data/records/GameModeType.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "match/flow/Counters.h"
+#include "match/flow/HudText.h"
+#include "match/flow/HudTweens.h"
+#include "match/flow/InfoPanel.h"
+#include "match/flow/InterfaceSwitching.h"
+#include "match/flow/LobbyScreen.h"
+#include "match/flow/MessagesContainer.h"
+#include "match/flow/MessagesController.h"
+#include "match/flow/chat/ChatPanel.h"
+#include "match/flow/chat/PingArrow.h"
+#include "match/flow/chat/PingArrowButton.h"
+#include "match/flow/chat/PlayerBaloonsController.h"
+#include "match/flow/chat/TauntsManager.h"
+#include "match/scene/MatchScene.h"
+#include "match/session/GameSession.h"
+#include "match/session/LoadingViewGameplayRegistrator.h"
+#include "match/session/Player.h"
+#include "match/session/PlayerController.h"
+#include "match/session/damage/DamageAgent.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VT {
+namespace {
+
+using SceneMatchTest::ScenePeer;
+
+// What a client's HUD did.
+struct HudSight {
+    bool Hooked = false;
+    int LobbyClosed = 0;
+    int CountdownEnded = 0;
+    std::vector<float> LaunchDelays;
+    int TimerMismatches = 0;
+    int TimerTexts = 0;
+    std::vector<std::string> TimerSeen;
+    std::vector<std::string> KillStreaks;
+};
+
+struct MatchHudTest : ::testing::Test, SceneMatchTest::SceneMatch {
+    std::map<const ScenePeer*, HudSight> sights;
+
+    void Observe(ScenePeer& peer) override {
+        HudSight& sight = sights[&peer];
+        peer.World->Run([&] {
+            auto* lobby = Engine::Object::FindObjectOfType<LobbyScreen>(true);
+            auto* feed = MessagesController::Instance();
+            if (!sight.Hooked && lobby && feed && lobby->_countdown) {
+                sight.Hooked = true;
+                lobby->OnLobbyClosed.Subscribe([&sight] { ++sight.LobbyClosed; });
+                lobby->OnLaunchComingAbilities.Subscribe(
+                    [&sight](float delay) { sight.LaunchDelays.push_back(delay); });
+                lobby->_countdown->OnCountdownEnd.Subscribe([&sight] { ++sight.CountdownEnded; });
+                feed->OnKillStreak.Subscribe([&sight](std::uint32_t attacker, std::int32_t count, DamageReason) {
+                    sight.KillStreaks.push_back(std::to_string(attacker) + "x" + std::to_string(count));
+                });
+            }
+            const GameSession* session = GameSession::Instance();
+            if (!lobby || !session || session->State.Get() != GameSessionState::Created ||
+                session->RemainCreatedDuration.Get() <= 0) {
+                return;
+            }
+            // After the lobby's frame: the text shows the whole seconds of this frame's remaining time.
+            const std::string expected =
+                HudText::Format(Localization::GetText("LDSCR_TXT_SUBHEADER"),
+                                std::to_string(static_cast<int>(std::trunc(session->RemainCreatedDuration.Get() + 4))));
+            const std::string& shown = lobby->_startMatchTimerText->text();
+            ++sight.TimerTexts;
+            sight.TimerMismatches += shown == expected ? 0 : 1;
+            if (sight.TimerSeen.empty() || sight.TimerSeen.back() != shown) {
+                sight.TimerSeen.push_back(shown);
+            }
+        });
+    }
+    ScenePeer& Joined(const std::string& userId, int port) {
+        ScenePeer& client = Client(userId, port);
+        EXPECT_TRUE(client.Started);
+        EXPECT_TRUE(StepUntil([&] { return client.World->Run([] { return Player::My() != nullptr; }); }, 600));
+        return client;
+    }
+    static std::uint32_t MyNetId(ScenePeer& peer) {
+        return peer.World->Run([] { return Player::My()->AsNetId(); });
+    }
+    // The server's avatar of the attacker kills the target's at once.
+    static void Kill(ScenePeer& server, std::uint32_t attacker, std::uint32_t target) {
+        server.World->Run([&] {
+            auto* agent =
+                dynamic_cast<Gameplay::Model::DamageAgent*>(Player::GetPlayerByNetID(attacker)->DamageAgent.Get());
+            agent->AttackOther(target, 100000, "", DamageReason::Weapon, "test", {}, 1, {}, false, false);
+        });
+    }
+    // Per container of the peer, the slain messages shown now, by avatar: "me" or the net id.
+    static std::vector<std::string> Slain(ScenePeer& peer, bool left) {
+        return peer.World->Run([left] {
+            std::vector<std::string> shown;
+            MessagesController* feed = MessagesController::Instance();
+            MessagesContainer* container =
+                left ? feed->_leftMessagesContainer.Get() : feed->_rightMessagesContainer.Get();
+            for (const auto& holder : container->_messagesHolders) {
+                if (holder->IsActive && holder->MessageType == MessagesContainer::MessageType::Slain) {
+                    shown.push_back(holder->_slain->_text->text());
+                }
+            }
+            return shown;
+        });
+    }
+    // The kinds a container shows and holds, but the local player's hit streak.
+    static std::vector<int> Kinds(ScenePeer& peer, bool left) {
+        return peer.World->Run([left] {
+            std::vector<int> kinds;
+            MessagesController* feed = MessagesController::Instance();
+            MessagesContainer* container =
+                left ? feed->_leftMessagesContainer.Get() : feed->_rightMessagesContainer.Get();
+            for (const auto& holder : container->_messagesHolders) {
+                if (holder->IsActive && holder->MessageType != MessagesContainer::MessageType::HitCounter) {
+                    kinds.push_back(static_cast<int>(holder->MessageType));
+                }
+            }
+            for (const auto& queued : container->Queue()) {
+                if (queued->Type != MessagesContainer::MessageType::HitCounter) {
+                    kinds.push_back(static_cast<int>(queued->Type));
+                }
+            }
+            return kinds;
+        });
+    }
+};
+
+TEST_F(MatchHudTest, ADedicatedServerKeepsAHeadlessHudWhileEachClientsHudPlaysTheLobbyCountdownAndFeed) {
+    ScenePeer& server = Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", "9520"});
+    ASSERT_TRUE(server.Started);
+    ScenePeer& first = Joined("u1", 9520);
+    ScenePeer& second = Joined("u2", 9520);
+    Step(30);
+    server.World->Run([] {
+        EXPECT_NE(GameSessionUI::Instance(), nullptr) << "the avatars' wait is served";
+        EXPECT_EQ(GameSessionHud::Hud(), nullptr) << "headless";
+        EXPECT_EQ(InfoPanel::Instance(), nullptr);
+        EXPECT_TRUE(Engine::Object::FindObjectsOfType<LobbyScreen>(true).empty());
+    });
+    for (ScenePeer* client : {&first, &second}) {
+        SCOPED_TRACE(client->Name);
+        client->World->Run([] {
+            ASSERT_NE(GameSessionHud::Hud(), nullptr);
+            EXPECT_NE(InfoPanel::Instance(), nullptr);
+            EXPECT_EQ(Lobby::GameMode(), "0") << "the client wrote the session's mode for the lobby";
+            auto* lobby = Engine::Object::FindObjectOfType<LobbyScreen>();
+            EXPECT_EQ(lobby->_gameModeText->text(), Localization::GetText("LDSCR_TXT_DMMODE"));
+            EXPECT_TRUE(lobby->_canvas->activeSelf());
+        });
+        const HudSight& sight = sights[client];
+        EXPECT_GT(sight.TimerTexts, 20);
+        EXPECT_EQ(sight.TimerMismatches, 0);
+        EXPECT_GE(sight.TimerSeen.size(), 3U) << "rewritten once per whole second";
+    }
+
+    ASSERT_TRUE(StartWithBots(server, 2));
+    ASSERT_TRUE(StepUntil([&] { return sights[&first].LobbyClosed > 0 && sights[&second].LobbyClosed > 0; }, 100));
+    Step(70);
+    for (ScenePeer* client : {&first, &second}) {
+        SCOPED_TRACE(client->Name);
+        const HudSight& sight = sights[client];
+        EXPECT_EQ(sight.CountdownEnded, 1);
+        EXPECT_EQ(sight.LobbyClosed, 1);
+        EXPECT_EQ(sight.LaunchDelays, (std::vector<float>{2.25F})) << "5 s after the battle began";
+        client->World->Run([] {
+            EXPECT_FALSE(Engine::Object::FindObjectOfType<LobbyScreen>()->_canvas->activeSelf());
+            for (const char* group : {"Controls", "Counters", "Feed"}) {
+                const auto* object = Engine::GameObject::Find(group);
+                ASSERT_NE(object, nullptr) << group;
+                EXPECT_FLOAT_EQ(object->GetComponent<Engine::CanvasGroup>()->alpha(), 1) << group << " faded in";
+            }
+            const auto* alive = Engine::Object::FindObjectOfType<AliveAndKillsCounter>();
+            ASSERT_NE(alive, nullptr) << "shown in a free-for-all";
+            EXPECT_EQ(alive->Alive(), 4);
+            EXPECT_EQ(alive->_alivePlayersText->text(), "4");
+            EXPECT_GT(Engine::Object::FindObjectOfType<PingMeter>()->SampleCount(), 0);
+        });
+    }
+
+    // The first client's avatar kills both bots, then the second client's avatar.
+    std::vector<std::uint32_t> bots = server.World->Run([] {
+        std::vector<std::uint32_t> ids;
+        for (const Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+            if (player->IsBot()) {
+                ids.push_back(player->AsNetId());
+            }
+        }
+        return ids;
+    });
+    ASSERT_EQ(bots.size(), 2U);
+    const std::uint32_t killer = MyNetId(first);
+    const std::uint32_t victim = MyNetId(second);
+    Kill(server, killer, bots[0]);
+    Step(3);
+    EXPECT_EQ(Kinds(first, true), (std::vector<int>{1})) << "an enemy's death, on the left";
+    Kill(server, killer, bots[1]);
+    Step(3);
+    EXPECT_EQ(Kinds(first, true), (std::vector<int>{1, 1, 4})) << "the local player's second kill: a double kill";
+    EXPECT_EQ(Kinds(second, true), (std::vector<int>{1, 1})) << "another's kills never make a multi-kill";
+    // A client that enters the running match: everything shows at once, nothing of the start plays.
+    ScenePeer& late = Joined("u3", 9520);
+    late.World->Run([] {
+        ASSERT_FALSE(Player::My()->IsFirstConnection());
+        EXPECT_TRUE(Engine::Object::FindObjectOfType<LobbyScreen>()->_canvas->activeSelf());
+    });
+    Step(12);
+    late.World->Run([] {
+        EXPECT_FALSE(Engine::Object::FindObjectOfType<EndGameFadeOut>()->FadeStarted());
+        for (const char* group : {"Controls", "Counters", "Feed"}) {
+            EXPECT_FLOAT_EQ(Engine::GameObject::Find(group)->GetComponent<Engine::CanvasGroup>()->alpha(), 1) << group;
+        }
+        const auto* waiter = Engine::Object::FindObjectOfType<GameSessionStateWaiter>(true);
+        EXPECT_FALSE(waiter->enabled());
+        EXPECT_FALSE(waiter->IsExecuted());
+        EXPECT_FALSE(Engine::Object::FindObjectOfType<LobbyScreen>()->_canvas->activeSelf()) << "1 s after InProgress";
+    });
+    Step(60);
+    EXPECT_EQ(sights[&late].CountdownEnded, 0);
+    EXPECT_EQ(sights[&late].LobbyClosed, 0);
+    EXPECT_TRUE(sights[&late].LaunchDelays.empty());
+
+    Kill(server, killer, victim);
+    Step(3);
+    EXPECT_EQ(Slain(second, false), (std::vector<std::string>{Localization::GetText("HUD_KILLFEED_YOUDEAD")}))
+        << "the local player's own death, on the right";
+    EXPECT_EQ(Kinds(first, false), (std::vector<int>{}));
+    const std::string streak = std::to_string(killer) + "x";
+    EXPECT_EQ(sights[&second].KillStreaks, (std::vector<std::string>{streak + "1", streak + "2", streak + "3"}));
+    second.World->Run([] {
+        EXPECT_TRUE(Engine::Object::FindObjectOfType<EndGameFadeOut>()->FadeStarted()) << "health 0";
+        EXPECT_EQ(Engine::Object::FindObjectOfType<AliveAndKillsCounter>()->Alive(), 1);
+    });
+    first.World->Run([] { EXPECT_FALSE(Engine::Object::FindObjectOfType<EndGameFadeOut>()->FadeStarted()); });
+}
+
+struct HostedHud : MatchHudTest {
+    ScenePeer* host = nullptr;
+    // A local host of the mode with bots, in progress.
+    void Play(std::int32_t mode, int bots) {
+        host = &Make("host");
+        Application* application = host->World->Run([&] {
+            DataContainers::ProfileData data;
+            data.UserId = "u1";
+            auto profile = std::make_shared<ProfileModel>();
+            profile->UpdateFrom(data);
+            Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(profile);
+            auto* made = Engine::Object::Instantiate(Application::TemplatePath)->GetComponent<Application>();
+            made->NetworkManager->transportFactory = Loopback(*host);
+            MatchScene::BuildBattleScene("Hud");
+            return made;
+        });
+        Step(2);
+        host->World->Run([&] {
+            application->GameMode(mode);
+            application->StartHost(false);
+        });
+        ASSERT_TRUE(StepUntil([&] { return host->World->Run([] { return Player::My() != nullptr; }); }, 900));
+        ASSERT_TRUE(StartWithBots(*host, bots, 900));
+    }
+};
+
+TEST_F(HostedHud, InATeamMatchATeamMatesDeathIsNewsAgainstThePlayerAndTheFreeForAllCounterGoesAway) {
+    Play(1, 5);
+    Step(60);
+    host->World->Run([] {
+        EXPECT_EQ(Engine::Object::FindObjectOfType<LobbyScreen>(true)->_gameModeText->text(),
+                  Localization::GetText("LDSCR_TXT_3X3MODE"));
+        EXPECT_EQ(Engine::Object::FindObjectOfType<AliveAndKillsCounter>(), nullptr) << "off outside the free-for-all";
+        EXPECT_NE(Engine::Object::FindObjectOfType<AliveAndKillsCounter>(true), nullptr);
+    });
+    std::uint32_t mate = 0;
+    std::uint32_t enemy = 0;
+    host->World->Run([&] {
+        for (const Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+            if (player == Player::My()) {
+                continue;
+            }
+            (MessagesController::OnMySide(player) ? mate : enemy) = player->AsNetId();
+        }
+    });
+    ASSERT_NE(mate, 0U);
+    ASSERT_NE(enemy, 0U);
+    // A team-mate's first death turns it into a spirit; the second, once the spirit can be hurt, is the death.
+    Kill(*host, enemy, mate);
+    Step(40);
+    Kill(*host, enemy, mate);
+    Step(3);
+    EXPECT_EQ(Slain(*host, false), (std::vector<std::string>{Localization::GetText("HUD_KILLFEED_ALLYDEAD")}));
+    EXPECT_EQ(Kinds(*host, true), (std::vector<int>{}));
+    Kill(*host, MyNetId(*host), enemy);
+    Step(40);
+    Kill(*host, MyNetId(*host), enemy);
+    Step(3);
+    EXPECT_EQ(Kinds(*host, true), (std::vector<int>{1})) << "an enemy's death, on the left";
+}
+
+TEST_F(HostedHud, AHostsQuoteAndPingRunOnItsServerAtOnceAndComeBackToItsOwnClient) {
+    Play(1, 5);
+    Step(60);
+    std::vector<std::string> heard;
+    const std::uint32_t me = MyNetId(*host);
+    host->World->Run([&] {
+        TauntsManager::Instance()->OnChatMessage.Subscribe([&heard](std::uint32_t quote, std::uint32_t sender) {
+            heard.push_back(std::to_string(quote) + "@" + std::to_string(sender));
+        });
+        EXPECT_TRUE(ChatPanel::Instance()->ShowQuote(3));
+        EXPECT_EQ(ChatPanel::Instance()->AntiSpamTries(), 1);
+        EXPECT_TRUE(Engine::Object::FindObjectOfType<PingArrowButton>()->PingAt(Player::My()->transform().position()));
+    });
+    const std::string mine = "3@" + std::to_string(me);
+    Step(1);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), mine), 1) << "the player's own message";
+    host->World->Run([&] {
+        EXPECT_EQ(PlayerBaloonsController::Instance()->Showing(me), DataContainers::QuoteId::AttackNow);
+        const auto& arrows = TauntsManager::Instance()->_pingArrows;
+        const auto color = static_cast<std::size_t>(std::min(Player::My()->ColorIndex.Get(), 5));
+        EXPECT_TRUE(arrows[color]->Showing()) << "the own ping";
+    });
+}
+
+TEST_F(HostedHud, ADuelHostSwitchesTheLobbyAndTheRingTimerOffAndReportsTheOpponentsKnockDown) {
+    Play(7, 1);
+    Step(20);
+    host->World->Run([] {
+        EXPECT_EQ(Engine::Object::FindObjectOfType<LobbyScreen>(), nullptr);
+        EXPECT_NE(Engine::Object::FindObjectOfType<LobbyScreen>(true), nullptr);
+        EXPECT_EQ(Engine::Object::FindObjectOfType<TimerOfGroundFall>(), nullptr);
+        EXPECT_NE(GameSessionHud::Hud(), nullptr);
+        EXPECT_NE(InfoPanel::Instance(), nullptr) << "a host runs a client";
+        EXPECT_FALSE(Engine::GameObject::Find("ExitButton")->transform().GetChild(0)->gameObject().activeSelf());
+    });
+    EXPECT_EQ(sights[host].LobbyClosed, 0);
+
+    // The opponent's first knock-down is news in the player's favour, called out with the count 1.
+    Step(60);
+    const std::uint32_t me = MyNetId(*host);
+    const std::uint32_t opponent = host->World->Run([] {
+        for (const Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+            if (player != Player::My()) {
+                return player->AsNetId();
+            }
+        }
+        return 0U;
+    });
+    Kill(*host, me, opponent);
+    Step(3);
+    ASSERT_TRUE(host->World->Run([&] { return Player::GetPlayerByNetID(opponent)->DamageAgent->IsDuelResurrecting(); }))
+        << "knocked down";
+    EXPECT_EQ(Kinds(*host, true), (std::vector<int>{1}));
+    EXPECT_EQ(Kinds(*host, false), (std::vector<int>{}));
+    EXPECT_EQ(sights[host].KillStreaks, (std::vector<std::string>{std::to_string(me) + "x1"}));
+}
+
+// A waiter on the host's HUD, counting its firings.
+GameSessionStateWaiter& Waiter(GameSessionState state, bool dead, int& fired) {
+    auto* waiter = Engine::CreateUIObject("TestWaiter").AddComponent<GameSessionStateWaiter>();
+    waiter->startState = state;
+    waiter->IsPlayerNeedsToBeDead = dead;
+    waiter->OnStateArrive.Subscribe([&fired] { ++fired; });
+    return *waiter;
+}
+
+TEST_F(HostedHud, WaitersFireOnceOnTheirStateWithThePlayerAliveOrDeadAndTheControlsComeBackOutsideTheTutorial) {
+    int alive = 0;
+    int dead = 0;
+    int late = 0;
+    Play(0, 2);
+    host->World->Run([&] {
+        Waiter(GameSessionState::InProgress, false, alive);
+        Waiter(GameSessionState::InProgress, true, dead);
+        Waiter(GameSessionState::PreStart, false, late);
+    });
+    // Past the avatars' first-appearance freeze.
+    Step(60);
+    EXPECT_EQ(alive, 1);
+    EXPECT_EQ(dead, 0);
+    EXPECT_EQ(late, 0) << "equality: a PreStart waiter never fires in a match already in progress";
+    const std::uint32_t me = MyNetId(*host);
+    const std::uint32_t bot = host->World->Run([] {
+        for (const Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+            if (player->IsBot()) {
+                return player->AsNetId();
+            }
+        }
+        return 0U;
+    });
+    Kill(*host, bot, me);
+    Step(3);
+    EXPECT_EQ(alive, 1);
+    EXPECT_EQ(dead, 1) << "on the first frame the player is dead and the state still holds";
+    Step(20);
+    EXPECT_EQ(dead, 1);
+
+    host->World->Run([] {
+        GameSessionHud* hud = GameSessionHud::Hud();
+        Engine::GameObject& movement = Engine::CreateUIObject("Movement");
+        movement.SetActive(false);
+        hud->_movement = &movement;
+        hud->Respawn(0);
+        EXPECT_TRUE(movement.activeSelf());
+        movement.SetActive(false);
+        GameSession::Instance()->LocalGameModeType = GameModeType::LocalTutorial;
+        hud->Respawn(0);
+        hud->OnBattlegroundReset();
+        EXPECT_FALSE(movement.activeSelf()) << "not in the local tutorial";
+    });
+}
+
+TEST_F(HostedHud, ASpectatorsWaiterFiresOnTheStateAlone) {
+    int fired = 0;
+    Play(0, 2);
+    host->World->Run([&] {
+        PlayerController::Spectator(true);
+        Waiter(GameSessionState::InProgress, true, fired);
+    });
+    Step(3);
+    host->World->Run([] { PlayerController::Spectator(false); });
+    EXPECT_EQ(fired, 1) << "no dead local player needed";
+}
+
+TEST_F(HostedHud, ATrainingMatchShowsTheExitButton) {
+    Play(3, 0);
+    Step(5);
+    host->World->Run([] {
+        const Engine::GameObject* exit = Engine::GameObject::Find("ExitButton");
+        ASSERT_NE(exit, nullptr);
+        EXPECT_TRUE(exit->transform().GetChild(0)->gameObject().activeSelf());
+    });
+}
+
+} // namespace
+} // namespace VT

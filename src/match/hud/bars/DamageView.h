@@ -1,0 +1,92 @@
+#pragma once
+
+// The floating numbers of a health bar: damage, heals and status words, shown on a ring of pooled numbers so
+// the oldest one is taken over when hits come fast.
+
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/tasks/Task.h"
+#include "match/session/MatchEventRecords.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class Text;
+}
+
+namespace VT::Hud {
+
+class DamageInfo : public Engine::MonoBehaviour {
+public:
+    enum class Type : std::int32_t {
+        PlayerDamage = 0,
+        PlayerDamageCrit = 1,
+        EnemyDamage = 2,
+        EnemyDamageCrit = 3,
+        EnvironmentDamage = 4,
+        Heal = 5,
+        HealCrit = 6,
+        Status = 7,
+    };
+    static constexpr float CriticalEffectDelay = 0.05F;
+    static constexpr int AnimationPaths = 5;
+
+    Engine::Ref<Engine::Text> text;
+    float _digitsSpacing = 0;
+    float _lettersSpacing = 10;
+
+    void Show(std::int32_t amount, Type type, const std::string& reason);
+    void Show(const std::string& shown, float lifetime, Type type, const std::string& reason);
+    void SetType(Type type);
+    void Init(int index) { _animationIndex = index % AnimationPaths; }
+
+    Type CurrentType() const { return _type; }
+    std::int32_t Amount() const { return _amount; }
+    const std::string& Reason() const { return _reason; }
+    int AnimationIndex() const { return _animationIndex; }
+    bool IsCriticalDamage() const { return _isCriticalDamage; }
+    float CharacterSpacing() const { return _characterSpacing; }
+    // Times the pop animation and the critical heal's effect were started.
+    int Plays() const { return _plays; }
+    int EffectPlays() const { return _effectPlays; }
+
+private:
+    void PlayAnimation() { ++_plays; }
+    Engine::Task<> AnimateEffect();
+
+    Type _type = Type::PlayerDamage;
+    std::int32_t _amount = 0;
+    std::string _reason;
+    int _animationIndex = 0;
+    bool _isCriticalDamage = false;
+    float _characterSpacing = 0;
+    int _plays = 0;
+    int _effectPlays = 0;
+};
+
+class DamageView : public Engine::MonoBehaviour {
+public:
+    static constexpr const char* RageModifierId = "300028";
+    static constexpr const char* RegenerationReason = "Regeneration";
+
+    std::int32_t _poolSize = 5;
+
+    void ShowDamage(Gameplay::Model::AttackData data);
+    void ShowHeal(std::int32_t amount, bool critical, const std::string& reason);
+    void ShowStatuses(std::uint32_t playerNetId, const std::string& text, DamageInfo::Type type);
+    void SetVisible(bool value) { _infoIsEnabled = value; }
+    DamageInfo& GetDamageInfo();
+    const std::vector<Engine::Ref<DamageInfo>>& Pool() const { return _pooledDamageInfos; }
+
+protected:
+    void Awake() override;
+
+private:
+    std::vector<Engine::Ref<DamageInfo>> _pooledDamageInfos;
+    bool _infoIsEnabled = true;
+    int _poolCounter = 0;
+};
+
+} // namespace VT::Hud

@@ -1,0 +1,424 @@
+#include "match/hud/bars/HPBar.h"
+
+#include "data/localization/Localization.h"
+#include "data/records/GameModeType.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/tasks/YieldInstruction.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "match/combat/BuffElements.h"
+#include "match/combat/ModifiersBehaviour.h"
+#include "match/hud/bars/DamageView.h"
+#include "match/hud/bars/HUDBars.h"
+#include "match/hud/controls/MeleeTargetMark.h"
+#include "match/session/GameSession.h"
+#include "match/session/Player.h"
+#include "match/session/PlayerController.h"
+#include "match/session/Team.h"
+#include "match/session/damage/DamageAgent.h"
+#include "match/session/damage/DamageAgentStatistics.h"
+
+#include <algorithm>
+
+namespace VT::Hud {
+
+using Gameplay::Model::DamageAbsorptionBehaviour;
+using Gameplay::Model::DamageAgent;
+
+namespace {
+void SetAlpha(Engine::CanvasGroup* group, float alpha) {
+    if (group) {
+        group->setAlpha(alpha);
+    }
+}
+} // namespace
+
+void HPBar::Awake() {
+    _hudBars = GetComponent<HUDBars>();
+}
+
+bool HPBar::Show() const {
+    return _playerDamageAgent && _playerDamageAgent->IsAlive();
+}
+
+void HPBar::Player(VT::Player* player) {
+    UnsubscribeListeners();
+    _player = player;
+    _playerDamageAgent = player ? dynamic_cast<DamageAgent*>(player->DamageAgent.Get()) : nullptr;
+    const GameSession* session = GameSession::Instance();
+    if (_playerDamageAgent && session && GameModeType::IsDuel(session->LocalGameModeType)) {
+        _playerDamageAgent->OnKnockDown.Subscribe({this, &HPBar::OnDiedFirstTime});
+        _playerDamageAgent->OnDuelResurrect.Subscribe({this, &HPBar::OnDuelResurrect});
+    }
+    if (_hudBars) {
+        _hudBars->Player(player);
+    }
+    OnPlayerChange();
+}
+
+void HPBar::OnPlayerChange() {
+    if (!_player) {
+        return;
+    }
+    _subscribed = true;
+    if (DamageAgent* agent = Agent()) {
+        agent->OnDamageReceived.Subscribe({this, &HPBar::PlayerAttackedHandler});
+        if (_targetMark) {
+            agent->OnDamageReceived.Subscribe({_targetMark.Get(), &MeleeTargetMark::PlayerAttackedHandler});
+        }
+        agent->OnHealReceived.Subscribe({this, &HPBar::PlayerHealedHandler});
+        agent->HealthChangedOnClient.Subscribe({this, &HPBar::PlayerHealthChangedHandler});
+        PlayerHealthChangedHandler(agent, agent->RemainHealth);
+        if (auto* absorption = _player->GetComponent<DamageAbsorptionBehaviour>()) {
+            absorption->DamageAbsorbAmountChangedOnClient.Subscribe({this, &HPBar::PlayerAbsorbAmountChanged});
+        }
+        agent->OnDied.Subscribe({this, &HPBar::PlayerIsAliveChangedHandler});
+        agent->OnInitialized.Subscribe({this, &HPBar::OnPlayerInitialized});
+        _cull = _player->isClient();
+    }
+    if (_targetMark) {
+        _targetMark->TargetId = _player->netId();
+    }
+    SetAlpha(_mainGroup.Get(), Show() ? 1.0F : 0.0F);
+    SetAlpha(TextGroup.Get(), _mainGroup ? _mainGroup->alpha() : 1.0F);
+    SubscribeStatuses(true);
+    _player->OnNicknameChanged.Subscribe({this, &HPBar::PlayerNicknameChangedHandler});
+    PlayerNicknameChangedHandler(_player->Nickname());
+    PlayerLevelChangedHandler(_player->Level());
+    _player->AuthorityChanged.Subscribe({this, &HPBar::PlayerHasAuthorityChanged});
+    PlayerHasAuthorityChanged(_player.Get());
+    _player->OnPlayerIsInitializedChanged.Subscribe({this, &HPBar::PlayerIsInitializeChangedHandler});
+    PlayerIsInitializeChangedHandler(_player.Get());
+    _player->OnPlayerConnectedChanged.Subscribe({this, &HPBar::PlayerIsConnectedChangedHandler});
+    PlayerIsConnectedChangedHandler(_player.Get());
+}
+
+void HPBar::UnsubscribeListeners() {
+    if (!_subscribed) {
+        return;
+    }
+    _subscribed = false;
+    if (DamageAgent* agent = Agent()) {
+        agent->OnDamageReceived.Unsubscribe({this, &HPBar::PlayerAttackedHandler});
+        if (_targetMark) {
+            agent->OnDamageReceived.Unsubscribe({_targetMark.Get(), &MeleeTargetMark::PlayerAttackedHandler});
+        }
+        agent->OnHealReceived.Unsubscribe({this, &HPBar::PlayerHealedHandler});
+        agent->HealthChangedOnClient.Unsubscribe({this, &HPBar::PlayerHealthChangedHandler});
+        agent->OnDied.Unsubscribe({this, &HPBar::PlayerIsAliveChangedHandler});
+        agent->OnInitialized.Unsubscribe({this, &HPBar::OnPlayerInitialized});
+        agent->OnKnockDown.Unsubscribe({this, &HPBar::OnDiedFirstTime});
+        agent->OnDuelResurrect.Unsubscribe({this, &HPBar::OnDuelResurrect});
+    }
+    if (_player) {
+        if (auto* absorption = _player->GetComponent<DamageAbsorptionBehaviour>()) {
+            absorption->DamageAbsorbAmountChangedOnClient.Unsubscribe({this, &HPBar::PlayerAbsorbAmountChanged});
+        }
+        SubscribeStatuses(false);
+        _player->OnNicknameChanged.Unsubscribe({this, &HPBar::PlayerNicknameChangedHandler});
+        _player->AuthorityChanged.Unsubscribe({this, &HPBar::PlayerHasAuthorityChanged});
+        _player->OnPlayerIsInitializedChanged.Unsubscribe({this, &HPBar::PlayerIsInitializeChangedHandler});
+        _player->OnPlayerConnectedChanged.Unsubscribe({this, &HPBar::PlayerIsConnectedChangedHandler});
+    }
+}
+
+void HPBar::Start() {
+    StartCoroutine(FirstFrame());
+}
+
+Engine::Task<> HPBar::FirstFrame() {
+    // A spectator's bars keep the template's look and wait for a local avatar that never comes.
+    if (!PlayerController::Spectator()) {
+        SetAlpha(BigGroup.Get(), 0);
+    }
+    while (!VT::Player::My()) {
+        co_await Engine::NextFrame();
+    }
+    if (_player) {
+        if (_player->hasAuthority()) {
+            SetScoreBasedOnAuthority();
+        } else {
+            SetColorByMyTeam();
+        }
+    }
+    co_await Engine::WaitForSeconds(FadeInDelay);
+    co_await Fade(BigGroup, 1, FadeInDuration);
+    _isShowed = true;
+}
+
+Engine::Task<> HPBar::Fade(Engine::Ref<Engine::CanvasGroup> group, float target, float duration) {
+    if (!group) {
+        co_return;
+    }
+    const float from = group->alpha();
+    for (float elapsed = 0; elapsed < duration;) {
+        co_await Engine::NextFrame();
+        if (!group) {
+            co_return;
+        }
+        elapsed += Engine::Time::deltaTime();
+        group->setAlpha(from + (target - from) * std::min(1.0F, elapsed / duration));
+    }
+}
+
+Engine::Task<> HPBar::FadeText(Engine::Ref<Engine::Text> text, float duration) {
+    if (!text) {
+        co_return;
+    }
+    Engine::Color color = text->color();
+    const float from = color.a;
+    for (float elapsed = 0; elapsed < duration;) {
+        co_await Engine::NextFrame();
+        if (!text) {
+            co_return;
+        }
+        elapsed += Engine::Time::deltaTime();
+        color.a = from * (1 - std::min(1.0F, elapsed / duration));
+        text->setColor(color);
+    }
+}
+
+void HPBar::LateUpdate() {
+    const DamageAgent* agent = Agent();
+    if (!_player || !agent || !agent->IsAlive() || agent->RemainHealth <= 0) {
+        return;
+    }
+    const Engine::Transform* model =
+        _player->PlayerModelMover ? &_player->PlayerModelMover->transform() : &_player->transform();
+    transform().setPosition(model->position() - Offset);
+    if (!_cull) {
+        return;
+    }
+    if (!_camera) {
+        _camera = Engine::Camera::main();
+    }
+    if (_camera) {
+        const Engine::Vector3 at = _camera->WorldToViewportPoint(transform().position());
+        const bool visible = at.x >= ViewportMin && at.x <= ViewportMax && at.y >= ViewportMin && at.y <= ViewportMax;
+        if (visible != _lastVisible && _isShowed) {
+            _lastVisible = visible;
+            SetAlpha(BigGroup.Get(), visible ? 1.0F : 0.0F);
+        }
+    }
+    const GameSession* session = GameSession::Instance();
+    if (session && session->State.Get() >= GameSessionState::PreFinished) {
+        OnGameOver();
+    }
+}
+
+void HPBar::OnGameOver() {
+    if (_isGameOver) {
+        return;
+    }
+    _isGameOver = true;
+    StartCoroutine(Fade(_mainGroup, 0, GameOverFade));
+    StartCoroutine(FadeText(_healthText, GameOverFade));
+    for (const Engine::Ref<Engine::Text>& text : _levelTexts) {
+        StartCoroutine(FadeText(text, GameOverFade));
+    }
+}
+
+void HPBar::PlayerHealthChangedHandler(DamageAgent*, std::int32_t health) {
+    const DamageAgent* agent = Agent();
+    const std::int32_t full = agent ? agent->FullHealth.Get() : 0;
+    _healthScore = full == 0 ? 0 : (-100 * health) / full;
+    if (_hudBars) {
+        _hudBars->OnHealthChanged(health);
+    }
+}
+
+void HPBar::PlayerAbsorbAmountChanged(std::int32_t amount) {
+    if (_hudBars) {
+        _hudBars->OnHealthChanged(amount);
+    }
+}
+
+void HPBar::PlayerAttackedHandler(Gameplay::Model::AttackData data) {
+    if (data.DamageDealt < 1) {
+        return;
+    }
+    if (_damageView) {
+        _damageView->ShowDamage(data);
+    }
+    if (_hudBars) {
+        _hudBars->SetImmunityMaskAlpha(1);
+    }
+}
+
+void HPBar::PlayerHealedHandler(Gameplay::Model::HealData data) {
+    if (data.Source == Gameplay::Model::HealSource::Regeneration || data.HealAmountReceived <= 0 || !_damageView) {
+        return;
+    }
+    _damageView->ShowHeal(data.HealAmountReceived, data.IsCritical, data.HealReasonId);
+}
+
+void HPBar::PlayerIsAliveChangedHandler(Gameplay::Model::DeathData) {
+    SetAlpha(_mainGroup.Get(), 0);
+    for (const Engine::Ref<Engine::GameObject>& object : ObjectsToDisableOnDeath) {
+        if (object) {
+            object->SetActive(false);
+        }
+    }
+    StartCoroutine(HideTextLater(TextHideDelay));
+}
+
+Engine::Task<> HPBar::HideTextLater(float delay) {
+    co_await Engine::WaitForSeconds(delay);
+    // Back alive meanwhile: the name stays.
+    if (!Show()) {
+        SetAlpha(TextGroup.Get(), 0);
+    }
+}
+
+void HPBar::OnPlayerInitialized(std::uint32_t) {
+    SetAlpha(_mainGroup.Get(), 1);
+    for (const Engine::Ref<Engine::GameObject>& object : ObjectsToDisableOnDeath) {
+        if (object) {
+            object->SetActive(true);
+        }
+    }
+    SetAlpha(TextGroup.Get(), 1);
+}
+
+void HPBar::SubscribeStatuses(bool on) {
+    namespace Buffs = Gameplay::Model::Modifiers::Experimental;
+    auto* modifiers = dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(_player->ModifiersBehaviour.Get());
+    if (!modifiers) {
+        return;
+    }
+    Buffs::StatusReporter& status = modifiers->Status;
+    const Buffs::TypeEvent::Listener immunityStart{this, &HPBar::OnImmunityStart};
+    const Buffs::TypeEvent::Listener immunityEnd{this, &HPBar::OnImmunityEnd};
+    const Buffs::TypeEvent::Listener shieldStart{this, &HPBar::OnShieldStart};
+    const Buffs::TypeEvent::Listener shieldEnd{this, &HPBar::OnShieldEnd};
+    if (on) {
+        status.OnActivate.AddListener<Buffs::IDamageBlocker>(immunityStart);
+        status.OnDeactivate.AddListener<Buffs::IDamageBlocker>(immunityEnd);
+        status.OnActivate.AddListener<Buffs::IDamageAbsorber>(shieldStart);
+        status.OnDeactivate.AddListener<Buffs::IDamageAbsorber>(shieldEnd);
+    } else {
+        status.OnActivate.RemoveListener<Buffs::IDamageBlocker>(immunityStart);
+        status.OnDeactivate.RemoveListener<Buffs::IDamageBlocker>(immunityEnd);
+        status.OnActivate.RemoveListener<Buffs::IDamageAbsorber>(shieldStart);
+        status.OnDeactivate.RemoveListener<Buffs::IDamageAbsorber>(shieldEnd);
+    }
+}
+
+const std::string& HPBar::ImmunityStatusText() {
+    if (_immunityStatusText.empty()) {
+        _immunityStatusText = Localization::GetText("HUD_HPBAR_TXT_IMMUNITY");
+    }
+    return _immunityStatusText;
+}
+
+const std::string& HPBar::ShieldStatusText() {
+    if (_shieldStatusText.empty()) {
+        _shieldStatusText = Localization::GetText("HUD_HPBAR_TXT_SHIELD");
+    }
+    return _shieldStatusText;
+}
+
+void HPBar::OnImmunityStart() {
+    if (_hudBars) {
+        _hudBars->StartImmunityHandler();
+    }
+    if (_damageView && _player) {
+        _damageView->ShowStatuses(_player->netId(), ImmunityStatusText(), DamageInfo::Type::Status);
+    }
+}
+
+void HPBar::OnImmunityEnd() {
+    if (_hudBars) {
+        _hudBars->EndImmunityHandler();
+    }
+}
+
+void HPBar::OnShieldStart() {
+    if (_hudBars) {
+        _hudBars->UpdateBars();
+    }
+    if (_damageView && _player) {
+        _damageView->ShowStatuses(_player->netId(), ShieldStatusText(), DamageInfo::Type::Status);
+    }
+}
+
+void HPBar::OnShieldEnd() {
+    if (_hudBars) {
+        _hudBars->UpdateBars();
+    }
+}
+
+void HPBar::OnDiedFirstTime(Gameplay::Model::DeathData) {
+    SetAlpha(BigGroup.Get(), 0);
+}
+
+void HPBar::OnDuelResurrect(std::uint32_t) {
+    SetAlpha(BigGroup.Get(), 1);
+}
+
+void HPBar::PlayerNicknameChangedHandler(std::string) {
+    if (_nameText && _player) {
+        _nameText->setText(_player->Nickname());
+    }
+}
+
+void HPBar::PlayerLevelChangedHandler(std::int32_t level) {
+    for (const Engine::Ref<Engine::Text>& text : _levelTexts) {
+        if (text) {
+            text->setText(std::to_string(level + 1));
+        }
+    }
+}
+
+void HPBar::PlayerHasAuthorityChanged(VT::Player* sender) {
+    if (sender && sender->hasAuthority()) {
+        SetScoreBasedOnAuthority();
+    } else {
+        SetColorByMyTeam();
+    }
+}
+
+void HPBar::SetColorByMyTeam() {
+    if (VT::Player::My()) {
+        SetScoreBasedOnAuthority();
+    }
+}
+
+void HPBar::SetScoreBasedOnAuthority() {
+    _localScore = _player && _player->hasAuthority() ? LocalScore : 0;
+}
+
+void HPBar::PlayerIsConnectedChangedHandler(VT::Player* sender) {
+    if (_stateImage && sender) {
+        _stateImage->SetActive(!sender->IsConnected());
+    }
+}
+
+void HPBar::PlayerIsInitializeChangedHandler(VT::Player* sender) {
+    PlayerIsConnectedChangedHandler(sender);
+}
+
+void HPBar::ForceChangeName(const std::string& name) {
+    if (_nameText) {
+        _nameText->setText(name);
+    }
+}
+
+void HPBar::ShowOnlyNickname(bool show) {
+    for (const Engine::Ref<Engine::Text>& text : _levelTexts) {
+        if (text) {
+            Engine::Color color = text->color();
+            color.a = show ? 0.0F : 1.0F;
+            text->setColor(color);
+        }
+    }
+}
+
+void HPBar::OnDestroy() {
+    UnsubscribeListeners();
+}
+
+} // namespace VT::Hud

@@ -1,0 +1,122 @@
+#include "match/hud/bars/PlayerBars.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "match/hud/bars/DamageView.h"
+#include "match/hud/bars/HPBar.h"
+#include "match/hud/bars/HUDBars.h"
+#include "match/hud/bars/ManaBar.h"
+#include "match/hud/bars/PlayerBarController.h"
+#include "match/hud/controls/MeleeTargetMark.h"
+
+#include <string>
+
+namespace VT::Hud {
+
+namespace {
+// The bar's size in UI units and its height over the model, in world units.
+const Engine::Vector2 BarSize{120, 14};
+const Engine::Vector3 BarOffset{0, -2.6F, 0};
+
+Engine::GameObject& Stretched(const std::string& name, Engine::Transform& parent) {
+    Engine::GameObject& object = Engine::CreateUIObject(name, &parent);
+    auto& rect = static_cast<Engine::RectTransform&>(object.transform());
+    rect.setAnchorMin({0, 0});
+    rect.setAnchorMax({1, 1});
+    rect.setSizeDelta({0, 0});
+    return object;
+}
+
+Engine::Image& Fill(const std::string& name, Engine::Transform& parent) {
+    auto* image = Stretched(name, parent).AddComponent<Engine::Image>();
+    image->setFillAmount(1);
+    return *image;
+}
+
+Engine::CanvasGroup& Group(Engine::GameObject& object, float alpha) {
+    auto* group = object.AddComponent<Engine::CanvasGroup>();
+    group->setAlpha(alpha);
+    return *group;
+}
+} // namespace
+
+HPBar& BuildHPBar(Engine::Transform& parent) {
+    Engine::GameObject& root = Engine::CreateUIObject("HPBar", &parent);
+    static_cast<Engine::RectTransform&>(root.transform()).setSizeDelta(BarSize);
+    // The fill layer first: the bar finds it when it wakes.
+    auto* bars = root.AddComponent<HUDBars>();
+    Engine::CanvasGroup& big = Group(root, 1);
+
+    Engine::GameObject& body = Stretched("Body", root.transform());
+    Engine::CanvasGroup& main = Group(body, 1);
+    bars->_damageBarFillImage = &Fill("DamageFill", body.transform());
+    bars->_barFillImage = &Fill("HealthFill", body.transform());
+    bars->_shieldFillImage = &Fill("ShieldFill", body.transform());
+    bars->_shieldFillImage->setFillAmount(0);
+    bars->_immunityFillImage = &Fill("ImmunityFill", body.transform());
+    bars->_immunityOverlay = &Group(Stretched("ImmunityOverlay", body.transform()), 0);
+    bars->_immunityMaskOverlay = &Group(Stretched("HitFlash", body.transform()), 0);
+    Engine::GameObject& mark = Engine::CreateUIObject("Mark", &body.transform());
+    auto& markRect = static_cast<Engine::RectTransform&>(mark.transform());
+    markRect.setAnchorMin({0, 0});
+    markRect.setAnchorMax({0, 1});
+    markRect.setSizeDelta({2, 0});
+    mark.AddComponent<Engine::Image>();
+    mark.SetActive(false);
+    bars->_barMarkTransform = &markRect;
+    auto* health = Stretched("HealthText", body.transform()).AddComponent<Engine::Text>();
+    bars->_healthText = health;
+
+    Engine::GameObject& texts = Stretched("Texts", root.transform());
+    Engine::CanvasGroup& textGroup = Group(texts, 1);
+    auto* name = Engine::CreateUIObject("NameText", &texts.transform()).AddComponent<Engine::Text>();
+    auto* wideLevel = Engine::CreateUIObject("LevelText", &texts.transform()).AddComponent<Engine::Text>();
+    auto* compactLevel = Engine::CreateUIObject("CompactLevelText", &texts.transform()).AddComponent<Engine::Text>();
+
+    Engine::GameObject& disconnected = Engine::CreateUIObject("Disconnected", &root.transform());
+    disconnected.AddComponent<Engine::Image>();
+    disconnected.SetActive(false);
+    auto* targetMark = Engine::CreateUIObject("MeleeTargetMark", &root.transform()).AddComponent<MeleeTargetMark>();
+    auto* damage = Stretched("DamageView", root.transform()).AddComponent<DamageView>();
+
+    auto* bar = root.AddComponent<HPBar>();
+    bar->Offset = BarOffset;
+    bar->BigGroup = &big;
+    bar->_mainGroup = &main;
+    bar->TextGroup = &textGroup;
+    bar->ObjectsToDisableOnDeath = {&body};
+    bar->_healthText = health;
+    bar->_nameText = name;
+    bar->_levelTexts = {wideLevel, compactLevel};
+    bar->_stateImage = &disconnected;
+    bar->_targetMark = targetMark;
+    bar->_damageView = damage;
+    return *bar;
+}
+
+Engine::GameObject& BuildPlayerBars() {
+    Engine::GameObject& root = Engine::CreateUIObject(PlayerBarsCanvasName);
+    root.AddComponent<Engine::Canvas>();
+    Engine::GameObject& barsParent = Stretched(HPBarsName, root.transform());
+    auto* controller = root.AddComponent<PlayerBarController>();
+    controller->_hpBarParent = &barsParent.transform();
+    controller->BarTemplate = [](Engine::Transform& parent) -> HPBar& { return BuildHPBar(parent); };
+
+    Engine::GameObject& mana = Engine::CreateUIObject(ManaBarName, &root.transform());
+    auto& manaRect = static_cast<Engine::RectTransform&>(mana.transform());
+    manaRect.setAnchoredPosition({0, -480});
+    manaRect.setSizeDelta({600, 30});
+    auto* manaBar = mana.AddComponent<ManaBar>();
+    auto* slider = mana.AddComponent<Engine::Slider>();
+    slider->setMinValue(0);
+    slider->setMaxValue(1);
+    manaBar->_fill = slider;
+    manaBar->_manaText = Engine::CreateUIObject("ManaText", &mana.transform()).AddComponent<Engine::Text>();
+    return root;
+}
+
+} // namespace VT::Hud

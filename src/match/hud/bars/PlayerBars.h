@@ -1,0 +1,23 @@
+#pragma once
+
+// The overhead health bars and the mana bar, built on a peer with a player at the device.
+
+namespace Engine {
+class GameObject;
+class Transform;
+} // namespace Engine
+
+namespace VT::Hud {
+
+class HPBar;
+
+inline constexpr const char* PlayerBarsCanvasName = "PlayerBarsCanvas";
+inline constexpr const char* HPBarsName = "HPBars";
+inline constexpr const char* ManaBarName = "ManaBar";
+
+// The canvas with the bar controller and the mana bar.
+Engine::GameObject& BuildPlayerBars();
+// One overhead bar under the parent: what the bar controller makes for each avatar.
+HPBar& BuildHPBar(Engine::Transform& parent);
+
+} // namespace VT::Hud

@@ -1,0 +1,334 @@
+// The overhead bars and the mana bar end to end: a dedicated server with a client and bots, each in its own
+// world on the manual clock, over the loopback; the client's bars are read by what they show.
+#include "match/hud/bars/PlayerBars.h"
+
+#include "testing/match/scene/SceneMatch.h"
+
+#include "data/localization/Localization.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "match/arena/ManaBehaviour.h"
+#include "match/combat/BuffElements.h"
+#include "match/combat/ModifiersBehaviour.h"
+#include "match/hud/bars/DamageView.h"
+#include "match/hud/bars/HPBar.h"
+#include "match/hud/bars/HUDBars.h"
+#include "match/hud/bars/ManaBar.h"
+#include "match/hud/bars/PlayerBarController.h"
+#include "match/session/AvatarsController.h"
+#include "match/session/Player.h"
+#include "match/session/damage/DamageAgent.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace VT::Hud {
+namespace {
+
+using Gameplay::Model::DamageAgent;
+
+DamageAgent* AgentOf(const Player* player) {
+    return player ? dynamic_cast<DamageAgent*>(player->DamageAgent.Get()) : nullptr;
+}
+
+Player* AvatarOf(const std::string& userId) {
+    for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+        if (player->UserId() == userId) {
+            return player;
+        }
+    }
+    return nullptr;
+}
+
+PlayerBarController* Controller() {
+    return Engine::Object::FindObjectOfType<PlayerBarController>();
+}
+
+// The client's bar of the avatar with the net id.
+HPBar* BarOf(std::uint32_t netId) {
+    const PlayerBarController* controller = Controller();
+    if (!controller) {
+        return nullptr;
+    }
+    for (const Engine::Ref<HPBar>& bar : controller->HpBars()) {
+        if (bar && bar->Player() && bar->Player()->netId() == netId) {
+            return bar.Get();
+        }
+    }
+    return nullptr;
+}
+
+Engine::Image& Fill(const HPBar& bar, const std::string& name) {
+    return *bar.transform().Find("Body/" + name)->GetComponent<Engine::Image>();
+}
+
+struct PlayerBarsMatchTest : ::testing::Test, SceneMatchTest::SceneMatch {
+    static constexpr int Bots = 2;
+    SceneMatchTest::ScenePeer* server = nullptr;
+    SceneMatchTest::ScenePeer* client = nullptr;
+    std::uint32_t myId = 0;
+
+    PlayerBarsMatchTest() : SceneMatch(0.05) {}
+
+    void SetUp() override {
+        server = &Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", "9320"});
+        client = &Client("u1", 9320);
+        ASSERT_TRUE(server->Started && client->Started);
+        ASSERT_TRUE(StepUntil([&] { return client->World->Run([] { return Player::My() != nullptr; }); }, 1200));
+        ASSERT_TRUE(StartWithBots(*server, Bots));
+        // Every avatar's bar is made and faded in.
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                return client->World->Run([] {
+                    const PlayerBarController* controller = Controller();
+                    const AvatarsController* avatars = AvatarsController::Instance();
+                    if (!controller || !avatars || controller->HpBars().size() != avatars->AvatarsIds.Count()) {
+                        return false;
+                    }
+                    for (const Engine::Ref<HPBar>& bar : controller->HpBars()) {
+                        if (!bar->IsShowed()) {
+                            return false;
+                        }
+                    }
+                    return true;
+                });
+            },
+            600));
+        myId = client->World->Run([] { return Player::My()->netId(); });
+    }
+
+    // Server: the zone hurts the client's avatar.
+    int Hit(int damage) {
+        return server->World->Run([damage] {
+            DamageAgent* agent = AgentOf(AvatarOf("u1"));
+            agent->IsGodlike = false;
+            return agent->ReceiveDamage(0, damage, DamageReason::DamageZone, "Zone", "", {}, {}, {}, false);
+        });
+    }
+};
+
+TEST_F(PlayerBarsMatchTest, EveryAvatarHasABarAndTheOwnOneIsDrawnOnTop) {
+    EXPECT_EQ(server->World->Run([] { return Engine::GameObject::Find(PlayerBarsCanvasName) != nullptr; }), false);
+    client->World->Run([this] {
+        const PlayerBarController* controller = Controller();
+        ASSERT_EQ(controller->HpBars().size(), static_cast<std::size_t>(Bots + 1));
+        HPBar* own = BarOf(myId);
+        ASSERT_NE(own, nullptr);
+        // Full health: -100, plus the local player's 1000.
+        EXPECT_EQ(own->Score(), 900);
+        for (const Engine::Ref<HPBar>& bar : controller->HpBars()) {
+            if (bar.Get() != own) {
+                EXPECT_EQ(bar->Score(), -100);
+            }
+            EXPECT_FLOAT_EQ(bar->BigGroup->alpha(), 1);
+            EXPECT_EQ(bar->_nameText->text(), bar->Player()->Nickname());
+            EXPECT_EQ(bar->_levelTexts[0]->text(), std::to_string(bar->Player()->Level() + 1));
+        }
+    });
+    Step(static_cast<int>(PlayerBarController::ReorderInterval / 0.05) + 2);
+    client->World->Run([this] {
+        const Engine::Transform& parent = *BarOf(myId)->transform().parent();
+        EXPECT_EQ(parent.GetChild(parent.childCount() - 1), &BarOf(myId)->transform());
+    });
+}
+
+TEST_F(PlayerBarsMatchTest, TheBarsFollowTheAvatarListsRemovalsAndAdditions) {
+    const std::uint32_t removed = server->World->Run([] {
+        Engine::SyncListUInt& ids = AvatarsController::Instance()->AvatarsIds;
+        const std::uint32_t last = ids[ids.Count() - 1];
+        ids.RemoveAt(static_cast<int>(ids.Count() - 1));
+        return last;
+    });
+    ASSERT_TRUE(
+        StepUntil([&] { return client->World->Run([] { return Controller()->HpBars().size() == Bots; }); }, 40));
+    client->World->Run([&] {
+        EXPECT_EQ(BarOf(removed), nullptr);
+        EXPECT_EQ(Controller()->AvatarLookup(), AvatarsController::Instance()->AvatarsIds.Items());
+    });
+    // Listed again, the avatar gets a new bar once its colour is known and the bar's delay has passed.
+    server->World->Run([&] { AvatarsController::Instance()->AvatarsIds.Add(removed); });
+    ASSERT_TRUE(StepUntil([&] { return client->World->Run([&] { return BarOf(removed) != nullptr; }); },
+                          static_cast<int>(PlayerBarController::BarDelay / 0.05) + 20));
+    client->World->Run([] { EXPECT_EQ(Controller()->HpBars().size(), static_cast<std::size_t>(Bots + 1)); });
+}
+
+TEST_F(PlayerBarsMatchTest, AHitEasesTheFillThenTheTrailFollowsAfterItsDelayAndANumberShows) {
+    const int full = server->World->Run([] { return AgentOf(AvatarOf("u1"))->FullHealth.Get(); });
+    const int dealt = Hit(full / 2);
+    ASSERT_GT(dealt, 0);
+    const int remain = full - dealt;
+    const float target = static_cast<float>(remain) / static_cast<float>(full);
+    ASSERT_TRUE(StepUntil(
+        [&] { return client->World->Run([&] { return AgentOf(Player::My())->RemainHealth.Get() == remain; }); }, 40));
+    // The fill moves by at most a tenth of the bar per update.
+    std::vector<float> fills;
+    for (int i = 0; i < 12; ++i) {
+        fills.push_back(client->World->Run([this] { return Fill(*BarOf(myId), "HealthFill").fillAmount(); }));
+        Step(1);
+    }
+    for (std::size_t i = 1; i < fills.size(); ++i) {
+        EXPECT_LE(fills[i - 1] - fills[i], 0.1F + 1e-4F);
+    }
+    client->World->Run([&] {
+        HPBar& bar = *BarOf(myId);
+        EXPECT_NEAR(Fill(bar, "HealthFill").fillAmount(), target, 1e-4);
+        EXPECT_EQ(bar._healthText->text(), std::to_string(remain));
+        EXPECT_EQ(bar.Score(), 1000 + (-100 * remain) / full);
+        // The zone's hit shows on the own bar only, on the first number of the ring.
+        const DamageInfo& number = *bar._damageView->Pool()[0];
+        EXPECT_EQ(number.CurrentType(), DamageInfo::Type::EnvironmentDamage);
+        EXPECT_EQ(number.Amount(), dealt);
+        EXPECT_EQ(number.Reason(), "Zone");
+        EXPECT_EQ(number.Plays(), 1);
+    });
+    // The trail waits 0.2 s, then takes 0.8 s (a frame's slack either way).
+    ASSERT_TRUE(StepUntil(
+        [&] { return client->World->Run([&] { return Fill(*BarOf(myId), "DamageFill").fillAmount() < 0.999F; }); },
+        20));
+    Step(static_cast<int>(std::lround(HUDBars::DAMAGE_ANIMATION_DURATION / 0.05)) + 2);
+    EXPECT_NEAR(client->World->Run([this] { return Fill(*BarOf(myId), "DamageFill").fillAmount(); }), target, 1e-3);
+}
+
+TEST_F(PlayerBarsMatchTest, TheNumbersTypeFollowsWhoHitWhom) {
+    client->World->Run([this] {
+        std::vector<std::uint32_t> bots;
+        for (const std::uint32_t id : AvatarsController::Instance()->AvatarsIds) {
+            if (id != myId) {
+                bots.push_back(id);
+            }
+        }
+        ASSERT_EQ(bots.size(), static_cast<std::size_t>(Bots));
+        constexpr int None = -1;
+        struct Case {
+            std::uint32_t target;
+            std::uint32_t attacker;
+            DamageReason reason;
+            bool critical;
+            int type;
+        };
+        const std::vector<Case> cases{
+            {myId, bots[0], DamageReason::Weapon, false, static_cast<int>(DamageInfo::Type::PlayerDamage)},
+            {myId, bots[0], DamageReason::Weapon, true, static_cast<int>(DamageInfo::Type::PlayerDamageCrit)},
+            {bots[0], myId, DamageReason::Weapon, false, static_cast<int>(DamageInfo::Type::EnemyDamage)},
+            {bots[0], myId, DamageReason::Modifier, true, static_cast<int>(DamageInfo::Type::EnemyDamageCrit)},
+            // One enemy's hit on another is not the player's business.
+            {bots[0], bots[1], DamageReason::Weapon, false, None},
+            // The zone's numbers show on the own bar only; its hits carry no rage.
+            {myId, 0, DamageReason::DamageZone, false, static_cast<int>(DamageInfo::Type::EnvironmentDamage)},
+            {bots[0], 0, DamageReason::DamageZone, false, None},
+        };
+        for (const Case& c : cases) {
+            DamageView& view = *BarOf(c.target)->_damageView;
+            int plays = 0;
+            for (const Engine::Ref<DamageInfo>& number : view.Pool()) {
+                plays += number->Plays();
+            }
+            Gameplay::Model::AttackData data;
+            data.TargetId = c.target;
+            data.AttackerId = c.attacker;
+            data.DamageDealt = 42;
+            data.Reason = c.reason;
+            data.IsCritical = c.critical;
+            view.ShowDamage(data);
+            const DamageInfo* shown = nullptr;
+            int after = 0;
+            for (const Engine::Ref<DamageInfo>& number : view.Pool()) {
+                after += number->Plays();
+            }
+            if (after > plays) {
+                // The ring's newest number: the one before the next.
+                shown = &view.GetDamageInfo();
+                for (int i = 0; i < view._poolSize - 1; ++i) {
+                    shown = &view.GetDamageInfo();
+                }
+            }
+            ASSERT_EQ(shown ? static_cast<int>(shown->CurrentType()) : None, c.type)
+                << "target " << c.target << " attacker " << c.attacker;
+            if (shown && shown->IsCriticalDamage()) {
+                EXPECT_EQ(shown->text->text(), "<sprite=0>42<sprite=1>");
+            }
+        }
+    });
+}
+
+TEST_F(PlayerBarsMatchTest, MarksSitEvery500HealthUpTo95Percent) {
+    struct Case {
+        int full;
+        std::vector<float> marks;
+    };
+    const std::vector<Case> cases{
+        {1800, {0.2778F, 0.5556F, 0.8333F}},
+        {1500, {0.3333F, 0.6667F}},
+        {500, {}},
+        {1000, {0.5F}},
+        {10000,
+         {0.05F, 0.1F, 0.15F, 0.2F, 0.25F, 0.3F, 0.35F, 0.4F, 0.45F, 0.5F, 0.55F, 0.6F, 0.65F, 0.7F, 0.75F, 0.8F, 0.85F,
+          0.9F, 0.95F}},
+    };
+    for (const Case& c : cases) {
+        server->World->Run([&] { AgentOf(AvatarOf("u1"))->FullHealth = c.full; });
+        ASSERT_TRUE(StepUntil(
+            [&] { return client->World->Run([&] { return AgentOf(Player::My())->FullHealth.Get() == c.full; }); }, 40));
+        Step(1);
+        const std::vector<float> marks = client->World->Run([this] { return BarOf(myId)->Bars()->MarkPositions(); });
+        ASSERT_EQ(marks.size(), c.marks.size()) << c.full;
+        for (std::size_t i = 0; i < marks.size(); ++i) {
+            EXPECT_NEAR(marks[i], c.marks[i], 1e-3) << c.full;
+        }
+    }
+}
+
+TEST_F(PlayerBarsMatchTest, TheManaBarShowsTheLocalAvatarsMana) {
+    server->World->Run([] {
+        auto* mana = dynamic_cast<ManaBehaviour*>(AvatarOf("u1")->ManaBehaviour.Get());
+        mana->CurrentMana(5);
+    });
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return client->World->Run(
+                [] { return dynamic_cast<ManaBehaviour*>(Player::My()->ManaBehaviour.Get())->CurrentMana() == 5; });
+        },
+        40));
+    Step(1);
+    client->World->Run([] {
+        const ManaBar& bar = *Engine::Object::FindObjectOfType<ManaBar>();
+        const auto& mana = *dynamic_cast<ManaBehaviour*>(Player::My()->ManaBehaviour.Get());
+        EXPECT_EQ(bar._manaText->text(), std::to_string(mana.CurrentMana()));
+        EXPECT_NEAR(bar._fill->value(),
+                    (static_cast<float>(mana.CurrentMana()) + mana.CurrentPartialMana()) /
+                        static_cast<float>(mana.MaxMana),
+                    1e-4);
+    });
+}
+
+TEST_F(PlayerBarsMatchTest, ImmunityFadesTheOverlayInAndOutAndShowsItsWord) {
+    namespace Buffs = Gameplay::Model::Modifiers::Experimental;
+    const auto status = [] {
+        return &dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(Player::My()->ModifiersBehaviour.Get())->Status;
+    };
+    const auto overlay = [this] {
+        return BarOf(myId)->transform().Find("Body/ImmunityOverlay")->GetComponent<Engine::CanvasGroup>()->alpha();
+    };
+    client->World->Run([&] { status()->Add<Buffs::IDamageBlocker>(); });
+    Step(static_cast<int>(HUDBars::ImmunityFade / 0.05) + 2);
+    client->World->Run([&] {
+        EXPECT_FLOAT_EQ(overlay(), 1);
+        const DamageInfo& word = *BarOf(myId)->_damageView->Pool()[0];
+        EXPECT_EQ(word.CurrentType(), DamageInfo::Type::Status);
+        EXPECT_EQ(word.text->text(), Localization::GetText("HUD_HPBAR_TXT_IMMUNITY"));
+        status()->Remove<Buffs::IDamageBlocker>();
+    });
+    Step(static_cast<int>(HUDBars::ImmunityFade / 0.05) + 2);
+    EXPECT_FLOAT_EQ(client->World->Run(overlay), 0);
+}
+
+} // namespace
+} // namespace VT::Hud

@@ -1,0 +1,161 @@
+#include "match/hud/controls/AbilityButton.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/tasks/YieldInstruction.h"
+#include "engine/time/Time.h"
+#include "match/arena/ManaBehaviour.h"
+#include "match/combat/hand/AbilitiesBehaviour.h"
+#include "match/hud/controls/AbilityJoystick.h"
+#include "match/hud/controls/ControlsNotices.h"
+#include "match/hud/controls/JoystickGroupView.h"
+#include "match/session/Player.h"
+#include "match/spells/AbilityModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace VT::Hud {
+
+namespace {
+constexpr float PressedScale = 0.8F;
+constexpr float PressSpeed = 1.5F;
+} // namespace
+
+void AbilityButton::Start() {
+    _abilityJoystick = GetComponent<AbilityJoystick>();
+    StartCoroutine(BindMana());
+}
+
+void AbilityButton::OnDestroy() {
+    if (auto* mana = dynamic_cast<ManaBehaviour*>(_mana.Get())) {
+        mana->OnManaChange.Unsubscribe({this, &AbilityButton::OnManaChange});
+        mana->OnManaCostModificationChanged.Unsubscribe({this, &AbilityButton::RefreshCost});
+    }
+}
+
+void AbilityButton::OnDisable() {
+    StopAllCoroutines();
+}
+
+Engine::Task<> AbilityButton::BindMana() {
+    while (!VT::Player::My() || !VT::Player::My()->ManaBehaviour) {
+        co_await Engine::NextFrame();
+    }
+    if (auto* mana = dynamic_cast<ManaBehaviour*>(VT::Player::My()->ManaBehaviour.Get())) {
+        _mana = mana;
+        mana->OnManaChange.Subscribe({this, &AbilityButton::OnManaChange});
+        mana->OnManaCostModificationChanged.Subscribe({this, &AbilityButton::RefreshCost});
+    }
+}
+
+void AbilityButton::OnManaChange(std::int32_t oldMana, std::int32_t newMana, bool) {
+    if (!_ability) {
+        return;
+    }
+    const std::int32_t cost = _ability->ManaCost();
+    if (newMana >= cost && oldMana < cost && _abilityJoystick && !_abilityJoystick->Block()) {
+        ControlsNotices::PlaySound("CardReady");
+    }
+    RefreshCost();
+}
+
+void AbilityButton::RefreshCost() {
+    if (_ability) {
+        _shownCost = _ability->ManaCost();
+    }
+}
+
+void AbilityButton::Show(AbilityModel& ability) {
+    _shownCardId = ability.DataId.Get();
+    _shownCost = ability.ManaCost();
+    _fading = false;
+}
+
+void AbilityButton::ForceSetButton(AbilityModel& ability) {
+    _ability = &ability;
+    Show(ability);
+    _fill = 0;
+    IsIconScale = false;
+}
+
+void AbilityButton::SetAbility(AbilityModel& ability, bool canSwap) {
+    _ability = &ability;
+    if (_firstSetButton) {
+        ForceSetButton(ability);
+        _firstSetButton = false;
+        return;
+    }
+    IsIconScale = false;
+    _fill = 0;
+    const auto* hand =
+        VT::Player::My()
+            ? dynamic_cast<const Gameplay::Model::AbilitiesBehaviour*>(VT::Player::My()->AbilitiesBehaviour.Get())
+            : nullptr;
+    if (hand && hand->DontSwapAbilities.Get() && canSwap) {
+        return;
+    }
+    IsMoving = true;
+    if (DisableActivateDelay) {
+        _cooldownTimer = 0;
+        Show(ability);
+        StartCoroutine(Arrival(false));
+        return;
+    }
+    _cooldownTimer = _groupView ? _groupView->GetWaitTime() : 0.0F;
+    const bool fade = _cooldownTimer > FadeThreshold;
+    if (!fade) {
+        Show(ability);
+    }
+    StartCoroutine(Arrival(fade));
+}
+
+Engine::Task<> AbilityButton::Arrival(bool fadeFirst) {
+    if (fadeFirst) {
+        _fading = true;
+        co_await Engine::WaitForSeconds(FadeDuration);
+        if (_ability) {
+            Show(*_ability);
+        }
+    }
+    while (_cooldownTimer > 0) {
+        co_await Engine::NextFrame();
+    }
+    co_await Engine::WaitForSeconds(FlightDuration);
+    IsMoving = false;
+}
+
+void AbilityButton::SetFillAmount(float value) {
+    if (IsMoving) {
+        return;
+    }
+    _fill = value;
+    _locked = value < 1;
+}
+
+void AbilityButton::FixedUpdate() {
+    if (_cooldownTimer < 0) {
+        return;
+    }
+    _cooldownTimer -= Engine::Time::fixedDeltaTime();
+    const float shown = std::max(_cooldownTimer, 0.0F);
+    const int seconds = static_cast<int>(shown);
+    const int tenths = static_cast<int>((shown - static_cast<float>(seconds)) / 0.1F);
+    _cooldownText = std::to_string(seconds) + "." + std::to_string(tenths);
+}
+
+void AbilityButton::Update() {
+    if (IsMoving) {
+        return;
+    }
+    if (IsIconScale) {
+        _iconScale = std::max(PressedScale, _iconScale - PressSpeed * Engine::Time::deltaTime());
+        if (_iconScale <= PressedScale && Skip) {
+            IsIconScale = false;
+            Skip = false;
+        }
+    } else if (std::abs(_iconScale - 1) > 1e-4F) {
+        _iconScale = 1;
+    }
+}
+
+} // namespace VT::Hud

@@ -1,0 +1,81 @@
+#pragma once
+
+// The card button of an ability joystick: the card shown in the slot, its cost, the fill towards it, the
+// count-down while the next card is on its way, and the "CardReady" sound when the card becomes affordable.
+
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/tasks/Task.h"
+
+#include <cstdint>
+#include <string>
+
+namespace VT::Gameplay::Abilities {
+class AbilityModel;
+}
+
+namespace VT::Hud {
+
+class AbilityJoystick;
+class JoystickGroupView;
+
+class AbilityButton : public Engine::MonoBehaviour {
+public:
+    using AbilityModel = Gameplay::Abilities::AbilityModel;
+
+    // Waits longer than this grow and fade the old card out first.
+    static constexpr float FadeThreshold = 0.5F;
+    static constexpr float FadeDuration = 0.5F;
+    // The next card's flight into the slot.
+    static constexpr float FlightDuration = 0.25F;
+
+    bool IsIconScale = false;
+    bool IsMoving = false;
+    bool Skip = false;
+    bool DisableActivateDelay = false;
+    Engine::Ref<JoystickGroupView> _groupView;
+
+    void SetAbility(AbilityModel& ability, bool canSwap);
+    void ForceSetButton(AbilityModel& ability);
+    void SetFillAmount(float value);
+    AbilityModel* Ability() const { return _ability.Get(); }
+    float CooldownTimer() const { return _cooldownTimer; }
+    float Fill() const { return _fill; }
+    bool Locked() const { return _locked; }
+    // The shown card and cost, the count-down ("1.7") while it shows, and whether the old card is fading.
+    const std::string& ShownCardId() const { return _shownCardId; }
+    std::int32_t ShownCost() const { return _shownCost; }
+    const std::string& CooldownText() const { return _cooldownText; }
+    bool CooldownTextShown() const { return _cooldownTimer > 0; }
+    bool Fading() const { return _fading; }
+    float IconScale() const { return _iconScale; }
+
+protected:
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    Engine::Task<> Arrival(bool fadeFirst);
+    Engine::Task<> BindMana();
+    void Show(AbilityModel& ability);
+    void OnManaChange(std::int32_t oldMana, std::int32_t newMana, bool fromSphere);
+    void RefreshCost();
+
+    Engine::Ref<AbilityModel> _ability;
+    Engine::Ref<AbilityJoystick> _abilityJoystick;
+    Engine::Ref<Engine::Object> _mana;
+    bool _firstSetButton = true;
+    float _cooldownTimer = 0;
+    float _iconScale = 1;
+    float _fill = 0;
+    bool _locked = false;
+    bool _fading = false;
+    std::string _shownCardId;
+    std::int32_t _shownCost = 0;
+    std::string _cooldownText;
+};
+
+} // namespace VT::Hud

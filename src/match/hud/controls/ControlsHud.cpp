@@ -1,0 +1,110 @@
+#include "match/hud/controls/ControlsHud.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "match/hud/controls/AbilityButton.h"
+#include "match/hud/controls/AbilityJoystick.h"
+#include "match/hud/controls/Announcer.h"
+#include "match/hud/controls/CastBar.h"
+#include "match/hud/controls/CastCancelButton.h"
+#include "match/hud/controls/JoystickGroup.h"
+#include "match/hud/controls/JoystickGroupView.h"
+#include "match/hud/controls/JoystickModel.h"
+#include "match/hud/controls/MeleeButton.h"
+#include "match/hud/controls/MeleeTargetMark.h"
+
+#include <string>
+
+namespace VT::Hud {
+
+namespace {
+// The layout on the reference 1920 x 1080 screen, as offsets from the centre.
+constexpr float StickSize = 360;
+const Engine::Vector2 MovementStickAt{-700, -300};
+const Engine::Vector2 CancelAreaAt{0, 420};
+const Engine::Vector2 CancelAreaSize{300, 160};
+// Above the third card, clear of it: a touch on a card must reach the card.
+const Engine::Vector2 MeleeButtonAt{820, -150};
+const Engine::Vector2 MeleeButtonSize{180, 180};
+constexpr float CardStickSize = 200;
+const Engine::Vector2 FirstCardAt{380, -380};
+constexpr float CardSpacing = 220;
+
+Engine::GameObject& Panel(const std::string& name, Engine::Transform& parent, Engine::Vector2 at,
+                          Engine::Vector2 size) {
+    Engine::GameObject& object = Engine::CreateUIObject(name, &parent);
+    auto& rect = static_cast<Engine::RectTransform&>(object.transform());
+    rect.setAnchoredPosition(at);
+    rect.setSizeDelta(size);
+    object.AddComponent<Engine::Image>();
+    return object;
+}
+} // namespace
+
+Engine::GameObject& BuildControlsHud() {
+    if (!Engine::Object::FindObjectOfType<Engine::EventSystem>(true)) {
+        Engine::GameObject::Create("EventSystem").AddComponent<Engine::EventSystem>();
+    }
+    Engine::GameObject& root = Engine::CreateUIObject(ControlsCanvasName);
+    root.SetActive(false);
+    root.AddComponent<Engine::Canvas>();
+    root.AddComponent<Engine::GraphicRaycaster>();
+
+    Engine::GameObject& stick = Panel(MovementStickName, root.transform(), MovementStickAt, {StickSize, StickSize});
+    stick.AddComponent<JoystickModel>()->_isHandleStatic = false;
+
+    Engine::GameObject& cards = Engine::CreateUIObject("AbilityJoysticks", &root.transform());
+    auto& cardsRect = static_cast<Engine::RectTransform&>(cards.transform());
+    cardsRect.setAnchorMin({0, 0});
+    cardsRect.setAnchorMax({1, 1});
+    cardsRect.setSizeDelta({0, 0});
+    auto* panel = cards.AddComponent<Engine::CanvasGroup>();
+    auto* group = cards.AddComponent<JoystickGroup>();
+    auto* errors = cards.AddComponent<JoystickErrors>();
+    errors->_joystickGroup = group;
+    auto* view = cards.AddComponent<JoystickGroupView>();
+    view->_panel = panel;
+
+    Engine::GameObject& cancel = Panel(CancelAreaName, root.transform(), CancelAreaAt, CancelAreaSize);
+    auto* cancelButton = cancel.AddComponent<CastCancelButton>();
+    cancelButton->_image = &cancel;
+    group->CastCancelButton = cancelButton;
+
+    for (int i = 0; i < HandJoysticks; ++i) {
+        Engine::GameObject& object = Panel(AbilityJoystickName + std::to_string(i), cards.transform(),
+                                           FirstCardAt + Engine::Vector2{CardSpacing * static_cast<float>(i), 0},
+                                           {CardStickSize, CardStickSize});
+        auto* surface = object.AddComponent<JoystickModel>();
+        surface->_horizontalAxisName = "AttackHorizontal";
+        surface->_verticalAxisName = "AttackVertical";
+        surface->_showAlways = false;
+        auto* button = object.AddComponent<AbilityButton>();
+        button->_groupView = view;
+        auto* joystick = object.AddComponent<AbilityJoystick>();
+        joystick->_joystick = surface;
+        joystick->_abilityButton = button;
+        joystick->_joystickGroup = group;
+        joystick->_joystickErrors = errors;
+        group->AbilityJoysticks.emplace_back(joystick);
+    }
+
+    Engine::GameObject& melee = Panel(MeleeButtonName, root.transform(), MeleeButtonAt, MeleeButtonSize);
+    melee.AddComponent<MeleeButton>()->_joystickGroup = group;
+
+    Engine::CreateUIObject("CastBar", &root.transform()).AddComponent<CastBar>()->Offset = {0, -2.5F, 0};
+
+    Engine::GameObject& notices = Engine::CreateUIObject("Announcer", &root.transform());
+    notices.AddComponent<Announcer>();
+    Engine::GameObject::Create("MeleeTargetMarks").AddComponent<MeleeTargetMarksController>();
+
+    root.SetActive(true);
+    // The cancel area shows only while a card is aimed.
+    cancelButton->Active(false);
+    return root;
+}
+
+} // namespace VT::Hud

@@ -1,0 +1,52 @@
+#pragma once
+
+// The card panel: the reload count-down, the queue of waits that lets cards drawn together arrive one after
+// another, when the panel starts taking touches, and the sound of an interrupted spell.
+
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/tasks/Task.h"
+
+#include <string>
+
+namespace Engine {
+class CanvasGroup;
+}
+
+namespace VT::Hud {
+
+class JoystickGroup;
+
+class JoystickGroupView : public Engine::MonoBehaviour {
+public:
+    // After the match leaves Created: the first wait, then the second before the panel takes touches.
+    static constexpr float FirstWait = 3.0F;
+    static constexpr float SecondWait = 2.51F;
+
+    float CooldownTime = 2;
+    Engine::Ref<Engine::CanvasGroup> _panel;
+
+    // The wait of a card entering its slot; each call queues one more reload time.
+    float GetWaitTime();
+    float CooldownTimer() const { return _cooldownTimer; }
+    // The count-down's whole seconds, shown while the timer runs.
+    bool CountdownShown() const { return _cooldownTimer > 0; }
+    int CountdownSeconds() const;
+    bool Touchable() const;
+
+protected:
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    Engine::Task<> WaitForPlayer();
+    void OnChannelingSpellInterrupted();
+    void SetTouchable(bool value);
+
+    Engine::Ref<JoystickGroup> _joystickGroup;
+    float _cooldownTimer = 0;
+    bool _touchableWhileAlive = false;
+};
+
+} // namespace VT::Hud

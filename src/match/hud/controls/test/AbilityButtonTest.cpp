@@ -1,0 +1,82 @@
+// A card button's arrivals on the manual clock: the first card at once, later ones after their queued waits.
+#include "match/hud/controls/AbilityButton.h"
+#include "match/hud/controls/JoystickGroupView.h"
+
+#include "testing/match/HandFixture.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/time/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace VT::Hud {
+namespace {
+
+struct AbilityButtonTest : ::testing::Test {
+    std::shared_ptr<Engine::ManualClock> clock = std::make_shared<Engine::ManualClock>();
+    Engine::Runtime runtime{clock};
+    JoystickGroupView* view = Engine::GameObject::Create("Cards").AddComponent<JoystickGroupView>();
+    AbilityButton* button = Engine::GameObject::Create("Card").AddComponent<AbilityButton>();
+
+    AbilityButtonTest() {
+        view->CooldownTime = 3;
+        button->_groupView = view;
+        Frames(1);
+    }
+    void Frames(int count) { runtime.RunFrames(count, 0.02); }
+    static Gameplay::Abilities::AbilityModel& Card(const std::string& id) {
+        auto* spell = Engine::GameObject::Create(id).AddComponent<HandTest::TestSpell>();
+        spell->DataId = id;
+        return *spell;
+    }
+};
+
+TEST_F(AbilityButtonTest, TheFirstCardShowsAtOnceAndLaterOnesWaitTheirTurn) {
+    button->SetAbility(Card("a"), true);
+    EXPECT_EQ(button->ShownCardId(), "a");
+    EXPECT_FALSE(button->IsMoving);
+    // The queue is idle: the next card takes its place at once and flies in.
+    button->SetAbility(Card("b"), true);
+    EXPECT_EQ(button->ShownCardId(), "b");
+    EXPECT_TRUE(button->IsMoving);
+    Frames(13);
+    EXPECT_FALSE(button->IsMoving);
+    // One card later the wait is most of a reload time: the old card grows and fades first.
+    button->SetAbility(Card("c"), true);
+    EXPECT_TRUE(button->Fading());
+    EXPECT_EQ(button->ShownCardId(), "b");
+    EXPECT_GT(button->CooldownTimer(), 2.5F);
+    Frames(26);
+    EXPECT_EQ(button->ShownCardId(), "c");
+    while (button->CooldownTimer() >= 1.8F) {
+        Frames(1);
+    }
+    EXPECT_TRUE(button->CooldownTextShown());
+    EXPECT_EQ(button->CooldownText(), "1.7");
+    EXPECT_TRUE(button->IsMoving);
+    while (button->CooldownTimer() > 0) {
+        Frames(1);
+    }
+    EXPECT_FALSE(button->CooldownTextShown());
+    Frames(14);
+    EXPECT_FALSE(button->IsMoving);
+}
+
+TEST_F(AbilityButtonTest, FillUpdatesWaitForTheComingCard) {
+    button->SetAbility(Card("a"), true);
+    button->SetFillAmount(0.5F);
+    EXPECT_TRUE(button->Locked());
+    button->SetAbility(Card("b"), true);
+    button->SetFillAmount(1);
+    EXPECT_TRUE(button->Locked());
+    Frames(20);
+    button->SetFillAmount(1);
+    EXPECT_FALSE(button->Locked());
+}
+
+} // namespace
+} // namespace VT::Hud
