@@ -4,6 +4,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
+#include <string>
 #include <vector>
 
 namespace VT {
@@ -18,8 +19,59 @@ struct ArenaPlace {
     friend bool operator==(const ArenaPlace&, const ArenaPlace&) = default;
 };
 
+// A box of the arena: its centre and its size.
+struct ArenaBox {
+    Engine::Vector3 Center;
+    Engine::Vector3 Size;
+
+    friend bool operator==(const ArenaBox&, const ArenaBox&) = default;
+};
+
+// A zone of mana spheres: its centre, how many spheres it places and the spots (offsets from the centre, at
+// their own height) it draws them from.
+struct ArenaSphereZone {
+    Engine::Vector3 Center;
+    int Count = 0;
+    std::vector<Engine::Vector3> Spots;
+};
+
+// An ambient creature of the arena: which one, and where it starts.
+struct ArenaCreaturePlace {
+    enum class Kinds { Griffin, Beast, Lizard };
+    Kinds Kind = Kinds::Griffin;
+    Engine::Vector3 Position;
+
+    friend bool operator==(const ArenaCreaturePlace&, const ArenaCreaturePlace&) = default;
+};
+
+// The arena's pick-ups, hiding places and objectives, as its data places them. Empty members build nothing.
+struct ArenaContent {
+    // The mana spheres: their record (resource path), the moments of match time that reset them, their zones.
+    std::string ManaSphereData;
+    std::vector<float> ManaSphereResets;
+    std::vector<ArenaSphereZone> ManaSphereZones;
+    // The record of the regeneration points dropped at a death (resource path).
+    std::string ManaRegenPointData;
+    std::vector<Engine::Vector3> HealthPacks;
+    std::vector<ArenaBox> Bushes;
+    // Loose props, each a box of its size.
+    std::vector<ArenaBox> Props;
+    // The modifiers a rune grants outside duels and in duels (record ids).
+    std::vector<std::string> RuneModifiers;
+    std::vector<std::string> DuelRuneModifiers;
+    // Where the magic boxes wait between their appearances.
+    Engine::Vector3 MagicBoxPool;
+    // The card ids of the spells each avatar's crystal offer draws from.
+    std::vector<std::string> CrystalAbilities;
+    // The probes of the bots' influence map: a square grid on the floor, clear of the walls.
+    std::vector<Engine::Vector3> InfluenceProbes;
+    // The ambient creatures, which every peer runs on its own.
+    std::vector<ArenaCreaturePlace> Creatures;
+};
+
 // The places an arena's data authors besides its shapes, kept on the level object by ArenaLoader: where the
-// avatars start (the scene turns them into the spawner's points) and where the training's idle bots stand.
+// avatars start (the scene turns them into the spawner's points), where the training's idle bots stand, and
+// the arena's content, which the battle scene builds.
 // The arena's waypoints are scene objects of their own, tagged WaypointTag.
 class ArenaLayout : public Engine::MonoBehaviour {
 public:
@@ -27,6 +79,7 @@ public:
 
     std::vector<ArenaPlace> SpawnPoints;
     std::vector<ArenaPlace> TrainingPlaces;
+    ArenaContent Content;
 
     // The layout of the arena loaded in the current world, or null.
     static ArenaLayout* Current();

@@ -14,6 +14,7 @@
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
 #include "engine/resources/Resources.h"
 #include "match/arena/LevelChecker.h"
 #include "match/arena/LevelConfigurator.h"
@@ -22,6 +23,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,6 +70,102 @@ void AddWaypoints(Engine::GameObject& level, const std::vector<Vector3>& points)
         waypoint.transform().SetParent(&level.transform(), false);
         waypoint.transform().setPosition(point);
     }
+}
+
+std::vector<Vector3> ReadVectors(const Json& node) {
+    std::vector<Vector3> points;
+    for (const Json& point : node) {
+        points.push_back(ReadVector(point));
+    }
+    return points;
+}
+
+std::vector<ArenaBox> ReadBoxes(const Json& arena, const char* member) {
+    std::vector<ArenaBox> boxes;
+    for (const Json& node : arena.value(member, Json::array())) {
+        boxes.push_back({.Center = ReadVector(node.at("Center")), .Size = ReadVector(node.at("Size"))});
+    }
+    return boxes;
+}
+
+// A member whose JSON is well formed but whose value the arena does not know.
+struct UnknownValue : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::vector<ArenaCreaturePlace> ReadCreatures(const Json& arena) {
+    using Kinds = ArenaCreaturePlace::Kinds;
+    std::vector<ArenaCreaturePlace> creatures;
+    for (const Json& node : arena.value("Creatures", Json::array())) {
+        const std::string kind = node.at("Kind").get<std::string>();
+        ArenaCreaturePlace creature{.Position = ReadVector(node.at("Position"))};
+        if (kind == "Griffin") {
+            creature.Kind = Kinds::Griffin;
+        } else if (kind == "Beast") {
+            creature.Kind = Kinds::Beast;
+        } else if (kind == "Lizard") {
+            creature.Kind = Kinds::Lizard;
+        } else {
+            throw UnknownValue("unknown creature kind \"" + kind + "\"");
+        }
+        creatures.push_back(creature);
+    }
+    return creatures;
+}
+
+// The arena's content; throws on a malformed member, like the places.
+ArenaContent ReadContent(const Json& arena) {
+    ArenaContent content;
+    if (const auto spheres = arena.find("ManaSpheres"); spheres != arena.end()) {
+        content.ManaSphereData = spheres->value("Data", std::string());
+        content.ManaSphereResets = spheres->value("Resets", std::vector<float>{});
+        for (const Json& zone : spheres->value("Zones", Json::array())) {
+            content.ManaSphereZones.push_back({.Center = ReadVector(zone.at("Center")),
+                                               .Count = zone.at("Count").get<int>(),
+                                               .Spots = ReadVectors(zone.at("Spots"))});
+        }
+    }
+    content.ManaRegenPointData = arena.value("ManaRegenPoints", std::string());
+    content.HealthPacks = ReadVectors(arena.value("HealthPacks", Json::array()));
+    content.Bushes = ReadBoxes(arena, "Bushes");
+    content.Props = ReadBoxes(arena, "Props");
+    if (const auto runes = arena.find("Runes"); runes != arena.end()) {
+        content.RuneModifiers = runes->value("Modifiers", std::vector<std::string>{});
+        content.DuelRuneModifiers = runes->value("DuelModifiers", std::vector<std::string>{});
+    }
+    if (const auto pool = arena.find("MagicBoxPool"); pool != arena.end()) {
+        content.MagicBoxPool = ReadVector(*pool);
+    }
+    content.CrystalAbilities = arena.value("CrystalAbilities", std::vector<std::string>{});
+    content.Creatures = ReadCreatures(arena);
+    return content;
+}
+
+// The grid's points within its radius of the level's centre that a body can stand on with room to pass the
+// walls; read once the walls exist.
+std::vector<Vector3> GridPoints(const Json& arena, const Vector3& centre) {
+    std::vector<Vector3> points;
+    const auto grid = arena.find("InfluenceGrid");
+    if (grid == arena.end()) {
+        return points;
+    }
+    const float spacing = grid->at("Spacing").get<float>();
+    const float radius = grid->at("Radius").get<float>();
+    if (spacing <= 0 || radius <= 0) {
+        return points;
+    }
+    const int steps = static_cast<int>(radius / spacing);
+    for (int i = -steps; i <= steps; ++i) {
+        for (int j = -steps; j <= steps; ++j) {
+            const Vector3 point = centre + Vector3(static_cast<float>(i) * spacing, 0, static_cast<float>(j) * spacing);
+            if (Vector3::Distance(point, centre) <= radius &&
+                !Engine::Physics::CheckSphere(point + Vector3(0, 0.5F, 0), 2 * LevelConfigurator::PLAYER_RADIUS,
+                                              LevelConfigurator::WALL_MASK)) {
+                points.push_back(point);
+            }
+        }
+    }
+    return points;
 }
 
 std::shared_ptr<DataContainers::RingHexSystemData> RingData(const Json& modes, const char* mode) {
@@ -151,9 +249,15 @@ LevelConfigurator* ArenaLoader::LoadText(std::string_view text) {
         // Read before anything is built, so that a malformed place builds nothing.
         std::vector<ArenaPlace> spawnPoints = ReadPlaces(arena, "SpawnPoints");
         std::vector<ArenaPlace> trainingPlaces = ReadPlaces(arena, "TrainingPlaces");
-        std::vector<Vector3> waypoints;
-        for (const Json& point : arena.value("Waypoints", Json::array())) {
-            waypoints.push_back(ReadVector(point));
+        std::vector<Vector3> waypoints = ReadVectors(arena.value("Waypoints", Json::array()));
+        ArenaContent content = ReadContent(arena);
+        std::shared_ptr<DataContainers::RuneSystemData> runeData;
+        if (const auto runes = arena.find("Runes"); runes != arena.end() && runes->contains("Data")) {
+            const std::string path = runes->at("Data").get<std::string>();
+            runeData = Engine::Resources::Load<DataContainers::RuneSystemData>(path);
+            if (!runeData) {
+                KLogger::LogErrorFormat("Arena rune data {0} not found; runes take the single spawn", path);
+            }
         }
         Engine::GameObject& level = Engine::GameObject::Create("Level");
         auto* configurator = level.AddComponent<LevelConfigurator>();
@@ -164,6 +268,7 @@ LevelConfigurator* ArenaLoader::LoadText(std::string_view text) {
         configurator->WaterMinRadius = arena.value("WaterMinRadius", configurator->WaterMinRadius);
         configurator->BlinkOffset = arena.value("BlinkOffset", configurator->BlinkOffset);
         configurator->HeightRuneSpawn = arena.value("HeightRuneSpawn", configurator->HeightRuneSpawn);
+        configurator->RuneSystemData = std::move(runeData);
         if (const auto modes = arena.find("Modes"); modes != arena.end()) {
             configurator->FFA.RingHexSystemData = RingData(*modes, "FFA");
             configurator->Team.RingHexSystemData = RingData(*modes, "Team");
@@ -183,6 +288,7 @@ LevelConfigurator* ArenaLoader::LoadText(std::string_view text) {
         auto* layout = level.AddComponent<ArenaLayout>();
         layout->SpawnPoints = std::move(spawnPoints);
         layout->TrainingPlaces = std::move(trainingPlaces);
+        layout->Content = std::move(content);
         AddWaypoints(level, waypoints);
         AddBox("Floor", arena.at("Floor"), GroundLayer, "Untagged");
         for (const Json& wall : arena.value("Walls", Json::array())) {
@@ -190,11 +296,15 @@ LevelConfigurator* ArenaLoader::LoadText(std::string_view text) {
                    wall.value("Tag", std::string("BlockProjectiles")));
         }
         configurator->CollectWalls();
+        layout->Content.InfluenceProbes = GridPoints(arena, configurator->LevelOffset);
         settings.RegisterTemplate();
         BuildNavigation(level.scene());
         MatchServices::Current().LevelConfigurator = std::make_shared<LevelConfiguratorService>();
         return configurator;
     } catch (const Json::exception& error) {
+        KLogger::LogErrorFormat("Arena data is malformed: {0}", std::string(error.what()));
+        return nullptr;
+    } catch (const UnknownValue& error) {
         KLogger::LogErrorFormat("Arena data is malformed: {0}", std::string(error.what()));
         return nullptr;
     }

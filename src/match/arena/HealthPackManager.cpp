@@ -33,10 +33,6 @@ VT_NETWORK_DESCRIBE(HealthPackManager, Engine::NetworkBehaviour) {
     t.ServerOnly(&HealthPackManager::Unregister, "System.Void HealthPackManager::Unregister(HealthPack)");
 }
 
-VT_NETWORK_DESCRIBE(Commander, Engine::NetworkBehaviour) {
-    t.Command("CmdSyncHeatkPackState", &Commander::CmdSyncHeatkPackState);
-}
-
 void HealthPack::Awake() {
     _collider = GetComponent<Engine::Collider>();
 }
@@ -271,23 +267,6 @@ void HealthPackManager::TargetSpawn(std::vector<std::uint32_t> ids) {
         if (HealthPack* pack = Known(id)) {
             pack->Spawn();
         }
-    }
-}
-
-void Commander::CallCmdSyncHeatkPackState(std::uint32_t playerNetId) {
-    SendCommand(&Commander::CmdSyncHeatkPackState, playerNetId);
-}
-
-void Commander::CmdSyncHeatkPackState(std::uint32_t playerNetId) {
-    // Only the asking connection's own player: another id would hand one client a state meant for another.
-    const auto* own = GetComponent<Player>();
-    if (!own || own->AsNetId() != playerNetId) {
-        KLogger::LogWarning("[Commander] health pack state asked for player " + std::to_string(playerNetId) +
-                            " by the owner of " + std::to_string(own ? own->AsNetId() : 0));
-        return;
-    }
-    if (HealthPackManager* manager = HealthPackManager::Instance()) {
-        manager->SyncState(playerNetId);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsCallbacks.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
+#include "match/arena/Commander.h"
 
 #include <cstdint>
 #include <map>
@@ -103,16 +104,6 @@ private:
     Engine::SyncVar<float> _currentSpawnTime{0.0F};
     Engine::SyncVar<bool> _firstSpawn{true};
     bool _initialized = false;
-};
-
-// The avatar's relay of requests that concern the whole match: it carries its owner's commands to the server.
-class Commander : public Engine::NetworkBehaviour {
-    VT_NETWORK_CLASS(Commander);
-
-public:
-    // Client: asks the server for the available health packs.
-    void CallCmdSyncHeatkPackState(std::uint32_t playerNetId);
-    void CmdSyncHeatkPackState(std::uint32_t playerNetId);
 };
 
 } // namespace VT

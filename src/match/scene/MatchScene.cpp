@@ -42,6 +42,13 @@
 #include "match/combat/buffs/BuffCatalogue.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/combat/hand/SpiritHasteBehaviourModel.h"
+#include "match/flow/InfoPanel.h"
+#include "match/flow/MatchFlow.h"
+#include "match/hud/bars/PlayerBars.h"
+#include "match/hud/controls/ArrowControllerBase.h"
+#include "match/hud/controls/ControlsHud.h"
+#include "match/hud/controls/ControlsNotices.h"
+#include "match/scene/ArenaContent.h"
 #include "match/scene/MatchZone.h"
 #include "match/scene/OfflineMatchBackend.h"
 #include "match/scene/TrainingArena.h"
@@ -238,6 +245,15 @@ void BuildClientParts() {
     lobby.SetActive(true);
     // The player's own rewards: the game-over events of its client wait for it.
     Engine::GameObject::Create("BattleRewards").AddComponent<BattleRewardSystem>();
+    Hud::BuildControlsHud();
+    Hud::BuildPlayerBars();
+    // What the controls refuse is told on the HUD's info panel.
+    Hud::ControlsNotices::SetErrorHandler([](const std::string& text) { InfoPanel::ShowError(text); });
+}
+
+// A dedicated server has no one at the device; a host and a client do.
+bool HasPlayerAtDevice() {
+    return !NetworkPeers::IsServerActive() || NetworkPeers::IsClientActive();
 }
 
 } // namespace
@@ -318,7 +334,7 @@ void BuildAvatar(Engine::GameObject& root, const AvatarVariant& variant) {
     if (keeps("PingMonitor")) {
         root.AddComponent<Transport::PingMonitor>();
     }
-    // The client's request for the available health packs goes through it.
+    // The client's quotes, pings and request for the available health packs go through it.
     if (keeps("Commander")) {
         root.AddComponent<Commander>();
     }
@@ -333,6 +349,12 @@ void BuildAvatar(Engine::GameObject& root, const AvatarVariant& variant) {
     Engine::GameObject& model = Engine::GameObject::Create("Model");
     model.transform().SetParent(&root.transform());
     player->PlayerModelMover = model.AddComponent<PlayerModelMover>();
+    if (HasPlayerAtDevice()) {
+        // Beside the model, which its mover parks away from the avatar: the preview aims from the avatar.
+        Engine::GameObject& preview = Engine::GameObject::Create("AimPreview");
+        preview.transform().SetParent(&root.transform(), false);
+        preview.AddComponent<Hud::PlayerArrowContoller>();
+    }
     root.AddComponent<AuthorityOverUserId>();
     root.AddComponent<Gameplay::Model::AttackStateModel>();
     root.AddComponent<Gameplay::Model::PlayerAttackBehaviour>();
@@ -363,6 +385,7 @@ void BuildAvatar(Engine::GameObject& root, const AvatarVariant& variant) {
         navigation->setUpdatePosition(false);
         navigation->setUpdateRotation(false);
     }
+    AddAvatarArenaParts(root, variant);
     if (keeps(AvatarPart::Aiming)) {
         BotMind::AddAvatarParts(root);
     }
@@ -390,7 +413,11 @@ void RegisterTemplates(const AvatarVariant& avatar) {
 }
 
 std::vector<std::string> NetworkTemplatePaths() {
-    return {ControllerTemplate, PlayerTemplate, TeamTemplate, ArenaZone::Template};
+    std::vector<std::string> paths{ControllerTemplate, PlayerTemplate, TeamTemplate, ArenaZone::Template};
+    for (std::string& path : ArenaTemplatePaths()) {
+        paths.push_back(std::move(path));
+    }
+    return paths;
 }
 
 void RegisterContent() {
@@ -416,13 +443,18 @@ void BuildBattleScene(std::string_view scenePath) {
         KLogger::LogError("[MatchScene] The arena \"" + arena + "\" of " + std::string(scenePath) + " cannot be built");
     }
     const ArenaLayout* layout = level ? level->GetComponent<ArenaLayout>() : nullptr;
+    RegisterArenaTemplates(layout);
     Engine::GameObject& world = Engine::GameObject::Create("World");
     world.AddComponent<WorldReferences>();
     world.AddComponent<BotsDataHolder>();
-    Engine::GameObject::Create("HUD").AddComponent<HeadlessHud>();
-    // A dedicated server has no one at the device; a host and a client do.
-    if (!NetworkPeers::IsServerActive() || NetworkPeers::IsClientActive()) {
+    // Before the HUD, which hands it the ping markers, and before any avatar.
+    MatchFlow::BuildTauntsManager(TauntsSceneId);
+    // A dedicated server has no one at the device and keeps a headless HUD; a host and a client do.
+    if (HasPlayerAtDevice()) {
+        MatchFlow::BuildMatchHud();
         BuildClientParts();
+    } else {
+        Engine::GameObject::Create("HUD").AddComponent<HeadlessHud>();
     }
     // Only a server asks it; a host's server starts after its scene is built.
     if (!MatchServices::Current().Backend) {
@@ -431,6 +463,7 @@ void BuildBattleScene(std::string_view scenePath) {
     BuildSpawner(layout);
     BuildTrainingPlaces(layout);
     BuildSession();
+    BuildArenaContent(layout);
     if (Engine::NetworkClient* client = NetworkPeers::Client()) {
         // The scene's own objects and every spell and spell part this build can be asked to build.
         for (const std::string& path : NetworkTemplatePaths()) {

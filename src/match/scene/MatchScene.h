@@ -36,6 +36,7 @@ inline constexpr std::string_view SceneData = "Match/BattleScene";
 // Scene ids of the scene's networked objects, the same on every peer.
 inline constexpr unsigned SessionSceneId = 1;
 inline constexpr unsigned SpawnerSceneId = 2;
+inline constexpr unsigned TauntsSceneId = 3;
 inline constexpr unsigned FirstSpawnSceneId = 10;
 
 // The avatar's parts that a test may leave out, by name: a component's class name, or one of these groups.

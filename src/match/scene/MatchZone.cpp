@@ -6,11 +6,31 @@
 #include "engine/core/Object.h"
 #include "engine/net/NetworkServer.h"
 #include "match/arena/ArenaZone.h"
+#include "match/arena/RingHexSystemModel.h"
+#include "match/bots/behaviours/WorldReferences.h"
 #include "match/session/GameSession.h"
+#include "match/spells/LinkContainer.h"
 
 namespace VT::MatchScene {
 
+void MatchZone::Link() {
+    RingHexSystemModel* rings = RingHexSystemModel::Instance();
+    if (!rings) {
+        return;
+    }
+    _linked = true;
+    if (Gameplay::LinkContainer* links = Gameplay::LinkContainer::Instance()) {
+        links->RingHexSystemModel = rings;
+    }
+    if (WorldReferences* world = WorldReferences::Instance()) {
+        world->RingHexSystemModel = rings;
+    }
+}
+
 void MatchZone::Update() {
+    if (!_linked) {
+        Link();
+    }
     // The cheap tests first: the server is a search of the world, and this runs every frame.
     if (_spawned) {
         return;

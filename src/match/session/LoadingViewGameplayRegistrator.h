@@ -20,9 +20,13 @@ public:
 struct Lobby {
     static const std::string& LoadingSceneId() { return *_loadingSceneId; }
     static void LoadingSceneId(std::string id) { *_loadingSceneId = std::move(id); }
+    // The game mode the lobby shows: its decimal number or a ready text.
+    static const std::string& GameMode() { return *_gameMode; }
+    static void GameMode(std::string mode) { *_gameMode = std::move(mode); }
 
 private:
     static inline Engine::PerWorld<std::string> _loadingSceneId;
+    static inline Engine::PerWorld<std::string> _gameMode;
 };
 
 // Hands the scene id a loading view on its object announces to the lobby.

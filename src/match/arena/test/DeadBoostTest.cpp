@@ -53,6 +53,8 @@ struct DeadBoostTest : ArenaMatch {
     }
 
     void Begin(std::int32_t type, int teamSize = 4) {
+        // Its own boost, with a particle to watch, in place of the scene's.
+        MatchTest::AvatarWithout().insert("FriendlyBoostManager");
         avatarParts = [](Engine::GameObject& root) {
             root.AddComponent<FriendlyBoostManager>()->ParticleTemplate = HandEffect;
         };

@@ -108,10 +108,6 @@ struct HealthPackTest : ArenaMatch {
     }
 
     void SetUp() override {
-        avatarParts = [](Engine::GameObject& root) {
-            root.setTag("Player");
-            root.AddComponent<Engine::CapsuleCollider>();
-        };
         peerSetUp = [](Peer& peer) {
             s_events->clear();
             *s_initiated = 0;

@@ -11,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
+#include "engine/math/Quaternion.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/Collider.h"
@@ -263,6 +264,27 @@ TEST_F(LevelTest, AnArenasPlacesAndWaypointsAreReadWithTheirPosesAndTagged) {
     });
 }
 
+TEST_F(LevelTest, AnArenasCreaturesAreReadByKindAndAnUnknownKindRefusesTheArena) {
+    const std::string head = R"({"LevelOffset": [0, 0, 0], "Floor": {"Center": [0, -0.5, 0], "Size": [40, 1, 40]},
+        "Zone": {"Center": [0, 0, 0], "HeightToRadius": [[0, 15], [1, 5]]}, "Creatures": )";
+    In([&] {
+        Engine::LogCapture log;
+        EXPECT_EQ(ArenaLoader::LoadText(head + R"([{"Kind": "Dragon", "Position": [1, 0, 1]}]})"), nullptr);
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Arena data is malformed: unknown creature kind \"Dragon\""));
+        EXPECT_EQ(ArenaLoader::LoadText(head + R"([{"Kind": "Beast"}]})"), nullptr) << "a creature without a position";
+        EXPECT_TRUE(Engine::Object::FindObjectsOfType<LevelConfigurator>().empty()) << "nothing is built";
+    });
+    In([&] {
+        using Kinds = ArenaCreaturePlace::Kinds;
+        LevelConfigurator* level = ArenaLoader::LoadText(head + R"([{"Kind": "Griffin", "Position": [1, 0, 2]},
+            {"Kind": "Beast", "Position": [-3, 0, 4]}, {"Kind": "Lizard", "Position": [5, 0, -6]}]})");
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(level->GetComponent<ArenaLayout>()->Content.Creatures,
+                  (std::vector<ArenaCreaturePlace>{
+                      {Kinds::Griffin, {1, 0, 2}}, {Kinds::Beast, {-3, 0, 4}}, {Kinds::Lizard, {5, 0, -6}}}));
+    });
+}
+
 TEST_F(LevelTest, TheBuiltInArenasPlacesAndWaypointsStandOnItsWalkableFloorInsideTheZone) {
     Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
     In([&] {
@@ -293,6 +315,48 @@ TEST_F(LevelTest, TheBuiltInArenasPlacesAndWaypointsStandOnItsWalkableFloorInsid
         for (const Engine::GameObject* waypoint : waypoints) {
             points.push_back(waypoint->transform().position());
         }
+        // The content's places, on the floor under them.
+        const ArenaContent& content = layout->Content;
+        const auto onFloor = [](const Vector3& at) { return Vector3(at.x, 0, at.z); };
+        EXPECT_FALSE(content.ManaSphereResets.empty());
+        ASSERT_FALSE(content.ManaSphereZones.empty());
+        for (const ArenaSphereZone& zone : content.ManaSphereZones) {
+            EXPECT_GE(zone.Spots.size(), static_cast<std::size_t>(zone.Count)) << "a spot for every sphere";
+            for (const Vector3& spot : zone.Spots) {
+                points.push_back(onFloor(zone.Center + spot));
+            }
+        }
+        EXPECT_FALSE(content.HealthPacks.empty());
+        for (const Vector3& pack : content.HealthPacks) {
+            points.push_back(onFloor(pack));
+        }
+        EXPECT_FALSE(content.Bushes.empty());
+        for (const auto* boxes : {&content.Bushes, &content.Props}) {
+            for (const ArenaBox& box : *boxes) {
+                points.push_back(onFloor(box.Center));
+                // The whole box stands clear of the walls.
+                EXPECT_FALSE(Engine::Physics::CheckBox(box.Center, box.Size * 0.5F, Engine::Quaternion::identity,
+                                                       LevelConfigurator::WALL_MASK))
+                    << box.Center.x << ", " << box.Center.z;
+            }
+        }
+        ASSERT_NE(level->RuneSystemData, nullptr) << "the arena's rune record";
+        ASSERT_TRUE(level->RuneSystemData->Positions.has_value());
+        for (const auto& set : *level->RuneSystemData->Positions) {
+            for (const Vector3& rune : set.Position.value_or(std::vector<Vector3>{})) {
+                points.push_back(onFloor(rune));
+            }
+        }
+        EXPECT_FALSE(content.RuneModifiers.empty());
+        points.push_back(onFloor(content.MagicBoxPool));
+        EXPECT_GT(content.InfluenceProbes.size(), 50U) << "the influence map covers the floor";
+        points.insert(points.end(), content.InfluenceProbes.begin(), content.InfluenceProbes.end());
+        std::set<ArenaCreaturePlace::Kinds> kinds;
+        for (const ArenaCreaturePlace& creature : content.Creatures) {
+            kinds.insert(creature.Kind);
+            points.push_back(onFloor(creature.Position));
+        }
+        EXPECT_EQ(kinds.size(), 3U) << "a griffin, a beast and a lizard";
         for (const Vector3& point : points) {
             SCOPED_TRACE(std::to_string(point.x) + ", " + std::to_string(point.z));
             Engine::NavMeshHit hit;

@@ -43,6 +43,8 @@ struct PickableTest : ArenaMatch {
             }
         };
         realDamage = true;
+        // Its own manager, carrying the test's item, in place of the scene's.
+        MatchTest::AvatarWithout().insert("PickableObjectivesManager");
         StartMatch(false, 2);
         auto parts = MatchTest::ExtraAvatarParts();
         MatchTest::ExtraAvatarParts() = [parts](Engine::GameObject& root) {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -80,7 +81,8 @@ TEST_F(SceneSwitchesTest, ClientOnlyObjectsLeaveADedicatedServerAndTriggersRelay
         bool onClient;
     };
     for (const Case& c : {Case{"u1", true, true}, Case{"u2", true, false}, Case{"u2", false, true}}) {
-        std::vector<std::string> heard;
+        // The peers that heard it: an avatar's body and its trigger each raise their own enter.
+        std::set<std::string> heard;
         std::vector<std::pair<Peer*, Engine::GameObject*>> relays;
         for (Peer* peer : {server, first}) {
             const Vector3 at = PositionOn(*peer, c.near);
@@ -91,7 +93,7 @@ TEST_F(SceneSwitchesTest, ClientOnlyObjectsLeaveADedicatedServerAndTriggersRelay
                 object.GetComponent<Engine::BoxCollider>()->setIsTrigger(true);
                 auto* relay = object.AddComponent<OnPlayerNearTrigger>();
                 relay->_onlyLocalPlayer = c.onlyLocal;
-                relay->OnEnter.Subscribe([&heard, name] { heard.push_back(name); });
+                relay->OnEnter.Subscribe([&heard, name] { heard.insert(name); });
                 return &object;
             }));
         }
@@ -100,7 +102,7 @@ TEST_F(SceneSwitchesTest, ClientOnlyObjectsLeaveADedicatedServerAndTriggersRelay
             peer->Run([&] { Engine::Object::Destroy(relay); });
         }
         harness->Step(1);
-        EXPECT_EQ(heard, c.onClient ? std::vector<std::string>{first->Name()} : std::vector<std::string>{})
+        EXPECT_EQ(heard, c.onClient ? std::set<std::string>{first->Name()} : std::set<std::string>{})
             << c.near << (c.onlyLocal ? " local only" : " anyone");
     }
 }

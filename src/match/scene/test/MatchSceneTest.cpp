@@ -9,14 +9,35 @@
 #include "app/Application.h"
 #include "app/NetworkManager.h"
 #include "data/profile/ProfileData.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "match/arena/Airdrop.h"
+#include "match/arena/ArenaCreatures.h"
 #include "match/arena/ArenaLayout.h"
+#include "match/arena/Bushes.h"
 #include "match/arena/DeadBoostBehaviour.h"
+#include "match/arena/FriendlyBoost.h"
+#include "match/arena/GameplayManaManager.h"
+#include "match/arena/HealthPackManager.h"
+#include "match/arena/MagicBoxPoint.h"
+#include "match/arena/ManaSphereDropManager.h"
+#include "match/arena/ManasphereModel.h"
+#include "match/arena/PickableObjective.h"
+#include "match/arena/PrisonPlacement.h"
+#include "match/arena/Prop.h"
 #include "match/arena/RingHexSystemModel.h"
+#include "match/arena/RuneSystem.h"
+#include "match/arena/SuperabilityActivator.h"
+#include "match/arena/objectives/ObjectiveCrystals.h"
+#include "match/bots/behaviours/WorldReferences.h"
+#include "match/bots/creatures/Influence.h"
+#include "match/bots/creatures/WanderNPCContext.h"
 #include "match/combat/hand/SpiritHasteBehaviourModel.h"
 #include "match/session/ApplicationGameplayRegistrator.h"
 #include "match/session/BattleRewardSystem.h"
@@ -27,6 +48,7 @@
 #include "match/session/PlayerAIController.h"
 #include "match/session/PlayerController.h"
 #include "match/session/PlayerProfilesHandler.h"
+#include "match/session/ScoresManager.h"
 #include "match/session/Spawner.h"
 #include "match/session/Team.h"
 #include "match/session/damage/DamageAgentStatistics.h"
@@ -36,6 +58,7 @@
 #include "match/session/transport/NetworkManager.h"
 #include "match/session/transport/PingMonitor.h"
 #include "match/spells/AbilityModel.h"
+#include "match/spells/LinkContainer.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 
@@ -409,6 +432,181 @@ TEST_F(MatchSceneTest, ATrainingHostStandsARespawnableIdleBotOnEachOfTheArenasTr
         ASSERT_NE(start, nullptr) << "the trainee starts on a spawn point";
         EXPECT_LT(FlatDistance(trainee->transform().position(), start->Position), 1.0F);
     });
+}
+
+// The arena's content on the real scene, for the dedicated server's two modes: what the arena's data places
+// is there on the server and on a client, and the game-mode data decides which objectives play.
+struct ArenaContentTest : MatchSceneTest, ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ArenaContentTest, TheArenasDataPlacesItsContentOnEveryPeerAndTheModeDecidesItsObjectives) {
+    const std::string mode = GetParam();
+    const bool team = mode == "TEAM";
+    Peer& server =
+        Server({"local", "-g", mode, "-m", team ? "hex_castle_3x3_ready" : "hex_castle_ready", "-p", "9202"});
+    Peer& client = Client("u1", 9202);
+    ASSERT_TRUE(StepUntil([&] { return client.World->Run([] { return Player::My() != nullptr; }); }, 600))
+        << DescribeAll();
+    ASSERT_TRUE(StartWithBots(server, team ? 5 : 3)) << DescribeAll();
+    const ArenaContent content = server.World->Run([] { return ArenaLayout::Current()->Content; });
+    ASSERT_FALSE(content.HealthPacks.empty());
+    for (Peer* peer : {&server, &client}) {
+        SCOPED_TRACE(peer->Name);
+        peer->World->Run([&] {
+            ASSERT_NE(HealthPackManager::Instance(), nullptr);
+            EXPECT_EQ(HealthPackManager::Instance()->_points.size(), content.HealthPacks.size());
+            EXPECT_EQ(Bushes::AllBushes().size(), content.Bushes.size());
+            EXPECT_EQ(Engine::Object::FindObjectsOfType<Prop>().size(), content.Props.size());
+            EXPECT_NE(GameplayManaManager::Instance(), nullptr);
+            EXPECT_NE(RuneSystem::Instance(), nullptr);
+            ASSERT_NE(Influence::Instance(), nullptr);
+            EXPECT_EQ(Influence::Instance()->Probes().size(), content.InfluenceProbes.size());
+            const auto* links = Gameplay::LinkContainer::Instance();
+            ASSERT_NE(links, nullptr);
+            EXPECT_EQ(links->RuneSystem.Get(), RuneSystem::Instance());
+            EXPECT_EQ(links->ScoresManager.Get(), ScoresManager::Instance());
+            for (const Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+                const Engine::GameObject& avatar = player->gameObject();
+                EXPECT_TRUE(avatar.CompareTag("Player"));
+                EXPECT_NE(avatar.GetComponent<Engine::CapsuleCollider>(), nullptr);
+                EXPECT_NE(avatar.GetComponent<ObjectiveCrystals>(), nullptr);
+                EXPECT_NE(avatar.GetComponent<SuperabilityActivator>(), nullptr);
+                EXPECT_NE(avatar.GetComponent<FriendlyBoostManager>(), nullptr);
+                EXPECT_NE(avatar.GetComponent<PickableObjectivesManager>(), nullptr);
+                EXPECT_NE(avatar.GetComponent<Commander>(), nullptr);
+            }
+        });
+    }
+    server.World->Run([] {
+        EXPECT_NE(ManasphereSystem::Instance(), nullptr);
+        EXPECT_NE(ManaSphereDropManager::Instance(), nullptr);
+        EXPECT_NE(PrisonCollisionDetector::Instance(), nullptr);
+    });
+    std::size_t spheres = 0;
+    for (const ArenaSphereZone& zone : content.ManaSphereZones) {
+        spheres += static_cast<std::size_t>(zone.Count);
+    }
+    for (Peer* peer : {&server, &client}) {
+        EXPECT_TRUE(StepUntil(
+            [&] {
+                return peer->World->Run([] { return ManasphereModel::ManaSpheres().size(); }) == spheres &&
+                       peer->World->Run([] {
+                           const auto* links = Gameplay::LinkContainer::Instance();
+                           return links && links->RingHexSystemModel.Get() == RingHexSystemModel::Instance() &&
+                                  WorldReferences::Instance()->RingHexSystemModel.Get() ==
+                                      RingHexSystemModel::Instance();
+                       });
+            },
+            100))
+            << peer->Name << ": every sphere of the zones, and the closing zone among the links";
+    }
+    // Airdrops fall in the free-for-all, magic boxes stand in the team battle (the game-mode data).
+    EXPECT_TRUE(StepUntil(
+        [&] {
+            return server.World->Run([&] {
+                const std::size_t boxes = Engine::Object::FindObjectsOfType<MagicBoxPoint>().size();
+                const std::size_t drops = Engine::Object::FindObjectsOfType<Airdrop>(true).size();
+                return team ? boxes == MagicBoxPointSpawner::POOL_COUNT && drops == 0
+                            : boxes == 0 && drops == AirdropSpawner::POOL_COUNT;
+            });
+        },
+        100))
+        << mode;
+    EXPECT_EQ(server.World->Run([] { return RuneSystem::Instance()->Pool().size(); }),
+              static_cast<std::size_t>(RuneSystem::PoolCount))
+        << "runes play in both modes";
+}
+
+INSTANTIATE_TEST_SUITE_P(FreeForAllAndTeam, ArenaContentTest, ::testing::Values("FFA", "TEAM"));
+
+// The arena's creatures, which each peer runs on its own: all three on the server and on a client, and there
+// the beast and the lizard walk off from where the data starts them, answering the graph's triggers.
+TEST_F(MatchSceneTest, EveryPeerRunsTheArenasCreaturesAndItsBeastAndLizardWalkAwayFromTheirStart) {
+    Peer& server = Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", "9203"});
+    Peer& client = Client("u1", 9203);
+    ASSERT_TRUE(StepUntil([&] { return client.World->Run([] { return Player::My() != nullptr; }); }, 600))
+        << DescribeAll();
+    const std::vector<ArenaCreaturePlace> places =
+        server.World->Run([] { return ArenaLayout::Current()->Content.Creatures; });
+    ASSERT_EQ(places.size(), 3U);
+    const auto startOf = [&](ArenaCreaturePlace::Kinds kind) {
+        const auto place =
+            std::find_if(places.begin(), places.end(), [kind](const ArenaCreaturePlace& p) { return p.Kind == kind; });
+        return place == places.end() ? Engine::Vector3::zero : place->Position;
+    };
+    struct Walkers {
+        IndrickController* Beast = nullptr;
+        SalamanderController* Lizard = nullptr;
+        Engine::Animator* BeastLegs = nullptr;
+        Engine::Animator* LizardLegs = nullptr;
+    };
+    std::map<Peer*, Walkers> walkers;
+    for (Peer* peer : {&server, &client}) {
+        SCOPED_TRACE(peer->Name);
+        peer->World->Run([&] {
+            const auto griffins = Engine::Object::FindObjectsOfType<GriffinController>();
+            const auto beasts = Engine::Object::FindObjectsOfType<IndrickController>();
+            const auto lizards = Engine::Object::FindObjectsOfType<SalamanderController>();
+            ASSERT_EQ(griffins.size(), 1U);
+            ASSERT_EQ(beasts.size(), 1U);
+            ASSERT_EQ(lizards.size(), 1U);
+            EXPECT_EQ(Engine::Object::FindObjectsOfType<FollowPosition>().size(), 1U) << "the griffin's shadow";
+            EXPECT_EQ(WanderNPCContext::Wanderers->size(), 2U);
+            // What the creatures' walking sets, to see the graph's triggers reach them.
+            const auto legs = [](Engine::GameObject& object) {
+                auto controller = std::make_shared<Engine::AnimatorController>();
+                controller->AddParameter("IsWalking", Engine::AnimatorControllerParameterType::Bool);
+                controller->AddParameter("WalkIndex", Engine::AnimatorControllerParameterType::Int);
+                controller->AddParameter("Speed", Engine::AnimatorControllerParameterType::Float);
+                controller->AddParameter("IdleIndex", Engine::AnimatorControllerParameterType::Int);
+                controller->AddParameter("IdleAdditive", Engine::AnimatorControllerParameterType::Float);
+                auto* animator = object.AddComponent<Engine::Animator>();
+                animator->setRuntimeAnimatorController(controller);
+                return animator;
+            };
+            Walkers& mine = walkers[peer];
+            mine.Beast = beasts.front();
+            mine.Lizard = lizards.front();
+            mine.BeastLegs = legs(mine.Beast->gameObject());
+            mine.LizardLegs = legs(mine.Lizard->gameObject());
+            mine.Beast->_animator = mine.BeastLegs;
+            mine.Lizard->_animator = mine.LizardLegs;
+        });
+    }
+    ASSERT_EQ(walkers.size(), 2U);
+    // Half a minute of the match's clock: a walk ends in a rest of up to ten seconds, so what counts is how far
+    // each got, and any frame of walking.
+    struct Walked {
+        bool Beast = false;
+        bool Lizard = false;
+        float BeastFarthest = 0;
+        float LizardFarthest = 0;
+    };
+    std::map<Peer*, Walked> walked;
+    for (int frame = 0; frame < static_cast<int>(30.0 / Frame()); ++frame) {
+        Step(1);
+        for (Peer* peer : {&server, &client}) {
+            const Walkers& mine = walkers[peer];
+            Walked& seen = walked[peer];
+            peer->World->Run([&] {
+                seen.Beast |= mine.BeastLegs->GetBool("IsWalking");
+                seen.Lizard |= mine.LizardLegs->GetFloat("Speed") > 0.0F;
+                seen.BeastFarthest =
+                    std::max(seen.BeastFarthest, Engine::Vector3::Distance(mine.Beast->transform().position(),
+                                                                           startOf(ArenaCreaturePlace::Kinds::Beast)));
+                seen.LizardFarthest = std::max(seen.LizardFarthest,
+                                               Engine::Vector3::Distance(mine.Lizard->transform().position(),
+                                                                         startOf(ArenaCreaturePlace::Kinds::Lizard)));
+            });
+        }
+    }
+    for (Peer* peer : {&server, &client}) {
+        SCOPED_TRACE(peer->Name);
+        const Walked& seen = walked[peer];
+        EXPECT_TRUE(seen.Beast) << "the beast heard \"Move\"";
+        EXPECT_TRUE(seen.Lizard) << "the lizard heard \"Move\"";
+        EXPECT_GT(seen.BeastFarthest, 3.0F);
+        EXPECT_GT(seen.LizardFarthest, 3.0F);
+    }
 }
 
 // Every mode the match data names: a host and a bot get the fight going under the mode's own rules.

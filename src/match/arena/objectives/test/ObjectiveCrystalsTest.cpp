@@ -63,6 +63,10 @@ struct ObjectiveCrystalsTest : ArenaMatch {
                 }
             }
         };
+        // Its own offer of the test's cards, in place of the scene's.
+        for (const char* part : {"SuperabilityActivator", "ObjectiveCrystals"}) {
+            MatchTest::AvatarWithout().insert(part);
+        }
         StartMatch(false, 2);
         for (auto card :
              {Card("c1", "Test/Crystals/One"), Card("c2", "Test/Crystals/Two"), Card("c3", "Test/Crystals/Missing")}) {
@@ -178,8 +182,8 @@ TEST_F(ObjectiveCrystalsTest, CastingTheOfferedSpellFromTheOwnersClientEndsTheOf
     Activate("c2");
     harness->Step(5);
     EXPECT_TRUE(client->Run([&] { return hand->SuperAbilityAttack({0, 0, 5}, false); }));
-    ASSERT_TRUE(harness->StepUntil(
-        [&] { return std::count(atClient.lines.begin(), atClient.lines.end(), "hide") == 1; }, 120));
+    ASSERT_TRUE(
+        harness->StepUntil([&] { return std::count(atClient.lines.begin(), atClient.lines.end(), "hide") == 1; }, 120));
     ObjectiveCrystals* offer = PartOn<ObjectiveCrystals>(*server, "u1");
     EXPECT_FALSE(server->Run([&] { return offer->Active(); }));
     harness->Step(60 * 31);

@@ -1,0 +1,382 @@
+#include "match/scene/ArenaContent.h"
+
+#include "core/net/NetworkPeers.h"
+#include "core/util/KLogger.h"
+#include "data/records/ArenaRecords.h"
+#include "data/records/ModifierServerData.h"
+#include "data/registry/RegistryData.h"
+#include "engine/ai/UtilityAIComponent.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/ObjectTemplates.h"
+#include "engine/core/Transform.h"
+#include "engine/math/AnimationCurve.h"
+#include "engine/math/Uuid.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/resources/Resources.h"
+#include "match/arena/Airdrop.h"
+#include "match/arena/ArenaCreatures.h"
+#include "match/arena/ArenaLayout.h"
+#include "match/arena/ArenaLoader.h"
+#include "match/arena/BlizzardShapeThickness.h"
+#include "match/arena/Bushes.h"
+#include "match/arena/FriendlyBoost.h"
+#include "match/arena/GameplayManaManager.h"
+#include "match/arena/HealthPackManager.h"
+#include "match/arena/LevelConfigurator.h"
+#include "match/arena/MagicBoxPoint.h"
+#include "match/arena/ManaRegenPoint.h"
+#include "match/arena/ManaSphereDropManager.h"
+#include "match/arena/ManasphereModel.h"
+#include "match/arena/PickableObjective.h"
+#include "match/arena/PrisonPlacement.h"
+#include "match/arena/Prop.h"
+#include "match/arena/Rune.h"
+#include "match/arena/RuneSystem.h"
+#include "match/arena/SceneSwitches.h"
+#include "match/arena/SuperabilityActivator.h"
+#include "match/arena/SyncTransform.h"
+#include "match/arena/objectives/ObjectiveCrystals.h"
+#include "match/bots/behaviours/AINameMap.h"
+#include "match/bots/creatures/Influence.h"
+#include "match/bots/creatures/Wander.h"
+#include "match/bots/creatures/WanderNPCContext.h"
+#include "match/bots/decisions/BotMind.h"
+#include "match/scene/MatchScene.h"
+#include "match/session/ScoresManager.h"
+#include "match/session/damage/DamageAgent.h"
+#include "match/spells/LinkContainer.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VT::MatchScene {
+
+namespace {
+
+namespace DC = DataContainers;
+using Engine::Vector3;
+
+// Avatars a dying one's orbs can reach: the rest of a team of three.
+constexpr int BoostOrbs = 2;
+
+std::vector<std::shared_ptr<DC::ModifierServerData>> Records(const std::vector<std::string>& ids) {
+    std::vector<std::shared_ptr<DC::ModifierServerData>> records;
+    for (const std::string& id : ids) {
+        if (auto record = RegistryData::GetDataById<DC::ModifierServerData>(id)) {
+            records.push_back(std::move(record));
+        } else {
+            KLogger::LogError("[MatchScene] The rune modifier \"" + id + "\" is not in the game data");
+        }
+    }
+    return records;
+}
+
+template <class T> std::shared_ptr<T> LoadRecord(const std::string& path, const char* what) {
+    if (path.empty()) {
+        return nullptr;
+    }
+    auto record = Engine::Resources::Load<T>(path);
+    if (!record) {
+        KLogger::LogError("[MatchScene] The arena's " + std::string(what) + " record \"" + path + "\" is missing");
+    }
+    return record;
+}
+
+Engine::SphereCollider& AddTrigger(Engine::GameObject& root, float radius) {
+    auto* trigger = root.AddComponent<Engine::SphereCollider>();
+    trigger->setRadius(radius);
+    trigger->setIsTrigger(true);
+    return *trigger;
+}
+
+// An object of the arena that the server spawns with the scene: inactive until then on every peer.
+Engine::GameObject& NetworkedSceneObject(const char* name, unsigned& sceneId, const Vector3& at = Vector3::zero) {
+    Engine::GameObject& object = Engine::GameObject::Create(name);
+    object.SetActive(false);
+    object.transform().setPosition(at);
+    object.AddComponent<Engine::NetworkIdentity>()->SetSceneId(sceneId++);
+    return object;
+}
+
+void BuildManaSpheres(const ArenaContent& content, unsigned& sceneId) {
+    if (!content.ManaSphereResets.empty()) {
+        Engine::GameObject& schedule = Engine::GameObject::Create("ManaSpheres");
+        schedule.SetActive(false);
+        schedule.AddComponent<ManasphereSystem>()->_resetManaSphereListTime = content.ManaSphereResets;
+        schedule.SetActive(true);
+    }
+    for (const ArenaSphereZone& zone : content.ManaSphereZones) {
+        auto* spheres = NetworkedSceneObject("ManaSphereZone", sceneId, zone.Center).AddComponent<ManasphereZone>();
+        spheres->_spherePositions = zone.Spots;
+        spheres->_sphereModel = ManaSphereTemplate;
+        spheres->_sphereCount = zone.Count;
+    }
+}
+
+void BuildHealthPacks(const ArenaContent& content, unsigned& sceneId) {
+    if (content.HealthPacks.empty()) {
+        return;
+    }
+    Engine::GameObject& root = NetworkedSceneObject("HealthPacks", sceneId);
+    auto* manager = root.AddComponent<HealthPackManager>();
+    for (const Vector3& at : content.HealthPacks) {
+        Engine::GameObject& point = Engine::GameObject::Create("HealthPack");
+        point.transform().SetParent(&root.transform(), false);
+        point.transform().setPosition(at);
+        AddTrigger(point, 0.75F);
+        manager->_points.emplace_back(point.AddComponent<HealthPack>());
+    }
+}
+
+void BuildBushes(const ArenaContent& content) {
+    for (const ArenaBox& box : content.Bushes) {
+        Engine::GameObject& bush = Engine::GameObject::Create("Bush");
+        bush.transform().setPosition(box.Center);
+        bush.AddComponent<Engine::BoxCollider>()->setSize(box.Size);
+        bush.AddComponent<Bushes>();
+        // The local player's own reactions to entering and leaving the bush.
+        bush.AddComponent<OnPlayerNearTrigger>();
+    }
+}
+
+void BuildProps(const ArenaContent& content) {
+    for (const ArenaBox& box : content.Props) {
+        Engine::GameObject& prop = Engine::GameObject::Create("Prop");
+        prop.setTag(PropsPusher::PropTag);
+        prop.transform().setPosition(box.Center);
+        prop.AddComponent<Engine::BoxCollider>()->setSize(box.Size);
+        auto* body = prop.AddComponent<Engine::Rigidbody>();
+        body->setUseGravity(false);
+        body->setIsKinematic(true);
+        // A prop knocked free slides to a stop.
+        body->setDrag(2.0F);
+        prop.AddComponent<Prop>()->layerMask = 1 << ArenaLoader::GroundLayer;
+        // Each peer runs its own props: the avatars it does not drive pass through them.
+        prop.AddComponent<DisableColliderOnClients>();
+    }
+}
+
+// The bots' influence map: how safe each probe is from the players, which a fleeing bot runs to.
+void BuildInfluence(const ArenaContent& content) {
+    if (content.InfluenceProbes.empty()) {
+        return;
+    }
+    Engine::GameObject& root = Engine::GameObject::Create("Influence");
+    for (const Vector3& at : content.InfluenceProbes) {
+        Engine::GameObject& probe = Engine::GameObject::Create("InfluenceProbe");
+        probe.transform().SetParent(&root.transform(), false);
+        probe.transform().setPosition(at);
+        probe.AddComponent<InfluenceProbe>();
+    }
+    root.AddComponent<Influence>();
+}
+
+// The team's dead-boost visuals: the orbs a dying avatar sends to its living mates.
+void AddDeadBoost(Engine::GameObject& root) {
+    auto* boost = root.AddComponent<FriendlyBoostManager>();
+    for (int i = 0; i < BoostOrbs; ++i) {
+        // Waits out of play until the avatar's death sends it.
+        Engine::GameObject& orb = Engine::GameObject::Create("DeadBoostOrb");
+        orb.SetActive(false);
+        orb.transform().SetParent(&root.transform(), false);
+        Engine::GameObject& particle = Engine::GameObject::Create("Particle");
+        particle.transform().SetParent(&orb.transform(), false);
+        particle.SetActive(false);
+        auto* flying = orb.AddComponent<FriendlyBoost>();
+        flying->_particle = &particle;
+        boost->_friendlyBoostPool.emplace_back(flying);
+    }
+    if (auto* agent = root.GetComponent<Gameplay::Model::DamageAgent>()) {
+        agent->OnKnockDown.Subscribe([boost = Engine::Ref<FriendlyBoostManager>(boost)](Gameplay::Model::DeathData) {
+            if (FriendlyBoostManager* manager = boost.Get()) {
+                manager->Die();
+            }
+        });
+    }
+}
+
+// The griffin: its trigger, the body its hops raise, and a shadow on the ground under it.
+void BuildGriffin(const Vector3& at) {
+    Engine::GameObject& root = Engine::GameObject::Create("Griffin");
+    root.transform().setPosition(at);
+    AddTrigger(root, 1.0F);
+    Engine::GameObject& body = Engine::GameObject::Create("Body");
+    body.transform().SetParent(&root.transform(), false);
+    auto* griffin = root.AddComponent<GriffinController>();
+    griffin->_body = &body.transform();
+    // Up from the ground to the hop's full height at mid-flight and down again.
+    griffin->_flyCurve = Engine::AnimationCurve{{0.0F, 0.0F}, {0.5F, 1.0F}, {1.0F, 0.0F}};
+    // Not a child: it stays where the griffin is when the griffin flies off.
+    Engine::GameObject& shadow = Engine::GameObject::Create("GriffinShadow");
+    shadow.transform().setPosition(at);
+    shadow.AddComponent<FollowPosition>()->_target = &root.transform();
+}
+
+// A creature walked by the wandering agent: its graph's trigger strings drive the creature.
+template <class Creature> void BuildWanderer(const char* name, const Vector3& at, const Engine::Uuid& graph) {
+    Engine::GameObject& root = Engine::GameObject::Create(name);
+    root.SetActive(false);
+    root.transform().setPosition(at);
+    root.AddComponent<Engine::NavMeshAgent>();
+    auto* wander = root.AddComponent<Wander>();
+    root.AddComponent<WanderNPCContext>();
+    auto* provider = root.AddComponent<WanderNPCContextProvider>();
+    auto* creature = root.AddComponent<Creature>();
+    wander->OnSetTrigger.Subscribe([creature = Engine::Ref<Creature>(creature)](const std::string& trigger) {
+        if (Creature* walked = creature.Get()) {
+            walked->SetTrigger(trigger);
+        }
+    });
+    auto* ai = root.AddComponent<Engine::UtilityAIComponent>();
+    ai->SetGraphs(BotMind::BuiltInGraphs());
+    ai->AddClient({.GraphId = graph, .ContextProvider = provider});
+    root.SetActive(true);
+}
+
+void BuildCreatures(const ArenaContent& content) {
+    using Kinds = ArenaCreaturePlace::Kinds;
+    for (const ArenaCreaturePlace& creature : content.Creatures) {
+        switch (creature.Kind) {
+        case Kinds::Griffin:
+            BuildGriffin(creature.Position);
+            break;
+        case Kinds::Beast:
+            BuildWanderer<IndrickController>("Beast", creature.Position, AINameMap::Indrick);
+            break;
+        case Kinds::Lizard:
+            BuildWanderer<SalamanderController>("Lizard", creature.Position, AINameMap::Hedgehog);
+            break;
+        }
+    }
+}
+
+// The snowstorm of a blizzard arena, for whoever is at the device: a dedicated server has no one to see it.
+void BuildStorm(const ArenaLayout* layout) {
+    const LevelConfigurator* level = layout ? layout->GetComponent<LevelConfigurator>() : nullptr;
+    if (!level || level->BlueZone != BlueZoneType::BLIZZARD ||
+        (NetworkPeers::IsServerActive() && !NetworkPeers::IsClientActive())) {
+        return;
+    }
+    Engine::GameObject& storm = Engine::GameObject::Create("Blizzard");
+    storm.transform().setPosition(level->LevelOffset);
+    auto* emitter = storm.AddComponent<Engine::ParticleSystem>();
+    storm.AddComponent<BlizzardShapeThickness>()->_particleSystem = emitter;
+}
+
+} // namespace
+
+std::vector<std::string> ArenaTemplatePaths() {
+    return {ManaSphereTemplate, ManaRegenPointTemplate, RuneTemplate,
+            MagicBoxTemplate,   AirdropTemplate,        PickableTemplate};
+}
+
+void RegisterArenaTemplates(const ArenaLayout* layout) {
+    if (Engine::ObjectTemplates::Contains(ManaSphereTemplate)) {
+        return;
+    }
+    const ArenaContent content = layout ? layout->Content : ArenaContent{};
+    auto sphereData = LoadRecord<DC::ManasphereData>(content.ManaSphereData, "mana sphere");
+    Engine::RegisterNetworkTemplate(ManaSphereTemplate, [sphereData](Engine::GameObject& root) {
+        AddTrigger(root, 0.5F);
+        root.AddComponent<ManasphereModel>()->_data = sphereData ? sphereData : std::make_shared<DC::ManasphereData>();
+    });
+    Engine::RegisterNetworkTemplate(ManaRegenPointTemplate, [](Engine::GameObject& root) {
+        // Collectable only once the drop has landed.
+        AddTrigger(root, 0.5F).setEnabled(false);
+        root.AddComponent<ManaRegenPoint>();
+        // The server keeps the point inside the safe circle; a client's point jumps to where it is.
+        root.AddComponent<SyncTransform>()->_positionModel.InterpolateOption = InterpolateOptions::Disabled;
+    });
+    Engine::RegisterNetworkTemplate(
+        RuneTemplate, [runes = content.RuneModifiers, duels = content.DuelRuneModifiers](Engine::GameObject& root) {
+            auto* rune = root.AddComponent<Rune>();
+            rune->Datas = Records(runes);
+            rune->DuelDatas = Records(duels);
+            Engine::GameObject& view = Engine::GameObject::Create("View");
+            view.transform().SetParent(&root.transform(), false);
+            view.SetActive(false);
+        });
+    Engine::RegisterNetworkTemplate(MagicBoxTemplate,
+                                    [](Engine::GameObject& root) { root.AddComponent<MagicBoxPoint>(); });
+    Engine::RegisterNetworkTemplate(AirdropTemplate, [](Engine::GameObject& root) {
+        root.AddComponent<Engine::Rigidbody>()->setUseGravity(false);
+        root.AddComponent<Engine::BoxCollider>()->setSize({1, 1, 1});
+        // The spawner gives the landed box its hit points.
+        auto* agent = root.AddComponent<Gameplay::Model::DamageAgent>();
+        agent->FullHealth = 1;
+        agent->RemainHealth = 1;
+        auto* box = root.AddComponent<Airdrop>();
+        Engine::GameObject& tempest = Engine::GameObject::Create("Tempest");
+        tempest.transform().SetParent(&root.transform(), false);
+        tempest.SetActive(false);
+        box->_tempestTransition = &tempest;
+        root.AddComponent<PushOnDrop>();
+    });
+    Engine::RegisterNetworkTemplate(PickableTemplate, [](Engine::GameObject& root) {
+        AddTrigger(root, 0.5F);
+        root.AddComponent<PickableObjective>();
+    });
+}
+
+void BuildArenaContent(const ArenaLayout* layout) {
+    const ArenaContent content = layout ? layout->Content : ArenaContent{};
+    unsigned sceneId = FirstArenaSceneId;
+    NetworkedSceneObject("ManaSchedule", sceneId).AddComponent<GameplayManaManager>();
+    auto* drops = NetworkedSceneObject("ManaRegenPoints", sceneId).AddComponent<ManaSphereDropManager>();
+    drops->PointTemplate = ManaRegenPointTemplate;
+    drops->_data = LoadRecord<ManaRegenPointData>(content.ManaRegenPointData, "regeneration point");
+    BuildManaSpheres(content, sceneId);
+    BuildHealthPacks(content, sceneId);
+    BuildBushes(content);
+    BuildProps(content);
+    BuildInfluence(content);
+    BuildCreatures(content);
+    BuildStorm(layout);
+    // Where the prison spell can stand its cell: clear of the walls.
+    Engine::GameObject::Create("PrisonPlacement").AddComponent<PrisonCollisionDetector>()->_sphereCastMask =
+        LevelConfigurator::WALL_MASK;
+    auto* runes = NetworkedSceneObject("Runes", sceneId).AddComponent<RuneSystem>();
+    runes->_runeTemplate = RuneTemplate;
+    runes->_rune3x3Template = RuneTemplate;
+    runes->_rune1x1Template = RuneTemplate;
+    NetworkedSceneObject("MagicBoxes", sceneId, content.MagicBoxPool)
+        .AddComponent<MagicBoxPointSpawner>()
+        ->BoxTemplate = MagicBoxTemplate;
+    NetworkedSceneObject("Airdrops", sceneId).AddComponent<AirdropSpawner>()->BoxTemplate = AirdropTemplate;
+    // What spells and bots reach through the scene; the closing zone joins it when it is spawned.
+    auto* links = Engine::GameObject::Create("Links").AddComponent<Gameplay::LinkContainer>();
+    links->RuneSystem = runes;
+    // The session's, built before and waiting for its spawn.
+    if (const auto scores = Engine::Object::FindObjectsOfType<ScoresManager>(true); !scores.empty()) {
+        links->ScoresManager = scores.front();
+    }
+}
+
+void AddAvatarArenaParts(Engine::GameObject& root, const AvatarVariant& variant) {
+    // Packs, regeneration points and griffins know an avatar by its tag, and packs and bushes by its trigger.
+    root.setTag("Player");
+    auto* trigger = root.AddComponent<Engine::CapsuleCollider>();
+    trigger->setIsTrigger(true);
+    if (variant.Keeps("SuperabilityActivator")) {
+        root.AddComponent<SuperabilityActivator>();
+    }
+    if (variant.Keeps("ObjectiveCrystals")) {
+        const ArenaLayout* layout = ArenaLayout::Current();
+        root.AddComponent<ObjectiveCrystals>()->_abilities =
+            layout ? layout->Content.CrystalAbilities : std::vector<std::string>{};
+    }
+    if (variant.Keeps("PickableObjectivesManager")) {
+        root.AddComponent<PickableObjectivesManager>()->ItemTemplate = PickableTemplate;
+    }
+    if (variant.Keeps("FriendlyBoostManager")) {
+        AddDeadBoost(root);
+    }
+}
+
+} // namespace VT::MatchScene
