@@ -13,6 +13,7 @@
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/operations/CardOperations.h"
+#include "profile/operations/CustomizationOfferOperations.h"
 #include "profile/operations/ProfileFlagOperations.h"
 #include "profile/operations/ProfileUpgrade.h"
 #include "profile/operations/QuestRequestUtils.h"
@@ -125,13 +126,16 @@ Engine::Task<> InitializationToReady::RunPostLoginActions(std::shared_ptr<Profil
         upgrade->TutorialBigState = bigState;
         co_await Run(upgrade);
     }
-    // The customization check belongs to the customization screens; until they exist it changes nothing.
+    // What the player owns and wears stays within the known items (saved only when something was mended).
+    co_await Run(std::make_shared<Requests::PlayerValidateCustomizationRequest>());
 
-    // The client version; promoting new customization items likewise waits for those screens.
+    // The client version: after an update the newly released customization items are offered first.
     const RequestManager* requests = ServiceManager::GetRequestManager();
-    const std::string clientVersion =
-        UpdateVersionText(requests ? requests->Settings().ApplicationVersion : BackendSettings{}.ApplicationVersion);
+    const std::string applicationVersion =
+        requests ? requests->Settings().ApplicationVersion : BackendSettings{}.ApplicationVersion;
+    const std::string clientVersion = UpdateVersionText(applicationVersion);
     if (clientVersion != profile->UpdateVersion) {
+        co_await Run(std::make_shared<Requests::PlayerPromoteNewCustomizationItemsRequest>(applicationVersion));
         auto change = std::make_shared<Requests::PlayerChangeUpdateVersion>();
         change->Version = clientVersion;
         co_await Run(change);

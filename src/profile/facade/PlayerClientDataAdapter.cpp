@@ -2,6 +2,7 @@
 
 #include "core/lifetime/ResetUtility.h"
 #include "core/util/KLogger.h"
+#include "data/meta/FriendGiftBalanceData.h"
 #include "data/meta/MetaRegistryData.h"
 #include "data/meta/TrophyRoadServerData.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -11,9 +12,11 @@
 #include "profile/model/SpecialOfferBalanceModel.h"
 #include "profile/operations/ChestOperations.h"
 #include "profile/operations/ChestSlotOperations.h"
+#include "profile/operations/CustomizationOperations.h"
 #include "profile/operations/OfferOperations.h"
 #include "profile/operations/ProgressionOperations.h"
 #include "profile/operations/SimpleProfileOperations.h"
+#include "profile/operations/StoreOperations.h"
 
 namespace VT {
 
@@ -22,6 +25,45 @@ std::shared_ptr<IPlayerClientDataAdapter> PlayerClientDataAdapter::_instance =
 
 VT_DESCRIBE(PlayerClientDataAdapter) {
     VT_FIELD(_instance).Private();
+}
+
+// Installed once by the client's assembly, so kept across soft resets.
+PlayerClientDataAdapter::GiftAcceptanceMaker PlayerClientDataAdapter::_acceptGift;
+PlayerClientDataAdapter::GiftAcceptanceMaker PlayerClientDataAdapter::_acceptGifts;
+
+void PlayerClientDataAdapter::SetGiftAcceptance(GiftAcceptanceMaker one, GiftAcceptanceMaker many) {
+    _acceptGift = std::move(one);
+    _acceptGifts = std::move(many);
+}
+
+namespace {
+
+void AcceptThrough(const PlayerClientDataAdapter::GiftAcceptanceMaker& make,
+                   const DataContainers::FriendGiftBalanceData& gift, const std::vector<std::string>& senderIds,
+                   std::function<void()> onSuccess) {
+    auto onResult = [onSuccess = std::move(onSuccess)](bool success) {
+        if (success && onSuccess) {
+            onSuccess();
+        }
+    };
+    std::shared_ptr<Requests::AUpdateProfileOperation> operation = make ? make(gift, senderIds, onResult) : nullptr;
+    if (!operation) {
+        KLogger::LogError("[PlayerClientDataAdapter] no gift acceptance is installed: the gift is not granted");
+        return;
+    }
+    operation->Execute();
+}
+
+} // namespace
+
+void PlayerClientDataAdapter::AcceptGift(const DataContainers::FriendGiftBalanceData& gift, const std::string& senderId,
+                                         std::function<void()> onSuccess) {
+    AcceptThrough(_acceptGift, gift, {senderId}, std::move(onSuccess));
+}
+
+void PlayerClientDataAdapter::AcceptGifts(const DataContainers::FriendGiftBalanceData& gift,
+                                          const std::vector<std::string>& senderIds, std::function<void()> onSuccess) {
+    AcceptThrough(_acceptGifts, gift, senderIds, std::move(onSuccess));
 }
 
 IPlayerClientDataAdapter& PlayerClientDataAdapter::Instance() {
@@ -118,6 +160,18 @@ void PlayerClientDataAdapter::RemoveSpecialOfferList(std::vector<std::string> of
     request->OfferIds = std::move(offerIds);
     request->OnResultAction = std::move(onComplete);
     request->Execute();
+}
+
+void PlayerClientDataAdapter::BuyStoreItem(std::shared_ptr<DataContainers::IStoreBundleData> bundle,
+                                           std::function<void(bool, float)> onCompleted) {
+    auto request = std::make_shared<Requests::PlayerBuyStoreItemRequest>();
+    request->StoreBundleData = std::move(bundle);
+    request->OnCompleted = std::move(onCompleted);
+    request->Execute();
+}
+
+void PlayerClientDataAdapter::EquipSkin(const DataContainers::Customization::ISkinServerData& skin) {
+    std::make_shared<Requests::PlayerSetCustomizationRequest>(skin.GetId(), skin.GetSlot())->Execute();
 }
 
 void PlayerClientDataAdapter::ChangeSpecialOfferStatus(std::vector<std::string> offerIds) {

@@ -27,6 +27,14 @@ namespace VT::Models {
 class ISpecialOfferBalanceModel;
 } // namespace VT::Models
 
+namespace VT::DataContainers {
+class FriendGiftBalanceData;
+class IStoreBundleData;
+namespace Customization {
+class ISkinServerData;
+}
+} // namespace VT::DataContainers
+
 namespace VT {
 
 class IPlayerClientDataAdapter {
@@ -58,6 +66,9 @@ public:
     // None when the model's offers are not special offer models.
     virtual const ModelList<Models::SpecialOfferModel>* SpecialOffers() = 0;
     virtual const DataContainers::NullableList<std::string>& UsedSpecialOffers() = 0;
+    // Buys the store bundle; onCompleted hears (success and nothing missing, the amount missing).
+    virtual void BuyStoreItem(std::shared_ptr<DataContainers::IStoreBundleData> bundle,
+                              std::function<void(bool success, float needed)> onCompleted) = 0;
     virtual const ModelList<Models::DailyOfferModel>& DailyOfferPrevList() = 0;
     virtual const std::string& DailyOfferReceivedDateTime() = 0;
     virtual const ModelList<Models::DailyOfferModel>& DailyOfferCurrentList() = 0;
@@ -90,6 +101,8 @@ public:
     virtual const std::map<std::string, std::string>& CustomizationChosenRecolors() = 0;
     virtual std::int32_t GetCardCount(std::string_view cardId) = 0;
     virtual std::int32_t GetCardLevel(std::string_view cardId) = 0;
+    // Wears the skin in its slot.
+    virtual void EquipSkin(const DataContainers::Customization::ISkinServerData& skin) = 0;
     // The entry at the slot; empty for a slot the profile lacks.
     virtual std::string GetCustomizationOfferReceivedTime(std::size_t slot) = 0;
     virtual const ModelList<Models::DailyOfferModel>& CustomizationOffers() = 0;
@@ -116,6 +129,12 @@ public:
     virtual ReadOnlyObservable<std::int32_t>& AmuletCount() = 0;
     virtual ModelCollection<Models::ChestModel>& AmuletLootboxList() = 0;
     virtual ModelValue<SeasonModel>& CurrentSeason() = 0;
+    // Grants a friend's gift (or, for AcceptGifts, each sender's gift of currencies); onSuccess runs only when
+    // the grant succeeded.
+    virtual void AcceptGift(const DataContainers::FriendGiftBalanceData& gift, const std::string& senderId,
+                            std::function<void()> onSuccess) = 0;
+    virtual void AcceptGifts(const DataContainers::FriendGiftBalanceData& gift,
+                             const std::vector<std::string>& senderIds, std::function<void()> onSuccess) = 0;
     virtual std::shared_ptr<Models::CardModel> GetFirstUpgradableCard() = 0;
     virtual std::optional<std::int32_t> AcquiredLoginRewardDay() = 0;
     virtual std::int32_t UnlockedLoginRewardDay() = 0;
@@ -165,6 +184,8 @@ public:
     const std::string& UITutorialStep() override { return Model().UITutorialStep; }
     const ModelList<Models::SpecialOfferModel>* SpecialOffers() override { return &Model().SpecialOffers(); }
     const DataContainers::NullableList<std::string>& UsedSpecialOffers() override { return Model().UsedSpecialOffers; }
+    void BuyStoreItem(std::shared_ptr<DataContainers::IStoreBundleData> bundle,
+                      std::function<void(bool success, float needed)> onCompleted) override;
     const ModelList<Models::DailyOfferModel>& DailyOfferPrevList() override { return Model().DailyOfferPrevList(); }
     const std::string& DailyOfferReceivedDateTime() override { return Model().DailyOfferReceivedDateTime; }
     const ModelList<Models::DailyOfferModel>& DailyOfferCurrentList() override {
@@ -195,6 +216,7 @@ public:
     }
     std::int32_t GetCardCount(std::string_view cardId) override { return Model().GetCardCount(cardId); }
     std::int32_t GetCardLevel(std::string_view cardId) override { return Model().GetCardLevel(cardId); }
+    void EquipSkin(const DataContainers::Customization::ISkinServerData& skin) override;
     std::string GetCustomizationOfferReceivedTime(std::size_t slot) override;
     const ModelList<Models::DailyOfferModel>& CustomizationOffers() override { return Model().CustomizationOffers(); }
     ModelCollection<Models::ChestModel>& Chests() override { return Model().Chests(); }
@@ -217,6 +239,10 @@ public:
     ReadOnlyObservable<std::int32_t>& AmuletCount() override { return Model().KillsForChest(); }
     ModelCollection<Models::ChestModel>& AmuletLootboxList() override { return Model().ChestsForKills(); }
     ModelValue<SeasonModel>& CurrentSeason() override { return Model().CurrentSeason(); }
+    void AcceptGift(const DataContainers::FriendGiftBalanceData& gift, const std::string& senderId,
+                    std::function<void()> onSuccess) override;
+    void AcceptGifts(const DataContainers::FriendGiftBalanceData& gift, const std::vector<std::string>& senderIds,
+                     std::function<void()> onSuccess) override;
     std::shared_ptr<Models::CardModel> GetFirstUpgradableCard() override { return Model().GetFirstUpgradableCard(); }
     std::optional<std::int32_t> AcquiredLoginRewardDay() override { return Model().AcquiredLoginRewardDay; }
     std::int32_t UnlockedLoginRewardDay() override { return Model().UnlockedLoginRewardDay; }
@@ -231,6 +257,13 @@ public:
     void AcquireLootbox(std::string chestGuid, ChestAction onSuccess) override;
     bool TeamBattleButtonAnimated() override { return Model().TeamBattleButtonAnimated; }
 
+    // The gift operations live with the inbox, beyond this library: the client's assembly hands them over.
+    // Without them an acceptance fails (logged) and onSuccess does not run.
+    using GiftAcceptanceMaker = std::function<std::shared_ptr<Requests::AUpdateProfileOperation>(
+        const DataContainers::FriendGiftBalanceData& gift, const std::vector<std::string>& senderIds,
+        std::function<void(bool)> onResult)>;
+    static void SetGiftAcceptance(GiftAcceptanceMaker one, GiftAcceptanceMaker many);
+
 private:
     // The current profile's model; while there is none (logged), an empty model of the facade's own, so a
     // read made too early gets defaults instead of a crash.
@@ -243,6 +276,8 @@ private:
 
     ProfileModel _noProfile;
     static std::shared_ptr<IPlayerClientDataAdapter> _instance;
+    static GiftAcceptanceMaker _acceptGift;
+    static GiftAcceptanceMaker _acceptGifts;
 };
 
 } // namespace VT

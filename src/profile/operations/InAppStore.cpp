@@ -2,10 +2,26 @@
 
 #include "core/lifetime/ResetUtility.h"
 #include "core/util/KLogger.h"
+#include "data/meta/StoreBundleDataContainer.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "profile/operations/ServerClock.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
 namespace VT::Requests {
+
+namespace {
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+} // namespace
 
 Sdk::IAppStore* InAppStore::_store =
     ResetUtility::Register<InAppStore, Sdk::IAppStore*>("_store", [] { return static_cast<Sdk::IAppStore*>(nullptr); });
@@ -44,8 +60,18 @@ std::optional<Sdk::StoreProduct> InAppStore::TryGetProduct(std::string_view id) 
 }
 
 double InAppStore::GetItemPriceInUSD(std::string_view id) {
-    std::optional<Sdk::StoreProduct> product = _store ? _store->FindProduct(id) : std::nullopt;
-    return product ? product->PriceInUsd : 0;
+    if (id.empty()) {
+        return 0;
+    }
+    for (const auto& bundle : DataContainers::StoreBundleDataContainer::Instance().GetAllItemData()) {
+        if (bundle && EqualsIgnoringCase(bundle->GetIapId(), id)) {
+            // Through a decimal: the float's shortest text, so 4.99F is 4.99.
+            char text[32];
+            std::snprintf(text, sizeof text, "%.7g", static_cast<double>(bundle->GetIapPrice()));
+            return std::strtod(text, nullptr);
+        }
+    }
+    return 0;
 }
 
 InAppStore::PurchaseCompleted& InAppStore::OnPurchaseCompleted() {
@@ -64,7 +90,7 @@ PurchaseStatusCollector& PurchaseStatusCollector::Instance() {
 
 void PurchaseStatusCollector::SendAnalyticLog(const std::string& eventName, const AnalyticProperties& properties) {
     if (!OnAnalyticLog.Empty()) {
-        OnAnalyticLog.Invoke(eventName, properties, ServerClock::Now());
+        OnAnalyticLog.Invoke(eventName, properties, ServerClock::UtcNow());
     }
 }
 
@@ -81,13 +107,13 @@ TransactionStatusSender TransactionStatusSender::OfServerOfferBundle(const DataC
 }
 
 void TransactionStatusSender::TransactionStep(const std::string& step) const {
-    PurchaseStatusCollector::Instance().SendAnalyticLog("purchase", {{"step", Engine::Any(step)},
-                                                                     {"price", Engine::Any(Price)},
+    PurchaseStatusCollector::Instance().SendAnalyticLog("purchase", {{"price", Engine::Any(Price)},
                                                                      {"price_type", Engine::Any(PriceType)},
                                                                      {"offer_type", Engine::Any(OfferType)},
                                                                      {"offer_id", Engine::Any(OfferId)},
                                                                      {"bundle_id", Engine::Any(BundleId)},
-                                                                     {"amount", Engine::Any(Amount)}});
+                                                                     {"amount", Engine::Any(Amount)},
+                                                                     {"step", Engine::Any(step)}});
 }
 
 } // namespace VT::Requests

@@ -34,7 +34,7 @@ public:
     // The product the store knows by that id (ignoring case); none, logged, when the store is not connected
     // or lacks it.
     static std::optional<Sdk::StoreProduct> TryGetProduct(std::string_view id);
-    // 0 when unknown.
+    // The USD price of the store bundle sold under the product id (ignoring case); 0 when none.
     static double GetItemPriceInUSD(std::string_view id);
 
     // Raised with (item id, amount, price in USD, receipt, receipt signature) once a purchase is consumed.
@@ -46,7 +46,7 @@ private:
     static std::shared_ptr<PurchaseCompleted> _onPurchaseCompleted;
 };
 
-// The purchase funnel's analytics: each event goes to the listeners stamped with the server time.
+// The purchase funnel's analytics: each event goes to the listeners stamped with the server clock's UTC time.
 class PurchaseStatusCollector {
     VT_REFLECTABLE(PurchaseStatusCollector);
 

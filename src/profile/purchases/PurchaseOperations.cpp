@@ -215,6 +215,7 @@ std::optional<Engine::Task<>> PlayerOfferDataProceed::UpdateProfile(ProfileData&
 Engine::Task<> PlayerOfferDataProceed::Run(ProfileData& rod, UpdateComplete onComplete) {
     ConsumeAfterSave = false;
     VerifyGaveUp = false;
+    CreditRefused = false;
     if (const IAPTransactionData* saved = Find(rod, Data.TransactionId)) {
         Data = *saved;
     }
@@ -224,6 +225,9 @@ Engine::Task<> PlayerOfferDataProceed::Run(ProfileData& rod, UpdateComplete onCo
     }
     const std::string receipt =
         InAppRequestUtils::BuildReceipt(Data.TransactionId, Data.Receipt, Data.VendorResponse, localPrice);
+    // The consume body carries no local price.
+    const std::string consumeReceipt =
+        InAppRequestUtils::BuildReceipt(Data.TransactionId, Data.Receipt, Data.VendorResponse);
     Sdk::IReceiptService* service = InAppStore::ReceiptService();
     bool changed = false;
     while (true) {
@@ -305,11 +309,19 @@ Engine::Task<> PlayerOfferDataProceed::Run(ProfileData& rod, UpdateComplete onCo
                                                            OnComplete(bundleId);
                                                        }
                                                    });
+            // A refused credit may have edited part of the record: those edits go, the verified status stays.
+            const ProfileData beforeCredit = rod;
             bool credited = false;
             if (credit) {
                 co_await ExecuteOther(credit, rod, [&credited](bool success) { credited = success; });
             }
             if (!credited) {
+                rod = beforeCredit;
+                KLogger::LogErrorFormat("[PlayerOfferDataProceed] the credit of transaction \"{0}\" was refused: it "
+                                        "stays verified and uncredited for the next run",
+                                        Data.TransactionId);
+                CreditRefused = true;
+                onComplete();
                 co_return;
             }
             co_await ChangeStatus(rod, IAPTransactionStatus::Applied, changed);
@@ -341,17 +353,20 @@ Engine::Task<> PlayerOfferDataProceed::Run(ProfileData& rod, UpdateComplete onCo
                 std::string Text;
             };
             auto answer = std::make_shared<Answer>();
-            service->ConsumePurchase(receipt, [answer](bool success, std::string text) {
+            service->ConsumePurchase(consumeReceipt, [answer](bool success, std::string text) {
                 *answer = {true, success, std::move(text)};
             });
             while (!answer->Done) {
                 co_await Engine::NextFrame();
             }
-            co_await ChangeStatus(rod, IAPTransactionStatus::ConsumeCompleted, changed);
+            const bool consumed = answer->Success && InAppRequestUtils::IsConsumeResponseValid(answer->Text);
+            // A refused consume waits for the consume checker's retry.
+            co_await ChangeStatus(
+                rod, consumed ? IAPTransactionStatus::ConsumeCompleted : IAPTransactionStatus::FailedConsuming,
+                changed);
             if (!changed) {
                 co_return;
             }
-            const bool consumed = answer->Success && InAppRequestUtils::IsConsumeResponseValid(answer->Text);
             Step("Consume success: " + std::string(answer->Success ? "True" : "False") + " response: " + answer->Text);
             Step(std::string("Consume: ") + (consumed ? "success" : "failed") +
                  " with :" + Engine::ToText(StringToResponse(answer->Text)));
@@ -365,6 +380,17 @@ Engine::Task<> PlayerOfferDataProceed::Run(ProfileData& rod, UpdateComplete onCo
             }
             onComplete();
             co_return;
+        }
+        case IAPTransactionStatus::FailedConsuming: {
+            if (!RetryFailedConsume) {
+                onComplete();
+                co_return;
+            }
+            co_await ChangeStatus(rod, IAPTransactionStatus::ConsumeStarted, changed);
+            if (!changed) {
+                co_return;
+            }
+            break;
         }
         default:
             onComplete();
@@ -415,6 +441,7 @@ std::optional<Engine::Task<>> PlayerOfferDatasProceed::UpdateProfile(ProfileData
 
 Engine::Task<> PlayerOfferDatasProceed::Run(ProfileData& rod, UpdateComplete onComplete) {
     _completed.clear();
+    _credited.clear();
     _consumePending = false;
     std::vector<IAPTransactionData>& records = Records(rod);
     if (std::optional<IAPTransactionData> pending = Read(); pending && !Find(rod, pending->TransactionId)) {
@@ -448,6 +475,9 @@ Engine::Task<> PlayerOfferDatasProceed::Run(ProfileData& rod, UpdateComplete onC
             co_return;
         }
         _consumePending = _consumePending || proceed->ConsumeAfterSave;
+        if (proceed->ConsumeAfterSave) {
+            _credited.push_back(transactionId);
+        }
         if (proceed->VerifyGaveUp) {
             break;
         }

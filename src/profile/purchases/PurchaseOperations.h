@@ -99,6 +99,10 @@ public:
     bool ConsumeAfterSave = false;
     // Set by the run: verification got no answer within the bound; the record keeps VerifyStarted.
     bool VerifyGaveUp = false;
+    // Set by the run: the credit was refused; the record is saved at VerifyCompleted, its edits undone.
+    bool CreditRefused = false;
+    // Sends the consume of a record whose consume was refused (the consume checker's retry).
+    bool RetryFailedConsume = false;
 
     static void SetStoreItemRequestFactory(StoreItemRequestFactory factory);
     static bool IsValidVerification(const std::string& response);
@@ -129,6 +133,9 @@ public:
     static std::optional<DataContainers::IAPTransactionData> Read();
     static void RemoveFile();
 
+    // The transactions this run credited.
+    const std::vector<std::string>& CreditedTransactions() const { return _credited; }
+
     std::optional<Engine::Task<>> UpdateProfile(DataContainers::ProfileData& rod, UpdateComplete onComplete) override;
     void OnOperationComplete(bool success) override;
     void OnOperationPersisted() override;
@@ -137,6 +144,7 @@ private:
     Engine::Task<> Run(DataContainers::ProfileData& rod, UpdateComplete onComplete);
 
     std::vector<std::string> _completed;
+    std::vector<std::string> _credited;
     bool _consumePending = false;
 };
 

@@ -1,7 +1,10 @@
 #include "sdk/store/AppStore.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace Sdk {
 
@@ -20,6 +23,218 @@ std::string Lower(std::string text) {
 }
 
 } // namespace
+
+const char* ToText(PurchaseFailureReason reason) {
+    switch (reason) {
+    case PurchaseFailureReason::PurchasingUnavailable:
+        return "PurchasingUnavailable";
+    case PurchaseFailureReason::ExistingPurchasePending:
+        return "ExistingPurchasePending";
+    case PurchaseFailureReason::ProductUnavailable:
+        return "ProductUnavailable";
+    case PurchaseFailureReason::SignatureInvalid:
+        return "SignatureInvalid";
+    case PurchaseFailureReason::UserCancelled:
+        return "UserCancelled";
+    case PurchaseFailureReason::PaymentDeclined:
+        return "PaymentDeclined";
+    case PurchaseFailureReason::DuplicateTransaction:
+        return "DuplicateTransaction";
+    case PurchaseFailureReason::Unknown:
+        break;
+    }
+    return "Unknown";
+}
+
+const char* ToText(InitializationFailureReason reason) {
+    switch (reason) {
+    case InitializationFailureReason::PurchasingUnavailable:
+        return "PurchasingUnavailable";
+    case InitializationFailureReason::NoProductsAvailable:
+        return "NoProductsAvailable";
+    case InitializationFailureReason::AppNotKnown:
+        break;
+    }
+    return "AppNotKnown";
+}
+
+ScriptedAppStore& ScriptedAppStore::Device() {
+    static ScriptedAppStore store;
+    return store;
+}
+
+std::string ScriptedAppStore::MakeReceipt(const std::string& productId, const std::string& transactionId,
+                                          const std::string& purchaseToken) {
+    nlohmann::ordered_json data = nlohmann::ordered_json::object();
+    data["orderId"] = transactionId;
+    data["packageName"] = "com.orvanta.voidtidevtg";
+    data["productId"] = productId;
+    data["purchaseState"] = 0;
+    data["purchaseToken"] = purchaseToken;
+    data["developerPayload"] = "";
+    nlohmann::ordered_json payload = nlohmann::ordered_json::object();
+    payload["json"] = data.dump();
+    // The stand-in signs nothing: the backend double checks no signature.
+    payload["signature"] = "signature-" + purchaseToken;
+    nlohmann::ordered_json receipt = nlohmann::ordered_json::object();
+    receipt["Store"] = "GooglePlay";
+    receipt["TransactionID"] = transactionId;
+    receipt["Payload"] = payload.dump();
+    return receipt.dump();
+}
+
+StorePurchase ScriptedAppStore::MakePurchase(const StoreProduct& product) {
+    StorePurchase purchase;
+    purchase.DefinitionId = product.Id;
+    purchase.StoreSpecificId = product.Id;
+    purchase.LocalizedPrice = product.LocalizedPrice;
+    purchase.IsoCurrencyCode = product.IsoCurrencyCode;
+    return purchase;
+}
+
+void ScriptedAppStore::Initialize(IStoreListener* listener, std::vector<std::string> consumableIds) {
+    _listener = listener;
+    _consumables = std::move(consumableIds);
+    _callbacks.push_back([this] {
+        if (!_listener) {
+            return;
+        }
+        if (InitializationFailure) {
+            _listener->OnInitializeFailed(*InitializationFailure);
+            return;
+        }
+        _listener->OnInitialized();
+        // What the last run left unfinished comes again.
+        std::vector<StorePurchase> again = std::move(_nextInitialisation);
+        _nextInitialisation.clear();
+        for (StorePurchase& purchase : _unconfirmed) {
+            again.push_back(std::move(purchase));
+        }
+        _unconfirmed.clear();
+        for (StorePurchase& purchase : again) {
+            Deliver(std::move(purchase));
+        }
+    });
+}
+
+void ScriptedAppStore::Detach(IStoreListener* listener) {
+    if (_listener == listener) {
+        // Purchases on their way are kept for the next initialisation.
+        _listener = nullptr;
+        DeliverCallbacks();
+    }
+}
+
+void ScriptedAppStore::Deliver(StorePurchase purchase) {
+    _callbacks.push_back([this, purchase = std::move(purchase)] {
+        if (!_listener) {
+            _nextInitialisation.push_back(purchase);
+            return;
+        }
+        if (_listener->ProcessPurchase(purchase) == PurchaseProcessingResult::Pending) {
+            _unconfirmed.push_back(purchase);
+        }
+    });
+}
+
+void ScriptedAppStore::Fail(StorePurchase product, PurchaseFailureReason reason, std::string code,
+                            std::string description) {
+    _callbacks.push_back(
+        [this, product = std::move(product), reason, code = std::move(code), description = std::move(description)] {
+            _lastErrorCode = code;
+            _lastFailureDescription = description;
+            if (_listener) {
+                _listener->OnPurchaseFailed(product, reason);
+            }
+        });
+}
+
+void ScriptedAppStore::InitiatePurchase(const std::string& productId) {
+    const std::optional<StoreProduct> product = FindProduct(productId);
+    if (!product || !Connected) {
+        StorePurchase unknown;
+        unknown.DefinitionId = productId;
+        unknown.StoreSpecificId = productId;
+        Fail(std::move(unknown),
+             product ? PurchaseFailureReason::PurchasingUnavailable : PurchaseFailureReason::ProductUnavailable,
+             product ? "SERVICE_UNAVAILABLE" : "ITEM_UNAVAILABLE",
+             product ? "The store is not connected" : "The product is not sold");
+        return;
+    }
+    Outcome outcome = Outcome::Bought;
+    if (!Script.empty()) {
+        outcome = Script.front();
+        Script.pop_front();
+    }
+    StorePurchase purchase = MakePurchase(*product);
+    switch (outcome) {
+    case Outcome::Cancelled:
+        Fail(std::move(purchase), PurchaseFailureReason::UserCancelled, "USER_CANCELED", "The player cancelled");
+        return;
+    case Outcome::Failed:
+        Fail(std::move(purchase), PurchaseFailureReason::PaymentDeclined, "ERROR", "The payment was declined");
+        return;
+    case Outcome::Duplicate:
+        Fail(std::move(purchase), PurchaseFailureReason::DuplicateTransaction, "ITEM_ALREADY_OWNED",
+             "The product is already owned");
+        return;
+    default:
+        break;
+    }
+    const std::string order = "GPA.0000-" + std::to_string(_nextOrder++);
+    purchase.TransactionId = order;
+    purchase.Receipt = MakeReceipt(product->Id, order, "token-" + order);
+    if (outcome == Outcome::Bought) {
+        Deliver(std::move(purchase));
+        return;
+    }
+    StorePurchase announced = MakePurchase(*product);
+    _callbacks.push_back([this, announced] {
+        if (_listener) {
+            _listener->OnDeferred(announced);
+        }
+    });
+    (outcome == Outcome::Pending ? _nextInitialisation : _deferred).push_back(std::move(purchase));
+}
+
+void ScriptedAppStore::ConfirmPendingPurchase(const std::string& productId) {
+    const auto matches = [&productId](const StorePurchase& purchase) {
+        return EqualsIgnoringCase(purchase.DefinitionId, productId);
+    };
+    std::erase_if(_unconfirmed, matches);
+    std::erase_if(_nextInitialisation, matches);
+}
+
+void ScriptedAppStore::ApproveDeferred() {
+    std::vector<StorePurchase> approved = std::move(_deferred);
+    _deferred.clear();
+    for (StorePurchase& purchase : approved) {
+        Deliver(std::move(purchase));
+    }
+}
+
+void ScriptedAppStore::DeliverCallbacks() {
+    while (!_callbacks.empty()) {
+        std::function<void()> callback = std::move(_callbacks.front());
+        _callbacks.pop_front();
+        callback();
+    }
+}
+
+void ScriptedAppStore::Reset() {
+    _listener = nullptr;
+    _consumables.clear();
+    _callbacks.clear();
+    _unconfirmed.clear();
+    _nextInitialisation.clear();
+    _deferred.clear();
+    _lastErrorCode.clear();
+    _lastFailureDescription.clear();
+    Connected = true;
+    InitializationFailure.reset();
+    Products.clear();
+    Script.clear();
+}
 
 std::optional<StoreProduct> ScriptedAppStore::FindProduct(std::string_view id) const {
     for (const StoreProduct& product : Products) {

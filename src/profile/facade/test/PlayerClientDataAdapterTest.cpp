@@ -1,12 +1,16 @@
 #include "profile/facade/PlayerClientDataAdapter.h"
 
+#include "data/meta/SkinServerData.h"
+#include "data/profile/StoreBundleData.h"
 #include "profile/model/Profile.h"
 #include "profile/model/SpecialOfferBalanceModel.h"
 #include "profile/model/test/ProfileFixture.h"
 #include "profile/operations/ChestOperations.h"
 #include "profile/operations/ChestSlotOperations.h"
+#include "profile/operations/CustomizationOperations.h"
 #include "profile/operations/OfferOperations.h"
 #include "profile/operations/SimpleProfileOperations.h"
+#include "profile/operations/StoreOperations.h"
 #include "profile/operations/test/OperationTesting.h"
 
 #include "data/profile/ProfileData.h"
@@ -200,6 +204,35 @@ TEST_F(AdapterTest, WaitingForAnAmuletChestEndsOnceItsOperationIsApplied) {
     engine.runtime.RunFrame();
     EXPECT_TRUE(*ended);
     EXPECT_EQ(record.ChestsForKills.size(), 1U);
+}
+
+} // namespace
+} // namespace VT::ProfileTest
+
+namespace VT::ProfileTest {
+namespace {
+
+TEST_F(AdapterTest, EquippingASkinWearsItInItsSlotAndBuyingABundleReportsItsOutcome) {
+    Hold();
+    Requests::Testing::RecordingQueue queue;
+    IPlayerClientDataAdapter& adapter = PlayerClientDataAdapter::Instance();
+    DataContainers::Customization::SkinServerData weapon;
+    weapon.Id = "weapon_07";
+    weapon.Slot = DataContainers::Customization::SlotType::Weapon;
+    adapter.EquipSkin(weapon);
+    auto bundle = std::make_shared<DataContainers::StoreBundleData>();
+    bundle->Id = "bundle_x";
+    std::vector<std::string> heard;
+    adapter.BuyStoreItem(bundle, [&](bool success, float) { heard.push_back(success ? "bought" : "refused"); });
+    ASSERT_EQ(queue.Entries.size(), 2U);
+    EXPECT_NE(std::dynamic_pointer_cast<Requests::PlayerSetCustomizationRequest>(queue.Entries[0].Operation), nullptr);
+    auto buy = std::dynamic_pointer_cast<Requests::PlayerBuyStoreItemRequest>(queue.Entries[1].Operation);
+    ASSERT_NE(buy, nullptr);
+    EXPECT_EQ(buy->StoreBundleData, bundle);
+    EXPECT_TRUE(engine.Run(*queue.Entries[0].Operation, record));
+    EXPECT_EQ(record.Customization.WeaponId, "weapon_07");
+    buy->OnOperationComplete(engine.Run(*buy, record));
+    EXPECT_EQ(heard.size(), 1U);
 }
 
 } // namespace

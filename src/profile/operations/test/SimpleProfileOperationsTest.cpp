@@ -328,11 +328,11 @@ TEST_F(SimpleOperationsTest, SeenOffersSendOneFunnelRecordPerBundleWithTheStores
     EXPECT_TRUE(Run(seen));
     EXPECT_FALSE(offers[0].IsNew);
     EXPECT_FALSE(offers[1].IsNew) << "an offer without a definition is still marked";
-    EXPECT_EQ(funnel, (std::vector<std::string>{
-                          "purchase step=1 price=4.99 price_type=EUR offer_type=server offer_id=bundle_iap "
-                          "bundle_id=com.game.offer amount=1",
-                          "purchase step=1 price=100 price_type=USD offer_type=server offer_id=bundle_gems "
-                          "bundle_id= amount=1"}));
+    EXPECT_EQ(funnel,
+              (std::vector<std::string>{"purchase price=4.99 price_type=EUR offer_type=server offer_id=bundle_iap "
+                                        "bundle_id=com.game.offer amount=1 step=1",
+                                        "purchase price=100 price_type=USD offer_type=server offer_id=bundle_gems "
+                                        "bundle_id= amount=1 step=1"}));
     InAppStore::Install(nullptr, nullptr);
 }
 

@@ -156,7 +156,7 @@ TEST_F(StoreOperationsTest, TheStorePurchaseTruncatesThePriceAndFailsOnAFraction
     EXPECT_EQ(Buy(gems), std::make_pair(true, 0.0F));
     EXPECT_EQ(record.Monet, 1) << "99.5 takes 99";
     EXPECT_EQ(record.Gems, 40);
-    EXPECT_EQ(funnel, (std::vector<std::string>{"2 99.5 Gold ruby gems_pack 0 40", "3 99.5 Gold ruby gems_pack 0 40"}));
+    EXPECT_EQ(funnel, (std::vector<std::string>{"99.5 Gold ruby gems_pack 0 40 2", "99.5 Gold ruby gems_pack 0 40 3"}));
 
     record.Monet = 99;
     EXPECT_EQ(Buy(gems), std::make_pair(false, 0.5F));

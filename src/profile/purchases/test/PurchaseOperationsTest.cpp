@@ -65,6 +65,7 @@ struct PurchaseTest : ProfileFixture {
         gems->Id = "bundle_gems";
         gems->IapId = "com.game.gems_500";
         gems->Price = 500;
+        gems->IapPrice = 4.99F;
         DataContainers::StoreBundleDataContainer::Instance().AddBundleData(gems);
         PlayerOfferDataProceed::SetStoreItemRequestFactory([](std::shared_ptr<DataContainers::IStoreBundleData> bundle,
                                                               const std::string&,
@@ -184,7 +185,7 @@ TEST_F(PurchaseTest, ThePurchaseIsCreditedAndSavedBeforeItsConsumeGoesOut) {
     EXPECT_EQ(Record().Status, static_cast<std::int32_t>(Status::ConsumeCompleted));
     EXPECT_EQ(record.Gems, 500);
     ASSERT_EQ(receipts.ConsumedReceipts.size(), 1U);
-    EXPECT_NE(receipts.ConsumedReceipts[0].find("\"localPrice\": {"), std::string::npos);
+    EXPECT_NE(receipts.ConsumedReceipts[0].find("\"localPrice\": null"), std::string::npos);
     EXPECT_EQ(steps, (std::vector<std::string>{"Consume started", "Consume success: True response: \"fulfilled\"",
                                                "Consume: success with :Fulfilled", "3"}));
     EXPECT_EQ(purchased, (std::vector<std::string>{"com.game.gems_500 1 4.99"}));
@@ -309,7 +310,7 @@ TEST_F(PurchaseTest, WithNothingUnfinishedTheRunFailsAndClearsTheFlagAndTheFile)
     EXPECT_FALSE(std::filesystem::exists(data / PendingPurchaseFile::FileName));
 }
 
-TEST_F(PurchaseTest, AConsumeAnswerOtherThanFulfilledStillEndsTheRecord) {
+TEST_F(PurchaseTest, ARefusedConsumeWaitsAtFailedConsumingUntilARetrySendsItAgain) {
     auto& records = record.InAppPurchaseTransactionDatas.emplace(1);
     records[0].TransactionId = "t1";
     records[0].Status = static_cast<std::int32_t>(Status::Applied);
@@ -317,11 +318,53 @@ TEST_F(PurchaseTest, AConsumeAnswerOtherThanFulfilledStillEndsTheRecord) {
     receipts.AddConsumeAnswer({true, "valid"});
     PlayerOfferDatasProceed proceed;
     EXPECT_TRUE(Run(proceed));
-    EXPECT_EQ(Record().Status, static_cast<std::int32_t>(Status::ConsumeCompleted));
+    EXPECT_EQ(Record().Status, static_cast<std::int32_t>(Status::FailedConsuming));
     ASSERT_FALSE(steps.empty());
     EXPECT_EQ(steps.back(), "failed");
     EXPECT_TRUE(purchased.empty());
     EXPECT_EQ(record.Gems, 0) << "an Applied record is not credited again";
+
+    // The pending-purchase run leaves it to the consume checker.
+    PlayerOfferDatasProceed next;
+    EXPECT_FALSE(Run(next));
+    EXPECT_EQ(receipts.ConsumedReceipts.size(), 1U);
+    PlayerOfferDataProceed plain;
+    plain.Data = Record();
+    EXPECT_TRUE(Run(plain));
+    EXPECT_EQ(receipts.ConsumedReceipts.size(), 1U) << "only a retry sends it again";
+    PlayerOfferDataProceed retry;
+    retry.Data = Record();
+    retry.RetryFailedConsume = true;
+    receipts.AddConsumeAnswer({true, "fulfilled"});
+    EXPECT_TRUE(Run(retry));
+    EXPECT_EQ(receipts.ConsumedReceipts.size(), 2U);
+    EXPECT_EQ(Record().Status, static_cast<std::int32_t>(Status::ConsumeCompleted));
+    EXPECT_EQ(record.Gems, 0);
+}
+
+// Grants part of the bundle, then refuses.
+class RefusingCredit : public AUpdateProfileOperation {
+public:
+    std::optional<Engine::Task<>> UpdateProfile(ProfileData& rod, UpdateComplete) override {
+        rod.Gems += 7;
+        return std::nullopt;
+    }
+};
+
+TEST_F(PurchaseTest, ARefusedCreditIsUndoneAndTheRecordSavedVerifiedForTheNextRun) {
+    auto add = Purchase("t1", "ruby");
+    EXPECT_TRUE(Run(*add));
+    PlayerOfferDataProceed::SetStoreItemRequestFactory(
+        [](std::shared_ptr<DataContainers::IStoreBundleData>, const std::string&,
+           std::function<void(bool, std::int32_t)>) { return std::make_shared<RefusingCredit>(); });
+    receipts.AddVerifyAnswer({true, "paid"});
+    PlayerOfferDatasProceed proceed;
+    EXPECT_TRUE(Run(proceed)) << "the run completes, so the verified status is saved";
+    EXPECT_EQ(Record().Status, static_cast<std::int32_t>(Status::VerifyCompleted));
+    EXPECT_EQ(record.Gems, 0) << "the refused credit's edits are undone";
+    EXPECT_TRUE(proceed.CreditedTransactions().empty());
+    proceed.OnOperationPersisted();
+    EXPECT_TRUE(receipts.ConsumedReceipts.empty());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "sdk/store/AppStore.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <optional>
 #include <string>
@@ -37,6 +38,123 @@ TEST(ScriptedReceiptService, AnswersInCallOrderAndHoldsCallsUntilAnswered) {
     EXPECT_EQ(seen, (std::vector<std::string>{"1:\"valid\"", "0:none", "1:\"fulfilled\"", "0:valid"}));
     EXPECT_EQ(service.VerifiedReceipts, (std::vector<std::string>{"r1", "r2"}));
     EXPECT_EQ(service.PendingCalls(), 0U);
+}
+
+} // namespace
+} // namespace Sdk
+
+namespace Sdk {
+namespace {
+
+// Records each callback as a line; answers ProcessPurchase with `answer`.
+struct RecordingListener : IStoreListener {
+    std::vector<std::string> Heard;
+    std::vector<StorePurchase> Delivered;
+    PurchaseProcessingResult Answer = PurchaseProcessingResult::Complete;
+
+    void OnInitializeFailed(InitializationFailureReason reason) override {
+        Heard.push_back(std::string("init failed ") + ToText(reason));
+    }
+    PurchaseProcessingResult ProcessPurchase(const StorePurchase& purchase) override {
+        Heard.push_back("bought " + purchase.DefinitionId);
+        Delivered.push_back(purchase);
+        return Answer;
+    }
+    void OnPurchaseFailed(const StorePurchase& product, PurchaseFailureReason reason) override {
+        Heard.push_back("failed " + product.DefinitionId + " " + ToText(reason));
+    }
+    void OnInitialized() override { Heard.push_back("initialized"); }
+    void OnDeferred(const StorePurchase& product) override { Heard.push_back("deferred " + product.DefinitionId); }
+};
+
+struct ScriptedAppStoreFlow : ::testing::Test {
+    ScriptedAppStore store;
+    RecordingListener listener;
+
+    ScriptedAppStoreFlow() {
+        store.Products.push_back({"gems1", "EUR", 0.99, 1.09});
+        store.Initialize(&listener, {"gems1"});
+        store.DeliverCallbacks();
+        listener.Heard.clear();
+    }
+    void Buy(ScriptedAppStore::Outcome outcome) {
+        store.Script.push_back(outcome);
+        store.InitiatePurchase("gems1");
+    }
+};
+
+TEST_F(ScriptedAppStoreFlow, AnswersEachScriptedOutcomeAtTheNextDelivery) {
+    using Outcome = ScriptedAppStore::Outcome;
+    Buy(Outcome::Bought);
+    EXPECT_TRUE(listener.Heard.empty()) << "the store answers on the main thread's next delivery";
+    Buy(Outcome::Cancelled);
+    Buy(Outcome::Failed);
+    Buy(Outcome::Duplicate);
+    Buy(Outcome::Deferred);
+    store.InitiatePurchase("gems2");
+    store.DeliverCallbacks();
+    EXPECT_EQ(listener.Heard,
+              (std::vector<std::string>{"bought gems1", "failed gems1 UserCancelled", "failed gems1 PaymentDeclined",
+                                        "failed gems1 DuplicateTransaction", "deferred gems1",
+                                        "failed gems2 ProductUnavailable"}));
+    EXPECT_EQ(store.LastStoreSpecificPurchaseErrorCode(), "ITEM_UNAVAILABLE");
+    store.ApproveDeferred();
+    store.DeliverCallbacks();
+    EXPECT_EQ(listener.Heard.back(), "bought gems1");
+    ASSERT_EQ(listener.Delivered.size(), 2U);
+    EXPECT_NE(listener.Delivered[0].TransactionId, listener.Delivered[1].TransactionId);
+    EXPECT_DOUBLE_EQ(listener.Delivered[0].LocalizedPrice, 1.09);
+}
+
+TEST_F(ScriptedAppStoreFlow, ReceiptsNestThePurchaseDataAndSignatureInThePayload) {
+    Buy(ScriptedAppStore::Outcome::Bought);
+    store.DeliverCallbacks();
+    ASSERT_EQ(listener.Delivered.size(), 1U);
+    const nlohmann::json receipt = nlohmann::json::parse(listener.Delivered[0].Receipt);
+    const nlohmann::json payload = nlohmann::json::parse(receipt.at("Payload").get<std::string>());
+    const nlohmann::json data = nlohmann::json::parse(payload.at("json").get<std::string>());
+    EXPECT_EQ(data.at("productId"), "gems1");
+    EXPECT_FALSE(data.at("purchaseToken").get<std::string>().empty());
+    EXPECT_TRUE(data.contains("developerPayload"));
+    EXPECT_FALSE(payload.at("signature").get<std::string>().empty());
+}
+
+TEST_F(ScriptedAppStoreFlow, APendingPurchaseComesAgainAtTheNextInitialisationUntilConfirmed) {
+    Buy(ScriptedAppStore::Outcome::Pending);
+    listener.Answer = PurchaseProcessingResult::Pending;
+    Buy(ScriptedAppStore::Outcome::Bought);
+    store.DeliverCallbacks();
+    EXPECT_EQ(listener.Heard, (std::vector<std::string>{"deferred gems1", "bought gems1"}));
+    EXPECT_EQ(store.UnconfirmedCount(), 2U);
+
+    // The next run: both come again, after the initialisation.
+    RecordingListener next;
+    store.Detach(&listener);
+    store.Initialize(&next, {"gems1"});
+    store.DeliverCallbacks();
+    EXPECT_EQ(next.Heard, (std::vector<std::string>{"initialized", "bought gems1", "bought gems1"}));
+    EXPECT_EQ(store.UnconfirmedCount(), 0U);
+
+    // A kept purchase is let go once confirmed.
+    next.Answer = PurchaseProcessingResult::Pending;
+    Buy(ScriptedAppStore::Outcome::Bought);
+    store.DeliverCallbacks();
+    EXPECT_EQ(store.UnconfirmedCount(), 1U);
+    store.ConfirmPendingPurchase("GEMS1");
+    EXPECT_EQ(store.UnconfirmedCount(), 0U);
+}
+
+TEST_F(ScriptedAppStoreFlow, APurchaseOnItsWayWhenTheListenerGoesIsKeptAndAFailedInitialisationSaysWhy) {
+    Buy(ScriptedAppStore::Outcome::Bought);
+    store.Detach(&listener);
+    EXPECT_TRUE(listener.Heard.empty());
+    EXPECT_EQ(store.UnconfirmedCount(), 1U);
+    store.InitializationFailure = InitializationFailureReason::NoProductsAvailable;
+    RecordingListener next;
+    store.Initialize(&next, {});
+    store.DeliverCallbacks();
+    EXPECT_EQ(next.Heard, std::vector<std::string>{"init failed NoProductsAvailable"});
+    EXPECT_EQ(store.UnconfirmedCount(), 1U);
 }
 
 } // namespace

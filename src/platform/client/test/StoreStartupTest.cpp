@@ -1,0 +1,431 @@
+#include "app/ApplicationStageController.h"
+#include "app/ClientStartup.h"
+#include "app/InitializationToReady.h"
+#include "backend/client/DefaultEndpoint.h"
+#include "backend/client/RequestManager.h"
+#include "backend/client/RootCertificatesLoader.h"
+#include "backend/client/ServiceManager.h"
+#include "backend/push/WebSocketClient.h"
+#include "backend/push/WebSocketHandler.h"
+#include "core/lifetime/ResetUtility.h"
+#include "data/meta/StoreBundleDataContainer.h"
+#include "data/profile/StoreBundleData.h"
+#include "engine/core/Application.h"
+#include "engine/core/Runtime.h"
+#include "engine/http/HttpClient.h"
+#include "engine/log/Log.h"
+#include "engine/resources/Paths.h"
+#include "engine/resources/PlayerPrefs.h"
+#include "engine/resources/Resources.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Time.h"
+#include "engine/tls/CertificateStore.h"
+#include "menu/services/APData.h"
+#include "platform/client/ClientPlatform.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
+#include "profile/purchases/PurchaseOperations.h"
+#include "sdk/signin/SignIn.h"
+#include "sdk/store/AppStore.h"
+#include "testbackend/AccountRoutes.h"
+#include "testbackend/EnvironmentRoutes.h"
+#include "testbackend/IapRoutes.h"
+#include "testbackend/OfferRoutes.h"
+#include "testbackend/ProfileRoutes.h"
+#include "testbackend/StartupRoutes.h"
+#include "testbackend/TestBackend.h"
+#include "testing/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace VT {
+namespace {
+
+constexpr const char* Player = "player-1";
+constexpr const char* GemPack = "com.orvanta.voidtidevtg.purchases.gems5";
+
+// The client as its executable starts it, with the platform's store stand-in, against the test backend with
+// the receipt routes; a run can be ended as by a kill (its world goes, nothing more is sent) and started again
+// on the same device: the same data directory, preferences, store and backend.
+struct StoreStartupTest : ::testing::Test {
+    Engine::Testing::TempDir data;
+    Engine::Testing::TempDir resources;
+    TestBackend backend;
+    std::unique_ptr<ProfileRoutes> profiles;
+    std::unique_ptr<AccountRoutes> accounts;
+    std::unique_ptr<EnvironmentRoutes> environment;
+    std::unique_ptr<StartupRoutes> startup;
+    std::unique_ptr<OfferRoutes> events;
+    std::unique_ptr<IapRoutes> iap;
+    std::shared_ptr<Engine::ManualClock> clock;
+    std::unique_ptr<Engine::Runtime> runtime;
+    Sdk::ScriptedAppStore& store = Sdk::ScriptedAppStore::Device();
+
+    void SetUp() override {
+        // First: the device's identity lives in its data.
+        Engine::Paths::SetPersistentDataPath(data.Path().string());
+        ASSERT_TRUE(backend.Start());
+        profiles = std::make_unique<ProfileRoutes>(backend, Player);
+        accounts = std::make_unique<AccountRoutes>(backend, *profiles);
+        environment = std::make_unique<EnvironmentRoutes>(backend);
+        startup = std::make_unique<StartupRoutes>(backend);
+        events = std::make_unique<OfferRoutes>(backend);
+        iap = std::make_unique<IapRoutes>(backend);
+        resources.Write("Localization/English.json", "{\"Culture\": \"en-US\"}");
+        resources.Write("DataContainers/Client/DefaultPlayerClientData.json",
+                        R"({"$type": "VT.DataContainers.DefaultPlayerProfile, VT.DataContainer",)"
+                        R"( "_profile": {"Nickname": "Newcomer", "Monet": 250}})");
+        resources.Write("DataContainers/Server/Currencies/gems_pack.json",
+                        R"({"$type": "VT.DataContainers.CurrencyServerData, VT.DataContainer",)"
+                        R"( "Id": "gems_pack", "PriceType": 0})");
+        DefaultRootStore()->LoadFromFile(backend.CaStore());
+        setenv("VT_CONTENT_HOST", backend.Host().c_str(), 1);
+        setenv("VT_GEO_LOCATION_URL", backend.Url(StartupRoutes::GeoPath).c_str(), 1);
+        setenv("VT_CONNECTIVITY_CHECK_URL", backend.Url("/generate_204").c_str(), 1);
+        profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Gems": 10})", 3);
+        accounts->AddKnownToken("Device", Sdk::DeviceIdentifier::DeviceUniqueIdentifier());
+        store.Reset();
+        store.Products.push_back({GemPack, "EUR", 4.99, 5.49});
+    }
+    void TearDown() override {
+        End();
+        store.Reset();
+        unsetenv("VT_CONTENT_HOST");
+        unsetenv("VT_GEO_LOCATION_URL");
+        unsetenv("VT_CONNECTIVITY_CHECK_URL");
+        Engine::Paths::SetPersistentDataPath({});
+    }
+
+    // A run of the client up to the main menu.
+    void Launch() {
+        clock = std::make_shared<Engine::ManualClock>();
+        runtime = std::make_unique<Engine::Runtime>(clock);
+        Engine::Application::Reset();
+        ResetUtility::Reset();
+        Engine::Resources::SetRoot(resources.Path().string());
+        DefaultEndpoint::SetEndpoint(backend.Host());
+        InitializationToReady::IsFirstTime = true;
+        Engine::PlayerPrefs::SetInt(InitializationToReady::PPToSAcceptedKey, 1);
+        InstallClientStartup(nullptr, {}, Platform::AssembleClientLayers());
+        // The store's bundle for the gem pack, as the shop's data gives it.
+        auto bundle = std::make_shared<DataContainers::StoreBundleData>();
+        bundle->Id = "bundle_gems5";
+        bundle->IapId = GemPack;
+        bundle->IsIap = true;
+        bundle->IapPrice = 4.99F;
+        bundle->SetPriceType(DataContainers::PriceType::USD);
+        auto item = std::make_shared<DataContainers::ItemData>();
+        item->ItemId = "gems_pack";
+        item->Count = 500;
+        bundle->SetItemList(DataContainers::NullableList<std::shared_ptr<DataContainers::ItemData>>{{item}});
+        if (!DataContainers::StoreBundleDataContainer::Instance().GetItemData(bundle->Id)) {
+            DataContainers::StoreBundleDataContainer::Instance().AddBundleData(bundle);
+        }
+        CreateClientFirstScene();
+        ASSERT_TRUE(Until([] {
+            auto* stages = ApplicationStageController::Current();
+            return stages && stages->Stage() == ApplicationStage::MainMenu && !stages->IsTransitioning();
+        })) << "the start-up did not reach the main menu";
+        ASSERT_NE(Model::APData::Instance(), nullptr);
+        ASSERT_TRUE(Until([] { return Model::APData::Instance()->IsInitialized(); }));
+    }
+    // The run ends as by a kill: its objects go, nothing is sent any more.
+    void End() {
+        if (!runtime) {
+            return;
+        }
+        Engine::Application::NotifyQuit();
+        runtime.reset();
+        ResetUtility::Reset();
+        Engine::Resources::UnloadAll();
+        Engine::Resources::SetRoot({});
+        for (std::size_t slot = 0; slot < ServiceSlotCount; ++slot) {
+            ServiceManager::SetServiceFactory(static_cast<ServiceSlot>(slot), nullptr);
+        }
+    }
+
+    // Frames until done() holds, bounded in real time; the clock stands still while a request is on the wire.
+    bool Until(const std::function<bool()>& done, double seconds = 60) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            while (IoPending() && !done()) {
+                if (std::chrono::steady_clock::now() > deadline) {
+                    return false;
+                }
+                runtime->RunFrames(1, 0.0);
+                std::this_thread::yield();
+            }
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            runtime->RunFrames(1, 0.02);
+        }
+        return true;
+    }
+    static bool IoPending() {
+        RequestManager* requests = ServiceManager::GetRequestManager();
+        if (requests && requests->Settings().Client && requests->Settings().Client->InFlight() > 0) {
+            return true;
+        }
+        WebSocketHandler* handler = WebSocketHandler::Instance();
+        return handler && handler->Client() && handler->Client()->State().Value() == WebSocketClientState::Connecting;
+    }
+
+    static std::int32_t Gems() {
+        const auto& profile = Profile::Instance()->CurrentProfile();
+        return profile ? profile->Gems() : -1;
+    }
+    // The statuses of the stored document's purchase records.
+    std::vector<int> StoredStatuses() const {
+        std::vector<int> statuses;
+        const nlohmann::json records = nlohmann::json::parse(profiles->Member("InAppPurchaseTransactionDatas"));
+        if (records.is_array()) {
+            for (const auto& record : records) {
+                statuses.push_back(record.value("Status", -1));
+            }
+        }
+        return statuses;
+    }
+    // A gem pack bought through the shop's road: the buy's callbacks and steps, and the failure events.
+    struct Buy {
+        std::vector<std::string> Heard;
+        std::vector<std::string> Steps;
+        int Failing = 0;
+    };
+    std::shared_ptr<Buy> BuyGems(const std::string& productId = GemPack) {
+        auto buy = std::make_shared<Buy>();
+        Model::APData* store = Model::APData::Instance();
+        store->OnPurchaseFailing += [buy](const Model::APData::Result&) { ++buy->Failing; };
+        DataContainers::IAPPurchaseAnalyticsData analytics;
+        analytics.BundleId = productId;
+        analytics.OfferType = "ruby";
+        analytics.PriceType = "EUR";
+        analytics.LocalPrice = 5.49;
+        analytics.Amount = 500;
+        store->BuyGem(
+            productId, 500, analytics,
+            [buy](bool success, float) { buy->Heard.push_back(success ? "credited" : "refused"); }, nullptr,
+            [buy](bool success) { buy->Heard.push_back(success ? "paid" : "unpaid"); },
+            [buy](const std::string& step) { buy->Steps.push_back(step); });
+        return buy;
+    }
+    std::vector<std::string> StoredInternalData() const {
+        std::vector<std::string> texts;
+        const nlohmann::json records = nlohmann::json::parse(profiles->Member("InAppPurchaseTransactionDatas"));
+        if (records.is_array()) {
+            for (const auto& record : records) {
+                texts.push_back(record.value("InternalData", std::string()));
+            }
+        }
+        return texts;
+    }
+    std::size_t Count(const std::string& path) const {
+        std::size_t count = 0;
+        for (const BackendRequest& request : backend.Requests()) {
+            count += request.Method == "POST" && request.Path == path;
+        }
+        return count;
+    }
+};
+
+TEST_F(StoreStartupTest, AGemPackIsBoughtVerifiedCreditedOnceAndConsumed) {
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::int32_t before = Gems();
+    std::vector<std::string> results;
+    DataContainers::IAPPurchaseAnalyticsData analytics;
+    analytics.BundleId = GemPack;
+    analytics.OfferType = "ruby";
+    analytics.PriceType = "EUR";
+    analytics.LocalPrice = 5.49;
+    analytics.Amount = 500;
+    Model::APData::Instance()->BuyGem(
+        GemPack, 500, analytics, [&](bool success, float) { results.push_back(success ? "credited" : "refused"); },
+        nullptr, [&](bool success) { results.push_back(success ? "paid" : "unpaid"); }, nullptr);
+    ASSERT_TRUE(Until([&] { return Count("/iap/v2/consume") == 1 && StoredStatuses().empty(); }));
+    EXPECT_EQ(results, (std::vector<std::string>{"paid", "credited"}));
+    EXPECT_EQ(Gems(), before + 500);
+    EXPECT_EQ(Count("/iap/v1/receipt"), 1U);
+    const std::vector<std::string> verified = iap->VerifiedReceipts();
+    ASSERT_EQ(verified.size(), 1U);
+    const nlohmann::json body = nlohmann::json::parse(verified[0]);
+    EXPECT_EQ(body.at("type"), "GoogleReceipt");
+    EXPECT_EQ(body.at("localPrice").at("currency"), "EUR");
+    EXPECT_EQ(nlohmann::json::parse(iap->ConsumedReceipts().at(0)).at("localPrice"), nullptr);
+    EXPECT_EQ(iap->ConsumeUserIds(), std::vector<std::string>{Player});
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt("HasActivePurchase", 1), 0);
+    EXPECT_EQ(nlohmann::json::parse(profiles->Member("Gems")), before + 500) << "the credit is saved";
+
+    // Another start credits nothing again.
+    End();
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Gems(), before + 500);
+    EXPECT_EQ(Count("/iap/v1/receipt"), 1U);
+    EXPECT_EQ(Count("/iap/v2/consume"), 1U);
+}
+
+TEST_F(StoreStartupTest, AClientKilledBetweenCreditAndConsumeConsumesAtItsNextStart) {
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::int32_t before = Gems();
+    // The consume goes out and the client dies before it hears the answer.
+    BackendFault held;
+    held.HoldBodyAfter = 0;
+    backend.InjectFault("POST", "/iap/v2/consume", held);
+    DataContainers::IAPPurchaseAnalyticsData analytics;
+    analytics.BundleId = GemPack;
+    analytics.PriceType = "EUR";
+    Model::APData::Instance()->BuyGem(GemPack, 500, analytics, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(Until([&] { return !iap->ConsumedReceipts().empty(); }));
+    EXPECT_EQ(StoredStatuses(), std::vector<int>{static_cast<int>(DataContainers::IAPTransactionStatus::Applied)})
+        << "the credit was saved, the consume not yet";
+    End();
+    backend.ReleaseHeldBodies();
+
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([&] { return iap->ConsumedReceipts().size() == 2 && StoredStatuses().empty(); }));
+    EXPECT_EQ(Gems(), before + 500) << "credited once";
+    EXPECT_EQ(Count("/iap/v1/receipt"), 1U) << "nothing is verified again";
+}
+
+TEST_F(StoreStartupTest, AFailedBuyIsRecordedFailedAndRaisesTheFailureBeforeAndAfterTheBuyHearsIt) {
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::int32_t before = Gems();
+    store.Script.push_back(Sdk::ScriptedAppStore::Outcome::Cancelled);
+    auto buy = BuyGems();
+    ASSERT_TRUE(Until([&] { return !StoredStatuses().empty(); }));
+    EXPECT_EQ(buy->Heard, (std::vector<std::string>{"refused", "unpaid"}));
+    EXPECT_EQ(buy->Failing, 2);
+    EXPECT_EQ(buy->Steps, (std::vector<std::string>{
+                              "2", "Transaction: initialize", "Set HasActivePurchase to True",
+                              "Transaction state: Failed", "Transaction product id: " + std::string(GemPack),
+                              "Transaction has receipt: False", "Transaction failture reason: UserCancelled"}));
+    EXPECT_EQ(StoredStatuses(),
+              std::vector<int>{static_cast<int>(DataContainers::IAPTransactionStatus::FailedTransaction)});
+    EXPECT_EQ(StoredInternalData(),
+              std::vector<std::string>{R"({"type":"fail_ruby","Count":500,"failtureReason":"UserCancelled"})"});
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt("HasActivePurchase", 1), 0);
+    EXPECT_EQ(Gems(), before);
+    EXPECT_EQ(Count("/iap/v1/receipt"), 0U);
+}
+
+TEST_F(StoreStartupTest, AReceiptTheBackendRefusesTellsTheBuyerFalseOnceAndCreditsNothing) {
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::int32_t before = Gems();
+    iap->AddVerifyAnswer({200, R"({"status": " paid"})"});
+    auto buy = BuyGems();
+    ASSERT_TRUE(Until([&] { return buy->Heard.size() == 2 && !StoredStatuses().empty(); }));
+    EXPECT_EQ(buy->Heard, (std::vector<std::string>{"paid", "refused"}));
+    EXPECT_EQ(StoredStatuses(),
+              std::vector<int>{static_cast<int>(DataContainers::IAPTransactionStatus::FailedVerifying)});
+    EXPECT_EQ(Gems(), before);
+    EXPECT_EQ(Count("/iap/v2/consume"), 0U);
+}
+
+TEST_F(StoreStartupTest, UnansweredVerificationsBackOffStopAfterTheBoundAndKeepThePurchaseForALaterRun) {
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::int32_t before = Gems();
+    for (int i = 0; i < Requests::PlayerOfferDataProceed::MaxVerifyAttempts; ++i) {
+        iap->AddVerifyAnswer({500, "{}"});
+    }
+    const double started = Engine::Time::timeAsDouble();
+    auto buy = BuyGems();
+    ASSERT_TRUE(Until([&] { return buy->Heard.size() == 2; }, 120));
+    EXPECT_EQ(buy->Heard, (std::vector<std::string>{"paid", "refused"}));
+    EXPECT_EQ(Count("/iap/v1/receipt"), static_cast<std::size_t>(Requests::PlayerOfferDataProceed::MaxVerifyAttempts));
+    // Pauses of 1, 2, 4, 8 and 16 s between the six attempts.
+    EXPECT_GE(Engine::Time::timeAsDouble() - started, 31.0);
+    EXPECT_EQ(Gems(), before);
+
+    // The record waits, uncredited, for a later run, which verifies it once the backend answers.
+    ASSERT_TRUE(Until([&] { return Count("/iap/v2/consume") == 1 && StoredStatuses().empty(); }, 120));
+    EXPECT_EQ(Gems(), before + 500);
+    EXPECT_EQ(Count("/iap/v1/receipt"),
+              static_cast<std::size_t>(Requests::PlayerOfferDataProceed::MaxVerifyAttempts) + 1);
+}
+
+TEST_F(StoreStartupTest, ADeferredBuyEndsUnboughtAndItsLaterPaymentIsCreditedOnceAsARestore) {
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::int32_t before = Gems();
+    std::vector<std::string> restores;
+    Model::APData::Instance()->OnRestoreStarted += [&](const std::string& id) { restores.push_back("start " + id); };
+    Model::APData::Instance()->OnRestoreCompleted += [&](const std::string& id) { restores.push_back("done " + id); };
+    store.Script.push_back(Sdk::ScriptedAppStore::Outcome::Deferred);
+    auto buy = BuyGems();
+    ASSERT_TRUE(Until([&] { return buy->Heard.size() == 2; }));
+    EXPECT_EQ(buy->Heard, (std::vector<std::string>{"refused", "unpaid"})) << "the shop is not left waiting";
+    EXPECT_EQ(buy->Failing, 1);
+    EXPECT_TRUE(StoredStatuses().empty()) << "nothing was paid: no record";
+
+    store.ApproveDeferred();
+    ASSERT_TRUE(Until([&] { return Count("/iap/v2/consume") == 1 && StoredStatuses().empty(); }));
+    EXPECT_EQ(Gems(), before + 500);
+    EXPECT_EQ(restores, (std::vector<std::string>{"start bundle_gems5", "done bundle_gems5"}));
+    EXPECT_EQ(buy->Heard.size(), 2U) << "the ended buy hears nothing more";
+    EXPECT_EQ(store.UnconfirmedCount(), 0U);
+}
+
+TEST_F(StoreStartupTest, APendingPaymentIsCreditedAtTheNextStartAndAnUnsoldOneStaysWithTheStore) {
+    store.Products.push_back({"com.orvanta.voidtidevtg.purchases.gems60", "EUR", 49.99, 54.99});
+    store.Products.push_back({"com.orvanta.voidtidevtg.offer.5", "EUR", 4.99, 5.49});
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::int32_t before = Gems();
+    // Pending payments for the gem pack, a gem pack no bundle sells, and an offer never bought in the shop.
+    for (int i = 0; i < 3; ++i) {
+        store.Script.push_back(Sdk::ScriptedAppStore::Outcome::Pending);
+    }
+    BuyGems();
+    BuyGems("com.orvanta.voidtidevtg.purchases.gems60");
+    Model::APData::Instance()->BuySpecialOffer("com.orvanta.voidtidevtg.offer.5", {}, nullptr, nullptr, nullptr,
+                                               nullptr, nullptr);
+    Engine::PlayerPrefs::SetString(Model::APData::LastOfferId, "");
+    ASSERT_TRUE(Until([&] { return store.UnconfirmedCount() == 3; }));
+    End();
+
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([&] { return Count("/iap/v2/consume") == 1 && StoredStatuses().empty(); }));
+    EXPECT_EQ(Gems(), before + 500);
+    EXPECT_EQ(Count("/iap/v1/receipt"), 1U);
+    EXPECT_EQ(store.UnconfirmedCount(), 2U) << "the purchases nothing can credit stay with the store";
+
+    // Buying a product the store still holds is a duplicate: the held purchase is confirmed.
+    store.Script.push_back(Sdk::ScriptedAppStore::Outcome::Duplicate);
+    auto duplicate = BuyGems("com.orvanta.voidtidevtg.purchases.gems60");
+    ASSERT_TRUE(Until([&] { return duplicate->Heard.size() == 2; }));
+    EXPECT_EQ(duplicate->Heard, (std::vector<std::string>{"refused", "unpaid"}));
+    EXPECT_EQ(store.UnconfirmedCount(), 1U);
+}
+
+TEST_F(StoreStartupTest, TheLoginMendsWhatThePlayerWearsAndOwnsWhenTheGameDataNoLongerKnowsIt) {
+    // A data version the start-up does not reset.
+    profiles->SetDocument(
+        R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "SerializationVersion": 99,)"
+        R"( "Customization": {"SkinId": "retired_skin"}, "Inventory": [{"ItemId": "retired_skin"}]})",
+        3);
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([&] { return nlohmann::json::parse(profiles->Member("Inventory")).empty(); }));
+    const nlohmann::json customization = nlohmann::json::parse(profiles->Member("Customization"));
+    EXPECT_TRUE(customization.value("SkinId", std::string()).empty());
+    EXPECT_EQ(customization.value("RandomSkin", false), true);
+}
+
+} // namespace
+} // namespace VT
