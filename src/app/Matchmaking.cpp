@@ -54,9 +54,4 @@ void MatchmakingWaitingModel::UpdateFromData(const DataContainers::IMatchmakingW
     Map = data.GetMap();
 }
 
-void Squad::SetCurrentSquad(std::optional<SquadModel> squad) {
-    std::optional<SquadModel> old = std::exchange(_current, std::move(squad));
-    OnCurrentSquadChanged.Invoke(old ? &*old : nullptr, CurrentSquad());
-}
-
 } // namespace VT

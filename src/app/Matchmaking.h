@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/lifetime/MonoSingleton.h"
+#include "app/Squad.h"
 #include "core/observables/ObservableMembers.h"
 #include "data/messages/MatchmakingTicketData.h"
 #include "engine/core/MonoBehaviour.h"
@@ -8,7 +8,6 @@
 #include "profile/model/ACachedModel.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,23 +87,6 @@ public:
 
 protected:
     void UpdateFromData(const DataContainers::IMatchmakingWaitingData& data) override;
-};
-
-// The player's squad, as far as the application follows it.
-struct SquadModel {
-    std::string Id;
-};
-
-// The squad singleton: the current squad and its changes.
-class Squad : public MonoSingleton<Squad> {
-public:
-    const SquadModel* CurrentSquad() const { return _current ? &*_current : nullptr; }
-    // Raised with (old squad, new squad) on every change; either may be none.
-    Engine::Event<void(const SquadModel* oldSquad, const SquadModel* newSquad)> OnCurrentSquadChanged;
-    void SetCurrentSquad(std::optional<SquadModel> squad);
-
-private:
-    std::optional<SquadModel> _current;
 };
 
 } // namespace VT

@@ -58,19 +58,36 @@ void Matchmaking::Awake() {
 }
 
 void Matchmaking::OnEnable() {
-    if (Transport::MatchmakingService* service = Service()) {
-        service->OnMatchmakingStarted.Subscribe({this, &Matchmaking::MatchmakingStartedHandler});
-    }
+    FollowService(true);
     EnvironmentSingleton::InstanceObservation().Subscribe({this, &Matchmaking::OnEnvironmentChanged});
     OnEnvironmentChanged(nullptr, nullptr, EnvironmentSingleton::InstanceObservation().Value());
 }
 
 void Matchmaking::OnDisable() {
-    if (Transport::MatchmakingService* service = Service()) {
-        service->OnMatchmakingStarted.Unsubscribe({this, &Matchmaking::MatchmakingStartedHandler});
-    }
+    FollowService(false);
     EnvironmentSingleton::InstanceObservation().Unsubscribe({this, &Matchmaking::OnEnvironmentChanged});
     OnEnvironmentChanged(nullptr, nullptr, nullptr);
+}
+
+void Matchmaking::Update() {
+    FollowService(true);
+}
+
+void Matchmaking::FollowService(bool enabled) {
+    ServiceManager* registry = enabled && ServiceManager::IsReady() ? ServiceManager::Instance() : nullptr;
+    Transport::MatchmakingService* service = registry ? Service() : nullptr;
+    if (_startedRegistry.Get() == registry && _startedService == service) {
+        return;
+    }
+    // A destroyed registry took its service and the service's handlers with it.
+    if (_startedRegistry.Get() && _startedService) {
+        _startedService->OnMatchmakingStarted.Unsubscribe({this, &Matchmaking::MatchmakingStartedHandler});
+    }
+    _startedRegistry = registry;
+    _startedService = service;
+    if (service) {
+        service->OnMatchmakingStarted.Subscribe({this, &Matchmaking::MatchmakingStartedHandler});
+    }
 }
 
 void Matchmaking::OnDestroy() {
@@ -296,6 +313,8 @@ void Matchmaking::Simulate(std::int32_t gameMode, std::int32_t balanceVersion, s
 void Matchmaking::SubscribeService() {
     if (Transport::MatchmakingService* service = Service()) {
         UnsubscribeService();
+        // Before the first frame's follow of the registry, the started push of this search is not missed.
+        FollowService(true);
         service->OnMatchmakingCancel.Subscribe({this, &Matchmaking::MatchmakingCanceledHandler});
         service->OnMatchmakingFound.Subscribe({this, &Matchmaking::MatchmakingFinishedHandler});
         service->OnMatchmakingWaiting.Subscribe({this, &Matchmaking::MatchmakingEndedHandler});

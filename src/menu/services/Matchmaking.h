@@ -19,7 +19,11 @@ class GameObject;
 
 namespace VT {
 class EnvironmentSingleton;
+class ServiceManager;
 class Telemetry;
+namespace Transport {
+class MatchmakingService;
+}
 } // namespace VT
 
 namespace VT::Model {
@@ -67,6 +71,7 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -90,6 +95,9 @@ private:
 
     void SubscribeService();
     void UnsubscribeService();
+    // Moves the search-started handler to the live registry's service; the registry may come after this
+    // component is enabled, or be replaced by a soft reset.
+    void FollowService(bool enabled);
     void MatchmakingStartedHandler(const std::string& ticketId, std::int32_t gameMode);
     void MatchmakingFinishedHandler(const std::string& ticketId, const std::string& selectedMap);
     void MatchmakingEndedHandler(const MatchmakingWaitingModel& match);
@@ -104,6 +112,9 @@ private:
     std::vector<std::function<Engine::Task<>()>> _steps;
     Engine::TaskHandle _search;
     bool _requestAccepted = false;
+    // The registry and its service the search-started handler is on.
+    Engine::Ref<ServiceManager> _startedRegistry;
+    Transport::MatchmakingService* _startedService = nullptr;
     // The telemetry whose internet status the handler is on.
     Engine::Ref<VT::Telemetry> _telemetry;
 };

@@ -45,7 +45,7 @@ void Facebook::Initialize(std::function<void(bool success)> callback) {
             return;
         }
         _initialized = true;
-        _loggedIn = _script.Outcome == SignInOutcome::SignedIn;
+        SetLoggedIn(_script.Outcome == SignInOutcome::SignedIn);
         callback(true);
     });
 }
@@ -58,6 +58,23 @@ void Facebook::GetUserData(std::optional<std::string> userId,
             return;
         }
         callback(true, userId.value_or(_script.UserId), _script.UserName);
+    });
+}
+
+void Facebook::SetLoggedIn(bool loggedIn) {
+    if (std::exchange(_loggedIn, loggedIn) != loggedIn) {
+        OnLoggedInChanged.Invoke(loggedIn);
+    }
+}
+
+void Facebook::GetFriendList(std::function<void(bool success, const std::vector<UserData>& users)> callback) {
+    AnswerAfter(_script.DelaySeconds, [this, callback = std::move(callback)] {
+        if (_script.FriendListFails || !_loggedIn) {
+            callback(false, {});
+            return;
+        }
+        _friends = _script.Friends;
+        callback(true, _friends);
     });
 }
 

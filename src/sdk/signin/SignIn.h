@@ -4,11 +4,15 @@
 // script says: signed in, not signed in, cancelled by the player, failed, and late (after some seconds of
 // game time). Main thread only.
 
+#include "engine/reflect/HandlerList.h"
+
+#include <compare>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Sdk {
 
@@ -24,6 +28,14 @@ enum class SignInOutcome : std::uint8_t {
 void AnswerAfter(double delaySeconds, std::function<void()> answer);
 
 // The Facebook sign-in.
+// A social-network user.
+struct UserData {
+    std::string Id;
+    std::string Name;
+    friend bool operator==(const UserData&, const UserData&) = default;
+    friend auto operator<=>(const UserData&, const UserData&) = default;
+};
+
 class Facebook {
 public:
     static constexpr std::string_view ShouldLogoutOnStartupKey = "fb_should_logout_on_startup";
@@ -37,6 +49,9 @@ public:
         std::string AccessToken = "facebook-access-token";
         std::string UserId = "facebook-user";
         std::string UserName = "Facebook Player";
+        // The player's friends on the network, and whether asking for them fails.
+        std::vector<UserData> Friends;
+        bool FriendListFails = false;
     };
 
     explicit Facebook(Script script);
@@ -53,7 +68,12 @@ public:
     // The preference "fb_should_logout_on_startup" = 1.
     bool MustLogoutOnStartup() const;
     void SetMustLogoutOnStartup(bool value);
-    void Logout() { _loggedIn = false; }
+    void Logout() { SetLoggedIn(false); }
+    // Raised with the new value each time the session starts or ends.
+    Engine::Event<void(bool loggedIn)> OnLoggedInChanged;
+    // The player's friends on the network; on success they are kept as Friends(). Fails without a session.
+    void GetFriendList(std::function<void(bool success, const std::vector<UserData>& users)> callback);
+    const std::vector<UserData>& Friends() const { return _friends; }
     // The current access token; none without a session.
     std::optional<std::string> Token() const;
     void SetAutoLogAppEventsEnabled(bool enabled) { _autoLogAppEvents = enabled; }
@@ -64,6 +84,9 @@ private:
     bool _initialized = false;
     bool _loggedIn = false;
     bool _autoLogAppEvents = false;
+    std::vector<UserData> _friends;
+
+    void SetLoggedIn(bool loggedIn);
 };
 
 // Sign in with Apple: the identity token stored by an earlier sign-in.

@@ -72,6 +72,14 @@ public:
 
 constexpr double Dt = 1.0 / 60;
 
+// A squad of the player alone, not ready.
+std::shared_ptr<SquadModel> OneSquad() {
+    DataContainers::SquadData record;
+    record.Id = "s-1";
+    record.Players = std::vector<std::string>{"user-1"};
+    return SquadModel::FromRecord(record);
+}
+
 // The client's matchmaking service on a registry pointed at the test backend, the push handler the pushes
 // are handed to, the environment with its internet and latency probes set by hand, and the search
 // component; every state change is recorded with the match facts seen at that moment.
@@ -201,7 +209,7 @@ TEST_F(MatchmakingTest, ASearchWithTheInternetDownFailsAtOnceWithoutARequest) {
 }
 
 TEST_F(MatchmakingTest, ASearchInASquadEndsWithInSquad) {
-    Engine::GameObject::Create("Squad").AddComponent<Squad>()->SetCurrentSquad(SquadModel{"s-1"});
+    Engine::GameObject::Create("Squad").AddComponent<Squad>()->SetCurrentSquad(OneSquad(), "user-1");
     matchmaking->GameMode = 0;
     matchmaking->Search();
     runtime.RunFrames(2, Dt);
@@ -396,7 +404,7 @@ TEST_F(MatchmakingTest, ALostInternetFailsTheSearchAtOnce) {
 }
 
 TEST_F(MatchmakingTest, ATeamSearchStartedPushStartsTheSearchWithoutARequest) {
-    Engine::GameObject::Create("Squad").AddComponent<Squad>()->SetCurrentSquad(SquadModel{"s-1"});
+    Engine::GameObject::Create("Squad").AddComponent<Squad>()->SetCurrentSquad(OneSquad(), "user-1");
     Push("matchSearchStarted", R"({"ticketId":"t-9","matchType":"TEAM3x3PVE"})");
     runtime.RunFrames(3, Dt);
     EXPECT_EQ(matchmaking->GameMode, 1);

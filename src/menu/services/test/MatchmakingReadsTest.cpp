@@ -1,0 +1,153 @@
+#include "backend/client/ServiceManager.h"
+#include "backend/push/WebSocketHandler.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/http/HttpClient.h"
+#include "engine/log/Log.h"
+#include "engine/time/Clock.h"
+#include "menu/services/MatchmakingPushService.h"
+#include "menu/services/MenuServices.h"
+#include "testbackend/TestBackend.h"
+#include "testing/FramePump.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace VT {
+namespace {
+
+using Transport::MatchmakingService;
+
+// The client's matchmaking service on a registry pointed at the test backend, its answers routed per test.
+struct MatchmakingReadsTest : ::testing::Test {
+    Engine::LogCapture log;
+    Engine::Runtime runtime{std::make_shared<Engine::ManualClock>()};
+    TestBackend backend;
+    WebSocketHandler* push = nullptr;
+    MatchmakingService* service = nullptr;
+
+    void SetUp() override {
+        ASSERT_TRUE(backend.Start());
+        push = Engine::GameObject::Create("Clients").AddComponent<WebSocketHandler>();
+        InstallMenuServices();
+        BackendSettings settings;
+        settings.Client = std::make_shared<Engine::HttpClient>(
+            runtime.Loop().MainThread(), std::make_shared<Engine::CertificateStore>(backend.CaStore()));
+        settings.CurrentUserId = [] { return std::string("me/1"); };
+        auto* registry = Engine::GameObject::Create("Services").AddComponent<ServiceManager>(settings);
+        registry->SetDefaultEndpoint(backend.Host());
+        service = dynamic_cast<MatchmakingService*>(ServiceManager::GetService<VT::MatchmakingService>().Get());
+        ASSERT_NE(service, nullptr);
+    }
+    void TearDown() override { ServiceManager::SetServiceFactory(ServiceSlot::Matchmaking, {}); }
+
+    void Answer(const std::string& method, const std::string& path, int status, std::string body) {
+        backend.Route(method, path, [status, body](const BackendRequest&) {
+            return BackendResponse{status, {{"Content-Type", "application/json"}}, body};
+        });
+    }
+    template <class Op> bool Wait(const Op& op) {
+        return Testing::RunFramesUntil(runtime, [&] { return op->IsComplete(); });
+    }
+    BackendRequest Last() const { return backend.Requests().back(); }
+};
+
+TEST_F(MatchmakingReadsTest, QueriesFollowTheirOrderAndIdsAreEncodedEachOnItsOwn) {
+    Answer("GET", "*", 200, "[]");
+    struct Case {
+        std::function<void()> call;
+        std::string target;
+        bool ownId;
+    };
+    const std::vector<Case> cases{
+        {[&] { service->DescribeMatchmakingHistory(std::nullopt, 20, nullptr); }, "/match/v1/history/me%2F1?skip=20",
+         false},
+        {[&] { service->DescribeMatchmakingHistory(10, 20, nullptr, "a?b"); },
+         "/match/v1/history/a%3Fb?count=10&skip=20", false},
+        {[&] { service->GetMapList(std::nullopt, std::nullopt, 3, nullptr); }, "/match/internal/v1/maps?limit=3",
+         false},
+        {[&] {
+             service->GetMapList(std::vector<std::string>{"p,1", "p2"}, "DUEL", 2, nullptr);
+         },
+         "/match/internal/v1/maps?playerIds=p%2C1,p2&mode=DUEL&limit=2", false},
+        {[&] { service->ListMatches(nullptr); }, "/match/v1?status.eq=IN_PROGRESS&limit=5&type.in=FFA,TEAM3x3", false},
+        {[&] { service->GetPlayerStats(std::nullopt, nullptr); }, "/match/v1/stats/me%2F1", false},
+        {[&] { service->GetRecentPlayers(nullptr); }, "/match/v1/recentPlayers", true},
+        {[&] { service->GetUnprocessedReports(nullptr); }, "/match/v1/reports/unprocessed", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        const std::size_t before = backend.RequestCount();
+        c.call();
+        ASSERT_TRUE(Testing::RunFramesUntil(runtime, [&] { return backend.RequestCount() > before; }));
+        EXPECT_EQ(Last().Target, c.target);
+        EXPECT_EQ(Last().Header("X-Profile-Id").has_value(), c.ownId);
+    }
+}
+
+TEST_F(MatchmakingReadsTest, TypedAnswersCallBackThenCompleteAndAnEmptyAnswerIsNoRecord) {
+    Answer("GET", "/match/v1/reports/unprocessed", 200, "[]");
+    std::vector<std::string> order;
+    auto reports = service->GetUnprocessedReports([&](bool success, const auto& list) {
+        order.push_back("callback");
+        EXPECT_TRUE(success);
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->empty());
+    });
+    ASSERT_TRUE(Wait(reports));
+    EXPECT_EQ(order, (std::vector<std::string>{"callback"}));
+
+    Answer("GET", "/match/v1/ticket", 204, "");
+    Transport::MatchmakingService::ModelCallback<Models::MatchmakingTicketModel> afterEvent =
+        [&](bool success, std::shared_ptr<Models::MatchmakingTicketModel> ticket) {
+            order.push_back(std::string("callback ") + (success ? "true" : "false") + (ticket ? " ticket" : " none"));
+        };
+    Engine::Delegate<void(bool, const Models::MatchmakingTicketModel*)> event{
+        [&](bool, const Models::MatchmakingTicketModel*) { order.push_back("event"); }};
+    service->OnCurrentMatchmakingTicketReceived.Subscribe(event);
+    auto ticket = service->GetCurrentTicket(afterEvent);
+    ASSERT_TRUE(Wait(ticket));
+    EXPECT_EQ(order, (std::vector<std::string>{"callback", "event", "callback true none"}));
+    EXPECT_EQ(ticket->Data(), nullptr);
+    service->OnCurrentMatchmakingTicketReceived.Unsubscribe(event);
+
+    Answer("GET", "/match/v1/stats/*", 200, R"({"ffaWins":3,"bestSpell":"fire","playerId":"x"})");
+    auto stats = service->GetPlayerStats("x", nullptr);
+    ASSERT_TRUE(Wait(stats));
+    ASSERT_NE(stats->Data(), nullptr);
+    EXPECT_EQ(stats->Data()->FFAWins, 3);
+    EXPECT_EQ(stats->Data()->FavouriteCardId, "fire");
+}
+
+TEST_F(MatchmakingReadsTest, ReportAndResultPushesBecomeModels) {
+    std::string matchId;
+    std::size_t players = 0;
+    Engine::Delegate<void(const std::string&, const Models::MatchCompleteModel&)> completed{
+        [&](const std::string& id, const Models::MatchCompleteModel& match) {
+            matchId = id;
+            players = match.Players().size();
+        }};
+    service->OnMatchmakingMatchCompleted.Subscribe(completed);
+    push->OnMessageReceived("matchComplete",
+                            R"({"type":"matchComplete","payload":{"matchId":"m-1",)"
+                            R"("matchReport":{"id":"r","players":[{"playerId":"a"},{"playerId":"b"}]}}})");
+    EXPECT_EQ(matchId, "m-1");
+    EXPECT_EQ(players, 2U);
+
+    int place = 0;
+    Engine::Delegate<void(const std::string&, const Models::MatchPlayerModel&)> result{
+        [&](const std::string&, const Models::MatchPlayerModel& player) { place = player.Place; }};
+    service->OnMatchmakingPlayerResult.Subscribe(result);
+    push->OnMessageReceived("PlayerResult",
+                            R"({"type":"PlayerResult","payload":{"matchId":"m-1","playerReport":{"place":2}}})");
+    EXPECT_EQ(place, 2);
+    service->OnMatchmakingMatchCompleted.Unsubscribe(completed);
+    service->OnMatchmakingPlayerResult.Unsubscribe(result);
+}
+
+} // namespace
+} // namespace VT

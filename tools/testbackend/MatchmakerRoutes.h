@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace VT {
+
+class TestBackend;
+struct BackendRequest;
+
+// A scripted matchmaker on a started test backend:
+//   POST   /match/v1   a search for the player of "X-Profile-Id": answered 200 (or the refusal status), then
+//                      "matchSearchStarted" {ticketId, matchType} pushed to the player
+//   DELETE /match/v1   cancels the player's waiting search: 200, then "matchSearchCancel" {ticketId, successful}
+// Waiting searches stay waiting until the test places them (Place), fails them or a team search joins them.
+// Pushes go to the player's push socket: the one bound by BindPlayer, else the open connection whose token is
+// the session cookie the player's last request carried; a push without a socket is only recorded. Pushes may be
+// held and released one at a time. Other routes (squads) push through the same channel. Thread-safe.
+class MatchmakerRoutes {
+public:
+    // Where a placed match runs.
+    struct Placement {
+        std::string Address = "127.0.0.1";
+        std::int32_t Port = 0;
+        std::string Map = "map_01";
+        std::int32_t BalanceVersion = 1;
+    };
+    struct Search {
+        std::string UserId;
+        std::string Body; // the POST body as sent
+        std::string TicketId;
+    };
+    struct Push {
+        std::string UserId;
+        std::string Frame;
+        bool Delivered = false; // sent on a socket (false while held or when the player has none)
+    };
+
+    explicit MatchmakerRoutes(TestBackend& backend);
+    ~MatchmakerRoutes();
+    MatchmakerRoutes(const MatchmakerRoutes&) = delete;
+    MatchmakerRoutes& operator=(const MatchmakerRoutes&) = delete;
+
+    // The next searches are refused with this status (0: accepted again).
+    void RefuseSearches(int status);
+    // Places every waiting ticket in one new match: "matchFound" {ticketId, selectedMap}, then "matchStarted"
+    // (the placement with every ticket of the match and the player's own session id) to each of its players.
+    // Returns the match id, empty when nothing waited.
+    std::string Place(const Placement& placement);
+    // Ends every waiting search with "matchFailed" {ticketId}.
+    void FailWaiting();
+    // What the backend does when a squad is all ready: one ticket for its players, "matchSearchStarted" to each.
+    std::string StartTeamSearch(const std::vector<std::string>& players, const std::string& matchType = "TEAM3x3");
+
+    // Sends {"type": type, "payload": payload} to the player (payload: JSON text).
+    void PushTo(const std::string& userId, const std::string& type, const std::string& payloadJson);
+    // Remembers the session cookie a request of the player (its "X-Profile-Id") came with, so that pushes find
+    // the player's socket; the routes of this class do it for their own requests.
+    void NoteSession(const BackendRequest& request);
+    // The player's pushes go to this connection id from now on.
+    void BindPlayer(const std::string& userId, std::uint64_t connection);
+    // While held, pushes queue; releasing sends the oldest. Unholding sends the queue in order.
+    void HoldPushes(bool hold);
+    bool ReleaseNextPush();
+    std::size_t HeldPushCount() const;
+
+    std::vector<Search> Searches() const;
+    std::vector<Push> Pushes() const;
+    // The "type"s of the pushes to one player, in order.
+    std::vector<std::string> PushTypes(const std::string& userId) const;
+    // Tickets searching now.
+    std::size_t WaitingCount() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> _state;
+};
+
+} // namespace VT

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VT {
+
+class MatchmakerRoutes;
+class TestBackend;
+
+// The backend's squads on a started test backend, for the player of each request's "X-Profile-Id":
+//   PUT    /squad/v1/readiness            {"ready", "balanceVersion", "pings"}; makes a squad of the player when
+//                                        the player is in none
+//   PUT    /squad/v1/leader               {"leader": id}, a member
+//   POST   /squad/v1/invite               {"friendId": id}: "squadInvite" {"squad"} pushed to the friend
+//   PUT    /squad/v1/{squad}/invite       accepts: 404 no such squad or invitation, 403 full, 409 in a squad
+//   DELETE /squad/v1/{squad}/invite       declines
+//   PUT    /squad/v1/{squad}/player       joins (as accepting, without an invitation)
+//   DELETE /squad/v1/{squad}/player/{id}  leaves or kicks; the last member's leaving ends the squad
+//   GET    /squad/v1/list?players=a,b     the squads of those players (a JSON array of squad records)
+//   GET    /squad/v1/invites              the ids of the squads that invite the player
+// Every change pushes "squadCurrent" {"squad": record} to each member ({"squad": null} to one who left). When a
+// change leaves every member ready and no invitation open, the matchmaker starts the squad's team search.
+// Thread-safe.
+class SquadRoutes {
+public:
+    SquadRoutes(TestBackend& backend, MatchmakerRoutes& matchmaker);
+    ~SquadRoutes();
+    SquadRoutes(const SquadRoutes&) = delete;
+    SquadRoutes& operator=(const SquadRoutes&) = delete;
+
+    // The squad record (JSON text) the player is in; empty when none.
+    std::string SquadOf(const std::string& userId) const;
+    // The ticket ids of the team searches started so far.
+    std::vector<std::string> TeamTickets() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> _state;
+};
+
+} // namespace VT
