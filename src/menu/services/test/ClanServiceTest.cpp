@@ -1,0 +1,349 @@
+#include "menu/services/ClanService.h"
+
+#include "backend/client/ServiceManager.h"
+#include "backend/push/PushServices.h"
+#include "backend/push/WebSocketHandler.h"
+#include "core/util/TimeUtils.h"
+#include "data/profile/ProfileData.h"
+#include "engine/core/GameObject.h"
+#include "engine/http/HttpClient.h"
+#include "engine/log/Log.h"
+#include "menu/services/ChatService.h"
+#include "menu/services/ClanOperations.h"
+#include "menu/services/MenuServices.h"
+#include "profile/operations/test/OperationTesting.h"
+#include "testbackend/TestBackend.h"
+#include "testing/FramePump.h"
+#include "testing/MetaFixture.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace VT {
+namespace {
+
+using DataContainers::ClanMemberRole;
+using Models::ClanInfoModel;
+using Transport::ClanService;
+
+DataContainers::ClanInfoData Info(std::vector<std::pair<std::string, std::string>> members, std::int64_t seen = 0) {
+    DataContainers::ClanInfoData info;
+    info.Id = "clan-1";
+    info.Name = "Walkers";
+    info.AccessType = "public";
+    auto& list = info.members.emplace();
+    for (const auto& [id, role] : members) {
+        auto& member = list.emplace_back();
+        member.Id = id;
+        member.Role = role;
+        member.LastVisited = seen;
+    }
+    return info;
+}
+
+TEST(ClanModelsTest, RanksDecideWhoMayActOnWhom) {
+    ClanInfoModel clan;
+    clan.UpdateFrom(
+        Info({{"admin", "DIRECTOR"}, {"mod", "helper"}, {"elder", "ELDER"}, {"user", "USUAL"}, {"other", "KING"}}));
+    struct Case {
+        const char* actor;
+        const char* target;
+        bool promote, demote, kick;
+    };
+    const std::vector<Case> cases = {
+        {"mod", "elder", true, true, true},        {"elder", "mod", false, false, false},
+        {"admin", "user", true, false, true},      {"elder", "user", true, false, true},
+        {"user", "other", false, false, false},    {"admin", "admin", false, false, false},
+        {"ADMIN", "Mod", true, true, true},        {"admin", "stranger", false, false, false},
+        {"stranger", "user", false, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(clan.CanPromote(c.actor, c.target), c.promote) << c.actor << " " << c.target;
+        EXPECT_EQ(clan.CanDemote(c.actor, c.target), c.demote) << c.actor << " " << c.target;
+        EXPECT_EQ(clan.CanKick(c.actor, c.target), c.kick) << c.actor << " " << c.target;
+    }
+    EXPECT_EQ(clan.AccessType, DataContainers::ClanAccessType::Private) << "only \"PUBLIC\" exactly is public";
+    EXPECT_EQ(clan.FindClanMember("other")->FormatRole(), "UI_SOCIAL_GUILD_RANG_USER");
+    EXPECT_EQ(clan.FindClanMember("mod")->FormatRole(), "UI_SOCIAL_GUILD_RANG_MODERATOR");
+
+    const DateTime now(2024, 6, 1, 12, 0, 0, 0, DateTimeKind::Utc);
+    const std::int64_t nowSeconds = TimeUtils::UtcToUnixSeconds(now);
+    ClanInfoModel recent;
+    recent.UpdateFrom(Info({{"a", "USUAL"}}, nowSeconds - (7 * 3600 - 60)));
+    EXPECT_EQ(recent.GetActiveMembersCount(now), 1);
+    recent.UpdateFrom(Info({{"a", "USUAL"}}, nowSeconds - 7 * 3600));
+    EXPECT_EQ(recent.GetActiveMembersCount(now), 0);
+}
+
+// The clan service as player-1 on a registry pointed at the test backend.
+struct ClanServiceTest : MetaTest::MetaFixture {
+    Requests::Testing::StaticsReset statics;
+    Requests::Testing::OperationRuntime operations;
+    Engine::LogCapture log;
+    TestBackend backend;
+    ClanService* clans = nullptr;
+    int supportStatus = 200;
+    int timeStatus = 200;
+
+    void SetUp() override {
+        ASSERT_TRUE(backend.Start());
+        backend.Route("GET", "/clan/v1", [](const BackendRequest&) {
+            return BackendResponse{200, {}, R"([{"_id":"c1","name":"A"},{"_id":"c2","name":"B"}])"};
+        });
+        backend.Route("DELETE", "/clan/v1/*", [](const BackendRequest&) { return BackendResponse{}; });
+        backend.Route("PUT", "/clan/v1/*", [](const BackendRequest&) { return BackendResponse{}; });
+        backend.Route("POST", "/clan/v1/*", [this](const BackendRequest&) { return BackendResponse{supportStatus}; });
+        backend.Route("GET", "/profile/v1/time", [this](const BackendRequest&) {
+            return BackendResponse{timeStatus, {}, std::to_string(TimeUtils::UtcToUnixSeconds(ServerNow()))};
+        });
+        Engine::GameObject::Create("Clients").AddComponent<WebSocketHandler>();
+        InstallMenuServices();
+        InstallPushServiceFactories();
+        BackendSettings settings;
+        settings.Client = std::make_shared<Engine::HttpClient>(
+            operations.runtime.Loop().MainThread(), std::make_shared<Engine::CertificateStore>(backend.CaStore()));
+        settings.CurrentUserId = [] { return std::string("player-1"); };
+        auto* registry = Engine::GameObject::Create("Services").AddComponent<ServiceManager>(settings);
+        ASSERT_NE(registry, nullptr);
+        registry->SetDefaultEndpoint(backend.Host());
+        clans = dynamic_cast<ClanService*>(ServiceManager::GetService<VT::ClanService>().Get());
+        ASSERT_NE(clans, nullptr) << "the client's service fills the clan slot";
+    }
+    void TearDown() override {
+        for (std::size_t slot = 0; slot < ServiceSlotCount; ++slot) {
+            ServiceManager::SetServiceFactory(static_cast<ServiceSlot>(slot), {});
+        }
+    }
+    static DateTime ServerNow() { return DateTime(2024, 6, 1, 12, 0, 0, 0, DateTimeKind::Utc); }
+    template <class Op> bool Finish(const std::shared_ptr<Op>& op) {
+        return Testing::RunFramesUntil(
+            operations.runtime, [&] { return op->IsComplete(); }, 20, 1e-4);
+    }
+    BackendRequest Last() const { return backend.Requests().back(); }
+    void Balance() {
+        Asset("DataContainers/Server/CardDonationData", "VT.CardDonationData",
+              R"("RequestDelay": 30, "CommonMaxDonate": [2], "RareMaxDonate": [1], "CommonExpReward": 3,)"
+              R"( "CommonSoftReward": 10, "RareExpReward": 7, "RareSoftReward": 25, "DayDonateLimit": [5])");
+        Card("common_card", 0);
+        Card("epic_card", 2);
+        Reload();
+    }
+};
+
+TEST_F(ClanServiceTest, TheClanSearchKeepsItsQueryOrderAndEncodesTheTypedName) {
+    struct Case {
+        std::optional<std::int32_t> skip, limit;
+        std::string sort;
+        std::int32_t gte;
+        std::string region;
+        std::string target;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, "", -1, "", "/clan/v1"},
+        {5, 10, "name.like=a b&c", 100, "NL",
+         "/clan/v1?skip=5&limit=10&country.eq=NL&minLevel.gte=100&name.like=a%20b%26c"},
+        {std::nullopt, 3, "no equals sign", -1, "", "/clan/v1?limit=3"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> names;
+        auto fetched = clans->FetchClans(c.skip, c.limit, c.sort, c.gte, c.region,
+                                         [&](auto, auto, const std::string&, const ClanService::InfoList& list) {
+                                             for (const auto& info : list) {
+                                                 names.push_back(info->Name);
+                                             }
+                                         });
+        ASSERT_TRUE(Finish(fetched));
+        EXPECT_EQ(Last().Target, c.target);
+        EXPECT_FALSE(Last().Header("X-Profile-Id").has_value());
+        EXPECT_EQ(names, (std::vector<std::string>{"A", "B"}));
+    }
+}
+
+TEST_F(ClanServiceTest, AJoinAnswerIsReadByStatusName) {
+    for (auto [status, expected] : std::vector<std::pair<std::string, Models::ClanJoinStatus>>{
+             {"joined", Models::ClanJoinStatus::JOINED},
+             {"REQUESTED", Models::ClanJoinStatus::REQUESTED},
+             {"SOMETHING", Models::ClanJoinStatus::CLAN_NOT_FOUND}}) {
+        backend.Route("PUT", "/clan/v2/*", [status](const BackendRequest&) {
+            return BackendResponse{200, {}, R"({"status":")" + status + R"(","clan":{"Info":{"_id":"c 1"}}})"};
+        });
+        auto joined = clans->JoinClan("c 1", nullptr);
+        ASSERT_TRUE(Finish(joined));
+        ASSERT_TRUE(joined->Data());
+        EXPECT_EQ(joined->Data()->Status, expected) << status;
+        EXPECT_EQ(Last().Target, "/clan/v2/c%201/member");
+        EXPECT_FALSE(Last().Header("X-Profile-Id").has_value());
+        EXPECT_EQ(nlohmann::ordered_json::parse(Last().Body).dump(),
+                  R"({"playerId":"player-1","clanId":"c 1","invoker":"PLAYER"})");
+    }
+
+    auto left = clans->LeaveClan(true, nullptr);
+    ASSERT_TRUE(Finish(left));
+    EXPECT_EQ(Last().Target, "/clan/v1//member?force=True");
+    EXPECT_EQ(Last().Header("X-Profile-Id"), "player-1");
+    DataContainers::Transport::UpdateClanRequestParameters edit;
+    edit.IsEditAccessType = true;
+    edit.NewAccessType = DataContainers::ClanAccessType::Private;
+    ASSERT_TRUE(Finish(clans->UpdateClan(edit, nullptr)));
+    EXPECT_EQ(nlohmann::json::parse(Last().Body), nlohmann::json::parse(R"({"EDIT_ACCESS_TYPE":"PRIVATE"})"));
+}
+
+TEST_F(ClanServiceTest, TheControllerFollowsJoinsAndPushes) {
+    Requests::Testing::RecordingQueue queue;
+    auto* clan = Engine::GameObject::Create("Application").AddComponent<Clan>();
+    std::vector<std::string> changes;
+    clan->OnCurrentClanChanged +=
+        [&](auto, std::shared_ptr<Models::ClanModel> now) { changes.push_back(now ? now->Info.GUID : "none"); };
+    auto result = std::make_shared<Models::ClanJoinResultModel>();
+    result->Status = Models::ClanJoinStatus::REQUESTED;
+    result->Clan->Info.GUID = "clan-1";
+    clan->OnClanJoined(result);
+    EXPECT_TRUE(changes.empty()) << "a request leaves the clan as it was";
+    result->Status = Models::ClanJoinStatus::JOINED;
+    result->Clan->Info.Name = "Walkers";
+    clan->OnClanJoined(result);
+    ASSERT_EQ(queue.Entries.size(), 1U);
+    auto* change = dynamic_cast<Requests::PlayerChangeClanRequest*>(queue.Entries[0].Operation.get());
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->ClanId, "clan-1");
+    EXPECT_EQ(change->ClanName, "Walkers");
+
+    auto same = std::make_shared<Models::ClanModel>();
+    same->Info.GUID = "CLAN-1";
+    clan->OnUserClanReceived(same);
+    EXPECT_EQ(queue.Entries.size(), 1U) << "the same clan in other letter case changes nothing in the profile";
+
+    // A push with the clan's info updates the held clan; one without tells the player has no clan.
+    std::vector<bool> received;
+    clans->OnUserClanReceived += [&](ClanService::ClanPtr fetched) { received.push_back(fetched != nullptr); };
+    clans->ClanInfoUpdated(R"({"type":"ClanInfoUpdated","payload":{"clanInfo":{"_id":"CLAN-1","name":"Renamed"}}})");
+    EXPECT_EQ(clan->CurrentClan()->Info.Name, "Renamed");
+    clans->ClanInfoUpdated(R"({"type":"ClanInfoUpdated","payload":{}})");
+    clans->ClanInfoUpdated("not json");
+    EXPECT_EQ(received, (std::vector<bool>{false}));
+    EXPECT_EQ(changes, (std::vector<std::string>{"clan-1", "CLAN-1"}));
+}
+
+TEST_F(ClanServiceTest, APushAboutAClanThatTookThePlayerInFetchesThatClan) {
+    backend.Route("GET", "/clan/v1/*", [](const BackendRequest&) {
+        return BackendResponse{200, {}, R"({"Info":{"_id":"c 9","name":"Hosts"},"JoinRequests":[],"HelpRequests":[]})"};
+    });
+    std::vector<std::string> received;
+    clans->OnUserClanReceived +=
+        [&](ClanService::ClanPtr fetched) { received.push_back(fetched ? fetched->Info.Name : "none"); };
+    clans->ClanInfoUpdated(R"({"type":"ClanInfoUpdated","payload":{"clanInfo":{"_id":"c 9"}}})");
+    ASSERT_TRUE(Testing::RunFramesUntil(
+        operations.runtime, [&] { return !received.empty(); }, 20, 1e-4));
+    EXPECT_EQ(received, (std::vector<std::string>{"Hosts"}));
+    EXPECT_EQ(Last().Target, "/clan/v1/c%209") << "by the pushed clan's id, not the profile's (still empty)";
+}
+
+TEST_F(ClanServiceTest, ADonationChecksCardsTimeLimitsAndTheBackendInOrder) {
+    Balance();
+    auto help = std::make_shared<Models::HelpNotificationModel>();
+    help->HelpId = "h/1";
+    help->CardId = "common_card";
+    struct Case {
+        const char* name;
+        std::int32_t owned;
+        std::int32_t donated;
+        const char* resetAt;
+        std::int32_t given;
+        int time, support;
+        Requests::PlayerClanDonateRequest::OpResult result;
+    };
+    using R = Requests::PlayerClanDonateRequest::OpResult;
+    const std::vector<Case> cases = {
+        {"no card", 0, 0, "", 0, 200, 200, R::NOT_ENOUGH_CARDS},
+        {"time unknown", 1, 0, "", 0, 500, 200, R::SERVER_ERROR},
+        {"daily limit", 1, 5, "2024-06-02T00:00:00Z", 0, 200, 200, R::DAILY_LIMIT},
+        {"per request", 1, 0, "", 2, 200, 200, R::PER_REQUEST_LIMIT},
+        {"backend refuses", 1, 0, "", 0, 200, 500, R::SERVER_ERROR},
+        {"daily reset passed", 1, 5, "2024-06-01T00:00:00Z", 0, 200, 200, R::OK},
+    };
+    for (const Case& c : cases) {
+        timeStatus = c.time;
+        supportStatus = c.support;
+        help->Contributions = {{"player-1", c.given}};
+        DataContainers::ProfileData rod;
+        rod.UserId = "player-1";
+        rod.Monet = 100;
+        if (c.owned) {
+            auto& card = rod.CardsIds.emplace().emplace_back();
+            card.Id = "common_card";
+            card.Count = c.owned;
+        }
+        rod.DonateCount = c.donated;
+        rod.NextDonateCountResetDateTime = c.resetAt;
+        Requests::PlayerClanDonateRequest donate;
+        donate.HelpNotification = help;
+        const bool done = operations.Run(donate, rod, 200000);
+        EXPECT_EQ(donate.Result, c.result) << c.name;
+        EXPECT_EQ(done, c.result == R::OK) << c.name;
+        if (c.result == R::OK) {
+            EXPECT_EQ(rod.Monet, 110);
+            EXPECT_EQ(rod.Experience, 3);
+            EXPECT_EQ(rod.DonateCount, 1);
+            EXPECT_EQ((*rod.CardsIds)[0].Count, 0);
+            EXPECT_EQ(rod.NextDonateCountResetDateTime, "2024-06-02T12:00:00Z");
+            EXPECT_EQ(Last().Target, "/clan/v1//help/h%2F1?grant=1");
+        }
+    }
+}
+
+TEST_F(ClanServiceTest, TheNextHelpTimeNeedsTheServersTime) {
+    Balance();
+    DataContainers::ProfileData rod;
+    Requests::PlayerNextClanHelpTimeUpdateRequest next;
+    ASSERT_TRUE(operations.Run(next, rod, 200000));
+    EXPECT_EQ(rod.NextHelpRequestDateTime, "2024-06-01T12:30:00Z");
+    next.MinutesOverride = 0;
+    ASSERT_TRUE(operations.Run(next, rod, 200000));
+    EXPECT_EQ(rod.NextHelpRequestDateTime, "2024-06-01T12:00:00Z");
+    timeStatus = 500;
+    rod.NextHelpRequestDateTime = "kept";
+    EXPECT_FALSE(operations.Run(next, rod, 200000)) << "a failed time request is not the Unix epoch";
+    EXPECT_EQ(rod.NextHelpRequestDateTime, "kept");
+}
+
+TEST_F(ClanServiceTest, FoundingAClanRefusesWithTheFirstReason) {
+    struct Case {
+        std::int32_t level, gold;
+        std::string name, banner;
+        std::string message;
+        std::optional<std::int32_t> extra;
+    };
+    const std::vector<Case> cases = {
+        {1, 5000, "", "b", "UI_SOCIAL_NOTIFY_LOW_LEVEL_TO_CREATE_GUILD", std::nullopt},
+        {2, 5000, "  ", "b", "UI_SOCIAL_NOTIFY_TXT_FILL_GUILD_NAME_MOTTO", std::nullopt},
+        {2, 5000, "Walkers", "", "UI_SOCIAL_NOTIFY_TXT_SELECT_GUILD_BANNER", std::nullopt},
+        {2, 999, "Walkers", "b", "UI_SOCIAL_NOTIFY_TXT_NOGOLD", 1},
+        {2, 1000, "Walkers", "b", "UI_SOCIAL_NOTIFY_TXT_GUILD_CREATE_FAILED", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        DataContainers::ProfileData rod;
+        rod.Level = c.level;
+        rod.Monet = c.gold;
+        Requests::PlayerCreateClan create;
+        create.ClanName = c.name;
+        create.ClanDescription = "motto";
+        create.ClanBannerId = c.banner;
+        std::vector<std::pair<std::string, std::optional<std::int32_t>>> told;
+        create.ResultAction = [&](bool, const std::string& key, std::optional<std::int32_t> extra) {
+            told.emplace_back(key, extra);
+        };
+        EXPECT_FALSE(operations.Run(create, rod, 200000)) << c.message;
+        ASSERT_EQ(told.size(), 1U) << c.message;
+        EXPECT_EQ(told[0].first, c.message);
+        EXPECT_EQ(told[0].second, c.extra);
+        EXPECT_EQ(rod.Monet, c.gold);
+    }
+}
+
+} // namespace
+} // namespace VT

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace VT {
+
+class TestBackend;
+
+// The backend's global gifts, news and leaderboards on a TestBackend. Requests that act for a player name
+// it in "X-Profile-Id". Thread-safe.
+//   GET    /gifts/global/v1/           the global gifts set (a JSON array); DELETE /gifts/global/v1/<id> takes one
+//   GET    /news/v1                    the news set (a JSON array)
+//   POST   /top/v1/<board>             {"country","scores"}: the player's score on that board
+//   GET    /top/v1/<board>[/<country>] {"rank":<the player's place>,"top":[{"userId","scores","delta":0}...]},
+//                                      best first, optionally "offset" and "limit"
+//   GET    /top/v1/<board>/rank        the player's zero-based place (404 without a score)
+//   GET    /top/v1/<board>/ranks?playerIds=a,b  {"<id>":<place>} for the players with a score
+//   GET    /leaderboard/v1             the league board set (a JSON array of profiles)
+class FeedRoutes {
+public:
+    explicit FeedRoutes(TestBackend& backend);
+    ~FeedRoutes();
+    FeedRoutes(const FeedRoutes&) = delete;
+    FeedRoutes& operator=(const FeedRoutes&) = delete;
+
+    void SetGlobalGifts(std::string json);
+    std::string GlobalGifts() const;
+    void SetNews(std::string json);
+    void SetLeagueBoard(std::string json);
+
+private:
+    struct State;
+    std::shared_ptr<State> _state;
+};
+
+} // namespace VT
