@@ -1,0 +1,151 @@
+#include "menu/shell/widgets/TimeViews.h"
+
+#include "core/util/TextFormat.h"
+#include "data/localization/Localization.h"
+#include "data/localization/TimeHelper.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Text.h"
+
+#include <cstdio>
+
+namespace VT {
+
+void TimerPresenter::Run(TimeSpan duration) {
+    _running = true;
+    _remaining = duration;
+    _waited = 0.0F;
+    OnTimeChanged.Invoke(duration);
+}
+
+void TimerPresenter::Update() {
+    if (!_running) {
+        return;
+    }
+    _waited += Engine::Time::deltaTime();
+    while (_running && _waited >= 1.0F) {
+        _waited -= 1.0F;
+        _remaining = _remaining - TimeSpan::FromSeconds(1);
+        if (_remaining > TimeSpan::Zero()) {
+            OnTimeChanged.Invoke(_remaining);
+        } else {
+            _running = false;
+            OnComplete.Invoke();
+        }
+    }
+}
+
+void RemainTimePresenter::ForceUpdate(TimeSpan remainTime) {
+    if (_view) {
+        _view->SetText(remainTime);
+    }
+}
+
+void RemainTimePresenter::UpdateRemainTime(TimeSpan t) {
+    const TimeSpan prev = _prevRemainTime;
+    bool render = false;
+    if (t.Days() >= 1) {
+        render = t.Days() != prev.Days() || t.Hours() != prev.Hours();
+        _state = RemainTimeState::GreaterDay;
+    } else if (t.Hours() < 1) {
+        render = true;
+        _state = RemainTimeState::Less;
+    } else {
+        render = t.Days() != prev.Days() || t.Hours() != prev.Hours() || t.Minutes() != prev.Minutes();
+        _state = RemainTimeState::GreaterHour;
+    }
+    if (render && _view) {
+        _view->SetText(t);
+    }
+    _prevRemainTime = t;
+}
+
+void ChestRemainTimeView::Awake() {
+    Engine::Ref<ChestRemainTimeView> self = this;
+    _onLanguageChange = [self] {
+        if (self) {
+            self->Render();
+        }
+    };
+    Localization::OnLanguageChange() += _onLanguageChange;
+}
+
+void ChestRemainTimeView::OnDestroy() {
+    Localization::OnLanguageChange() -= _onLanguageChange;
+}
+
+void ChestRemainTimeView::SetText(TimeSpan remainTime) {
+    _remainTime = remainTime;
+    Render();
+}
+
+void ChestRemainTimeView::Render() {
+    if (_remainText) {
+        _remainText->setText(TimeHelper::FormatDuration(_remainTime, false, true));
+    }
+}
+
+void RemainTimeView::Awake() {
+    _localizedTextKey = Localization::GetText(_remainTextKey);
+    Engine::Ref<RemainTimeView> self = this;
+    _onLanguageChange = [self] {
+        if (self) {
+            self->_localizedTextKey = Localization::GetText(self->_remainTextKey);
+            self->Render();
+        }
+    };
+    Localization::OnLanguageChange() += _onLanguageChange;
+}
+
+void RemainTimeView::OnDestroy() {
+    Localization::OnLanguageChange() -= _onLanguageChange;
+}
+
+void RemainTimeView::SetText(TimeSpan remainTime) {
+    _remainTime = remainTime;
+    Render();
+}
+
+void RemainTimeView::Render() {
+    if (_remainText) {
+        const std::string time = TimeHelper::FormatDuration(_remainTime, false, true);
+        _remainText->setText(TryFormatValues(_remainTextFormat, _localizedTextKey, time).value_or(time));
+    }
+}
+
+bool CooldownTracker::IsReady() const {
+    return Engine::Time::time() > _actionTime + _cooldownTime;
+}
+
+void CooldownTracker::ResetTimer() {
+    _actionTime = Engine::Time::time();
+}
+
+void CooldownTracker::TryAction() {
+    if (IsReady()) {
+        if (OnActionIsReady) {
+            OnActionIsReady();
+        }
+        _actionTime = Engine::Time::time();
+    }
+    // A refusal would show NotReadyMessage() as a toast; the menu has no toast system yet, so it shows
+    // nothing, as when the toast is absent.
+}
+
+std::string CooldownTracker::NotReadyMessage() const {
+    const std::string text = Localization::GetText(_notReadyText);
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f",
+                  static_cast<double>(_actionTime + _cooldownTime - Engine::Time::time()));
+    std::string shown;
+    for (std::size_t at = 0; at < text.size();) {
+        if (text.compare(at, 3, "{0}") == 0) {
+            shown += seconds;
+            at += 3;
+        } else {
+            shown += text[at++];
+        }
+    }
+    return shown;
+}
+
+} // namespace VT

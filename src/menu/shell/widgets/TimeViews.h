@@ -1,0 +1,135 @@
+#pragma once
+
+#include "core/util/DateTime.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/Delegate.h"
+#include "engine/reflect/HandlerList.h"
+
+#include <functional>
+#include <string>
+
+namespace Engine {
+class Text;
+}
+
+namespace VT {
+
+class ITimerPresenter {
+public:
+    virtual ~ITimerPresenter() = default;
+    virtual void AddOnTimeChanged(Engine::Delegate<void(TimeSpan)> listener) = 0;
+    virtual void RemoveOnTimeChanged(const Engine::Delegate<void(TimeSpan)>& listener) = 0;
+    virtual void AddOnComplete(Engine::Delegate<void()> listener) = 0;
+    virtual void RemoveOnComplete(const Engine::Delegate<void()>& listener) = 0;
+    virtual void Run(TimeSpan duration) = 0;
+    virtual void Stop() = 0;
+};
+
+// A once-a-second countdown: reports the duration at once, then each remaining whole second above zero,
+// and completes when it runs out.
+class TimerPresenter : public Engine::MonoBehaviour, public ITimerPresenter {
+public:
+    Engine::Event<void(TimeSpan)> OnTimeChanged;
+    Engine::Event<void()> OnComplete;
+
+    void AddOnTimeChanged(Engine::Delegate<void(TimeSpan)> listener) override { OnTimeChanged += std::move(listener); }
+    void RemoveOnTimeChanged(const Engine::Delegate<void(TimeSpan)>& listener) override { OnTimeChanged -= listener; }
+    void AddOnComplete(Engine::Delegate<void()> listener) override { OnComplete += std::move(listener); }
+    void RemoveOnComplete(const Engine::Delegate<void()>& listener) override { OnComplete -= listener; }
+    void Run(TimeSpan duration) override;
+    void Stop() override { _running = false; }
+    bool running() const { return _running; }
+
+protected:
+    void Update() override;
+
+private:
+    bool _running = false;
+    TimeSpan _remaining;
+    float _waited = 0.0F;
+};
+
+enum class RemainTimeState : int { None = 0, GreaterDay = 1, GreaterHour = 2, Less = 3 };
+
+class IRemainTimeView {
+public:
+    virtual ~IRemainTimeView() = default;
+    virtual void SetText(TimeSpan remainTime) = 0;
+};
+
+class IRemainTimePresenter {
+public:
+    virtual ~IRemainTimePresenter() = default;
+    virtual void ForceUpdate(TimeSpan remainTime) = 0;
+    virtual void UpdateRemainTime(TimeSpan remainTime) = 0;
+    virtual RemainTimeState remainTimeState() const = 0;
+};
+
+// Re-renders a remaining time only when the part shown at its magnitude changes.
+class RemainTimePresenter : public Engine::MonoBehaviour, public IRemainTimePresenter {
+public:
+    IRemainTimeView* _view = nullptr;
+
+    void ForceUpdate(TimeSpan remainTime) override;
+    void UpdateRemainTime(TimeSpan remainTime) override;
+    RemainTimeState remainTimeState() const override { return _state; }
+
+private:
+    TimeSpan _prevRemainTime;
+    RemainTimeState _state = RemainTimeState::None;
+};
+
+// A remaining time as text alone; re-rendered when the language changes.
+class ChestRemainTimeView : public Engine::MonoBehaviour, public IRemainTimeView {
+public:
+    Engine::Ref<Engine::Text> _remainText;
+    void SetText(TimeSpan remainTime) override;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void Render();
+    TimeSpan _remainTime;
+    Engine::Delegate<void()> _onLanguageChange;
+};
+
+// A remaining time after a localized caption, through a two-argument format.
+class RemainTimeView : public Engine::MonoBehaviour, public IRemainTimeView {
+public:
+    std::string _remainTextKey;
+    std::string _remainTextFormat;
+    Engine::Ref<Engine::Text> _remainText;
+    void SetText(TimeSpan remainTime) override;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void Render();
+    std::string _localizedTextKey;
+    TimeSpan _remainTime;
+    Engine::Delegate<void()> _onLanguageChange;
+};
+
+// Lets an action through at most once per cooldown on the engine clock.
+class CooldownTracker : public Engine::MonoBehaviour {
+public:
+    float _cooldownTime = 1.0F;
+    std::function<void()> OnActionIsReady;
+    std::string _notReadyText;
+
+    bool IsReady() const;
+    void ResetTimer();
+    void TryAction();
+    // The refusal text for the seconds still to wait: every "{0}" shows them with one decimal.
+    std::string NotReadyMessage() const;
+
+private:
+    float _actionTime = 0.0F;
+};
+
+} // namespace VT

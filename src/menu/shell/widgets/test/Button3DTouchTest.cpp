@@ -1,0 +1,87 @@
+#include "menu/shell/widgets/Button3DTouch.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Input.h"
+#include "menu/shell/widgets/test/WidgetsFixture.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Engine::Vector2;
+
+struct Button3DTouchTest : VT::Testing::WidgetsFixture {
+    Button3DTouch* button = nullptr;
+    std::vector<std::string> log;
+    const Vector2 centre{960.0F, 540.0F};
+
+    void Make() {
+        Engine::GameObject& go = Element("Card", {300.0F, 300.0F});
+        go.AddComponent<Engine::Image>();
+        button = go.AddComponent<Button3DTouch>();
+        button->OnClick.AddListener([this] { log.push_back("click"); });
+        button->On3DClick.AddListener([this] { log.push_back("3d"); });
+        button->OnLongTap.AddListener([this] { log.push_back("long"); });
+        button->OnPointerUpEvent.AddListener([this] { log.push_back("up"); });
+        driver.Frames();
+    }
+    ~Button3DTouchTest() override {
+        Engine::Screen::setDpi(160.0F);
+        Engine::Input::setTouchPressureSupported(false);
+    }
+};
+
+TEST_F(Button3DTouchTest, HoldingStillGivesALongPressAndItsReleaseButNoTap) {
+    Engine::Input::setTouchPressureSupported(false);
+    Make();
+    driver.Press(centre);
+    driver.Hold(1.7);
+    EXPECT_TRUE(log.empty());
+    driver.Hold(0.2);
+    EXPECT_EQ(log, std::vector<std::string>{"long"});
+    driver.Release();
+    driver.Frames();
+    EXPECT_EQ(log, (std::vector<std::string>{"long", "up"}));
+}
+
+TEST_F(Button3DTouchTest, TheTapToleranceGrowsWithTheScreenDensity) {
+    for (const auto& [dpi, clicks] : {std::pair{160.0F, false}, std::pair{480.0F, true}}) {
+        Engine::Screen::setDpi(dpi);
+        log.clear();
+        Make();
+        driver.Press(centre);
+        driver.MoveTo(centre + Vector2{6.0F, 0.0F});
+        driver.Release();
+        driver.Frames();
+        EXPECT_EQ(log, clicks ? std::vector<std::string>{"click"} : std::vector<std::string>{}) << dpi;
+        Engine::Object::DestroyImmediate(&button->gameObject());
+    }
+}
+
+TEST_F(Button3DTouchTest, AFirmPressStopsTheLongPressAndSuppressesTheTap) {
+    Engine::Input::setTouchPressureSupported(true);
+    Make();
+    driver.Press(centre, 0, 0.2F, 2.0F);
+    driver.Hold(0.25);
+    driver.MoveTo(centre, 0, 1.6F); // below 0.85 of the maximum
+    EXPECT_TRUE(log.empty());
+    driver.MoveTo(centre, 0, 1.8F);
+    EXPECT_EQ(log, std::vector<std::string>{"3d"});
+    driver.Hold(2.0);
+    driver.Release();
+    driver.Frames();
+    EXPECT_EQ(log, (std::vector<std::string>{"3d", "up"}));
+}
+
+TEST_F(Button3DTouchTest, MovingAwayPreventsTheLongPress) {
+    Make();
+    driver.Press(centre);
+    driver.MoveTo(centre + Vector2{0.0F, 11.0F});
+    driver.Hold(2.0);
+    driver.Release();
+    driver.Frames();
+    EXPECT_TRUE(log.empty());
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+#include "menu/shell/widgets/TimeViews.h"
+#include "data/localization/Localization.h"
+#include "engine/ui/Text.h"
+#include "menu/shell/widgets/test/WidgetsFixture.h"
+
+#include <string>
+#include <vector>
+
+namespace VT {
+namespace {
+
+TimeSpan Span(int days, int hours, int minutes, int seconds = 0) {
+    return TimeSpan::FromSeconds(((days * 24.0 + hours) * 60.0 + minutes) * 60.0 + seconds);
+}
+
+struct RecordingView : IRemainTimeView {
+    std::vector<TimeSpan> shown;
+    void SetText(TimeSpan remainTime) override { shown.push_back(remainTime); }
+};
+
+using TimeViewsTest = Testing::WidgetsFixture;
+
+TEST_F(TimeViewsTest, ACountdownReportsEachSecondAndCompletesWhenItRunsOut) {
+    auto* timer = Engine::GameObject::Create("Timer").AddComponent<TimerPresenter>();
+    std::vector<std::string> log;
+    timer->OnTimeChanged += [&](TimeSpan t) { log.push_back(std::to_string(static_cast<int>(t.TotalSeconds()))); };
+    timer->OnComplete += [&] { log.push_back("complete"); };
+    timer->Run(TimeSpan::FromSeconds(3));
+    driver.Frames(59);
+    EXPECT_EQ(log, std::vector<std::string>{"3"});
+    driver.Frames(111); // 2.83 s
+    EXPECT_EQ(log, (std::vector<std::string>{"3", "2", "1"}));
+    driver.Frames(20);
+    EXPECT_EQ(log, (std::vector<std::string>{"3", "2", "1", "complete"}));
+    timer->Run(TimeSpan::FromSeconds(5));
+    timer->Stop();
+    driver.Frames(120);
+    EXPECT_EQ(log.size(), 5U);
+}
+
+TEST_F(TimeViewsTest, RemainingTimeRendersOnlyWhenItsMagnitudesPartChanges) {
+    auto* presenter = Engine::GameObject::Create("Remain").AddComponent<RemainTimePresenter>();
+    RecordingView view;
+    presenter->_view = &view;
+    EXPECT_EQ(presenter->remainTimeState(), RemainTimeState::None);
+    struct Step {
+        TimeSpan t;
+        bool renders;
+        RemainTimeState state;
+    };
+    for (const Step& s : {Step{Span(2, 5, 10), true, RemainTimeState::GreaterDay},
+                          Step{Span(2, 5, 9), false, RemainTimeState::GreaterDay},
+                          Step{Span(2, 4, 59), true, RemainTimeState::GreaterDay},
+                          Step{Span(0, 3, 10, 5), true, RemainTimeState::GreaterHour},
+                          Step{Span(0, 3, 10, 4), false, RemainTimeState::GreaterHour},
+                          Step{Span(0, 0, 59, 59), true, RemainTimeState::Less},
+                          Step{Span(0, 0, 59, 59), true, RemainTimeState::Less}}) {
+        const std::size_t before = view.shown.size();
+        presenter->UpdateRemainTime(s.t);
+        EXPECT_EQ(view.shown.size() - before, s.renders ? 1U : 0U) << s.t.TotalSeconds();
+        EXPECT_EQ(presenter->remainTimeState(), s.state) << s.t.TotalSeconds();
+    }
+}
+
+TEST_F(TimeViewsTest, TheChestViewShowsTheDurationText) {
+    Engine::GameObject& go = Element("Chest", {100.0F, 20.0F});
+    auto* text = go.AddComponent<Engine::Text>();
+    auto* view = go.AddComponent<ChestRemainTimeView>();
+    view->_remainText = text;
+    const std::string d = Localization::GetText("UI_PROFILE_PROFILE_TXT_TIME_DAY");
+    const std::string h = Localization::GetText("TIME_HOUR");
+    const std::string s = Localization::GetText("TIME_SECOND");
+    auto lower = [](std::string value) {
+        for (char& c : value) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        return value;
+    };
+    view->SetText(Span(1, 0, 0));
+    EXPECT_EQ(text->text(), lower("1" + d + " 00" + h));
+    view->SetText(TimeSpan::FromSeconds(45));
+    EXPECT_EQ(text->text(), lower("45" + s));
+    view->SetText(TimeSpan::FromSeconds(5));
+    EXPECT_EQ(text->text(), lower("05" + s));
+}
+
+TEST_F(TimeViewsTest, TheCooldownLetsOneActionThroughPerPeriod) {
+    auto* tracker = Engine::GameObject::Create("Cooldown").AddComponent<CooldownTracker>();
+    tracker->_cooldownTime = 2.0F;
+    tracker->_notReadyText = "Wait {0} s, {0}";
+    int actions = 0;
+    tracker->OnActionIsReady = [&] { ++actions; };
+    driver.Frames(150); // 2.5 s since start
+    tracker->TryAction();
+    EXPECT_EQ(actions, 1);
+    driver.Frames(30);
+    tracker->TryAction();
+    EXPECT_EQ(actions, 1);
+    EXPECT_FALSE(tracker->IsReady());
+    EXPECT_EQ(tracker->NotReadyMessage(), "Wait 1.5 s, 1.5");
+    driver.Frames(91);
+    tracker->TryAction();
+    EXPECT_EQ(actions, 2);
+}
+
+} // namespace
+} // namespace VT
