@@ -37,6 +37,15 @@ ProfileBanService::ProfileBanService() {
                 }
             };
     }
+    // The inbox is made before this service; whichever registered service reads ban notices is the inbox.
+    if (ServiceManager* registry = ServiceManager::Instance()) {
+        for (const auto& service : registry->Services()) {
+            if (auto* inbox = dynamic_cast<IBanInbox*>(service.get())) {
+                SetInbox(inbox);
+                break;
+            }
+        }
+    }
     CheckBanExpiration();
 }
 

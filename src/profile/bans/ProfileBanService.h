@@ -52,6 +52,7 @@ public:
 
     // Subscribes to the inbox's pushed ban notifications; none detaches.
     void SetInbox(IBanInbox* inbox);
+    bool HasInbox() const { return _inbox != nullptr; }
 
     // GET of the ban's record (the current player's when no ban id is given); the id travels as one
     // percent-encoded path segment. The callback and the result get the model (none on failure).

@@ -1,0 +1,176 @@
+#include "menu/shell/home/HomeScreen.h"
+
+#include "app/Application.h"
+#include "app/Matchmaking.h"
+#include "app/audio/UISound.h"
+#include "engine/core/Transform.h"
+#include "engine/di/DiContainer.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
+#include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/home/HomeScreenAnimation.h"
+
+#include <algorithm>
+
+namespace VT::Shell {
+
+HomeScreenEventPresenter::HomeScreenEventPresenter(IRegisteringPanelControllerAccess& panelController)
+    : _panelController(&panelController) {
+    _panelController->OnWindowAmountChange().Subscribe({this, &HomeScreenEventPresenter::TryChangeWindowHandler});
+}
+
+void HomeScreenEventPresenter::Dispose() {
+    if (_panelController) {
+        _panelController->OnWindowAmountChange().Unsubscribe({this, &HomeScreenEventPresenter::TryChangeWindowHandler});
+        _panelController = nullptr;
+    }
+}
+
+void HomeScreenEventPresenter::TryChangeWindowHandler(int amount) {
+    if (amount == 0 && !_windowShown) {
+        _windowShown = true;
+        _onWindowShown.Invoke();
+    } else if (amount >= 1 && _windowShown) {
+        _windowShown = false;
+        _onWindowHidden.Invoke();
+    }
+}
+
+void HomeScreenSoundView::Start() {
+    if (_windowEventPresenter) {
+        _windowEventPresenter->OnWindowShown().Subscribe({this, &HomeScreenSoundView::Shown});
+        _windowEventPresenter->OnWindowHidden().Subscribe({this, &HomeScreenSoundView::Hidden});
+        _subscribed = true;
+    }
+}
+
+void HomeScreenSoundView::OnDestroy() {
+    if (_subscribed) {
+        _windowEventPresenter->OnWindowShown().Unsubscribe({this, &HomeScreenSoundView::Shown});
+        _windowEventPresenter->OnWindowHidden().Unsubscribe({this, &HomeScreenSoundView::Hidden});
+        _subscribed = false;
+    }
+}
+
+void HomeScreenSoundView::Shown() {
+    if (UISound* sound = UISound::Instance()) {
+        for (const std::string& id : std::vector<std::string>(_loopSounds)) {
+            sound->Play(id);
+        }
+    }
+}
+
+void HomeScreenSoundView::Hidden() {
+    if (UISound* sound = UISound::Instance()) {
+        for (const std::string& id : std::vector<std::string>(_loopSounds)) {
+            sound->TriggerCue(id);
+        }
+    }
+}
+
+void HomeScreenSoundView::AddLoopSound(const std::string& soundId) {
+    if (std::find(_loopSounds.begin(), _loopSounds.end(), soundId) == _loopSounds.end()) {
+        _loopSounds.push_back(soundId);
+    }
+    UISound* sound = UISound::Instance();
+    if (sound && _windowEventPresenter && _windowEventPresenter->WindowShown()) {
+        sound->Play(soundId);
+    }
+}
+
+void HomeScreenSoundView::RemoveLoopSound(const std::string& soundId) {
+    if (auto found = std::find(_loopSounds.begin(), _loopSounds.end(), soundId); found != _loopSounds.end()) {
+        _loopSounds.erase(found);
+    }
+    UISound* sound = UISound::Instance();
+    if (sound && _windowEventPresenter && _windowEventPresenter->WindowShown()) {
+        sound->TriggerCue(soundId);
+    }
+}
+
+void HomeScreenSoundView::Clear() {
+    if (UISound* sound = UISound::Instance()) {
+        for (const std::string& id : _loopSounds) {
+            sound->TriggerCue(id);
+        }
+    }
+    _loopSounds.clear();
+}
+
+void HomeScreenSoundPresenter::Start() {
+    // The search state is the application's: its matchmaking component is the menu's matchmaking system.
+    const ApplicationSingleton* application = ApplicationSingleton::Instance();
+    _matchmaking = application ? application->Matchmaking() : nullptr;
+    if (VT::Matchmaking* matchmaking = _matchmaking.Get()) {
+        matchmaking->StateObservation().Subscribe({this, &HomeScreenSoundPresenter::StateChanged});
+    }
+}
+
+void HomeScreenSoundPresenter::OnDestroy() {
+    if (VT::Matchmaking* matchmaking = _matchmaking.Get()) {
+        matchmaking->StateObservation().Unsubscribe({this, &HomeScreenSoundPresenter::StateChanged});
+    }
+    _matchmaking = nullptr;
+}
+
+void HomeScreenSoundPresenter::StateChanged(VT::Matchmaking*, VT::MatchmakingState, VT::MatchmakingState newState) {
+    if (newState == MatchmakingState::Placing) {
+        _blocked = true;
+        if (_view) {
+            _view->Clear();
+        }
+    }
+}
+
+void HomeScreenSoundPresenter::AddLoopSound(const std::string& soundId) {
+    if (!_blocked && _view) {
+        _view->AddLoopSound(soundId);
+    }
+}
+
+void HomeScreenSoundPresenter::RemoveLoopSound(const std::string& soundId) {
+    if (_view) {
+        _view->RemoveLoopSound(soundId);
+    }
+}
+
+void HomeScreenSoundSwitch::SwitchSound(bool play) {
+    (play ? _onSoundPlay : _onSoundStop).Invoke(_soundId);
+}
+
+void HomeScreenHighlightView::Highlight(Engine::RectTransform* button) {
+    if (_seq) {
+        _seq->Kill();
+    }
+    _seq = Engine::Tweens::NewSequence();
+    if (!button) {
+        return;
+    }
+    button->setLocalScale({1.0F, 1.0F, 1.0F});
+    auto pulse = Engine::Tweens::ScaleTo(*button, 1.2F, 0.7F);
+    pulse->SetEase(Engine::Ease::OutFlash, 6.0F, 1.0F);
+    _seq->Append(pulse);
+}
+
+void HomeScreenHighlightView::OnDestroy() {
+    if (_seq) {
+        _seq->Kill();
+        _seq.reset();
+    }
+}
+
+void HomeScreenInstaller::InstallBindings() {
+    Container().Bind<IHomeScreenEventPresenter>().To<HomeScreenEventPresenter>().AsSingle();
+    Container().Bind<IHomeScreenSoundView>().To<HomeScreenSoundView>().FromComponentOnAsker();
+    if (HomeScreenHighlightView* view = _highlightView.Get()) {
+        Container().Bind<IHomeScreenHighlightView>().FromInstance(*view);
+        Container().Bind<IHomeScreenHighlightPresenter>().To<HomeScreenHighlightPresenter>().AsSingle();
+    }
+    if (HomeScreenAccess* access = _homeScreenAccess.Get()) {
+        Container().Bind<IHomeScreenAccess>().FromInstance(*access);
+    }
+}
+
+} // namespace VT::Shell

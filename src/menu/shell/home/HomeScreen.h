@@ -1,0 +1,182 @@
+#pragma once
+
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/di/IDisposable.h"
+#include "engine/di/Inject.h"
+#include "engine/di/MonoInstaller.h"
+#include "engine/reflect/HandlerList.h"
+#include "engine/ui/UIEvent.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class RectTransform;
+class Sequence;
+class SceneContext;
+class GameObject;
+} // namespace Engine
+
+namespace VT {
+class Matchmaking;
+enum class MatchmakingState : std::int32_t;
+} // namespace VT
+
+namespace VT::Shell {
+
+class IRegisteringPanelControllerAccess;
+class HomeScreenAnimationPresenter;
+
+// Whether the home screen is uncovered (no menu window open).
+class IHomeScreenEventPresenter {
+public:
+    virtual ~IHomeScreenEventPresenter() = default;
+    virtual Engine::Event<void()>& OnWindowShown() = 0;
+    virtual Engine::Event<void()>& OnWindowHidden() = 0;
+    virtual bool WindowShown() const = 0;
+};
+
+class HomeScreenEventPresenter final : public IHomeScreenEventPresenter, public Engine::IDisposable {
+public:
+    using InjectConstructor = Engine::InjectArgs<IRegisteringPanelControllerAccess&>;
+    explicit HomeScreenEventPresenter(IRegisteringPanelControllerAccess& panelController);
+
+    Engine::Event<void()>& OnWindowShown() override { return _onWindowShown; }
+    Engine::Event<void()>& OnWindowHidden() override { return _onWindowHidden; }
+    bool WindowShown() const override { return _windowShown; }
+    void Dispose() override;
+    void TryChangeWindowHandler(int amount);
+
+private:
+    IRegisteringPanelControllerAccess* _panelController;
+    bool _windowShown = true;
+    Engine::Event<void()> _onWindowShown;
+    Engine::Event<void()> _onWindowHidden;
+};
+
+class IHomeScreenSoundView {
+public:
+    virtual ~IHomeScreenSoundView() = default;
+    virtual void AddLoopSound(const std::string& soundId) = 0;
+    virtual void RemoveLoopSound(const std::string& soundId) = 0;
+    virtual void Clear() = 0;
+};
+
+// The home screen's loop sounds: playing while it is uncovered, ended by their cue while covered.
+class HomeScreenSoundView : public Engine::MonoBehaviour, public IHomeScreenSoundView, public Engine::IInjectable {
+    VT_INJECTABLE(HomeScreenSoundView);
+
+public:
+    std::vector<std::string> _loopSounds;
+
+    void Construct(IHomeScreenEventPresenter& windowEventPresenter) { _windowEventPresenter = &windowEventPresenter; }
+    void AddLoopSound(const std::string& soundId) override;
+    void RemoveLoopSound(const std::string& soundId) override;
+    void Clear() override;
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void Shown();
+    void Hidden();
+
+    IHomeScreenEventPresenter* _windowEventPresenter = nullptr;
+    bool _subscribed = false;
+};
+
+class IHomeScreenSoundPresenter {
+public:
+    virtual ~IHomeScreenSoundPresenter() = default;
+    virtual void AddLoopSound(const std::string& soundId) = 0;
+    virtual void RemoveLoopSound(const std::string& soundId) = 0;
+};
+
+// Silences the loop sounds for good once a match is being placed.
+class HomeScreenSoundPresenter : public Engine::MonoBehaviour,
+                                 public IHomeScreenSoundPresenter,
+                                 public Engine::IInjectable {
+    VT_INJECTABLE(HomeScreenSoundPresenter);
+
+public:
+    void Construct(IHomeScreenSoundView& view) { _view = &view; }
+    void AddLoopSound(const std::string& soundId) override;
+    void RemoveLoopSound(const std::string& soundId) override;
+    bool Blocked() const { return _blocked; }
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void StateChanged(VT::Matchmaking* sender, VT::MatchmakingState oldState, VT::MatchmakingState newState);
+
+    IHomeScreenSoundView* _view = nullptr;
+    Engine::Ref<VT::Matchmaking> _matchmaking;
+    bool _blocked = false;
+};
+
+// Passes an editor-set sound id to its play or stop event.
+class HomeScreenSoundSwitch : public Engine::MonoBehaviour {
+public:
+    std::string _soundId;
+    Engine::UIEvent<std::string> _onSoundPlay;
+    Engine::UIEvent<std::string> _onSoundStop;
+    void SwitchSound(bool play);
+};
+
+class IHomeScreenHighlightView {
+public:
+    virtual ~IHomeScreenHighlightView() = default;
+    virtual void HighlightPlayButton() = 0;
+    virtual void HighlightModeButton() = 0;
+};
+class IHomeScreenHighlightPresenter {
+public:
+    virtual ~IHomeScreenHighlightPresenter() = default;
+    virtual void HighlightPlayButton() = 0;
+    virtual void HighlightModeButton() = 0;
+};
+
+// Pulses the play or the game-mode button; a new pulse of either stops the running one where it stands.
+class HomeScreenHighlightView : public Engine::MonoBehaviour, public IHomeScreenHighlightView {
+public:
+    Engine::Ref<Engine::RectTransform> _playButtonRect;
+    Engine::Ref<Engine::RectTransform> _modeButtonRect;
+
+    void HighlightPlayButton() override { Highlight(_playButtonRect.Get()); }
+    void HighlightModeButton() override { Highlight(_modeButtonRect.Get()); }
+
+protected:
+    void OnDestroy() override;
+
+private:
+    void Highlight(Engine::RectTransform* button);
+    std::shared_ptr<Engine::Sequence> _seq;
+};
+
+class HomeScreenHighlightPresenter final : public IHomeScreenHighlightPresenter {
+public:
+    using InjectConstructor = Engine::InjectArgs<IHomeScreenHighlightView&>;
+    explicit HomeScreenHighlightPresenter(IHomeScreenHighlightView& view) : _view(&view) {}
+    void HighlightPlayButton() override { _view->HighlightPlayButton(); }
+    void HighlightModeButton() override { _view->HighlightModeButton(); }
+
+private:
+    IHomeScreenHighlightView* _view;
+};
+
+class HomeScreenAccess;
+
+class HomeScreenInstaller : public Engine::MonoInstaller {
+public:
+    Engine::Ref<HomeScreenHighlightView> _highlightView;
+    // The scene's access point, handed to the units that ask for IHomeScreenAccess.
+    Engine::Ref<HomeScreenAccess> _homeScreenAccess;
+    void InstallBindings() override;
+};
+
+} // namespace VT::Shell

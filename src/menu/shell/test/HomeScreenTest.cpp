@@ -1,0 +1,195 @@
+#include "menu/shell/home/HomeScreen.h"
+#include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/WindowAnimators.h"
+#include "menu/shell/home/HomeScreenAnimation.h"
+#include "menu/shell/test/MenuFixture.h"
+
+#include "app/Application.h"
+#include "app/Matchmaking.h"
+#include "app/audio/UISound.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/di/DiContainer.h"
+#include "engine/di/DiContext.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+#include <string>
+#include <vector>
+
+namespace VT::Shell {
+namespace {
+
+struct HomeScreenTest : Testing::MenuFixture {
+    HomeScreenTest() { LoadMenu(); }
+
+    static HomeScreenAnimationView& View() { return *Engine::Object::FindObjectOfType<HomeScreenAnimationView>(); }
+    static HomeScreenAnimationPresenter& Presenter() {
+        return *Engine::Object::FindObjectOfType<HomeScreenAnimationPresenter>();
+    }
+    static float X(const Engine::Ref<Engine::RectTransform>& rect) { return rect.Get()->anchoredPosition().x; }
+};
+
+TEST_F(HomeScreenTest, TheHomeScreenSlidesInOnceTheMenuHasLoadedEachChestLandingLater) {
+    HomeScreenAnimationView& view = View();
+    EXPECT_EQ(view._mainMenuCanvasGroup.Get()->alpha(), 0.0F);
+    EXPECT_EQ(view._chestTransforms[0].Get()->localPosition().x, HomeScreenAnimationView::ChestStartX);
+    EXPECT_EQ(view._playUI.Get()->localPosition().x, HomeScreenAnimationView::PlayAreaStartX);
+    EXPECT_EQ(view._playerHolder.Get()->localScale().x, 0.8F);
+    EXPECT_EQ(view._playerRawImage.Get()->color().a, 0.0F);
+    EXPECT_FLOAT_EQ(HomeScreenAnimationView::ChestDuration(0), 0.03F);
+    EXPECT_FLOAT_EQ(HomeScreenAnimationView::ChestDuration(5), 0.23F);
+    int completions = 0;
+    HomeScreenAccess::Instance()->OnShowAnimationComplete() += [&] { ++completions; };
+
+    Seconds(1);
+    EXPECT_FALSE(Presenter().IsAnimationComplete()) << "the menu has not loaded";
+    MenuLoaded();
+    Frames(3);
+    EXPECT_EQ(X(view._chestTransforms[0]), 0.0F) << "0.03 s";
+    EXPECT_NE(X(view._chestTransforms[1]), 0.0F) << "0.07 s";
+    EXPECT_FALSE(Presenter().IsAnimationComplete());
+    Seconds(0.3);
+    EXPECT_TRUE(Presenter().IsAnimationComplete());
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(X(view._chestTransforms.back()), 0.0F);
+    EXPECT_EQ(view._playerRawImage.Get()->color().a, 1.0F);
+}
+
+TEST_F(HomeScreenTest, AFullScreenWindowBlanksTheHomeScreenAndItsCloseReplaysTheWholeAnimation) {
+    MenuLoaded();
+    Seconds(0.5);
+    ASSERT_TRUE(Presenter().IsAnimationComplete());
+    int completions = 0;
+    Presenter().OnShowAnimationComplete() += [&] { ++completions; };
+    FullScreenWindowAnimator::OnFullScreenWindowOpened().Invoke();
+    EXPECT_EQ(View()._windowCanvasGroup.Get()->alpha(), 0.0F);
+    FullScreenWindowAnimator::OnFullScreenWindowClosed().Invoke();
+    EXPECT_EQ(View()._windowCanvasGroup.Get()->alpha(), 1.0F);
+    EXPECT_FALSE(Presenter().IsAnimationComplete()) << "during the replay";
+    EXPECT_EQ(View()._chestTransforms[0].Get()->localPosition().x, HomeScreenAnimationView::ChestStartX);
+    Seconds(0.5);
+    EXPECT_TRUE(Presenter().IsAnimationComplete());
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(HomeScreenTest, ASecondAccessPointLogsAndLeavesTheFirstAsTheInstance) {
+    HomeScreenAccess* first = HomeScreenAccess::Instance();
+    ASSERT_NE(first, nullptr);
+    auto* context = Engine::Object::FindObjectOfType<Engine::SceneContext>();
+    EXPECT_EQ(context->Container()->Resolve<IHomeScreenAccess>(), first) << "what other units are given";
+    auto* second = Engine::GameObject::Create("Access").AddComponent<HomeScreenAccess>();
+    EXPECT_EQ(HomeScreenAccess::Instance(), first);
+    Engine::Object::DestroyImmediate(second);
+    EXPECT_EQ(HomeScreenAccess::Instance(), first);
+}
+
+TEST_F(HomeScreenTest, ANewHighlightStopsTheRunningOneWhereItStandsAndTheFlashEndsAtFullSize) {
+    auto& highlight = *Engine::Object::FindObjectOfType<HomeScreenHighlightView>();
+    Engine::RectTransform& play = *highlight._playButtonRect.Get();
+    Engine::RectTransform& mode = *highlight._modeButtonRect.Get();
+    highlight.HighlightPlayButton();
+    Frames(3);
+    const float stopped = play.localScale().x;
+    EXPECT_GT(stopped, 1.0F);
+    highlight.HighlightModeButton();
+    Seconds(1);
+    EXPECT_EQ(play.localScale().x, stopped) << "left where it stood";
+    EXPECT_NEAR(mode.localScale().x, 1.0F, 1e-4F) << "an even number of flashes ends at 1";
+    highlight.HighlightPlayButton();
+    EXPECT_EQ(play.localScale().x, 1.0F);
+}
+
+// The registry's amount of open windows, as the test sets it.
+struct Amounts final : IRegisteringPanelControllerAccess {
+    Engine::Event<void()> tryChange;
+    Engine::Event<void(int)> amount;
+    Engine::Event<void()>& OnCurrentWindowTryChange() override { return tryChange; }
+    Engine::Event<void(int amount)>& OnWindowAmountChange() override { return amount; }
+    Engine::GameObject* GetCurrentWindow() const override { return nullptr; }
+    void CloseAllWindows() override {}
+    void CloseAllWindowWithoutStore() override {}
+};
+
+TEST_F(HomeScreenTest, TheHomeScreenIsCoveredOnceAndUncoveredOnceForTheAmounts0210) {
+    Amounts amounts;
+    HomeScreenEventPresenter presenter(amounts);
+    std::vector<std::string> events;
+    presenter.OnWindowShown() += [&] { events.emplace_back("shown"); };
+    presenter.OnWindowHidden() += [&] { events.emplace_back("hidden"); };
+    for (int amount : {0, 2, 1, 0}) {
+        amounts.amount.Invoke(amount);
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"hidden", "shown"}));
+    presenter.Dispose();
+    amounts.amount.Invoke(3);
+    EXPECT_TRUE(presenter.WindowShown());
+}
+
+// Loop sounds as the interface sound table plays them.
+struct HomeScreenSoundTest : HomeScreenTest {
+    static constexpr const char* Path = "event:/SOUND/base/ui_home_loop";
+    HomeScreenSoundTest() {
+        Engine::AudioSystem::Reset();
+        Engine::AudioSystem::RegisterEvent({.path = Path, .length = 5.0F, .sustainPoint = 1.0F});
+        Engine::GameObject& object = Engine::GameObject::Create("Sounds");
+        auto* sounds = object.AddComponent<UISound>();
+        sounds->_audioEvents.push_back({"home_loop", AudioEvent(Path)});
+        Engine::Object::DontDestroyOnLoad(&object);
+        Frames(1);
+    }
+    ~HomeScreenSoundTest() override { Engine::AudioSystem::Reset(); }
+    static int Count(Engine::AudioRecord::Kind kind) { return Engine::AudioSystem::Recorder().Count(kind, Path); }
+    static HomeScreenSoundView& Sounds() { return *Engine::Object::FindObjectOfType<HomeScreenSoundView>(); }
+    static HomeScreenSoundPresenter& Gate() { return *Engine::Object::FindObjectOfType<HomeScreenSoundPresenter>(); }
+    static void Windows(int amount) {
+        Engine::Object::FindObjectOfType<RegisteringPanelControllerAccess>()->OnWindowAmountChange().Invoke(amount);
+    }
+};
+
+TEST_F(HomeScreenSoundTest, ALoopAddedWhileCoveredStartsWhenTheLastWindowCloses) {
+    Windows(1);
+    Gate().AddLoopSound("home_loop");
+    Frames(1);
+    EXPECT_EQ(Count(Engine::AudioRecord::Kind::Started), 0);
+    Windows(0);
+    Frames(1);
+    EXPECT_EQ(Count(Engine::AudioRecord::Kind::Started), 1);
+    Windows(2);
+    Frames(1);
+    EXPECT_EQ(Count(Engine::AudioRecord::Kind::CueTriggered), 1);
+    Gate().RemoveLoopSound("home_loop");
+    Windows(0);
+    Frames(1);
+    EXPECT_EQ(Count(Engine::AudioRecord::Kind::Started), 1) << "removed while covered";
+}
+
+TEST_F(HomeScreenSoundTest, OnceAMatchIsBeingPlacedEveryLoopEndsAndNoneIsAddedAgain) {
+    Engine::GameObject& application = Engine::GameObject::Create("Application");
+    auto* matchmaking = application.AddComponent<Matchmaking>();
+    application.AddComponent<ApplicationSingleton>();
+    Engine::Object::DontDestroyOnLoad(&application);
+    // A fresh menu, so that its sound gate finds the application's search.
+    LoadMenu();
+    Gate().AddLoopSound("home_loop");
+    Frames(1);
+    ASSERT_EQ(Count(Engine::AudioRecord::Kind::Started), 1);
+    matchmaking->State(MatchmakingState::Searching);
+    EXPECT_FALSE(Gate().Blocked());
+    matchmaking->State(MatchmakingState::Placing);
+    Frames(1);
+    EXPECT_TRUE(Gate().Blocked());
+    EXPECT_EQ(Count(Engine::AudioRecord::Kind::CueTriggered), 1);
+    EXPECT_TRUE(Sounds()._loopSounds.empty());
+    Gate().AddLoopSound("home_loop");
+    matchmaking->State(MatchmakingState::None);
+    Gate().AddLoopSound("home_loop");
+    Frames(1);
+    EXPECT_EQ(Count(Engine::AudioRecord::Kind::Started), 1);
+    EXPECT_TRUE(Sounds()._loopSounds.empty());
+}
+
+} // namespace
+} // namespace VT::Shell
