@@ -1,0 +1,171 @@
+#include "menu/shell/play/PlayScreen.h"
+
+#include "app/audio/UISound.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "menu/league/play/GameModePopup.h"
+#include "menu/league/play/MatchmakingSystem.h"
+#include "menu/league/play/PlayButton.h"
+#include "menu/league/play/SearchFeedback.h"
+#include "menu/league/play/StartMatchModel.h"
+#include "menu/shell/play/PlayViews.h"
+#include "profile/facade/PlayerClientDataAdapter.h"
+
+#include <string>
+
+namespace VT::MainMenu {
+
+namespace {
+
+Engine::GameObject& Child(Engine::GameObject& parent, const std::string& name) {
+    Engine::GameObject& child = Engine::GameObject::Create(name);
+    child.AddComponent<Engine::RectTransform>();
+    child.transform().SetParent(&parent.transform(), false);
+    return child;
+}
+
+// A tap target of the given size at a position from its parent's centre.
+Engine::GameObject& Place(Engine::GameObject& object, Engine::Vector2 position, Engine::Vector2 size) {
+    auto& rect = static_cast<Engine::RectTransform&>(object.transform());
+    rect.setAnchoredPosition(position);
+    rect.setSizeDelta(size);
+    return object;
+}
+
+// A tappable button whose object is shown while its state event says so.
+Engine::GameObject& StateButton(Engine::GameObject& parent, const std::string& name, Engine::Event<void(bool)>& shown,
+                                std::function<void()> onClick) {
+    Engine::GameObject& object = Place(Child(parent, name), {0.0F, 0.0F}, {420.0F, 160.0F});
+    object.AddComponent<Engine::Image>();
+    auto* button = object.AddComponent<Engine::Button>();
+    button->onClick().AddListener(std::move(onClick));
+    object.SetActive(false);
+    shown += [target = Engine::Ref<Engine::GameObject>(&object)](bool value) {
+        if (Engine::GameObject* live = target.Get()) {
+            live->SetActive(value);
+        }
+    };
+    return object;
+}
+
+Engine::GameObject& BuildGameModePopup(Engine::GameObject& area, GameModePopupView*& view) {
+    Engine::GameObject& window = Place(Child(area, "GameModePopup"), {0.0F, 0.0F}, {1000.0F, 800.0F});
+    view = window.AddComponent<GameModePopupView>();
+    float x = -220.0F;
+    for (const char* mode : {"Duel", "Team"}) {
+        Engine::GameObject& button = Place(Child(window, mode), {x, 0.0F}, {400.0F, 300.0F});
+        x += 440.0F;
+        button.AddComponent<Engine::Image>();
+        button.AddComponent<Engine::Button>()->onClick().AddListener([view = Engine::Ref<GameModePopupView>(view),
+                                                                      target = Engine::Ref<Engine::GameObject>(&button),
+                                                                      name = std::string(mode)] {
+            if (GameModePopupView* live = view.Get()) {
+                live->HandleModeButton(name);
+                if (Engine::GameObject* object = target.Get()) {
+                    live->PlayModeButtonAnimation(object->transform());
+                }
+            }
+        });
+        Engine::GameObject& mark = Child(button, "Selected");
+        auto* group = mark.AddComponent<Engine::CanvasGroup>();
+        group->setAlpha(0.0F);
+        (std::string(mode) == "Duel" ? view->_duelButtonCanvas : view->_teamButtonCanvas) = group;
+    }
+    Engine::GameObject& close = Place(Child(window, "Close"), {400.0F, 300.0F}, {120.0F, 120.0F});
+    close.AddComponent<Engine::Image>();
+    close.AddComponent<Engine::Button>()->onClick().AddListener([view = Engine::Ref<GameModePopupView>(view)] {
+        if (GameModePopupView* live = view.Get()) {
+            live->HandleCloseButton();
+        }
+    });
+    window.SetActive(false);
+    return window;
+}
+
+} // namespace
+
+Engine::GameObject& AddPlayScreen(Engine::GameObject& menuCanvas, const PlayScreenHooks& hooks) {
+    Engine::GameObject& area = Child(menuCanvas, "PlayArea");
+    area.AddComponent<Engine::Canvas>();
+    area.AddComponent<Engine::GraphicRaycaster>();
+    IPlayerClientDataAdapter& profile = PlayerClientDataAdapter::Instance();
+
+    // The matchmaking unit.
+    auto* system = area.AddComponent<MatchmakingSystem>();
+    area.AddComponent<UISoundPlayer>();
+    auto* latencyView = area.AddComponent<LatencyCheckerView>();
+    auto* stopView = area.AddComponent<SearchStopCheckerView>();
+    auto* soundView = area.AddComponent<MatchmakingSoundView>();
+    soundView->SearchMatchLoopVolume = hooks.SearchMatchLoopVolume;
+    auto* loopView = area.AddComponent<LoopSoundDisablerView>();
+    auto* window = area.AddComponent<BadConnectionWindowPresenter>();
+    area.AddComponent<LatencyChecker>()->Construct(latencyView, window, system);
+    area.AddComponent<SearchStopChecker>()->Construct(*stopView, *system);
+    area.AddComponent<MatchmakingSoundPresenter>()->Construct(*soundView, *system);
+    area.AddComponent<LoopSoundDisabler>()->Construct(*loopView, *system);
+
+    // The game-mode pop-up.
+    GameModePopupView* popupView = nullptr;
+    BuildGameModePopup(area, popupView);
+    auto* popupModel = area.AddComponent<GameModePopupModel>();
+    popupModel->Construct(profile);
+    auto* popup = area.AddComponent<GameModePopupPresenter>();
+    popup->Construct(*popupModel, *popupView);
+
+    // The play button unit.
+    auto* model = area.AddComponent<PlayButtonModel>();
+    model->Construct(profile);
+    auto* view = area.AddComponent<PlayButtonView>();
+    Engine::GameObject& button = Place(Child(area, "PlayButton"), {0.0F, -300.0F}, {420.0F, 160.0F});
+    auto clicked = [view = Engine::Ref<PlayButtonView>(view)](void (PlayButtonView::*handler)()) {
+        return [view, handler] {
+            if (PlayButtonView* live = view.Get()) {
+                (live->*handler)();
+            }
+        };
+    };
+    StateButton(button, "Ready", view->_onCanReadyState, clicked(&PlayButtonView::HandleReadyButtonClick));
+    StateButton(button, "Unready", view->_onCanUnreadyState, clicked(&PlayButtonView::HandleUnreadyButtonClick));
+    StateButton(button, "Play", view->_onCanPlayState, clicked(&PlayButtonView::HandlePlayButtonClick));
+    StateButton(button, "Cancel", view->_onCanCancelState, clicked(&PlayButtonView::HandleCancelButtonClick));
+    Engine::GameObject& found = Child(button, "MatchFound");
+    found.SetActive(false);
+    view->_onMatchFoundState += [target = Engine::Ref<Engine::GameObject>(&found)](bool value) {
+        if (Engine::GameObject* live = target.Get()) {
+            live->SetActive(value);
+        }
+    };
+    // A found match makes the button inert.
+    view->_onBlockInput += [target = Engine::Ref<Engine::GameObject>(&button)] {
+        if (Engine::GameObject* live = target.Get()) {
+            for (Engine::Button* each : live->GetComponentsInChildren<Engine::Button>(true)) {
+                each->setInteractable(false);
+            }
+        }
+    };
+    auto* timerView = area.AddComponent<SearchTimerView>();
+    timerView->_timerText = Child(area, "SearchTimer").AddComponent<Engine::Text>();
+    timerView->_loadingTransform = &Child(area, "SearchMarker").transform();
+
+    auto* showdown = area.AddComponent<ShowdownPlayBehaviour>();
+    showdown->Construct(*system, *model);
+    auto* team = area.AddComponent<TeamBattlePlayBehaviour>();
+    auto* checker = area.GetComponent<LatencyChecker>();
+    team->Construct(*system, *model, *checker);
+    auto* duel = area.AddComponent<DuelPlayBehaviour>();
+    duel->Construct(*system);
+    auto* tutorial = area.AddComponent<TutorialPlayBehaviour>();
+    tutorial->Construct(*system);
+    area.AddComponent<PlayButtonPresenter>()->Construct(*model, *view, {showdown, team, duel, tutorial}, *popup);
+    area.AddComponent<SearchTimerPresenter>()->Construct(*timerView, *system);
+
+    area.AddComponent<StartMatchModel>();
+    return area;
+}
+
+} // namespace VT::MainMenu

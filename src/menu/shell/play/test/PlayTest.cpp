@@ -1,0 +1,386 @@
+#include "app/Application.h"
+#include "app/ApplicationStageController.h"
+#include "app/ClientStartup.h"
+#include "app/InitializationToReady.h"
+#include "app/Telemetry.h"
+#include "backend/client/DefaultEndpoint.h"
+#include "backend/client/RequestManager.h"
+#include "backend/client/RootCertificatesLoader.h"
+#include "backend/client/ServiceManager.h"
+#include "backend/push/WebSocketClient.h"
+#include "backend/push/WebSocketHandler.h"
+#include "core/lifetime/ResetUtility.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/http/HttpClient.h"
+#include "engine/log/Log.h"
+#include "engine/resources/Paths.h"
+#include "engine/resources/PlayerPrefs.h"
+#include "engine/resources/Resources.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Time.h"
+#include "engine/tls/CertificateStore.h"
+#include "engine/ui/PointerDriver.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "match/session/transport/TransportComponents.h"
+#include "menu/league/play/PlayButton.h"
+#include "menu/league/play/StartMatchModel.h"
+#include "menu/services/Matchmaking.h"
+#include "menu/shell/play/PlayViews.h"
+#include "platform/client/ClientPlatform.h"
+#include "platform/music/AdaptiveMusicSystem.h"
+#include "sdk/signin/SignIn.h"
+#include "testbackend/AccountRoutes.h"
+#include "testbackend/EnvironmentRoutes.h"
+#include "testbackend/OfferRoutes.h"
+#include "testbackend/ProfileRoutes.h"
+#include "testbackend/StartupRoutes.h"
+#include "testbackend/TestBackend.h"
+#include "testing/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace VT {
+namespace {
+
+constexpr const char* Player = "player-1";
+constexpr double FrameTime = 0.02;
+
+// A UDP socket on 127.0.0.1 standing in for the match server: it only counts what reaches it.
+class UdpListener {
+public:
+    UdpListener() {
+        _socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = 0;
+        ::bind(_socket, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+        socklen_t length = sizeof(address);
+        ::getsockname(_socket, reinterpret_cast<sockaddr*>(&address), &length);
+        _port = ntohs(address.sin_port);
+    }
+    ~UdpListener() { ::close(_socket); }
+    UdpListener(const UdpListener&) = delete;
+    UdpListener& operator=(const UdpListener&) = delete;
+
+    std::uint16_t Port() const { return _port; }
+    std::size_t Received() {
+        char buffer[2048];
+        while (::recv(_socket, buffer, sizeof(buffer), 0) > 0) {
+            ++_received;
+        }
+        return _received;
+    }
+
+private:
+    int _socket = -1;
+    std::uint16_t _port = 0;
+    std::size_t _received = 0;
+};
+
+// A region probe whose quality the test sets: the real one measures nothing on this machine.
+class SetLatencies final : public IRegionsLatenciesProbe {
+public:
+    ObservableValue<ITelemetryService*>& TelemetryService() override { return _service; }
+    IReadOnlyObservable<std::shared_ptr<const AggregateException>>& LastProbeErrors() override { return _errors; }
+    IReadOnlyObservable<bool>& IsProbingNow() override { return _probing; }
+    void Probe() override {}
+    IReadOnlyObservable<LatencyQuality>& Quality() override { return QualityValue; }
+    IReadOnlyObservable<LatencyMap>& Latencies() override { return _latencies; }
+    ObservableLatencyQuality QualityValue{LatencyQuality::Optimal};
+
+private:
+    ObservableValue<ITelemetryService*> _service{nullptr};
+    ObservableAggregateException _errors{nullptr};
+    ObservableBoolean _probing{false};
+    ObservableValue<LatencyMap> _latencies{nullptr};
+};
+
+// The client as its executable starts it, with the match transport, against the test backend serving the
+// start-up routes and a search answer of its own.
+struct PlayTest : ::testing::Test {
+    Engine::Testing::TempDir data;
+    Engine::Testing::TempDir resources;
+    std::shared_ptr<Engine::ManualClock> clock = std::make_shared<Engine::ManualClock>();
+    Engine::Runtime runtime{clock};
+    Engine::LogCapture log;
+    TestBackend backend;
+    std::unique_ptr<ProfileRoutes> profiles;
+    std::unique_ptr<AccountRoutes> accounts;
+    std::unique_ptr<EnvironmentRoutes> environment;
+    std::unique_ptr<StartupRoutes> startup;
+    std::unique_ptr<OfferRoutes> events;
+
+    PlayTest() {
+        Engine::Application::Reset();
+        Engine::Paths::SetPersistentDataPath(data.Path().string());
+        ResetUtility::Reset();
+    }
+    ~PlayTest() override {
+        Engine::Application::NotifyQuit();
+        ResetUtility::Reset();
+        Engine::Paths::SetPersistentDataPath({});
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(backend.Start());
+        profiles = std::make_unique<ProfileRoutes>(backend, Player);
+        accounts = std::make_unique<AccountRoutes>(backend, *profiles);
+        environment = std::make_unique<EnvironmentRoutes>(backend);
+        startup = std::make_unique<StartupRoutes>(backend);
+        events = std::make_unique<OfferRoutes>(backend);
+        // The search is accepted; the pushes that follow are the test's.
+        backend.Route("POST", "/match/v1", [](const BackendRequest&) { return BackendResponse{}; });
+        backend.Route("DELETE", "/match/v1", [](const BackendRequest&) { return BackendResponse{}; });
+
+        resources.Write("Localization/English.json", "{\"Culture\": \"en-US\"}");
+        resources.Write("DataContainers/Client/DefaultPlayerClientData.json",
+                        R"({"$type": "VT.DataContainers.DefaultPlayerProfile, VT.DataContainer",)"
+                        R"( "_profile": {"Nickname": "Newcomer", "Monet": 250}})");
+        Engine::Resources::SetRoot(resources.Path().string());
+        DefaultRootStore()->LoadFromFile(backend.CaStore());
+        setenv("VT_CONTENT_HOST", backend.Host().c_str(), 1);
+        setenv("VT_GEO_LOCATION_URL", backend.Url(StartupRoutes::GeoPath).c_str(), 1);
+        setenv("VT_CONNECTIVITY_CHECK_URL", backend.Url("/generate_204").c_str(), 1);
+        DefaultEndpoint::SetEndpoint(backend.Host());
+        InitializationToReady::IsFirstTime = true;
+        InstallClientStartup(Transport::AddTransportComponents, {}, Platform::AssembleClientLayers());
+    }
+    void TearDown() override {
+        for (std::size_t slot = 0; slot < ServiceSlotCount; ++slot) {
+            ServiceManager::SetServiceFactory(static_cast<ServiceSlot>(slot), nullptr);
+        }
+        unsetenv("VT_CONTENT_HOST");
+        unsetenv("VT_GEO_LOCATION_URL");
+        unsetenv("VT_CONNECTIVITY_CHECK_URL");
+        Engine::Resources::SetRoot({});
+        Engine::Resources::UnloadAll();
+    }
+
+    // A returning player past the tutorial, rated for the plain duel: won the last one, no bots counted.
+    void StartReturning() {
+        profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3,)"
+                              R"( "RealRating": 1000, "LastThreeDuelResults": [true]})",
+                              3);
+        accounts->AddKnownToken("Device", Sdk::DeviceIdentifier::DeviceUniqueIdentifier());
+        Engine::PlayerPrefs::SetInt(InitializationToReady::PPToSAcceptedKey, 1);
+        CreateClientFirstScene();
+    }
+
+    void Frames(int count) { runtime.RunFrames(count, FrameTime); }
+    // Frames until done() holds, bounded in real time; the clock stands still while a request or the socket's
+    // opening is on the wire.
+    bool Until(const std::function<bool()>& done, double seconds = 60) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            while (IoPending()) {
+                if (std::chrono::steady_clock::now() > deadline) {
+                    return false;
+                }
+                runtime.RunFrames(1, 0.0);
+                std::this_thread::yield();
+            }
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            Frames(1);
+        }
+        return true;
+    }
+    static bool IoPending() {
+        RequestManager* requests = ServiceManager::GetRequestManager();
+        if (requests && requests->Settings().Client && requests->Settings().Client->InFlight() > 0) {
+            return true;
+        }
+        WebSocketHandler* handler = WebSocketHandler::Instance();
+        return handler && handler->Client() && handler->Client()->State().Value() == WebSocketClientState::Connecting;
+    }
+    // Frames of no time until done() holds, bounded in real time: a push is on its way over the socket,
+    // and the search's time-outs must not run meanwhile.
+    bool Delivered(const std::function<bool()>& done, double seconds = 20) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            runtime.RunFrames(1, 0.0);
+            std::this_thread::yield();
+        }
+        return true;
+    }
+    std::vector<BackendRequest> Searches(const std::string& method = "POST") const {
+        std::vector<BackendRequest> found;
+        for (const BackendRequest& request : backend.Requests()) {
+            if (request.Method == method && request.Path == "/match/v1") {
+                found.push_back(request);
+            }
+        }
+        return found;
+    }
+    void Push(const std::string& type, const std::string& payload) {
+        ASSERT_TRUE(backend.PushSocketFrame(R"({"type":")" + type + R"(","payload":)" + payload + "}"));
+    }
+    static Model::Matchmaking* Search() {
+        ApplicationSingleton* holder = ApplicationSingleton::Instance();
+        return holder ? dynamic_cast<Model::Matchmaking*>(holder->Matchmaking()) : nullptr;
+    }
+    static Engine::GameObject* ButtonPart(const std::string& name) {
+        auto* view = Engine::Object::FindObjectOfType<MainMenu::PlayButtonView>();
+        if (!view) {
+            return nullptr;
+        }
+        for (Engine::Button* button : view->gameObject().GetComponentsInChildren<Engine::Button>(true)) {
+            if (button->gameObject().name() == name) {
+                return &button->gameObject();
+            }
+        }
+        return nullptr;
+    }
+    // The menu music's search loop volume as last set; none before.
+    static std::optional<float> SearchLoopVolume() {
+        std::optional<float> volume;
+        for (const Engine::AudioRecord& record : Engine::AudioSystem::Recorder().records()) {
+            if (record.kind == Engine::AudioRecord::Kind::ParameterSet && record.path == MainMusic::Path &&
+                record.parameter == "volume") {
+                volume = record.value;
+            }
+        }
+        return volume;
+    }
+    static std::string TimerText() {
+        Engine::GameObject* timer = Engine::GameObject::Find("SearchTimer");
+        Engine::Text* text = timer ? timer->GetComponent<Engine::Text>() : nullptr;
+        return text ? text->text() : std::string();
+    }
+};
+
+TEST_F(PlayTest, AReturningPlayerTapsPlaySearchesADuelAndJoinsTheMatchItFound) {
+    StartReturning();
+    ASSERT_TRUE(Until([] { return Application::Instance() && Application::Instance()->IsLoaded(); }));
+    ASSERT_EQ(ApplicationStageController::Current()->Stage(), ApplicationStage::MainMenu);
+    Frames(2);
+    Engine::GameObject* play = ButtonPart("Play");
+    ASSERT_NE(play, nullptr);
+    ASSERT_TRUE(play->activeInHierarchy()) << "the duel shows its play button";
+
+    Engine::PointerDriver(runtime, FrameTime).TapOn(*play);
+    ASSERT_TRUE(Until([&] { return !Searches().empty(); }));
+    const BackendRequest request = Searches().front();
+    EXPECT_NE(request.Body.find(R"("matchType":"DUEL")"), std::string::npos) << request.Body;
+    EXPECT_NE(request.Body.find(R"("buildVersion":2676)"), std::string::npos) << request.Body;
+    EXPECT_EQ(request.Header("X-Profile-Id"), Player);
+    ASSERT_TRUE(Until([] { return Search()->State() == MatchmakingState::SearchRequested; }));
+    EXPECT_TRUE(ButtonPart("Cancel")->activeInHierarchy());
+    EXPECT_FALSE(play->activeInHierarchy());
+    EXPECT_EQ(SearchLoopVolume(), 1.0F) << "the music plays its search loop";
+
+    Push("matchSearchStarted", R"({"ticketId":"t-1","matchType":"DUEL"})");
+    ASSERT_TRUE(Delivered([] { return Search()->State() == MatchmakingState::Searching; }));
+    // The timer counts whole seconds from the start of the search.
+    const std::string before = TimerText();
+    ASSERT_FALSE(before.empty());
+    const double start = Engine::Time::timeAsDouble();
+    ASSERT_TRUE(Until([&] { return Engine::Time::timeAsDouble() >= start + 2.0; }));
+    const auto seconds = [](const std::string& text) {
+        return std::stoi(text.substr(0, text.find(':'))) * 60 + std::stoi(text.substr(text.find(':') + 1));
+    };
+    EXPECT_EQ(seconds(TimerText()), seconds(before) + 2) << before << " then " << TimerText();
+
+    UdpListener server;
+    Push("matchFound", R"({"ticketId":"t-1","selectedMap":"Castle"})");
+    ASSERT_TRUE(Delivered([] { return Search()->State() == MatchmakingState::Placing; }));
+    Engine::GameObject* found = Engine::GameObject::Find("MatchFound");
+    ASSERT_NE(found, nullptr);
+    EXPECT_TRUE(found->activeInHierarchy());
+    EXPECT_FALSE(ButtonPart("Cancel")->GetComponent<Engine::Button>()->interactable()) << "the button is blocked";
+    EXPECT_EQ(SearchLoopVolume(), 0.0F);
+
+    Push("matchStarted", R"({"matchId":"m-1","ipAddress":"127.0.0.1","port":)" + std::to_string(server.Port()) +
+                             R"(,"playerSessionId":"ps-1","balanceVersion":1,"tickets":["t-1"],)"
+                             R"("matchType":"DUEL","map":"Castle"})");
+    ASSERT_TRUE(Delivered([] { return Search()->State() != MatchmakingState::Placing; }));
+    EXPECT_EQ(Application::Instance()->LastGameLiftMatchId, "m-1");
+    ASSERT_TRUE(Until([&] { return server.Received() > 0; }, 30)) << "the client connects to the match server";
+    EXPECT_TRUE(ApplicationStageController::Current()->IsTransitioning()) << "on the way to the remote battle";
+}
+
+TEST_F(PlayTest, CancelSendsTheDeleteAndTheMenusOtherButtonsWarnWhileASearchRuns) {
+    StartReturning();
+    ASSERT_TRUE(Until([] { return Application::Instance() && Application::Instance()->IsLoaded(); }));
+    Frames(2);
+    Engine::PointerDriver pointer(runtime, FrameTime);
+    pointer.TapOn(*ButtonPart("Play"));
+    ASSERT_TRUE(Until([] { return Search()->State() == MatchmakingState::SearchRequested; }));
+
+    MainMenu::StartMatchModel* other = MainMenu::StartMatchModel::Instance();
+    ASSERT_NE(other, nullptr);
+    std::vector<std::string> warnings;
+    other->OnWarning += [&warnings](const std::string& text, bool) { warnings.push_back(text); };
+    other->TryDuelPlay();
+    EXPECT_EQ(warnings, std::vector<std::string>{"UI_BATTLE_SEARCH_TXT_SEARCHALREADY"});
+    EXPECT_EQ(Searches().size(), 1U);
+
+    pointer.TapOn(*ButtonPart("Cancel"));
+    ASSERT_TRUE(Until([&] { return !Searches("DELETE").empty(); }));
+    ASSERT_TRUE(Until([] { return Search()->State() == MatchmakingState::None; }));
+    EXPECT_TRUE(ButtonPart("Play")->activeInHierarchy()) << "the player may search again";
+    EXPECT_FALSE(log.Contains("Cannot convert")) << "no mode the button cannot play at start";
+
+    // The free-for-all of the other buttons, by the player's league.
+    other->TryFFAPlay();
+    ASSERT_TRUE(Until([&] { return Searches().size() == 2; }));
+    EXPECT_NE(Searches().back().Body.find(R"("matchType":"TUTORIAL1x5")"), std::string::npos) << Searches().back().Body;
+}
+
+TEST_F(PlayTest, ASuboptimalLatencyEndsTheFirstSearchAndTheRestartIgnoresIt) {
+    static SetLatencies latencies;
+    latencies.QualityValue.Value(LatencyQuality::Suboptimal);
+    StartReturning();
+    ASSERT_TRUE(Until([] { return Application::Instance() && Application::Instance()->IsLoaded(); }));
+    Frames(2);
+    Telemetry* telemetry = EnvironmentSingleton::Instance()->Telemetry();
+    IRegionsLatenciesProbe* measured = telemetry->RegionsLatenciesProbe.Value();
+    telemetry->RegionsLatenciesProbe.Value(&latencies);
+    // Shared with the subscriber, which the search may still call while the test ends.
+    auto endingsLog = std::make_shared<std::vector<MatchmakingResult>>();
+    const std::vector<MatchmakingResult>& endings = *endingsLog;
+    Search()->StateObservation().Subscribe(
+        {[endingsLog](VT::Matchmaking* search, MatchmakingState, MatchmakingState state) {
+            if (state == MatchmakingState::Complete) {
+                endingsLog->push_back(search->Result);
+            }
+        }});
+
+    Engine::PointerDriver(runtime, FrameTime).TapOn(*ButtonPart("Play"));
+    // No window has been seen, so the first search stops on the latency before asking the backend; the bad-connection
+    // window does not open without its view, and the search starts again a frame later, ignoring the latency.
+    ASSERT_TRUE(Until([&] { return !Searches().empty(); }));
+    EXPECT_EQ(endings, std::vector<MatchmakingResult>{MatchmakingResult::SuboptimalLatency});
+    EXPECT_TRUE(Search()->IgnoreSuboptimalLatency);
+    EXPECT_NE(Searches().front().Body.find(R"("matchType":"DUEL")"), std::string::npos) << "the same mode";
+    EXPECT_EQ(Searches().size(), 1U);
+    ASSERT_TRUE(Until([] { return Search()->State() == MatchmakingState::SearchRequested; }));
+    EXPECT_TRUE(ButtonPart("Cancel")->activeInHierarchy());
+    telemetry->RegionsLatenciesProbe.Value(measured);
+}
+
+} // namespace
+} // namespace VT
