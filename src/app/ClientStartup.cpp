@@ -58,6 +58,7 @@
 #include "profile/daily/DailyQuestOperations.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
+#include "profile/operations/CustomizationOperations.h"
 #include "profile/operations/ProfileUpgrade.h"
 #include "profile/operations/StoreOperations.h"
 #include "profile/persistence/PersistenceManager.h"
@@ -257,6 +258,7 @@ void InstallClientStartup(Application::TransportComponents addTransport, Dedicat
         removal->QuestGUID = questGuid;
         return removal;
     });
+    Requests::InstallCustomizationOperations();
     Requests::PlayerOfferDataProceed::SetStoreItemRequestFactory(
         [](std::shared_ptr<DataContainers::IStoreBundleData> bundle, const std::string& priceTypeLocal,
            std::function<void(bool success, std::int32_t needed)> onCompleted) {

@@ -2,9 +2,18 @@
 // SIGTERM, printing the address; with --castore, writes the root store that trusts it to PATH; with
 // --returning-device, the device of that identifier signs in as the demo player, past the tutorial's start.
 #include "testbackend/AccountRoutes.h"
+#include "testbackend/ChatRoutes.h"
+#include "testbackend/ClanRoutes.h"
 #include "testbackend/EnvironmentRoutes.h"
+#include "testbackend/FeedRoutes.h"
+#include "testbackend/FriendRoutes.h"
+#include "testbackend/IapRoutes.h"
+#include "testbackend/InboxRoutes.h"
+#include "testbackend/MatchmakerRoutes.h"
 #include "testbackend/OfferRoutes.h"
+#include "testbackend/PlayerSockets.h"
 #include "testbackend/ProfileRoutes.h"
+#include "testbackend/SquadRoutes.h"
 #include "testbackend/StartupRoutes.h"
 #include "testbackend/TestBackend.h"
 #include "testbackend/UdpEchoPeer.h"
@@ -62,6 +71,18 @@ int main(int argc, char** argv) {
     environment.SetNodes({{"127.0.0.1", "eu-central-1"}});
     // The start-up's geo-location, configuration documents and found match.
     VT::StartupRoutes startup(backend);
+    // Searches and squads; searches wait, since nothing places them here.
+    VT::MatchmakerRoutes matchmaker(backend);
+    VT::SquadRoutes squads(backend, matchmaker);
+    // The demo player has no friends yet.
+    VT::FriendRoutes friends(backend);
+    // An empty inbox, chats and clans to join, the feeds, and receipts for the store.
+    VT::PlayerSockets sockets(backend);
+    VT::InboxRoutes inbox(backend, sockets);
+    VT::ChatRoutes chats(backend, sockets);
+    VT::ClanRoutes clans(backend, sockets, chats);
+    VT::FeedRoutes feed(backend);
+    VT::IapRoutes receipts(backend);
     // The season running now (from a day ago for thirty days), which the start-up records in the profile.
     VT::OfferRoutes offers(backend);
     const std::time_t now = std::time(nullptr);

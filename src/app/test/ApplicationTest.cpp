@@ -196,7 +196,10 @@ TEST_F(ApplicationTest, ChangingTheSquadClosesTheSearch) {
     // The squad singleton is there before the application starts.
     Engine::Object::DestroyImmediate(&application->gameObject());
     auto* squad = Engine::GameObject::Create("Squad").AddComponent<Squad>();
-    squad->SetCurrentSquad(SquadModel{"s1"});
+    DataContainers::SquadData record;
+    record.Id = "s1";
+    record.Players = std::vector<std::string>{"me"};
+    squad->SetCurrentSquad(SquadModel::FromRecord(record), "me");
     Engine::GameObject* object = Engine::Object::Instantiate(Application::TemplatePath);
     matchmaking = object->GetComponent<Matchmaking>();
     Frames(1);
@@ -204,12 +207,13 @@ TEST_F(ApplicationTest, ChangingTheSquadClosesTheSearch) {
     std::vector<MatchmakingState> states;
     Subscribe(matchmaking->StateObservation(),
               [&](Matchmaking*, MatchmakingState, MatchmakingState state) { states.push_back(state); });
-    matchmaking->State(MatchmakingState::Searching);
-    squad->SetCurrentSquad(SquadModel{"s1"});
-    EXPECT_EQ(states, std::vector<MatchmakingState>{MatchmakingState::Searching}) << "the same squad";
-    squad->SetCurrentSquad(std::nullopt);
+    // Placing, where the squad's own rules leave the search alone.
+    matchmaking->State(MatchmakingState::Placing);
+    squad->SetCurrentSquad(SquadModel::FromRecord(record), "me");
+    EXPECT_EQ(states, std::vector<MatchmakingState>{MatchmakingState::Placing}) << "the same squad";
+    squad->SetCurrentSquad(nullptr, "me");
     EXPECT_EQ(matchmaking->Result, MatchmakingResult::Closed);
-    EXPECT_EQ(states, (std::vector<MatchmakingState>{MatchmakingState::Searching, MatchmakingState::Complete,
+    EXPECT_EQ(states, (std::vector<MatchmakingState>{MatchmakingState::Placing, MatchmakingState::Complete,
                                                      MatchmakingState::None}));
 }
 

@@ -9,6 +9,7 @@
 #include "app/EventSystemResetter.h"
 #include "app/GameplayIndicator.h"
 #include "app/InitializationToReady.h"
+#include "app/Matchmaking.h"
 #include "app/PptosVersionObserver.h"
 #include "app/SessionStores.h"
 #include "app/StageTransitions.h"
@@ -26,6 +27,8 @@
 #include "backend/push/WebSocketClient.h"
 #include "backend/push/WebSocketHandler.h"
 #include "backend/push/WebSocketReconnect.h"
+#include "core/util/TimeUtils.h"
+#include "data/meta/FriendGiftBalanceData.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Object.h"
@@ -35,9 +38,19 @@
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
 #include "engine/tls/CertificateStore.h"
+#include "menu/services/ChatService.h"
+#include "menu/services/ClanOperations.h"
+#include "menu/services/ClanService.h"
+#include "menu/services/InboxService.h"
+#include "menu/services/SquadService.h"
+#include "menu/shell/BanNotificationSystem.h"
+#include "menu/shell/WaitingWindowsManager.h"
+#include "menu/shell/WarningWindow.h"
+#include "menu/shell/home/HomeScreenAnimation.h"
 #include "platform/client/ClientPlatform.h"
 #include "profile/bans/ProfileBanService.h"
 #include "profile/daily/DailyQuestOperations.h"
+#include "profile/facade/PlayerClientDataAdapter.h"
 #include "profile/login/LoginRequest.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -47,9 +60,15 @@
 #include "sdk/push/PushMessaging.h"
 #include "sdk/signin/SignIn.h"
 #include "testbackend/AccountRoutes.h"
+#include "testbackend/ChatRoutes.h"
+#include "testbackend/ClanRoutes.h"
 #include "testbackend/EnvironmentRoutes.h"
+#include "testbackend/InboxRoutes.h"
+#include "testbackend/MatchmakerRoutes.h"
 #include "testbackend/OfferRoutes.h"
+#include "testbackend/PlayerSockets.h"
 #include "testbackend/ProfileRoutes.h"
+#include "testbackend/SquadRoutes.h"
 #include "testbackend/StartupRoutes.h"
 #include "testbackend/TestBackend.h"
 #include "testing/TempDir.h"
@@ -63,6 +82,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -85,6 +105,10 @@ struct StartupTest : Testing::AppFixture {
     std::unique_ptr<EnvironmentRoutes> environment;
     std::unique_ptr<StartupRoutes> startup;
     std::unique_ptr<OfferRoutes> events;
+    std::unique_ptr<PlayerSockets> sockets;
+    std::unique_ptr<InboxRoutes> inbox;
+    std::unique_ptr<ChatRoutes> chats;
+    std::unique_ptr<ClanRoutes> clans;
 
     void SetUp() override {
         ASSERT_TRUE(backend.Start());
@@ -93,11 +117,19 @@ struct StartupTest : Testing::AppFixture {
         environment = std::make_unique<EnvironmentRoutes>(backend);
         startup = std::make_unique<StartupRoutes>(backend);
         events = std::make_unique<OfferRoutes>(backend);
+        sockets = std::make_unique<PlayerSockets>(backend);
+        inbox = std::make_unique<InboxRoutes>(backend, *sockets);
+        chats = std::make_unique<ChatRoutes>(backend, *sockets);
+        clans = std::make_unique<ClanRoutes>(backend, *sockets, *chats);
 
         resources.Write("Localization/English.json", "{\"Culture\": \"en-US\"}");
         resources.Write("DataContainers/Client/DefaultPlayerClientData.json",
                         R"({"$type": "VT.DataContainers.DefaultPlayerProfile, VT.DataContainer",)"
                         R"( "_profile": {"Nickname": "Newcomer", "Monet": 250}})");
+        // The gold a friend's gift carries.
+        resources.Write("DataContainers/Server/Currencies/Gold.json",
+                        R"({"$type": "VT.DataContainers.CurrencyServerData, VT.DataContainer", "Id": "Gold", )"
+                        R"("PriceType": 1})");
         Engine::Resources::SetRoot(resources.Path().string());
         DefaultRootStore()->LoadFromFile(backend.CaStore());
         setenv("VT_CONTENT_HOST", backend.Host().c_str(), 1);
@@ -723,6 +755,8 @@ TEST_F(StartupTest, InTheMenuARaisedConsentVersionOpensTheUpdateDialog) {
 }
 
 TEST_F(StartupTest, ABanThatBlocksLoadingHoldsTheStartUpUntilItIsLifted) {
+    // The inbox fails: the ban notices' answer, which lifts a block once nothing needs acknowledging, never comes.
+    backend.InjectFault("GET", Transport::InboxService::GET_MESSAGES, BackendFault{0, 500, {}, false, 0});
     Returning();
     Start();
     ASSERT_TRUE(Until([&] { return ServiceManager::IsReady(); }));
@@ -735,6 +769,372 @@ TEST_F(StartupTest, ABanThatBlocksLoadingHoldsTheStartUpUntilItIsLifted) {
     bans->UnblockLoading();
     ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
     EXPECT_EQ(Steps(), ResumedAt("", 1));
+}
+
+// Two members of one squad: the real client makes the squad and invites, the mate (played here over loopback
+// HTTPS as the backend sees any client) accepts; once both are ready the backend's team search brings the client
+// to Placing with the one match both members are placed in, the pushes released one at a time.
+TEST_F(StartupTest, TwoReadyMembersOfOneSquadReachPlacingWithOneTeamMatch) {
+    MatchmakerRoutes matchmaker(backend);
+    SquadRoutes squads(backend, matchmaker);
+    Returning();
+    Start();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    ASSERT_TRUE(Until([&] { return Application::Instance() && Application::Instance()->IsLoaded(); }));
+    auto* service = dynamic_cast<Transport::SquadService*>(ServiceManager::GetService<SquadService>().Get());
+    ASSERT_NE(service, nullptr) << "the client's start-up fills the squad slot";
+    Matchmaking* matchmaking = ApplicationSingleton::Instance()->Matchmaking();
+    ASSERT_NE(matchmaking, nullptr);
+    // Shared with the subscriber, which the application object may still call while the test goes.
+    auto seen = std::make_shared<std::vector<MatchmakingState>>();
+    std::vector<MatchmakingState>& states = *seen;
+    matchmaking->StateObservation().Subscribe(
+        {[seen](Matchmaking*, MatchmakingState, MatchmakingState state) { seen->push_back(state); }});
+
+    // The mate's requests, as another client sends them.
+    auto asMate = [&](const std::string& method, const std::string& path, std::string body) {
+        RequestManager* requests = ServiceManager::GetRequestManager();
+        auto request = requests->CreateRequest(method, path, RequestData(std::move(body)), "mate", false, false);
+        bool done = false;
+        request->SetFinishCallback([&done](const HTTPRequest&) { done = true; });
+        requests->SendRequest(request, false, false, false);
+        ASSERT_TRUE(Until([&] { return done; }));
+        ASSERT_TRUE(request->Response() && request->Response()->StatusCode == 200) << method << " " << path;
+    };
+
+    auto created = service->CreateSquad(1, nullptr);
+    ASSERT_TRUE(Until([&] { return created->IsComplete() && Squad::Instance()->CurrentSquad(); }));
+    const std::string squadId = Squad::Instance()->CurrentSquad()->Id;
+    auto invited = service->InvitePlayer("mate", nullptr);
+    ASSERT_TRUE(Until([&] { return invited->IsComplete(); }));
+    EXPECT_EQ(matchmaker.PushTypes("mate"), (std::vector<std::string>{"squadInvite"}));
+    asMate("PUT", "/squad/v1/" + squadId + "/invite", "");
+    asMate("PUT", "/squad/v1/readiness?buildVersion=2676", R"({"ready":true,"balanceVersion":1,"pings":{}})");
+    ASSERT_TRUE(Until([&] { return Squad::Instance()->CurrentSquad()->Players.size() == 2; }));
+    EXPECT_EQ(matchmaking->State(), MatchmakingState::None) << "not every member is ready yet";
+
+    auto ready = service->ChangeReadiness(true, 1, nullptr);
+    ASSERT_TRUE(Until([&] { return matchmaking->State() == MatchmakingState::Searching; }));
+    EXPECT_TRUE(Squad::Instance()->IsReadyInLobby());
+    ASSERT_EQ(squads.TeamTickets().size(), 1u);
+    EXPECT_EQ(matchmaking->TicketId, squads.TeamTickets()[0]);
+    EXPECT_EQ(matchmaking->GameMode, 1);
+    EXPECT_EQ(states, (std::vector<MatchmakingState>{MatchmakingState::Preparing, MatchmakingState::SearchRequested,
+                                                     MatchmakingState::Searching}));
+
+    matchmaker.HoldPushes(true);
+    const std::string matchId = matchmaker.Place({"127.0.0.1", 7777, "map_03", 1});
+    ASSERT_FALSE(matchId.empty());
+    ASSERT_TRUE(matchmaker.ReleaseNextPush()) << "the client's match found";
+    ASSERT_TRUE(Until([&] { return matchmaking->State() == MatchmakingState::Placing; }));
+    EXPECT_EQ(matchmaking->Map, "map_03");
+    // One match for both members, each told of it with its own session.
+    std::vector<std::string> started;
+    for (const MatchmakerRoutes::Push& push : matchmaker.Pushes()) {
+        const nlohmann::json frame = nlohmann::json::parse(push.Frame);
+        if (frame["type"] == "matchStarted") {
+            EXPECT_EQ(frame["payload"]["matchId"], matchId);
+            EXPECT_EQ(frame["payload"]["tickets"], nlohmann::json::array({squads.TeamTickets()[0]}));
+            started.push_back(push.UserId + " " + frame["payload"]["playerSessionId"].get<std::string>());
+        }
+    }
+    EXPECT_EQ(started, (std::vector<std::string>{std::string(Player) + " psess-" + Player, "mate psess-mate"}));
+}
+
+// A friend's gift reaches the running client by push, and accepting it through the facade credits the gold
+// in the saved profile.
+TEST_F(StartupTest, AFriendsGiftArrivesByPushAndItsGoldIsSaved) {
+    Returning(3, R"(, "Monet": 100)");
+    Start();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    ASSERT_TRUE(Until([&] { return Application::Instance() && Application::Instance()->IsLoaded(); }));
+    auto* service = dynamic_cast<Transport::InboxService*>(ServiceManager::GetService<InboxService>().Get());
+    ASSERT_NE(service, nullptr) << "the client's assembly fills the inbox slot";
+    ASSERT_EQ(backend.OpenSocketCount(), 1u);
+    sockets->Bind(Player, backend.SocketConnections().back().Token);
+
+    // What the friends window does with a friend's gift: accept it with the friend gift's content.
+    DataContainers::FriendGiftBalanceData gold;
+    auto& item = gold.Gifts.emplace().emplace_back();
+    item.ItemId = "Gold";
+    item.Count = 25;
+    std::vector<std::string> accepted;
+    service->OnDynamicFriendGiftReceived += [&](const Models::MessageModel& gift) {
+        PlayerClientDataAdapter::Instance().AcceptGift(gold, gift.SenderId,
+                                                       [&accepted, gift] { accepted.push_back(gift.SenderId); });
+    };
+    inbox->Deliver(Player, "friend-1", R"({"type":"quickGift"})");
+    ASSERT_TRUE(Until([&] { return !accepted.empty(); }, 20)) << backend.OpenSocketCount() << " open sockets";
+    EXPECT_EQ(accepted, (std::vector<std::string>{"friend-1"}));
+    EXPECT_TRUE(Until([&] { return profiles->Member("Monet") == "125"; })) << profiles->Member("Monet");
+}
+
+// Two squad members talk: the other member's line arrives by push, the player's reply by the history page.
+TEST_F(StartupTest, TwoSquadMembersChat) {
+    Returning();
+    Start();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    ASSERT_TRUE(Until([&] { return Application::Instance() && Application::Instance()->IsLoaded(); }));
+    auto* chat = dynamic_cast<Transport::ChatService*>(ServiceManager::GetService<ChatService>().Get());
+    ASSERT_NE(chat, nullptr) << "the client's assembly fills the chat slot";
+    ASSERT_EQ(backend.OpenSocketCount(), 1u);
+    sockets->Bind(Player, backend.SocketConnections().back().Token);
+    // The squad the player is in (the squad controller's record).
+    Squad* squad = Squad::Instance() ? Squad::Instance() : Engine::GameObject::Create("Squad").AddComponent<Squad>();
+    DataContainers::SquadData record;
+    record.Id = "sq-1";
+    record.Players = std::vector<std::string>{Player, "player-2"};
+    squad->SetCurrentSquad(SquadModel::FromRecord(record), Player);
+    chats->SetMembers("squad", "sq-1", {Player, "player-2"});
+
+    std::vector<std::string> heard;
+    chat->OnDynamicChatReceived += [&](const Models::ChatModel& item) {
+        if (const auto* message = dynamic_cast<const Models::ChatMessageModel*>(&item)) {
+            heard.push_back(message->SenderId + ": " + message->Text);
+        }
+    };
+    chats->Say("squad", "sq-1", "player-2", "Two", "ready?");
+    ASSERT_TRUE(Until([&] { return !heard.empty(); }, 20));
+    bool sent = false;
+    chat->SendChatMessage(Models::ChatType::Squad, "go", [&](bool success) { sent = success; });
+    ASSERT_TRUE(Until([&] { return sent; }, 20));
+    // The reply comes back to every member, the player included.
+    ASSERT_TRUE(Until([&] { return heard.size() == 2; }, 20));
+    EXPECT_EQ(heard, (std::vector<std::string>{"player-2: ready?", "player-1: go"}));
+    EXPECT_EQ(chats->Items("squad", "sq-1").size(), 2u);
+}
+
+// A player founds a clan for gold, a friend joins it, and they talk in the clan chat.
+TEST_F(StartupTest, APlayerFoundsAClanAFriendJoinsAndTheyTalk) {
+    Returning(3, R"(, "Monet": 1500, "Level": 3)");
+    Start();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    ASSERT_TRUE(Until([&] { return Application::Instance() && Application::Instance()->IsLoaded(); }));
+    ASSERT_NE(Clan::Instance(), nullptr) << "the client's assembly puts the clan on the application's object";
+    ASSERT_TRUE(Until([&] { return Clan::IsReady; }));
+    sockets->Bind(Player, backend.SocketConnections().back().Token);
+
+    std::vector<std::string> told;
+    auto found = std::make_shared<Requests::PlayerCreateClan>();
+    found->ClanName = "Void Walkers";
+    found->ClanDescription = "We walk";
+    found->ClanBannerId = "banner_1";
+    found->Country = "NL";
+    found->ResultAction = [&](bool success, const std::string& key, std::optional<std::int32_t>) {
+        told.push_back((success ? "+" : "-") + key);
+    };
+    found->Execute();
+    ASSERT_TRUE(Until([&] { return !told.empty(); }, 20));
+    EXPECT_EQ(told, (std::vector<std::string>{"+UI_SOCIAL_NOTIFY_TXT_GUILD_CREATED"}));
+    ASSERT_EQ(clans->ClanIds().size(), 1u);
+    const std::string clanId = clans->ClanIds()[0];
+    ASSERT_TRUE(Clan::Instance()->CurrentClan());
+    EXPECT_EQ(Clan::Instance()->CurrentClan()->Info.GUID, clanId);
+    EXPECT_TRUE(Until([&] {
+        return profiles->Member("ClanId") == "\"" + clanId + "\"" && profiles->Member("Monet") == "500";
+    })) << profiles->Member("ClanId")
+        << " " << profiles->Member("Monet");
+
+    // The friend's join reaches the player's clan by push.
+    ASSERT_TRUE(clans->Join(clanId, "friend-1"));
+    ASSERT_TRUE(Until([&] { return Clan::Instance()->CurrentClan()->Info.Members.size() == 2; }, 20));
+    EXPECT_NE(Clan::Instance()->CurrentClan()->Info.FindClanMember("FRIEND-1"), nullptr);
+
+    auto* chat = dynamic_cast<Transport::ChatService*>(ServiceManager::GetService<ChatService>().Get());
+    ASSERT_NE(chat, nullptr);
+    std::vector<std::string> heard;
+    chat->OnDynamicChatReceived += [&](const Models::ChatModel& item) {
+        if (const auto* message = dynamic_cast<const Models::ChatMessageModel*>(&item)) {
+            heard.push_back(message->SenderId + ": " + message->Text);
+        }
+    };
+    chats->Say("clan", clanId, "friend-1", "Friend", "welcome");
+    ASSERT_TRUE(Until([&] { return heard.size() == 1; }, 20));
+    chat->SendChatMessage(Models::ChatType::Clan, "thanks", nullptr);
+    ASSERT_TRUE(Until([&] { return heard.size() == 2; }, 20));
+    EXPECT_EQ(heard, (std::vector<std::string>{"friend-1: welcome", "player-1: thanks"}));
+}
+
+// The inbox's ban notices as a test gives them to the ban service, until the inbox itself serves them.
+struct ScriptedInbox : IBanInbox {
+    Notifications notifications;
+    std::vector<std::string> deleted;
+    Engine::Event<void(std::shared_ptr<BanNotificationMessageModel>)> pushed;
+
+    void GetBanNotifications(std::function<void(bool, Notifications)> callback) override {
+        callback(true, notifications);
+    }
+    void DeleteMessage(const std::string& messageId) override { deleted.push_back(messageId); }
+    Engine::Event<void(std::shared_ptr<BanNotificationMessageModel>)>& OnBanNotificationReceived() override {
+        return pushed;
+    }
+    void Add(const std::string& id, const std::string& notificationId, const std::string& clause = {},
+             DateTime expires = DateTime::MaxValue()) {
+        auto notification = std::make_shared<BanNotificationMessageModel>();
+        notification->Id = id;
+        notification->NotificationId = notificationId;
+        notification->ReportedRuleClause = clause;
+        notification->Expires = expires;
+        notifications.push_back(notification);
+    }
+};
+
+// A menu pop-up that notes whether the home screen had finished sliding in when it was shown.
+class StartupPopup : public Engine::MonoBehaviour, public Shell::IWaitingWindow {
+public:
+    std::optional<bool> ShownAfterAnimation;
+
+    Shell::Priority Priority() const override { return Shell::Priority::GiftWindow; }
+    bool Opened() const override { return _opened; }
+    void Opened(bool value) override { _opened = value; }
+    void TryShow() override { Shell::WaitingWindowsManager::Instance()->AddWindow(*this); }
+    void ShowWindow() override {
+        const auto* animation = Engine::Object::FindObjectOfType<Shell::HomeScreenAnimationPresenter>();
+        ShownAfterAnimation = animation && animation->IsAnimationComplete();
+    }
+
+private:
+    bool _opened = false;
+};
+
+TEST_F(StartupTest, TwoInboxNoticesAndAReportAlertHoldTheStartUpUntilTheThirdContinueThenTheMenuOpensItsPopups) {
+    Returning();
+    Start();
+    ASSERT_TRUE(Until([&] { return ServiceManager::IsReady(); }));
+    ServiceRef<ProfileBanService> bans = ServiceManager::GetService<ProfileBanService>();
+    ASSERT_TRUE(bans);
+    ScriptedInbox inbox;
+    inbox.Add("message-1", "BANWIN_NOTIFY_WARNING_ONE");
+    inbox.Add("message-2", "BANWIN_NOTIFY_REPORTALERT", "4.2");
+    inbox.Add("message-3", "BANWIN_NOTIFY_WARNING_TWO");
+    bans->SetInbox(&inbox);
+
+    ASSERT_TRUE(Until([&] { return Step() == "WaitForBanNotifications"; })) << "stopped in " << Step();
+    const auto opened = [] {
+        std::vector<DialogWindow*> open;
+        for (DialogWindow* dialog : DialogWindowSystem::Instance()->Dialogs()) {
+            if (dialog->Opened()) {
+                open.push_back(dialog);
+            }
+        }
+        return open;
+    };
+    for (const std::string expected :
+         {"BANWIN_NOTIFY_WARNING_ONE", "BANWIN_NOTIFY_REPORTALERT", "BANWIN_NOTIFY_WARNING_TWO"}) {
+        ASSERT_TRUE(Until([&] { return opened().size() == 1; })) << expected;
+        GameSeconds(1);
+        ASSERT_EQ(opened().size(), 1U) << "one notice at a time";
+        DialogWindow& dialog = *opened().front();
+        EXPECT_EQ(dialog.Text(), expected);
+        EXPECT_FALSE(dialog.HasClose);
+        EXPECT_FALSE(Transition().RequestedRoute().has_value()) << "the start-up waits for every continue";
+        EXPECT_TRUE(bans->ShouldBlockLoading);
+        dialog.Press(0);
+    }
+    EXPECT_FALSE(bans->ShouldBlockLoading);
+    EXPECT_EQ(inbox.deleted, (std::vector<std::string>{"message-1", "message-2", "message-3"}));
+
+    ASSERT_TRUE(Until([&] { return Shell::WaitingWindowsManager::Instance() != nullptr; })) << "stopped in " << Step();
+    auto* popup = Engine::GameObject::Create("Popup").AddComponent<StartupPopup>();
+    popup->TryShow();
+    ASSERT_TRUE(Until([&] { return popup->ShownAfterAnimation.has_value(); })) << "stopped in " << Step();
+    EXPECT_TRUE(*popup->ShownAfterAnimation);
+    EXPECT_EQ(Stages().Stage(), ApplicationStage::MainMenu);
+    popup->Opened(false);
+    Frames(2);
+    EXPECT_FALSE(Shell::WaitingWindowsManager::Instance()->IsHaveWindows());
+    bans->SetInbox(nullptr);
+}
+
+// The dialogs open now.
+std::vector<DialogWindow*> OpenedDialogs() {
+    std::vector<DialogWindow*> open;
+    for (DialogWindow* dialog : DialogWindowSystem::Instance()->Dialogs()) {
+        if (dialog->Opened()) {
+            open.push_back(dialog);
+        }
+    }
+    return open;
+}
+
+TEST_F(StartupTest, OnlyAChatBanWithTimeLeftHoldsTheStartUpAndLiftedBansAreToldOnceTheMenuHasLoaded) {
+    Returning();
+    Start();
+    ASSERT_TRUE(Until([&] { return ServiceManager::IsReady(); }));
+    ServiceRef<ProfileBanService> bans = ServiceManager::GetService<ProfileBanService>();
+    ScriptedInbox inbox;
+    inbox.Add("ended", "BANWIN_REASON_SWEARING", {}, DateTime::UtcNow().AddHours(-1));
+    inbox.Add("unblocked", "BANWIN_NOTIFY_UNBLOCK");
+    inbox.Add("profile", "BANWIN_REASON_CHEAT");
+    inbox.Add("chat", "BANWIN_REASON_SWEARING", {}, DateTime::UtcNow().AddHours(30));
+    bans->SetInbox(&inbox);
+
+    ASSERT_TRUE(Until([&] { return OpenedDialogs().size() == 1; })) << "stopped in " << Step();
+    GameSeconds(1);
+    ASSERT_EQ(OpenedDialogs().size(), 1U);
+    EXPECT_EQ(OpenedDialogs().front()->Text(), "BANWIN_REASON_SWEARING") << "the ban with time left";
+    EXPECT_FALSE(Transition().RequestedRoute().has_value());
+    OpenedDialogs().front()->Press(0);
+    EXPECT_FALSE(bans->ShouldBlockLoading) << "one counted notice";
+
+    ASSERT_TRUE(Until([&] { return RouteChosen() && Stages().Stage() == ApplicationStage::MainMenu; }))
+        << "stopped in " << Step();
+    ASSERT_TRUE(Until([&] { return OpenedDialogs().size() == 1; }));
+    EXPECT_EQ(OpenedDialogs().front()->Text(), "BANWIN_NOTIFY_UNBLOCK");
+    OpenedDialogs().front()->Press(0);
+    EXPECT_EQ(inbox.deleted, (std::vector<std::string>{"chat", "unblocked"})) << "the others stay in the inbox";
+    bans->SetInbox(nullptr);
+}
+
+TEST_F(StartupTest, TheProfileBanDialogIsRenewedWhileTheBanLastsAndClosedWhenItIsLifted) {
+    const DateTime expires = DateTime::UtcNow().AddHours(2);
+    backend.Route("GET", "/blacklist/v1/history/*", [&](const BackendRequest&) {
+        return BackendResponse{200,
+                               {},
+                               R"({"code": "BANWIN_REASON_CHEAT", "services": ["Profile"], "expires": )" +
+                                   std::to_string(TimeUtils::UtcToUnixMilliSeconds(expires)) + "}"};
+    });
+    Returning();
+    Start();
+    ASSERT_TRUE(Until([&] { return RouteChosen() && Stages().Stage() == ApplicationStage::MainMenu; }))
+        << "stopped in " << Step();
+    ServiceRef<ProfileBanService> bans = ServiceManager::GetService<ProfileBanService>();
+    Shell::BanNotificationSystem* notices = Shell::BanNotificationSystem::Instance();
+    ASSERT_NE(notices, nullptr);
+    notices->_banRefreshTime = 5;
+    // From now on the profile routes answer 403, so no answer sent before the ban can lift it; then a 403 is
+    // reported: the service fetches the ban and keeps the profile banned.
+    backend.Route("*", "/profile/v1/*", [](const BackendRequest&) {
+        return BackendResponse{403, {{"X-Ban-Id", "ban-7"}}, "{}"};
+    });
+    ASSERT_TRUE(Until([] { return !IoPending(0); }));
+    bans->OnIsBannedHandler(backend.Url("/profile/v1/time"), std::string("ban-7"), true);
+    ASSERT_TRUE(Until([&] { return OpenedDialogs().size() == 1; }));
+    DialogWindow* first = OpenedDialogs().front();
+    EXPECT_EQ(first->Text(), "BANWIN_REASON_CHEAT");
+    EXPECT_TRUE(first->Buttons.empty());
+    EXPECT_FALSE(first->HasClose);
+    first->HideWindow();
+    bans->OnProfileServiceBanned.Invoke("BANWIN_REASON_CHEAT", expires, true);
+    Frames(2);
+    ASSERT_EQ(OpenedDialogs().size(), 1U) << "neither a close request nor a second ban event adds one";
+    EXPECT_EQ(OpenedDialogs().front(), first);
+
+    GameSeconds(6);
+    ASSERT_EQ(OpenedDialogs().size(), 1U);
+    EXPECT_NE(OpenedDialogs().front(), first) << "renewed";
+    backend.Route("*", "/profile/v1/*", [](const BackendRequest&) { return BackendResponse{404, {}, "{}"}; });
+    ASSERT_TRUE(Until([] { return !IoPending(0); }));
+    bans->UnbanProfileService();
+    Frames(2);
+    EXPECT_TRUE(OpenedDialogs().empty());
+    GameSeconds(6);
+    EXPECT_TRUE(OpenedDialogs().empty());
+
+    bans->OnChatIsBanned.Invoke("BANWIN_REASON_SWEARING", expires, true);
+    ASSERT_NE(Shell::WarningWindow::Instance(), nullptr);
+    ASSERT_NE(Shell::WarningWindow::Instance()->Notification(), nullptr);
+    EXPECT_EQ(Shell::WarningWindow::Instance()->Notification()->NotificationText(), "BANWIN_NOTIFY_CHATBAN");
 }
 
 } // namespace

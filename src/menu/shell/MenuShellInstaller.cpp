@@ -1,37 +1,52 @@
 #include "menu/shell/MenuShellInstaller.h"
 
 #include "app/LoadingView.h"
+#include "app/audio/UISound.h"
 #include "core/scene/ExtendedButton.h"
 #include "core/scene/StandaloneInputModuleEx.h"
+#include "data/records/ViewRecords.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
 #include "engine/di/DiContext.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "menu/shell/BackButtonListener.h"
+#include "menu/shell/BadConnectionWindow.h"
+#include "menu/shell/BanNotificationSystem.h"
+#include "menu/shell/BlurImageGenerator.h"
 #include "menu/shell/CanvasRaycastController.h"
 #include "menu/shell/DialogWindowContent.h"
 #include "menu/shell/DialogWindowSystem.h"
 #include "menu/shell/GameplayWindowsManager.h"
 #include "menu/shell/GlobalAnimationController.h"
+#include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/ServicesOrderController.h"
 #include "menu/shell/StateEventDispatcher.h"
 #include "menu/shell/WaitingDialogWindowsManager.h"
+#include "menu/shell/WaitingWindowsManager.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/shell/WindowAnalytics.h"
 #include "menu/shell/WindowAnimators.h"
 #include "menu/shell/WindowRegisterUnit.h"
+#include "menu/shell/home/HomeScreenInstaller.h"
+#include "menu/shell/widgets/ButtonBehaviours.h"
+#include "menu/shell/widgets/DragThresholdUtil.h"
 
 #include <string>
 
 namespace VT::Shell {
 
 namespace {
+// The press feel shared by the dialog buttons.
+constexpr std::string_view ExtendedButtonSettingsPath = "DataContainers/Application/View/ExtendedButtonSettings";
 
 Engine::GameObject& Child(Engine::GameObject& parent, const std::string& name) {
     Engine::GameObject& child = Engine::GameObject::Create(name);
@@ -114,6 +129,8 @@ void BuildButton(Engine::GameObject& root) {
     auto* view = root.AddComponent<TextButton>();
     view->_background = root.AddComponent<Engine::Image>();
     root.AddComponent<VT::ExtendedButton>();
+    root.AddComponent<ButtonSizeChangeBehavior>()->_settings =
+        Engine::Resources::Load<DataContainers::ExtendedButtonSettings>(ExtendedButtonSettingsPath);
     view->_caption = AddText(root, "Caption");
     Engine::GameObject& glow = Child(root, "Glow");
     glow.SetActive(false);
@@ -154,6 +171,27 @@ void BuildPlayer(Engine::GameObject& root) {
     block->_playerRatingText = AddText(root, "Rating");
 }
 
+// The warning's holder stays awake (it is the instance the queue and the search ask); its visible part is
+// the registered window.
+void AddBadConnectionWindow(Engine::GameObject& menuCanvas) {
+    Engine::GameObject& holder = Child(menuCanvas, "BadConnectionWindow");
+    Engine::GameObject& window = Child(holder, "Window");
+    window.SetActive(false);
+    auto* group = window.AddComponent<Engine::CanvasGroup>();
+    auto* toggle = Child(window, "ShowAgain").AddComponent<Engine::Toggle>();
+    auto* animator = holder.AddComponent<PopupWindowAnimator>();
+    animator->_window = &window.transform();
+    animator->_canvasGroup = group;
+    animator->_params = DialogAnimation();
+    auto* warning = holder.AddComponent<BadConnectionWindow>();
+    warning->_showAgainToggle = toggle;
+    warning->_window = &window;
+    auto* registration = window.AddComponent<RegisteringWindow>();
+    registration->_parent = &holder;
+    registration->_isPopupWindow = true;
+    holder.AddComponent<BadConnectionWindowView>();
+}
+
 } // namespace
 
 void RegisterDialogTemplates() {
@@ -173,6 +211,7 @@ void AddDialogLayer(Engine::GameObject& dialogLayer) {
     dialogLayer.AddComponent<WaitingDialogWindowsManager>();
     dialogLayer.AddComponent<DialogWindowSystem>();
     dialogLayer.AddComponent<GlobalTouchCounter>();
+    dialogLayer.AddComponent<BanNotificationSystem>();
     AddBlackOverlay(dialogLayer);
 }
 
@@ -195,6 +234,16 @@ void AddMenuShell(Engine::GameObject& menuCanvas) {
     auto* context = menuCanvas.AddComponent<Engine::SceneContext>();
     context->AddInstaller(*presenterBindings);
     context->AddInstaller(*menuBindings);
+    menuCanvas.AddComponent<BlurImageGenerator>();
+    Engine::GameObject& badges = Child(menuCanvas, "MenuNotifications");
+    badges.AddComponent<UISoundPlayer>();
+    badges.AddComponent<MenuNotificationSystem>();
+    menuCanvas.AddComponent<WaitingWindowsManager>();
+    AddBadConnectionWindow(menuCanvas);
+    context->AddInstaller(*menuCanvas.AddComponent<BadConnectionWindowInstaller>());
+    AddHomeScreen(menuCanvas, *context);
+    menuCanvas.AddComponent<GameReviewWindowController>();
+    menuCanvas.AddComponent<ServicesOrderController>();
     menuCanvas.AddComponent<BackButtonListener>();
     menuCanvas.AddComponent<GlobalAnimationController>();
     Child(menuCanvas, "Warnings").AddComponent<WarningWindow>();
@@ -202,6 +251,7 @@ void AddMenuShell(Engine::GameObject& menuCanvas) {
     events.transform().SetParent(&menuCanvas.transform(), false);
     events.AddComponent<Engine::EventSystem>();
     events.AddComponent<Utils::UI::StandaloneInputModuleEx>();
+    events.AddComponent<DragThresholdUtil>();
 }
 
 ClientLayers MenuShellComponents() {

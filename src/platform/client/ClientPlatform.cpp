@@ -4,9 +4,12 @@
 #include "app/settings/GlobalSettings.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
-#include "menu/services/Matchmaking.h"
+#include "menu/services/APData.h"
+#include "menu/services/ConsumeChecker.h"
 #include "menu/services/MenuServices.h"
 #include "menu/shell/MenuShellInstaller.h"
+#include "menu/shell/play/PlayScreen.h"
+#include "platform/client/SetBlurSettings.h"
 #include "platform/device/ScreenScaleController.h"
 #include "platform/device/WeakDevicesAndroid.h"
 #include "platform/music/AdaptiveMusicSystem.h"
@@ -23,10 +26,11 @@ namespace VT::Platform {
 namespace {
 
 // The interface sounds the code asks for by id, with their events in the sound project.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 3> InterfaceSounds = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 4> InterfaceSounds = {{
     {"ui_click_button", "event:/SOUND/base/ui_click_button"},
     {"ui_tap_button", "event:/SOUND/base/ui_tap_button"},
     {"ui_menu_app", "event:/SOUND/base/ui_menu_app"},
+    {"ui_unlock_team_battle", "event:/SOUND/base/ui_unlock_team_battle"},
 }};
 
 // The music events with the parameters the music system steers, and the loading screen's sounds.
@@ -66,6 +70,8 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
     } else if (templatePath == "Prefabs/Model/SDKs") {
         root.AddComponent<KLibCallbacks>();
         root.AddComponent<LocalNotifications>();
+        root.AddComponent<Model::APData>();
+        root.AddComponent<Model::ConsumeChecker>();
         auto* weak = root.AddComponent<WeakDevicesAndroid>();
         weak->title = "WEAK_DEVICE_TITLE";
         weak->message = "WEAK_DEVICE_MESSAGE";
@@ -78,7 +84,17 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
 ClientLayers AssembleClientLayers() {
     InstallMenuServices();
     ClientLayers layers = Shell::MenuShellComponents();
-    layers.AddMatchmaking = Model::Matchmaking::AddComponent;
+    // The blur's settings and the play area on the menu's canvas, its search loop played by the music system.
+    layers.AddMenuShell = [addShell = layers.AddMenuShell](Engine::GameObject& menuCanvas) {
+        addShell(menuCanvas);
+        menuCanvas.AddComponent<SetBlurSettings>();
+        MainMenu::AddPlayScreen(menuCanvas, {.SearchMatchLoopVolume = [](float volume) {
+                                    if (AdaptiveMusicSystem* music = AdaptiveMusicSystem::Instance()) {
+                                        music->SetSearchMatchLoopVolume(volume);
+                                    }
+                                }});
+    };
+    layers.AddMatchmaking = AddApplicationControllers;
     layers.AddToTemplate = AddClientParts;
     return layers;
 }

@@ -1,4 +1,5 @@
 #include "platform/client/ClientPlatform.h"
+#include "app/ApplicationStageTransitionBase.h"
 #include "app/ClientAudio.h"
 #include "app/ClientStartup.h"
 #include "app/StartupGates.h"
@@ -12,6 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/QualitySettings.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
 #include "engine/log/Log.h"
 #include "engine/render/Light.h"
 #include "engine/resources/Paths.h"
@@ -19,6 +21,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/time/Clock.h"
 #include "match/session/MatchSceneSettings.h"
+#include "menu/shell/BlurImageGenerator.h"
 #include "platform/device/ScreenScaleController.h"
 #include "platform/music/AdaptiveMusicSystem.h"
 #include "platform/native/KLib.h"
@@ -100,6 +103,19 @@ TEST_F(ClientPlatformTest, TheStartUpsObjectsCarryTheSettingsSoundsAndPlatformPa
     EXPECT_EQ(
         Engine::AudioSystem::Recorder().Count(Engine::AudioRecord::Kind::OneShot, "event:/SOUND/base/ui_menu_app"), 1);
     graphics.ShadowQualityValue(false);
+}
+
+TEST_F(ClientPlatformTest, TheMenuBlursAtHalfTheRenderSizeTheScalerApplies) {
+    LoadPersistentObjects();
+    ScreenScaleController* scaler = ScreenScaleController::Instance();
+    ASSERT_NE(scaler, nullptr);
+    Engine::SceneManager::LoadScene(std::string(ApplicationStageTransitionBase::MainMenuScene));
+    runtime.RunFrames(2, 0.02);
+    Shell::BlurImageGenerator* blur = Shell::BlurImageGenerator::Instance();
+    ASSERT_NE(blur, nullptr);
+    scaler->Scaling(50.0F);
+    EXPECT_EQ(blur->_resWidth, scaler->CurrentSize().x / 2);
+    EXPECT_EQ(blur->_resHeight, scaler->CurrentSize().y / 2);
 }
 
 } // namespace
