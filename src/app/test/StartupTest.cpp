@@ -42,6 +42,7 @@
 #include "menu/services/ClanOperations.h"
 #include "menu/services/ClanService.h"
 #include "menu/services/InboxService.h"
+#include "menu/league/play/MatchmakingSystem.h"
 #include "menu/services/SquadService.h"
 #include "menu/shell/BanNotificationSystem.h"
 #include "menu/shell/WaitingWindowsManager.h"
@@ -813,7 +814,10 @@ TEST_F(StartupTest, TwoReadyMembersOfOneSquadReachPlacingWithOneTeamMatch) {
     ASSERT_TRUE(Until([&] { return Squad::Instance()->CurrentSquad()->Players.size() == 2; }));
     EXPECT_EQ(matchmaking->State(), MatchmakingState::None) << "not every member is ready yet";
 
-    auto ready = service->ChangeReadiness(true, 1, nullptr);
+    // The player's readiness goes out from the main menu's play area, as its Ready button sends it.
+    MainMenu::MatchmakingSystem* playArea = nullptr;
+    ASSERT_TRUE(Until([&] { return (playArea = Engine::Object::FindObjectOfType<MainMenu::MatchmakingSystem>()); }));
+    playArea->SetReady(true);
     ASSERT_TRUE(Until([&] { return matchmaking->State() == MatchmakingState::Searching; }));
     EXPECT_TRUE(Squad::Instance()->IsReadyInLobby());
     ASSERT_EQ(squads.TeamTickets().size(), 1u);

@@ -49,7 +49,7 @@ void Squad::FollowService() {
     ServiceManager* registry = ready ? ServiceManager::Instance() : nullptr;
     Transport::SquadService* service = nullptr;
     if (registry) {
-        service = dynamic_cast<Transport::SquadService*>(ServiceManager::GetService<VT::SquadService>().Get());
+        service = Transport::SquadService::Live();
     }
     if (_registry.Get() == registry && _squadService == service) {
         return;

@@ -3,6 +3,7 @@
 #include "app/Telemetry.h"
 #include "backend/client/HTTPRequest.h"
 #include "backend/client/RequestManager.h"
+#include "backend/client/ServiceManager.h"
 #include "backend/push/WebSocketHandler.h"
 #include "core/util/KLogger.h"
 #include "core/util/ParameterizedUrlBuilder.h"
@@ -55,6 +56,13 @@ const SquadModel* Current() {
 }
 
 } // namespace
+
+SquadService* SquadService::Live() {
+    if (!ServiceManager::IsReady() || !ServiceManager::Instance()) {
+        return nullptr;
+    }
+    return dynamic_cast<SquadService*>(ServiceManager::GetService<VT::SquadService>().Get());
+}
 
 SquadService::SquadService() {
     WebSocketHandler* handler = WebSocketHandler::Instance();

@@ -51,6 +51,9 @@ public:
     SquadService();
     ~SquadService() override;
 
+    // The live registry's squad service; none before the registry is ready or when it holds none.
+    static SquadService* Live();
+
     Engine::Event<void(const std::string& squadId)> OnSquadJoined;
     Engine::Event<void(const std::string& squadId)> OnInviteAccepting;
     Engine::Event<void(const std::string& squadId)> OnInviteAccepted;

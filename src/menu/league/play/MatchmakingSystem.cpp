@@ -5,7 +5,9 @@
 #include "app/DynamicUpdateController.h"
 #include "app/Telemetry.h"
 #include "app/settings/GlobalSettings.h"
+#include "core/util/KLogger.h"
 #include "menu/services/Matchmaking.h"
+#include "menu/services/SquadService.h"
 
 #include <utility>
 
@@ -14,6 +16,15 @@ namespace VT::MainMenu {
 std::int32_t AppliedBalanceVersion() {
     DynamicUpdateController* updates = DynamicUpdateController::Instance();
     return updates ? updates->CurrentGameDynamicVersion() : 1;
+}
+
+void SendReadiness(bool ready, std::int32_t balanceVersion) {
+    Transport::SquadService* squads = Transport::SquadService::Live();
+    if (!squads) {
+        KLogger::LogWarning("[MatchmakingSystem] No squad service: the readiness is not sent");
+        return;
+    }
+    squads->ChangeReadiness(ready, balanceVersion, nullptr);
 }
 
 bool IgnoresSuboptimalLatency(DateTime lastSeen, DateTime now) {
@@ -76,9 +87,7 @@ void MatchmakingSystem::SetReady(bool value) {
     if (Model::Matchmaking* search = Search()) {
         search->BalanceVersion = version;
     }
-    if (ChangeReadiness) {
-        ChangeReadiness(value, version);
-    }
+    SendReadiness(value, version);
 }
 
 void MatchmakingSystem::StartTutorialMatch() {

@@ -16,6 +16,9 @@ namespace VT::MainMenu {
 
 // The applied game data version that searches and readiness carry: 1 before any document was applied.
 std::int32_t AppliedBalanceVersion();
+// Tells the squad the player's readiness with that balance version; without a squad service it is logged and
+// nothing is sent.
+void SendReadiness(bool ready, std::int32_t balanceVersion);
 // Whether a suboptimal latency may be ignored: the bad-connection window was seen less than one whole day
 // before `now` (a time in the future counts as less).
 bool IgnoresSuboptimalLatency(DateTime lastSeen, DateTime now);
@@ -26,9 +29,6 @@ bool IgnoresSuboptimalLatency();
 // mode, balance version and latency tolerance, cancels, and re-announces the search's state changes.
 class MatchmakingSystem : public Engine::MonoBehaviour, public IMatchmakingSystem {
 public:
-    // Sends the player's readiness with the balance version; the squad service fills it.
-    std::function<void(bool ready, std::int32_t balanceVersion)> ChangeReadiness;
-
     StateChangedEvent& OnStateChanged() override { return _onStateChanged; }
     void StartSearchShowdownTierOne() override { StartSearch(GameModes::RemoteTutorialTier1); }
     void StartSearchShowdownTierThree() override { StartSearch(GameModes::RemoteTutorialTier3); }

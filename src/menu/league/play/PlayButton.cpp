@@ -132,7 +132,7 @@ void PlayButtonModel::OnCurrentSquadChanged(const SquadModel*, const SquadModel*
         _onSquadChanged.Invoke(nullptr);
         return;
     }
-    const PlaySquad squad = SquadMembers ? SquadMembers(*newSquad) : PlaySquad{};
+    const PlaySquad squad{newSquad->Players, newSquad->ReadyPlayers};
     _onSquadChanged.Invoke(&squad);
 }
 
@@ -142,7 +142,7 @@ std::optional<PlaySquad> PlayButtonModel::CurrentSquad() const {
     if (!current) {
         return std::nullopt;
     }
-    return SquadMembers ? SquadMembers(*current) : PlaySquad{};
+    return PlaySquad{current->Players, current->ReadyPlayers};
 }
 
 bool PlayButtonModel::IsTutorialActive() {

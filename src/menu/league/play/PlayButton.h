@@ -45,9 +45,6 @@ std::optional<PlayButtonMode> ToPlayButtonMode(std::int32_t gameMode);
 // The profile and squad facts the play button needs.
 class PlayButtonModel : public Engine::MonoBehaviour, public IPlayButtonModel {
 public:
-    // The members of a squad; the squad controller fills it (without it a squad reads as the player alone).
-    std::function<PlaySquad(const SquadModel& squad)> SquadMembers;
-
     void Construct(IPlayerClientDataAdapter& adapter);
 
     Engine::Event<void(const PlaySquad* squad)>& OnSquadChanged() override { return _onSquadChanged; }

@@ -155,10 +155,11 @@ void StartMatchModel::TryOpenLobby() {
 }
 
 void StartMatchModel::CancelSearch() {
-    if (IsHaveSquad() && AllSquadPlayersReady && AllSquadPlayersReady()) {
-        if (ChangeReadiness) {
-            ChangeReadiness(false, AppliedBalanceVersion());
-        }
+    // A ready squad's search is the squad's: leaving it is taking the player's readiness back.
+    const Squad* squad = Squad::Instance();
+    const SquadModel* current = squad ? squad->CurrentSquad() : nullptr;
+    if (current && current->AllPlayersIsReady()) {
+        SendReadiness(false, AppliedBalanceVersion());
         return;
     }
     if (Model::Matchmaking* search = ApplicationSearch()) {

@@ -30,10 +30,6 @@ public:
     Engine::Event<void(const std::string& text, bool flag)> OnWarning;
     Engine::Event<void()> OnOpenLobbySuccess;
 
-    // The squad's readiness; the squad controller fills them (without them a squad search is closed).
-    std::function<bool()> AllSquadPlayersReady;
-    std::function<void(bool ready, std::int32_t balanceVersion)> ChangeReadiness;
-
     void TryFFAPlay();
     void TryDuelPlay();
     void PlayFFAGame();
