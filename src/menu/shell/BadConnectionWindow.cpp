@@ -96,7 +96,11 @@ void BadConnectionWindow::Clear() {
 }
 
 void BadConnectionWindowView::Show(std::function<void(bool)> onApplied, std::function<void()> onCancelled) {
-    if (BadConnectionWindow* window = BadConnectionWindow::Instance()) {
+    BadConnectionWindow::Warn(std::move(onApplied), std::move(onCancelled));
+}
+
+void BadConnectionWindow::Warn(std::function<void(bool)> onApplied, std::function<void()> onCancelled) {
+    if (BadConnectionWindow* window = Instance()) {
         window->TryOpen(std::move(onApplied), std::move(onCancelled));
     } else if (onApplied) {
         onApplied(false);

@@ -46,6 +46,9 @@ public:
     void TestOPen() { TryOpen(nullptr, nullptr); }
     // Forgets the stored time: the next start writes the default again.
     static void Clear();
+    // The menu's warning, through TryOpen; with no warning in the menu the search goes on, as when it is
+    // suppressed: onApplied(false).
+    static void Warn(std::function<void(bool)> onApplied, std::function<void()> onCancelled);
 
 protected:
     void Awake() override;
@@ -68,7 +71,6 @@ public:
 
 class BadConnectionWindowView : public Engine::MonoBehaviour, public IBadConnectionWindowView {
 public:
-    // With no warning in the menu the search goes on, as when it is suppressed.
     void Show(std::function<void(bool)> onApplied, std::function<void()> onCancelled) override;
 };
 

@@ -186,6 +186,22 @@ void AddBadConnectionWindow(Engine::GameObject& menuCanvas) {
     auto* warning = holder.AddComponent<BadConnectionWindow>();
     warning->_showAgainToggle = toggle;
     warning->_window = &window;
+    // Go on with the search, or give it up.
+    auto answer = [&window, target = Engine::Ref<BadConnectionWindow>(warning)](
+                      const char* name, float x, void (BadConnectionWindow::*handler)()) {
+        Engine::GameObject& button = Child(window, name);
+        auto& rect = static_cast<Engine::RectTransform&>(button.transform());
+        rect.setAnchoredPosition({x, -200.0F});
+        rect.setSizeDelta({360.0F, 140.0F});
+        button.AddComponent<Engine::Image>();
+        button.AddComponent<Engine::Button>()->onClick().AddListener([target, handler] {
+            if (BadConnectionWindow* live = target.Get()) {
+                (live->*handler)();
+            }
+        });
+    };
+    answer("Apply", 200.0F, &BadConnectionWindow::Apply);
+    answer("Cancel", -200.0F, &BadConnectionWindow::Cancel);
     auto* registration = window.AddComponent<RegisteringWindow>();
     registration->_parent = &holder;
     registration->_isPopupWindow = true;
@@ -216,6 +232,14 @@ void AddDialogLayer(Engine::GameObject& dialogLayer) {
 }
 
 void AddMenuShell(Engine::GameObject& menuCanvas) {
+    // The menu's windows take taps through the canvas's own raycaster; the group below holds them off until
+    // the menu has loaded.
+    if (!menuCanvas.GetComponent<Engine::Canvas>()) {
+        menuCanvas.AddComponent<Engine::Canvas>();
+    }
+    if (!menuCanvas.GetComponent<Engine::GraphicRaycaster>()) {
+        menuCanvas.AddComponent<Engine::GraphicRaycaster>();
+    }
     if (!menuCanvas.GetComponent<Engine::CanvasGroup>()) {
         menuCanvas.AddComponent<Engine::CanvasGroup>();
     }

@@ -104,6 +104,7 @@ Engine::GameObject& AddPlayScreen(Engine::GameObject& menuCanvas, const PlayScre
     soundView->SearchMatchLoopVolume = hooks.SearchMatchLoopVolume;
     auto* loopView = area.AddComponent<LoopSoundDisablerView>();
     auto* window = area.AddComponent<BadConnectionWindowPresenter>();
+    window->_badConnectionWindowView = area.AddComponent<PlayBadConnectionWindowView>();
     area.AddComponent<LatencyChecker>()->Construct(latencyView, window, system);
     area.AddComponent<SearchStopChecker>()->Construct(*stopView, *system);
     area.AddComponent<MatchmakingSoundPresenter>()->Construct(*soundView, *system);

@@ -10,6 +10,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "menu/shell/BadConnectionWindow.h"
 #include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/DialogWindowSystem.h"
 #include "menu/shell/IWindowAnimator.h"
@@ -152,6 +153,10 @@ void LoopSoundDisablerView::StopLoopSound(const std::string& key) {
     if (UISoundPlayer* player = _uISoundPlayer.Get()) {
         player->StopLoop(key);
     }
+}
+
+void PlayBadConnectionWindowView::Show(std::function<void(bool)> onApplied, std::function<void()> onCancelled) {
+    Shell::BadConnectionWindow::Warn(std::move(onApplied), std::move(onCancelled));
 }
 
 void LatencyCheckerView::ShowConnectionErrorMessage() {

@@ -123,6 +123,12 @@ public:
 };
 
 // The toast of a search the system stopped.
+// The play area's side of the menu's bad-connection warning.
+class PlayBadConnectionWindowView : public Engine::MonoBehaviour, public IBadConnectionWindowView {
+public:
+    void Show(std::function<void(bool)> onApplied, std::function<void()> onCancelled) override;
+};
+
 class SearchStopCheckerView : public Engine::MonoBehaviour, public ISearchStopCheckerView {
 public:
     void ShowSearchStoppedMessage() override;

@@ -30,6 +30,7 @@
 #include "menu/league/play/PlayButton.h"
 #include "menu/league/play/StartMatchModel.h"
 #include "menu/services/Matchmaking.h"
+#include "menu/shell/BadConnectionWindow.h"
 #include "menu/shell/play/PlayViews.h"
 #include "platform/client/ClientPlatform.h"
 #include "platform/music/AdaptiveMusicSystem.h"
@@ -369,11 +370,25 @@ TEST_F(PlayTest, ASuboptimalLatencyEndsTheFirstSearchAndTheRestartIgnoresIt) {
             }
         }});
 
-    Engine::PointerDriver(runtime, FrameTime).TapOn(*ButtonPart("Play"));
-    // No window has been seen, so the first search stops on the latency before asking the backend; the bad-connection
-    // window does not open without its view, and the search starts again a frame later, ignoring the latency.
-    ASSERT_TRUE(Until([&] { return !Searches().empty(); }));
+    Engine::PointerDriver pointer(runtime, FrameTime);
+    pointer.TapOn(*ButtonPart("Play"));
+    // No window has been seen, so the first search stops on the latency before asking the backend and the menu's
+    // bad-connection warning opens; going on starts the search again, ignoring the latency.
+    ASSERT_TRUE(Until([] { return Shell::BadConnectionWindow::Instance()->Opened(); }));
     EXPECT_EQ(endings, std::vector<MatchmakingResult>{MatchmakingResult::SuboptimalLatency});
+    EXPECT_TRUE(Searches().empty());
+    Engine::GameObject* apply = nullptr;
+    for (Engine::Button* button :
+         Shell::BadConnectionWindow::Instance()->_window.Get()->GetComponentsInChildren<Engine::Button>()) {
+        if (button->gameObject().name() == "Apply") {
+            apply = &button->gameObject();
+        }
+    }
+    ASSERT_NE(apply, nullptr);
+    pointer.Frames(60);
+    pointer.TapOn(*apply);
+    ASSERT_TRUE(Until([&] { return !Searches().empty(); }));
+    EXPECT_FALSE(Shell::BadConnectionWindow::Instance()->Opened());
     EXPECT_TRUE(Search()->IgnoreSuboptimalLatency);
     EXPECT_NE(Searches().front().Body.find(R"("matchType":"DUEL")"), std::string::npos) << "the same mode";
     EXPECT_EQ(Searches().size(), 1U);
