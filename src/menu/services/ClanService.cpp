@@ -224,6 +224,39 @@ std::shared_ptr<AsyncOperation<bool>> ClanService::Send(std::shared_ptr<HTTPRequ
     return _requestManager->SendRequest(request, op, true, true, true, std::string("ClanService"));
 }
 
+std::shared_ptr<HTTPRequest> ClanService::Request(const std::string& method, const std::string& path,
+                                                  const std::string& body, const std::string& userId) {
+    if (!_requestManager) {
+        return nullptr;
+    }
+    return _requestManager->CreateRequest(method, path, body.empty() ? RequestData{} : RequestData(body), userId, true,
+                                          false);
+}
+
+template <class Record, class Model>
+std::shared_ptr<AsyncOperation<std::shared_ptr<Model>>>
+ClanService::Fetch(std::shared_ptr<HTTPRequest> request, std::function<std::shared_ptr<Model>(const Record&)> make,
+                   std::function<void(bool, std::shared_ptr<Model>)> callback) {
+    auto op = std::make_shared<AsyncOperation<std::shared_ptr<Model>>>();
+    if (!_requestManager || !request) {
+        if (callback) {
+            callback(false, nullptr);
+        }
+        op->CompleteWithData(nullptr);
+        return op;
+    }
+    SetRequestCallback<std::optional<Record>>(
+        *request, [op, make = std::move(make), callback = std::move(callback)](bool success,
+                                                                              std::optional<Record> record) {
+            std::shared_ptr<Model> model = success && record ? make(*record) : nullptr;
+            if (callback) {
+                callback(model != nullptr, model);
+            }
+            op->CompleteWithData(model);
+        });
+    return _requestManager->SendRequest(request, op, true, true, true, std::string("ClanService"));
+}
+
 std::shared_ptr<AsyncOperation<ClanService::InfoList>> ClanService::FetchClans(
     std::optional<std::int32_t> skip, std::optional<std::int32_t> limit, const std::string& sort, std::int32_t gte,
     const std::string& region,
@@ -277,125 +310,59 @@ std::shared_ptr<AsyncOperation<ClanService::InfoList>> ClanService::FetchClans(
 std::shared_ptr<AsyncOperation<ClanService::ClanPtr>>
 ClanService::CreateClan(const std::string& name, const std::string& country, const std::string& desc,
                         std::function<void(bool, ClanPtr)> callback) {
-    auto op = std::make_shared<AsyncOperation<ClanPtr>>();
-    if (!_requestManager) {
-        if (callback) {
-            callback(false, nullptr);
-        }
-        op->CompleteWithData(nullptr);
-        return op;
-    }
     DataContainers::Transport::CreateClanPayload body;
     body.Name = name;
     body.Country = country;
     body.Description = desc;
     body.Owner = UserId();
-    auto request = _requestManager->CreateRequest("POST", CLAN_V2, RequestData(Write(body)), UserId(), true, false);
-    SetRequestCallback<std::optional<DataContainers::ClanInfoData>>(
-        *request,
-        [this, op, callback = std::move(callback)](bool success, std::optional<DataContainers::ClanInfoData> info) {
-            ClanPtr clan;
-            if (success && info) {
-                clan = std::make_shared<ClanModel>();
-                clan->Info.UpdateFrom(*info);
-                OnClanCreated.Invoke(clan);
-            }
-            if (callback) {
-                callback(clan != nullptr, clan);
-            }
-            op->CompleteWithData(clan);
-        });
-    return _requestManager->SendRequest(request, op, true, true, true, std::string("ClanService"));
+    return Fetch<DataContainers::ClanInfoData, ClanModel>(
+        Request("POST", CLAN_V2, Write(body), UserId()),
+        [this](const DataContainers::ClanInfoData& info) {
+            auto clan = std::make_shared<ClanModel>();
+            clan->Info.UpdateFrom(info);
+            OnClanCreated.Invoke(clan);
+            return clan;
+        },
+        std::move(callback));
 }
 
 std::shared_ptr<AsyncOperation<std::shared_ptr<ClanInfoModel>>>
 ClanService::GetClanInfo(const std::string& clanId,
                          std::function<void(bool, std::shared_ptr<ClanInfoModel>)> callback) {
-    auto op = std::make_shared<AsyncOperation<std::shared_ptr<ClanInfoModel>>>();
-    if (!_requestManager) {
-        if (callback) {
-            callback(false, nullptr);
-        }
-        op->CompleteWithData(nullptr);
-        return op;
-    }
-    auto request = _requestManager->CreateRequest("GET", ParameterizedUrlBuilder::FormatPath(CLAN_ARG, {clanId}), {},
-                                                  {}, true, false);
-    SetRequestCallback<std::optional<DataContainers::ClanData>>(
-        *request, [op, callback = std::move(callback)](bool success, std::optional<DataContainers::ClanData> clan) {
-            std::shared_ptr<ClanInfoModel> info;
-            if (success && clan && clan->GetInfo()) {
-                info = std::make_shared<ClanInfoModel>();
-                info->UpdateFrom(*clan->GetInfo());
+    return Fetch<DataContainers::ClanData, ClanInfoModel>(
+        Request("GET", ParameterizedUrlBuilder::FormatPath(CLAN_ARG, {clanId})),
+        [](const DataContainers::ClanData& clan) -> std::shared_ptr<ClanInfoModel> {
+            if (!clan.GetInfo()) {
+                return nullptr;
             }
-            if (callback) {
-                callback(info != nullptr, info);
-            }
-            op->CompleteWithData(info);
-        });
-    return _requestManager->SendRequest(request, op, true, true, true, std::string("ClanService"));
+            auto info = std::make_shared<ClanInfoModel>();
+            info->UpdateFrom(*clan.GetInfo());
+            return info;
+        },
+        std::move(callback));
 }
 
 std::shared_ptr<AsyncOperation<ClanService::ClanPtr>>
 ClanService::GetUserClan(std::function<void(bool, ClanPtr)> callback) {
-    auto op = std::make_shared<AsyncOperation<ClanPtr>>();
-    if (!_requestManager) {
-        if (callback) {
-            callback(false, nullptr);
-        }
-        op->CompleteWithData(nullptr);
-        return op;
-    }
-    auto request = _requestManager->CreateRequest("GET", OwnClanPath(CLAN_ARG), {}, {}, true, false);
-    SetRequestCallback<std::optional<DataContainers::ClanData>>(
-        *request,
-        [this, op, callback = std::move(callback)](bool success, std::optional<DataContainers::ClanData> record) {
-            ClanPtr clan;
-            if (success && record) {
-                clan = std::make_shared<ClanModel>();
-                clan->UpdateFrom(*record);
-                OnUserClanReceived.Invoke(clan);
-            }
-            if (callback) {
-                callback(clan != nullptr, clan);
-            }
-            op->CompleteWithData(clan);
-        });
-    return _requestManager->SendRequest(request, op, true, true, true, std::string("ClanService"));
+    return Fetch<DataContainers::ClanData, ClanModel>(Request("GET", OwnClanPath(CLAN_ARG)), UserClanReceived(),
+                                                      std::move(callback));
 }
 
 std::shared_ptr<AsyncOperation<std::shared_ptr<ClanJoinResultModel>>>
 ClanService::JoinClan(const std::string& clanId,
                       std::function<void(bool, std::shared_ptr<ClanJoinResultModel>)> callback) {
-    auto op = std::make_shared<AsyncOperation<std::shared_ptr<ClanJoinResultModel>>>();
-    if (!_requestManager) {
-        if (callback) {
-            callback(false, nullptr);
-        }
-        op->CompleteWithData(nullptr);
-        return op;
-    }
     DataContainers::Transport::JoinClanPayload body;
     body.PlayerId = UserId();
     body.ClanId = clanId;
-    auto request =
-        _requestManager->CreateRequest("PUT", ParameterizedUrlBuilder::FormatPath(CLAN_ARG_MEMBER_V2, {clanId}),
-                                       RequestData(Write(body)), {}, true, false);
-    SetRequestCallback<std::optional<DataContainers::ClanJoinResultData>>(
-        *request, [this, op, callback = std::move(callback)](bool success,
-                                                             std::optional<DataContainers::ClanJoinResultData> record) {
-            std::shared_ptr<ClanJoinResultModel> result;
-            if (success && record) {
-                result = std::make_shared<ClanJoinResultModel>();
-                result->UpdateFrom(*record);
-                OnClanJoined.Invoke(result);
-            }
-            if (callback) {
-                callback(result != nullptr, result);
-            }
-            op->CompleteWithData(result);
-        });
-    return _requestManager->SendRequest(request, op, true, true, true, std::string("ClanService"));
+    return Fetch<DataContainers::ClanJoinResultData, ClanJoinResultModel>(
+        Request("PUT", ParameterizedUrlBuilder::FormatPath(CLAN_ARG_MEMBER_V2, {clanId}), Write(body)),
+        [this](const DataContainers::ClanJoinResultData& record) {
+            auto result = std::make_shared<ClanJoinResultModel>();
+            result->UpdateFrom(record);
+            OnClanJoined.Invoke(result);
+            return result;
+        },
+        std::move(callback));
 }
 
 std::shared_ptr<AsyncOperation<bool>> ClanService::VisitClan(const std::string& clanId,
@@ -527,26 +494,17 @@ void ClanService::ClanInfoUpdated(const std::string& frame) {
         return;
     }
     // No clan is held yet: this is the clan that took the player in, which the profile may not name yet.
-    const std::string clanId = packet.payload.clanInfo->Id;
-    auto request = _requestManager
-                       ? _requestManager->CreateRequest("GET", ParameterizedUrlBuilder::FormatPath(CLAN_ARG, {clanId}),
-                                                        {}, {}, true, false)
-                       : nullptr;
-    if (!request) {
-        return;
-    }
-    auto op = std::make_shared<AsyncOperation<ClanPtr>>();
-    SetRequestCallback<std::optional<DataContainers::ClanData>>(
-        *request, [this, op](bool success, std::optional<DataContainers::ClanData> record) {
-            ClanPtr fetched;
-            if (success && record) {
-                fetched = std::make_shared<ClanModel>();
-                fetched->UpdateFrom(*record);
-                OnUserClanReceived.Invoke(fetched);
-            }
-            op->CompleteWithData(fetched);
-        });
-    _requestManager->SendRequest(request, op, true, true, true, std::string("ClanService"));
+    const std::string path = ParameterizedUrlBuilder::FormatPath(CLAN_ARG, {packet.payload.clanInfo->Id});
+    Fetch<DataContainers::ClanData, ClanModel>(Request("GET", path), UserClanReceived(), nullptr);
+}
+
+std::function<ClanService::ClanPtr(const DataContainers::ClanData&)> ClanService::UserClanReceived() {
+    return [this](const DataContainers::ClanData& record) {
+        auto clan = std::make_shared<ClanModel>();
+        clan->UpdateFrom(record);
+        OnUserClanReceived.Invoke(clan);
+        return clan;
+    };
 }
 
 } // namespace VT::Transport

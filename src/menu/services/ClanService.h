@@ -215,6 +215,17 @@ private:
                       std::function<void(bool)> callback);
     std::shared_ptr<AsyncOperation<bool>> Send(std::shared_ptr<HTTPRequest> request,
                                                std::function<void(bool)> callback);
+    // Builds the player's clan of the record and tells OnUserClanReceived.
+    std::function<ClanPtr(const DataContainers::ClanData&)> UserClanReceived();
+    // A request, not sent, with the JSON body when one is given; none without a request manager.
+    std::shared_ptr<HTTPRequest> Request(const std::string& method, const std::string& path,
+                                         const std::string& body = {}, const std::string& userId = {});
+    // Sends the request and hands the model `make` builds of the answered record to the callback and the
+    // operation (success: a model came back); without a request both hear a failure at once.
+    template <class Record, class Model>
+    std::shared_ptr<AsyncOperation<std::shared_ptr<Model>>>
+    Fetch(std::shared_ptr<HTTPRequest> request, std::function<std::shared_ptr<Model>(const Record&)> make,
+          std::function<void(bool, std::shared_ptr<Model>)> callback);
     // The own clan's path: its id percent-encoded as one segment.
     static std::string OwnClanPath(const char* pattern);
 };
