@@ -40,4 +40,19 @@ void AService::SetSuccessCallback(HTTPRequest& request, std::shared_ptr<AsyncOpe
     });
 }
 
+std::shared_ptr<AsyncOperation<bool>> AService::SendForSuccess(std::shared_ptr<HTTPRequest> request,
+                                                               std::function<void(bool success)> callback,
+                                                               std::string sender, bool readCookies) {
+    auto op = std::make_shared<AsyncOperation<bool>>();
+    if (!_requestManager || !request) {
+        op->CompleteWithData(false);
+        if (callback) {
+            callback(false);
+        }
+        return op;
+    }
+    SetSuccessCallback(*request, op, std::move(callback));
+    return _requestManager->SendRequest(request, op, true, true, readCookies, std::move(sender));
+}
+
 } // namespace VT

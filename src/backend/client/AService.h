@@ -35,6 +35,13 @@ protected:
     // The current profile's user id, read at each call; empty when there is none.
     std::string UserId() const;
 
+    // Sends the request for its success alone: the operation completes with it, then the callback hears it.
+    // Without a request or a request manager both hear a failure at once. `sender` names the service in the
+    // request manager's log.
+    std::shared_ptr<AsyncOperation<bool>> SendForSuccess(std::shared_ptr<HTTPRequest> request,
+                                                         std::function<void(bool success)> callback,
+                                                         std::string sender, bool readCookies = true);
+
     // Completes `op` with whether the request succeeded (answered with 2xx or 304), then calls back.
     static void SetSuccessCallback(HTTPRequest& request, std::shared_ptr<AsyncOperation<bool>> op,
                                    std::function<void(bool success)> callback);

@@ -26,20 +26,6 @@ GeoLocService::GeoLocService() : _url(DefaultUrl) {
     }
 }
 
-std::shared_ptr<AsyncOperation<bool>> MatchmakingService::SendForSuccess(std::shared_ptr<HTTPRequest> request,
-                                                                         std::function<void(bool success)> callback) {
-    auto op = std::make_shared<AsyncOperation<bool>>();
-    if (!_requestManager || !request) {
-        op->CompleteWithData(false);
-        if (callback) {
-            callback(false);
-        }
-        return op;
-    }
-    SetSuccessCallback(*request, op, std::move(callback));
-    return _requestManager->SendRequest(request, op, false, true, false, std::string("MatchmakingService"));
-}
-
 std::shared_ptr<AsyncOperation<bool>>
 MatchmakingService::SendLatencies(const std::map<std::string, std::int32_t>& latencies,
                                   std::function<void(bool success)> callback) {
@@ -52,7 +38,7 @@ MatchmakingService::SendLatencies(const std::map<std::string, std::int32_t>& lat
         request =
             _requestManager->CreateRequest("PUT", MATCH_LATENCY, RequestData(DumpBody(body)), UserId(), true, false);
     }
-    return SendForSuccess(std::move(request), std::move(callback));
+    return SendForSuccess(std::move(request), std::move(callback), "MatchmakingService", false);
 }
 
 std::shared_ptr<AsyncOperation<bool>>
@@ -80,7 +66,7 @@ MatchmakingService::StartMatchmaking(std::int32_t gameMode, std::int32_t balance
             request->Http().Headers.push_back({"X-Match-Placement", "clanforge"});
         }
     }
-    return SendForSuccess(std::move(request), std::move(callback));
+    return SendForSuccess(std::move(request), std::move(callback), "MatchmakingService", false);
 }
 
 std::shared_ptr<AsyncOperation<bool>>
@@ -89,7 +75,7 @@ MatchmakingService::CancelMatchmaking(std::function<void(bool success)> callback
     if (_requestManager) {
         request = _requestManager->CreateRequest("DELETE", MATCH, {}, UserId(), true, false);
     }
-    return SendForSuccess(std::move(request), std::move(callback));
+    return SendForSuccess(std::move(request), std::move(callback), "MatchmakingService", false);
 }
 
 std::shared_ptr<AsyncOperation<bool>> MatchmakingService::ProcessReport(const std::string& reportId,
@@ -100,7 +86,7 @@ std::shared_ptr<AsyncOperation<bool>> MatchmakingService::ProcessReport(const st
         std::string path = std::string("/match/v1/reports/") + ParameterizedUrlBuilder::EscapeDataString(reportId);
         request = _requestManager->CreateRequest("PUT", path, {}, UserId(), true, false);
     }
-    return SendForSuccess(std::move(request), std::move(callback));
+    return SendForSuccess(std::move(request), std::move(callback), "MatchmakingService", false);
 }
 
 std::shared_ptr<AsyncOperation<MatchmakingService::FoundMatch>>

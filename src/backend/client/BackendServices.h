@@ -81,9 +81,6 @@ public:
                                                         std::function<void(bool success)> callback);
 
 private:
-    // Sends a request that answers with a success flag only, with the player's id.
-    std::shared_ptr<AsyncOperation<bool>> SendForSuccess(std::shared_ptr<HTTPRequest> request,
-                                                         std::function<void(bool success)> callback);
     std::shared_ptr<AsyncOperation<FoundMatch>> InternalGetMatch(const char* path,
                                                                  std::function<void(const FoundMatch& found)> callback);
 };

@@ -210,20 +210,6 @@ std::string ClanService::OwnClanPath(const char* pattern) {
     return ParameterizedUrlBuilder::FormatPath(pattern, {ClanId()});
 }
 
-std::shared_ptr<AsyncOperation<bool>> ClanService::Send(std::shared_ptr<HTTPRequest> request,
-                                                        std::function<void(bool)> callback) {
-    auto op = std::make_shared<AsyncOperation<bool>>();
-    if (!_requestManager || !request) {
-        op->CompleteWithData(false);
-        if (callback) {
-            callback(false);
-        }
-        return op;
-    }
-    SetSuccessCallback(*request, op, std::move(callback));
-    return _requestManager->SendRequest(request, op, true, true, true, std::string("ClanService"));
-}
-
 std::shared_ptr<HTTPRequest> ClanService::Request(const std::string& method, const std::string& path,
                                                   const std::string& body, const std::string& userId) {
     if (!_requestManager) {
@@ -245,15 +231,14 @@ ClanService::Fetch(std::shared_ptr<HTTPRequest> request, std::function<std::shar
         op->CompleteWithData(nullptr);
         return op;
     }
-    SetRequestCallback<std::optional<Record>>(
-        *request, [op, make = std::move(make), callback = std::move(callback)](bool success,
-                                                                              std::optional<Record> record) {
-            std::shared_ptr<Model> model = success && record ? make(*record) : nullptr;
-            if (callback) {
-                callback(model != nullptr, model);
-            }
-            op->CompleteWithData(model);
-        });
+    SetRequestCallback<std::optional<Record>>(*request, [op, make = std::move(make), callback = std::move(callback)](
+                                                            bool success, std::optional<Record> record) {
+        std::shared_ptr<Model> model = success && record ? make(*record) : nullptr;
+        if (callback) {
+            callback(model != nullptr, model);
+        }
+        op->CompleteWithData(model);
+    });
     return _requestManager->SendRequest(request, op, true, true, true, std::string("ClanService"));
 }
 
@@ -372,11 +357,14 @@ std::shared_ptr<AsyncOperation<bool>> ClanService::VisitClan(const std::string& 
         request = _requestManager->CreateRequest("POST", ParameterizedUrlBuilder::FormatPath(CLAN_ARG_MEMBER, {clanId}),
                                                  {}, {}, true, false);
     }
-    return Send(std::move(request), [clanId, callback = std::move(callback)](bool success) {
-        if (callback) {
-            callback(success, clanId);
-        }
-    });
+    return SendForSuccess(
+        std::move(request),
+        [clanId, callback = std::move(callback)](bool success) {
+            if (callback) {
+                callback(success, clanId);
+            }
+        },
+        "ClanService");
 }
 
 std::shared_ptr<AsyncOperation<bool>>
@@ -387,7 +375,7 @@ ClanService::UpdateClan(const DataContainers::Transport::UpdateClanRequestParame
         request = _requestManager->CreateRequest("PUT", OwnClanPath(CLAN_ARG), RequestData(parameters.ToJSON()), {},
                                                  true, false);
     }
-    return Send(std::move(request), std::move(callback));
+    return SendForSuccess(std::move(request), std::move(callback), "ClanService");
 }
 
 std::shared_ptr<AsyncOperation<bool>>
@@ -398,7 +386,7 @@ ClanService::PerformClanUpdate(const DataContainers::Transport::IClanRequestPayl
         request = _requestManager->CreateRequest("PUT", OwnClanPath(CLAN_ARG), RequestData(payload.ToJson()), UserId(),
                                                  true, false);
     }
-    return Send(std::move(request), std::move(callback));
+    return SendForSuccess(std::move(request), std::move(callback), "ClanService");
 }
 
 std::shared_ptr<AsyncOperation<bool>>
@@ -434,14 +422,17 @@ std::shared_ptr<AsyncOperation<bool>> ClanService::LeaveClan(std::optional<bool>
         }
         request = _requestManager->CreateRequest("DELETE", url.ToString(), {}, UserId(), true, false);
     }
-    return Send(std::move(request), [this, withoutPermission, callback = std::move(callback)](bool success) {
-        if (success) {
-            OnClanLeft.Invoke(nullptr);
-        }
-        if (callback) {
-            callback(success, withoutPermission);
-        }
-    });
+    return SendForSuccess(
+        std::move(request),
+        [this, withoutPermission, callback = std::move(callback)](bool success) {
+            if (success) {
+                OnClanLeft.Invoke(nullptr);
+            }
+            if (callback) {
+                callback(success, withoutPermission);
+            }
+        },
+        "ClanService");
 }
 
 std::shared_ptr<AsyncOperation<bool>>
@@ -476,7 +467,7 @@ std::shared_ptr<AsyncOperation<bool>> ClanService::SupportClanHelpRequest(std::i
         url.AddField("grant", std::to_string(grant));
         request = _requestManager->CreateRequest("POST", url.ToString(), {}, {}, true, false);
     }
-    return Send(std::move(request), std::move(callback));
+    return SendForSuccess(std::move(request), std::move(callback), "ClanService");
 }
 
 void ClanService::ClanInfoUpdated(const std::string& frame) {

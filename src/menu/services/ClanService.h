@@ -213,8 +213,6 @@ private:
     std::shared_ptr<AsyncOperation<bool>>
     PerformClanUpdate(const DataContainers::Transport::IClanRequestPayload& payload,
                       std::function<void(bool)> callback);
-    std::shared_ptr<AsyncOperation<bool>> Send(std::shared_ptr<HTTPRequest> request,
-                                               std::function<void(bool)> callback);
     // Builds the player's clan of the record and tells OnUserClanReceived.
     std::function<ClanPtr(const DataContainers::ClanData&)> UserClanReceived();
     // A request, not sent, with the JSON body when one is given; none without a request manager.

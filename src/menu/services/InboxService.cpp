@@ -128,20 +128,6 @@ InboxService::~InboxService() {
     }
 }
 
-std::shared_ptr<AsyncOperation<bool>> InboxService::SendForSuccess(std::shared_ptr<HTTPRequest> request,
-                                                                   std::function<void(bool success)> callback) {
-    auto op = std::make_shared<AsyncOperation<bool>>();
-    if (!_requestManager || !request) {
-        op->CompleteWithData(false);
-        if (callback) {
-            callback(false);
-        }
-        return op;
-    }
-    SetSuccessCallback(*request, op, std::move(callback));
-    return _requestManager->SendRequest(request, op, true, true, true, std::string("InboxService"));
-}
-
 std::shared_ptr<AsyncOperation<bool>>
 InboxService::PostMessage(const DataContainers::Transport::MessagePayload& payload, MessagePostDelegate callback,
                           std::optional<DateTime> expiration) {
@@ -154,7 +140,7 @@ InboxService::PostMessage(const DataContainers::Transport::MessagePayload& paylo
             request->Http().Headers.push_back({"X-Expires", std::to_string(seconds * 1000)});
         }
     }
-    return SendForSuccess(std::move(request), std::move(callback));
+    return SendForSuccess(std::move(request), std::move(callback), "InboxService");
 }
 
 std::shared_ptr<AsyncOperation<bool>> InboxService::PostInboxMessage(const std::string& header, const std::string& text,
@@ -269,11 +255,14 @@ std::shared_ptr<AsyncOperation<bool>> InboxService::ReadMessage(const std::strin
         request = _requestManager->CreateRequest("POST", ParameterizedUrlBuilder::FormatPath(READ_MESSAGE, {messageId}),
                                                  {}, UserId(), true, false);
     }
-    return SendForSuccess(std::move(request), [messageId, callback = std::move(callback)](bool success) {
-        if (callback) {
-            callback(success, messageId);
-        }
-    });
+    return SendForSuccess(
+        std::move(request),
+        [messageId, callback = std::move(callback)](bool success) {
+            if (callback) {
+                callback(success, messageId);
+            }
+        },
+        "InboxService");
 }
 
 std::shared_ptr<AsyncOperation<bool>> InboxService::ClaimGift(const std::string& messageId,
@@ -288,7 +277,7 @@ std::shared_ptr<AsyncOperation<bool>> InboxService::DeleteMessage(const std::str
         request = _requestManager->CreateRequest(
             "DELETE", ParameterizedUrlBuilder::FormatPath(DELETE_MESSAGE, {messageId}), {}, UserId(), true, false);
     }
-    return SendForSuccess(std::move(request), std::move(callback));
+    return SendForSuccess(std::move(request), std::move(callback), "InboxService");
 }
 
 std::shared_ptr<AsyncOperation<bool>> InboxService::DeleteMessages(const std::vector<std::string>& messageIds,
@@ -302,7 +291,7 @@ std::shared_ptr<AsyncOperation<bool>> InboxService::DeleteMessages(const std::ve
         }
         request = _requestManager->CreateRequest("DELETE", path.ToString(), {}, UserId(), true, false);
     }
-    return SendForSuccess(std::move(request), std::move(callback));
+    return SendForSuccess(std::move(request), std::move(callback), "InboxService");
 }
 
 void InboxService::SimulateRescaleMessage(const RescaleMessageModel& model) {

@@ -179,8 +179,6 @@ private:
     template <class M>
     std::shared_ptr<AsyncOperation<MessageList<M>>> GetMessages(DataContainers::InboxMessageType type,
                                                                 MessagesReceived<M> callback);
-    std::shared_ptr<AsyncOperation<bool>> SendForSuccess(std::shared_ptr<HTTPRequest> request,
-                                                         std::function<void(bool success)> callback);
 
     Engine::Event<void(const Services::RescaleMessageModel&)> _trophyRoadRescales;
 };
