@@ -40,6 +40,9 @@ struct BasementText {
 
 class Telemetry;
 class ShortProfileModel;
+namespace Models {
+class DailyQuestModel;
+}
 
 // A player's short profile shown without the rating.
 struct ShortProfileViewWithoutRating {
@@ -47,9 +50,11 @@ struct ShortProfileViewWithoutRating {
 };
 
 // A text, a scrolling text, a footer, the environment telemetry (the marker of the maintenance notice,
-// which reads the environment's own telemetry), or a player's short profile with or without the rating.
-using DialogContent = std::variant<std::string, ScrollingText, BasementText, const Telemetry*,
-                                   std::shared_ptr<const ShortProfileModel>, ShortProfileViewWithoutRating>;
+// which reads the environment's own telemetry), a player's short profile with or without the rating, or a
+// daily quest.
+using DialogContent =
+    std::variant<std::string, ScrollingText, BasementText, const Telemetry*, std::shared_ptr<const ShortProfileModel>,
+                 ShortProfileViewWithoutRating, std::shared_ptr<const Models::DailyQuestModel>>;
 
 class DialogWindow;
 

@@ -33,6 +33,7 @@ void RectTransform::Absorb() const {
     _anchoredPosition = Vector2{local.x, local.y} - reference;
     _placedLocal = local;
     _placed = true;
+    _hasChanged = true;
 }
 
 void RectTransform::Place() {
@@ -41,6 +42,7 @@ void RectTransform::Place() {
     setLocalPosition(local);
     _placedLocal = local;
     _placed = true;
+    _hasChanged = true;
 }
 
 void RectTransform::SyncSubtree() {

@@ -58,6 +58,18 @@ public:
     // The parent's rect (zero when the parent is not a rect transform or there is none).
     Rect parentRect() const;
 
+    // Set when the element is made and whenever it is placed anew: a change of its rect, its anchored
+    // position or its parent's rect, or a local position set directly (noticed when the rect next reads it).
+    // The engine never clears it; its readers do.
+    bool hasChanged() const {
+        Absorb();
+        return _hasChanged;
+    }
+    void setHasChanged(bool value) {
+        Absorb();
+        _hasChanged = value;
+    }
+
 private:
     void Absorb() const;
     void Place();
@@ -73,6 +85,7 @@ private:
     mutable Vector2 _anchoredPosition;
     mutable Vector3 _placedLocal;
     mutable bool _placed = false;
+    mutable bool _hasChanged = true;
 };
 
 // A new active interface object with a RectTransform, optionally under a parent (keeping its local

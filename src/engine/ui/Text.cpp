@@ -282,18 +282,62 @@ std::string Text::GetParsedText() const {
     return parsed;
 }
 
-float Text::Advance(const TextElement& element) const {
+float Text::Advance(const TextElement& element, float scale) const {
+    const float size = element.size * scale;
     if (element.isSprite()) {
-        return element.size;
+        return size;
     }
-    return element.size * 0.5F + _characterSpacing * element.size / 100.0F;
+    return size * 0.5F + _characterSpacing * size / 100.0F;
 }
 
-float Text::LineHeight() const {
-    return _fontSize * 1.2F + _lineSpacing * _fontSize / 100.0F;
+float Text::LineHeight(float scale) const {
+    const float size = _fontSize * scale;
+    return size * 1.2F + _lineSpacing * size / 100.0F;
 }
 
-std::vector<std::vector<const TextElement*>> Text::Lines(float maxWidth) const {
+bool Text::Fits(float scale, float width, float height) const {
+    const auto lines = Lines(_wordWrapping ? width : 0.0F, scale);
+    if (static_cast<float>(lines.size()) * LineHeight(scale) > height) {
+        return false;
+    }
+    for (const auto& line : lines) {
+        float lineWidth = 0.0F;
+        for (const TextElement* element : line) {
+            lineWidth += Advance(*element, scale);
+        }
+        if (lineWidth > width) {
+            return false;
+        }
+    }
+    return true;
+}
+
+float Text::DrawnScale() const {
+    const RectTransform* rect = rectTransform();
+    if (!_autoSizing || !rect || _fontSize <= 0.0F) {
+        return 1.0F;
+    }
+    const Rect area = rect->rect();
+    const float low = Mathf::Min(_fontSizeMin, _fontSizeMax);
+    const float high = Mathf::Max(_fontSizeMin, _fontSizeMax);
+    if (Fits(high / _fontSize, area.width, area.height)) {
+        return high / _fontSize;
+    }
+    // The largest fitting size, to a hundredth of a point.
+    float fits = low;
+    float fails = high;
+    while (fails - fits > 0.01F) {
+        const float middle = (fits + fails) / 2.0F;
+        (Fits(middle / _fontSize, area.width, area.height) ? fits : fails) = middle;
+    }
+    return fits / _fontSize;
+}
+
+float Text::drawnFontSize() const {
+    return _fontSize * DrawnScale();
+}
+
+std::vector<std::vector<const TextElement*>> Text::Lines(float maxWidth, float scale) const {
     std::vector<std::vector<const TextElement*>> lines;
     if (_elements.empty()) {
         return lines;
@@ -327,10 +371,10 @@ std::vector<std::vector<const TextElement*>> Text::Lines(float maxWidth) const {
         } else if (element.character == " ") {
             flushWord();
             lines.back().push_back(&element);
-            width += Advance(element);
+            width += Advance(element, scale);
         } else {
             word.push_back(&element);
-            wordWidth += Advance(element);
+            wordWidth += Advance(element, scale);
         }
     }
     flushWord();
@@ -340,7 +384,7 @@ std::vector<std::vector<const TextElement*>> Text::Lines(float maxWidth) const {
 int Text::lineCount() const {
     const RectTransform* rect = rectTransform();
     const float width = _wordWrapping && rect ? rect->rect().width : 0.0F;
-    return static_cast<int>(Lines(width).size());
+    return static_cast<int>(Lines(width, DrawnScale()).size());
 }
 
 int Text::FindIntersectingLink(const Vector2& screenPoint, const Camera* camera) const {
@@ -353,9 +397,10 @@ int Text::FindIntersectingLink(const Vector2& screenPoint, const Camera* camera)
     // The lines laid out as the metrics above place them: stacked from the top, bottom or middle of the
     // rect, each one aligned left, right or centred.
     const Rect area = rect->rect();
-    const auto lines = Lines(_wordWrapping ? area.width : 0.0F);
+    const float scale = DrawnScale();
+    const auto lines = Lines(_wordWrapping ? area.width : 0.0F, scale);
     const int alignment = static_cast<int>(_alignment);
-    const float lineHeight = LineHeight();
+    const float lineHeight = LineHeight(scale);
     const float blockHeight = static_cast<float>(lines.size()) * lineHeight;
     float top = area.yMax();
     if (alignment & 1024) {
@@ -370,7 +415,7 @@ int Text::FindIntersectingLink(const Vector2& screenPoint, const Camera* camera)
         }
         float width = 0.0F;
         for (const TextElement* element : lines[i]) {
-            width += Advance(*element);
+            width += Advance(*element, scale);
         }
         float x = area.xMin();
         if (alignment & 4) {
@@ -379,7 +424,7 @@ int Text::FindIntersectingLink(const Vector2& screenPoint, const Camera* camera)
             x = area.center().x - width / 2.0F;
         }
         for (const TextElement* element : lines[i]) {
-            const float advance = Advance(*element);
+            const float advance = Advance(*element, scale);
             if (local.x >= x && local.x < x + advance) {
                 return element->link;
             }
@@ -403,7 +448,9 @@ float Text::preferredWidth() const {
 }
 
 float Text::preferredHeight() const {
-    return static_cast<float>(lineCount()) * LineHeight();
+    const RectTransform* rect = rectTransform();
+    const float width = _wordWrapping && rect ? rect->rect().width : 0.0F;
+    return static_cast<float>(Lines(width).size()) * LineHeight();
 }
 
 std::string TextMarkup::Escape(std::string_view text) {

@@ -75,6 +75,17 @@ public:
     void setRichText(bool value);
     float fontSize() const { return _fontSize; }
     void setFontSize(float size);
+    // With automatic sizing the text is drawn at the largest size within fontSizeMin..fontSizeMax at which
+    // its wrapped lines fit the rect (at fontSizeMin when none does); the layout sizes stay those of
+    // fontSize.
+    bool enableAutoSizing() const { return _autoSizing; }
+    void setEnableAutoSizing(bool value) { _autoSizing = value; }
+    float fontSizeMin() const { return _fontSizeMin; }
+    void setFontSizeMin(float size) { _fontSizeMin = size; }
+    float fontSizeMax() const { return _fontSizeMax; }
+    void setFontSizeMax(float size) { _fontSizeMax = size; }
+    // The size the text is drawn at: fontSize unless automatic sizing fits it to the rect.
+    float drawnFontSize() const;
     TextAlignment alignment() const { return _alignment; }
     void setAlignment(TextAlignment alignment) { _alignment = alignment; }
     float characterSpacing() const { return _characterSpacing; }
@@ -100,7 +111,7 @@ public:
     std::string GetParsedText() const;
     const std::vector<TextElement>& elements() const { return _elements; }
     const std::vector<TextLink>& links() const { return _links; }
-    // Lines after wrapping at the rect's width.
+    // Lines after wrapping at the rect's width, at the drawn size.
     int lineCount() const;
     // The index into links() of the link whose characters lie under the screen point, as the camera sees
     // the label (null for an overlay canvas); -1 when no link is there.
@@ -120,9 +131,12 @@ public:
 
 private:
     void Parse();
-    std::vector<std::vector<const TextElement*>> Lines(float maxWidth) const;
-    float Advance(const TextElement& element) const;
-    float LineHeight() const;
+    // Element sizes are those of fontSize; `scale` draws them at another size.
+    std::vector<std::vector<const TextElement*>> Lines(float maxWidth, float scale = 1.0F) const;
+    float Advance(const TextElement& element, float scale = 1.0F) const;
+    float LineHeight(float scale = 1.0F) const;
+    float DrawnScale() const;
+    bool Fits(float scale, float width, float height) const;
 
     std::string _text;
     bool _richText = true;
@@ -131,6 +145,9 @@ private:
     float _characterSpacing = 0.0F;
     float _lineSpacing = 0.0F;
     bool _wordWrapping = true;
+    bool _autoSizing = false;
+    float _fontSizeMin = 18.0F;
+    float _fontSizeMax = 72.0F;
     bool _vertexGradient = false;
     VertexGradient _gradient;
     std::shared_ptr<Material> _fontMaterial;

@@ -4,16 +4,29 @@
 #include "data/localization/Localization.h"
 #include "data/records/RecordsRegistryData.h"
 #include "data/records/ViewRecords.h"
+#include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMarkup.h"
+#include "profile/model/DailyQuestModels.h"
 
 namespace VT::Shell {
+
+VT_DESCRIBE(DialogWindowContent_ScrollingText) {
+    VT_METHOD(TurnOnInertia);
+}
+
+namespace {
+// The scroll view settles after the block has been laid out.
+constexpr float InertiaDelay = 0.2F;
+} // namespace
 
 std::string UnescapeLineBreaks(std::string text) {
     for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1)) {
@@ -62,6 +75,15 @@ std::vector<std::string> Split(const std::string& text, const std::vector<std::s
 } // namespace
 
 void DialogWindowContent_ScrollingText::Initialize(const ScrollingText& contentValue) {
+    _scrollRect = gameObject().GetComponent<Engine::ScrollRect>();
+    _transform = dynamic_cast<Engine::RectTransform*>(&transform());
+    if (Engine::ScrollRect* scroll = _scrollRect.Get()) {
+        scroll->setInertia(false);
+        scroll->setVerticalNormalizedPosition(1.0F);
+    }
+    // Scheduled whatever the text: the view must not stay without inertia. Invokes run on the dialog's
+    // closed object too.
+    Invoke("TurnOnInertia", InertiaDelay);
     Engine::Text* text = _text.Get();
     if (!text) {
         return;
@@ -73,8 +95,15 @@ void DialogWindowContent_ScrollingText::Initialize(const ScrollingText& contentV
         text->setText(parts.empty() ? std::string() : parts.front());
         const std::string separator = _blockSeparators.empty() ? std::string() : _blockSeparators.front();
         for (std::size_t i = 1; i < parts.size(); ++i) {
-            Engine::GameObject& copy = Engine::GameObject::Create(text->gameObject().name());
-            copy.transform().SetParent(text->transform().parent(), false);
+            // A rect of its own, placed as the original, so the copy wraps and stacks like it.
+            Engine::GameObject& copy = Engine::CreateUIObject(text->gameObject().name(), text->transform().parent());
+            if (const Engine::RectTransform* original = text->rectTransform()) {
+                auto& rect = static_cast<Engine::RectTransform&>(copy.transform());
+                rect.setAnchorMin(original->anchorMin());
+                rect.setAnchorMax(original->anchorMax());
+                rect.setPivot(original->pivot());
+                rect.setSizeDelta(original->sizeDelta());
+            }
             auto* copied = copy.AddComponent<Engine::Text>();
             copied->setFontSize(text->fontSize());
             copied->setRichText(text->richText());
@@ -90,6 +119,35 @@ void DialogWindowContent_ScrollingText::Initialize(const ScrollingText& contentV
     }
     if (Engine::RectTransform* content = _content.Get(); content && contentValue.ContentPivot) {
         content->setPivot({contentValue.ContentPivot->first, contentValue.ContentPivot->second});
+    }
+}
+
+void DialogWindowContent_ScrollingText::TurnOnInertia() {
+    Engine::ScrollRect* scroll = _scrollRect.Get();
+    if (!scroll) {
+        return;
+    }
+    scroll->setInertia(true);
+    const Engine::Text* text = _text.Get();
+    const Engine::RectTransform* own = _transform.Get();
+    if (text && own && text->preferredHeight() > own->rect().height) {
+        scroll->setMovementType(Engine::ScrollRect::MovementType::Elastic);
+        scroll->setVerticalNormalizedPosition(1.0F);
+    } else {
+        scroll->setMovementType(Engine::ScrollRect::MovementType::Clamped);
+    }
+}
+
+void DialogWindowContent_Quest::Initialize(const Models::DailyQuestModel& contentValue) {
+    const auto record = RegistryData::GetDataById<DataContainers::DailyQuestServerData>(contentValue.Id);
+    if (Engine::Image* icon = _iconImage.Get(); icon && record) {
+        icon->setSprite(record->Icon);
+    }
+    if (Engine::Text* name = _nameText.Get(); name && record) {
+        name->setText(Localization::GetText(record->Name));
+    }
+    if (Engine::Text* description = _descText.Get()) {
+        description->setText(contentValue.GetLocalizedDescription());
     }
 }
 

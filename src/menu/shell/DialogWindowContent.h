@@ -5,6 +5,7 @@
 #include "core/util/DateTime.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/tasks/Task.h"
 #include "profile/model/ShortProfileModel.h"
 
@@ -18,7 +19,12 @@ class GameObject;
 class Image;
 class Text;
 class RectTransform;
+class ScrollRect;
 } // namespace Engine
+
+namespace VT::Models {
+class DailyQuestModel;
+}
 
 namespace VT::Shell {
 
@@ -38,19 +44,26 @@ public:
     void Initialize(const std::string& contentValue) override;
 };
 
-// A long text, optionally split over several text objects at the block separators.
+// A long text, optionally split over several text objects at the block separators. Its scroll view starts
+// at the top without inertia; 0.2 s later inertia comes on, and the view is elastic (and back at the top)
+// only when the text is taller than the block, clamped otherwise.
 class DialogWindowContent_ScrollingText : public DialogWindowContent<ScrollingText> {
+    VT_REFLECTABLE(DialogWindowContent_ScrollingText);
+
 public:
     Engine::Ref<Engine::Text> _text;
     Engine::Ref<Engine::RectTransform> _content;
     std::vector<std::string> _blockSeparators{"\n\n"};
 
     void Initialize(const ScrollingText& contentValue) override;
+    void TurnOnInertia();
     // The text objects in order: `_text`, then the copies made for the further parts.
     const std::vector<Engine::Ref<Engine::Text>>& Texts() const { return _texts; }
 
 private:
     std::vector<Engine::Ref<Engine::Text>> _texts;
+    Engine::Ref<Engine::ScrollRect> _scrollRect;
+    Engine::Ref<Engine::RectTransform> _transform;
 };
 
 // A player's short profile: avatar, name (shown as typed), level counted from one, and rating.
@@ -89,6 +102,16 @@ private:
     void ShowTimer();
 
     ITelemetry* _content = nullptr;
+};
+
+// A daily quest: its icon, name and description with its objective.
+class DialogWindowContent_Quest : public DialogWindowContent<Models::DailyQuestModel> {
+public:
+    Engine::Ref<Engine::Image> _iconImage;
+    Engine::Ref<Engine::Text> _nameText;
+    Engine::Ref<Engine::Text> _descText;
+
+    void Initialize(const Models::DailyQuestModel& contentValue) override;
 };
 
 } // namespace VT::Shell

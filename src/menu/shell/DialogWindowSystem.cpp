@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "menu/shell/DialogWindowContent.h"
 #include "menu/shell/IWindowAnimator.h"
+#include "profile/model/DailyQuestModels.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -204,6 +205,14 @@ void DialogWindow::AddMaintenance() {
     block->Initialize(environment ? environment->Telemetry() : nullptr);
 }
 
+void DialogWindow::AddQuestData(const Models::DailyQuestModel& quest) {
+    const DialogWindowSystem* system = DialogWindowSystem::Current();
+    if (auto* block = system ? Instantiated<DialogWindowContent_Quest>(system->_templates.Quest, _contentHolder.Get())
+                             : nullptr) {
+        block->Initialize(quest);
+    }
+}
+
 void DialogWindow::Press(std::size_t button) {
     if (button >= _buttons.size()) {
         return;
@@ -331,7 +340,12 @@ VT::DialogWindow* DialogWindowSystem::Setup(const DialogWindowBuilder& builder) 
                     if (value.ShortProfileModel) {
                         dialog->AddShortProfileClientData(*value.ShortProfileModel, false);
                     }
+                } else if constexpr (std::is_same_v<T, std::shared_ptr<const Models::DailyQuestModel>>) {
+                    if (value) {
+                        dialog->AddQuestData(*value);
+                    }
                 } else {
+                    static_assert(std::is_same_v<T, BasementText>);
                     dialog->AddBasementText(value);
                 }
             },

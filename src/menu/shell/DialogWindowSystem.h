@@ -79,6 +79,7 @@ public:
     void AddScrollingText(const ScrollingText& text);
     void AddMaintenance();
     void AddShortProfileClientData(const ShortProfileModel& profile, bool showRating);
+    void AddQuestData(const Models::DailyQuestModel& quest);
 
     // The button views made, in button order (emptied when the dialog is hidden).
     const std::vector<Engine::Ref<TextButton>>& ButtonViews() const { return _buttons; }
@@ -105,8 +106,7 @@ private:
 // Seven of the types log a "troubles" analytics event when built.
 class DialogWindowSystem final : public VT::DialogWindowSystem {
 public:
-    // The object template paths of the dialog, the four button colours (by type), the text and footer text
-    // blocks and the scrolling text block.
+    // The object template paths of the dialog, the four button colours (by type) and the content blocks.
     struct Templates {
         std::string Window = "Prefabs/UI/Dialogs/DialogWindow";
         std::array<std::string, 4> Buttons{"Prefabs/UI/Dialogs/RedButton", "Prefabs/UI/Dialogs/GreenButton",
@@ -116,6 +116,7 @@ public:
         std::string ScrollingText = "Prefabs/UI/Dialogs/ScrollingText";
         std::string Maintenance = "Prefabs/UI/Dialogs/Maintenance";
         std::string Player = "Prefabs/UI/Dialogs/Player";
+        std::string Quest = "Prefabs/UI/Dialogs/Quest";
     };
     Templates _templates;
     float _windowDestructionDelay = 1.0F;

@@ -14,7 +14,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "menu/shell/BackButtonListener.h"
@@ -57,6 +59,14 @@ Engine::GameObject& Child(Engine::GameObject& parent, const std::string& name) {
 
 Engine::Text* AddText(Engine::GameObject& parent, const std::string& name) {
     return Child(parent, name).AddComponent<Engine::Text>();
+}
+
+void StretchAcrossTop(Engine::RectTransform& rect) {
+    rect.setAnchorMin({0.0F, 1.0F});
+    rect.setAnchorMax({1.0F, 1.0F});
+    rect.setPivot({0.5F, 1.0F});
+    rect.setSizeDelta({0.0F, rect.sizeDelta().y});
+    rect.setAnchoredPosition({0.0F, 0.0F});
 }
 
 // The dialogs' scale-in: from 0.8 to full size in 0.2 s, opaque from the start.
@@ -143,12 +153,32 @@ void BuildTextBlock(Engine::GameObject& root) {
     block->_text = root.AddComponent<Engine::Text>();
 }
 
+// A vertical scroll view over the text: the content spans the block's width from its top and grows with
+// its texts, stacked (a split text adds copies).
 void BuildScrollingText(Engine::GameObject& root) {
     root.AddComponent<Engine::RectTransform>();
     auto* block = root.AddComponent<DialogWindowContent_ScrollingText>();
     Engine::GameObject& content = Child(root, "Content");
-    block->_content = dynamic_cast<Engine::RectTransform*>(&content.transform());
-    block->_text = AddText(content, "Text");
+    auto* area = dynamic_cast<Engine::RectTransform*>(&content.transform());
+    StretchAcrossTop(*area);
+    content.AddComponent<Engine::VerticalLayoutGroup>()->setChildForceExpandHeight(false);
+    content.AddComponent<Engine::ContentSizeFitter>()->setVerticalFit(
+        Engine::ContentSizeFitter::FitMode::PreferredSize);
+    block->_content = area;
+    Engine::Text* text = AddText(content, "Text");
+    StretchAcrossTop(*text->rectTransform());
+    block->_text = text;
+    auto* scroll = root.AddComponent<Engine::ScrollRect>();
+    scroll->setContent(area);
+    scroll->setHorizontal(false);
+}
+
+void BuildQuest(Engine::GameObject& root) {
+    root.AddComponent<Engine::RectTransform>();
+    auto* block = root.AddComponent<DialogWindowContent_Quest>();
+    block->_iconImage = Child(root, "Icon").AddComponent<Engine::Image>();
+    block->_nameText = AddText(root, "Name");
+    block->_descText = AddText(root, "Description");
 }
 
 void BuildMaintenance(Engine::GameObject& root) {
@@ -221,6 +251,7 @@ void RegisterDialogTemplates() {
     Engine::ObjectTemplates::Register(paths.ScrollingText, BuildScrollingText);
     Engine::ObjectTemplates::Register(paths.Maintenance, BuildMaintenance);
     Engine::ObjectTemplates::Register(paths.Player, BuildPlayer);
+    Engine::ObjectTemplates::Register(paths.Quest, BuildQuest);
 }
 
 void AddDialogLayer(Engine::GameObject& dialogLayer) {

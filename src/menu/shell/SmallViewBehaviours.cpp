@@ -17,7 +17,9 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "menu/shell/StateEventDispatcher.h"
 
 #include <algorithm>
@@ -147,6 +149,20 @@ void ChangeRectMono::SetIphoneX(float leftIndent, float rightIndent) {
     if (Engine::RectTransform* window = _window.Get()) {
         window->setOffsetMin({leftIndent, 0.0F});
         window->setOffsetMax({rightIndent, 0.0F});
+    }
+}
+
+void TextFitter::Update() {
+    Engine::RectTransform* rect = _rectTransform.Get();
+    if (!rect || !rect->hasChanged() || rect->rect().width <= _breakpointWidth) {
+        return;
+    }
+    if (Engine::HorizontalLayoutGroup* container = _container.Get()) {
+        container->setChildControlWidth(false);
+    }
+    rect->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Horizontal, _breakpointWidth);
+    if (Engine::Text* text = _text.Get()) {
+        text->setEnableAutoSizing(true);
     }
 }
 

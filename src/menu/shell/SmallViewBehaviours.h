@@ -22,9 +22,11 @@ class SpriteRenderer;
 class Transform;
 class Image;
 class Material;
+class HorizontalLayoutGroup;
 class ParticleSystem;
 class RectTransform;
 class Sprite;
+class Text;
 } // namespace Engine
 
 namespace VT::TweenControllerClasses {
@@ -164,6 +166,19 @@ public:
     Engine::Ref<Engine::RectTransform> _window;
     void SetIphoneX(float leftIndent, float rightIndent);
     void Calculate() { SetIphoneX(60.0F, -90.0F); }
+};
+
+// Caps a label's width: once its rect is wider than `_breakpointWidth`, the row stops sizing it, it is held
+// at the breakpoint and its text shrinks to fit. Reads the rect's changed flag without clearing it.
+class TextFitter : public Engine::MonoBehaviour {
+public:
+    Engine::Ref<Engine::HorizontalLayoutGroup> _container;
+    Engine::Ref<Engine::RectTransform> _rectTransform;
+    Engine::Ref<Engine::Text> _text;
+    float _breakpointWidth = 0.0F;
+
+protected:
+    void Update() override;
 };
 
 // Keeps a handle at the filled end of a filled image, and the listed transforms lined up with the handle.

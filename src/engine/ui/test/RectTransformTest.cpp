@@ -2,6 +2,8 @@
 
 #include "engine/ui/RectTransform.h"
 
+#include <functional>
+
 namespace Engine::Testing {
 namespace {
 
@@ -81,6 +83,32 @@ TEST_F(RectTransformTest, ParentResizeKeepsAnchoredPositionsAndStretches) {
     Rect(grandchild).setAnchorMax({0, 0});
     Rect(parent).setSizeDelta({200, 100});
     ExpectVec(Rect(grandchild).position(), {960 - 100 + 10, 540 - 50 + 10, 0}); // nested anchors follow
+}
+
+TEST_F(RectTransformTest, ChangesSetTheChangedFlagWhichOnlyItsReaderClears) {
+    GameObject& parent = CreateUIObject("Parent", &Root());
+    GameObject& fill = CreateUIObject("Fill", &parent.transform());
+    RectTransform& p = Rect(parent);
+    RectTransform& f = Rect(fill);
+    EXPECT_TRUE(f.hasChanged()) << "set when made";
+    f.setAnchorMin({0, 0});
+    f.setAnchorMax({1, 1});
+    const std::function<void()> parentChanges[] = {[&] { p.setSizeDelta({600, 300}); }, [&] { p.setPivot({0, 0}); }};
+    for (const auto& change : parentChanges) {
+        p.setHasChanged(false);
+        f.setHasChanged(false);
+        change();
+        EXPECT_TRUE(p.hasChanged());
+        EXPECT_TRUE(f.hasChanged()) << "placed anew under its parent's new rect";
+    }
+    p.setHasChanged(false);
+    p.setAnchoredPosition({5, 5});
+    EXPECT_TRUE(p.hasChanged());
+    f.setHasChanged(false);
+    driver.Frames();
+    EXPECT_FALSE(f.hasChanged()) << "left as its reader set it";
+    f.setLocalPosition({1, 2, 0});
+    EXPECT_TRUE(f.hasChanged()) << "a local position set directly";
 }
 
 TEST_F(RectTransformTest, DirectLocalPositionChangesMoveTheAnchoredPosition) {

@@ -107,6 +107,31 @@ TEST_F(TextTest, WrapsAtSpacesToTheRectWidth) {
     EXPECT_FLOAT_EQ(label->preferredWidth(), 22 * 20);
 }
 
+TEST_F(TextTest, AutoSizingDrawsAtTheLargestSizeThatFitsTheRect) {
+    // 200 x 50; a character advances half its size, a line is 1.2 sizes high; sizes 18 to 72.
+    struct Case {
+        const char* text;
+        bool autoSizing;
+        float drawn;
+        int lines;
+    };
+    const Case cases[] = {
+        {"aaaaa bbbbb ccccc dddd", false, 40, 3},
+        {"aaaaa bbbbb ccccc dddd", true, 50 / 2.4F, 2},                                // two lines fill the height
+        {"ab", true, 50 / 1.2F, 1},                                                    // the height caps one line
+        {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", true, 18, 1}, // nothing fits: the minimum
+    };
+    for (const Case& c : cases) {
+        label->setFontSize(40);
+        label->setText(c.text);
+        label->setEnableAutoSizing(c.autoSizing);
+        EXPECT_NEAR(label->drawnFontSize(), c.drawn, 0.02F) << c.text;
+        EXPECT_EQ(label->lineCount(), c.lines) << c.text;
+    }
+    label->setText("aaaaa bbbbb ccccc dddd");
+    EXPECT_FLOAT_EQ(label->preferredHeight(), 3 * 48) << "the layout keeps the font size's lines";
+}
+
 TEST_F(TextTest, FontMaterialIsAnOwnCopy) {
     auto shared = std::make_shared<Material>("UI/Text Outline", "Outline");
     label->setFontSharedMaterial(shared);

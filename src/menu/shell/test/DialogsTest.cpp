@@ -11,17 +11,26 @@
 #include "app/CanvasController.h"
 #include "app/Telemetry.h"
 #include "core/util/TimeUtils.h"
+#include "data/meta/DailyQuestServerData.h"
 #include "data/profile/ProfileData.h"
+#include "data/registry/RegistryData.h"
 #include "engine/core/AndroidActivity.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Sprite.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "profile/model/DailyQuestModels.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
+#include "testing/TempDir.h"
 
 #include <string>
 #include <vector>
@@ -110,6 +119,67 @@ TEST_F(DialogsTest, ASplitScrollingTextMakesOneTextObjectPerPart) {
         auto* dialog = static_cast<DialogWindow*>(Builder().SetContent(ScrollingText{c.text, true}).Setup());
         EXPECT_EQ(Texts(dialog->_contentHolder.Get()), c.texts) << c.text;
     }
+}
+
+TEST_F(DialogsTest, AScrollingTextGetsInertiaAFifthOfASecondLaterElasticOnlyWhenTallerThanItsBlock) {
+    std::string tall;
+    for (int line = 0; line < 30; ++line) {
+        tall += "line\\n"; // 30 lines of 43.2 in a block 600 high
+    }
+    struct Case {
+        std::string text;
+        Engine::ScrollRect::MovementType movement;
+        float position;
+    };
+    for (const Case& c : std::vector<Case>{{"short", Engine::ScrollRect::MovementType::Clamped, 0.0F},
+                                           {tall, Engine::ScrollRect::MovementType::Elastic, 1.0F}}) {
+        auto* dialog = static_cast<DialogWindow*>(Builder().SetContent(ScrollingText{c.text}).Setup());
+        dialog->ShowWindow();
+        auto* block = dialog->gameObject().GetComponentInChildren<DialogWindowContent_ScrollingText>(true);
+        ASSERT_NE(block, nullptr);
+        auto* scroll = block->GetComponent<Engine::ScrollRect>();
+        EXPECT_EQ(static_cast<Engine::RectTransform&>(block->transform()).rect().size(), Engine::Vector2(1200, 600))
+            << "a dialog without buttons";
+        EXPECT_FALSE(scroll->inertia());
+        Frames(2);
+        scroll->setMovementType(Engine::ScrollRect::MovementType::Unrestricted);
+        scroll->setVerticalNormalizedPosition(0.0F);
+        Seconds(0.1);
+        EXPECT_FALSE(scroll->inertia()) << "not before 0.2 s";
+        Seconds(0.1);
+        EXPECT_TRUE(scroll->inertia()) << c.text;
+        EXPECT_EQ(scroll->movementType(), c.movement) << c.text;
+        if (c.movement == Engine::ScrollRect::MovementType::Elastic) {
+            EXPECT_NEAR(scroll->verticalNormalizedPosition(), c.position, 1e-3F) << "back at the top";
+        }
+        DialogWindowSystem::CloseAllDialogs();
+    }
+}
+
+TEST_F(DialogsTest, AQuestBlockShowsTheQuestsIconNameAndDescription) {
+    Engine::Testing::TempDir data;
+    data.Write("DataContainers/Server/DailyQuests/Quests/q1.json",
+               R"({"$type": "VT.DataContainers.DailyQuestServerData, VT.DataContainer", "Id": "q1",
+                   "Name": "QUEST_Q1", "Description": "Win {0} battles", "Easy": [5]})");
+    data.Write("DataContainers/Server/DailyQuests/Difficulties/easy.json",
+               R"({"$type": "VT.DataContainers.DailyQuestDifficultyServerData, VT.DataContainer", "Id": "easy",
+                   "Difficulty": 1})");
+    Engine::Resources::SetRoot(data.Path().string());
+    RegistryData::LoadOnlyMenuObjects();
+    const auto record = RegistryData::GetDataById<DataContainers::DailyQuestServerData>("q1");
+    ASSERT_NE(record, nullptr);
+    record->Icon = Engine::Sprite::Create("QuestIcon", {10.0F, 10.0F});
+    auto quest = std::make_shared<Models::DailyQuestModel>();
+    quest->Id = "q1";
+    quest->DifficultyId = "easy";
+
+    auto* dialog = static_cast<DialogWindow*>(
+        Builder().SetType("ChangeQuestForGems").SetContent(std::string("Replace?")).SetContent(quest).Setup());
+    EXPECT_EQ(Texts(dialog->_contentHolder.Get()), (std::vector<std::string>{"Replace?", "QUEST_Q1", "Win 5 battles"}));
+    auto* block = dialog->gameObject().GetComponentInChildren<DialogWindowContent_Quest>(true);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->_iconImage->sprite(), record->Icon);
+    Engine::Resources::SetRoot({});
 }
 
 TEST_F(DialogsTest, TheBackKeyPressesTheOnlyButtonOfADialogWithoutCloseButton) {

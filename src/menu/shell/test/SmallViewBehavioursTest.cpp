@@ -10,6 +10,9 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 #include <cmath>
 #include <memory>
@@ -98,6 +101,36 @@ TEST_F(SmallViewBehavioursTest, TheBackgroundCoversWhatTheCameraSees) {
     EXPECT_NEAR(object.transform().localScale().x, 10.0F * 1920.0F / 1080.0F / 4.0F, 1e-4);
     EXPECT_NEAR(object.transform().localScale().y, 5.0F, 1e-4);
     Engine::Screen::SetResolution(width, height);
+}
+
+TEST_F(SmallViewBehavioursTest, ATextFitterCapsAChangedLabelAtItsBreakpointAndShrinksItsText) {
+    Engine::GameObject& row = Engine::CreateUIObject("Row");
+    auto* container = row.AddComponent<Engine::HorizontalLayoutGroup>();
+    Engine::GameObject& label = Engine::CreateUIObject("Label", &row.transform());
+    auto& rect = static_cast<Engine::RectTransform&>(label.transform());
+    rect.setSizeDelta({200.0F, 50.0F});
+    auto* text = label.AddComponent<Engine::Text>();
+    text->setFontSize(60.0F);
+    text->setText("A rather long caption");
+    auto* fitter = label.AddComponent<TextFitter>();
+    fitter->_container = container;
+    fitter->_rectTransform = &rect;
+    fitter->_text = text;
+    fitter->_breakpointWidth = 300.0F;
+
+    Frames(1);
+    EXPECT_TRUE(container->childControlWidth()) << "narrower than the breakpoint";
+    rect.setSizeDelta({400.0F, 50.0F});
+    rect.setHasChanged(false);
+    Frames(1);
+    EXPECT_FLOAT_EQ(rect.rect().width, 400.0F) << "acts only on a changed rect";
+    rect.setHasChanged(true);
+    Frames(1);
+    EXPECT_FLOAT_EQ(rect.rect().width, 300.0F);
+    EXPECT_FALSE(container->childControlWidth());
+    EXPECT_TRUE(text->enableAutoSizing());
+    EXPECT_LT(text->drawnFontSize(), text->fontSize()) << "shrunk to fit 300 wide";
+    EXPECT_TRUE(rect.hasChanged()) << "left set";
 }
 
 TEST_F(SmallViewBehavioursTest, TheBrightnessHelperSetsTheValueFromItsStartPlusTheOffset) {
