@@ -142,13 +142,26 @@ void TrophyRoadHelper::Init() {
     }
     _trophyRoadService->SeasonEnded() += {this, &TrophyRoadHelper::OnSeasonEnded};
     _trophyRoadService->SeasonStarted() += {this, &TrophyRoadHelper::OnSeasonStarted};
-    _realRating = &_profileData->RealRating();
-    _trophyRoadRating = &_profileData->TrophyRoadRating();
-    _currentSeason = &_profileData->CurrentSeason();
-    _realRating->OnChanged() += {this, &TrophyRoadHelper::OnRealRatingChanged};
-    _trophyRoadRating->OnChanged() += {this, &TrophyRoadHelper::OnTrophyRoadRatingChanged};
+    // The profile's observables may go before this component (a soft reset drops the facade and its
+    // stand-in model): their handlers check that the road is still there and are never removed.
+    _profileData->RealRating().OnChanged() += [this, alive = _alive](std::int64_t, std::int64_t) {
+        if (*alive) {
+            UpdateItemsData();
+        }
+    };
+    _profileData->TrophyRoadRating().OnChanged() += [this, alive = _alive](std::int32_t, std::int32_t) {
+        if (*alive) {
+            UpdateItemsData();
+        }
+    };
+    _profileData->CurrentSeason().OnChanged() +=
+        [this, alive = _alive](std::shared_ptr<SeasonModel>, std::shared_ptr<SeasonModel>) {
+            if (*alive) {
+                StandardStep();
+                MasterStep();
+            }
+        };
     _acquireRating->OnChanged += {this, &TrophyRoadHelper::OnAcquireRatingChanged};
-    _currentSeason->OnChanged() += {this, &TrophyRoadHelper::OnSeasonChanged};
     _subscribed = true;
     InitLeaguesData();
 }
@@ -160,12 +173,9 @@ void TrophyRoadHelper::OnDestroy() {
     }
     _trophyRoadService->SeasonEnded() -= {this, &TrophyRoadHelper::OnSeasonEnded};
     _trophyRoadService->SeasonStarted() -= {this, &TrophyRoadHelper::OnSeasonStarted};
-    _realRating->OnChanged() -= {this, &TrophyRoadHelper::OnRealRatingChanged};
-    _trophyRoadRating->OnChanged() -= {this, &TrophyRoadHelper::OnTrophyRoadRatingChanged};
     if (TrophyRoadAcquireRating* watcher = _acquireRating.Get()) {
         watcher->OnChanged -= {this, &TrophyRoadHelper::OnAcquireRatingChanged};
     }
-    _currentSeason->OnChanged() -= {this, &TrophyRoadHelper::OnSeasonChanged};
 }
 
 void TrophyRoadHelper::InitLeaguesData() {
@@ -173,11 +183,6 @@ void TrophyRoadHelper::InitLeaguesData() {
     StandardStep();
     MasterStep();
     StartSeasonEndedTime(0.0F);
-}
-
-void TrophyRoadHelper::OnSeasonChanged(std::shared_ptr<SeasonModel>, std::shared_ptr<SeasonModel>) {
-    StandardStep();
-    MasterStep();
 }
 
 void TrophyRoadHelper::StandardStep() {

@@ -117,21 +117,14 @@ private:
     Engine::Task<> SetSeasonEndedTime(float delay);
     void OnSeasonEnded(const RescaleMessageModel& message);
     void OnSeasonStarted() { InitLeaguesData(); }
-    void OnRealRatingChanged(std::int64_t, std::int64_t) { UpdateItemsData(); }
-    void OnTrophyRoadRatingChanged(std::int32_t, std::int32_t) { UpdateItemsData(); }
     void OnAcquireRatingChanged(std::int32_t, std::int32_t) { UpdateItemsData(); }
-    void OnSeasonChanged(std::shared_ptr<SeasonModel>, std::shared_ptr<SeasonModel>);
 
     IRegistryDataAdapter* _registryData = nullptr;
     ITrophyRoadService* _trophyRoadService = nullptr;
     IPlayerClientDataAdapter* _profileData = nullptr;
     Engine::Ref<TrophyRoadAcquireRating> _acquireRating;
-    // The observables followed belong to this model; it is kept while they are, and they are left at the
-    // end even when the profile was replaced meanwhile.
+    // The observables followed belong to this model; it is kept while they are.
     std::shared_ptr<ProfileModel> _profile;
-    ReadOnlyObservable<std::int64_t>* _realRating = nullptr;
-    ReadOnlyObservable<std::int32_t>* _trophyRoadRating = nullptr;
-    ReadOnlyObservable<std::shared_ptr<SeasonModel>>* _currentSeason = nullptr;
     bool _subscribed = false;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     TrophyItems _data;
