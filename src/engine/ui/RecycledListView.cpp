@@ -47,7 +47,8 @@ void RecycledListView::SetRowCount(int count) {
     ScrollRect* scroll = scrollRect();
     if (RectTransform* content = scroll ? scroll->content() : nullptr) {
         const float length =
-            _rowCount > 0 ? _padding * 2.0F + static_cast<float>(_rowCount) * Stride() - _spacing : _padding * 2.0F;
+            (_rowCount > 0 ? _padding * 2.0F + static_cast<float>(_rowCount) * Stride() - _spacing : _padding * 2.0F) +
+            SpaceUpTo(_rowCount);
         if (_direction == Direction::Vertical) {
             content->setAnchorMin({0.0F, 1.0F});
             content->setAnchorMax({1.0F, 1.0F});
@@ -77,7 +78,7 @@ GameObject* RecycledListView::RowObject(int index) const {
 }
 
 Vector2 RecycledListView::RowPosition(int index) const {
-    const float offset = _padding + static_cast<float>(index) * Stride();
+    const float offset = _padding + static_cast<float>(index) * Stride() + SpaceUpTo(index);
     return _direction == Direction::Vertical ? Vector2{0.0F, -offset} : Vector2{offset, 0.0F};
 }
 
@@ -113,7 +114,22 @@ int RecycledListView::FirstVisible() const {
     }
     const Vector2 position = content->anchoredPosition();
     const float scrolled = _direction == Direction::Vertical ? position.y : -position.x;
-    const int first = static_cast<int>(std::floor((scrolled - _padding) / Stride()));
+    int first = static_cast<int>(std::floor((scrolled - _padding) / Stride()));
+    if (!_spaces.empty()) {
+        // Gaps only push rows further on: the first row whose end is past the scrolled length.
+        int low = 0;
+        int high = _rowCount;
+        while (low < high) {
+            const int middle = (low + high) / 2;
+            const float end = _padding + static_cast<float>(middle) * Stride() + SpaceUpTo(middle) + _rowSize;
+            if (end <= scrolled) {
+                low = middle + 1;
+            } else {
+                high = middle;
+            }
+        }
+        first = low;
+    }
     return Mathf::Clamp(first, 0, Mathf::Max(0, _rowCount - static_cast<int>(_rows.size())));
 }
 
@@ -159,11 +175,28 @@ void RecycledListView::ScrollToRow(int index) {
     if (!content) {
         return;
     }
-    const float offset = _padding + static_cast<float>(Mathf::Clamp(index, 0, Mathf::Max(0, _rowCount - 1))) * Stride();
+    const int row = Mathf::Clamp(index, 0, Mathf::Max(0, _rowCount - 1));
+    const float offset = _padding + static_cast<float>(row) * Stride() + SpaceUpTo(row);
     scroll->StopMovement();
     content->setAnchoredPosition(_direction == Direction::Vertical ? Vector2{content->anchoredPosition().x, offset}
                                                                    : Vector2{-offset, content->anchoredPosition().y});
     Layout(false);
+}
+
+void RecycledListView::AddSpace(int index, float space) {
+    _spaces[index] = space;
+}
+
+void RecycledListView::ClearSpaces() {
+    _spaces.clear();
+}
+
+float RecycledListView::SpaceUpTo(int index) const {
+    float sum = 0.0F;
+    for (auto it = _spaces.begin(); it != _spaces.end() && it->first <= index; ++it) {
+        sum += it->second;
+    }
+    return sum;
 }
 
 void RecycledListView::LateUpdate() {

@@ -5,6 +5,7 @@
 #include "engine/math/Vector2.h"
 
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace Engine {
@@ -57,6 +58,12 @@ public:
     Vector2 RowPosition(int index) const;
     // Scrolls so that the row is at the start of the viewport.
     void ScrollToRow(int index);
+    // An extra gap before row i (i = the row count puts it after the last row), replacing an earlier gap at
+    // the same i; rows from i on move along by it. Takes effect at the next SetRowCount or RefreshRows.
+    void AddSpace(int index, float space);
+    void ClearSpaces();
+    // The sum of the gaps at or before the row.
+    float SpaceUpTo(int index) const;
     ScrollRect* scrollRect() const;
 
 protected:
@@ -80,6 +87,7 @@ private:
     int _rowCount = 0;
     int _first = -1;
     std::vector<Row> _rows;
+    std::map<int, float> _spaces;
 };
 
 } // namespace Engine

@@ -4,6 +4,7 @@
 #include "app/settings/GlobalSettings.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
+#include "menu/league/trophyroad/TrophyRoadUnit.h"
 #include "menu/services/APData.h"
 #include "menu/services/ConsumeChecker.h"
 #include "menu/services/MenuServices.h"
@@ -84,7 +85,8 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
 ClientLayers AssembleClientLayers() {
     InstallMenuServices();
     ClientLayers layers = Shell::MenuShellComponents();
-    // The blur's settings and the play area on the menu's canvas, its search loop played by the music system.
+    // The blur's settings and the play area on the menu's canvas, its search loop played by the music system;
+    // the trophy road unit beside them.
     layers.AddMenuShell = [addShell = layers.AddMenuShell](Engine::GameObject& menuCanvas) {
         addShell(menuCanvas);
         menuCanvas.AddComponent<SetBlurSettings>();
@@ -93,6 +95,7 @@ ClientLayers AssembleClientLayers() {
                                         music->SetSearchMatchLoopVolume(volume);
                                     }
                                 }});
+        MainMenu::AddTrophyRoad(menuCanvas);
     };
     layers.AddMatchmaking = AddApplicationControllers;
     layers.AddToTemplate = AddClientParts;

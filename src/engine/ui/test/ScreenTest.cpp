@@ -163,6 +163,26 @@ TEST_F(ScreenTest, ScrollingToTheEndStopsAtTheLastRows) {
     EXPECT_EQ(ShownRows().begin()->first, 10);
 }
 
+TEST_F(ScreenTest, ExtraSpacesPushLaterRowsAndLengthenTheContent) {
+    list->AddSpace(0, 50);
+    list->AddSpace(3, 30);
+    list->AddSpace(3, 40);  // replaces the earlier gap at 3
+    list->AddSpace(50, 10); // after the last row
+    list->SetRowCount(50);
+    EXPECT_EQ(list->RowPosition(0), Vector2(0, -50));
+    EXPECT_EQ(list->RowPosition(2), Vector2(0, -250));
+    EXPECT_EQ(list->RowPosition(3), Vector2(0, -390));
+    EXPECT_FLOAT_EQ(scroll->content()->rect().height, 5000 + 100);
+    EXPECT_EQ(Rect(*list->RowObject(3)).anchoredPosition(), Vector2(0, -390));
+    list->ScrollToRow(10);
+    driver.Frames();
+    EXPECT_EQ(ShownRows().begin()->first, 10) << "the first shown row accounts for the gaps";
+    list->ClearSpaces();
+    list->SetRowCount(50);
+    EXPECT_EQ(list->RowPosition(3), Vector2(0, -300));
+    EXPECT_FLOAT_EQ(scroll->content()->rect().height, 5000);
+}
+
 TEST_F(ScreenTest, TypingANameThenClosing) {
     std::string ended;
     name->onEndEdit().AddListener([&ended](const std::string& text) { ended = text; });

@@ -1,0 +1,150 @@
+#pragma once
+
+// The season-end window of a master-league player: the standing held at the end of the season, the rating
+// carried into the new one and the league it lands in. A queued pop-up of the menu.
+
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/di/IDisposable.h"
+#include "engine/di/Inject.h"
+#include "menu/league/trophyroad/TrophyRoadInterfaces.h"
+#include "menu/league/trophyroad/UILeagueIcon.h"
+#include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/WaitingWindowsManager.h"
+
+#include <cstdint>
+#include <utility>
+
+namespace Engine {
+class GameObject;
+class RectTransform;
+class Text;
+} // namespace Engine
+
+namespace VT {
+class IRegistryDataAdapter;
+}
+
+namespace VT::MainMenu {
+
+struct SeasonResultData {
+    std::pair<std::int32_t, std::int32_t> PreviousRank;
+    std::pair<std::int32_t, std::int32_t> CurrentRank;
+    std::int32_t PreviousRating = 0;
+    std::int32_t RatingDelta = 0;
+    std::int32_t StartRating = 0;
+    std::int32_t MaxRating = 0;
+    std::int32_t PreviousTopRank = -1;
+};
+
+class ISeasonResultWindowModel {
+public:
+    virtual ~ISeasonResultWindowModel() = default;
+    virtual Engine::Event<void(const SeasonResultData&)>& OnNewSeasonBegins() = 0;
+    virtual void SeasonEnd(const RescaleMessageModel& message) = 0;
+};
+
+class SeasonResultWindowModel final : public ISeasonResultWindowModel, public Engine::IDisposable {
+public:
+    using InjectConstructor = Engine::InjectArgs<ITrophyRoadHelper&, IRegistryDataAdapter&>;
+    SeasonResultWindowModel(ITrophyRoadHelper& helper, IRegistryDataAdapter& registry);
+    void Dispose() override;
+
+    Engine::Event<void(const SeasonResultData&)>& OnNewSeasonBegins() override { return _onNewSeasonBegins; }
+    void SeasonEnd(const RescaleMessageModel& message) override;
+
+private:
+    ITrophyRoadHelper* _helper;
+    IRegistryDataAdapter& _registry;
+    Engine::Event<void(const SeasonResultData&)> _onNewSeasonBegins;
+};
+
+class ISeasonResultWindowView {
+public:
+    virtual ~ISeasonResultWindowView() = default;
+    virtual void HideWindow() = 0;
+    virtual void PlayAnimation(const SeasonResultData& data) = 0;
+    virtual void SkipAnimation() = 0;
+    virtual Engine::Event<void()>& OnSkipClick() = 0;
+    virtual Engine::Event<void()>& OnCloseClick() = 0;
+    virtual void TryShow() = 0;
+};
+
+class ISeasonResultWindowPresenter {
+public:
+    virtual ~ISeasonResultWindowPresenter() = default;
+    virtual void Show(const SeasonResultData& data) = 0;
+};
+
+class SeasonResultWindowView : public Engine::MonoBehaviour,
+                               public ISeasonResultWindowView,
+                               public Shell::IWaitingWindow,
+                               public Shell::IRegisteringWindow {
+public:
+    static constexpr Shell::Priority WindowPriority = Shell::Priority::SeasonEnd;
+
+    // How many rating icons fly: 13 for a rise, else one more for every 300 lost, from 4 up to 13.
+    static std::int32_t IconCount(std::int32_t ratingDelta);
+
+    Engine::Ref<Engine::GameObject> _window;
+    Engine::Ref<Engine::GameObject> _animationSkipBlocker;
+    Engine::Ref<Engine::RectTransform> _prevRatingProgress;
+    Engine::Ref<Engine::RectTransform> _newRatingProgress;
+    Engine::Ref<UILeagueIcon> _currentLeagueIcon;
+    Engine::Ref<UILeagueIcon> _previousLeagueIcon;
+    Engine::Ref<Engine::Text> _prevRatingText;
+    Engine::Ref<Engine::Text> _currentRatingText;
+
+    void HideWindow() override;
+    void PlayAnimation(const SeasonResultData& data) override;
+    void SkipAnimation() override;
+    Engine::Event<void()>& OnSkipClick() override { return _onSkipClick; }
+    Engine::Event<void()>& OnCloseClick() override { return _onCloseClick; }
+    void TryShow() override;
+    Shell::Priority Priority() const override { return WindowPriority; }
+    bool Opened() const override { return _opened; }
+    void Opened(bool value) override { _opened = value; }
+    void ShowWindow() override;
+    bool CanBeHided() const override { return true; }
+    // Bound to the window's buttons.
+    void Skip() { _onSkipClick.Invoke(); }
+    void CloseClick() { _onCloseClick.Invoke(); }
+
+    std::int32_t CurrencyCount() const { return _currencyCount; }
+    float PreviousFill() const;
+    float TargetRatingNormalized() const { return _targetRatingNormalized; }
+    bool IsShown() const;
+
+private:
+    static float Normalized(std::int32_t value, const SeasonResultData& data);
+
+    SeasonResultData _data;
+    std::int32_t _currencyCount = 0;
+    float _targetRatingNormalized = 0.0F;
+    bool _opened = false;
+    Engine::Event<void()> _onSkipClick;
+    Engine::Event<void()> _onCloseClick;
+};
+
+class SeasonResultWindowPresenter : public Engine::MonoBehaviour,
+                                    public ISeasonResultWindowPresenter,
+                                    public Engine::IInjectable {
+    VT_INJECTABLE(SeasonResultWindowPresenter);
+
+public:
+    void Construct(ISeasonResultWindowModel& model, ISeasonResultWindowView& view);
+    void Show(const SeasonResultData& data) override;
+
+protected:
+    void OnDestroy() override;
+
+private:
+    void SkipHandler();
+    void CloseHandler() { _view->HideWindow(); }
+
+    ISeasonResultWindowModel* _model = nullptr;
+    ISeasonResultWindowView* _view = nullptr;
+    bool _skipped = false;
+};
+
+} // namespace VT::MainMenu

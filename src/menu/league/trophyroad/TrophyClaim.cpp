@@ -1,0 +1,342 @@
+#include "menu/league/trophyroad/TrophyClaim.h"
+
+#include "core/util/KLogger.h"
+#include "data/adapter/IRegistryDataAdapter.h"
+#include "data/meta/SkinServerData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/tasks/YieldInstruction.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "profile/facade/PlayerClientDataAdapter.h"
+
+namespace VT::MainMenu {
+
+using DataContainers::Customization::ISkinServerData;
+using DataContainers::Customization::SlotType;
+
+void TrophyClaimView::ClaimEffect() {
+    ++_effects;
+    if (_fireworks) {
+        _fireworks();
+    }
+}
+
+void TrophyClaimView::PlayTomeHarvest() {
+    if (_tomeHarvest) {
+        _tomeHarvest();
+    }
+}
+
+void TrophyClaimView::Show(std::int32_t count) {
+    _shownCounts.push_back(count);
+    if (Engine::Text* counter = _currencyCounter.Get()) {
+        counter->setText(std::to_string(count));
+    }
+}
+
+void TrophyClaimView::PlayCurrency(ITrophyRoadItemPresenter& item) {
+    TrophyItem data = item.GetData();
+    if (!data || !data->GetRewardData() || !_playerClientDataAdapter) {
+        return;
+    }
+    const ITrophyRoadRewardData& reward = *data->GetRewardData();
+    std::int32_t start = 0;
+    if (reward.GetType() == TrophyRoadRewardType::Gem) {
+        start = _playerClientDataAdapter->Gems().Value();
+    } else if (reward.GetType() == TrophyRoadRewardType::Gold) {
+        start = _playerClientDataAdapter->Gold().Value();
+    }
+    _shownCounts.clear();
+    Show(start);
+    if (gameObject().activeInHierarchy()) {
+        StartCoroutine(Fly(start, reward.GetAmount()));
+    }
+}
+
+Engine::Task<> TrophyClaimView::Fly(std::int32_t start, std::int32_t amount) {
+    for (int k = 1; k <= FlyingElements; ++k) {
+        co_await Engine::WaitForSeconds(FlightInterval);
+        Show(start + amount * k / FlyingElements);
+    }
+}
+
+void TrophyClaimPresenter::Construct(ITrophyClaimView& view, ITrophyClaimRewardDialog& trophyDialog,
+                                     ITrophyRoadHelper& service) {
+    _view = &view;
+    _trophyDialog = &trophyDialog;
+    _service = &service;
+}
+
+void TrophyClaimPresenter::ClaimReward(std::shared_ptr<ITrophyRoadItemPresenter> item) {
+    if (!item || !_service) {
+        return;
+    }
+    TrophyItem data = item->GetData();
+    if (!data || !data->GetRewardData()) {
+        _view->UnlockButton(*item);
+        return;
+    }
+    ITrophyClaimView* view = _view;
+    switch (data->GetRewardData()->GetType()) {
+    case TrophyRoadRewardType::Gold:
+    case TrophyRoadRewardType::Gem:
+        view->ClaimEffect();
+        view->PlayCurrency(*item);
+        _service->AcquireTrophy(data, [view, item](bool) { view->UnlockButton(*item); });
+        return;
+    case TrophyRoadRewardType::Tome:
+        view->UnlockButton(*item);
+        _service->AcquireTrophy(data, [view](bool) { view->PlayTomeHarvest(); });
+        return;
+    case TrophyRoadRewardType::Card:
+    case TrophyRoadRewardType::Skin:
+    case TrophyRoadRewardType::Avatar:
+        break;
+    default:
+        view->ClaimEffect();
+        view->UnlockButton(*item);
+        _service->AcquireTrophy(data, nullptr);
+        return;
+    }
+    IDialogPresenter* dialog = _trophyDialog->CreateDialogFor(data);
+    if (!dialog) {
+        view->UnlockButton(*item);
+        return;
+    }
+    // One flag per claim, shared by its two handlers.
+    auto accepted = std::make_shared<bool>(false);
+    ITrophyRoadHelper* service = _service;
+    dialog->OnAnswered() += [view, service, item, data, accepted](bool answer) {
+        *accepted = answer;
+        if (!answer) {
+            return;
+        }
+        view->ClaimEffect();
+        service->AcquireTrophy(data, [view, item, accepted](bool success) {
+            *accepted = success;
+            if (!success) {
+                view->UnlockButton(*item);
+            }
+        });
+    };
+    dialog->OnClosed() += [view, item, accepted] {
+        if (!*accepted) {
+            view->UnlockButton(*item);
+        }
+    };
+    dialog->Show();
+}
+
+void TrophyClaimWindowView::ShowWindow() {
+    if (Engine::GameObject* window = _window.Get()) {
+        window->SetActive(true);
+    }
+}
+
+void TrophyClaimWindowView::HideWindow() {
+    Engine::GameObject* window = _window.Get();
+    const bool wasShown = window && window->activeSelf();
+    if (window) {
+        window->SetActive(false);
+    }
+    if (wasShown) {
+        OnClosed.Invoke();
+    }
+}
+
+bool TrophyClaimWindowView::IsShown() const {
+    Engine::GameObject* window = _window.Get();
+    return window && window->activeSelf();
+}
+
+void TrophyClaimWindowView::SetViewClaimed(bool claimed) {
+    if (Engine::GameObject* okay = _okayButton.Get()) {
+        okay->SetActive(claimed);
+    }
+    if (Engine::GameObject* claim = _claimButton.Get()) {
+        claim->SetActive(!claimed);
+    }
+}
+
+void TrophyClaimWindowBase::Bind(TrophyClaimWindowView& view) {
+    _view = &view;
+    view.OnAccepted += {this, &TrophyClaimWindowBase::OnViewAccepted};
+    view.OnClosed += {this, &TrophyClaimWindowBase::OnViewClosed};
+}
+
+void TrophyClaimWindowBase::Unbind() {
+    if (_view) {
+        _view->OnAccepted -= {this, &TrophyClaimWindowBase::OnViewAccepted};
+        _view->OnClosed -= {this, &TrophyClaimWindowBase::OnViewClosed};
+        _view = nullptr;
+    }
+}
+
+void TrophyClaimWindowBase::ViewClosed() {
+    if (!_accepted) {
+        _onAnswered.Invoke(false);
+    }
+    _onClosed.Invoke();
+}
+
+void CardTrophyClaimWindowPresenter::Awake() {
+    if (_cardView) {
+        Bind(*_cardView);
+    }
+}
+
+void CardTrophyClaimWindowPresenter::SetTrophyData(const std::shared_ptr<ITrophyRoadRewardData>& reward) {
+    _cardId = reward ? reward->GetId() : std::string();
+}
+
+void CardTrophyClaimWindowPresenter::ClearEvents() {
+    _onAnswered.Clear();
+    _onClosed.Clear();
+}
+
+void CardTrophyClaimWindowPresenter::Show() {
+    _accepted = false;
+    if (_view) {
+        _view->ShowWindow();
+    }
+}
+
+void CardTrophyClaimWindowPresenter::Accepted() {
+    // Answered before the window closes, so its closing finds the claim accepted.
+    _accepted = true;
+    _onAnswered.Invoke(true);
+    if (_view) {
+        _view->HideWindow();
+    }
+}
+
+ClaimSkinCell* CellInfoFactoryContainer::Create(const std::shared_ptr<ISkinServerData>& skin) {
+    const char* name = nullptr;
+    switch (skin ? skin->GetSlot() : static_cast<SlotType>(-1)) {
+    case SlotType::Body:
+        name = "BodyCell";
+        break;
+    case SlotType::Weapon:
+        name = "WeaponCell";
+        break;
+    case SlotType::Emote:
+        name = "EmoteCell";
+        break;
+    default:
+        KLogger::LogError(Error);
+        return nullptr;
+    }
+    Engine::GameObject& object = Engine::GameObject::Create(name);
+    object.AddComponent<Engine::RectTransform>();
+    auto* cell = object.AddComponent<ClaimSkinCell>();
+    cell->_skin = skin;
+    return cell;
+}
+
+void SkinTrophyClaimWindowPresenter::Construct(IRegistryDataAdapter& registryData,
+                                               ICellInfoFactoryContainer& cellFactoryContainer) {
+    _registryData = &registryData;
+    _cellFactoryContainer = &cellFactoryContainer;
+}
+
+void SkinTrophyClaimWindowPresenter::Awake() {
+    if (_skinView) {
+        Bind(*_skinView);
+    }
+}
+
+void SkinTrophyClaimWindowPresenter::SetTrophyData(const std::shared_ptr<ITrophyRoadRewardData>& reward) {
+    _data = reward && _registryData ? _registryData->GetSkinServerData(reward->GetId()) : nullptr;
+}
+
+void SkinTrophyClaimWindowPresenter::ClearEvents() {
+    _onAnswered.Clear();
+    _onClosed.Clear();
+}
+
+void SkinTrophyClaimWindowPresenter::DestroyCell() {
+    if (ClaimSkinCell* cell = _infoCellPresenter.Get()) {
+        Engine::Object::Destroy(&cell->gameObject());
+    }
+    _infoCellPresenter = nullptr;
+}
+
+void SkinTrophyClaimWindowPresenter::Show() {
+    DestroyCell();
+    _accepted = false;
+    if (!_view || !_cellFactoryContainer) {
+        return;
+    }
+    _view->SetViewClaimed(false);
+    ClaimSkinCell* cell = _cellFactoryContainer->Create(_data);
+    if (!cell) {
+        // The claim stops here; its cell stays blocked.
+        return;
+    }
+    _infoCellPresenter = cell;
+    if (Engine::GameObject* content = _content.Get()) {
+        cell->transform().SetParent(&content->transform(), false);
+    }
+    _view->ShowWindow();
+}
+
+void SkinTrophyClaimWindowPresenter::Accepted() {
+    _onAnswered.Invoke(true);
+    if (ClaimSkinCell* cell = _infoCellPresenter.Get()) {
+        cell->_claimed = true;
+    }
+    if (_view) {
+        _view->SetViewClaimed(true);
+    }
+    _accepted = true;
+}
+
+void SkinTrophyClaimWindowPresenter::ViewClosed() {
+    if (!_accepted) {
+        _onAnswered.Invoke(false);
+    }
+    _onClosed.Invoke();
+    DestroyCell();
+}
+
+void AvatarTrophyClaimWindowPresenter::SetTrophyData(const std::shared_ptr<ITrophyRoadRewardData>& reward) {
+    _highlightAvatar = reward ? reward->GetId() : std::string();
+}
+
+void AvatarTrophyClaimWindowPresenter::ClearEvents() {
+    _onAnswered.Clear();
+    _onClosed.Clear();
+}
+
+void AvatarTrophyClaimWindowPresenter::Show() {
+    if (_openChangeAvatarWindow) {
+        _openChangeAvatarWindow(_highlightAvatar);
+    }
+    _onAnswered.Invoke(true);
+}
+
+IDialogPresenter* TrophyClaimRewardDialog::CreateDialogFor(const TrophyItem& reward) {
+    if (!reward || !reward->GetRewardData()) {
+        return nullptr;
+    }
+    ITrophyClaimWindowPresenter* window = nullptr;
+    switch (reward->GetRewardData()->GetType()) {
+    case TrophyRoadRewardType::Card:
+        window = &_claimWindow;
+        break;
+    case TrophyRoadRewardType::Skin:
+        window = &_skinWindow;
+        break;
+    case TrophyRoadRewardType::Avatar:
+        window = &_avatarWindow;
+        break;
+    default:
+        return nullptr;
+    }
+    window->SetTrophyData(reward->GetRewardData());
+    window->ClearEvents();
+    return window;
+}
+
+} // namespace VT::MainMenu

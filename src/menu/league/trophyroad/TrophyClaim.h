@@ -1,0 +1,236 @@
+#pragma once
+
+// Claiming a reward of the road: gold and gems fly to the counters, a tome is harvested, a card, a skin or
+// an avatar is first shown in its claim window. The acquisition itself is the road model's.
+
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/di/Inject.h"
+#include "menu/league/trophyroad/TrophyRoadInterfaces.h"
+#include "menu/shell/RegisteringPanelController.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class GameObject;
+class Text;
+} // namespace Engine
+
+namespace VT {
+class IPlayerClientDataAdapter;
+class IRegistryDataAdapter;
+namespace DataContainers::Customization {
+class ISkinServerData;
+}
+} // namespace VT
+
+namespace VT::MainMenu {
+
+class TrophyClaimView : public Engine::MonoBehaviour, public ITrophyClaimView, public Engine::IInjectable {
+    VT_INJECTABLE(TrophyClaimView);
+
+public:
+    static constexpr int FlyingElements = 5;
+    static constexpr float FlightInterval = 0.1F;
+
+    void Construct(IPlayerClientDataAdapter& playerClientDataAdapter) {
+        _playerClientDataAdapter = &playerClientDataAdapter;
+    }
+
+    // The home screen's effects, when the menu has them.
+    std::function<void()> _fireworks;
+    std::function<void()> _tomeHarvest;
+    // The counter that shows the flying currency.
+    Engine::Ref<Engine::Text> _currencyCounter;
+
+    void ClaimEffect() override;
+    void UnlockButton(ITrophyRoadItemPresenter& item) override { item.SetBlocked(false); }
+    void PlayCurrency(ITrophyRoadItemPresenter& item) override;
+    void PlayTomeHarvest() override;
+
+    // The counts the counter showed, from the start count to the last arrival.
+    const std::vector<std::int32_t>& ShownCounts() const { return _shownCounts; }
+    int Effects() const { return _effects; }
+
+private:
+    Engine::Task<> Fly(std::int32_t start, std::int32_t amount);
+    void Show(std::int32_t count);
+
+    IPlayerClientDataAdapter* _playerClientDataAdapter = nullptr;
+    std::vector<std::int32_t> _shownCounts;
+    int _effects = 0;
+};
+
+class TrophyClaimPresenter : public Engine::MonoBehaviour, public ITrophyClaimPresenter, public Engine::IInjectable {
+    VT_INJECTABLE(TrophyClaimPresenter);
+
+public:
+    void Construct(ITrophyClaimView& view, ITrophyClaimRewardDialog& trophyDialog, ITrophyRoadHelper& service);
+    void ClaimReward(std::shared_ptr<ITrophyRoadItemPresenter> item) override;
+
+private:
+    ITrophyClaimView* _view = nullptr;
+    ITrophyClaimRewardDialog* _trophyDialog = nullptr;
+    ITrophyRoadHelper* _service = nullptr;
+};
+
+// The accept-and-close window of a card or a skin reward.
+class TrophyClaimWindowView : public Engine::MonoBehaviour, public Shell::IRegisteringWindow {
+public:
+    Engine::Ref<Engine::GameObject> _window;
+    Engine::Ref<Engine::GameObject> _okayButton;
+    Engine::Ref<Engine::GameObject> _claimButton;
+
+    Engine::Event<void()> OnAccepted;
+    Engine::Event<void()> OnClosed;
+
+    void ShowWindow();
+    // The window has fully closed once it is hidden.
+    void HideWindow() override;
+    bool CanBeHided() const override { return true; }
+    void SetViewClaimed(bool claimed);
+    // Bound to the window's buttons.
+    void Accept() { OnAccepted.Invoke(); }
+    bool IsShown() const;
+};
+
+// Shared by the card and skin windows: answered once per showing, closed with (false) unless accepted.
+class TrophyClaimWindowBase : public Engine::MonoBehaviour {
+public:
+    Engine::Event<void(bool)>& Answered() { return _onAnswered; }
+    Engine::Event<void()>& Closed() { return _onClosed; }
+
+protected:
+    void Bind(TrophyClaimWindowView& view);
+    void Unbind();
+    virtual void Accepted() = 0;
+    virtual void ViewClosed();
+
+    TrophyClaimWindowView* _view = nullptr;
+    bool _accepted = false;
+    Engine::Event<void(bool)> _onAnswered;
+    Engine::Event<void()> _onClosed;
+
+private:
+    void OnViewAccepted() { Accepted(); }
+    void OnViewClosed() { ViewClosed(); }
+};
+
+class CardTrophyClaimWindowPresenter : public TrophyClaimWindowBase,
+                                       public ICardTrophyClaimWindowPresenter,
+                                       public Engine::IInjectable {
+    VT_INJECTABLE(CardTrophyClaimWindowPresenter);
+
+public:
+    void Construct(IRegistryDataAdapter& registryData) { _registryData = &registryData; }
+    TrophyClaimWindowView* _cardView = nullptr;
+
+    Engine::Event<void(bool)>& OnAnswered() override { return _onAnswered; }
+    Engine::Event<void()>& OnClosed() override { return _onClosed; }
+    void Show() override;
+    void ClearEvents() override;
+    void SetTrophyData(const std::shared_ptr<ITrophyRoadRewardData>& reward) override;
+    const std::string& CardId() const { return _cardId; }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override { Unbind(); }
+    void Accepted() override;
+
+private:
+    IRegistryDataAdapter* _registryData = nullptr;
+    std::string _cardId;
+};
+
+// One skin shown in the skin window, by the skin's slot.
+class ClaimSkinCell : public Engine::MonoBehaviour {
+public:
+    std::shared_ptr<DataContainers::Customization::ISkinServerData> _skin;
+    bool _claimed = false;
+};
+
+class ICellInfoFactoryContainer {
+public:
+    virtual ~ICellInfoFactoryContainer() = default;
+    // Null (logged) for a skin of no known slot.
+    virtual ClaimSkinCell* Create(const std::shared_ptr<DataContainers::Customization::ISkinServerData>& skin) = 0;
+};
+
+class CellInfoFactoryContainer final : public ICellInfoFactoryContainer {
+public:
+    static constexpr const char* Error = "Couldn't create cell presenter for Claim Window";
+    ClaimSkinCell* Create(const std::shared_ptr<DataContainers::Customization::ISkinServerData>& skin) override;
+};
+
+class SkinTrophyClaimWindowPresenter : public TrophyClaimWindowBase,
+                                       public ISkinTrophyClaimWindowPresenter,
+                                       public Engine::IInjectable {
+    VT_INJECTABLE(SkinTrophyClaimWindowPresenter);
+
+public:
+    void Construct(IRegistryDataAdapter& registryData, ICellInfoFactoryContainer& cellFactoryContainer);
+    TrophyClaimWindowView* _skinView = nullptr;
+    Engine::Ref<Engine::GameObject> _content;
+
+    Engine::Event<void(bool)>& OnAnswered() override { return _onAnswered; }
+    Engine::Event<void()>& OnClosed() override { return _onClosed; }
+    void Show() override;
+    void ClearEvents() override;
+    void SetTrophyData(const std::shared_ptr<ITrophyRoadRewardData>& reward) override;
+    ClaimSkinCell* Cell() const { return _infoCellPresenter.Get(); }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override { Unbind(); }
+    void Accepted() override;
+    void ViewClosed() override;
+
+private:
+    void DestroyCell();
+
+    IRegistryDataAdapter* _registryData = nullptr;
+    ICellInfoFactoryContainer* _cellFactoryContainer = nullptr;
+    std::shared_ptr<DataContainers::Customization::ISkinServerData> _data;
+    Engine::Ref<ClaimSkinCell> _infoCellPresenter;
+};
+
+// The avatar reward opens the profile's avatar window with the new avatar highlighted; the reward is taken
+// as soon as the window opens.
+class AvatarTrophyClaimWindowPresenter : public Engine::MonoBehaviour, public IAvatarTrophyClaimWindowPresenter {
+public:
+    // The avatar window, when the menu has one: opens it with the avatar highlighted.
+    std::function<void(const std::string& highlightAvatar)> _openChangeAvatarWindow;
+
+    Engine::Event<void(bool)>& OnAnswered() override { return _onAnswered; }
+    Engine::Event<void()>& OnClosed() override { return _onClosed; }
+    void Show() override;
+    void ClearEvents() override;
+    void SetTrophyData(const std::shared_ptr<ITrophyRoadRewardData>& reward) override;
+    // The avatar window reports it has fully closed.
+    void CloseHandler() { _onClosed.Invoke(); }
+
+private:
+    std::string _highlightAvatar;
+    Engine::Event<void(bool)> _onAnswered;
+    Engine::Event<void()> _onClosed;
+};
+
+class TrophyClaimRewardDialog final : public ITrophyClaimRewardDialog {
+public:
+    using InjectConstructor = Engine::InjectArgs<IAvatarTrophyClaimWindowPresenter&, ICardTrophyClaimWindowPresenter&,
+                                                 ISkinTrophyClaimWindowPresenter&>;
+    TrophyClaimRewardDialog(IAvatarTrophyClaimWindowPresenter& avatarWindow,
+                            ICardTrophyClaimWindowPresenter& claimWindow, ISkinTrophyClaimWindowPresenter& skinWindow)
+        : _avatarWindow(avatarWindow), _claimWindow(claimWindow), _skinWindow(skinWindow) {}
+    IDialogPresenter* CreateDialogFor(const TrophyItem& reward) override;
+
+private:
+    IAvatarTrophyClaimWindowPresenter& _avatarWindow;
+    ICardTrophyClaimWindowPresenter& _claimWindow;
+    ISkinTrophyClaimWindowPresenter& _skinWindow;
+};
+
+} // namespace VT::MainMenu

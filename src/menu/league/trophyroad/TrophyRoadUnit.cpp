@@ -1,0 +1,410 @@
+#include "menu/league/trophyroad/TrophyRoadUnit.h"
+
+#include "data/adapter/RegistryDataAdapter.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectTemplates.h"
+#include "engine/core/Transform.h"
+#include "engine/di/DiContainer.h"
+#include "engine/di/DiContext.h"
+#include "engine/di/Factory.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "menu/league/trophyroad/LeagueInfo.h"
+#include "menu/league/trophyroad/SeasonResult.h"
+#include "menu/league/trophyroad/TrophyClaim.h"
+#include "menu/league/trophyroad/TrophyRoadButton.h"
+#include "menu/league/trophyroad/TrophyRoadCells.h"
+#include "menu/league/trophyroad/TrophyRoadFriends.h"
+#include "menu/league/trophyroad/TrophyRoadHelper.h"
+#include "menu/league/trophyroad/TrophyRoadScroll.h"
+#include "menu/league/trophyroad/TrophyRoadWindow.h"
+#include "menu/league/trophyroad/UILeagueIcon.h"
+#include "menu/shell/widgets/TimeViews.h"
+#include "profile/facade/PlayerClientDataAdapter.h"
+
+#include <string>
+
+namespace VT::MainMenu {
+
+namespace {
+
+Engine::GameObject& Child(Engine::GameObject& parent, const std::string& name) {
+    Engine::GameObject& child = Engine::GameObject::Create(name);
+    child.AddComponent<Engine::RectTransform>();
+    child.transform().SetParent(&parent.transform(), false);
+    return child;
+}
+
+Engine::RectTransform* Rect(Engine::GameObject& object) {
+    return dynamic_cast<Engine::RectTransform*>(&object.transform());
+}
+
+Engine::Text* AddText(Engine::GameObject& parent, const std::string& name) {
+    return Child(parent, name).AddComponent<Engine::Text>();
+}
+
+template <class Target> void OnClick(Engine::GameObject& object, Target* target, void (Target::*handler)()) {
+    object.AddComponent<Engine::Image>();
+    object.AddComponent<Engine::Button>()->onClick().AddListener([ref = Engine::Ref<Target>(target), handler] {
+        if (Target* live = ref.Get()) {
+            (live->*handler)();
+        }
+    });
+}
+
+// A horizontal scroll over a viewport and its content.
+Engine::ScrollRect& AddScroll(Engine::GameObject& object) {
+    Engine::RectTransform* rect = Rect(object);
+    rect->setAnchorMin({0.0F, 0.0F});
+    rect->setAnchorMax({1.0F, 1.0F});
+    rect->setSizeDelta({0.0F, 0.0F});
+    auto* scroll = object.AddComponent<Engine::ScrollRect>();
+    scroll->setHorizontal(true);
+    scroll->setVertical(false);
+    Engine::GameObject& viewport = Child(object, "Viewport");
+    Engine::RectTransform* area = Rect(viewport);
+    area->setAnchorMin({0.0F, 0.0F});
+    area->setAnchorMax({1.0F, 1.0F});
+    area->setSizeDelta({0.0F, 0.0F});
+    scroll->setViewport(area);
+    scroll->setContent(Rect(Child(viewport, "Content")));
+    return *scroll;
+}
+
+// The emblem's orb and master forms with three stage shards, and its rank label.
+UILeagueIcon* AddLeagueIcon(Engine::GameObject& root) {
+    auto* icon = root.AddComponent<UILeagueIcon>();
+    Engine::GameObject& orbContent = Child(root, "Orb");
+    auto* orb = orbContent.AddComponent<OrbLeagueIcon>();
+    orb->_content = &orbContent;
+    orb->_frameBack = Child(orbContent, "FrameBack").AddComponent<Engine::Image>();
+    orb->_orbBack = Child(orbContent, "OrbBack").AddComponent<Engine::Image>();
+    orb->_orb = Child(orbContent, "OrbImage").AddComponent<Engine::Image>();
+    orb->_glow = Child(orbContent, "Glow").AddComponent<Engine::Image>();
+    orb->_spikes = Child(orbContent, "Spikes").AddComponent<Engine::Image>();
+    orb->_frameFront = Child(orbContent, "FrameFront").AddComponent<Engine::Image>();
+    for (int i = 0; i < 3; ++i) {
+        orb->_shards.emplace_back(Child(orbContent, "Shard" + std::to_string(i)).AddComponent<Engine::Image>());
+    }
+    Engine::GameObject& masterContent = Child(root, "Master");
+    auto* master = masterContent.AddComponent<MasterLeagueIcon>();
+    master->_content = &masterContent;
+    master->_glowPrimary = Child(masterContent, "GlowPrimary").AddComponent<Engine::Image>();
+    master->_glowSecondary = Child(masterContent, "GlowSecondary").AddComponent<Engine::Image>();
+    master->_imageIcon = Child(masterContent, "Stage").AddComponent<Engine::Image>();
+    icon->_orbIcon = orb;
+    icon->_masterIcon = master;
+    icon->_rankDisplay = AddText(root, "Rank");
+    return icon;
+}
+
+void BuildRewardItem(Engine::GameObject& root) {
+    root.AddComponent<RewardItemModel>();
+    auto* view = root.AddComponent<RewardItemView>();
+    root.AddComponent<RewardItemPresenter>();
+    view->_itemDataViewHolder = Child(root, "ItemView").AddComponent<Engine::CanvasGroup>();
+    view->_skinItemHolder = Child(root, "SkinView").AddComponent<Engine::CanvasGroup>();
+    view->_defaultContent = &Child(root, "DefaultContent");
+    view->_cardContent = &Child(root, "CardContent");
+    view->_avatarContent = &Child(root, "AvatarContent");
+    view->_rewardAmountText = AddText(root, "Amount");
+    Engine::GameObject& claim = Child(root, "Claim");
+    OnClick(claim, view, &RewardItemView::ClaimRewardPressed);
+    view->_claimButton = claim.GetComponent<Engine::Button>();
+    claim.GetComponent<Engine::Button>()->setInteractable(false);
+}
+
+void BuildCell(Engine::GameObject& root) {
+    root.AddComponent<Engine::RectTransform>();
+    root.AddComponent<TrophyRoadItemModel>();
+    auto* view = root.AddComponent<TrophyRoadItemView>();
+    root.AddComponent<TrophyRoadItemPresenter>();
+    root.AddComponent<TrophyRoadItemFriendsPresenter>();
+    auto* friends = root.AddComponent<TrophyRoadItemFriendsView>();
+    view->_placeImage = Child(root, "Place").AddComponent<Engine::Image>();
+    Engine::GameObject& bar = Child(root, "ProgressBar");
+    view->_progressBarContent.emplace_back(Rect(bar));
+    auto* fill = Child(bar, "Fill").AddComponent<Engine::Image>();
+    fill->setType(Engine::Image::Type::Filled);
+    view->_currentRatingFillImage = fill;
+    view->_firstItemContent.emplace_back(&Child(root, "FirstItemContent"));
+    Engine::GameObject& rank = Child(bar, "MyRank");
+    view->_myRankHolder = Rect(rank);
+    view->_myRankText = AddText(rank, "Rating");
+    view->_itemPosText = AddText(root, "Number");
+
+    // The reward content comes first: the cell's own reward item is the first one below it.
+    Engine::GameObject& reward = Child(root, "RewardItem");
+    view->_rewardItemHolder = &reward;
+    BuildRewardItem(reward);
+
+    Engine::GameObject& mode = Child(root, "GameModeItem");
+    view->_gameModeItemHolder = &mode;
+    mode.AddComponent<GameModeItemPresenter>();
+    auto* modeView = mode.AddComponent<GameModeItemView>();
+    modeView->_backgroundImage = Child(mode, "Background").AddComponent<Engine::Image>();
+    modeView->_iconImage = Child(mode, "Icon").AddComponent<Engine::Image>();
+    modeView->_nameText = AddText(mode, "Name");
+    modeView->_descText = AddText(mode, "Description");
+
+    Engine::GameObject& league = Child(root, "LeagueItem");
+    view->_leagueItemHolder = &league;
+    league.AddComponent<LeagueItemModel>();
+    auto* leagueView = league.AddComponent<LeagueItemView>();
+    auto* leaguePresenter = league.AddComponent<LeagueItemPresenter>();
+    Engine::GameObject& emblem = Child(league, "Emblem");
+    OnClick(emblem, leaguePresenter, &LeagueItemPresenter::Click);
+    leagueView->_leagueIcon = AddLeagueIcon(emblem);
+    leagueView->_tutorialLeagueIcon = &Child(league, "TutorialIcon");
+    leagueView->_leagueName = AddText(league, "Name");
+    BuildRewardItem(Child(league, "LeagueReward"));
+
+    friends->_container = Rect(Child(root, "Friends"));
+}
+
+void BuildMapItem(Engine::GameObject& root) {
+    root.AddComponent<Engine::RectTransform>();
+    root.AddComponent<MapItemPresenter>();
+    auto* view = root.AddComponent<MapItemView>();
+    view->_background = Child(root, "Background").AddComponent<Engine::Image>();
+}
+
+void BuildFriend(Engine::GameObject& root) {
+    root.AddComponent<Engine::RectTransform>();
+    auto* presenter = root.AddComponent<TrophyRoadFriendPresenter>();
+    auto* view = root.AddComponent<TrophyRoadFriendView>();
+    Engine::GameObject& content = Child(root, "Content");
+    view->_contentHolder = Rect(content);
+    view->_contentHolderCanvasGroup = content.AddComponent<Engine::CanvasGroup>();
+    Engine::GameObject& avatar = Child(content, "Avatar");
+    view->_avatarHolder = &avatar.transform();
+    view->_avatarImage = avatar.AddComponent<Engine::Image>();
+    avatar.AddComponent<Engine::Button>()->onClick().AddListener(
+        [ref = Engine::Ref<TrophyRoadFriendPresenter>(presenter)] {
+            if (TrophyRoadFriendPresenter* live = ref.Get()) {
+                live->Click();
+            }
+        });
+    Engine::GameObject& panel = Child(content, "InfoPanel");
+    view->_infoPanelHolder = panel.AddComponent<Engine::CanvasGroup>();
+    view->_nicknameText = AddText(panel, "Nickname");
+    view->_ratingText = AddText(panel, "Rating");
+    OnClick(Child(panel, "Info"), presenter, &TrophyRoadFriendPresenter::ClickInfo);
+}
+
+TrophyClaimWindowView& AddClaimWindow(Engine::GameObject& unit, const std::string& name) {
+    Engine::GameObject& holder = Child(unit, name);
+    auto* view = holder.AddComponent<TrophyClaimWindowView>();
+    Engine::GameObject& window = Child(holder, "Window");
+    view->_window = &window;
+    Engine::GameObject& claim = Child(window, "Claim");
+    OnClick(claim, view, &TrophyClaimWindowView::Accept);
+    view->_claimButton = &claim;
+    Engine::GameObject& okay = Child(window, "Okay");
+    OnClick(okay, view, &TrophyClaimWindowView::HideWindow);
+    view->_okayButton = &okay;
+    OnClick(Child(window, "Close"), view, &TrophyClaimWindowView::HideWindow);
+    auto* registration = window.AddComponent<Shell::RegisteringWindow>();
+    registration->_parent = &holder;
+    registration->_isPopupWindow = true;
+    window.SetActive(false);
+    return *view;
+}
+
+} // namespace
+
+void TrophyRoadUnitInstaller::InstallBindings() {
+    Engine::DiContainer& c = Container();
+    if (TrophyRoadWindowPresenter* window = _windowPresenter.Get()) {
+        c.Bind<ITrophyRoadWindowPresenter>().FromInstance(*window);
+    }
+    if (TrophyRoadHelper* helper = _trophyRoadHelper.Get()) {
+        c.Bind<ITrophyRoadHelper>().FromInstance(*helper);
+    }
+    if (TrophyRoadAccessor* accessor = _accessor.Get()) {
+        c.Bind<TrophyRoadAccessor>().FromInstance(*accessor);
+    }
+    if (AvatarTrophyClaimWindowPresenter* avatar = _avatarClaimWindow.Get()) {
+        c.Bind<IAvatarTrophyClaimWindowPresenter>().FromInstance(*avatar);
+    }
+    if (CardTrophyClaimWindowPresenter* card = _cardClaimWindow.Get()) {
+        c.Bind<ICardTrophyClaimWindowPresenter>().FromInstance(*card);
+    }
+    if (SkinTrophyClaimWindowPresenter* skin = _skinClaimWindow.Get()) {
+        c.Bind<ISkinTrophyClaimWindowPresenter>().FromInstance(*skin);
+    }
+    if (SeasonResultWindowPresenter* season = _seasonResultWindow.Get()) {
+        c.Bind<ISeasonResultWindowPresenter>().FromInstance(*season);
+    }
+    c.Bind<ISeasonResultWindowModel>().To<SeasonResultWindowModel>().AsSingle();
+    c.Bind<ISeasonResultWindowView>().FromComponentOnAsker();
+    c.Bind<IRegistryDataAdapter>().FromMethod([] { return RegistryDataAdapter::Instance().get(); });
+    c.Bind<IPlayerClientDataAdapter>().FromMethod([] { return &PlayerClientDataAdapter::Instance(); });
+    if (_trophyRoadService) {
+        c.Bind<ITrophyRoadService>().FromInstance(*_trophyRoadService);
+    } else {
+        c.Bind<ITrophyRoadService>().To<TrophyRoadServiceAccess>().AsSingle();
+    }
+    if (_friends) {
+        c.Bind<IFriends>().FromInstance(*_friends);
+    } else {
+        c.Bind<IFriends>().To<FriendsAccess>().AsSingle();
+    }
+    c.Bind<ITrophyClaimRewardDialog>().To<TrophyClaimRewardDialog>().AsSingle();
+    c.Bind<ICellInfoFactoryContainer>().To<CellInfoFactoryContainer>().AsSingle();
+
+    c.Bind<IInfinityTrophyRoadScrollPresenter>().FromComponentOnAsker();
+    c.Bind<IInfinityTrophyRoadMapScrollPresenter>().FromComponentOnAsker();
+    c.Bind<ITrophyRoadWindowView>().FromComponentOnAsker();
+    c.Bind<ITrophyRoadWindowModel>().FromComponentOnAsker();
+    c.Bind<ITimerPresenter>().FromComponentOnAsker();
+    c.Bind<IRemainTimePresenter>().FromComponentOnAsker();
+    c.Bind<ITrophyRoadItemFriendsPresenter>().FromComponentOnAsker();
+    c.Bind<ITrophyRoadItemFriendsView>().FromComponentOnAsker();
+    c.Bind<ITrophyRoadFriendView>().FromComponentOnAsker();
+    c.Bind<ITrophyRoadItemModel>().FromComponentOnAsker();
+    c.Bind<ITrophyRoadItemView>().FromComponentOnAsker();
+    c.Bind<IRewardItemView>().FromComponentOnAsker();
+    c.Bind<IRewardItemModel>().FromComponentOnAsker();
+    c.Bind<LeagueItemModel>().FromComponentOnAsker();
+    c.Bind<LeagueItemView>().FromComponentOnAsker();
+    c.Bind<ITrophyRoadButtonView>().FromComponentOnAsker();
+    c.Bind<ITrophyClaimPresenter>().FromComponentOnAsker();
+    c.Bind<ITrophyClaimView>().FromComponentOnAsker();
+    c.Bind<ITrophyRoadIconManager>().FromComponentOnAsker();
+
+    c.Bind<IInfinityTrophyRoadScrollView>().FromComponentInChildren();
+    c.Bind<IInfinityTrophyRoadMapScrollView>().FromComponentInChildren();
+    c.Bind<IRewardItemPresenter>().FromComponentInChildren();
+    c.Bind<IGameModeItemPresenter>().FromComponentInChildren();
+    c.Bind<ILeagueItemPresenter>().FromComponentInChildren();
+
+    c.BindFactory<TrophyRoadFriendFactory, ITrophyRoadFriendFactory>().FromTemplate(TrophyRoadFriendFactory::Template);
+    c.Bind<TrophyRoadAcquireRating>().FromNewComponentOn(gameObject());
+}
+
+void RegisterTrophyRoadTemplates() {
+    Engine::ObjectTemplates::Register(InfinityTrophyRoadScrollView::CellTemplate, BuildCell);
+    Engine::ObjectTemplates::Register(InfinityTrophyRoadMapScrollView::CellTemplate, BuildMapItem);
+    Engine::ObjectTemplates::Register(TrophyRoadFriendFactory::Template, BuildFriend);
+}
+
+Engine::GameObject& AddTrophyRoad(Engine::GameObject& menuCanvas) {
+    RegisterTrophyRoadTemplates();
+    Engine::GameObject& unit = Child(menuCanvas, "TrophyRoad");
+    auto* helper = unit.AddComponent<TrophyRoadHelper>();
+    auto* accessor = unit.AddComponent<TrophyRoadAccessor>();
+
+    // The window's holder stays awake (its presenter starts the auto-open); the shown part is the window.
+    Engine::GameObject& holder = Child(unit, "TrophyRoadWindow");
+    auto* model = holder.AddComponent<TrophyRoadWindowModel>();
+    (void)model;
+    auto* presenter = holder.AddComponent<TrophyRoadWindowPresenter>();
+    auto* view = holder.AddComponent<TrophyRoadWindowView>();
+    holder.AddComponent<TimerPresenter>();
+    auto* remaining = holder.AddComponent<RemainTimePresenter>();
+    holder.AddComponent<InfinityTrophyRoadScrollPresenter>();
+    holder.AddComponent<InfinityTrophyRoadMapScrollPresenter>();
+    holder.AddComponent<TrophyClaimPresenter>();
+    holder.AddComponent<TrophyClaimView>();
+
+    Engine::GameObject& window = Child(holder, "Window");
+    view->_window = &window;
+    auto* registration = window.AddComponent<Shell::RegisteringWindow>();
+    registration->_parent = &holder;
+    // A press on the window that no control takes resets the friends' panels.
+    OnClick(window, view, &TrophyRoadWindowView::PointerDown);
+
+    Engine::GameObject& map = Child(window, "Map");
+    AddScroll(map);
+    map.AddComponent<InfinityTrophyRoadMapScrollView>();
+
+    Engine::GameObject& roadObject = Child(window, "Road");
+    Engine::ScrollRect& roadScroll = AddScroll(roadObject);
+    auto* road = roadObject.AddComponent<InfinityTrophyRoadScrollView>();
+    road->_viewportRectTransform = roadScroll.viewport();
+    road->_borderRectTransform = Rect(Child(window, "Border"));
+    view->_infinityTrophyRoadScrollView = road;
+
+    Engine::GameObject& scrollButton = Child(window, "ScrollButton");
+    road->_scrollButtonHolder = scrollButton.AddComponent<Engine::CanvasGroup>();
+    scrollButton.AddComponent<Engine::Image>();
+    view->_scrollButton = scrollButton.AddComponent<Engine::Button>();
+
+    Engine::GameObject& count = Child(window, "RewardsCount");
+    view->_countTextHolder = &count;
+    view->_rewardsCount = AddText(count, "Count");
+    Engine::GameObject& seasonReset = Child(window, "SeasonReset");
+    view->_seasonResetTextHolder = &seasonReset;
+    auto* seasonText = seasonReset.AddComponent<ChestRemainTimeView>();
+    seasonText->_remainText = AddText(seasonReset, "Time");
+    remaining->_view = seasonText;
+    OnClick(Child(window, "Close"), presenter, &TrophyRoadWindowPresenter::Close);
+    window.SetActive(false);
+
+    // The main screen's button.
+    Engine::GameObject& buttonObject = Child(unit, "TrophyRoadButton");
+    auto* buttonView = buttonObject.AddComponent<TrophyRoadButtonView>();
+    buttonObject.AddComponent<TrophyRoadIconManager>();
+    buttonObject.AddComponent<TrophyRoadButtonPresenter>();
+    OnClick(buttonObject, buttonView, &TrophyRoadButtonView::Click);
+    Engine::GameObject& iconContainer = Child(buttonObject, "Icon");
+    buttonView->_iconContainer = &iconContainer;
+    buttonView->_icon = iconContainer.AddComponent<Engine::Image>();
+    buttonView->_iconBg = Child(buttonObject, "IconBackground").AddComponent<Engine::Image>();
+    buttonView->_claimContainer = &Child(buttonObject, "Claimable");
+    buttonView->_defaultContainer = &Child(buttonObject, "Default");
+    auto* bar = Child(buttonObject, "Progress").AddComponent<Engine::Image>();
+    bar->setType(Engine::Image::Type::Filled);
+    buttonView->_progressBar = bar;
+
+    // The claim windows.
+    TrophyClaimWindowView& cardView = AddClaimWindow(unit, "CardClaimWindow");
+    auto* card = cardView.gameObject().AddComponent<CardTrophyClaimWindowPresenter>();
+    card->_cardView = &cardView;
+    TrophyClaimWindowView& skinView = AddClaimWindow(unit, "SkinClaimWindow");
+    auto* skin = skinView.gameObject().AddComponent<SkinTrophyClaimWindowPresenter>();
+    skin->_skinView = &skinView;
+    skin->_content = &Child(*skinView._window.Get(), "Content");
+    auto* avatar = Child(unit, "AvatarClaimWindow").AddComponent<AvatarTrophyClaimWindowPresenter>();
+
+    // The season's results, a queued pop-up.
+    Engine::GameObject& seasonHolder = Child(unit, "SeasonResultWindow");
+    auto* seasonView = seasonHolder.AddComponent<SeasonResultWindowView>();
+    auto* season = seasonHolder.AddComponent<SeasonResultWindowPresenter>();
+    Engine::GameObject& seasonWindow = Child(seasonHolder, "Window");
+    seasonView->_window = &seasonWindow;
+    auto* seasonRegistration = seasonWindow.AddComponent<Shell::RegisteringWindow>();
+    seasonRegistration->_parent = &seasonHolder;
+    seasonRegistration->_isPopupWindow = true;
+    seasonView->_animationSkipBlocker = &Child(seasonWindow, "SkipBlocker");
+    OnClick(*seasonView->_animationSkipBlocker.Get(), seasonView, &SeasonResultWindowView::Skip);
+    seasonView->_prevRatingProgress = Rect(Child(seasonWindow, "PreviousRating"));
+    seasonView->_newRatingProgress = Rect(Child(seasonWindow, "NewRating"));
+    seasonView->_prevRatingText = AddText(seasonWindow, "PreviousRatingText");
+    seasonView->_currentRatingText = AddText(seasonWindow, "CurrentRatingText");
+    seasonView->_previousLeagueIcon = AddLeagueIcon(Child(seasonWindow, "PreviousLeague"));
+    seasonView->_currentLeagueIcon = AddLeagueIcon(Child(seasonWindow, "CurrentLeague"));
+    OnClick(Child(seasonWindow, "Close"), seasonView, &SeasonResultWindowView::CloseClick);
+    seasonWindow.SetActive(false);
+
+    // The league information's data.
+    Child(unit, "LeagueInfoWindow").AddComponent<LeagueInfoWindowModel>();
+
+    auto* installer = unit.AddComponent<TrophyRoadUnitInstaller>();
+    installer->_seasonResultWindow = season;
+    installer->_windowPresenter = presenter;
+    installer->_trophyRoadHelper = helper;
+    installer->_accessor = accessor;
+    installer->_avatarClaimWindow = avatar;
+    installer->_cardClaimWindow = card;
+    installer->_skinClaimWindow = skin;
+    unit.AddComponent<Engine::UnitContext>()->AddInstaller(*installer);
+    return unit;
+}
+
+} // namespace VT::MainMenu

@@ -1,0 +1,216 @@
+#include "menu/league/trophyroad/TrophyRoadUnit.h"
+#include "menu/league/trophyroad/SeasonResult.h"
+#include "menu/league/trophyroad/TrophyClaim.h"
+#include "menu/league/trophyroad/TrophyRoadCells.h"
+#include "menu/league/trophyroad/TrophyRoadScroll.h"
+#include "menu/league/trophyroad/test/TrophyRoadTesting.h"
+
+#include "app/CanvasController.h"
+#include "core/lifetime/ResetUtility.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/log/Log.h"
+#include "engine/resources/Paths.h"
+#include "engine/resources/Resources.h"
+#include "engine/time/Clock.h"
+#include "engine/ui/Selectable.h"
+#include "menu/shell/MenuShellInstaller.h"
+#include "testing/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VT::MainMenu::Testing {
+namespace {
+
+constexpr double FrameTime = 0.02;
+
+// The menu's canvas as the client builds it, with the trophy road unit on it and doubles for the service,
+// the profile, the game data and the friends.
+struct TrophyRoadUnitTest : ::testing::Test {
+    Engine::Testing::TempDir data;
+    std::shared_ptr<FakeProfile> profile = std::make_shared<FakeProfile>();
+    FakeService service{*profile};
+    std::shared_ptr<FakeRegistry> registry = std::make_shared<FakeRegistry>();
+    FakeFriends friends;
+    TestRoad road;
+    FakeClock serverClock;
+    std::shared_ptr<Engine::ManualClock> clock = std::make_shared<Engine::ManualClock>();
+    Engine::Runtime runtime{clock};
+    Engine::LogCapture log;
+    Engine::GameObject* unit = nullptr;
+
+    TrophyRoadUnitTest() {
+        Engine::Application::Reset();
+        ResetUtility::Reset();
+        Engine::Paths::SetPersistentDataPath(data.Path().string());
+        Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+        registry->Road = road.Data;
+        service.Rewards = road.ServiceRewards;
+        PlayerClientDataAdapter::SetInstance(profile);
+        RegistryDataAdapter::SetInstance(registry);
+        Engine::SceneManager::RegisterScene("TrophyMenu", 0, [this](const Engine::Scene&) {
+            Engine::GameObject& canvas = Engine::GameObject::Create("MainMenuCanvas");
+            canvas.AddComponent<CanvasController>();
+            Shell::AddMenuShell(canvas);
+            unit = &AddTrophyRoad(canvas);
+            auto* installer = unit->GetComponent<TrophyRoadUnitInstaller>();
+            installer->_trophyRoadService = &service;
+            installer->_friends = &friends;
+        });
+    }
+    ~TrophyRoadUnitTest() override {
+        Engine::Application::NotifyQuit();
+        ResetUtility::Reset();
+        PlayerClientDataAdapter::Dispose();
+        RegistryDataAdapter::SetInstance(nullptr);
+        Engine::Resources::UnloadAll();
+        Engine::Resources::SetRoot({});
+        Engine::Paths::SetPersistentDataPath({});
+    }
+
+    void Load() {
+        Engine::SceneManager::LoadScene("TrophyMenu");
+        Frames(1);
+    }
+    void Frames(int count) { runtime.RunFrames(count, FrameTime); }
+    void Seconds(double seconds) { Frames(static_cast<int>(seconds / FrameTime + 0.5)); }
+    static void MenuLoaded() { CanvasController::Instance()->IsMainMenuLoaded(true); }
+    template <class T> T* Find() const { return unit->GetComponentInChildren<T>(true); }
+    TrophyRoadItemPresenter* Cell(std::int32_t index) const {
+        for (TrophyRoadItemPresenter* cell : unit->GetComponentsInChildren<TrophyRoadItemPresenter>(true)) {
+            TrophyItem item = cell->GetData();
+            if (item && item->GetIndex() == index && cell->gameObject().activeSelf()) {
+                return cell;
+            }
+        }
+        return nullptr;
+    }
+    bool Shown() const { return Find<TrophyRoadWindowView>()->IsShown(); }
+};
+
+TEST_F(TrophyRoadUnitTest, TheInstallerResolvesTheWholeUnit) {
+    Load();
+    EXPECT_FALSE(log.Contains("[DI]")) << (log.Entries().empty() ? std::string() : log.Entries().front().Message);
+    EXPECT_NE(TrophyRoadAccessor::Instance(), nullptr);
+    EXPECT_FALSE(Shown()) << "the window starts closed";
+    EXPECT_EQ(service.RescaleChecks, 1) << "the window model checks for rating rescales when it starts";
+    // The road's cells are made through the unit's container and bound to the road's items.
+    TrophyRoadItemPresenter* first = Cell(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->GetData()->GetIsTutorialItem());
+}
+
+TEST_F(TrophyRoadUnitTest, AClaimableRewardOpensTheWindowOnceTheMenuIsReadyAndATapClaimsIt) {
+    profile->Rate(160);
+    profile->GoldValue.Value(1000);
+    Load();
+    Seconds(2);
+    EXPECT_FALSE(Shown()) << "not before the menu has loaded";
+    MenuLoaded();
+    Seconds(0.5);
+    EXPECT_FALSE(Shown()) << "a second after the menu loaded";
+    Seconds(1);
+    ASSERT_TRUE(Shown());
+    EXPECT_FALSE(Find<TrophyRoadWindowPresenter>()->AutoOpenWaiting());
+
+    TrophyRoadItemPresenter* cell = Cell(2);
+    ASSERT_NE(cell, nullptr) << "the claimable reward is in view";
+    auto* reward = cell->gameObject().GetComponentInChildren<RewardItemView>(true);
+    ASSERT_NE(reward, nullptr);
+    ASSERT_TRUE(reward->_claimButton.Get()->interactable());
+    reward->ClaimRewardPressed();
+    EXPECT_EQ(service.ClaimedRatings, std::vector<std::int32_t>{150});
+    EXPECT_EQ(profile->Season.Value()->LastAcquiredRewardRating, 150);
+    Seconds(1);
+    auto* claim = Find<TrophyClaimView>();
+    EXPECT_EQ(claim->ShownCounts(), (std::vector<std::int32_t>{1000, 1020, 1040, 1060, 1080, 1100}));
+    EXPECT_EQ(claim->Effects(), 1);
+    EXPECT_EQ(Cell(2)->GetData()->GetRewardState(), TrophyRoadRewardState::Acquired);
+    EXPECT_FALSE(
+        Cell(2)->gameObject().GetComponentInChildren<RewardItemView>(true)->_claimButton.Get()->interactable());
+}
+
+TEST_F(TrophyRoadUnitTest, OpeningByHandCancelsTheAutoOpenAndTheHardTutorialNeverAutoOpens) {
+    profile->Rate(160);
+    Load();
+    TrophyRoadAccessor::Instance()->Open();
+    EXPECT_TRUE(Shown());
+    EXPECT_FALSE(Find<TrophyRoadWindowPresenter>()->AutoOpenWaiting());
+    Find<TrophyRoadWindowPresenter>()->Close();
+    MenuLoaded();
+    Seconds(3);
+    EXPECT_FALSE(Shown()) << "the cancelled task does not open it again";
+}
+
+TEST_F(TrophyRoadUnitTest, NothingOpensByItselfDuringTheHardTutorial) {
+    profile->Rate(160);
+    profile->HardTutorial = true;
+    Load();
+    MenuLoaded();
+    Seconds(3);
+    EXPECT_FALSE(Shown());
+}
+
+TEST_F(TrophyRoadUnitTest, ACardClaimWaitsForItsWindowAndClosingWithoutAcceptingUnblocksTheCell) {
+    profile->Rate(360);
+    profile->Season.Value()->LastAcquiredRewardRating = 300;
+    Load();
+    TrophyRoadAccessor::Instance()->Open();
+    Seconds(2);
+    TrophyRoadItemPresenter* cell = Cell(5);
+    ASSERT_NE(cell, nullptr);
+    auto* reward = cell->gameObject().GetComponentInChildren<RewardItemView>(true);
+    reward->ClaimRewardPressed();
+    auto* card = Find<CardTrophyClaimWindowPresenter>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->CardId(), "card-1");
+    auto& window = card->gameObject().GetComponent<TrophyClaimWindowView>()->gameObject();
+    auto* view = window.GetComponent<TrophyClaimWindowView>();
+    EXPECT_TRUE(view->IsShown());
+    EXPECT_FALSE(reward->_claimButton.Get()->interactable()) << "blocked while the window is open";
+    view->HideWindow();
+    EXPECT_TRUE(service.ClaimedRatings.empty()) << "closing sends nothing";
+    EXPECT_TRUE(reward->_claimButton.Get()->interactable());
+
+    reward->ClaimRewardPressed();
+    view->Accept();
+    EXPECT_EQ(service.ClaimedRatings, std::vector<std::int32_t>{350});
+    EXPECT_FALSE(view->IsShown());
+}
+
+TEST_F(TrophyRoadUnitTest, ASeasonEndInTheMasterLeaguesQueuesTheSeasonResults) {
+    Load();
+    auto* view = Find<SeasonResultWindowView>();
+    RescaleMessageModel message;
+    message.RealRating = 2000;
+    message.RescaledRating = 1500;
+    service.Ended.Invoke(message);
+    EXPECT_EQ(view->CurrencyCount(), 0) << "below the master leagues nothing shows";
+    EXPECT_FALSE(Shell::WaitingWindowsManager::Instance()->IsHaveWindows());
+
+    message.RealRating = 3500;
+    message.RescaledRating = 3000;
+    message.Rank = 4;
+    service.Ended.Invoke(message);
+    EXPECT_EQ(view->CurrencyCount(), 5);
+    EXPECT_TRUE(Shell::WaitingWindowsManager::Instance()->IsHaveWindows()) << "through the pop-up queue";
+    EXPECT_EQ(view->PreviousFill(), 0.0F) << "one master league: no span, the bars stay empty";
+    EXPECT_EQ(view->TargetRatingNormalized(), 0.0F);
+}
+
+TEST(SeasonResultWindowViewTest, FourToThirteenRatingIconsFly) {
+    for (auto [delta, icons] : {std::pair{0, 4}, std::pair{299, 4}, std::pair{600, 6}, std::pair{2700, 13},
+                                std::pair{9000, 13}, std::pair{-1, 13}}) {
+        EXPECT_EQ(SeasonResultWindowView::IconCount(delta), icons) << delta;
+    }
+}
+
+} // namespace
+} // namespace VT::MainMenu::Testing

@@ -1,0 +1,200 @@
+#include "menu/league/trophyroad/LeagueInfo.h"
+#include "menu/league/trophyroad/TrophyRoadButton.h"
+#include "menu/league/trophyroad/TrophyRoadCells.h"
+#include "menu/league/trophyroad/TrophyRoadFriends.h"
+#include "menu/league/trophyroad/TrophyRoadScroll.h"
+#include "menu/league/trophyroad/test/TrophyRoadTesting.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/log/Log.h"
+#include "engine/time/Clock.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace VT::MainMenu::Testing {
+namespace {
+
+class FakeScrollView final : public IInfinityTrophyRoadScrollView {
+public:
+    std::map<std::int32_t, float> Spaces;
+    std::vector<std::shared_ptr<ITrophyRoadItemPresenter>> Items;
+    int Reloads = 0;
+    std::vector<Engine::GameObject*> GetVisibleItems() override { return {}; }
+    void Init() override {}
+    void Setup(std::vector<std::shared_ptr<ITrophyRoadItemPresenter>> items) override { Items = std::move(items); }
+    void Reload() override { ++Reloads; }
+    void AddSpace(std::int32_t index, float spacing) override { Spaces[index] = spacing; }
+    void ClearSpaces() override { Spaces.clear(); }
+    void SetCurrentItemIndex(std::int32_t) override {}
+};
+
+struct TrophyRoadViewsTest : RoadFixture {
+    TrophyRoadViewsTest() { BuildHelper(); }
+    static FriendRecord Friend(const std::string& id, std::int32_t rating) {
+        auto record = std::make_shared<TrophyRoadFriendData>();
+        record->UserId = id;
+        record->Rating = rating;
+        return record;
+    }
+};
+
+TEST_F(TrophyRoadViewsTest, TheScrollSpacesLeaguesAndGameModesAndRebuildsEveryProxy) {
+    FakeScrollView view;
+    auto* scroll = unit.AddComponent<InfinityTrophyRoadScrollPresenter>();
+    scroll->Construct(view);
+    scroll->SetData(helper->Data(), {});
+    // 984 before the road, 384 after it, 200 on each side of a league and 100 of a game mode, summed.
+    EXPECT_EQ(
+        view.Spaces,
+        (std::map<std::int32_t, float>{
+            {0, 1184}, {1, 400}, {2, 200}, {3, 200}, {4, 300}, {5, 100}, {6, 200}, {7, 300}, {8, 100}, {9, 384}}));
+    EXPECT_EQ(scroll->ItemSpace(0), 400);
+    EXPECT_EQ(scroll->ItemSpace(4), 200);
+    EXPECT_EQ(scroll->ItemSpace(2), 0);
+    ASSERT_EQ(view.Items.size(), helper->Data().size());
+    const auto first = view.Items.front();
+    scroll->SetData(helper->Data(), {});
+    EXPECT_NE(view.Items.front(), first) << "no proxy survives a rebuild";
+    EXPECT_EQ(view.Reloads, 2);
+
+    scroll->SetData({}, {});
+    EXPECT_TRUE(view.Items.empty());
+    EXPECT_TRUE(view.Spaces.empty()) << "no space of the earlier road stays";
+}
+
+TEST_F(TrophyRoadViewsTest, FriendsStandOnTheItemWhoseBandHoldsTheirRating) {
+    FakeScrollView view;
+    auto* scroll = unit.AddComponent<InfinityTrophyRoadScrollPresenter>();
+    scroll->Construct(view);
+    EXPECT_FALSE(scroll->GetFriendsInRange(2)) << "no friends at all: no list";
+    const FriendRecords friends = {Friend("a", 130), Friend("b", 140),  Friend("c", 140), Friend("d", 124),
+                                   Friend("e", 5),   Friend("f", 3060), Friend("g", 9000)};
+    scroll->SetData(helper->Data(), friends);
+    auto ids = [&](std::size_t index) {
+        std::string found;
+        for (const FriendRecord& record : scroll->GetFriendsInRange(index).value_or(FriendRecords{})) {
+            found += record->UserId;
+        }
+        return found;
+    };
+    EXPECT_EQ(ids(2), "abc");
+    EXPECT_EQ(ids(1), "d") << "a rating at X2 belongs to the item when the next starts above it";
+    EXPECT_FALSE(scroll->GetFriendsInRange(0)) << "none on the tutorial item";
+    EXPECT_EQ(ids(8), "fg") << "the last item takes everyone from its X1 up";
+}
+
+TEST_F(TrophyRoadViewsTest, TheCellBarFillsAcrossTheBandAndMarksThePlayer) {
+    auto* view = Engine::GameObject::Create("Cell").AddComponent<TrophyRoadItemView>();
+    struct Case {
+        std::int32_t rating;
+        bool last;
+        bool holdsX2;
+        float fill;
+        float marker;
+    };
+    for (const Case& c : {Case{150, false, true, 25.0F / 49.0F, 25.0F / 49.0F}, Case{125, false, true, 0, -1},
+                          Case{174, false, false, 1, -1}, Case{174, false, true, 1, 1}, Case{200, false, true, 1, -1},
+                          Case{200, true, true, 1, 1}}) {
+        view->SetCurrentRating(c.rating, 125, 174, c.last, c.holdsX2);
+        EXPECT_NEAR(view->Fill(), c.fill, 1e-4F) << c.rating;
+        EXPECT_NEAR(view->MarkerAt(), c.marker, 1e-4F) << c.rating;
+    }
+    EXPECT_NEAR(25.0F / 49.0F, 0.5102F, 1e-4F);
+}
+
+TEST_F(TrophyRoadViewsTest, RewardItemsWriteTheirAmountAndAllowAClaimOnlyWhenReady) {
+    for (auto [type, text] :
+         {std::pair{TrophyRoadRewardType::Gold, "<sprite=1> 250"},
+          std::pair{TrophyRoadRewardType::Gem, "<sprite=0> 250"}, std::pair{TrophyRoadRewardType::Card, "x250"},
+          std::pair{TrophyRoadRewardType::Tome, "x250"}, std::pair{TrophyRoadRewardType::Skin, "250"},
+          std::pair{TrophyRoadRewardType::Avatar, "x250"}, std::pair{static_cast<TrophyRoadRewardType>(9), "250"}}) {
+        std::string format = RewardItemView::AmountFormat(type);
+        format.replace(format.find("{0}"), 3, "250");
+        EXPECT_EQ(format, text);
+    }
+    Engine::GameObject& object = Engine::GameObject::Create("Reward");
+    auto* view = object.AddComponent<RewardItemView>();
+    auto* button = Engine::GameObject::Create("Claim").AddComponent<Engine::Button>();
+    view->_claimButton = button;
+    std::vector<std::string> fired;
+    view->_activateUnlockedContent += [&](bool on) { fired.push_back(std::string("unlocked ") + (on ? "1" : "0")); };
+    view->_activateReadyToAcquireContent += [&](bool on) { fired.push_back(std::string("ready ") + (on ? "1" : "0")); };
+    view->_activateAcquiredContent += [&](bool on) { fired.push_back(std::string("acquired ") + (on ? "1" : "0")); };
+    view->SetRewardState(TrophyRoadRewardState::ReadyToAcquire);
+    EXPECT_TRUE(button->interactable());
+    view->SetBlocked(true);
+    EXPECT_FALSE(button->interactable()) << "a running claim blocks the button";
+    view->SetBlocked(false);
+    EXPECT_TRUE(button->interactable());
+    fired.clear();
+    view->SetRewardState(TrophyRoadRewardState::Locked);
+    EXPECT_EQ(fired, (std::vector<std::string>{"unlocked 0", "ready 0", "acquired 0"}));
+    EXPECT_FALSE(button->interactable());
+    view->SetRewardState(TrophyRoadRewardState::Acquired);
+    EXPECT_FALSE(button->interactable());
+}
+
+TEST_F(TrophyRoadViewsTest, TheButtonMeasuresProgressFromThePreviousItem) {
+    EXPECT_FLOAT_EQ(TrophyRoadButtonPresenter::Progress(325, 300, 350), 0.5F);
+    EXPECT_FLOAT_EQ(TrophyRoadButtonPresenter::Progress(300, 300, 300), 1.0F) << "equal positions, reached";
+    EXPECT_FLOAT_EQ(TrophyRoadButtonPresenter::Progress(299, 300, 300), 0.0F) << "equal positions, not reached";
+}
+
+TEST_F(TrophyRoadViewsTest, AChestShowsItsCardsRoundedHalvesToEven) {
+    EXPECT_EQ(LeagueInfoWindowModel::CardCount({1.5F, 2.5F, 0.4F}), 4);
+    EXPECT_EQ(LeagueInfoWindowModel::CardCount({0.5F, 3.5F, 0.6F}), 5);
+    EXPECT_EQ(LeagueInfoWindowModel::CardCount({}), 0);
+}
+
+TEST_F(TrophyRoadViewsTest, AvatarsStandAtTheFriendsPlaceWithinTheItem) {
+    EXPECT_NEAR(TrophyRoadFriendView::RelativePlace(130, 125, 174), 0.1020F, 1e-4F);
+    EXPECT_NEAR(TrophyRoadFriendView::RelativePlace(140, 125, 174), 0.3061F, 1e-4F);
+    EXPECT_EQ(TrophyRoadFriendView::RelativePlace(174, 125, 174), 1.0F);
+    EXPECT_EQ(TrophyRoadFriendView::RelativePlace(9000, 3050, 3149), 1.0F);
+    EXPECT_EQ(TrophyRoadFriendView::RelativePlace(125, 125, 174), 0.0F);
+}
+
+TEST_F(TrophyRoadViewsTest, TheWindowModelKeepsTheFriendListAndFocusesOneFriend) {
+    friends.Game = {FakeFriends::Friend("a", 130, "Ann"), FakeFriends::Friend("b", 140, "Bob")};
+    friends.Social = {FakeFriends::Friend("b", 150, "Bobby"), FakeFriends::Friend("c", 3200, "Cy")};
+    auto* model = unit.AddComponent<TrophyRoadWindowModel>();
+    model->Construct(registry, *helper, friends);
+    int changes = 0;
+    model->OnItemsDataChangedEvent() += [&] { ++changes; };
+    model->Init();
+    ASSERT_EQ(model->GetFriendsData().size(), 3U) << "a friend in both lists has one record";
+    EXPECT_EQ(model->GetFriendsData()[1]->Nickname, "Bobby") << "the social profile wins";
+    EXPECT_EQ(model->GetFriendsData()[1]->Rating, 150);
+    EXPECT_TRUE(model->GetFriendsData()[0]->Active) << "new records start visible";
+    EXPECT_FALSE(model->GetFriendsData()[0]->InfoPanelState);
+    EXPECT_EQ(changes, 1);
+
+    model->SetFriendPanalState("b");
+    EXPECT_FALSE(model->GetFriendsData()[0]->Active);
+    EXPECT_TRUE(model->GetFriendsData()[1]->Active);
+    EXPECT_TRUE(model->GetFriendsData()[1]->InfoPanelState);
+    model->SetFriendPanalState({});
+    EXPECT_TRUE(model->GetFriendsData()[0]->Active);
+    EXPECT_FALSE(model->GetFriendsData()[1]->InfoPanelState);
+    EXPECT_EQ(changes, 3);
+    model->SetFriendPanalState({});
+    EXPECT_EQ(changes, 3) << "a second reset changes and announces nothing";
+
+    friends.Removed.Invoke(FakeFriends::Friend("zz", 0));
+    EXPECT_EQ(changes, 4) << "a removal without a record still announces";
+    friends.Removed.Invoke(FakeFriends::Friend("a", 0));
+    EXPECT_EQ(model->GetFriendsData().size(), 2U);
+    EXPECT_EQ(model->GetMapData().size(), 3U);
+}
+
+} // namespace
+} // namespace VT::MainMenu::Testing
