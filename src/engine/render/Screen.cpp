@@ -12,6 +12,7 @@ struct ScreenState {
     int Width = 1920;
     int Height = 1080;
     float Dpi = 160.0F;
+    int SleepTimeout = -2;
 };
 ScreenState& State() {
     static ScreenState state;
@@ -45,6 +46,14 @@ void Screen::setDpi(float dpi) {
         return;
     }
     State().Dpi = dpi;
+}
+
+int Screen::sleepTimeout() {
+    return State().SleepTimeout;
+}
+
+void Screen::setSleepTimeout(int seconds) {
+    State().SleepTimeout = seconds;
 }
 
 } // namespace Engine

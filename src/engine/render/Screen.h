@@ -15,6 +15,16 @@ public:
     static void SetResolution(int width, int height);
     // Negative or non-finite values are refused (logged).
     static void setDpi(float dpi);
+    // Seconds of no input before the device dims its screen; NeverSleep keeps it on, SystemSetting (the
+    // default) leaves it to the device's own setting.
+    static int sleepTimeout();
+    static void setSleepTimeout(int seconds);
+};
+
+class SleepTimeout {
+public:
+    static constexpr int NeverSleep = -1;
+    static constexpr int SystemSetting = -2;
 };
 
 } // namespace Engine

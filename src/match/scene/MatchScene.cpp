@@ -48,6 +48,7 @@
 #include "match/hud/controls/ArrowControllerBase.h"
 #include "match/hud/controls/ControlsHud.h"
 #include "match/hud/controls/ControlsNotices.h"
+#include "match/hud/overlays/OverlaysHud.h"
 #include "match/scene/ArenaContent.h"
 #include "match/scene/MatchZone.h"
 #include "match/scene/OfflineMatchBackend.h"
@@ -245,8 +246,9 @@ void BuildClientParts() {
     lobby.SetActive(true);
     // The player's own rewards: the game-over events of its client wait for it.
     Engine::GameObject::Create("BattleRewards").AddComponent<BattleRewardSystem>();
-    Hud::BuildControlsHud();
+    Engine::GameObject& controls = Hud::BuildControlsHud();
     Hud::BuildPlayerBars();
+    Hud::BuildOverlaysHud(&controls);
     // What the controls refuse is told on the HUD's info panel.
     Hud::ControlsNotices::SetErrorHandler([](const std::string& text) { InfoPanel::ShowError(text); });
 }
@@ -354,6 +356,7 @@ void BuildAvatar(Engine::GameObject& root, const AvatarVariant& variant) {
         Engine::GameObject& preview = Engine::GameObject::Create("AimPreview");
         preview.transform().SetParent(&root.transform(), false);
         preview.AddComponent<Hud::PlayerArrowContoller>();
+        Hud::AddAvatarOverlays(root, preview);
     }
     root.AddComponent<AuthorityOverUserId>();
     root.AddComponent<Gameplay::Model::AttackStateModel>();

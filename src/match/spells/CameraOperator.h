@@ -1,12 +1,15 @@
 #pragma once
 
-// The match camera's operator as the spell views reach it: the one of the scene, whether it follows its
-// target, and per-axis overrides of the target it follows.
+// The match camera's operator as the spell views and the HUD reach it: the one of the scene, whether it follows
+// its target, per-axis overrides of the target it follows, and the free camera's pan.
 
 #include "engine/core/Ref.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 #include "engine/perworld/PerWorld.h"
 #include "engine/render/CameraFollow.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace VT {
@@ -21,6 +24,17 @@ public:
         setTargetAxisOverrides(x, y, z);
     }
 
+    // The largest shift of the free camera, in metres across (x) and along (y) the ground.
+    Engine::Vector2 MaxFreeCameraOffset{4, 4};
+    // A pan of the free camera: -1..1 per axis (clamped) of the largest shift; (0, 0) is the normal place.
+    void SetFreeCameraOffset(Engine::Vector2 offset) {
+        const Engine::Vector3 shift{std::clamp(offset.x, -1.0F, 1.0F) * MaxFreeCameraOffset.x, 0,
+                                    std::clamp(offset.y, -1.0F, 1.0F) * MaxFreeCameraOffset.y};
+        setOffset(this->offset() - _freeOffset + shift);
+        _freeOffset = shift;
+    }
+    const Engine::Vector3& FreeCameraOffset() const { return _freeOffset; }
+
 protected:
     void Awake() override { *_instance = this; }
     void OnDestroy() override {
@@ -30,6 +44,7 @@ protected:
     }
 
 private:
+    Engine::Vector3 _freeOffset;
     static inline Engine::PerWorld<Engine::Ref<CameraOperator>> _instance;
 };
 
