@@ -69,6 +69,10 @@ void SpiritHasteButton::SetEnabled(bool enabled) {
     if (_nonDrawingGraphic) {
         _nonDrawingGraphic->setEnabled(enabled);
     }
+    if (_elementsHidden == enabled) {
+        return;
+    }
+    _elementsHidden = enabled;
     for (const auto& element : _hideElements) {
         Engine::CanvasGroup* group = element.Get();
         if (!group) {

@@ -58,6 +58,9 @@ protected:
 
 private:
     Engine::Task<> Bind();
+    // Whether the controls it hides give way to it now: they start in place, so the first hiding call
+    // leaves them alone.
+    bool _elementsHidden = false;
     static bool InProgress();
 
     Engine::Ref<Engine::Graphic> _nonDrawingGraphic;
