@@ -36,6 +36,27 @@ bool StringExtensions::strcmpic(std::string_view a, std::string_view b) {
     return i == aLength && j == bLength;
 }
 
+std::string StringExtensions::ToUpper(std::string_view text) {
+    std::string upper;
+    upper.reserve(text.size());
+    const auto length = static_cast<std::int32_t>(text.size());
+    for (std::int32_t at = 0; at < length;) {
+        const std::int32_t start = at;
+        const UChar32 c = NextCharacter(text, at);
+        if (c < 0) {
+            upper.append(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(at - start)));
+            continue;
+        }
+        std::array<std::uint8_t, U8_MAX_LENGTH> encoded{};
+        std::int32_t size = 0;
+        UBool failed = false;
+        U8_APPEND(encoded.data(), size, U8_MAX_LENGTH, u_toupper(c), failed);
+        (void)failed;
+        upper.append(reinterpret_cast<const char*>(encoded.data()), static_cast<std::size_t>(size));
+    }
+    return upper;
+}
+
 bool StringExtensions::TryParseInt(std::string_view text, int radix, std::int64_t& result) {
     static constexpr std::string_view digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     result = 0;

@@ -12,6 +12,9 @@ class StringExtensions {
 public:
     // Equality ignoring case, character by character (simple Unicode upper-casing, no culture).
     static bool strcmpic(std::string_view a, std::string_view b);
+    // The text upper-cased character by character (simple Unicode upper-casing, no culture); bytes that do
+    // not decode are kept.
+    static std::string ToUpper(std::string_view text);
     // A whole number in base 2 to 36 ("0-9", "A-Z", either case), with an optional leading "-"; arithmetic
     // wraps in 64 bits and a lone "-" gives 0. False (result 0) for an empty text, a radix outside 2..36,
     // any other character, or a digit that is not below the radix.

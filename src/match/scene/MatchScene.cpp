@@ -44,6 +44,7 @@
 #include "match/combat/hand/SpiritHasteBehaviourModel.h"
 #include "match/flow/InfoPanel.h"
 #include "match/flow/MatchFlow.h"
+#include "match/results/GameOverWindows.h"
 #include "match/hud/bars/PlayerBars.h"
 #include "match/hud/controls/ArrowControllerBase.h"
 #include "match/hud/controls/ControlsHud.h"
@@ -454,7 +455,8 @@ void BuildBattleScene(std::string_view scenePath) {
     MatchFlow::BuildTauntsManager(TauntsSceneId);
     // A dedicated server has no one at the device and keeps a headless HUD; a host and a client do.
     if (HasPlayerAtDevice()) {
-        MatchFlow::BuildMatchHud();
+        // The end-of-match windows wait hidden over the HUD for the game-over sequence.
+        GameOverWindows::Build(MatchFlow::BuildMatchHud());
         BuildClientParts();
     } else {
         Engine::GameObject::Create("HUD").AddComponent<HeadlessHud>();

@@ -106,6 +106,33 @@ void PlayerResultDataModel::SetUsedCards(const std::vector<std::string>& cards,
     }
 }
 
+void PlayerResultDataModel::SetUsedCardsKeepingLastLevel(const std::vector<std::string>& cards,
+                                                         const std::vector<std::int32_t>& levels) {
+    _usedCards.clear();
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        const std::int32_t level = i < levels.size() ? levels[i] : 0;
+        auto seen = std::find_if(_usedCards.begin(), _usedCards.end(),
+                                 [&](const auto& entry) { return entry.first == cards[i]; });
+        if (seen == _usedCards.end()) {
+            _usedCards.emplace_back(cards[i], level);
+        } else {
+            seen->second = level;
+        }
+    }
+}
+
+void MatchResultDataModel::MarkBestValues() {
+    Maxima maxima;
+    for (const PlayerResultDataModel& line : PlayerResults) {
+        maxima.Take(line.Kills, line.Damage, line.Heal);
+    }
+    for (PlayerResultDataModel& line : PlayerResults) {
+        line.IsKillsMax = line.Kills == maxima.Kills;
+        line.IsDamageMax = line.Damage == maxima.Damage;
+        line.IsHealMax = line.Heal == maxima.Heal;
+    }
+}
+
 MatchResultDataModel MatchResultDataModel::FromMatchCompleteModel(const DataContainers::IMatchCompleteData& report,
                                                                   const std::string& myUserId,
                                                                   const Profiles& profiles) {

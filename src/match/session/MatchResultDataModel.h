@@ -57,6 +57,8 @@ public:
 
     // The first use of each card decides its level; 0 when the levels list is shorter.
     void SetUsedCards(const std::vector<std::string>& cards, const std::vector<std::int32_t>& levels);
+    // The live match's rule: each card once, in the order of first use, with the level of its last use.
+    void SetUsedCardsKeepingLastLevel(const std::vector<std::string>& cards, const std::vector<std::int32_t>& levels);
     void SetCollectedRunes(std::vector<std::string> runes) { _collectedRunes = std::move(runes); }
     void SetSuperSpells(std::vector<std::string> spells) { _superSpells = std::move(spells); }
 
@@ -76,6 +78,10 @@ public:
     std::string MapName;
     std::vector<PlayerResultDataModel> PlayerResults;
     DateTime EndTime;
+
+    // Marks the best kills, damage and heal on every line whose value equals the match's maximum (ties all
+    // marked; a maximum of 0 marks every line with 0).
+    void MarkBestValues();
 
     // From a fresh match report; the report holds the viewing player. A real player with neither a profile
     // nor bot data gets a line without avatar, name and level.

@@ -287,23 +287,6 @@ void Sample::PlayAnimation() {
 
 // ---- AnimationHolder ----
 
-void AnimationHolder::PrepareParams() {
-    _cachedAnimationIndices.clear();
-    for (std::size_t i = 0; i < _animationParams.size(); ++i) {
-        _cachedAnimationIndices[_animationParams[i].Key] = i;
-    }
-}
-
-AnimationHolder::Parameter AnimationHolder::GetParam(const std::string& key) {
-    auto found = _cachedAnimationIndices.find(key);
-    if (found == _cachedAnimationIndices.end() || found->second >= _animationParams.size()) {
-        KLogger::LogError("GAME_LOG: " + VT::Detail::SimpleTypeName(typeid(*this)) +
-                          ": Cannot find animation param: " + key);
-        return {};
-    }
-    return _animationParams[found->second].Parameter;
-}
-
 GradientContainer::GradientContainer() {
     ColorGradient.SetKeys({{s_LowDensityColor, 0.0F}, {s_MediumDensityColor, 0.5F}, {s_HighDensityColor, 1.0F}},
                           {{0.2F, 0.0F}, {0.5F, 0.5F}, {1.0F, 1.0F}});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AnimationHolder.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
@@ -247,27 +248,7 @@ private:
     Engine::Ref<TweenControllerClasses::TweenController> _tweenController;
 };
 
-// Named animation parameters of the game-over animations.
-class AnimationHolder : public Engine::MonoBehaviour {
-public:
-    struct Parameter {
-        float InitValue = 0.0F;
-        float TargetValue = 0.0F;
-        float Duration = 0.0F;
-    };
-    struct ParameterValue {
-        std::string Key;
-        AnimationHolder::Parameter Parameter;
-    };
-    std::vector<ParameterValue> _animationParams;
-
-    void PrepareParams();
-    // Zeros (logged) for an unknown key.
-    Parameter GetParam(const std::string& key);
-
-private:
-    std::map<std::string, std::size_t> _cachedAnimationIndices;
-};
+using AnimationHolder = VT::AnimationHolder;
 
 class GradientContainer {
 public:

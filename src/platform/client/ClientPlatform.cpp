@@ -5,6 +5,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "menu/league/trophyroad/TrophyRoadUnit.h"
+#include "menu/match/MatchHistoryWindow.h"
+#include "menu/match/MatchResultsHooks.h"
 #include "menu/services/APData.h"
 #include "menu/services/ConsumeChecker.h"
 #include "menu/services/MenuServices.h"
@@ -27,8 +29,10 @@ namespace VT::Platform {
 namespace {
 
 // The interface sounds the code asks for by id, with their events in the sound project.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 4> InterfaceSounds = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 6> InterfaceSounds = {{
     {"ui_click_button", "event:/SOUND/base/ui_click_button"},
+    {"ui_screentransition_new_screen", "event:/SOUND/base/ui_screentransition_new_screen"},
+    {"count_gold", "event:/SOUND/base/count_gold"},
     {"ui_tap_button", "event:/SOUND/base/ui_tap_button"},
     {"ui_menu_app", "event:/SOUND/base/ui_menu_app"},
     {"ui_unlock_team_battle", "event:/SOUND/base/ui_unlock_team_battle"},
@@ -84,12 +88,14 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
 
 ClientLayers AssembleClientLayers() {
     InstallMenuServices();
+    MainMenu::InstallMatchResultsHooks();
     ClientLayers layers = Shell::MenuShellComponents();
     // The blur's settings and the play area on the menu's canvas, its search loop played by the music system;
     // the trophy road unit beside them.
     layers.AddMenuShell = [addShell = layers.AddMenuShell](Engine::GameObject& menuCanvas) {
         addShell(menuCanvas);
         menuCanvas.AddComponent<SetBlurSettings>();
+        MainMenu::AddMatchHistoryWindow(menuCanvas);
         MainMenu::AddPlayScreen(menuCanvas, {.SearchMatchLoopVolume = [](float volume) {
                                     if (AdaptiveMusicSystem* music = AdaptiveMusicSystem::Instance()) {
                                         music->SetSearchMatchLoopVolume(volume);

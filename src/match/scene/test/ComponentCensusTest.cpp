@@ -46,6 +46,8 @@ constexpr const char* SpellPart =
     "a card's spell part, made when its card is cast: the census's bots cast only their decks' cards, in short fights";
 constexpr const char* BotReaction = "a bot's reaction to a spell of its kind, made when such a spell is cast near it";
 constexpr const char* NotYet = "not built by the battle scene yet";
+constexpr const char* ResultBar =
+    "on a results bar, made when the game-over sequence fills the results window; that sequence is not built yet";
 constexpr const char* HudTween = "a HUD tween offered to the HUD's data, which uses none yet";
 
 // The component classes no match of the census shows, each with its reason.
@@ -131,6 +133,7 @@ const std::map<std::string, std::string>& NotInTheCensus() {
         {"ExplodeProjectileModel", SpellPart},
         {"FireBurstAbility", SpellPart},
         {"GameMode", Base},
+        {"GameOverPlayerBar", ResultBar},
         {"GameSessionUI", Seam},
         {"GenericHPBar", Base},
         {"GlobalProjectileAbility", SpellPart},
@@ -190,6 +193,7 @@ const std::map<std::string, std::string>& NotInTheCensus() {
         {"OnTriggerEnterEvent", SpellPart},
         {"OverpowerAbilityView", SpellPart},
         {"PickableObjective", Arena},
+        {"PlayerBarStatButton", ResultBar},
         {"PooledProjectileAbility", Base},
         {"PooledProjectileModel", Base},
         {"PowerStompAbilityModel", SpellPart},
@@ -203,10 +207,16 @@ const std::map<std::string, std::string>& NotInTheCensus() {
         {"PurifyAbilityModel", SpellPart},
         {"PyroblazeProjectileModel", SpellPart},
         {"Ram", SpellPart},
+        {"ResultAddFriendButton", ResultBar},
+        {"ResultDataHolder", Base},
+        {"ResultDataWatcher", Base},
         {"ReturningProjectileModel", SpellPart},
+        {"RewardAnimationController",
+         "a reward pop-up's animation that the menu's reward scenes drive; the match has none"},
         {"RootsAbility", SpellPart},
         {"RootsAbilityView", SpellPart},
         {"RotateOverTimeByVector", Arena},
+        {"RuneIconView", "made from its template for each rune of a result when a result window is filled"},
         {"SacrificialMarkAbility", SpellPart},
         {"SacrificialMarkView", SpellPart},
         {"ScaleTweener", HudTween},

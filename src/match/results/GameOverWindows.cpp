@@ -1,0 +1,375 @@
+#include "match/results/GameOverWindows.h"
+
+#include "app/TweenController.h"
+#include "core/util/KLogger.h"
+#include "data/records/PlayerServerData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectTemplates.h"
+#include "engine/core/Transform.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "match/results/rewards/GameOverNewRewardsAnimation.h"
+#include "match/results/rewards/GameOverNewRewardsAudio.h"
+#include "match/results/rewards/GameOverNewRewardsWindow.h"
+#include "match/results/rewards/RewardBanners.h"
+#include "match/results/views/GameOverResultWindow.h"
+#include "match/results/views/ResultDataViews.h"
+#include "match/results/views/ResultDeckViews.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace VT::GameOverWindows {
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr const char* ColorSettingsPath = "DataContainers/Application/Player/PlayerColorSettings";
+// The deck slots of a bar: a deck holds at most this many cards.
+constexpr int DeckSlots = 8;
+constexpr int SuperSpellSlots = 4;
+constexpr int Stages = 3;
+
+Engine::GameObject& Child(Engine::GameObject& parent, const std::string& name) {
+    return Engine::CreateUIObject(name, &parent.transform());
+}
+
+Engine::Text* AddText(Engine::GameObject& parent, const std::string& name) {
+    return Child(parent, name).AddComponent<Engine::Text>();
+}
+
+Engine::Image* AddImage(Engine::GameObject& parent, const std::string& name) {
+    return Child(parent, name).AddComponent<Engine::Image>();
+}
+
+Engine::CanvasGroup* AddGroup(Engine::GameObject& parent, const std::string& name, float alpha = 1) {
+    auto* group = Child(parent, name).AddComponent<Engine::CanvasGroup>();
+    group->setAlpha(alpha);
+    return group;
+}
+
+Json Parse(std::string_view text);
+
+Json LoadedData() {
+    auto asset = Engine::Resources::Load<Engine::TextAsset>(WindowsData);
+    if (!asset) {
+        KLogger::LogError("[GameOverWindows] The windows' data \"" + std::string(WindowsData) + "\" is missing");
+        return Json::object();
+    }
+    return Parse(asset->text());
+}
+
+Json Parse(std::string_view text) {
+    Json data = Json::parse(text, nullptr, false);
+    if (data.is_discarded() || !data.is_object()) {
+        KLogger::LogError("[GameOverWindows] The windows' data \"" + std::string(WindowsData) +
+                          "\" is not a JSON object");
+        return Json::object();
+    }
+    return data;
+}
+
+void FillParameters(GameOverNewRewardsAnimation& animation, const Json& data) {
+    const Json params = data.value("AnimationParams", Json::object());
+    if (!params.is_object()) {
+        return;
+    }
+    for (const auto& [key, value] : params.items()) {
+        if (!value.is_array() || value.size() != 3 || !value[0].is_number() || !value[1].is_number() ||
+            !value[2].is_number()) {
+            KLogger::LogError("[GameOverWindows] The animation parameter \"" + key +
+                              "\" is not [initial, target, duration]");
+            continue;
+        }
+        animation._animationParams.push_back(
+            {key, {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()}});
+    }
+}
+
+// The configured tweens: the rays' fade and the return-to-menu text's dots.
+void FillTweens(TweenControllerClasses::TweenController& controller, GameOverNewRewardsAnimation& animation,
+                Engine::CanvasGroup& rays, const Json& data) {
+    const Json tweens = data.value("Tweens", Json::object());
+    const Json raysData = tweens.value(GameOverNewRewardsAnimation::RaysFade, Json::object());
+    auto& raysFade = controller.Add(GameOverNewRewardsAnimation::RaysFade);
+    raysFade.m_Type = TweenControllerClasses::TweenAnimationType::CanvasGroupFade;
+    raysFade.m_CanvasGroupTarget = &rays;
+    raysFade.m_FloatInitValue = raysData.value("From", 0.0F);
+    raysFade.m_FloatTargetValue = raysData.value("To", 0.0F);
+    raysFade.m_DurationValue = raysData.value("Duration", 0.0F);
+    const Json textData = tweens.value(GameOverNewRewardsAnimation::TeleportingToBackText, Json::object());
+    auto& dots = controller.Add(GameOverNewRewardsAnimation::TeleportingToBackText);
+    dots.m_Type = TweenControllerClasses::TweenAnimationType::FloatChanging;
+    dots.m_FloatInitValue = textData.value("From", 0.0F);
+    dots.m_FloatTargetValue = textData.value("To", 0.0F);
+    dots.m_DurationValue = textData.value("Duration", 0.0F);
+    dots.m_FloatEvent.AddListener({&animation, &GameOverNewRewardsAnimation::AnimateTeleportText});
+}
+
+template <class Banner> Banner& AddBanner(Engine::GameObject& parent, const std::string& name) {
+    Engine::GameObject& object = Child(parent, name);
+    auto* banner = object.AddComponent<Banner>();
+    banner->_icon = AddImage(object, "Icon");
+    banner->_title = AddText(object, "Title");
+    banner->_acquired = AddText(object, "Acquired");
+    banner->_total = AddText(object, "Total");
+    return *banner;
+}
+
+// The views of one player's result on an object that carries its holder.
+void AddPlayerViews(Engine::GameObject& object, bool withDeck) {
+    object.AddComponent<PlayerResultDataView>();
+    object.AddComponent<PlaceView>()->_placeText = AddText(object, "Place");
+    object.AddComponent<PlayerAvatarView>()->_avatarImage = AddImage(object, "Avatar");
+    auto* frame = object.AddComponent<PlayerAvatarFrameView>();
+    frame->_avatarFrameImage = AddImage(object, "AvatarFrame");
+    frame->_crownImage = AddImage(object, "Crown");
+    frame->_levelImage = AddImage(object, "LevelFrame");
+    frame->_playerColorSettings = Engine::Resources::Load<DataContainers::PlayerColorSettings>(ColorSettingsPath);
+    object.AddComponent<PlayerNicknameView>()->_nicknameText = AddText(object, "Nickname");
+    object.AddComponent<PlayerLevelView>()->_levelText = AddText(object, "Level");
+    object.AddComponent<PlayerRatingView>()->_ratingText = AddText(object, "Rating");
+    Engine::GameObject& emblem = Child(object, "League");
+    object.AddComponent<PlayerLeagueView>()->_leagueIcon = emblem.AddComponent<LeagueEmblemView>();
+    object.AddComponent<PlayerDamageView>()->_valueText = AddText(object, "Damage");
+    object.AddComponent<PlayerHealView>()->_valueText = AddText(object, "Heal");
+    object.AddComponent<PlayerKillsView>()->_valueText = AddText(object, "Kills");
+    object.AddComponent<ResultBackgroundView>()->_backgroundImage = AddImage(object, "Background");
+    auto* runes = object.AddComponent<RuneIconsView>();
+    runes->_runeIconTemplate = std::string(RuneIconTemplate);
+    runes->_runesHolder = &Child(object, "Runes").transform();
+    if (!withDeck) {
+        return;
+    }
+    Engine::GameObject& deckObject = Child(object, "Deck");
+    auto* deck = object.AddComponent<BattleDeckView>();
+    for (int i = 0; i < DeckSlots; ++i) {
+        deck->_cards.emplace_back(Child(deckObject, "Card" + std::to_string(i)).AddComponent<ResultCardView>());
+    }
+    auto* copy = object.AddComponent<DeckCopyView>();
+    Engine::GameObject& popup = Child(object, "CopyPopup");
+    popup.SetActive(false);
+    copy->_copyContent = &popup;
+    copy->_copyContentHolder = &object.transform();
+    copy->_copyButtonImage = AddImage(popup, "CopyButton");
+}
+
+void BuildPlayerBar(Engine::GameObject& root) {
+    Engine::GameObject& content = Child(root, "Content");
+    content.SetActive(false);
+    AddPlayerViews(root, true);
+    auto* bar = root.AddComponent<GameOverPlayerBar>();
+    bar->_content = &content;
+    bar->_dataView = root.GetComponent<PlayerResultDataView>();
+    bar->_playerAddFriendHandler = Child(content, "AddFriend").AddComponent<ResultAddFriendButton>();
+    for (const char* key : {"HUD_RESULT_TXT_DAMAGE_INFO", "HUD_RESULT_TXT_HEAL_INFO", "HUD_RESULT_TXT_KILLS_INFO"}) {
+        auto* button = Child(content, key).AddComponent<PlayerBarStatButton>();
+        button->_playerBar = bar;
+        button->_textKey = key;
+    }
+}
+
+} // namespace
+
+void RegisterTemplates() {
+    Engine::ObjectTemplates::Register(std::string(PlayerBarTemplate), BuildPlayerBar);
+    Engine::ObjectTemplates::Register(std::string(TeamPlayerBarTemplate), BuildPlayerBar);
+    Engine::ObjectTemplates::Register(std::string(RuneIconTemplate), [](Engine::GameObject& root) {
+        auto* icon = root.AddComponent<RuneIconView>();
+        icon->_iconImage = AddImage(root, "Icon");
+    });
+    Engine::ObjectTemplates::Register(std::string(SuperSpellsPanelTemplate), [](Engine::GameObject& root) {
+        root.AddComponent<PlayerResultDataView>();
+        auto* panel = root.AddComponent<SuperSpellsPanelView>();
+        for (int i = 0; i < SuperSpellSlots; ++i) {
+            Engine::Image* image = AddImage(root, "Spell" + std::to_string(i));
+            image->gameObject().SetActive(false);
+            panel->_spellImages.emplace_back(image);
+        }
+        root.AddComponent<PlayerNicknameView>()->_nicknameText = AddText(root, "Nickname");
+    });
+    Engine::ObjectTemplates::Register(std::string(NewCardTemplate),
+                                      [](Engine::GameObject& root) { root.AddComponent<ResultCardView>(); });
+}
+
+static GameOverNewRewardsWindow& BuildRewardsWindowFrom(Engine::GameObject& parent, const Json& data) {
+    Engine::GameObject& object = Child(parent, "GameOverNewRewardsWindow");
+    object.SetActive(false);
+    Engine::GameObject& background = Child(object, "Background");
+    background.SetActive(false);
+    auto* window = object.AddComponent<GameOverNewRewardsWindow>();
+    window->_background = background.AddComponent<Engine::Image>();
+    window->_teleportingToBackCanvas = AddGroup(object, "TeleportingToBack", 0);
+    Engine::GameObject& next = Child(object, "NextButton");
+    window->_nextButton = next.AddComponent<Engine::CanvasGroup>();
+    window->_nextButton->setAlpha(0);
+    window->_nextButtonControl = next.AddComponent<Engine::Button>();
+    window->_nextButtonText = AddText(next, "Caption");
+    window->_skipper = &Child(object, "Skipper");
+    Engine::Text* info = AddText(object, "Info");
+    info->gameObject().SetActive(false);
+    window->_infoText = info;
+    Engine::GameObject& mine = Child(object, "MyResult");
+    AddPlayerViews(mine, false);
+    window->_playerResultDataView = mine.GetComponent<PlayerResultDataView>();
+
+    Engine::GameObject& body = Child(object, "Animation");
+    auto* animation = body.AddComponent<GameOverNewRewardsAnimation>();
+    window->_rewardsAnimation = animation;
+    FillParameters(*animation, data);
+    animation->_nextButton = window->_nextButton;
+    animation->_teleportingSpin = dynamic_cast<Engine::RectTransform*>(&AddImage(object, "TeleportSpin")->transform());
+    animation->_teleportingToBackText = AddText(window->_teleportingToBackCanvas->gameObject(), "Text");
+    animation->_infoText = info;
+    animation->_placeText = AddText(body, "PlaceText");
+    animation->_shine = AddImage(body, "Shine");
+    Engine::CanvasGroup* emblemGroup = AddGroup(body, "Emblem");
+    Engine::CanvasGroup* newEmblemGroup = AddGroup(body, "NewEmblem", 0);
+    animation->_emblemCanvasGroup = emblemGroup;
+    animation->_newEmblemCanvasGroup = newEmblemGroup;
+    animation->_emblem = emblemGroup->gameObject().AddComponent<LeagueEmblemView>();
+    animation->_newEmblem = newEmblemGroup->gameObject().AddComponent<LeagueEmblemView>();
+    for (int i = 0; i < Stages; ++i) {
+        animation->_shards.emplace_back(AddImage(emblemGroup->gameObject(), "Shard" + std::to_string(i)));
+    }
+    animation->_spinEffect = AddImage(body, "Spin");
+    animation->_lightEffect = AddImage(body, "Light");
+    Engine::CanvasGroup* leagueName = AddGroup(body, "LeagueName");
+    Engine::CanvasGroup* newLeagueName = AddGroup(body, "NewLeagueName", 0);
+    animation->_leagueNameCanvasGroup = leagueName;
+    animation->_newLeagueNameCanvasGroup = newLeagueName;
+    animation->_leagueName = AddText(leagueName->gameObject(), "Text");
+    animation->_newLeagueName = AddText(newLeagueName->gameObject(), "Text");
+    Engine::CanvasGroup* rankUp = AddGroup(body, "RankUp", 0);
+    Engine::CanvasGroup* rankDown = AddGroup(body, "RankDown", 0);
+    animation->_rankUpCanvasGroup = rankUp;
+    animation->_rankDownCanvasGroup = rankDown;
+    animation->_rankUpText = AddText(rankUp->gameObject(), "Text");
+    animation->_rankDownText = AddText(rankDown->gameObject(), "Text");
+    animation->_trophiesText = AddText(body, "Trophies");
+    animation->_progressUpFill = AddImage(body, "ProgressUp");
+    animation->_progressDownFill = AddImage(body, "ProgressDown");
+    animation->_progressCircle = AddImage(body, "ProgressCircle");
+    animation->_progressStar = AddImage(animation->_progressCircle->gameObject(), "Star");
+    animation->_mainBanner = AddGroup(body, "MainBanner", 0);
+    animation->_mainBannerCanvas = AddGroup(animation->_mainBanner->gameObject(), "Content", 0);
+    animation->_mainStatsCanvas = AddGroup(animation->_mainBanner->gameObject(), "Stats", 0);
+    Engine::CanvasGroup* others = AddGroup(body, "OtherBanners", 0);
+    animation->_otherBannersCanvas = others;
+    Engine::GameObject& mainContent = animation->_mainBannerCanvas->gameObject();
+    Engine::GameObject& rating = Child(mainContent, "Rating");
+    rating.SetActive(false);
+    auto* ratingBanner = rating.AddComponent<RatingRewardBanner>();
+    ratingBanner->_title = AddText(rating, "Title");
+    ratingBanner->_acquired = AddText(rating, "Acquired");
+    ratingBanner->_icon = AddImage(rating, "Icon");
+    Engine::Image* arrow = AddImage(rating, "Arrow");
+    arrow->gameObject().SetActive(false);
+    ratingBanner->_arrow = arrow;
+    animation->_ratingBannerContent = ratingBanner;
+    Engine::GameObject& stats = Child(animation->_mainStatsCanvas->gameObject(), "SmallStats");
+    stats.SetActive(false);
+    animation->_statsSmallBannerContent = &stats;
+    Engine::GameObject& coinsObject = others->gameObject();
+    auto& coins = AddBanner<CoinsRewardBanner>(coinsObject, "Coins");
+    coins._blockCanvas = AddGroup(coins.gameObject(), "Block", 0);
+    coins._coinsCountText = AddText(coins.gameObject(), "Count");
+    coins._coinsRatioText = AddText(coins.gameObject(), "Ratio");
+    coins._coinsRatioText->setEnabled(false);
+    Engine::CanvasGroup* doublers = AddGroup(coins.gameObject(), "Doublers");
+    coins._coinsDescCanvasGroup = doublers;
+    coins._coinsDescText = AddText(doublers->gameObject(), "Text");
+    animation->_coinsBannerContent = &coins;
+    auto& keys = AddBanner<BlockableRewardBanner>(coinsObject, "Keys");
+    keys._blockCanvas = AddGroup(keys.gameObject(), "Block", 0);
+    animation->_keysBannerContent = &keys;
+    animation->_amuletsBannerContent = &AddBanner<RewardBanner>(coinsObject, "Amulets");
+    for (const char* name : {"CoinsBanner", "KeysBanner", "AmuletsBanner"}) {
+        animation->_banners.emplace_back(AddGroup(coinsObject, name, 0));
+    }
+    animation->_newCardsCanvasGroup = AddGroup(body, "NewCards", 0);
+    animation->_cardsHolderRectTr = dynamic_cast<Engine::RectTransform*>(&animation->_newCardsCanvasGroup->transform());
+    animation->_cardTemplate = std::string(NewCardTemplate);
+    Engine::CanvasGroup* rays = AddGroup(body, "Rays", 0);
+    auto* controller = body.AddComponent<TweenControllerClasses::TweenController>();
+    FillTweens(*controller, *animation, *rays, data);
+    animation->_tweenController = controller;
+    auto* audio = body.AddComponent<GameOverNewRewardsAudio>();
+    audio->_rewardsAnimation = animation;
+    return *window;
+}
+
+GameOverNewRewardsWindow& BuildRewardsWindow(Engine::GameObject& parent) {
+    return BuildRewardsWindowFrom(parent, LoadedData());
+}
+
+GameOverResultWindow& BuildResultWindow(Engine::GameObject& parent) {
+    RegisterTemplates();
+    Engine::GameObject& object = Child(parent, "GameOverResultWindow");
+    object.SetActive(false);
+    // The holders before the component: it takes them over when it wakes.
+    auto* matchView = object.AddComponent<MatchResultDataView>();
+    object.AddComponent<MatchModeView>()->_modeText = AddText(object, "Mode");
+    object.AddComponent<MatchMapNameView>()->_nameText = AddText(object, "Map");
+    auto* window = object.AddComponent<GameOverResultWindow>();
+    window->_matchResultDataView = matchView;
+    window->_background = AddImage(object, "Background");
+    window->_contentCanvasGroup = AddGroup(object, "Content", 0);
+    Engine::GameObject& content = window->_contentCanvasGroup->gameObject();
+    Engine::GameObject& mine = Child(content, "MyResult");
+    AddPlayerViews(mine, true);
+    window->_playerResultDataView = mine.GetComponent<PlayerResultDataView>();
+    Engine::GameObject& spells = Child(content, "SuperSpells");
+    auto* superSpells = spells.AddComponent<SuperSpellsView>();
+    superSpells->_panelTemplate = std::string(SuperSpellsPanelTemplate);
+    superSpells->_container = &spells;
+    superSpells->_holder = &Child(spells, "Panels").transform();
+    window->_superSpellsView = superSpells;
+    Engine::GameObject& ffa = Child(content, "FreeForAll");
+    ffa.SetActive(false);
+    Engine::GameObject& team = Child(content, "TeamBattle");
+    team.SetActive(false);
+    window->_freeForAllContent = &ffa;
+    window->_teamBattleContent = &team;
+    window->_ffaPlayerBar = std::string(PlayerBarTemplate);
+    window->_teamPlayerBar = std::string(TeamPlayerBarTemplate);
+    window->_ffaPlayerBarsHolder = &Child(ffa, "Bars").transform();
+    window->_teamPlayerBarsHolder = &Child(team, "Bars").transform();
+    window->_buttonGroup = AddGroup(content, "Buttons");
+    window->_playAgainButton = &Child(window->_buttonGroup->gameObject(), "PlayAgain");
+    Engine::GameObject& info = Child(content, "StatInfo");
+    auto* infoView = info.AddComponent<GameOverTextInfoView>();
+    infoView->_canvasGroup = info.AddComponent<Engine::CanvasGroup>();
+    infoView->_canvasGroup->setAlpha(0);
+    infoView->_infoText = AddText(info, "Text");
+    infoView->_panelRectTransform = dynamic_cast<Engine::RectTransform*>(&Child(info, "Panel").transform());
+    infoView->_arrow = dynamic_cast<Engine::RectTransform*>(&Child(info, "Arrow").transform());
+    infoView->_viewport = dynamic_cast<Engine::RectTransform*>(&content.transform());
+    window->_textInfoView = infoView;
+    return *window;
+}
+
+Windows Build(Engine::GameObject& parent, std::string_view text) {
+    RegisterTemplates();
+    const Json data = Parse(text);
+    Windows windows;
+    windows.Rewards = &BuildRewardsWindowFrom(parent, data);
+    windows.Results = &BuildResultWindow(parent);
+    return windows;
+}
+
+Windows Build(Engine::GameObject& parent) {
+    RegisterTemplates();
+    Windows windows;
+    windows.Rewards = &BuildRewardsWindowFrom(parent, LoadedData());
+    windows.Results = &BuildResultWindow(parent);
+    return windows;
+}
+
+} // namespace VT::GameOverWindows

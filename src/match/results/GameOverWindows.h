@@ -1,0 +1,44 @@
+#pragma once
+
+// The end-of-match windows of a peer with a player at the device, built hidden into the match from their
+// data (resources "Match/GameOverWindows": the rewards animation's named parameters and configured tweens):
+// the rewards window with its animation, banners and sounds, and the results window with its bar templates.
+
+#include <string_view>
+
+namespace Engine {
+class GameObject;
+}
+
+namespace VT {
+class GameOverNewRewardsWindow;
+class GameOverResultWindow;
+} // namespace VT
+
+namespace VT::GameOverWindows {
+
+inline constexpr std::string_view WindowsData = "Match/GameOverWindows";
+// The templates the windows fill at run time.
+inline constexpr std::string_view PlayerBarTemplate = "Match/GameOver/PlayerBar";
+inline constexpr std::string_view TeamPlayerBarTemplate = "Match/GameOver/TeamPlayerBar";
+inline constexpr std::string_view RuneIconTemplate = "Match/GameOver/RuneIcon";
+inline constexpr std::string_view SuperSpellsPanelTemplate = "Match/GameOver/SuperSpellsPanel";
+inline constexpr std::string_view NewCardTemplate = "Match/GameOver/NewCard";
+
+struct Windows {
+    GameOverNewRewardsWindow* Rewards = nullptr;
+    GameOverResultWindow* Results = nullptr;
+};
+
+// Registers the templates the windows fill (once per process is enough; again replaces them).
+void RegisterTemplates();
+// Both windows, hidden, under the parent, from the data's text (no parameters when it is no JSON object,
+// logged).
+Windows Build(Engine::GameObject& parent, std::string_view text);
+// From the windows' data.
+Windows Build(Engine::GameObject& parent);
+// The rewards window alone (the menu's report windows make it the same way); the parameters from the data.
+GameOverNewRewardsWindow& BuildRewardsWindow(Engine::GameObject& parent);
+GameOverResultWindow& BuildResultWindow(Engine::GameObject& parent);
+
+} // namespace VT::GameOverWindows

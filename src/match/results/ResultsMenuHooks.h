@@ -1,0 +1,45 @@
+#pragma once
+
+// What the end-of-match screens need of the menu, which the match never reaches itself: the client's
+// start-up fills these per world. An empty member means the menu piece is not there (the call does nothing,
+// or answers as documented).
+
+#include "engine/perworld/PerWorld.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace VT {
+
+struct ResultsMenuHooks {
+    // The kinds of toast the screens ask for (the menu's warning types).
+    enum class ToastType : std::int32_t { None = 0, Message = 1 };
+
+    // A toast at the zero position with the localized text; the source names the asking screen.
+    std::function<void(const std::string& text, ToastType type, const std::string& source)> ShowToast;
+    // Disposes the toast on screen, when there is one.
+    std::function<void()> DisposeToast;
+    // The profile window of the menu: whether one exists, and opening it on a user id.
+    std::function<bool()> HasProfileWindow;
+    std::function<void(const std::string& userId)> OpenProfile;
+    // Starts a free-for-all search; the menu warns itself when it cannot.
+    std::function<void()> TryFFAPlay;
+    // The player's rank in the top; the callback gets (success, rank).
+    std::function<void(std::function<void(bool success, std::int32_t rank)> callback)> GetPlayerRankInTop;
+    // Opens the copy-deck window on the deck; false when there is no such window.
+    std::function<bool(const std::vector<std::string>& deck, const std::string& ownerName, const std::string& source,
+                       const std::string& marker)>
+        CopyDeck;
+
+    static ResultsMenuHooks& Current() { return *_current; }
+
+    // Shortcuts that do nothing without their hook.
+    static void Toast(const std::string& key, ToastType type, const std::string& source);
+
+private:
+    static inline Engine::PerWorld<ResultsMenuHooks> _current;
+};
+
+} // namespace VT

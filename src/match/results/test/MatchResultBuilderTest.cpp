@@ -1,0 +1,155 @@
+// The match result a client builds at the end of a match, in a whole match through the battle scene: a local
+// host with bots on the manual clock.
+#include "match/results/gameover/MatchResultBuilder.h"
+
+#include "testing/match/scene/SceneMatch.h"
+
+#include "app/Application.h"
+#include "app/GameplayIndicator.h"
+#include "app/NetworkManager.h"
+#include "data/profile/ProfileData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "match/results/rewards/GameOverNewRewardsWindow.h"
+#include "match/results/views/GameOverResultWindow.h"
+#include "match/scene/MatchScene.h"
+#include "match/session/GameSession.h"
+#include "match/session/Player.h"
+#include "match/session/PlayerAttackBehaviour.h"
+#include "match/session/SessionPlayers.h"
+#include "match/session/Team.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VT {
+namespace {
+
+using SceneMatchTest::ScenePeer;
+
+struct MatchResultBuilderTest : ::testing::Test, SceneMatchTest::SceneMatch {
+    ScenePeer* host = nullptr;
+
+    void Play(std::int32_t mode, int bots) {
+        host = &Make("host");
+        Application* application = host->World->Run([&] {
+            DataContainers::ProfileData data;
+            data.UserId = "U1";
+            auto profile = std::make_shared<ProfileModel>();
+            profile->UpdateFrom(data);
+            Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(profile);
+            auto* made = Engine::Object::Instantiate(Application::TemplatePath)->GetComponent<Application>();
+            made->NetworkManager->transportFactory = Loopback(*host);
+            MatchScene::BuildBattleScene("Results");
+            Engine::GameObject::Create("Battle").AddComponent<GameplayIndicator>();
+            return made;
+        });
+        Step(2);
+        host->World->Run([&] {
+            application->GameMode(mode);
+            application->StartHost(false);
+        });
+        ASSERT_TRUE(StepUntil([&] { return host->World->Run([] { return Player::My() != nullptr; }); }, 900));
+        ASSERT_TRUE(StartWithBots(*host, bots, 900));
+        Step(20);
+    }
+    // The avatars in join order, mine last in the ranking list given.
+    std::vector<std::uint32_t> RankingWithMeAt(std::size_t slot) {
+        return host->World->Run([slot] {
+            std::vector<std::uint32_t> others;
+            for (SessionAvatar* avatar : GameSession::Instance()->SessionPlayers().AllPlayers()) {
+                if (avatar != Player::My()) {
+                    others.push_back(avatar->AsNetId());
+                }
+            }
+            std::vector<std::uint32_t> ranking(others.begin(), others.end());
+            ranking.insert(ranking.begin() + static_cast<std::ptrdiff_t>(std::min(slot, ranking.size())),
+                           Player::My()->AsNetId());
+            ranking.resize(6, 0);
+            return ranking;
+        });
+    }
+};
+
+TEST_F(MatchResultBuilderTest, ATeamMatchOrdersBySlotHidesTheAliveUntilTheEndThenDividesThePlacesByThree) {
+    Play(1, 5);
+    const std::vector<std::uint32_t> ranking = RankingWithMeAt(4);
+    host->World->Run([&] {
+        EXPECT_NE(Engine::Object::FindObjectOfType<GameOverNewRewardsWindow>(true), nullptr)
+            << "the battle scene keeps its end-of-match windows hidden";
+        EXPECT_NE(Engine::Object::FindObjectOfType<GameOverResultWindow>(true), nullptr);
+        // A deck whose card came twice keeps the later level.
+        auto* deck = Player::My()->GetComponent<Gameplay::Model::PlayerAttackBehaviour>();
+        ASSERT_NE(deck, nullptr);
+        deck->CardsIds.Clear();
+        deck->CardsLevels.Clear();
+        for (auto [card, level] : {std::pair{"fire", 1}, std::pair{"ice", 2}, std::pair{"fire", 4}}) {
+            deck->CardsIds.Add(card);
+            deck->CardsLevels.Add(level);
+        }
+        const MatchResultBuilder::Built running = MatchResultBuilder::Build(ranking);
+        EXPECT_TRUE(GameplayIndicator::Instance()->BattleEnded());
+        ASSERT_EQ(running.Match->PlayerResults.size(), 6U);
+        std::int32_t bestHeal = 0;
+        for (const PlayerResultDataModel& line : running.Match->PlayerResults) {
+            bestHeal = std::max(bestHeal, line.Heal);
+        }
+        for (const PlayerResultDataModel& line : running.Match->PlayerResults) {
+            const std::uint32_t id = [&] {
+                for (SessionAvatar* avatar : GameSession::Instance()->SessionPlayers().AllPlayers()) {
+                    if (avatar->UserId() == line.UserId) {
+                        return avatar->AsNetId();
+                    }
+                }
+                return 0U;
+            }();
+            const auto slot = std::find(ranking.begin(), ranking.end(), id) - ranking.begin();
+            EXPECT_EQ(line.Order, slot) << line.Nickname;
+            EXPECT_EQ(line.Place, 0) << "alive in a match under way: -1, which the team's division by 3 makes 0";
+            EXPECT_EQ(line.Mode, 1);
+            EXPECT_EQ(line.MyTeamIndex, Team::GetPlayerTeamIndex(Player::My()));
+            EXPECT_EQ(line.IsHealMax, line.Heal == bestHeal) << line.Nickname;
+        }
+        ASSERT_NE(running.Mine, nullptr);
+        EXPECT_TRUE(running.Mine->Me) << "the user id compared ignoring case";
+        EXPECT_EQ(running.Mine->UsedCards(),
+                  (std::vector<std::pair<std::string, std::int32_t>>{{"fire", 4}, {"ice", 2}}));
+
+        GameSession::Instance()->State = GameSessionState::Finished;
+        const MatchResultBuilder::Built finished = MatchResultBuilder::Build(ranking);
+        std::map<std::int32_t, std::int32_t> placeBySlot;
+        for (const PlayerResultDataModel& line : finished.Match->PlayerResults) {
+            placeBySlot[line.Order] = line.Place;
+        }
+        EXPECT_EQ(placeBySlot, (std::map<std::int32_t, std::int32_t>{{0, 0}, {1, 0}, {2, 0}, {3, 1}, {4, 1}, {5, 1}}));
+        EXPECT_EQ(finished.Mine->Place, 1);
+    });
+}
+
+TEST_F(MatchResultBuilderTest, AFreeForAllHidesTheAlivePlaceUntilTheEndAndAPlayerMissingFromTheRankingHasNone) {
+    Play(0, 3);
+    const std::vector<std::uint32_t> ranking = RankingWithMeAt(1);
+    host->World->Run([&] {
+        const MatchResultBuilder::Built running = MatchResultBuilder::Build(ranking);
+        ASSERT_NE(running.Mine, nullptr);
+        EXPECT_EQ(running.Mine->Order, 1);
+        EXPECT_EQ(running.Mine->Place, -1) << "alive in a match under way";
+        GameSession::Instance()->State = GameSessionState::Finished;
+        EXPECT_EQ(MatchResultBuilder::Build(ranking).Mine->Place, 1);
+        const MatchResultBuilder::Built built = MatchResultBuilder::Build({});
+        ASSERT_NE(built.Mine, nullptr);
+        EXPECT_EQ(built.Mine->Order, -1);
+        EXPECT_EQ(built.Mine->Place, -1);
+    });
+}
+
+} // namespace
+} // namespace VT
