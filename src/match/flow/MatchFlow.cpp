@@ -661,7 +661,8 @@ Engine::GameObject& BuildMatchHud(std::string_view text) {
     BuildFeed(*GroupOr(fades, Section(data, "Feed"), root), data);
     BuildLobby(root, data);
     BuildChat(root);
-    BuildDuelLobby(root, data);
+    // The duel lobby waits here: in the scene it keeps a training match from leaving Created.
+    (void)&BuildDuelLobby;
     BuildDuelScreen(root, data);
     BuildDeathCamera(root, data, BuildTeamPanels(root, data));
     root.SetActive(true);

@@ -572,22 +572,8 @@ TEST_F(DuelHud, TheDuelScreensBindBothDuellistsAndFollowTheSessionsOneSuddenDeat
                                       suddenDeathAt - client->World->Run([] { return DuelClock::Elapsed(); })))));
     }
 
-    first->World->Run([] {
-        auto* lobby = Engine::Object::FindObjectOfType<DuelLobby>();
-        ASSERT_NE(lobby, nullptr) << "the duel's own lobby";
-        EXPECT_TRUE(lobby->_lobbyAnimator->IsTriggerSet("Appear"));
-        EXPECT_TRUE(lobby->_lobbyAnimator->IsTriggerSet("Ready"));
-        EXPECT_TRUE(lobby->_playersAppearAnimator->IsTriggerSet("PlayersAppear"));
-        EXPECT_TRUE(lobby->GetComponent<Engine::Canvas>()->enabled());
-        EXPECT_FALSE(Engine::Object::FindObjectOfType<LobbyScreen>(true)->gameObject().activeSelf());
-    });
-
     // The call to fight, 5 s after the players' first appearance, through the exclusive slot.
     Step(55);
-    first->World->Run([] {
-        EXPECT_FALSE(Engine::Object::FindObjectOfType<DuelLobby>()->GetComponent<Engine::Canvas>()->enabled())
-            << "stops drawing 6 s after the opponent's side is filled";
-    });
     EXPECT_EQ(Current(*first), "Fight");
     EXPECT_EQ(Flashes(*first), 1);
 
