@@ -24,7 +24,26 @@ struct Touch {
 };
 
 // Keys the game reads; the Android back button arrives as Escape.
-enum class KeyCode : int { None = 0, Backspace = 8, Tab = 9, Return = 13, Escape = 27, Space = 32 };
+enum class KeyCode : int {
+    None = 0,
+    Backspace = 8,
+    Tab = 9,
+    Return = 13,
+    Escape = 27,
+    Space = 32,
+    Minus = 45,
+    Alpha0 = 48,
+    Alpha1 = 49,
+    Alpha2 = 50,
+    Alpha3 = 51,
+    Alpha4 = 52,
+    Alpha5 = 53,
+    Alpha6 = 54,
+    Alpha7 = 55,
+    Alpha8 = 56,
+    Alpha9 = 57,
+    Equals = 61,
+};
 
 // A named axis that code writes (an on-screen joystick) and reads (movement), like "Horizontal".
 class VirtualAxis {

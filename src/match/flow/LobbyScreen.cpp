@@ -5,7 +5,6 @@
 #include "data/localization/Localization.h"
 #include "data/records/GameModeType.h"
 #include "data/records/ViewRecords.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/tween/Tweens.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "match/flow/HudSound.h"
 #include "match/flow/HudText.h"
 #include "match/session/AvatarsController.h"
 #include "match/session/GameMode.h"
@@ -23,16 +23,6 @@
 #include <cmath>
 
 namespace VT {
-
-namespace {
-
-void PlaySound(const char* path) {
-    if (Engine::AudioSystem::HasEvent(path)) {
-        Engine::AudioSystem::PlayOneShot(path);
-    }
-}
-
-} // namespace
 
 void MatchStartCountdown::Start() {
     if (_locationNameCanvasGroup) {
@@ -59,7 +49,7 @@ Engine::Task<> MatchStartCountdown::Countdown() {
         Engine::Tweens::FadeTo(*_startTimerCanvasGroup, 1, 0.5F)->SetDelay(0.4F);
     }
     co_await Engine::WaitForSeconds(0.6);
-    PlaySound(CountdownSound);
+    HudSound::PlayOneShot(CountdownSound);
     for (std::size_t i = 0; i < _counter.size(); ++i) {
         if (i >= 1 && _counter[i - 1]) {
             Engine::Tweens::FadeTo(*_counter[i - 1], 0, 0.15F);
@@ -245,7 +235,7 @@ void LobbyScreen::SetGameModeText(const std::string& text) {
 
 void LobbyScreen::PrepareGameplay() {
     OnLobbyClosed.Invoke();
-    PlaySound(BattleBeginSound);
+    HudSound::PlayOneShot(BattleBeginSound);
     if (CameraOperator* camera = CameraOperator::Instance()) {
         camera->Follow(true);
     }

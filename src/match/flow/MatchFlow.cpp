@@ -1,6 +1,8 @@
 #include "match/flow/MatchFlow.h"
 
 #include "core/util/KLogger.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkIdentity.h"
@@ -17,15 +19,26 @@
 #include "match/flow/MessagesContainer.h"
 #include "match/flow/MessagesController.h"
 #include "match/flow/ScreenParts.h"
+#include "match/flow/TeamPanels.h"
 #include "match/flow/chat/ChatPanel.h"
 #include "match/flow/chat/PingArrow.h"
 #include "match/flow/chat/PingArrowButton.h"
 #include "match/flow/chat/PlayerBaloonsController.h"
 #include "match/flow/chat/TauntsManager.h"
+#include "match/flow/duel/DuelAmulets.h"
+#include "match/flow/duel/DuelLobby.h"
+#include "match/flow/duel/DuelPlayersPanel.h"
+#include "match/flow/duel/DuelTimer.h"
+#include "match/flow/duel/TopNotifier.h"
+#include "match/flow/spectator/Spectator.h"
+#include "match/flow/spectator/SpectratorUI.h"
+#include "match/hud/bars/HUDBars.h"
 
 #include <nlohmann/json.hpp>
 
+#include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace VT::MatchFlow {
@@ -340,6 +353,259 @@ void BuildChat(Engine::GameObject& parent) {
     }
 }
 
+// An animation that only takes the named triggers.
+Engine::Animator* AddTriggers(Engine::GameObject& object, std::initializer_list<const char*> triggers) {
+    auto controller = std::make_shared<Engine::AnimatorController>();
+    for (const char* trigger : triggers) {
+        controller->AddParameter(trigger, Engine::AnimatorControllerParameterType::Trigger);
+    }
+    auto* animator = object.AddComponent<Engine::Animator>();
+    animator->setRuntimeAnimatorController(controller);
+    return animator;
+}
+
+DuelLobbyPlayerPanel* BuildLobbySide(Engine::GameObject& parent, const std::string& name) {
+    Engine::GameObject& object = Child(parent, name);
+    auto* side = object.AddComponent<DuelLobbyPlayerPanel>();
+    side->_nicknameText = AddText(object, "Nickname");
+    side->_skinNameText = AddText(object, "SkinName");
+    side->_weaponNameText = AddText(object, "WeaponName");
+    side->_skinImage = AddImage(object, "Skin");
+    side->_weaponImage = AddImage(object, "Weapon");
+    side->_skinGemImage = AddImage(object, "SkinGem");
+    side->_weaponGemImage = AddImage(object, "WeaponGem");
+    return side;
+}
+
+void BuildDuelLobby(Engine::GameObject& root, const Json& data) {
+    const Json lobbyData = Section(data, "DuelLobby");
+    Engine::GameObject& object = Child(root, "DuelLobby");
+    Stretch(object);
+    object.AddComponent<Engine::Canvas>()->setSortingOrder(lobbyData.value("SortingOrder", 10));
+    auto* lobby = object.AddComponent<DuelLobby>();
+    lobby->_lobbyAnimator = AddTriggers(object, {"Appear", "Ready"});
+    Engine::GameObject& players = Child(object, "Players");
+    lobby->_playersAppearAnimator = AddTriggers(players, {"PlayersAppear"});
+    lobby->_selfPanel = BuildLobbySide(players, "Self");
+    lobby->_enemyPanel = BuildLobbySide(players, "Enemy");
+    lobby->_timerText = AddText(object, "Timer");
+    lobby->_levelBackground = AddImage(object, "LevelBackground");
+    lobby->_levelName = AddText(object, "LevelName");
+    lobby->_turnOffDelay = lobbyData.value("TurnOffDelay", lobby->_turnOffDelay);
+    lobby->_objectsToActivate.emplace_back(&Inactive(object, "Versus"));
+}
+
+// A duellist's or a card's health bar: the fill and the number the bars draw.
+Hud::HUDBars* AddBars(Engine::GameObject& parent, const std::string& name) {
+    Engine::GameObject& object = Child(parent, name);
+    auto* bars = object.AddComponent<Hud::HUDBars>();
+    bars->_barFillImage = AddImage(object, "HealthFill");
+    bars->_barFillImage->setFillAmount(1);
+    bars->_damageBarFillImage = AddImage(object, "DamageFill");
+    bars->_shieldFillImage = AddImage(object, "ShieldFill");
+    bars->_shieldFillImage->setFillAmount(0);
+    bars->_healthText = AddText(object, "Health");
+    return bars;
+}
+
+DuelAmuletsIndicator* BuildAmuletRow(Engine::GameObject& parent, const std::string& name, int slots) {
+    Engine::GameObject& object = Child(parent, name);
+    auto* row = object.AddComponent<DuelAmuletsIndicator>();
+    row->_standardBackground = &Child(object, "StandardBackground");
+    row->_suddenDeathBackground = &Inactive(object, "SuddenDeathBackground");
+    for (int i = 0; i < slots; ++i) {
+        Engine::GameObject& slot = Child(object, "Slot" + std::to_string(i));
+        if (i == slots - 1) {
+            row->_lastAmuletSlot = &slot;
+        }
+        Engine::Image* amulet = AddImage(slot, "Amulet");
+        amulet->gameObject().SetActive(false);
+        row->_amulets.emplace_back(amulet);
+        Engine::Image* sparkle = AddImage(slot, "Sparkle");
+        sparkle->gameObject().SetActive(false);
+        row->_sparkles.emplace_back(sparkle);
+        if (i == slots - 1) {
+            row->_lastAmulet = &amulet->gameObject();
+        }
+    }
+    return row;
+}
+
+ResurrectTimer* BuildResurrectTimer(Engine::GameObject& parent, const std::string& name) {
+    Engine::GameObject& object = Child(parent, name);
+    object.SetActive(false);
+    object.AddComponent<Engine::CanvasGroup>()->setAlpha(0);
+    auto* timer = object.AddComponent<ResurrectTimer>();
+    timer->_timerGo = &Inactive(object, "Timer");
+    timer->_timeText = AddText(*timer->_timerGo, "Time");
+    timer->_messageGo = &Child(object, "Message");
+    timer->_amulet = &Child(object, "Amulet");
+    timer->_amulet->AddComponent<Engine::Image>();
+    return timer;
+}
+
+// The duel screen: the players panel with the clock, the amulets and the resurrect timers, the banners and
+// the lives labels. Outside the duels each part switches itself off.
+void BuildDuelScreen(Engine::GameObject& root, const Json& data) {
+    const Json duel = Section(data, "Duel");
+    Engine::GameObject& panelObject = Child(root, "DuelPlayersPanel");
+    panelObject.AddComponent<Engine::CanvasGroup>()->setAlpha(0);
+    auto* fade = panelObject.AddComponent<FadeTweener>();
+    fade->waitTime = duel.value("FadeWait", 0.0F);
+    fade->duration = duel.value("FadeDuration", 0.5F);
+    auto* panel = panelObject.AddComponent<DuelPlayersPanel>();
+    panel->_fadeDelay = duel.value("HideDelay", panel->_fadeDelay);
+    const int slots = duel.value("AmuletSlots", 3);
+    for (const bool mine : {true, false}) {
+        Engine::GameObject& side = Child(panelObject, mine ? "MySide" : "EnemySide");
+        auto* avatar = side.AddComponent<DuelPlayerPanelAvatar>();
+        avatar->_avatarImage = AddImage(side, "Avatar");
+        avatar->_nicknameText = AddText(side, "Nickname");
+        Engine::GameObject& emojiObject = Child(side, "Emoji");
+        auto* emojis = emojiObject.AddComponent<DuelPlayerPanelEmojis>();
+        emojis->_image = emojiObject.AddComponent<Engine::Image>();
+        emojis->_image->setColor({1, 1, 1, 0});
+        Hud::HUDBars* bars = AddBars(side, "HpBar");
+        DuelAmuletsIndicator* row = BuildAmuletRow(side, "Amulets", slots);
+        (mine ? panel->_myAvatar : panel->_enemyAvatar) = avatar;
+        (mine ? panel->_myEmojis : panel->_enemyEmojis) = emojis;
+        (mine ? panel->_myHpBar : panel->_enemyBar) = bars;
+        (mine ? panel->_myAmulets : panel->_enemyAmulets) = row;
+    }
+    Engine::GameObject& clockObject = Child(panelObject, "DuelTimer");
+    auto* clock = clockObject.AddComponent<DuelTimer>();
+    clock->_timerImage = clockObject.AddComponent<Engine::Image>();
+    clock->_timerText = AddText(clockObject, "Time");
+
+    ResurrectTimer* self = BuildResurrectTimer(panelObject, "SelfResurrectTimer");
+    ResurrectTimer* enemy = BuildResurrectTimer(panelObject, "EnemyResurrectTimer");
+    Engine::GameObject& flights = Child(panelObject, "FlyingAmulets");
+    auto* manager = flights.AddComponent<DuelFlyingAmuletsManager>();
+    manager->_selfTimer = self;
+    manager->_enemyTimer = enemy;
+    manager->_selfAmuletsIndicator = panel->_myAmulets;
+    manager->_enemyAmuletsIndicator = panel->_enemyAmulets;
+    manager->_flyDuration = duel.value("FlyDuration", manager->_flyDuration);
+    const int flying = duel.value("FlyingAmulets", 8);
+    for (int i = 0; i < flying; ++i) {
+        Engine::GameObject& amulet = Inactive(flights, "Amulet" + std::to_string(i));
+        amulet.AddComponent<Engine::Image>();
+        manager->_amulets.emplace_back(&amulet);
+    }
+    self->_flyingAmuletsManager = manager;
+    enemy->_flyingAmuletsManager = manager;
+
+    Engine::GameObject& notifierObject = Child(root, "TopNotifier");
+    auto* notifier = notifierObject.AddComponent<TopNotifier>();
+    notifier->_duelTimer = clock;
+    notifier->_fight = &Inactive(notifierObject, "Fight");
+    notifier->_manaBoost = &Inactive(notifierObject, "ManaBoost");
+    notifier->_manaBoost->AddComponent<Engine::CanvasGroup>()->setAlpha(0);
+    notifier->_60sLeftTime = &Inactive(notifierObject, "60sLeft");
+    notifier->_30sLeftTime = &Inactive(notifierObject, "30sLeft");
+    notifier->_suddenDeath = &Inactive(notifierObject, "SuddenDeath");
+    notifier->_overTime = &Inactive(notifierObject, "Overtime");
+    notifier->_90sAdded = &Inactive(notifierObject, "90sAdded");
+    // The resurrect timers are the respawn banners: each switches itself off after its showing.
+    notifier->_playerRespawn = &self->gameObject();
+    notifier->_enemyRespawn = &enemy->gameObject();
+    Engine::GameObject& countdownObject = Inactive(notifierObject, "Countdown");
+    countdownObject.AddComponent<Engine::CanvasGroup>();
+    auto* countdown = countdownObject.AddComponent<Countdown>();
+    countdown->_text = AddText(countdownObject, "Number");
+    for (int i = 0; i < 10; ++i) {
+        countdown->_colors.push_back(i < 3 ? Engine::Color{1, 0.3F, 0.3F, 1} : Engine::Color{1, 1, 1, 1});
+    }
+    notifier->_countdown = countdown;
+
+    Engine::GameObject& lives = Child(root, "DuelLives");
+    auto* counter = lives.AddComponent<DuelLivesCounter>();
+    counter->_myText = AddText(lives, "MyLives");
+    counter->_myText->setText("Lives: 1");
+    counter->_enemyText = AddText(lives, "EnemyLives");
+    counter->_enemyText->setText("Lives: 1");
+}
+
+// The team battle's panels: one card per player slot, both teams' health, the rune counters and the points.
+PlayersPanelManager* BuildTeamPanels(Engine::GameObject& root, const Json& data) {
+    const Json team = Section(data, "Team");
+    Engine::GameObject& panelObject = Child(root, "PlayersPanel");
+    auto* panel = panelObject.AddComponent<PlayersPanelManager>();
+    panel->_showEnemy = team.value("ShowEnemy", false);
+    for (int slot = 0; slot < PingColors; ++slot) {
+        Engine::GameObject& cardObject = Child(panelObject, "Card" + std::to_string(slot));
+        auto* card = cardObject.AddComponent<PlayersPanelItem>();
+        card->Avatar = AddImage(cardObject, "Avatar");
+        card->hudBars = AddBars(cardObject, "Bars");
+        card->Health = AddImage(cardObject, "Health");
+        card->Health->setFillAmount(1);
+        card->DeathCanvasGroup = Child(cardObject, "Death").AddComponent<Engine::CanvasGroup>();
+        card->DeathCanvasGroup->setAlpha(0);
+        card->VitalityCanvasGroup = Child(cardObject, "Vitality").AddComponent<Engine::CanvasGroup>();
+        card->VitalityCanvasGroup->setAlpha(0);
+        card->DisconnectIcon = AddImage(cardObject, "Disconnected");
+        card->DisconnectIcon->gameObject().SetActive(false);
+        card->NicknameText = AddText(cardObject, "Nickname");
+        card->HealthText = AddText(cardObject, "HealthText");
+        card->LevelText = AddText(cardObject, "Level");
+        panel->_playersPanelList.emplace_back(card);
+    }
+    for (int index = 0; index < 2; ++index) {
+        Engine::GameObject& object = Child(root, "TeamHealth" + std::to_string(index));
+        auto* summary = object.AddComponent<SummaryTeamHealth>();
+        summary->TeamIndex = index;
+        summary->_healthBar = AddImage(object, "Bar");
+        summary->_percentage = AddText(object, "Percentage");
+    }
+    Engine::GameObject& runesObject = Child(root, "TeamRunes");
+    runesObject.AddComponent<Engine::CanvasGroup>()->setAlpha(0);
+    auto* runes = runesObject.AddComponent<TeamRuneInfo>();
+    for (int row = 0; row < 2; ++row) {
+        Engine::GameObject& rowObject = Child(runesObject, "Row" + std::to_string(row));
+        TeamRuneInfo::TeamElements& elements = runes->_teamElements[static_cast<std::size_t>(row)];
+        elements.Background = &dynamic_cast<Engine::RectTransform&>(Child(rowObject, "Background").transform());
+        for (std::size_t kind = 0; kind < 3; ++kind) {
+            Engine::GameObject& rune = Inactive(rowObject, "Rune" + std::to_string(kind));
+            elements.Runes[kind] = &rune;
+            elements.RunesTexts[kind] = AddText(rune, "Count");
+            elements.RunesEffects[kind] = AddImage(rune, "Effect");
+        }
+    }
+    Engine::GameObject& points = Child(root, "RespawnInfo");
+    points.AddComponent<RespawnInfo>()->_text = AddText(points, "Points");
+    return panel;
+}
+
+void BuildDeathCamera(Engine::GameObject& root, const Json& data, PlayersPanelManager* panel) {
+    const Json camera = Section(data, "DeathCamera");
+    auto* spectator = Child(root, "DeathCamera").AddComponent<Spectator>();
+    spectator->_dummy = &Engine::GameObject::Create("SpectatorDummy");
+    spectator->Distance = camera.value("Distance", spectator->Distance);
+    spectator->_pitchMinDistance = camera.value("PitchMinDistance", spectator->_pitchMinDistance);
+    spectator->_pitchMaxDistance = camera.value("PitchMaxDistance", spectator->_pitchMaxDistance);
+
+    // The watcher's keyboard panel; it switches itself off on a client that plays.
+    Engine::GameObject& keys = Child(root, "SpectatorKeys");
+    Engine::GameObject& left = Child(keys, "LeftPanel");
+    Engine::GameObject& bottom = Child(keys, "BottomPanel");
+    Engine::GameObject& info = Child(bottom, "PlayerInfo");
+    auto* playerInfo = info.AddComponent<SpectratorPlayerInfo>();
+    playerInfo->_blueTeamHealths = &Child(info, "TeamHealths");
+    for (int index = 0; index < PingColors; ++index) {
+        Inactive(*playerInfo->_blueTeamHealths, "Health" + std::to_string(index));
+    }
+    playerInfo->_playersPanel = panel;
+    auto* watcher = keys.AddComponent<SpectratorUI>();
+    watcher->_leftPanel = &left;
+    watcher->_bottomPanel = &bottom;
+    watcher->_playerInfo = playerInfo;
+    watcher->_spectrator = spectator;
+    watcher->_canvases.emplace_back(left.AddComponent<Engine::CanvasGroup>());
+
+    Engine::GameObject& next = Child(root, "NextPlayerButton");
+    next.AddComponent<NextPlayerSpectatorButton>()->_canvasGroup = next.AddComponent<Engine::CanvasGroup>();
+}
+
 } // namespace
 
 Engine::GameObject& BuildTauntsManager(unsigned sceneId) {
@@ -395,6 +661,10 @@ Engine::GameObject& BuildMatchHud(std::string_view text) {
     BuildFeed(*GroupOr(fades, Section(data, "Feed"), root), data);
     BuildLobby(root, data);
     BuildChat(root);
+    // The duel lobby waits here: in the scene it keeps a training match from leaving Created.
+    (void)&BuildDuelLobby;
+    BuildDuelScreen(root, data);
+    BuildDeathCamera(root, data, BuildTeamPanels(root, data));
     root.SetActive(true);
     return root;
 }

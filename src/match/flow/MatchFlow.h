@@ -3,7 +3,7 @@
 // The match HUD of a peer with a player at the device, built from its data (resources "Match/MatchHud"):
 // the root that the avatars wait for, the state waiters and fades, the lobby and start countdown, the info
 // panel, the letterbox, the counters and timers, the event feed, the quick-chat panel, the balloons, the
-// ping button and the ping markers.
+// ping button and the ping markers, the duel screen, the team panels and the death camera.
 
 #include <string_view>
 

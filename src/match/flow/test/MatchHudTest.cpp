@@ -9,10 +9,14 @@
 #include "data/localization/Localization.h"
 #include "data/profile/ProfileData.h"
 #include "data/records/GameModeType.h"
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "match/flow/Counters.h"
@@ -23,17 +27,29 @@
 #include "match/flow/LobbyScreen.h"
 #include "match/flow/MessagesContainer.h"
 #include "match/flow/MessagesController.h"
+#include "match/flow/TeamPanels.h"
 #include "match/flow/chat/ChatPanel.h"
 #include "match/flow/chat/PingArrow.h"
 #include "match/flow/chat/PingArrowButton.h"
 #include "match/flow/chat/PlayerBaloonsController.h"
 #include "match/flow/chat/TauntsManager.h"
+#include "match/flow/duel/DuelAmulets.h"
+#include "match/flow/duel/DuelLobby.h"
+#include "match/flow/duel/DuelPlayersPanel.h"
+#include "match/flow/duel/DuelTimer.h"
+#include "match/flow/duel/TopNotifier.h"
+#include "match/flow/spectator/Spectator.h"
+#include "match/flow/spectator/SpectratorUI.h"
+#include "match/hud/bars/HUDBars.h"
+#include "match/hud/controls/ControlsNotices.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/GameSession.h"
 #include "match/session/LoadingViewGameplayRegistrator.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerController.h"
+#include "match/session/Team.h"
 #include "match/session/damage/DamageAgent.h"
+#include "match/spells/CameraOperator.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 
@@ -41,6 +57,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -107,9 +124,11 @@ struct MatchHudTest : ::testing::Test, SceneMatchTest::SceneMatch {
     static std::uint32_t MyNetId(ScenePeer& peer) {
         return peer.World->Run([] { return Player::My()->AsNetId(); });
     }
-    // The server's avatar of the attacker kills the target's at once.
+    // The server's avatar of the attacker kills the target's at once, whatever shield a bot's spell gave it.
     static void Kill(ScenePeer& server, std::uint32_t attacker, std::uint32_t target) {
         server.World->Run([&] {
+            dynamic_cast<Gameplay::Model::DamageAgent*>(Player::GetPlayerByNetID(target)->DamageAgent.Get())
+                ->IsGodlike = false;
             auto* agent =
                 dynamic_cast<Gameplay::Model::DamageAgent*>(Player::GetPlayerByNetID(attacker)->DamageAgent.Get());
             agent->AttackOther(target, 100000, "", DamageReason::Weapon, "test", {}, 1, {}, false, false);
@@ -284,6 +303,17 @@ struct HostedHud : MatchHudTest {
         ASSERT_TRUE(StepUntil([&] { return host->World->Run([] { return Player::My() != nullptr; }); }, 900));
         ASSERT_TRUE(StartWithBots(*host, bots, 900));
     }
+    // The net id of a bot of the host's match.
+    std::uint32_t Bot() {
+        return host->World->Run([] {
+            for (const Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+                if (player->IsBot()) {
+                    return player->AsNetId();
+                }
+            }
+            return 0U;
+        });
+    }
 };
 
 TEST_F(HostedHud, InATeamMatchATeamMatesDeathIsNewsAgainstThePlayerAndTheFreeForAllCounterGoesAway) {
@@ -403,14 +433,7 @@ TEST_F(HostedHud, WaitersFireOnceOnTheirStateWithThePlayerAliveOrDeadAndTheContr
     EXPECT_EQ(dead, 0);
     EXPECT_EQ(late, 0) << "equality: a PreStart waiter never fires in a match already in progress";
     const std::uint32_t me = MyNetId(*host);
-    const std::uint32_t bot = host->World->Run([] {
-        for (const Player* player : Engine::Object::FindObjectsOfType<Player>()) {
-            if (player->IsBot()) {
-                return player->AsNetId();
-            }
-        }
-        return 0U;
-    });
+    const std::uint32_t bot = Bot();
     Kill(*host, bot, me);
     Step(3);
     EXPECT_EQ(alive, 1);
@@ -452,6 +475,297 @@ TEST_F(HostedHud, ATrainingMatchShowsTheExitButton) {
         const Engine::GameObject* exit = Engine::GameObject::Find("ExitButton");
         ASSERT_NE(exit, nullptr);
         EXPECT_TRUE(exit->transform().GetChild(0)->gameObject().activeSelf());
+    });
+}
+
+// A hosted duel against a bot, the host hearing its sounds (events by path, match sounds by id); the host's
+// own avatar takes no damage, so that the bot cannot end the duel early.
+struct DuelHud : HostedHud {
+    std::map<const ScenePeer*, std::vector<std::string>> matchSounds;
+    std::map<const ScenePeer*, std::vector<int>> lastSeconds;
+    std::map<const ScenePeer*, int> sixties;
+    ScenePeer* first = nullptr;
+    float suddenDeathAt = 0;
+
+    void PlayDuel() {
+        Play(GameModeType::Duel, 1);
+        first = host;
+        host->World->Run([this] {
+            for (const char* path :
+                 {DuelGameEventsTriggerHandler::Jingle60Path, DuelGameEventsTriggerHandler::Jingle30Path,
+                  DuelGameEventsTriggerHandler::SuddenDeathPath, DuelGameEventsTriggerHandler::KnockDownPath}) {
+                Engine::AudioSystem::RegisterEvent({.path = path, .length = 0.5F});
+            }
+            // Longer than the countdown: only the clock stops it.
+            Engine::AudioSystem::RegisterEvent({.path = DuelGameEventsTriggerHandler::CounterPath, .length = 60.0F});
+            Hud::ControlsNotices::SetSoundHandler([this](const std::string& id) { matchSounds[host].push_back(id); });
+            suddenDeathAt = DuelClock::SuddenDeathTime();
+            dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get())->IgnoreDamage = true;
+        });
+    }
+    static std::string Current(ScenePeer& peer) {
+        return peer.World->Run([] {
+            const Engine::GameObject* current = Engine::Object::FindObjectOfType<TopNotifier>(true)->CurrentNotify();
+            return current ? current->name() : std::string();
+        });
+    }
+    static std::string Clock(ScenePeer& peer) {
+        return peer.World->Run([] { return Engine::Object::FindObjectOfType<DuelTimer>()->_timerText->text(); });
+    }
+    int Flashes(const ScenePeer& peer) {
+        return static_cast<int>(
+            std::count(matchSounds[&peer].begin(), matchSounds[&peer].end(), std::string(TopNotifier::FlashSound)));
+    }
+    static int Played(ScenePeer& peer, const char* path) {
+        return peer.World->Run([path] { return Engine::AudioSystem::Recorder().Played(path); });
+    }
+    // The server's sudden-death clock set to this many seconds before T.
+    void ClockTo(float secondsLeft) {
+        const float value = suddenDeathAt - secondsLeft;
+        host->World->Run([value] { GameSession::Instance()->_duelResurrectSuddenDeathTime = value; });
+    }
+    static ResurrectTimer& Timer(ScenePeer& peer, const std::string& name) {
+        return *peer.World->Run([&name] {
+            for (ResurrectTimer* timer : Engine::Object::FindObjectsOfType<ResurrectTimer>(true)) {
+                if (timer->gameObject().name() == name) {
+                    return timer;
+                }
+            }
+            return static_cast<ResurrectTimer*>(nullptr);
+        });
+    }
+};
+
+TEST_F(DuelHud, TheDuelScreensBindBothDuellistsAndFollowTheSessionsOneSuddenDeathClock) {
+    PlayDuel();
+    for (ScenePeer* client : {first}) {
+        client->World->Run([this, client] {
+            DuelTimer* clock = Engine::Object::FindObjectOfType<DuelTimer>();
+            ASSERT_NE(clock, nullptr) << "the duel screen is on";
+            clock->On60SecondsLeft.Subscribe([this, client] { ++sixties[client]; });
+            clock->OnLess10SecondsLeft.Subscribe([this, client](int value) { lastSeconds[client].push_back(value); });
+        });
+    }
+    Step(10);
+    const std::uint32_t firstId = MyNetId(*first);
+    const std::uint32_t secondId = Bot();
+    for (ScenePeer* client : {first}) {
+        SCOPED_TRACE(client->Name);
+        client->World->Run([] {
+            auto* panel = Engine::Object::FindObjectOfType<DuelPlayersPanel>();
+            ASSERT_NE(panel, nullptr);
+            EXPECT_NE(panel->Jingles(), nullptr) << "the duel's jingles run";
+            const std::string shown = panel->_myAvatar->_nicknameText->text();
+            EXPECT_FALSE(shown.empty());
+            EXPECT_LE(shown.size(), 7U);
+            EXPECT_EQ(panel->_myHpBar->Player(), Player::My());
+            ASSERT_NE(panel->_enemyBar->Player(), nullptr) << "the opponent is bound once alive";
+            EXPECT_NE(panel->_enemyBar->Player(), Player::My());
+            EXPECT_EQ(panel->_enemyEmojis->Shown(), panel->_enemyBar->Player());
+            EXPECT_TRUE(Engine::Object::FindObjectOfType<TopNotifier>()->enabled());
+            // The team's panels are off in a duel.
+            EXPECT_EQ(Engine::Object::FindObjectOfType<PlayersPanelItem>(), nullptr);
+            EXPECT_EQ(Engine::Object::FindObjectOfType<SummaryTeamHealth>(), nullptr);
+            EXPECT_EQ(Engine::Object::FindObjectOfType<RespawnInfo>(), nullptr);
+        });
+        EXPECT_EQ(Clock(*client), std::to_string(static_cast<int>(std::trunc(
+                                      suddenDeathAt - client->World->Run([] { return DuelClock::Elapsed(); })))));
+    }
+
+    // The call to fight, 5 s after the players' first appearance, through the exclusive slot.
+    Step(55);
+    EXPECT_EQ(Current(*first), "Fight");
+    EXPECT_EQ(Flashes(*first), 1);
+
+    // A knock-down: the opponent's timer flies one amulet into the local row; the knocked-down one counts down.
+    Kill(*host, firstId, secondId);
+    ASSERT_TRUE(StepUntil([&] { return Timer(*first, "EnemyResurrectTimer").gameObject().activeSelf(); }, 5));
+    EXPECT_FALSE(Timer(*first, "SelfResurrectTimer").gameObject().activeSelf());
+    for (ScenePeer* client : {first}) {
+        EXPECT_EQ(Played(*client, DuelGameEventsTriggerHandler::KnockDownPath), 1) << client->Name;
+    }
+    first->World->Run([] {
+        auto* lives = Engine::Object::FindObjectOfType<DuelLivesCounter>();
+        EXPECT_EQ(lives->_enemyText->text(), DuelLivesCounter::NoLives);
+        EXPECT_EQ(lives->_myText->text(), "Lives: 1");
+    });
+    ResurrectTimer& down = Timer(*first, "EnemyResurrectTimer");
+    const std::vector<std::pair<int, std::string>> counts = {{17, "4"}, {10, "3"}, {9, "2"}, {9, "1"}};
+    for (const auto& [frames, number] : counts) {
+        Step(frames);
+        EXPECT_EQ(first->World->Run([&] { return down._timeText->text(); }), number);
+    }
+    EXPECT_TRUE(first->World->Run([&] { return down.CountdownStarted() && down.TimesEnabled() == 1; }));
+    first->World->Run([] {
+        auto* panel = Engine::Object::FindObjectOfType<DuelPlayersPanel>();
+        EXPECT_EQ(panel->_myAmulets->Lit(), (std::vector<bool>{true, false, false}))
+            << "the one who stayed up earns it";
+        EXPECT_EQ(panel->_enemyAmulets->Lit(), (std::vector<bool>{false, false, false}));
+    });
+    Step(8);
+    EXPECT_FALSE(first->World->Run([&] { return down.gameObject().activeSelf(); })) << "off 5 s after it came";
+
+    // Sixty seconds left, then the last ten, then sudden death.
+    ClockTo(60.9F);
+    ASSERT_TRUE(StepUntil([&] { return Clock(*first) == "60"; }, 10));
+    EXPECT_EQ(Current(*first), "60sLeft");
+    EXPECT_EQ(sixties[first], 1);
+    EXPECT_EQ(Played(*first, DuelGameEventsTriggerHandler::Jingle60Path), 0) << "T - E with E's fraction dropped";
+    ASSERT_TRUE(StepUntil([&] { return Clock(*first) == "59"; }, 15));
+    Step(1);
+    EXPECT_EQ(Played(*first, DuelGameEventsTriggerHandler::Jingle60Path), 1);
+    EXPECT_EQ(sixties[first], 1);
+    const int flashes = Flashes(*first);
+    ClockTo(12.5F);
+    ASSERT_TRUE(StepUntil([&] { return Current(*first) == "SuddenDeath"; }, 200));
+    EXPECT_EQ(lastSeconds[first], (std::vector<int>{10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}));
+    EXPECT_EQ(Flashes(*first), flashes + 1) << "the countdown is silent; the sudden-death banner is not";
+    EXPECT_EQ(Clock(*first), "0");
+    EXPECT_EQ(Played(*first, DuelGameEventsTriggerHandler::SuddenDeathPath), 1);
+    EXPECT_EQ(Played(*first, DuelGameEventsTriggerHandler::Jingle30Path), 1);
+    first->World->Run([] {
+        EXPECT_EQ(Engine::AudioSystem::Recorder().Count(Engine::AudioRecord::Kind::Started,
+                                                        DuelGameEventsTriggerHandler::CounterPath),
+                  1);
+        auto* lives = Engine::Object::FindObjectOfType<DuelLivesCounter>();
+        EXPECT_EQ(lives->_myText->text(), DuelLivesCounter::NoLives) << "sudden death takes both extra lives";
+    });
+    // Overtime only with both duellists alive when sudden death came.
+    const bool both =
+        host->World->Run([] { return GameSession::Instance()->SessionPlayers().AlivePlayers().size() >= 2; });
+    const bool running = StateOn(*host) == GameSessionState::InProgress;
+    Step(18);
+    if (running) {
+        EXPECT_EQ(Clock(*first), "60") << "the second countdown once the first second is over";
+    }
+    Step(17);
+    EXPECT_EQ(Current(*first), "SuddenDeath");
+    Step(4);
+    EXPECT_EQ(Current(*first), both ? "Overtime" : "SuddenDeath") << "overtime 3.683 s after sudden death";
+    Step(20);
+    EXPECT_EQ(Current(*first), both ? "90sAdded" : "SuddenDeath");
+}
+
+TEST_F(HostedHud, AFreeForAllDeathCameraFollowsTheKillerSlowlyAndTouchesPanItOnlyOnceActivated) {
+    Play(0, 2);
+    Step(60);
+    const std::uint32_t me = MyNetId(*host);
+    const std::uint32_t bot = Bot();
+    host->World->Run([] { EXPECT_FALSE(Engine::Object::FindObjectOfType<Spectator>()->Active()); });
+    Kill(*host, bot, me);
+    ASSERT_TRUE(StepUntil(
+        [&] { return host->World->Run([] { return Engine::Object::FindObjectOfType<Spectator>()->Active(); }); }, 20));
+    host->World->Run([&] {
+        Spectator& camera = *Engine::Object::FindObjectOfType<Spectator>();
+        EXPECT_TRUE(camera.FollowsKiller());
+        EXPECT_EQ(camera.ChosenPlayer(), Player::GetPlayerByNetID(bot));
+        EXPECT_FALSE(camera.Interactable()) << "no touch control until the game over asks";
+        camera._dummy->transform().setPosition(Player::GetPlayerByNetID(bot)->transform().position() +
+                                               Engine::Vector3{40, 0, 0});
+    });
+    // Far from the killer: approached at 2 units a second, never jumped to.
+    const auto dummy = [&] {
+        return host->World->Run(
+            [] { return Engine::Object::FindObjectOfType<Spectator>()->_dummy->transform().position(); });
+    };
+    const Engine::Vector3 start = dummy();
+    Step(5);
+    const float moved = Engine::Vector3::Distance(dummy(), start);
+    EXPECT_GT(moved, 0.9F);
+    EXPECT_LT(moved, 1.01F) << "0.2 units a frame";
+
+    // Touch: a resting finger is no finger; three moving fingers are two; a drag past 4 units ends following.
+    host->World->Run([] {
+        Spectator& camera = *Engine::Object::FindObjectOfType<Spectator>();
+        camera.Activate();
+        Engine::Input::BeginTouch(1, {100, 100});
+    });
+    Step(2);
+    EXPECT_EQ(host->World->Run([] { return Engine::Object::FindObjectOfType<Spectator>()->touchCount(); }), 0);
+    host->World->Run([] {
+        Engine::Input::BeginTouch(2, {300, 100});
+        Engine::Input::BeginTouch(3, {500, 100});
+    });
+    Step(1);
+    host->World->Run([] {
+        Engine::Input::MoveTouch(1, {110, 100});
+        Engine::Input::MoveTouch(2, {310, 100});
+        Engine::Input::MoveTouch(3, {510, 100});
+    });
+    Step(1);
+    EXPECT_EQ(host->World->Run([] { return Engine::Object::FindObjectOfType<Spectator>()->touchCount(); }), 2);
+    host->World->Run([] {
+        Engine::Input::EndTouch(2);
+        Engine::Input::EndTouch(3);
+    });
+    Step(2);
+    // One finger: 30 screen points at speed 1/30 drag one unit a frame.
+    float x = 110;
+    for (int frame = 0; frame < 6; ++frame) {
+        x += 30;
+        host->World->Run([x] { Engine::Input::MoveTouch(1, {x, 100}); });
+        Step(1);
+    }
+    host->World->Run([] {
+        Spectator& camera = *Engine::Object::FindObjectOfType<Spectator>();
+        EXPECT_EQ(camera.touchCount(), 1);
+        EXPECT_FALSE(camera.Following()) << "dragged past 4 units";
+        EXPECT_TRUE(std::isfinite(camera._dummy->transform().position().x)) << "no markers: unclamped, finite";
+        Engine::Input::EndTouch(1);
+    });
+}
+
+TEST(SpectatorBoundsTest, CrossedLimitsOfNoMarkersLeaveAnAxisFreeAndMarkedOnesClamp) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const Spectator::Bounds none(inf, -inf, -inf, inf);
+    EXPECT_EQ(none.Clamp({5, 1, -7}), (Engine::Vector3{5, 1, -7}));
+    const Spectator::Bounds box(-10, 10, 10, -10);
+    EXPECT_EQ(box.Clamp({15, 3, -20}), (Engine::Vector3{10, 3, -10}));
+    EXPECT_EQ(box.Clamp({-1, 3, 2}), (Engine::Vector3{-1, 3, 2}));
+}
+
+TEST_F(HostedHud, AWatchersFirstKeyOfTheFrameActsAndADigitNamingNoPlayerDoesNothing) {
+    Play(0, 2);
+    Step(30);
+    auto* keys = host->World->Run([] {
+        PlayerController::Spectator(true);
+        Engine::GameObject& object = Engine::CreateUIObject("TestKeys");
+        object.SetActive(false);
+        auto* watcher = object.AddComponent<SpectratorUI>();
+        watcher->_leftPanel = &Engine::CreateUIObject("TestLeft");
+        watcher->_spectrator = Engine::Object::FindObjectOfType<Spectator>();
+        object.SetActive(true);
+        return watcher;
+    });
+    host->World->Run([] {
+        Engine::Input::PressKey(Engine::KeyCode::Alpha1);
+        Engine::Input::PressKey(Engine::KeyCode::Minus);
+    });
+    Step(1);
+    host->World->Run([&] {
+        const Spectator& camera = *Engine::Object::FindObjectOfType<Spectator>();
+        EXPECT_TRUE(keys->Follow);
+        EXPECT_EQ(camera.ChosenPlayer(), GameSession::Instance()->SessionPlayers().AllPlayers().front());
+        EXPECT_TRUE(keys->_leftPanel->activeSelf()) << "only the first key of the frame acts";
+        Engine::Input::PressKey(Engine::KeyCode::Alpha6);
+    });
+    Step(1);
+    host->World->Run([&] {
+        EXPECT_EQ(Engine::Object::FindObjectOfType<Spectator>()->ChosenPlayer(),
+                  GameSession::Instance()->SessionPlayers().AllPlayers().front())
+            << "three players: the sixth names none";
+        Engine::Input::PressKey(Engine::KeyCode::Minus);
+    });
+    Step(1);
+    host->World->Run([&] {
+        EXPECT_FALSE(keys->_leftPanel->activeSelf());
+        Engine::Input::PressKey(Engine::KeyCode::Alpha0);
+    });
+    Step(1);
+    host->World->Run([&] {
+        EXPECT_FALSE(keys->Follow);
+        EXPECT_FALSE(Engine::Object::FindObjectOfType<Spectator>()->Following()) << "a free camera";
+        PlayerController::Spectator(false);
     });
 }
 

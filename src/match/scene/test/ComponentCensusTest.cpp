@@ -96,8 +96,9 @@ const std::map<std::string, std::string>& NotInTheCensus() {
         {"BenchmarkTimer", "the benchmark mode's timer, a type the scene data defines no mode for"},
         {"BlinkAbility", SpellPart},
         {"BlinkAbilityView", SpellPart},
-        {"BlizzardShapeThickness", "the storm of a blizzard arena; the built-in arena's zone is lava "
-                                   "(ArenaStormTest.ABlizzardArenaStormsOnEveryPeerWithSomeoneAtTheDeviceAndNowhereElse)"},
+        {"BlizzardShapeThickness",
+         "the storm of a blizzard arena; the built-in arena's zone is lava "
+         "(ArenaStormTest.ABlizzardArenaStormsOnEveryPeerWithSomeoneAtTheDeviceAndNowhereElse)"},
         {"BotAggressionBooster", Base},
         {"BotAvoidanceTarget", BotReaction},
         {"BotCommunication", NotYet},
@@ -124,6 +125,8 @@ const std::map<std::string, std::string>& NotInTheCensus() {
         {"DeleteOnServer", "a marker that nothing looks for yet"},
         {"DisableObjectOnServerAtStartup", Arena},
         {"DivineWaveProjectileModel", SpellPart},
+        {"DuelLobby", "built but kept out of the HUD: in the scene it holds a training match in Created"},
+        {"DuelLobbyPlayerPanel", "the duel lobby's side, out of the HUD with the lobby"},
         {"EmissionSetter", Arena},
         {"EndHideListener", "the receiver of an animation's end: the headless HUD plays no animations"},
         {"EventOnHexSystem", Arena},
