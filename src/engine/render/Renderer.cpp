@@ -112,4 +112,21 @@ Bounds SpriteRenderer::bounds() const {
     return TransformBounds(transform(), local);
 }
 
+void SkinnedMeshRenderer::setRootBone(Transform* bone) {
+    _rootBone = bone;
+}
+
+std::vector<Transform*> SkinnedMeshRenderer::bones() const {
+    std::vector<Transform*> bound;
+    bound.reserve(_bones.size());
+    for (const Ref<Transform>& bone : _bones) {
+        bound.push_back(bone.Get());
+    }
+    return bound;
+}
+
+void SkinnedMeshRenderer::setBones(const std::vector<Transform*>& bones) {
+    _bones.assign(bones.begin(), bones.end());
+}
+
 } // namespace Engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
@@ -78,6 +79,22 @@ class MeshRenderer : public Renderer {
 public:
     // The mesh's bounds (of the MeshFilter on the same object) placed by the transform.
     Bounds bounds() const override;
+};
+
+// A mesh deformed by a skeleton: it is bound to bone transforms in the mesh's own bone order (a slot may be
+// empty) under a root bone. Headless: the binding is the state; re-binding to another skeleton is done by
+// bone name.
+class SkinnedMeshRenderer : public Renderer {
+public:
+    Transform* rootBone() const { return _rootBone.Get(); }
+    void setRootBone(Transform* bone);
+    // The bound bones; a destroyed or unset slot is null.
+    std::vector<Transform*> bones() const;
+    void setBones(const std::vector<Transform*>& bones);
+
+private:
+    Ref<Transform> _rootBone;
+    std::vector<Ref<Transform>> _bones;
 };
 
 // How a sprite fills its renderer: at its own size, or stretched (sliced) or repeated (tiled) over the

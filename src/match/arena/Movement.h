@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,10 @@ bool OwnsObject(const Engine::NetworkBehaviour& behaviour);
 // Turns the movement and aim axes into steps of the avatar's body on its owner, limits the body's
 // velocity on every peer, keeps the aim known to every peer and teleports the avatar on the server's
 // order. The position itself reaches the others through SyncTransform.
-class Movement : public Engine::NetworkBehaviour, public Engine::ICollisionCallbacks, public IAvatarMovementControl {
+class Movement : public Engine::NetworkBehaviour,
+                 public Engine::ICollisionCallbacks,
+                 public IAvatarMovementControl,
+                 public IAvatarModelFollow {
     VT_NETWORK_CLASS(Movement);
 
 public:
@@ -85,6 +89,11 @@ public:
     void SetMaxMatchSpeed(float value);
     float SpeedMultiplier() const { return _calculator.MoveSpeedMultiplier(); }
     bool KeepGrounded() const { return _keepGrounded; }
+    std::optional<float> ModelHeight() const override {
+        return _keepGrounded.Get() ? std::optional<float>(YPosition.Get()) : std::nullopt;
+    }
+    Engine::Event<void(Engine::Vector3 position)>& ModelTeleported() override { return OnTeleport; }
+    float ModelTurnSpeed() const override { return PlayerMovementData.RotationSpeed; }
     bool CollidingWithWall() const { return _collidingWithWall; }
 
     float CalculateMoveSpeed();

@@ -2,6 +2,9 @@
 
 #include "core/net/NetworkPeers.h"
 #include "core/util/KLogger.h"
+#include "data/balance/ComponentMetaHolder.h"
+#include "data/meta/CustomizationServerData.h"
+#include "data/registry/RegistryData.h"
 #include "engine/ai/UtilityAIComponent.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -16,6 +19,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/resources/Resources.h"
 #include "match/arena/ArenaCommands.h"
 #include "match/arena/ArenaLayout.h"
@@ -50,6 +54,15 @@
 #include "match/hud/controls/ControlsHud.h"
 #include "match/hud/controls/ControlsNotices.h"
 #include "match/hud/overlays/OverlaysHud.h"
+#include "match/presentation/audio/GameplaySounds.h"
+#include "match/presentation/audio/OneShotPlayer.h"
+#include "match/presentation/audio/PlayerAudio.h"
+#include "match/presentation/avatar/AvatarModelTemplates.h"
+#include "match/presentation/avatar/PlayerAnimator.h"
+#include "match/presentation/avatar/PlayerModelLinks.h"
+#include "match/presentation/avatar/RendererManager.h"
+#include "match/presentation/avatar/VTNetworkAnimator.h"
+#include "match/presentation/spell-views/MeleeBehaviourView.h"
 #include "match/scene/ArenaContent.h"
 #include "match/scene/MatchZone.h"
 #include "match/scene/OfflineMatchBackend.h"
@@ -93,6 +106,10 @@
 namespace VT::MatchScene {
 
 namespace {
+
+constexpr std::string_view SoundsData = "Match/GameplaySounds";
+// Where the skins' build descriptions (component metas) lie.
+constexpr std::string_view SkinComponents = "DataContainers/Server/Customization/Skins/Components";
 
 // The headless avatar's renderer: it keeps what each slot wears.
 class HeadlessRenderer final : public ARendererManager {
@@ -152,6 +169,24 @@ nlohmann::json LoadSceneData() {
         return nlohmann::json::object();
     }
     return ParseSceneData(asset->text());
+}
+
+// The match sounds by id, from the resource "Match/GameplaySounds" ({"Sounds": [{"Id", "EventPath"}]}).
+std::vector<GameplaySounds::AudioSetting> SoundTable() {
+    std::vector<GameplaySounds::AudioSetting> table;
+    auto asset = Engine::Resources::Load<Engine::TextAsset>(SoundsData);
+    const nlohmann::json data = asset ? nlohmann::json::parse(asset->text(), nullptr, false) : nlohmann::json();
+    if (!data.is_object() || !data.contains("Sounds") || !data["Sounds"].is_array()) {
+        KLogger::LogError("[MatchScene] The sound table \"" + std::string(SoundsData) + "\" is missing or not valid");
+        return table;
+    }
+    for (const auto& entry : data["Sounds"]) {
+        if (entry.is_object() && entry.value("Id", nlohmann::json()).is_string() &&
+            entry.value("EventPath", nlohmann::json()).is_string()) {
+            table.push_back({entry["Id"].get<std::string>(), AudioEvent(entry["EventPath"].get<std::string>())});
+        }
+    }
+    return table;
 }
 
 std::vector<ModeEntry> ModesOf(const nlohmann::json& data) {
@@ -226,6 +261,15 @@ void BuildTrainingPlaces(const ArenaLayout* layout) {
 
 // What only a peer with a player at the device shows: the device settings and the lobby's cards.
 void BuildClientParts() {
+    // The skins' build descriptions, then the avatar model templates they name.
+    Engine::GameObject& metas = Engine::GameObject::Create("ComponentMetaHolder");
+    auto* holder = metas.AddComponent<DataContainers::ComponentMetaHolder>();
+    holder->SetMetas(RegistryData::GetOrLoadArray<DataContainers::Customization::ComponentMeta>(SkinComponents));
+    holder->Initialize();
+    Customization::AvatarModelTemplates::Register();
+    // Views play their event sounds through it; it outlives the scene.
+    OneShotPlayer::Ensure();
+    Engine::GameObject::Create("GameplaySounds").AddComponent<GameplaySounds>()->AddEvents(SoundTable());
     Engine::GameObject& settings = Engine::GameObject::Create("DeviceSettings");
     settings.AddComponent<GameplayMultitouchEnabler>();
     settings.AddComponent<GameplayShadows>();
@@ -252,6 +296,22 @@ void BuildClientParts() {
     Hud::BuildOverlaysHud(&controls);
     // What the controls refuse is told on the HUD's info panel.
     Hud::ControlsNotices::SetErrorHandler([](const std::string& text) { InfoPanel::ShowError(text); });
+}
+
+// The melee swing's bolt with its launch, flight and impact bursts, under the avatar until the view frees them.
+void AddMeleeView(Engine::GameObject& root) {
+    auto* view = root.AddComponent<MeleeBehaviourView>();
+    const auto effect = [&root](const char* name) {
+        Engine::GameObject& object = Engine::GameObject::Create(name);
+        object.transform().SetParent(&root.transform(), false);
+        return object.AddComponent<Engine::ParticleSystem>();
+    };
+    view->_projectileStartEffect = effect("MeleeStart");
+    view->_projectileEffect = effect("MeleeBolt");
+    view->_projectileImpactEffect = effect("MeleeImpact");
+    view->_projectileEmpoweredImpactEffect = effect("MeleeEmpoweredImpact");
+    view->_projectileOverpowerEffect = effect("MeleeOverpower");
+    view->_projectileOverpowerImpactEffect = effect("MeleeOverpowerImpact");
 }
 
 // A dedicated server has no one at the device; a host and a client do.
@@ -348,10 +408,38 @@ void BuildAvatar(Engine::GameObject& root, const AvatarVariant& variant) {
         variant.Hand ? variant.Hand(root) : root.AddComponent<Gameplay::Model::AbilitiesBehaviour>();
     player->ManaBehaviour = variant.Mana ? variant.Mana(root) : root.AddComponent<ManaBehaviour>();
     player->Collider = root.AddComponent<AvatarCollider>();
-    player->RendererManager = variant.Renderer ? variant.Renderer(root) : root.AddComponent<HeadlessRenderer>();
     Engine::GameObject& model = Engine::GameObject::Create("Model");
-    model.transform().SetParent(&root.transform());
-    player->PlayerModelMover = model.AddComponent<PlayerModelMover>();
+    model.transform().SetParent(&root.transform(), false);
+    auto* mover = model.AddComponent<PlayerModelMover>();
+    mover->player = player;
+    player->PlayerModelMover = mover;
+    if (variant.Renderer) {
+        player->RendererManager = variant.Renderer(root);
+    } else if (HasPlayerAtDevice()) {
+        // The model seen on screen: the view root under the mover, the skin under the view root.
+        Engine::GameObject& view = Engine::GameObject::Create("View");
+        view.transform().SetParent(&model.transform(), false);
+        Engine::GameObject& skin = Engine::GameObject::Create("Skin");
+        skin.transform().SetParent(&view.transform(), false);
+        auto* renderer = skin.AddComponent<RendererManager>();
+        auto* links = view.AddComponent<PlayerModelLinks>();
+        links->RendererManager = renderer;
+        links->_player = player;
+        player->RendererManager = renderer;
+        AddMeleeView(root);
+    } else {
+        player->RendererManager = root.AddComponent<HeadlessRenderer>();
+    }
+    // Every peer: the animator sets "MoveSpeed" everywhere; the networked animator and the audio relay.
+    if (keeps("PlayerAnimator")) {
+        root.AddComponent<PlayerAnimator>();
+    }
+    if (keeps("VTNetworkAnimator")) {
+        root.AddComponent<VTNetworkAnimator>();
+    }
+    if (keeps("PlayerAudio")) {
+        root.AddComponent<PlayerAudio>();
+    }
     if (HasPlayerAtDevice()) {
         // Beside the model, which its mover parks away from the avatar: the preview aims from the avatar.
         Engine::GameObject& preview = Engine::GameObject::Create("AimPreview");

@@ -6,6 +6,9 @@
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/reflect/HandlerList.h"
+
+#include <optional>
 
 namespace VT {
 
@@ -22,6 +25,18 @@ public:
     virtual void SetHeight(float y) = 0;
     // A bot's navigation agent jumps there.
     virtual void WarpAgent(const Engine::Vector3& position) = 0;
+};
+
+// What the avatar's visible model follows of its movement beside its pose.
+class IAvatarModelFollow {
+public:
+    virtual ~IAvatarModelFollow() = default;
+    // The height the avatar is kept at; none when it is not kept grounded.
+    virtual std::optional<float> ModelHeight() const = 0;
+    // Raised with the new position each time the avatar is teleported.
+    virtual Engine::Event<void(Engine::Vector3 position)>& ModelTeleported() = 0;
+    // The movement data's turn speed (thousands of degrees per second).
+    virtual float ModelTurnSpeed() const = 0;
 };
 
 class IAutoShootHand {

@@ -8,6 +8,8 @@
 #include "data/records/RecordsRegistryData.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
@@ -465,6 +467,10 @@ void Player::PlayerReconnected(VT::PlayerController* controller) {
 
 void Player::OnDestroy() {
     SessionAvatar::OnDestroy();
+    // The visible model no longer hangs under the avatar once its mover detached it.
+    if (VT::PlayerModelMover* mover = PlayerModelMover.Get(); mover && mover->transform().parent() != &transform()) {
+        Engine::Object::Destroy(&mover->gameObject());
+    }
     if (_subscribedControllerWillBeDestroyed) {
         VT::PlayerController::OnPlayerControllerWillBeDestroyedOnServer().Unsubscribe(
             {this, &Player::OnPlayerControllerWillBeDestroyedOnServer});

@@ -64,6 +64,7 @@ public:
     Engine::Event<void(std::string nickname)> OnNicknameChanged;
     PlayerEvent OnPlayerIsInitializedChanged;
     Engine::Event<void()> OnPlayerWin;
+    Engine::Event<void()> OnAppear;
     Engine::Event<void()> OnBotWin;
     PlayerEvent OnPlayerConnectedChanged;
     Engine::Event<void(Gameplay::Model::DeathData data)> OnLifesWasted;
@@ -131,7 +132,8 @@ public:
 
     // Server.
     void Win() override;
-    void Appear() override {}
+    // The appear schedule reveals the avatar: its presentation listens.
+    void Appear() override { OnAppear.Invoke(); }
     // Client: asks the server to quit (a developer tool).
     void CrashServer();
 

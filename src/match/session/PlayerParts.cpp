@@ -2,6 +2,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/tasks/YieldInstruction.h"
+#include "engine/time/Time.h"
+#include "match/session/AvatarControlParts.h"
+#include "match/session/Player.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace VT {
 
@@ -15,7 +22,116 @@ void ARendererManager::SetupRig(Engine::Transform& rig) {
 }
 
 void PlayerModelMover::Awake() {
-    transform().setPosition(Engine::Vector3(-100, -100, -100));
+    _currentPosition = transform().position();
+    _currentRotation = transform().rotation();
+}
+
+void PlayerModelMover::Start() {
+    if (VT::Player* avatar = player.Get()) {
+        avatar->OnPlayerWin.Subscribe({this, &PlayerModelMover::OnWin});
+        for (Engine::MonoBehaviour* part : avatar->GetComponents<Engine::MonoBehaviour>()) {
+            if (auto* follow = dynamic_cast<IAvatarModelFollow*>(part)) {
+                _follow = part;
+                follow->ModelTeleported().Subscribe({this, &PlayerModelMover::OnTeleported});
+                break;
+            }
+        }
+        _subscribed = true;
+    }
+    FlushPosition();
+}
+
+void PlayerModelMover::OnEnable() {
+    FlushPosition();
+}
+
+void PlayerModelMover::OnDestroy() {
+    if (!_subscribed) {
+        return;
+    }
+    if (VT::Player* avatar = player.Get()) {
+        avatar->OnPlayerWin.Unsubscribe({this, &PlayerModelMover::OnWin});
+    }
+    if (auto* follow = dynamic_cast<IAvatarModelFollow*>(_follow.Get())) {
+        follow->ModelTeleported().Unsubscribe({this, &PlayerModelMover::OnTeleported});
+    }
+}
+
+void PlayerModelMover::DropTransformParent() {
+    transform().SetParent(nullptr);
+}
+
+float PlayerModelMover::GroundedHeight(float y) const {
+    if (const auto* follow = dynamic_cast<const IAvatarModelFollow*>(_follow.Get())) {
+        if (std::optional<float> height = follow->ModelHeight()) {
+            return *height;
+        }
+    }
+    return y;
+}
+
+void PlayerModelMover::Place() {
+    transform().setPosition(_currentPosition);
+    transform().setRotation(_currentRotation);
+}
+
+void PlayerModelMover::FlushPosition() {
+    VT::Player* avatar = player.Get();
+    if (!avatar) {
+        return;
+    }
+    _currentPosition = avatar->transform().position();
+    _currentPosition.y = GroundedHeight(_currentPosition.y);
+    _currentRotation = avatar->transform().rotation();
+    Place();
+}
+
+void PlayerModelMover::Update() {
+    VT::Player* avatar = player.Get();
+    if (!avatar || !avatar->IsAlive() || avatar->IsFirstConnection()) {
+        return;
+    }
+    const float factor = std::min(1.0F, LerpSpeed * Engine::Time::deltaTime());
+    Engine::Vector3 position = Engine::Vector3::Lerp(_currentPosition, avatar->transform().position(), factor);
+    Engine::Quaternion rotation =
+        _won ? transform().rotation()
+             : Engine::Quaternion::Slerp(_currentRotation, avatar->transform().rotation(), rotationLerpMultiplier);
+    rotation = Engine::Quaternion::Euler(0.0F, rotation.eulerAngles().y, 0.0F);
+    position.y = GroundedHeight(position.y);
+    _currentPosition = position;
+    _currentRotation = rotation;
+    Place();
+}
+
+void PlayerModelMover::Teleport(Engine::Vector3 position) {
+    VT::Player* avatar = player.Get();
+    Teleport(position, avatar ? avatar->transform().rotation() : _currentRotation);
+}
+
+void PlayerModelMover::Teleport(const Engine::Vector3& position, const Engine::Quaternion& rotation) {
+    if (!enabled()) {
+        return;
+    }
+    _currentPosition = position;
+    _currentPosition.y = GroundedHeight(position.y);
+    _currentRotation = rotation;
+    Place();
+}
+
+void PlayerModelMover::OnWin() {
+    _won = true;
+    StartCoroutine(TurnToCamera());
+}
+
+Engine::Task<> PlayerModelMover::TurnToCamera() {
+    const Engine::Quaternion target = Engine::Quaternion::Euler(0.0F, 180.0F, 0.0F);
+    while (Engine::Quaternion::Angle(transform().rotation(), target) > 1.0F) {
+        const auto* follow = dynamic_cast<const IAvatarModelFollow*>(_follow.Get());
+        const float speed = follow ? follow->ModelTurnSpeed() : 1.0F;
+        transform().setRotation(Engine::Quaternion::RotateTowards(transform().rotation(), target,
+                                                                  speed * 500.0F * Engine::Time::deltaTime()));
+        co_await Engine::WaitForNextFrame();
+    }
 }
 
 void GameSessionUI::Awake() {

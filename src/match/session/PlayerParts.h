@@ -5,9 +5,12 @@
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/perworld/PerWorld.h"
 #include "engine/reflect/HandlerList.h"
+#include "engine/tasks/Task.h"
 #include "match/session/MatchEventRecords.h"
 #include "match/session/PlayerAIController.h"
 
@@ -16,10 +19,13 @@
 #include <vector>
 
 namespace Engine {
+class Animator;
 class Transform;
-}
+} // namespace Engine
 
 namespace VT {
+
+class Player;
 
 // Health, lives and death of a unit.
 class ADamageAgent : public Engine::NetworkBehaviour {
@@ -114,6 +120,8 @@ public:
     // The rig of the model's current look (the root of its bones); none before one is set up.
     Engine::Transform* Rig() const;
     void SetupRig(Engine::Transform& rig);
+    // The animation controller on the rig; none without a model.
+    virtual Engine::Animator* Animator() const { return nullptr; }
 
 private:
     Engine::Ref<Engine::Transform> _rig;
@@ -125,10 +133,42 @@ public:
     bool Enabled = true;
 };
 
-// Smooths the visual model behind the avatar; out of sight until the avatar is placed.
+// Moves the avatar's visible model, detached from the networked avatar, after the avatar's pose: smoothed
+// position, yaw-only heading, snaps on teleports, still while the avatar is dead or frozen for its first
+// appearance, and a turn towards the camera after a win.
 class PlayerModelMover : public Engine::MonoBehaviour {
+public:
+    Engine::Ref<VT::Player> player;
+    float rotationLerpMultiplier = 0.3F;
+    float LerpSpeed = 10.0F;
+
+    VT::Player* Player() const { return player.Get(); }
+    // Detaches the model from the avatar (the avatar's physics does it on its first frame).
+    void DropTransformParent();
+    // Snaps the model onto the avatar.
+    void FlushPosition();
+    void Teleport(Engine::Vector3 position);
+    void Teleport(const Engine::Vector3& position, const Engine::Quaternion& rotation);
+
 protected:
     void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void OnTeleported(Engine::Vector3 position) { Teleport(position); }
+    float GroundedHeight(float y) const;
+    void Place();
+    void OnWin();
+    Engine::Task<> TurnToCamera();
+
+    Engine::Vector3 _currentPosition;
+    Engine::Quaternion _currentRotation;
+    bool _won = false;
+    bool _subscribed = false;
+    Engine::Ref<Engine::MonoBehaviour> _follow;
 };
 
 // The match HUD of the session, present on every peer (a stand-in on the headless server): the avatars'

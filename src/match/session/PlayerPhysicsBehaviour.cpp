@@ -53,6 +53,9 @@ Player* PlayerPhysicsBehaviour::Avatar() {
 
 void PlayerPhysicsBehaviour::Start() {
     Player* player = Avatar();
+    if (player && player->PlayerModelMover) {
+        player->PlayerModelMover->DropTransformParent();
+    }
     if (SessionState() == GameSessionState::InProgress) {
         SetSimulated();
     }

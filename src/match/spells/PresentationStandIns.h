@@ -8,14 +8,20 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
+#include "engine/net/NetworkBehaviour.h"
 #include "engine/perworld/PerWorld.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
 
+#include <memory>
 #include <string>
 
 namespace Engine {
 class EventInstance;
+}
+
+namespace VT::DataContainers {
+class CharacterVoiceData;
 }
 
 namespace VT {
@@ -33,8 +39,13 @@ public:
 };
 
 // The avatar's sounds.
-class APlayerAudio : public Engine::MonoBehaviour {
+class APlayerAudio : public Engine::NetworkBehaviour {
 public:
+    // The character's voices, when the skin's character changes.
+    virtual void SetVoice(std::shared_ptr<const DataContainers::CharacterVoiceData> /*voice*/) {}
+    // An avatar sound by id: attached to the avatar here; at the avatar for its owner only.
+    virtual void PlaySound(const std::string& /*soundId*/) {}
+    virtual void PlaySoundLocally(const std::string& /*soundId*/) {}
     // Played by the peer with authority at the avatar (relayed by the server or the owning client).
     virtual void InvokeAbilitySoundEvent(const std::string& soundEventId) = 0;
     // The avatar's voice line, unless one played within the last second; with locally, on this peer only.
@@ -42,7 +53,7 @@ public:
 };
 
 // The avatar's networked animator: a trigger set where it has authority and relayed.
-class ANetworkAnimator : public Engine::MonoBehaviour {
+class ANetworkAnimator : public Engine::NetworkBehaviour {
 public:
     virtual void SetTrigger(const std::string& name) = 0;
 };

@@ -76,6 +76,10 @@ std::shared_ptr<DataContainers::WeaponCardServerData> BuiltInCard(const std::str
 
 SpellFixture::SpellFixture() {
     Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+    // The doubles below stand for the avatar's own animator and networked animator.
+    MatchTest::AvatarWithout().insert("PlayerAnimator");
+    MatchTest::AvatarWithout().insert("VTNetworkAnimator");
+    MatchTest::AvatarWithout().insert("PlayerAudio");
     MatchTest::ExtraAvatarParts() = [](Engine::GameObject& root) {
         root.AddComponent<TestSource>();
         root.AddComponent<Gameplay::Model::AbilitySelector>();
@@ -116,6 +120,9 @@ SpellFixture::SpellFixture() {
 SpellFixture::~SpellFixture() {
     harness.reset();
     MatchTest::ExtraAvatarParts() = nullptr;
+    MatchTest::AvatarWithout().erase("PlayerAnimator");
+    MatchTest::AvatarWithout().erase("VTNetworkAnimator");
+    MatchTest::AvatarWithout().erase("PlayerAudio");
     Engine::Resources::UnloadAll();
     Engine::Resources::SetRoot({});
 }

@@ -1,0 +1,93 @@
+#include "match/presentation/avatar/AvatarAnimatorStates.h"
+
+#include "core/lifetime/ResetUtility.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/tasks/YieldInstruction.h"
+#include "match/arena/MovementStateModel.h"
+#include "match/presentation/avatar/PlayerAnimator.h"
+#include "match/session/AttackStateModel.h"
+#include "match/session/Player.h"
+#include "match/session/PlayerParts.h"
+
+namespace VT {
+
+Engine::PerWorld<Engine::Event<void(Player*)>> TauntAnimationState::_onTauntBegin =
+    ResetUtility::Register<TauntAnimationState, Engine::Event<void(Player*)>>("OnTauntBegin");
+Engine::PerWorld<Engine::Event<void(Player*)>> TauntAnimationState::_onTauntBeginEnded =
+    ResetUtility::Register<TauntAnimationState, Engine::Event<void(Player*)>>("OnTauntBeginEnded");
+
+VT_DESCRIBE(TauntAnimationState) {
+    t.Field<&TauntAnimationState::_onTauntBegin>("OnTauntBegin").Private();
+    t.Field<&TauntAnimationState::_onTauntBeginEnded>("OnTauntBeginEnded").Private();
+}
+
+namespace {
+
+// The avatar animator of the rig the controller plays on (the rig's model links lead to it).
+PlayerAnimator* AvatarAnimatorOf(Engine::Animator& animator) {
+    auto* mover = animator.GetComponentInParent<PlayerModelMover>(true);
+    Player* player = mover ? mover->Player() : nullptr;
+    return player ? player->GetComponent<PlayerAnimator>() : nullptr;
+}
+
+Engine::Task<> ReleaseTaunt(Engine::Ref<Player> player, Engine::Ref<Engine::Animator> animator) {
+    co_await Engine::WaitForSeconds(TauntAnimationState::LockDuration);
+    if (Engine::Animator* controller = animator.Get()) {
+        controller->SetBool("LockedByTaunt", false);
+    }
+    if (Player* avatar = player.Get()) {
+        SetTauntLocks(*avatar, false);
+        TauntAnimationState::OnTauntBeginEnded().Invoke(avatar);
+    }
+}
+
+} // namespace
+
+void SetTauntLocks(Player& player, bool value) {
+    if (auto* movement = player.GetComponent<MovementStateModel>()) {
+        movement->IsBlockedByTaunt = value;
+    }
+    if (auto* attack = player.GetComponent<Gameplay::Model::AttackStateModel>()) {
+        attack->IsBlockedByTaunt(value);
+    }
+}
+
+void CastAnimationState::OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateInfo&, int) {
+    if (PlayerAnimator* avatar = AvatarAnimatorOf(animator)) {
+        avatar->OnCastEnd.Invoke();
+    }
+}
+
+void CastAnimationState::OnStateExit(Engine::Animator& animator, const Engine::AnimatorStateInfo&, int) {
+    if (PlayerAnimator* avatar = AvatarAnimatorOf(animator)) {
+        avatar->OnCast.Invoke();
+    }
+}
+
+void TauntAnimationState::OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateInfo&, int layerIndex) {
+    animator.SetLayerWeight(layerIndex, 1.0F);
+    auto* mover = animator.GetComponentInParent<PlayerModelMover>(true);
+    Player* player = mover ? mover->Player() : nullptr;
+    if (!player) {
+        return;
+    }
+    animator.SetBool("LockedByTaunt", true);
+    SetTauntLocks(*player, true);
+    OnTauntBegin().Invoke(player);
+    player->StartCoroutine(ReleaseTaunt(player, &animator));
+}
+
+void TauntAnimationState::OnStateExit(Engine::Animator& animator, const Engine::AnimatorStateInfo&, int layerIndex) {
+    animator.SetLayerWeight(layerIndex, 0.0F);
+}
+
+void TriggersResetState::OnStateExit(Engine::Animator& animator, const Engine::AnimatorStateInfo&, int) {
+    for (const char* trigger : {"DamageTaken", "BigDamage", "PushDamage"}) {
+        animator.ResetTrigger(trigger);
+    }
+}
+
+} // namespace VT

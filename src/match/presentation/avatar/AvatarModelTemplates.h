@@ -1,0 +1,25 @@
+#pragma once
+
+// The avatar's model templates in this world: one rig template per rig entry of the customization data,
+// and the in-match part template of every body and weapon skin (a skinned body bound to its own copy of the
+// skeleton, a weapon mesh), each carrying its component link. Also the avatar's in-match animation controller,
+// with the parameter names the avatar's presentation sets.
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+class AnimatorController;
+}
+
+namespace VT::Customization::AvatarModelTemplates {
+
+// The bone names of every rig, in the rig's bone order.
+const std::vector<std::string_view>& BoneNames();
+// Registers what is not registered yet in this world.
+void Register();
+// The controller the rigs play when their data names none (one per world).
+std::shared_ptr<const Engine::AnimatorController> InGameController();
+
+} // namespace VT::Customization::AvatarModelTemplates

@@ -1,0 +1,326 @@
+// The avatar's skin and model in one world at 60 frames a second: parts built by slot on a rig, the rig
+// kept or replaced, bones bound by name, the visibility looks, the disappear effect and its undoing, and the
+// model mover's smoothing, snaps and turns.
+#include "match/presentation/avatar/AvatarModelTemplates.h"
+#include "match/presentation/avatar/CharacterSkinBuilder.h"
+#include "match/presentation/avatar/RendererManager.h"
+#include "match/presentation/avatar/Rig.h"
+
+#include "data/balance/ComponentMetaHolder.h"
+#include "data/meta/CustomizationServerData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/resources/Resources.h"
+#include "engine/testing/WorldHarness.h"
+#include "match/session/AvatarControlParts.h"
+#include "match/session/Player.h"
+#include "match/session/PlayerParts.h"
+#include "match/session/PlayerPhysicsBehaviour.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VT {
+namespace {
+
+namespace DC = DataContainers::Customization;
+using Engine::Quaternion;
+using Engine::Vector3;
+
+std::shared_ptr<DC::ComponentMeta> MetaOf(const std::string& id, const std::string& rig, bool materials = true) {
+    auto meta = std::make_shared<DC::ComponentMeta>();
+    meta->Id = id + "_cm";
+    meta->InGameLOD = "Test/InGame/" + id;
+    meta->RigId = rig;
+    if (materials) {
+        DC::IdentifiableMaterial inGame;
+        inGame.Id = "InGame";
+        inGame.Value = std::make_shared<Engine::Material>("Avatar", "InGame " + id);
+        DC::IdentifiableMaterial death;
+        death.Id = "Death";
+        death.Value = std::make_shared<Engine::Material>("Avatar", "Death " + id);
+        meta->Materials = std::vector<DC::IdentifiableMaterial>{inGame, death};
+    }
+    return meta;
+}
+
+struct AvatarSkinTest : ::testing::Test {
+    std::unique_ptr<Engine::Testing::WorldHarness> harness;
+    Engine::Testing::Peer* world = nullptr;
+    RendererManager* manager = nullptr;
+
+    void SetUp() override {
+        Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+        harness = std::make_unique<Engine::Testing::WorldHarness>();
+        world = &harness->StartServer();
+        manager = world->Run([] {
+            auto* holder = Engine::GameObject::Create("Metas").AddComponent<DataContainers::ComponentMetaHolder>();
+            holder->SetMetas({MetaOf("skin_01_01_01", "universal"), MetaOf("skin_01_01_02", "universal"),
+                              MetaOf("skin_02_01_01", "Female"), MetaOf("weapon_000", "universal"),
+                              MetaOf("weapon_002", "universal", false)});
+            holder->Initialize();
+            Customization::AvatarModelTemplates::Register();
+            return Engine::GameObject::Create("Skin").AddComponent<RendererManager>();
+        });
+    }
+    void TearDown() override {
+        harness.reset();
+        Engine::Resources::UnloadAll();
+        Engine::Resources::SetRoot({});
+    }
+    template <class F> decltype(auto) Run(F&& call) { return world->Run(std::forward<F>(call)); }
+    std::shared_ptr<Engine::Material> MaterialOf(std::string_view slot) {
+        return Run([&] { return manager->Part(slot) ? manager->Part(slot)->Material() : nullptr; });
+    }
+    int Rigs() {
+        return Run([&] { return static_cast<int>(manager->GetComponentsInChildren<Customization::Rig>().size()); });
+    }
+};
+
+TEST_F(AvatarSkinTest, ABodyOfTheSameRigKeepsTheRigAndAnotherRigCarriesTheWeaponOver) {
+    std::vector<std::string> rigs;
+    Run([&] {
+        manager->OnSetupRig.Subscribe([&rigs](Engine::Transform& rig) { rigs.push_back(rig.gameObject().name()); });
+    });
+    Run([&] {
+        manager->SetSlot("Body", "skin_01_01_01");
+        manager->SetSlot("Stuff", "weapon_000");
+        manager->SetSlot("Body", "skin_01_01_02");
+    });
+    EXPECT_EQ(rigs, std::vector<std::string>{"universal"});
+    EXPECT_EQ(Rigs(), 1);
+    Run([&] { manager->SetSlot("Body", "skin_02_01_01"); });
+    harness->Step(1);
+    EXPECT_EQ(rigs, (std::vector<std::string>{"universal", "Female"}));
+    EXPECT_EQ(Rigs(), 1);
+    Run([&] {
+        const RendererObject* weapon = manager->Part("Stuff");
+        ASSERT_NE(weapon, nullptr);
+        Engine::Transform& placed = weapon->Link()->transform();
+        EXPECT_EQ(placed.parent(), manager->StuffRoot());
+        EXPECT_EQ(manager->CurrentRig()->gameObject().name(), "Female");
+        EXPECT_EQ(placed.localPosition(), Vector3::zero);
+        EXPECT_EQ(placed.localScale(), Vector3::one);
+    });
+}
+
+TEST_F(AvatarSkinTest, TheBodyIsBoundToTheRigsBonesByNameAndOwnsItsMaterial) {
+    Run([&] {
+        manager->SetSlot("Body", "skin_01_01_01");
+        auto* renderer = dynamic_cast<Engine::SkinnedMeshRenderer*>(manager->Renderer());
+        ASSERT_NE(renderer, nullptr);
+        EXPECT_EQ(renderer->rootBone(), manager->RootM());
+        const std::vector<Engine::Transform*> bones = renderer->bones();
+        ASSERT_EQ(bones.size(), Customization::AvatarModelTemplates::BoneNames().size());
+        for (std::size_t i = 0; i < bones.size(); ++i) {
+            ASSERT_NE(bones[i], nullptr) << i;
+            EXPECT_EQ(bones[i], manager->CurrentRig()->FindRoot(Customization::AvatarModelTemplates::BoneNames()[i]));
+        }
+        EXPECT_TRUE(manager->Part("Body")->Material()->name().starts_with("InGame skin_01_01_01"))
+            << manager->Part("Body")->Material()->name();
+        EXPECT_NE(manager->Part("Body")->Material(), manager->Part("Body")->Component()->GetMaterial("InGame"));
+    });
+    // Only the mesh is left of the part: its own skeleton goes once the mesh is bound.
+    harness->Step(1);
+    EXPECT_EQ(Run([&] { return manager->Part("Body")->Link()->transform().childCount(); }), 1);
+    // A bone the rig lacks leaves that slot empty.
+    Run([&] {
+        Engine::GameObject& stray = Engine::GameObject::Create("Tail");
+        const auto bound = Customization::CharacterSkinBuilder::RecalculateBones(
+            {&stray.transform(), manager->CurrentRig()->FindRoot("Head")}, [&] {
+                std::vector<Engine::Transform*> bones;
+                for (const auto& bone : manager->CurrentRig()->Bones) {
+                    bones.push_back(bone.Get());
+                }
+                return bones;
+            }());
+        EXPECT_EQ(bound, (std::vector<Engine::Transform*>{nullptr, manager->CurrentRig()->FindRoot("Head")}));
+    });
+}
+
+TEST_F(AvatarSkinTest, UnknownSkinsFallBackWhileTheAskedIdsStayCurrentAndOtherSlotsChangeNothing) {
+    Run([&] {
+        manager->SetSlot("Body", "no_such_body");
+        manager->SetSlot("Stuff", "no_such_weapon");
+        manager->SetSlot("Hat", "skin_01_01_02");
+        EXPECT_EQ(manager->CurrentBody(), "no_such_body");
+        EXPECT_EQ(manager->CurrentStuff(), "no_such_weapon");
+        ASSERT_NE(manager->Part("Body"), nullptr);
+        EXPECT_EQ(manager->Part("Body")->Data->Id, "skin_01_01_01");
+        ASSERT_NE(manager->Part("Stuff"), nullptr);
+        EXPECT_EQ(manager->Part("Stuff")->Data->Id, "weapon_000");
+        EXPECT_EQ(manager->Part("Hat"), nullptr);
+    });
+}
+
+TEST_F(AvatarSkinTest, ASkinWithoutAMetaLeavesItsSlotEmptyAndTheRestBuilds) {
+    Run([&] {
+        manager->SetSlot("Body", "skin_01_01_01");
+        manager->SetSlot("Stuff", "weapon_017");
+        EXPECT_EQ(manager->Part("Stuff"), nullptr);
+        EXPECT_EQ(manager->CurrentStuff(), "weapon_017");
+        manager->SetSlot("Stuff", "weapon_000");
+        EXPECT_NE(manager->Part("Stuff"), nullptr);
+    });
+}
+
+TEST_F(AvatarSkinTest, VisibilityLooksApproachTheirTargetsAtTwoPerSecond) {
+    Run([&] {
+        manager->SetSlot("Body", "skin_01_01_01");
+        manager->OnReturnToNormal();
+    });
+    harness->Step(60);
+    const auto look = [&] { return MaterialOf("Body")->GetColor("_InvisibilityAmount"); };
+    EXPECT_NEAR(look().a, 1.0F, 1e-5);
+    struct Case {
+        std::function<void(RendererManager&)> state;
+        float alpha;
+        Engine::Color color;
+    };
+    const Engine::Color astral{158.0F / 255.0F, 1.0F, 150.0F / 255.0F, 1.0F};
+    const std::vector<Case> cases{{[](RendererManager& m) { m.OnInvisibility(); }, 0.5F, {1, 1, 1, 1}},
+                                  {[](RendererManager& m) { m.OnFullInvisibility(); }, 0.25F, {1, 1, 1, 1}},
+                                  {[](RendererManager& m) { m.OnAstral(); }, 0.5F, astral},
+                                  {[](RendererManager& m) { m.OnReturnToNormal(); }, 1.0F, {1, 1, 1, 1}}};
+    for (const Case& c : cases) {
+        const float from = look().a;
+        Run([&] { c.state(*manager); });
+        harness->Step(6);
+        // A tenth of a second moves the alpha by at most 0.2.
+        EXPECT_NEAR(std::abs(look().a - from), std::min(0.2F, std::abs(c.alpha - from)), 1e-4) << c.alpha;
+        harness->Step(60);
+        EXPECT_NEAR(look().a, c.alpha, 1e-5);
+        EXPECT_NEAR(look().r, c.color.r, 1e-5);
+        EXPECT_NEAR(look().g, c.color.g, 1e-5);
+        EXPECT_NEAR(look().b, c.color.b, 1e-5);
+    }
+}
+
+TEST_F(AvatarSkinTest, TheDisappearEffectDissolvesAndDefaultMaterialsUndoItForAFreshStart) {
+    Run([&] {
+        manager->SetSlot("Body", "skin_01_01_01");
+        manager->SetSlot("Stuff", "weapon_002");
+        manager->SetDamageMaskIntensity(1.0F);
+        manager->PlayDisapearEffect();
+    });
+    harness->Step(45);
+    EXPECT_TRUE(MaterialOf("Body")->name().starts_with("Death skin_01_01_01")) << MaterialOf("Body")->name();
+    // The weapon's meta names no materials: it dissolves the one it was built with.
+    EXPECT_TRUE(MaterialOf("Stuff")->name().starts_with("weapon_002")) << MaterialOf("Stuff")->name();
+    EXPECT_NEAR(MaterialOf("Body")->GetFloat("_DamageMaskIntensity"), 0.0F, 1e-5);
+    harness->Step(60);
+    const float halfway = MaterialOf("Body")->GetFloat("_DisPower");
+    EXPECT_GT(halfway, 0.0F);
+    EXPECT_LT(halfway, 1.0F);
+    Run([&] { manager->SetDefaultMaterials(); });
+    harness->Step(200);
+    EXPECT_TRUE(MaterialOf("Body")->name().starts_with("InGame skin_01_01_01")) << MaterialOf("Body")->name();
+    EXPECT_FLOAT_EQ(MaterialOf("Body")->GetFloat("_DisPower"), 1.0F);
+    EXPECT_TRUE(Run([&] { return manager->gameObject().activeSelf(); }));
+    Run([&] { manager->PlayDisapearEffect(); });
+    harness->Step(45 + 160);
+    EXPECT_TRUE(MaterialOf("Body")->name().starts_with("Death skin_01_01_01")) << MaterialOf("Body")->name();
+    EXPECT_FALSE(Run([&] { return manager->gameObject().activeSelf(); })) << "a finished dissolve hides the model";
+}
+
+// The movement side the model follows, with a settable grounded height.
+class FollowDouble final : public Engine::MonoBehaviour, public IAvatarModelFollow {
+public:
+    std::optional<float> Height;
+    Engine::Event<void(Vector3)> Teleported;
+    std::optional<float> ModelHeight() const override { return Height; }
+    Engine::Event<void(Vector3)>& ModelTeleported() override { return Teleported; }
+    float ModelTurnSpeed() const override { return 1.0F; }
+};
+
+struct ModelMoverTest : ::testing::Test {
+    std::unique_ptr<Engine::Testing::WorldHarness> harness;
+    Engine::Testing::Peer* world = nullptr;
+    Player* avatar = nullptr;
+    PlayerModelMover* mover = nullptr;
+    FollowDouble* follow = nullptr;
+
+    void SetUp() override {
+        harness = std::make_unique<Engine::Testing::WorldHarness>();
+        world = &harness->StartServer();
+        world->Run([&] {
+            Engine::GameObject& root = Engine::GameObject::Create("Avatar");
+            avatar = root.AddComponent<Player>();
+            follow = root.AddComponent<FollowDouble>();
+            Engine::GameObject& model = Engine::GameObject::Create("Model");
+            model.transform().SetParent(&root.transform(), false);
+            mover = model.AddComponent<PlayerModelMover>();
+            mover->player = avatar;
+            avatar->PlayerModelMover = mover;
+        });
+        harness->Step(1);
+        world->Run([&] { mover->DropTransformParent(); });
+    }
+    template <class F> decltype(auto) Run(F&& call) { return world->Run(std::forward<F>(call)); }
+    Vector3 ModelAt() {
+        return Run([&] { return mover->transform().position(); });
+    }
+};
+
+TEST_F(ModelMoverTest, TheModelFollowsAtTenPerSecondWithYawOnly) {
+    Run([&] {
+        avatar->transform().setPosition({6, 0, 0});
+        avatar->transform().setRotation(Quaternion::Euler(30, 90, 20));
+    });
+    harness->Step(1);
+    EXPECT_NEAR(ModelAt().x, 6.0F * 10.0F / 60.0F, 1e-4);
+    harness->Step(120);
+    EXPECT_NEAR(ModelAt().x, 6.0F, 1e-3);
+    const auto euler = [&] { return Run([&] { return mover->transform().rotation().eulerAngles(); }); };
+    EXPECT_NEAR(euler().x, 0.0F, 1e-3) << "the pitch is dropped";
+    EXPECT_NEAR(euler().z, 0.0F, 1e-3) << "the roll is dropped";
+    Run([&] { avatar->transform().setRotation(Quaternion::Euler(0, 90, 0)); });
+    harness->Step(60);
+    EXPECT_NEAR(euler().y, 90.0F, 0.1F);
+}
+
+TEST_F(ModelMoverTest, ATeleportSnapsWithTheAvatarsHeadingAndTheGroundedHeight) {
+    Run([&] {
+        follow->Height = 1.75F;
+        avatar->transform().setRotation(Quaternion::Euler(0, 45, 0));
+        follow->Teleported.Invoke({4, 9, -2});
+    });
+    EXPECT_EQ(ModelAt(), (Vector3{4, 1.75F, -2}));
+    EXPECT_NEAR(Run([&] { return mover->transform().rotation().eulerAngles().y; }), 45.0F, 1e-3);
+    // A disabled mover ignores teleports.
+    Run([&] {
+        mover->setEnabled(false);
+        follow->Teleported.Invoke({-8, 0, 0});
+    });
+    EXPECT_EQ(ModelAt(), (Vector3{4, 1.75F, -2}));
+}
+
+TEST_F(ModelMoverTest, TheModelRestsWhileTheAvatarIsFrozenForItsFirstAppearance) {
+    Run([&] {
+        auto* physics = avatar->gameObject().AddComponent<PlayerPhysicsBehaviour>();
+        avatar->PlayerPhysicsBehaviour = physics;
+        physics->RemainFreezeDuration = 5.0F;
+        avatar->transform().setPosition({3, 0, 3});
+    });
+    harness->Step(30);
+    EXPECT_EQ(ModelAt(), Vector3::zero);
+}
+
+TEST_F(ModelMoverTest, AWinTurnsTheModelToTheCameraWhileItKeepsFollowing) {
+    Run([&] { avatar->OnPlayerWin.Invoke(); });
+    harness->Step(120);
+    Run([&] { avatar->transform().setPosition({0, 0, 5}); });
+    harness->Step(120);
+    EXPECT_LE(Run([&] { return Quaternion::Angle(mover->transform().rotation(), Quaternion::Euler(0, 180, 0)); }),
+              1.0F);
+    EXPECT_NEAR(ModelAt().z, 5.0F, 1e-3);
+}
+
+} // namespace
+} // namespace VT
