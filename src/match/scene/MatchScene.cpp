@@ -13,6 +13,7 @@
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkManager.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -222,6 +223,8 @@ void BuildTrainingPlaces(const ArenaLayout* layout) {
     training.AddComponent<TrainingArena>();
 }
 
+Engine::PerWorld<std::function<void()>> s_clientSceneParts;
+
 // What only a peer with a player at the device shows: the device settings and the lobby's cards.
 void BuildClientParts() {
     Engine::GameObject& settings = Engine::GameObject::Create("DeviceSettings");
@@ -249,6 +252,9 @@ void BuildClientParts() {
     Hud::BuildPlayerBars();
     // What the controls refuse is told on the HUD's info panel.
     Hud::ControlsNotices::SetErrorHandler([](const std::string& text) { InfoPanel::ShowError(text); });
+    if (const std::function<void()>& addParts = *s_clientSceneParts) {
+        addParts();
+    }
 }
 
 // A dedicated server has no one at the device; a host and a client do.
@@ -257,6 +263,10 @@ bool HasPlayerAtDevice() {
 }
 
 } // namespace
+
+void SetClientSceneParts(std::function<void()> addParts) {
+    *s_clientSceneParts = std::move(addParts);
+}
 
 std::vector<ModeEntry> SceneModes() {
     return ModesOf(LoadSceneData());
