@@ -6,6 +6,7 @@
 
 #include "core/util/KLogger.h"
 #include "data/records/ArenaRecords.h"
+#include "data/records/MapRecords.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -259,6 +260,14 @@ LevelConfigurator* ArenaLoader::LoadText(std::string_view text) {
                 KLogger::LogErrorFormat("Arena rune data {0} not found; runes take the single spawn", path);
             }
         }
+        std::shared_ptr<DataContainers::MapSoundData> soundData;
+        if (const auto sound = arena.find("SoundData"); sound != arena.end() && sound->is_string()) {
+            soundData = Engine::Resources::Load<DataContainers::MapSoundData>(sound->get<std::string>());
+            if (!soundData) {
+                KLogger::LogErrorFormat("Arena sound data {0} not found; the arena has no music of its own",
+                                        sound->get<std::string>());
+            }
+        }
         Engine::GameObject& level = Engine::GameObject::Create("Level");
         auto* configurator = level.AddComponent<LevelConfigurator>();
         configurator->ArenaName = arena.value("ArenaName", configurator->ArenaName);
@@ -269,6 +278,7 @@ LevelConfigurator* ArenaLoader::LoadText(std::string_view text) {
         configurator->BlinkOffset = arena.value("BlinkOffset", configurator->BlinkOffset);
         configurator->HeightRuneSpawn = arena.value("HeightRuneSpawn", configurator->HeightRuneSpawn);
         configurator->RuneSystemData = std::move(runeData);
+        configurator->SoundData = std::move(soundData);
         if (const auto modes = arena.find("Modes"); modes != arena.end()) {
             configurator->FFA.RingHexSystemData = RingData(*modes, "FFA");
             configurator->Team.RingHexSystemData = RingData(*modes, "Team");

@@ -20,9 +20,10 @@ class GameObject;
 namespace VT {
 
 namespace DataContainers {
+class MapSoundData;
 class RingHexSystemData;
 class RuneSystemData;
-}
+} // namespace DataContainers
 class LevelChecker;
 
 enum class BlueZoneType : std::int32_t { LAVA = 0, MYSTIC_WATER = 1, ELECTRIC_WATER = 2, BLIZZARD = 3 };
@@ -51,6 +52,8 @@ public:
     float HeightRuneSpawn = 1.0F;
     // The arena's rune settings; the runes and their spawner take them in place of their own.
     std::shared_ptr<DataContainers::RuneSystemData> RuneSystemData;
+    // The arena's sounds: its battle music, ambience and the music's intensity plans; none when it has none.
+    std::shared_ptr<DataContainers::MapSoundData> SoundData;
     Configuration FFA;
     Configuration Team;
     Configuration Tutorial;

@@ -16,6 +16,7 @@
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkManager.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -259,6 +260,8 @@ void BuildTrainingPlaces(const ArenaLayout* layout) {
     training.AddComponent<TrainingArena>();
 }
 
+Engine::PerWorld<std::function<void()>> s_clientSceneParts;
+
 // What only a peer with a player at the device shows: the device settings and the lobby's cards.
 void BuildClientParts() {
     // The skins' build descriptions, then the avatar model templates they name.
@@ -296,6 +299,9 @@ void BuildClientParts() {
     Hud::BuildOverlaysHud(&controls);
     // What the controls refuse is told on the HUD's info panel.
     Hud::ControlsNotices::SetErrorHandler([](const std::string& text) { InfoPanel::ShowError(text); });
+    if (const std::function<void()>& addParts = *s_clientSceneParts) {
+        addParts();
+    }
 }
 
 // The melee swing's bolt with its launch, flight and impact bursts, under the avatar until the view frees them.
@@ -320,6 +326,10 @@ bool HasPlayerAtDevice() {
 }
 
 } // namespace
+
+void SetClientSceneParts(std::function<void()> addParts) {
+    *s_clientSceneParts = std::move(addParts);
+}
 
 std::vector<ModeEntry> SceneModes() {
     return ModesOf(LoadSceneData());

@@ -104,6 +104,10 @@ std::vector<std::string> NetworkTemplatePaths();
 // The catalogue's buffs and the built-in spell templates (once per process), the match's templates and
 // the bots' tuning in this world.
 void RegisterContent();
+// What the layers above the match add to the battle scene where a player is at the device (the client's
+// battle music), after the scene's own parts for that player; set in the client's world by its start-up. Empty
+// (the default, and always on a dedicated server): nothing more.
+void SetClientSceneParts(std::function<void()> addParts);
 // Builds the battle scene in the current world. The arena is the built-in one unless the scene data of the
 // map names another.
 void BuildBattleScene(std::string_view scenePath);

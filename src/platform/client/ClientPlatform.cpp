@@ -4,6 +4,7 @@
 #include "app/settings/GlobalSettings.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
+#include "match/scene/MatchScene.h"
 #include "menu/league/trophyroad/TrophyRoadUnit.h"
 #include "menu/match/MatchHistoryWindow.h"
 #include "menu/match/MatchResultsHooks.h"
@@ -16,6 +17,7 @@
 #include "platform/device/ScreenScaleController.h"
 #include "platform/device/WeakDevicesAndroid.h"
 #include "platform/music/AdaptiveMusicSystem.h"
+#include "platform/music/BattleMusicParams.h"
 #include "platform/native/KLib.h"
 #include "platform/notifications/LocalNotifications.h"
 
@@ -38,6 +40,13 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 6> Interface
     {"ui_unlock_team_battle", "event:/SOUND/base/ui_unlock_team_battle"},
 }};
 
+// The maps' own battle music, as their sound data names it.
+constexpr std::array<std::string_view, 8> MapBattleMusic = {
+    "event:/MUSIC/battle_castle",         "event:/MUSIC/battle_dragon_peak",    "event:/MUSIC/battle_sunken_ruins",
+    "event:/MUSIC/battle_frost_hollow",   "event:/MUSIC/battle_ember_basin",    "event:/MUSIC/battle_mystic_forest",
+    "event:/MUSIC/battle_nagamo_village", "event:/MUSIC/battle_temple_of_fire",
+};
+
 // The music events with the parameters the music system steers, and the loading screen's sounds.
 void RegisterMusicEvents() {
     using Engine::AudioEventDescription;
@@ -48,6 +57,12 @@ void RegisterMusicEvents() {
         AudioEventDescription{.path = std::string(BattleMusic::Path),
                               .fadeOut = 1,
                               .parameters = {{"MusicState", 0}, {"Health", 0}, {"Intensity", 0}, {"PlayersOnMap", 0}}});
+    for (std::string_view path : MapBattleMusic) {
+        Engine::AudioSystem::RegisterEvent(AudioEventDescription{
+            .path = std::string(path),
+            .fadeOut = 1,
+            .parameters = {{"MusicState", 0}, {"Health", 0}, {"Intensity", 0}, {"PlayersOnMap", 0}}});
+    }
     Engine::AudioSystem::RegisterEvent(AudioEventDescription{
         .path = std::string(BattleEndJingle::Path), .length = 3, .parameters = {{"BattleEndJingle", 0}}});
     for (std::string_view path : {"event:/SOUND/base/ui_play_button_app", "event:/SOUND/base/ui_play_button_click"}) {
@@ -72,6 +87,9 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
         RegisterMusicEvents();
         root.AddComponent<AdaptiveMusicSystem>();
         root.AddComponent<LoadingMusic>();
+        // The battle side of the music in every battle scene of this world. The match presentation's
+        // ambience and match sounds are not in this build yet: the hooks stay empty until they are.
+        MatchScene::SetClientSceneParts([] { AddBattleMusicParts({}); });
     } else if (templatePath == "Prefabs/Model/SDKs") {
         root.AddComponent<KLibCallbacks>();
         root.AddComponent<LocalNotifications>();

@@ -10,6 +10,7 @@
 #include "data/meta/DailyQuestServerData.h"
 #include "data/profile/ChestData.h"
 #include "data/profile/DailyQuestData.h"
+#include "data/registry/RegistryData.h"
 #include "engine/math/Random.h"
 #include "engine/resources/PlayerPrefs.h"
 #include "platform/native/KLib.h"
@@ -80,6 +81,7 @@ void LocalNotifications::Schedule(const ProfileModel& profile) {
     CheckQuestReward(profile);
     CheckOfferTime(profile);
     CheckLastVisit();
+    CheckStartQuests(profile);
     CheckClanHelp(profile);
     SendLocalNotif();
     SaveSended();
@@ -272,6 +274,17 @@ void LocalNotifications::CheckLastVisit() {
     CreateLocalNotif(Variant("PUSH_LOCAL_TXT_LAST_LOGIN_ONEDAYS_", Draw()), 172'800, false);
     CreateLocalNotif(Variant("PUSH_LOCAL_TXT_LAST_LOGIN_DAYS_", Draw()), 345'600, false);
     CreateLocalNotif(Localization::GetText("PUSH_LOCAL_TXT_LAST_LOGIN_FIVEDAYS_1"), 518'400, false);
+}
+
+void LocalNotifications::CheckStartQuests(const ProfileModel& profile) {
+    const auto quests = RegistryData::GetDataList<DataContainers::DailyQuestServerData>();
+    const auto beginner = std::count_if(quests.begin(), quests.end(),
+                                        [](const auto& quest) { return quest->IsBeginnerQuest() && !quest->Deleted; });
+    const std::size_t completed = profile.CompletedBasicQuestList ? profile.CompletedBasicQuestList->size() : 0;
+    if (static_cast<std::size_t>(beginner) > completed) {
+        CreateLocalNotif(Variant("PUSH_LOCAL_TXT_START_QUEST_", Draw()), 86'400, false);
+        CreateLocalNotif(Variant("PUSH_LOCAL_TXT_START_QUEST_", Draw()), 108'000, false);
+    }
 }
 
 void LocalNotifications::CheckClanHelp(const ProfileModel& profile) {

@@ -69,6 +69,7 @@ private:
     void CheckOfferTime(const ProfileModel& profile);
     void CheckQuestReward(const ProfileModel& profile);
     void CheckLastVisit();
+    void CheckStartQuests(const ProfileModel& profile);
     void CheckClanHelp(const ProfileModel& profile);
 
     std::map<std::string, DateTime, std::less<>> _sendedNotifications;

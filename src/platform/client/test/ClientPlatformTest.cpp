@@ -7,6 +7,7 @@
 #include "app/settings/GlobalSettings.h"
 #include "app/settings/SettingsManager.h"
 #include "core/lifetime/ResetUtility.h"
+#include "data/records/MapRecords.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -20,10 +21,13 @@
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Clock.h"
+#include "match/arena/LevelConfigurator.h"
+#include "match/scene/MatchScene.h"
 #include "match/session/MatchSceneSettings.h"
 #include "menu/shell/BlurImageGenerator.h"
 #include "platform/device/ScreenScaleController.h"
 #include "platform/music/AdaptiveMusicSystem.h"
+#include "platform/music/BattleMusicParams.h"
 #include "platform/native/KLib.h"
 #include "platform/notifications/LocalNotifications.h"
 #include "testing/TempDir.h"
@@ -103,6 +107,22 @@ TEST_F(ClientPlatformTest, TheStartUpsObjectsCarryTheSettingsSoundsAndPlatformPa
     EXPECT_EQ(
         Engine::AudioSystem::Recorder().Count(Engine::AudioRecord::Kind::OneShot, "event:/SOUND/base/ui_menu_app"), 1);
     graphics.ShadowQualityValue(false);
+}
+
+TEST_F(ClientPlatformTest, ABattleSceneOfTheClientsWorldCarriesTheBattleMusicAndPlaysTheMapsEvent) {
+    LoadPersistentObjects();
+    MatchScene::BuildBattleScene("BattleScene");
+    runtime.RunFrames(3, 0.02);
+    EXPECT_NE(Engine::Object::FindObjectOfType<BattleMusicParams>(), nullptr);
+    EXPECT_NE(Engine::Object::FindObjectOfType<BattleMusicChanger>(), nullptr);
+    EXPECT_NE(Engine::Object::FindObjectOfType<ZoneDecreasingAudioHandler>(), nullptr);
+    EXPECT_NE(Engine::Object::FindObjectOfType<HealthObserver>(), nullptr);
+    EXPECT_NE(Engine::Object::FindObjectOfType<FireSound>(), nullptr);
+    LevelConfigurator* level = LevelConfigurator::Instance();
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(level->SoundData, nullptr) << "the arena names its sound data";
+    EXPECT_EQ(level->SoundData->BattleMusic, "event:/MUSIC/battle_castle");
+    EXPECT_EQ(Engine::AudioSystem::PlayingCount("event:/MUSIC/battle_castle"), 1) << "the map's battle music starts";
 }
 
 TEST_F(ClientPlatformTest, TheMenuBlursAtHalfTheRenderSizeTheScalerApplies) {

@@ -1,5 +1,7 @@
 #include "platform/notifications/LocalNotifications.h"
 #include "core/lifetime/ResetUtility.h"
+#include "data/meta/DailyQuestServerData.h"
+#include "data/registry/RegistryData.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -16,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -132,6 +135,38 @@ TEST_F(LocalNotificationsTest, TheMemoryOfShortDelayTextsLastsAcrossPauses) {
     notifications->CancelAllLocalNotifs();
     notifications->Schedule(profile);
     EXPECT_EQ(Engine::PlayerPrefs::GetString(LocalNotifications::SendedNotificationsKey), "{}");
+}
+
+TEST_F(LocalNotificationsTest, OpenBeginnerQuestsRemindADayAndAQuarterDayLater) {
+    using DataContainers::DailyQuestType;
+    std::vector<std::shared_ptr<Identified>> records;
+    for (auto [id, type, deleted] : {std::tuple{"b1", DailyQuestType::Beginner, false},
+                                     {"b2", DailyQuestType::Beginner, false},
+                                     {"b3", DailyQuestType::Beginner, true},
+                                     {"s1", DailyQuestType::Standart, false}}) {
+        auto quest = std::make_shared<DataContainers::DailyQuestServerData>();
+        quest->Id = id;
+        quest->Type = type;
+        quest->Deleted = deleted;
+        records.push_back(quest);
+    }
+    RegistryData::Holder().Objects = records;
+    ProfileModel profile;
+    profile.CompletedBasicQuestList = std::vector<std::string>{"b1"};
+    notifications->Schedule(profile);
+    std::vector<std::int64_t> delays;
+    for (auto [delay, id] : Sent()) {
+        delays.push_back(delay);
+    }
+    EXPECT_EQ(delays, (std::vector<std::int64_t>{86'400'000, 108'000'000, 172'800'000, 345'600'000, 518'400'000}))
+        << "one of the two live beginner quests is open; deleted and standard ones do not count";
+
+    profile.CompletedBasicQuestList = std::vector<std::string>{"b1", "b2"};
+    notifications->CancelAllLocalNotifs();
+    NativeLibrary::Reset();
+    notifications->Schedule(profile);
+    EXPECT_EQ(Sent().size(), 3U) << "all done: only the absence reminders";
+    RegistryData::Holder().Objects = std::vector<std::shared_ptr<Identified>>{};
 }
 
 } // namespace

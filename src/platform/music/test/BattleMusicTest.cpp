@@ -1,0 +1,226 @@
+#include "platform/music/BattleMusicParams.h"
+
+#include "data/records/MapRecords.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/net/NetworkServer.h"
+#include "match/arena/LevelConfigurator.h"
+#include "match/arena/RingHexSystemModel.h"
+#include "match/session/GameSession.h"
+#include "match/session/Player.h"
+#include "match/session/damage/DamageAgent.h"
+#include "match/spells/LinkContainer.h"
+#include "platform/music/AdaptiveMusicSystem.h"
+#include "testing/match/ArenaMatch.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace VT {
+namespace {
+
+using Engine::AudioRecord;
+using Engine::AudioSystem;
+using Engine::Testing::Peer;
+
+constexpr const char* MapMusic = "event:/MUSIC/battle_test";
+
+// The map's plan: circle 0 rises twice on its countdown; overtime comes 5 s after the third ring starts falling.
+std::shared_ptr<DataContainers::MapSoundData> SoundData() {
+    auto plan = std::make_shared<DataContainers::IntensityByCircle>();
+    plan->OvertimeCircle = 2;
+    plan->OvertimeDelay = 5;
+    plan->Options.emplace();
+    for (auto [circle, time, intensity] : {std::tuple{0, 1.0F, 0.3F}, {0, 2.0F, 0.6F}, {1, 1.0F, 0.7F}}) {
+        DataContainers::IntensityOption option;
+        option.Circle = circle;
+        option.RemainTime = time;
+        option.Intensity = intensity;
+        plan->Options->push_back(option);
+    }
+    auto data = std::make_shared<DataContainers::MapSoundData>();
+    data->BattleMusic = MapMusic;
+    data->FFA = plan;
+    data->TEAM = plan;
+    data->DUEL = plan;
+    return data;
+}
+
+// A match whose first client carries the music system and the battle scene's music parts, as its client
+// assembly adds them.
+struct BattleMusicTest : ArenaTest::ArenaMatch {
+    Peer* client = nullptr;
+    RingHexSystemModel* rings = nullptr;
+    // The match sounds the parts asked for on the client.
+    std::vector<std::string> sounds;
+
+    void Begin(std::int32_t type = 0) {
+        realDamage = true;
+        avatarParts = [](Engine::GameObject& root) {
+            if (auto* agent = root.GetComponent<Gameplay::Model::DamageAgent>()) {
+                agent->FullHealth = 1000;
+                agent->RemainHealth = 1000;
+            }
+        };
+        peerSetUp = [this](Peer& peer) {
+            if (!peer.Client() || peer.Server()) {
+                return;
+            }
+            if (auto* level = Engine::Object::FindObjectOfType<LevelConfigurator>()) {
+                level->SoundData = SoundData();
+            }
+            const std::map<std::string, float, std::less<>> parameters{
+                {"MusicState", -1}, {"Health", 0}, {"Intensity", -1}, {"PlayersOnMap", 0}, {"volume", 0}};
+            for (const char* path : {"event:/MUSIC/AdaptiveMusic", "event:/MUSIC/defaultBattleMusic", MapMusic}) {
+                AudioSystem::RegisterEvent({.path = path, .parameters = parameters});
+            }
+            Engine::GameObject::Create("MusicSystem").AddComponent<AdaptiveMusicSystem>();
+            Engine::GameObject::Create("Links").AddComponent<Gameplay::LinkContainer>();
+            AddBattleMusicParts({.PlaySound = [this](const std::string& id) { sounds.push_back(id); }});
+        };
+        StartMatch(false, 2, type);
+        rings = SpawnZone();
+        // The test raises the ring notices itself: the server's clock stays still.
+        server->Run([&] {
+            rings->skipSetup = true;
+            rings->Active(false);
+        });
+        client = &Join("u1");
+        Join("u2");
+        UntilInProgress();
+        client->Run([] {
+            // The ring system joins the scene's links when the zone is spawned.
+            if (!Gameplay::LinkContainer::Instance()->RingHexSystemModel) {
+                Gameplay::LinkContainer::Instance()->RingHexSystemModel = RingHexSystemModel::Instance();
+            }
+            // The stage machine's battle state, which this fixture has no stage machine to set.
+            AdaptiveMusicSystem::SetState(MusicPlayerState::Battle);
+        });
+        ASSERT_TRUE(harness->StepUntil([&] { return client->Run([] { return Params() && Params()->IsStarted(); }); }));
+    }
+    void Seconds(float seconds) { harness->Step(static_cast<int>(std::lround(seconds * 60.0F))); }
+    static BattleMusicParams* Params() { return Engine::Object::FindObjectOfType<BattleMusicParams>(); }
+    // The values written to the parameter of the current battle music on the client, in order.
+    std::vector<float> Written(std::string_view parameter) const {
+        return client->Run([parameter] {
+            std::vector<float> values;
+            for (const AudioRecord& record : AudioSystem::Recorder().records()) {
+                if (record.kind == AudioRecord::Kind::ParameterSet && record.path == MapMusic &&
+                    record.parameter == parameter) {
+                    values.push_back(record.value);
+                }
+            }
+            return values;
+        });
+    }
+    MusicPlayerState State() const {
+        return client->Run([] { return AdaptiveMusicSystem::Instance()->CurrentState; });
+    }
+    Gameplay::Model::DamageAgent* MyAgent() const {
+        return client->Run([] { return dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get()); });
+    }
+};
+
+TEST_F(BattleMusicTest, TheMapsMusicOpensAfterTheIntroDelayAndFallsSilentOnceAtDeathOrWin) {
+    Begin();
+    EXPECT_EQ(client->Run([] { return AudioSystem::PlayingCount(MapMusic); }), 1) << "the map's event plays";
+    const auto opened = [&] {
+        const std::vector<float> states = Written("MusicState");
+        return std::find(states.begin(), states.end(), BattleMusicChanger::BattleValue) != states.end();
+    };
+    EXPECT_FALSE(opened()) << "the opening waits for the intro delay after PreStart";
+    Seconds(3.5F);
+    EXPECT_TRUE(opened());
+
+    Gameplay::Model::DamageAgent* agent = MyAgent();
+    client->Run([&] { agent->OnDied.Invoke({}); });
+    EXPECT_EQ(State(), MusicPlayerState::Silent);
+    EXPECT_EQ(Written("MusicState").back(), 5);
+    const std::size_t writes = Written("MusicState").size();
+    client->Run([] { Player::My()->OnPlayerWin.Invoke(); });
+    EXPECT_EQ(Written("MusicState").size(), writes) << "the win after the death is a repeat";
+}
+
+TEST_F(BattleMusicTest, HealthMovesByStepsPastATwentiethAndDeathsCountTheAlive) {
+    Begin();
+    Gameplay::Model::DamageAgent* agent = MyAgent();
+    const auto health = [&] { return std::pair{agent->FullHealth.Get(), agent->RemainHealth.Get()}; };
+    ASSERT_EQ(client->Run(health), (std::pair{1000, 1000})) << "the parameters start at full health";
+    const std::size_t before = Written("Health").size();
+    for (std::int32_t value : {960, 940, 1000, 900, 880}) {
+        client->Run([&] { agent->HealthChangedOnClient.Invoke(agent, value); });
+    }
+    const std::vector<float> written = Written("Health");
+    ASSERT_EQ(written.size(), before + 2) << "940 (60 > 50) and 880 (60 from 940) move it; full health never does";
+    EXPECT_NEAR(written[before], 9'400, 0.5F);
+    EXPECT_NEAR(written[before + 1], 8'800, 0.5F);
+
+    const std::vector<float> counts = Written("PlayersOnMap");
+    ASSERT_GE(counts.size(), 2U);
+    EXPECT_EQ(counts[0], 7) << "the start";
+    EXPECT_EQ(counts[1], 3) << "two alive, clamped";
+    client->Run([] { Gameplay::Model::DamageAgent::OnSomeoneDied().Invoke(); });
+    EXPECT_EQ(Written("PlayersOnMap").size(), counts.size() + 1);
+}
+
+TEST_F(BattleMusicTest, DuelKnockDownsCountDownFromFiveWithinTheRange) {
+    Begin(7);
+    Gameplay::Model::DamageAgent* agent = MyAgent();
+    for (int i = 0; i < 3; ++i) {
+        client->Run([&] { agent->OnKnockDown.Invoke({}); });
+    }
+    EXPECT_EQ(Written("PlayersOnMap"), (std::vector<float>{7, 5, 4, 3, 3}));
+}
+
+TEST_F(BattleMusicTest, RingNoticesRunTheIntensityPlanAndOvertimeOnTimersAndWarnOfTheZone) {
+    Begin();
+    const std::size_t before = Written("Intensity").size();
+    server->Run([&] { rings->EventOnTimerGroundFallSetValue.Raise(30.0F); });
+    Seconds(0.9F);
+    EXPECT_EQ(Written("Intensity").size(), before) << "the plan's own times count, not the notice's";
+    Seconds(1.2F);
+    const std::vector<float> intensity = Written("Intensity");
+    EXPECT_EQ(std::vector<float>(intensity.begin() + static_cast<long>(before), intensity.end()),
+              (std::vector<float>{0.3F, 0.6F}));
+
+    server->Run([&] { rings->EventOnGroundFallOnClient.Raise(0, 4); });
+    Seconds(6);
+    EXPECT_EQ(State(), MusicPlayerState::Battle) << "the second ring is below the overtime circle";
+    EXPECT_EQ(sounds, std::vector<std::string>{"ZoneWarning"});
+
+    server->Run([&] { rings->EventOnGroundFallOnClient.Raise(1, 4); });
+    Seconds(2);
+    server->Run([&] { rings->EventOnGroundFallOnClient.Raise(1, 4); });
+    Seconds(2.5F);
+    EXPECT_EQ(State(), MusicPlayerState::Battle) << "4.5 s after";
+    Seconds(1);
+    EXPECT_EQ(State(), MusicPlayerState::Overtime);
+    const std::size_t writes = Written("MusicState").size();
+    Seconds(2);
+    EXPECT_EQ(Written("MusicState").size(), writes) << "the second timer's Overtime is a repeat";
+    EXPECT_TRUE(client->Run([] { return Params()->Overtime()->IsOvertime(); }));
+}
+
+TEST_F(BattleMusicTest, TimersStartedInABattleEndWithItsSceneAndNeverReachTheMenuMusic) {
+    Begin();
+    server->Run([&] { rings->EventOnGroundFallOnClient.Raise(1, 4); });
+    harness->Step(3);
+    client->Run([] {
+        Engine::Object::Destroy(&Params()->gameObject());
+        AdaptiveMusicSystem::SetState(MusicPlayerState::Menu);
+    });
+    Seconds(6);
+    EXPECT_EQ(State(), MusicPlayerState::Menu);
+}
+
+} // namespace
+} // namespace VT
