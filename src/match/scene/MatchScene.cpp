@@ -48,6 +48,10 @@
 #include "match/hud/controls/ArrowControllerBase.h"
 #include "match/hud/controls/ControlsHud.h"
 #include "match/hud/controls/ControlsNotices.h"
+#include "match/presentation/announcer/Announcer.h"
+#include "match/presentation/camera/MatchCamera.h"
+#include "match/presentation/effects/PlayerCircles.h"
+#include "match/presentation/effects/PlayerViewManager.h"
 #include "match/scene/ArenaContent.h"
 #include "match/scene/MatchZone.h"
 #include "match/scene/OfflineMatchBackend.h"
@@ -222,7 +226,8 @@ void BuildTrainingPlaces(const ArenaLayout* layout) {
     training.AddComponent<TrainingArena>();
 }
 
-// What only a peer with a player at the device shows: the device settings and the lobby's cards.
+// What only a peer with a player at the device shows: the device settings, the lobby's cards, the HUD and the
+// match camera.
 void BuildClientParts() {
     Engine::GameObject& settings = Engine::GameObject::Create("DeviceSettings");
     settings.AddComponent<GameplayMultitouchEnabler>();
@@ -247,6 +252,9 @@ void BuildClientParts() {
     Engine::GameObject::Create("BattleRewards").AddComponent<BattleRewardSystem>();
     Hud::BuildControlsHud();
     Hud::BuildPlayerBars();
+    BuildMatchCamera();
+    BuildPlayerCircles();
+    Gameplay::View::CommentatorSystem::BuildAnnouncer();
     // What the controls refuse is told on the HUD's info panel.
     Hud::ControlsNotices::SetErrorHandler([](const std::string& text) { InfoPanel::ShowError(text); });
 }
@@ -391,6 +399,10 @@ void BuildAvatar(Engine::GameObject& root, const AvatarVariant& variant) {
     }
     if (keeps(AvatarPart::BotMind) && NetworkPeers::IsServerActive()) {
         BotMind::Assemble(root, BotMind::BuiltInGraphs());
+    }
+    if (HasPlayerAtDevice()) {
+        // Last: the views take the avatar's parts when they wake.
+        AddAvatarView(root, model);
     }
     if (variant.OnTop) {
         variant.OnTop(root);

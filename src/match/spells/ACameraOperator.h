@@ -1,7 +1,8 @@
 #pragma once
 
-// The match camera's operator as the spell views reach it: the one of the scene, whether it follows its
-// target, and per-axis overrides of the target it follows.
+// The match camera as the spell views and the lobby reach it: the one of the scene, whether it follows its
+// target, what it follows, and per-axis overrides of the point it aims at. The match presentation's camera
+// derives from it; on its own it is the plain follower of the engine.
 
 #include "engine/core/Ref.h"
 #include "engine/perworld/PerWorld.h"
@@ -11,12 +12,14 @@
 
 namespace VT {
 
-class CameraOperator : public Engine::CameraFollow {
+class ACameraOperator : public Engine::CameraFollow {
 public:
-    static CameraOperator* Instance() { return _instance->Get(); }
+    static ACameraOperator* Instance() { return _instance->Get(); }
 
     bool Follow() const { return follow(); }
     void Follow(bool value) { setFollow(value); }
+    Engine::Transform* TargetTransform() const { return target(); }
+    void TargetTransform(Engine::Transform* value) { setTarget(value); }
     void SetTargetAxisOverrides(std::optional<float> x, std::optional<float> y, std::optional<float> z) {
         setTargetAxisOverrides(x, y, z);
     }
@@ -30,7 +33,7 @@ protected:
     }
 
 private:
-    static inline Engine::PerWorld<Engine::Ref<CameraOperator>> _instance;
+    static inline Engine::PerWorld<Engine::Ref<ACameraOperator>> _instance;
 };
 
 } // namespace VT
