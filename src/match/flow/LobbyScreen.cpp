@@ -17,7 +17,7 @@
 #include "match/session/AvatarsController.h"
 #include "match/session/GameMode.h"
 #include "match/session/LoadingViewGameplayRegistrator.h"
-#include "match/spells/CameraOperator.h"
+#include "match/spells/ACameraOperator.h"
 
 #include <charconv>
 #include <cmath>
@@ -236,7 +236,7 @@ void LobbyScreen::SetGameModeText(const std::string& text) {
 void LobbyScreen::PrepareGameplay() {
     OnLobbyClosed.Invoke();
     HudSound::PlayOneShot(BattleBeginSound);
-    if (CameraOperator* camera = CameraOperator::Instance()) {
+    if (ACameraOperator* camera = ACameraOperator::Instance()) {
         camera->Follow(true);
     }
     StartCoroutine(LaunchComingAbilities());

@@ -55,6 +55,7 @@
 #include "match/hud/controls/ControlsHud.h"
 #include "match/hud/controls/ControlsNotices.h"
 #include "match/hud/overlays/OverlaysHud.h"
+#include "match/presentation/announcer/Announcer.h"
 #include "match/presentation/audio/GameplaySounds.h"
 #include "match/presentation/audio/OneShotPlayer.h"
 #include "match/presentation/audio/PlayerAudio.h"
@@ -63,6 +64,9 @@
 #include "match/presentation/avatar/PlayerModelLinks.h"
 #include "match/presentation/avatar/RendererManager.h"
 #include "match/presentation/avatar/VTNetworkAnimator.h"
+#include "match/presentation/camera/MatchCamera.h"
+#include "match/presentation/effects/PlayerCircles.h"
+#include "match/presentation/effects/PlayerViewManager.h"
 #include "match/presentation/spell-views/MeleeBehaviourView.h"
 #include "match/scene/ArenaContent.h"
 #include "match/scene/MatchZone.h"
@@ -262,7 +266,8 @@ void BuildTrainingPlaces(const ArenaLayout* layout) {
 
 Engine::PerWorld<std::function<void()>> s_clientSceneParts;
 
-// What only a peer with a player at the device shows: the device settings and the lobby's cards.
+// What only a peer with a player at the device shows: the device settings, the lobby's cards, the HUD and the
+// match camera.
 void BuildClientParts() {
     // The skins' build descriptions, then the avatar model templates they name.
     Engine::GameObject& metas = Engine::GameObject::Create("ComponentMetaHolder");
@@ -296,6 +301,9 @@ void BuildClientParts() {
     Engine::GameObject::Create("BattleRewards").AddComponent<BattleRewardSystem>();
     Engine::GameObject& controls = Hud::BuildControlsHud();
     Hud::BuildPlayerBars();
+    BuildMatchCamera();
+    BuildPlayerCircles();
+    Gameplay::View::CommentatorSystem::BuildAnnouncer();
     Hud::BuildOverlaysHud(&controls);
     // What the controls refuse is told on the HUD's info panel.
     Hud::ControlsNotices::SetErrorHandler([](const std::string& text) { InfoPanel::ShowError(text); });
@@ -493,6 +501,10 @@ void BuildAvatar(Engine::GameObject& root, const AvatarVariant& variant) {
     }
     if (keeps(AvatarPart::BotMind) && NetworkPeers::IsServerActive()) {
         BotMind::Assemble(root, BotMind::BuiltInGraphs());
+    }
+    if (HasPlayerAtDevice()) {
+        // Last: the views take the avatar's parts when they wake.
+        AddAvatarView(root, model);
     }
     if (variant.OnTop) {
         variant.OnTop(root);

@@ -12,7 +12,7 @@
 #include "match/session/Player.h"
 #include "match/session/PlayerController.h"
 #include "match/session/damage/DamageAgent.h"
-#include "match/spells/CameraOperator.h"
+#include "match/spells/ACameraOperator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -241,7 +241,7 @@ void Spectator::DeathCamera(Player* player, Player* killer) {
         _dummy->transform().setPosition(player->transform().position());
     }
     // The match camera's death behaviour: it follows the dummy.
-    if (CameraOperator* camera = CameraOperator::Instance()) {
+    if (ACameraOperator* camera = ACameraOperator::Instance()) {
         camera->setTarget(&_dummy->transform());
         camera->Follow(true);
     }

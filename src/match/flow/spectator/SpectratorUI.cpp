@@ -14,7 +14,7 @@
 #include "match/session/PlayerController.h"
 #include "match/session/PlayerParts.h"
 #include "match/session/damage/DamageAgent.h"
-#include "match/spells/CameraOperator.h"
+#include "match/spells/ACameraOperator.h"
 
 #include <array>
 
@@ -268,7 +268,7 @@ void NextPlayerSpectatorButton::Update() {
 }
 
 void NextPlayerSpectatorButton::OnNextPlayerClicked() {
-    CameraOperator* camera = CameraOperator::Instance();
+    ACameraOperator* camera = ACameraOperator::Instance();
     GameSession* session = GameSession::Instance();
     if (!camera || !session) {
         return;

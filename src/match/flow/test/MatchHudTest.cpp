@@ -49,7 +49,7 @@
 #include "match/session/PlayerController.h"
 #include "match/session/Team.h"
 #include "match/session/damage/DamageAgent.h"
-#include "match/spells/CameraOperator.h"
+#include "match/spells/ACameraOperator.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 

@@ -9,7 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "match/hud/controls/JoystickModel.h"
-#include "match/spells/CameraOperator.h"
+#include "match/spells/ACameraOperator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -273,7 +273,7 @@ void FreeCameraJoystick::OnApplicationPause(bool /*paused*/) {
 
 void FreeCameraJoystick::SetOffset(Engine::Vector2 offset) {
     _lastOffset = offset;
-    if (CameraOperator* camera = CameraOperator::Instance()) {
+    if (ACameraOperator* camera = ACameraOperator::Instance()) {
         camera->SetFreeCameraOffset(offset);
     }
 }

@@ -10,7 +10,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "match/session/Player.h"
-#include "match/spells/CameraOperator.h"
+#include "match/spells/ACameraOperator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -199,7 +199,7 @@ void WallBlindSpotDetector::LateUpdate() {
 // --- Billboard
 
 void LookAtCamera::LateUpdate() {
-    if (const CameraOperator* camera = CameraOperator::Instance()) {
+    if (const ACameraOperator* camera = ACameraOperator::Instance()) {
         transform().setRotation(camera->transform().rotation());
     }
 }

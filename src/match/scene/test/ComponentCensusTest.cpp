@@ -54,10 +54,11 @@ constexpr const char* HudTween = "a HUD tween offered to the HUD's data, which u
 const std::map<std::string, std::string>& NotInTheCensus() {
     static const std::map<std::string, std::string> list = {
         {"AAbilitiesBehaviour", Abstract},
+        {"ACameraOperator", Base},
         {"ADamageAgent", Abstract},
         {"ADamageAgentStatistics", Abstract},
         {"AManaBehaviour", Abstract},
-        {"AMatchCamera", Seam},
+        {"AMatchCamera", Abstract},
         {"AModifiersBehaviour", Abstract},
         {"ANetworkAnimator", Seam},
         {"AOEAvoidance", BotReaction},
@@ -103,7 +104,6 @@ const std::map<std::string, std::string>& NotInTheCensus() {
         {"BotAvoidanceTarget", BotReaction},
         {"BotCommunication", NotYet},
         {"BurstAbilityBase", Base},
-        {"CameraOperator", Seam},
         {"ChainLightingAvoidance", BotReaction},
         {"ChainLightning", SpellPart},
         {"ChainLightningAggressionBooster", BotReaction},

@@ -5,7 +5,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/tasks/WaitUntil.h"
 #include "match/session/Player.h"
-#include "match/spells/CameraOperator.h"
+#include "match/spells/ACameraOperator.h"
 #include "match/spells/PresentationStandIns.h"
 #include "match/spells/PropsPusher.h"
 #include "match/spells/area/BlinkAbility.h"
@@ -54,7 +54,7 @@ void BlinkAbilityView::SetCameraFollow(bool value) const {
     if (!ControlsCaster()) {
         return;
     }
-    if (CameraOperator* camera = CameraOperator::Instance()) {
+    if (ACameraOperator* camera = ACameraOperator::Instance()) {
         camera->Follow(value);
     }
 }

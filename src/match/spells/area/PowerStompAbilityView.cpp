@@ -9,7 +9,7 @@
 #include "engine/time/Time.h"
 #include "match/session/Player.h"
 #include "match/session/damage/DamageAgent.h"
-#include "match/spells/CameraOperator.h"
+#include "match/spells/ACameraOperator.h"
 #include "match/spells/SpellWaits.h"
 #include "match/spells/area/PowerStompAbilityModel.h"
 
@@ -159,7 +159,7 @@ Engine::Task<> PowerStompAbilityView::Trail(Engine::Vector3 start, Engine::Vecto
 }
 
 void PowerStompAbilityView::FreezeCameraY(std::uint32_t unitId) {
-    CameraOperator* camera = CameraOperator::Instance();
+    ACameraOperator* camera = ACameraOperator::Instance();
     Gameplay::Model::DamageAgent* unit = Gameplay::Model::DamageAgent::Find(unitId);
     if (camera && unit && IsLocalPlayer(unitId)) {
         camera->SetTargetAxisOverrides(std::nullopt, unit->transform().position().y, std::nullopt);
@@ -167,7 +167,7 @@ void PowerStompAbilityView::FreezeCameraY(std::uint32_t unitId) {
 }
 
 void PowerStompAbilityView::UnfreezeCameraY(std::uint32_t unitId) {
-    if (CameraOperator* camera = CameraOperator::Instance(); camera && IsLocalPlayer(unitId)) {
+    if (ACameraOperator* camera = ACameraOperator::Instance(); camera && IsLocalPlayer(unitId)) {
         camera->SetTargetAxisOverrides(std::nullopt, std::nullopt, std::nullopt);
     }
 }

@@ -129,7 +129,7 @@ struct PowerStompViewTest : PowerStompAbilityTest {
         return peer.Run([&] { return Engine::AudioSystem::IsPlaying(sound); });
     }
     bool HeightHeld(Peer& peer) {
-        return peer.Run([] { return CameraOperator::Instance()->targetAxisOverride(1).has_value(); });
+        return peer.Run([] { return ACameraOperator::Instance()->targetAxisOverride(1).has_value(); });
     }
 };
 

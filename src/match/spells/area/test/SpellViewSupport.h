@@ -9,7 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "match/session/Player.h"
-#include "match/spells/CameraOperator.h"
+#include "match/spells/ACameraOperator.h"
 #include "testing/match/MatchTestSupport.h"
 #include "testing/match/SpellFixture.h"
 #include "testing/match/SpellSounds.h"
@@ -43,7 +43,7 @@ inline void AddClientPresentation(SpellFixture& fixture, std::initializer_list<c
         }
         HearSounds(*peer, sounds);
         peer->Run([] {
-            auto* camera = Engine::GameObject::Create("MatchCamera").AddComponent<CameraOperator>();
+            auto* camera = Engine::GameObject::Create("MatchCamera").AddComponent<ACameraOperator>();
             camera->setOffset({0, 10, -6});
             if (Player* me = Player::My()) {
                 camera->setTarget(&me->transform());
@@ -52,8 +52,8 @@ inline void AddClientPresentation(SpellFixture& fixture, std::initializer_list<c
     }
 }
 
-inline CameraOperator& CameraOn(Engine::Testing::Peer& peer) {
-    return *peer.Run([] { return CameraOperator::Instance(); });
+inline ACameraOperator& CameraOn(Engine::Testing::Peer& peer) {
+    return *peer.Run([] { return ACameraOperator::Instance(); });
 }
 
 } // namespace VT::SpellMatch

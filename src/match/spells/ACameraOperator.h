@@ -1,7 +1,8 @@
 #pragma once
 
-// The match camera's operator as the spell views and the HUD reach it: the one of the scene, whether it follows
-// its target, per-axis overrides of the target it follows, and the free camera's pan.
+// The match camera as the spell views, the lobby and the HUD reach it: the one of the scene, whether it follows
+// its target, what it follows, per-axis overrides of the point it aims at, and the free camera's pan. The match
+// presentation's camera derives from it; on its own it is the plain follower of the engine.
 
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
@@ -14,12 +15,14 @@
 
 namespace VT {
 
-class CameraOperator : public Engine::CameraFollow {
+class ACameraOperator : public Engine::CameraFollow {
 public:
-    static CameraOperator* Instance() { return _instance->Get(); }
+    static ACameraOperator* Instance() { return _instance->Get(); }
 
     bool Follow() const { return follow(); }
     void Follow(bool value) { setFollow(value); }
+    Engine::Transform* TargetTransform() const { return target(); }
+    void TargetTransform(Engine::Transform* value) { setTarget(value); }
     void SetTargetAxisOverrides(std::optional<float> x, std::optional<float> y, std::optional<float> z) {
         setTargetAxisOverrides(x, y, z);
     }
@@ -45,7 +48,7 @@ protected:
 
 private:
     Engine::Vector3 _freeOffset;
-    static inline Engine::PerWorld<Engine::Ref<CameraOperator>> _instance;
+    static inline Engine::PerWorld<Engine::Ref<ACameraOperator>> _instance;
 };
 
 } // namespace VT
