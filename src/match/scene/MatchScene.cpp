@@ -6,6 +6,7 @@
 #include "data/meta/CustomizationServerData.h"
 #include "data/registry/RegistryData.h"
 #include "engine/ai/UtilityAIComponent.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/ObjectTemplates.h"
@@ -277,7 +278,14 @@ void BuildClientParts() {
     Customization::AvatarModelTemplates::Register();
     // Views play their event sounds through it; it outlives the scene.
     OneShotPlayer::Ensure();
-    Engine::GameObject::Create("GameplaySounds").AddComponent<GameplaySounds>()->AddEvents(SoundTable());
+    // The match sounds' events come with their table, as the announcer's voice lines come with it.
+    std::vector<GameplaySounds::AudioSetting> sounds = SoundTable();
+    for (const GameplaySounds::AudioSetting& sound : sounds) {
+        if (!sound.Event.EventPath.empty()) {
+            Engine::AudioSystem::RegisterEvent({.path = sound.Event.EventPath, .length = 0.5F});
+        }
+    }
+    Engine::GameObject::Create("GameplaySounds").AddComponent<GameplaySounds>()->AddEvents(sounds);
     Engine::GameObject& settings = Engine::GameObject::Create("DeviceSettings");
     settings.AddComponent<GameplayMultitouchEnabler>();
     settings.AddComponent<GameplayShadows>();

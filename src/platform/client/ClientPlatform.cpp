@@ -4,6 +4,7 @@
 #include "app/settings/GlobalSettings.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
+#include "match/presentation/audio/GameplaySounds.h"
 #include "match/scene/MatchScene.h"
 #include "menu/league/trophyroad/TrophyRoadUnit.h"
 #include "menu/match/MatchHistoryWindow.h"
@@ -87,9 +88,15 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
         RegisterMusicEvents();
         root.AddComponent<AdaptiveMusicSystem>();
         root.AddComponent<LoadingMusic>();
-        // The battle side of the music in every battle scene of this world. The match presentation's
-        // ambience and match sounds are not in this build yet: the hooks stay empty until they are.
-        MatchScene::SetClientSceneParts([] { AddBattleMusicParts({}); });
+        // The battle side of the music in every battle scene of this world; its match sounds play through the
+        // scene's sound table. The map's ambience is not in this build yet: its hook stays empty.
+        MatchScene::SetClientSceneParts([] {
+            AddBattleMusicParts({.PlaySound = [](const std::string& soundId) {
+                if (GameplaySounds* match = GameplaySounds::Instance()) {
+                    match->PlaySound(soundId);
+                }
+            }});
+        });
     } else if (templatePath == "Prefabs/Model/SDKs") {
         root.AddComponent<KLibCallbacks>();
         root.AddComponent<LocalNotifications>();

@@ -22,6 +22,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/time/Clock.h"
 #include "match/arena/LevelConfigurator.h"
+#include "match/presentation/audio/GameplaySounds.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/MatchSceneSettings.h"
 #include "menu/shell/BlurImageGenerator.h"
@@ -123,6 +124,11 @@ TEST_F(ClientPlatformTest, ABattleSceneOfTheClientsWorldCarriesTheBattleMusicAnd
     ASSERT_NE(level->SoundData, nullptr) << "the arena names its sound data";
     EXPECT_EQ(level->SoundData->BattleMusic, "event:/MUSIC/battle_castle");
     EXPECT_EQ(Engine::AudioSystem::PlayingCount("event:/MUSIC/battle_castle"), 1) << "the map's battle music starts";
+    // A ring's fall warns through the scene's match sounds.
+    ASSERT_NE(GameplaySounds::Instance(), nullptr);
+    Engine::Object::FindObjectOfType<ZoneDecreasingAudioHandler>()->OnGroundFallOnClient(1, 1);
+    runtime.RunFrames(1, 0.02);
+    EXPECT_EQ(Engine::AudioSystem::Recorder().Played("event:/PLAYER/gameplay/ZoneWarning"), 1);
 }
 
 TEST_F(ClientPlatformTest, TheMenuBlursAtHalfTheRenderSizeTheScalerApplies) {
