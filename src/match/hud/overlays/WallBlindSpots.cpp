@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
@@ -169,6 +170,10 @@ void WallBlindSpotDetector::OnEnable() {
 }
 
 void WallBlindSpotDetector::LateUpdate() {
+    // A world without physics has no walls to find.
+    if (!Engine::PhysicsWorld::Current()) {
+        return;
+    }
     widthOffset = _width / 2;
     const Engine::Transform* model = LocalModel();
     const Engine::Vector3 up = transform().up();
