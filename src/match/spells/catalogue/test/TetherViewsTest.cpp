@@ -55,7 +55,8 @@ TEST_F(TetherViewsTest, ALinkViewShowsTheFlightTheCatchAndTheEndAndItsChainsAppe
     harness->Step(1);
     EXPECT_TRUE(c2->Run([&] { return view->ChainsShown() && view->IsActive(); }));
     harness->StepUntil([&] { return !c2->Run([&] { return view->IsActive(); }); }, 40);
-    const std::vector<std::string> shown = {"start", "impact", "end"};
+    // The caster's animator hears the catch.
+    const std::vector<std::string> shown = {"start", "impact", "trigger LinkStartGet", "end"};
     EXPECT_EQ(ShownOn(view), shown);
     EXPECT_FALSE(c2->Run([&] { return view->ChainsShown(); }));
 }
@@ -65,7 +66,8 @@ TEST_F(TetherViewsTest, AGrappleViewShowsTheThrowTheAnchorAndTheEnd) {
     GrappleView* view = StartedOnC2<GrappleView>();
     ASSERT_NE(view, nullptr);
     harness->StepUntil([&] { return !c2->Run([&] { return view->IsActive(); }); }, 40);
-    const std::vector<std::string> shown = {"start", "impact", "end"};
+    // The caster's animator hears the catch and the pull.
+    const std::vector<std::string> shown = {"start", "impact", "trigger LinkStartGet", "trigger Blink", "end"};
     EXPECT_EQ(ShownOn(view), shown);
 }
 
