@@ -48,6 +48,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/http/HttpClient.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/tasks/WaitUntil.h"
@@ -173,7 +174,7 @@ private:
 // The menu's canvas: marked loaded by the loader, and the backend's forced deletion once it is; the menu
 // layer's shell on top.
 void BuildMainMenu(const std::function<void(Engine::GameObject&)>& addShell) {
-    Engine::GameObject& canvas = Engine::GameObject::Create("MainMenuCanvas");
+    Engine::GameObject& canvas = Engine::CreateUIObject("MainMenuCanvas");
     canvas.AddComponent<CanvasController>();
     if (addShell) {
         addShell(canvas);
