@@ -1,4 +1,5 @@
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiChild.h"
 
 #include "engine/core/GameObject.h"
 
@@ -187,6 +188,14 @@ GameObject& CreateUIObject(std::string name, Transform* parent) {
         static_cast<RectTransform&>(gameObject.transform()).setAnchoredPosition(Vector2::zero);
     }
     return gameObject;
+}
+
+GameObject& CreateUIChild(GameObject& parent, std::string name) {
+    return CreateUIObject(std::move(name), &parent.transform());
+}
+
+RectTransform& RectOf(GameObject& object) {
+    return dynamic_cast<RectTransform&>(object.transform());
 }
 
 } // namespace Engine

@@ -19,6 +19,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
 #include "menu/shell/BackButtonListener.h"
 #include "menu/shell/BadConnectionWindow.h"
 #include "menu/shell/BanNotificationSystem.h"
@@ -50,15 +51,8 @@ namespace {
 // The press feel shared by the dialog buttons.
 constexpr std::string_view ExtendedButtonSettingsPath = "DataContainers/Application/View/ExtendedButtonSettings";
 
-Engine::GameObject& Child(Engine::GameObject& parent, const std::string& name) {
-    Engine::GameObject& child = Engine::GameObject::Create(name);
-    child.AddComponent<Engine::RectTransform>();
-    child.transform().SetParent(&parent.transform(), false);
-    return child;
-}
-
 Engine::Text* AddText(Engine::GameObject& parent, const std::string& name) {
-    return Child(parent, name).AddComponent<Engine::Text>();
+    return Engine::CreateUIChild(parent, name).AddComponent<Engine::Text>();
 }
 
 void StretchAcrossTop(Engine::RectTransform& rect) {
@@ -81,7 +75,7 @@ std::shared_ptr<const WindowAnimatorParams> DialogAnimation() {
 
 // The overlay over everything, faded to black and back around the loading screens' stage changes.
 void AddBlackOverlay(Engine::GameObject& parent) {
-    Engine::GameObject& object = Child(parent, "BlackOverlay");
+    Engine::GameObject& object = Engine::CreateUIChild(parent, "BlackOverlay");
     auto* canvas = object.AddComponent<Engine::Canvas>();
     canvas->setSortingOrder(1000);
     auto* image = object.AddComponent<Engine::Image>();
@@ -108,15 +102,15 @@ void BuildDialog(Engine::GameObject& root) {
     root.SetActive(false);
     root.AddComponent<Engine::RectTransform>();
     auto* group = root.AddComponent<Engine::CanvasGroup>();
-    Engine::GameObject& blocker = Child(root, "Blocker");
+    Engine::GameObject& blocker = Engine::CreateUIChild(root, "Blocker");
     blocker.AddComponent<Engine::Button>();
-    Engine::GameObject& blur = Child(root, "Blur");
-    Engine::GameObject& close = Child(root, "Close");
+    Engine::GameObject& blur = Engine::CreateUIChild(root, "Blur");
+    Engine::GameObject& close = Engine::CreateUIChild(root, "Close");
     close.AddComponent<Engine::Button>();
     Engine::Text* title = AddText(root, "Title");
-    Engine::GameObject& content = Child(root, "Content");
-    Engine::GameObject& basement = Child(root, "Basement");
-    Engine::GameObject& buttons = Child(root, "Buttons");
+    Engine::GameObject& content = Engine::CreateUIChild(root, "Content");
+    Engine::GameObject& basement = Engine::CreateUIChild(root, "Basement");
+    Engine::GameObject& buttons = Engine::CreateUIChild(root, "Buttons");
     auto* dialog = root.AddComponent<DialogWindow>();
     dialog->_blockerButton = &blocker;
     dialog->_closeButton = &close;
@@ -142,7 +136,7 @@ void BuildButton(Engine::GameObject& root) {
     root.AddComponent<ButtonSizeChangeBehavior>()->_settings =
         Engine::Resources::Load<DataContainers::ExtendedButtonSettings>(ExtendedButtonSettingsPath);
     view->_caption = AddText(root, "Caption");
-    Engine::GameObject& glow = Child(root, "Glow");
+    Engine::GameObject& glow = Engine::CreateUIChild(root, "Glow");
     glow.SetActive(false);
     view->_glow = &glow;
 }
@@ -158,7 +152,7 @@ void BuildTextBlock(Engine::GameObject& root) {
 void BuildScrollingText(Engine::GameObject& root) {
     root.AddComponent<Engine::RectTransform>();
     auto* block = root.AddComponent<DialogWindowContent_ScrollingText>();
-    Engine::GameObject& content = Child(root, "Content");
+    Engine::GameObject& content = Engine::CreateUIChild(root, "Content");
     auto* area = dynamic_cast<Engine::RectTransform*>(&content.transform());
     StretchAcrossTop(*area);
     content.AddComponent<Engine::VerticalLayoutGroup>()->setChildForceExpandHeight(false);
@@ -176,7 +170,7 @@ void BuildScrollingText(Engine::GameObject& root) {
 void BuildQuest(Engine::GameObject& root) {
     root.AddComponent<Engine::RectTransform>();
     auto* block = root.AddComponent<DialogWindowContent_Quest>();
-    block->_iconImage = Child(root, "Icon").AddComponent<Engine::Image>();
+    block->_iconImage = Engine::CreateUIChild(root, "Icon").AddComponent<Engine::Image>();
     block->_nameText = AddText(root, "Name");
     block->_descText = AddText(root, "Description");
 }
@@ -185,7 +179,7 @@ void BuildMaintenance(Engine::GameObject& root) {
     root.AddComponent<Engine::RectTransform>();
     auto* block = root.AddComponent<DialogWindowContent_Maintenance>();
     block->_descriptionText = AddText(root, "Description");
-    Engine::GameObject& background = Child(root, "TimerBackground");
+    Engine::GameObject& background = Engine::CreateUIChild(root, "TimerBackground");
     block->_timerBackground = &background;
     block->_timerText = AddText(background, "Timer");
 }
@@ -193,10 +187,10 @@ void BuildMaintenance(Engine::GameObject& root) {
 void BuildPlayer(Engine::GameObject& root) {
     root.AddComponent<Engine::RectTransform>();
     auto* block = root.AddComponent<DialogWindowContent_Player>();
-    block->_avatarImage = Child(root, "Avatar").AddComponent<Engine::Image>();
+    block->_avatarImage = Engine::CreateUIChild(root, "Avatar").AddComponent<Engine::Image>();
     block->_playerNameText = AddText(root, "Name");
     block->_playerLevelText = AddText(root, "Level");
-    Engine::GameObject& background = Child(root, "RatingBackground");
+    Engine::GameObject& background = Engine::CreateUIChild(root, "RatingBackground");
     block->_playerRatingBackground = &background;
     block->_playerRatingText = AddText(root, "Rating");
 }
@@ -204,11 +198,11 @@ void BuildPlayer(Engine::GameObject& root) {
 // The warning's holder stays awake (it is the instance the queue and the search ask); its visible part is
 // the registered window.
 void AddBadConnectionWindow(Engine::GameObject& menuCanvas) {
-    Engine::GameObject& holder = Child(menuCanvas, "BadConnectionWindow");
-    Engine::GameObject& window = Child(holder, "Window");
+    Engine::GameObject& holder = Engine::CreateUIChild(menuCanvas, "BadConnectionWindow");
+    Engine::GameObject& window = Engine::CreateUIChild(holder, "Window");
     window.SetActive(false);
     auto* group = window.AddComponent<Engine::CanvasGroup>();
-    auto* toggle = Child(window, "ShowAgain").AddComponent<Engine::Toggle>();
+    auto* toggle = Engine::CreateUIChild(window, "ShowAgain").AddComponent<Engine::Toggle>();
     auto* animator = holder.AddComponent<PopupWindowAnimator>();
     animator->_window = &window.transform();
     animator->_canvasGroup = group;
@@ -219,7 +213,7 @@ void AddBadConnectionWindow(Engine::GameObject& menuCanvas) {
     // Go on with the search, or give it up.
     auto answer = [&window, target = Engine::Ref<BadConnectionWindow>(warning)](
                       const char* name, float x, void (BadConnectionWindow::*handler)()) {
-        Engine::GameObject& button = Child(window, name);
+        Engine::GameObject& button = Engine::CreateUIChild(window, name);
         auto& rect = static_cast<Engine::RectTransform&>(button.transform());
         rect.setAnchoredPosition({x, -200.0F});
         rect.setSizeDelta({360.0F, 140.0F});
@@ -290,7 +284,7 @@ void AddMenuShell(Engine::GameObject& menuCanvas) {
     context->AddInstaller(*presenterBindings);
     context->AddInstaller(*menuBindings);
     menuCanvas.AddComponent<BlurImageGenerator>();
-    Engine::GameObject& badges = Child(menuCanvas, "MenuNotifications");
+    Engine::GameObject& badges = Engine::CreateUIChild(menuCanvas, "MenuNotifications");
     badges.AddComponent<UISoundPlayer>();
     badges.AddComponent<MenuNotificationSystem>();
     menuCanvas.AddComponent<WaitingWindowsManager>();
@@ -301,7 +295,7 @@ void AddMenuShell(Engine::GameObject& menuCanvas) {
     menuCanvas.AddComponent<ServicesOrderController>();
     menuCanvas.AddComponent<BackButtonListener>();
     menuCanvas.AddComponent<GlobalAnimationController>();
-    Child(menuCanvas, "Warnings").AddComponent<WarningWindow>();
+    Engine::CreateUIChild(menuCanvas, "Warnings").AddComponent<WarningWindow>();
     Engine::GameObject& events = Engine::GameObject::Create("EventSystem");
     events.transform().SetParent(&menuCanvas.transform(), false);
     events.AddComponent<Engine::EventSystem>();

@@ -13,6 +13,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
 #include "menu/league/trophyroad/LeagueInfo.h"
 #include "menu/league/trophyroad/SeasonResult.h"
 #include "menu/league/trophyroad/TrophyClaim.h"
@@ -32,19 +33,8 @@ namespace VT::MainMenu {
 
 namespace {
 
-Engine::GameObject& Child(Engine::GameObject& parent, const std::string& name) {
-    Engine::GameObject& child = Engine::GameObject::Create(name);
-    child.AddComponent<Engine::RectTransform>();
-    child.transform().SetParent(&parent.transform(), false);
-    return child;
-}
-
-Engine::RectTransform* Rect(Engine::GameObject& object) {
-    return dynamic_cast<Engine::RectTransform*>(&object.transform());
-}
-
 Engine::Text* AddText(Engine::GameObject& parent, const std::string& name) {
-    return Child(parent, name).AddComponent<Engine::Text>();
+    return Engine::CreateUIChild(parent, name).AddComponent<Engine::Text>();
 }
 
 template <class Target> void OnClick(Engine::GameObject& object, Target* target, void (Target::*handler)()) {
@@ -58,44 +48,44 @@ template <class Target> void OnClick(Engine::GameObject& object, Target* target,
 
 // A horizontal scroll over a viewport and its content.
 Engine::ScrollRect& AddScroll(Engine::GameObject& object) {
-    Engine::RectTransform* rect = Rect(object);
+    Engine::RectTransform* rect = &Engine::RectOf(object);
     rect->setAnchorMin({0.0F, 0.0F});
     rect->setAnchorMax({1.0F, 1.0F});
     rect->setSizeDelta({0.0F, 0.0F});
     auto* scroll = object.AddComponent<Engine::ScrollRect>();
     scroll->setHorizontal(true);
     scroll->setVertical(false);
-    Engine::GameObject& viewport = Child(object, "Viewport");
-    Engine::RectTransform* area = Rect(viewport);
+    Engine::GameObject& viewport = Engine::CreateUIChild(object, "Viewport");
+    Engine::RectTransform* area = &Engine::RectOf(viewport);
     area->setAnchorMin({0.0F, 0.0F});
     area->setAnchorMax({1.0F, 1.0F});
     area->setSizeDelta({0.0F, 0.0F});
     scroll->setViewport(area);
-    scroll->setContent(Rect(Child(viewport, "Content")));
+    scroll->setContent(&Engine::RectOf(Engine::CreateUIChild(viewport, "Content")));
     return *scroll;
 }
 
 // The emblem's orb and master forms with three stage shards, and its rank label.
 UILeagueIcon* AddLeagueIcon(Engine::GameObject& root) {
     auto* icon = root.AddComponent<UILeagueIcon>();
-    Engine::GameObject& orbContent = Child(root, "Orb");
+    Engine::GameObject& orbContent = Engine::CreateUIChild(root, "Orb");
     auto* orb = orbContent.AddComponent<OrbLeagueIcon>();
     orb->_content = &orbContent;
-    orb->_frameBack = Child(orbContent, "FrameBack").AddComponent<Engine::Image>();
-    orb->_orbBack = Child(orbContent, "OrbBack").AddComponent<Engine::Image>();
-    orb->_orb = Child(orbContent, "OrbImage").AddComponent<Engine::Image>();
-    orb->_glow = Child(orbContent, "Glow").AddComponent<Engine::Image>();
-    orb->_spikes = Child(orbContent, "Spikes").AddComponent<Engine::Image>();
-    orb->_frameFront = Child(orbContent, "FrameFront").AddComponent<Engine::Image>();
+    orb->_frameBack = Engine::CreateUIChild(orbContent, "FrameBack").AddComponent<Engine::Image>();
+    orb->_orbBack = Engine::CreateUIChild(orbContent, "OrbBack").AddComponent<Engine::Image>();
+    orb->_orb = Engine::CreateUIChild(orbContent, "OrbImage").AddComponent<Engine::Image>();
+    orb->_glow = Engine::CreateUIChild(orbContent, "Glow").AddComponent<Engine::Image>();
+    orb->_spikes = Engine::CreateUIChild(orbContent, "Spikes").AddComponent<Engine::Image>();
+    orb->_frameFront = Engine::CreateUIChild(orbContent, "FrameFront").AddComponent<Engine::Image>();
     for (int i = 0; i < 3; ++i) {
-        orb->_shards.emplace_back(Child(orbContent, "Shard" + std::to_string(i)).AddComponent<Engine::Image>());
+        orb->_shards.emplace_back(Engine::CreateUIChild(orbContent, "Shard" + std::to_string(i)).AddComponent<Engine::Image>());
     }
-    Engine::GameObject& masterContent = Child(root, "Master");
+    Engine::GameObject& masterContent = Engine::CreateUIChild(root, "Master");
     auto* master = masterContent.AddComponent<MasterLeagueIcon>();
     master->_content = &masterContent;
-    master->_glowPrimary = Child(masterContent, "GlowPrimary").AddComponent<Engine::Image>();
-    master->_glowSecondary = Child(masterContent, "GlowSecondary").AddComponent<Engine::Image>();
-    master->_imageIcon = Child(masterContent, "Stage").AddComponent<Engine::Image>();
+    master->_glowPrimary = Engine::CreateUIChild(masterContent, "GlowPrimary").AddComponent<Engine::Image>();
+    master->_glowSecondary = Engine::CreateUIChild(masterContent, "GlowSecondary").AddComponent<Engine::Image>();
+    master->_imageIcon = Engine::CreateUIChild(masterContent, "Stage").AddComponent<Engine::Image>();
     icon->_orbIcon = orb;
     icon->_masterIcon = master;
     icon->_rankDisplay = AddText(root, "Rank");
@@ -106,13 +96,13 @@ void BuildRewardItem(Engine::GameObject& root) {
     root.AddComponent<RewardItemModel>();
     auto* view = root.AddComponent<RewardItemView>();
     root.AddComponent<RewardItemPresenter>();
-    view->_itemDataViewHolder = Child(root, "ItemView").AddComponent<Engine::CanvasGroup>();
-    view->_skinItemHolder = Child(root, "SkinView").AddComponent<Engine::CanvasGroup>();
-    view->_defaultContent = &Child(root, "DefaultContent");
-    view->_cardContent = &Child(root, "CardContent");
-    view->_avatarContent = &Child(root, "AvatarContent");
+    view->_itemDataViewHolder = Engine::CreateUIChild(root, "ItemView").AddComponent<Engine::CanvasGroup>();
+    view->_skinItemHolder = Engine::CreateUIChild(root, "SkinView").AddComponent<Engine::CanvasGroup>();
+    view->_defaultContent = &Engine::CreateUIChild(root, "DefaultContent");
+    view->_cardContent = &Engine::CreateUIChild(root, "CardContent");
+    view->_avatarContent = &Engine::CreateUIChild(root, "AvatarContent");
     view->_rewardAmountText = AddText(root, "Amount");
-    Engine::GameObject& claim = Child(root, "Claim");
+    Engine::GameObject& claim = Engine::CreateUIChild(root, "Claim");
     OnClick(claim, view, &RewardItemView::ClaimRewardPressed);
     view->_claimButton = claim.GetComponent<Engine::Button>();
     claim.GetComponent<Engine::Button>()->setInteractable(false);
@@ -125,62 +115,62 @@ void BuildCell(Engine::GameObject& root) {
     root.AddComponent<TrophyRoadItemPresenter>();
     root.AddComponent<TrophyRoadItemFriendsPresenter>();
     auto* friends = root.AddComponent<TrophyRoadItemFriendsView>();
-    view->_placeImage = Child(root, "Place").AddComponent<Engine::Image>();
-    Engine::GameObject& bar = Child(root, "ProgressBar");
-    view->_progressBarContent.emplace_back(Rect(bar));
-    auto* fill = Child(bar, "Fill").AddComponent<Engine::Image>();
+    view->_placeImage = Engine::CreateUIChild(root, "Place").AddComponent<Engine::Image>();
+    Engine::GameObject& bar = Engine::CreateUIChild(root, "ProgressBar");
+    view->_progressBarContent.emplace_back(&Engine::RectOf(bar));
+    auto* fill = Engine::CreateUIChild(bar, "Fill").AddComponent<Engine::Image>();
     fill->setType(Engine::Image::Type::Filled);
     view->_currentRatingFillImage = fill;
-    view->_firstItemContent.emplace_back(&Child(root, "FirstItemContent"));
-    Engine::GameObject& rank = Child(bar, "MyRank");
-    view->_myRankHolder = Rect(rank);
+    view->_firstItemContent.emplace_back(&Engine::CreateUIChild(root, "FirstItemContent"));
+    Engine::GameObject& rank = Engine::CreateUIChild(bar, "MyRank");
+    view->_myRankHolder = &Engine::RectOf(rank);
     view->_myRankText = AddText(rank, "Rating");
     view->_itemPosText = AddText(root, "Number");
 
     // The reward content comes first: the cell's own reward item is the first one below it.
-    Engine::GameObject& reward = Child(root, "RewardItem");
+    Engine::GameObject& reward = Engine::CreateUIChild(root, "RewardItem");
     view->_rewardItemHolder = &reward;
     BuildRewardItem(reward);
 
-    Engine::GameObject& mode = Child(root, "GameModeItem");
+    Engine::GameObject& mode = Engine::CreateUIChild(root, "GameModeItem");
     view->_gameModeItemHolder = &mode;
     mode.AddComponent<GameModeItemPresenter>();
     auto* modeView = mode.AddComponent<GameModeItemView>();
-    modeView->_backgroundImage = Child(mode, "Background").AddComponent<Engine::Image>();
-    modeView->_iconImage = Child(mode, "Icon").AddComponent<Engine::Image>();
+    modeView->_backgroundImage = Engine::CreateUIChild(mode, "Background").AddComponent<Engine::Image>();
+    modeView->_iconImage = Engine::CreateUIChild(mode, "Icon").AddComponent<Engine::Image>();
     modeView->_nameText = AddText(mode, "Name");
     modeView->_descText = AddText(mode, "Description");
 
-    Engine::GameObject& league = Child(root, "LeagueItem");
+    Engine::GameObject& league = Engine::CreateUIChild(root, "LeagueItem");
     view->_leagueItemHolder = &league;
     league.AddComponent<LeagueItemModel>();
     auto* leagueView = league.AddComponent<LeagueItemView>();
     auto* leaguePresenter = league.AddComponent<LeagueItemPresenter>();
-    Engine::GameObject& emblem = Child(league, "Emblem");
+    Engine::GameObject& emblem = Engine::CreateUIChild(league, "Emblem");
     OnClick(emblem, leaguePresenter, &LeagueItemPresenter::Click);
     leagueView->_leagueIcon = AddLeagueIcon(emblem);
-    leagueView->_tutorialLeagueIcon = &Child(league, "TutorialIcon");
+    leagueView->_tutorialLeagueIcon = &Engine::CreateUIChild(league, "TutorialIcon");
     leagueView->_leagueName = AddText(league, "Name");
-    BuildRewardItem(Child(league, "LeagueReward"));
+    BuildRewardItem(Engine::CreateUIChild(league, "LeagueReward"));
 
-    friends->_container = Rect(Child(root, "Friends"));
+    friends->_container = &Engine::RectOf(Engine::CreateUIChild(root, "Friends"));
 }
 
 void BuildMapItem(Engine::GameObject& root) {
     root.AddComponent<Engine::RectTransform>();
     root.AddComponent<MapItemPresenter>();
     auto* view = root.AddComponent<MapItemView>();
-    view->_background = Child(root, "Background").AddComponent<Engine::Image>();
+    view->_background = Engine::CreateUIChild(root, "Background").AddComponent<Engine::Image>();
 }
 
 void BuildFriend(Engine::GameObject& root) {
     root.AddComponent<Engine::RectTransform>();
     auto* presenter = root.AddComponent<TrophyRoadFriendPresenter>();
     auto* view = root.AddComponent<TrophyRoadFriendView>();
-    Engine::GameObject& content = Child(root, "Content");
-    view->_contentHolder = Rect(content);
+    Engine::GameObject& content = Engine::CreateUIChild(root, "Content");
+    view->_contentHolder = &Engine::RectOf(content);
     view->_contentHolderCanvasGroup = content.AddComponent<Engine::CanvasGroup>();
-    Engine::GameObject& avatar = Child(content, "Avatar");
+    Engine::GameObject& avatar = Engine::CreateUIChild(content, "Avatar");
     view->_avatarHolder = &avatar.transform();
     view->_avatarImage = avatar.AddComponent<Engine::Image>();
     avatar.AddComponent<Engine::Button>()->onClick().AddListener(
@@ -189,25 +179,25 @@ void BuildFriend(Engine::GameObject& root) {
                 live->Click();
             }
         });
-    Engine::GameObject& panel = Child(content, "InfoPanel");
+    Engine::GameObject& panel = Engine::CreateUIChild(content, "InfoPanel");
     view->_infoPanelHolder = panel.AddComponent<Engine::CanvasGroup>();
     view->_nicknameText = AddText(panel, "Nickname");
     view->_ratingText = AddText(panel, "Rating");
-    OnClick(Child(panel, "Info"), presenter, &TrophyRoadFriendPresenter::ClickInfo);
+    OnClick(Engine::CreateUIChild(panel, "Info"), presenter, &TrophyRoadFriendPresenter::ClickInfo);
 }
 
 TrophyClaimWindowView& AddClaimWindow(Engine::GameObject& unit, const std::string& name) {
-    Engine::GameObject& holder = Child(unit, name);
+    Engine::GameObject& holder = Engine::CreateUIChild(unit, name);
     auto* view = holder.AddComponent<TrophyClaimWindowView>();
-    Engine::GameObject& window = Child(holder, "Window");
+    Engine::GameObject& window = Engine::CreateUIChild(holder, "Window");
     view->_window = &window;
-    Engine::GameObject& claim = Child(window, "Claim");
+    Engine::GameObject& claim = Engine::CreateUIChild(window, "Claim");
     OnClick(claim, view, &TrophyClaimWindowView::Accept);
     view->_claimButton = &claim;
-    Engine::GameObject& okay = Child(window, "Okay");
+    Engine::GameObject& okay = Engine::CreateUIChild(window, "Okay");
     OnClick(okay, view, &TrophyClaimWindowView::HideWindow);
     view->_okayButton = &okay;
-    OnClick(Child(window, "Close"), view, &TrophyClaimWindowView::HideWindow);
+    OnClick(Engine::CreateUIChild(window, "Close"), view, &TrophyClaimWindowView::HideWindow);
     auto* registration = window.AddComponent<Shell::RegisteringWindow>();
     registration->_parent = &holder;
     registration->_isPopupWindow = true;
@@ -295,12 +285,12 @@ void RegisterTrophyRoadTemplates() {
 
 Engine::GameObject& AddTrophyRoad(Engine::GameObject& menuCanvas) {
     RegisterTrophyRoadTemplates();
-    Engine::GameObject& unit = Child(menuCanvas, "TrophyRoad");
+    Engine::GameObject& unit = Engine::CreateUIChild(menuCanvas, "TrophyRoad");
     auto* helper = unit.AddComponent<TrophyRoadHelper>();
     auto* accessor = unit.AddComponent<TrophyRoadAccessor>();
 
     // The window's holder stays awake (its presenter starts the auto-open); the shown part is the window.
-    Engine::GameObject& holder = Child(unit, "TrophyRoadWindow");
+    Engine::GameObject& holder = Engine::CreateUIChild(unit, "TrophyRoadWindow");
     auto* model = holder.AddComponent<TrophyRoadWindowModel>();
     (void)model;
     auto* presenter = holder.AddComponent<TrophyRoadWindowPresenter>();
@@ -312,53 +302,53 @@ Engine::GameObject& AddTrophyRoad(Engine::GameObject& menuCanvas) {
     holder.AddComponent<TrophyClaimPresenter>();
     holder.AddComponent<TrophyClaimView>();
 
-    Engine::GameObject& window = Child(holder, "Window");
+    Engine::GameObject& window = Engine::CreateUIChild(holder, "Window");
     view->_window = &window;
     auto* registration = window.AddComponent<Shell::RegisteringWindow>();
     registration->_parent = &holder;
     // A press on the window that no control takes resets the friends' panels.
     OnClick(window, view, &TrophyRoadWindowView::PointerDown);
 
-    Engine::GameObject& map = Child(window, "Map");
+    Engine::GameObject& map = Engine::CreateUIChild(window, "Map");
     AddScroll(map);
     map.AddComponent<InfinityTrophyRoadMapScrollView>();
 
-    Engine::GameObject& roadObject = Child(window, "Road");
+    Engine::GameObject& roadObject = Engine::CreateUIChild(window, "Road");
     Engine::ScrollRect& roadScroll = AddScroll(roadObject);
     auto* road = roadObject.AddComponent<InfinityTrophyRoadScrollView>();
     road->_viewportRectTransform = roadScroll.viewport();
-    road->_borderRectTransform = Rect(Child(window, "Border"));
+    road->_borderRectTransform = &Engine::RectOf(Engine::CreateUIChild(window, "Border"));
     view->_infinityTrophyRoadScrollView = road;
 
-    Engine::GameObject& scrollButton = Child(window, "ScrollButton");
+    Engine::GameObject& scrollButton = Engine::CreateUIChild(window, "ScrollButton");
     road->_scrollButtonHolder = scrollButton.AddComponent<Engine::CanvasGroup>();
     scrollButton.AddComponent<Engine::Image>();
     view->_scrollButton = scrollButton.AddComponent<Engine::Button>();
 
-    Engine::GameObject& count = Child(window, "RewardsCount");
+    Engine::GameObject& count = Engine::CreateUIChild(window, "RewardsCount");
     view->_countTextHolder = &count;
     view->_rewardsCount = AddText(count, "Count");
-    Engine::GameObject& seasonReset = Child(window, "SeasonReset");
+    Engine::GameObject& seasonReset = Engine::CreateUIChild(window, "SeasonReset");
     view->_seasonResetTextHolder = &seasonReset;
     auto* seasonText = seasonReset.AddComponent<ChestRemainTimeView>();
     seasonText->_remainText = AddText(seasonReset, "Time");
     remaining->_view = seasonText;
-    OnClick(Child(window, "Close"), presenter, &TrophyRoadWindowPresenter::Close);
+    OnClick(Engine::CreateUIChild(window, "Close"), presenter, &TrophyRoadWindowPresenter::Close);
     window.SetActive(false);
 
     // The main screen's button.
-    Engine::GameObject& buttonObject = Child(unit, "TrophyRoadButton");
+    Engine::GameObject& buttonObject = Engine::CreateUIChild(unit, "TrophyRoadButton");
     auto* buttonView = buttonObject.AddComponent<TrophyRoadButtonView>();
     buttonObject.AddComponent<TrophyRoadIconManager>();
     buttonObject.AddComponent<TrophyRoadButtonPresenter>();
     OnClick(buttonObject, buttonView, &TrophyRoadButtonView::Click);
-    Engine::GameObject& iconContainer = Child(buttonObject, "Icon");
+    Engine::GameObject& iconContainer = Engine::CreateUIChild(buttonObject, "Icon");
     buttonView->_iconContainer = &iconContainer;
     buttonView->_icon = iconContainer.AddComponent<Engine::Image>();
-    buttonView->_iconBg = Child(buttonObject, "IconBackground").AddComponent<Engine::Image>();
-    buttonView->_claimContainer = &Child(buttonObject, "Claimable");
-    buttonView->_defaultContainer = &Child(buttonObject, "Default");
-    auto* bar = Child(buttonObject, "Progress").AddComponent<Engine::Image>();
+    buttonView->_iconBg = Engine::CreateUIChild(buttonObject, "IconBackground").AddComponent<Engine::Image>();
+    buttonView->_claimContainer = &Engine::CreateUIChild(buttonObject, "Claimable");
+    buttonView->_defaultContainer = &Engine::CreateUIChild(buttonObject, "Default");
+    auto* bar = Engine::CreateUIChild(buttonObject, "Progress").AddComponent<Engine::Image>();
     bar->setType(Engine::Image::Type::Filled);
     buttonView->_progressBar = bar;
 
@@ -369,31 +359,31 @@ Engine::GameObject& AddTrophyRoad(Engine::GameObject& menuCanvas) {
     TrophyClaimWindowView& skinView = AddClaimWindow(unit, "SkinClaimWindow");
     auto* skin = skinView.gameObject().AddComponent<SkinTrophyClaimWindowPresenter>();
     skin->_skinView = &skinView;
-    skin->_content = &Child(*skinView._window.Get(), "Content");
-    auto* avatar = Child(unit, "AvatarClaimWindow").AddComponent<AvatarTrophyClaimWindowPresenter>();
+    skin->_content = &Engine::CreateUIChild(*skinView._window.Get(), "Content");
+    auto* avatar = Engine::CreateUIChild(unit, "AvatarClaimWindow").AddComponent<AvatarTrophyClaimWindowPresenter>();
 
     // The season's results, a queued pop-up.
-    Engine::GameObject& seasonHolder = Child(unit, "SeasonResultWindow");
+    Engine::GameObject& seasonHolder = Engine::CreateUIChild(unit, "SeasonResultWindow");
     auto* seasonView = seasonHolder.AddComponent<SeasonResultWindowView>();
     auto* season = seasonHolder.AddComponent<SeasonResultWindowPresenter>();
-    Engine::GameObject& seasonWindow = Child(seasonHolder, "Window");
+    Engine::GameObject& seasonWindow = Engine::CreateUIChild(seasonHolder, "Window");
     seasonView->_window = &seasonWindow;
     auto* seasonRegistration = seasonWindow.AddComponent<Shell::RegisteringWindow>();
     seasonRegistration->_parent = &seasonHolder;
     seasonRegistration->_isPopupWindow = true;
-    seasonView->_animationSkipBlocker = &Child(seasonWindow, "SkipBlocker");
+    seasonView->_animationSkipBlocker = &Engine::CreateUIChild(seasonWindow, "SkipBlocker");
     OnClick(*seasonView->_animationSkipBlocker.Get(), seasonView, &SeasonResultWindowView::Skip);
-    seasonView->_prevRatingProgress = Rect(Child(seasonWindow, "PreviousRating"));
-    seasonView->_newRatingProgress = Rect(Child(seasonWindow, "NewRating"));
+    seasonView->_prevRatingProgress = &Engine::RectOf(Engine::CreateUIChild(seasonWindow, "PreviousRating"));
+    seasonView->_newRatingProgress = &Engine::RectOf(Engine::CreateUIChild(seasonWindow, "NewRating"));
     seasonView->_prevRatingText = AddText(seasonWindow, "PreviousRatingText");
     seasonView->_currentRatingText = AddText(seasonWindow, "CurrentRatingText");
-    seasonView->_previousLeagueIcon = AddLeagueIcon(Child(seasonWindow, "PreviousLeague"));
-    seasonView->_currentLeagueIcon = AddLeagueIcon(Child(seasonWindow, "CurrentLeague"));
-    OnClick(Child(seasonWindow, "Close"), seasonView, &SeasonResultWindowView::CloseClick);
+    seasonView->_previousLeagueIcon = AddLeagueIcon(Engine::CreateUIChild(seasonWindow, "PreviousLeague"));
+    seasonView->_currentLeagueIcon = AddLeagueIcon(Engine::CreateUIChild(seasonWindow, "CurrentLeague"));
+    OnClick(Engine::CreateUIChild(seasonWindow, "Close"), seasonView, &SeasonResultWindowView::CloseClick);
     seasonWindow.SetActive(false);
 
     // The league information's data.
-    Child(unit, "LeagueInfoWindow").AddComponent<LeagueInfoWindowModel>();
+    Engine::CreateUIChild(unit, "LeagueInfoWindow").AddComponent<LeagueInfoWindowModel>();
 
     auto* installer = unit.AddComponent<TrophyRoadUnitInstaller>();
     installer->_seasonResultWindow = season;

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
 #include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shell/home/HomeScreen.h"
 #include "menu/shell/home/HomeScreenAnimation.h"
@@ -17,27 +18,16 @@ namespace VT::Shell {
 
 namespace {
 
-Engine::GameObject& Child(Engine::GameObject& parent, const std::string& name) {
-    Engine::GameObject& child = Engine::GameObject::Create(name);
-    child.AddComponent<Engine::RectTransform>();
-    child.transform().SetParent(&parent.transform(), false);
-    return child;
-}
-
-Engine::RectTransform* Rect(Engine::GameObject& object) {
-    return dynamic_cast<Engine::RectTransform*>(&object.transform());
-}
-
 constexpr int ChestSlots = 4;
 
 // A counter badge with its glow on a hub button, counting the key's elements.
 void AddBadge(Engine::GameObject& button, MenuNotificationKey key) {
-    Engine::GameObject& badge = Child(button, "Notification");
+    Engine::GameObject& badge = Engine::CreateUIChild(button, "Notification");
     auto* image = badge.AddComponent<Engine::Image>();
     auto* listener = badge.AddComponent<MenuNotificationListener>();
     listener->_listenKeys = {key};
     listener->_notifyImage = image;
-    listener->_countText = Child(badge, "Count").AddComponent<Engine::Text>();
+    listener->_countText = Engine::CreateUIChild(badge, "Count").AddComponent<Engine::Text>();
     auto* glow = badge.AddComponent<SyncGlowingAnimation>();
     glow->_targets = {Engine::Ref<Engine::Image>(image)};
     glow->_startAlpha = 0.4F;
@@ -49,26 +39,26 @@ void AddBadge(Engine::GameObject& button, MenuNotificationKey key) {
 } // namespace
 
 void AddHomeScreen(Engine::GameObject& menuCanvas, Engine::SceneContext& context) {
-    Engine::GameObject& home = Child(menuCanvas, "HomeScreen");
+    Engine::GameObject& home = Engine::CreateUIChild(menuCanvas, "HomeScreen");
     auto* view = home.AddComponent<HomeScreenAnimationView>();
     view->_windowCanvasGroup = home.AddComponent<Engine::CanvasGroup>();
-    Engine::GameObject& content = Child(home, "Content");
+    Engine::GameObject& content = Engine::CreateUIChild(home, "Content");
     view->_mainMenuCanvasGroup = content.AddComponent<Engine::CanvasGroup>();
-    Engine::GameObject& chests = Child(content, "Chests");
+    Engine::GameObject& chests = Engine::CreateUIChild(content, "Chests");
     for (int i = 0; i < ChestSlots; ++i) {
-        view->_chestTransforms.emplace_back(Rect(Child(chests, "ChestSlot" + std::to_string(i))));
+        view->_chestTransforms.emplace_back(&Engine::RectOf(Engine::CreateUIChild(chests, "ChestSlot" + std::to_string(i))));
     }
-    Engine::GameObject& play = Child(content, "Play");
-    view->_playUI = Rect(play);
-    view->_leagueUI = Rect(Child(content, "League"));
-    Engine::GameObject& mode = Child(content, "GameModeButton");
-    view->_gameModeButton = Rect(mode);
-    Engine::GameObject& holder = Child(content, "PlayerHolder");
+    Engine::GameObject& play = Engine::CreateUIChild(content, "Play");
+    view->_playUI = &Engine::RectOf(play);
+    view->_leagueUI = &Engine::RectOf(Engine::CreateUIChild(content, "League"));
+    Engine::GameObject& mode = Engine::CreateUIChild(content, "GameModeButton");
+    view->_gameModeButton = &Engine::RectOf(mode);
+    Engine::GameObject& holder = Engine::CreateUIChild(content, "PlayerHolder");
     view->_playerHolder = &holder.transform();
-    view->_playerRawImage = Child(holder, "Player").AddComponent<Engine::RawImage>();
+    view->_playerRawImage = Engine::CreateUIChild(holder, "Player").AddComponent<Engine::RawImage>();
 
-    AddBadge(Child(content, "StoreButton"), MenuNotificationKey::SHOP);
-    AddBadge(Child(content, "DailyQuestsButton"), MenuNotificationKey::QUESTS);
+    AddBadge(Engine::CreateUIChild(content, "StoreButton"), MenuNotificationKey::SHOP);
+    AddBadge(Engine::CreateUIChild(content, "DailyQuestsButton"), MenuNotificationKey::QUESTS);
 
     auto* presenter = home.AddComponent<HomeScreenAnimationPresenter>();
     auto* access = home.AddComponent<HomeScreenAccess>();
@@ -78,8 +68,8 @@ void AddHomeScreen(Engine::GameObject& menuCanvas, Engine::SceneContext& context
     home.AddComponent<HomeScreenSoundView>();
     home.AddComponent<HomeScreenSoundPresenter>();
     auto* highlight = home.AddComponent<HomeScreenHighlightView>();
-    highlight->_playButtonRect = Rect(play);
-    highlight->_modeButtonRect = Rect(mode);
+    highlight->_playButtonRect = &Engine::RectOf(play);
+    highlight->_modeButtonRect = &Engine::RectOf(mode);
     auto* homeBindings = home.AddComponent<HomeScreenInstaller>();
     homeBindings->_highlightView = highlight;
     homeBindings->_homeScreenAccess = access;

@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
 #include "menu/league/play/GameModePopup.h"
 #include "menu/league/play/MatchmakingSystem.h"
 #include "menu/league/play/PlayButton.h"
@@ -22,13 +23,6 @@ namespace VT::MainMenu {
 
 namespace {
 
-Engine::GameObject& Child(Engine::GameObject& parent, const std::string& name) {
-    Engine::GameObject& child = Engine::GameObject::Create(name);
-    child.AddComponent<Engine::RectTransform>();
-    child.transform().SetParent(&parent.transform(), false);
-    return child;
-}
-
 // A tap target of the given size at a position from its parent's centre.
 Engine::GameObject& Place(Engine::GameObject& object, Engine::Vector2 position, Engine::Vector2 size) {
     auto& rect = static_cast<Engine::RectTransform&>(object.transform());
@@ -40,7 +34,7 @@ Engine::GameObject& Place(Engine::GameObject& object, Engine::Vector2 position, 
 // A tappable button whose object is shown while its state event says so.
 Engine::GameObject& StateButton(Engine::GameObject& parent, const std::string& name, Engine::Event<void(bool)>& shown,
                                 std::function<void()> onClick) {
-    Engine::GameObject& object = Place(Child(parent, name), {0.0F, 0.0F}, {420.0F, 160.0F});
+    Engine::GameObject& object = Place(Engine::CreateUIChild(parent, name), {0.0F, 0.0F}, {420.0F, 160.0F});
     object.AddComponent<Engine::Image>();
     auto* button = object.AddComponent<Engine::Button>();
     button->onClick().AddListener(std::move(onClick));
@@ -54,11 +48,11 @@ Engine::GameObject& StateButton(Engine::GameObject& parent, const std::string& n
 }
 
 Engine::GameObject& BuildGameModePopup(Engine::GameObject& area, GameModePopupView*& view) {
-    Engine::GameObject& window = Place(Child(area, "GameModePopup"), {0.0F, 0.0F}, {1000.0F, 800.0F});
+    Engine::GameObject& window = Place(Engine::CreateUIChild(area, "GameModePopup"), {0.0F, 0.0F}, {1000.0F, 800.0F});
     view = window.AddComponent<GameModePopupView>();
     float x = -220.0F;
     for (const char* mode : {"Duel", "Team"}) {
-        Engine::GameObject& button = Place(Child(window, mode), {x, 0.0F}, {400.0F, 300.0F});
+        Engine::GameObject& button = Place(Engine::CreateUIChild(window, mode), {x, 0.0F}, {400.0F, 300.0F});
         x += 440.0F;
         button.AddComponent<Engine::Image>();
         button.AddComponent<Engine::Button>()->onClick().AddListener([view = Engine::Ref<GameModePopupView>(view),
@@ -71,12 +65,12 @@ Engine::GameObject& BuildGameModePopup(Engine::GameObject& area, GameModePopupVi
                 }
             }
         });
-        Engine::GameObject& mark = Child(button, "Selected");
+        Engine::GameObject& mark = Engine::CreateUIChild(button, "Selected");
         auto* group = mark.AddComponent<Engine::CanvasGroup>();
         group->setAlpha(0.0F);
         (std::string(mode) == "Duel" ? view->_duelButtonCanvas : view->_teamButtonCanvas) = group;
     }
-    Engine::GameObject& close = Place(Child(window, "Close"), {400.0F, 300.0F}, {120.0F, 120.0F});
+    Engine::GameObject& close = Place(Engine::CreateUIChild(window, "Close"), {400.0F, 300.0F}, {120.0F, 120.0F});
     close.AddComponent<Engine::Image>();
     close.AddComponent<Engine::Button>()->onClick().AddListener([view = Engine::Ref<GameModePopupView>(view)] {
         if (GameModePopupView* live = view.Get()) {
@@ -90,7 +84,7 @@ Engine::GameObject& BuildGameModePopup(Engine::GameObject& area, GameModePopupVi
 } // namespace
 
 Engine::GameObject& AddPlayScreen(Engine::GameObject& menuCanvas, const PlayScreenHooks& hooks) {
-    Engine::GameObject& area = Child(menuCanvas, "PlayArea");
+    Engine::GameObject& area = Engine::CreateUIChild(menuCanvas, "PlayArea");
     area.AddComponent<Engine::Canvas>();
     area.AddComponent<Engine::GraphicRaycaster>();
     IPlayerClientDataAdapter& profile = PlayerClientDataAdapter::Instance();
@@ -122,7 +116,7 @@ Engine::GameObject& AddPlayScreen(Engine::GameObject& menuCanvas, const PlayScre
     auto* model = area.AddComponent<PlayButtonModel>();
     model->Construct(profile);
     auto* view = area.AddComponent<PlayButtonView>();
-    Engine::GameObject& button = Place(Child(area, "PlayButton"), {0.0F, -300.0F}, {420.0F, 160.0F});
+    Engine::GameObject& button = Place(Engine::CreateUIChild(area, "PlayButton"), {0.0F, -300.0F}, {420.0F, 160.0F});
     auto clicked = [view = Engine::Ref<PlayButtonView>(view)](void (PlayButtonView::*handler)()) {
         return [view, handler] {
             if (PlayButtonView* live = view.Get()) {
@@ -134,7 +128,7 @@ Engine::GameObject& AddPlayScreen(Engine::GameObject& menuCanvas, const PlayScre
     StateButton(button, "Unready", view->_onCanUnreadyState, clicked(&PlayButtonView::HandleUnreadyButtonClick));
     StateButton(button, "Play", view->_onCanPlayState, clicked(&PlayButtonView::HandlePlayButtonClick));
     StateButton(button, "Cancel", view->_onCanCancelState, clicked(&PlayButtonView::HandleCancelButtonClick));
-    Engine::GameObject& found = Child(button, "MatchFound");
+    Engine::GameObject& found = Engine::CreateUIChild(button, "MatchFound");
     found.SetActive(false);
     view->_onMatchFoundState += [target = Engine::Ref<Engine::GameObject>(&found)](bool value) {
         if (Engine::GameObject* live = target.Get()) {
@@ -150,8 +144,8 @@ Engine::GameObject& AddPlayScreen(Engine::GameObject& menuCanvas, const PlayScre
         }
     };
     auto* timerView = area.AddComponent<SearchTimerView>();
-    timerView->_timerText = Child(area, "SearchTimer").AddComponent<Engine::Text>();
-    timerView->_loadingTransform = &Child(area, "SearchMarker").transform();
+    timerView->_timerText = Engine::CreateUIChild(area, "SearchTimer").AddComponent<Engine::Text>();
+    timerView->_loadingTransform = &Engine::CreateUIChild(area, "SearchMarker").transform();
 
     auto* showdown = area.AddComponent<ShowdownPlayBehaviour>();
     showdown->Construct(*system, *model);
