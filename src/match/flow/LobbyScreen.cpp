@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "match/flow/HudSound.h"
 #include "match/flow/HudText.h"
+#include "match/hud/controls/ComingAbilityMover.h"
 #include "match/session/AvatarsController.h"
 #include "match/session/GameMode.h"
 #include "match/session/LoadingViewGameplayRegistrator.h"
@@ -244,7 +245,15 @@ void LobbyScreen::PrepareGameplay() {
 
 Engine::Task<> LobbyScreen::LaunchComingAbilities() {
     co_await Engine::WaitForSeconds(_launchComingAbilityDelay);
-    OnLaunchComingAbilities.Invoke(_comingAbilityDelay + 0.25F);
+    const float delay = _comingAbilityDelay + 0.25F;
+    // A copy: a flight that lands may make or free a mover.
+    const std::vector<Engine::Ref<Hud::ComingAbilityMover>> movers = Hud::ComingAbilityMover::ComingAbilityMovers();
+    for (const Engine::Ref<Hud::ComingAbilityMover>& mover : movers) {
+        if (Hud::ComingAbilityMover* live = mover.Get()) {
+            live->StartTweening(delay);
+        }
+    }
+    OnLaunchComingAbilities.Invoke(delay);
 }
 
 } // namespace VT

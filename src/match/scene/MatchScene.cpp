@@ -315,6 +315,12 @@ void BuildClientParts() {
     Hud::BuildOverlaysHud(&controls);
     // What the controls refuse is told on the HUD's info panel.
     Hud::ControlsNotices::SetErrorHandler([](const std::string& text) { InfoPanel::ShowError(text); });
+    // Their sounds ("CardReady", the first card's arrival) are match sounds.
+    Hud::ControlsNotices::SetSoundHandler([](const std::string& id) {
+        if (GameplaySounds* match = GameplaySounds::Instance()) {
+            match->PlaySound(id);
+        }
+    });
     if (const std::function<void()>& addParts = *s_clientSceneParts) {
         addParts();
     }

@@ -6,6 +6,7 @@
 #include "match/arena/ManaBehaviour.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/hud/controls/AbilityJoystick.h"
+#include "match/hud/controls/ComingAbilityMover.h"
 #include "match/hud/controls/ControlsNotices.h"
 #include "match/hud/controls/JoystickGroupView.h"
 #include "match/session/Player.h"
@@ -69,6 +70,9 @@ void AbilityButton::Show(AbilityModel& ability) {
     _shownCardId = ability.DataId.Get();
     _shownCost = ability.ManaCost();
     _fading = false;
+    if (ComingAbilityMover* mover = _comingAbilityMover.Get()) {
+        mover->PrepareTween();
+    }
 }
 
 void AbilityButton::ForceSetButton(AbilityModel& ability) {
@@ -76,6 +80,9 @@ void AbilityButton::ForceSetButton(AbilityModel& ability) {
     Show(ability);
     _fill = 0;
     IsIconScale = false;
+    if (ComingAbilityMover* mover = _comingAbilityMover.Get()) {
+        mover->Complete();
+    }
 }
 
 void AbilityButton::SetAbility(AbilityModel& ability, bool canSwap) {
@@ -120,7 +127,11 @@ Engine::Task<> AbilityButton::Arrival(bool fadeFirst) {
     while (_cooldownTimer > 0) {
         co_await Engine::NextFrame();
     }
-    co_await Engine::WaitForSeconds(FlightDuration);
+    if (ComingAbilityMover* mover = _comingAbilityMover.Get()) {
+        if (Engine::TweenPtr flight = mover->StartTweening()) {
+            co_await flight->WaitForCompletion();
+        }
+    }
     IsMoving = false;
 }
 

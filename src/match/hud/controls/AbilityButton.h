@@ -17,6 +17,7 @@ class AbilityModel;
 namespace VT::Hud {
 
 class AbilityJoystick;
+class ComingAbilityMover;
 class JoystickGroupView;
 
 class AbilityButton : public Engine::MonoBehaviour {
@@ -26,14 +27,14 @@ public:
     // Waits longer than this grow and fade the old card out first.
     static constexpr float FadeThreshold = 0.5F;
     static constexpr float FadeDuration = 0.5F;
-    // The next card's flight into the slot.
-    static constexpr float FlightDuration = 0.25F;
 
     bool IsIconScale = false;
     bool IsMoving = false;
     bool Skip = false;
     bool DisableActivateDelay = false;
     Engine::Ref<JoystickGroupView> _groupView;
+    // The next card's flight into the slot; without one a new card shows in place.
+    Engine::Ref<ComingAbilityMover> _comingAbilityMover;
 
     void SetAbility(AbilityModel& ability, bool canSwap);
     void ForceSetButton(AbilityModel& ability);

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "match/hud/controls/AbilityButton.h"
+#include "match/hud/controls/ComingAbilityMover.h"
 #include "match/hud/controls/AbilityJoystick.h"
 #include "match/hud/controls/Announcer.h"
 #include "match/hud/controls/CastBar.h"
@@ -33,6 +34,10 @@ const Engine::Vector2 MeleeButtonSize{180, 180};
 constexpr float CardStickSize = 200;
 const Engine::Vector2 FirstCardAt{380, -380};
 constexpr float CardSpacing = 220;
+// Where the next card waits, left of the hand, before it flies into a freed slot.
+const Engine::Vector2 NextCardAt{FirstCardAt.x - CardSpacing, FirstCardAt.y};
+constexpr float NextCardSize = 120;
+constexpr float CostBadgeSize = 60;
 
 Engine::GameObject& Panel(const std::string& name, Engine::Transform& parent, Engine::Vector2 at,
                           Engine::Vector2 size) {
@@ -44,6 +49,25 @@ Engine::GameObject& Panel(const std::string& name, Engine::Transform& parent, En
     return object;
 }
 } // namespace
+
+// Touches pass through the picture to the joystick beneath.
+ComingAbilityMover& AddCardPicture(Engine::GameObject& button, Engine::Transform& nextCard) {
+    Engine::GameObject& card = Engine::CreateUIObject("Card", &button.transform());
+    static_cast<Engine::RectTransform&>(card.transform()).setSizeDelta({CardStickSize, CardStickSize});
+    card.AddComponent<Engine::Image>()->setRaycastTarget(false);
+    Engine::GameObject& cost = Engine::CreateUIObject("Cost", &card.transform());
+    auto& costRect = static_cast<Engine::RectTransform&>(cost.transform());
+    costRect.setSizeDelta({CostBadgeSize, CostBadgeSize});
+    costRect.setAnchoredPosition({0, -CardStickSize / 2});
+    cost.AddComponent<Engine::Image>()->setRaycastTarget(false);
+    Engine::GameObject& elements = Engine::CreateUIObject("Elements", &button.transform());
+    auto* mover = card.AddComponent<ComingAbilityMover>();
+    mover->_manaCostTransform = &costRect;
+    mover->_elementsParent = &elements;
+    mover->_from = &nextCard;
+    mover->_to = &button.transform();
+    return *mover;
+}
 
 Engine::GameObject& BuildControlsHud() {
     if (!Engine::Object::FindObjectOfType<Engine::EventSystem>(true)) {
@@ -74,6 +98,11 @@ Engine::GameObject& BuildControlsHud() {
     cancelButton->_image = &cancel;
     group->CastCancelButton = cancelButton;
 
+    Engine::GameObject& nextCard = Engine::CreateUIObject("NextCard", &cards.transform());
+    auto& nextCardRect = static_cast<Engine::RectTransform&>(nextCard.transform());
+    nextCardRect.setAnchoredPosition(NextCardAt);
+    nextCardRect.setSizeDelta({NextCardSize, NextCardSize});
+
     for (int i = 0; i < HandJoysticks; ++i) {
         Engine::GameObject& object = Panel(AbilityJoystickName + std::to_string(i), cards.transform(),
                                            FirstCardAt + Engine::Vector2{CardSpacing * static_cast<float>(i), 0},
@@ -84,6 +113,7 @@ Engine::GameObject& BuildControlsHud() {
         surface->_showAlways = false;
         auto* button = object.AddComponent<AbilityButton>();
         button->_groupView = view;
+        button->_comingAbilityMover = &AddCardPicture(object, nextCard.transform());
         auto* joystick = object.AddComponent<AbilityJoystick>();
         joystick->_joystick = surface;
         joystick->_abilityButton = button;

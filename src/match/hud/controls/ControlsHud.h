@@ -4,7 +4,8 @@
 
 namespace Engine {
 class GameObject;
-}
+class Transform;
+} // namespace Engine
 
 namespace VT::Hud {
 
@@ -19,5 +20,10 @@ inline constexpr int HandJoysticks = 3;
 // The canvas with the movement stick, the card joysticks with their group and panel, the cancel area, the melee
 // button, the announcer and the melee mark search.
 Engine::GameObject& BuildControlsHud();
+
+class ComingAbilityMover;
+// A card button's picture with its cost badge, which flies in from the next-card slot, and the button's other
+// elements, hidden during the flight.
+ComingAbilityMover& AddCardPicture(Engine::GameObject& button, Engine::Transform& nextCard);
 
 } // namespace VT::Hud

@@ -1,5 +1,7 @@
 // A card button's arrivals on the manual clock: the first card at once, later ones after their queued waits.
 #include "match/hud/controls/AbilityButton.h"
+#include "match/hud/controls/ComingAbilityMover.h"
+#include "match/hud/controls/ControlsHud.h"
 #include "match/hud/controls/JoystickGroupView.h"
 
 #include "testing/match/HandFixture.h"
@@ -7,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/time/Clock.h"
+#include "engine/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +23,14 @@ struct AbilityButtonTest : ::testing::Test {
     std::shared_ptr<Engine::ManualClock> clock = std::make_shared<Engine::ManualClock>();
     Engine::Runtime runtime{clock};
     JoystickGroupView* view = Engine::GameObject::Create("Cards").AddComponent<JoystickGroupView>();
-    AbilityButton* button = Engine::GameObject::Create("Card").AddComponent<AbilityButton>();
+    Engine::GameObject& nextCard = Engine::CreateUIObject("NextCard");
+    AbilityButton* button = Engine::CreateUIObject("Card").AddComponent<AbilityButton>();
 
     AbilityButtonTest() {
         view->CooldownTime = 3;
         button->_groupView = view;
+        // The next card flies in as on the HUD.
+        button->_comingAbilityMover = &AddCardPicture(button->gameObject(), nextCard.transform());
         Frames(1);
     }
     void Frames(int count) { runtime.RunFrames(count, 0.02); }
