@@ -223,6 +223,7 @@ const std::map<std::string, std::string>& NotInTheCensus() {
         {"SacrificialMarkAbility", SpellPart},
         {"SacrificialMarkView", SpellPart},
         {"ScaleTweener", HudTween},
+        {"ScreenDimmingController", "a part of the client's persistent settings object, outside the battle scene"},
         {"SessionAvatar", Base},
         {"ShieldAbility", SpellPart},
         {"ShieldHPBar", "made when a shield spell starts up: a card's spell part, which the census's bots do not cast"},
