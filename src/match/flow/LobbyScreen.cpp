@@ -247,4 +247,16 @@ Engine::Task<> LobbyScreen::LaunchComingAbilities() {
     OnLaunchComingAbilities.Invoke(_comingAbilityDelay + 0.25F);
 }
 
+void LobbyAnimationEvents::TurnOffObjects() {
+    for (const auto& object : _objectsToTurnOff) {
+        if (object) {
+            object->SetActive(false);
+        }
+    }
+}
+
+void LobbyAnimationEvents::PlayCountdownSounds() {
+    HudSound::PlayOneShot(MatchStartCountdown::CountdownSound);
+}
+
 } // namespace VT

@@ -196,6 +196,8 @@ void BuildLobby(Engine::GameObject& root, const Json& data) {
     countdown->_fullGlowImage = AddImage(countdownObject, "FullGlow");
     countdown->_fullGlowImage->setColor({1, 1, 1, 0});
     lobby->_countdown = countdown;
+    auto* events = object.AddComponent<LobbyAnimationEvents>();
+    events->_objectsToTurnOff.emplace_back(&content);
 }
 
 void BuildScreenParts(Engine::GameObject& root) {
@@ -513,6 +515,15 @@ void BuildDuelScreen(Engine::GameObject& root, const Json& data) {
     countdownObject.AddComponent<Engine::CanvasGroup>();
     auto* countdown = countdownObject.AddComponent<Countdown>();
     countdown->_text = AddText(countdownObject, "Number");
+    {
+        // One number's pop, played again from its start for each number.
+        auto controller = std::make_shared<Engine::AnimatorController>();
+        controller->AddLayer("Base").AddState("Number", 0.6F);
+        countdown->_animator = countdownObject.AddComponent<Engine::Animator>();
+        countdown->_animator->setRuntimeAnimatorController(controller);
+        // The pop's end event lands here; nothing reacts to it.
+        countdownObject.AddComponent<EndHideListener>();
+    }
     for (int i = 0; i < 10; ++i) {
         countdown->_colors.push_back(i < 3 ? Engine::Color{1, 0.3F, 0.3F, 1} : Engine::Color{1, 1, 1, 1});
     }

@@ -189,5 +189,44 @@ TEST_F(ScreenPartsTest, TheScreenStaysAwakeExactlyWhileASearchRunsAcrossApplicat
     EXPECT_EQ(Engine::Screen::sleepTimeout(), SleepTimeout::SystemSetting);
 }
 
+TEST_F(ScreenPartsTest, TheLastSecondsNumberTakesOneToTenRestartsItsPopAndFadesAfterOneAndGoesAtTheEnd) {
+    auto* session = Engine::GameObject::Create("Session").AddComponent<GameSession>();
+    Engine::GameObject& object = Engine::CreateUIObject("Countdown");
+    auto* group = object.AddComponent<Engine::CanvasGroup>();
+    auto* countdown = object.AddComponent<Countdown>();
+    countdown->_text = Engine::CreateUIObject("Number", &object.transform()).AddComponent<Engine::Text>();
+    for (int i = 0; i < 10; ++i) {
+        countdown->_colors.push_back(Engine::Color{0.1F * static_cast<float>(i), 0, 0, 1});
+    }
+    auto controller = std::make_shared<Engine::AnimatorController>();
+    controller->AddLayer("Base").AddState("Number", 1.0F);
+    countdown->_animator = object.AddComponent<Engine::Animator>();
+    countdown->_animator->setRuntimeAnimatorController(controller);
+    runtime.RunFrames(10, 0.05);
+    ASSERT_GT(countdown->_animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.3F);
+
+    for (const int ignored : {0, 11}) {
+        countdown->SetTime(ignored);
+        EXPECT_EQ(countdown->_text->text(), "") << ignored;
+    }
+    countdown->SetTime(3);
+    runtime.RunFrames(1, 0.05);
+    EXPECT_EQ(countdown->_text->text(), "3");
+    EXPECT_FLOAT_EQ(countdown->_text->color().r, 0.2F);
+    EXPECT_LT(countdown->_animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.1F) << "played from its start";
+
+    countdown->SetTime(1);
+    runtime.RunFrames(19, 0.05);
+    EXPECT_FLOAT_EQ(group->alpha(), 1) << "held for a second";
+    runtime.RunFrames(8, 0.05);
+    EXPECT_FLOAT_EQ(group->alpha(), 0) << "then out over 0.3 s";
+
+    group->setAlpha(1);
+    session->State = GameSessionState::PreFinished;
+    runtime.RunFrames(1, 0.05);
+    EXPECT_FALSE(countdown->enabled());
+    EXPECT_FLOAT_EQ(group->alpha(), 0);
+}
+
 } // namespace
 } // namespace VT

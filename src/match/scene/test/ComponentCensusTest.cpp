@@ -128,7 +128,6 @@ const std::map<std::string, std::string>& NotInTheCensus() {
         {"DuelLobby", "built but kept out of the HUD: in the scene it holds a training match in Created"},
         {"DuelLobbyPlayerPanel", "the duel lobby's side, out of the HUD with the lobby"},
         {"EmissionSetter", Arena},
-        {"EndHideListener", "the receiver of an animation's end: the headless HUD plays no animations"},
         {"EventOnHexSystem", Arena},
         {"EventReceiver", Abstract},
         {"EventTransmitter", "the forwarding of pointer enter and exit to a receiver elsewhere; no HUD element of the scene needs it yet"},
