@@ -22,6 +22,7 @@
 #include "match/flow/LobbyScreen.h"
 #include "match/flow/MessagesContainer.h"
 #include "match/flow/MessagesController.h"
+#include "match/flow/QuestPanel.h"
 #include "match/flow/ScreenParts.h"
 #include "match/flow/TeamPanels.h"
 #include "match/flow/chat/ChatPanel.h"
@@ -204,6 +205,31 @@ void BuildLobby(Engine::GameObject& root, const Json& data) {
     lobby->_countdown = countdown;
     auto* events = object.AddComponent<LobbyAnimationEvents>();
     events->_objectsToTurnOff.emplace_back(&content);
+}
+
+// The quest pop-up and the standalone hit counter, hidden until something calls them.
+void BuildPopups(Engine::GameObject& root) {
+    Engine::GameObject& questObject = Child(root, "QuestPanel");
+    auto* quest = questObject.AddComponent<QuestPanel>();
+    quest->_panel = &dynamic_cast<Engine::RectTransform&>(questObject.transform());
+    quest->_canvasGroup = questObject.AddComponent<Engine::CanvasGroup>();
+    quest->_canvasGroup->setAlpha(0);
+    quest->_icon = AddImage(questObject, "Icon");
+    quest->_nameText = AddText(questObject, "Name");
+    quest->_countText = AddText(questObject, "Count");
+    quest->_progressFill = AddImage(questObject, "Progress");
+    quest->_glow = AddImage(questObject, "Glow");
+    quest->_light = AddImage(questObject, "Light");
+
+    Engine::GameObject& hitsObject = Child(root, "HitCounterPanel");
+    auto* hits = hitsObject.AddComponent<HitCounterPanel>();
+    hits->_panel = &dynamic_cast<Engine::RectTransform&>(hitsObject.transform());
+    hits->_canvasGroup = hitsObject.AddComponent<Engine::CanvasGroup>();
+    hits->_canvasGroup->setAlpha(0);
+    hits->_hitCountText = AddText(hitsObject, "Hits");
+    hits->_damageCountText = AddText(hitsObject, "Damage");
+    hits->_light = AddImage(hitsObject, "Light");
+    hits->_glow = AddImage(hitsObject, "Glow");
 }
 
 void BuildScreenParts(Engine::GameObject& root) {
@@ -714,6 +740,7 @@ Engine::GameObject& BuildMatchHud(std::string_view text) {
 
     BuildInfoPanel(root, data);
     BuildScreenParts(root);
+    BuildPopups(root);
     BuildCounters(*GroupOr(fades, Section(data, "Counters"), root), Section(data, "Counters"));
     BuildFeed(*GroupOr(fades, Section(data, "Feed"), root), data);
     BuildLobby(root, data);
