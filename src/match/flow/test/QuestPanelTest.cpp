@@ -83,7 +83,7 @@ TEST_F(QuestPanelTest, EntriesShowOneAfterAnotherAndACompletedOneShowsItsTextAnd
         EXPECT_FLOAT_EQ(panel._panel->localPosition().x, home);
         Until(start + 2.0);
         EXPECT_EQ(panel._nameText->text(), "Kill");
-        EXPECT_EQ(panel._countText->text(), Localization::GetText(QuestPanel::CompletedKey));
+        EXPECT_EQ(panel._countText->text(), "Completed");
         EXPECT_FLOAT_EQ(panel._progressFill->fillAmount(), 1);
         Until(start + 4.0);
         EXPECT_FALSE(panel.Showing());
