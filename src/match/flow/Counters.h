@@ -22,9 +22,9 @@ class CanvasGroup;
 class GameObject;
 class Image;
 class RectTransform;
-class Transform;
 class Sprite;
 class Text;
+class Transform;
 } // namespace Engine
 
 namespace VT {
