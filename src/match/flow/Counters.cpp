@@ -6,14 +6,18 @@
 #include "data/records/GameModeType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkConnection.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/Camera.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/arena/RingHexSystemModel.h"
@@ -247,6 +251,113 @@ void TimerOfGroundFall::Update() {
         _timerText->setText(std::to_string(ceiled));
     }
     _ceilTime = ceiled;
+}
+
+void TutorialTimerOfGroundFall::OnEnable() {
+    Apply();
+    if (_ringHexSystemModel) {
+        _ringHexSystemModel->EventOnTimerGroundFallSetValue.Subscribe(
+            {this, &TutorialTimerOfGroundFall::OnTimerGroundFallSetValue});
+        _subscribed = _ringHexSystemModel;
+    }
+}
+
+void TutorialTimerOfGroundFall::OnDisable() {
+    if (_subscribed) {
+        _subscribed->EventOnTimerGroundFallSetValue.Unsubscribe(
+            {this, &TutorialTimerOfGroundFall::OnTimerGroundFallSetValue});
+    }
+    _subscribed = nullptr;
+}
+
+void TutorialTimerOfGroundFall::Apply() {
+    if (_ringHexSystemModel) {
+        OnTimerGroundFallSetValue(_ringHexSystemModel->RemainTime());
+    }
+}
+
+void TutorialTimerOfGroundFall::OnTimerGroundFallSetValue(float value) {
+    _timerValue = value;
+    if (_ringHexSystemModel) {
+        _fullTimerValue = _ringHexSystemModel->CurrentMaxTime() - static_cast<float>(_timerPauseValue);
+    }
+    _ceilTime = static_cast<int>(std::ceil(_timerValue));
+    if (_fillBar) {
+        _fillBar->setColor(_startColor);
+        _fillBar->setFillAmount(1);
+    }
+}
+
+void TutorialTimerOfGroundFall::Update() {
+    if (!_ringHexSystemModel || !_ringHexSystemModel->isActiveAndEnabled()) {
+        if (_timerObject) {
+            _timerObject->SetActive(false);
+        }
+        return;
+    }
+    _timerValue = _ringHexSystemModel->RemainTime();
+    const int ceiled = static_cast<int>(std::ceil(_timerValue));
+    if (ceiled != _ceilTime) {
+        _ceilTime = ceiled;
+        if (_timerText) {
+            _timerText->setText(std::to_string(ceiled));
+        }
+    }
+    if (_timerObject) {
+        _timerObject->SetActive(_timerValue > 0 && _timerValue < _fullTimerValue);
+    }
+    if (!_fillBar) {
+        return;
+    }
+    // A countdown shorter than the pause has no bar to drain.
+    const float fill = _fullTimerValue > 0 ? _timerValue / _fullTimerValue : 0.0F;
+    _fillBar->setFillAmount(fill);
+    if (fill < 0.5F) {
+        _fillBar->setColor(Engine::Color::Lerp(_endColor, _startColor, _timerValue / (_fullTimerValue * 0.5F)));
+    } else if (_fillBar->color() != _startColor) {
+        _fillBar->setColor(_startColor);
+    }
+}
+
+void HealthPackIndicator::LateUpdate() {
+    Player* my = Player::My();
+    if (!my || !my->DamageAgent || !my->DamageAgent->IsAlive() || !_content) {
+        return;
+    }
+    if (!_camera) {
+        _camera = Engine::Camera::main();
+    }
+    const Engine::Vector3 position = my->transform().position();
+    Engine::Vector3 nearest{0, 0, 0};
+    float nearestDistance = std::numeric_limits<float>::infinity();
+    for (const auto& pack : _healthPacks) {
+        if (!pack) {
+            continue;
+        }
+        const float distance = (pack->position() - position).sqrMagnitude();
+        if (distance < nearestDistance) {
+            nearestDistance = distance;
+            nearest = pack->position();
+        }
+    }
+    if ((nearest - position).magnitude() < _minShowIndicatorDistance) {
+        _content->gameObject().SetActive(false);
+        return;
+    }
+    _content->gameObject().SetActive(true);
+    const Engine::Transform* model = my->PlayerModelMover ? &my->PlayerModelMover->transform() : &my->transform();
+    Engine::Vector3 direction = nearest - model->position();
+    direction.y = 0;
+    direction = direction.normalized();
+    if (_camera && _canvasTransform) {
+        const Engine::Vector3 viewport = _camera->WorldToViewportPoint(model->position());
+        const Engine::Vector2 size = _canvasTransform->rect().size();
+        _content->setAnchoredPosition(
+            {viewport.x * size.x + direction.x * _unitOffset, viewport.y * size.y + direction.z * _unitOffset});
+    }
+    if (_indicator) {
+        _indicator->setLocalEulerAngles({0, 0, std::atan2(direction.z, direction.x) * 57.29578F});
+    }
 }
 
 int PingMeter::Level(int milliseconds) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // The HUD's counters and timers: players alive and amulets won in a free-for-all, the seconds to the next
-// ring's fall, and the smoothed round trip to the match server.
+// ring's fall (and the tutorial's bar of it), the pointer to the nearest health pack, and the smoothed round
+// trip to the match server.
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
@@ -16,10 +17,14 @@
 #include <vector>
 
 namespace Engine {
+class Camera;
 class CanvasGroup;
+class GameObject;
 class Image;
+class RectTransform;
 class Sprite;
 class Text;
+class Transform;
 } // namespace Engine
 
 namespace VT {
@@ -81,6 +86,52 @@ private:
     int _ceilTime = -1;
     bool _active = false;
     Engine::Ref<RingHexSystemModel> _ringHexSystemModel;
+};
+
+// The tutorial's ring countdown: a number and a bar that drains, shading from green to red over its second
+// half, shown only while a countdown runs.
+class TutorialTimerOfGroundFall : public Engine::MonoBehaviour {
+public:
+    Engine::Ref<Engine::GameObject> _timerObject;
+    Engine::Ref<Engine::Text> _timerText;
+    Engine::Ref<Engine::Image> _fillBar;
+    Engine::Color _startColor{0, 1, 0, 1};
+    Engine::Color _endColor{1, 0, 0, 1};
+    int _timerPauseValue = 3;
+    Engine::Ref<RingHexSystemModel> _ringHexSystemModel;
+
+    float FullTimerValue() const { return _fullTimerValue; }
+    void OnTimerGroundFallSetValue(float value);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    void Apply();
+
+    float _timerValue = 0;
+    int _ceilTime = 0;
+    float _fullTimerValue = 0;
+    // The ring system the handler is on.
+    Engine::Ref<RingHexSystemModel> _subscribed;
+};
+
+// An arrow around the local avatar on screen, pointing at the nearest health pack while it is farther than
+// a set distance.
+class HealthPackIndicator : public Engine::MonoBehaviour {
+public:
+    Engine::Ref<Engine::RectTransform> _canvasTransform;
+    Engine::Ref<Engine::RectTransform> _content;
+    Engine::Ref<Engine::RectTransform> _indicator;
+    std::vector<Engine::Ref<Engine::Transform>> _healthPacks;
+    float _unitOffset = 2000;
+    float _minShowIndicatorDistance = 0;
+    Engine::Ref<Engine::Camera> _camera;
+
+protected:
+    void LateUpdate() override;
 };
 
 // The round trip to the match server in milliseconds, smoothed over the last samples, with a colour and an

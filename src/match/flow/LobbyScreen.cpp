@@ -256,4 +256,16 @@ Engine::Task<> LobbyScreen::LaunchComingAbilities() {
     OnLaunchComingAbilities.Invoke(delay);
 }
 
+void LobbyAnimationEvents::TurnOffObjects() {
+    for (const auto& object : _objectsToTurnOff) {
+        if (object) {
+            object->SetActive(false);
+        }
+    }
+}
+
+void LobbyAnimationEvents::PlayCountdownSounds() {
+    HudSound::PlayOneShot(MatchStartCountdown::CountdownSound);
+}
+
 } // namespace VT

@@ -49,6 +49,15 @@ private:
     Engine::Task<> CountdownEnd();
 };
 
+// Receivers of the lobby animation's events.
+class LobbyAnimationEvents : public Engine::MonoBehaviour {
+public:
+    std::vector<Engine::Ref<Engine::GameObject>> _objectsToTurnOff;
+
+    void TurnOffObjects();
+    void PlayCountdownSounds();
+};
+
 class LobbyScreen : public Engine::MonoBehaviour {
 public:
     static constexpr const char* BattleBeginSound = "event:/PLAYER/hud/battle_begin";

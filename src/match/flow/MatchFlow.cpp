@@ -1,16 +1,20 @@
 #include "match/flow/MatchFlow.h"
 
 #include "core/util/KLogger.h"
+#include "data/records/GameModeType.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/resources/Resources.h"
+#include "engine/tasks/Task.h"
+#include "engine/tasks/WaitUntil.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "match/arena/RingHexSystemModel.h"
 #include "match/flow/Counters.h"
 #include "match/flow/HudTweens.h"
 #include "match/flow/InfoPanel.h"
@@ -18,6 +22,7 @@
 #include "match/flow/LobbyScreen.h"
 #include "match/flow/MessagesContainer.h"
 #include "match/flow/MessagesController.h"
+#include "match/flow/QuestPanel.h"
 #include "match/flow/ScreenParts.h"
 #include "match/flow/TeamPanels.h"
 #include "match/flow/chat/ChatPanel.h"
@@ -33,6 +38,8 @@
 #include "match/flow/spectator/Spectator.h"
 #include "match/flow/spectator/SpectratorUI.h"
 #include "match/hud/bars/HUDBars.h"
+#include "match/session/GameSession.h"
+#include "match/spells/LinkContainer.h"
 
 #include <nlohmann/json.hpp>
 
@@ -196,6 +203,33 @@ void BuildLobby(Engine::GameObject& root, const Json& data) {
     countdown->_fullGlowImage = AddImage(countdownObject, "FullGlow");
     countdown->_fullGlowImage->setColor({1, 1, 1, 0});
     lobby->_countdown = countdown;
+    auto* events = object.AddComponent<LobbyAnimationEvents>();
+    events->_objectsToTurnOff.emplace_back(&content);
+}
+
+// The quest pop-up and the standalone hit counter, hidden until something calls them.
+void BuildPopups(Engine::GameObject& root) {
+    Engine::GameObject& questObject = Child(root, "QuestPanel");
+    auto* quest = questObject.AddComponent<QuestPanel>();
+    quest->_panel = &dynamic_cast<Engine::RectTransform&>(questObject.transform());
+    quest->_canvasGroup = questObject.AddComponent<Engine::CanvasGroup>();
+    quest->_canvasGroup->setAlpha(0);
+    quest->_icon = AddImage(questObject, "Icon");
+    quest->_nameText = AddText(questObject, "Name");
+    quest->_countText = AddText(questObject, "Count");
+    quest->_progressFill = AddImage(questObject, "Progress");
+    quest->_glow = AddImage(questObject, "Glow");
+    quest->_light = AddImage(questObject, "Light");
+
+    Engine::GameObject& hitsObject = Child(root, "HitCounterPanel");
+    auto* hits = hitsObject.AddComponent<HitCounterPanel>();
+    hits->_panel = &dynamic_cast<Engine::RectTransform&>(hitsObject.transform());
+    hits->_canvasGroup = hitsObject.AddComponent<Engine::CanvasGroup>();
+    hits->_canvasGroup->setAlpha(0);
+    hits->_hitCountText = AddText(hitsObject, "Hits");
+    hits->_damageCountText = AddText(hitsObject, "Damage");
+    hits->_light = AddImage(hitsObject, "Light");
+    hits->_glow = AddImage(hitsObject, "Glow");
 }
 
 void BuildScreenParts(Engine::GameObject& root) {
@@ -219,7 +253,7 @@ void BuildScreenParts(Engine::GameObject& root) {
     }
 }
 
-void BuildCounters(Engine::GameObject& parent) {
+void BuildCounters(Engine::GameObject& parent, const Json& counters) {
     Engine::GameObject& counter = Child(parent, "AliveAndKills");
     counter.AddComponent<Engine::CanvasGroup>()->setAlpha(0);
     auto* alive = counter.AddComponent<AliveAndKillsCounter>();
@@ -228,6 +262,20 @@ void BuildCounters(Engine::GameObject& parent) {
     alive->_amuletText = AddText(counter, "Amulets");
     Engine::GameObject& ring = Child(parent, "GroundFallTimer");
     ring.AddComponent<TimerOfGroundFall>()->_timerText = AddText(ring, "Timer");
+    Engine::GameObject& tutorial = Inactive(parent, "TutorialGroundFallTimer");
+    auto* tutorialTimer = tutorial.AddComponent<TutorialTimerOfGroundFall>();
+    tutorialTimer->_timerObject = &Inactive(tutorial, "Timer");
+    tutorialTimer->_timerText = AddText(*tutorialTimer->_timerObject, "Time");
+    tutorialTimer->_fillBar = AddImage(*tutorialTimer->_timerObject, "Bar");
+    Engine::GameObject& pointer = Child(parent, "HealthPackIndicator");
+    Stretch(pointer);
+    auto* indicator = pointer.AddComponent<HealthPackIndicator>();
+    indicator->_canvasTransform = &dynamic_cast<Engine::RectTransform&>(pointer.transform());
+    Engine::GameObject& content = Inactive(pointer, "Content");
+    indicator->_content = &dynamic_cast<Engine::RectTransform&>(content.transform());
+    indicator->_indicator = &dynamic_cast<Engine::RectTransform&>(AddImage(content, "Arrow")->transform());
+    indicator->_minShowIndicatorDistance = counters.value("HealthPackMinDistance", 10.0F);
+    indicator->_unitOffset = counters.value("HealthPackOffset", indicator->_unitOffset);
     Engine::GameObject& ping = Child(parent, "PingMeter");
     auto* meter = ping.AddComponent<PingMeter>();
     meter->_pingIcon = AddImage(ping, "Icon");
@@ -513,6 +561,15 @@ void BuildDuelScreen(Engine::GameObject& root, const Json& data) {
     countdownObject.AddComponent<Engine::CanvasGroup>();
     auto* countdown = countdownObject.AddComponent<Countdown>();
     countdown->_text = AddText(countdownObject, "Number");
+    {
+        // One number's pop, played again from its start for each number.
+        auto controller = std::make_shared<Engine::AnimatorController>();
+        controller->AddLayer("Base").AddState("Number", 0.6F);
+        countdown->_animator = countdownObject.AddComponent<Engine::Animator>();
+        countdown->_animator->setRuntimeAnimatorController(controller);
+        // The pop's end event lands here; nothing reacts to it.
+        countdownObject.AddComponent<EndHideListener>();
+    }
     for (int i = 0; i < 10; ++i) {
         countdown->_colors.push_back(i < 3 ? Engine::Color{1, 0.3F, 0.3F, 1} : Engine::Color{1, 1, 1, 1});
     }
@@ -606,7 +663,33 @@ void BuildDeathCamera(Engine::GameObject& root, const Json& data, PlayersPanelMa
     next.AddComponent<NextPlayerSpectatorButton>()->_canvasGroup = next.AddComponent<Engine::CanvasGroup>();
 }
 
+// The tutorial's ring bar shows in the local tutorial only, on the ring system once the arena has one.
+Engine::Task<> ShowTutorialTimer(Engine::Ref<TutorialTimerOfGroundFall> timer) {
+    Engine::WaitUntil modeSent(
+        [] { return GameSession::Instance() && GameSession::Instance()->IsGameModeTypeSend.Get(); });
+    co_await modeSent;
+    if (GameSession::Instance()->LocalGameModeType.Get() != GameModeType::LocalTutorial) {
+        co_return;
+    }
+    Engine::WaitUntil rings(
+        [] { return Gameplay::LinkContainer::Instance() && Gameplay::LinkContainer::Instance()->RingHexSystemModel; });
+    co_await rings;
+    if (timer) {
+        timer->_ringHexSystemModel =
+            dynamic_cast<RingHexSystemModel*>(Gameplay::LinkContainer::Instance()->RingHexSystemModel.Get());
+        timer->gameObject().SetActive(true);
+    }
+}
+
 } // namespace
+
+void PointAtHealthPacks(Engine::GameObject& hud, const std::vector<Engine::Transform*>& packs) {
+    if (auto* indicator = hud.GetComponentInChildren<HealthPackIndicator>(true)) {
+        for (Engine::Transform* pack : packs) {
+            indicator->_healthPacks.emplace_back(pack);
+        }
+    }
+}
 
 Engine::GameObject& BuildTauntsManager(unsigned sceneId) {
     Engine::GameObject& object = Engine::GameObject::Create("TauntsManager");
@@ -657,7 +740,8 @@ Engine::GameObject& BuildMatchHud(std::string_view text) {
 
     BuildInfoPanel(root, data);
     BuildScreenParts(root);
-    BuildCounters(*GroupOr(fades, Section(data, "Counters"), root));
+    BuildPopups(root);
+    BuildCounters(*GroupOr(fades, Section(data, "Counters"), root), Section(data, "Counters"));
     BuildFeed(*GroupOr(fades, Section(data, "Feed"), root), data);
     BuildLobby(root, data);
     BuildChat(root);
@@ -666,6 +750,9 @@ Engine::GameObject& BuildMatchHud(std::string_view text) {
     BuildDuelScreen(root, data);
     BuildDeathCamera(root, data, BuildTeamPanels(root, data));
     root.SetActive(true);
+    if (auto* tutorialTimer = root.GetComponentInChildren<TutorialTimerOfGroundFall>(true)) {
+        root.GetComponent<GameSessionHud>()->StartCoroutine(ShowTutorialTimer(tutorialTimer));
+    }
     return root;
 }
 

@@ -6,10 +6,12 @@
 // ping button and the ping markers, the duel screen, the team panels and the death camera.
 
 #include <string_view>
+#include <vector>
 
 namespace Engine {
 class GameObject;
-}
+class Transform;
+} // namespace Engine
 
 namespace VT::MatchFlow {
 
@@ -20,6 +22,9 @@ inline constexpr std::string_view HudData = "Match/MatchHud";
 Engine::GameObject& BuildMatchHud(std::string_view text);
 // Builds it from the HUD's data.
 Engine::GameObject& BuildMatchHud();
+
+// Hands the HUD's health-pack pointer the arena's packs, which are built after the HUD.
+void PointAtHealthPacks(Engine::GameObject& hud, const std::vector<Engine::Transform*>& packs);
 
 // The match's quick-chat and ping relay, a scene object of this scene id on every role; it must exist
 // before the avatars. Installs it as the world's relay of the avatars' quotes and pings and of the bots'.

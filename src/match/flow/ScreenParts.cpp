@@ -1,6 +1,9 @@
 #include "match/flow/ScreenParts.h"
 
+#include "app/Application.h"
+#include "app/Matchmaking.h"
 #include "data/records/GameModeType.h"
+#include "engine/render/Screen.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/tween/Tweens.h"
@@ -160,6 +163,44 @@ void ScreenLimitter::HideLimitters() {
         }
         Engine::Tweens::FadeTo(*image, 0, 2);
     }
+}
+
+void ScreenDimmingController::Start() {
+    _started = true;
+    Engine::Screen::setSleepTimeout(Engine::SleepTimeout::SystemSetting);
+    ApplicationSingleton::InstanceObservation()
+        .Subscribe({this, &ScreenDimmingController::ApplicationInstanceHandler})
+        .Flush({this, &ScreenDimmingController::ApplicationInstanceHandler});
+}
+
+void ScreenDimmingController::OnDestroy() {
+    if (!_started) {
+        return;
+    }
+    ApplicationSingleton::InstanceObservation()
+        .Unsubscribe({this, &ScreenDimmingController::ApplicationInstanceHandler})
+        .Fake({this, &ScreenDimmingController::ApplicationInstanceHandler}, nullptr);
+}
+
+void ScreenDimmingController::ApplicationInstanceHandler(Singleton<ApplicationSingleton>* /*sender*/,
+                                                         ApplicationSingleton* oldInstance,
+                                                         ApplicationSingleton* newInstance) {
+    if (Matchmaking* matchmaking = oldInstance ? oldInstance->Matchmaking() : nullptr) {
+        matchmaking->StateObservation()
+            .Unsubscribe({this, &ScreenDimmingController::MatchmakingStateHandler})
+            .Fake({this, &ScreenDimmingController::MatchmakingStateHandler}, MatchmakingState::None);
+    }
+    if (Matchmaking* matchmaking = newInstance ? newInstance->Matchmaking() : nullptr) {
+        matchmaking->StateObservation()
+            .Subscribe({this, &ScreenDimmingController::MatchmakingStateHandler})
+            .Flush({this, &ScreenDimmingController::MatchmakingStateHandler});
+    }
+}
+
+void ScreenDimmingController::MatchmakingStateHandler(Matchmaking* /*sender*/, MatchmakingState /*oldState*/,
+                                                      MatchmakingState newState) {
+    Engine::Screen::setSleepTimeout(newState == MatchmakingState::None ? Engine::SleepTimeout::SystemSetting
+                                                                       : Engine::SleepTimeout::NeverSleep);
 }
 
 } // namespace VT

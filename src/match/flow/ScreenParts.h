@@ -10,6 +10,7 @@
 #include "engine/perworld/PerWorld.h"
 #include "engine/reflect/HandlerList.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,11 @@ class Sprite;
 } // namespace Engine
 
 namespace VT {
+
+class ApplicationSingleton;
+class Matchmaking;
+enum class MatchmakingState : std::int32_t;
+template <class T> class Singleton;
 
 // Shows the exit button in training matches only.
 class ExitButtonController : public Engine::MonoBehaviour {
@@ -83,6 +89,22 @@ private:
     bool _isIPad = false;
     Engine::Vector3 _stillOffset;
     static inline Engine::PerWorld<Engine::Ref<ScreenLimitter>> _instance;
+};
+
+// Keeps the device screen awake while a matchmaking search runs, following the application instance that
+// holds the search.
+class ScreenDimmingController : public Engine::MonoBehaviour {
+public:
+    void ApplicationInstanceHandler(Singleton<ApplicationSingleton>* sender, ApplicationSingleton* oldInstance,
+                                    ApplicationSingleton* newInstance);
+    void MatchmakingStateHandler(Matchmaking* sender, MatchmakingState oldState, MatchmakingState newState);
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    bool _started = false;
 };
 
 } // namespace VT

@@ -50,7 +50,6 @@
 #include "match/combat/hand/SpiritHasteBehaviourModel.h"
 #include "match/flow/InfoPanel.h"
 #include "match/flow/MatchFlow.h"
-#include "match/results/GameOverWindows.h"
 #include "match/hud/bars/PlayerBars.h"
 #include "match/hud/controls/ArrowControllerBase.h"
 #include "match/hud/controls/ControlsHud.h"
@@ -69,6 +68,7 @@
 #include "match/presentation/effects/PlayerCircles.h"
 #include "match/presentation/effects/PlayerViewManager.h"
 #include "match/presentation/spell-views/MeleeBehaviourView.h"
+#include "match/results/GameOverWindows.h"
 #include "match/scene/ArenaContent.h"
 #include "match/scene/MatchZone.h"
 #include "match/scene/OfflineMatchBackend.h"
@@ -578,9 +578,11 @@ void BuildBattleScene(std::string_view scenePath) {
     // Before the HUD, which hands it the ping markers, and before any avatar.
     MatchFlow::BuildTauntsManager(TauntsSceneId);
     // A dedicated server has no one at the device and keeps a headless HUD; a host and a client do.
+    Engine::Ref<Engine::GameObject> hud;
     if (HasPlayerAtDevice()) {
+        hud = &MatchFlow::BuildMatchHud();
         // The end-of-match windows wait hidden over the HUD for the game-over sequence.
-        GameOverWindows::Build(MatchFlow::BuildMatchHud());
+        GameOverWindows::Build(*hud);
         BuildClientParts();
     } else {
         Engine::GameObject::Create("HUD").AddComponent<HeadlessHud>();
@@ -593,6 +595,17 @@ void BuildBattleScene(std::string_view scenePath) {
     BuildTrainingPlaces(layout);
     BuildSession();
     BuildArenaContent(layout);
+    if (hud) {
+        std::vector<Engine::Transform*> packs;
+        if (const auto* manager = Engine::Object::FindObjectOfType<HealthPackManager>(true)) {
+            for (const auto& pack : manager->_points) {
+                if (pack) {
+                    packs.push_back(&pack->transform());
+                }
+            }
+        }
+        MatchFlow::PointAtHealthPacks(*hud, packs);
+    }
     if (Engine::NetworkClient* client = NetworkPeers::Client()) {
         // The scene's own objects and every spell and spell part this build can be asked to build.
         for (const std::string& path : NetworkTemplatePaths()) {

@@ -4,6 +4,7 @@
 #include "app/settings/GlobalSettings.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
+#include "match/flow/ScreenParts.h"
 #include "match/presentation/audio/GameplaySounds.h"
 #include "match/scene/MatchScene.h"
 #include "menu/league/trophyroad/TrophyRoadUnit.h"
@@ -108,6 +109,8 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
         weak->ok = "WEAK_DEVICE_OK";
     } else if (templatePath == GlobalSettings::TemplatePath) {
         root.AddComponent<ScreenScaleController>();
+        // Keeps the screen awake while a matchmaking search runs, across the application instances.
+        root.AddComponent<ScreenDimmingController>();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "match/flow/duel/TopNotifier.h"
 
 #include "data/records/GameModeType.h"
+#include "engine/animation/Animator.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/tween/Tweens.h"
@@ -25,6 +26,9 @@ void Countdown::SetTime(int seconds) {
     if (seconds < 1 || seconds > 10) {
         return;
     }
+    if (_animator && _animator->layerCount() > 0) {
+        _animator->Play(_animator->GetCurrentAnimatorStateInfo(0).fullPathHash, 0, 0);
+    }
     if (_text) {
         _text->setText(std::to_string(seconds));
         if (static_cast<std::size_t>(seconds) <= _colors.size()) {
@@ -38,6 +42,17 @@ void Countdown::SetTime(int seconds) {
     if (seconds == 1 && _canvasGroup) {
         Engine::Tweens::Kill(_canvasGroup.Get());
         Engine::Tweens::FadeTo(*_canvasGroup, 0, 0.3F)->SetDelay(1);
+    }
+}
+
+void Countdown::Update() {
+    const GameSession* session = GameSession::Instance();
+    if (!session || session->State.Get() < GameSessionState::PreFinished) {
+        return;
+    }
+    setEnabled(false);
+    if (_canvasGroup) {
+        _canvasGroup->setAlpha(0);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 namespace Engine {
+class Animator;
 class CanvasGroup;
 class Text;
 } // namespace Engine
@@ -23,10 +24,12 @@ class DuelTimer;
 class GameSession;
 class GameplayManaManager;
 
-// The number view of the last ten seconds.
+// The number view of the last ten seconds; off from the end of the match.
 class Countdown : public Engine::MonoBehaviour {
 public:
     Engine::Ref<Engine::Text> _text;
+    // Each number restarts it.
+    Engine::Ref<Engine::Animator> _animator;
     // Index n - 1 colours the number n.
     std::vector<Engine::Color> _colors;
 
@@ -34,6 +37,7 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
 
 private:
     Engine::Ref<Engine::CanvasGroup> _canvasGroup;

@@ -19,6 +19,7 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "match/arena/RingHexSystemModel.h"
 #include "match/flow/Counters.h"
 #include "match/flow/HudText.h"
 #include "match/flow/HudTweens.h"
@@ -476,6 +477,111 @@ TEST_F(HostedHud, ATrainingMatchShowsTheExitButton) {
         ASSERT_NE(exit, nullptr);
         EXPECT_TRUE(exit->transform().GetChild(0)->gameObject().activeSelf());
     });
+}
+
+TEST_F(HostedHud, TheHealthPackPointerHidesNearThePackPointsAtTheNearestFromFarAndKeepsStillWhileThePlayerIsDead) {
+    Play(0, 2);
+    Step(60);
+    struct Pointer {
+        bool Shown = false;
+        float Angle = 0;
+        float Expected = 0;
+    };
+    // The pointer after a frame with this margin on the distance to the nearest pack (positive: the pack is
+    // nearer than the limit), with the angle towards that pack from the avatar's model.
+    const auto after = [this](float margin) {
+        host->World->Run([margin] {
+            auto* indicator = Engine::Object::FindObjectOfType<HealthPackIndicator>();
+            const Engine::Vector3 at = Player::My()->transform().position();
+            float nearest = std::numeric_limits<float>::infinity();
+            for (const auto& pack : indicator->_healthPacks) {
+                nearest = std::min(nearest, (pack->position() - at).magnitude());
+            }
+            indicator->_minShowIndicatorDistance = nearest + margin;
+        });
+        Step(1);
+        return host->World->Run([] {
+            auto* indicator = Engine::Object::FindObjectOfType<HealthPackIndicator>();
+            const Engine::Vector3 at = Player::My()->transform().position();
+            const Engine::Transform* nearest = nullptr;
+            for (const auto& pack : indicator->_healthPacks) {
+                if (!nearest || (pack->position() - at).sqrMagnitude() < (nearest->position() - at).sqrMagnitude()) {
+                    nearest = pack.Get();
+                }
+            }
+            const Engine::Vector3 toPack = nearest->position() - Player::My()->PlayerModelMover->transform().position();
+            Pointer pointer;
+            pointer.Shown = indicator->_content->gameObject().activeSelf();
+            pointer.Angle = indicator->_indicator->localEulerAngles().z;
+            pointer.Expected = std::atan2(toPack.z, toPack.x) * 57.29578F;
+            return pointer;
+        });
+    };
+    ASSERT_EQ(
+        host->World->Run([] { return Engine::Object::FindObjectOfType<HealthPackIndicator>()->_healthPacks.size(); }),
+        4U)
+        << "the arena's packs, handed over after the arena is built";
+    EXPECT_FALSE(after(1).Shown) << "the nearest pack is within the limit";
+    const Pointer far = after(-1);
+    EXPECT_TRUE(far.Shown);
+    EXPECT_NEAR(std::remainder(far.Angle - far.Expected, 360.0F), 0, 0.5F);
+
+    Kill(*host, Bot(), MyNetId(*host));
+    Step(3);
+    EXPECT_TRUE(after(1).Shown) << "a dead player's pointer keeps its last state";
+    host->World->Run([] {
+        EXPECT_FALSE(Engine::Object::FindObjectOfType<TutorialTimerOfGroundFall>(true)->gameObject().activeSelf())
+            << "the tutorial's ring bar stays off in a free-for-all";
+    });
+}
+
+TEST_F(HostedHud, TheTutorialsRingBarDrainsGreenThenShadesToRedAndShowsOnlyWithinItsLength) {
+    Play(GameModeType::LocalTutorial, 0);
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return host->World->Run([] {
+                auto* timer = Engine::Object::FindObjectOfType<TutorialTimerOfGroundFall>(true);
+                return timer && timer->gameObject().activeInHierarchy();
+            });
+        },
+        300))
+        << "on in the local tutorial, once the arena has its ring system";
+    // The server starts a countdown of 10 s in a ring time of 13 s: the bar's length is 13 - 3 = 10 s.
+    host->World->Run([] {
+        auto* timer = Engine::Object::FindObjectOfType<TutorialTimerOfGroundFall>();
+        RingHexSystemModel* rings = timer->_ringHexSystemModel.Get();
+        ASSERT_NE(rings, nullptr);
+        rings->Set(0, 10, 13, true);
+        rings->SetCurrentMaxTime(13);
+        timer->OnTimerGroundFallSetValue(10);
+        EXPECT_FLOAT_EQ(timer->FullTimerValue(), 10);
+    });
+    struct Bar {
+        bool Shown;
+        float Fill;
+        Engine::Color Color;
+        std::string Text;
+    };
+    const auto bar = [this] {
+        return host->World->Run([] {
+            auto* timer = Engine::Object::FindObjectOfType<TutorialTimerOfGroundFall>();
+            return Bar{timer->_timerObject->activeSelf(), timer->_fillBar->fillAmount(), timer->_fillBar->color(),
+                       timer->_timerText->text()};
+        });
+    };
+    Step(12);
+    const Bar early = bar();
+    EXPECT_TRUE(early.Shown);
+    EXPECT_NEAR(early.Fill, 0.88F, 0.02F);
+    EXPECT_EQ(early.Color, (Engine::Color{0, 1, 0, 1})) << "green over its first half";
+    EXPECT_EQ(early.Text, "9");
+    Step(43);
+    const Bar late = bar();
+    EXPECT_TRUE(late.Shown);
+    EXPECT_NEAR(late.Fill, 0.45F, 0.02F);
+    EXPECT_NEAR(late.Color.r, 0.1F, 0.03F) << "shaded from green towards red";
+    EXPECT_NEAR(late.Color.g, 0.9F, 0.03F);
+    EXPECT_EQ(late.Text, "5");
 }
 
 // A hosted duel against a bot, the host hearing its sounds (events by path, match sounds by id); the host's

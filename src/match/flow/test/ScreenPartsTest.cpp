@@ -1,7 +1,16 @@
-// The letterbox's table of screens and views, and the ping meter's levels, smoothing and silence before
-// the round trip is known.
+// The letterbox's table of screens and views, the screen's sleep during a search, the ping meter's levels,
+// smoothing and silence before the round trip is known, and the last ten seconds' number.
 #include "match/flow/ScreenParts.h"
 #include "match/flow/Counters.h"
+#include "match/flow/duel/TopNotifier.h"
+
+#include "app/Application.h"
+#include "app/Matchmaking.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "match/session/GameSession.h"
 
 #include "app/settings/GlobalSettings.h"
 #include "core/net/NetworkPeers.h"
@@ -133,6 +142,90 @@ TEST_F(ScreenPartsTest, APingMeterTakesNoSampleBeforeTheRoundTripIsKnownAndShows
     EXPECT_EQ(unknown->SampleCount(), 0) << "an unknown round trip is no sample of 0 ms";
     EXPECT_EQ(unknown->_pingText->text(), "0");
     EXPECT_EQ(unknown->ShownLevel(), 0);
+}
+
+TEST_F(ScreenPartsTest, TheScreenStaysAwakeExactlyWhileASearchRunsAcrossApplicationInstances) {
+    using Engine::SleepTimeout;
+    const auto application = [](const char* name) {
+        Engine::GameObject& object = Engine::GameObject::Create(name);
+        object.SetActive(false);
+        auto* matchmaking = object.AddComponent<Matchmaking>();
+        object.AddComponent<ApplicationSingleton>();
+        object.SetActive(true);
+        return matchmaking;
+    };
+    Matchmaking* first = application("First");
+    first->State(MatchmakingState::Searching);
+    Engine::Screen::setSleepTimeout(12);
+    auto* controller = Engine::GameObject::Create("Dimming").AddComponent<ScreenDimmingController>();
+    runtime.RunFrames(1, 0.05);
+    EXPECT_EQ(Engine::Screen::sleepTimeout(), SleepTimeout::NeverSleep) << "the search under way when it starts";
+    for (const auto& [state, timeout] : std::vector<std::pair<MatchmakingState, int>>{
+             {MatchmakingState::None, SleepTimeout::SystemSetting},
+             {MatchmakingState::Preparing, SleepTimeout::NeverSleep},
+             {MatchmakingState::SearchRequested, SleepTimeout::NeverSleep},
+             {MatchmakingState::None, SleepTimeout::SystemSetting},
+             {MatchmakingState::Searching, SleepTimeout::NeverSleep},
+             {MatchmakingState::Placing, SleepTimeout::NeverSleep},
+             {MatchmakingState::Complete, SleepTimeout::NeverSleep},
+         }) {
+        first->State(state);
+        EXPECT_EQ(Engine::Screen::sleepTimeout(), timeout) << static_cast<int>(state);
+    }
+
+    // A new application instance: the old search lets go, the new one's state rules.
+    Matchmaking* second = application("Second");
+    EXPECT_EQ(Engine::Screen::sleepTimeout(), SleepTimeout::SystemSetting);
+    first->State(MatchmakingState::Searching);
+    EXPECT_EQ(Engine::Screen::sleepTimeout(), SleepTimeout::SystemSetting) << "the old instance is no longer heard";
+    second->State(MatchmakingState::Searching);
+    EXPECT_EQ(Engine::Screen::sleepTimeout(), SleepTimeout::NeverSleep);
+
+    Engine::Object::Destroy(&controller->gameObject());
+    runtime.RunFrames(1, 0.05);
+    EXPECT_EQ(Engine::Screen::sleepTimeout(), SleepTimeout::SystemSetting) << "gone, it gives the screen back";
+    second->State(MatchmakingState::None);
+    second->State(MatchmakingState::Searching);
+    EXPECT_EQ(Engine::Screen::sleepTimeout(), SleepTimeout::SystemSetting);
+}
+
+TEST_F(ScreenPartsTest, TheLastSecondsNumberTakesOneToTenRestartsItsPopAndFadesAfterOneAndGoesAtTheEnd) {
+    auto* session = Engine::GameObject::Create("Session").AddComponent<GameSession>();
+    Engine::GameObject& object = Engine::CreateUIObject("Countdown");
+    auto* group = object.AddComponent<Engine::CanvasGroup>();
+    auto* countdown = object.AddComponent<Countdown>();
+    countdown->_text = Engine::CreateUIObject("Number", &object.transform()).AddComponent<Engine::Text>();
+    for (int i = 0; i < 10; ++i) {
+        countdown->_colors.push_back(Engine::Color{0.1F * static_cast<float>(i), 0, 0, 1});
+    }
+    auto controller = std::make_shared<Engine::AnimatorController>();
+    controller->AddLayer("Base").AddState("Number", 1.0F);
+    countdown->_animator = object.AddComponent<Engine::Animator>();
+    countdown->_animator->setRuntimeAnimatorController(controller);
+    runtime.RunFrames(10, 0.05);
+    ASSERT_GT(countdown->_animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.3F);
+
+    for (const int ignored : {0, 11}) {
+        countdown->SetTime(ignored);
+        EXPECT_EQ(countdown->_text->text(), "") << ignored;
+    }
+    countdown->SetTime(3);
+    runtime.RunFrames(1, 0.05);
+    EXPECT_EQ(countdown->_text->text(), "3");
+    EXPECT_FLOAT_EQ(countdown->_text->color().r, 0.2F);
+    EXPECT_LT(countdown->_animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.1F) << "played from its start";
+
+    countdown->SetTime(1);
+    runtime.RunFrames(19, 0.05);
+    EXPECT_FLOAT_EQ(group->alpha(), 1) << "held for a second";
+    runtime.RunFrames(8, 0.05);
+    EXPECT_FLOAT_EQ(group->alpha(), 0) << "then out over 0.3 s";
+
+    group->setAlpha(1);
+    session->State = GameSessionState::PreFinished;
+    runtime.RunFrames(1, 0.05);
+    EXPECT_FALSE(countdown->enabled());
+    EXPECT_FLOAT_EQ(group->alpha(), 0);
 }
 
 } // namespace
