@@ -468,13 +468,25 @@ TEST_F(HostedHud, ASpectatorsWaiterFiresOnTheStateAlone) {
     EXPECT_EQ(fired, 1) << "no dead local player needed";
 }
 
-TEST_F(HostedHud, ATrainingMatchShowsTheExitButton) {
+// Outside the duels the duel lobby switches itself off; the avatars' root of the same name is the scene's own.
+TEST_F(HostedHud, ATrainingMatchShowsTheExitButtonAndKeepsItsAvatarsOutOfTheSwitchedOffDuelLobby) {
     Play(3, 0);
     Step(5);
     host->World->Run([] {
         const Engine::GameObject* exit = Engine::GameObject::Find("ExitButton");
         ASSERT_NE(exit, nullptr);
         EXPECT_TRUE(exit->transform().GetChild(0)->gameObject().activeSelf());
+        EXPECT_EQ(Engine::Object::FindObjectOfType<DuelLobby>(), nullptr);
+        ASSERT_NE(Engine::Object::FindObjectOfType<DuelLobby>(true), nullptr);
+        const std::vector<Player*> players = Engine::Object::FindObjectsOfType<Player>(true);
+        ASSERT_FALSE(players.empty());
+        for (const Player* player : players) {
+            const Engine::Transform* parent = player->transform().parent();
+            ASSERT_NE(parent, nullptr);
+            EXPECT_EQ(parent->gameObject().name(), "Players");
+            EXPECT_EQ(parent->parent(), nullptr) << "a root of the scene";
+            EXPECT_TRUE(player->gameObject().activeInHierarchy());
+        }
     });
 }
 
@@ -572,8 +584,22 @@ TEST_F(DuelHud, TheDuelScreensBindBothDuellistsAndFollowTheSessionsOneSuddenDeat
                                       suddenDeathAt - client->World->Run([] { return DuelClock::Elapsed(); })))));
     }
 
+    first->World->Run([] {
+        auto* lobby = Engine::Object::FindObjectOfType<DuelLobby>();
+        ASSERT_NE(lobby, nullptr) << "the duel's own lobby";
+        EXPECT_TRUE(lobby->_lobbyAnimator->IsTriggerSet("Appear"));
+        EXPECT_TRUE(lobby->_lobbyAnimator->IsTriggerSet("Ready"));
+        EXPECT_TRUE(lobby->_playersAppearAnimator->IsTriggerSet("PlayersAppear"));
+        EXPECT_TRUE(lobby->GetComponent<Engine::Canvas>()->enabled());
+        EXPECT_FALSE(Engine::Object::FindObjectOfType<LobbyScreen>(true)->gameObject().activeSelf());
+    });
+
     // The call to fight, 5 s after the players' first appearance, through the exclusive slot.
     Step(55);
+    first->World->Run([] {
+        EXPECT_FALSE(Engine::Object::FindObjectOfType<DuelLobby>()->GetComponent<Engine::Canvas>()->enabled())
+            << "stops drawing 6 s after the opponent's side is filled";
+    });
     EXPECT_EQ(Current(*first), "Fight");
     EXPECT_EQ(Flashes(*first), 1);
 
