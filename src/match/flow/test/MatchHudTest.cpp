@@ -795,5 +795,136 @@ TEST_F(HostedHud, AWatchersFirstKeyOfTheFrameActsAndADigitNamingNoPlayerDoesNoth
     });
 }
 
+
+// The team battle's cards on the host's panel, by player: the nickname shown, active, the sibling position, the
+// width and the player the card's bars follow.
+struct ShownCard {
+    std::string Nickname;
+    int Sibling = 0;
+    float Width = 0;
+    const Player* Bound = nullptr;
+    float Death = 0;
+    std::string Health;
+};
+
+std::vector<ShownCard> ShownCards() {
+    std::vector<ShownCard> shown;
+    auto* panel = Engine::Object::FindObjectOfType<PlayersPanelManager>();
+    if (!panel) {
+        return shown;
+    }
+    for (const auto& card : panel->_playersPanelList) {
+        if (!card->gameObject().activeSelf()) {
+            continue;
+        }
+        shown.push_back({card->NicknameText->text(), card->transform().GetSiblingIndex(),
+                         dynamic_cast<Engine::RectTransform&>(card->transform()).sizeDelta().x,
+                         card->hudBars->Player(), card->DeathCanvasGroup->alpha(), card->HealthText->text()});
+    }
+    std::sort(shown.begin(), shown.end(), [](const ShownCard& a, const ShownCard& b) { return a.Sibling < b.Sibling; });
+    return shown;
+}
+
+// Team-mates of the host's player, in the session's list order.
+std::vector<Player*> Mates() {
+    std::vector<Player*> mates;
+    for (SessionAvatar* avatar : GameSession::Instance()->SessionPlayers().AllPlayers()) {
+        auto* player = dynamic_cast<Player*>(avatar);
+        if (player && player != Player::My() && Team::Same(player, Player::My())) {
+            mates.push_back(player);
+        }
+    }
+    return mates;
+}
+
+// A team battle numbers its slots within each team: each of the local team's cards shows its team-mate, never
+// the enemy of the same slot.
+TEST_F(HostedHud, ATeamBattlesPanelShowsTheOwnCardLargeFirstThenTheTeamMatesAndADeadMatesOverlay) {
+    Play(1, 5);
+    Step(35);
+    std::uint32_t mate = 0;
+    host->World->Run([&] {
+        const std::vector<Player*> mates = Mates();
+        ASSERT_EQ(mates.size(), 2U);
+        const std::vector<ShownCard> shown = ShownCards();
+        ASSERT_EQ(shown.size(), 3U) << "the own card and two team-mates";
+        EXPECT_EQ(shown[0].Bound, Player::My());
+        EXPECT_EQ(shown[0].Nickname, Player::My()->Nickname());
+        EXPECT_FLOAT_EQ(shown[0].Width, 120);
+        // Each team-mate goes first in turn: the list's last is next to the own card.
+        EXPECT_EQ(shown[1].Bound, mates[1]);
+        EXPECT_EQ(shown[2].Bound, mates[0]);
+        for (std::size_t i = 1; i < shown.size(); ++i) {
+            EXPECT_FLOAT_EQ(shown[i].Width, 96);
+            EXPECT_EQ(shown[i].Death, 0);
+        }
+        EXPECT_EQ(Engine::Object::FindObjectOfType<PlayersPanelManager>()->Tracked(), 3U);
+        mate = mates[0]->AsNetId();
+    });
+    ASSERT_NE(mate, 0U);
+    // A team-mate's first death turns it into a spirit; the second is the death.
+    const std::uint32_t enemy = host->World->Run([] {
+        for (const Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+            if (!Team::Same(player, Player::My())) {
+                return player->AsNetId();
+            }
+        }
+        return 0U;
+    });
+    Kill(*host, enemy, mate);
+    Step(40);
+    Kill(*host, enemy, mate);
+    Step(3);
+    host->World->Run([&] {
+        const std::vector<ShownCard> shown = ShownCards();
+        ASSERT_EQ(shown.size(), 3U);
+        const Player* dead = Player::GetPlayerByNetID(mate);
+        const auto card = std::find_if(shown.begin(), shown.end(), [&](const ShownCard& c) { return c.Bound == dead; });
+        ASSERT_NE(card, shown.end());
+        EXPECT_EQ(card->Death, 1) << "the death overlay";
+        EXPECT_EQ(card->Health, "");
+    });
+}
+
+// The local player's death in a team battle with team-mates alive offers the next player; each press moves the
+// camera to the other living team-mate.
+TEST_F(HostedHud, AfterTheLocalPlayersDeathTheNextPlayerButtonAlternatesBetweenTheLivingTeamMates) {
+    Play(1, 5);
+    Step(35);
+    const std::uint32_t me = MyNetId(*host);
+    const std::uint32_t enemy = host->World->Run([] {
+        for (const Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+            if (!Team::Same(player, Player::My())) {
+                return player->AsNetId();
+            }
+        }
+        return 0U;
+    });
+    const auto button = [] { return Engine::Object::FindObjectOfType<NextPlayerSpectatorButton>(); };
+    EXPECT_FALSE(host->World->Run([&] { return button()->Shown(); }));
+    Kill(*host, enemy, me);
+    Step(40);
+    EXPECT_FALSE(host->World->Run([&] { return button()->Shown(); })) << "a spirit is not dead";
+    Kill(*host, enemy, me);
+    ASSERT_TRUE(StepUntil([&] { return host->World->Run([&] { return button()->Shown(); }); }, 5));
+    host->World->Run([&] {
+        const std::vector<Player*> mates = Mates();
+        ASSERT_EQ(mates.size(), 2U);
+        ACameraOperator* camera = ACameraOperator::Instance();
+        ASSERT_NE(camera, nullptr);
+        std::vector<const Engine::Transform*> targets;
+        for (int press = 0; press < 3; ++press) {
+            button()->OnNextPlayerClicked();
+            targets.push_back(camera->target());
+        }
+        const Engine::Transform* first = &mates[0]->PlayerModelMover->transform();
+        const Engine::Transform* second = &mates[1]->PlayerModelMover->transform();
+        ASSERT_TRUE(targets[0] == first || targets[0] == second);
+        EXPECT_NE(targets[1], targets[0]);
+        EXPECT_TRUE(targets[1] == first || targets[1] == second);
+        EXPECT_EQ(targets[2], targets[0]);
+    });
+}
+
 } // namespace
 } // namespace VT
