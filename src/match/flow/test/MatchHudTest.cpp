@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
@@ -795,9 +796,8 @@ TEST_F(HostedHud, AWatchersFirstKeyOfTheFrameActsAndADigitNamingNoPlayerDoesNoth
     });
 }
 
-
-// The team battle's cards on the host's panel, by player: the nickname shown, active, the sibling position, the
-// width and the player the card's bars follow.
+// A card shown on the host's team panel: its nickname, sibling position and width, the player its bars follow,
+// its death overlay's opacity and its health number.
 struct ShownCard {
     std::string Nickname;
     int Sibling = 0;
@@ -807,6 +807,7 @@ struct ShownCard {
     std::string Health;
 };
 
+// The shown cards in their sibling order.
 std::vector<ShownCard> ShownCards() {
     std::vector<ShownCard> shown;
     auto* panel = Engine::Object::FindObjectOfType<PlayersPanelManager>();
@@ -814,12 +815,12 @@ std::vector<ShownCard> ShownCards() {
         return shown;
     }
     for (const auto& card : panel->_playersPanelList) {
-        if (!card->gameObject().activeSelf()) {
+        if (!card || !card->gameObject().activeSelf()) {
             continue;
         }
         shown.push_back({card->NicknameText->text(), card->transform().GetSiblingIndex(),
-                         dynamic_cast<Engine::RectTransform&>(card->transform()).sizeDelta().x,
-                         card->hudBars->Player(), card->DeathCanvasGroup->alpha(), card->HealthText->text()});
+                         dynamic_cast<Engine::RectTransform&>(card->transform()).sizeDelta().x, card->hudBars->Player(),
+                         card->DeathCanvasGroup->alpha(), card->HealthText->text()});
     }
     std::sort(shown.begin(), shown.end(), [](const ShownCard& a, const ShownCard& b) { return a.Sibling < b.Sibling; });
     return shown;
@@ -883,6 +884,21 @@ TEST_F(HostedHud, ATeamBattlesPanelShowsTheOwnCardLargeFirstThenTheTeamMatesAndA
         ASSERT_NE(card, shown.end());
         EXPECT_EQ(card->Death, 1) << "the death overlay";
         EXPECT_EQ(card->Health, "");
+    });
+    // A slot without a card is skipped with a log, in the refresh and the handlers alike.
+    host->World->Run([&] {
+        auto* panel = Engine::Object::FindObjectOfType<PlayersPanelManager>();
+        Player* dead = Player::GetPlayerByNetID(mate);
+        const auto slot = static_cast<std::size_t>(dead->ColorIndex.Get());
+        panel->_playersPanelList[slot] = nullptr;
+        Engine::LogCapture log;
+        panel->UpdateAvatars();
+        auto* agent = dynamic_cast<Gameplay::Model::DamageAgent*>(dead->DamageAgent.Get());
+        panel->OnHealthChanged(agent, 10);
+        const std::string missing = "no card for the slot " + std::to_string(slot);
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "refresh: " + missing));
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "health: " + missing));
+        EXPECT_EQ(ShownCards().size(), 2U);
     });
 }
 
