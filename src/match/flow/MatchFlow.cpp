@@ -745,8 +745,7 @@ Engine::GameObject& BuildMatchHud(std::string_view text) {
     BuildFeed(*GroupOr(fades, Section(data, "Feed"), root), data);
     BuildLobby(root, data);
     BuildChat(root);
-    // The duel lobby waits here: in the scene it keeps a training match from leaving Created.
-    (void)&BuildDuelLobby;
+    BuildDuelLobby(root, data);
     BuildDuelScreen(root, data);
     BuildDeathCamera(root, data, BuildTeamPanels(root, data));
     root.SetActive(true);

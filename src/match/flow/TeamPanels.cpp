@@ -363,15 +363,29 @@ void PlayersPanelManager::UpdateAvatars() {
     initialized.assign(_playersPanelList.size(), false);
     const Player* mine = Player::My();
     const bool freeForAll = session->LocalGameModeType.Get() == GameModeType::Deathmatch;
-    for (Player* player : AllPlayers(*session)) {
+    // A team battle numbers its slots within each team, so a card's slot is held by one player of each side.
+    // The side the panel is about takes the card: the local team on a player's panel, the followed team on a
+    // watcher's; the list order is kept within each side.
+    const auto preferred = [&](const Player& player) {
+        if (_isSpectating) {
+            return !followed || followed->Contains(player.AsNetId());
+        }
+        return mine && Friendly(player, *mine);
+    };
+    std::vector<Player*> players = AllPlayers(*session);
+    std::stable_partition(players.begin(), players.end(), [&](const Player* player) { return preferred(*player); });
+    for (Player* player : players) {
         const int slot = player->ColorIndex.Get();
         PlayersPanelItem* card = Card(slot, "refresh");
         if (!card) {
             continue;
         }
         const auto index = static_cast<std::size_t>(slot);
-        if (!_isSpectating && mine) {
-            _isAlly[index] = Friendly(*player, *mine);
+        if (initialized[index] && !preferred(*player)) {
+            continue;
+        }
+        if (!_isSpectating && mine && Friendly(*player, *mine)) {
+            _isAlly[index] = true;
         }
         initialized[index] = true;
         if (card->hudBars) {

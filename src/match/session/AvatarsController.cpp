@@ -5,6 +5,7 @@
 #include "core/util/Utils.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "engine/net/NetworkIdentity.h"
@@ -78,8 +79,14 @@ void AvatarsController::Awake() {
 }
 
 Engine::GameObject& AvatarsController::PlayersRoot() {
-    Engine::GameObject* root = Engine::GameObject::Find(PlayersRootName);
-    return root ? *root : Engine::GameObject::Create(PlayersRootName);
+    // A root of the scene only: a lookup by name alone would take any deeper object of that name (a HUD part,
+    // say), and the avatars would go down with it when it is switched off.
+    for (Engine::GameObject* root : gameObject().scene().GetRootGameObjects()) {
+        if (root && root->name() == PlayersRootName) {
+            return *root;
+        }
+    }
+    return Engine::GameObject::Create(PlayersRootName);
 }
 
 void AvatarsController::Start() {

@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
@@ -469,13 +470,25 @@ TEST_F(HostedHud, ASpectatorsWaiterFiresOnTheStateAlone) {
     EXPECT_EQ(fired, 1) << "no dead local player needed";
 }
 
-TEST_F(HostedHud, ATrainingMatchShowsTheExitButton) {
+// Outside the duels the duel lobby switches itself off; the avatars' root of the same name is the scene's own.
+TEST_F(HostedHud, ATrainingMatchShowsTheExitButtonAndKeepsItsAvatarsOutOfTheSwitchedOffDuelLobby) {
     Play(3, 0);
     Step(5);
     host->World->Run([] {
         const Engine::GameObject* exit = Engine::GameObject::Find("ExitButton");
         ASSERT_NE(exit, nullptr);
         EXPECT_TRUE(exit->transform().GetChild(0)->gameObject().activeSelf());
+        EXPECT_EQ(Engine::Object::FindObjectOfType<DuelLobby>(), nullptr);
+        ASSERT_NE(Engine::Object::FindObjectOfType<DuelLobby>(true), nullptr);
+        const std::vector<Player*> players = Engine::Object::FindObjectsOfType<Player>(true);
+        ASSERT_FALSE(players.empty());
+        for (const Player* player : players) {
+            const Engine::Transform* parent = player->transform().parent();
+            ASSERT_NE(parent, nullptr);
+            EXPECT_EQ(parent->gameObject().name(), "Players");
+            EXPECT_EQ(parent->parent(), nullptr) << "a root of the scene";
+            EXPECT_TRUE(player->gameObject().activeInHierarchy());
+        }
     });
 }
 
@@ -678,8 +691,22 @@ TEST_F(DuelHud, TheDuelScreensBindBothDuellistsAndFollowTheSessionsOneSuddenDeat
                                       suddenDeathAt - client->World->Run([] { return DuelClock::Elapsed(); })))));
     }
 
+    first->World->Run([] {
+        auto* lobby = Engine::Object::FindObjectOfType<DuelLobby>();
+        ASSERT_NE(lobby, nullptr) << "the duel's own lobby";
+        EXPECT_TRUE(lobby->_lobbyAnimator->IsTriggerSet("Appear"));
+        EXPECT_TRUE(lobby->_lobbyAnimator->IsTriggerSet("Ready"));
+        EXPECT_TRUE(lobby->_playersAppearAnimator->IsTriggerSet("PlayersAppear"));
+        EXPECT_TRUE(lobby->GetComponent<Engine::Canvas>()->enabled());
+        EXPECT_FALSE(Engine::Object::FindObjectOfType<LobbyScreen>(true)->gameObject().activeSelf());
+    });
+
     // The call to fight, 5 s after the players' first appearance, through the exclusive slot.
     Step(55);
+    first->World->Run([] {
+        EXPECT_FALSE(Engine::Object::FindObjectOfType<DuelLobby>()->GetComponent<Engine::Canvas>()->enabled())
+            << "stops drawing 6 s after the opponent's side is filled";
+    });
     EXPECT_EQ(Current(*first), "Fight");
     EXPECT_EQ(Flashes(*first), 1);
 
@@ -872,6 +899,152 @@ TEST_F(HostedHud, AWatchersFirstKeyOfTheFrameActsAndADigitNamingNoPlayerDoesNoth
         EXPECT_FALSE(keys->Follow);
         EXPECT_FALSE(Engine::Object::FindObjectOfType<Spectator>()->Following()) << "a free camera";
         PlayerController::Spectator(false);
+    });
+}
+
+// A card shown on the host's team panel: its nickname, sibling position and width, the player its bars follow,
+// its death overlay's opacity and its health number.
+struct ShownCard {
+    std::string Nickname;
+    int Sibling = 0;
+    float Width = 0;
+    const Player* Bound = nullptr;
+    float Death = 0;
+    std::string Health;
+};
+
+// The shown cards in their sibling order.
+std::vector<ShownCard> ShownCards() {
+    std::vector<ShownCard> shown;
+    auto* panel = Engine::Object::FindObjectOfType<PlayersPanelManager>();
+    if (!panel) {
+        return shown;
+    }
+    for (const auto& card : panel->_playersPanelList) {
+        if (!card || !card->gameObject().activeSelf()) {
+            continue;
+        }
+        shown.push_back({card->NicknameText->text(), card->transform().GetSiblingIndex(),
+                         dynamic_cast<Engine::RectTransform&>(card->transform()).sizeDelta().x, card->hudBars->Player(),
+                         card->DeathCanvasGroup->alpha(), card->HealthText->text()});
+    }
+    std::sort(shown.begin(), shown.end(), [](const ShownCard& a, const ShownCard& b) { return a.Sibling < b.Sibling; });
+    return shown;
+}
+
+// Team-mates of the host's player, in the session's list order.
+std::vector<Player*> Mates() {
+    std::vector<Player*> mates;
+    for (SessionAvatar* avatar : GameSession::Instance()->SessionPlayers().AllPlayers()) {
+        auto* player = dynamic_cast<Player*>(avatar);
+        if (player && player != Player::My() && Team::Same(player, Player::My())) {
+            mates.push_back(player);
+        }
+    }
+    return mates;
+}
+
+// A team battle numbers its slots within each team: each of the local team's cards shows its team-mate, never
+// the enemy of the same slot.
+TEST_F(HostedHud, ATeamBattlesPanelShowsTheOwnCardLargeFirstThenTheTeamMatesAndADeadMatesOverlay) {
+    Play(1, 5);
+    Step(35);
+    std::uint32_t mate = 0;
+    host->World->Run([&] {
+        const std::vector<Player*> mates = Mates();
+        ASSERT_EQ(mates.size(), 2U);
+        const std::vector<ShownCard> shown = ShownCards();
+        ASSERT_EQ(shown.size(), 3U) << "the own card and two team-mates";
+        EXPECT_EQ(shown[0].Bound, Player::My());
+        EXPECT_EQ(shown[0].Nickname, Player::My()->Nickname());
+        EXPECT_FLOAT_EQ(shown[0].Width, 120);
+        // Each team-mate goes first in turn: the list's last is next to the own card.
+        EXPECT_EQ(shown[1].Bound, mates[1]);
+        EXPECT_EQ(shown[2].Bound, mates[0]);
+        for (std::size_t i = 1; i < shown.size(); ++i) {
+            EXPECT_FLOAT_EQ(shown[i].Width, 96);
+            EXPECT_EQ(shown[i].Death, 0);
+        }
+        EXPECT_EQ(Engine::Object::FindObjectOfType<PlayersPanelManager>()->Tracked(), 3U);
+        mate = mates[0]->AsNetId();
+    });
+    ASSERT_NE(mate, 0U);
+    // A team-mate's first death turns it into a spirit; the second is the death.
+    const std::uint32_t enemy = host->World->Run([] {
+        for (const Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+            if (!Team::Same(player, Player::My())) {
+                return player->AsNetId();
+            }
+        }
+        return 0U;
+    });
+    Kill(*host, enemy, mate);
+    Step(40);
+    Kill(*host, enemy, mate);
+    Step(3);
+    host->World->Run([&] {
+        const std::vector<ShownCard> shown = ShownCards();
+        ASSERT_EQ(shown.size(), 3U);
+        const Player* dead = Player::GetPlayerByNetID(mate);
+        const auto card = std::find_if(shown.begin(), shown.end(), [&](const ShownCard& c) { return c.Bound == dead; });
+        ASSERT_NE(card, shown.end());
+        EXPECT_EQ(card->Death, 1) << "the death overlay";
+        EXPECT_EQ(card->Health, "");
+    });
+    // A slot without a card is skipped with a log, in the refresh and the handlers alike.
+    host->World->Run([&] {
+        auto* panel = Engine::Object::FindObjectOfType<PlayersPanelManager>();
+        Player* dead = Player::GetPlayerByNetID(mate);
+        const auto slot = static_cast<std::size_t>(dead->ColorIndex.Get());
+        panel->_playersPanelList[slot] = nullptr;
+        Engine::LogCapture log;
+        panel->UpdateAvatars();
+        auto* agent = dynamic_cast<Gameplay::Model::DamageAgent*>(dead->DamageAgent.Get());
+        panel->OnHealthChanged(agent, 10);
+        const std::string missing = "no card for the slot " + std::to_string(slot);
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "refresh: " + missing));
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "health: " + missing));
+        EXPECT_EQ(ShownCards().size(), 2U);
+    });
+}
+
+// The local player's death in a team battle with team-mates alive offers the next player; each press moves the
+// camera to the other living team-mate.
+TEST_F(HostedHud, AfterTheLocalPlayersDeathTheNextPlayerButtonAlternatesBetweenTheLivingTeamMates) {
+    Play(1, 5);
+    Step(35);
+    const std::uint32_t me = MyNetId(*host);
+    const std::uint32_t enemy = host->World->Run([] {
+        for (const Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+            if (!Team::Same(player, Player::My())) {
+                return player->AsNetId();
+            }
+        }
+        return 0U;
+    });
+    const auto button = [] { return Engine::Object::FindObjectOfType<NextPlayerSpectatorButton>(); };
+    EXPECT_FALSE(host->World->Run([&] { return button()->Shown(); }));
+    Kill(*host, enemy, me);
+    Step(40);
+    EXPECT_FALSE(host->World->Run([&] { return button()->Shown(); })) << "a spirit is not dead";
+    Kill(*host, enemy, me);
+    ASSERT_TRUE(StepUntil([&] { return host->World->Run([&] { return button()->Shown(); }); }, 5));
+    host->World->Run([&] {
+        const std::vector<Player*> mates = Mates();
+        ASSERT_EQ(mates.size(), 2U);
+        ACameraOperator* camera = ACameraOperator::Instance();
+        ASSERT_NE(camera, nullptr);
+        std::vector<const Engine::Transform*> targets;
+        for (int press = 0; press < 3; ++press) {
+            button()->OnNextPlayerClicked();
+            targets.push_back(camera->target());
+        }
+        const Engine::Transform* first = &mates[0]->PlayerModelMover->transform();
+        const Engine::Transform* second = &mates[1]->PlayerModelMover->transform();
+        ASSERT_TRUE(targets[0] == first || targets[0] == second);
+        EXPECT_NE(targets[1], targets[0]);
+        EXPECT_TRUE(targets[1] == first || targets[1] == second);
+        EXPECT_EQ(targets[2], targets[0]);
     });
 }
 

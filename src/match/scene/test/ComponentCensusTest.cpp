@@ -125,8 +125,6 @@ const std::map<std::string, std::string>& NotInTheCensus() {
         {"DeleteOnServer", "a marker that nothing looks for yet"},
         {"DisableObjectOnServerAtStartup", Arena},
         {"DivineWaveProjectileModel", SpellPart},
-        {"DuelLobby", "built but kept out of the HUD: in the scene it holds a training match in Created"},
-        {"DuelLobbyPlayerPanel", "the duel lobby's side, out of the HUD with the lobby"},
         {"EmissionSetter", Arena},
         {"EventOnHexSystem", Arena},
         {"EventReceiver", Abstract},
