@@ -100,6 +100,21 @@ public:
         bool enabled = false;
         int collidesWith = -1;
     };
+    // The colour over a particle's life and by its speed, and the trails behind the particles (headless:
+    // settings for whoever draws them).
+    struct ColorOverLifetimeModule {
+        bool enabled = false;
+        MinMaxGradient color = Color::white;
+    };
+    struct ColorBySpeedModule {
+        bool enabled = false;
+        MinMaxGradient color = Color::white;
+    };
+    struct TrailModule {
+        bool enabled = false;
+        MinMaxGradient colorOverLifetime = Color::white;
+        MinMaxGradient colorOverTrail = Color::white;
+    };
     struct Particle {
         Vector3 position;
         Vector3 velocity;
@@ -119,6 +134,12 @@ public:
     const VelocityOverLifetimeModule& velocityOverLifetime() const { return _velocityOverLifetime; }
     CollisionModule& collision() { return _collision; }
     const CollisionModule& collision() const { return _collision; }
+    ColorOverLifetimeModule& colorOverLifetime() { return _colorOverLifetime; }
+    const ColorOverLifetimeModule& colorOverLifetime() const { return _colorOverLifetime; }
+    ColorBySpeedModule& colorBySpeed() { return _colorBySpeed; }
+    const ColorBySpeedModule& colorBySpeed() const { return _colorBySpeed; }
+    TrailModule& trails() { return _trails; }
+    const TrailModule& trails() const { return _trails; }
 
     // Starts (from the beginning) or resumes a paused system.
     void Play(bool withChildren = true);
@@ -163,6 +184,9 @@ private:
     ShapeModule _shape;
     CollisionModule _collision;
     VelocityOverLifetimeModule _velocityOverLifetime;
+    ColorOverLifetimeModule _colorOverLifetime;
+    ColorBySpeedModule _colorBySpeed;
+    TrailModule _trails;
     std::vector<Particle> _particles;
     State _state = State::Stopped;
     float _time = 0.0F;

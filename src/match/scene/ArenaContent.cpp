@@ -46,6 +46,7 @@
 #include "match/bots/creatures/Wander.h"
 #include "match/bots/creatures/WanderNPCContext.h"
 #include "match/bots/decisions/BotMind.h"
+#include "match/presentation/effects/ComponentRecolor.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/ScoresManager.h"
 #include "match/session/damage/DamageAgent.h"
@@ -60,6 +61,10 @@ namespace VT::MatchScene {
 namespace {
 
 namespace DC = DataContainers;
+
+// The regeneration points' glow: the viewer's own team's, and everybody else's.
+constexpr Engine::Color OwnPointColor{0.25F, 0.85F, 1.0F, 1.0F};
+constexpr Engine::Color OtherPointColor{1.0F, 0.3F, 0.25F, 1.0F};
 using Engine::Vector3;
 
 // Avatars a dying one's orbs can reach: the rest of a team of three.
@@ -269,6 +274,25 @@ void BuildStorm(const ArenaLayout* layout) {
     storm.AddComponent<BlizzardShapeThickness>()->_particleSystem = emitter;
 }
 
+// The point's glow, in the viewer's side's colour: its own team's points differ from the others'.
+void AddManaRegenPointView(Engine::GameObject& root) {
+    Engine::GameObject& glow = Engine::GameObject::Create("Glow");
+    glow.transform().SetParent(&root.transform(), false);
+    auto* particles = glow.AddComponent<Engine::ParticleSystem>();
+    Engine::GameObject& holder = Engine::GameObject::Create("RecolorComponent");
+    holder.transform().SetParent(&root.transform(), false);
+    auto* recolor = holder.AddComponent<View::ComponentRecolor>();
+    const auto entry = [particles](std::string_view key, Engine::Color color) {
+        View::RecolorDictionary item{.Key = std::string(key), .RecolorKit = {}};
+        item.RecolorKit.ParticleColors.push_back(
+            {.Particles = particles, .EditStartColor = true, .StartColor = {.Color = color}});
+        return item;
+    };
+    recolor->RecolorItems = {entry("TeamAlly", OwnPointColor), entry("TeamEnemy", OtherPointColor),
+                             entry("DuelYou", OwnPointColor), entry("DuelEnemy", OtherPointColor)};
+    root.AddComponent<View::ManaRegenPointColorOption>()->_componentRecolor = recolor;
+}
+
 } // namespace
 
 std::vector<std::string> ArenaTemplatePaths() {
@@ -292,6 +316,9 @@ void RegisterArenaTemplates(const ArenaLayout* layout) {
         root.AddComponent<ManaRegenPoint>();
         // The server keeps the point inside the safe circle; a client's point jumps to where it is.
         root.AddComponent<SyncTransform>()->_positionModel.InterpolateOption = InterpolateOptions::Disabled;
+        if (HasPlayerAtDevice()) {
+            AddManaRegenPointView(root);
+        }
     });
     Engine::RegisterNetworkTemplate(
         RuneTemplate, [runes = content.RuneModifiers, duels = content.DuelRuneModifiers](Engine::GameObject& root) {

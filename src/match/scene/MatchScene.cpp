@@ -342,12 +342,11 @@ void AddMeleeView(Engine::GameObject& root) {
     view->_projectileOverpowerImpactEffect = effect("MeleeOverpowerImpact");
 }
 
-// A dedicated server has no one at the device; a host and a client do.
+} // namespace
+
 bool HasPlayerAtDevice() {
     return !NetworkPeers::IsServerActive() || NetworkPeers::IsClientActive();
 }
-
-} // namespace
 
 void SetClientSceneParts(std::function<void()> addParts) {
     *s_clientSceneParts = std::move(addParts);

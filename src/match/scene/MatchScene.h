@@ -108,6 +108,10 @@ void RegisterContent();
 // battle music), after the scene's own parts for that player; set in the client's world by its start-up. Empty
 // (the default, and always on a dedicated server): nothing more.
 void SetClientSceneParts(std::function<void()> addParts);
+
+// Whether someone plays at this device: a host and a client do, a dedicated server does not. What only a
+// player sees (the HUD, views, sounds) is built where this holds.
+bool HasPlayerAtDevice();
 // Builds the battle scene in the current world. The arena is the built-in one unless the scene data of the
 // map names another.
 void BuildBattleScene(std::string_view scenePath);

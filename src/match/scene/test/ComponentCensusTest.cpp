@@ -45,6 +45,7 @@ constexpr const char* Arena = "arena content the arena data does not place yet";
 constexpr const char* SpellPart =
     "a card's spell part, made when its card is cast: the census's bots cast only their decks' cards, in short fights";
 constexpr const char* BotReaction = "a bot's reaction to a spell of its kind, made when such a spell is cast near it";
+constexpr const char* PointView = "on a regeneration point's view, which comes with its point";
 constexpr const char* NotYet = "not built by the battle scene yet";
 constexpr const char* ResultBar =
     "on a results bar, made when the game-over sequence fills the results window; that sequence is not built yet";
@@ -72,6 +73,8 @@ const std::map<std::string, std::string>& NotInTheCensus() {
         {"ASuperAbilityOffer", Abstract},
         {"ASyncTransform", Abstract},
         {"AbilityAvoidance", Base},
+        {"AbilityColorOption",
+         "a spell visual's colour by side; the spells' client views that carry it are not built yet"},
         {"AbilityModel", Base},
         {"AbilityView", Base},
         {"ActiveStatusAggressionBooster", BotReaction},
@@ -111,6 +114,7 @@ const std::map<std::string, std::string>& NotInTheCensus() {
         {"ChainLightningView", SpellPart},
         {"ChannelAvoidance", BotReaction},
         {"CollisionDetector", SpellPart},
+        {"ComponentRecolor", PointView},
         {"ConicAbilityModel", SpellPart},
         {"ConicAbilityView", SpellPart},
         {"CurseAbility", SpellPart},
@@ -169,6 +173,7 @@ const std::map<std::string, std::string>& NotInTheCensus() {
          "belongs on a loading view that announces its scene id, and no view of the client does yet"},
         {"LookAtCamera", "the shield bars' billboard, made with a shield bar"},
         {"ManaRegenPoint", Arena},
+        {"ManaRegenPointColorOption", PointView},
         {"ManaTotemAbilityModel", SpellPart},
         {"Maneken", Arena},
         {"MessageView", Abstract},
