@@ -7,8 +7,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
-#include "engine/math/Quaternion.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -146,22 +144,12 @@ TEST_F(OverlaysMatch, SilenceSlidesItsPiecesWithTheTimeLeftAndParksThemAtTheEnd)
     });
 }
 
-// Off since the match camera, the avatars' presentation and the duel screens joined the scene: the arrows then
-// stand about 3,000 canvas units from the avatar's point instead of 300, and the cause is not found yet.
-TEST_F(OverlaysMatch, DISABLED_AFreeForAllPointsRedArrowsAtOffScreenOpponentsUntilTheOwnDeath) {
+TEST_F(OverlaysMatch, AFreeForAllPointsRedArrowsAtOffScreenOpponentsUntilTheOwnDeath) {
     Play("FFA", "hex_castle_ready", 9642, 3);
     // The panel is for team matches only.
     Step(Seconds(4.5));
     EXPECT_FALSE(OnClient([] { return Overlay<TopHUDPlayersPanel>(TopPanelName)->gameObject().activeSelf(); }))
         << "switched off";
-    // A camera just over the own avatar's head sees nobody else.
-    OnClient([] {
-        Engine::GameObject& object = Engine::GameObject::Create("MainCamera");
-        object.setTag("MainCamera");
-        object.AddComponent<Engine::Camera>();
-        object.transform().setPosition(Player::My()->transform().position() + Engine::Vector3{0, 0.5F, 0});
-        object.transform().setRotation(Engine::Quaternion::Euler(90, 0, 0));
-    });
     const auto shown = [&] {
         return OnClient([] {
             std::vector<Indicator*> arrows;
@@ -190,7 +178,8 @@ TEST_F(OverlaysMatch, DISABLED_AFreeForAllPointsRedArrowsAtOffScreenOpponentsUnt
             if (!arrow->Shown()) {
                 continue;
             }
-            // 300 canvas units out from the avatar's point, which the camera has in the middle.
+            // 300 canvas units out from the avatar's point, which the match camera, once it follows the avatar,
+            // has in the middle.
             const Engine::Vector2 at = arrow->Rect().anchoredPosition();
             EXPECT_NEAR(std::hypot(at.x - 960, at.y - 540), system._unitOffset, 1.0F);
         }
