@@ -29,14 +29,15 @@ public:
 
     // The largest shift of the free camera, in metres across (x) and along (y) the ground.
     Engine::Vector2 MaxFreeCameraOffset{4, 4};
-    // A pan of the free camera: -1..1 per axis (clamped) of the largest shift; (0, 0) is the normal place.
-    void SetFreeCameraOffset(Engine::Vector2 offset) {
+    // A pan of the free camera: -1..1 per axis (clamped) of the largest shift; (0, 0) is the normal place. The
+    // match camera, which places itself, takes the pan its own way.
+    virtual void SetFreeCameraOffset(Engine::Vector2 offset) {
         const Engine::Vector3 shift{std::clamp(offset.x, -1.0F, 1.0F) * MaxFreeCameraOffset.x, 0,
                                     std::clamp(offset.y, -1.0F, 1.0F) * MaxFreeCameraOffset.y};
         setOffset(this->offset() - _freeOffset + shift);
         _freeOffset = shift;
     }
-    const Engine::Vector3& FreeCameraOffset() const { return _freeOffset; }
+    virtual const Engine::Vector3& FreeCameraOffset() const { return _freeOffset; }
 
 protected:
     void Awake() override { *_instance = this; }

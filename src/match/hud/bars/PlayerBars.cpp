@@ -7,6 +7,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "match/hud/bars/DamageView.h"
+#include "match/hud/bars/DeveloperInfo.h"
 #include "match/hud/bars/HPBar.h"
 #include "match/hud/bars/HUDBars.h"
 #include "match/hud/bars/ManaBar.h"
@@ -95,6 +96,11 @@ HPBar& BuildHPBar(Engine::Transform& parent) {
     bar->_stateImage = &disconnected;
     bar->_targetMark = targetMark;
     bar->_damageView = damage;
+
+    auto* developer = root.AddComponent<DeveloperInfo>();
+    developer->_manaText = Engine::CreateUIObject("DeveloperMana", &root.transform()).AddComponent<Engine::Text>();
+    developer->_agressionText =
+        Engine::CreateUIObject("DeveloperAggression", &root.transform()).AddComponent<Engine::Text>();
     return *bar;
 }
 

@@ -246,7 +246,15 @@ void BuildSticks(Engine::Transform& root, Engine::GameObject* controls) {
     stick->_arrow = &Rect(arrow);
     chat.SetActive(true);
 
-    Stretched("FreeCamera", root).AddComponent<FreeCameraJoystick>();
+    // The free camera's surface lies under every other control: its own canvas sorts below theirs, so only a
+    // drag that starts on none of them pans the camera.
+    Engine::GameObject& freeCamera = Stretched(FreeCameraName, root);
+    auto* surface = freeCamera.AddComponent<Engine::Canvas>();
+    surface->setOverrideSorting(true);
+    surface->setSortingOrder(FreeCameraSortingOrder);
+    freeCamera.AddComponent<Engine::GraphicRaycaster>();
+    freeCamera.AddComponent<Engine::Image>()->setColor({1, 1, 1, 0});
+    freeCamera.AddComponent<FreeCameraJoystick>();
 
     Engine::Transform* movement = controls ? controls->transform().Find(MovementStickName) : nullptr;
     auto* model = movement ? movement->gameObject().GetComponent<JoystickModel>() : nullptr;
@@ -309,12 +317,12 @@ Engine::GameObject& BuildOverlaysHud(Engine::GameObject* controls) {
     BuildIndicators(canvas);
     BuildSticks(canvas.transform(), controls);
     BuildWidgets(canvas);
-    // The overlays lie over the whole screen: only the two touch controls take touches, the rest lets them
+    // The overlays lie over the whole screen: only the three touch controls take touches, the rest lets them
     // through to the controls.
     for (Engine::Graphic* graphic : canvas.GetComponentsInChildren<Engine::Graphic>(true)) {
         graphic->setRaycastTarget(false);
     }
-    for (const char* control : {SpiritHasteName, "QuickChatStick"}) {
+    for (const char* control : {SpiritHasteName, "QuickChatStick", FreeCameraName}) {
         if (Engine::Transform* found = canvas.transform().Find(control)) {
             if (auto* graphic = found->gameObject().GetComponent<Engine::Graphic>()) {
                 graphic->setRaycastTarget(true);

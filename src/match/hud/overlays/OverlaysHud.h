@@ -18,6 +18,9 @@ inline constexpr const char* ResurrectBarName = "ResurrectProgressBar";
 inline constexpr const char* IndicatorsName = "Indicators";
 inline constexpr const char* BadLatencyIconName = "BadLatencyIcon";
 inline constexpr const char* DistanceName = "DistanceMeter";
+inline constexpr const char* FreeCameraName = "FreeCamera";
+// Below the canvases of every other control.
+inline constexpr int FreeCameraSortingOrder = -1;
 inline constexpr int TopPanelRow = 3;
 inline constexpr int PlayerArrows = 5;
 inline constexpr int DummyArrows = 3;

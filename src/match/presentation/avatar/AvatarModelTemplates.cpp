@@ -32,8 +32,8 @@ struct Bone {
 };
 
 constexpr Bone Skeleton[] = {
-    {"Hips", -1, "Body"},  {"Spine", 0, ""},        {"Head", 1, "Head"},
-    {"HandR", 1, "Stuff"}, {"AnkleL", 0, "AnkleL"}, {"AnkleR", 0, "AnkleR"},
+    {"Hips", -1, "Body"},    {"Spine", 0, ""},        {"Head", 1, "Head"},      {"HandR", 1, "Stuff"},
+    {"AnkleL", 0, "AnkleL"}, {"AnkleR", 0, "AnkleR"}, {"HandL", 1, "HandLeft"},
 };
 
 // The bones under parent, named as the skeleton, in its order.

@@ -354,7 +354,9 @@ void CameraOperator::FollowStep(float deltaTime) {
     if (!_hasPlayer && !PlayerController::Spectator()) {
         return;
     }
-    if (Equal(_targetPosition(), Vector3::zero)) {
+    // The origin stands for "nothing to aim at" only without a target: the arenas are centred on it, so the
+    // start's spectator dummy lies there, and holding on it would keep the fly-in from ever taking the avatar.
+    if (!TargetTransform() && Equal(_targetPosition(), Vector3::zero)) {
         return;
     }
     switch (_cameraBehavior) {

@@ -89,13 +89,13 @@ public:
     Engine::Vector3 _targetPosition() const;
     Engine::Vector3 audioListenerPosition() const;
     void audioListenerPosition(const Engine::Vector3& value);
-    const Engine::Vector3& FreeCameraOffset() const { return _freeCameraOffset; }
+    const Engine::Vector3& FreeCameraOffset() const override { return _freeCameraOffset; }
     bool HasPlayer() const { return _hasPlayer; }
     bool IsAttacking() const { return _isAttacking; }
     float MoveCameraTimer() const { return _moveCameraTimer; }
 
     void SetPosition(const Engine::Vector3& position) { _position(position); }
-    void SetFreeCameraOffset(Engine::Vector2 delta);
+    void SetFreeCameraOffset(Engine::Vector2 delta) override;
     void InitCameraPos(Engine::Transform* target, CameraBehavior behavior);
     void SetBehaviour(CameraBehavior behavior);
     void SetBehaviourToDeath() { SetBehaviour(CameraBehavior::Death); }

@@ -14,6 +14,7 @@
 #include "match/presentation/effects/ModifierView.h"
 #include "match/presentation/effects/PlayerCircles.h"
 #include "match/presentation/effects/PlayerVFXSystem.h"
+#include "match/presentation/effects/SuperIdleParticle.h"
 #include "match/session/Player.h"
 #include "match/session/damage/DamageAgent.h"
 
@@ -59,6 +60,9 @@ void BuildAvatarEffects(Engine::GameObject& root) {
         system.transform().SetParent(&trails.transform(), false);
         *slot = AddEffect(system);
     }
+    Engine::GameObject& idle = Engine::GameObject::Create("SuperIdle");
+    idle.transform().SetParent(&root.transform(), false);
+    idle.AddComponent<SuperIdleParticle>();
 }
 
 void BuildAvatarImpacts(Engine::GameObject& root) {
@@ -167,6 +171,7 @@ void PlayerViewManager::Awake() {
     _modifiersView = Instantiate(ModifierViewsTemplate, "ModifierViews").GetComponent<ModifierViewController>();
     if (_vfxPlayer) {
         _trail = _vfxPlayer->GetComponentInChildren<PlayerTrail>(true);
+        _idleParticle = _vfxPlayer->GetComponentInChildren<SuperIdleParticle>(true);
     }
 }
 
@@ -179,6 +184,9 @@ void PlayerViewManager::Start() {
     _mana = dynamic_cast<ManaBehaviour*>(player->ManaBehaviour.Get());
     if (PlayerTrail* trail = _trail.Get()) {
         trail->SetPlayer(*player);
+    }
+    if (SuperIdleParticle* idle = _idleParticle.Get()) {
+        idle->SetPlayer(*player);
     }
     if (ImpactEffectOperator* impacts = _impacts.Get()) {
         impacts->Initialize(_agent.Get());

@@ -22,6 +22,7 @@ class ModifierViewController;
 class Player;
 class PlayerTrail;
 class PlayerVFXSystem;
+class SuperIdleParticle;
 class ViewTriggerHandler;
 namespace Gameplay::Model {
 class DamageAgent;
@@ -67,6 +68,7 @@ private:
     Engine::Ref<ImpactEffectOperator> _impacts;
     Engine::Ref<ModifierViewController> _modifiersView;
     Engine::Ref<PlayerTrail> _trail;
+    Engine::Ref<SuperIdleParticle> _idleParticle;
     Engine::Ref<Gameplay::Model::DamageAgent> _agent;
     Engine::Ref<ManaBehaviour> _mana;
     bool _bound = false;

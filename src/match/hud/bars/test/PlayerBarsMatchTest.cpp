@@ -16,12 +16,14 @@
 #include "match/combat/BuffElements.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/hud/bars/DamageView.h"
+#include "match/hud/bars/DeveloperInfo.h"
 #include "match/hud/bars/HPBar.h"
 #include "match/hud/bars/HUDBars.h"
 #include "match/hud/bars/ManaBar.h"
 #include "match/hud/bars/PlayerBarController.h"
 #include "match/session/AvatarsController.h"
 #include "match/session/Player.h"
+#include "match/session/PlayerAIController.h"
 #include "match/session/damage/DamageAgent.h"
 
 #include <gtest/gtest.h>
@@ -328,6 +330,47 @@ TEST_F(PlayerBarsMatchTest, ImmunityFadesTheOverlayInAndOutAndShowsItsWord) {
     });
     Step(static_cast<int>(HUDBars::ImmunityFade / 0.05) + 2);
     EXPECT_FLOAT_EQ(client->World->Run(overlay), 0);
+}
+
+TEST_F(PlayerBarsMatchTest, TheDeveloperReadOutShowsABotsManaOnlyWhileThePanelAsksForIt) {
+    const auto readOuts = [&] {
+        return client->World->Run([] {
+            std::vector<std::string> shown;
+            for (const Engine::Ref<HPBar>& bar : Controller()->HpBars()) {
+                const auto* info = bar->GetComponent<DeveloperInfo>();
+                EXPECT_EQ(info->BoundPlayer(), bar->Player());
+                if (info->_manaText->gameObject().activeSelf()) {
+                    EXPECT_TRUE(info->_agressionText->gameObject().activeSelf());
+                    shown.push_back(info->_manaText->text());
+                }
+            }
+            return shown;
+        });
+    };
+    client->World->Run([] { DeveloperInfo::DisplayBotsTargets() = true; });
+    Step(2);
+    EXPECT_TRUE(readOuts().empty()) << "the bots think on the server: their AI objects sleep here";
+    // Where a bot's AI object is awake (a local host), its bar shows its mana.
+    std::uint32_t botId = 0;
+    client->World->Run([&] {
+        for (const Engine::Ref<HPBar>& bar : Controller()->HpBars()) {
+            Player* player = bar->Player();
+            if (player != Player::My() && player->AiController) {
+                Engine::GameObject& awake = Engine::GameObject::Create("AwakeAI");
+                player->AiController->DecisionMaker = &awake;
+                botId = player->netId();
+                return;
+            }
+        }
+    });
+    ASSERT_NE(botId, 0U);
+    Step(1);
+    const int mana = client->World->Run(
+        [&] { return dynamic_cast<ManaBehaviour*>(BarOf(botId)->Player()->ManaBehaviour.Get())->CurrentMana(); });
+    EXPECT_EQ(readOuts(), std::vector<std::string>{std::to_string(mana)});
+    client->World->Run([] { DeveloperInfo::DisplayBotsTargets() = false; });
+    Step(1);
+    EXPECT_TRUE(readOuts().empty());
 }
 
 } // namespace

@@ -7,11 +7,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
-#include "engine/math/Quaternion.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerDriver.h"
 #include "engine/ui/RectTransform.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/hud/controls/ControlsHud.h"
@@ -19,6 +18,7 @@
 #include "match/hud/overlays/ModifierVignettes.h"
 #include "match/hud/overlays/SpiritControls.h"
 #include "match/hud/overlays/TopHUDPlayersPanel.h"
+#include "match/presentation/camera/CameraOperator.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerParts.h"
@@ -146,22 +146,12 @@ TEST_F(OverlaysMatch, SilenceSlidesItsPiecesWithTheTimeLeftAndParksThemAtTheEnd)
     });
 }
 
-// Off since the match camera, the avatars' presentation and the duel screens joined the scene: the arrows then
-// stand about 3,000 canvas units from the avatar's point instead of 300, and the cause is not found yet.
-TEST_F(OverlaysMatch, DISABLED_AFreeForAllPointsRedArrowsAtOffScreenOpponentsUntilTheOwnDeath) {
+TEST_F(OverlaysMatch, AFreeForAllPointsRedArrowsAtOffScreenOpponentsUntilTheOwnDeath) {
     Play("FFA", "hex_castle_ready", 9642, 3);
     // The panel is for team matches only.
     Step(Seconds(4.5));
     EXPECT_FALSE(OnClient([] { return Overlay<TopHUDPlayersPanel>(TopPanelName)->gameObject().activeSelf(); }))
         << "switched off";
-    // A camera just over the own avatar's head sees nobody else.
-    OnClient([] {
-        Engine::GameObject& object = Engine::GameObject::Create("MainCamera");
-        object.setTag("MainCamera");
-        object.AddComponent<Engine::Camera>();
-        object.transform().setPosition(Player::My()->transform().position() + Engine::Vector3{0, 0.5F, 0});
-        object.transform().setRotation(Engine::Quaternion::Euler(90, 0, 0));
-    });
     const auto shown = [&] {
         return OnClient([] {
             std::vector<Indicator*> arrows;
@@ -190,7 +180,8 @@ TEST_F(OverlaysMatch, DISABLED_AFreeForAllPointsRedArrowsAtOffScreenOpponentsUnt
             if (!arrow->Shown()) {
                 continue;
             }
-            // 300 canvas units out from the avatar's point, which the camera has in the middle.
+            // 300 canvas units out from the avatar's point, which the match camera, once it follows the avatar,
+            // has in the middle.
             const Engine::Vector2 at = arrow->Rect().anchoredPosition();
             EXPECT_NEAR(std::hypot(at.x - 960, at.y - 540), system._unitOffset, 1.0F);
         }
@@ -257,6 +248,40 @@ TEST_F(OverlaysMatch, ATeamSpiritShowsItsHasteAndProgressAndTheTeamGetsItsTopPan
         EXPECT_GT(fill, 0.9F / full);
         EXPECT_LT(fill, 1.6F / full);
     });
+}
+
+TEST_F(OverlaysMatch, ADragOnNoControlPansTheMatchCameraAndTheMovementStickKeepsItsOwnDrags) {
+    Play("FFA", "hex_castle_ready", 9644, 1);
+    Engine::PointerDriver finger(*client->World, Frame, [this](int frames) { Step(frames); });
+    const auto pan = [&] { return OnClient([] { return CameraOperator::Instance()->FreeCameraOffset(); }); };
+    const auto cameraX = [&] { return OnClient([] { return CameraOperator::Instance()->_position().x; }); };
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return OnClient([] { return CameraOperator::Instance()->cameraBehavior() == CameraBehavior::Default; });
+        },
+        Seconds(6)));
+    const float still = cameraX();
+    // The drag counts from where it begins, the first move: 360 px right is three eighths of half the screen's
+    // width, 108 px down a fifth of half its height.
+    finger.Press({960, 540});
+    finger.MoveTo({1080, 500});
+    finger.MoveTo({1260, 446});
+    finger.MoveTo({1440, 392});
+    EXPECT_NEAR(pan().x, 0.375F * 25, 1e-3F);
+    EXPECT_NEAR(pan().z, -0.2F * 25, 1e-3F);
+    finger.Hold(1.0);
+    EXPECT_GT(cameraX(), still + 1) << "the camera glides towards the panned point";
+    finger.Release();
+    EXPECT_NEAR(pan().magnitude(), 0, 1e-6F);
+    // A drag that starts on the movement stick is the stick's.
+    const Engine::Vector2 stick =
+        OnClient([] { return Engine::PointerDriver::ScreenPointOf(*Engine::GameObject::Find(MovementStickName)); });
+    finger.Press(stick);
+    for (int i = 1; i <= 4; ++i) {
+        finger.MoveTo(stick + Engine::Vector2{60.0F * static_cast<float>(i), 0});
+        EXPECT_NEAR(pan().magnitude(), 0, 1e-6F);
+    }
+    finger.Release();
 }
 
 } // namespace

@@ -135,9 +135,24 @@ TEST_F(MatchCameraTest, HoldsAtTheOverviewUntilTheMatchRunsThenFliesInAndFollows
     });
 }
 
-TEST_F(MatchCameraTest, InTheFirstTutorialBattleThePlacementEndsAtTheTutorialPoint) {
+TEST_F(MatchCameraTest, InTheFirstTutorialBattleThePlacementEndsAtTheTutorialPointAndTheFlyInTakesTheAvatar) {
     Join(9471, 0);
     ExpectNear(OnCamera([](CameraOperator& c) { return c._position(); }), CameraOperator::FirstTutorialPosition);
+    // The fly-in starts on the spectator dummy, which lies on the arena's centre: the origin.
+    client->World->Run([] {
+        CameraOperator& camera = *CameraOperator::Instance();
+        EXPECT_EQ(camera.cameraBehavior(), CameraBehavior::Start);
+        ASSERT_EQ(camera.TargetTransform(), camera.SpectatorDummy());
+        ExpectNear(camera.SpectatorDummy()->position(), Vector3::zero);
+    });
+    PlayUntilFollowing();
+    client->World->Run([] {
+        CameraOperator& camera = *CameraOperator::Instance();
+        Player* me = Player::My();
+        EXPECT_EQ(camera.TargetTransform(), ModelOf(me));
+        const Vector3 goal = LevelConfigurator::Instance()->Clamp(ModelOf(me)->position()) + camera.Offset;
+        EXPECT_LT((camera._position() - goal).magnitude(), 0.5F);
+    });
 }
 
 TEST_F(MatchCameraTest, GlidesBelowTheThresholdAndJumpsAtIt) {

@@ -17,11 +17,16 @@
 #include "match/arena/ManaBehaviour.h"
 #include "match/arena/PlayerForceController.h"
 #include "match/combat/ModifiersBehaviour.h"
+#include "match/presentation/avatar/CharacterSkinBuilder.h"
+#include "match/presentation/avatar/PlayerAnimator.h"
+#include "match/presentation/avatar/Rig.h"
 #include "match/presentation/effects/ImpactEffect.h"
 #include "match/presentation/effects/ModifierView.h"
 #include "match/presentation/effects/PlayerCircles.h"
 #include "match/presentation/effects/PlayerVFXSystem.h"
+#include "match/presentation/effects/SuperIdleParticle.h"
 #include "match/session/Player.h"
+#include "match/session/PlayerParts.h"
 #include "match/session/damage/DamageAgent.h"
 
 #include <gtest/gtest.h>
@@ -224,6 +229,72 @@ TEST_F(AvatarEffectsTest, OwnCircleIsWhiteWithItsDotEnemiesRedAndADeathTakesTheC
         MyAgent().OnDuelResurrect.Invoke(Player::My()->AsNetId());
         EXPECT_TRUE(circles->CircleOf(*Player::My())->activeSelf());
     });
+}
+
+TEST_F(AvatarEffectsTest, TheSuperIdleSparkleSitsInTheLeftHandAndPlaysByItsRigsTiming) {
+    const auto idle = [] { return MyView().VfxPlayer()->GetComponentInChildren<SuperIdleParticle>(true); };
+    const auto playing = [&] {
+        return client->World->Run([&] { return idle()->MagicBall() && idle()->MagicBall()->isPlaying(); });
+    };
+    const auto superIdle = [&](bool start) {
+        client->World->Run([start] {
+            auto* animator = Player::My()->GetComponent<PlayerAnimator>();
+            (start ? animator->OnSuperIdle : animator->OnSuperIdleEnd).Invoke();
+        });
+    };
+    const auto inLeftHand = [&] {
+        client->World->Run([&] {
+            Engine::Transform* rig = Player::My()->RendererManager->Rig();
+            ASSERT_NE(rig, nullptr);
+            ASSERT_NE(idle()->_magicBall.Get(), nullptr);
+            EXPECT_EQ(idle()->_rigName, rig->gameObject().name());
+            EXPECT_EQ(idle()->_magicBall->transform().parent(),
+                      rig->GetComponent<Customization::Rig>()->GetRoot(SuperIdleParticle::HandBone));
+        });
+    };
+    client->World->Run([&] { ASSERT_NE(idle(), nullptr); });
+    inLeftHand();
+    // The built-in male rig is "universal", which has no timing.
+    ASSERT_EQ(client->World->Run([&] { return idle()->_rigName; }), "universal");
+    superIdle(true);
+    Step(30);
+    EXPECT_FALSE(playing());
+
+    const Engine::Ref<Engine::GameObject> first = client->World->Run([&] { return idle()->_magicBall; });
+    // The scene's bodies have no models to change the rig through: a new rig is set up as the skins do it.
+    client->World->Run([] {
+        ARendererManager& renderer = *Player::My()->RendererManager;
+        Customization::Rig* rig = Customization::CharacterSkinBuilder::CreateRig("Female", renderer.transform());
+        ASSERT_NE(rig, nullptr);
+        renderer.SetupRig(rig->transform());
+    });
+    Step(1);
+    EXPECT_FALSE(first) << "one ball per rig";
+    inLeftHand();
+    ASSERT_EQ(client->World->Run([&] { return idle()->_rigName; }), "Female");
+    // "Female": after 0.5 s, for 2 s.
+    superIdle(true);
+    Step(9);
+    EXPECT_FALSE(playing());
+    Step(2);
+    EXPECT_TRUE(playing());
+    Step(38);
+    EXPECT_TRUE(playing());
+    Step(2);
+    EXPECT_FALSE(playing());
+    // The avatar stirring stops it at once, and a second start begins the wait again.
+    superIdle(true);
+    Step(12);
+    ASSERT_TRUE(playing());
+    superIdle(false);
+    EXPECT_FALSE(playing());
+    superIdle(true);
+    Step(5);
+    superIdle(true);
+    Step(6);
+    EXPECT_FALSE(playing()) << "0.55 s after the first start, 0.3 s after the second";
+    Step(5);
+    EXPECT_TRUE(playing());
 }
 
 TEST(PlayerTrailTest, FireAndPyroInAnyCaseTakeTheFireTrail) {
