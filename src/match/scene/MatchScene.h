@@ -108,6 +108,11 @@ void RegisterContent();
 // battle music), after the scene's own parts for that player; set in the client's world by its start-up. Empty
 // (the default, and always on a dedicated server): nothing more.
 void SetClientSceneParts(std::function<void()> addParts);
+// The developer's switch of a scene opened on its own (AutoJoin), from a scene data's text: its "AutoJoin"
+// values ("AutoHostAndJoinFfaMatch", "Bots", "IdleBots", "AutoStart", "EnableVoidtide", "DontSwapAbilities",
+// "SpeedUpManaRegeneration"), off unless set and off when they are not valid. The battle scene adds it from its
+// data wherever a player is at the device.
+void AddAutoJoin(std::string_view sceneData);
 // Builds the battle scene in the current world. The arena is the built-in one unless the scene data of the
 // map names another.
 void BuildBattleScene(std::string_view scenePath);

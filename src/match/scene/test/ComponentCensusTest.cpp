@@ -88,8 +88,6 @@ const std::map<std::string, std::string>& NotInTheCensus() {
         {"AroundAbilityView", SpellPart},
         {"ArrowControllerBase", Base},
         {"AstralShiftAbility", SpellPart},
-        {"AutoJoin", "a developer's part of a match scene opened on its own; "
-                     "MatchSceneTest.AnAutoJoinSceneHostsAFreeForAllWithBotsThatReachesItsEnd adds it"},
         {"BaseCancelButton", Base},
         {"BaseLava", Base},
         {"BaseProjectileTimer", Base},
@@ -449,6 +447,8 @@ TEST(ComponentCensusTest, EveryComponentClassOfTheMatchIsOnSomeObjectOfTheRealSc
             MatchScene::BuildBattleScene("Census");
             return made;
         });
+        // Before the first frame: the scene's developer switch, off, leaves when it starts.
+        match.Collect();
         match.Step(2);
         host.World->Run([&] {
             application->GameMode(type);

@@ -312,10 +312,19 @@ TEST_F(MatchSceneTest, AnAutoJoinSceneHostsAFreeForAllWithBotsThatReachesItsEnd)
     Peer& host = Make("host");
     Host(host, "dev", "AutoJoin");
     host.World->Run([&] {
-        auto* join = Engine::GameObject::Create("AutoJoin").AddComponent<MatchScene::AutoJoin>();
-        join->_autoHostAndJoinFfaMatch = true;
-        join->_bots = 2;
-        join->_idleBots = 0;
+        // The scene's own switch is off in the built-in data and leaves; a developer's scene data sets its own.
+        ASSERT_EQ(Engine::Object::FindObjectsOfType<MatchScene::AutoJoin>().size(), 1U);
+        EXPECT_FALSE(Engine::Object::FindObjectsOfType<MatchScene::AutoJoin>().front()->_autoHostAndJoinFfaMatch);
+        // Values of the wrong kind leave the switch off, all of it.
+        MatchScene::AddAutoJoin(R"({"AutoJoin": {"AutoHostAndJoinFfaMatch": true, "Bots": "two"}})");
+        MatchScene::AddAutoJoin(R"({"AutoJoin": {"AutoHostAndJoinFfaMatch": true, "Bots": 2, "IdleBots": 0}})");
+    });
+    Step(1);
+    host.World->Run([&] {
+        const auto joins = Engine::Object::FindObjectsOfType<MatchScene::AutoJoin>();
+        ASSERT_EQ(joins.size(), 1U) << "the switched-off ones removed themselves";
+        EXPECT_TRUE(joins.front()->_autoHostAndJoinFfaMatch);
+        EXPECT_EQ(joins.front()->_bots, 2);
     });
     ASSERT_TRUE(StepUntil([&] { return StateOn(host) == GameSessionState::InProgress; }, 900)) << DescribeAll();
     EXPECT_EQ(host.World->Run([] { return static_cast<int>(Engine::Object::FindObjectsOfType<Player>().size()); }), 3);
