@@ -1,7 +1,9 @@
-// Bots-only matches on the battle scene of the dedicated server: how many whole ten-bot matches (from the
-// session's creation to its end, the zone closing within the fight) the server simulates per second of CPU
-// time, and the server's CPU time per tick of a running ten-bot fight with its ticks per second of match
-// time; their product's inverse is how many real-time ten-player matches one core hosts.
+// Bots-only matches on the battle scene of the dedicated server, each room filled with bots as the scene data
+// sizes it (the free-for-all's six): how many whole matches (from the session's creation to its end, the zone
+// closing within the fight) the server simulates per second of CPU time, and the server's CPU time per tick
+// of a running fight with its ticks per second of match time; their product's inverse is how many real-time
+// matches of that room one core hosts, and times the room, how many real-time players (a tenth of that, the
+// ten-player matches).
 #include "testing/match/bots/BotMatch.h"
 #include "app/DedicatedServer.h"
 
@@ -14,7 +16,6 @@ namespace {
 
 using VT::BotMatchTest::BotMatch;
 
-constexpr int Places = 10;
 // The zone's stages fall every 2 s, as in the end-to-end test, so that a match is about a minute of play.
 constexpr float RingStageSeconds = 2;
 constexpr int MaxFrames = 60 * 60 * 10;
@@ -24,7 +25,7 @@ void BM_BotMatchesPerCoreSecond(benchmark::State& state) {
     int frames = 0;
     for (auto _ : state) {
         auto match = std::make_unique<BotMatch>();
-        const bool begun = match->Begin({.Places = Places, .Seed = seed++, .RingStageSeconds = RingStageSeconds});
+        const bool begun = match->Begin({.Seed = seed++, .RingStageSeconds = RingStageSeconds});
         if (!begun || !match->RunToEnd(MaxFrames)) {
             state.SkipWithError("the bot match did not end");
             break;
@@ -49,6 +50,7 @@ void BM_BotMatchServerTick(benchmark::State& state) {
     std::chrono::nanoseconds serverTime{0};
     std::chrono::nanoseconds before{0};
     long ticks = 0;
+    int places = 0;
     for (auto _ : state) {
         if (!match || match->HasEnded()) {
             state.PauseTiming();
@@ -57,11 +59,12 @@ void BM_BotMatchServerTick(benchmark::State& state) {
             }
             match.reset();
             match = std::make_unique<BotMatch>();
-            if (!match->Begin({.Places = Places, .Seed = seed++, .RingStageSeconds = RingStageSeconds})) {
+            if (!match->Begin({.Seed = seed++, .RingStageSeconds = RingStageSeconds})) {
                 state.SkipWithError("the bot match did not begin");
                 break;
             }
             before = match->ServerPeer()->FrameTime;
+            places = match->Places();
             state.ResumeTiming();
         }
         match->Run(1);
@@ -75,8 +78,10 @@ void BM_BotMatchServerTick(benchmark::State& state) {
     const double ticksPerSecond = VT::DedicatedServer::FrameRate;
     state.counters["server_us_per_tick"] = microsecondsPerTick;
     state.counters["ticks_per_match_second"] = ticksPerSecond;
-    state.counters["realtime_matches_per_core"] =
-        microsecondsPerTick > 0 ? 1e6 / (microsecondsPerTick * ticksPerSecond) : 0;
+    const double matchesPerCore = microsecondsPerTick > 0 ? 1e6 / (microsecondsPerTick * ticksPerSecond) : 0;
+    state.counters["places_per_match"] = places;
+    state.counters["realtime_matches_per_core"] = matchesPerCore;
+    state.counters["realtime_players_per_core"] = matchesPerCore * places;
 }
 BENCHMARK(BM_BotMatchServerTick)->Unit(benchmark::kMicrosecond);
 

@@ -67,6 +67,8 @@ struct ArenaContent {
     std::vector<Engine::Vector3> InfluenceProbes;
     // The ambient creatures, which every peer runs on its own.
     std::vector<ArenaCreaturePlace> Creatures;
+    // The rings whose fall lights the arena's glow, one glow each.
+    std::vector<int> RingGlows;
 };
 
 // The places an arena's data authors besides its shapes, kept on the level object by ArenaLoader: where the

@@ -139,6 +139,7 @@ ArenaContent ReadContent(const Json& arena) {
     }
     content.CrystalAbilities = arena.value("CrystalAbilities", std::vector<std::string>{});
     content.Creatures = ReadCreatures(arena);
+    content.RingGlows = arena.value("RingGlows", std::vector<int>{});
     return content;
 }
 

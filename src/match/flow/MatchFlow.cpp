@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "match/arena/RingHexSystemModel.h"
+#include "match/arena/SuddenDeathFireEffect.h"
 #include "match/flow/Counters.h"
 #include "match/flow/HudTweens.h"
 #include "match/flow/InfoPanel.h"
@@ -552,6 +553,18 @@ void BuildDuelScreen(Engine::GameObject& root, const Json& data) {
     notifier->_60sLeftTime = &Inactive(notifierObject, "60sLeft");
     notifier->_30sLeftTime = &Inactive(notifierObject, "30sLeft");
     notifier->_suddenDeath = &Inactive(notifierObject, "SuddenDeath");
+    // A flourish for each side's amulets under the sudden-death banner: the banner's showing switches them on,
+    // and each leaves it for the duel screen before the banner goes.
+    for (DuelAmuletsIndicator* row : {panel->_myAmulets.Get(), panel->_enemyAmulets.Get()}) {
+        Engine::GameObject& fireObject = Child(*notifier->_suddenDeath, "SuddenDeathFire");
+        auto* image = fireObject.AddComponent<Engine::Image>();
+        auto* fire = fireObject.AddComponent<SuddenDeathFireEffect>();
+        fire->_image = image;
+        fire->_target = &row->transform();
+        fire->_amuletsIndicator = row;
+        fire->_initialPositionTransform = &notifier->_suddenDeath->transform();
+        fire->_newParent = &root.transform();
+    }
     notifier->_overTime = &Inactive(notifierObject, "Overtime");
     notifier->_90sAdded = &Inactive(notifierObject, "90sAdded");
     // The resurrect timers are the respawn banners: each switches itself off after its showing.

@@ -16,7 +16,9 @@
 #include "engine/net/NetworkIdentity.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 #include "match/arena/Airdrop.h"
 #include "match/arena/ArenaCreatures.h"
@@ -32,9 +34,11 @@
 #include "match/arena/ManaRegenPoint.h"
 #include "match/arena/ManaSphereDropManager.h"
 #include "match/arena/ManasphereModel.h"
+#include "match/arena/Maneken.h"
 #include "match/arena/PickableObjective.h"
 #include "match/arena/PrisonPlacement.h"
 #include "match/arena/Prop.h"
+#include "match/arena/RingHexHooks.h"
 #include "match/arena/Rune.h"
 #include "match/arena/RuneSystem.h"
 #include "match/arena/SceneSwitches.h"
@@ -46,6 +50,7 @@
 #include "match/bots/creatures/Wander.h"
 #include "match/bots/creatures/WanderNPCContext.h"
 #include "match/bots/decisions/BotMind.h"
+#include "match/combat/ModifiersBehaviour.h"
 #include "match/presentation/effects/ComponentRecolor.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/ScoresManager.h"
@@ -69,6 +74,10 @@ using Engine::Vector3;
 
 // Avatars a dying one's orbs can reach: the rest of a team of three.
 constexpr int BoostOrbs = 2;
+// The turn of the griffin's shadow about the vertical, in degrees per second: its wings sweep the ground.
+constexpr float ShadowTurn = 45.0F;
+// What a glow's emission rises to when its ring falls.
+constexpr float GlowEmission = 1.0F;
 
 std::vector<std::shared_ptr<DC::ModifierServerData>> Records(const std::vector<std::string>& ids) {
     std::vector<std::shared_ptr<DC::ModifierServerData>> records;
@@ -221,6 +230,7 @@ void BuildGriffin(const Vector3& at) {
     Engine::GameObject& shadow = Engine::GameObject::Create("GriffinShadow");
     shadow.transform().setPosition(at);
     shadow.AddComponent<FollowPosition>()->_target = &root.transform();
+    shadow.AddComponent<RotateOverTimeByVector>()->_rotation = {0, ShadowTurn, 0};
 }
 
 // A creature walked by the wandering agent: its graph's trigger strings drive the creature.
@@ -291,6 +301,64 @@ void AddManaRegenPointView(Engine::GameObject& root) {
     recolor->RecolorItems = {entry("TeamAlly", OwnPointColor), entry("TeamEnemy", OtherPointColor),
                              entry("DuelYou", OwnPointColor), entry("DuelEnemy", OtherPointColor)};
     root.AddComponent<View::ManaRegenPointColorOption>()->_componentRecolor = recolor;
+}
+
+// A child of the object, switched on or off.
+Engine::GameObject& Part(Engine::GameObject& parent, const char* name, bool active) {
+    Engine::GameObject& object = Engine::GameObject::Create(name);
+    object.transform().SetParent(&parent.transform(), false);
+    object.SetActive(active);
+    return object;
+}
+
+// A training dummy on each training place, parked out of play until the tutorial shows it. Its damage agent is
+// not alive while parked (the zone leaves it alone, no one aims at it): showing it makes it alive.
+void BuildTrainingDummies(const ArenaLayout* layout, unsigned& sceneId) {
+    if (!layout) {
+        return;
+    }
+    for (const ArenaPlace& place : layout->TrainingPlaces) {
+        Engine::GameObject& root = NetworkedSceneObject("TrainingDummy", sceneId, place.Position);
+        root.transform().setRotation(place.Rotation);
+        root.AddComponent<Engine::BoxCollider>()->setSize({0.8F, 2.0F, 0.8F});
+        root.AddComponent<Engine::CapsuleCollider>();
+        auto* agent = root.AddComponent<Gameplay::Model::DamageAgent>();
+        auto* dummy = root.AddComponent<Maneken>();
+        agent->FullHealth = dummy->hp;
+        agent->RemainHealth = dummy->hp;
+        agent->Alive = false;
+        root.AddComponent<Gameplay::Model::ModifiersBehaviour>();
+        dummy->_model = &Part(root, "Model", true);
+        dummy->_deathModel = &Part(root, "BrokenModel", false);
+        dummy->_arrow = &Part(root, "Arrow", true);
+        dummy->_circle = &Part(root, "Circle", true);
+    }
+}
+
+// The glows hung on the rings' falls: each lights when its ring starts to fall.
+void BuildRingGlows(const ArenaContent& content, const ArenaLayout* layout) {
+    if (content.RingGlows.empty()) {
+        return;
+    }
+    const LevelConfigurator* level = layout ? layout->GetComponent<LevelConfigurator>() : nullptr;
+    Engine::GameObject& rings = Engine::GameObject::Create("RingGlows");
+    rings.transform().setPosition(level ? level->LevelOffset : Vector3::zero);
+    for (const int ring : content.RingGlows) {
+        Engine::GameObject& glow = Part(rings, "RingGlow", true);
+        auto* renderer = glow.AddComponent<Engine::MeshRenderer>();
+        auto material = std::make_shared<Engine::Material>("Default", "RingGlow");
+        material->SetFloat(EmissionSetter::EmissionProperty, 0);
+        renderer->setSharedMaterial(std::move(material));
+        auto* emission = glow.AddComponent<EmissionSetter>();
+        emission->_renderer = renderer;
+        auto* hook = glow.AddComponent<EventOnHexSystem>();
+        hook->_hexIndex = ring;
+        hook->_onGroundFallEvent.Subscribe([emission = Engine::Ref<EmissionSetter>(emission)] {
+            if (EmissionSetter* setter = emission.Get()) {
+                setter->SetEmission(GlowEmission);
+            }
+        });
+    }
 }
 
 } // namespace
@@ -376,6 +444,8 @@ void BuildArenaContent(const ArenaLayout* layout) {
         .AddComponent<MagicBoxPointSpawner>()
         ->BoxTemplate = MagicBoxTemplate;
     NetworkedSceneObject("Airdrops", sceneId).AddComponent<AirdropSpawner>()->BoxTemplate = AirdropTemplate;
+    BuildTrainingDummies(layout, sceneId);
+    BuildRingGlows(content, layout);
     // What spells and bots reach through the scene; the closing zone joins it when it is spawned.
     auto* links = Engine::GameObject::Create("Links").AddComponent<Gameplay::LinkContainer>();
     links->RuneSystem = runes;

@@ -2,9 +2,10 @@
 
 // The arena's content in the battle scene, on every role: the match-wide mana schedule, the mana spheres and
 // their zones, the regeneration points dropped at deaths, the health packs, the bushes, the props, the bots'
-// influence map, the creatures, the prison placement, the runes, the magic boxes, the airdrops and the scene's
-// links; and the arena parts every avatar carries. Where things stand is the arena's data (ArenaLayout::Content);
-// which of them play in a match is the game mode's data, which each part reads itself.
+// influence map, the creatures, the prison placement, the runes, the magic boxes, the airdrops, the parked
+// training dummies, the glows hung on the rings' falls and the scene's links; and the arena parts every avatar
+// carries. Where things stand is the arena's data (ArenaLayout::Content); which of them play in a match is the
+// game mode's data, which each part reads itself.
 
 #include <string>
 #include <vector>

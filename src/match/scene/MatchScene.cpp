@@ -70,6 +70,7 @@
 #include "match/presentation/spell-views/MeleeBehaviourView.h"
 #include "match/results/GameOverWindows.h"
 #include "match/scene/ArenaContent.h"
+#include "match/scene/AutoJoin.h"
 #include "match/scene/MatchZone.h"
 #include "match/scene/OfflineMatchBackend.h"
 #include "match/scene/TrainingArena.h"
@@ -108,6 +109,7 @@
 
 #include <map>
 #include <mutex>
+#include <stdexcept>
 
 namespace VT::MatchScene {
 
@@ -348,6 +350,46 @@ bool HasPlayerAtDevice() {
     return !NetworkPeers::IsServerActive() || NetworkPeers::IsClientActive();
 }
 
+namespace {
+
+// The developer's switch of a scene opened on its own: the scene data's "AutoJoin" values; off unless set, and
+// off when they are not valid.
+void AddAutoJoin(const nlohmann::json& data) {
+    auto* join = Engine::GameObject::Create("AutoJoin").AddComponent<AutoJoin>();
+    if (!data.contains("AutoJoin")) {
+        return;
+    }
+    const nlohmann::json& values = data["AutoJoin"];
+    try {
+        if (!values.is_object()) {
+            throw std::invalid_argument("not an object");
+        }
+        const bool run = values.value("AutoHostAndJoinFfaMatch", join->_autoHostAndJoinFfaMatch);
+        const std::int32_t bots = values.value("Bots", join->_bots);
+        const std::int32_t idleBots = values.value("IdleBots", join->_idleBots);
+        const bool autoStart = values.value("AutoStart", join->_autoStart);
+        const bool rings = values.value("EnableVoidtide", join->_enableVoidtide);
+        const bool dontSwap = values.value("DontSwapAbilities", join->_dontSwapAbilities);
+        const bool fastMana = values.value("SpeedUpManaRegeneration", join->_speedUpManaRegeneration);
+        join->_autoHostAndJoinFfaMatch = run;
+        join->_bots = bots;
+        join->_idleBots = idleBots;
+        join->_autoStart = autoStart;
+        join->_enableVoidtide = rings;
+        join->_dontSwapAbilities = dontSwap;
+        join->_speedUpManaRegeneration = fastMana;
+    } catch (const std::exception& error) {
+        KLogger::LogError("[MatchScene] The scene data's \"AutoJoin\" is not valid (" + std::string(error.what()) +
+                          "); the scene hosts no match of its own");
+    }
+}
+
+} // namespace
+
+void AddAutoJoin(std::string_view sceneData) {
+    AddAutoJoin(ParseSceneData(sceneData));
+}
+
 void SetClientSceneParts(std::function<void()> addParts) {
     *s_clientSceneParts = std::move(addParts);
 }
@@ -583,6 +625,7 @@ void BuildBattleScene(std::string_view scenePath) {
         // The end-of-match windows wait hidden over the HUD for the game-over sequence.
         GameOverWindows::Build(*hud);
         BuildClientParts();
+        AddAutoJoin(data);
     } else {
         Engine::GameObject::Create("HUD").AddComponent<HeadlessHud>();
     }

@@ -112,6 +112,11 @@ void SetClientSceneParts(std::function<void()> addParts);
 // Whether someone plays at this device: a host and a client do, a dedicated server does not. What only a
 // player sees (the HUD, views, sounds) is built where this holds.
 bool HasPlayerAtDevice();
+// The developer's switch of a scene opened on its own (AutoJoin), from a scene data's text: its "AutoJoin"
+// values ("AutoHostAndJoinFfaMatch", "Bots", "IdleBots", "AutoStart", "EnableVoidtide", "DontSwapAbilities",
+// "SpeedUpManaRegeneration"), off unless set and off when they are not valid. The battle scene adds it from its
+// data wherever a player is at the device.
+void AddAutoJoin(std::string_view sceneData);
 // Builds the battle scene in the current world. The arena is the built-in one unless the scene data of the
 // map names another.
 void BuildBattleScene(std::string_view scenePath);

@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "engine/reflect/HandlerList.h"
+#include "match/arena/SuddenDeathFireEffect.h"
 
 #include <map>
 #include <string>
@@ -54,7 +55,7 @@ private:
     int _timesEnabled = 0;
 };
 
-class DuelAmuletsIndicator : public Engine::MonoBehaviour {
+class DuelAmuletsIndicator : public ASuddenDeathIndicator {
 public:
     Engine::Ref<Player> _player;
     Engine::Ref<Engine::GameObject> _standardBackground;
@@ -68,7 +69,7 @@ public:
 
     void Init(Player* player);
     // Called by the sudden-death fire when its flame reaches the row.
-    void OnSuddenDeath();
+    void OnSuddenDeath() override;
     // The world position of the slot the next amulet aims at; reserves it.
     Engine::Vector3 GetNextPositionForAmulet();
     void OnAmuletReachedPosition(Engine::Vector3 position);

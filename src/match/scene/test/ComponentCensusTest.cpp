@@ -91,8 +91,6 @@ const std::map<std::string, std::string>& NotInTheCensus() {
         {"AroundAbilityView", SpellPart},
         {"ArrowControllerBase", Base},
         {"AstralShiftAbility", SpellPart},
-        {"AutoJoin", "a developer's part of a match scene opened on its own; "
-                     "MatchSceneTest.AnAutoJoinSceneHostsAFreeForAllWithBotsThatReachesItsEnd adds it"},
         {"BaseCancelButton", Base},
         {"BaseLava", Base},
         {"BaseProjectileTimer", Base},
@@ -129,10 +127,9 @@ const std::map<std::string, std::string>& NotInTheCensus() {
         {"DeleteOnServer", "a marker that nothing looks for yet"},
         {"DisableObjectOnServerAtStartup", Arena},
         {"DivineWaveProjectileModel", SpellPart},
-        {"EmissionSetter", Arena},
-        {"EventOnHexSystem", Arena},
         {"EventReceiver", Abstract},
-        {"EventTransmitter", "the forwarding of pointer enter and exit to a receiver elsewhere; no HUD element of the scene needs it yet"},
+        {"EventTransmitter",
+         "the forwarding of pointer enter and exit to a receiver elsewhere; no HUD element of the scene needs it yet"},
         {"EvocationAbility", SpellPart},
         {"ExplodeProjectileModel", SpellPart},
         {"FireBurstAbility", SpellPart},
@@ -175,7 +172,6 @@ const std::map<std::string, std::string>& NotInTheCensus() {
         {"ManaRegenPoint", Arena},
         {"ManaRegenPointColorOption", PointView},
         {"ManaTotemAbilityModel", SpellPart},
-        {"Maneken", Arena},
         {"MessageView", Abstract},
         {"MeteorAbility", SpellPart},
         {"MeteorProjectile", SpellPart},
@@ -194,7 +190,8 @@ const std::map<std::string, std::string>& NotInTheCensus() {
         {"NeedleProjectileModel", SpellPart},
         {"NeedlesAbility", SpellPart},
         {"OnAstralEndPropsPusher", NotYet},
-        {"OnDragEvent", "the pointer relay of the ping button and the developer layout editor, which use their own handlers yet"},
+        {"OnDragEvent",
+         "the pointer relay of the ping button and the developer layout editor, which use their own handlers yet"},
         {"OnTriggerEnterEvent", SpellPart},
         {"OverpowerAbilityView", SpellPart},
         {"PickableObjective", Arena},
@@ -220,7 +217,6 @@ const std::map<std::string, std::string>& NotInTheCensus() {
          "a reward pop-up's animation that the menu's reward scenes drive; the match has none"},
         {"RootsAbility", SpellPart},
         {"RootsAbilityView", SpellPart},
-        {"RotateOverTimeByVector", Arena},
         {"RuneIconView", "made from its template for each rune of a result when a result window is filled"},
         {"SacrificialMarkAbility", SpellPart},
         {"SacrificialMarkView", SpellPart},
@@ -243,7 +239,6 @@ const std::map<std::string, std::string>& NotInTheCensus() {
         {"StunArcProjectile", SpellPart},
         {"StunArcProjectileAbility", SpellPart},
         {"StunArcProjectileView", SpellPart},
-        {"SuddenDeathFireEffect", Arena},
         {"SunRayAbility", SpellPart},
         {"SunRayAvoidance", BotReaction},
         {"SunRayProjectile", SpellPart},
@@ -455,6 +450,8 @@ TEST(ComponentCensusTest, EveryComponentClassOfTheMatchIsOnSomeObjectOfTheRealSc
             MatchScene::BuildBattleScene("Census");
             return made;
         });
+        // Before the first frame: the scene's developer switch, off, leaves when it starts.
+        match.Collect();
         match.Step(2);
         host.World->Run([&] {
             application->GameMode(type);

@@ -9,6 +9,7 @@
 #include "app/Application.h"
 #include "app/NetworkManager.h"
 #include "data/profile/ProfileData.h"
+#include "data/records/ArenaRecords.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/Application.h"
@@ -17,6 +18,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/resources/Resources.h"
 #include "match/arena/Airdrop.h"
 #include "match/arena/ArenaCreatures.h"
 #include "match/arena/ArenaLayout.h"
@@ -28,17 +32,21 @@
 #include "match/arena/MagicBoxPoint.h"
 #include "match/arena/ManaSphereDropManager.h"
 #include "match/arena/ManasphereModel.h"
+#include "match/arena/Maneken.h"
 #include "match/arena/PickableObjective.h"
 #include "match/arena/PrisonPlacement.h"
 #include "match/arena/Prop.h"
+#include "match/arena/RingHexHooks.h"
 #include "match/arena/RingHexSystemModel.h"
 #include "match/arena/RuneSystem.h"
+#include "match/arena/SuddenDeathFireEffect.h"
 #include "match/arena/SuperabilityActivator.h"
 #include "match/arena/objectives/ObjectiveCrystals.h"
 #include "match/bots/behaviours/WorldReferences.h"
 #include "match/bots/creatures/Influence.h"
 #include "match/bots/creatures/WanderNPCContext.h"
 #include "match/combat/hand/SpiritHasteBehaviourModel.h"
+#include "match/flow/duel/DuelAmulets.h"
 #include "match/session/ApplicationGameplayRegistrator.h"
 #include "match/session/BattleRewardSystem.h"
 #include "match/session/GameMode.h"
@@ -51,6 +59,7 @@
 #include "match/session/ScoresManager.h"
 #include "match/session/Spawner.h"
 #include "match/session/Team.h"
+#include "match/session/damage/DamageAgent.h"
 #include "match/session/damage/DamageAgentStatistics.h"
 #include "match/session/damage/RecoverSpiritBehaviour.h"
 #include "match/session/damage/RegenerationBehaviour.h"
@@ -303,10 +312,19 @@ TEST_F(MatchSceneTest, AnAutoJoinSceneHostsAFreeForAllWithBotsThatReachesItsEnd)
     Peer& host = Make("host");
     Host(host, "dev", "AutoJoin");
     host.World->Run([&] {
-        auto* join = Engine::GameObject::Create("AutoJoin").AddComponent<MatchScene::AutoJoin>();
-        join->_autoHostAndJoinFfaMatch = true;
-        join->_bots = 2;
-        join->_idleBots = 0;
+        // The scene's own switch is off in the built-in data and leaves; a developer's scene data sets its own.
+        ASSERT_EQ(Engine::Object::FindObjectsOfType<MatchScene::AutoJoin>().size(), 1U);
+        EXPECT_FALSE(Engine::Object::FindObjectsOfType<MatchScene::AutoJoin>().front()->_autoHostAndJoinFfaMatch);
+        // Values of the wrong kind leave the switch off, all of it.
+        MatchScene::AddAutoJoin(R"({"AutoJoin": {"AutoHostAndJoinFfaMatch": true, "Bots": "two"}})");
+        MatchScene::AddAutoJoin(R"({"AutoJoin": {"AutoHostAndJoinFfaMatch": true, "Bots": 2, "IdleBots": 0}})");
+    });
+    Step(1);
+    host.World->Run([&] {
+        const auto joins = Engine::Object::FindObjectsOfType<MatchScene::AutoJoin>();
+        ASSERT_EQ(joins.size(), 1U) << "the switched-off ones removed themselves";
+        EXPECT_TRUE(joins.front()->_autoHostAndJoinFfaMatch);
+        EXPECT_EQ(joins.front()->_bots, 2);
     });
     ASSERT_TRUE(StepUntil([&] { return StateOn(host) == GameSessionState::InProgress; }, 900)) << DescribeAll();
     EXPECT_EQ(host.World->Run([] { return static_cast<int>(Engine::Object::FindObjectsOfType<Player>().size()); }), 3);
@@ -607,6 +625,147 @@ TEST_F(MatchSceneTest, EveryPeerRunsTheArenasCreaturesAndItsBeastAndLizardWalkAw
         EXPECT_GT(seen.BeastFarthest, 3.0F);
         EXPECT_GT(seen.LizardFarthest, 3.0F);
     }
+}
+
+// The arena's quieter parts on every peer: a training dummy parked 100 m off each training place, not alive and
+// so out of everyone's way, for the tutorial to show; the glows of the rings' falls, which light on the server
+// when their ring starts to fall (the only peer the fall is told on); and the griffin's turning shadow.
+TEST_F(MatchSceneTest, TheArenasDummiesWaitParkedItsGlowsLightWithTheirRingsFallAndTheGriffinsShadowTurns) {
+    Peer& server = Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", "9204"});
+    Peer& client = Client("u1", 9204);
+    ASSERT_TRUE(StepUntil([&] { return client.World->Run([] { return Player::My() != nullptr; }); }, 600))
+        << DescribeAll();
+    ASSERT_TRUE(StartWithBots(server, 1)) << DescribeAll();
+    const std::vector<ArenaPlace> places = server.World->Run([] { return ArenaLayout::Current()->TrainingPlaces; });
+    ASSERT_FALSE(places.empty());
+    ASSERT_EQ(server.World->Run([] { return ArenaLayout::Current()->Content.RingGlows; }), (std::vector<int>{0, 1, 2}));
+    // The glow of each ring on a peer: its emission now.
+    const auto glows = [](Peer& peer) {
+        return peer.World->Run([] {
+            std::map<int, float> emission;
+            for (const EventOnHexSystem* hook : Engine::Object::FindObjectsOfType<EventOnHexSystem>()) {
+                auto* renderer = hook->GetComponent<Engine::MeshRenderer>();
+                emission[hook->_hexIndex] =
+                    renderer ? renderer->material()->GetFloat(EmissionSetter::EmissionProperty) : -1.0F;
+            }
+            return emission;
+        });
+    };
+    const std::map<int, float> dark{{0, 0.0F}, {1, 0.0F}, {2, 0.0F}};
+    std::map<const Peer*, float> shadowTurn;
+    for (Peer* peer : {&server, &client}) {
+        SCOPED_TRACE(peer->Name);
+        EXPECT_EQ(glows(*peer), dark);
+        peer->World->Run([&] {
+            const std::vector<Maneken*> dummies = Engine::Object::FindObjectsOfType<Maneken>();
+            ASSERT_EQ(dummies.size(), places.size());
+            for (const Maneken* dummy : dummies) {
+                const Engine::Vector3 at = dummy->transform().position();
+                const bool parked = std::any_of(places.begin(), places.end(), [&](const ArenaPlace& place) {
+                    return place.Position.x - at.x >= Maneken::ParkingOffset - 0.01F &&
+                           std::abs(place.Position.z - at.z) < 0.01F;
+                });
+                EXPECT_TRUE(parked) << at.x << ", " << at.z;
+                const auto* agent = dummy->GetComponent<Gameplay::Model::DamageAgent>();
+                ASSERT_NE(agent, nullptr);
+                EXPECT_FALSE(agent->IsAlive());
+                EXPECT_EQ(agent->FullHealth.Get(), dummy->hp);
+            }
+            EXPECT_TRUE(Maneken::manekenTransforms().empty());
+            const auto turning = Engine::Object::FindObjectsOfType<RotateOverTimeByVector>();
+            ASSERT_EQ(turning.size(), 1U) << "the griffin's shadow";
+            shadowTurn[peer] = turning.front()->transform().eulerAngles().y;
+        });
+    }
+    // The first ring's fall, brought forward.
+    // The built-in arena names no ring data for its modes: the test gives the clock the free-for-all's.
+    server.World->Run([] {
+        RingHexSystemModel::Instance()->RingHexSystemData = Engine::Resources::Load<DataContainers::RingHexSystemData>(
+            "DataContainers/Server/Arena/RingHex/RingHexFFA");
+        ASSERT_NE(RingHexSystemModel::Instance()->RingHexSystemData, nullptr);
+    });
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return server.World->Run([] {
+                RingHexSystemModel* rings = RingHexSystemModel::Instance();
+                if (rings->GetCurrentGround() == 0 && rings->RemainTime() > 0.05F) {
+                    rings->SetRemainTime(0.05F);
+                }
+                return rings->GetCurrentGround() > 0;
+            });
+        },
+        200));
+    Step(static_cast<int>(1.0 / Frame()));
+    const std::map<int, float> lit = glows(server);
+    EXPECT_GT(lit.at(0), 0.7F) << "the first ring's glow rose towards 1 over half a second";
+    EXPECT_LE(lit.at(0), 1.0F);
+    EXPECT_EQ(lit.at(1), 0.0F);
+    EXPECT_EQ(lit.at(2), 0.0F);
+    EXPECT_EQ(glows(client), dark) << "a client is not told of the fall";
+    for (Peer* peer : {&server, &client}) {
+        const float now = peer->World->Run([] {
+            return Engine::Object::FindObjectsOfType<RotateOverTimeByVector>().front()->transform().eulerAngles().y;
+        });
+        EXPECT_NE(now, shadowTurn[peer]) << peer->Name << ": the shadow turns";
+    }
+}
+
+// The duel screen's flourish: the sudden-death banner's showing switches on a fire for each side, which after
+// its delay and flight puts that side's amulets in their sudden-death look and is gone 2 s later.
+TEST_F(MatchSceneTest, TheSuddenDeathBannerSendsAFireToEachSidesAmuletsThatSwitchesThemToTheirSuddenDeathLook) {
+    Peer& host = Make("host");
+    Application* application = Host(host, "u1", "Duel");
+    Step(2);
+    host.World->Run([&] {
+        application->GameMode(GameModeType::Duel);
+        application->StartHost(false);
+    });
+    ASSERT_TRUE(StepUntil([&] { return host.World->Run([] { return Player::My() != nullptr; }); }, 900))
+        << DescribeAll();
+    ASSERT_TRUE(StartWithBots(host, 1)) << DescribeAll();
+    struct Flourish {
+        Engine::GameObject* Fire = nullptr;
+        DuelAmuletsIndicator* Row = nullptr;
+    };
+    std::vector<Flourish> flourishes;
+    Engine::GameObject* banner = host.World->Run([&]() -> Engine::GameObject* {
+        for (SuddenDeathFireEffect* fire : Engine::Object::FindObjectsOfType<SuddenDeathFireEffect>(true)) {
+            flourishes.push_back(
+                {&fire->gameObject(), dynamic_cast<DuelAmuletsIndicator*>(fire->_amuletsIndicator.Get())});
+        }
+        return flourishes.empty() ? nullptr : &flourishes.front().Fire->transform().parent()->gameObject();
+    });
+    ASSERT_EQ(flourishes.size(), 2U);
+    ASSERT_NE(banner, nullptr);
+    const auto looks = [&] {
+        return host.World->Run([&] {
+            int sudden = 0;
+            for (const Flourish& flourish : flourishes) {
+                sudden += flourish.Row && flourish.Row->_suddenDeathBackground->activeSelf() ? 1 : 0;
+            }
+            return sudden;
+        });
+    };
+    const auto fires = [&] {
+        return host.World->Run([&] {
+            int on = 0;
+            for (const Flourish& flourish : flourishes) {
+                on += flourish.Fire->activeInHierarchy() ? 1 : 0;
+            }
+            return on;
+        });
+    };
+    ASSERT_EQ(looks(), 0);
+    ASSERT_NE(flourishes[0].Row, flourishes[1].Row);
+    host.World->Run([&] { banner->SetActive(true); });
+    EXPECT_EQ(fires(), 2);
+    Step(static_cast<int>(1.5 / Frame()));
+    EXPECT_EQ(looks(), 0) << "still in flight";
+    Step(static_cast<int>(0.5 / Frame()));
+    EXPECT_EQ(looks(), 2) << "about 1.8 s after the banner";
+    EXPECT_EQ(fires(), 2);
+    Step(static_cast<int>(2.2 / Frame()));
+    EXPECT_EQ(fires(), 0) << "each fire swells, fades and switches itself off";
 }
 
 // Every mode the match data names: a host and a bot get the fight going under the mode's own rules.

@@ -46,19 +46,24 @@ bool BotMatch::Begin(const Settings& settings) {
     }
     const bool filled = _server->World->Run([&] {
         GameSession* session = GameSession::Instance();
+        _places = settings.Places;
         for (auto& mode : session->_gameModeList) {
-            mode->_maximumPlayerCount = settings.Places;
+            if (settings.Places > 0) {
+                mode->_maximumPlayerCount = settings.Places;
+            } else if (mode->Type() == GameModeType::Deathmatch) {
+                _places = mode->MaximumPlayerCount();
+            }
         }
         LevelConfigurator* level = Engine::Object::FindObjectOfType<LevelConfigurator>();
         if (level && settings.RingStageSeconds > 0) {
             level->SetSceneRingData(RingData(settings.RingStageSeconds));
         }
         int bots = 0;
-        for (int i = 0; i < settings.Places; ++i) {
+        for (int i = 0; i < _places; ++i) {
             bots += session->SpawnBot(false, Engine::Vector3::zero, Engine::Quaternion::identity, false) ? 1 : 0;
         }
         session->IsForceStartGame = true;
-        return bots == settings.Places;
+        return bots == _places && bots > 0;
     });
     if (!filled || !StepUntil([&] { return StateOn(*_server) >= GameSessionState::InProgress; }, 900)) {
         return false;

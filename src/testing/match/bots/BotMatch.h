@@ -4,8 +4,8 @@
 // free-for-all on the built-in arena) with no clients, whose session takes a bot for every place and starts
 // the fight, on the manual clock at the server's frame rate from Created to Ended. Everything is the scene's:
 // the avatars, their decks, the bot mind, the spawn points and the closing zone; on top, the fight has the
-// places asked for (the data's free-for-all room is smaller than the arena's ten spawn points) and, when
-// asked, a zone whose stages fall quickly. The result sums up what the bots did.
+// data's room or the places asked for (the data's free-for-all room is smaller than the arena's ten spawn
+// points) and, when asked, a zone whose stages fall quickly. The result sums up what the bots did.
 
 #include "engine/math/Vector3.h"
 #include "testing/match/scene/SceneMatch.h"
@@ -54,8 +54,10 @@ public:
     static constexpr int MovementSamplePeriod = 30;
 
     struct Settings {
-        // The built-in arena has ten spawn points; more bots than that start at the spawner.
-        int Places = 10;
+        // 0: the room of the scene data's free-for-all, as the running program has it. More opens that many places
+        // in every mode (the built-in arena has ten spawn points; more bots than that start at the spawner), past
+        // what the game data's tables cover.
+        int Places = 0;
         int Seed = 1;
         // Seconds before each ring stage falls; 0 keeps the build's free-for-all stages.
         float RingStageSeconds = 0;
@@ -63,6 +65,8 @@ public:
 
     // The dedicated server with its bots, up to the fight in progress; false when the fight did not begin.
     bool Begin(const Settings& settings);
+    // The places of the match begun.
+    int Places() const { return _places; }
     // Steps until the session has ended or `maxFrames` frames have passed; true when it ended.
     bool RunToEnd(int maxFrames);
     // Steps at most `frames` frames (stops at the end).
@@ -78,6 +82,7 @@ private:
 
     SceneMatchTest::ScenePeer* _server = nullptr;
     std::shared_ptr<std::map<std::uint32_t, BotRecord>> _records;
+    int _places = 0;
     std::map<std::uint32_t, Engine::Vector3> _lastPositions;
     int _frames = 0;
     int _weaponDeaths = 0;

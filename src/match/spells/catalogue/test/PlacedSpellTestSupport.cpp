@@ -9,9 +9,9 @@
 #include "engine/net/NetworkServer.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Reflect.h"
-#include "match/arena/MovementStateModel.h"
 #include "match/arena/PlayerForceController.h"
 #include "match/combat/BuffElements.h"
+#include "match/scene/MatchScene.h"
 #include "match/session/damage/DamageParts.h"
 #include "match/spells/catalogue/PlacedSpellTemplates.h"
 
@@ -39,16 +39,8 @@ PlacedSpellFixture::PlacedSpellFixture()
     records.push_back(CombatTest::ModifierRecord(MoonSlow, DC::StackMode::RESTART, {2}, {CombatTest::Probe("slow")}));
     records.push_back(CombatTest::ModifierRecord(AstralShift, DC::StackMode::RESTART, {1000},
                                                  {CombatTest::ProbeOf<Exp::IAstral>("astral")}));
-    MatchTest::ExtraAvatarParts() = [base = MatchTest::ExtraAvatarParts()](Engine::GameObject& root) {
-        if (base) {
-            base(root);
-        }
-        auto* body = root.AddComponent<Engine::Rigidbody>();
-        body->setUseGravity(false);
-        body->setSleepThreshold(0.0F);
-        root.AddComponent<MovementStateModel>();
-        root.AddComponent<PlayerForceController>();
-    };
+    // The scene's movement parts: the body the pushes move, its forces and its movement state.
+    MatchTest::AvatarWithout().erase(std::string(MatchScene::AvatarPart::Movement));
     MatchTest::AppendPeerSetUp(peerSetUp, [](Peer& peer) {
         Engine::RegisterNetworkTemplate(UnitTemplate, [](Engine::GameObject& root) {
             root.AddComponent<Engine::Rigidbody>()->setUseGravity(false);

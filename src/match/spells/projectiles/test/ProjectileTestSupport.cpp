@@ -9,15 +9,11 @@
 #include "engine/net/NetworkServer.h"
 #include "engine/perworld/PerWorld.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/resources/Resources.h"
 #include "match/arena/LevelConfigurator.h"
-#include "match/arena/Movement.h"
-#include "match/arena/MovementStateModel.h"
 #include "match/arena/PlayerForceController.h"
-#include "match/arena/SyncTransform.h"
-#include "match/arena/SyncTransformTeleportator.h"
 #include "match/combat/buffs/BuffCatalogue.h"
+#include "match/scene/MatchScene.h"
 #include "match/session/damage/DamageAgentStatistics.h"
 #include "match/spells/projectiles/PooledProjectileAbility.h"
 #include "match/spells/projectiles/ProjectileSpellTemplates.h"
@@ -104,23 +100,16 @@ ProjectileFixture::ProjectileFixture(const std::vector<std::string>& cardFiles,
         if (baseParts) {
             baseParts(root);
         }
-        if (movingAvatars) {
-            auto* body = root.AddComponent<Engine::Rigidbody>();
-            body->setUseGravity(false);
-            body->setSleepThreshold(0.0F);
-            body->setDrag(4.0F);
-            body->setConstraints(Engine::RigidbodyConstraints::FreezePositionY |
-                                 Engine::RigidbodyConstraints::FreezeRotation);
-            root.AddComponent<MovementStateModel>();
-            root.AddComponent<SyncTransform>()->_positionModel.ExtrapolateNumberOfStoredPositions = 3;
-            root.AddComponent<SyncTransformTeleportator>();
-            root.AddComponent<Movement>();
-        }
+        // What projectiles strike: a standing body's height (the scene's moving avatar has its own ground
+        // sphere besides).
         auto* body = root.AddComponent<Engine::CapsuleCollider>();
         body->setCenter({0, 1, 0});
         body->setRadius(0.5F);
         body->setHeight(2.0F);
-        root.AddComponent<PlayerForceController>();
+        // The scene's movement parts bring their own forces.
+        if (!movingAvatars) {
+            root.AddComponent<PlayerForceController>();
+        }
     };
     auto baseSetUp = peerSetUp;
     peerSetUp = [baseSetUp](Peer& peer) {
@@ -141,6 +130,10 @@ ProjectileFixture::ProjectileFixture(const std::vector<std::string>& cardFiles,
 }
 
 void ProjectileFixture::StartWith(const std::string& cardId, bool host) {
+    if (movingAvatars) {
+        // The scene's own movement parts: the body, teleports and synchronised positions.
+        MatchTest::AvatarWithout().erase(std::string(MatchScene::AvatarPart::Movement));
+    }
     StartHand({cardId}, true, host);
     for (Player* player : {u1, u2}) {
         auto* forces = OnServer([&] { return player->GetComponent<PlayerForceController>(); });
