@@ -47,7 +47,16 @@ struct BackendResponse {
     std::vector<BackendHeader> Headers; // written in order; Content-Length is added
     std::string Body;
     std::string Reason; // empty: the standard reason phrase
+    // The route does not serve the request's player: the earlier routes that match it are asked in turn, and
+    // this answer goes out only when none of them serves it either (so one player's routes beside another's).
+    bool OtherPlayer = false;
 };
+
+// The answer a player's route gives to another player's request: `answer`, unless an earlier route serves it.
+inline BackendResponse ForAnotherPlayer(BackendResponse answer) {
+    answer.OtherPlayer = true;
+    return answer;
+}
 
 using BackendHandler = std::function<BackendResponse(const BackendRequest& request)>;
 
@@ -130,7 +139,8 @@ public:
     const Engine::IssuedCertificate& RootCertificate() const;
 
     // Exact path, or a prefix when the path ends in '*'; method "*" matches any. When several routes
-    // match, the one added last answers (same method and path: it replaces the earlier). Unrouted
+    // match, the one added last answers (same method and path: it overrides the earlier), unless its answer
+    // passes the request on as another player's (BackendResponse::OtherPlayer). Unrouted
     // requests get 404; a handler that throws gets 500.
     void Route(std::string method, std::string path, BackendHandler handler);
     void ClearRoutes();
