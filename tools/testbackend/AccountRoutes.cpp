@@ -117,7 +117,7 @@ struct AccountRoutes::State {
                                   {NewSession()});
             }
         }
-        return ForAnotherPlayer({404, {}, "no profile for these tokens"});
+        return PassOn({404, {}, "no profile for these tokens"});
     }
 
     BackendResponse Register(const BackendRequest& request) {
@@ -149,7 +149,7 @@ struct AccountRoutes::State {
 
     BackendResponse Link(const BackendRequest& request) {
         if (ForOtherPlayer(request)) {
-            return ForAnotherPlayer({403, {}, ""});
+            return PassOn({403, {}, ""});
         }
         const std::string key = TokenKey(Json::parse(request.Body, nullptr, false));
         if (key.empty()) {
@@ -228,7 +228,7 @@ AccountRoutes::AccountRoutes(TestBackend& backend, ProfileRoutes& profiles) : _s
     route("POST", "/profile/v2/sync", [](State& state, const BackendRequest& request) { return state.Link(request); });
     route("GET", "/profile/v2/sync", [](State& state, const BackendRequest& request) {
         if (state.ForOtherPlayer(request)) {
-            return ForAnotherPlayer({403, {}, ""});
+            return PassOn({403, {}, ""});
         }
         std::string types;
         for (const std::string& type : state.KnownTypes) {
@@ -239,7 +239,7 @@ AccountRoutes::AccountRoutes(TestBackend& backend, ProfileRoutes& profiles) : _s
     route("POST", "/profile/v1/sync", [](State& state, const BackendRequest& request) {
         const Json ids = Json::parse(request.Body, nullptr, false);
         if (state.ForOtherPlayer(request)) {
-            return ForAnotherPlayer({403, {}, ""});
+            return PassOn({403, {}, ""});
         }
         if (!ids.is_object()) {
             return BackendResponse{400, {}, ""};
@@ -251,7 +251,7 @@ AccountRoutes::AccountRoutes(TestBackend& backend, ProfileRoutes& profiles) : _s
     });
     route("DELETE", "/profile/v1/sync/*", [](State& state, const BackendRequest& request) {
         if (state.ForOtherPlayer(request)) {
-            return ForAnotherPlayer({403, {}, ""});
+            return PassOn({403, {}, ""});
         }
         state.SyncIds.erase(PercentDecode(request.Path.substr(std::string("/profile/v1/sync/").size())));
         return BackendResponse{200, {}, ""};
@@ -260,13 +260,13 @@ AccountRoutes::AccountRoutes(TestBackend& backend, ProfileRoutes& profiles) : _s
           [](State& state, const BackendRequest& request) { return state.FriendsOf(request); });
     route("GET", "/profile/v1/exists/*", [](State& state, const BackendRequest& request) {
         const std::string id = PercentDecode(request.Path.substr(std::string("/profile/v1/exists/").size()));
-        return id == state.Profiles->UserId() ? JsonAnswer(200, true) : ForAnotherPlayer(JsonAnswer(200, false));
+        return id == state.Profiles->UserId() ? JsonAnswer(200, true) : PassOn(JsonAnswer(200, false));
     });
     // Added after the user-id check: the more specific path answers.
     route("GET", "/profile/v1/exists/vendorId/*", [](State& state, const BackendRequest& request) {
         const std::string id = PercentDecode(request.Path.substr(std::string("/profile/v1/exists/vendorId/").size()));
         return state.Known.contains("Device:" + id) ? JsonAnswer(200, true)
-                                                    : ForAnotherPlayer(JsonAnswer(200, false));
+                                                    : PassOn(JsonAnswer(200, false));
     });
 }
 

@@ -228,7 +228,7 @@ struct TestBackend::Impl final : RequestDecider {
                 Engine::Log::Error(std::string("[TestBackend] handler failed: ") + e.what());
                 plan.Response = {500, {{"Content-Type", "text/plain"}}, std::string("handler failed: ") + e.what()};
             }
-            if (!plan.Response.OtherPlayer) {
+            if (!plan.Response.PassOn) {
                 passedOn.reset();
                 break;
             }
@@ -239,7 +239,7 @@ struct TestBackend::Impl final : RequestDecider {
         if (passedOn) {
             plan.Response = std::move(*passedOn);
         }
-        plan.Response.OtherPlayer = false;
+        plan.Response.PassOn = false;
         Apply(fault, plan);
         {
             std::lock_guard lock(Mutex);

@@ -47,14 +47,15 @@ struct BackendResponse {
     std::vector<BackendHeader> Headers; // written in order; Content-Length is added
     std::string Body;
     std::string Reason; // empty: the standard reason phrase
-    // The route does not serve the request's player: the earlier routes that match it are asked in turn, and
-    // this answer goes out only when none of them serves it either (so one player's routes beside another's).
-    bool OtherPlayer = false;
+    // The route does not serve the request (another player's, or the route's owner is gone): the earlier routes
+    // that match it are asked in turn, and this answer goes out only when none of them serves it either. So one
+    // player's routes work beside another's.
+    bool PassOn = false;
 };
 
-// The answer a player's route gives to another player's request: `answer`, unless an earlier route serves it.
-inline BackendResponse ForAnotherPlayer(BackendResponse answer) {
-    answer.OtherPlayer = true;
+// The answer of a route that does not serve the request: `answer`, unless an earlier route serves it.
+inline BackendResponse PassOn(BackendResponse answer) {
+    answer.PassOn = true;
     return answer;
 }
 
@@ -140,7 +141,7 @@ public:
 
     // Exact path, or a prefix when the path ends in '*'; method "*" matches any. When several routes
     // match, the one added last answers (same method and path: it overrides the earlier), unless its answer
-    // passes the request on as another player's (BackendResponse::OtherPlayer). Unrouted
+    // passes the request on (BackendResponse::PassOn). Unrouted
     // requests get 404; a handler that throws gets 500.
     void Route(std::string method, std::string path, BackendHandler handler);
     void ClearRoutes();

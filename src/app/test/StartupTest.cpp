@@ -1024,7 +1024,7 @@ TEST_F(StartupTest, TwoSquadMembersChat) {
 // push, and its acceptance credits the gold in the player's saved profile.
 TEST_F(StartupTest, TwoClientsInASquadTalkAndAGiftFromOneCreditsTheOthersSavedGold) {
     MatchmakerRoutes matchmaker(backend);
-    SquadRoutes squadRoutes(backend, matchmaker);
+    SquadRoutes squadRoutes(backend, matchmaker, chats.get());
     ProfileRoutes mateProfile(backend, Mate);
     AccountRoutes mateAccount(backend, mateProfile);
     mateProfile.SetDocument(R"({"UserId": "player-2", "Nickname": "Mate", "Tutorial_Big_State": 3})", 3);
@@ -1073,11 +1073,10 @@ TEST_F(StartupTest, TwoClientsInASquadTalkAndAGiftFromOneCreditsTheOthersSavedGo
     ASSERT_TRUE(Until([&] { return Squad::Instance()->CurrentSquad()->Players.size() == 2 || !mateRuns(); }, 120))
         << mate.Output();
     ASSERT_EQ(Squad::Instance()->CurrentSquad()->Players.size(), 2u) << mate.Output();
-    // The squad's chat is open to its members.
-    chats->SetMembers("squad", squadId, {Player, Mate});
     chat->SendChatMessage(Models::ChatType::Squad, "ready?", nullptr);
     ASSERT_TRUE(Until([&] { return heard.size() == 2 || !mateRuns(); }, 120)) << mate.Output();
     EXPECT_EQ(heard, (std::vector<std::string>{"player-1: ready?", "player-2: go"}));
+    EXPECT_EQ(chats->Items("squad", squadId).size(), 2u) << "the squad's chat, open to its members";
 
     ASSERT_TRUE(Until([&] { return !accepted.empty() || !mateRuns(); }, 120)) << mate.Output();
     EXPECT_EQ(accepted, (std::vector<std::string>{Mate}));
