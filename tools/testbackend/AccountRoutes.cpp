@@ -265,8 +265,7 @@ AccountRoutes::AccountRoutes(TestBackend& backend, ProfileRoutes& profiles) : _s
     // Added after the user-id check: the more specific path answers.
     route("GET", "/profile/v1/exists/vendorId/*", [](State& state, const BackendRequest& request) {
         const std::string id = PercentDecode(request.Path.substr(std::string("/profile/v1/exists/vendorId/").size()));
-        return state.Known.contains("Device:" + id) ? JsonAnswer(200, true)
-                                                    : PassOn(JsonAnswer(200, false));
+        return state.Known.contains("Device:" + id) ? JsonAnswer(200, true) : PassOn(JsonAnswer(200, false));
     });
 }
 

@@ -38,12 +38,12 @@
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
 #include "engine/tls/CertificateStore.h"
+#include "menu/league/play/MatchmakingSystem.h"
 #include "menu/services/ChatService.h"
 #include "menu/services/ClanOperations.h"
 #include "menu/services/ClanService.h"
 #include "menu/services/GiftOperations.h"
 #include "menu/services/InboxService.h"
-#include "menu/league/play/MatchmakingSystem.h"
 #include "menu/services/SquadService.h"
 #include "menu/shell/BanNotificationSystem.h"
 #include "menu/shell/WaitingWindowsManager.h"
@@ -1115,9 +1115,8 @@ TEST_F(StartupTest, DISABLED_TheSquadMateOfTwoClients) {
 
     ASSERT_TRUE(onTheOther([&] { return !Squad::Instance()->SquadInvites().empty(); })) << "no invitation came";
     squads->AcceptInvite(Squad::Instance()->SquadInvites()[0]->Squad.Id, nullptr);
-    ASSERT_TRUE(Until([&] {
-        return Squad::Instance()->CurrentSquad() && Squad::Instance()->CurrentSquad()->Players.size() == 2;
-    }));
+    ASSERT_TRUE(Until(
+        [&] { return Squad::Instance()->CurrentSquad() && Squad::Instance()->CurrentSquad()->Players.size() == 2; }));
     ASSERT_TRUE(onTheOther([&] { return !heard.empty(); })) << "the player said nothing";
     EXPECT_EQ(heard[0], "player-1: ready?");
     bool sent = false;

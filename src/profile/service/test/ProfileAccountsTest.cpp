@@ -247,8 +247,8 @@ TEST_F(ProfileAccountsTest, TwoPlayersRoutesServeEachTheirOwnDevicesAndProfiles)
         EXPECT_EQ(signIn->Data() ? signIn->Data()->UserId : "", c.userId);
     }
     EXPECT_EQ(secondAccounts.Session().empty(), false) << "the second player's sign-in set its session";
-    for (const auto& [userId, exists] : std::vector<std::pair<std::string, bool>>{
-             {Player, true}, {"player-2", true}, {"player-3", false}}) {
+    for (const auto& [userId, exists] :
+         std::vector<std::pair<std::string, bool>>{{Player, true}, {"player-2", true}, {"player-3", false}}) {
         auto check = service->CheckExistenceWithUserId(userId, {});
         ASSERT_TRUE(Done(check));
         EXPECT_EQ(check->Data(), std::optional<bool>(exists)) << userId;
