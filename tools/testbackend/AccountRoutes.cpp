@@ -87,6 +87,7 @@ struct AccountRoutes::State {
     std::optional<int> RegistrationRefusal;
     std::vector<Player> Players;
     std::vector<FacebookFriend> Friends;
+    std::string LastSession;
     std::mt19937_64 Random{std::random_device{}()};
 
     void AddKnown(const std::string& key) {
@@ -97,6 +98,7 @@ struct AccountRoutes::State {
     // A new session: the cookie a sign-in or registration answer sets.
     BackendHeader NewSession() {
         const std::string token = "session-" + std::to_string(Random());
+        LastSession = token;
         return {"Set-Cookie", std::string(TestBackend::SessionCookie) + "=" + token + "; Path=/; HttpOnly"};
     }
     bool ForOtherPlayer(const BackendRequest& request) const {
@@ -115,7 +117,7 @@ struct AccountRoutes::State {
                                   {NewSession()});
             }
         }
-        return {404, {}, "no profile for these tokens"};
+        return PassOn({404, {}, "no profile for these tokens"});
     }
 
     BackendResponse Register(const BackendRequest& request) {
@@ -147,7 +149,7 @@ struct AccountRoutes::State {
 
     BackendResponse Link(const BackendRequest& request) {
         if (ForOtherPlayer(request)) {
-            return {403, {}, ""};
+            return PassOn({403, {}, ""});
         }
         const std::string key = TokenKey(Json::parse(request.Body, nullptr, false));
         if (key.empty()) {
@@ -226,7 +228,7 @@ AccountRoutes::AccountRoutes(TestBackend& backend, ProfileRoutes& profiles) : _s
     route("POST", "/profile/v2/sync", [](State& state, const BackendRequest& request) { return state.Link(request); });
     route("GET", "/profile/v2/sync", [](State& state, const BackendRequest& request) {
         if (state.ForOtherPlayer(request)) {
-            return BackendResponse{403, {}, ""};
+            return PassOn({403, {}, ""});
         }
         std::string types;
         for (const std::string& type : state.KnownTypes) {
@@ -236,8 +238,11 @@ AccountRoutes::AccountRoutes(TestBackend& backend, ProfileRoutes& profiles) : _s
     });
     route("POST", "/profile/v1/sync", [](State& state, const BackendRequest& request) {
         const Json ids = Json::parse(request.Body, nullptr, false);
-        if (state.ForOtherPlayer(request) || !ids.is_object()) {
-            return BackendResponse{state.ForOtherPlayer(request) ? 403 : 400, {}, ""};
+        if (state.ForOtherPlayer(request)) {
+            return PassOn({403, {}, ""});
+        }
+        if (!ids.is_object()) {
+            return BackendResponse{400, {}, ""};
         }
         for (const auto& [name, value] : ids.items()) {
             state.SyncIds[name] = value;
@@ -246,7 +251,7 @@ AccountRoutes::AccountRoutes(TestBackend& backend, ProfileRoutes& profiles) : _s
     });
     route("DELETE", "/profile/v1/sync/*", [](State& state, const BackendRequest& request) {
         if (state.ForOtherPlayer(request)) {
-            return BackendResponse{403, {}, ""};
+            return PassOn({403, {}, ""});
         }
         state.SyncIds.erase(PercentDecode(request.Path.substr(std::string("/profile/v1/sync/").size())));
         return BackendResponse{200, {}, ""};
@@ -255,12 +260,12 @@ AccountRoutes::AccountRoutes(TestBackend& backend, ProfileRoutes& profiles) : _s
           [](State& state, const BackendRequest& request) { return state.FriendsOf(request); });
     route("GET", "/profile/v1/exists/*", [](State& state, const BackendRequest& request) {
         const std::string id = PercentDecode(request.Path.substr(std::string("/profile/v1/exists/").size()));
-        return JsonAnswer(200, id == state.Profiles->UserId());
+        return id == state.Profiles->UserId() ? JsonAnswer(200, true) : PassOn(JsonAnswer(200, false));
     });
     // Added after the user-id check: the more specific path answers.
     route("GET", "/profile/v1/exists/vendorId/*", [](State& state, const BackendRequest& request) {
         const std::string id = PercentDecode(request.Path.substr(std::string("/profile/v1/exists/vendorId/").size()));
-        return JsonAnswer(200, state.Known.contains("Device:" + id));
+        return state.Known.contains("Device:" + id) ? JsonAnswer(200, true) : PassOn(JsonAnswer(200, false));
     });
 }
 
@@ -279,6 +284,11 @@ void AccountRoutes::AddOtherAccountToken(const std::string& type, const std::str
 std::vector<std::string> AccountRoutes::KnownTokenTypes() const {
     std::lock_guard lock(_state->Mutex);
     return _state->KnownTypes;
+}
+
+std::string AccountRoutes::Session() const {
+    std::lock_guard lock(_state->Mutex);
+    return _state->LastSession;
 }
 
 std::vector<std::string> AccountRoutes::Registrations() const {

@@ -15,7 +15,9 @@ namespace VT {
 // existence checks and the player search over a small directory. Sign-in and registration answers set the
 // "orvanta" session cookie to a new session token. A token is known by its type and its first credential
 // member (the device's vendorId, Facebook's inputToken, Apple's jwt, Google Play's authCode, Game Center's
-// playerId). State is shared with the routes, so it may be read while the backend serves.
+// playerId). Another player's requests, and sign-ins with tokens this player does not hold, are passed on to
+// the routes of the players added before. State is shared with the routes, so it may be read while the
+// backend serves.
 class AccountRoutes {
 public:
     // One player the search can find (besides nobody else).
@@ -43,6 +45,8 @@ public:
     // A token another account holds: linking it is a conflict (code 1010).
     void AddOtherAccountToken(const std::string& type, const std::string& credential);
     std::vector<std::string> KnownTokenTypes() const;
+    // The session token the last sign-in or registration set (the player's push socket token); empty before.
+    std::string Session() const;
     // The "auth" objects of the registrations, as JSON text, in order.
     std::vector<std::string> Registrations() const;
     // The sync ids linked to the player, as a JSON object.

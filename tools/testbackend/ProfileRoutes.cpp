@@ -69,7 +69,7 @@ struct ProfileRoutes::State {
         std::lock_guard lock(Mutex);
         Saves.push_back({request.Query, request.Body, false});
         if (ForOtherPlayer(request)) {
-            return {403, {}, ""};
+            return PassOn({403, {}, ""});
         }
         Json body = Json::parse(request.Body, nullptr, false);
         if (!body.is_object()) {
@@ -145,7 +145,7 @@ ProfileRoutes::ProfileRoutes(TestBackend& backend, std::string userId) : _state(
             }
             return JsonAnswer(200, part);
         }
-        return BackendResponse{404, {}, "no such profile"};
+        return PassOn({404, {}, "no such profile"});
     });
     route("GET", "/profile/v1", [](State& state, const BackendRequest& request) {
         std::lock_guard lock(state.Mutex);
@@ -159,7 +159,7 @@ ProfileRoutes::ProfileRoutes(TestBackend& backend, std::string userId) : _state(
             }
             rest.remove_prefix(std::min(comma + 1, rest.size()));
         }
-        return JsonAnswer(200, list);
+        return list.empty() ? PassOn(JsonAnswer(200, list)) : JsonAnswer(200, list);
     });
     route("PUT", "/profile/v1",
           [](State& state, const BackendRequest& request) { return state.SaveProgress(request); });
@@ -167,7 +167,7 @@ ProfileRoutes::ProfileRoutes(TestBackend& backend, std::string userId) : _state(
     route("DELETE", "/profile/v1", [](State& state, const BackendRequest& request) {
         std::lock_guard lock(state.Mutex);
         if (state.ForOtherPlayer(request)) {
-            return BackendResponse{403, {}, ""};
+            return PassOn({403, {}, ""});
         }
         state.Document = Json::object();
         state.Commands = Json::object();
@@ -176,12 +176,12 @@ ProfileRoutes::ProfileRoutes(TestBackend& backend, std::string userId) : _state(
     });
     route("GET", "/profile/v1/command", [](State& state, const BackendRequest& request) {
         std::lock_guard lock(state.Mutex);
-        return state.ForOtherPlayer(request) ? BackendResponse{403, {}, ""} : JsonAnswer(200, state.Commands);
+        return state.ForOtherPlayer(request) ? PassOn({403, {}, ""}) : JsonAnswer(200, state.Commands);
     });
     route("DELETE", "/profile/v1/command", [](State& state, const BackendRequest& request) {
         std::lock_guard lock(state.Mutex);
         if (state.ForOtherPlayer(request)) {
-            return BackendResponse{403, {}, ""};
+            return PassOn({403, {}, ""});
         }
         if (request.Body.empty()) {
             state.Commands = Json::object();
@@ -201,20 +201,20 @@ ProfileRoutes::ProfileRoutes(TestBackend& backend, std::string userId) : _state(
     route("DELETE", "/profile/v1/command/*", [](State& state, const BackendRequest& request) {
         std::lock_guard lock(state.Mutex);
         if (state.ForOtherPlayer(request)) {
-            return BackendResponse{403, {}, ""};
+            return PassOn({403, {}, ""});
         }
         state.Commands.erase(request.Path.substr(std::string("/profile/v1/command/").size()));
         return BackendResponse{200, {}, ""};
     });
     route("GET", "/profile/v1/commit", [](State& state, const BackendRequest& request) {
         std::lock_guard lock(state.Mutex);
-        return state.ForOtherPlayer(request) ? BackendResponse{403, {}, ""}
+        return state.ForOtherPlayer(request) ? PassOn({403, {}, ""})
                                              : BackendResponse{200, {}, std::to_string(state.Version)};
     });
     route("DELETE", "/profile/v1/progress", [](State& state, const BackendRequest& request) {
         std::lock_guard lock(state.Mutex);
         if (state.ForOtherPlayer(request)) {
-            return BackendResponse{403, {}, ""};
+            return PassOn({403, {}, ""});
         }
         Json body = Json::parse(request.Body, nullptr, false);
         if (!body.is_object()) {

@@ -13,8 +13,9 @@ namespace VT {
 // the pending profile commands, and recovery answers on request. A save (PUT "/profile/v1") whose commitId
 // is the stored number is taken (a partial one member by member, top level) and numbered one higher; any
 // other number gets "CHOICE" with the stored number. Requests that name another player in "X-Profile-Id" are
-// refused with 403. A DELETE of "/profile/v1" empties the document and the commands. The state is shared with the
-// routes, so it may be read while the backend serves.
+// passed on to the routes of the players added before, and refused with 403 when none is theirs. A DELETE of
+// "/profile/v1" empties the document and the commands. The state is shared with the routes, so it may be read
+// while the backend serves.
 class ProfileRoutes {
 public:
     struct Save {

@@ -1,5 +1,6 @@
 #include "testbackend/SquadRoutes.h"
 
+#include "testbackend/ChatRoutes.h"
 #include "testbackend/MatchmakerRoutes.h"
 #include "testbackend/StateRoutes.h"
 #include "testbackend/TestBackend.h"
@@ -24,7 +25,7 @@ struct SquadRoutes::State {
         std::int64_t CreatedAt = 0;
     };
 
-    explicit State(MatchmakerRoutes& matchmaker) : Matchmaker(matchmaker) {}
+    State(MatchmakerRoutes& matchmaker, ChatRoutes* chats) : Matchmaker(matchmaker), Chats(chats) {}
 
     static bool Has(const std::vector<std::string>& list, const std::string& id) {
         return std::find(list.begin(), list.end(), id) != list.end();
@@ -53,6 +54,9 @@ struct SquadRoutes::State {
 
     // Tells every member, then starts the team search once all are ready with no invitation open.
     void Changed(const Squad& squad) {
+        if (Chats) {
+            Chats->SetMembers("squad", squad.Id, squad.Players);
+        }
         const std::string payload = nlohmann::json{{"squad", Record(squad)}}.dump();
         for (const std::string& player : squad.Players) {
             Matchmaker.PushTo(player, "squadCurrent", payload);
@@ -68,6 +72,7 @@ struct SquadRoutes::State {
     void Left(const std::string& user) { Matchmaker.PushTo(user, "squadCurrent", R"({"squad":null})"); }
 
     MatchmakerRoutes& Matchmaker;
+    ChatRoutes* Chats;
     std::mutex Lock;
     std::vector<Squad> Squads;
     std::vector<std::string> TeamTickets;
@@ -112,8 +117,8 @@ std::int64_t NowMilliseconds() {
 
 } // namespace
 
-SquadRoutes::SquadRoutes(TestBackend& backend, MatchmakerRoutes& matchmaker)
-    : _state(std::make_shared<State>(matchmaker)) {
+SquadRoutes::SquadRoutes(TestBackend& backend, MatchmakerRoutes& matchmaker, ChatRoutes* chats)
+    : _state(std::make_shared<State>(matchmaker, chats)) {
     using Handler = std::function<BackendResponse(State&, const BackendRequest&)>;
     // The fixed paths below are added later, so they answer before this pattern.
     // "{squad}/invite", "{squad}/player" and "{squad}/player/{id}".
@@ -167,6 +172,9 @@ SquadRoutes::SquadRoutes(TestBackend& backend, MatchmakerRoutes& matchmaker)
                                 state.Left(removed);
                                 if (squad->Players.empty()) {
                                     const std::string id = squad->Id;
+                                    if (state.Chats) {
+                                        state.Chats->SetMembers("squad", id, {});
+                                    }
                                     state.Squads.erase(
                                         std::remove_if(state.Squads.begin(), state.Squads.end(),
                                                        [&](const State::Squad& s) { return s.Id == id; }),

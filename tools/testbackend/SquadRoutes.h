@@ -6,6 +6,7 @@
 
 namespace VT {
 
+class ChatRoutes;
 class MatchmakerRoutes;
 class TestBackend;
 
@@ -25,7 +26,8 @@ class TestBackend;
 // Thread-safe.
 class SquadRoutes {
 public:
-    SquadRoutes(TestBackend& backend, MatchmakerRoutes& matchmaker);
+    // With chats, a squad's chat ("squad", its id) is open to its members, and to nobody once it ends.
+    SquadRoutes(TestBackend& backend, MatchmakerRoutes& matchmaker, ChatRoutes* chats = nullptr);
     ~SquadRoutes();
     SquadRoutes(const SquadRoutes&) = delete;
     SquadRoutes& operator=(const SquadRoutes&) = delete;

@@ -139,8 +139,9 @@ struct TestBackend::Impl final : RequestDecider {
     std::unique_ptr<tcp::acceptor> Acceptor;
     std::thread Thread;
 
-    // Records the request and takes the fault that applies to it; with handler, also finds its route.
-    std::optional<BackendFault> Record(BackendRequest& request, BackendHandler* handler) {
+    // Records the request and takes the fault that applies to it; with handlers, also finds its routes, the
+    // one added last first.
+    std::optional<BackendFault> Record(BackendRequest& request, std::vector<BackendHandler>* handlers) {
         std::optional<BackendFault> fault;
         {
             std::lock_guard lock(Mutex);
@@ -153,10 +154,9 @@ struct TestBackend::Impl final : RequestDecider {
                     Credentials.insert(header.Value);
                 }
             }
-            for (auto it = Routes.rbegin(); handler != nullptr && it != Routes.rend(); ++it) {
+            for (auto it = Routes.rbegin(); handlers != nullptr && it != Routes.rend(); ++it) {
                 if ((it->Method == "*" || it->Method == request.Method) && Matches(it->Path, request.Path)) {
-                    *handler = it->Handler;
-                    break;
+                    handlers->push_back(it->Handler);
                 }
             }
             for (auto it = Faults.begin(); it != Faults.end(); ++it) {
@@ -212,21 +212,34 @@ struct TestBackend::Impl final : RequestDecider {
     }
 
     Plan Decide(BackendRequest request) override {
-        BackendHandler handler;
-        std::optional<BackendFault> fault = Record(request, &handler);
+        std::vector<BackendHandler> handlers;
+        std::optional<BackendFault> fault = Record(request, &handlers);
 
         Plan plan;
-        if (!handler) {
+        if (handlers.empty()) {
             plan.Response = {
                 404, {{"Content-Type", "text/plain"}}, "no route for " + request.Method + " " + request.Path};
-        } else {
+        }
+        std::optional<BackendResponse> passedOn;
+        for (const BackendHandler& handler : handlers) {
             try {
                 plan.Response = handler(request);
             } catch (const std::exception& e) {
                 Engine::Log::Error(std::string("[TestBackend] handler failed: ") + e.what());
                 plan.Response = {500, {{"Content-Type", "text/plain"}}, std::string("handler failed: ") + e.what()};
             }
+            if (!plan.Response.PassOn) {
+                passedOn.reset();
+                break;
+            }
+            if (!passedOn) {
+                passedOn = plan.Response;
+            }
         }
+        if (passedOn) {
+            plan.Response = std::move(*passedOn);
+        }
+        plan.Response.PassOn = false;
         Apply(fault, plan);
         {
             std::lock_guard lock(Mutex);
@@ -615,11 +628,8 @@ const Engine::IssuedCertificate& TestBackend::RootCertificate() const {
 
 void TestBackend::Route(std::string method, std::string path, BackendHandler handler) {
     std::lock_guard lock(_impl->Mutex);
-    auto& routes = _impl->Routes;
-    routes.erase(std::remove_if(routes.begin(), routes.end(),
-                                [&](const RouteEntry& r) { return r.Method == method && r.Path == path; }),
-                 routes.end());
-    routes.push_back({std::move(method), std::move(path), std::move(handler)});
+    // An earlier route for the same method and path stays behind it, for the requests it passes on.
+    _impl->Routes.push_back({std::move(method), std::move(path), std::move(handler)});
 }
 
 void TestBackend::ClearRoutes() {

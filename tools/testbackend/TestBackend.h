@@ -47,7 +47,17 @@ struct BackendResponse {
     std::vector<BackendHeader> Headers; // written in order; Content-Length is added
     std::string Body;
     std::string Reason; // empty: the standard reason phrase
+    // The route does not serve the request (another player's, or the route's owner is gone): the earlier routes
+    // that match it are asked in turn, and this answer goes out only when none of them serves it either. So one
+    // player's routes work beside another's.
+    bool PassOn = false;
 };
+
+// The answer of a route that does not serve the request: `answer`, unless an earlier route serves it.
+inline BackendResponse PassOn(BackendResponse answer) {
+    answer.PassOn = true;
+    return answer;
+}
 
 using BackendHandler = std::function<BackendResponse(const BackendRequest& request)>;
 
@@ -130,7 +140,8 @@ public:
     const Engine::IssuedCertificate& RootCertificate() const;
 
     // Exact path, or a prefix when the path ends in '*'; method "*" matches any. When several routes
-    // match, the one added last answers (same method and path: it replaces the earlier). Unrouted
+    // match, the one added last answers (same method and path: it overrides the earlier), unless its answer
+    // passes the request on (BackendResponse::PassOn). Unrouted
     // requests get 404; a handler that throws gets 500.
     void Route(std::string method, std::string path, BackendHandler handler);
     void ClearRoutes();

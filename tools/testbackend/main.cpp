@@ -71,9 +71,6 @@ int main(int argc, char** argv) {
     environment.SetNodes({{"127.0.0.1", "eu-central-1"}});
     // The start-up's geo-location, configuration documents and found match.
     VT::StartupRoutes startup(backend);
-    // Searches and squads; searches wait, since nothing places them here.
-    VT::MatchmakerRoutes matchmaker(backend);
-    VT::SquadRoutes squads(backend, matchmaker);
     // The demo player has no friends yet.
     VT::FriendRoutes friends(backend);
     // An empty inbox, chats and clans to join, the feeds, and receipts for the store.
@@ -81,6 +78,9 @@ int main(int argc, char** argv) {
     VT::InboxRoutes inbox(backend, sockets);
     VT::ChatRoutes chats(backend, sockets);
     VT::ClanRoutes clans(backend, sockets, chats);
+    // Searches and squads, each squad with its chat; searches wait, since nothing places them here.
+    VT::MatchmakerRoutes matchmaker(backend);
+    VT::SquadRoutes squads(backend, matchmaker, &chats);
     VT::FeedRoutes feed(backend);
     VT::IapRoutes receipts(backend);
     // The season running now (from a day ago for thirty days), which the start-up records in the profile.

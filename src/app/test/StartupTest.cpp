@@ -38,11 +38,12 @@
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
 #include "engine/tls/CertificateStore.h"
+#include "menu/league/play/MatchmakingSystem.h"
 #include "menu/services/ChatService.h"
 #include "menu/services/ClanOperations.h"
 #include "menu/services/ClanService.h"
+#include "menu/services/GiftOperations.h"
 #include "menu/services/InboxService.h"
-#include "menu/league/play/MatchmakingSystem.h"
 #include "menu/services/SquadService.h"
 #include "menu/shell/BanNotificationSystem.h"
 #include "menu/shell/WaitingWindowsManager.h"
@@ -77,23 +78,98 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+extern char** environ;
+
 namespace VT {
 namespace {
 
 constexpr const char* Player = "player-1";
+// The squad mate of the two-client case, a client in a process of its own.
+constexpr const char* Mate = "player-2";
+// What the two-client case tells the mate's process: the backend's address, the root store that trusts it and
+// the device the backend knows as the mate's.
+constexpr const char* MateBackendVariable = "VT_MATE_BACKEND";
+constexpr const char* MateCaStoreVariable = "VT_MATE_CA_STORE";
+constexpr const char* MateDeviceVariable = "VT_MATE_DEVICE";
+
+// This test program in a process of its own running one disabled case, its output in a file. Killed (by its
+// id) if still running when it goes.
+class TestProcess {
+public:
+    TestProcess(const std::string& testCase, const std::vector<std::string>& environment,
+                const std::filesystem::path& output)
+        : _output(output) {
+        std::vector<std::string> arguments = {"/proc/self/exe", "--gtest_filter=" + testCase,
+                                              "--gtest_also_run_disabled_tests"};
+        std::vector<std::string> variables(environment);
+        for (char** variable = environ; *variable != nullptr; ++variable) {
+            variables.emplace_back(*variable);
+        }
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (std::string& variable : variables) {
+            envp.push_back(variable.data());
+        }
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        if (posix_spawn(&_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
+            _pid = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~TestProcess() {
+        if (_pid > 0 && !_status) {
+            ::kill(_pid, SIGKILL);
+            ::waitpid(_pid, nullptr, 0);
+        }
+    }
+    TestProcess(const TestProcess&) = delete;
+    TestProcess& operator=(const TestProcess&) = delete;
+
+    bool Started() const { return _pid > 0; }
+    // The exit status once the process has ended (-1 when a signal ended it); looked up without waiting.
+    std::optional<int> Status() {
+        int status = 0;
+        if (_pid > 0 && !_status && ::waitpid(_pid, &status, WNOHANG) == _pid) {
+            _status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        return _status;
+    }
+    std::string Output() const { return Engine::Testing::ReadFile(_output).value_or(""); }
+
+private:
+    std::filesystem::path _output;
+    pid_t _pid = -1;
+    std::optional<int> _status;
+};
 
 // The client as its executable starts it, against the test backend serving every start-up route: a
 // manual clock, a fresh data directory and built-in data holding only the default profile.
@@ -113,6 +189,17 @@ struct StartupTest : Testing::AppFixture {
 
     void SetUp() override {
         ASSERT_TRUE(backend.Start());
+        ServeTheStartUp();
+        WriteResources();
+        // The mate of the two-client case joins the other client's backend.
+        if (const char* other = std::getenv(MateBackendVariable)) {
+            const std::string store = Engine::Testing::ReadFile(std::getenv(MateCaStoreVariable)).value_or("");
+            AimTheClientAt(other, std::vector<std::uint8_t>(store.begin(), store.end()));
+        } else {
+            AimTheClientAt(backend.Host(), backend.CaStore());
+        }
+    }
+    void ServeTheStartUp() {
         profiles = std::make_unique<ProfileRoutes>(backend, Player);
         accounts = std::make_unique<AccountRoutes>(backend, *profiles);
         environment = std::make_unique<EnvironmentRoutes>(backend);
@@ -122,7 +209,8 @@ struct StartupTest : Testing::AppFixture {
         inbox = std::make_unique<InboxRoutes>(backend, *sockets);
         chats = std::make_unique<ChatRoutes>(backend, *sockets);
         clans = std::make_unique<ClanRoutes>(backend, *sockets, *chats);
-
+    }
+    void WriteResources() {
         resources.Write("Localization/English.json", "{\"Culture\": \"en-US\"}");
         resources.Write("DataContainers/Client/DefaultPlayerClientData.json",
                         R"({"$type": "VT.DataContainers.DefaultPlayerProfile, VT.DataContainer",)"
@@ -132,11 +220,15 @@ struct StartupTest : Testing::AppFixture {
                         R"({"$type": "VT.DataContainers.CurrencyServerData, VT.DataContainer", "Id": "Gold", )"
                         R"("PriceType": 1})");
         Engine::Resources::SetRoot(resources.Path().string());
-        DefaultRootStore()->LoadFromFile(backend.CaStore());
-        setenv("VT_CONTENT_HOST", backend.Host().c_str(), 1);
-        setenv("VT_GEO_LOCATION_URL", backend.Url(StartupRoutes::GeoPath).c_str(), 1);
-        setenv("VT_CONNECTIVITY_CHECK_URL", backend.Url("/generate_204").c_str(), 1);
-        DefaultEndpoint::SetEndpoint(backend.Host());
+    }
+    // The client as its executable assembles it, trusting the backend at `host` ("127.0.0.1:<port>").
+    void AimTheClientAt(const std::string& host, std::span<const std::uint8_t> caStore) {
+        DefaultRootStore()->LoadFromFile(caStore);
+        const std::string url = "https://" + host;
+        setenv("VT_CONTENT_HOST", host.c_str(), 1);
+        setenv("VT_GEO_LOCATION_URL", (url + std::string(StartupRoutes::GeoPath)).c_str(), 1);
+        setenv("VT_CONNECTIVITY_CHECK_URL", (url + "/generate_204").c_str(), 1);
+        DefaultEndpoint::SetEndpoint(host);
         InitializationToReady::IsFirstTime = true;
         InstallClientStartup(nullptr, {}, Platform::AssembleClientLayers());
     }
@@ -255,6 +347,32 @@ struct StartupTest : Testing::AppFixture {
         return nullptr;
     }
     bool RouteChosen() { return Transition().RequestedRoute().has_value() && !Stages().IsTransitioning(); }
+    // Starts the client and runs it until the main menu has loaded.
+    void ToTheLoadedMenu() {
+        Start();
+        ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+        ASSERT_TRUE(Until([&] { return Application::Instance() && Application::Instance()->IsLoaded(); }));
+    }
+    // The open push socket that the session opened, once the client has opened it.
+    std::optional<std::uint64_t> OpenSocketOf(const std::string& session) const {
+        for (const SocketConnection& connection : backend.SocketConnections()) {
+            if (connection.Open && !session.empty() && connection.Token == session) {
+                return connection.Id;
+            }
+        }
+        return std::nullopt;
+    }
+    // Gives the routes that push to the player the socket its client opened with the session it signed in
+    // with (the matchmaker's too, for squad pushes).
+    void BindSockets(const std::string& player, const AccountRoutes& account, MatchmakerRoutes* matchmaker = nullptr) {
+        std::optional<std::uint64_t> connection;
+        ASSERT_TRUE(Until([&] { return (connection = OpenSocketOf(account.Session())).has_value(); }, 30))
+            << player << " has no open push socket";
+        sockets->Bind(player, account.Session());
+        if (matchmaker) {
+            matchmaker->BindPlayer(player, *connection);
+        }
+    }
     std::size_t Count(const std::string& method, const std::string& path) const {
         std::size_t count = 0;
         for (const BackendRequest& request : backend.Requests()) {
@@ -779,9 +897,7 @@ TEST_F(StartupTest, TwoReadyMembersOfOneSquadReachPlacingWithOneTeamMatch) {
     MatchmakerRoutes matchmaker(backend);
     SquadRoutes squads(backend, matchmaker);
     Returning();
-    Start();
-    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
-    ASSERT_TRUE(Until([&] { return Application::Instance() && Application::Instance()->IsLoaded(); }));
+    ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
     auto* service = dynamic_cast<Transport::SquadService*>(ServiceManager::GetService<SquadService>().Get());
     ASSERT_NE(service, nullptr) << "the client's start-up fills the squad slot";
     Matchmaking* matchmaking = ApplicationSingleton::Instance()->Matchmaking();
@@ -849,13 +965,10 @@ TEST_F(StartupTest, TwoReadyMembersOfOneSquadReachPlacingWithOneTeamMatch) {
 // in the saved profile.
 TEST_F(StartupTest, AFriendsGiftArrivesByPushAndItsGoldIsSaved) {
     Returning(3, R"(, "Monet": 100)");
-    Start();
-    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
-    ASSERT_TRUE(Until([&] { return Application::Instance() && Application::Instance()->IsLoaded(); }));
+    ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
+    ASSERT_NO_FATAL_FAILURE(BindSockets(Player, *accounts));
     auto* service = dynamic_cast<Transport::InboxService*>(ServiceManager::GetService<InboxService>().Get());
     ASSERT_NE(service, nullptr) << "the client's assembly fills the inbox slot";
-    ASSERT_EQ(backend.OpenSocketCount(), 1u);
-    sockets->Bind(Player, backend.SocketConnections().back().Token);
 
     // What the friends window does with a friend's gift: accept it with the friend gift's content.
     DataContainers::FriendGiftBalanceData gold;
@@ -876,13 +989,10 @@ TEST_F(StartupTest, AFriendsGiftArrivesByPushAndItsGoldIsSaved) {
 // Two squad members talk: the other member's line arrives by push, the player's reply by the history page.
 TEST_F(StartupTest, TwoSquadMembersChat) {
     Returning();
-    Start();
-    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
-    ASSERT_TRUE(Until([&] { return Application::Instance() && Application::Instance()->IsLoaded(); }));
+    ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
+    ASSERT_NO_FATAL_FAILURE(BindSockets(Player, *accounts));
     auto* chat = dynamic_cast<Transport::ChatService*>(ServiceManager::GetService<ChatService>().Get());
     ASSERT_NE(chat, nullptr) << "the client's assembly fills the chat slot";
-    ASSERT_EQ(backend.OpenSocketCount(), 1u);
-    sockets->Bind(Player, backend.SocketConnections().back().Token);
     // The squad the player is in (the squad controller's record).
     Squad* squad = Squad::Instance() ? Squad::Instance() : Engine::GameObject::Create("Squad").AddComponent<Squad>();
     DataContainers::SquadData record;
@@ -908,15 +1018,129 @@ TEST_F(StartupTest, TwoSquadMembersChat) {
     EXPECT_EQ(chats->Items("squad", "sq-1").size(), 2u);
 }
 
+// Two clients, each assembled as the client's executable assembles it, on one backend: the player here and
+// its squad mate in a process of its own (the case below). The player makes a squad and invites the mate, who
+// accepts by push; they trade a line in the squad chat; the mate's friend gift reaches the player's inbox by
+// push, and its acceptance credits the gold in the player's saved profile.
+TEST_F(StartupTest, TwoClientsInASquadTalkAndAGiftFromOneCreditsTheOthersSavedGold) {
+    MatchmakerRoutes matchmaker(backend);
+    SquadRoutes squadRoutes(backend, matchmaker, chats.get());
+    ProfileRoutes mateProfile(backend, Mate);
+    AccountRoutes mateAccount(backend, mateProfile);
+    mateProfile.SetDocument(R"({"UserId": "player-2", "Nickname": "Mate", "Tutorial_Big_State": 3})", 3);
+    const std::string mateDevice = "mate-device-" + std::to_string(::getpid());
+    mateAccount.AddKnownToken("Device", mateDevice);
+    Returning(3, R"(, "Monet": 100)");
+    const std::filesystem::path caStore = data / "mate-CAStore";
+    ASSERT_TRUE(backend.WriteCaStore(caStore.string()));
+    TestProcess mate("StartupTest.DISABLED_TheSquadMateOfTwoClients",
+                     {std::string(MateBackendVariable) + "=" + backend.Host(),
+                      std::string(MateCaStoreVariable) + "=" + caStore.string(),
+                      std::string(MateDeviceVariable) + "=" + mateDevice},
+                     data / "mate.log");
+    ASSERT_TRUE(mate.Started());
+    // While the mate runs, or with its output once it has ended.
+    const auto mateRuns = [&] { return !mate.Status().has_value(); };
+
+    ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
+    ASSERT_NO_FATAL_FAILURE(BindSockets(Player, *accounts, &matchmaker)) << mate.Output();
+    ASSERT_NO_FATAL_FAILURE(BindSockets(Mate, mateAccount, &matchmaker)) << mate.Output();
+    auto* squads = dynamic_cast<Transport::SquadService*>(ServiceManager::GetService<SquadService>().Get());
+    auto* chat = dynamic_cast<Transport::ChatService*>(ServiceManager::GetService<ChatService>().Get());
+    auto* inbox = dynamic_cast<Transport::InboxService*>(ServiceManager::GetService<InboxService>().Get());
+    ASSERT_TRUE(squads && chat && inbox);
+    std::vector<std::string> heard;
+    chat->OnDynamicChatReceived += [&](const Models::ChatModel& item) {
+        if (const auto* message = dynamic_cast<const Models::ChatMessageModel*>(&item)) {
+            heard.push_back(message->SenderId + ": " + message->Text);
+        }
+    };
+    // What the friends window does with a friend's gift: accept it with the friend gift's content.
+    DataContainers::FriendGiftBalanceData gold;
+    auto& item = gold.Gifts.emplace().emplace_back();
+    item.ItemId = "Gold";
+    item.Count = 25;
+    std::vector<std::string> accepted;
+    inbox->OnDynamicFriendGiftReceived += [&](const Models::MessageModel& gift) {
+        PlayerClientDataAdapter::Instance().AcceptGift(gold, gift.SenderId,
+                                                       [&accepted, gift] { accepted.push_back(gift.SenderId); });
+    };
+
+    auto created = squads->CreateSquad(1, nullptr);
+    ASSERT_TRUE(Until([&] { return created->IsComplete() && Squad::Instance()->CurrentSquad(); }));
+    const std::string squadId = Squad::Instance()->CurrentSquad()->Id;
+    squads->InvitePlayer(Mate, nullptr);
+    ASSERT_TRUE(Until([&] { return Squad::Instance()->CurrentSquad()->Players.size() == 2 || !mateRuns(); }, 120))
+        << mate.Output();
+    ASSERT_EQ(Squad::Instance()->CurrentSquad()->Players.size(), 2u) << mate.Output();
+    chat->SendChatMessage(Models::ChatType::Squad, "ready?", nullptr);
+    ASSERT_TRUE(Until([&] { return heard.size() == 2 || !mateRuns(); }, 120)) << mate.Output();
+    EXPECT_EQ(heard, (std::vector<std::string>{"player-1: ready?", "player-2: go"}));
+    EXPECT_EQ(chats->Items("squad", squadId).size(), 2u) << "the squad's chat, open to its members";
+
+    ASSERT_TRUE(Until([&] { return !accepted.empty() || !mateRuns(); }, 120)) << mate.Output();
+    EXPECT_EQ(accepted, (std::vector<std::string>{Mate}));
+    EXPECT_TRUE(Until([&] { return profiles->Member("Monet") == "125"; })) << profiles->Member("Monet");
+    ASSERT_TRUE(Until([&] { return !mateRuns(); }, 120));
+    EXPECT_EQ(mate.Status(), 0) << mate.Output();
+    EXPECT_EQ(mateProfile.Member("SentGiftToFriends"), R"(["player-1"])") << "the mate's own count of its gifts";
+}
+
+// The mate of the case above, player-2: accepts the player's invitation, answers the player's line in the squad
+// chat and sends the player a friend gift. Waits on the other process pace the clock to real time, so that its
+// game time does not race ahead while the other client is busy.
+TEST_F(StartupTest, DISABLED_TheSquadMateOfTwoClients) {
+    const char* device = std::getenv(MateDeviceVariable);
+    ASSERT_NE(device, nullptr) << "the two-client case starts this one";
+    Engine::PlayerPrefs::SetString(std::string(Sdk::DeviceIdentifier::PrefsKey), device);
+    const auto onTheOther = [&](const std::function<bool()>& done) {
+        return Until(
+            [&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                return done();
+            },
+            120);
+    };
+    ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
+    ASSERT_EQ(Profile::Instance()->CurrentProfile()->UserId, Mate);
+    auto* squads = dynamic_cast<Transport::SquadService*>(ServiceManager::GetService<SquadService>().Get());
+    auto* chat = dynamic_cast<Transport::ChatService*>(ServiceManager::GetService<ChatService>().Get());
+    ASSERT_TRUE(squads && chat);
+    std::vector<std::string> heard;
+    chat->OnDynamicChatReceived += [&](const Models::ChatModel& item) {
+        if (const auto* message = dynamic_cast<const Models::ChatMessageModel*>(&item)) {
+            heard.push_back(message->SenderId + ": " + message->Text);
+        }
+    };
+
+    ASSERT_TRUE(onTheOther([&] { return !Squad::Instance()->SquadInvites().empty(); })) << "no invitation came";
+    squads->AcceptInvite(Squad::Instance()->SquadInvites()[0]->Squad.Id, nullptr);
+    ASSERT_TRUE(Until(
+        [&] { return Squad::Instance()->CurrentSquad() && Squad::Instance()->CurrentSquad()->Players.size() == 2; }));
+    ASSERT_TRUE(onTheOther([&] { return !heard.empty(); })) << "the player said nothing";
+    EXPECT_EQ(heard[0], "player-1: ready?");
+    bool sent = false;
+    chat->SendChatMessage(Models::ChatType::Squad, "go", [&](bool success) { sent = success; });
+    ASSERT_TRUE(Until([&] { return sent; }));
+
+    // As the friends window sends a gift.
+    std::optional<bool> gifted;
+    auto gift = std::make_shared<Requests::PlayerSendFriendGiftRequest>();
+    gift->Receiver = Player;
+    gift->Count = 1;
+    gift->OnResult = [&](bool success) { gifted = success; };
+    gift->Execute();
+    ASSERT_TRUE(Until([&] { return gifted.has_value(); }));
+    EXPECT_TRUE(*gifted);
+}
+
 // A player founds a clan for gold, a friend joins it, and they talk in the clan chat.
 TEST_F(StartupTest, APlayerFoundsAClanAFriendJoinsAndTheyTalk) {
     Returning(3, R"(, "Monet": 1500, "Level": 3)");
-    Start();
-    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
-    ASSERT_TRUE(Until([&] { return Application::Instance() && Application::Instance()->IsLoaded(); }));
+    ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
     ASSERT_NE(Clan::Instance(), nullptr) << "the client's assembly puts the clan on the application's object";
     ASSERT_TRUE(Until([&] { return Clan::IsReady; }));
-    sockets->Bind(Player, backend.SocketConnections().back().Token);
+    ASSERT_NO_FATAL_FAILURE(BindSockets(Player, *accounts));
 
     std::vector<std::string> told;
     auto found = std::make_shared<Requests::PlayerCreateClan>();

@@ -224,6 +224,37 @@ TEST_F(ProfileAccountsTest, TokensAndSyncIdsAreLinkedListedAndChecked) {
     EXPECT_EQ(failed->Data(), std::nullopt);
 }
 
+// A second player's routes beside the first's: each device signs in to its own profile, and the players' checks
+// answer for both, whichever was added last; what is nobody's gets the answer for nobody.
+TEST_F(ProfileAccountsTest, TwoPlayersRoutesServeEachTheirOwnDevicesAndProfiles) {
+    ProfileRoutes secondProfile(backend, "player-2");
+    secondProfile.SetDocument(R"({"UserId": "player-2", "Monet": 9})", 2);
+    AccountRoutes secondAccounts(backend, secondProfile);
+    accounts->AddKnownToken("Device", "device-1");
+    secondAccounts.AddKnownToken("Device", "device-2");
+    struct Case {
+        const char* device;
+        const char* userId; // empty: not found
+    };
+    for (const Case& c : std::vector<Case>{{"device-1", Player}, {"device-2", "player-2"}, {"device-3", ""}}) {
+        SCOPED_TRACE(c.device);
+        std::optional<bool> notFound;
+        auto signIn = service->AuthenticateProfileByFirst(
+            {Device(c.device)}, false, false, true,
+            [&](bool, bool missing, std::shared_ptr<ProfileModel>) { notFound = missing; });
+        ASSERT_TRUE(Done(signIn));
+        EXPECT_EQ(notFound, std::optional<bool>(*c.userId == '\0'));
+        EXPECT_EQ(signIn->Data() ? signIn->Data()->UserId : "", c.userId);
+    }
+    EXPECT_EQ(secondAccounts.Session().empty(), false) << "the second player's sign-in set its session";
+    for (const auto& [userId, exists] :
+         std::vector<std::pair<std::string, bool>>{{Player, true}, {"player-2", true}, {"player-3", false}}) {
+        auto check = service->CheckExistenceWithUserId(userId, {});
+        ASSERT_TRUE(Done(check));
+        EXPECT_EQ(check->Data(), std::optional<bool>(exists)) << userId;
+    }
+}
+
 // A failed request's log line shows its address: never the device's identifier in it.
 TEST_F(ProfileAccountsTest, AFailedExistenceCheckLogsNoVendorId) {
     backend.InjectFault("GET", "/profile/v1/exists/vendorId/*", {.Status = 500});
