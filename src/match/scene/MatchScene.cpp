@@ -4,6 +4,7 @@
 #include "core/util/KLogger.h"
 #include "data/balance/ComponentMetaHolder.h"
 #include "data/meta/CustomizationServerData.h"
+#include "data/records/MapRecords.h"
 #include "data/registry/RegistryData.h"
 #include "engine/ai/UtilityAIComponent.h"
 #include "engine/audio/AudioSystem.h"
@@ -50,13 +51,14 @@
 #include "match/combat/hand/SpiritHasteBehaviourModel.h"
 #include "match/flow/InfoPanel.h"
 #include "match/flow/MatchFlow.h"
-#include "match/results/GameOverWindows.h"
 #include "match/hud/bars/PlayerBars.h"
 #include "match/hud/controls/ArrowControllerBase.h"
 #include "match/hud/controls/ControlsHud.h"
 #include "match/hud/controls/ControlsNotices.h"
 #include "match/hud/overlays/OverlaysHud.h"
 #include "match/presentation/announcer/Announcer.h"
+#include "match/presentation/audio/FootSteps.h"
+#include "match/presentation/audio/GameplayMusic.h"
 #include "match/presentation/audio/GameplaySounds.h"
 #include "match/presentation/audio/OneShotPlayer.h"
 #include "match/presentation/audio/PlayerAudio.h"
@@ -69,6 +71,7 @@
 #include "match/presentation/effects/PlayerCircles.h"
 #include "match/presentation/effects/PlayerViewManager.h"
 #include "match/presentation/spell-views/MeleeBehaviourView.h"
+#include "match/results/GameOverWindows.h"
 #include "match/scene/ArenaContent.h"
 #include "match/scene/MatchZone.h"
 #include "match/scene/OfflineMatchBackend.h"
@@ -114,6 +117,8 @@ namespace VT::MatchScene {
 namespace {
 
 constexpr std::string_view SoundsData = "Match/GameplaySounds";
+// The avatars' footstep event with its surface parameters.
+constexpr std::string_view FootstepEvent = "event:/PLAYER/footsteps";
 // Where the skins' build descriptions (component metas) lie.
 constexpr std::string_view SkinComponents = "DataContainers/Server/Customization/Skins/Components";
 
@@ -267,9 +272,9 @@ void BuildTrainingPlaces(const ArenaLayout* layout) {
 
 Engine::PerWorld<std::function<void()>> s_clientSceneParts;
 
-// What only a peer with a player at the device shows: the device settings, the lobby's cards, the HUD and the
-// match camera.
-void BuildClientParts() {
+// What only a peer with a player at the device shows: the device settings, the lobby's cards, the HUD, the
+// match camera and the arena's sounds.
+void BuildClientParts(const LevelConfigurator* level) {
     // The skins' build descriptions, then the avatar model templates they name.
     Engine::GameObject& metas = Engine::GameObject::Create("ComponentMetaHolder");
     auto* holder = metas.AddComponent<DataContainers::ComponentMetaHolder>();
@@ -286,6 +291,11 @@ void BuildClientParts() {
         }
     }
     Engine::GameObject::Create("GameplaySounds").AddComponent<GameplaySounds>()->AddEvents(sounds);
+    Engine::AudioSystem::RegisterEvent(
+        {.path = std::string(FootstepEvent),
+         .length = 0.3F,
+         .parameters = {
+             {"Grass", 0}, {"Metal", 0}, {"Stone", 0}, {"Wood", 0}, {"Dirt", 0}, {"Water", 0}, {"Snow", 0}}});
     Engine::GameObject& settings = Engine::GameObject::Create("DeviceSettings");
     settings.AddComponent<GameplayMultitouchEnabler>();
     settings.AddComponent<GameplayShadows>();
@@ -310,6 +320,12 @@ void BuildClientParts() {
     Engine::GameObject& controls = Hud::BuildControlsHud();
     Hud::BuildPlayerBars();
     BuildMatchCamera();
+    // After the camera: the ambience plays at its listener. The level's ambient event loops on the ambient group.
+    if (level && level->SoundData && !level->SoundData->AmbientSound.empty()) {
+        Engine::AudioSystem::RegisterEvent(
+            {.path = level->SoundData->AmbientSound, .vcas = {std::string(GameplayMusic::AMBIENT_PATH)}});
+    }
+    Engine::GameObject::Create("GameplayMusic").AddComponent<GameplayMusic>();
     BuildPlayerCircles();
     Gameplay::View::CommentatorSystem::BuildAnnouncer();
     Hud::BuildOverlaysHud(&controls);
@@ -452,6 +468,15 @@ void BuildAvatar(Engine::GameObject& root, const AvatarVariant& variant) {
         links->RendererManager = renderer;
         links->_player = player;
         player->RendererManager = renderer;
+        Engine::GameObject& splash = Engine::GameObject::Create("SplashWater");
+        splash.transform().SetParent(&view.transform(), false);
+        auto* splashParticles = splash.AddComponent<Engine::ParticleSystem>();
+        splashParticles->main().playOnAwake = false;
+        splashParticles->main().loop = false;
+        auto* steps = view.AddComponent<FootSteps>();
+        steps->_damageAgent = seam;
+        steps->_splashWater = splashParticles;
+        steps->_audioEvent = AudioEvent(std::string(FootstepEvent));
         AddMeleeView(root);
     } else {
         player->RendererManager = root.AddComponent<HeadlessRenderer>();
@@ -575,7 +600,7 @@ void BuildBattleScene(std::string_view scenePath) {
     if (HasPlayerAtDevice()) {
         // The end-of-match windows wait hidden over the HUD for the game-over sequence.
         GameOverWindows::Build(MatchFlow::BuildMatchHud());
-        BuildClientParts();
+        BuildClientParts(level);
     } else {
         Engine::GameObject::Create("HUD").AddComponent<HeadlessHud>();
     }
