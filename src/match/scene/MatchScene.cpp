@@ -106,6 +106,8 @@
 #include "match/session/transport/PingMonitor.h"
 #include "match/session/transport/TransportComponents.h"
 #include "match/spells/builtin/BuiltInSpellTemplates.h"
+#include "match/spells/projectiles/IcePathProjectileModel.h"
+#include "match/spells/projectiles/ProjectileSpellTemplates.h"
 
 #include <nlohmann/json.hpp>
 
@@ -326,6 +328,16 @@ void BuildClientParts(const LevelConfigurator* level) {
             {.path = level->SoundData->AmbientSound, .vcas = {std::string(GameplayMusic::AMBIENT_PATH)}});
     }
     Engine::GameObject::Create("GameplayMusic").AddComponent<GameplayMusic>();
+    // The ice path's loop, on a child of each wave: the sound moves along the path, the wave does not.
+    Engine::AudioSystem::RegisterEvent({.path = std::string(IcePathProjectileSound::LoopPath), .fadeOut = 0.5F});
+    Gameplay::Abilities::SetIcePathWaveViewParts([](Engine::GameObject& wave) {
+        Engine::GameObject& sound = Engine::GameObject::Create("PathSound");
+        sound.SetActive(false);
+        sound.transform().SetParent(&wave.transform(), false);
+        sound.AddComponent<IcePathProjectileSound>()->_model =
+            wave.GetComponent<Gameplay::Abilities::IcePathProjectileModel>();
+        sound.SetActive(true);
+    });
     BuildPlayerCircles();
     Gameplay::View::CommentatorSystem::BuildAnnouncer();
     Hud::BuildOverlaysHud(&controls);

@@ -14,6 +14,7 @@
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerPhysicsBehaviour.h"
+#include "match/spells/projectiles/IcePathProjectileModel.h"
 
 #include <algorithm>
 #include <string>
@@ -164,6 +165,57 @@ void PropsSounds::OnDisable() {
 
 void PropsSounds::OnDestroy() {
     _onRolling.Release();
+}
+
+void IcePathProjectileSound::Awake() {
+    if (Gameplay::Abilities::IcePathProjectileModel* model = _model.Get()) {
+        model->OnProjectileShoot.Subscribe({this, &IcePathProjectileSound::OnShoot});
+        model->OnPlayDestroySound.Subscribe({this, &IcePathProjectileSound::OnPlayDestroySound});
+        model->OnProjectileDestroy.Subscribe({this, &IcePathProjectileSound::OnProjectileDestroy});
+        _subscribed = true;
+    }
+    _pathLoop.AttachToObject(gameObject());
+}
+
+void IcePathProjectileSound::OnShoot(Gameplay::Abilities::CastData data) {
+    _castPosition = data.Position;
+    _active = true;
+    _pathLoop.Play();
+}
+
+void IcePathProjectileSound::OnPlayDestroySound() {
+    _pathLoop.TriggerCue();
+}
+
+void IcePathProjectileSound::OnProjectileDestroy(Gameplay::Abilities::DestroyData /*data*/) {
+    _active = false;
+}
+
+void IcePathProjectileSound::Update() {
+    const Player* my = Player::My();
+    const Gameplay::Abilities::IcePathProjectileModel* model = _model.Get();
+    if (!my || !_active || !model || !my->PlayerModelMover) {
+        return;
+    }
+    const auto flat = [](Engine::Vector3 v) { return Engine::Vector3{v.x, 0.0F, v.z}; };
+    const Engine::Vector3 front = model->transform().position();
+    const Engine::Vector3 path = flat(front - _castPosition);
+    const Engine::Vector3 toPlayer = flat(my->PlayerModelMover->transform().position() - _castPosition);
+    const float length = path.sqrMagnitude();
+    const Engine::Vector3 along = length > 0.0F ? path * (Engine::Vector3::Dot(toPlayer, path) / length) : path;
+    const Engine::Vector3 point = flat(along) + flat(_castPosition);
+    const float x = std::clamp(point.x, std::min(_castPosition.x, front.x), std::max(_castPosition.x, front.x));
+    const float z = std::clamp(point.z, std::min(_castPosition.z, front.z), std::max(_castPosition.z, front.z));
+    transform().setPosition({x, 0.0F, z});
+}
+
+void IcePathProjectileSound::OnDestroy() {
+    if (Gameplay::Abilities::IcePathProjectileModel* model = _model.Get(); model && _subscribed) {
+        model->OnProjectileShoot.Unsubscribe({this, &IcePathProjectileSound::OnShoot});
+        model->OnPlayDestroySound.Unsubscribe({this, &IcePathProjectileSound::OnPlayDestroySound});
+        model->OnProjectileDestroy.Unsubscribe({this, &IcePathProjectileSound::OnProjectileDestroy});
+    }
+    _pathLoop.Release();
 }
 
 } // namespace VT

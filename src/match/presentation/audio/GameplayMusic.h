@@ -13,8 +13,10 @@
 #include "engine/math/Vector3.h"
 #include "engine/perworld/PerWorld.h"
 #include "engine/tasks/Task.h"
+#include "match/session/MatchEventRecords.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace Engine {
@@ -24,6 +26,9 @@ class Rigidbody;
 
 namespace VT {
 
+namespace Gameplay::Abilities {
+class IcePathProjectileModel;
+}
 class EnvironmentSingleton;
 class Telemetry;
 
@@ -84,6 +89,33 @@ protected:
 private:
     Engine::Ref<Engine::Rigidbody> _rigidbody;
     bool _isRolling = false;
+};
+
+// The ice path's looping sound, kept at the point of the path (from its cast point to the wave's front) that
+// is nearest the local player.
+class IcePathProjectileSound : public Engine::MonoBehaviour {
+public:
+    static constexpr std::string_view LoopPath = "event:/PLAYER/ability/thornypath/ability_thornypath_loop";
+
+    // Set before the object wakes.
+    Engine::Ref<Gameplay::Abilities::IcePathProjectileModel> _model;
+    AudioEvent _pathLoop{std::string(LoopPath)};
+
+    bool IsActive() const { return _active; }
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void OnShoot(Gameplay::Abilities::CastData data);
+    void OnPlayDestroySound();
+    void OnProjectileDestroy(Gameplay::Abilities::DestroyData data);
+
+    Engine::Vector3 _castPosition;
+    bool _active = false;
+    bool _subscribed = false;
 };
 
 } // namespace VT

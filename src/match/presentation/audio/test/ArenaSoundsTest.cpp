@@ -17,9 +17,11 @@
 #include "engine/render/Texture.h"
 #include "engine/resources/PlayerPrefs.h"
 #include "match/arena/LevelConfigurator.h"
+#include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerPhysicsBehaviour.h"
 #include "match/session/Spawner.h"
+#include "match/spells/projectiles/IcePathProjectileModel.h"
 
 #include <gtest/gtest.h>
 
@@ -235,6 +237,16 @@ TEST_F(ArenaSoundsTest, TheSurfaceComesFromSpawnsThenTheMapThenTheWaterWithTheRa
         EXPECT_FLOAT_EQ(parameter("Water"), 1.0F) << "an unknown surface leaves the parameters";
         level.SoundData->Rain = rain;
 
+        // The local tutorial's floor is fixed.
+        GameSession& session = *GameSession::Instance();
+        const std::int32_t mode = session.LocalGameModeType.Get();
+        session.LocalGameModeType = 2;
+        steps.SetFloorYPos(0.3F);
+        EXPECT_FLOAT_EQ(steps.FloorYPos(), FootSteps::LocalTutorialFloor);
+        session.LocalGameModeType = mode;
+        steps.SetFloorYPos(0.3F);
+        EXPECT_FLOAT_EQ(steps.FloorYPos(), 0.3F);
+
         // A step on the surface already applied writes no parameter; it still plays.
         steps.Step(west);
         Engine::AudioRecorder& recorder = Engine::AudioSystem::Recorder();
@@ -326,6 +338,42 @@ TEST_F(ArenaSoundsTest, APropRollsAboveTheThresholdSpeedOnceTheSpawnFreezeIsOver
     EXPECT_TRUE(roll(17));
     client->World->Run([&] { EXPECT_EQ(Engine::AudioSystem::Recorder().Played(Rolling), 1); });
     EXPECT_FALSE(roll(0));
+}
+
+TEST_F(ArenaSoundsTest, TheIcePathSoundsFromItsPointNearestTheLocalPlayer) {
+    Play(1, 1, 9495);
+    Engine::Ref<Engine::GameObject> wave;
+    Engine::Vector3 player;
+    client->World->Run([&] {
+        wave = Engine::Object::Instantiate("Templates/Projectiles/IcePathWave");
+        ASSERT_TRUE(wave);
+        player = Player::My()->PlayerModelMover->transform().position();
+    });
+    ASSERT_TRUE(wave);
+    // Where the loop sits one frame after the cast from there, with the wave's front there.
+    const auto heardAt = [&](Engine::Vector3 cast, Engine::Vector3 front) {
+        client->World->Run([&] {
+            auto* model = wave->GetComponent<Gameplay::Abilities::IcePathProjectileModel>();
+            Gameplay::Abilities::CastData data;
+            data.Position = player + cast;
+            model->OnProjectileShoot.Invoke(data);
+            wave->transform().setPosition(player + front);
+        });
+        Step(1);
+        return client->World->Run([&] {
+            auto* sound = wave->GetComponentInChildren<IcePathProjectileSound>(true);
+            EXPECT_TRUE(sound->IsActive());
+            return sound->transform().position();
+        });
+    };
+    const auto near = [](Engine::Vector3 a, Engine::Vector3 b) { return (a - b).magnitude() < 1e-3F; };
+    // Level with the middle of the path: from beside the player.
+    Engine::Vector3 at = heardAt({-5, 0, -2}, {5, 0, -2});
+    EXPECT_TRUE(near(at, {player.x, 0, player.z - 2})) << at.x << " " << at.z;
+    // Behind the caster: from the cast point.
+    at = heardAt({3, 0, 1}, {10, 0, 4});
+    EXPECT_TRUE(near(at, {player.x + 3, 0, player.z + 1})) << at.x << " " << at.z;
+    client->World->Run([&] { EXPECT_TRUE(Engine::AudioSystem::IsPlaying(IcePathProjectileSound::LoopPath)); });
 }
 
 } // namespace
