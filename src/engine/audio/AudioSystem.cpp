@@ -52,6 +52,7 @@ struct AudioState {
     std::vector<std::uint32_t> FreeSlots;
     AudioRecorder* Recorder = nullptr;
     double Clock = 0;
+    AudioLoggingLevel LoggingLevel = AudioLoggingLevel::Warning;
 };
 
 AudioState& State() {
@@ -696,6 +697,14 @@ void AudioSystem::Update(float realDeltaTime) {
         }
         FreeIfDone(slot);
     }
+}
+
+AudioLoggingLevel AudioSystem::LoggingLevel() {
+    return State().LoggingLevel;
+}
+
+void AudioSystem::SetLoggingLevel(AudioLoggingLevel level) {
+    State().LoggingLevel = level;
 }
 
 void AudioSystem::Reset() {

@@ -31,6 +31,10 @@ enum class AudioResult : int {
 };
 std::string_view ToString(AudioResult result);
 
+// How much of its own the runtime writes to the log. Errors are always written; the stand-in has nothing
+// below them to write, so the level is only kept.
+enum class AudioLoggingLevel : int { None = 0, Error = 1, Warning = 2, Log = 3 };
+
 enum class PlaybackState : int { Playing = 0, Sustaining = 1, Stopped = 2, Starting = 3, Stopping = 4 };
 enum class StopMode : int { AllowFadeout = 0, Immediate = 1 };
 
@@ -184,6 +188,9 @@ public:
     // Instance volume times its bus chain and its VCAs; 0 while muted.
     static float EffectiveVolume(const EventInstance& instance);
     static AudioRecorder& Recorder();
+
+    static AudioLoggingLevel LoggingLevel();
+    static void SetLoggingLevel(AudioLoggingLevel level);
 
     // Advances playback; the frame loop calls it after LateUpdate (it binds on first use).
     static void Update(float realDeltaTime);

@@ -14,6 +14,11 @@
 
 namespace Engine {
 
+namespace {
+// A warning of the library, unless it was told to write errors only.
+void TweenWarning(const std::string& message);
+} // namespace
+
 // The manager: every tween that is not inside a sequence, updated once per frame after the behaviours'
 // Update (so tasks waiting on a tween resume in the same frame it completes).
 struct TweenAccess {
@@ -23,6 +28,9 @@ struct TweenAccess {
         Ease defaultEase = Ease::OutQuad;
         AutoPlay defaultAutoPlay = AutoPlay::All;
         bool defaultAutoKill = true;
+        bool recycleAllByDefault = false;
+        bool useSafeMode = true;
+        LogBehaviour logBehaviour = LogBehaviour::Default;
         Manager() = default;
         Manager(const Manager&) = delete;
         Manager& operator=(const Manager&) = delete;
@@ -129,13 +137,13 @@ Tween& Tween::SetEase(std::function<float(float)> ease) {
 
 Tween& Tween::SetLoops(int loops, LoopType type) {
     if (_started) {
-        Log::Warning("Tween.SetLoops: the tween has started; the loops stay as they are");
+        TweenWarning("Tween.SetLoops: the tween has started; the loops stay as they are");
         return *this;
     }
     _loops = loops < 0 ? -1 : std::max(loops, 1);
     _loopType = type;
     if (_loops < 0 && _duration <= 0 && !dynamic_cast<const Sequence*>(this)) {
-        Log::Warning("Tween.SetLoops: a tween of no length cannot loop forever; it plays once");
+        TweenWarning("Tween.SetLoops: a tween of no length cannot loop forever; it plays once");
         _loops = 1;
     }
     return *this;
@@ -391,7 +399,7 @@ void Tween::Complete(bool withCallbacks) {
         return;
     }
     if (_sequenced) {
-        Log::Warning("Tween.Complete: the tween is inside a sequence; complete the sequence instead");
+        TweenWarning("Tween.Complete: the tween is inside a sequence; complete the sequence instead");
         return;
     }
     MoveTo(FullDuration(), withCallbacks ? Mode::Update : Mode::Goto);
@@ -405,7 +413,7 @@ void Tween::Kill(bool complete) {
         return;
     }
     if (_sequenced) {
-        Log::Warning("Tween.Kill: the tween is inside a sequence; kill the sequence instead");
+        TweenWarning("Tween.Kill: the tween is inside a sequence; kill the sequence instead");
         return;
     }
     if (complete && _loops >= 0 && !_complete) {
@@ -436,7 +444,7 @@ void Tween::Goto(float time, bool andPlay) {
         return;
     }
     if (_sequenced) {
-        Log::Warning("Tween.Goto: the tween is inside a sequence");
+        TweenWarning("Tween.Goto: the tween is inside a sequence");
         return;
     }
     MoveTo(_delay + std::max(0.0F, time), Mode::Goto);
@@ -486,7 +494,7 @@ bool Sequence::Accept(const TweenPtr& tween) {
         return false;
     }
     if (tween->_loops < 0) {
-        Log::Warning("Sequence: a nested tween cannot loop forever; it plays its loop once");
+        TweenWarning("Sequence: a nested tween cannot loop forever; it plays its loop once");
         tween->_loops = 1;
     }
     tween->_sequenced = true;
@@ -762,5 +770,32 @@ bool Tweens::DefaultAutoKill() {
 void Tweens::SetDefaultAutoKill(bool autoKill) {
     TweenAccess::Get().defaultAutoKill = autoKill;
 }
+
+void Tweens::Init(bool recycleAllByDefault, bool useSafeMode, Engine::LogBehaviour logBehaviour) {
+    auto& manager = TweenAccess::Get();
+    manager.recycleAllByDefault = recycleAllByDefault;
+    manager.useSafeMode = useSafeMode;
+    manager.logBehaviour = logBehaviour;
+}
+
+bool Tweens::RecycleAllByDefault() {
+    return TweenAccess::Get().recycleAllByDefault;
+}
+
+bool Tweens::UseSafeMode() {
+    return TweenAccess::Get().useSafeMode;
+}
+
+LogBehaviour Tweens::GetLogBehaviour() {
+    return TweenAccess::Get().logBehaviour;
+}
+
+namespace {
+void TweenWarning(const std::string& message) {
+    if (Tweens::GetLogBehaviour() != LogBehaviour::ErrorsOnly) {
+        Log::Warning(message);
+    }
+}
+} // namespace
 
 } // namespace Engine

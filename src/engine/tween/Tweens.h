@@ -28,6 +28,10 @@ enum class AutoPlay : int { None = 0, AutoPlaySequences = 1, AutoPlayTweeners = 
 // (turns beyond 360 degrees); or adding the angles about the world or the local axes.
 enum class RotateMode : int { Fast = 0, FastBeyond360 = 1, WorldAxisAdd = 2, LocalAxisAdd = 3 };
 
+// What the tween library writes to the log: its warnings and errors (Default), also its notes (Verbose), or
+// errors only.
+enum class LogBehaviour : int { Default = 0, Verbose = 1, ErrorsOnly = 2 };
+
 // Making tweens, and controlling the running ones by target or id. The shortcuts tween a property of an
 // engine object from its value when the tween starts to the end value; they target the object (for Kill and
 // IsTweening) and end when it is destroyed.
@@ -104,6 +108,13 @@ public:
     static void SetDefaultAutoPlay(AutoPlay autoPlay);
     static bool DefaultAutoKill();
     static void SetDefaultAutoKill(bool autoKill);
+
+    // The library's start-up switches. Tweens here are never recycled and every callback is already guarded
+    // (safe mode), so the first two are kept as set; the log behaviour decides whether warnings are written.
+    static void Init(bool recycleAllByDefault, bool useSafeMode, LogBehaviour logBehaviour);
+    static bool RecycleAllByDefault();
+    static bool UseSafeMode();
+    static Engine::LogBehaviour GetLogBehaviour();
 };
 
 } // namespace Engine

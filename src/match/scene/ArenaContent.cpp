@@ -6,6 +6,7 @@
 #include "data/records/ModifierServerData.h"
 #include "data/registry/RegistryData.h"
 #include "engine/ai/UtilityAIComponent.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/ObjectTemplates.h"
@@ -51,6 +52,7 @@
 #include "match/bots/creatures/WanderNPCContext.h"
 #include "match/bots/decisions/BotMind.h"
 #include "match/combat/ModifiersBehaviour.h"
+#include "match/presentation/audio/GameplayMusic.h"
 #include "match/presentation/effects/ComponentRecolor.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/ScoresManager.h"
@@ -159,7 +161,13 @@ void BuildBushes(const ArenaContent& content) {
     }
 }
 
+// The roll of a prop knocked across the floor.
+constexpr std::string_view PropRollingEvent = "event:/AMBIENT/objects/prop_rolling";
+
 void BuildProps(const ArenaContent& content) {
+    if (!NetworkPeers::IsServerActive() || NetworkPeers::IsClientActive()) {
+        Engine::AudioSystem::RegisterEvent({.path = std::string(PropRollingEvent), .fadeOut = 0.3F});
+    }
     for (const ArenaBox& box : content.Props) {
         Engine::GameObject& prop = Engine::GameObject::Create("Prop");
         prop.setTag(PropsPusher::PropTag);
@@ -173,6 +181,10 @@ void BuildProps(const ArenaContent& content) {
         prop.AddComponent<Prop>()->layerMask = 1 << ArenaLoader::GroundLayer;
         // Each peer runs its own props: the avatars it does not drive pass through them.
         prop.AddComponent<DisableColliderOnClients>();
+        if (!NetworkPeers::IsServerActive() || NetworkPeers::IsClientActive()) {
+            auto* sounds = prop.AddComponent<PropsSounds>();
+            sounds->_onRolling = AudioEvent(std::string(PropRollingEvent));
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/util/KLogger.h"
 #include "data/balance/ComponentMetaHolder.h"
 #include "data/meta/CustomizationServerData.h"
+#include "data/records/MapRecords.h"
 #include "data/registry/RegistryData.h"
 #include "engine/ai/UtilityAIComponent.h"
 #include "engine/audio/AudioSystem.h"
@@ -56,6 +57,8 @@
 #include "match/hud/controls/ControlsNotices.h"
 #include "match/hud/overlays/OverlaysHud.h"
 #include "match/presentation/announcer/Announcer.h"
+#include "match/presentation/audio/FootSteps.h"
+#include "match/presentation/audio/GameplayMusic.h"
 #include "match/presentation/audio/GameplaySounds.h"
 #include "match/presentation/audio/OneShotPlayer.h"
 #include "match/presentation/audio/PlayerAudio.h"
@@ -104,6 +107,8 @@
 #include "match/session/transport/PingMonitor.h"
 #include "match/session/transport/TransportComponents.h"
 #include "match/spells/builtin/BuiltInSpellTemplates.h"
+#include "match/spells/projectiles/IcePathProjectileModel.h"
+#include "match/spells/projectiles/ProjectileSpellTemplates.h"
 
 #include <nlohmann/json.hpp>
 
@@ -116,6 +121,8 @@ namespace VT::MatchScene {
 namespace {
 
 constexpr std::string_view SoundsData = "Match/GameplaySounds";
+// The avatars' footstep event with its surface parameters.
+constexpr std::string_view FootstepEvent = "event:/PLAYER/footsteps";
 // Where the skins' build descriptions (component metas) lie.
 constexpr std::string_view SkinComponents = "DataContainers/Server/Customization/Skins/Components";
 
@@ -269,9 +276,9 @@ void BuildTrainingPlaces(const ArenaLayout* layout) {
 
 Engine::PerWorld<std::function<void()>> s_clientSceneParts;
 
-// What only a peer with a player at the device shows: the device settings, the lobby's cards, the HUD and the
-// match camera.
-void BuildClientParts() {
+// What only a peer with a player at the device shows: the device settings, the lobby's cards, the HUD, the
+// match camera and the arena's sounds.
+void BuildClientParts(const LevelConfigurator* level) {
     // The skins' build descriptions, then the avatar model templates they name.
     Engine::GameObject& metas = Engine::GameObject::Create("ComponentMetaHolder");
     auto* holder = metas.AddComponent<DataContainers::ComponentMetaHolder>();
@@ -288,6 +295,11 @@ void BuildClientParts() {
         }
     }
     Engine::GameObject::Create("GameplaySounds").AddComponent<GameplaySounds>()->AddEvents(sounds);
+    Engine::AudioSystem::RegisterEvent(
+        {.path = std::string(FootstepEvent),
+         .length = 0.3F,
+         .parameters = {
+             {"Grass", 0}, {"Metal", 0}, {"Stone", 0}, {"Wood", 0}, {"Dirt", 0}, {"Water", 0}, {"Snow", 0}}});
     Engine::GameObject& settings = Engine::GameObject::Create("DeviceSettings");
     settings.AddComponent<GameplayMultitouchEnabler>();
     settings.AddComponent<GameplayShadows>();
@@ -312,6 +324,22 @@ void BuildClientParts() {
     Engine::GameObject& controls = Hud::BuildControlsHud();
     Hud::BuildPlayerBars();
     BuildMatchCamera();
+    // After the camera: the ambience plays at its listener. The level's ambient event loops on the ambient group.
+    if (level && level->SoundData && !level->SoundData->AmbientSound.empty()) {
+        Engine::AudioSystem::RegisterEvent(
+            {.path = level->SoundData->AmbientSound, .vcas = {std::string(GameplayMusic::AMBIENT_PATH)}});
+    }
+    Engine::GameObject::Create("GameplayMusic").AddComponent<GameplayMusic>();
+    // The ice path's loop, on a child of each wave: the sound moves along the path, the wave does not.
+    Engine::AudioSystem::RegisterEvent({.path = std::string(IcePathProjectileSound::LoopPath), .fadeOut = 0.5F});
+    Gameplay::Abilities::SetIcePathWaveViewParts([](Engine::GameObject& wave) {
+        Engine::GameObject& sound = Engine::GameObject::Create("PathSound");
+        sound.SetActive(false);
+        sound.transform().SetParent(&wave.transform(), false);
+        sound.AddComponent<IcePathProjectileSound>()->_model =
+            wave.GetComponent<Gameplay::Abilities::IcePathProjectileModel>();
+        sound.SetActive(true);
+    });
     BuildPlayerCircles();
     Gameplay::View::CommentatorSystem::BuildAnnouncer();
     Hud::BuildOverlaysHud(&controls);
@@ -499,6 +527,15 @@ void BuildAvatar(Engine::GameObject& root, const AvatarVariant& variant) {
         links->RendererManager = renderer;
         links->_player = player;
         player->RendererManager = renderer;
+        Engine::GameObject& splash = Engine::GameObject::Create("SplashWater");
+        splash.transform().SetParent(&view.transform(), false);
+        auto* splashParticles = splash.AddComponent<Engine::ParticleSystem>();
+        splashParticles->main().playOnAwake = false;
+        splashParticles->main().loop = false;
+        auto* steps = view.AddComponent<FootSteps>();
+        steps->_damageAgent = seam;
+        steps->_splashWater = splashParticles;
+        steps->_audioEvent = AudioEvent(std::string(FootstepEvent));
         AddMeleeView(root);
     } else {
         player->RendererManager = root.AddComponent<HeadlessRenderer>();
@@ -624,7 +661,7 @@ void BuildBattleScene(std::string_view scenePath) {
         hud = &MatchFlow::BuildMatchHud();
         // The end-of-match windows wait hidden over the HUD for the game-over sequence.
         GameOverWindows::Build(*hud);
-        BuildClientParts();
+        BuildClientParts(level);
         AddAutoJoin(data);
     } else {
         Engine::GameObject::Create("HUD").AddComponent<HeadlessHud>();

@@ -46,6 +46,9 @@ public:
     // An avatar sound by id: attached to the avatar here; at the avatar for its owner only.
     virtual void PlaySound(const std::string& /*soundId*/) {}
     virtual void PlaySoundLocally(const std::string& /*soundId*/) {}
+    // The character's voice line by id, attached to the avatar; stopped with its fade-out.
+    virtual void PlayVoice(const std::string& /*voiceId*/) {}
+    virtual void StopVoice(const std::string& /*voiceId*/) {}
     // Played by the peer with authority at the avatar (relayed by the server or the owning client).
     virtual void InvokeAbilitySoundEvent(const std::string& soundEventId) = 0;
     // The avatar's voice line, unless one played within the last second; with locally, on this peer only.

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "match/flow/ScreenParts.h"
+#include "match/presentation/audio/GameplayMusic.h"
 #include "match/presentation/audio/GameplaySounds.h"
 #include "match/scene/MatchScene.h"
 #include "menu/league/trophyroad/TrophyRoadUnit.h"
@@ -16,6 +17,7 @@
 #include "menu/shell/MenuShellInstaller.h"
 #include "menu/shell/play/PlayScreen.h"
 #include "platform/client/SetBlurSettings.h"
+#include "platform/device/Logging.h"
 #include "platform/device/ScreenScaleController.h"
 #include "platform/device/WeakDevicesAndroid.h"
 #include "platform/music/AdaptiveMusicSystem.h"
@@ -90,13 +92,22 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
         root.AddComponent<AdaptiveMusicSystem>();
         root.AddComponent<LoadingMusic>();
         // The battle side of the music in every battle scene of this world; its match sounds play through the
-        // scene's sound table. The map's ambience is not in this build yet: its hook stays empty.
+        // scene's sound table, the map's ambience through the scene's gameplay music. The audio and tween
+        // libraries log errors only while a battle lasts.
         MatchScene::SetClientSceneParts([] {
-            AddBattleMusicParts({.PlaySound = [](const std::string& soundId) {
-                if (GameplaySounds* match = GameplaySounds::Instance()) {
-                    match->PlaySound(soundId);
-                }
-            }});
+            Engine::GameObject::Create("LogSettings").AddComponent<LogSettings>();
+            AddBattleMusicParts({.PlayAmbient =
+                                     [] {
+                                         if (GameplayMusic* ambience = GameplayMusic::Instance()) {
+                                             ambience->PlayAmbient();
+                                         }
+                                     },
+                                 .PlaySound =
+                                     [](const std::string& soundId) {
+                                         if (GameplaySounds* match = GameplaySounds::Instance()) {
+                                             match->PlaySound(soundId);
+                                         }
+                                     }});
         });
     } else if (templatePath == "Prefabs/Model/SDKs") {
         root.AddComponent<KLibCallbacks>();

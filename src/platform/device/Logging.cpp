@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/log/Log.h"
 #include "engine/perworld/PerWorld.h"
+#include "engine/tween/Tweens.h"
 
 #include <cstdio>
 
@@ -131,6 +132,19 @@ void Logging::OnDestroy() {
         s_statics->Path.clear();
     }
     Close();
+}
+
+void LogSettings::Start() {
+    _loggingLevel = Engine::AudioSystem::LoggingLevel();
+    _started = true;
+    Engine::AudioSystem::SetLoggingLevel(Engine::AudioLoggingLevel::Error);
+    Engine::Tweens::Init(false, true, Engine::LogBehaviour::ErrorsOnly);
+}
+
+void LogSettings::OnDestroy() {
+    if (_started) {
+        Engine::AudioSystem::SetLoggingLevel(_loggingLevel);
+    }
 }
 
 } // namespace VT

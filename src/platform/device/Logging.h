@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/MonoBehaviour.h"
 
 #include <fstream>
@@ -44,6 +45,20 @@ private:
     std::string _buffer;
     int _listener = -1;
     bool _isLogCallbackRegistered = false;
+};
+
+// Quiets the audio runtime's and the tween library's own logging to errors while its scene lasts.
+class LogSettings : public Engine::MonoBehaviour {
+public:
+    Engine::AudioLoggingLevel RememberedLevel() const { return _loggingLevel; }
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    Engine::AudioLoggingLevel _loggingLevel = Engine::AudioLoggingLevel::Warning;
+    bool _started = false;
 };
 
 } // namespace VT

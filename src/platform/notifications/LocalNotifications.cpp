@@ -82,6 +82,7 @@ void LocalNotifications::Schedule(const ProfileModel& profile) {
     CheckOfferTime(profile);
     CheckLastVisit();
     CheckStartQuests(profile);
+    CheckGold(profile);
     CheckClanHelp(profile);
     SendLocalNotif();
     SaveSended();
@@ -285,6 +286,20 @@ void LocalNotifications::CheckStartQuests(const ProfileModel& profile) {
         CreateLocalNotif(Variant("PUSH_LOCAL_TXT_START_QUEST_", Draw()), 86'400, false);
         CreateLocalNotif(Variant("PUSH_LOCAL_TXT_START_QUEST_", Draw()), 108'000, false);
     }
+}
+
+void LocalNotifications::CheckGold(const ProfileModel& profile) {
+    constexpr std::int64_t Warning = 14'400;
+    constexpr std::int64_t ShortDelay = 300;
+    const DateTime gold = OlderGoldDate ? OlderGoldDate() : DateTime::MaxValue();
+    if (gold == DateTime::MaxValue()) {
+        return;
+    }
+    // From server time into the device's: the profile's offset from UTC to its time zone.
+    const DateTime local = gold.AddMilliseconds(profile.DeltaLocalTime);
+    const std::int64_t left = (local - _now).Ticks() / TimeSpan::TicksPerSecond - Warning;
+    CreateLocalNotif(Variant("PUSH_LOCAL_TXT_GOLD_WARNING_", Draw()),
+                     left > ShortDelay && left <= Warning ? ShortDelay : left, false);
 }
 
 void LocalNotifications::CheckClanHelp(const ProfileModel& profile) {

@@ -34,6 +34,9 @@ public:
     std::function<DateTime()> LocalNow = &DateTime::Now;
     // The server clock of the quest warning; the running server time when not set.
     std::function<IServerTimeInformer*()> ServerClock;
+    // The friends' feed's gold-gift date, in server UTC; the largest date when there is none. The feed that
+    // keeps it is not in this build, so without a source there is no gold reminder.
+    std::function<DateTime()> OlderGoldDate;
     // The title of every notification: the application's display name.
     std::string Title = "Voidtide";
 
@@ -70,6 +73,7 @@ private:
     void CheckQuestReward(const ProfileModel& profile);
     void CheckLastVisit();
     void CheckStartQuests(const ProfileModel& profile);
+    void CheckGold(const ProfileModel& profile);
     void CheckClanHelp(const ProfileModel& profile);
 
     std::map<std::string, DateTime, std::less<>> _sendedNotifications;

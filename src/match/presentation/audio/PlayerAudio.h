@@ -33,9 +33,9 @@ public:
     bool BlockKillVoice = false;
 
     void SetVoice(std::shared_ptr<const DataContainers::CharacterVoiceData> voice) override;
-    void PlayVoice(const std::string& voiceId);
+    void PlayVoice(const std::string& voiceId) override;
     void PlayVoiceLocally(const std::string& voiceId);
-    void StopVoice(const std::string& voiceId);
+    void StopVoice(const std::string& voiceId) override;
     void PlaySaySound(const std::string& phrase, bool locally) override;
     void OnRuneCollected() { PlaySaySound("OnRuneCollected", true); }
 

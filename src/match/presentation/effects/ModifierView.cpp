@@ -150,6 +150,35 @@ void ModifierView::PlayOneShot(const std::string& eventPath) {
     }
 }
 
+APlayerAudio* ModifierView::Audio() const {
+    return Player ? Player->GetComponent<APlayerAudio>() : nullptr;
+}
+
+void ModifierView::PlayVoiceEvent(const std::string& voiceId) {
+    if (APlayerAudio* audio = Audio(); audio && !Skipped()) {
+        audio->PlayVoice(voiceId);
+    }
+}
+
+void ModifierView::StopVoiceEvent(const std::string& voiceId) {
+    // A muted view still stops its line: a line begun before the avatar hid must not outlast the modifier.
+    if (APlayerAudio* audio = Audio(); audio && !(PlaySoundLocally && !IsLocalAvatar())) {
+        audio->StopVoice(voiceId);
+    }
+}
+
+void ModifierView::PlaySound(const std::string& soundId) {
+    if (APlayerAudio* audio = Audio(); audio && !_muteSound) {
+        audio->PlaySound(soundId);
+    }
+}
+
+void ModifierView::LocalPlaySound(const std::string& soundId) {
+    if (APlayerAudio* audio = Audio(); audio && IsLocalAvatar() && !_muteSound) {
+        audio->PlaySound(soundId);
+    }
+}
+
 void ModifierView::SetRenderers(bool value) {
     bool lost = false;
     for (const Engine::Ref<Engine::Renderer>& renderer : _renderers) {

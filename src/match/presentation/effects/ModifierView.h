@@ -27,6 +27,7 @@ class Renderer;
 
 namespace VT {
 
+class APlayerAudio;
 class Player;
 namespace Gameplay::Model {
 class ModifiersBehaviour;
@@ -64,6 +65,11 @@ public:
     void StopEmitter();
     void QuickStopEmitter();
     void PlayOneShot(const std::string& eventPath);
+    // The avatar's voice lines and sounds by id.
+    void PlayVoiceEvent(const std::string& voiceId);
+    void StopVoiceEvent(const std::string& voiceId);
+    void PlaySound(const std::string& soundId);
+    void LocalPlaySound(const std::string& soundId);
     void EnableRenderers() { SetRenderers(true); }
     void DisableRenderers() { SetRenderers(false); }
 
@@ -73,6 +79,7 @@ protected:
 
 private:
     bool IsLocalAvatar() const;
+    APlayerAudio* Audio() const;
     bool Skipped() const;
     void SetInvisible();
     void SetVisible();

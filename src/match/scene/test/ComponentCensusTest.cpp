@@ -147,6 +147,7 @@ const std::map<std::string, std::string>& NotInTheCensus() {
         {"HealthPackSound", Arena},
         {"HealthPackView", Arena},
         {"IcePathProjectileModel", SpellPart},
+        {"IcePathProjectileSound", SpellPart},
         {"IcePrisonAbility", SpellPart},
         {"InvisibilityAbility", SpellPart},
         {"JustLava", NotYet},

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkIdentity.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "match/session/AuthorityOverUserId.h"
@@ -67,6 +68,8 @@ template <class T> Part ProjectilePart(const char* name) {
     return {name, FlyingProjectile<T>};
 }
 
+Engine::PerWorld<std::function<void(Engine::GameObject&)>> s_icePathWaveViewParts;
+
 // The ice path's wave, with the path it lays: a trigger box from the launch point forwards (one unit long,
 // stretched by the path's scale) whose relay reports contacts, the wave's visible part and the path's effect.
 void IcePathWave(Engine::GameObject& root) {
@@ -96,6 +99,9 @@ void IcePathWave(Engine::GameObject& root) {
     wave->_icePathTrigger = &trigger.transform();
     wave->_projectile = &visual;
     wave->_particleTransform = &particles.transform();
+    if (const std::function<void(Engine::GameObject&)>& addParts = *s_icePathWaveViewParts) {
+        addParts(root);
+    }
 }
 
 // The divine wave strikes every enemy on its way out.
@@ -195,6 +201,10 @@ const std::vector<ProjectileSpellChoice>& ProjectileSpellChoices() {
         return made;
     }();
     return choices;
+}
+
+void SetIcePathWaveViewParts(std::function<void(Engine::GameObject& wave)> addParts) {
+    *s_icePathWaveViewParts = std::move(addParts);
 }
 
 void RegisterProjectileSpellTemplates() {

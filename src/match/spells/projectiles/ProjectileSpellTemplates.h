@@ -3,8 +3,13 @@
 // The spell and projectile templates of the built-in cards that fire flying projectiles, and the record of
 // which classes each card's templates are made of.
 
+#include <functional>
 #include <string>
 #include <vector>
+
+namespace Engine {
+class GameObject;
+}
 
 namespace VT::Gameplay::Abilities {
 
@@ -24,6 +29,10 @@ const std::vector<ProjectileSpellChoice>& ProjectileSpellChoices();
 
 // Registers every template of ProjectileSpellChoices in the current world as network templates.
 void RegisterProjectileSpellTemplates();
+
+// What a peer with a player at the device adds to each ice path wave it builds (its sound); none by default.
+void SetIcePathWaveViewParts(std::function<void(Engine::GameObject& wave)> addParts);
+
 // Every template path that registration makes, for a client to build them.
 std::vector<std::string> ProjectileSpellTemplatePaths();
 

@@ -22,10 +22,12 @@
 #include "engine/resources/Resources.h"
 #include "engine/time/Clock.h"
 #include "match/arena/LevelConfigurator.h"
+#include "match/presentation/audio/GameplayMusic.h"
 #include "match/presentation/audio/GameplaySounds.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/MatchSceneSettings.h"
 #include "menu/shell/BlurImageGenerator.h"
+#include "platform/device/Logging.h"
 #include "platform/device/ScreenScaleController.h"
 #include "platform/music/AdaptiveMusicSystem.h"
 #include "platform/music/BattleMusicParams.h"
@@ -129,6 +131,13 @@ TEST_F(ClientPlatformTest, ABattleSceneOfTheClientsWorldCarriesTheBattleMusicAnd
     Engine::Object::FindObjectOfType<ZoneDecreasingAudioHandler>()->OnGroundFallOnClient(1, 1);
     runtime.RunFrames(1, 0.02);
     EXPECT_EQ(Engine::AudioSystem::Recorder().Played("event:/PLAYER/gameplay/ZoneWarning"), 1);
+    // The music's call for the map's ambience plays it through the scene's gameplay music.
+    ASSERT_NE(GameplayMusic::Instance(), nullptr);
+    Engine::Object::FindObjectOfType<BattleMusicParams>()->Sounds.PlayAmbient();
+    runtime.RunFrames(1, 0.02);
+    EXPECT_EQ(Engine::AudioSystem::PlayingCount(level->SoundData->AmbientSound), 1);
+    EXPECT_NE(Engine::Object::FindObjectOfType<LogSettings>(), nullptr);
+    EXPECT_EQ(Engine::AudioSystem::LoggingLevel(), Engine::AudioLoggingLevel::Error);
 }
 
 TEST_F(ClientPlatformTest, TheMenuBlursAtHalfTheRenderSizeTheScalerApplies) {

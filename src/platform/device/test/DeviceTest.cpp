@@ -3,6 +3,7 @@
 #include "app/StageTransitions.h"
 #include "app/StartupGates.h"
 #include "core/lifetime/ResetUtility.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -14,6 +15,7 @@
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Clock.h"
+#include "engine/tween/Tweens.h"
 #include "platform/device/DnsResolver.h"
 #include "platform/device/Logging.h"
 #include "platform/device/ScreenScaleController.h"
@@ -159,6 +161,32 @@ TEST_F(DeviceTest, TheLogFileHoldsOneEntryPerMessage) {
               "[01.02.2026 3:04:05] Error - boom\nat Main()\nat Run()\n");
     Engine::Object::DestroyImmediate(&logging->gameObject());
     EXPECT_EQ(Logging::Path(), "");
+}
+
+// While a scene carries the settings, the audio runtime logs errors only and the tweens no warnings; the audio
+// level comes back when it goes.
+TEST_F(DeviceTest, LogSettingsQuietTheAudioAndTweensForItsSceneAndRestoreTheAudioLevel) {
+    Engine::AudioSystem::SetLoggingLevel(Engine::AudioLoggingLevel::Log);
+    Engine::LogCapture log;
+    const auto warnAboutATween = [] {
+        Engine::Tweens::To([] { return 0.0F; }, [](float) {}, 1.0F, 0.0F)->SetLoops(-1);
+    };
+    warnAboutATween();
+    const std::size_t warnings = log.Count(Engine::LogLevel::Warning);
+    EXPECT_GT(warnings, 0U);
+    Engine::GameObject& scene = Engine::GameObject::Create("LogSettings");
+    auto* settings = scene.AddComponent<LogSettings>();
+    Frames(1);
+    EXPECT_EQ(settings->RememberedLevel(), Engine::AudioLoggingLevel::Log);
+    EXPECT_EQ(Engine::AudioSystem::LoggingLevel(), Engine::AudioLoggingLevel::Error);
+    EXPECT_EQ(Engine::Tweens::GetLogBehaviour(), Engine::LogBehaviour::ErrorsOnly);
+    EXPECT_FALSE(Engine::Tweens::RecycleAllByDefault());
+    EXPECT_TRUE(Engine::Tweens::UseSafeMode());
+    warnAboutATween();
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), warnings);
+    Engine::Object::DestroyImmediate(&scene);
+    EXPECT_EQ(Engine::AudioSystem::LoggingLevel(), Engine::AudioLoggingLevel::Log);
+    Engine::Tweens::Init(false, true, Engine::LogBehaviour::Default);
 }
 
 TEST_F(DeviceTest, NamesResolveInQueueOrderAndASlowOneTimesOut) {

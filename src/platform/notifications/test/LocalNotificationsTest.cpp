@@ -169,5 +169,39 @@ TEST_F(LocalNotificationsTest, OpenBeginnerQuestsRemindADayAndAQuarterDayLater) 
     RegistryData::Holder().Objects = std::vector<std::shared_ptr<Identified>>{};
 }
 
+// The gold reminder comes four hours before the friends' gold gift expires, or 300 s after the pause when that
+// moment is at most four hours away; the gift's date is server UTC, moved by the profile's time-zone offset.
+TEST_F(LocalNotificationsTest, AGoldGiftIsRemindedFourHoursBeforeItsDateOrSoonWhenThatHasPassed) {
+    struct Case {
+        double DeltaLocalHours;
+        std::int64_t SecondsBeyondFourHours;
+        std::int64_t Delay;
+    };
+    for (const Case c : {Case{0, 3'600, 300}, Case{0, 14'400, 300}, Case{0, 14'401, 14'401}, Case{0, 301, 300},
+                         Case{0, 300, 300}, Case{0, 200, 200}, Case{3, 3'600, 300}, Case{-2, 20'000, 20'000}}) {
+        ProfileModel profile;
+        profile.DeltaLocalTime = c.DeltaLocalHours * 3'600'000;
+        const DateTime gift = now.AddSeconds(14'400.0 + static_cast<double>(c.SecondsBeyondFourHours))
+                                  .AddMilliseconds(-profile.DeltaLocalTime);
+        notifications->OlderGoldDate = [gift] { return gift; };
+        Engine::PlayerPrefs::DeleteKey(LocalNotifications::SendedNotificationsKey);
+        notifications->CancelAllLocalNotifs();
+        notifications->Schedule(profile);
+        std::vector<std::int64_t> gold;
+        for (const LocalNotifications::Notification& notification : notifications->Pending()) {
+            if (notification.Body.starts_with("PUSH_LOCAL_TXT_GOLD_WARNING_")) {
+                gold.push_back((notification.FireDate - now).Ticks() / TimeSpan::TicksPerSecond);
+            }
+        }
+        EXPECT_EQ(gold, std::vector<std::int64_t>{c.Delay}) << c.DeltaLocalHours << " h, " << c.SecondsBeyondFourHours;
+    }
+    notifications->OlderGoldDate = [] { return DateTime::MaxValue(); };
+    notifications->CancelAllLocalNotifs();
+    notifications->Schedule(ProfileModel());
+    for (const LocalNotifications::Notification& notification : notifications->Pending()) {
+        EXPECT_FALSE(notification.Body.starts_with("PUSH_LOCAL_TXT_GOLD_WARNING_")) << "no gift, no reminder";
+    }
+}
+
 } // namespace
 } // namespace VT

@@ -3,6 +3,7 @@
 #include "match/presentation/effects/PlayerViewManager.h"
 
 #include "testing/match/scene/SceneMatch.h"
+#include "testing/RecordsTestSupport.h"
 
 #include "data/records/CardServerData.h"
 #include "data/registry/RegistryData.h"
@@ -15,8 +16,11 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "match/arena/ManaBehaviour.h"
+#include "engine/audio/AudioSystem.h"
 #include "match/arena/PlayerForceController.h"
+#include "data/records/ViewRecords.h"
 #include "match/combat/ModifiersBehaviour.h"
+#include "match/presentation/audio/PlayerAudio.h"
 #include "match/presentation/avatar/CharacterSkinBuilder.h"
 #include "match/presentation/avatar/PlayerAnimator.h"
 #include "match/presentation/avatar/Rig.h"
@@ -207,6 +211,66 @@ TEST_F(AvatarEffectsTest, AModifierViewTakesItsModifiersEventsAndTheStasisFormsI
                 EXPECT_TRUE(block->_iceBlock->activeSelf());
             }
         }
+    });
+}
+
+// The views' voice and sound actions: the own avatar's view plays them; another avatar's view plays voices
+// only when not kept local, plays its sounds unless muted, and never the local-only ones.
+TEST_F(AvatarEffectsTest, AModifierViewsVoiceAndSoundActionsKeepToTheLocalAvatarUnlessToldOtherwise) {
+    client->World->Run([] {
+        constexpr const char* Voice = "event:/PLAYER/voice/test_stunned";
+        constexpr const char* Sound = "event:/PLAYER/test_stun_sound";
+        Engine::AudioSystem::RegisterEvent({.path = Voice, .length = 2.0F, .fadeOut = 0.5F});
+        Engine::AudioSystem::RegisterEvent({.path = Sound, .length = 0.5F});
+        auto voices = std::make_shared<DataContainers::CharacterVoiceData>();
+        DataContainers::Testing::SetMember(*voices, "_voiceList", std::vector<DataContainers::VoiceData>{{"Stunned", Voice}});
+        const auto stunView = [](Player& player) -> ModifierView* {
+            auto* manager = player.PlayerModelMover->GetComponent<PlayerViewManager>();
+            for (ModifierView* view : manager->ModifiersView()->gameObject().GetComponentsInChildren<ModifierView>(true)) {
+                if (view->Id == "300034") {
+                    return view;
+                }
+            }
+            return nullptr;
+        };
+        Player* other = nullptr;
+        for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+            if (player != Player::My()) {
+                other = player;
+            }
+        }
+        ASSERT_NE(other, nullptr);
+        for (Player* player : {Player::My(), other}) {
+            auto* audio = player->GetComponent<PlayerAudio>();
+            ASSERT_NE(audio, nullptr);
+            audio->SetVoice(voices);
+            audio->AudioEvents.push_back({"Stun", AudioEvent(Sound)});
+        }
+        ModifierView* mine = stunView(*Player::My());
+        ModifierView* theirs = stunView(*other);
+        ASSERT_TRUE(mine && theirs);
+        Engine::AudioRecorder& recorder = Engine::AudioSystem::Recorder();
+        recorder.Clear();
+        mine->PlayVoiceEvent("Stunned");
+        mine->LocalPlaySound("Stun");
+        EXPECT_EQ(recorder.Played(Voice), 1);
+        EXPECT_EQ(recorder.Played(Sound), 1);
+        mine->StopVoiceEvent("Stunned");
+        EXPECT_EQ(recorder.Count(Engine::AudioRecord::Kind::Stopped, Voice), 1);
+        mine->PlayVoiceEvent("Unknown");
+        mine->PlaySound("Unknown");
+        recorder.Clear();
+        theirs->PlayVoiceEvent("Stunned");
+        theirs->LocalPlaySound("Stun");
+        EXPECT_EQ(recorder.Played(Voice), 0);
+        EXPECT_EQ(recorder.Played(Sound), 0);
+        theirs->PlaySound("Stun");
+        EXPECT_EQ(recorder.Played(Sound), 1);
+        theirs->PlaySoundLocally = false;
+        theirs->PlayVoiceEvent("Stunned");
+        EXPECT_EQ(recorder.Played(Voice), 1);
+        theirs->StopVoiceEvent("Stunned");
+        EXPECT_EQ(recorder.Count(Engine::AudioRecord::Kind::Stopped, Voice), 1);
     });
 }
 
