@@ -125,6 +125,8 @@ public:
 protected:
     void OnEnable() override { HandleAutoPlay(); }
     void OnDisable() override { StopAllCoroutines(); }
+    // Its running tweens call back into its animations, which go with it.
+    void OnDestroy() override { KillAllAnimations(); }
 
 private:
     TweenAnimation* Find(const std::string& id, const char* operation);
