@@ -574,7 +574,7 @@ void BuildBattleScene(std::string_view scenePath) {
     // A dedicated server has no one at the device and keeps a headless HUD; a host and a client do.
     if (HasPlayerAtDevice()) {
         // The end-of-match windows wait hidden over the HUD for the game-over sequence.
-        GameOverWindows::Build(MatchFlow::BuildMatchHud());
+        GameOverWindows::BuildSequence(MatchFlow::BuildMatchHud());
         BuildClientParts();
     } else {
         Engine::GameObject::Create("HUD").AddComponent<HeadlessHud>();
