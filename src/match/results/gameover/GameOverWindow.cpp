@@ -20,6 +20,7 @@
 #include "match/arena/LevelConfigurator.h"
 #include "match/flow/InfoPanel.h"
 #include "match/flow/spectator/Spectator.h"
+#include "match/results/ResultsMenuHooks.h"
 #include "match/results/gameover/GameOverPlaceWindow.h"
 #include "match/results/gameover/MatchResultBuilder.h"
 #include "match/results/rewards/GameOverNewRewardsAnimation.h"
@@ -136,6 +137,10 @@ void GameOverWindow::Awake() {
     }
     if (Application* application = ThisWorldsApplication()) {
         application->GameOverShown = [] { return Instance() != nullptr; };
+    }
+    if (const auto& opened = ResultsMenuHooks::Current().GameOverOpened) {
+        GameOverNewRewardsWindow* rewards = _rewardsWindow.Get();
+        opened(gameObject(), rewards ? &rewards->gameObject() : nullptr);
     }
 }
 
