@@ -278,7 +278,6 @@ void GameOverWindow::ShowSpectatorTeam(Player* killer, std::string abilityName, 
         }
         if (GameOverPlaceWindow* place = window->_placeWindow.Get()) {
             place->OnHided.Subscribe({window, &GameOverWindow::OnTeamEarlyLeave});
-            window->_earlyLeaveSubscribed = true;
             place->ShowSpectator();
         }
         if (callback) {
@@ -308,7 +307,6 @@ void GameOverWindow::ShowPlaceWindowTeam() {
         return;
     }
     place->OnHided.Unsubscribe({this, &GameOverWindow::OnTeamEarlyLeave});
-    _earlyLeaveSubscribed = false;
     place->Init(MyPlace(), _killer.Get(), _killedWith, _killerKillCount);
     ShowWindow(GetNextWindow(nullptr));
 }
@@ -317,7 +315,6 @@ void GameOverWindow::OnTeamEarlyLeave() {
     if (GameOverPlaceWindow* place = _placeWindow.Get()) {
         place->OnHided.Unsubscribe({this, &GameOverWindow::OnTeamEarlyLeave});
     }
-    _earlyLeaveSubscribed = false;
     if (_isTeamPlaceShown) {
         return;
     }

@@ -141,7 +141,6 @@ private:
     std::int32_t _killerKillCount = 0;
     bool _isSpectatorShown = false;
     bool _isTeamPlaceShown = false;
-    bool _earlyLeaveSubscribed = false;
     std::optional<Engine::CallbackList<Engine::Scene, Engine::LoadSceneMode>::Id> _sceneLoaded;
 };
 
