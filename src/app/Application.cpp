@@ -474,7 +474,7 @@ void Application::OnGameplayConnectionStatusChanged(ConnectionStatus oldValue, C
         return;
     }
     if (oldValue != ConnectionStatus::No && newValue == ConnectionStatus::No && !NetworkManager->IsServerActive() &&
-        !IsLeavingGame) {
+        !IsLeavingGame && !(GameOverShown && GameOverShown())) {
         ResetAll();
     }
 }

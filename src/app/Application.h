@@ -103,6 +103,9 @@ public:
     GameSearchType SearchType = GameSearchType::Matchmaking;
     // Set by the game-over screen once its reward window is ready; cleared when a game is left.
     bool IsLeavingGame = false;
+    // Whether the match's game-over windows are up; the match end wires it. Their match connection closes
+    // under them (the server ends the match), which is no lost connection.
+    std::function<bool()> GameOverShown;
     bool IsAnimationFinished = false;
     std::string LastGameLiftMatchId;
     std::optional<std::string> LastGameliftTicketId;

@@ -283,6 +283,14 @@ void TweenController::Invoke(const std::string& id) {
     }
 }
 
+void TweenController::OnDestroy() {
+    for (const Animation& animation : m_Animations) {
+        if (animation.Tweener) {
+            animation.Tweener->Kill();
+        }
+    }
+}
+
 void TweenController::KillAllAnimations() {
     StopAllCoroutines();
     for (const Animation& animation : m_Animations) {

@@ -125,6 +125,8 @@ public:
 protected:
     void OnEnable() override { HandleAutoPlay(); }
     void OnDisable() override { StopAllCoroutines(); }
+    // Its running tweens call back into its animations, which go with it: they stop where they are.
+    void OnDestroy() override;
 
 private:
     TweenAnimation* Find(const std::string& id, const char* operation);

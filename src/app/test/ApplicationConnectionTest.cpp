@@ -29,6 +29,7 @@ struct ConnectionCase {
     C From;
     C To;
     const char* Expected; // "menu": MainMenu is requested; "reset": a soft reset starts; "": nothing
+    bool GameOver = false; // the match's game-over windows are up
 };
 
 void PrintTo(const ConnectionCase& c, std::ostream* out) {
@@ -54,6 +55,9 @@ TEST_P(GameplayConnectionTest, AConnectionChangeLeadsToTheMenuOutsideBattlesAndT
     }
     application->IsLoaded(c.Loaded);
     application->IsLeavingGame = c.Leaving;
+    if (c.GameOver) {
+        application->GameOverShown = [] { return true; };
+    }
     Engine::GameObject& environment = Engine::GameObject::Create("Environment");
     Engine::Object::DontDestroyOnLoad(&environment);
     auto* telemetry = environment.AddComponent<Telemetry>();
@@ -82,6 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ConnectionCase{"ClientLosesItWhileChecking", true, true, "client", false, C::Checking, C::No,
                                      "reset"},
                       ConnectionCase{"ClientLeaving", true, true, "client", true, C::Yes, C::No, ""},
+                      ConnectionCase{"ClientUnderTheGameOverWindows", true, true, "client", false, C::Yes, C::No, "",
+                                     true},
                       ConnectionCase{"HostLosesIt", true, true, "host", false, C::Yes, C::No, ""},
                       ConnectionCase{"ClientGainsIt", true, true, "client", false, C::No, C::Yes, ""},
                       ConnectionCase{"Tutorial", false, true, "tutorial", false, C::Yes, C::No, ""}),

@@ -12,6 +12,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "match/flow/spectator/Spectator.h"
+#include "match/results/gameover/GameOverPlaceWindow.h"
+#include "match/results/gameover/GameOverWindow.h"
 #include "match/results/rewards/GameOverNewRewardsAnimation.h"
 #include "match/results/rewards/GameOverNewRewardsAudio.h"
 #include "match/results/rewards/GameOverNewRewardsWindow.h"
@@ -370,6 +373,67 @@ Windows Build(Engine::GameObject& parent) {
     windows.Rewards = &BuildRewardsWindowFrom(parent, LoadedData());
     windows.Results = &BuildResultWindow(parent);
     return windows;
+}
+
+GameOverPlaceWindow& BuildPlaceWindow(Engine::GameObject& parent) {
+    Engine::GameObject& object = Child(parent, "GameOverPlaceWindow");
+    // Awake at once: its scene-load hide is subscribed before the conductor's, so a scene load that finds
+    // the window up still moves the chain on to the rewards window.
+    auto* group = object.AddComponent<Engine::CanvasGroup>();
+    group->setAlpha(0);
+    Engine::GameObject& tap = Child(object, "BackgroundButton");
+    auto* tapGroup = tap.AddComponent<Engine::CanvasGroup>();
+    auto* tapButton = tap.AddComponent<Engine::Button>();
+    Engine::GameObject& backdrop = Child(object, "ButtonBackground");
+    auto* backdropGroup = backdrop.AddComponent<Engine::CanvasGroup>();
+    Engine::GameObject& leave = Child(object, "LeaveButton");
+    auto* leaveGroup = leave.AddComponent<Engine::CanvasGroup>();
+    auto* leaveButton = leave.AddComponent<Engine::Button>();
+    AddText(leave, "Caption")->setText("HUD_ENDGAME_BTN_QUIT");
+    Engine::Text* place = AddText(object, "PlaceText");
+    place->setColor({1.0F, 1.0F, 1.0F, 0.0F});
+    object.SetActive(false);
+    auto* window = object.AddComponent<GameOverPlaceWindow>();
+    window->_canvasGroup = group;
+    window->_backgroundButton = tapGroup;
+    window->_buttonBackground = backdropGroup;
+    window->_leaveButton = leaveGroup;
+    window->_placeText = place;
+    tapButton->onClick().AddListener({window, &GameOverPlaceWindow::Tap});
+    leaveButton->onClick().AddListener({window, &GameOverPlaceWindow::Hide});
+    object.SetActive(true);
+    return *window;
+}
+
+GameOverWindow& BuildSequence(Engine::GameObject& hud) {
+    Engine::GameObject& root = Engine::CreateUIObject("GameOver");
+    auto* canvas = root.AddComponent<Engine::Canvas>();
+    canvas->setSortingOrder(500);
+    Engine::GameObject& safe = Child(root, "SafePanel");
+    Engine::Image* background = AddImage(safe, "Background");
+    background->gameObject().SetActive(false);
+    const Windows windows = Build(safe);
+    GameOverPlaceWindow& place = BuildPlaceWindow(safe);
+    Engine::GameObject& object = Child(root, "GameOverWindow");
+    object.SetActive(false);
+    auto* window = object.AddComponent<GameOverWindow>();
+    window->_placeWindowTemplate = &place;
+    window->_rewardsWindowTemplate = windows.Rewards;
+    window->_resultWindowTemplate = windows.Results;
+    window->_canvasGroup = root.AddComponent<Engine::CanvasGroup>();
+    window->_safePanel = &safe;
+    window->_background = background;
+    auto* gameplay = hud.GetComponent<Engine::CanvasGroup>();
+    window->_gamePlayCanvasGroup = gameplay ? gameplay : hud.AddComponent<Engine::CanvasGroup>();
+    window->_spectator = Engine::Object::FindObjectOfType<Spectator>(true);
+    // In the match the next button closes the rewards window: the chain then moves on or closes.
+    if (Engine::Button* next = windows.Rewards->_nextButtonControl.Get()) {
+        next->onClick().AddListener({windows.Rewards, &GameOverNewRewardsWindow::Hide});
+    }
+    auto* subscriber = root.AddComponent<GameOverWindowSubscriber>();
+    subscriber->_gameOverWindow = window;
+    subscriber->_canvas = canvas;
+    return *window;
 }
 
 } // namespace VT::GameOverWindows

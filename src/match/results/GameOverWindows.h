@@ -12,7 +12,9 @@ class GameObject;
 
 namespace VT {
 class GameOverNewRewardsWindow;
+class GameOverPlaceWindow;
 class GameOverResultWindow;
+class GameOverWindow;
 } // namespace VT
 
 namespace VT::GameOverWindows {
@@ -40,5 +42,12 @@ Windows Build(Engine::GameObject& parent);
 // The rewards window alone (the menu's report windows make it the same way); the parameters from the data.
 GameOverNewRewardsWindow& BuildRewardsWindow(Engine::GameObject& parent);
 GameOverResultWindow& BuildResultWindow(Engine::GameObject& parent);
+// The place window, transparent, with its tap target, place line and leave button.
+GameOverPlaceWindow& BuildPlaceWindow(Engine::GameObject& parent);
+// The game-over sequence of a match with a player at the device: its own canvas root (kept across the
+// scene change to the menu, switched on at the first game-over event) with the safe panel, the place,
+// rewards and results windows, the conductor's inactive object and the subscriber to the scores; it fades
+// the HUD's gameplay group when it leaves.
+GameOverWindow& BuildSequence(Engine::GameObject& hud);
 
 } // namespace VT::GameOverWindows

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace Engine {
+class GameObject;
+}
+
 namespace VT {
 
 struct ResultsMenuHooks {
@@ -32,6 +36,10 @@ struct ResultsMenuHooks {
     std::function<bool(const std::vector<std::string>& deck, const std::string& ownerName, const std::string& source,
                        const std::string& marker)>
         CopyDeck;
+
+    // The game-over sequence has woken with its rewards window (none in the hard tutorial): the menu's
+    // queues wait while they exist.
+    std::function<void(Engine::GameObject& gameOverWindow, Engine::GameObject* rewardsWindow)> GameOverOpened;
 
     static ResultsMenuHooks& Current() { return *_current; }
 

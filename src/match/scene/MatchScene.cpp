@@ -660,7 +660,7 @@ void BuildBattleScene(std::string_view scenePath) {
     if (HasPlayerAtDevice()) {
         hud = &MatchFlow::BuildMatchHud();
         // The end-of-match windows wait hidden over the HUD for the game-over sequence.
-        GameOverWindows::Build(*hud);
+        GameOverWindows::BuildSequence(*hud);
         BuildClientParts(level);
         AddAutoJoin(data);
     } else {

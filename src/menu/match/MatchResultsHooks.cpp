@@ -1,9 +1,11 @@
 #include "menu/match/MatchResultsHooks.h"
 
 #include "backend/client/ServiceManager.h"
+#include "engine/core/GameObject.h"
 #include "match/results/ResultsMenuHooks.h"
 #include "menu/league/play/StartMatchModel.h"
 #include "menu/services/TopService.h"
+#include "menu/shell/GameplayWindowsManager.h"
 #include "menu/shell/WarningWindow.h"
 
 namespace VT::MainMenu {
@@ -26,6 +28,10 @@ void InstallMatchResultsHooks() {
                 toast->Dispose();
             }
         }
+    };
+    hooks.GameOverOpened = [](Engine::GameObject& gameOverWindow, Engine::GameObject* rewardsWindow) {
+        *Shell::EndOfMatchWindows::GameOverWindow = &gameOverWindow;
+        *Shell::EndOfMatchWindows::GameOverNewRewardsWindow = rewardsWindow;
     };
     hooks.TryFFAPlay = [] {
         if (StartMatchModel* model = StartMatchModel::Instance()) {

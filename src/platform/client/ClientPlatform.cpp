@@ -10,6 +10,7 @@
 #include "match/scene/MatchScene.h"
 #include "menu/league/trophyroad/TrophyRoadUnit.h"
 #include "menu/match/MatchHistoryWindow.h"
+#include "menu/match/GameOverWindowBlocker.h"
 #include "menu/match/MatchResultsHooks.h"
 #include "menu/services/APData.h"
 #include "menu/services/ConsumeChecker.h"
@@ -141,6 +142,8 @@ ClientLayers AssembleClientLayers() {
                                     }
                                 }});
         MainMenu::AddTrophyRoad(menuCanvas);
+        // The menu loads under the match's game-over windows: it takes no input until they are gone.
+        MainMenu::AddGameOverWindowBlocker(menuCanvas);
     };
     layers.AddMatchmaking = AddApplicationControllers;
     layers.AddToTemplate = AddClientParts;

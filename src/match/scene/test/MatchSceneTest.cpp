@@ -8,6 +8,7 @@
 
 #include "app/Application.h"
 #include "app/NetworkManager.h"
+#include "backend/push/ServerTimeInformer.h"
 #include "data/profile/ProfileData.h"
 #include "data/records/ArenaRecords.h"
 #include "engine/animation/Animator.h"
@@ -20,7 +21,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/resources/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "match/arena/Airdrop.h"
 #include "match/arena/ArenaCreatures.h"
 #include "match/arena/ArenaLayout.h"
@@ -47,6 +52,9 @@
 #include "match/bots/creatures/WanderNPCContext.h"
 #include "match/combat/hand/SpiritHasteBehaviourModel.h"
 #include "match/flow/duel/DuelAmulets.h"
+#include "match/results/gameover/GameOverPlaceWindow.h"
+#include "match/results/gameover/GameOverWindow.h"
+#include "match/results/rewards/GameOverNewRewardsWindow.h"
 #include "match/session/ApplicationGameplayRegistrator.h"
 #include "match/session/BattleRewardSystem.h"
 #include "match/session/GameMode.h"
@@ -70,6 +78,7 @@
 #include "match/spells/LinkContainer.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
+#include "profile/operations/ServerClock.h"
 
 #include <gtest/gtest.h>
 
@@ -345,6 +354,117 @@ TEST_F(MatchSceneTest, AnAutoJoinSceneHostsAFreeForAllWithBotsThatReachesItsEnd)
     EXPECT_TRUE(Engine::Application::IsQuitRequested());
     Engine::Application::Reset();
     ASSERT_TRUE(StepUntil([&] { return StateOn(host) == GameSessionState::Ended; }, 6000));
+}
+
+// The end of a hosted free-for-all, on the scene's own game-over windows: the place window shows the final
+// place, hides by itself, the rewards window opens, and once it is ready the host leaves for the main menu
+// with the leave marked as intended.
+// The backend's clock, which the client's start-up has running before any match: the battle reward waits
+// for it.
+class FixedServerClock : public IServerTimeInformer {
+public:
+    DateTime Now() const override { return DateTime(2024, 6, 1, 12, 0, 0, 0, DateTimeKind::Utc); }
+    DateTime Tomorrow() const override { return Now().Date().Add(TimeSpan::FromDays(1)); }
+    DateTime UtcNow() const override { return Now(); }
+    bool IsInitialized() const override { return true; }
+    Engine::Event<void()>& OnServerTimeUpdated() override { return _updated; }
+    void WaitInitialize(std::function<void()> callback) override { callback(); }
+
+private:
+    Engine::Event<void()> _updated;
+};
+
+struct ServerClockInstalled {
+    FixedServerClock clock;
+    ServerClockInstalled() { Requests::ServerClock::SetInformer(&clock); }
+    ~ServerClockInstalled() { Requests::ServerClock::SetInformer(nullptr); }
+};
+
+TEST_F(MatchSceneTest, AHostedFreeForAllEndsThroughItsPlaceAndRewardsWindowsAndLeavesForTheMenu) {
+    ServerClockInstalled clock;
+    Peer& host = Make("host");
+    Application* application = Host(host, "dev", "AutoJoin");
+    host.World->Run([&] {
+        // A player past the tutorial: the hard tutorial's chain has no rewards window.
+        DataContainers::ProfileData data;
+        data.UserId = "dev";
+        data.Tutorial_Big_State = 4;
+        Profile::Instance()->CurrentProfile()->UpdateFrom(data);
+        auto* join = Engine::GameObject::Create("AutoJoin").AddComponent<MatchScene::AutoJoin>();
+        join->_autoHostAndJoinFfaMatch = true;
+        join->_bots = 2;
+        join->_idleBots = 0;
+    });
+    ASSERT_TRUE(StepUntil([&] { return StateOn(host) == GameSessionState::InProgress; }, 900)) << DescribeAll();
+    std::vector<bool> leaves;
+    int exits = 0;
+    host.World->Run([&] {
+        Engine::PlayerPrefs::DeleteKey(GameOverPlaceWindow::QuickLeaveKey);
+        application->OnLeaveGame.Subscribe([&] { leaves.push_back(application->IsLeavingGame); });
+        EXPECT_EQ(GameOverWindow::Instance(), nullptr) << "the window wakes with the first game-over event";
+        GameSession::Instance()->RemainGameDuration = 0.0F;
+    });
+    const auto placeShown = [&] {
+        return host.World->Run([] {
+            const GameOverWindow* window = GameOverWindow::Instance();
+            const GameOverPlaceWindow* place = window ? window->PlaceWindow() : nullptr;
+            return place && place->gameObject().activeInHierarchy() && place->_canvasGroup->alpha() > 0.99F;
+        });
+    };
+    ASSERT_TRUE(StepUntil(placeShown, 60)) << "1 s, the HUD's fade and the window's fade in";
+    host.World->Run([&] {
+        GameOverWindow* window = GameOverWindow::Instance();
+        window->OnExitMenu.Subscribe([&] { ++exits; });
+        EXPECT_FALSE(window->Closed);
+        EXPECT_EQ(window->CurrentWindow(), static_cast<IGameOverWindow*>(window->PlaceWindow()));
+        EXPECT_EQ(window->PlaceWindow()->_placeText->text(),
+                  GameOverPlaceWindow::PlaceLine(Player::My()->Place.Get() + 1, "<size=150%>{0}</size>"));
+        EXPECT_TRUE(window->transform().root().gameObject().GetComponent<Engine::Canvas>()->enabled());
+        // The match is over: the window is final and hides by itself.
+        EXPECT_TRUE(window->PlaceWindow()->HideTimerRunning());
+    });
+    const auto rewardsShown = [&] {
+        return host.World->Run([] {
+            const GameOverWindow* window = GameOverWindow::Instance();
+            return window && window->RewardsWindow() && window->RewardsWindow()->gameObject().activeInHierarchy();
+        });
+    };
+    ASSERT_TRUE(StepUntil(rewardsShown, 120)) << "the final place window hides by itself after 10 s";
+    host.World->Run([] {
+        GameOverWindow* window = GameOverWindow::Instance();
+        EXPECT_FALSE(window->PlaceWindow()->gameObject().activeSelf());
+        EXPECT_EQ(window->CurrentWindow(), static_cast<IGameOverWindow*>(window->RewardsWindow()));
+        EXPECT_EQ(Engine::PlayerPrefs::GetInt(GameOverPlaceWindow::QuickLeaveKey, -1), 0);
+    });
+    ASSERT_TRUE(StepUntil([&] { return !leaves.empty(); }, 200)) << DescribeAll();
+    EXPECT_EQ(leaves, std::vector<bool>{true}) << "the leave follows the rewards window's ready signal";
+    EXPECT_NE(StateOn(host), GameSessionState::Ended) << "the host leaves before the server ends the match";
+    host.World->Run([] { EXPECT_TRUE(GameSession::NormalLeavingGame()); });
+    EXPECT_EQ(exits, 1);
+    // The stage machine's menu load: the windows stay over it, the teleport text goes and the next button
+    // comes; its press closes the chain.
+    int buttons = 0;
+    host.World->Run([&] {
+        Engine::SceneManager::RegisterScene("GameOverMenu", -1, [](const Engine::Scene&) {});
+        GameOverWindow::Instance()->RewardsWindow()->OnButtonShown.Subscribe([&] { ++buttons; });
+        Engine::SceneManager::LoadScene("GameOverMenu");
+    });
+    ASSERT_TRUE(StepUntil([&] { return buttons == 1; }, 20));
+    host.World->Run([&] {
+        GameOverWindow* window = GameOverWindow::Instance();
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->SceneChanged());
+        EXPECT_TRUE(window->RewardsWindow()->gameObject().activeInHierarchy());
+        EXPECT_EQ(window->RewardsWindow()->_teleportingToBackCanvas->alpha(), 0.0F);
+        window->RewardsWindow()->_nextButtonControl->onClick().Invoke();
+    });
+    EXPECT_EQ(exits, 2) << "raised again once the menu is up";
+    Step(2);
+    host.World->Run([] {
+        EXPECT_EQ(GameOverWindow::Instance(), nullptr);
+        EXPECT_EQ(GameOverNewRewardsWindow::Instance(), nullptr) << "the rewards window goes with the chain";
+    });
+    EXPECT_EQ(leaves.size(), 1U) << "the chain leaves once";
 }
 
 // The arena's start place of the slot, or null.
