@@ -1,6 +1,7 @@
 #include "match/hud/bars/PlayerBars.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -11,6 +12,7 @@
 #include "match/hud/bars/HUDBars.h"
 #include "match/hud/bars/ManaBar.h"
 #include "match/hud/bars/PlayerBarController.h"
+#include "match/hud/bars/PlayerStatusLooks.h"
 #include "match/hud/controls/MeleeTargetMark.h"
 
 #include <string>
@@ -42,6 +44,18 @@ Engine::CanvasGroup& Group(Engine::GameObject& object, float alpha) {
     group->setAlpha(alpha);
     return *group;
 }
+
+Engine::GameObject& Hidden(const std::string& name, Engine::Transform& parent) {
+    Engine::GameObject& object = Stretched(name, parent);
+    object.AddComponent<Engine::Image>();
+    object.SetActive(false);
+    return object;
+}
+
+// The name's look per relationship, shared by every bar.
+std::shared_ptr<Engine::Material> NameMaterial(const char* name) {
+    return std::make_shared<Engine::Material>("UI/NameText", name);
+}
 } // namespace
 
 HPBar& BuildHPBar(Engine::Transform& parent) {
@@ -68,12 +82,20 @@ HPBar& BuildHPBar(Engine::Transform& parent) {
     mark.AddComponent<Engine::Image>();
     mark.SetActive(false);
     bars->_barMarkTransform = &markRect;
+    Engine::GameObject& frame = Stretched("HealthFrame", body.transform());
+    auto* frameImage = frame.AddComponent<PlayerStatusBasedImage>();
+    Engine::GameObject& splitBar = Stretched("SplitBar", frame.transform());
+    splitBar.AddComponent<Engine::Image>();
+    Engine::GameObject& resurrectedMask = Hidden("ResurrectedMask", frame.transform());
     auto* health = Stretched("HealthText", body.transform()).AddComponent<Engine::Text>();
     bars->_healthText = health;
 
     Engine::GameObject& texts = Stretched("Texts", root.transform());
     Engine::CanvasGroup& textGroup = Group(texts, 1);
     auto* name = Engine::CreateUIObject("NameText", &texts.transform()).AddComponent<Engine::Text>();
+    Engine::GameObject& badge = Engine::CreateUIObject("LevelBadge", &texts.transform());
+    auto* badgeImage = badge.AddComponent<PlayerStatusBasedImage>();
+    Engine::GameObject& notAliveMask = Hidden("LevelNotAliveMask", badge.transform());
     auto* wideLevel = Engine::CreateUIObject("LevelText", &texts.transform()).AddComponent<Engine::Text>();
     auto* compactLevel = Engine::CreateUIObject("CompactLevelText", &texts.transform()).AddComponent<Engine::Text>();
 
@@ -95,6 +117,24 @@ HPBar& BuildHPBar(Engine::Transform& parent) {
     bar->_stateImage = &disconnected;
     bar->_targetMark = targetMark;
     bar->_damageView = damage;
+    bar->_levelImage = badgeImage;
+    bar->_healthFrameImage = frameImage;
+    bar->_healthFrameSplitBarImage = &splitBar;
+    bar->_levelNotAliveMask = &notAliveMask;
+    bar->_healthResurrectedMask = &resurrectedMask;
+    static const std::shared_ptr<Engine::Material> self = NameMaterial("NameSelf");
+    static const std::shared_ptr<Engine::Material> enemy = NameMaterial("NameEnemy");
+    static const std::shared_ptr<Engine::Material> enemyDuel = NameMaterial("NameEnemyDuel");
+    static const std::shared_ptr<Engine::Material> player1 = NameMaterial("NamePlayer1");
+    static const std::shared_ptr<Engine::Material> player2 = NameMaterial("NamePlayer2");
+    static const std::shared_ptr<Engine::Material> player3 = NameMaterial("NamePlayer3");
+    bar->_selfTextMaterial = self;
+    bar->_enemyTextMaterial = enemy;
+    bar->_enemyDuelMaterial = enemyDuel;
+    bar->_player1TextMaterial = player1;
+    bar->_player2TextMaterial = player2;
+    bar->_player3TextMaterial = player3;
+    root.AddComponent<PlayerBarElementSetter>();
     return *bar;
 }
 

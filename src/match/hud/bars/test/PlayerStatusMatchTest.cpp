@@ -1,0 +1,236 @@
+// The players' status looks end to end: a dedicated server with a client and bots over the loopback; the
+// client's trackers, bars and switchers are read by what they show.
+#include "match/hud/bars/PlayerStatusLooks.h"
+#include "match/hud/bars/PlayerStatusTracker.h"
+
+#include "testing/match/scene/SceneMatch.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/render/Material.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "match/hud/bars/HPBar.h"
+#include "match/hud/bars/PlayerBarController.h"
+#include "match/session/AvatarsController.h"
+#include "match/session/Player.h"
+#include "match/session/Team.h"
+#include "match/session/damage/DamageAgent.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace VT::Hud {
+namespace {
+
+using Gameplay::Model::DamageAgent;
+
+DamageAgent* AgentOf(const Player* player) {
+    return player ? dynamic_cast<DamageAgent*>(player->DamageAgent.Get()) : nullptr;
+}
+
+const PlayerBarController* Controller() {
+    return Engine::Object::FindObjectOfType<PlayerBarController>();
+}
+
+PlayerStatusTracker* NameTracker(const HPBar& bar) {
+    return bar._nameText->gameObject().GetComponent<PlayerStatusTracker>();
+}
+
+std::string NameMaterial(const HPBar& bar) {
+    const auto material = bar._nameText->fontSharedMaterial();
+    return material ? material->name() : "";
+}
+
+struct PlayerStatusMatch : SceneMatchTest::SceneMatch {
+    SceneMatchTest::ScenePeer* server = nullptr;
+    SceneMatchTest::ScenePeer* client = nullptr;
+
+    PlayerStatusMatch() : SceneMatch(0.05) {}
+
+    // A match of the mode with the client "u1" and the bots; true once every avatar's bar is made.
+    bool Play(const char* mode, const char* map, const char* port, int bots) {
+        server = &Server({"local", "-g", mode, "-m", map, "-p", port});
+        client = &Client("u1", std::stoi(port));
+        if (!server->Started || !client->Started ||
+            !StepUntil([&] { return client->World->Run([] { return Player::My() != nullptr; }); }, 1200) ||
+            !StartWithBots(*server, bots)) {
+            return false;
+        }
+        return StepUntil(
+            [&] {
+                return client->World->Run([] {
+                    const PlayerBarController* controller = Controller();
+                    const AvatarsController* avatars = AvatarsController::Instance();
+                    return controller && avatars && controller->HpBars().size() == avatars->AvatarsIds.Count();
+                });
+            },
+            600);
+    }
+};
+
+struct PlayerStatusFfaTest : ::testing::Test, PlayerStatusMatch {
+    void SetUp() override { ASSERT_TRUE(Play("FFA", "hex_castle_ready", "9340", 2)); }
+};
+
+TEST_F(PlayerStatusFfaTest, TheOwnBarIsMeInTheWideLayoutAndTheOthersAreEnemiesInTheCompactOne) {
+    client->World->Run([] {
+        for (const Engine::Ref<HPBar>& bar : Controller()->HpBars()) {
+            const bool own = bar->Player() == Player::My();
+            SCOPED_TRACE(bar->Player()->UserId());
+            EXPECT_EQ(NameTracker(*bar)->CurrentRelationshipStatus(),
+                      own ? RelationshipStatus::Me : RelationshipStatus::EnemyFfa);
+            EXPECT_EQ(NameMaterial(*bar), own ? "NameSelf" : "NameEnemy");
+            EXPECT_EQ(bar->IsCompact(), !own);
+            EXPECT_EQ(bar->_levelTexts[0]->gameObject().activeSelf(), own);
+            EXPECT_EQ(bar->_levelTexts[1]->gameObject().activeSelf(), !own);
+            EXPECT_EQ(bar->_healthFrameSplitBarImage->activeSelf(), own);
+            EXPECT_FALSE(bar->_levelNotAliveMask->activeSelf());
+            EXPECT_EQ(bar->_levelImage->Tracker()->CurrentLifeStatus(), LifeStatus::Alive);
+        }
+    });
+}
+
+TEST_F(PlayerStatusFfaTest, ADeadPlayersBadgeIsMaskedAndItsTrackerSaysDead) {
+    const std::uint32_t victim = client->World->Run([] {
+        for (const Engine::Ref<HPBar>& bar : Controller()->HpBars()) {
+            if (bar->Player() != Player::My()) {
+                return bar->Player()->netId();
+            }
+        }
+        return 0U;
+    });
+    ASSERT_NE(victim, 0U);
+    server->World->Run([victim] {
+        DamageAgent* agent = AgentOf(Player::GetPlayerByNetID(victim));
+        agent->IsGodlike = false;
+        agent->ReceiveDamage(0, agent->FullHealth.Get() * 10, DamageReason::DamageZone, "Zone", "", {}, {}, {}, false);
+    });
+    const auto barOfVictim = [victim]() -> HPBar* {
+        for (const Engine::Ref<HPBar>& bar : Controller()->HpBars()) {
+            if (bar->Player() && bar->Player()->netId() == victim) {
+                return bar.Get();
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return client->World->Run([&] {
+                const HPBar* bar = barOfVictim();
+                return bar && bar->_levelImage->Tracker()->CurrentLifeStatus() == LifeStatus::Dead;
+            });
+        },
+        60));
+    client->World->Run([&] {
+        const HPBar& bar = *barOfVictim();
+        EXPECT_TRUE(bar._levelNotAliveMask->activeSelf());
+        EXPECT_FALSE(bar._healthResurrectedMask->activeSelf());
+        EXPECT_TRUE(bar.IsCompact());
+    });
+}
+
+// The colour switcher on the client: the table of tints, a second Init replacing the tracker, and the errors.
+TEST_F(PlayerStatusFfaTest, TheColourSwitcherFollowsWhoItIsGivenAndRefusesAnEmptyId) {
+    const std::string enemy = client->World->Run([] {
+        for (const Engine::Ref<HPBar>& bar : Controller()->HpBars()) {
+            if (bar->Player() != Player::My()) {
+                return bar->Player()->UserId();
+            }
+        }
+        return std::string();
+    });
+    ASSERT_FALSE(enemy.empty());
+    client->World->Run([&] {
+        Engine::GameObject& object = Engine::CreateUIObject("Frame");
+        auto* frame = object.AddComponent<PlayerStatusBasedColor>();
+        frame->_player1 = Engine::Color::green;
+        frame->_enemyFaa = Engine::Color::red;
+        std::vector<RelationshipStatus> heard;
+        frame->Init("u1", [&](RelationshipStatus relationship, LifeStatus) { heard.push_back(relationship); });
+        EXPECT_EQ(frame->color(), Engine::Color::green);
+        PlayerStatusTracker* first = frame->Tracker();
+        frame->Init(enemy, [&](RelationshipStatus relationship, LifeStatus) { heard.push_back(relationship); });
+        EXPECT_EQ(frame->color(), Engine::Color::red);
+        EXPECT_NE(frame->Tracker(), first);
+        EXPECT_EQ(heard, (std::vector<RelationshipStatus>{RelationshipStatus::Me, RelationshipStatus::EnemyFfa}));
+        // The same value again is no change; a new one is heard once.
+        frame->Tracker()->CurrentLifeStatus(LifeStatus::Dead);
+        frame->Tracker()->CurrentLifeStatus(LifeStatus::Dead);
+        EXPECT_EQ(heard.size(), 3U);
+        EXPECT_EQ(frame->color(), Engine::Color::red);
+        EXPECT_THROW(frame->Tracker()->Init(enemy, nullptr, nullptr, false), std::logic_error);
+        try {
+            frame->Init("");
+            ADD_FAILURE() << "an empty id was taken";
+        } catch (const std::invalid_argument& error) {
+            EXPECT_STREQ(error.what(), "User Id cannot be null or empty.");
+        }
+        EXPECT_EQ(frame->color(), Engine::Color::red);
+        Engine::Object::Destroy(&object);
+    });
+    Step(1);
+}
+
+struct PlayerStatusTeamTest : ::testing::Test, PlayerStatusMatch {
+    void SetUp() override { ASSERT_TRUE(Play("TEAM", "hex_castle_3x3_ready", "9342", 5)); }
+};
+
+TEST_F(PlayerStatusTeamTest, TeammatesTakeTheirColourSlotAndEnemiesTheTeamEnemyStatus) {
+    const auto settled = [] {
+        for (const Engine::Ref<HPBar>& bar : Controller()->HpBars()) {
+            if (NameTracker(*bar)->CurrentRelationshipStatus() == RelationshipStatus::Me ||
+                NameTracker(*bar)->CurrentRelationshipStatus() == RelationshipStatus::EnemyFfa) {
+                return false;
+            }
+        }
+        return true;
+    };
+    ASSERT_TRUE(StepUntil([&] { return client->World->Run(settled); }, 200));
+    client->World->Run([] {
+        const Player* me = Player::My();
+        int allies = 0;
+        for (const Engine::Ref<HPBar>& bar : Controller()->HpBars()) {
+            const Player& player = *bar->Player();
+            SCOPED_TRACE(player.UserId());
+            const RelationshipStatus status = NameTracker(*bar)->CurrentRelationshipStatus();
+            if (Team::Same(me, &player)) {
+                ++allies;
+                // Without the flag the own tracker too ends on its colour slot.
+                const RelationshipStatus slots[] = {RelationshipStatus::Player1, RelationshipStatus::Player2,
+                                                    RelationshipStatus::Player3};
+                ASSERT_GE(player.ColorIndex.Get(), 0);
+                ASSERT_LE(player.ColorIndex.Get(), 2);
+                EXPECT_EQ(status, slots[player.ColorIndex.Get()]);
+                EXPECT_EQ(NameMaterial(*bar), "NamePlayer" + std::to_string(player.ColorIndex.Get() + 1));
+                EXPECT_TRUE(StatusExtension::IsPlayer3X3(status));
+                EXPECT_FALSE(bar->IsCompact());
+            } else {
+                EXPECT_EQ(status, RelationshipStatus::Enemy3X3);
+                EXPECT_TRUE(StatusExtension::IsEnemy(status));
+                EXPECT_TRUE(bar->IsCompact());
+            }
+        }
+        EXPECT_EQ(allies, 3);
+    });
+    // With the flag, the local user's picture keeps Me.
+    client->World->Run([] {
+        Engine::GameObject& object = Engine::CreateUIObject("Badge");
+        auto* badge = object.AddComponent<PlayerStatusBasedImage>();
+        badge->_meOverwritesPlayer = true;
+        badge->Init("u1");
+        EXPECT_EQ(badge->Tracker()->CurrentRelationshipStatus(), RelationshipStatus::Me);
+    });
+    Step(40);
+    client->World->Run([] {
+        const auto* badge = Engine::GameObject::Find("Badge")->GetComponent<PlayerStatusBasedImage>();
+        EXPECT_EQ(badge->Tracker()->CurrentRelationshipStatus(), RelationshipStatus::Me);
+    });
+}
+
+} // namespace
+} // namespace VT::Hud
