@@ -13,6 +13,7 @@
 #include "match/hud/bars/ManaBar.h"
 #include "match/hud/bars/PlayerBarController.h"
 #include "match/hud/bars/PlayerStatusLooks.h"
+#include "match/hud/bars/SecondaryMana.h"
 #include "match/hud/controls/MeleeTargetMark.h"
 
 #include <string>
@@ -23,6 +24,9 @@ namespace {
 // The bar's size in UI units and its height over the model, in world units.
 const Engine::Vector2 BarSize{120, 14};
 const Engine::Vector3 BarOffset{0, -2.6F, 0};
+// The mana pop-ups' pool and their height over what was collected.
+constexpr int ManaPopupCount = 3;
+const Engine::Vector3 ManaPopupOffset{0, 1.5F, 0};
 
 Engine::GameObject& Stretched(const std::string& name, Engine::Transform& parent) {
     Engine::GameObject& object = Engine::CreateUIObject(name, &parent);
@@ -102,6 +106,16 @@ HPBar& BuildHPBar(Engine::Transform& parent) {
     Engine::GameObject& disconnected = Engine::CreateUIObject("Disconnected", &root.transform());
     disconnected.AddComponent<Engine::Image>();
     disconnected.SetActive(false);
+    // Under the bar, off until bound to an ally (anyone, for a spectator).
+    Engine::GameObject& secondary = Engine::CreateUIObject(SecondaryManaBarName, &root.transform());
+    auto& secondaryRect = static_cast<Engine::RectTransform&>(secondary.transform());
+    secondaryRect.setAnchoredPosition({0, -BarSize.y});
+    secondaryRect.setSizeDelta({BarSize.x, 4});
+    Group(secondary, 0);
+    auto* secondaryBar = secondary.AddComponent<SecondaryManaBar>();
+    secondaryBar->_fillingImage = &Fill("ManaFill", secondary.transform());
+    secondary.SetActive(false);
+    bars->_secondaryManaBar = secondaryBar;
     auto* targetMark = Engine::CreateUIObject("MeleeTargetMark", &root.transform()).AddComponent<MeleeTargetMark>();
     auto* damage = Stretched("DamageView", root.transform()).AddComponent<DamageView>();
 
@@ -156,6 +170,17 @@ Engine::GameObject& BuildPlayerBars() {
     slider->setMaxValue(1);
     manaBar->_fill = slider;
     manaBar->_manaText = Engine::CreateUIObject("ManaText", &mana.transform()).AddComponent<Engine::Text>();
+
+    Engine::GameObject& popups = Engine::CreateUIObject(ManaPopupsName, &root.transform());
+    auto* popupsController = popups.AddComponent<UIManasphereBarsController>();
+    popupsController->_barsOffset = ManaPopupOffset;
+    for (int i = 0; i < ManaPopupCount; ++i) {
+        Engine::GameObject& popup = Engine::CreateUIObject("ManaPopup", &popups.transform());
+        popup.AddComponent<Engine::Text>()->setText("+1");
+        auto* bar = popup.AddComponent<UIManasphereBar>();
+        bar->_canvasGroup = &Group(popup, 0);
+        popupsController->_bars.emplace_back(bar);
+    }
     return root;
 }
 

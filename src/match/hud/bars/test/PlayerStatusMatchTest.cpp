@@ -2,6 +2,7 @@
 // client's trackers, bars and switchers are read by what they show.
 #include "match/hud/bars/PlayerStatusLooks.h"
 #include "match/hud/bars/PlayerStatusTracker.h"
+#include "match/hud/bars/SecondaryMana.h"
 
 #include "testing/match/scene/SceneMatch.h"
 
@@ -13,6 +14,10 @@
 #include "engine/ui/Text.h"
 #include "match/hud/bars/HPBar.h"
 #include "match/hud/bars/PlayerBarController.h"
+#include "match/arena/ManaBehaviour.h"
+#include "match/arena/ManasphereModel.h"
+#include "match/hud/bars/HUDBars.h"
+#include "match/hud/bars/PlayerBars.h"
 #include "match/session/AvatarsController.h"
 #include "match/session/Player.h"
 #include "match/session/Team.h"
@@ -176,6 +181,40 @@ TEST_F(PlayerStatusFfaTest, TheColourSwitcherFollowsWhoItIsGivenAndRefusesAnEmpt
     Step(1);
 }
 
+// Three pop-ups rise over collected spheres; a fourth pick-up while all are busy shows nothing.
+TEST_F(PlayerStatusFfaTest, ManaPopUpsComeFromTheirPoolAndRiseWhileTheyFade) {
+    client->World->Run([] {
+        ManasphereModel* sphere = Engine::Object::FindObjectOfType<ManasphereModel>();
+        ASSERT_NE(sphere, nullptr);
+        const auto* controller = Engine::GameObject::Find(ManaPopupsName)->GetComponent<UIManasphereBarsController>();
+        ASSERT_EQ(controller->_bars.size(), 3U);
+        for (int i = 0; i < 4; ++i) {
+            ManasphereModel::OnPickup().Invoke(Player::My()->netId(), sphere);
+        }
+        EXPECT_EQ(controller->GetFreeManasphereBar(), nullptr);
+        const Engine::Vector3 start = sphere->transform().position() + controller->_barsOffset;
+        for (const Engine::Ref<UIManasphereBar>& bar : controller->_bars) {
+            EXPECT_EQ(bar->transform().position(), start);
+            EXPECT_FLOAT_EQ(bar->_canvasGroup->alpha(), 1);
+        }
+    });
+    Step(10);
+    client->World->Run([] {
+        const auto* controller = Engine::GameObject::Find(ManaPopupsName)->GetComponent<UIManasphereBarsController>();
+        const UIManasphereBar& bar = *controller->_bars[0];
+        EXPECT_NEAR(bar._canvasGroup->alpha(), 0.5F, 1e-3);
+        const Engine::Vector3 start = Engine::Object::FindObjectOfType<ManasphereModel>()->transform().position() +
+                                      controller->_barsOffset;
+        EXPECT_NEAR(bar.transform().position().y - start.y, 125.0F, 1e-2);
+    });
+    Step(12);
+    client->World->Run([] {
+        const auto* controller = Engine::GameObject::Find(ManaPopupsName)->GetComponent<UIManasphereBarsController>();
+        EXPECT_EQ(controller->GetFreeManasphereBar(), controller->_bars[0].Get());
+        EXPECT_FLOAT_EQ(controller->_bars[0]->_canvasGroup->alpha(), 0);
+    });
+}
+
 struct PlayerStatusTeamTest : ::testing::Test, PlayerStatusMatch {
     void SetUp() override { ASSERT_TRUE(Play("TEAM", "hex_castle_3x3_ready", "9342", 5)); }
 };
@@ -209,10 +248,12 @@ TEST_F(PlayerStatusTeamTest, TeammatesTakeTheirColourSlotAndEnemiesTheTeamEnemyS
                 EXPECT_EQ(NameMaterial(*bar), "NamePlayer" + std::to_string(player.ColorIndex.Get() + 1));
                 EXPECT_TRUE(StatusExtension::IsPlayer3X3(status));
                 EXPECT_FALSE(bar->IsCompact());
+                EXPECT_TRUE(bar->Bars()->_secondaryManaBar->gameObject().activeSelf());
             } else {
                 EXPECT_EQ(status, RelationshipStatus::Enemy3X3);
                 EXPECT_TRUE(StatusExtension::IsEnemy(status));
                 EXPECT_TRUE(bar->IsCompact());
+                EXPECT_FALSE(bar->Bars()->_secondaryManaBar->gameObject().activeSelf());
             }
         }
         EXPECT_EQ(allies, 3);
@@ -229,6 +270,52 @@ TEST_F(PlayerStatusTeamTest, TeammatesTakeTheirColourSlotAndEnemiesTheTeamEnemyS
     client->World->Run([] {
         const auto* badge = Engine::GameObject::Find("Badge")->GetComponent<PlayerStatusBasedImage>();
         EXPECT_EQ(badge->Tracker()->CurrentRelationshipStatus(), RelationshipStatus::Me);
+    });
+}
+
+// A teammate turned spirit: its badge says so, its bar goes compact, and its mana bar shows nothing.
+TEST_F(PlayerStatusTeamTest, ASpiritTeammateShowsTheCompactBarAndNoMana) {
+    const std::uint32_t ally = client->World->Run([] {
+        for (const Engine::Ref<HPBar>& bar : Controller()->HpBars()) {
+            if (bar->Player() != Player::My() && Team::Same(Player::My(), bar->Player())) {
+                return bar->Player()->netId();
+            }
+        }
+        return 0U;
+    });
+    ASSERT_NE(ally, 0U);
+    const auto barOf = [ally]() -> HPBar* {
+        for (const Engine::Ref<HPBar>& bar : Controller()->HpBars()) {
+            if (bar->Player() && bar->Player()->netId() == ally) {
+                return bar.Get();
+            }
+        }
+        return nullptr;
+    };
+    Step(2);
+    client->World->Run([&] {
+        const SecondaryManaBar& mana = *barOf()->Bars()->_secondaryManaBar;
+        EXPECT_FLOAT_EQ(mana.Group()->alpha(), 1);
+        const auto* own = dynamic_cast<ManaBehaviour*>(barOf()->Player()->ManaBehaviour.Get());
+        EXPECT_NEAR(mana._fillingImage->fillAmount(), own->CurrentManaFloat() / static_cast<float>(own->MaxMana), 0.05);
+    });
+    server->World->Run([ally] {
+        DamageAgent* agent = AgentOf(Player::GetPlayerByNetID(ally));
+        agent->IsGodlike = false;
+        agent->ReceiveDamage(0, agent->FullHealth.Get() * 10, DamageReason::DamageZone, "Zone", "", {}, {}, {}, false);
+    });
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return client->World->Run(
+                [&] { return barOf()->_levelImage->Tracker()->CurrentLifeStatus() == LifeStatus::Spirit; });
+        },
+        60));
+    Step(1);
+    client->World->Run([&] {
+        const HPBar& bar = *barOf();
+        EXPECT_TRUE(bar.IsCompact());
+        EXPECT_TRUE(bar._levelNotAliveMask->activeSelf());
+        EXPECT_FLOAT_EQ(bar.Bars()->_secondaryManaBar->Group()->alpha(), 0);
     });
 }
 
