@@ -7,6 +7,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "match/hud/bars/CompactManaBar.h"
 #include "match/hud/bars/DamageView.h"
 #include "match/hud/bars/HPBar.h"
 #include "match/hud/bars/HUDBars.h"
@@ -17,6 +20,7 @@
 #include "match/hud/controls/MeleeTargetMark.h"
 
 #include <string>
+#include <vector>
 
 namespace VT::Hud {
 
@@ -59,6 +63,93 @@ Engine::GameObject& Hidden(const std::string& name, Engine::Transform& parent) {
 // The name's look per relationship, shared by every bar.
 std::shared_ptr<Engine::Material> NameMaterial(const char* name) {
     return std::make_shared<Engine::Material>("UI/NameText", name);
+}
+
+// The compact bar's width and its frame's divider and fill positions, one per whole mana and one past the top.
+constexpr float CompactManaWidth = 480.0F;
+constexpr int CompactManaMax = 12;
+
+std::vector<float> CompactManaFrontiers() {
+    std::vector<float> frontiers;
+    for (int i = 0; i <= CompactManaMax; ++i) {
+        frontiers.push_back(static_cast<float>(i) / CompactManaMax);
+    }
+    frontiers.push_back(1);
+    return frontiers;
+}
+
+Engine::RectTransform& RectOf(Engine::GameObject& object) {
+    return static_cast<Engine::RectTransform&>(object.transform());
+}
+
+void BuildCompactManaBar(Engine::Transform& parent) {
+    Engine::GameObject& root = Engine::CreateUIObject(CompactManaBarName, &parent);
+    RectOf(root).setAnchoredPosition({0, -430});
+    RectOf(root).setSizeDelta({CompactManaWidth, 24});
+    Engine::GameObject& frame = Stretched("Frame", root.transform());
+    Engine::GameObject& fill = Engine::CreateUIObject("Fill", &frame.transform());
+    fill.AddComponent<Engine::Image>();
+    RectOf(fill).setSizeDelta({CompactManaWidth, 24});
+    Engine::GameObject& handle = Engine::CreateUIObject("Handle", &frame.transform());
+    handle.AddComponent<Engine::Image>();
+    Engine::GameObject& highlight = Stretched("RegenerationHighlight", root.transform());
+    highlight.AddComponent<Engine::Image>();
+    Engine::GameObject& fullPulse = Stretched("FullManaPulse", root.transform());
+    fullPulse.AddComponent<Engine::Image>();
+    Engine::GameObject& text = Engine::CreateUIObject("ManaText", &root.transform());
+    auto* manaText = text.AddComponent<Engine::Text>();
+
+    Engine::GameObject& cost = Stretched("CostShower", root.transform());
+    Group(cost, 0);
+    auto* costShower = cost.AddComponent<CostShower>();
+    Engine::GameObject& glowBody = Engine::CreateUIObject("GlowBody", &cost.transform());
+    Engine::GameObject& glowEnd = Engine::CreateUIObject("GlowEnd", &cost.transform());
+    costShower->_glowBody = &RectOf(glowBody);
+    costShower->_glowEnd = &RectOf(glowEnd);
+    costShower->_images = {Engine::Ref<Engine::Image>(glowBody.AddComponent<Engine::Image>()),
+                           Engine::Ref<Engine::Image>(glowEnd.AddComponent<Engine::Image>())};
+    costShower->FadeCurve = Engine::AnimationCurve::EaseInOut(0, 1, 1, 0);
+
+    auto* shower = root.AddComponent<FullManaShower>();
+    shower->_groups = {Engine::Ref<Engine::CanvasGroup>(&Group(fullPulse, 0))};
+    shower->AlphaCurve = Engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+    shower->setEnabled(false);
+
+    auto* bar = root.AddComponent<CompactManaBar>();
+    bar->_manaText = manaText;
+    // The number's pulse: an animation that takes the one trigger.
+    auto pulse = std::make_shared<Engine::AnimatorController>("ManaTextPulse");
+    pulse->AddParameter(CompactManaBar::AnimateTrigger, Engine::AnimatorControllerParameterType::Trigger);
+    bar->_manaTextAnimator = text.AddComponent<Engine::Animator>();
+    bar->_manaTextAnimator->setRuntimeAnimatorController(pulse);
+    bar->_sliderTransform = &RectOf(fill);
+    bar->_manaSliderHandler = &RectOf(handle);
+    bar->_frame = &RectOf(frame);
+    bar->DividerTemplate = [](Engine::Transform& where) -> Engine::GameObject& {
+        Engine::GameObject& divider = Engine::CreateUIObject("Divider", &where);
+        divider.AddComponent<Engine::Image>();
+        RectOf(divider).setSizeDelta({2, 24});
+        return divider;
+    };
+    bar->_costShower = costShower;
+    bar->_fullManaShower = shower;
+    bar->_manaBarFrontiers = CompactManaFrontiers();
+    bar->_sliderEndPosition = CompactManaWidth;
+    bar->_handlePosition = Engine::AnimationCurve::Linear(0, 0, 1, CompactManaWidth);
+    // Up to four bar lengths a second, slower near the target.
+    bar->_barSpeed = Engine::AnimationCurve::Linear(-1, 4, 1, 4);
+    bar->_mysteriaGroups = {Engine::Ref<Engine::CanvasGroup>(&Group(highlight, 0))};
+
+    auto* glow = root.AddComponent<ManabarGlow>();
+    glow->_images = {Engine::Ref<Engine::Image>(highlight.GetComponent<Engine::Image>())};
+
+    // Wired while inactive, so that it hides its images when it wakes.
+    Engine::GameObject& vignette = Stretched("ManaVignette", parent);
+    vignette.SetActive(false);
+    auto* manaVignette = vignette.AddComponent<ManaVignette>();
+    manaVignette->_baseVignette = Stretched("BaseVignette", vignette.transform()).AddComponent<Engine::Image>();
+    manaVignette->_manaVignette = Stretched("FullManaVignette", vignette.transform()).AddComponent<Engine::Image>();
+    vignette.SetActive(true);
 }
 } // namespace
 
@@ -170,6 +261,8 @@ Engine::GameObject& BuildPlayerBars() {
     slider->setMaxValue(1);
     manaBar->_fill = slider;
     manaBar->_manaText = Engine::CreateUIObject("ManaText", &mana.transform()).AddComponent<Engine::Text>();
+
+    BuildCompactManaBar(root.transform());
 
     Engine::GameObject& popups = Engine::CreateUIObject(ManaPopupsName, &root.transform());
     auto* popupsController = popups.AddComponent<UIManasphereBarsController>();

@@ -6,8 +6,12 @@
 
 #include "testing/match/scene/SceneMatch.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/time/Clock.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -16,9 +20,11 @@
 #include "match/hud/bars/PlayerBarController.h"
 #include "match/arena/ManaBehaviour.h"
 #include "match/arena/ManasphereModel.h"
+#include "match/hud/bars/CompactManaBar.h"
 #include "match/hud/bars/HUDBars.h"
 #include "match/hud/bars/PlayerBars.h"
 #include "match/session/AvatarsController.h"
+#include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/Team.h"
 #include "match/session/damage/DamageAgent.h"
@@ -212,6 +218,104 @@ TEST_F(PlayerStatusFfaTest, ManaPopUpsComeFromTheirPoolAndRiseWhileTheyFade) {
         const auto* controller = Engine::GameObject::Find(ManaPopupsName)->GetComponent<UIManasphereBarsController>();
         EXPECT_EQ(controller->GetFreeManasphereBar(), controller->_bars[0].Get());
         EXPECT_FLOAT_EQ(controller->_bars[0]->_canvasGroup->alpha(), 0);
+    });
+}
+
+CompactManaBar& Compact() {
+    return *Engine::GameObject::Find(CompactManaBarName)->GetComponent<CompactManaBar>();
+}
+
+Player* PlayerAt(std::size_t index) {
+    return dynamic_cast<Player*>(GameSession::Instance()->SessionPlayers().AllPlayers()[index]);
+}
+
+// The compact bar: bound by index, one divider per unit, the full pulse, the number's pulse on a rise, and a
+// changed index rebinding.
+TEST_F(PlayerStatusFfaTest, TheCompactManaBarFollowsTheAvatarAtItsIndex) {
+    const std::string first = client->World->Run([] {
+        CompactManaBar& bar = Compact();
+        EXPECT_EQ(bar.Bound(), PlayerAt(0));
+        std::vector<float> dividers;
+        for (const auto* image : bar._frame->gameObject().GetComponentsInChildren<Engine::Image>()) {
+            if (image->gameObject().name() == "Divider") {
+                dividers.push_back(image->transform().localPosition().x);
+            }
+        }
+        EXPECT_EQ(dividers.size(), 11U);
+        EXPECT_NEAR(dividers.front(), bar._sliderEndPosition / 12 - bar._sliderEndPosition / 2, 1e-3);
+        EXPECT_FLOAT_EQ(bar._costShower->GetComponent<Engine::CanvasGroup>()->alpha(), 0);
+        // The full-mana vignette hides itself and nothing shows it.
+        const auto* vignette = Engine::Object::FindObjectOfType<ManaVignette>(true);
+        EXPECT_TRUE(vignette && !vignette->enabled() && !vignette->_manaVignette->gameObject().activeSelf());
+        return bar.Bound()->UserId();
+    });
+    const auto setMana = [&](const std::string& userId, int mana) {
+        server->World->Run([&] {
+            for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+                if (player->UserId() == userId) {
+                    dynamic_cast<ManaBehaviour*>(player->ManaBehaviour.Get())->CurrentMana(mana);
+                }
+            }
+        });
+    };
+    setMana(first, 2);
+    Step(4);
+    client->World->Run([] {
+        CompactManaBar& bar = Compact();
+        EXPECT_EQ(bar._manaText->text(), "2");
+        EXPECT_NEAR(bar.TargetMana(), 2.0F / 12, 0.1F / 12);
+        EXPECT_FALSE(bar._fullManaShower->enabled());
+        bar._manaTextAnimator->ResetTrigger(CompactManaBar::AnimateTrigger);
+    });
+    setMana(first, 12);
+    Step(4);
+    client->World->Run([] {
+        CompactManaBar& bar = Compact();
+        EXPECT_EQ(bar._manaText->text(), "12");
+        EXPECT_TRUE(bar._manaTextAnimator->IsTriggerSet(CompactManaBar::AnimateTrigger));
+        EXPECT_TRUE(bar._fullManaShower->enabled());
+        EXPECT_NEAR(bar._sliderTransform->anchoredPosition().x, bar._sliderEndPosition, 1e-3);
+        bar._manaTextAnimator->ResetTrigger(CompactManaBar::AnimateTrigger);
+    });
+    setMana(first, 11);
+    Step(2);
+    client->World->Run([] {
+        CompactManaBar& bar = Compact();
+        EXPECT_FALSE(bar._manaTextAnimator->IsTriggerSet(CompactManaBar::AnimateTrigger));
+        EXPECT_FALSE(bar._fullManaShower->enabled());
+        EXPECT_FLOAT_EQ(bar._fullManaShower->_groups[0]->alpha(), 0);
+        // Another index rebinds: the old avatar's mana no longer reaches the bar.
+        ManaBehaviour& old = *dynamic_cast<ManaBehaviour*>(PlayerAt(0)->ManaBehaviour.Get());
+        const std::size_t before = old.SetManaBarValue.Count();
+        bar.PlayerIndex(1);
+        EXPECT_EQ(old.SetManaBarValue.Count(), before - 1);
+        EXPECT_EQ(bar.Bound(), PlayerAt(1));
+        // Beyond the number table the count is still written, and the fill stays at the last position.
+        bar.SetValue(13, 0.5F);
+        EXPECT_EQ(bar._manaText->text(), "13");
+        EXPECT_FLOAT_EQ(bar.TargetMana(), bar._manaBarFrontiers.back());
+    });
+}
+
+TEST(CostShowerTest, TheGlowWidthFollowsTheCost) {
+    Engine::World world{std::make_shared<Engine::ManualClock>(), "cost"};
+    world.Run([] {
+        Engine::GameObject& object = Engine::CreateUIObject("Cost");
+        object.AddComponent<Engine::CanvasGroup>();
+        auto* shower = object.AddComponent<CostShower>();
+        shower->_glowBody = &static_cast<Engine::RectTransform&>(Engine::CreateUIObject("Body", &object.transform()).transform());
+        shower->_glowEnd = &static_cast<Engine::RectTransform&>(Engine::CreateUIObject("End", &object.transform()).transform());
+        shower->_glowBody->setAnchoredPosition({10, 0});
+        for (const auto& [cost, width] : std::vector<std::pair<int, float>>{{12, 458}, {3, 100.25F}, {0, -19}}) {
+            shower->Enable(cost);
+            EXPECT_FLOAT_EQ(shower->_glowBody->sizeDelta().x, width) << cost;
+            EXPECT_FLOAT_EQ(shower->_glowEnd->anchoredPosition().x, width + 10) << cost;
+            EXPECT_TRUE(shower->IsActive());
+            EXPECT_FLOAT_EQ(object.GetComponent<Engine::CanvasGroup>()->alpha(), 1);
+        }
+        shower->Disable();
+        EXPECT_FALSE(shower->IsActive());
+        EXPECT_FLOAT_EQ(object.GetComponent<Engine::CanvasGroup>()->alpha(), 0);
     });
 }
 
