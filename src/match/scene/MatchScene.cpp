@@ -54,6 +54,7 @@
 #include "match/hud/controls/ArrowControllerBase.h"
 #include "match/hud/controls/ControlsHud.h"
 #include "match/hud/controls/ControlsNotices.h"
+#include "match/hud/overlays/AirdropBars.h"
 #include "match/hud/overlays/OverlaysHud.h"
 #include "match/presentation/announcer/Announcer.h"
 #include "match/presentation/audio/GameplaySounds.h"
@@ -309,6 +310,7 @@ void BuildClientParts() {
     Engine::GameObject::Create("BattleRewards").AddComponent<BattleRewardSystem>();
     Engine::GameObject& controls = Hud::BuildControlsHud();
     Hud::BuildPlayerBars();
+    Hud::BuildAirdropBars();
     BuildMatchCamera();
     BuildPlayerCircles();
     Gameplay::View::CommentatorSystem::BuildAnnouncer();
