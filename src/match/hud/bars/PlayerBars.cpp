@@ -14,6 +14,7 @@
 #include "match/hud/bars/HPBar.h"
 #include "match/hud/bars/HUDBars.h"
 #include "match/hud/bars/ManaBar.h"
+#include "match/hud/bars/ModifierIcons.h"
 #include "match/hud/bars/PlayerBarController.h"
 #include "match/hud/bars/PlayerStatusLooks.h"
 #include "match/hud/bars/SecondaryMana.h"
@@ -30,6 +31,7 @@ const Engine::Vector2 BarSize{120, 14};
 const Engine::Vector3 BarOffset{0, -2.6F, 0};
 // The mana pop-ups' pool and their height over what was collected.
 constexpr int ManaPopupCount = 3;
+constexpr int ModifierIconSlots = 4;
 const Engine::Vector3 ManaPopupOffset{0, 1.5F, 0};
 
 Engine::GameObject& Stretched(const std::string& name, Engine::Transform& parent) {
@@ -263,6 +265,22 @@ Engine::GameObject& BuildPlayerBars() {
     manaBar->_manaText = Engine::CreateUIObject("ManaText", &mana.transform()).AddComponent<Engine::Text>();
 
     BuildCompactManaBar(root.transform());
+
+    // The local player's card effects, a fixed row of slots above the mana bar.
+    Engine::GameObject& icons = Engine::CreateUIObject(ModifierIconsName, &root.transform());
+    RectOf(icons).setAnchoredPosition({0, -380});
+    auto* iconsPanel = icons.AddComponent<ModifiersIconsPanel>();
+    for (int i = 0; i < ModifierIconSlots; ++i) {
+        Engine::GameObject& slot = Engine::CreateUIObject("ModifierIcon", &icons.transform());
+        RectOf(slot).setAnchoredPosition({static_cast<float>(i) * 44.0F, 0});
+        RectOf(slot).setSizeDelta({40, 40});
+        auto* icon = slot.AddComponent<ModifierIcon>();
+        icon->_iconImage = slot.AddComponent<Engine::Image>();
+        icon->_positiveFilling = &Fill("PositiveFilling", slot.transform());
+        icon->_negativeFilling = &Fill("NegativeFilling", slot.transform());
+        slot.SetActive(false);
+        iconsPanel->_icons.emplace_back(icon);
+    }
 
     Engine::GameObject& popups = Engine::CreateUIObject(ManaPopupsName, &root.transform());
     auto* popupsController = popups.AddComponent<UIManasphereBarsController>();

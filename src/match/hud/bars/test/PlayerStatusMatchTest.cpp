@@ -6,6 +6,10 @@
 
 #include "testing/match/scene/SceneMatch.h"
 
+#include "data/records/CardServerData.h"
+#include "data/records/ModifierServerData.h"
+#include "data/records/SpellDataModules.h"
+#include "data/registry/RegistryData.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
@@ -22,7 +26,9 @@
 #include "match/arena/ManasphereModel.h"
 #include "match/hud/bars/CompactManaBar.h"
 #include "match/hud/bars/HUDBars.h"
+#include "match/hud/bars/ModifierIcons.h"
 #include "match/hud/bars/PlayerBars.h"
+#include "match/combat/ModifiersBehaviour.h"
 #include "match/session/AvatarsController.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
@@ -295,6 +301,51 @@ TEST_F(PlayerStatusFfaTest, TheCompactManaBarFollowsTheAvatarAtItsIndex) {
         EXPECT_EQ(bar._manaText->text(), "13");
         EXPECT_FLOAT_EQ(bar.TargetMana(), bar._manaBarFrontiers.back());
     });
+}
+
+// A card's effect on the local player takes the first slot of the icon row, in its sign's filling, and leaves
+// it when it ends.
+TEST_F(PlayerStatusFfaTest, ACardsEffectOnTheLocalPlayerShowsInTheIconRowUntilItEnds) {
+    std::string modifierId;
+    bool positive = false;
+    for (const auto& card : RegistryData::GetDataList<DataContainers::WeaponCardServerData>()) {
+        const auto* module = card->GetDataModule<DataContainers::ModifierDataModule>();
+        if (module && module->Modifier()) {
+            modifierId = module->Modifier()->Id;
+            positive = module->Modifier()->IsPositive;
+            break;
+        }
+    }
+    ASSERT_FALSE(modifierId.empty());
+    const auto modifiersOfU1 = [] {
+        for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+            if (player->UserId() == "u1") {
+                return dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(player->ModifiersBehaviour.Get());
+            }
+        }
+        return static_cast<Gameplay::Model::ModifiersBehaviour*>(nullptr);
+    };
+    server->World->Run([&] { modifiersOfU1()->AddModifierOnServer(modifierId, 0, 0, ""); });
+    const auto firstSlot = [] {
+        return Engine::GameObject::Find(ModifierIconsName)->GetComponent<ModifiersIconsPanel>()->_icons[0].Get();
+    };
+    ASSERT_TRUE(StepUntil([&] { return client->World->Run([&] { return firstSlot()->gameObject().activeSelf(); }); },
+                          40));
+    client->World->Run([&] {
+        const ModifierIcon& icon = *firstSlot();
+        EXPECT_EQ(icon._positiveFilling->gameObject().activeSelf(), positive);
+        EXPECT_EQ(icon._negativeFilling->gameObject().activeSelf(), !positive);
+        const auto* mine = dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(Player::My()->ModifiersBehaviour.Get());
+        const auto* modifier = mine->GetById(modifierId);
+        ASSERT_NE(modifier, nullptr);
+        const Engine::Image& fill = positive ? *icon._positiveFilling : *icon._negativeFilling;
+        if (modifier->Duration() > 0) {
+            EXPECT_NEAR(fill.fillAmount(), modifier->DurationTimer() / modifier->Duration(), 0.05F);
+        }
+    });
+    server->World->Run([&] { modifiersOfU1()->RemoveModifierOnServer(modifierId); });
+    ASSERT_TRUE(StepUntil([&] { return client->World->Run([&] { return !firstSlot()->gameObject().activeSelf(); }); },
+                          40));
 }
 
 TEST(CostShowerTest, TheGlowWidthFollowsTheCost) {
