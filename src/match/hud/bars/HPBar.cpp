@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "match/combat/BuffElements.h"
 #include "match/combat/ModifiersBehaviour.h"
+#include "match/combat/VisibilityController.h"
 #include "match/hud/bars/DamageView.h"
 #include "match/hud/bars/HUDBars.h"
 #include "match/hud/bars/PlayerStatusLooks.h"
@@ -135,6 +136,30 @@ void HPBar::TrackStatuses() {
     }
 }
 
+void HPBar::StartInvisibilityHandler() {
+    SetAlpha(TextGroup.Get(), 0);
+    SetAlpha(_mainGroup.Get(), 0);
+}
+
+void HPBar::EndInvisibilityHandler() {
+    if (_player && Agent() && Agent()->IsAlive()) {
+        SetAlpha(TextGroup.Get(), 1);
+        SetAlpha(_mainGroup.Get(), 1);
+    }
+}
+
+void HPBar::StartHalfInvisibilityHandler() {
+    if (_hideStatusImage) {
+        _hideStatusImage->SetActive(true);
+    }
+}
+
+void HPBar::EndHalfInvisibilityHandler() {
+    if (_hideStatusImage && _player && Agent() && Agent()->IsAlive()) {
+        _hideStatusImage->SetActive(false);
+    }
+}
+
 void HPBar::SwitchNameTextMaterialBasedOnStatus(RelationshipStatus relationship, LifeStatus /*life*/) {
     if (!_nameText) {
         return;
@@ -247,6 +272,10 @@ Engine::Task<> HPBar::FirstFrame() {
             SetScoreBasedOnAuthority();
         } else {
             SetColorByMyTeam();
+        }
+        const auto* modifiers = dynamic_cast<const Gameplay::Model::ModifiersBehaviour*>(_player->ModifiersBehaviour.Get());
+        if (modifiers && VT::Player::My() && !modifiers->VisibleFor(VT::Player::My()->netId())) {
+            StartInvisibilityHandler();
         }
     }
     co_await Engine::WaitForSeconds(FadeInDelay);
@@ -393,6 +422,22 @@ void HPBar::SubscribeStatuses(bool on) {
     auto* modifiers = dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(_player->ModifiersBehaviour.Get());
     if (!modifiers) {
         return;
+    }
+    if (Gameplay::Model::VisibilityController* visibility = modifiers->VisibilityController.get()) {
+        using Visibility = Gameplay::Model::VisibilityController;
+        auto& invisible = (*visibility)[Visibility::Invisible];
+        auto& half = (*visibility)[Visibility::HalfVisible];
+        if (on) {
+            invisible.OnEnter.Subscribe({this, &HPBar::StartInvisibilityHandler});
+            invisible.OnExit.Subscribe({this, &HPBar::EndInvisibilityHandler});
+            half.OnEnter.Subscribe({this, &HPBar::StartHalfInvisibilityHandler});
+            half.OnExit.Subscribe({this, &HPBar::EndHalfInvisibilityHandler});
+        } else {
+            invisible.OnEnter.Unsubscribe({this, &HPBar::StartInvisibilityHandler});
+            invisible.OnExit.Unsubscribe({this, &HPBar::EndInvisibilityHandler});
+            half.OnEnter.Unsubscribe({this, &HPBar::StartHalfInvisibilityHandler});
+            half.OnExit.Unsubscribe({this, &HPBar::EndHalfInvisibilityHandler});
+        }
     }
     Buffs::StatusReporter& status = modifiers->Status;
     const Buffs::TypeEvent::Listener immunityStart{this, &HPBar::OnImmunityStart};

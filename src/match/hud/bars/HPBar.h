@@ -60,6 +60,7 @@ public:
     Engine::Ref<Engine::Text> _nameText;
     std::array<Engine::Ref<Engine::Text>, 2> _levelTexts;
     Engine::Ref<Engine::GameObject> _stateImage;
+    Engine::Ref<Engine::GameObject> _hideStatusImage;
     Engine::Ref<MeleeTargetMark> _targetMark;
     Engine::Ref<DamageView> _damageView;
     // The status looks: level badge and health frame pictures, the split bar of the wide layout, the masks
@@ -106,6 +107,10 @@ public:
     void OnShieldEnd();
     void OnDiedFirstTime(Gameplay::Model::DeathData data);
     void OnDuelResurrect(std::uint32_t netId);
+    void StartInvisibilityHandler();
+    void EndInvisibilityHandler();
+    void StartHalfInvisibilityHandler();
+    void EndHalfInvisibilityHandler();
     void OnPlayerStatusChanged(RelationshipStatus relationship, LifeStatus life);
     void SwitchNameTextMaterialBasedOnStatus(RelationshipStatus relationship, LifeStatus life);
     bool IsCompact() const { return _compact; }

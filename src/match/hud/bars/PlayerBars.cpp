@@ -222,6 +222,7 @@ HPBar& BuildHPBar(Engine::Transform& parent) {
     bar->_nameText = name;
     bar->_levelTexts = {wideLevel, compactLevel};
     bar->_stateImage = &disconnected;
+    bar->_hideStatusImage = &Hidden("HalfInvisible", root.transform());
     bar->_targetMark = targetMark;
     bar->_damageView = damage;
     bar->_levelImage = badgeImage;

@@ -29,6 +29,7 @@
 #include "match/hud/bars/ModifierIcons.h"
 #include "match/hud/bars/PlayerBars.h"
 #include "match/combat/ModifiersBehaviour.h"
+#include "match/combat/VisibilityController.h"
 #include "match/session/AvatarsController.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
@@ -346,6 +347,33 @@ TEST_F(PlayerStatusFfaTest, ACardsEffectOnTheLocalPlayerShowsInTheIconRowUntilIt
     server->World->Run([&] { modifiersOfU1()->RemoveModifierOnServer(modifierId); });
     ASSERT_TRUE(StepUntil([&] { return client->World->Run([&] { return !firstSlot()->gameObject().activeSelf(); }); },
                           40));
+}
+
+// An enemy turning invisible takes its bar's body and texts with it; half visible shows the mark.
+TEST_F(PlayerStatusFfaTest, AnInvisibleEnemysBarIsHiddenAndAHalfVisibleOneMarked) {
+    client->World->Run([] {
+        HPBar* enemy = nullptr;
+        for (const Engine::Ref<HPBar>& bar : Controller()->HpBars()) {
+            if (bar->Player() != Player::My()) {
+                enemy = bar.Get();
+            }
+        }
+        ASSERT_NE(enemy, nullptr);
+        using Visibility = Gameplay::Model::VisibilityController;
+        Visibility& visibility =
+            *dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(enemy->Player()->ModifiersBehaviour.Get())
+                 ->VisibilityController;
+        visibility[Visibility::Invisible].Enter();
+        EXPECT_FLOAT_EQ(enemy->_mainGroup->alpha(), 0);
+        EXPECT_FLOAT_EQ(enemy->TextGroup->alpha(), 0);
+        visibility[Visibility::Invisible].Exit();
+        EXPECT_FLOAT_EQ(enemy->_mainGroup->alpha(), 1);
+        EXPECT_FLOAT_EQ(enemy->TextGroup->alpha(), 1);
+        visibility[Visibility::HalfVisible].Enter();
+        EXPECT_TRUE(enemy->_hideStatusImage->activeSelf());
+        visibility[Visibility::HalfVisible].Exit();
+        EXPECT_FALSE(enemy->_hideStatusImage->activeSelf());
+    });
 }
 
 TEST(CostShowerTest, TheGlowWidthFollowsTheCost) {
