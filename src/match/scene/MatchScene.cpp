@@ -55,6 +55,7 @@
 #include "match/hud/controls/ArrowControllerBase.h"
 #include "match/hud/controls/ControlsHud.h"
 #include "match/hud/controls/ControlsNotices.h"
+#include "match/hud/overlays/AirdropBars.h"
 #include "match/hud/overlays/OverlaysHud.h"
 #include "match/presentation/announcer/Announcer.h"
 #include "match/presentation/audio/FootSteps.h"
@@ -323,6 +324,7 @@ void BuildClientParts(const LevelConfigurator* level) {
     Engine::GameObject::Create("BattleRewards").AddComponent<BattleRewardSystem>();
     Engine::GameObject& controls = Hud::BuildControlsHud();
     Hud::BuildPlayerBars();
+    Hud::BuildAirdropBars();
     BuildMatchCamera();
     // After the camera: the ambience plays at its listener. The level's ambient event loops on the ambient group.
     if (level && level->SoundData && !level->SoundData->AmbientSound.empty()) {

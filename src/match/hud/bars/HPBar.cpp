@@ -3,7 +3,9 @@
 #include "data/localization/Localization.h"
 #include "data/records/GameModeType.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/render/Camera.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/time/Time.h"
@@ -11,8 +13,11 @@
 #include "engine/ui/Text.h"
 #include "match/combat/BuffElements.h"
 #include "match/combat/ModifiersBehaviour.h"
+#include "match/combat/VisibilityController.h"
 #include "match/hud/bars/DamageView.h"
 #include "match/hud/bars/HUDBars.h"
+#include "match/hud/bars/PlayerStatusLooks.h"
+#include "match/hud/bars/PlayerStatusTracker.h"
 #include "match/hud/controls/MeleeTargetMark.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
@@ -94,6 +99,131 @@ void HPBar::OnPlayerChange() {
     PlayerIsInitializeChangedHandler(_player.Get());
     _player->OnPlayerConnectedChanged.Subscribe({this, &HPBar::PlayerIsConnectedChangedHandler});
     PlayerIsConnectedChangedHandler(_player.Get());
+    TrackStatuses();
+}
+
+void HPBar::TrackStatuses() {
+    if (_player->UserId().empty()) {
+        return;
+    }
+    if (_nameText) {
+        Engine::GameObject& holder = _nameText->gameObject();
+        if (auto* old = holder.GetComponent<PlayerStatusTracker>()) {
+            old->Detach();
+            Engine::Object::Destroy(old);
+        }
+        Engine::Ref<HPBar> self(this);
+        holder.AddComponent<PlayerStatusTracker>()->Init(
+            _player->UserId(),
+            [self](RelationshipStatus relationship, LifeStatus life) {
+                if (self) {
+                    self->SwitchNameTextMaterialBasedOnStatus(relationship, life);
+                }
+            },
+            nullptr, false);
+    }
+    for (PlayerStatusBasedImage* image : GetComponentsInChildren<PlayerStatusBasedImage>(true)) {
+        if (image == _levelImage.Get()) {
+            Engine::Ref<HPBar> self(this);
+            image->Init(_player->UserId(), [self](RelationshipStatus relationship, LifeStatus life) {
+                if (self) {
+                    self->OnPlayerStatusChanged(relationship, life);
+                }
+            });
+        } else {
+            image->Init(_player->UserId());
+        }
+    }
+}
+
+void HPBar::StartInvisibilityHandler() {
+    SetAlpha(TextGroup.Get(), 0);
+    SetAlpha(_mainGroup.Get(), 0);
+}
+
+void HPBar::EndInvisibilityHandler() {
+    if (_player && Agent() && Agent()->IsAlive()) {
+        SetAlpha(TextGroup.Get(), 1);
+        SetAlpha(_mainGroup.Get(), 1);
+    }
+}
+
+void HPBar::StartHalfInvisibilityHandler() {
+    if (_hideStatusImage) {
+        _hideStatusImage->SetActive(true);
+    }
+}
+
+void HPBar::EndHalfInvisibilityHandler() {
+    if (_hideStatusImage && _player && Agent() && Agent()->IsAlive()) {
+        _hideStatusImage->SetActive(false);
+    }
+}
+
+void HPBar::SwitchNameTextMaterialBasedOnStatus(RelationshipStatus relationship, LifeStatus /*life*/) {
+    if (!_nameText) {
+        return;
+    }
+    switch (relationship) {
+    case RelationshipStatus::Me:
+        _nameText->setFontSharedMaterial(_selfTextMaterial);
+        break;
+    case RelationshipStatus::EnemyFfa:
+        _nameText->setFontSharedMaterial(_enemyTextMaterial);
+        break;
+    case RelationshipStatus::Player1:
+        _nameText->setFontSharedMaterial(_player1TextMaterial);
+        break;
+    case RelationshipStatus::Player2:
+        _nameText->setFontSharedMaterial(_player2TextMaterial);
+        break;
+    case RelationshipStatus::Player3:
+        _nameText->setFontSharedMaterial(_player3TextMaterial);
+        break;
+    case RelationshipStatus::EnemyDuel:
+        _nameText->setFontSharedMaterial(_enemyDuelMaterial);
+        break;
+    default:
+        break;
+    }
+}
+
+void HPBar::OnPlayerStatusChanged(RelationshipStatus relationship, LifeStatus life) {
+    ResizeUI(life == LifeStatus::Spirit || StatusExtension::IsEnemy(relationship));
+    if (_levelNotAliveMask) {
+        _levelNotAliveMask->SetActive(life != LifeStatus::Alive);
+    }
+    if (_healthResurrectedMask) {
+        _healthResurrectedMask->SetActive(life == LifeStatus::Resurrected || life == LifeStatus::DuelResurrected);
+    }
+}
+
+void HPBar::ResizeUI(bool compact) {
+    _compact = compact;
+    if (_healthFrameSplitBarImage) {
+        _healthFrameSplitBarImage->SetActive(!compact);
+    }
+    if (_levelImage) {
+        auto& rect = static_cast<Engine::RectTransform&>(_levelImage->transform());
+        Engine::Vector3 at = rect.localPosition();
+        at.y = compact ? 0.0F : -2.0F;
+        rect.setLocalPosition(at);
+        rect.setSizeDelta({20, compact ? 16.0F : 20.0F});
+    }
+    if (_healthFrameImage) {
+        auto& rect = static_cast<Engine::RectTransform&>(_healthFrameImage->transform());
+        Engine::Vector3 at = rect.localPosition();
+        at.y = compact ? 2.0F : 0.0F;
+        rect.setLocalPosition(at);
+        Engine::Vector2 anchored = rect.anchoredPosition();
+        rect.setAnchoredPosition(compact ? Engine::Vector2{anchored.x, 2} : Engine::Vector2{0, 0});
+        rect.setSizeDelta(compact ? Engine::Vector2{0, -4} : Engine::Vector2{0, 0});
+    }
+    for (std::size_t i = 0; i < _levelTexts.size(); ++i) {
+        if (_levelTexts[i]) {
+            _levelTexts[i]->gameObject().SetActive(compact == (i == 1));
+        }
+    }
 }
 
 void HPBar::UnsubscribeListeners() {
@@ -142,6 +272,10 @@ Engine::Task<> HPBar::FirstFrame() {
             SetScoreBasedOnAuthority();
         } else {
             SetColorByMyTeam();
+        }
+        const auto* modifiers = dynamic_cast<const Gameplay::Model::ModifiersBehaviour*>(_player->ModifiersBehaviour.Get());
+        if (modifiers && VT::Player::My() && !modifiers->VisibleFor(VT::Player::My()->netId())) {
+            StartInvisibilityHandler();
         }
     }
     co_await Engine::WaitForSeconds(FadeInDelay);
@@ -288,6 +422,22 @@ void HPBar::SubscribeStatuses(bool on) {
     auto* modifiers = dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(_player->ModifiersBehaviour.Get());
     if (!modifiers) {
         return;
+    }
+    if (Gameplay::Model::VisibilityController* visibility = modifiers->VisibilityController.get()) {
+        using Visibility = Gameplay::Model::VisibilityController;
+        auto& invisible = (*visibility)[Visibility::Invisible];
+        auto& half = (*visibility)[Visibility::HalfVisible];
+        if (on) {
+            invisible.OnEnter.Subscribe({this, &HPBar::StartInvisibilityHandler});
+            invisible.OnExit.Subscribe({this, &HPBar::EndInvisibilityHandler});
+            half.OnEnter.Subscribe({this, &HPBar::StartHalfInvisibilityHandler});
+            half.OnExit.Subscribe({this, &HPBar::EndHalfInvisibilityHandler});
+        } else {
+            invisible.OnEnter.Unsubscribe({this, &HPBar::StartInvisibilityHandler});
+            invisible.OnExit.Unsubscribe({this, &HPBar::EndInvisibilityHandler});
+            half.OnEnter.Unsubscribe({this, &HPBar::StartHalfInvisibilityHandler});
+            half.OnExit.Unsubscribe({this, &HPBar::EndHalfInvisibilityHandler});
+        }
     }
     Buffs::StatusReporter& status = modifiers->Status;
     const Buffs::TypeEvent::Listener immunityStart{this, &HPBar::OnImmunityStart};

@@ -8,7 +8,10 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "engine/tasks/Task.h"
+#include "match/hud/bars/PlayerStatusTracker.h"
 #include "match/session/MatchEventRecords.h"
+
+#include <memory>
 
 #include <array>
 #include <cstdint>
@@ -19,6 +22,7 @@ namespace Engine {
 class CanvasGroup;
 class Camera;
 class GameObject;
+class Material;
 class Text;
 } // namespace Engine
 
@@ -33,6 +37,7 @@ namespace VT::Hud {
 
 class DamageView;
 class HUDBars;
+class PlayerStatusBasedImage;
 class MeleeTargetMark;
 
 class HPBar : public Engine::MonoBehaviour {
@@ -55,8 +60,22 @@ public:
     Engine::Ref<Engine::Text> _nameText;
     std::array<Engine::Ref<Engine::Text>, 2> _levelTexts;
     Engine::Ref<Engine::GameObject> _stateImage;
+    Engine::Ref<Engine::GameObject> _hideStatusImage;
     Engine::Ref<MeleeTargetMark> _targetMark;
     Engine::Ref<DamageView> _damageView;
+    // The status looks: level badge and health frame pictures, the split bar of the wide layout, the masks
+    // over the badge while not alive and over the frame while resurrected, and the name's materials.
+    Engine::Ref<PlayerStatusBasedImage> _levelImage;
+    Engine::Ref<PlayerStatusBasedImage> _healthFrameImage;
+    Engine::Ref<Engine::GameObject> _healthFrameSplitBarImage;
+    Engine::Ref<Engine::GameObject> _levelNotAliveMask;
+    Engine::Ref<Engine::GameObject> _healthResurrectedMask;
+    std::shared_ptr<Engine::Material> _selfTextMaterial;
+    std::shared_ptr<Engine::Material> _enemyTextMaterial;
+    std::shared_ptr<Engine::Material> _enemyDuelMaterial;
+    std::shared_ptr<Engine::Material> _player1TextMaterial;
+    std::shared_ptr<Engine::Material> _player2TextMaterial;
+    std::shared_ptr<Engine::Material> _player3TextMaterial;
 
     VT::Player* Player() const { return _player.Get(); }
     void Player(VT::Player* player);
@@ -88,6 +107,13 @@ public:
     void OnShieldEnd();
     void OnDiedFirstTime(Gameplay::Model::DeathData data);
     void OnDuelResurrect(std::uint32_t netId);
+    void StartInvisibilityHandler();
+    void EndInvisibilityHandler();
+    void StartHalfInvisibilityHandler();
+    void EndHalfInvisibilityHandler();
+    void OnPlayerStatusChanged(RelationshipStatus relationship, LifeStatus life);
+    void SwitchNameTextMaterialBasedOnStatus(RelationshipStatus relationship, LifeStatus life);
+    bool IsCompact() const { return _compact; }
 
 protected:
     void Awake() override;
@@ -105,6 +131,8 @@ private:
     void SetColorByMyTeam();
     void OnGameOver();
     void SubscribeStatuses(bool on);
+    void TrackStatuses();
+    void ResizeUI(bool compact);
     const std::string& ImmunityStatusText();
     const std::string& ShieldStatusText();
     Gameplay::Model::DamageAgent* Agent() const { return _playerDamageAgent.Get(); }
@@ -120,6 +148,7 @@ private:
     bool _isShowed = false;
     bool _isGameOver = false;
     bool _subscribed = false;
+    bool _compact = false;
     std::string _immunityStatusText;
     std::string _shieldStatusText;
 };

@@ -9,7 +9,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "match/hud/bars/SecondaryMana.h"
 #include "match/session/Player.h"
+#include "match/session/PlayerController.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/session/damage/DamageAgentStatistics.h"
 
@@ -56,6 +58,10 @@ void HUDBars::PlayerDamageAgent(DamageAgent* agent) {
     }
     _previousHealth = agent->RemainHealth;
     SetUpBarMarks(agent->FullHealth);
+    // The small mana bar of the bar's player, once there is a local avatar or the client spectates.
+    if (_secondaryManaBar && (VT::Player::My() || PlayerController::Spectator())) {
+        _secondaryManaBar->SetUp(_player.Get());
+    }
     agent->FullHealthChanged.Subscribe({this, &HUDBars::SetUpBarMarks});
 }
 

@@ -27,6 +27,8 @@ class DamageAbsorptionBehaviour;
 
 namespace VT::Hud {
 
+class SecondaryManaBar;
+
 class HUDBars : public Engine::MonoBehaviour {
 public:
     static constexpr std::int32_t HP_PER_MARK = 500;
@@ -45,6 +47,7 @@ public:
     Engine::Ref<Engine::CanvasGroup> _immunityOverlay;
     Engine::Ref<Engine::CanvasGroup> _immunityMaskOverlay;
     Engine::Ref<Engine::RectTransform> _barMarkTransform;
+    Engine::Ref<SecondaryManaBar> _secondaryManaBar;
 
     VT::Player* Player() const { return _player.Get(); }
     void Player(VT::Player* player);

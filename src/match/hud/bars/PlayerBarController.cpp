@@ -48,13 +48,18 @@ Engine::Task<> PlayerBarController::Reorder() {
     co_await Engine::WaitForSeconds(ReorderInterval);
     for (;;) {
         std::erase_if(hpBars, [](const Engine::Ref<HPBar>& bar) { return !bar; });
-        std::sort(hpBars.begin(), hpBars.end(),
-                  [](const Engine::Ref<HPBar>& a, const Engine::Ref<HPBar>& b) { return a->Score() < b->Score(); });
+        std::sort(hpBars.begin(), hpBars.end(), [](const Engine::Ref<HPBar>& a, const Engine::Ref<HPBar>& b) {
+            return HPBarComparison(*a, *b) < 0;
+        });
         for (const Engine::Ref<HPBar>& bar : hpBars) {
             bar->transform().SetAsLastSibling();
         }
         co_await Engine::WaitForSeconds(ReorderInterval);
     }
+}
+
+int PlayerBarController::HPBarComparison(const HPBar& a, const HPBar& b) {
+    return a.Score() < b.Score() ? -1 : (a.Score() > b.Score() ? 1 : 0);
 }
 
 void PlayerBarController::SyncListChanged(Engine::SyncListOperation op, int index) {

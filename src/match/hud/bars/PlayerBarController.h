@@ -37,6 +37,8 @@ public:
     std::function<HPBar&(Engine::Transform& parent)> BarTemplate;
 
     const std::vector<Engine::Ref<HPBar>>& HpBars() const { return hpBars; }
+    // -1, 0 or 1 as a's score is below, equal to or above b's.
+    static int HPBarComparison(const HPBar& a, const HPBar& b);
     const std::vector<std::uint32_t>& AvatarLookup() const { return avatarLookup; }
 
 protected:

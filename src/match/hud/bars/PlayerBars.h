@@ -14,6 +14,10 @@ class HPBar;
 inline constexpr const char* PlayerBarsCanvasName = "PlayerBarsCanvas";
 inline constexpr const char* HPBarsName = "HPBars";
 inline constexpr const char* ManaBarName = "ManaBar";
+inline constexpr const char* ManaPopupsName = "ManaPopups";
+inline constexpr const char* CompactManaBarName = "CompactManaBar";
+inline constexpr const char* ModifierIconsName = "ModifierIcons";
+inline constexpr const char* SecondaryManaBarName = "SecondaryManaBar";
 
 // The canvas with the bar controller and the mana bar.
 Engine::GameObject& BuildPlayerBars();

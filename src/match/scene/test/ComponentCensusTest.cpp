@@ -197,6 +197,8 @@ const std::map<std::string, std::string>& NotInTheCensus() {
         {"OverpowerAbilityView", SpellPart},
         {"PickableObjective", Arena},
         {"PlayerBarStatButton", ResultBar},
+        {"PlayerIcon", "the players panels' avatar pictures; the panels that show one are not built with it yet"},
+        {"PlayerStatusBasedColor", "the top players panel's frame; that panel's items do not carry it yet"},
         {"PooledProjectileAbility", Base},
         {"PooledProjectileModel", Base},
         {"PowerStompAbilityModel", SpellPart},
