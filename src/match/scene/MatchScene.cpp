@@ -55,6 +55,7 @@
 #include "match/hud/controls/ArrowControllerBase.h"
 #include "match/hud/controls/ControlsHud.h"
 #include "match/hud/controls/ControlsNotices.h"
+#include "match/hud/overlays/ChatControls.h"
 #include "match/hud/overlays/OverlaysHud.h"
 #include "match/presentation/announcer/Announcer.h"
 #include "match/presentation/audio/GameplaySounds.h"
@@ -312,7 +313,8 @@ void BuildClientParts() {
     BuildMatchCamera();
     BuildPlayerCircles();
     Gameplay::View::CommentatorSystem::BuildAnnouncer();
-    Hud::BuildOverlaysHud(&controls);
+    // The chat stick and the ping button's pointer relays feed the match HUD's quick chat.
+    Hud::LinkChatControls(Hud::BuildOverlaysHud(&controls));
     // What the controls refuse is told on the HUD's info panel.
     Hud::ControlsNotices::SetErrorHandler([](const std::string& text) { InfoPanel::ShowError(text); });
     if (const std::function<void()>& addParts = *s_clientSceneParts) {

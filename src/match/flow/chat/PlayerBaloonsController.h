@@ -15,6 +15,8 @@ namespace VT {
 // automatic quote never replaces a balloon that is showing.
 class PlayerBaloonsController : public Engine::MonoBehaviour {
 public:
+    static constexpr const char* ShowSound = "event:/PLAYER/hud/interface_chatwheel_app";
+
     float ShowTime = 3.75F;
 
     static PlayerBaloonsController* Instance() { return _instance->Get(); }

@@ -5,9 +5,11 @@
 #include "data/records/ViewRecords.h"
 #include "match/flow/chat/ChatPanel.h"
 #include "match/flow/chat/PingArrow.h"
+#include "match/flow/chat/PingArrowIndicator.h"
 #include "match/flow/chat/PlayerBaloonsController.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
+#include "match/session/PlayerParts.h"
 #include "match/session/Team.h"
 #include "match/session/damage/DamageAgent.h"
 
@@ -121,30 +123,51 @@ void TauntsManager::RpcSendTextMessage(std::uint32_t quoteId, std::uint32_t play
     }
 }
 
-PingArrow* TauntsManager::ArrowOf(std::uint32_t senderId) const {
+std::optional<std::int32_t> TauntsManager::TeamColorOf(std::uint32_t senderId) const {
     const Player* sender = Player::GetPlayerByNetID(senderId);
-    if (_pingArrows.empty() || !SameTeam(sender, Player::My())) {
+    if (!SameTeam(sender, Player::My())) {
+        return std::nullopt;
+    }
+    return sender->ColorIndex.Get();
+}
+
+template <class Marker>
+Marker* TauntsManager::ByColor(const std::vector<Engine::Ref<Marker>>& markers, std::int32_t color) {
+    if (markers.empty()) {
         return nullptr;
     }
     // A colour index past the markers takes the last one.
-    const auto index = static_cast<std::size_t>(
-        std::clamp<std::int32_t>(sender->ColorIndex.Get(), 0, static_cast<std::int32_t>(_pingArrows.size()) - 1));
-    return _pingArrows[index].Get();
+    const auto last = static_cast<std::int32_t>(markers.size()) - 1;
+    return markers[static_cast<std::size_t>(std::clamp<std::int32_t>(color, 0, last))].Get();
 }
 
 void TauntsManager::RpcShowPingArrow(std::uint32_t playerId, Engine::Vector3 position) {
-    if (PingArrow* arrow = ArrowOf(playerId)) {
+    const std::optional<std::int32_t> color = TeamColorOf(playerId);
+    if (!color) {
+        return;
+    }
+    if (PingArrow* arrow = ByColor(_pingArrows, *color)) {
         arrow->Show(position);
+    }
+    if (PingArrowIndicator* indicator = ByColor(_pingArrowsIndicators, *color)) {
+        indicator->Show(position);
     }
 }
 
 void TauntsManager::RpcShowPingArrowPerPlayer(std::uint32_t playerId, std::uint32_t targetPlayerId) {
-    const Player* target = Player::GetPlayerByNetID(targetPlayerId);
-    if (!target) {
+    Player* target = Player::GetPlayerByNetID(targetPlayerId);
+    const std::optional<std::int32_t> color = TeamColorOf(playerId);
+    if (!target || !color) {
         return;
     }
-    if (PingArrow* arrow = ArrowOf(playerId)) {
-        arrow->Show(target->transform());
+    // The avatar's model, which moves smoothly on a client.
+    Engine::Transform& followed =
+        target->PlayerModelMover ? target->PlayerModelMover->transform() : target->transform();
+    if (PingArrow* arrow = ByColor(_pingArrows, *color)) {
+        arrow->Show(followed);
+    }
+    if (PingArrowIndicator* indicator = ByColor(_pingArrowsIndicators, *color)) {
+        indicator->Show(followed);
     }
 }
 

@@ -19,6 +19,7 @@ class Transform;
 namespace VT {
 
 class PingArrow;
+class PingArrowIndicator;
 
 // The match's relay of quick chat and map pings, a scene object the server owns. On a client it sends the
 // local player's quotes and pings through the local avatar's Commander; on the server it calls every client
@@ -30,6 +31,8 @@ class TauntsManager : public Engine::NetworkBehaviour, public IChatRelay, public
 public:
     // One world marker per player colour index, in colour-index order.
     std::vector<Engine::Ref<PingArrow>> _pingArrows;
+    // The screen-edge indicators, in the same order.
+    std::vector<Engine::Ref<PingArrowIndicator>> _pingArrowsIndicators;
     std::string _selfColor = "#4cff4c";
     std::string _allyColor = "#4cb4ff";
     std::string _enemyColor = "#ff4c4c";
@@ -61,7 +64,9 @@ public:
     void RpcShowPingArrowPerPlayer(std::uint32_t playerId, std::uint32_t targetPlayerId);
 
 private:
-    PingArrow* ArrowOf(std::uint32_t senderId) const;
+    // The colour index of a sender on the local avatar's team; none for anyone else.
+    std::optional<std::int32_t> TeamColorOf(std::uint32_t senderId) const;
+    template <class Marker> static Marker* ByColor(const std::vector<Engine::Ref<Marker>>& markers, std::int32_t color);
 
     static Engine::PerWorld<Engine::Ref<TauntsManager>> _instance;
 };
