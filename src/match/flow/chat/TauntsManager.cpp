@@ -3,6 +3,7 @@
 #include "core/util/KLogger.h"
 #include "data/records/BotRecords.h"
 #include "data/records/ViewRecords.h"
+#include "engine/core/Transform.h"
 #include "match/flow/chat/ChatPanel.h"
 #include "match/flow/chat/PingArrow.h"
 #include "match/flow/chat/PingArrowIndicator.h"
@@ -81,6 +82,11 @@ std::string TauntsManager::GetColor(std::uint32_t playerId) const {
 }
 
 void TauntsManager::CallSendTextMessage(DataContainers::QuoteId quote, std::uint32_t avatarNetId, bool automatic) {
+    if (!isServer()) {
+        KLogger::LogError("[TauntsManager] a quote to all clients asked where no match server runs");
+        return;
+    }
+    OnChatMessageServer.Invoke(static_cast<std::uint32_t>(quote), avatarNetId);
     SendRpc(&TauntsManager::RpcSendTextMessage, static_cast<std::uint32_t>(quote), avatarNetId, automatic);
 }
 
@@ -93,14 +99,21 @@ std::optional<std::string> TauntsManager::QuoteAnimation(DataContainers::QuoteId
 }
 
 void TauntsManager::RelayText(std::uint32_t quoteId, std::uint32_t playerId) {
+    OnChatMessageServer.Invoke(quoteId, playerId);
     SendRpc(&TauntsManager::RpcSendTextMessage, quoteId, playerId, false);
 }
 
 void TauntsManager::RelayPing(std::uint32_t playerId, const Engine::Vector3& position) {
+    OnPingMessageServer.Invoke(position, playerId);
     SendRpc(&TauntsManager::RpcShowPingArrow, playerId, position);
 }
 
 void TauntsManager::RelayPingPerPlayer(std::uint32_t playerId, std::uint32_t targetPlayerId) {
+    if (const Player* target = Player::GetPlayerByNetID(targetPlayerId)) {
+        const Engine::Transform& model =
+            target->PlayerModelMover ? target->PlayerModelMover->transform() : target->transform();
+        OnPingMessageServer.Invoke(model.position(), playerId);
+    }
     SendRpc(&TauntsManager::RpcShowPingArrowPerPlayer, playerId, targetPlayerId);
 }
 

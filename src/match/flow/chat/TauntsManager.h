@@ -38,6 +38,10 @@ public:
     std::string _enemyColor = "#ff4c4c";
     // Every quote that reaches this client and passes the team filter, with its sender's avatar id.
     Engine::Event<void(std::uint32_t quoteId, std::uint32_t playerId)> OnChatMessage;
+    // Server: every quote it relays (a player's, a bot's or an automatic one) and every ping, with the
+    // sender's avatar id; a ping on an avatar gives the avatar's model position.
+    Engine::Event<void(std::uint32_t quoteId, std::uint32_t playerId)> OnChatMessageServer;
+    Engine::Event<void(Engine::Vector3 point, std::uint32_t playerId)> OnPingMessageServer;
 
     static TauntsManager* Instance() { return _instance->Get(); }
     // Set by the scene when it builds the relay, before any avatar.
