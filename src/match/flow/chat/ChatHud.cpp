@@ -77,7 +77,17 @@ void BuildPanel(Engine::GameObject& root) {
         quote->_icon = Picture(object, "Icon", {60, 60});
         wheel->_chatQuotes.emplace_back(quote);
     }
-    chat.AddComponent<PlayerBaloonsController>();
+    auto* baloons = chat.AddComponent<PlayerBaloonsController>();
+    baloons->_baloonParent = &Rect(Stretched(root, "Baloons"));
+    baloons->_baloonTemplate = [](Engine::Transform& parent) -> PlayerBaloon& {
+        Engine::GameObject& object = Engine::CreateUIObject("Baloon", &parent);
+        Rect(object).setSizeDelta({90, 90});
+        auto* baloon = object.AddComponent<PlayerBaloon>();
+        // Created transparent: nothing shows until a quote.
+        baloon->_canvasGroup = &Group(object, 0);
+        baloon->_emoji = Picture(object, "Emoji", {70, 70});
+        return *baloon;
+    };
 }
 
 void BuildPingButton(Engine::GameObject& root) {

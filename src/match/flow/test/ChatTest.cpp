@@ -16,6 +16,7 @@
 #include "match/flow/chat/PingArrowButton.h"
 #include "match/flow/chat/PlayerBaloonsController.h"
 #include "match/flow/chat/TauntsManager.h"
+#include "match/session/AvatarsController.h"
 #include "match/session/Player.h"
 #include "match/session/SessionServices.h"
 #include "match/session/Team.h"
@@ -248,6 +249,12 @@ TEST_F(ChatTest, TheTeamServerSaysAutomaticQuotesAndTheCheatsActOnlyWhereTheServ
         });
     };
     EXPECT_TRUE(automatic(*server));
+    for (ScenePeer* client : {first, second}) {
+        client->World->Run([] {
+            EXPECT_EQ(PlayerBaloonsController::Instance()->Count(), AvatarsController::Instance()->AvatarsIds.Count())
+                << "a balloon per avatar of the list";
+        });
+    }
     EXPECT_FALSE(automatic(*first)) << "a client says nothing of its own";
     const bool mates = server->World->Run([&] { return Team::Same(a, b); });
 
@@ -307,6 +314,15 @@ TEST_F(ChatTest, TheTeamServerSaysAutomaticQuotesAndTheCheatsActOnlyWhereTheServ
     CommanderOf(*first).SuicideOnClient();
     Step(5);
     EXPECT_LT(health(a).first, full.first) << "the own avatar takes the zone attack";
+    Step(5);
+    second->World->Run([&] {
+        const Player* avatar = Player::GetPlayerByNetID(a);
+        auto* balloons = PlayerBaloonsController::Instance();
+        if (!avatar || !avatar->IsAlive()) {
+            EXPECT_EQ(balloons->BaloonOf(a), nullptr) << "a death ends the balloon";
+        }
+        EXPECT_NE(balloons->BaloonOf(b), nullptr);
+    });
 }
 
 } // namespace
