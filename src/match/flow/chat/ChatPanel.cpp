@@ -128,9 +128,12 @@ Engine::Task<> ChatPanel::StartUp() {
         co_return;
     }
     const std::shared_ptr<Models::ProfileCustomizationModel> customization = model->Customization().Value();
-    const DataContainers::NullableList<std::string> empty;
-    const auto& preset = customization ? (team ? customization->EmotesTeam : customization->EmotesFFA) : empty;
-    SetCustomPreset(preset.value_or(std::vector<std::string>{}));
+    // A profile that names no preset for the mode keeps the defaults.
+    const DataContainers::NullableList<std::string> none;
+    const auto& preset = customization ? (team ? customization->EmotesTeam : customization->EmotesFFA) : none;
+    if (preset) {
+        SetCustomPreset(*preset);
+    }
 }
 
 void ChatPanel::SetCustomPreset(const std::vector<std::string>& emoteIds) {
