@@ -283,7 +283,6 @@ std::uint32_t PingArrowButton::TargetNear(const Engine::Vector3& ground) {
         return 0;
     }
     const Engine::Vector3 point = Flat(ground);
-    const Engine::Vector3 ahead = Flat(ground + Engine::Vector3{0.0F, 0.0F, 1.0F});
     for (SessionAvatar* avatar : session->SessionPlayers().AlivePlayers()) {
         const auto* player = dynamic_cast<const Player*>(avatar);
         const auto* status =
@@ -291,8 +290,10 @@ std::uint32_t PingArrowButton::TargetNear(const Engine::Vector3& ground) {
         if (!player || (status && (status->IsAstral() || !status->VisibleFor(my->AsNetId())))) {
             continue;
         }
+        // The avatar, or the avatar a unit forward: a point up to 1.8 in front of it still takes it.
         const Engine::Vector3 at = Flat(player->transform().position());
-        if (Engine::Vector3::Distance(at, point) <= 1.0F || Engine::Vector3::Distance(at, ahead) <= 1.0F) {
+        const Engine::Vector3 ahead = at + Engine::Vector3{0.0F, 0.0F, 1.0F};
+        if (Engine::Vector3::Distance(at, point) <= 1.0F || Engine::Vector3::Distance(ahead, point) <= 1.0F) {
             return player->AsNetId();
         }
     }

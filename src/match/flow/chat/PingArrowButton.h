@@ -85,8 +85,8 @@ public:
     void SetInputField(bool open);
     bool InputFieldOpen() const;
     void SetColor(const Engine::Color& color);
-    // The first living, visible, non-astral avatar within a unit of the point or of the point a unit
-    // forward; 0 when none.
+    // The first living, visible, non-astral avatar within a unit of the point, itself or moved a unit
+    // forward (+z); 0 when none.
     static std::uint32_t TargetNear(const Engine::Vector3& ground);
 
     // The button's and the tap layer's pointer events.

@@ -12,6 +12,7 @@
 #include "match/flow/chat/ChatWheelController.h"
 #include "match/flow/chat/PingArrow.h"
 #include "match/flow/chat/PingArrowButton.h"
+#include "match/flow/chat/PingArrowIndicator.h"
 #include "match/flow/chat/TauntsManager.h"
 #include "match/hud/overlays/DragJoysticks.h"
 #include "match/hud/overlays/OverlaysHud.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,62 @@ TEST_F(ChatControlsMatch, TheChatStickOpensTheWheelAndItsReleaseSendsTheQuoteUnd
         relay->OnPointerUp(tap);
         EXPECT_FALSE(button->InputFieldOpen()) << "a second tap closes the layer";
         EXPECT_TRUE(button->Ready()) << "without a ping";
+    });
+}
+
+TEST_F(ChatControlsMatch, APingLandsOnAnAvatarBesideTheGroundPointOrAUnitAheadAndShowsItsColoursMarkers) {
+    Play();
+    ASSERT_FALSE(HasFailure());
+    client->World->Run([] {
+        // An avatar with no other within four units, so each point can be next to it alone.
+        const Player* alone = nullptr;
+        const auto players = Engine::Object::FindObjectsOfType<Player>();
+        for (const Player* candidate : players) {
+            bool apart = candidate->IsAlive();
+            for (const Player* other : players) {
+                const Engine::Vector3 d = other->transform().position() - candidate->transform().position();
+                apart = apart && (other == candidate || d.x * d.x + d.z * d.z > 16.0F);
+            }
+            if (apart) {
+                alone = candidate;
+                break;
+            }
+        }
+        ASSERT_NE(alone, nullptr);
+        const Engine::Vector3 at = alone->transform().position();
+        struct Case {
+            Engine::Vector3 Offset;
+            bool OnAvatar;
+        };
+        for (const Case& c : std::vector<Case>{{{0.8F, 0, 0}, true},
+                                               {{0, 0, 1.8F}, true},
+                                               {{0, 0, -1.8F}, false},
+                                               {{1.2F, 0, 0}, false},
+                                               {{0.6F, 5, 0.6F}, true}}) {
+            EXPECT_EQ(PingArrowButton::TargetNear(at + c.Offset), c.OnAvatar ? alone->AsNetId() : 0U)
+                << c.Offset.x << "," << c.Offset.y << "," << c.Offset.z
+                << " (a point 1.8 in front is 0.8 from the avatar moved a unit forward)";
+        }
+        EXPECT_TRUE(PingArrowButton::Instance()->PingAt(at + Engine::Vector3{0, 0, -1.8F}));
+    });
+    Step(5);
+    client->World->Run([] {
+        const std::size_t color = std::min<std::size_t>(static_cast<std::size_t>(Player::My()->ColorIndex.Get()), 5);
+        const TauntsManager* relay = TauntsManager::Instance();
+        EXPECT_TRUE(relay->_pingArrows[color]->Showing());
+        EXPECT_FALSE(relay->_pingArrows[color]->Following()) << "a ground ping";
+        EXPECT_TRUE(relay->_pingArrowsIndicators[color]->Showing()) << "the edge indicator of the same colour";
+        EXPECT_FALSE(PingArrowButton::Instance()->Ready());
+    });
+    // Both markers go about 5 s after the ping; the cooldown's fill is half-way at 2.5 s.
+    Step(20);
+    client->World->Run([] { EXPECT_NEAR(PingArrowButton::Instance()->Fill(), 0.5F, 0.05F); });
+    Step(30);
+    client->World->Run([] {
+        const std::size_t color = std::min<std::size_t>(static_cast<std::size_t>(Player::My()->ColorIndex.Get()), 5);
+        EXPECT_FALSE(TauntsManager::Instance()->_pingArrows[color]->Showing());
+        EXPECT_FALSE(TauntsManager::Instance()->_pingArrowsIndicators[color]->Showing());
+        EXPECT_TRUE(PingArrowButton::Instance()->Ready());
     });
 }
 
