@@ -1,11 +1,5 @@
 #include "match/arena/ArenaCommands.h"
 
-#include "core/util/KLogger.h"
-#include "engine/core/GameObject.h"
-#include "engine/net/NetworkIdentity.h"
-#include "engine/net/NetworkServer.h"
-#include "engine/time/Time.h"
-#include "match/arena/BaseLava.h"
 #include "match/arena/RingHexSystemModel.h"
 #include "match/session/NetworkRoles.h"
 #include "match/session/SessionServices.h"

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "match/flow/MessagesController.h"
 #include "match/flow/chat/ChatPanel.h"
 #include "match/flow/chat/ChatWheelController.h"
 #include "match/flow/chat/PingArrow.h"
@@ -118,6 +119,10 @@ void BuildPingButton(Engine::GameObject& root) {
 
 void BuildMarkers(Engine::GameObject& root) {
     TauntsManager* relay = TauntsManager::Instance();
+    if (relay) {
+        // The feed is built before the chat.
+        relay->_messageController = root.GetComponentInChildren<MessagesController>(true);
+    }
     Engine::GameObject& indicators = Stretched(root, "PingIndicators");
     for (int color = 0; color < PingColors; ++color) {
         auto* arrow = Engine::GameObject::Create("PingArrow" + std::to_string(color)).AddComponent<PingArrow>();

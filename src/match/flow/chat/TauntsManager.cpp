@@ -4,6 +4,7 @@
 #include "data/records/BotRecords.h"
 #include "data/records/ViewRecords.h"
 #include "engine/core/Transform.h"
+#include "match/flow/MessagesController.h"
 #include "match/flow/chat/ChatPanel.h"
 #include "match/flow/chat/PingArrow.h"
 #include "match/flow/chat/PingArrowIndicator.h"
@@ -79,6 +80,12 @@ std::string TauntsManager::GetColor(std::uint32_t playerId) const {
         return _selfColor;
     }
     return my && Gameplay::Model::DamageAgent::IsFriendly(my->AsNetId(), playerId) ? _allyColor : _enemyColor;
+}
+
+void TauntsManager::ToggleMute() {
+    if (MessagesController* feed = _messageController.Get()) {
+        feed->Muted = !feed->Muted;
+    }
 }
 
 void TauntsManager::CallSendTextMessage(DataContainers::QuoteId quote, std::uint32_t avatarNetId, bool automatic) {

@@ -18,6 +18,7 @@ class Transform;
 
 namespace VT {
 
+class MessagesController;
 class PingArrow;
 class PingArrowIndicator;
 
@@ -29,6 +30,8 @@ class TauntsManager : public Engine::NetworkBehaviour, public IChatRelay, public
     VT_NETWORK_CLASS(TauntsManager);
 
 public:
+    // The match's event feed, muted and unmuted from here.
+    Engine::Ref<MessagesController> _messageController;
     // One world marker per player colour index, in colour-index order.
     std::vector<Engine::Ref<PingArrow>> _pingArrows;
     // The screen-edge indicators, in the same order.
@@ -54,6 +57,7 @@ public:
     void ShowPingArrow(std::uint32_t targetPlayerId);
     void ShowPingArrow(const Engine::Vector3& position);
     std::string GetColor(std::uint32_t playerId) const;
+    void ToggleMute();
 
     // Server.
     void CallSendTextMessage(DataContainers::QuoteId quote, std::uint32_t avatarNetId, bool automatic) override;

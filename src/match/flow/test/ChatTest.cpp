@@ -10,6 +10,7 @@
 #include "match/arena/Commander.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/flow/InfoPanel.h"
+#include "match/flow/MessagesController.h"
 #include "match/flow/chat/AutomaticMessagesController.h"
 #include "match/flow/chat/ChatPanel.h"
 #include "match/flow/chat/PingArrow.h"
@@ -253,6 +254,11 @@ TEST_F(ChatTest, TheTeamServerSaysAutomaticQuotesAndTheCheatsActOnlyWhereTheServ
         client->World->Run([] {
             EXPECT_EQ(PlayerBaloonsController::Instance()->Count(), AvatarsController::Instance()->AvatarsIds.Count())
                 << "a balloon per avatar of the list";
+            TauntsManager* relay = TauntsManager::Instance();
+            ASSERT_NE(relay->_messageController.Get(), nullptr);
+            relay->ToggleMute();
+            EXPECT_TRUE(relay->_messageController->Muted) << "the relay mutes the event feed";
+            relay->ToggleMute();
         });
     }
     EXPECT_FALSE(automatic(*first)) << "a client says nothing of its own";
