@@ -5,7 +5,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/time/Time.h"
-#include "match/arena/ArenaCommands.h"
+#include "match/arena/Commander.h"
 #include "match/arena/RingHexSystemModel.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
@@ -177,8 +177,8 @@ void BaseLava::OnPause(bool pause) {
 Engine::Task<> BaseLava::UpdateLavaStateCorutine() {
     Engine::WaitUntil hasAvatar([] { return Player::My() != nullptr; });
     co_await hasAvatar;
-    if (auto* commands = Player::My()->GetComponent<ArenaCommands>()) {
-        commands->UpdateLavaState(netId());
+    if (auto* commander = Player::My()->GetComponent<Commander>()) {
+        commander->CallCmdUpdateLavaState(netId());
     }
 }
 

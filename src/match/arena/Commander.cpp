@@ -1,10 +1,18 @@
 #include "match/arena/Commander.h"
 
 #include "core/util/KLogger.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/net/NetworkServer.h"
 #include "engine/time/Time.h"
+#include "match/arena/BaseLava.h"
 #include "match/arena/HealthPackManager.h"
 #include "match/arena/LevelConfigurator.h"
+#include "match/session/NetworkRoles.h"
 #include "match/session/Player.h"
+#include "match/session/SessionServices.h"
+#include "match/session/damage/DamageAgent.h"
 
 #include <cmath>
 #include <string>
@@ -23,7 +31,10 @@ VT_NETWORK_DESCRIBE(Commander, Engine::NetworkBehaviour) {
     t.Command("CmdSendText", &Commander::CmdSendText);
     t.Command("CmdShowPingArrow", &Commander::CmdShowPingArrow);
     t.Command("CmdShowPingArrowPerPlayer", &Commander::CmdShowPingArrowPerPlayer);
+    t.Command("CmdUpdateLavaState", &Commander::CmdUpdateLavaState);
     t.Command("CmdSyncHeatkPackState", &Commander::CmdSyncHeatkPackState);
+    t.Command("CmdAttackOther", &Commander::CmdAttackOther);
+    t.Command("CmdSetIsGodlike", &Commander::CmdSetIsGodlike);
 }
 
 void Commander::CallCmdSyncHeatkPackState(std::uint32_t playerNetId) {
@@ -40,6 +51,33 @@ void Commander::CallCmdShowPingArrow(std::uint32_t playerId, const Engine::Vecto
 
 void Commander::CallCmdShowPingArrowPerPlayer(std::uint32_t playerId, std::uint32_t targetPlayerId) {
     SendCommand(&Commander::CmdShowPingArrowPerPlayer, playerId, targetPlayerId);
+}
+
+void Commander::CallCmdUpdateLavaState(std::uint32_t verticalLavaId) {
+    SendCommand(&Commander::CmdUpdateLavaState, verticalLavaId);
+}
+
+void Commander::CallCmdAttackOther(std::uint32_t targetId, std::int32_t damage) {
+    SendCommand(&Commander::CmdAttackOther, targetId, damage);
+}
+
+void Commander::CallCmdSetIsGodlike(bool isGodlike) {
+    SendCommand(&Commander::CmdSetIsGodlike, isGodlike);
+}
+
+void Commander::SuicideOnClient() {
+    if (const auto* own = GetComponent<Player>()) {
+        CallCmdAttackOther(own->AsNetId(), SuicideDamage);
+    }
+}
+
+bool Commander::CheatsAllowed(const char* what) const {
+    // A host's own player passes; a remote client only where the server allows developer commands.
+    if (HasClientAuthority(*this) || MatchServices::Current().AllowDeveloperCommands) {
+        return true;
+    }
+    RefuseCommand("[Commander] " + std::string(what) + " refused: developer commands are off on this server", true);
+    return false;
 }
 
 bool Commander::IsOwnId(std::uint32_t playerId, const char* what) const {
@@ -102,6 +140,48 @@ void Commander::CmdSyncHeatkPackState(std::uint32_t playerNetId) {
     _lastHealthPackState = now;
     if (HealthPackManager* manager = HealthPackManager::Instance()) {
         manager->SyncState(playerNetId);
+    }
+}
+
+void Commander::CmdUpdateLavaState(std::uint32_t verticalLavaId) {
+    const float now = Engine::Time::time();
+    if (now - _lastLavaState < LavaStateInterval) {
+        ++_droppedForRate;
+        return;
+    }
+    // An id the server cannot resolve to a lava is ignored.
+    Engine::NetworkServer* server = netIdentity() ? netIdentity()->server() : nullptr;
+    Engine::GameObject* object = server ? server->FindLocalObject(verticalLavaId) : nullptr;
+    BaseLava* lava = object ? object->GetComponent<BaseLava>() : nullptr;
+    if (!lava) {
+        return;
+    }
+    _lastLavaState = now;
+    lava->UpdateStateOnServer();
+}
+
+void Commander::CmdAttackOther(std::uint32_t targetId, std::int32_t damage) {
+    if (!CheatsAllowed("attack")) {
+        return;
+    }
+    if (damage < 0) {
+        RefuseCommand("[Commander] attack refused: negative damage " + std::to_string(damage));
+        return;
+    }
+    auto* agent = GetComponent<Gameplay::Model::DamageAgent>();
+    if (!agent) {
+        return;
+    }
+    agent->AttackOther(targetId, damage, std::string(), DamageReason::DamageZone, CheatAbilityName,
+                       transform().position(), 0, Engine::Vector3::up * 500.0F, true, false);
+}
+
+void Commander::CmdSetIsGodlike(bool isGodlike) {
+    if (!CheatsAllowed("godlike switch")) {
+        return;
+    }
+    if (auto* agent = GetComponent<Gameplay::Model::DamageAgent>()) {
+        agent->IsGodlike.Set(isGodlike);
     }
 }
 

@@ -39,8 +39,12 @@ public:
     static constexpr float QuoteWindow = 10.0F;
     // Seconds between two pings of either kind (the button's cooldown is 5 s).
     static constexpr float PingInterval = 4.5F;
-    // Seconds between two answers to the health-pack state request.
+    // Seconds between two answers to the health-pack state request, and to a lava's state request.
     static constexpr float HealthPackStateInterval = 1.0F;
+    static constexpr float LavaStateInterval = 1.0F;
+    // The developer cheat's zone attack: its ability name, and the damage of a suicide.
+    static constexpr const char* CheatAbilityName = "200001";
+    static constexpr std::int32_t SuicideDamage = 999999;
     // How far beyond the arena's radius (and above or below its ground) a ping point may lie, metres.
     static constexpr float PingSlack = 15.0F;
 
@@ -50,11 +54,20 @@ public:
     void CallCmdSendText(std::uint32_t quoteId, std::uint32_t playerId);
     void CallCmdShowPingArrow(std::uint32_t playerId, const Engine::Vector3& position);
     void CallCmdShowPingArrowPerPlayer(std::uint32_t playerId, std::uint32_t targetPlayerId);
+    // Client: a vertical lava's resend of its state, with the lava's own id.
+    void CallCmdUpdateLavaState(std::uint32_t verticalLavaId);
+    // Client: the developer cheats; honoured only where the server allows developer commands.
+    void CallCmdAttackOther(std::uint32_t targetId, std::int32_t damage);
+    void CallCmdSetIsGodlike(bool isGodlike);
+    void SuicideOnClient();
 
     void CmdSyncHeatkPackState(std::uint32_t playerNetId);
     void CmdSendText(std::uint32_t quoteId, std::uint32_t playerId);
     void CmdShowPingArrow(std::uint32_t playerId, Engine::Vector3 position);
     void CmdShowPingArrowPerPlayer(std::uint32_t playerId, std::uint32_t targetPlayerId);
+    void CmdUpdateLavaState(std::uint32_t verticalLavaId);
+    void CmdAttackOther(std::uint32_t targetId, std::int32_t damage);
+    void CmdSetIsGodlike(bool isGodlike);
 
     // Server: quotes and pings dropped for exceeding their rate.
     int DroppedForRate() const { return _droppedForRate; }
@@ -64,10 +77,12 @@ private:
     bool QuoteAllowed(float now);
     bool PingAllowed(float now);
     static bool PingPointInArena(const Engine::Vector3& position);
+    bool CheatsAllowed(const char* what) const;
 
     std::deque<float> _quoteTimes;
     float _lastPing = -1000.0F;
     float _lastHealthPackState = -1000.0F;
+    float _lastLavaState = -1000.0F;
     int _droppedForRate = 0;
 };
 

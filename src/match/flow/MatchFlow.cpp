@@ -26,10 +26,8 @@
 #include "match/flow/QuestPanel.h"
 #include "match/flow/ScreenParts.h"
 #include "match/flow/TeamPanels.h"
-#include "match/flow/chat/ChatPanel.h"
-#include "match/flow/chat/PingArrow.h"
-#include "match/flow/chat/PingArrowButton.h"
-#include "match/flow/chat/PlayerBaloonsController.h"
+#include "match/flow/chat/AutomaticMessagesController.h"
+#include "match/flow/chat/ChatHud.h"
 #include "match/flow/chat/TauntsManager.h"
 #include "match/flow/duel/DuelAmulets.h"
 #include "match/flow/duel/DuelLobby.h"
@@ -387,21 +385,6 @@ void BuildFeed(Engine::GameObject& parent, const Json& data) {
     controller->_rightMessagesContainer = right;
 }
 
-// The quick chat, the balloons, the ping button and one ping marker per player colour, handed to the relay.
-void BuildChat(Engine::GameObject& parent) {
-    Engine::GameObject& chat = Child(parent, "Chat");
-    chat.AddComponent<ChatPanel>();
-    chat.AddComponent<PlayerBaloonsController>();
-    chat.AddComponent<PingArrowButton>();
-    TauntsManager* relay = TauntsManager::Instance();
-    for (int color = 0; color < PingColors; ++color) {
-        auto* arrow = Engine::GameObject::Create("PingArrow" + std::to_string(color)).AddComponent<PingArrow>();
-        if (relay) {
-            relay->_pingArrows.emplace_back(arrow);
-        }
-    }
-}
-
 // An animation that only takes the named triggers.
 Engine::Animator* AddTriggers(Engine::GameObject& object, std::initializer_list<const char*> triggers) {
     auto controller = std::make_shared<Engine::AnimatorController>();
@@ -710,6 +693,8 @@ Engine::GameObject& BuildTauntsManager(unsigned sceneId) {
     object.SetActive(false);
     object.AddComponent<Engine::NetworkIdentity>()->SetSceneId(sceneId);
     auto* relay = object.AddComponent<TauntsManager>();
+    // It says quotes on the server of a team match only; elsewhere it switches itself off.
+    object.AddComponent<AutomaticMessagesController>();
     TauntsManager::Instance(relay);
     IChatRelay::Install(relay);
     IBotTauntService::Install(relay);
@@ -757,7 +742,7 @@ Engine::GameObject& BuildMatchHud(std::string_view text) {
     BuildCounters(*GroupOr(fades, Section(data, "Counters"), root), Section(data, "Counters"));
     BuildFeed(*GroupOr(fades, Section(data, "Feed"), root), data);
     BuildLobby(root, data);
-    BuildChat(root);
+    Chat::BuildChat(root);
     BuildDuelLobby(root, data);
     BuildDuelScreen(root, data);
     BuildDeathCamera(root, data, BuildTeamPanels(root, data));

@@ -56,6 +56,7 @@
 #include "match/hud/controls/ControlsHud.h"
 #include "match/hud/controls/ControlsNotices.h"
 #include "match/hud/overlays/AirdropBars.h"
+#include "match/hud/overlays/ChatControls.h"
 #include "match/hud/overlays/OverlaysHud.h"
 #include "match/presentation/announcer/Announcer.h"
 #include "match/presentation/audio/FootSteps.h"
@@ -344,7 +345,8 @@ void BuildClientParts(const LevelConfigurator* level) {
     });
     BuildPlayerCircles();
     Gameplay::View::CommentatorSystem::BuildAnnouncer();
-    Hud::BuildOverlaysHud(&controls);
+    // The chat stick and the ping button's pointer relays feed the match HUD's quick chat.
+    Hud::LinkChatControls(Hud::BuildOverlaysHud(&controls));
     // What the controls refuse is told on the HUD's info panel.
     Hud::ControlsNotices::SetErrorHandler([](const std::string& text) { InfoPanel::ShowError(text); });
     // Their sounds ("CardReady", the first card's arrival) are match sounds.

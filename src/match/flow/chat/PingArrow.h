@@ -11,10 +11,14 @@ class Transform;
 namespace VT {
 
 // A world marker of one player colour: shown at a ground point or following an avatar's model for
-// ShowTime seconds; off for good once the match is finished.
+// ShowTime seconds, with a sound; team matches only; off for good once the match is finished.
 class PingArrow : public Engine::MonoBehaviour {
 public:
+    static constexpr const char* ShowSound = "event:/PLAYER/hud/interface_ping_arrow";
+
     float ShowTime = 5.0F;
+    // The height the marker stands at.
+    float _yPos = 0.0F;
 
     void Show(const Engine::Vector3& position);
     void Show(Engine::Transform& target);
@@ -28,6 +32,7 @@ protected:
 
 private:
     bool Finished() const;
+    void Begin();
 
     float _left = 0.0F;
     Engine::Vector3 _point;

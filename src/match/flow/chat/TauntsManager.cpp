@@ -3,11 +3,15 @@
 #include "core/util/KLogger.h"
 #include "data/records/BotRecords.h"
 #include "data/records/ViewRecords.h"
+#include "engine/core/Transform.h"
+#include "match/flow/MessagesController.h"
 #include "match/flow/chat/ChatPanel.h"
 #include "match/flow/chat/PingArrow.h"
+#include "match/flow/chat/PingArrowIndicator.h"
 #include "match/flow/chat/PlayerBaloonsController.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
+#include "match/session/PlayerParts.h"
 #include "match/session/Team.h"
 #include "match/session/damage/DamageAgent.h"
 
@@ -78,7 +82,18 @@ std::string TauntsManager::GetColor(std::uint32_t playerId) const {
     return my && Gameplay::Model::DamageAgent::IsFriendly(my->AsNetId(), playerId) ? _allyColor : _enemyColor;
 }
 
+void TauntsManager::ToggleMute() {
+    if (MessagesController* feed = _messageController.Get()) {
+        feed->Muted = !feed->Muted;
+    }
+}
+
 void TauntsManager::CallSendTextMessage(DataContainers::QuoteId quote, std::uint32_t avatarNetId, bool automatic) {
+    if (!isServer()) {
+        KLogger::LogError("[TauntsManager] a quote to all clients asked where no match server runs");
+        return;
+    }
+    OnChatMessageServer.Invoke(static_cast<std::uint32_t>(quote), avatarNetId);
     SendRpc(&TauntsManager::RpcSendTextMessage, static_cast<std::uint32_t>(quote), avatarNetId, automatic);
 }
 
@@ -91,14 +106,21 @@ std::optional<std::string> TauntsManager::QuoteAnimation(DataContainers::QuoteId
 }
 
 void TauntsManager::RelayText(std::uint32_t quoteId, std::uint32_t playerId) {
+    OnChatMessageServer.Invoke(quoteId, playerId);
     SendRpc(&TauntsManager::RpcSendTextMessage, quoteId, playerId, false);
 }
 
 void TauntsManager::RelayPing(std::uint32_t playerId, const Engine::Vector3& position) {
+    OnPingMessageServer.Invoke(position, playerId);
     SendRpc(&TauntsManager::RpcShowPingArrow, playerId, position);
 }
 
 void TauntsManager::RelayPingPerPlayer(std::uint32_t playerId, std::uint32_t targetPlayerId) {
+    if (const Player* target = Player::GetPlayerByNetID(targetPlayerId)) {
+        const Engine::Transform& model =
+            target->PlayerModelMover ? target->PlayerModelMover->transform() : target->transform();
+        OnPingMessageServer.Invoke(model.position(), playerId);
+    }
     SendRpc(&TauntsManager::RpcShowPingArrowPerPlayer, playerId, targetPlayerId);
 }
 
@@ -121,30 +143,51 @@ void TauntsManager::RpcSendTextMessage(std::uint32_t quoteId, std::uint32_t play
     }
 }
 
-PingArrow* TauntsManager::ArrowOf(std::uint32_t senderId) const {
+std::optional<std::int32_t> TauntsManager::TeamColorOf(std::uint32_t senderId) const {
     const Player* sender = Player::GetPlayerByNetID(senderId);
-    if (_pingArrows.empty() || !SameTeam(sender, Player::My())) {
+    if (!SameTeam(sender, Player::My())) {
+        return std::nullopt;
+    }
+    return sender->ColorIndex.Get();
+}
+
+template <class Marker>
+Marker* TauntsManager::ByColor(const std::vector<Engine::Ref<Marker>>& markers, std::int32_t color) {
+    if (markers.empty()) {
         return nullptr;
     }
     // A colour index past the markers takes the last one.
-    const auto index = static_cast<std::size_t>(
-        std::clamp<std::int32_t>(sender->ColorIndex.Get(), 0, static_cast<std::int32_t>(_pingArrows.size()) - 1));
-    return _pingArrows[index].Get();
+    const auto last = static_cast<std::int32_t>(markers.size()) - 1;
+    return markers[static_cast<std::size_t>(std::clamp<std::int32_t>(color, 0, last))].Get();
 }
 
 void TauntsManager::RpcShowPingArrow(std::uint32_t playerId, Engine::Vector3 position) {
-    if (PingArrow* arrow = ArrowOf(playerId)) {
+    const std::optional<std::int32_t> color = TeamColorOf(playerId);
+    if (!color) {
+        return;
+    }
+    if (PingArrow* arrow = ByColor(_pingArrows, *color)) {
         arrow->Show(position);
+    }
+    if (PingArrowIndicator* indicator = ByColor(_pingArrowsIndicators, *color)) {
+        indicator->Show(position);
     }
 }
 
 void TauntsManager::RpcShowPingArrowPerPlayer(std::uint32_t playerId, std::uint32_t targetPlayerId) {
-    const Player* target = Player::GetPlayerByNetID(targetPlayerId);
-    if (!target) {
+    Player* target = Player::GetPlayerByNetID(targetPlayerId);
+    const std::optional<std::int32_t> color = TeamColorOf(playerId);
+    if (!target || !color) {
         return;
     }
-    if (PingArrow* arrow = ArrowOf(playerId)) {
-        arrow->Show(target->transform());
+    // The avatar's model, which moves smoothly on a client.
+    Engine::Transform& followed =
+        target->PlayerModelMover ? target->PlayerModelMover->transform() : target->transform();
+    if (PingArrow* arrow = ByColor(_pingArrows, *color)) {
+        arrow->Show(followed);
+    }
+    if (PingArrowIndicator* indicator = ByColor(_pingArrowsIndicators, *color)) {
+        indicator->Show(followed);
     }
 }
 

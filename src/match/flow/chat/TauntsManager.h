@@ -18,7 +18,9 @@ class Transform;
 
 namespace VT {
 
+class MessagesController;
 class PingArrow;
+class PingArrowIndicator;
 
 // The match's relay of quick chat and map pings, a scene object the server owns. On a client it sends the
 // local player's quotes and pings through the local avatar's Commander; on the server it calls every client
@@ -28,13 +30,21 @@ class TauntsManager : public Engine::NetworkBehaviour, public IChatRelay, public
     VT_NETWORK_CLASS(TauntsManager);
 
 public:
+    // The match's event feed, muted and unmuted from here.
+    Engine::Ref<MessagesController> _messageController;
     // One world marker per player colour index, in colour-index order.
     std::vector<Engine::Ref<PingArrow>> _pingArrows;
+    // The screen-edge indicators, in the same order.
+    std::vector<Engine::Ref<PingArrowIndicator>> _pingArrowsIndicators;
     std::string _selfColor = "#4cff4c";
     std::string _allyColor = "#4cb4ff";
     std::string _enemyColor = "#ff4c4c";
     // Every quote that reaches this client and passes the team filter, with its sender's avatar id.
     Engine::Event<void(std::uint32_t quoteId, std::uint32_t playerId)> OnChatMessage;
+    // Server: every quote it relays (a player's, a bot's or an automatic one) and every ping, with the
+    // sender's avatar id; a ping on an avatar gives the avatar's model position.
+    Engine::Event<void(std::uint32_t quoteId, std::uint32_t playerId)> OnChatMessageServer;
+    Engine::Event<void(Engine::Vector3 point, std::uint32_t playerId)> OnPingMessageServer;
 
     static TauntsManager* Instance() { return _instance->Get(); }
     // Set by the scene when it builds the relay, before any avatar.
@@ -47,6 +57,7 @@ public:
     void ShowPingArrow(std::uint32_t targetPlayerId);
     void ShowPingArrow(const Engine::Vector3& position);
     std::string GetColor(std::uint32_t playerId) const;
+    void ToggleMute();
 
     // Server.
     void CallSendTextMessage(DataContainers::QuoteId quote, std::uint32_t avatarNetId, bool automatic) override;
@@ -61,7 +72,9 @@ public:
     void RpcShowPingArrowPerPlayer(std::uint32_t playerId, std::uint32_t targetPlayerId);
 
 private:
-    PingArrow* ArrowOf(std::uint32_t senderId) const;
+    // The colour index of a sender on the local avatar's team; none for anyone else.
+    std::optional<std::int32_t> TeamColorOf(std::uint32_t senderId) const;
+    template <class Marker> static Marker* ByColor(const std::vector<Engine::Ref<Marker>>& markers, std::int32_t color);
 
     static Engine::PerWorld<Engine::Ref<TauntsManager>> _instance;
 };

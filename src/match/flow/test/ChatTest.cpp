@@ -10,13 +10,18 @@
 #include "match/arena/Commander.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/flow/InfoPanel.h"
+#include "match/flow/MessagesController.h"
+#include "match/flow/chat/AutomaticMessagesController.h"
 #include "match/flow/chat/ChatPanel.h"
 #include "match/flow/chat/PingArrow.h"
 #include "match/flow/chat/PingArrowButton.h"
 #include "match/flow/chat/PlayerBaloonsController.h"
 #include "match/flow/chat/TauntsManager.h"
+#include "match/session/AvatarsController.h"
 #include "match/session/Player.h"
+#include "match/session/SessionServices.h"
 #include "match/session/Team.h"
+#include "match/session/damage/DamageAgent.h"
 
 #include <gtest/gtest.h>
 
@@ -233,6 +238,97 @@ TEST_F(ChatTest, ATeamMatchRelaysQuotesAndPingsThroughTheAvatarsAfterTheServersC
     CommanderOf(*first).CallCmdSyncHeatkPackState(a);
     Step(3);
     EXPECT_EQ(DroppedOnServer(a), 4);
+}
+
+TEST_F(ChatTest, TheTeamServerSaysAutomaticQuotesAndTheCheatsActOnlyWhereTheServerAllowsThem) {
+    Play();
+    ASSERT_FALSE(HasFailure());
+    const auto automatic = [](ScenePeer& peer) {
+        return peer.World->Run([] {
+            auto* controller = Engine::Object::FindObjectOfType<AutomaticMessagesController>(true);
+            return controller && controller->Watching();
+        });
+    };
+    EXPECT_TRUE(automatic(*server));
+    for (ScenePeer* client : {first, second}) {
+        client->World->Run([] {
+            EXPECT_EQ(PlayerBaloonsController::Instance()->Count(), AvatarsController::Instance()->AvatarsIds.Count())
+                << "a balloon per avatar of the list";
+            TauntsManager* relay = TauntsManager::Instance();
+            ASSERT_NE(relay->_messageController.Get(), nullptr);
+            relay->ToggleMute();
+            EXPECT_TRUE(relay->_messageController->Muted) << "the relay mutes the event feed";
+            relay->ToggleMute();
+        });
+    }
+    EXPECT_FALSE(automatic(*first)) << "a client says nothing of its own";
+    const bool mates = server->World->Run([&] { return Team::Same(a, b); });
+
+    // An automatic quote reaches the clients like a player's, a second after it was offered; a balloon that
+    // shows already keeps its quote.
+    std::vector<std::string> serverHeard;
+    server->World->Run([&] {
+        TauntsManager::Instance()->OnChatMessageServer.Subscribe(
+            [&serverHeard](std::uint32_t quote, std::uint32_t who) { serverHeard.push_back(Q(quote, who)); });
+        TauntsManager::Instance()->OnPingMessageServer.Subscribe([&serverHeard](Engine::Vector3, std::uint32_t who) {
+            serverHeard.push_back("ping@" + std::to_string(who));
+        });
+    });
+    first->World->Run([] { ChatPanel::Instance()->ShowQuote(Hello); });
+    Step(3);
+    Clear();
+    server->World->Run([&] {
+        auto* controller = Engine::Object::FindObjectOfType<AutomaticMessagesController>();
+        controller->ToBuffer(a, DataContainers::QuoteId::NeedHealing);
+    });
+    Step(7);
+    EXPECT_TRUE(From(first, a).empty()) << "within the second";
+    Step(6);
+    constexpr std::uint32_t NeedHealing = 6; // a message
+    EXPECT_EQ(From(first, a), (std::vector<std::string>{Q(NeedHealing, a)}));
+    EXPECT_EQ(From(second, a).size(), mates ? 1U : 0U) << "an enemy's message is dropped";
+    CommanderOf(*first).CallCmdShowPingArrowPerPlayer(a, b);
+    Step(3);
+    EXPECT_EQ(serverHeard, (std::vector<std::string>{Q(Hello, a), Q(NeedHealing, a), "ping@" + std::to_string(a)}))
+        << "the server's own events of what it relays";
+    first->World->Run([&] {
+        EXPECT_EQ(PlayerBaloonsController::Instance()->Showing(a), DataContainers::QuoteId::Hello)
+            << "an automatic quote never replaces a showing balloon";
+    });
+
+    // The cheats of a remote client: dropped while the server allows no developer commands.
+    const auto health = [&](std::uint32_t avatar) {
+        return server->World->Run([avatar] {
+            const auto* agent = Gameplay::Model::DamageAgent::Find(avatar);
+            return std::pair<int, bool>{agent->RemainHealth.Get(), agent->IsGodlike.Get()};
+        });
+    };
+    const auto full = health(a);
+    CommanderOf(*first).SuicideOnClient();
+    CommanderOf(*first).CallCmdSetIsGodlike(true);
+    Step(5);
+    EXPECT_EQ(health(a), full) << "developer commands are off by default";
+    server->World->Run([] { MatchServices::Current().AllowDeveloperCommands = true; });
+    const auto other = health(b);
+    CommanderOf(*first).CallCmdAttackOther(b, -500);
+    Step(5);
+    EXPECT_EQ(health(b), other) << "negative damage is refused";
+    CommanderOf(*first).CallCmdSetIsGodlike(true);
+    Step(5);
+    EXPECT_TRUE(health(a).second);
+    CommanderOf(*first).CallCmdSetIsGodlike(false);
+    CommanderOf(*first).SuicideOnClient();
+    Step(5);
+    EXPECT_LT(health(a).first, full.first) << "the own avatar takes the zone attack";
+    Step(5);
+    second->World->Run([&] {
+        const Player* avatar = Player::GetPlayerByNetID(a);
+        auto* balloons = PlayerBaloonsController::Instance();
+        if (!avatar || !avatar->IsAlive()) {
+            EXPECT_EQ(balloons->BaloonOf(a), nullptr) << "a death ends the balloon";
+        }
+        EXPECT_NE(balloons->BaloonOf(b), nullptr);
+    });
 }
 
 } // namespace

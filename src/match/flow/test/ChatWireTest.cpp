@@ -57,7 +57,10 @@ TEST(ChatWireTest, EveryOperationReadsExactlyItsArgumentsInTheProtocolsOrder) {
         {commander, "Commander", "CmdSendText", true, {5, 241, 60}},
         {commander, "Commander", "CmdShowPingArrow", true, Join({241, 60}, Floats(1.0F, 0.15F, -2.0F))},
         {commander, "Commander", "CmdShowPingArrowPerPlayer", true, {241, 60, 7}},
+        {commander, "Commander", "CmdUpdateLavaState", true, {241, 60}},
         {commander, "Commander", "CmdSyncHeatkPackState", true, {241, 60}},
+        {commander, "Commander", "CmdAttackOther", true, {7, 241, 60}},
+        {commander, "Commander", "CmdSetIsGodlike", true, {1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Class) + "." + c.Method);

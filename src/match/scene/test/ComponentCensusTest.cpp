@@ -191,8 +191,6 @@ const std::map<std::string, std::string>& NotInTheCensus() {
         {"NeedleProjectileModel", SpellPart},
         {"NeedlesAbility", SpellPart},
         {"OnAstralEndPropsPusher", NotYet},
-        {"OnDragEvent",
-         "the pointer relay of the ping button and the developer layout editor, which use their own handlers yet"},
         {"OnTriggerEnterEvent", SpellPart},
         {"OverpowerAbilityView", SpellPart},
         {"PickableObjective", Arena},

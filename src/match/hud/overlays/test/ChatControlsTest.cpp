@@ -1,0 +1,149 @@
+// The quick chat's touch inputs in a team match: a dedicated server and a client with bots, each in its own
+// world on the manual clock, over the loopback. The chat stick's drag opens the client's wheel and its release
+// sends the quote under the stick; the ping button's pointer relays ping on release.
+#include "match/hud/overlays/ChatControls.h"
+
+#include "testing/match/scene/SceneMatch.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "match/flow/chat/ChatPanel.h"
+#include "match/flow/chat/ChatWheelController.h"
+#include "match/flow/chat/PingArrow.h"
+#include "match/flow/chat/PingArrowButton.h"
+#include "match/flow/chat/PingArrowIndicator.h"
+#include "match/flow/chat/TauntsManager.h"
+#include "match/hud/overlays/DragJoysticks.h"
+#include "match/hud/overlays/OverlaysHud.h"
+#include "match/hud/overlays/SmallWidgets.h"
+#include "match/session/Player.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace VT::Hud {
+namespace {
+
+struct ChatControlsMatch : ::testing::Test, SceneMatchTest::SceneMatch {
+    SceneMatchTest::ScenePeer* server = nullptr;
+    SceneMatchTest::ScenePeer* client = nullptr;
+
+    void Play() {
+        server = &Server({"local", "-g", "TEAM", "-m", "hex_castle_3x3_ready", "-p", "9650"});
+        client = &Client("u1", 9650);
+        ASSERT_TRUE(server->Started && client->Started);
+        ASSERT_TRUE(StepUntil([&] { return client->World->Run([] { return Player::My() != nullptr; }); }, 1200));
+        ASSERT_TRUE(StartWithBots(*server, 5));
+        Step(20);
+    }
+};
+
+TEST_F(ChatControlsMatch, TheChatStickOpensTheWheelAndItsReleaseSendsTheQuoteUnderTheStick) {
+    Play();
+    ASSERT_FALSE(HasFailure());
+    std::vector<std::string> heard;
+    const std::uint32_t me = client->World->Run([&] {
+        TauntsManager::Instance()->OnChatMessage.Subscribe([&heard](std::uint32_t quote, std::uint32_t sender) {
+            heard.push_back(std::to_string(quote) + "@" + std::to_string(sender));
+        });
+        return Player::My()->AsNetId();
+    });
+    client->World->Run([] {
+        Engine::GameObject* overlays = Engine::GameObject::Find(OverlaysCanvasName);
+        Joystick* stick = overlays->transform().Find(ChatStickName)->gameObject().GetComponent<Joystick>();
+        ASSERT_NE(stick, nullptr);
+        ChatPanel* panel = ChatPanel::Instance();
+        stick->BeginDrag.Invoke();
+        EXPECT_TRUE(panel->Active()) << "the wheel opens with the drag";
+        // Straight up: the top slot, the mode's first default.
+        stick->OnPositionChange.Invoke({0.5F, 0.9F});
+        const auto& wheel = *panel->_chatWheelController;
+        EXPECT_EQ(wheel.SelectedChatQuote(), 0);
+        EXPECT_TRUE(wheel._chatQuotes[0]->QuoteProperties().has_value()) << "the mode's defaults";
+        EXPECT_TRUE(wheel.SelectedQuoteProperties().has_value());
+        stick->EndDrag.Invoke();
+        EXPECT_FALSE(panel->Active());
+        EXPECT_EQ(panel->AntiSpamTries(), 1);
+    });
+    Step(5);
+    EXPECT_EQ(heard, (std::vector<std::string>{"0@" + std::to_string(me)})) << "Hello, through the server";
+
+    // The ping button's relay: a tap opens the tap layer, whose release pings and closes it.
+    client->World->Run([] {
+        PingArrowButton* button = PingArrowButton::Instance();
+        ASSERT_TRUE(button->Switched()) << "a team match";
+        auto* relay = button->gameObject().GetComponent<OnDragEvent>();
+        ASSERT_NE(relay, nullptr);
+        Engine::PointerEventData tap;
+        relay->OnPointerDown(tap);
+        relay->OnPointerUp(tap);
+        EXPECT_TRUE(button->InputFieldOpen());
+        relay->OnPointerDown(tap);
+        relay->OnPointerUp(tap);
+        EXPECT_FALSE(button->InputFieldOpen()) << "a second tap closes the layer";
+        EXPECT_TRUE(button->Ready()) << "without a ping";
+    });
+}
+
+TEST_F(ChatControlsMatch, APingLandsOnAnAvatarBesideTheGroundPointOrAUnitAheadAndShowsItsColoursMarkers) {
+    Play();
+    ASSERT_FALSE(HasFailure());
+    client->World->Run([] {
+        // An avatar with no other within four units, so each point can be next to it alone.
+        const Player* alone = nullptr;
+        const auto players = Engine::Object::FindObjectsOfType<Player>();
+        for (const Player* candidate : players) {
+            bool apart = candidate->IsAlive();
+            for (const Player* other : players) {
+                const Engine::Vector3 d = other->transform().position() - candidate->transform().position();
+                apart = apart && (other == candidate || d.x * d.x + d.z * d.z > 16.0F);
+            }
+            if (apart) {
+                alone = candidate;
+                break;
+            }
+        }
+        ASSERT_NE(alone, nullptr);
+        const Engine::Vector3 at = alone->transform().position();
+        struct Case {
+            Engine::Vector3 Offset;
+            bool OnAvatar;
+        };
+        for (const Case& c : std::vector<Case>{{{0.8F, 0, 0}, true},
+                                               {{0, 0, 1.8F}, true},
+                                               {{0, 0, -1.8F}, false},
+                                               {{1.2F, 0, 0}, false},
+                                               {{0.6F, 5, 0.6F}, true}}) {
+            EXPECT_EQ(PingArrowButton::TargetNear(at + c.Offset), c.OnAvatar ? alone->AsNetId() : 0U)
+                << c.Offset.x << "," << c.Offset.y << "," << c.Offset.z
+                << " (a point 1.8 in front is 0.8 from the avatar moved a unit forward)";
+        }
+        EXPECT_TRUE(PingArrowButton::Instance()->PingAt(at + Engine::Vector3{0, 0, -1.8F}));
+    });
+    Step(5);
+    client->World->Run([] {
+        const std::size_t color = std::min<std::size_t>(static_cast<std::size_t>(Player::My()->ColorIndex.Get()), 5);
+        const TauntsManager* relay = TauntsManager::Instance();
+        EXPECT_TRUE(relay->_pingArrows[color]->Showing());
+        EXPECT_FALSE(relay->_pingArrows[color]->Following()) << "a ground ping";
+        EXPECT_TRUE(relay->_pingArrowsIndicators[color]->Showing()) << "the edge indicator of the same colour";
+        EXPECT_FALSE(PingArrowButton::Instance()->Ready());
+    });
+    // Both markers go about 5 s after the ping; the cooldown's fill is half-way at 2.5 s.
+    Step(20);
+    client->World->Run([] { EXPECT_NEAR(PingArrowButton::Instance()->Fill(), 0.5F, 0.05F); });
+    Step(30);
+    client->World->Run([] {
+        const std::size_t color = std::min<std::size_t>(static_cast<std::size_t>(Player::My()->ColorIndex.Get()), 5);
+        EXPECT_FALSE(TauntsManager::Instance()->_pingArrows[color]->Showing());
+        EXPECT_FALSE(TauntsManager::Instance()->_pingArrowsIndicators[color]->Showing());
+        EXPECT_TRUE(PingArrowButton::Instance()->Ready());
+    });
+}
+
+} // namespace
+} // namespace VT::Hud
