@@ -351,6 +351,7 @@ void AbilityJoystick::StopAim() {
     group->ActiveJoystick(nullptr);
     if (!Block()) {
         _used = true;
+        _castAbilityId = Ability ? Ability->netId() : 0U;
         if (group->TryCast(JoystickIndex)) {
             if (Hand* hand = HandOf(VT::Player::My()); hand && Ability) {
                 hand->AimAbility(Ability->DataId.Get(), false);
@@ -445,7 +446,7 @@ void AbilityJoystick::OnAttack(int index) {
 
 // A cast of this slot that was refused leaves its card usable: no new card comes to rebind it.
 void AbilityJoystick::OnCastRefused() {
-    if (_used && Ability && PreviousAbility == Ability->netId()) {
+    if (_used && Ability && _castAbilityId == Ability->netId()) {
         _used = false;
     }
 }

@@ -126,6 +126,8 @@ private:
     bool _dragEnabled = true;
     bool _fingerOnCancel = false;
     std::uint32_t _abilityId = 0;
+    // The spell this joystick last asked to cast, for a refusal to give back.
+    std::uint32_t _castAbilityId = 0;
     bool _channeling = false;
     bool _subscribed = false;
 };

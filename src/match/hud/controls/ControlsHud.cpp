@@ -9,6 +9,7 @@
 #include "match/hud/controls/AbilityButton.h"
 #include "match/hud/controls/ComingAbilityMover.h"
 #include "match/hud/controls/AbilityJoystick.h"
+#include "match/hud/controls/AbilityJoystickExtra.h"
 #include "match/hud/controls/Announcer.h"
 #include "match/hud/controls/CastBar.h"
 #include "match/hud/controls/CastCancelButton.h"
@@ -36,6 +37,8 @@ const Engine::Vector2 FirstCardAt{380, -380};
 constexpr float CardSpacing = 220;
 // Where the next card waits, left of the hand, before it flies into a freed slot.
 const Engine::Vector2 NextCardAt{FirstCardAt.x - CardSpacing, FirstCardAt.y};
+// The crystals' super ability, above the hand's middle card and left of the melee button.
+const Engine::Vector2 ExtraCardAt{FirstCardAt.x + CardSpacing, FirstCardAt.y + CardSpacing};
 constexpr float NextCardSize = 120;
 constexpr float CostBadgeSize = 60;
 
@@ -103,24 +106,34 @@ Engine::GameObject& BuildControlsHud() {
     nextCardRect.setAnchoredPosition(NextCardAt);
     nextCardRect.setSizeDelta({NextCardSize, NextCardSize});
 
-    for (int i = 0; i < HandJoysticks; ++i) {
-        Engine::GameObject& object = Panel(AbilityJoystickName + std::to_string(i), cards.transform(),
-                                           FirstCardAt + Engine::Vector2{CardSpacing * static_cast<float>(i), 0},
-                                           {CardStickSize, CardStickSize});
+    auto addJoystick = [&](const std::string& name, Engine::Vector2 at, bool extra) {
+        Engine::GameObject& object = Panel(name, cards.transform(), at, {CardStickSize, CardStickSize});
         auto* surface = object.AddComponent<JoystickModel>();
         surface->_horizontalAxisName = "AttackHorizontal";
         surface->_verticalAxisName = "AttackVertical";
         surface->_showAlways = false;
         auto* button = object.AddComponent<AbilityButton>();
         button->_groupView = view;
-        button->_comingAbilityMover = &AddCardPicture(object, nextCard.transform());
-        auto* joystick = object.AddComponent<AbilityJoystick>();
+        AbilityJoystick* joystick = nullptr;
+        if (extra) {
+            // The offered spell takes its slot at once and does not queue behind the hand's reloads.
+            button->DisableActivateDelay = true;
+            joystick = object.AddComponent<AbilityJoystickExtra>();
+        } else {
+            button->_comingAbilityMover = &AddCardPicture(object, nextCard.transform());
+            joystick = object.AddComponent<AbilityJoystick>();
+        }
         joystick->_joystick = surface;
         joystick->_abilityButton = button;
         joystick->_joystickGroup = group;
         joystick->_joystickErrors = errors;
         group->AbilityJoysticks.emplace_back(joystick);
+    };
+    for (int i = 0; i < HandJoysticks; ++i) {
+        addJoystick(AbilityJoystickName + std::to_string(i),
+                    FirstCardAt + Engine::Vector2{CardSpacing * static_cast<float>(i), 0}, false);
     }
+    addJoystick(ExtraAbilityJoystickName, ExtraCardAt, true);
 
     Engine::GameObject& melee = Panel(MeleeButtonName, root.transform(), MeleeButtonAt, MeleeButtonSize);
     melee.AddComponent<MeleeButton>()->_joystickGroup = group;

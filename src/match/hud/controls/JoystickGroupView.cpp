@@ -1,9 +1,13 @@
 #include "match/hud/controls/JoystickGroupView.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
+#include "match/arena/objectives/ObjectiveCrystals.h"
+#include "match/hud/controls/AbilityButton.h"
+#include "match/hud/controls/AbilityJoystick.h"
 #include "match/hud/controls/ControlsNotices.h"
 #include "match/hud/controls/JoystickGroup.h"
 #include "match/session/GameSession.h"
@@ -40,6 +44,46 @@ void JoystickGroupView::OnDestroy() {
     if (JoystickGroup* group = _joystickGroup.Get()) {
         group->OnSpellInterrupted.Unsubscribe({this, &JoystickGroupView::OnChannelingSpellInterrupted});
     }
+    UnsubscribePlayer();
+}
+
+void JoystickGroupView::UnsubscribePlayer() {
+    if (VT::Player* player = _player.Get()) {
+        if (auto* crystals = player->GetComponent<ObjectiveCrystals>()) {
+            crystals->OnExtraAbilityShow.Unsubscribe({this, &JoystickGroupView::OnGotExtraAbility});
+        }
+    }
+    _player = nullptr;
+}
+
+void JoystickGroupView::OnGotExtraAbility(float time) {
+    if (_extraCountdown.IsRunning()) {
+        StopCoroutine(_extraCountdown);
+    }
+    ControlsNotices::PlaySound("interface_button_app");
+    const JoystickGroup* group = _joystickGroup.Get();
+    if (AbilityJoystick* extra = group ? group->ExtraAbilityJoystick() : nullptr) {
+        extra->transform().setLocalScale(Engine::Vector3::one);
+    }
+    _extraCountdown = StartCoroutine(ExtraCountdown(time));
+}
+
+Engine::Task<> JoystickGroupView::ExtraCountdown(float time) {
+    bool warned = false;
+    float t = time;
+    while (t >= 0) {
+        const JoystickGroup* group = _joystickGroup.Get();
+        AbilityJoystick* extra = group ? group->ExtraAbilityJoystick() : nullptr;
+        if (extra && extra->Button()) {
+            extra->Button()->SetFillAmount(t / ExtraFillPeriod);
+        }
+        co_await Engine::NextFrame();
+        t -= Engine::Time::deltaTime();
+        if (!warned && t <= ExtraEndingWarning && extra && extra->gameObject().activeSelf()) {
+            warned = true;
+            ControlsNotices::PlaySound("interface_button_disapp");
+        }
+    }
 }
 
 void JoystickGroupView::OnChannelingSpellInterrupted() {
@@ -59,6 +103,10 @@ bool JoystickGroupView::Touchable() const {
 Engine::Task<> JoystickGroupView::WaitForPlayer() {
     while (!VT::Player::My()) {
         co_await Engine::NextFrame();
+    }
+    _player = VT::Player::My();
+    if (auto* crystals = _player->GetComponent<ObjectiveCrystals>()) {
+        crystals->OnExtraAbilityShow.Subscribe({this, &JoystickGroupView::OnGotExtraAbility});
     }
     while (!GameSession::Instance() || GameSession::Instance()->State.Get() == GameSessionState::Created) {
         co_await Engine::NextFrame();

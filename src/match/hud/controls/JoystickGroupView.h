@@ -9,6 +9,10 @@
 
 #include <string>
 
+namespace VT {
+class Player;
+}
+
 namespace Engine {
 class CanvasGroup;
 }
@@ -34,6 +38,11 @@ public:
     int CountdownSeconds() const;
     bool Touchable() const;
 
+    // The crystals offered the extra ability for that long: its slot's fill runs down over a fixed 30 s.
+    void OnGotExtraAbility(float time);
+    static constexpr float ExtraFillPeriod = 30.0F;
+    static constexpr float ExtraEndingWarning = 2.0F;
+
 protected:
     void Start() override;
     void Update() override;
@@ -43,8 +52,12 @@ private:
     Engine::Task<> WaitForPlayer();
     void OnChannelingSpellInterrupted();
     void SetTouchable(bool value);
+    Engine::Task<> ExtraCountdown(float time);
+    void UnsubscribePlayer();
 
     Engine::Ref<JoystickGroup> _joystickGroup;
+    Engine::Ref<VT::Player> _player;
+    Engine::TaskHandle _extraCountdown;
     float _cooldownTimer = 0;
     bool _touchableWhileAlive = false;
 };

@@ -13,11 +13,13 @@
 #include "engine/ui/PointerDriver.h"
 #include "match/arena/ManaBehaviour.h"
 #include "match/arena/ManasphereModel.h"
+#include "match/arena/objectives/ObjectiveCrystals.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/combat/hand/MeleeBehaviourModel.h"
 #include "match/hud/controls/AbilityButton.h"
 #include "match/hud/controls/AbilityJoystick.h"
+#include "match/hud/controls/AbilityJoystickExtra.h"
 #include "match/hud/controls/Announcer.h"
 #include "match/hud/controls/ArrowControllerBase.h"
 #include "match/hud/controls/CastCancelButton.h"
@@ -457,6 +459,62 @@ TEST_F(ControlsMatchTest, ACastTheServerRefusesLeavesTheCardUsable) {
     FillMana();
     finger->Tap(CardPoint(0));
     EXPECT_TRUE(StepUntil([&] { return ServerHand()[0] != before[0]; }, 200));
+}
+
+TEST_F(ControlsMatchTest, TheCrystalsSuperAbilityShowsInTheExtraSlotCastsAsTheSuperAbilityAndHidesWhenTheOfferEnds) {
+    const auto extraShown = [&] {
+        return client->World->Run([] {
+            const AbilityJoystick* extra = JoystickGroup::Instance()->ExtraAbilityJoystick();
+            return extra && extra->gameObject().activeSelf();
+        });
+    };
+    ASSERT_TRUE(client->World->Run([] {
+        return dynamic_cast<AbilityJoystickExtra*>(JoystickGroup::Instance()->ExtraAbilityJoystick()) != nullptr;
+    }));
+    EXPECT_FALSE(extraShown());
+    const std::vector<std::uint32_t> hand = ServerHand();
+    const std::uint32_t offered = server->World->Run([] {
+        auto* crystals = AvatarOf("u1")->GetComponent<ObjectiveCrystals>();
+        crystals->OnActivateAbility("200046");
+        return crystals->CurrentAbility() ? crystals->CurrentAbility()->netId() : 0U;
+    });
+    ASSERT_NE(offered, 0U);
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return client->World->Run([&] {
+                const AbilityJoystick* extra = JoystickGroup::Instance()->ExtraAbilityJoystick();
+                return extra->gameObject().activeSelf() && extra->Ability && extra->Ability->netId() == offered &&
+                       !extra->Button()->IsMoving && !extra->Used();
+            });
+        },
+        100));
+    // The offer's 30 s run down on the slot's fill, against a fixed 30 s.
+    Step(20);
+    client->World->Run([] {
+        const float fill = JoystickGroup::Instance()->ExtraAbilityJoystick()->Button()->Fill();
+        EXPECT_LT(fill, 1.0F);
+        EXPECT_GT(fill, 0.9F);
+    });
+    FillMana();
+    finger->Tap(PointOf(ExtraAbilityJoystickName));
+    ASSERT_TRUE(StepUntil([&] { return !castTargets.empty(); }, 200));
+    // The hand is untouched: the spell came from the offer, which the cast ends.
+    EXPECT_EQ(ServerHand(), hand);
+    EXPECT_TRUE(StepUntil(
+        [&] { return !server->World->Run([] { return AvatarOf("u1")->GetComponent<ObjectiveCrystals>()->Active(); }); },
+        200));
+    EXPECT_TRUE(StepUntil([&] { return !extraShown(); }, 100));
+    // A new offer shows the slot again, usable.
+    server->World->Run([] { AvatarOf("u1")->GetComponent<ObjectiveCrystals>()->OnActivateAbility("200048"); });
+    EXPECT_TRUE(StepUntil(
+        [&] {
+            return client->World->Run([] {
+                const AbilityJoystick* extra = JoystickGroup::Instance()->ExtraAbilityJoystick();
+                return extra->gameObject().activeSelf() && extra->Ability &&
+                       extra->Ability->DataId.Get() == "200048" && !extra->Used();
+            });
+        },
+        100));
 }
 
 TEST_F(ControlsMatchTest, TheMeleeMarkSearchPausesWhileTheLocalAvatarIsDead) {
