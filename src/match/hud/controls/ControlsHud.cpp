@@ -6,7 +6,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "match/hud/controls/AbilityButton.h"
+#include "match/hud/controls/AbilityHint.h"
 #include "match/hud/controls/ComingAbilityMover.h"
 #include "match/hud/controls/AbilityJoystick.h"
 #include "match/hud/controls/AbilityJoystickExtra.h"
@@ -41,6 +43,9 @@ const Engine::Vector2 NextCardAt{FirstCardAt.x - CardSpacing, FirstCardAt.y};
 const Engine::Vector2 ExtraCardAt{FirstCardAt.x + CardSpacing, FirstCardAt.y + CardSpacing};
 constexpr float NextCardSize = 120;
 constexpr float CostBadgeSize = 60;
+// The long-press hint, above its card.
+const Engine::Vector2 HintAt{0, 260};
+const Engine::Vector2 HintSize{420, 200};
 
 Engine::GameObject& Panel(const std::string& name, Engine::Transform& parent, Engine::Vector2 at,
                           Engine::Vector2 size) {
@@ -70,6 +75,23 @@ ComingAbilityMover& AddCardPicture(Engine::GameObject& button, Engine::Transform
     mover->_from = &nextCard;
     mover->_to = &button.transform();
     return *mover;
+}
+
+// After the joystick: a press makes the joystick active before the hint asks whether it is.
+static void AddHint(Engine::GameObject& card, JoystickGroup& group) {
+    Engine::GameObject& panel = Engine::CreateUIObject("Hint", &card.transform());
+    auto& rect = static_cast<Engine::RectTransform&>(panel.transform());
+    rect.setAnchoredPosition(HintAt);
+    rect.setSizeDelta(HintSize);
+    auto* hint = card.AddComponent<AbilityHint>();
+    hint->_abilityHint = &panel;
+    hint->_joystickGroup = &group;
+    for (const char* name : {"Name", "Description"}) {
+        auto* text = Engine::CreateUIObject(name, &panel.transform()).AddComponent<Engine::Text>();
+        text->setRaycastTarget(false);
+        (std::string(name) == "Name" ? hint->_abilityHintName : hint->_abilityHintDescription) = text;
+    }
+    hint->ShowHint(false);
 }
 
 Engine::GameObject& BuildControlsHud() {
@@ -128,6 +150,7 @@ Engine::GameObject& BuildControlsHud() {
         joystick->_joystickGroup = group;
         joystick->_joystickErrors = errors;
         group->AbilityJoysticks.emplace_back(joystick);
+        AddHint(object, *group);
     };
     for (int i = 0; i < HandJoysticks; ++i) {
         addJoystick(AbilityJoystickName + std::to_string(i),

@@ -11,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/PointerDriver.h"
+#include "engine/ui/Text.h"
 #include "match/arena/ManaBehaviour.h"
 #include "match/arena/ManasphereModel.h"
 #include "match/arena/objectives/ObjectiveCrystals.h"
@@ -18,6 +19,7 @@
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/combat/hand/MeleeBehaviourModel.h"
 #include "match/hud/controls/AbilityButton.h"
+#include "match/hud/controls/AbilityHint.h"
 #include "match/hud/controls/AbilityJoystick.h"
 #include "match/hud/controls/AbilityJoystickExtra.h"
 #include "match/hud/controls/Announcer.h"
@@ -418,8 +420,15 @@ TEST_F(ControlsMatchTest, TheCastChecksRunInTheirOrderAndTellThePlayerWhy) {
     Step(5);
     client->World->Run([] { JoystickGroup::Instance()->CheckCanCast(Joystick(0)); });
     EXPECT_EQ(sounds, (std::vector<std::string>{"NoMana", "NoMana"}));
-    // The layout has no extra slot: asking for it reads nothing out of range.
-    EXPECT_EQ(client->World->Run([] { return JoystickGroup::Instance()->ExtraAbilityJoystick(); }), nullptr);
+    // A layout without the extra slot: asking for it reads nothing out of range.
+    client->World->Run([] {
+        JoystickGroup& group = *JoystickGroup::Instance();
+        const auto all = group.AbilityJoysticks;
+        group.AbilityJoysticks.resize(HandJoysticks);
+        EXPECT_EQ(group.ExtraAbilityJoystick(), nullptr);
+        group.AbilityJoysticks = all;
+        EXPECT_EQ(group.ExtraAbilityJoystick(), all.back().Get());
+    });
 }
 
 TEST_F(ControlsMatchTest, TheAnnouncerTellsOfFullManaWhenASphereIsLeftAndOfASwingThatIsNotReady) {
@@ -515,6 +524,34 @@ TEST_F(ControlsMatchTest, TheCrystalsSuperAbilityShowsInTheExtraSlotCastsAsTheSu
             });
         },
         100));
+}
+
+TEST_F(ControlsMatchTest, AHeldCardShowsItsHintAfterTheHintTimeAndADragHidesIt) {
+    const auto shown = [&] { return client->World->Run([] { return Joystick(0).GetComponent<AbilityHint>()->Shown(); }); };
+    // A press released before the hint time shows nothing.
+    finger->Press(CardPoint(1));
+    finger->Hold(0.5);
+    finger->Release();
+    Step(40);
+    EXPECT_FALSE(client->World->Run([] { return Joystick(1).GetComponent<AbilityHint>()->Shown(); }));
+    const Vector2 card = CardPoint(0);
+    finger->Press(card);
+    ASSERT_TRUE(client->World->Run([] { return Joystick(0).Pressed(); }));
+    finger->Hold(1.3);
+    EXPECT_FALSE(shown());
+    finger->Hold(0.3);
+    ASSERT_TRUE(shown());
+    client->World->Run([&] {
+        const auto& data = *Joystick(0).Ability->Data();
+        const auto* hint = Joystick(0).GetComponent<AbilityHint>();
+        EXPECT_EQ(hint->_abilityHintName->text(), Localization::GetText(data.NameId()));
+        EXPECT_EQ(hint->_abilityHintDescription->text(), Localization::GetText(data.Description()));
+    });
+    for (int i = 1; i <= 5; ++i) {
+        finger->MoveTo(card + Vector2{0, 30.0F * static_cast<float>(i)});
+    }
+    EXPECT_FALSE(shown());
+    finger->Release();
 }
 
 TEST_F(ControlsMatchTest, TheMeleeMarkSearchPausesWhileTheLocalAvatarIsDead) {
