@@ -49,6 +49,7 @@
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/combat/hand/SpiritHasteBehaviourModel.h"
 #include "match/flow/InfoPanel.h"
+#include "match/flow/InterfaceSwitching.h"
 #include "match/flow/MatchFlow.h"
 #include "match/hud/bars/PlayerBars.h"
 #include "match/hud/controls/ArrowControllerBase.h"
@@ -308,7 +309,18 @@ void BuildClientParts() {
     // The player's own rewards: the game-over events of its client wait for it.
     Engine::GameObject::Create("BattleRewards").AddComponent<BattleRewardSystem>();
     Engine::GameObject& controls = Hud::BuildControlsHud();
-    Hud::BuildPlayerBars();
+    Engine::GameObject& bars = Hud::BuildPlayerBars();
+    // The HUD shows the stick, the cards and the mana bar again when the avatar respawns or the ground resets.
+    // Found, not taken from its instance: the HUD is built but may not have woken yet.
+    if (auto* hud = Engine::Object::FindObjectOfType<GameSessionHud>(true)) {
+        const auto objectAt = [](Engine::GameObject& root, std::string_view path) -> Engine::GameObject* {
+            Engine::Transform* found = root.transform().Find(path);
+            return found ? &found->gameObject() : nullptr;
+        };
+        hud->_movement = objectAt(controls, Hud::MovementStickName);
+        hud->_abilities = objectAt(controls, Hud::AbilitiesPanelName);
+        hud->_manaBar = objectAt(bars, Hud::ManaBarName);
+    }
     BuildMatchCamera();
     BuildPlayerCircles();
     Gameplay::View::CommentatorSystem::BuildAnnouncer();

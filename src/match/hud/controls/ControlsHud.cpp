@@ -106,7 +106,7 @@ Engine::GameObject& BuildControlsHud() {
     Engine::GameObject& stick = Panel(MovementStickName, root.transform(), MovementStickAt, {StickSize, StickSize});
     stick.AddComponent<JoystickModel>()->_isHandleStatic = false;
 
-    Engine::GameObject& cards = Engine::CreateUIObject("AbilityJoysticks", &root.transform());
+    Engine::GameObject& cards = Engine::CreateUIObject(AbilitiesPanelName, &root.transform());
     auto& cardsRect = static_cast<Engine::RectTransform&>(cards.transform());
     cardsRect.setAnchorMin({0, 0});
     cardsRect.setAnchorMax({1, 1});

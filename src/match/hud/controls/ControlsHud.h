@@ -14,6 +14,7 @@ inline constexpr const char* ControlsCanvasName = "ControlsHud";
 inline constexpr const char* MovementStickName = "MovementStick";
 inline constexpr const char* CancelAreaName = "CastCancelButton";
 inline constexpr const char* MeleeButtonName = "MeleeButton";
+inline constexpr const char* AbilitiesPanelName = "AbilityJoysticks";
 inline constexpr const char* AbilityJoystickName = "AbilityJoystick";
 inline constexpr const char* ExtraAbilityJoystickName = "AbilityJoystickExtra";
 inline constexpr int HandJoysticks = 3;

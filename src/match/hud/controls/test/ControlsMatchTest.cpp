@@ -16,6 +16,8 @@
 #include "match/arena/ManasphereModel.h"
 #include "match/arena/objectives/ObjectiveCrystals.h"
 #include "match/combat/ModifiersBehaviour.h"
+#include "match/flow/InterfaceSwitching.h"
+#include "match/hud/bars/PlayerBars.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/combat/hand/MeleeBehaviourModel.h"
 #include "match/hud/controls/AbilityButton.h"
@@ -552,6 +554,26 @@ TEST_F(ControlsMatchTest, AHeldCardShowsItsHintAfterTheHintTimeAndADragHidesIt) 
     }
     EXPECT_FALSE(shown());
     finger->Release();
+}
+
+TEST_F(ControlsMatchTest, TheMatchHudShowsTheStickTheCardsAndTheManaBarAgainOnRespawn) {
+    client->World->Run([] {
+        GameSessionHud* hud = GameSessionHud::Hud();
+        ASSERT_NE(hud, nullptr);
+        const std::vector<std::pair<Engine::GameObject*, const char*>> parts = {
+            {hud->_movement.Get(), MovementStickName},
+            {hud->_abilities.Get(), AbilitiesPanelName},
+            {hud->_manaBar.Get(), ManaBarName}};
+        for (const auto& [object, name] : parts) {
+            ASSERT_NE(object, nullptr) << name;
+            EXPECT_EQ(object->name(), name);
+            object->SetActive(false);
+        }
+        hud->Respawn(Player::My()->AsNetId());
+        for (const auto& [object, name] : parts) {
+            EXPECT_TRUE(object->activeSelf()) << name;
+        }
+    });
 }
 
 TEST_F(ControlsMatchTest, TheMeleeMarkSearchPausesWhileTheLocalAvatarIsDead) {
