@@ -127,6 +127,19 @@ Engine::GameObject& BuildControlsHud() {
     auto& nextCardRect = static_cast<Engine::RectTransform&>(nextCard.transform());
     nextCardRect.setAnchoredPosition(NextCardAt);
     nextCardRect.setSizeDelta({NextCardSize, NextCardSize});
+    // Lit while the avatar is enraged.
+    Engine::GameObject& rage = Engine::CreateUIObject("RageOverlay", &cards.transform());
+    rage.AddComponent<Engine::Image>()->setRaycastTarget(false);
+    auto* rageGroup = rage.AddComponent<Engine::CanvasGroup>();
+    rageGroup->setAlpha(0);
+    rageGroup->setBlocksRaycasts(false);
+    view->_rageCanvasGroups.emplace_back(rageGroup);
+    auto* nextImage = nextCard.AddComponent<Engine::Image>();
+    nextImage->setRaycastTarget(false);
+    view->_nextImage = nextImage;
+    auto* countdown = Engine::CreateUIObject("CooldownTime", &nextCard.transform()).AddComponent<Engine::Text>();
+    countdown->setRaycastTarget(false);
+    view->_cooldownTimeText = countdown;
 
     auto addJoystick = [&](const std::string& name, Engine::Vector2 at, bool extra) {
         Engine::GameObject& object = Panel(name, cards.transform(), at, {CardStickSize, CardStickSize});

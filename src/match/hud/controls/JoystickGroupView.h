@@ -7,7 +7,10 @@
 #include "engine/core/Ref.h"
 #include "engine/tasks/Task.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace VT {
 class Player;
@@ -15,6 +18,13 @@ class Player;
 
 namespace Engine {
 class CanvasGroup;
+class Image;
+class Text;
+class Tweener;
+} // namespace Engine
+
+namespace VT::Gameplay::Abilities {
+class AbilityModel;
 }
 
 namespace VT::Hud {
@@ -29,6 +39,9 @@ public:
 
     float CooldownTime = 2;
     Engine::Ref<Engine::CanvasGroup> _panel;
+    std::vector<Engine::Ref<Engine::CanvasGroup>> _rageCanvasGroups;
+    Engine::Ref<Engine::Image> _nextImage;
+    Engine::Ref<Engine::Text> _cooldownTimeText;
 
     // The wait of a card entering its slot; each call queues one more reload time.
     float GetWaitTime();
@@ -37,6 +50,16 @@ public:
     bool CountdownShown() const { return _cooldownTimer > 0; }
     int CountdownSeconds() const;
     bool Touchable() const;
+
+    // The panel stops taking touches at once and fades out over the duration.
+    std::shared_ptr<Engine::Tweener> HideAsTween(float duration);
+    void SetNextAbilityImage();
+    void SetNextAbilityImage(std::uint32_t id);
+    void UpdateBattleIcon(std::string iconId);
+    void OnAbilitiesChanged(std::vector<std::uint32_t> ids, std::uint32_t next);
+    void OnRageActivate();
+    void OnRageDeactivate();
+    Gameplay::Abilities::AbilityModel* NextAbility() const { return _nextAbility.Get(); }
 
     // The crystals offered the extra ability for that long: its slot's fill runs down over a fixed 30 s.
     void OnGotExtraAbility(float time);
@@ -53,10 +76,14 @@ private:
     void OnChannelingSpellInterrupted();
     void SetTouchable(bool value);
     Engine::Task<> ExtraCountdown(float time);
+    Engine::Task<> ShowNextAfterQueue(std::uint32_t next);
+    void SetRage(float alpha);
     void UnsubscribePlayer();
 
     Engine::Ref<JoystickGroup> _joystickGroup;
     Engine::Ref<VT::Player> _player;
+    Engine::Ref<Gameplay::Abilities::AbilityModel> _nextAbility;
+    bool _rageSubscribed = false;
     Engine::TaskHandle _extraCountdown;
     float _cooldownTimer = 0;
     bool _touchableWhileAlive = false;

@@ -10,11 +10,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Text.h"
 #include "match/arena/ManaBehaviour.h"
 #include "match/arena/ManasphereModel.h"
 #include "match/arena/objectives/ObjectiveCrystals.h"
+#include "match/combat/BuffElements.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/flow/InterfaceSwitching.h"
 #include "match/hud/bars/PlayerBars.h"
@@ -573,6 +575,53 @@ TEST_F(ControlsMatchTest, TheMatchHudShowsTheStickTheCardsAndTheManaBarAgainOnRe
         for (const auto& [object, name] : parts) {
             EXPECT_TRUE(object->activeSelf()) << name;
         }
+    });
+}
+
+TEST_F(ControlsMatchTest, TheCardPanelShowsTheNextCardLightsTheRageAndFadesOutUntouchable) {
+    const auto nextShown = [&] {
+        return client->World->Run([] {
+            const auto* view = JoystickGroup::Instance()->GetComponent<JoystickGroupView>();
+            const Hand* hand = HandOf(Player::My());
+            return view->NextAbility() && view->NextAbility()->netId() == hand->ClientNextAbilityId.Get();
+        });
+    };
+    ASSERT_TRUE(StepUntil(nextShown, 100));
+    const std::uint32_t before = client->World->Run([] { return HandOf(Player::My())->ClientNextAbilityId.Get(); });
+    finger->Tap(CardPoint(0));
+    ASSERT_TRUE(StepUntil(
+        [&] { return client->World->Run([] { return HandOf(Player::My())->ClientNextAbilityId.Get(); }) != before; },
+        200));
+    EXPECT_TRUE(StepUntil(nextShown, 200));
+    // The rage status lights the overlays, and its end puts them out.
+    client->World->Run([] {
+        auto* view = JoystickGroup::Instance()->GetComponent<JoystickGroupView>();
+        ASSERT_FALSE(view->_rageCanvasGroups.empty());
+        auto* modifiers = dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(Player::My()->ModifiersBehaviour.Get());
+        namespace Exp = Gameplay::Model::Modifiers::Experimental;
+        modifiers->Status.Add<Exp::IRageFFA>();
+        EXPECT_FLOAT_EQ(view->_rageCanvasGroups.front()->alpha(), 1);
+        modifiers->Status.Remove<Exp::IRageFFA>();
+        EXPECT_FLOAT_EQ(view->_rageCanvasGroups.front()->alpha(), 0);
+    });
+    // A next card of id 0 keeps the shown one.
+    client->World->Run([] {
+        auto* view = JoystickGroup::Instance()->GetComponent<JoystickGroupView>();
+        const auto* shown = view->NextAbility();
+        view->OnAbilitiesChanged({}, 0);
+        EXPECT_EQ(view->NextAbility(), shown);
+    });
+    // The end of the match: no more touches at once, faded out over the tween.
+    client->World->Run([] {
+        auto* view = JoystickGroup::Instance()->GetComponent<JoystickGroupView>();
+        EXPECT_NE(view->HideAsTween(1), nullptr);
+        EXPECT_FALSE(view->Touchable());
+    });
+    Step(30);
+    client->World->Run([] {
+        const auto* view = JoystickGroup::Instance()->GetComponent<JoystickGroupView>();
+        EXPECT_FALSE(view->Touchable());
+        EXPECT_FLOAT_EQ(view->_panel->alpha(), 0);
     });
 }
 
