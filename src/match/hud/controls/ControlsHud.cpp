@@ -12,6 +12,7 @@
 #include "match/hud/controls/ComingAbilityMover.h"
 #include "match/hud/controls/AbilityJoystick.h"
 #include "match/hud/controls/AbilityJoystickExtra.h"
+#include "match/hud/controls/AbilityJoystickView.h"
 #include "match/hud/controls/Announcer.h"
 #include "match/hud/controls/CastBar.h"
 #include "match/hud/controls/CastCancelButton.h"
@@ -75,6 +76,33 @@ ComingAbilityMover& AddCardPicture(Engine::GameObject& button, Engine::Transform
     mover->_from = &nextCard;
     mover->_to = &button.transform();
     return *mover;
+}
+
+// The stick's drawn parts and overlays; none takes touches.
+static void AddJoystickView(Engine::GameObject& card, AbilityButton& button) {
+    auto* view = card.AddComponent<AbilityJoystickView>();
+    view->_abilityButton = &button;
+    const auto part = [&card](const char* name) -> Engine::RectTransform& {
+        return static_cast<Engine::RectTransform&>(Engine::CreateUIObject(name, &card.transform()).transform());
+    };
+    const auto overlay = [&card](const char* name) {
+        auto* group = Engine::CreateUIObject(name, &card.transform()).AddComponent<Engine::CanvasGroup>();
+        group->setAlpha(0);
+        group->setBlocksRaycasts(false);
+        return group;
+    };
+    view->_abilityHandle = &part("Base");
+    view->_innerGlowHandle = &part("InnerGlow");
+    view->_rotatableRectTransform = &part("Arrow");
+    Engine::RectTransform& knob = part("Knob");
+    view->_joystickRect = &knob;
+    auto* knobGroup = knob.gameObject().AddComponent<Engine::CanvasGroup>();
+    knobGroup->setAlpha(0);
+    knobGroup->setBlocksRaycasts(false);
+    view->_joystickCanvasGroup = knobGroup;
+    view->_unavailableCanvasGroup = overlay("Unavailable");
+    view->_blockedImage = overlay("Blocked");
+    view->_cancelImage = overlay("Channeling");
 }
 
 // After the joystick: a press makes the joystick active before the hint asks whether it is.
@@ -157,6 +185,8 @@ Engine::GameObject& BuildControlsHud() {
         } else {
             button->_comingAbilityMover = &AddCardPicture(object, nextCard.transform());
             joystick = object.AddComponent<AbilityJoystick>();
+            // The extra slot's fill is the offer's time, which the panel runs down.
+            AddJoystickView(object, *button);
         }
         joystick->_joystick = surface;
         joystick->_abilityButton = button;

@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerDriver.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "match/arena/ManaBehaviour.h"
 #include "match/arena/ManasphereModel.h"
@@ -26,6 +27,7 @@
 #include "match/hud/controls/AbilityHint.h"
 #include "match/hud/controls/AbilityJoystick.h"
 #include "match/hud/controls/AbilityJoystickExtra.h"
+#include "match/hud/controls/AbilityJoystickView.h"
 #include "match/hud/controls/Announcer.h"
 #include "match/hud/controls/ArrowControllerBase.h"
 #include "match/hud/controls/CastCancelButton.h"
@@ -44,6 +46,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -623,6 +626,53 @@ TEST_F(ControlsMatchTest, TheCardPanelShowsTheNextCardLightsTheRageAndFadesOutUn
         EXPECT_FALSE(view->Touchable());
         EXPECT_FLOAT_EQ(view->_panel->alpha(), 0);
     });
+}
+
+TEST_F(ControlsMatchTest, TheJoystickViewDrawsTheKnobTheArrowTheManaFillAndTheBlock) {
+    const auto view = [] { return Joystick(0).GetComponent<AbilityJoystickView>(); };
+    const Vector2 card = CardPoint(0);
+    finger->Press(card);
+    for (int i = 1; i <= 5; ++i) {
+        finger->MoveTo(card + Vector2{-30.0F * static_cast<float>(i), 0});
+    }
+    client->World->Run([&] {
+        EXPECT_FLOAT_EQ(view()->_joystickCanvasGroup->alpha(), 1);
+        // The finger went left: the arrow points along it (90 degrees from its upright rest).
+        const float arrow = view()->_rotatableRectTransform->localEulerAngles().z;
+        EXPECT_NEAR(std::fmod(arrow + 360.0F, 360.0F), 90.0F, 1.0F);
+        EXPECT_LT(view()->InnerGlowAnchor().x, 0.5F);
+    });
+    finger->Release();
+    Step(2);
+    EXPECT_FLOAT_EQ(client->World->Run([&] { return view()->_joystickCanvasGroup->alpha(); }), 0);
+    // Half the cost on this client: the fill shows half and the card is locked; full mana unlocks it.
+    Step(60);
+    const auto fillAt = [&](float share) {
+        return client->World->Run([&] {
+            auto* mana = dynamic_cast<ManaBehaviour*>(Player::My()->ManaBehaviour.Get());
+            mana->CurrentMana(0);
+            const int cost = Joystick(1).Ability->ManaCost();
+            mana->CurrentMana(static_cast<int>(static_cast<float>(cost) * share));
+            return cost;
+        });
+    };
+    const int cost = fillAt(0.5F);
+    Step(2);
+    client->World->Run([&] {
+        // The partial mana regenerating meanwhile counts too.
+        EXPECT_GE(Button(1).Fill(), static_cast<float>(cost / 2) / static_cast<float>(cost));
+        EXPECT_LT(Button(1).Fill(), 1.0F);
+        EXPECT_TRUE(Button(1).Locked());
+        Joystick(1).Block(true);
+        EXPECT_FLOAT_EQ(Joystick(1).GetComponent<AbilityJoystickView>()->_blockedImage->alpha(), 1);
+        EXPECT_FLOAT_EQ(Joystick(1).GetComponent<AbilityJoystickView>()->_unavailableCanvasGroup->alpha(), 1);
+    });
+    Step(2);
+    EXPECT_FLOAT_EQ(client->World->Run([] { return Button(1).Fill(); }), 0);
+    client->World->Run([] { Joystick(1).Block(false); });
+    fillAt(1.5F);
+    Step(2);
+    EXPECT_FALSE(client->World->Run([] { return Button(1).Locked(); }));
 }
 
 TEST_F(ControlsMatchTest, TheMeleeMarkSearchPausesWhileTheLocalAvatarIsDead) {
