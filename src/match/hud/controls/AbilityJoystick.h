@@ -66,6 +66,9 @@ public:
     void UnblockJoystick();
     void DisableButtons();
     void SetUnpressed() { _pressed = false; }
+    // The tutorial: the slot's card shows at once, and later cards no longer wait.
+    void ForceAbilityChange();
+    void SetAbilityIcon(std::string battleIconId);
     void OnAbilityChange(std::vector<std::uint32_t> ids, std::uint32_t next);
 
     bool Block() const;

@@ -1,6 +1,8 @@
 #include "match/hud/controls/AbilityJoystickExtra.h"
 
 #include "core/lifetime/SyncListExtensions.h"
+#include "data/records/CardServerData.h"
+#include "data/records/RecordsRegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "match/arena/objectives/ObjectiveCrystals.h"
@@ -49,7 +51,8 @@ Engine::Task<> AbilityJoystickExtra::SetAbilityButton(std::uint32_t netId) {
         Ability = SyncListExtensions::FromNetId<AbilityModel>(netId);
     }
     if (AbilityButton* button = Button()) {
-        button->SetAbility(*Ability, false);
+        const auto record = RecordsRegistryData::GetCardBattleMetaDataById(Ability->Data()->Id);
+        button->SetAbility(*Ability, record ? record->ButtonSprite : nullptr, false);
     }
 }
 

@@ -63,7 +63,11 @@ Engine::GameObject& Panel(const std::string& name, Engine::Transform& parent, En
 ComingAbilityMover& AddCardPicture(Engine::GameObject& button, Engine::Transform& nextCard) {
     Engine::GameObject& card = Engine::CreateUIObject("Card", &button.transform());
     static_cast<Engine::RectTransform&>(card.transform()).setSizeDelta({CardStickSize, CardStickSize});
-    card.AddComponent<Engine::Image>()->setRaycastTarget(false);
+    auto* icon = card.AddComponent<Engine::Image>();
+    icon->setRaycastTarget(false);
+    if (auto* cardButton = button.GetComponent<AbilityButton>()) {
+        cardButton->_abilityImages.emplace_back(icon);
+    }
     Engine::GameObject& cost = Engine::CreateUIObject("Cost", &card.transform());
     auto& costRect = static_cast<Engine::RectTransform&>(cost.transform());
     costRect.setSizeDelta({CostBadgeSize, CostBadgeSize});
@@ -181,6 +185,11 @@ Engine::GameObject& BuildControlsHud() {
         if (extra) {
             // The offered spell takes its slot at once and does not queue behind the hand's reloads.
             button->DisableActivateDelay = true;
+            Engine::GameObject& icon = Engine::CreateUIObject("Card", &object.transform());
+            static_cast<Engine::RectTransform&>(icon.transform()).setSizeDelta({CardStickSize, CardStickSize});
+            auto* image = icon.AddComponent<Engine::Image>();
+            image->setRaycastTarget(false);
+            button->_abilityImages.emplace_back(image);
             joystick = object.AddComponent<AbilityJoystickExtra>();
         } else {
             button->_comingAbilityMover = &AddCardPicture(object, nextCard.transform());

@@ -675,6 +675,30 @@ TEST_F(ControlsMatchTest, TheJoystickViewDrawsTheKnobTheArrowTheManaFillAndTheBl
     EXPECT_FALSE(client->World->Run([] { return Button(1).Locked(); }));
 }
 
+TEST_F(ControlsMatchTest, ANewBattleIconReachesTheButtonAndAForcedChangeShowsTheSlotsCardAtOnce) {
+    // A new icon for the slot's spell shows it anew, as a card entering the slot.
+    client->World->Run([] {
+        ASSERT_FALSE(Button(1).IsMoving);
+        Joystick(1).Ability->BattleIconId("icon_changed");
+        EXPECT_TRUE(Button(1).IsMoving);
+    });
+    const std::vector<std::uint32_t> before = ServerHand();
+    finger->Tap(CardPoint(0));
+    ASSERT_TRUE(StepUntil([&] { return ServerHand()[0] != before[0]; }, 200));
+    ASSERT_TRUE(StepUntil(
+        [&] { return client->World->Run([] { return HandOf(Player::My())->Abilities[0]; }) != before[0]; }, 200));
+    // The tutorial forces the slot: the new card at once, unused, and no more waits.
+    client->World->Run([] {
+        Joystick(0).ForceAbilityChange();
+        const std::uint32_t dealt = HandOf(Player::My())->Abilities[0];
+        EXPECT_EQ(Joystick(0).Ability->netId(), dealt);
+        EXPECT_EQ(Button(0).Ability(), Joystick(0).Ability.Get());
+        EXPECT_FALSE(Joystick(0).Used());
+        auto* view = JoystickGroup::Instance()->GetComponent<JoystickGroupView>();
+        EXPECT_FLOAT_EQ(view->CooldownTime, 0);
+    });
+}
+
 TEST_F(ControlsMatchTest, TheMeleeMarkSearchPausesWhileTheLocalAvatarIsDead) {
     MeleeTargetMark* mark = client->World->Run([] {
         Engine::GameObject& bar = Engine::GameObject::Create("Bar");
