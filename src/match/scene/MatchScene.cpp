@@ -22,6 +22,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 #include "match/arena/ArenaCommands.h"
 #include "match/arena/ArenaLayout.h"
@@ -53,6 +54,7 @@
 #include "match/flow/MatchFlow.h"
 #include "match/hud/bars/PlayerBars.h"
 #include "match/hud/controls/ArrowControllerBase.h"
+#include "match/hud/controls/ConicImage.h"
 #include "match/hud/controls/ControlsHud.h"
 #include "match/hud/controls/ControlsNotices.h"
 #include "match/hud/overlays/OverlaysHud.h"
@@ -488,7 +490,17 @@ void BuildAvatar(Engine::GameObject& root, const AvatarVariant& variant) {
         // Beside the model, which its mover parks away from the avatar: the preview aims from the avatar.
         Engine::GameObject& preview = Engine::GameObject::Create("AimPreview");
         preview.transform().SetParent(&root.transform(), false);
-        preview.AddComponent<Hud::PlayerArrowContoller>();
+        auto* arrows = preview.AddComponent<Hud::PlayerArrowContoller>();
+        Engine::GameObject& circle = Engine::GameObject::Create("AbilityCircle");
+        circle.transform().SetParent(&preview.transform(), false);
+        circle.SetActive(false);
+        arrows->_abilityCircle = &circle;
+        Engine::GameObject& cone = Engine::GameObject::Create("Cone");
+        cone.transform().SetParent(&preview.transform(), false);
+        cone.AddComponent<Engine::MeshFilter>();
+        cone.AddComponent<Engine::MeshRenderer>();
+        arrows->_conicImage = cone.AddComponent<Hud::ConicImage>();
+        cone.SetActive(false);
         Hud::AddAvatarOverlays(root, preview);
     }
     root.AddComponent<AuthorityOverUserId>();

@@ -303,10 +303,14 @@ TEST_F(ControlsMatchTest, TheMeleeButtonShowsTheRangeOnPressAndSwingsOnRelease) 
         const auto* melee = Player::My()->GetComponent<Gameplay::Model::MeleeBehaviourModel>();
         EXPECT_TRUE(preview->AbilityCircleShown());
         EXPECT_FLOAT_EQ(preview->AbilityCircleScale(), 2 * melee->Radius());
+        ASSERT_NE(preview->AbilityCircle(), nullptr);
+        EXPECT_TRUE(preview->AbilityCircle()->activeSelf());
+        EXPECT_FLOAT_EQ(preview->AbilityCircle()->transform().localScale().x, 2 * melee->Radius());
     });
     finger->Release();
     client->World->Run([] {
         EXPECT_FALSE(JoystickGroup::Instance()->ArrowController()->AbilityCircleShown());
+        EXPECT_FALSE(JoystickGroup::Instance()->ArrowController()->AbilityCircle()->activeSelf());
         // The swing started: the reload runs.
         EXPECT_FALSE(Player::My()->GetComponent<Gameplay::Model::MeleeBehaviourModel>()->CanAttack());
     });
