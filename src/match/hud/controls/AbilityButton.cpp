@@ -1,11 +1,11 @@
 #include "match/hud/controls/AbilityButton.h"
 
+#include "data/records/CardServerData.h"
+#include "data/records/RecordsRegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
-#include "data/records/CardServerData.h"
-#include "data/records/RecordsRegistryData.h"
 #include "match/arena/ManaBehaviour.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/hud/controls/AbilityJoystick.h"
