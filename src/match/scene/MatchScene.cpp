@@ -23,6 +23,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 #include "match/arena/ArenaCommands.h"
 #include "match/arena/ArenaLayout.h"
@@ -50,9 +51,11 @@
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/combat/hand/SpiritHasteBehaviourModel.h"
 #include "match/flow/InfoPanel.h"
+#include "match/flow/InterfaceSwitching.h"
 #include "match/flow/MatchFlow.h"
 #include "match/hud/bars/PlayerBars.h"
 #include "match/hud/controls/ArrowControllerBase.h"
+#include "match/hud/controls/ConicImage.h"
 #include "match/hud/controls/ControlsHud.h"
 #include "match/hud/controls/ControlsNotices.h"
 #include "match/hud/overlays/AirdropBars.h"
@@ -324,8 +327,19 @@ void BuildClientParts(const LevelConfigurator* level) {
     // The player's own rewards: the game-over events of its client wait for it.
     Engine::GameObject::Create("BattleRewards").AddComponent<BattleRewardSystem>();
     Engine::GameObject& controls = Hud::BuildControlsHud();
-    Hud::BuildPlayerBars();
+    Engine::GameObject& bars = Hud::BuildPlayerBars();
     Hud::BuildAirdropBars();
+    // The HUD shows the stick, the cards and the mana bar again when the avatar respawns or the ground resets.
+    // Found, not taken from its instance: the HUD is built but may not have woken yet.
+    if (auto* hud = Engine::Object::FindObjectOfType<GameSessionHud>(true)) {
+        const auto objectAt = [](Engine::GameObject& root, std::string_view path) -> Engine::GameObject* {
+            Engine::Transform* found = root.transform().Find(path);
+            return found ? &found->gameObject() : nullptr;
+        };
+        hud->_movement = objectAt(controls, Hud::MovementStickName);
+        hud->_abilities = objectAt(controls, Hud::AbilitiesPanelName);
+        hud->_manaBar = objectAt(bars, Hud::ManaBarName);
+    }
     BuildMatchCamera();
     // After the camera: the ambience plays at its listener. The level's ambient event loops on the ambient group.
     if (level && level->SoundData && !level->SoundData->AmbientSound.empty()) {
@@ -558,7 +572,17 @@ void BuildAvatar(Engine::GameObject& root, const AvatarVariant& variant) {
         // Beside the model, which its mover parks away from the avatar: the preview aims from the avatar.
         Engine::GameObject& preview = Engine::GameObject::Create("AimPreview");
         preview.transform().SetParent(&root.transform(), false);
-        preview.AddComponent<Hud::PlayerArrowContoller>();
+        auto* arrows = preview.AddComponent<Hud::PlayerArrowContoller>();
+        Engine::GameObject& circle = Engine::GameObject::Create("AbilityCircle");
+        circle.transform().SetParent(&preview.transform(), false);
+        circle.SetActive(false);
+        arrows->_abilityCircle = &circle;
+        Engine::GameObject& cone = Engine::GameObject::Create("Cone");
+        cone.transform().SetParent(&preview.transform(), false);
+        cone.AddComponent<Engine::MeshFilter>();
+        cone.AddComponent<Engine::MeshRenderer>();
+        arrows->_conicImage = cone.AddComponent<Hud::ConicImage>();
+        cone.SetActive(false);
         Hud::AddAvatarOverlays(root, preview);
     }
     root.AddComponent<AuthorityOverUserId>();

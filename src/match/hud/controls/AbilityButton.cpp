@@ -1,8 +1,11 @@
 #include "match/hud/controls/AbilityButton.h"
 
+#include "data/records/CardServerData.h"
+#include "data/records/RecordsRegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Image.h"
 #include "match/arena/ManaBehaviour.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/hud/controls/AbilityJoystick.h"
@@ -67,6 +70,12 @@ void AbilityButton::RefreshCost() {
 }
 
 void AbilityButton::Show(AbilityModel& ability) {
+    _shownSprite = _sprite;
+    for (const auto& image : _abilityImages) {
+        if (image) {
+            image->setSprite(_sprite);
+        }
+    }
     _shownCardId = ability.DataId.Get();
     _shownCost = ability.ManaCost();
     _fading = false;
@@ -77,6 +86,8 @@ void AbilityButton::Show(AbilityModel& ability) {
 
 void AbilityButton::ForceSetButton(AbilityModel& ability) {
     _ability = &ability;
+    const auto record = RecordsRegistryData::GetCardBattleMetaDataById(ability.BattleIconId());
+    _sprite = record ? record->ButtonSprite : nullptr;
     Show(ability);
     _fill = 0;
     IsIconScale = false;
@@ -85,7 +96,7 @@ void AbilityButton::ForceSetButton(AbilityModel& ability) {
     }
 }
 
-void AbilityButton::SetAbility(AbilityModel& ability, bool canSwap) {
+void AbilityButton::SetAbility(AbilityModel& ability, std::shared_ptr<Engine::Sprite> sprite, bool canSwap) {
     _ability = &ability;
     if (_firstSetButton) {
         ForceSetButton(ability);
@@ -101,6 +112,7 @@ void AbilityButton::SetAbility(AbilityModel& ability, bool canSwap) {
     if (hand && hand->DontSwapAbilities.Get() && canSwap) {
         return;
     }
+    _sprite = std::move(sprite);
     IsMoving = true;
     if (DisableActivateDelay) {
         _cooldownTimer = 0;

@@ -8,7 +8,14 @@
 #include "engine/tasks/Task.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
+
+namespace Engine {
+class Image;
+class Sprite;
+} // namespace Engine
 
 namespace VT::Gameplay::Abilities {
 class AbilityModel;
@@ -36,7 +43,11 @@ public:
     // The next card's flight into the slot; without one a new card shows in place.
     Engine::Ref<ComingAbilityMover> _comingAbilityMover;
 
-    void SetAbility(AbilityModel& ability, bool canSwap);
+    // Every image that shows the card's icon.
+    std::vector<Engine::Ref<Engine::Image>> _abilityImages;
+
+    void SetAbility(AbilityModel& ability, bool canSwap) { SetAbility(ability, nullptr, canSwap); }
+    void SetAbility(AbilityModel& ability, std::shared_ptr<Engine::Sprite> sprite, bool canSwap);
     void ForceSetButton(AbilityModel& ability);
     void SetFillAmount(float value);
     AbilityModel* Ability() const { return _ability.Get(); }
@@ -50,6 +61,7 @@ public:
     bool CooldownTextShown() const { return _cooldownTimer > 0; }
     bool Fading() const { return _fading; }
     float IconScale() const { return _iconScale; }
+    const std::shared_ptr<Engine::Sprite>& ShownSprite() const { return _shownSprite; }
 
 protected:
     void Start() override;
@@ -77,6 +89,8 @@ private:
     std::string _shownCardId;
     std::int32_t _shownCost = 0;
     std::string _cooldownText;
+    std::shared_ptr<Engine::Sprite> _sprite;
+    std::shared_ptr<Engine::Sprite> _shownSprite;
 };
 
 } // namespace VT::Hud

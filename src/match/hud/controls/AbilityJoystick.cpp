@@ -2,6 +2,8 @@
 
 #include "core/lifetime/SyncListExtensions.h"
 #include "data/localization/Localization.h"
+#include "data/records/CardServerData.h"
+#include "data/records/RecordsRegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tasks/YieldInstruction.h"
@@ -12,6 +14,7 @@
 #include "match/hud/controls/CastCancelButton.h"
 #include "match/hud/controls/ControlsNotices.h"
 #include "match/hud/controls/JoystickGroup.h"
+#include "match/hud/controls/JoystickGroupView.h"
 #include "match/hud/controls/JoystickModel.h"
 #include "match/session/AttackStateModel.h"
 #include "match/session/Player.h"
@@ -55,6 +58,9 @@ void AbilityJoystick::OnDestroy() {
         surface->OnDragEvent.Unsubscribe({this, &AbilityJoystick::OnDrag});
         surface->OnPointerUpEvent.Unsubscribe({this, &AbilityJoystick::StopAim});
         surface->OnButtonDisabled.Unsubscribe({this, &AbilityJoystick::OnButtonDisabled});
+    }
+    if (Ability) {
+        Ability->OnBattleIconIdChanged.Unsubscribe({this, &AbilityJoystick::SetAbilityIcon});
     }
     Unsubscribe();
 }
@@ -130,13 +136,47 @@ Engine::Task<> AbilityJoystick::SetAbilityButton(std::uint32_t netId) {
     if (Ability && Ability->netId() == netId) {
         co_return;
     }
+    if (Ability) {
+        Ability->OnBattleIconIdChanged.Unsubscribe({this, &AbilityJoystick::SetAbilityIcon});
+    }
     Ability = SyncListExtensions::FromNetId<AbilityModel>(netId);
     while (!Ability || !Ability->Data()) {
         co_await Engine::NextFrame();
         Ability = SyncListExtensions::FromNetId<AbilityModel>(netId);
     }
-    if (AbilityButton* button = _abilityButton.Get()) {
-        button->SetAbility(*Ability, true);
+    SetAbilityIcon(Ability->BattleIconId());
+    Ability->OnBattleIconIdChanged.Subscribe({this, &AbilityJoystick::SetAbilityIcon});
+}
+
+void AbilityJoystick::SetAbilityIcon(std::string battleIconId) {
+    AbilityButton* button = _abilityButton.Get();
+    if (!button || !Ability) {
+        return;
+    }
+    const auto record = RecordsRegistryData::GetCardBattleMetaDataById(battleIconId);
+    button->SetAbility(*Ability, record ? record->ButtonSprite : nullptr, true);
+}
+
+void AbilityJoystick::ForceAbilityChange() {
+    const Hand* hand = HandOf(VT::Player::My());
+    if (!VT::Player::IsPlayerMyOk() || !hand || JoystickIndex < 0 ||
+        static_cast<std::size_t>(JoystickIndex) >= hand->Abilities.Count()) {
+        return;
+    }
+    _used = false;
+    _pressed = false;
+    _abilityId = hand->Abilities[static_cast<std::size_t>(JoystickIndex)];
+    if (Ability) {
+        Ability->OnBattleIconIdChanged.Unsubscribe({this, &AbilityJoystick::SetAbilityIcon});
+    }
+    Ability = SyncListExtensions::FromNetId<AbilityModel>(_abilityId);
+    AbilityButton* button = _abilityButton.Get();
+    if (Ability && button) {
+        button->ForceSetButton(*Ability);
+        Ability->OnBattleIconIdChanged.Subscribe({this, &AbilityJoystick::SetAbilityIcon});
+    }
+    if (JoystickGroupView* view = button ? button->_groupView.Get() : nullptr) {
+        view->CooldownTime = 0;
     }
 }
 
@@ -351,6 +391,7 @@ void AbilityJoystick::StopAim() {
     group->ActiveJoystick(nullptr);
     if (!Block()) {
         _used = true;
+        _castAbilityId = Ability ? Ability->netId() : 0U;
         if (group->TryCast(JoystickIndex)) {
             if (Hand* hand = HandOf(VT::Player::My()); hand && Ability) {
                 hand->AimAbility(Ability->DataId.Get(), false);
@@ -445,7 +486,7 @@ void AbilityJoystick::OnAttack(int index) {
 
 // A cast of this slot that was refused leaves its card usable: no new card comes to rebind it.
 void AbilityJoystick::OnCastRefused() {
-    if (_used && Ability && PreviousAbility == Ability->netId()) {
+    if (_used && Ability && _castAbilityId == Ability->netId()) {
         _used = false;
     }
 }

@@ -66,6 +66,9 @@ public:
     void UnblockJoystick();
     void DisableButtons();
     void SetUnpressed() { _pressed = false; }
+    // The tutorial: the slot's card shows at once, and later cards no longer wait.
+    void ForceAbilityChange();
+    void SetAbilityIcon(std::string battleIconId);
     void OnAbilityChange(std::vector<std::uint32_t> ids, std::uint32_t next);
 
     bool Block() const;
@@ -126,6 +129,8 @@ private:
     bool _dragEnabled = true;
     bool _fingerOnCancel = false;
     std::uint32_t _abilityId = 0;
+    // The spell this joystick last asked to cast, for a refusal to give back.
+    std::uint32_t _castAbilityId = 0;
     bool _channeling = false;
     bool _subscribed = false;
 };

@@ -1,5 +1,6 @@
 #include "match/hud/controls/ArrowControllerBase.h"
 
+
 #include "data/records/SpellDataModules.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -13,6 +14,7 @@
 #include "match/arena/Movement.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/hud/controls/AbilityJoystick.h"
+#include "match/hud/controls/ConicImage.h"
 #include "match/hud/controls/JoystickGroup.h"
 #include "match/session/AttackStateModel.h"
 #include "match/session/GameSession.h"
@@ -66,8 +68,8 @@ std::optional<float> ArrowControllerBase::AimVolumeOf(Behavior behavior, float r
     }
 }
 
-std::array<Vector3, 9> ArrowControllerBase::ConeVertices(float w, float W, float M) {
-    const float m = ConeMilestone * M;
+std::array<Vector3, 9> ArrowControllerBase::ConeVertices(float w, float W, float M, float milestone) {
+    const float m = milestone * M;
     return {Vector3{-w / 2, 0, 0},
             Vector3{0, 0, 0},
             Vector3{w / 2, 0, 0},
@@ -88,6 +90,10 @@ ArrowControllerBase::Behavior ArrowControllerBase::ShapeBehaviorOf(const DataCon
 void ArrowControllerBase::ShowAbilityCircle(bool shown, float scale) {
     _circleShown = shown;
     _circleScale = scale;
+    if (Engine::GameObject* circle = _abilityCircle.Get()) {
+        circle->SetActive(shown);
+        circle->transform().setLocalScale({scale, 1, scale});
+    }
 }
 
 void ArrowControllerBase::EnableAbilityAim(AbilityModel& ability) {
@@ -105,6 +111,10 @@ void ArrowControllerBase::EnableAbilityAim(AbilityModel& ability) {
     } else if (_shape == Shape::ConeAndCircle) {
         ShowAbilityCircle(true, 2 * ability.MaxDistance());
     }
+    if (ConicImage* cone = _conicImage.Get(); cone && (_shape == Shape::Cone || _shape == Shape::ConeAndCircle)) {
+        cone->Init(*card, ability.MaxDistance());
+        cone->gameObject().SetActive(true);
+    }
 }
 
 void ArrowControllerBase::DisableAbilityAim(bool) {
@@ -117,7 +127,10 @@ void ArrowControllerBase::TurnOffImages() {
     _aimVolume.reset();
     _newDistances[0] = DefaultDirectionLength;
     _currentDistances[0] = DefaultDirectionLength;
-    _circleShown = false;
+    ShowAbilityCircle(false, _circleScale);
+    if (ConicImage* cone = _conicImage.Get()) {
+        cone->gameObject().SetActive(false);
+    }
 }
 
 float ArrowControllerBase::WallTest(const std::array<Vector3, 2>& origins, const Vector3& direction,

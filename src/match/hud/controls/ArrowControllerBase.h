@@ -28,6 +28,8 @@ class AbilitySelector;
 
 namespace VT::Hud {
 
+class ConicImage;
+
 class ArrowControllerBase : public Engine::MonoBehaviour {
 public:
     using AbilityModel = Gameplay::Abilities::AbilityModel;
@@ -44,6 +46,8 @@ public:
 
     int _wallMask = 0;
     bool _improvedAimingIsIncluded = true;
+    Engine::Ref<ConicImage> _conicImage;
+    Engine::Ref<Engine::GameObject> _abilityCircle;
 
     Engine::Vector3 TargetPosition;
     bool IsAiming() const { return _isAiming; }
@@ -54,6 +58,7 @@ public:
     bool CancelColor() const { return _cancelColor; }
     bool AbilityCircleShown() const { return _circleShown; }
     float AbilityCircleScale() const { return _circleScale; }
+    Engine::GameObject* AbilityCircle() const { return _abilityCircle.Get(); }
     // The shown length of the direction arrow (entry 0) and needles 0 to 2.
     float ArrowLength(int index = 0) const { return _currentDistances[static_cast<std::size_t>(index)]; }
 
@@ -69,7 +74,8 @@ public:
     static Shape ShapeOf(Behavior behavior);
     static std::optional<float> AimVolumeOf(Behavior behavior, float radius, float maxDistance);
     // The 9 vertices of the cone for the minimum and maximum width and the length.
-    static std::array<Engine::Vector3, 9> ConeVertices(float minWidth, float maxWidth, float maxDistance);
+    static std::array<Engine::Vector3, 9> ConeVertices(float minWidth, float maxWidth, float maxDistance,
+                                                       float milestone = ConeMilestone);
     // The shortest distance to a counted wall from the origins along the direction; distance when none.
     float WallTest(const std::array<Engine::Vector3, 2>& origins, const Engine::Vector3& direction,
                    float distance) const;

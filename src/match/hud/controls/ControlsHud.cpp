@@ -6,12 +6,16 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "match/hud/controls/AbilityButton.h"
-#include "match/hud/controls/ComingAbilityMover.h"
+#include "match/hud/controls/AbilityHint.h"
 #include "match/hud/controls/AbilityJoystick.h"
+#include "match/hud/controls/AbilityJoystickExtra.h"
+#include "match/hud/controls/AbilityJoystickView.h"
 #include "match/hud/controls/Announcer.h"
 #include "match/hud/controls/CastBar.h"
 #include "match/hud/controls/CastCancelButton.h"
+#include "match/hud/controls/ComingAbilityMover.h"
 #include "match/hud/controls/JoystickGroup.h"
 #include "match/hud/controls/JoystickGroupView.h"
 #include "match/hud/controls/JoystickModel.h"
@@ -36,8 +40,13 @@ const Engine::Vector2 FirstCardAt{380, -380};
 constexpr float CardSpacing = 220;
 // Where the next card waits, left of the hand, before it flies into a freed slot.
 const Engine::Vector2 NextCardAt{FirstCardAt.x - CardSpacing, FirstCardAt.y};
+// The crystals' super ability, above the hand's middle card and left of the melee button.
+const Engine::Vector2 ExtraCardAt{FirstCardAt.x + CardSpacing, FirstCardAt.y + CardSpacing};
 constexpr float NextCardSize = 120;
 constexpr float CostBadgeSize = 60;
+// The long-press hint, above its card.
+const Engine::Vector2 HintAt{0, 260};
+const Engine::Vector2 HintSize{420, 200};
 
 Engine::GameObject& Panel(const std::string& name, Engine::Transform& parent, Engine::Vector2 at,
                           Engine::Vector2 size) {
@@ -54,7 +63,11 @@ Engine::GameObject& Panel(const std::string& name, Engine::Transform& parent, En
 ComingAbilityMover& AddCardPicture(Engine::GameObject& button, Engine::Transform& nextCard) {
     Engine::GameObject& card = Engine::CreateUIObject("Card", &button.transform());
     static_cast<Engine::RectTransform&>(card.transform()).setSizeDelta({CardStickSize, CardStickSize});
-    card.AddComponent<Engine::Image>()->setRaycastTarget(false);
+    auto* icon = card.AddComponent<Engine::Image>();
+    icon->setRaycastTarget(false);
+    if (auto* cardButton = button.GetComponent<AbilityButton>()) {
+        cardButton->_abilityImages.emplace_back(icon);
+    }
     Engine::GameObject& cost = Engine::CreateUIObject("Cost", &card.transform());
     auto& costRect = static_cast<Engine::RectTransform&>(cost.transform());
     costRect.setSizeDelta({CostBadgeSize, CostBadgeSize});
@@ -69,6 +82,50 @@ ComingAbilityMover& AddCardPicture(Engine::GameObject& button, Engine::Transform
     return *mover;
 }
 
+// The stick's drawn parts and overlays; none takes touches.
+static void AddJoystickView(Engine::GameObject& card, AbilityButton& button) {
+    auto* view = card.AddComponent<AbilityJoystickView>();
+    view->_abilityButton = &button;
+    const auto part = [&card](const char* name) -> Engine::RectTransform& {
+        return static_cast<Engine::RectTransform&>(Engine::CreateUIObject(name, &card.transform()).transform());
+    };
+    const auto overlay = [&card](const char* name) {
+        auto* group = Engine::CreateUIObject(name, &card.transform()).AddComponent<Engine::CanvasGroup>();
+        group->setAlpha(0);
+        group->setBlocksRaycasts(false);
+        return group;
+    };
+    view->_abilityHandle = &part("Base");
+    view->_innerGlowHandle = &part("InnerGlow");
+    view->_rotatableRectTransform = &part("Arrow");
+    Engine::RectTransform& knob = part("Knob");
+    view->_joystickRect = &knob;
+    auto* knobGroup = knob.gameObject().AddComponent<Engine::CanvasGroup>();
+    knobGroup->setAlpha(0);
+    knobGroup->setBlocksRaycasts(false);
+    view->_joystickCanvasGroup = knobGroup;
+    view->_unavailableCanvasGroup = overlay("Unavailable");
+    view->_blockedImage = overlay("Blocked");
+    view->_cancelImage = overlay("Channeling");
+}
+
+// After the joystick: a press makes the joystick active before the hint asks whether it is.
+static void AddHint(Engine::GameObject& card, JoystickGroup& group) {
+    Engine::GameObject& panel = Engine::CreateUIObject("Hint", &card.transform());
+    auto& rect = static_cast<Engine::RectTransform&>(panel.transform());
+    rect.setAnchoredPosition(HintAt);
+    rect.setSizeDelta(HintSize);
+    auto* hint = card.AddComponent<AbilityHint>();
+    hint->_abilityHint = &panel;
+    hint->_joystickGroup = &group;
+    for (const char* name : {"Name", "Description"}) {
+        auto* text = Engine::CreateUIObject(name, &panel.transform()).AddComponent<Engine::Text>();
+        text->setRaycastTarget(false);
+        (std::string(name) == "Name" ? hint->_abilityHintName : hint->_abilityHintDescription) = text;
+    }
+    hint->ShowHint(false);
+}
+
 Engine::GameObject& BuildControlsHud() {
     if (!Engine::Object::FindObjectOfType<Engine::EventSystem>(true)) {
         Engine::GameObject::Create("EventSystem").AddComponent<Engine::EventSystem>();
@@ -81,7 +138,7 @@ Engine::GameObject& BuildControlsHud() {
     Engine::GameObject& stick = Panel(MovementStickName, root.transform(), MovementStickAt, {StickSize, StickSize});
     stick.AddComponent<JoystickModel>()->_isHandleStatic = false;
 
-    Engine::GameObject& cards = Engine::CreateUIObject("AbilityJoysticks", &root.transform());
+    Engine::GameObject& cards = Engine::CreateUIObject(AbilitiesPanelName, &root.transform());
     auto& cardsRect = static_cast<Engine::RectTransform&>(cards.transform());
     cardsRect.setAnchorMin({0, 0});
     cardsRect.setAnchorMax({1, 1});
@@ -102,25 +159,56 @@ Engine::GameObject& BuildControlsHud() {
     auto& nextCardRect = static_cast<Engine::RectTransform&>(nextCard.transform());
     nextCardRect.setAnchoredPosition(NextCardAt);
     nextCardRect.setSizeDelta({NextCardSize, NextCardSize});
+    // Lit while the avatar is enraged.
+    Engine::GameObject& rage = Engine::CreateUIObject("RageOverlay", &cards.transform());
+    rage.AddComponent<Engine::Image>()->setRaycastTarget(false);
+    auto* rageGroup = rage.AddComponent<Engine::CanvasGroup>();
+    rageGroup->setAlpha(0);
+    rageGroup->setBlocksRaycasts(false);
+    view->_rageCanvasGroups.emplace_back(rageGroup);
+    auto* nextImage = nextCard.AddComponent<Engine::Image>();
+    nextImage->setRaycastTarget(false);
+    view->_nextImage = nextImage;
+    auto* countdown = Engine::CreateUIObject("CooldownTime", &nextCard.transform()).AddComponent<Engine::Text>();
+    countdown->setRaycastTarget(false);
+    view->_cooldownTimeText = countdown;
 
-    for (int i = 0; i < HandJoysticks; ++i) {
-        Engine::GameObject& object = Panel(AbilityJoystickName + std::to_string(i), cards.transform(),
-                                           FirstCardAt + Engine::Vector2{CardSpacing * static_cast<float>(i), 0},
-                                           {CardStickSize, CardStickSize});
+    auto addJoystick = [&](const std::string& name, Engine::Vector2 at, bool extra) {
+        Engine::GameObject& object = Panel(name, cards.transform(), at, {CardStickSize, CardStickSize});
         auto* surface = object.AddComponent<JoystickModel>();
         surface->_horizontalAxisName = "AttackHorizontal";
         surface->_verticalAxisName = "AttackVertical";
         surface->_showAlways = false;
         auto* button = object.AddComponent<AbilityButton>();
         button->_groupView = view;
-        button->_comingAbilityMover = &AddCardPicture(object, nextCard.transform());
-        auto* joystick = object.AddComponent<AbilityJoystick>();
+        AbilityJoystick* joystick = nullptr;
+        if (extra) {
+            // The offered spell takes its slot at once and does not queue behind the hand's reloads.
+            button->DisableActivateDelay = true;
+            Engine::GameObject& icon = Engine::CreateUIObject("Card", &object.transform());
+            static_cast<Engine::RectTransform&>(icon.transform()).setSizeDelta({CardStickSize, CardStickSize});
+            auto* image = icon.AddComponent<Engine::Image>();
+            image->setRaycastTarget(false);
+            button->_abilityImages.emplace_back(image);
+            joystick = object.AddComponent<AbilityJoystickExtra>();
+        } else {
+            button->_comingAbilityMover = &AddCardPicture(object, nextCard.transform());
+            joystick = object.AddComponent<AbilityJoystick>();
+            // The extra slot's fill is the offer's time, which the panel runs down.
+            AddJoystickView(object, *button);
+        }
         joystick->_joystick = surface;
         joystick->_abilityButton = button;
         joystick->_joystickGroup = group;
         joystick->_joystickErrors = errors;
         group->AbilityJoysticks.emplace_back(joystick);
+        AddHint(object, *group);
+    };
+    for (int i = 0; i < HandJoysticks; ++i) {
+        addJoystick(AbilityJoystickName + std::to_string(i),
+                    FirstCardAt + Engine::Vector2{CardSpacing * static_cast<float>(i), 0}, false);
     }
+    addJoystick(ExtraAbilityJoystickName, ExtraCardAt, true);
 
     Engine::GameObject& melee = Panel(MeleeButtonName, root.transform(), MeleeButtonAt, MeleeButtonSize);
     melee.AddComponent<MeleeButton>()->_joystickGroup = group;

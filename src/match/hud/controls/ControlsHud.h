@@ -14,7 +14,9 @@ inline constexpr const char* ControlsCanvasName = "ControlsHud";
 inline constexpr const char* MovementStickName = "MovementStick";
 inline constexpr const char* CancelAreaName = "CastCancelButton";
 inline constexpr const char* MeleeButtonName = "MeleeButton";
+inline constexpr const char* AbilitiesPanelName = "AbilityJoysticks";
 inline constexpr const char* AbilityJoystickName = "AbilityJoystick";
+inline constexpr const char* ExtraAbilityJoystickName = "AbilityJoystickExtra";
 inline constexpr int HandJoysticks = 3;
 
 // The canvas with the movement stick, the card joysticks with their group and panel, the cancel area, the melee

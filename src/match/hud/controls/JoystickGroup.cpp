@@ -9,6 +9,7 @@
 #include "engine/time/Time.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/arena/ManaBehaviour.h"
+#include "match/arena/objectives/ObjectiveCrystals.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/combat/hand/MeleeBehaviourModel.h"
@@ -136,6 +137,9 @@ Engine::Task<> JoystickGroup::WaitPlayerConnection() {
             joystick->OnAbilityAimingSet.Subscribe({this, &JoystickGroup::SetArrowEnabled});
         }
     }
+    if (auto* crystals = _player->GetComponent<ObjectiveCrystals>()) {
+        crystals->OnExtraAbilityShow.Subscribe({this, &JoystickGroup::OnGotExtraAbility});
+    }
     if (auto* modifiers = ModifiersOf(_player.Get())) {
         modifiers->OnBreakCast.Subscribe({this, &JoystickGroup::OnBreakCast});
         modifiers->OnCastControlLost.Subscribe({this, &JoystickGroup::OnCastControlLost});
@@ -157,6 +161,9 @@ void JoystickGroup::Unsubscribe() {
     }
     if (Hand* hand = HandOf(_player.Get())) {
         hand->EventOnAbilityCastEnd.Unsubscribe({this, &JoystickGroup::OnAbilityCastEnd});
+    }
+    if (auto* crystals = _player->GetComponent<ObjectiveCrystals>()) {
+        crystals->OnExtraAbilityShow.Unsubscribe({this, &JoystickGroup::OnGotExtraAbility});
     }
     if (auto* modifiers = ModifiersOf(_player.Get())) {
         modifiers->OnBreakCast.Unsubscribe({this, &JoystickGroup::OnBreakCast});

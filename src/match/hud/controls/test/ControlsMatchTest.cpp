@@ -10,14 +10,24 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/PointerDriver.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "match/arena/ManaBehaviour.h"
 #include "match/arena/ManasphereModel.h"
+#include "match/arena/objectives/ObjectiveCrystals.h"
+#include "match/combat/BuffElements.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/combat/hand/MeleeBehaviourModel.h"
+#include "match/flow/InterfaceSwitching.h"
+#include "match/hud/bars/PlayerBars.h"
 #include "match/hud/controls/AbilityButton.h"
+#include "match/hud/controls/AbilityHint.h"
 #include "match/hud/controls/AbilityJoystick.h"
+#include "match/hud/controls/AbilityJoystickExtra.h"
+#include "match/hud/controls/AbilityJoystickView.h"
 #include "match/hud/controls/Announcer.h"
 #include "match/hud/controls/ArrowControllerBase.h"
 #include "match/hud/controls/CastCancelButton.h"
@@ -36,6 +46,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -292,10 +303,14 @@ TEST_F(ControlsMatchTest, TheMeleeButtonShowsTheRangeOnPressAndSwingsOnRelease) 
         const auto* melee = Player::My()->GetComponent<Gameplay::Model::MeleeBehaviourModel>();
         EXPECT_TRUE(preview->AbilityCircleShown());
         EXPECT_FLOAT_EQ(preview->AbilityCircleScale(), 2 * melee->Radius());
+        ASSERT_NE(preview->AbilityCircle(), nullptr);
+        EXPECT_TRUE(preview->AbilityCircle()->activeSelf());
+        EXPECT_FLOAT_EQ(preview->AbilityCircle()->transform().localScale().x, 2 * melee->Radius());
     });
     finger->Release();
     client->World->Run([] {
         EXPECT_FALSE(JoystickGroup::Instance()->ArrowController()->AbilityCircleShown());
+        EXPECT_FALSE(JoystickGroup::Instance()->ArrowController()->AbilityCircle()->activeSelf());
         // The swing started: the reload runs.
         EXPECT_FALSE(Player::My()->GetComponent<Gameplay::Model::MeleeBehaviourModel>()->CanAttack());
     });
@@ -416,8 +431,15 @@ TEST_F(ControlsMatchTest, TheCastChecksRunInTheirOrderAndTellThePlayerWhy) {
     Step(5);
     client->World->Run([] { JoystickGroup::Instance()->CheckCanCast(Joystick(0)); });
     EXPECT_EQ(sounds, (std::vector<std::string>{"NoMana", "NoMana"}));
-    // The layout has no extra slot: asking for it reads nothing out of range.
-    EXPECT_EQ(client->World->Run([] { return JoystickGroup::Instance()->ExtraAbilityJoystick(); }), nullptr);
+    // A layout without the extra slot: asking for it reads nothing out of range.
+    client->World->Run([] {
+        JoystickGroup& group = *JoystickGroup::Instance();
+        const auto all = group.AbilityJoysticks;
+        group.AbilityJoysticks.resize(HandJoysticks);
+        EXPECT_EQ(group.ExtraAbilityJoystick(), nullptr);
+        group.AbilityJoysticks = all;
+        EXPECT_EQ(group.ExtraAbilityJoystick(), all.back().Get());
+    });
 }
 
 TEST_F(ControlsMatchTest, TheAnnouncerTellsOfFullManaWhenASphereIsLeftAndOfASwingThatIsNotReady) {
@@ -457,6 +479,228 @@ TEST_F(ControlsMatchTest, ACastTheServerRefusesLeavesTheCardUsable) {
     FillMana();
     finger->Tap(CardPoint(0));
     EXPECT_TRUE(StepUntil([&] { return ServerHand()[0] != before[0]; }, 200));
+}
+
+TEST_F(ControlsMatchTest, TheCrystalsSuperAbilityShowsInTheExtraSlotCastsAsTheSuperAbilityAndHidesWhenTheOfferEnds) {
+    const auto extraShown = [&] {
+        return client->World->Run([] {
+            const AbilityJoystick* extra = JoystickGroup::Instance()->ExtraAbilityJoystick();
+            return extra && extra->gameObject().activeSelf();
+        });
+    };
+    ASSERT_TRUE(client->World->Run([] {
+        return dynamic_cast<AbilityJoystickExtra*>(JoystickGroup::Instance()->ExtraAbilityJoystick()) != nullptr;
+    }));
+    EXPECT_FALSE(extraShown());
+    const std::vector<std::uint32_t> hand = ServerHand();
+    const std::uint32_t offered = server->World->Run([] {
+        auto* crystals = AvatarOf("u1")->GetComponent<ObjectiveCrystals>();
+        crystals->OnActivateAbility("200046");
+        return crystals->CurrentAbility() ? crystals->CurrentAbility()->netId() : 0U;
+    });
+    ASSERT_NE(offered, 0U);
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return client->World->Run([&] {
+                const AbilityJoystick* extra = JoystickGroup::Instance()->ExtraAbilityJoystick();
+                return extra->gameObject().activeSelf() && extra->Ability && extra->Ability->netId() == offered &&
+                       !extra->Button()->IsMoving && !extra->Used();
+            });
+        },
+        100));
+    // The offer's 30 s run down on the slot's fill, against a fixed 30 s.
+    Step(20);
+    client->World->Run([] {
+        const float fill = JoystickGroup::Instance()->ExtraAbilityJoystick()->Button()->Fill();
+        EXPECT_LT(fill, 1.0F);
+        EXPECT_GT(fill, 0.9F);
+    });
+    FillMana();
+    finger->Tap(PointOf(ExtraAbilityJoystickName));
+    ASSERT_TRUE(StepUntil([&] { return !castTargets.empty(); }, 200));
+    // The hand is untouched: the spell came from the offer, which the cast ends.
+    EXPECT_EQ(ServerHand(), hand);
+    EXPECT_TRUE(StepUntil(
+        [&] { return !server->World->Run([] { return AvatarOf("u1")->GetComponent<ObjectiveCrystals>()->Active(); }); },
+        200));
+    EXPECT_TRUE(StepUntil([&] { return !extraShown(); }, 100));
+    // A new offer shows the slot again, usable.
+    server->World->Run([] { AvatarOf("u1")->GetComponent<ObjectiveCrystals>()->OnActivateAbility("200048"); });
+    EXPECT_TRUE(StepUntil(
+        [&] {
+            return client->World->Run([] {
+                const AbilityJoystick* extra = JoystickGroup::Instance()->ExtraAbilityJoystick();
+                return extra->gameObject().activeSelf() && extra->Ability &&
+                       extra->Ability->DataId.Get() == "200048" && !extra->Used();
+            });
+        },
+        100));
+}
+
+TEST_F(ControlsMatchTest, AHeldCardShowsItsHintAfterTheHintTimeAndADragHidesIt) {
+    const auto shown = [&] { return client->World->Run([] { return Joystick(0).GetComponent<AbilityHint>()->Shown(); }); };
+    // A press released before the hint time shows nothing.
+    finger->Press(CardPoint(1));
+    finger->Hold(0.5);
+    finger->Release();
+    Step(40);
+    EXPECT_FALSE(client->World->Run([] { return Joystick(1).GetComponent<AbilityHint>()->Shown(); }));
+    const Vector2 card = CardPoint(0);
+    finger->Press(card);
+    ASSERT_TRUE(client->World->Run([] { return Joystick(0).Pressed(); }));
+    finger->Hold(1.3);
+    EXPECT_FALSE(shown());
+    finger->Hold(0.3);
+    ASSERT_TRUE(shown());
+    client->World->Run([&] {
+        const auto& data = *Joystick(0).Ability->Data();
+        const auto* hint = Joystick(0).GetComponent<AbilityHint>();
+        EXPECT_EQ(hint->_abilityHintName->text(), Localization::GetText(data.NameId()));
+        EXPECT_EQ(hint->_abilityHintDescription->text(), Localization::GetText(data.Description()));
+    });
+    for (int i = 1; i <= 5; ++i) {
+        finger->MoveTo(card + Vector2{0, 30.0F * static_cast<float>(i)});
+    }
+    EXPECT_FALSE(shown());
+    finger->Release();
+}
+
+TEST_F(ControlsMatchTest, TheMatchHudShowsTheStickTheCardsAndTheManaBarAgainOnRespawn) {
+    client->World->Run([] {
+        GameSessionHud* hud = GameSessionHud::Hud();
+        ASSERT_NE(hud, nullptr);
+        const std::vector<std::pair<Engine::GameObject*, const char*>> parts = {
+            {hud->_movement.Get(), MovementStickName},
+            {hud->_abilities.Get(), AbilitiesPanelName},
+            {hud->_manaBar.Get(), ManaBarName}};
+        for (const auto& [object, name] : parts) {
+            ASSERT_NE(object, nullptr) << name;
+            EXPECT_EQ(object->name(), name);
+            object->SetActive(false);
+        }
+        hud->Respawn(Player::My()->AsNetId());
+        for (const auto& [object, name] : parts) {
+            EXPECT_TRUE(object->activeSelf()) << name;
+        }
+    });
+}
+
+TEST_F(ControlsMatchTest, TheCardPanelShowsTheNextCardLightsTheRageAndFadesOutUntouchable) {
+    const auto nextShown = [&] {
+        return client->World->Run([] {
+            const auto* view = JoystickGroup::Instance()->GetComponent<JoystickGroupView>();
+            const Hand* hand = HandOf(Player::My());
+            return view->NextAbility() && view->NextAbility()->netId() == hand->ClientNextAbilityId.Get();
+        });
+    };
+    ASSERT_TRUE(StepUntil(nextShown, 100));
+    const std::uint32_t before = client->World->Run([] { return HandOf(Player::My())->ClientNextAbilityId.Get(); });
+    finger->Tap(CardPoint(0));
+    ASSERT_TRUE(StepUntil(
+        [&] { return client->World->Run([] { return HandOf(Player::My())->ClientNextAbilityId.Get(); }) != before; },
+        200));
+    EXPECT_TRUE(StepUntil(nextShown, 200));
+    // The rage status lights the overlays, and its end puts them out.
+    client->World->Run([] {
+        auto* view = JoystickGroup::Instance()->GetComponent<JoystickGroupView>();
+        ASSERT_FALSE(view->_rageCanvasGroups.empty());
+        auto* modifiers = dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(Player::My()->ModifiersBehaviour.Get());
+        namespace Exp = Gameplay::Model::Modifiers::Experimental;
+        modifiers->Status.Add<Exp::IRageFFA>();
+        EXPECT_FLOAT_EQ(view->_rageCanvasGroups.front()->alpha(), 1);
+        modifiers->Status.Remove<Exp::IRageFFA>();
+        EXPECT_FLOAT_EQ(view->_rageCanvasGroups.front()->alpha(), 0);
+    });
+    // A next card of id 0 keeps the shown one.
+    client->World->Run([] {
+        auto* view = JoystickGroup::Instance()->GetComponent<JoystickGroupView>();
+        const auto* shown = view->NextAbility();
+        view->OnAbilitiesChanged({}, 0);
+        EXPECT_EQ(view->NextAbility(), shown);
+    });
+    // The end of the match: no more touches at once, faded out over the tween.
+    client->World->Run([] {
+        auto* view = JoystickGroup::Instance()->GetComponent<JoystickGroupView>();
+        EXPECT_NE(view->HideAsTween(1), nullptr);
+        EXPECT_FALSE(view->Touchable());
+    });
+    Step(30);
+    client->World->Run([] {
+        const auto* view = JoystickGroup::Instance()->GetComponent<JoystickGroupView>();
+        EXPECT_FALSE(view->Touchable());
+        EXPECT_FLOAT_EQ(view->_panel->alpha(), 0);
+    });
+}
+
+TEST_F(ControlsMatchTest, TheJoystickViewDrawsTheKnobTheArrowTheManaFillAndTheBlock) {
+    const auto view = [] { return Joystick(0).GetComponent<AbilityJoystickView>(); };
+    const Vector2 card = CardPoint(0);
+    finger->Press(card);
+    for (int i = 1; i <= 5; ++i) {
+        finger->MoveTo(card + Vector2{-30.0F * static_cast<float>(i), 0});
+    }
+    client->World->Run([&] {
+        EXPECT_FLOAT_EQ(view()->_joystickCanvasGroup->alpha(), 1);
+        // The finger went left: the arrow points along it (90 degrees from its upright rest).
+        const float arrow = view()->_rotatableRectTransform->localEulerAngles().z;
+        EXPECT_NEAR(std::fmod(arrow + 360.0F, 360.0F), 90.0F, 1.0F);
+        EXPECT_LT(view()->InnerGlowAnchor().x, 0.5F);
+    });
+    finger->Release();
+    Step(2);
+    EXPECT_FLOAT_EQ(client->World->Run([&] { return view()->_joystickCanvasGroup->alpha(); }), 0);
+    // Half the cost on this client: the fill shows half and the card is locked; full mana unlocks it.
+    Step(60);
+    const auto fillAt = [&](float share) {
+        return client->World->Run([&] {
+            auto* mana = dynamic_cast<ManaBehaviour*>(Player::My()->ManaBehaviour.Get());
+            mana->CurrentMana(0);
+            const int cost = Joystick(1).Ability->ManaCost();
+            mana->CurrentMana(static_cast<int>(static_cast<float>(cost) * share));
+            return cost;
+        });
+    };
+    const int cost = fillAt(0.5F);
+    Step(2);
+    client->World->Run([&] {
+        // The partial mana regenerating meanwhile counts too.
+        EXPECT_GE(Button(1).Fill(), static_cast<float>(cost / 2) / static_cast<float>(cost));
+        EXPECT_LT(Button(1).Fill(), 1.0F);
+        EXPECT_TRUE(Button(1).Locked());
+        Joystick(1).Block(true);
+        EXPECT_FLOAT_EQ(Joystick(1).GetComponent<AbilityJoystickView>()->_blockedImage->alpha(), 1);
+        EXPECT_FLOAT_EQ(Joystick(1).GetComponent<AbilityJoystickView>()->_unavailableCanvasGroup->alpha(), 1);
+    });
+    Step(2);
+    EXPECT_FLOAT_EQ(client->World->Run([] { return Button(1).Fill(); }), 0);
+    client->World->Run([] { Joystick(1).Block(false); });
+    fillAt(1.5F);
+    Step(2);
+    EXPECT_FALSE(client->World->Run([] { return Button(1).Locked(); }));
+}
+
+TEST_F(ControlsMatchTest, ANewBattleIconReachesTheButtonAndAForcedChangeShowsTheSlotsCardAtOnce) {
+    // A new icon for the slot's spell shows it anew, as a card entering the slot.
+    client->World->Run([] {
+        ASSERT_FALSE(Button(1).IsMoving);
+        Joystick(1).Ability->BattleIconId("icon_changed");
+        EXPECT_TRUE(Button(1).IsMoving);
+    });
+    const std::vector<std::uint32_t> before = ServerHand();
+    finger->Tap(CardPoint(0));
+    ASSERT_TRUE(StepUntil([&] { return ServerHand()[0] != before[0]; }, 200));
+    ASSERT_TRUE(StepUntil(
+        [&] { return client->World->Run([] { return HandOf(Player::My())->Abilities[0]; }) != before[0]; }, 200));
+    // The tutorial forces the slot: the new card at once, unused, and no more waits.
+    client->World->Run([] {
+        Joystick(0).ForceAbilityChange();
+        const std::uint32_t dealt = HandOf(Player::My())->Abilities[0];
+        EXPECT_EQ(Joystick(0).Ability->netId(), dealt);
+        EXPECT_EQ(Button(0).Ability(), Joystick(0).Ability.Get());
+        EXPECT_FALSE(Joystick(0).Used());
+        auto* view = JoystickGroup::Instance()->GetComponent<JoystickGroupView>();
+        EXPECT_FLOAT_EQ(view->CooldownTime, 0);
+    });
 }
 
 TEST_F(ControlsMatchTest, TheMeleeMarkSearchPausesWhileTheLocalAvatarIsDead) {
