@@ -19,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/flow/InfoPanel.h"
+#include "match/flow/QuestPanel.h"
 #include "match/flow/spectator/Spectator.h"
 #include "match/results/ResultsMenuHooks.h"
 #include "match/results/gameover/GameOverPlaceWindow.h"
@@ -420,6 +421,10 @@ void GameOverWindow::ShowWindow(IGameOverWindow* window) {
         // A host's world steps its server's physics too, which must run on to the match's end.
         if (Engine::PhysicsWorld* physics = Engine::PhysicsWorld::Current(); physics && !NetworkPeers::Server()) {
             physics->setAutoSimulation(false);
+        }
+        // Quest pop-ups still queued would show over the rewards.
+        if (QuestPanel* quests = QuestPanel::Instance()) {
+            quests->Clear();
         }
     }
     if (_isTeamBattle && _current == Results) {
