@@ -13,6 +13,7 @@
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/combat/VisibilityController.h"
 #include "match/flow/HudSound.h"
+#include "match/session/AvatarListMirror.h"
 #include "match/session/AvatarsController.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerParts.h"
@@ -207,40 +208,10 @@ void PlayerBaloonsController::SyncListChanged(Engine::SyncListOperation op, int 
     if (!avatars) {
         return;
     }
-    const Engine::SyncListUInt& ids = avatars->AvatarsIds;
-    const auto at = static_cast<std::size_t>(index);
-    switch (op) {
-    case Engine::SyncListOperation::Add:
-        if (at < ids.Count()) {
-            avatarLookup.push_back(ids[at]);
-            AddAvatar(ids[at]);
-        }
-        break;
-    case Engine::SyncListOperation::Clear:
-        DestroyAll();
-        break;
-    case Engine::SyncListOperation::Insert:
-        if (at < ids.Count() && at <= avatarLookup.size()) {
-            avatarLookup.insert(avatarLookup.begin() + index, ids[at]);
-            AddAvatar(ids[at]);
-        }
-        break;
-    case Engine::SyncListOperation::Remove:
-    case Engine::SyncListOperation::RemoveAt:
-        if (at < avatarLookup.size()) {
-            const std::uint32_t id = avatarLookup[at];
-            RemoveAvatar(id);
-            avatarLookup.erase(avatarLookup.begin() + index);
-        }
-        break;
-    case Engine::SyncListOperation::Set:
-        if (at < ids.Count() && at < avatarLookup.size()) {
-            avatarLookup[at] = ids[at];
-        }
-        break;
-    case Engine::SyncListOperation::Dirty:
-        break;
-    }
+    ApplyAvatarListChange(avatarLookup, avatars->AvatarsIds, op, index,
+                          {.Added = [this](std::uint32_t id) { AddAvatar(id); },
+                           .Removed = [this](std::uint32_t id) { RemoveAvatar(id); },
+                           .Cleared = [this] { DestroyAll(); }});
     RebuildIfCountsDiffer();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "match/hud/bars/HPBar.h"
+#include "match/session/AvatarListMirror.h"
 #include "match/session/AvatarsController.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerController.h"
@@ -67,40 +68,10 @@ void PlayerBarController::SyncListChanged(Engine::SyncListOperation op, int inde
     if (!avatars) {
         return;
     }
-    const Engine::SyncListUInt& ids = avatars->AvatarsIds;
-    const auto at = static_cast<std::size_t>(index);
-    switch (op) {
-    case Engine::SyncListOperation::Add:
-        if (at < ids.Count()) {
-            avatarLookup.push_back(ids[at]);
-            AddAvatar(ids[at]);
-        }
-        break;
-    case Engine::SyncListOperation::Clear:
-        ClearHpBars();
-        break;
-    case Engine::SyncListOperation::Insert:
-        if (at < ids.Count() && at <= avatarLookup.size()) {
-            avatarLookup.insert(avatarLookup.begin() + index, ids[at]);
-            AddAvatar(ids[at]);
-        }
-        break;
-    case Engine::SyncListOperation::Set:
-        if (at < ids.Count() && at < avatarLookup.size()) {
-            avatarLookup[at] = ids[at];
-        }
-        break;
-    case Engine::SyncListOperation::Remove:
-    case Engine::SyncListOperation::RemoveAt:
-        if (at < avatarLookup.size()) {
-            const std::uint32_t id = avatarLookup[at];
-            avatarLookup.erase(avatarLookup.begin() + index);
-            RemovedAvatar(id);
-        }
-        break;
-    default:
-        break;
-    }
+    ApplyAvatarListChange(avatarLookup, avatars->AvatarsIds, op, index,
+                          {.Added = [this](std::uint32_t id) { AddAvatar(id); },
+                           .Removed = [this](std::uint32_t id) { RemovedAvatar(id); },
+                           .Cleared = [this] { ClearHpBars(); }});
     RefillIfCountsDiffer();
 }
 
