@@ -1078,7 +1078,9 @@ TEST_F(StartupTest, TwoClientsInASquadTalkAndAGiftFromOneCreditsTheOthersSavedGo
     EXPECT_EQ(heard, (std::vector<std::string>{"player-1: ready?", "player-2: go"}));
     EXPECT_EQ(chats->Items("squad", squadId).size(), 2u) << "the squad's chat, open to its members";
 
-    ASSERT_TRUE(Until([&] { return !accepted.empty() || !mateRuns(); }, 120)) << mate.Output();
+    // The gift's push may come after the mate has ended: only a failed mate ends the wait.
+    ASSERT_TRUE(Until([&] { return !accepted.empty() || (!mateRuns() && mate.Status() != 0); }, 120))
+        << mate.Output();
     EXPECT_EQ(accepted, (std::vector<std::string>{Mate}));
     EXPECT_TRUE(Until([&] { return profiles->Member("Monet") == "125"; })) << profiles->Member("Monet");
     ASSERT_TRUE(Until([&] { return !mateRuns(); }, 120));
