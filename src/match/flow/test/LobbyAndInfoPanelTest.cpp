@@ -10,13 +10,11 @@
 #include "data/localization/Localization.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
-#include "engine/resources/Resources.h"
-#include "engine/time/Clock.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "testing/ManualRuntime.h"
 
 #include <gtest/gtest.h>
 
@@ -28,24 +26,7 @@
 namespace VT {
 namespace {
 
-struct LobbyAndInfoPanelTest : ::testing::Test {
-    ~LobbyAndInfoPanelTest() override { Engine::Resources::SetRoot({}); }
-    // The languages of the source tree, before the first text is asked for.
-    const bool root = [] {
-        Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
-        return true;
-    }();
-    std::shared_ptr<Engine::ManualClock> clock = std::make_shared<Engine::ManualClock>();
-    Engine::Runtime runtime{clock};
-    double now = 0;
-
-    void Until(double time) {
-        constexpr double frame = 0.05;
-        while (now + frame / 2 < time) {
-            runtime.RunFrames(1, frame);
-            now += frame;
-        }
-    }
+struct LobbyAndInfoPanelTest : ::testing::Test, Testing::SourceResources, Testing::ManualRuntime {
     InfoPanel& Panel() {
         Engine::GameObject& object = Engine::CreateUIObject("InfoPanel");
         object.SetActive(false);

@@ -5,10 +5,7 @@
 #include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
 #include "engine/render/Sprite.h"
-#include "engine/resources/Resources.h"
-#include "engine/time/Clock.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -16,6 +13,7 @@
 #include "match/flow/HudText.h"
 #include "match/flow/MatchFlow.h"
 #include "match/flow/MessagesController.h"
+#include "testing/ManualRuntime.h"
 
 #include <gtest/gtest.h>
 
@@ -29,30 +27,15 @@ namespace {
 
 using Type = MessagesContainer::MessageType;
 
-struct MessagesContainerTest : ::testing::Test {
-    ~MessagesContainerTest() override { Engine::Resources::SetRoot({}); }
-    // The languages of the source tree, before the first text is asked for.
-    const bool root = [] {
-        Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
-        return true;
-    }();
-    std::shared_ptr<Engine::ManualClock> clock = std::make_shared<Engine::ManualClock>();
-    Engine::Runtime runtime{clock};
+struct MessagesContainerTest : ::testing::Test, Testing::SourceResources, Testing::ManualRuntime {
+    MessagesContainerTest() : ManualRuntime(0.01) {}
     MessagesContainer* left = nullptr;
-    double now = 0;
 
     void SetUp() override {
         MatchFlow::BuildMatchHud(R"({"Feed": {"Holders": [0, -125, -250]}})");
         runtime.RunFrames(1, 0.01);
         left = MessagesController::Instance()->_leftMessagesContainer.Get();
         ASSERT_NE(left, nullptr);
-    }
-    void Until(double time) {
-        constexpr double frame = 0.01;
-        while (now + frame / 2 < time) {
-            runtime.RunFrames(1, frame);
-            now += frame;
-        }
     }
     MessageHolder& Holder(std::size_t i) const { return *left->_messagesHolders.at(i); }
     static float Y(const MessageHolder& holder) { return holder.Rect()->anchoredPosition().y; }

@@ -3,13 +3,11 @@
 
 #include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
-#include "engine/resources/Resources.h"
-#include "engine/time/Clock.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "testing/ManualRuntime.h"
 
 #include <gtest/gtest.h>
 
@@ -19,23 +17,7 @@
 namespace VT {
 namespace {
 
-struct QuestPanelTest : ::testing::Test {
-    ~QuestPanelTest() override { Engine::Resources::SetRoot({}); }
-    const bool root = [] {
-        Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
-        return true;
-    }();
-    std::shared_ptr<Engine::ManualClock> clock = std::make_shared<Engine::ManualClock>();
-    Engine::Runtime runtime{clock};
-    double now = 0;
-
-    void Until(double time) {
-        constexpr double frame = 0.05;
-        while (now + frame / 2 < time) {
-            runtime.RunFrames(1, frame);
-            now += frame;
-        }
-    }
+struct QuestPanelTest : ::testing::Test, Testing::SourceResources, Testing::ManualRuntime {
     static Engine::Text* Label(Engine::GameObject& parent, const char* name) {
         return Engine::CreateUIObject(name, &parent.transform()).AddComponent<Engine::Text>();
     }
