@@ -233,7 +233,6 @@ const std::map<std::string, std::string>& NotInTheCensus() {
         {"SpawnChecker", "a marker of spawn checks; the built-in arena places none"},
         {"SpiritBoostVisuals",
          "made when a team-mate stands by a spirit in a team battle; the census's short fights may see none"},
-        {"SpriteChanger", "the cancel area's picture swap, which the card sticks' cancel handler sets; that handler is not built yet"},
         {"StarBeam", SpellPart},
         {"StarBeamAvoidance", BotReaction},
         {"StarBeamView", SpellPart},
