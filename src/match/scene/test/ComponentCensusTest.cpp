@@ -195,8 +195,6 @@ const std::map<std::string, std::string>& NotInTheCensus() {
         {"OverpowerAbilityView", SpellPart},
         {"PickableObjective", Arena},
         {"PlayerBarStatButton", ResultBar},
-        {"PlayerIcon", "the players panels' avatar pictures; the panels that show one are not built with it yet"},
-        {"PlayerStatusBasedColor", "the top players panel's frame; that panel's items do not carry it yet"},
         {"PooledProjectileAbility", Base},
         {"PooledProjectileModel", Base},
         {"PowerStompAbilityModel", SpellPart},
@@ -255,8 +253,6 @@ const std::map<std::string, std::string>& NotInTheCensus() {
         {"TurnOffOnGroundFall", Arena},
         {"TweenAnimation", Abstract},
         {"UnitAbilityModel", Base},
-        {"WallBlindSpotActivator", "a wall's shadow switch, worked by the aim preview's aim volume collider, which the preview does not build yet"},
-        {"WallBlindSpotCreator", "a wall's shadow polygon, shown by its switch; the aim preview builds no aim volume collider to work it yet"},
         {"WanderingCreature", Abstract},
         {"WindProjectileModel", SpellPart},
     };
