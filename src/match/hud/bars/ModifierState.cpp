@@ -108,11 +108,20 @@ void ModifierState::OnDestroy() {
     Unsubscribe();
 }
 
+void ModifierState::Forget() {
+    _activeModifiers.clear();
+    _dataLookup.clear();
+    _attached = false;
+}
+
 void ModifierState::Unsubscribe() {
-    for (const auto& [modifier, record] : _dataLookup) {
-        modifier->OnModifierActivate.Unsubscribe({this, &ModifierState::AddModifier});
-        modifier->OnModifierDeactivate.Unsubscribe({this, &ModifierState::RemoveModifier});
+    if (_modifiers) {
+        for (const auto& [modifier, record] : _dataLookup) {
+            modifier->OnModifierActivate.Unsubscribe({this, &ModifierState::AddModifier});
+            modifier->OnModifierDeactivate.Unsubscribe({this, &ModifierState::RemoveModifier});
+        }
     }
+    Forget();
     if (!_player) {
         return;
     }
@@ -136,6 +145,7 @@ Engine::Task<> ModifierState::Bind() {
         co_return;
     }
     _player = player;
+    _modifiers = modifiers;
     if (_modifierViewPropertiesCollection) {
         for (const auto& modifier : modifiers->Modifiers) {
             const auto* properties = _modifierViewPropertiesCollection->Item(modifier->Id());
@@ -300,6 +310,9 @@ std::string ModifierState::ShownModifierId() const {
 }
 
 void ModifierState::Update() {
+    if (_attached && !_modifiers) {
+        Forget();
+    }
     if (_activeModifiers.empty()) {
         if (_durationText) {
             _durationText->setText("");

@@ -31,6 +31,9 @@ class ModifierViewProperties;
 class ModifierViewPropertiesCollection;
 enum class ModifierPriority : std::int32_t;
 } // namespace DataContainers
+namespace Gameplay::Model {
+class ModifiersBehaviour;
+}
 namespace Gameplay::Model::Modifiers::Experimental {
 class Modifier;
 }
@@ -121,11 +124,14 @@ private:
     void WriteText(const IData& record);
     void OnExtraAbilityNext(std::vector<std::uint32_t> offered, std::uint32_t next);
     void Unsubscribe();
+    // The records point into the player's modifiers: they go when those do.
+    void Forget();
 
     std::vector<Data*> _activeModifiers;
     std::map<Modifier*, std::unique_ptr<Data>> _dataLookup;
     float _fullDuration = 0;
     Engine::Ref<VT::Player> _player;
+    Engine::Ref<Gameplay::Model::ModifiersBehaviour> _modifiers;
     Engine::Ref<HPBar> _hpBar;
     bool _attached = false;
     bool _binding = false;

@@ -341,7 +341,9 @@ TEST_F(PlayerBarsMatchTest, TheBannerShowsARuneOverOrdinaryEffectsAndTheLatestAm
         });
         Step(3);
     };
-    const auto banner = [this] { return BarOf(myId)->gameObject().GetComponent<ModifierState>(); };
+    const auto banner = [] {
+        return Engine::Object::FindObjectOfType<PlayerBarController>()->GetModifierState(Player::My());
+    };
     ASSERT_TRUE(client->World->Run([&] { return banner() && banner()->Attached(); }));
     const auto shown = [&] { return client->World->Run([&] { return banner()->ShownModifierId(); }); };
     // Slowed, then the rage rune over it, then stunned, which stays under the rune.
