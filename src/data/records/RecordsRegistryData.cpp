@@ -18,7 +18,14 @@ using namespace DataContainers;
         return RegistryData::GetOrLoad<Type>(Path);                                                                    \
     }
 
-VT_SINGLE_RECORD(AvatarList, DataContainers::AvatarList, "DataContainers/Application/Avatars/AvatarData")
+std::shared_ptr<DataContainers::AvatarList> RecordsRegistryData::AvatarList() {
+    auto list = RegistryData::GetOrLoad<DataContainers::AvatarList>("DataContainers/Application/Avatars/AvatarData");
+    if (list) {
+        list->NameMissingPictures();
+    }
+    return list;
+}
+
 VT_SINGLE_RECORD(SunRayData, DataContainers::SunRayData, "DataContainers/Server/SunRayData")
 VT_SINGLE_RECORD(ProtectivePrisonData, PrisonData, "DataContainers/Server/PrisonData")
 VT_SINGLE_RECORD(BotNicknames, DataContainers::BotNicknames, "DataContainers/Application/AI/BotNicknames")

@@ -93,6 +93,21 @@ std::shared_ptr<Engine::Sprite> AvatarList::GetAvatar(std::int32_t index) const 
     return avatar ? avatar->Meta.Icon : nullptr;
 }
 
+void AvatarList::NameMissingPictures() {
+    constexpr Engine::Vector2 IconSize{256, 256};
+    for (const auto& avatar : Avatars) {
+        if (avatar && !avatar->Meta.Icon) {
+            avatar->Meta.Icon = Engine::Sprite::Create("Avatars/Icons/" + avatar->Id, IconSize);
+        }
+    }
+    if (!Border) {
+        Border = Engine::Sprite::Create("Avatars/Borders/Ally", IconSize);
+    }
+    if (!EnemyBorder) {
+        EnemyBorder = Engine::Sprite::Create("Avatars/Borders/Enemy", IconSize);
+    }
+}
+
 std::vector<std::shared_ptr<AvatarServerData>> AvatarList::GetDefaultAvatars() const {
     std::vector<std::shared_ptr<AvatarServerData>> defaults;
     for (const auto& avatar : Avatars) {

@@ -94,6 +94,10 @@ public:
     std::string GetSpecId(std::int32_t index) const;
     // The border at the index, the last one past the end, null for none.
     std::shared_ptr<Engine::Sprite> GetAllyBorder(std::int32_t index) const;
+    // The built-in assets carry no image files: every avatar without an icon gets a picture named
+    // "Avatars/Icons/<id>", and the missing plain and enemy borders "Avatars/Borders/Ally" and
+    // "Avatars/Borders/Enemy". Pictures already set stay.
+    void NameMissingPictures();
 
 private:
     std::vector<std::shared_ptr<Engine::Sprite>> _allyBorders;

@@ -36,6 +36,7 @@
 #include "match/flow/duel/TopNotifier.h"
 #include "match/flow/spectator/Spectator.h"
 #include "match/flow/spectator/SpectratorUI.h"
+#include "match/hud/bars/HPBarPlayersPanel.h"
 #include "match/hud/bars/HUDBars.h"
 #include "match/session/GameSession.h"
 #include "match/spells/LinkContainer.h"
@@ -440,6 +441,25 @@ Hud::HUDBars* AddBars(Engine::GameObject& parent, const std::string& name) {
     return bars;
 }
 
+// The duel panel's health bar, with its marks along the whole bar.
+Hud::HPBarPlayersPanel* AddDuelBar(Engine::GameObject& parent, const std::string& name) {
+    Engine::GameObject& object = Child(parent, name);
+    auto* bar = object.AddComponent<Hud::HPBarPlayersPanel>();
+    bar->_healthFilling = AddImage(object, "HealthFill");
+    bar->_healthFilling->setFillAmount(1);
+    bar->_shieldFillImage = AddImage(object, "ShieldFill");
+    bar->_shieldFillImage->setFillAmount(0);
+    bar->_healthText = AddText(object, "Health");
+    Engine::GameObject& mark = Inactive(object, "BarMark");
+    auto& markRect = static_cast<Engine::RectTransform&>(mark.transform());
+    markRect.setAnchorMin({0, 0});
+    markRect.setAnchorMax({0, 1});
+    markRect.setSizeDelta({2, 0});
+    bar->_barMarkTransform = &markRect;
+    bar->_barMarkParent = &object.transform();
+    return bar;
+}
+
 DuelAmuletsIndicator* BuildAmuletRow(Engine::GameObject& parent, const std::string& name, int slots) {
     Engine::GameObject& object = Child(parent, name);
     auto* row = object.AddComponent<DuelAmuletsIndicator>();
@@ -497,7 +517,7 @@ void BuildDuelScreen(Engine::GameObject& root, const Json& data) {
         auto* emojis = emojiObject.AddComponent<DuelPlayerPanelEmojis>();
         emojis->_image = emojiObject.AddComponent<Engine::Image>();
         emojis->_image->setColor({1, 1, 1, 0});
-        Hud::HUDBars* bars = AddBars(side, "HpBar");
+        Hud::HPBarPlayersPanel* bars = AddDuelBar(side, "HpBar");
         DuelAmuletsIndicator* row = BuildAmuletRow(side, "Amulets", slots);
         (mine ? panel->_myAvatar : panel->_enemyAvatar) = avatar;
         (mine ? panel->_myEmojis : panel->_enemyEmojis) = emojis;

@@ -361,6 +361,8 @@ void BuildClientParts(const LevelConfigurator* level) {
     Gameplay::View::CommentatorSystem::BuildAnnouncer();
     // The chat stick and the ping button's pointer relays feed the match HUD's quick chat.
     Hud::LinkChatControls(Hud::BuildOverlaysHud(&controls));
+    // The arena is loaded: its walls cast their shadows while the local player aims.
+    Hud::AddWallBlindSpots();
     // What the controls refuse is told on the HUD's info panel.
     Hud::ControlsNotices::SetErrorHandler([](const std::string& text) { InfoPanel::ShowError(text); });
     // Their sounds ("CardReady", the first card's arrival) are match sounds.

@@ -52,6 +52,17 @@ TEST(ViewRecords, AvatarsBannersAndShakes) {
     EXPECT_EQ(avatars.GetAvatar(-3)->name(), "a");
     ASSERT_EQ(avatars.GetDefaultAvatars().size(), 1U);
     EXPECT_EQ(avatars.GetAllyBorder(0), nullptr);
+    // The built-in assets carry no image files: missing pictures get named ones, set pictures stay.
+    auto bare = std::make_shared<AvatarServerData>();
+    bare->Id = "c";
+    avatars.Avatars.push_back(bare);
+    const auto first = avatars.GetAvatar(0);
+    avatars.NameMissingPictures();
+    EXPECT_EQ(avatars.GetAvatar(0), first);
+    ASSERT_NE(avatars.GetAvatar(2), nullptr);
+    EXPECT_EQ(avatars.GetAvatar(2)->name(), "Avatars/Icons/c");
+    ASSERT_NE(avatars.EnemyBorder, nullptr);
+    EXPECT_NE(avatars.Border, avatars.EnemyBorder);
 
     GuildBannerList banners;
     banners.NoGuildSprite = Engine::Sprite::Create("none", {1, 1});

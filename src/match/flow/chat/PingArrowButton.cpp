@@ -204,6 +204,10 @@ void PingArrowButton::OnDrag(Engine::PointerEventData& eventData) {
         return;
     }
     if (_inCancelArea) {
+        auto* cast = dynamic_cast<Hud::CastCancelButton*>(_curentCastCancelButton.Get());
+        if (_dragDot && cast && cast->PingCancelPoint) {
+            _dragDot->transform().setPosition(cast->PingCancelPoint->position());
+        }
         SetActive(_dragDot, false);
         ShowPreview(false);
     } else {

@@ -17,7 +17,7 @@
 #include "match/flow/chat/TauntsManager.h"
 #include "match/flow/duel/DuelAmulets.h"
 #include "match/flow/duel/DuelTimer.h"
-#include "match/hud/bars/HUDBars.h"
+#include "match/hud/bars/HPBarPlayersPanel.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/damage/DamageAgent.h"
@@ -176,13 +176,13 @@ Engine::Task<> DuelPlayersPanel::StartUp() {
     }
 }
 
-void DuelPlayersPanel::Bind(Player& player, DuelPlayerPanelAvatar* avatar, Hud::HUDBars* bar,
+void DuelPlayersPanel::Bind(Player& player, DuelPlayerPanelAvatar* avatar, Hud::HPBarPlayersPanel* bar,
                             DuelPlayerPanelEmojis* emojis, DuelAmuletsIndicator* amulets) {
     if (avatar) {
         avatar->Init(&player);
     }
     if (bar) {
-        bar->Player(&player);
+        bar->Init(&player);
     }
     if (emojis) {
         emojis->Init(&player);

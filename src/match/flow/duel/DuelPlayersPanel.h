@@ -22,7 +22,7 @@ class DuelGameEventsTriggerHandler;
 class GameSession;
 class Player;
 namespace Hud {
-class HUDBars;
+class HPBarPlayersPanel;
 }
 namespace Gameplay::Model {
 class DamageAgent;
@@ -67,8 +67,8 @@ class DuelPlayersPanel : public Engine::MonoBehaviour {
 public:
     Engine::Ref<DuelPlayerPanelAvatar> _myAvatar;
     Engine::Ref<DuelPlayerPanelAvatar> _enemyAvatar;
-    Engine::Ref<Hud::HUDBars> _myHpBar;
-    Engine::Ref<Hud::HUDBars> _enemyBar;
+    Engine::Ref<Hud::HPBarPlayersPanel> _myHpBar;
+    Engine::Ref<Hud::HPBarPlayersPanel> _enemyBar;
     Engine::Ref<DuelPlayerPanelEmojis> _myEmojis;
     Engine::Ref<DuelPlayerPanelEmojis> _enemyEmojis;
     Engine::Ref<DuelAmuletsIndicator> _myAmulets;
@@ -88,7 +88,7 @@ protected:
 
 private:
     Engine::Task<> StartUp();
-    void Bind(Player& player, DuelPlayerPanelAvatar* avatar, Hud::HUDBars* bar, DuelPlayerPanelEmojis* emojis,
+    void Bind(Player& player, DuelPlayerPanelAvatar* avatar, Hud::HPBarPlayersPanel* bar, DuelPlayerPanelEmojis* emojis,
               DuelAmuletsIndicator* amulets);
 
     // The duel's jingles; the panel lends them its object until the match sounds take them over.

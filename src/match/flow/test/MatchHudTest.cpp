@@ -42,6 +42,7 @@
 #include "match/flow/duel/TopNotifier.h"
 #include "match/flow/spectator/Spectator.h"
 #include "match/flow/spectator/SpectratorUI.h"
+#include "match/hud/bars/HPBarPlayersPanel.h"
 #include "match/hud/bars/HUDBars.h"
 #include "match/hud/controls/ControlsNotices.h"
 #include "match/scene/MatchScene.h"
@@ -681,6 +682,14 @@ TEST_F(DuelHud, TheDuelScreensBindBothDuellistsAndFollowTheSessionsOneSuddenDeat
             ASSERT_NE(panel->_enemyBar->Player(), nullptr) << "the opponent is bound once alive";
             EXPECT_NE(panel->_enemyBar->Player(), Player::My());
             EXPECT_EQ(panel->_enemyEmojis->Shown(), panel->_enemyBar->Player());
+            // The bar shows the avatar's health, full at the start, with a mark every 500 of it.
+            const auto* agent = dynamic_cast<const Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get());
+            ASSERT_NE(agent, nullptr);
+            EXPECT_EQ(panel->_myHpBar->_healthText->text(), std::to_string(agent->RemainHealth.Get()));
+            EXPECT_FLOAT_EQ(panel->_myHpBar->_healthFilling->fillAmount(), 1);
+            const std::vector<float> marks = panel->_myHpBar->MarkPositions();
+            ASSERT_FALSE(marks.empty()) << agent->FullHealth.Get();
+            EXPECT_NEAR(marks.front(), 500.0F / static_cast<float>(agent->FullHealth.Get()), 1e-4F);
             EXPECT_TRUE(Engine::Object::FindObjectOfType<TopNotifier>()->enabled());
             // The team's panels are off in a duel.
             EXPECT_EQ(Engine::Object::FindObjectOfType<PlayersPanelItem>(), nullptr);

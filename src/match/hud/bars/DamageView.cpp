@@ -1,6 +1,11 @@
 #include "match/hud/bars/DamageView.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/Material.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -52,6 +57,34 @@ void DamageInfo::Show(const std::string& shown, float, Type type, const std::str
     PlayAnimation();
 }
 
+const DamageTypeFontData& DamageInfo::FontOf(Type type) const {
+    switch (type) {
+    case Type::PlayerDamageCrit:
+    case Type::Status:
+        return _playerDamageCrit;
+    case Type::EnemyDamage:
+        return _enemyDamage;
+    case Type::EnemyDamageCrit:
+        return _enemyDamageCrit;
+    case Type::EnvironmentDamage:
+        return _environmentDamage;
+    case Type::Heal:
+        return _heal;
+    case Type::HealCrit:
+        return _healCrit;
+    case Type::PlayerDamage:
+    default:
+        return _playerDamage;
+    }
+}
+
+void DamageInfo::PlayAnimation() {
+    ++_plays;
+    if (DamagePunchAnimation* punch = _punchAnimation.Get()) {
+        punch->PlayAnimation();
+    }
+}
+
 void DamageInfo::SetType(Type type) {
     _type = type;
     _isCriticalDamage = IsCritical(type);
@@ -61,6 +94,55 @@ void DamageInfo::SetType(Type type) {
         if (_isCriticalDamage) {
             text->setText("<sprite=0>" + text->text() + "<sprite=1>");
         }
+        if (const auto& material = FontOf(type).FontMaterial) {
+            text->setFontSharedMaterial(material);
+        }
+    }
+}
+
+// --- Pop
+
+void DamagePunchAnimation::PlayAnimation() {
+    StopAllCoroutines();
+    StartCoroutine(Alpha());
+    StartCoroutine(Position());
+    StartCoroutine(Scale());
+}
+
+Engine::Task<> DamagePunchAnimation::Alpha() {
+    if (_canvasGroup) {
+        _canvasGroup->setAlpha(1);
+    }
+    co_await Engine::WaitForSeconds(_alphaAnimationStartDuration);
+    float elapsed = 0;
+    while (elapsed < _alphaAnimationFinishDuration) {
+        elapsed += Engine::Time::deltaTime();
+        if (_canvasGroup) {
+            _canvasGroup->setAlpha(Engine::Mathf::Lerp(1, 0, elapsed / _alphaAnimationFinishDuration));
+        }
+        co_await Engine::NextFrame();
+    }
+}
+
+Engine::Task<> DamagePunchAnimation::Position() {
+    float elapsed = 0;
+    while (elapsed < _positionAnimationDuration) {
+        elapsed += Engine::Time::deltaTime();
+        if (_rectTransform) {
+            const float y = Engine::Mathf::Lerp(_startPositionY, _finalPositionY, elapsed / _positionAnimationDuration);
+            _rectTransform->setAnchoredPosition({_rectTransform->anchoredPosition().x, y});
+        }
+        co_await Engine::NextFrame();
+    }
+}
+
+Engine::Task<> DamagePunchAnimation::Scale() {
+    transform().setLocalScale(Engine::Vector3::one * _startScale);
+    float elapsed = 0;
+    while (elapsed < _alphaAnimationStartDuration) {
+        elapsed += Engine::Time::deltaTime();
+        transform().setLocalScale(Engine::Vector3::one * _scaleOverTime.Evaluate(elapsed / _alphaAnimationStartDuration));
+        co_await Engine::NextFrame();
     }
 }
 
@@ -70,11 +152,29 @@ Engine::Task<> DamageInfo::AnimateEffect() {
 }
 
 void DamageView::Awake() {
+    // The seven looks, shared by the view's numbers.
+    const auto font = [](const char* name) {
+        return DamageTypeFontData{std::make_shared<Engine::Material>("TextMeshPro/Distance Field", name)};
+    };
+    const DamageTypeFontData fonts[] = {font("PlayerDamage"),      font("PlayerDamageCrit"), font("EnemyDamage"),
+                                        font("EnemyDamageCrit"),   font("EnvironmentDamage"), font("Heal"),
+                                        font("HealCrit")};
     for (int i = 0; i < _poolSize; ++i) {
         Engine::GameObject& number = Engine::CreateUIObject("DamageInfo" + std::to_string(i), &transform());
         auto* info = number.AddComponent<DamageInfo>();
         info->text = number.AddComponent<Engine::Text>();
         info->Init(i);
+        info->_playerDamage = fonts[0];
+        info->_playerDamageCrit = fonts[1];
+        info->_enemyDamage = fonts[2];
+        info->_enemyDamageCrit = fonts[3];
+        info->_environmentDamage = fonts[4];
+        info->_heal = fonts[5];
+        info->_healCrit = fonts[6];
+        auto* punch = number.AddComponent<DamagePunchAnimation>();
+        punch->_canvasGroup = number.AddComponent<Engine::CanvasGroup>();
+        punch->_rectTransform = static_cast<Engine::RectTransform*>(&number.transform());
+        info->_punchAnimation = punch;
         _pooledDamageInfos.emplace_back(info);
     }
 }

@@ -5,18 +5,50 @@
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/math/AnimationCurve.h"
 #include "engine/tasks/Task.h"
 #include "match/session/MatchEventRecords.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace Engine {
+class CanvasGroup;
+class Material;
+class RectTransform;
 class Text;
-}
+} // namespace Engine
 
 namespace VT::Hud {
+
+// The font material of one kind of number.
+struct DamageTypeFontData {
+    std::shared_ptr<Engine::Material> FontMaterial;
+};
+
+// A code-driven pop of a number: it appears at full opacity and its start scale, rises from the start to the
+// final height, follows the scale curve while it holds, then fades out.
+class DamagePunchAnimation : public Engine::MonoBehaviour {
+public:
+    Engine::Ref<Engine::CanvasGroup> _canvasGroup;
+    float _startScale = 1.5F;
+    float _startPositionY = 0;
+    float _finalPositionY = 60;
+    float _positionAnimationDuration = 0.6F;
+    float _alphaAnimationStartDuration = 0.3F;
+    float _alphaAnimationFinishDuration = 0.4F;
+    Engine::AnimationCurve _scaleOverTime = Engine::AnimationCurve::EaseInOut(0, 1.5F, 1, 1);
+    Engine::Ref<Engine::RectTransform> _rectTransform;
+
+    void PlayAnimation();
+
+private:
+    Engine::Task<> Alpha();
+    Engine::Task<> Position();
+    Engine::Task<> Scale();
+};
 
 class DamageInfo : public Engine::MonoBehaviour {
 public:
@@ -34,8 +66,17 @@ public:
     static constexpr int AnimationPaths = 5;
 
     Engine::Ref<Engine::Text> text;
+    DamageTypeFontData _playerDamage;
+    DamageTypeFontData _playerDamageCrit;
+    DamageTypeFontData _enemyDamage;
+    DamageTypeFontData _enemyDamageCrit;
+    DamageTypeFontData _environmentDamage;
+    DamageTypeFontData _heal;
+    DamageTypeFontData _healCrit;
+    float _lettersSpacing = 2;
     float _digitsSpacing = 0;
-    float _lettersSpacing = 10;
+    // The pop the scene binds to each show.
+    Engine::Ref<DamagePunchAnimation> _punchAnimation;
 
     void Show(std::int32_t amount, Type type, const std::string& reason);
     void Show(const std::string& shown, float lifetime, Type type, const std::string& reason);
@@ -53,7 +94,8 @@ public:
     int EffectPlays() const { return _effectPlays; }
 
 private:
-    void PlayAnimation() { ++_plays; }
+    void PlayAnimation();
+    const DamageTypeFontData& FontOf(Type type) const;
     Engine::Task<> AnimateEffect();
 
     Type _type = Type::PlayerDamage;

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "match/hud/bars/HPBarPlayersPanel.h"
 #include "match/hud/bars/SecondaryMana.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerController.h"
@@ -66,51 +67,12 @@ void HUDBars::PlayerDamageAgent(DamageAgent* agent) {
 }
 
 void HUDBars::SetUpBarMarks(std::int32_t totalHealth) {
-    if (_marksContainer) {
-        Engine::Object::Destroy(&_marksContainer->gameObject());
-        _marksContainer = nullptr;
-    }
-    if (!_barMarkTransform) {
-        return;
-    }
-    Engine::GameObject& container = Engine::CreateUIObject("MarksContainer", _barMarkTransform->parent());
-    auto& rect = static_cast<Engine::RectTransform&>(container.transform());
-    rect.setAnchorMin({0, 0});
-    rect.setAnchorMax({1, 1});
-    rect.setOffsetMin({0, 0});
-    rect.setOffsetMax({0, 0});
-    _marksContainer = &rect;
-    if (totalHealth <= 0) {
-        return;
-    }
-    // No mark at the bar's very end.
-    const std::int32_t count = totalHealth / HP_PER_MARK - (totalHealth % HP_PER_MARK == 0 ? 1 : 0);
-    const std::string name = _barMarkTransform->gameObject().name();
-    for (std::int32_t i = 1; i <= count; ++i) {
-        const float x = static_cast<float>(HP_PER_MARK) / static_cast<float>(totalHealth) * static_cast<float>(i);
-        if (x > MARK_LIMIT_PERCENTAGE) {
-            break;
-        }
-        // A copy of the template's placement.
-        Engine::GameObject& mark = Engine::CreateUIObject(name + std::to_string(i), &rect);
-        auto& markRect = static_cast<Engine::RectTransform&>(mark.transform());
-        markRect.setAnchorMin({x, _barMarkTransform->anchorMin().y});
-        markRect.setAnchorMax({x, _barMarkTransform->anchorMax().y});
-        markRect.setSizeDelta(_barMarkTransform->sizeDelta());
-        mark.AddComponent<Engine::Image>();
-        mark.SetActive(true);
-    }
+    RebuildBarMarks(_marksContainer, _barMarkTransform.Get(), _barMarkTransform ? _barMarkTransform->parent() : nullptr,
+                    totalHealth);
 }
 
 std::vector<float> HUDBars::MarkPositions() const {
-    std::vector<float> positions;
-    if (!_marksContainer) {
-        return positions;
-    }
-    for (int i = 0; i < _marksContainer->childCount(); ++i) {
-        positions.push_back(static_cast<const Engine::RectTransform&>(*_marksContainer->GetChild(i)).anchorMin().x);
-    }
-    return positions;
+    return BarMarkPositions(_marksContainer.Get());
 }
 
 void HUDBars::SetBarMarks(std::int32_t absorbAmount) {

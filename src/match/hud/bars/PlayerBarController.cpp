@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "match/hud/bars/HPBar.h"
+#include "match/hud/bars/ModifierState.h"
 #include "match/session/AvatarListMirror.h"
 #include "match/session/AvatarsController.h"
 #include "match/session/Player.h"
@@ -163,6 +164,18 @@ void PlayerBarController::ClearHpBars() {
 
 void PlayerBarController::OnDestroy() {
     _hooked = false;
+}
+
+ModifierState* PlayerBarController::GetModifierState(const VT::Player* player) const {
+    if (!player) {
+        return nullptr;
+    }
+    for (const Engine::Ref<HPBar>& bar : hpBars) {
+        if (bar && bar->Player() == player) {
+            return bar->gameObject().GetComponent<ModifierState>();
+        }
+    }
+    return nullptr;
 }
 
 } // namespace VT::Hud

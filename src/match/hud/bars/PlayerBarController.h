@@ -24,6 +24,7 @@ class Player;
 namespace VT::Hud {
 
 class HPBar;
+class ModifierState;
 
 class PlayerBarController : public Engine::MonoBehaviour {
 public:
@@ -37,6 +38,8 @@ public:
     std::function<HPBar&(Engine::Transform& parent)> BarTemplate;
 
     const std::vector<Engine::Ref<HPBar>>& HpBars() const { return hpBars; }
+    // The status banner on the first bar of this player; none without one.
+    ModifierState* GetModifierState(const VT::Player* player) const;
     // -1, 0 or 1 as a's score is below, equal to or above b's.
     static int HPBarComparison(const HPBar& a, const HPBar& b);
     const std::vector<std::uint32_t>& AvatarLookup() const { return avatarLookup; }

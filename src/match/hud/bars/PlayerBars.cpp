@@ -1,6 +1,9 @@
 #include "match/hud/bars/PlayerBars.h"
 
+#include "data/records/ModifierServerData.h"
+#include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -16,6 +19,7 @@
 #include "match/hud/bars/HUDBars.h"
 #include "match/hud/bars/ManaBar.h"
 #include "match/hud/bars/ModifierIcons.h"
+#include "match/hud/bars/ModifierState.h"
 #include "match/hud/bars/PlayerBarController.h"
 #include "match/hud/bars/PlayerStatusLooks.h"
 #include "match/hud/bars/SecondaryMana.h"
@@ -61,6 +65,55 @@ Engine::GameObject& Hidden(const std::string& name, Engine::Transform& parent) {
     object.AddComponent<Engine::Image>();
     object.SetActive(false);
     return object;
+}
+
+// The status banner above the bar: the effect's name, icon, background and time left, the spirit bar and the
+// team match's super-spell and aiming icons.
+void BuildStatusBanner(Engine::GameObject& root) {
+    Engine::GameObject& banner = Engine::CreateUIObject(StatusBannerName, &root.transform());
+    auto& rect = static_cast<Engine::RectTransform&>(banner.transform());
+    rect.setAnchoredPosition({0, 40});
+    rect.setSizeDelta({160, 30});
+    auto* state = root.AddComponent<ModifierState>();
+    state->_modifierViewPropertiesCollection = RegistryData::GetOrLoad<DataContainers::ModifierViewPropertiesCollection>(
+        "DataContainers/Application/Modifiers/ModifierViewPropertiesCollection");
+    auto controller = std::make_shared<Engine::AnimatorController>("StatusBanner");
+    controller->AddParameter("Status", Engine::AnimatorControllerParameterType::Bool);
+    controller->AddParameter("GameOver", Engine::AnimatorControllerParameterType::Bool);
+    state->_animator = banner.AddComponent<Engine::Animator>();
+    state->_animator->setRuntimeAnimatorController(controller);
+    state->_effectBackgroundImage = Stretched("EffectBackground", banner.transform()).AddComponent<Engine::Image>();
+    state->_effectBackgroundImage->setEnabled(false);
+    state->_statusBackgroundQuake = &Hidden("QuakeBackground", banner.transform());
+    state->_statusBackgroundWrath = &Hidden("WrathBackground", banner.transform());
+    state->_statusBackgroundBlessing = &Hidden("BlessingBackground", banner.transform());
+    state->_effectImage = &Fill("EffectIcon", banner.transform());
+    state->_effectImage->setType(Engine::Image::Type::Filled);
+    state->_effectImage->setFillMethod(Engine::Image::FillMethod::Radial360);
+    state->_effectImage->setEnabled(false);
+    state->_effectText = Stretched("EffectText", banner.transform()).AddComponent<Engine::Text>();
+    state->_durationText = Stretched("DurationText", banner.transform()).AddComponent<Engine::Text>();
+    state->_superSpell = Hidden("SuperSpell", banner.transform()).GetComponent<Engine::Image>();
+    state->_aimingAbility = Hidden("AimingAbility", banner.transform()).GetComponent<Engine::Image>();
+    Engine::GameObject& ghost = Hidden("GhostBarBackground", banner.transform());
+    state->_ghostBarBackground = ghost.GetComponent<Engine::Image>();
+    state->_ghostBar = &Fill("GhostBar", ghost.transform());
+    state->_ghostBar->setFillAmount(0);
+    state->_ghostFrame = Stretched("GhostFrame", ghost.transform()).AddComponent<Engine::Image>();
+    static const auto look = [](const char* name) { return Engine::Sprite::Create(name, {160, 12}); };
+    static const std::shared_ptr<Engine::Sprite> ghostLooks[] = {
+        look("GhostPlayerBackground"), look("GhostPlayerBar"), look("GhostPlayerFrame"),
+        look("GhostAllyBackground"),   look("GhostAllyBar"),   look("GhostAllyFrame"),
+        look("GhostEnemyBackground"),  look("GhostEnemyBar"),  look("GhostEnemyFrame")};
+    state->_playerGhostBarBackgroundSprite = ghostLooks[0];
+    state->_playerGhostBarSprite = ghostLooks[1];
+    state->_playerGhostFrameSprite = ghostLooks[2];
+    state->_allyGhostBarBackgroundSprite = ghostLooks[3];
+    state->_allyGhostBarSprite = ghostLooks[4];
+    state->_allyGhostFrameSprite = ghostLooks[5];
+    state->_enemyGhostBarBackgroundSprite = ghostLooks[6];
+    state->_enemyGhostBarSprite = ghostLooks[7];
+    state->_enemyGhostFrameSprite = ghostLooks[8];
 }
 
 // The name's look per relationship, shared by every bar.
@@ -244,6 +297,7 @@ HPBar& BuildHPBar(Engine::Transform& parent) {
     bar->_player2TextMaterial = player2;
     bar->_player3TextMaterial = player3;
     root.AddComponent<PlayerBarElementSetter>();
+    BuildStatusBanner(root);
 
     auto* developer = root.AddComponent<DeveloperInfo>();
     developer->_manaText = Engine::CreateUIObject("DeveloperMana", &root.transform()).AddComponent<Engine::Text>();

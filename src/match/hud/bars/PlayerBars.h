@@ -18,6 +18,7 @@ inline constexpr const char* ManaPopupsName = "ManaPopups";
 inline constexpr const char* CompactManaBarName = "CompactManaBar";
 inline constexpr const char* ModifierIconsName = "ModifierIcons";
 inline constexpr const char* SecondaryManaBarName = "SecondaryManaBar";
+inline constexpr const char* StatusBannerName = "StatusBanner";
 
 // The canvas with the bar controller and the mana bar.
 Engine::GameObject& BuildPlayerBars();

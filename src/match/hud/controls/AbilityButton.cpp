@@ -4,8 +4,11 @@
 #include "data/records/RecordsRegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/tasks/YieldInstruction.h"
+#include "engine/core/Transform.h"
 #include "engine/time/Time.h"
-#include "engine/ui/Image.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
+#include "match/hud/controls/AbilityImage.h"
 #include "match/arena/ManaBehaviour.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/hud/controls/AbilityJoystick.h"
@@ -23,6 +26,7 @@ namespace VT::Hud {
 namespace {
 constexpr float PressedScale = 0.8F;
 constexpr float PressSpeed = 1.5F;
+constexpr float FadeScale = 1.5F;
 } // namespace
 
 void AbilityButton::Start() {
@@ -71,9 +75,11 @@ void AbilityButton::RefreshCost() {
 
 void AbilityButton::Show(AbilityModel& ability) {
     _shownSprite = _sprite;
-    for (const auto& image : _abilityImages) {
-        if (image) {
-            image->setSprite(_sprite);
+    if (AbilityImage* icon = _abilityImage.Get()) {
+        icon->SetImage(_sprite);
+        icon->CanvasGroup()->setAlpha(1);
+        if (!_comingAbilityMover) {
+            icon->transform().setLocalScale(Engine::Vector3::one);
         }
     }
     _shownCardId = ability.DataId.Get();
@@ -89,7 +95,9 @@ void AbilityButton::ForceSetButton(AbilityModel& ability) {
     const auto record = RecordsRegistryData::GetCardBattleMetaDataById(ability.BattleIconId());
     _sprite = record ? record->ButtonSprite : nullptr;
     Show(ability);
-    _fill = 0;
+    if (_abilityImage) {
+        _abilityImage->Fill(0);
+    }
     IsIconScale = false;
     if (ComingAbilityMover* mover = _comingAbilityMover.Get()) {
         mover->Complete();
@@ -104,7 +112,9 @@ void AbilityButton::SetAbility(AbilityModel& ability, std::shared_ptr<Engine::Sp
         return;
     }
     IsIconScale = false;
-    _fill = 0;
+    if (_abilityImage) {
+        _abilityImage->Fill(0);
+    }
     const auto* hand =
         VT::Player::My()
             ? dynamic_cast<const Gameplay::Model::AbilitiesBehaviour*>(VT::Player::My()->AbilitiesBehaviour.Get())
@@ -131,7 +141,15 @@ void AbilityButton::SetAbility(AbilityModel& ability, std::shared_ptr<Engine::Sp
 Engine::Task<> AbilityButton::Arrival(bool fadeFirst) {
     if (fadeFirst) {
         _fading = true;
+        if (AbilityImage* icon = _abilityImage.Get()) {
+            Engine::Tweens::ScaleTo(icon->transform(), FadeScale, FadeDuration);
+            Engine::Tweens::FadeTo(*icon->CanvasGroup(), 0, FadeDuration);
+        }
         co_await Engine::WaitForSeconds(FadeDuration);
+        if (AbilityImage* icon = _abilityImage.Get()) {
+            Engine::Tweens::Kill(&icon->transform(), true);
+            Engine::Tweens::Kill(icon->CanvasGroup(), true);
+        }
         if (_ability) {
             Show(*_ability);
         }
@@ -151,8 +169,31 @@ void AbilityButton::SetFillAmount(float value) {
     if (IsMoving) {
         return;
     }
-    _fill = value;
-    _locked = value < 1;
+    if (AbilityImage* icon = _abilityImage.Get()) {
+        icon->Fill(value);
+        icon->Locked(value < 1);
+    }
+}
+
+void AbilityButton::SetLockedTransparecy(bool value) {
+    if (_abilityImage) {
+        _abilityImage->Transparent(value);
+    }
+}
+
+float AbilityButton::Fill() const {
+    return _abilityImage ? _abilityImage->Fill() : 0.0F;
+}
+
+bool AbilityButton::Locked() const {
+    return _abilityImage && _abilityImage->Locked();
+}
+
+void AbilityButton::SetIconScale(float value) {
+    _iconScale = value;
+    if (_abilityImage) {
+        _abilityImage->transform().setLocalScale({value, value, 1});
+    }
 }
 
 void AbilityButton::FixedUpdate() {
@@ -171,13 +212,13 @@ void AbilityButton::Update() {
         return;
     }
     if (IsIconScale) {
-        _iconScale = std::max(PressedScale, _iconScale - PressSpeed * Engine::Time::deltaTime());
+        SetIconScale(std::max(PressedScale, _iconScale - PressSpeed * Engine::Time::deltaTime()));
         if (_iconScale <= PressedScale && Skip) {
             IsIconScale = false;
             Skip = false;
         }
     } else if (std::abs(_iconScale - 1) > 1e-4F) {
-        _iconScale = 1;
+        SetIconScale(1);
     }
 }
 

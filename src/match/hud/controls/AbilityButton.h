@@ -23,6 +23,7 @@ class AbilityModel;
 
 namespace VT::Hud {
 
+class AbilityImage;
 class AbilityJoystick;
 class ComingAbilityMover;
 class JoystickGroupView;
@@ -43,17 +44,18 @@ public:
     // The next card's flight into the slot; without one a new card shows in place.
     Engine::Ref<ComingAbilityMover> _comingAbilityMover;
 
-    // Every image that shows the card's icon.
-    std::vector<Engine::Ref<Engine::Image>> _abilityImages;
+    // The icon block: the card's images, the fill and the lock overlays.
+    Engine::Ref<AbilityImage> _abilityImage;
 
     void SetAbility(AbilityModel& ability, bool canSwap) { SetAbility(ability, nullptr, canSwap); }
     void SetAbility(AbilityModel& ability, std::shared_ptr<Engine::Sprite> sprite, bool canSwap);
     void ForceSetButton(AbilityModel& ability);
     void SetFillAmount(float value);
+    void SetLockedTransparecy(bool value);
     AbilityModel* Ability() const { return _ability.Get(); }
     float CooldownTimer() const { return _cooldownTimer; }
-    float Fill() const { return _fill; }
-    bool Locked() const { return _locked; }
+    float Fill() const;
+    bool Locked() const;
     // The shown card and cost, the count-down ("1.7") while it shows, and whether the old card is fading.
     const std::string& ShownCardId() const { return _shownCardId; }
     std::int32_t ShownCost() const { return _shownCost; }
@@ -74,6 +76,7 @@ private:
     Engine::Task<> Arrival(bool fadeFirst);
     Engine::Task<> BindMana();
     void Show(AbilityModel& ability);
+    void SetIconScale(float value);
     void OnManaChange(std::int32_t oldMana, std::int32_t newMana, bool fromSphere);
     void RefreshCost();
 
@@ -83,8 +86,6 @@ private:
     bool _firstSetButton = true;
     float _cooldownTimer = 0;
     float _iconScale = 1;
-    float _fill = 0;
-    bool _locked = false;
     bool _fading = false;
     std::string _shownCardId;
     std::int32_t _shownCost = 0;

@@ -106,6 +106,10 @@ void ArrowControllerBase::EnableAbilityAim(AbilityModel& ability) {
     const Behavior behavior = ShapeBehaviorOf(*card);
     _shape = ShapeOf(behavior);
     _aimVolume = AimVolumeOf(behavior, ability.Radius(), ability.MaxDistance());
+    if (Engine::SphereCollider* volume = _aimCollider.Get(); volume && _aimVolume) {
+        volume->setRadius(*_aimVolume);
+        volume->gameObject().SetActive(_improvedAimingIsIncluded);
+    }
     if (_shape == Shape::Circle) {
         ShowAbilityCircle(true, 2.1F * ability.Radius());
     } else if (_shape == Shape::ConeAndCircle) {
@@ -125,6 +129,9 @@ void ArrowControllerBase::DisableAbilityAim(bool) {
 void ArrowControllerBase::TurnOffImages() {
     _shape = Shape::None;
     _aimVolume.reset();
+    if (Engine::SphereCollider* volume = _aimCollider.Get()) {
+        volume->gameObject().SetActive(false);
+    }
     _newDistances[0] = DefaultDirectionLength;
     _currentDistances[0] = DefaultDirectionLength;
     ShowAbilityCircle(false, _circleScale);

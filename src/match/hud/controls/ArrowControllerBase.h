@@ -14,6 +14,10 @@
 #include <array>
 #include <optional>
 
+namespace Engine {
+class SphereCollider;
+}
+
 namespace VT {
 class Player;
 }
@@ -48,6 +52,8 @@ public:
     bool _improvedAimingIsIncluded = true;
     Engine::Ref<ConicImage> _conicImage;
     Engine::Ref<Engine::GameObject> _abilityCircle;
+    // The aim volume: a trigger sized to the card's reach, which the wall blind spots watch.
+    Engine::Ref<Engine::SphereCollider> _aimCollider;
 
     Engine::Vector3 TargetPosition;
     bool IsAiming() const { return _isAiming; }

@@ -10,7 +10,8 @@
 
 namespace Engine {
 class GameObject;
-}
+class RectTransform;
+} // namespace Engine
 
 namespace VT::Hud {
 
@@ -42,6 +43,8 @@ private:
 class CastCancelButton : public BaseCancelButton {
 public:
     static constexpr const char* PingButtonName = "PingButton";
+    // Where the ping button's drag dot parks while over the area.
+    Engine::Ref<Engine::RectTransform> PingCancelPoint;
 
     void OnPointerEnter(Engine::PointerEventData& eventData) override;
 };

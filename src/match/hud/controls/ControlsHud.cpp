@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "match/hud/controls/AbilityButton.h"
 #include "match/hud/controls/AbilityHint.h"
+#include "match/hud/controls/AbilityImage.h"
 #include "match/hud/controls/AbilityJoystick.h"
 #include "match/hud/controls/AbilityJoystickExtra.h"
 #include "match/hud/controls/AbilityJoystickView.h"
@@ -21,6 +23,7 @@
 #include "match/hud/controls/JoystickModel.h"
 #include "match/hud/controls/MeleeButton.h"
 #include "match/hud/controls/MeleeTargetMark.h"
+#include "match/hud/controls/SpriteChanger.h"
 
 #include <string>
 
@@ -47,6 +50,9 @@ constexpr float CostBadgeSize = 60;
 // The long-press hint, above its card.
 const Engine::Vector2 HintAt{0, 260};
 const Engine::Vector2 HintSize{420, 200};
+// Where the ping button's drag dot parks inside the cancel area.
+const Engine::Vector2 PingCancelPointAt{0, 0};
+const Engine::Vector2 PingCancelPointSize{40, 40};
 
 Engine::GameObject& Panel(const std::string& name, Engine::Transform& parent, Engine::Vector2 at,
                           Engine::Vector2 size) {
@@ -59,15 +65,39 @@ Engine::GameObject& Panel(const std::string& name, Engine::Transform& parent, En
 }
 } // namespace
 
-// Touches pass through the picture to the joystick beneath.
-ComingAbilityMover& AddCardPicture(Engine::GameObject& button, Engine::Transform& nextCard) {
+// The card's icon block on its button: the icon, the radial fill towards the cost and the lock overlay. None
+// takes touches: they pass to the joystick beneath.
+static Engine::GameObject& AddAbilityImage(Engine::GameObject& button) {
     Engine::GameObject& card = Engine::CreateUIObject("Card", &button.transform());
     static_cast<Engine::RectTransform&>(card.transform()).setSizeDelta({CardStickSize, CardStickSize});
     auto* icon = card.AddComponent<Engine::Image>();
     icon->setRaycastTarget(false);
+    auto* block = card.AddComponent<AbilityImage>();
+    block->_abilityImages.emplace_back(icon);
+    block->_normalImage = icon;
+    auto* fill = Engine::CreateUIObject("Fill", &card.transform()).AddComponent<Engine::Image>();
+    fill->setRaycastTarget(false);
+    fill->setType(Engine::Image::Type::Filled);
+    fill->setFillMethod(Engine::Image::FillMethod::Radial360);
+    fill->setFillAmount(0);
+    block->_fill = fill;
+    Engine::GameObject& locked = Engine::CreateUIObject("Locked", &card.transform());
+    auto* lockedImage = locked.AddComponent<Engine::Image>();
+    lockedImage->setRaycastTarget(false);
+    block->_lockedImage = lockedImage;
+    auto* lockedGroup = locked.AddComponent<Engine::CanvasGroup>();
+    lockedGroup->setAlpha(0);
+    lockedGroup->setBlocksRaycasts(false);
+    block->_lockedGroups.emplace_back(lockedGroup);
+    block->Transparent(false);
     if (auto* cardButton = button.GetComponent<AbilityButton>()) {
-        cardButton->_abilityImages.emplace_back(icon);
+        cardButton->_abilityImage = block;
     }
+    return card;
+}
+
+ComingAbilityMover& AddCardPicture(Engine::GameObject& button, Engine::Transform& nextCard) {
+    Engine::GameObject& card = AddAbilityImage(button);
     Engine::GameObject& cost = Engine::CreateUIObject("Cost", &card.transform());
     auto& costRect = static_cast<Engine::RectTransform&>(cost.transform());
     costRect.setSizeDelta({CostBadgeSize, CostBadgeSize});
@@ -95,10 +125,24 @@ static void AddJoystickView(Engine::GameObject& card, AbilityButton& button) {
         group->setBlocksRaycasts(false);
         return group;
     };
+    // The base and the knob switch to their cancel pictures while the finger is over the cancel area.
+    auto* cancelLook = card.AddComponent<CancelHandler>();
+    cancelLook->AbilityJoystick = card.GetComponent<AbilityJoystick>();
+    const auto switchable = [&cancelLook](Engine::RectTransform& rect, const std::string& name) {
+        auto* image = rect.gameObject().AddComponent<Engine::Image>();
+        image->setRaycastTarget(false);
+        auto* changer = rect.gameObject().AddComponent<SpriteChanger>();
+        changer->_normalSprite = Engine::Sprite::Create(name, {CardStickSize, CardStickSize});
+        changer->_cancelSprite = Engine::Sprite::Create(name + "Cancel", {CardStickSize, CardStickSize});
+        changer->SetNormalSprite();
+        cancelLook->SpriteChangers.emplace_back(changer);
+    };
     view->_abilityHandle = &part("Base");
+    switchable(*view->_abilityHandle, "AbilityJoystickBase");
     view->_innerGlowHandle = &part("InnerGlow");
     view->_rotatableRectTransform = &part("Arrow");
     Engine::RectTransform& knob = part("Knob");
+    switchable(knob, "AbilityJoystickKnob");
     view->_joystickRect = &knob;
     auto* knobGroup = knob.gameObject().AddComponent<Engine::CanvasGroup>();
     knobGroup->setAlpha(0);
@@ -153,6 +197,11 @@ Engine::GameObject& BuildControlsHud() {
     Engine::GameObject& cancel = Panel(CancelAreaName, root.transform(), CancelAreaAt, CancelAreaSize);
     auto* cancelButton = cancel.AddComponent<CastCancelButton>();
     cancelButton->_image = &cancel;
+    Engine::GameObject& pingPoint = Engine::CreateUIObject("PingCancelPoint", &cancel.transform());
+    auto& pingPointRect = static_cast<Engine::RectTransform&>(pingPoint.transform());
+    pingPointRect.setAnchoredPosition(PingCancelPointAt);
+    pingPointRect.setSizeDelta(PingCancelPointSize);
+    cancelButton->PingCancelPoint = &pingPointRect;
     group->CastCancelButton = cancelButton;
 
     Engine::GameObject& nextCard = Engine::CreateUIObject("NextCard", &cards.transform());
@@ -185,22 +234,20 @@ Engine::GameObject& BuildControlsHud() {
         if (extra) {
             // The offered spell takes its slot at once and does not queue behind the hand's reloads.
             button->DisableActivateDelay = true;
-            Engine::GameObject& icon = Engine::CreateUIObject("Card", &object.transform());
-            static_cast<Engine::RectTransform&>(icon.transform()).setSizeDelta({CardStickSize, CardStickSize});
-            auto* image = icon.AddComponent<Engine::Image>();
-            image->setRaycastTarget(false);
-            button->_abilityImages.emplace_back(image);
+            AddAbilityImage(object);
             joystick = object.AddComponent<AbilityJoystickExtra>();
         } else {
             button->_comingAbilityMover = &AddCardPicture(object, nextCard.transform());
             joystick = object.AddComponent<AbilityJoystick>();
-            // The extra slot's fill is the offer's time, which the panel runs down.
-            AddJoystickView(object, *button);
         }
         joystick->_joystick = surface;
         joystick->_abilityButton = button;
         joystick->_joystickGroup = group;
         joystick->_joystickErrors = errors;
+        if (!extra) {
+            // The extra slot's fill is the offer's time, which the panel runs down.
+            AddJoystickView(object, *button);
+        }
         group->AbilityJoysticks.emplace_back(joystick);
         AddHint(object, *group);
     };

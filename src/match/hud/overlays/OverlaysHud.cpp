@@ -4,7 +4,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
@@ -12,6 +14,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "match/arena/LevelConfigurator.h"
+#include "match/hud/controls/ArrowControllerBase.h"
+#include "match/hud/bars/PlayerBars.h"
+#include "match/hud/bars/PlayerStatusLooks.h"
+#include "match/hud/bars/SecondaryMana.h"
 #include "match/hud/controls/ControlsHud.h"
 #include "match/hud/controls/JoystickModel.h"
 #include "match/hud/overlays/ConnectionIcons.h"
@@ -25,7 +32,9 @@
 #include "match/hud/overlays/TopHUDPlayersPanel.h"
 #include "match/hud/overlays/WallBlindSpots.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace VT::Hud {
 
@@ -126,7 +135,18 @@ ShieldHPBar& BuildShieldBar(Engine::Transform& parent) {
 TopHUDPlayersPanelItem& BuildTopItem(const std::string& name, Engine::Transform& parent, Engine::Vector2 at) {
     Engine::GameObject& object = Placed(name, parent, at, {90, 90});
     auto* item = object.AddComponent<TopHUDPlayersPanelItem>();
+    auto& frame = Layer<PlayerStatusBasedColor>("Frame", object.transform());
+    frame._player1 = {0.25F, 0.75F, 1, 1};
+    frame._player2 = {0.3F, 1, 0.45F, 1};
+    frame._player3 = {1, 0.85F, 0.25F, 1};
+    frame._enemy3X3 = {1, 0.3F, 0.3F, 1};
+    frame._enemyFaa = frame._enemy3X3;
+    item->_frame = &frame;
     item->Avatar = &Layer<Engine::Image>("Avatar", object.transform());
+    auto* icon = object.AddComponent<PlayerIcon>();
+    icon->_icon = item->Avatar;
+    icon->_border = &Layer<Engine::Image>("Border", object.transform());
+    icon->_gameObject = &object;
     item->AvatarSpirit = &Layer<Engine::Image>("AvatarSpirit", object.transform());
     item->AvatarSpirit->setColor({1, 1, 1, 0});
     Engine::GameObject& resurrection = Stretched("Resurrection", object.transform());
@@ -142,10 +162,16 @@ TopHUDPlayersPanelItem& BuildTopItem(const std::string& name, Engine::Transform&
     death.AddComponent<Engine::Image>();
     Engine::GameObject& disconnected = Stretched("Disconnected", object.transform());
     disconnected.SetActive(false);
-    auto* icon = disconnected.AddComponent<DisconnectedIcon>();
-    icon->_image = disconnected.AddComponent<Engine::Image>();
+    auto* disconnectedIcon = disconnected.AddComponent<DisconnectedIcon>();
+    disconnectedIcon->_image = disconnected.AddComponent<Engine::Image>();
     item->DisconnectStatus = &disconnected;
     item->Chance = &Layer<Engine::Image>("Chance", object.transform());
+    // The player's mana under the picture.
+    Engine::GameObject& mana = Placed(SecondaryManaBarName, object.transform(), {0, -50}, {90, 6});
+    Group(mana, 0);
+    auto* manaBar = mana.AddComponent<SecondaryManaBar>();
+    manaBar->_fillingImage = &Layer<Engine::Image>("ManaFill", mana.transform());
+    item->SecondaryManaBar = manaBar;
     object.SetActive(false);
     return *item;
 }
@@ -333,9 +359,19 @@ Engine::GameObject& BuildOverlaysHud(Engine::GameObject* controls) {
 }
 
 void AddAvatarOverlays(Engine::GameObject& avatar, Engine::GameObject& aimPreview) {
-    Engine::GameObject& volume = Engine::GameObject::Create("BlindSpotVolume");
+    // Its own kinematic body keeps the trigger out of the avatar's body; the preview shows it while aiming.
+    Engine::GameObject& volume = Engine::GameObject::Create(BlindSpotVolumeName);
+    volume.SetActive(false);
     volume.transform().SetParent(&aimPreview.transform(), false);
+    auto* body = volume.AddComponent<Engine::Rigidbody>();
+    body->setIsKinematic(true);
+    body->setUseGravity(false);
+    auto* trigger = volume.AddComponent<Engine::SphereCollider>();
+    trigger->setIsTrigger(true);
     volume.AddComponent<AimWallBlindSpotActivator>();
+    if (auto* preview = aimPreview.GetComponent<ArrowControllerBase>()) {
+        preview->_aimCollider = trigger;
+    }
     Engine::GameObject& line = Engine::GameObject::Create("BlindSpotLine");
     line.transform().SetParent(&aimPreview.transform(), false);
     line.AddComponent<Engine::LineRenderer>();
@@ -348,6 +384,37 @@ void AddAvatarOverlays(Engine::GameObject& avatar, Engine::GameObject& aimPrevie
     Engine::GameObject& effect = Engine::GameObject::Create("CounterEffect");
     effect.transform().SetParent(&counter.transform(), false);
     counter.AddComponent<CounterView>()->_particleSystem = effect.AddComponent<Engine::ParticleSystem>();
+}
+
+void AddWallBlindSpots() {
+    for (Engine::BoxCollider* box : Engine::Object::FindObjectsOfType<Engine::BoxCollider>()) {
+        Engine::GameObject& wall = box->gameObject();
+        if (wall.layer() != LevelConfigurator::WALL_LAYER || box->isTrigger() ||
+            wall.GetComponent<WallBlindSpotActivator>()) {
+            continue;
+        }
+        // Hidden until the aim volume touches the wall; built inactive so that it starts when first shown.
+        Engine::GameObject& shadow = Engine::GameObject::Create(WallBlindSpotName);
+        shadow.SetActive(false);
+        shadow.transform().SetParent(&wall.transform(), false);
+        shadow.transform().setLocalPosition(box->center());
+        // The near edge, then the far one: two triangles over the four vertices.
+        auto mesh = std::make_shared<Engine::Mesh>();
+        mesh->SetVertices(std::vector<Engine::Vector3>(4));
+        mesh->SetTriangles({0, 2, 1, 1, 2, 3});
+        shadow.AddComponent<Engine::MeshFilter>()->setMesh(mesh);
+        shadow.AddComponent<Engine::MeshRenderer>();
+        auto* creator = shadow.AddComponent<WallBlindSpotCreator>();
+        const Engine::Vector3 half = box->size() * 0.5F;
+        for (const Engine::Vector2 corner : {Engine::Vector2{-1, -1}, Engine::Vector2{1, -1}, Engine::Vector2{1, 1},
+                                             Engine::Vector2{-1, 1}}) {
+            Engine::GameObject& marker = Engine::GameObject::Create("Corner");
+            marker.transform().SetParent(&shadow.transform(), false);
+            marker.transform().setLocalPosition({corner.x * half.x, 0, corner.y * half.z});
+            creator->_corners.emplace_back(&marker.transform());
+        }
+        wall.AddComponent<WallBlindSpotActivator>()->_wallBlindSpotCreator = &shadow;
+    }
 }
 
 } // namespace VT::Hud

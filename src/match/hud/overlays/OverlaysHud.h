@@ -31,5 +31,10 @@ Engine::GameObject& BuildOverlaysHud(Engine::GameObject* controls);
 // What an avatar carries on a peer with a player at the device: its aim volume's wall shadows and line
 // detector under the aim preview, and the counter modifier's flying effect.
 void AddAvatarOverlays(Engine::GameObject& avatar, Engine::GameObject& aimPreview);
+inline constexpr const char* BlindSpotVolumeName = "BlindSpotVolume";
+inline constexpr const char* WallBlindSpotName = "WallBlindSpot";
+// Every box wall of the loaded arena gets its shadow switch and its hidden shadow polygon, cornered at the
+// box's footprint.
+void AddWallBlindSpots();
 
 } // namespace VT::Hud

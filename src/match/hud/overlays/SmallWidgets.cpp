@@ -50,39 +50,6 @@ void SceneScreenDimmingController::Start() {
     Engine::Screen::setSleepTimeout(Engine::SleepTimeout::NeverSleep);
 }
 
-// --- Sprite changer
-
-Engine::Image* SpriteChanger::Image() {
-    if (!_image) {
-        _image = GetComponent<Engine::Image>();
-    }
-    return _image.Get();
-}
-
-void SpriteChanger::Cancel(bool value) {
-    if (value == _cancel) {
-        return;
-    }
-    _cancel = value;
-    if (value) {
-        SetCancelSprite();
-    } else {
-        SetNormalSprite();
-    }
-}
-
-void SpriteChanger::SetCancelSprite() {
-    if (Engine::Image* image = Image()) {
-        image->setSprite(_cancelSprite);
-    }
-}
-
-void SpriteChanger::SetNormalSprite() {
-    if (Engine::Image* image = Image()) {
-        image->setSprite(_normalSprite);
-    }
-}
-
 // --- Enter and exit forwarding
 
 void EventTransmitter::OnPointerEnter(Engine::PointerEventData& eventData) {

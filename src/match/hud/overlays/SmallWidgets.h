@@ -1,7 +1,7 @@
 #pragma once
 
 // Small independent components of the match HUD: the small-screen detector, the screen-sleep switch, a
-// two-picture switcher, a pointer-event relay and its enter/exit forwarding pair, the counter modifier's
+// pointer-event relay and its enter/exit forwarding pair, the counter modifier's
 // flying effect, the walked-distance read-out and the scene's holder of the avatars' damage look.
 
 #include "engine/core/MonoBehaviour.h"
@@ -53,23 +53,6 @@ protected:
 class SceneScreenDimmingController : public Engine::MonoBehaviour {
 protected:
     void Start() override;
-};
-
-class SpriteChanger : public Engine::MonoBehaviour {
-public:
-    std::shared_ptr<Engine::Sprite> _normalSprite;
-    std::shared_ptr<Engine::Sprite> _cancelSprite;
-
-    bool Cancel() const { return _cancel; }
-    void Cancel(bool value);
-    void SetCancelSprite();
-    void SetNormalSprite();
-
-private:
-    Engine::Image* Image();
-
-    Engine::Ref<Engine::Image> _image;
-    bool _cancel = false;
 };
 
 // Relays its UI element's pointer events to whoever subscribes.

@@ -15,6 +15,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "match/arena/objectives/ObjectiveCrystals.h"
+#include "match/hud/bars/PlayerStatusLooks.h"
+#include "match/hud/bars/SecondaryMana.h"
 #include "match/hud/overlays/OverlayParts.h"
 #include "match/hud/overlays/SpiritControls.h"
 #include "match/session/GameSession.h"
@@ -39,10 +41,14 @@ bool TopHUDPlayersPanelItem::Bind(Player& player, float resurrectTime) {
     if (!picture) {
         return false;
     }
-    for (Engine::Image* image : {Avatar.Get(), AvatarSpirit.Get()}) {
-        if (image) {
-            image->setSprite(picture);
-        }
+    // The avatar picture in its ally or enemy border; the spirit look shows the same picture.
+    if (auto* icon = GetComponent<PlayerIcon>()) {
+        icon->Set(&player, picture);
+    } else if (Avatar) {
+        Avatar->setSprite(picture);
+    }
+    if (AvatarSpirit) {
+        AvatarSpirit->setSprite(picture);
     }
     Unbind();
     _player = &player;
@@ -50,6 +56,15 @@ bool TopHUDPlayersPanelItem::Bind(Player& player, float resurrectTime) {
     ResurrectionTimer = resurrectTime;
     if (Chance) {
         Chance->gameObject().SetActive(false);
+    }
+    if (_frame && !player.UserId().empty()) {
+        _frame->Init(player.UserId());
+    }
+    if (!SecondaryManaBar) {
+        SecondaryManaBar = GetComponentInChildren<Hud::SecondaryManaBar>(true);
+    }
+    if (SecondaryManaBar) {
+        SecondaryManaBar->SetUp(&player);
     }
     _agent = dynamic_cast<DamageAgent*>(player.DamageAgent.Get());
     if (_agent) {

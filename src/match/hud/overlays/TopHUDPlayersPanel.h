@@ -30,6 +30,10 @@ class RecoverSpiritBehaviour;
 
 namespace VT::Hud {
 
+class PlayerIcon;
+class PlayerStatusBasedColor;
+class SecondaryManaBar;
+
 class TopHUDPlayersPanelItem : public Engine::MonoBehaviour {
 public:
     static constexpr float CatchUp = 0.5F;
@@ -45,7 +49,13 @@ public:
     Engine::Ref<Engine::CanvasGroup> DeathStatus;
     Engine::Ref<Engine::GameObject> DisconnectStatus;
     Engine::Ref<Engine::Image> Chance;
+    // The frame tinted by the player's relationship to the local user.
+    Engine::Ref<PlayerStatusBasedColor> _frame;
+    // Found among the item's children, inactive ones included, when first needed.
+    Engine::Ref<Hud::SecondaryManaBar> SecondaryManaBar;
     bool IsActive = false;
+
+    PlayerStatusBasedColor* Frame() const { return _frame.Get(); }
 
     // Binds the player; false when no avatar picture was found (the item stays on, unbound).
     bool Bind(Player& player, float resurrectTime);

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/animation/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
@@ -20,6 +21,7 @@
 #include "match/hud/bars/HPBar.h"
 #include "match/hud/bars/HUDBars.h"
 #include "match/hud/bars/ManaBar.h"
+#include "match/hud/bars/ModifierState.h"
 #include "match/hud/bars/PlayerBarController.h"
 #include "match/session/AvatarsController.h"
 #include "match/session/Player.h"
@@ -330,6 +332,48 @@ TEST_F(PlayerBarsMatchTest, ImmunityFadesTheOverlayInAndOutAndShowsItsWord) {
     });
     Step(static_cast<int>(HUDBars::ImmunityFade / 0.05) + 2);
     EXPECT_FLOAT_EQ(client->World->Run(overlay), 0);
+}
+
+TEST_F(PlayerBarsMatchTest, TheBannerShowsARuneOverOrdinaryEffectsAndTheLatestAmongEquals) {
+    const auto onServer = [this](auto&& call) {
+        server->World->Run([&] {
+            call(*dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(AvatarOf("u1")->ModifiersBehaviour.Get()));
+        });
+        Step(3);
+    };
+    const auto banner = [] {
+        return Engine::Object::FindObjectOfType<PlayerBarController>()->GetModifierState(Player::My());
+    };
+    ASSERT_TRUE(client->World->Run([&] { return banner() && banner()->Attached(); }));
+    const auto shown = [&] { return client->World->Run([&] { return banner()->ShownModifierId(); }); };
+    // Slowed, then the rage rune over it, then stunned, which stays under the rune.
+    onServer([](auto& modifiers) { modifiers.AddModifierOnServer("300018", 0, 0, "card"); });
+    EXPECT_EQ(shown(), "300018");
+    client->World->Run([&] {
+        EXPECT_EQ(banner()->_effectText->text(), Localization::GetText("HUD_STATUS_SLOWED"));
+        EXPECT_TRUE(banner()->_effectImage->enabled());
+        EXPECT_TRUE(banner()->_animator->GetBool("Status"));
+        EXPECT_LT(banner()->_effectImage->fillAmount(), 1.0F) << "the icon drains with the time left";
+        EXPECT_GT(banner()->_effectImage->fillAmount(), 0.0F);
+    });
+    onServer([](auto& modifiers) { modifiers.AddModifierOnServer("300028", 0, 0, "card"); });
+    EXPECT_EQ(shown(), "300028");
+    onServer([](auto& modifiers) { modifiers.AddModifierOnServer("300005", 0, 0, "card"); });
+    EXPECT_EQ(shown(), "300028") << "an ordinary effect never covers a rune";
+    EXPECT_EQ(client->World->Run([&] { return banner()->StackSize(); }), 3U);
+    // Without the rune the ordinary effect that was on top before it shows again.
+    onServer([](auto& modifiers) { modifiers.RemoveModifierOnServer("300028"); });
+    EXPECT_EQ(shown(), "300018");
+    onServer([](auto& modifiers) {
+        modifiers.RemoveModifierOnServer("300018");
+        modifiers.RemoveModifierOnServer("300005");
+    });
+    client->World->Run([&] {
+        EXPECT_EQ(banner()->StackSize(), 0U);
+        EXPECT_FALSE(banner()->_animator->GetBool("Status"));
+        EXPECT_FALSE(banner()->_effectImage->enabled());
+        EXPECT_EQ(banner()->_durationText->text(), "");
+    });
 }
 
 TEST_F(PlayerBarsMatchTest, TheDeveloperReadOutShowsABotsManaOnlyWhileThePanelAsksForIt) {

@@ -1,5 +1,6 @@
 // A card button's arrivals on the manual clock: the first card at once, later ones after their queued waits.
 #include "match/hud/controls/AbilityButton.h"
+#include "match/hud/controls/AbilityImage.h"
 #include "match/hud/controls/ComingAbilityMover.h"
 #include "match/hud/controls/ControlsHud.h"
 #include "match/hud/controls/JoystickGroupView.h"
@@ -9,6 +10,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/time/Clock.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
@@ -56,8 +59,12 @@ TEST_F(AbilityButtonTest, TheFirstCardShowsAtOnceAndLaterOnesWaitTheirTurn) {
     EXPECT_TRUE(button->Fading());
     EXPECT_EQ(button->ShownCardId(), "b");
     EXPECT_GT(button->CooldownTimer(), 2.5F);
-    Frames(26);
+    Frames(13);
+    EXPECT_LT(button->_abilityImage->CanvasGroup()->alpha(), 0.9F) << "the old card fades";
+    EXPECT_GT(button->_abilityImage->CanvasGroup()->alpha(), 0.0F);
+    Frames(13);
     EXPECT_EQ(button->ShownCardId(), "c");
+    EXPECT_FLOAT_EQ(button->_abilityImage->CanvasGroup()->alpha(), 1) << "the new card shows whole";
     while (button->CooldownTimer() >= 1.8F) {
         Frames(1);
     }
@@ -73,15 +80,33 @@ TEST_F(AbilityButtonTest, TheFirstCardShowsAtOnceAndLaterOnesWaitTheirTurn) {
 }
 
 TEST_F(AbilityButtonTest, FillUpdatesWaitForTheComingCard) {
+    AbilityImage& icon = *button->_abilityImage;
+    const auto lockOverlay = [&icon] { return icon._lockedGroups.front()->alpha(); };
     button->SetAbility(Card("a"), true);
     button->SetFillAmount(0.5F);
     EXPECT_TRUE(button->Locked());
+    EXPECT_FLOAT_EQ(icon._fill->fillAmount(), 0.5F);
+    EXPECT_FLOAT_EQ(lockOverlay(), 1);
     button->SetAbility(Card("b"), true);
     button->SetFillAmount(1);
     EXPECT_TRUE(button->Locked());
     Frames(20);
     button->SetFillAmount(1);
     EXPECT_FALSE(button->Locked());
+    EXPECT_FLOAT_EQ(lockOverlay(), 0);
+}
+
+TEST_F(AbilityButtonTest, TheTransparentLockTintsTheIconAndUnlockingClearsIt) {
+    AbilityImage& icon = *button->_abilityImage;
+    button->SetAbility(Card("a"), true);
+    button->SetLockedTransparecy(true);
+    EXPECT_EQ(icon._lockedImage->color(), icon._transparentLockedColor);
+    button->SetFillAmount(0.3F);
+    EXPECT_EQ(icon._normalImage->color(), icon._transparentLockedColor);
+    button->SetFillAmount(1);
+    EXPECT_EQ(icon._normalImage->color(), Engine::Color::white);
+    button->SetLockedTransparecy(false);
+    EXPECT_EQ(icon._lockedImage->color(), icon._normalLockedColor);
 }
 
 } // namespace

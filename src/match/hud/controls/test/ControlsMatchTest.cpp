@@ -10,7 +10,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -229,10 +231,19 @@ TEST_F(ControlsMatchTest, ADragReleasedOnTheCancelAreaCastsNothingAndTheServerDr
     EXPECT_TRUE(client->World->Run([] { return JoystickGroup::Instance()->CastCancelButton->Active(); }));
     const Vector2 cancel = client->World->Run(
         [] { return Engine::PointerDriver::ScreenPointOf(JoystickGroup::Instance()->CastCancelButton->gameObject()); });
+    // The stick's base shows its normal picture while aimed at an affordable card, its cancel picture over the area.
+    const auto basePicture = [this] {
+        return client->World->Run([] {
+            const auto& sprite = Joystick(0).transform().Find("Base")->GetComponent<Engine::Image>()->sprite();
+            return sprite ? sprite->name() : std::string();
+        });
+    };
+    EXPECT_EQ(basePicture(), "AbilityJoystickBase");
     finger->MoveTo(cancel);
     finger->MoveTo(cancel + Vector2{2, 0});
     EXPECT_TRUE(
         client->World->Run([] { return JoystickGroup::Instance()->CastCancelButton->PointerOverCancelArea(); }));
+    EXPECT_EQ(basePicture(), "AbilityJoystickBaseCancel");
     finger->Release();
     Step(20);
     EXPECT_EQ(ServerHand(), before);

@@ -8,12 +8,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "match/flow/chat/ChatPanel.h"
 #include "match/flow/chat/ChatWheelController.h"
 #include "match/flow/chat/PingArrow.h"
 #include "match/flow/chat/PingArrowButton.h"
 #include "match/flow/chat/PingArrowIndicator.h"
 #include "match/flow/chat/TauntsManager.h"
+#include "match/hud/controls/CastCancelButton.h"
 #include "match/hud/overlays/DragJoysticks.h"
 #include "match/hud/overlays/OverlaysHud.h"
 #include "match/hud/overlays/SmallWidgets.h"
@@ -86,6 +89,28 @@ TEST_F(ChatControlsMatch, TheChatStickOpensTheWheelAndItsReleaseSendsTheQuoteUnd
         relay->OnPointerUp(tap);
         EXPECT_FALSE(button->InputFieldOpen()) << "a second tap closes the layer";
         EXPECT_TRUE(button->Ready()) << "without a ping";
+    });
+
+    // A ping dragged over the cast-cancel area parks its dot at the area's ping point, hidden, and pings nothing.
+    client->World->Run([] {
+        PingArrowButton* button = PingArrowButton::Instance();
+        auto* relay = button->gameObject().GetComponent<OnDragEvent>();
+        auto* area = Engine::Object::FindObjectOfType<CastCancelButton>(true);
+        ASSERT_NE(area, nullptr);
+        ASSERT_NE(area->PingCancelPoint.Get(), nullptr);
+        Engine::PointerEventData drag;
+        relay->OnPointerDown(drag);
+        relay->OnBeginDrag(drag);
+        EXPECT_TRUE(area->Active()) << "the area shows for the drag";
+        area->PointerOverCancelArea(true);
+        relay->OnDragAction.Invoke(drag);
+        const Engine::Vector3 dot = button->_dragDot->transform().position();
+        const Engine::Vector3 point = area->PingCancelPoint->position();
+        EXPECT_LT(Engine::Vector3::Distance(dot, point), 1e-3F);
+        EXPECT_FALSE(button->_dragDot->gameObject().activeSelf());
+        relay->OnPointerUp(drag);
+        EXPECT_TRUE(button->Ready()) << "a cancelled ping starts no cooldown";
+        EXPECT_FALSE(area->Active());
     });
 }
 

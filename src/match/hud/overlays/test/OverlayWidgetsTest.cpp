@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/time/Clock.h"
@@ -13,6 +14,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "match/arena/LevelConfigurator.h"
+#include "match/hud/controls/ArrowControllerBase.h"
 #include "match/hud/controls/ControlsHud.h"
 #include "match/hud/controls/ControlsNotices.h"
 #include "match/hud/controls/JoystickModel.h"
@@ -352,6 +355,55 @@ TEST_F(OverlayWidgetsTest, APillarShadowSpansItsDiameterAndACornerWallUsesItsBou
     const auto bounding = square->Corners({0, 0, -10}, {0, 0, 0});
     EXPECT_EQ(bounding.LeftCorner, (Engine::Vector3{-1, 0, -1}));
     EXPECT_EQ(bounding.RightCorner, (Engine::Vector3{1, 0, -1}));
+}
+
+TEST(WallBlindSpotsTest, TheAimVolumeShowsTheShadowsOfTheWallsItTouchesAndHidingItHidesThemAll) {
+    auto clock = std::make_shared<Engine::ManualClock>();
+    Engine::Runtime runtime{clock};
+    Engine::PhysicsWorld physics{runtime.Loop()};
+    const auto Step = [&runtime](int frames) { runtime.RunFrames(frames, Frame); };
+    Engine::GameObject& near = Engine::GameObject::Create("NearWall");
+    near.setLayer(LevelConfigurator::WALL_LAYER);
+    near.transform().setPosition({0, 1, 4});
+    near.AddComponent<Engine::BoxCollider>()->setSize({4, 2, 1});
+    Engine::GameObject& far = Engine::GameObject::Create("FarWall");
+    far.setLayer(LevelConfigurator::WALL_LAYER);
+    far.transform().setPosition({0, 1, 40});
+    far.AddComponent<Engine::BoxCollider>()->setSize({4, 2, 1});
+    Engine::GameObject& floor = Engine::GameObject::Create("Floor");
+    floor.AddComponent<Engine::BoxCollider>()->setSize({100, 1, 100});
+    AddWallBlindSpots();
+    ASSERT_NE(near.GetComponent<WallBlindSpotActivator>(), nullptr);
+    EXPECT_EQ(floor.GetComponent<WallBlindSpotActivator>(), nullptr) << "only walls";
+    const auto shadowOf = [](Engine::GameObject& wall) -> Engine::GameObject& {
+        return *wall.GetComponent<WallBlindSpotActivator>()->_wallBlindSpotCreator;
+    };
+    EXPECT_FALSE(shadowOf(near).activeSelf());
+
+    Engine::GameObject& avatar = Engine::GameObject::Create("Avatar");
+    Engine::GameObject& preview = Engine::GameObject::Create("AimPreview");
+    preview.transform().SetParent(&avatar.transform(), false);
+    auto* arrows = preview.AddComponent<PlayerArrowContoller>();
+    AddAvatarOverlays(avatar, preview);
+    Engine::SphereCollider* volume = arrows->_aimCollider.Get();
+    ASSERT_NE(volume, nullptr);
+    EXPECT_TRUE(volume->isTrigger());
+    EXPECT_FALSE(volume->gameObject().activeSelf()) << "shown only while aiming";
+    volume->setRadius(6);
+    volume->gameObject().SetActive(true);
+    Step(3);
+    EXPECT_TRUE(shadowOf(near).activeSelf());
+    EXPECT_FALSE(shadowOf(far).activeSelf());
+    // The shadow left its wall when first shown, with the box's footprint corners.
+    auto* creator = shadowOf(near).GetComponent<WallBlindSpotCreator>();
+    EXPECT_FALSE(creator->IsCircleWall());
+    const auto bounding = creator->Corners({0, 0, 0}, {0, 0, 4});
+    EXPECT_EQ(bounding.LeftCorner, (Engine::Vector3{-2, 1, 3.5F}));
+    EXPECT_EQ(bounding.RightCorner, (Engine::Vector3{2, 1, 3.5F}));
+    // Ending the aim hides every shadow, also of the walls the volume still touches.
+    arrows->TurnOffImages();
+    EXPECT_FALSE(volume->gameObject().activeSelf());
+    EXPECT_FALSE(shadowOf(near).activeSelf());
 }
 
 TEST(DistanceTextTest, TheGeneralFormatHasNoTrailingDecimals) {

@@ -12,7 +12,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/RectTransform.h"
+#include "data/records/RecordsRegistryData.h"
+#include "data/records/ViewRecords.h"
 #include "match/combat/ModifiersBehaviour.h"
+#include "match/hud/bars/PlayerStatusLooks.h"
 #include "match/hud/controls/ControlsHud.h"
 #include "match/hud/overlays/Indicators.h"
 #include "match/hud/overlays/ModifierVignettes.h"
@@ -208,15 +211,33 @@ TEST_F(OverlaysMatch, ATeamSpiritShowsItsHasteAndProgressAndTheTeamGetsItsTopPan
         auto* panel = Overlay<TopHUDPlayersPanel>(TopPanelName);
         return panel->_allyItems[static_cast<std::size_t>(std::clamp(Player::My()->ColorIndex.Get(), 0, 2))].Get();
     };
-    // The built-in avatar list has no pictures: each player's item is switched on but stays unbound.
+    // Each player's item binds to the avatar record's picture, in an ally or enemy border and frame.
     Step(Seconds(5.5));
     Step(Seconds(1.1));
     OnClient([&] {
         EXPECT_TRUE(Overlay<TopHUDPlayersPanel>(TopPanelName)->gameObject().activeSelf());
         EXPECT_FLOAT_EQ(Overlay<Engine::CanvasGroup>(TopPanelName)->alpha(), 1) << "faded in over a second";
-        EXPECT_TRUE(myItem()->gameObject().activeSelf());
-        EXPECT_FALSE(myItem()->IsActive);
+        TopHUDPlayersPanelItem* mine = myItem();
+        EXPECT_TRUE(mine->gameObject().activeSelf());
+        EXPECT_TRUE(mine->IsActive);
+        const auto avatars = RecordsRegistryData::AvatarList();
+        EXPECT_EQ(mine->Avatar->sprite(), avatars->GetAvatar(Player::My()->AvatarId.Get()));
+        EXPECT_EQ(mine->AvatarSpirit->sprite(), mine->Avatar->sprite());
+        EXPECT_EQ(mine->Frame()->color(), mine->Frame()->_player1) << "the local user's own frame";
         EXPECT_TRUE(IndicatorSystem::Instance()->IsTeamBattle());
+        const auto borderOf = [](const TopHUDPlayersPanelItem& item) {
+            return item.gameObject().GetComponent<PlayerIcon>()->_border->sprite();
+        };
+        EXPECT_NE(borderOf(*mine), avatars->EnemyBorder);
+        int enemies = 0;
+        for (const auto& item : Overlay<TopHUDPlayersPanel>(TopPanelName)->_enemyItems) {
+            if (item && item->IsActive) {
+                ++enemies;
+                EXPECT_EQ(borderOf(*item), avatars->EnemyBorder);
+                EXPECT_EQ(item->Frame()->color(), item->Frame()->_enemy3X3);
+            }
+        }
+        EXPECT_GT(enemies, 0) << "the bots of the other team";
     });
     Hit(2.0F);
     ASSERT_TRUE(StepUntil([&] { return OnClient([] { return AgentOf(Player::My())->IsSpirit.Get(); }); }, Seconds(1)));
@@ -247,6 +268,11 @@ TEST_F(OverlaysMatch, ATeamSpiritShowsItsHasteAndProgressAndTheTeamGetsItsTopPan
         const float fill = Overlay<ResurrectProgressBar>(ResurrectBarName)->_progressImage->fillAmount();
         EXPECT_GT(fill, 0.9F / full);
         EXPECT_LT(fill, 1.6F / full);
+        // The top panel's item shows the spirit look with the same progress.
+        TopHUDPlayersPanelItem* mine = myItem();
+        EXPECT_FLOAT_EQ(mine->AvatarSpirit->color().a, 1);
+        EXPECT_FLOAT_EQ(mine->ResurrectionGroup->alpha(), 1);
+        EXPECT_NEAR(mine->Resurrection->fillAmount(), fill, 0.6F / full);
     });
 }
 
