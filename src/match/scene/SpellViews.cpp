@@ -243,6 +243,14 @@ void AddSpellViewParts() {
         }
     }
     Extend<View::AbilityColorOption>(GravityWellTemplate, GravityWell);
+    // The well's hum for its enemies holds until the well ends; the wave's hits sound on their own.
+    Engine::AudioSystem::RegisterEvent(
+        {.path = SoundsOf(GravityWellTemplate).Impact, .length = 2.0F, .sustainPoint = 1.0F, .fadeOut = 0.3F});
+    const std::string wave = SoundName(DivineWaveTemplate);
+    for (const char* kind : {"_damage", "_heal"}) {
+        Engine::AudioSystem::RegisterEvent(
+            {.path = "event:/PLAYER/ability/" + wave + "/ability_" + wave + kind, .length = 1.0F});
+    }
 }
 
 } // namespace VT::MatchScene
