@@ -54,6 +54,7 @@
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/presentation/audio/GameplayMusic.h"
 #include "match/presentation/effects/ComponentRecolor.h"
+#include "match/presentation/spell-views/InteractiveProps.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/ScoresManager.h"
 #include "match/session/damage/DamageAgent.h"
@@ -158,6 +159,20 @@ void BuildBushes(const ArenaContent& content) {
         bush.AddComponent<Bushes>();
         // The local player's own reactions to entering and leaving the bush.
         bush.AddComponent<OnPlayerNearTrigger>();
+        if (HasPlayerAtDevice()) {
+            // Its leaves fly when a spell touches it.
+            Engine::GameObject& leaves = Engine::GameObject::Create("Leaves");
+            leaves.transform().SetParent(&bush.transform(), false);
+            auto* particles = leaves.AddComponent<Engine::ParticleSystem>();
+            particles->main().playOnAwake = false;
+            particles->main().loop = false;
+            bush.AddComponent<Gameplay::View::PropsAttacked>()->OnAttacked.Subscribe(
+                [particles = Engine::Ref<Engine::ParticleSystem>(particles)] {
+                    if (Engine::ParticleSystem* system = particles.Get()) {
+                        system->Play();
+                    }
+                });
+        }
     }
 }
 

@@ -7,10 +7,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplateSteps.h"
 #include "engine/core/Transform.h"
+#include "engine/math/AnimationCurve.h"
 #include "engine/math/Gradient.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "match/presentation/effects/ComponentRecolor.h"
+#include "match/presentation/spell-views/InteractiveProps.h"
+#include "match/presentation/spell-views/LinkRenderer.h"
 #include "match/presentation/spell-views/ProjectileView.h"
 #include "match/presentation/spell-views/SpecialProjectileViews.h"
 #include "match/spells/projectiles/ProjectileSpellTemplates.h"
@@ -28,12 +31,16 @@ namespace {
 namespace SV = Gameplay::View;
 
 constexpr const char* GravityWellTemplate = "Spells/Gravity/GravityWell";
+constexpr const char* SunRayTemplate = "Spells/Projectiles/SunRay";
 constexpr const char* NetTemplate = "Spells/Projectiles/Net";
 constexpr const char* DivineWaveTemplate = "Spells/Projectiles/DivineWave";
 constexpr const char* IcePathTemplate = "Templates/Projectiles/IcePathWave";
 // Explosions that shake the camera.
 constexpr std::string_view Shaking[] = {"Spells/Projectiles/Fireball", "Spells/Projectiles/Pyroblaze",
                                         "Spells/Projectiles/Boulder", "Templates/Projectiles/MegaburstBolt"};
+// The tethers whose line lives.
+constexpr const char* TetherTemplates[] = {"Spells/Lifedrain", "Spells/Starbeam"};
+constexpr std::int32_t LinkNodes = 16;
 // The flight particles go out this long after the end: the last sparks fly on.
 constexpr float FlightAfterglow = 0.5F;
 
@@ -118,6 +125,8 @@ template <class View> View& Flying(Engine::GameObject& root, std::string_view pa
         view->_soundPastParameterOnHit = 2;
     }
     AddColorOption(root, recolorFlight ? &flight : nullptr, trail);
+    // A bush it flies through rustles.
+    root.AddComponent<SV::InteractProps>();
     return *view;
 }
 
@@ -164,12 +173,30 @@ void GravityWell(Engine::GameObject& root) {
     view->_loopEmitter = &Loop(root, sounds.Loop);
     view->_impactSoundEventPath = sounds.Impact;
     AddColorOption(root, &well, nullptr);
+    root.AddComponent<SV::GravityInteractProps>();
 }
 
 void IcePath(Engine::GameObject& root) {
     // Its loop is the path's own sound (on the wave's "PathSound" child), which follows the nearest point.
     root.AddComponent<SV::IcePathProjectileView>()->_impactSound = SoundsOf(IcePathTemplate).Impact;
     AddColorOption(root, nullptr, nullptr);
+}
+
+// The tether's line wiggles like a current: most in its middle, travelling from the target to the caster.
+void LivingLink(Engine::GameObject& root) {
+    Engine::Transform* child = root.transform().Find("Link");
+    if (!child || child->gameObject().GetComponent<SV::LinkRenderer>()) {
+        return;
+    }
+    auto* link = child->gameObject().AddComponent<SV::LinkRenderer>();
+    link->_nodeCount = LinkNodes;
+    link->_speed = 1.5F;
+    const Engine::AnimationCurve envelope{Engine::Keyframe(0, 0), Engine::Keyframe(0.5F, 0.3F), Engine::Keyframe(1, 0)};
+    link->_X_amplitude = envelope;
+    link->_Y_amplitude = envelope;
+    link->_X_dynamic = Engine::AnimationCurve::EaseInOut(0, -1, 1, 1);
+    link->_Y_dynamic = Engine::AnimationCurve::EaseInOut(0, 1, 1, -1);
+    link->SetWidth(0.2F);
 }
 
 void RegisterSounds(std::string_view path) {
@@ -243,6 +270,14 @@ void AddSpellViewParts() {
         }
     }
     Extend<View::AbilityColorOption>(GravityWellTemplate, GravityWell);
+    Engine::ExtendObjectTemplate(SunRayTemplate, [](Engine::GameObject& root) {
+        if (!root.GetComponent<SV::SunRayInteractProps>()) {
+            root.AddComponent<SV::SunRayInteractProps>();
+        }
+    });
+    for (const char* tether : TetherTemplates) {
+        Engine::ExtendObjectTemplate(tether, LivingLink);
+    }
     // The well's hum for its enemies holds until the well ends; the wave's hits sound on their own.
     Engine::AudioSystem::RegisterEvent(
         {.path = SoundsOf(GravityWellTemplate).Impact, .length = 2.0F, .sustainPoint = 1.0F, .fadeOut = 0.3F});
