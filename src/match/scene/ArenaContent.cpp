@@ -334,6 +334,11 @@ void AddManaRegenPointView(Engine::GameObject& root) {
     root.AddComponent<View::ManaRegenPointColorOption>()->_componentRecolor = recolor;
     // Heard by the local player standing in it.
     root.AddComponent<ManaRegenPointSound>();
+    // Its body bounces from the dying player to where it lands.
+    auto* flight = root.AddComponent<ManaRegenPointView>();
+    flight->_manaRegenPointRenderer = &glow;
+    flight->_bounceCurve = Engine::AnimationCurve{Engine::Keyframe(0, 1), Engine::Keyframe(0.3F, 2.0F),
+                                                  Engine::Keyframe(0.6F, 0.5F)};
 }
 
 // The sphere's states: its core's colour and its sounds, its hum near the local player.
@@ -373,6 +378,17 @@ void AddAirdropView(Engine::GameObject& root) {
     Engine::GameObject& spot = Engine::GameObject::Create("LandingSpot");
     spot.transform().SetParent(&root.transform(), false);
     view->_spawnParticles = &spot;
+    const auto timed = [&root](const char* name) {
+        Engine::GameObject& object = Engine::GameObject::Create(name);
+        object.transform().SetParent(&root.transform(), false);
+        auto* system = object.AddComponent<Engine::ParticleSystem>();
+        system->main().loop = false;
+        return system;
+    };
+    view->_charge = timed("Charge");
+    view->_start = timed("Start");
+    view->_area = timed("Area");
+    view->_timer = timed("Timer");
 }
 
 void RegisterObjectiveSounds() {

@@ -7,6 +7,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/tasks/WaitUntil.h"
+#include "data/records/ArenaRecords.h"
+#include "data/records/RecordsRegistryData.h"
+#include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
 #include "match/arena/Airdrop.h"
@@ -16,6 +19,8 @@
 #include "match/session/Player.h"
 #include "match/session/PlayerPhysicsBehaviour.h"
 #include "match/session/damage/DamageAgent.h"
+
+#include <algorithm>
 
 namespace VT {
 
@@ -34,6 +39,31 @@ void AirdropView::Start() {
         agent->OnDamageReceived.Subscribe({this, &AirdropView::OnHit});
     }
     _subscribed = true;
+    TimeParticles();
+}
+
+void AirdropView::TimeParticles() {
+    const auto data = RecordsRegistryData::AirdropData();
+    const Airdrop* box = _airdrop.Get();
+    if (!data || !box || !data->Setting || data->Setting->empty()) {
+        return;
+    }
+    const auto& settings = *data->Setting;
+    const auto index = static_cast<std::size_t>(std::clamp<std::int32_t>(box->Index(), 0,
+                                                                         static_cast<std::int32_t>(settings.size()) - 1));
+    const float fall = settings[index].FallTime;
+    for (Engine::ParticleSystem* delayed : {_charge.Get(), _timer.Get()}) {
+        if (delayed) {
+            delayed->main().startDelay = 0.25F * fall;
+            delayed->main().startLifetime = 0.75F * fall;
+        }
+    }
+    if (Engine::ParticleSystem* start = _start.Get()) {
+        start->main().duration = fall;
+    }
+    if (Engine::ParticleSystem* area = _area.Get()) {
+        area->main().startLifetime = fall - area->main().startDelay.constant();
+    }
 }
 
 void AirdropView::OnDestroy() {
@@ -120,6 +150,51 @@ void AirdropView::OnDestroyed() {
 
 void AirdropView::OnDisabled(Airdrop* /*box*/) {
     _onDisable.Invoke();
+}
+
+// ---- the regeneration point's flight ----
+
+void ManaRegenPointView::Awake() {
+    _model = GetComponent<ManaRegenPoint>();
+    if (ManaRegenPoint* point = _model.Get()) {
+        point->OnSpawnInitiate.Subscribe({this, &ManaRegenPointView::OnSpawnInitiate});
+        point->OnSpawn.Subscribe({this, &ManaRegenPointView::OnSpawn});
+        point->OnPointDestroyed.Subscribe({this, &ManaRegenPointView::OnDisabled});
+    }
+}
+
+void ManaRegenPointView::OnDestroy() {
+    if (ManaRegenPoint* point = _model.Get()) {
+        point->OnSpawnInitiate.Unsubscribe({this, &ManaRegenPointView::OnSpawnInitiate});
+        point->OnSpawn.Unsubscribe({this, &ManaRegenPointView::OnSpawn});
+        point->OnPointDestroyed.Unsubscribe({this, &ManaRegenPointView::OnDisabled});
+    }
+}
+
+void ManaRegenPointView::OnSpawnInitiate(Engine::Vector3 playerPosition, Engine::Vector3 spawnPosition) {
+    _onSpawnInititate.Invoke();
+    _from = playerPosition;
+    _to = spawnPosition;
+    _flightTimer = 0;
+    _flying = true;
+}
+
+void ManaRegenPointView::Update() {
+    if (!_flying) {
+        return;
+    }
+    const float length = _bounceCurve.length() > 0 ? _bounceCurve[static_cast<std::size_t>(_bounceCurve.length() - 1)].time : 0.0F;
+    if (_flightTimer >= length) {
+        _flying = false;
+        return;
+    }
+    if (Engine::GameObject* body = _manaRegenPointRenderer.Get()) {
+        const float share = length > 0 ? _flightTimer / length : 1.0F;
+        Engine::Vector3 place = Engine::Vector3::Lerp(_from, _to, share);
+        place.y = _bounceCurve.Evaluate(_flightTimer);
+        body->transform().setPosition(place);
+    }
+    _flightTimer += Engine::Time::deltaTime();
 }
 
 // ---- the regeneration point's sounds ----
@@ -248,6 +323,15 @@ void ManasphereView::ShowState(State state) {
         OnInactivate.Invoke();
     }
     _state = state;
+}
+
+void ManasphereView::PlayHide() {
+    Engine::Ref<Engine::GameObject> sphere = &gameObject();
+    Engine::Tweens::ScaleTo(transform(), Engine::Vector3::zero, 2.0F)->OnComplete([sphere] {
+        if (Engine::GameObject* object = sphere.Get()) {
+            object->SetActive(false);
+        }
+    });
 }
 
 void ManasphereView::Update() {

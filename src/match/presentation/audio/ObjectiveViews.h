@@ -7,7 +7,9 @@
 #include "app/audio/AudioEvent.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/math/AnimationCurve.h"
 #include "engine/math/Gradient.h"
+#include "engine/math/Vector3.h"
 #include "engine/physics/PhysicsCallbacks.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
@@ -49,6 +51,10 @@ public:
     Engine::Event<void()> _onDie;
     float _shakeDistance = 0.12F;
     float _shakeSpeed = 0.17F;
+    Engine::Ref<Engine::ParticleSystem> _charge;
+    Engine::Ref<Engine::ParticleSystem> _start;
+    Engine::Ref<Engine::ParticleSystem> _area;
+    Engine::Ref<Engine::ParticleSystem> _timer;
 
     bool Shaking() const { return _shakeTween != nullptr; }
     void DeactivateShakes();
@@ -65,12 +71,42 @@ private:
     void OnHit(Gameplay::Model::AttackData data);
     void OnHealthChanged(Gameplay::Model::DamageAgent* agent, std::int32_t health);
     void Shake();
+    // The fall's particles, timed to the box's fall time.
+    void TimeParticles();
 
     Engine::Ref<Airdrop> _airdrop;
     Engine::Ref<Gameplay::Model::DamageAgent> _agent;
     std::shared_ptr<Engine::Tweener> _shakeTween;
     bool _watchingHealth = false;
     bool _subscribed = false;
+};
+
+// The point's flight from the dying player to its drop spot, along the bounce curve's height.
+class ManaRegenPointView : public Engine::MonoBehaviour {
+public:
+    Engine::Event<void()> _onSpawnInititate;
+    Engine::Event<void()> _onSpawn;
+    Engine::Event<void()> _onDisable;
+    Engine::Ref<Engine::GameObject> _manaRegenPointRenderer;
+    Engine::AnimationCurve _bounceCurve;
+
+    bool Flying() const { return _flying; }
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void OnSpawnInitiate(Engine::Vector3 playerPosition, Engine::Vector3 spawnPosition);
+    void OnSpawn() { _onSpawn.Invoke(); }
+    void OnDisabled() { _onDisable.Invoke(); }
+
+    Engine::Ref<ManaRegenPoint> _model;
+    Engine::Vector3 _from;
+    Engine::Vector3 _to;
+    float _flightTimer = 0;
+    bool _flying = false;
 };
 
 class ManaRegenPointSound : public Engine::MonoBehaviour, public Engine::ITriggerCallbacks {
@@ -119,6 +155,8 @@ public:
     State Shown() const { return _state; }
     bool IsEntered() const { return isEntered; }
     void ShowState(State state);
+    // Bound to the sphere's hide: it shrinks away over 2 s and is switched off.
+    void PlayHide();
 
 protected:
     void Awake() override;

@@ -176,6 +176,7 @@ const std::map<std::string, std::string>& NotInTheCensus() {
         {"LookAtCamera", "the shield bars' billboard, made with a shield bar"},
         {"ManaRegenPoint", Arena},
         {"ManaRegenPointColorOption", PointView},
+        {"ManaRegenPointView", PointView},
         {"ManaRegenPointSound", PointView},
         {"ManaTotemAbilityModel", SpellPart},
         {"MessageView", Abstract},

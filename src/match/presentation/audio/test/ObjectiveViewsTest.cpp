@@ -10,6 +10,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/ParticleSystem.h"
+#include "data/records/ArenaRecords.h"
+#include "data/records/RecordsRegistryData.h"
 #include "match/arena/Airdrop.h"
 #include "match/arena/ManaRegenPoint.h"
 #include "match/scene/ArenaContent.h"
@@ -96,6 +99,45 @@ TEST_F(ObjectiveMatch, TheBoxShakesFromFortyPercentButNotOnAHitStraightToZeroAnd
             EXPECT_FALSE(view->Shaking());
         });
     }
+}
+
+TEST_F(ObjectiveMatch, TheFallsParticlesAreTimedToTheBoxsFallTime) {
+    Engine::GameObject* object = Make(*client, MatchScene::AirdropTemplate);
+    client->World->Run([&] {
+        auto* view = object->GetComponent<AirdropView>();
+        const auto data = RecordsRegistryData::AirdropData();
+        ASSERT_TRUE(data && data->Setting && !data->Setting->empty());
+        const float fall = data->Setting->front().FallTime;
+        ASSERT_GT(fall, 0);
+        EXPECT_FLOAT_EQ(view->_charge->main().startDelay.constant(), 0.25F * fall);
+        EXPECT_FLOAT_EQ(view->_timer->main().startLifetime.constant(), 0.75F * fall);
+        EXPECT_FLOAT_EQ(view->_start->main().duration, fall);
+        EXPECT_FLOAT_EQ(view->_area->main().startLifetime.constant(), fall);
+    });
+}
+
+TEST_F(ObjectiveMatch, ADroppedPointFliesFromTheDyingPlayerToItsSpotAlongTheBounce) {
+    Engine::GameObject* object = Make(*client, MatchScene::ManaRegenPointTemplate);
+    ManaRegenPointView* view = client->World->Run([&] { return object->GetComponent<ManaRegenPointView>(); });
+    client->World->Run([&] {
+        ASSERT_NE(view, nullptr);
+        object->GetComponent<ManaRegenPoint>()->OnSpawnInitiate.Invoke({0, 0, 0}, {6, 0, 0});
+        EXPECT_TRUE(view->Flying());
+    });
+    Step(1);
+    client->World->Run([&] {
+        const Engine::Vector3 start = view->_manaRegenPointRenderer->transform().position();
+        EXPECT_NEAR(start.x, 0, 1e-4) << "from the player";
+        EXPECT_NEAR(start.y, view->_bounceCurve.Evaluate(0), 1e-4);
+    });
+    const float length = view->_bounceCurve[static_cast<std::size_t>(view->_bounceCurve.length() - 1)].time;
+    Step(static_cast<int>(length / Frame()) + 2);
+    client->World->Run([&] {
+        EXPECT_FALSE(view->Flying());
+        const Engine::Vector3 last = view->_manaRegenPointRenderer->transform().position();
+        EXPECT_GT(last.x, 4.5F) << "near the spot: the last frame before the end leaves it there";
+        EXPECT_LE(last.x, 6.0F);
+    });
 }
 
 TEST_F(ObjectiveMatch, TheRegenerationPointIsHeardOnlyByTheLocalPlayerStandingInIt) {
