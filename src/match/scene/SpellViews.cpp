@@ -132,7 +132,8 @@ template <class View> View& Flying(Engine::GameObject& root, std::string_view pa
 
 std::shared_ptr<Engine::AnimatorController> DivineWaveController() {
     auto controller = std::make_shared<Engine::AnimatorController>("DivineWave");
-    controller->AddParameter(SV::DivineWaveProjectileView::StopHealTrigger, Engine::AnimatorControllerParameterType::Trigger);
+    controller->AddParameter(SV::DivineWaveProjectileView::StopHealTrigger,
+                             Engine::AnimatorControllerParameterType::Trigger);
     auto& layer = controller->AddLayer("Base Layer");
     layer.AddState(SV::DivineWaveProjectileView::TransformationState, 0.3F);
     layer.AddState(SV::DivineWaveProjectileView::AttackState, 0.3F);

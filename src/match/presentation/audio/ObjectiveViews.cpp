@@ -1,5 +1,7 @@
 #include "match/presentation/audio/ObjectiveViews.h"
 
+#include "data/records/ArenaRecords.h"
+#include "data/records/RecordsRegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
@@ -7,8 +9,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/tasks/WaitUntil.h"
-#include "data/records/ArenaRecords.h"
-#include "data/records/RecordsRegistryData.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
@@ -49,8 +49,8 @@ void AirdropView::TimeParticles() {
         return;
     }
     const auto& settings = *data->Setting;
-    const auto index = static_cast<std::size_t>(std::clamp<std::int32_t>(box->Index(), 0,
-                                                                         static_cast<std::int32_t>(settings.size()) - 1));
+    const auto index = static_cast<std::size_t>(
+        std::clamp<std::int32_t>(box->Index(), 0, static_cast<std::int32_t>(settings.size()) - 1));
     const float fall = settings[index].FallTime;
     for (Engine::ParticleSystem* delayed : {_charge.Get(), _timer.Get()}) {
         if (delayed) {
@@ -183,7 +183,8 @@ void ManaRegenPointView::Update() {
     if (!_flying) {
         return;
     }
-    const float length = _bounceCurve.length() > 0 ? _bounceCurve[static_cast<std::size_t>(_bounceCurve.length() - 1)].time : 0.0F;
+    const float length =
+        _bounceCurve.length() > 0 ? _bounceCurve[static_cast<std::size_t>(_bounceCurve.length() - 1)].time : 0.0F;
     if (_flightTimer >= length) {
         _flying = false;
         return;
@@ -343,7 +344,8 @@ void ManasphereView::Update() {
     if (!me) {
         return;
     }
-    const bool inside = Engine::Vector3::Distance(me->transform().position(), transform().position()) <= HearingDistance;
+    const bool inside =
+        Engine::Vector3::Distance(me->transform().position(), transform().position()) <= HearingDistance;
     if (inside && !isEntered) {
         isEntered = true;
         PlaySound("Idle");

@@ -90,7 +90,8 @@ void LinkRenderer::Redraw() {
         line->setPositionCount(_nodeCount);
     }
     const std::size_t last = _nodes.size() - 1;
-    const Engine::Vector3 step = _direction * (Engine::Vector3::Distance(_startPivot, _endPivot) / static_cast<float>(last));
+    const Engine::Vector3 step =
+        _direction * (Engine::Vector3::Distance(_startPivot, _endPivot) / static_cast<float>(last));
     _nodes[0] = _startPivot;
     for (std::size_t i = 1; i < last; ++i) {
         _nodes[i] = _nodes[i - 1] + step;

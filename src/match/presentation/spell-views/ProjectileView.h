@@ -40,7 +40,8 @@ void ReleaseLoop(Engine::AudioEmitter& emitter);
 
 class ProjectileView : public Engine::MonoBehaviour {
 public:
-    static constexpr std::string_view ReflectSound = "event:/PLAYER/ability/reflectshield/ability_reflectshield_trigger";
+    static constexpr std::string_view ReflectSound =
+        "event:/PLAYER/ability/reflectshield/ability_reflectshield_trigger";
     static constexpr std::string_view GuardText = "Pyroblast bug happened, please notify devs ";
 
     bool _shakeCamera = false;

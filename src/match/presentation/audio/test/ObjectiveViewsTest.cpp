@@ -5,14 +5,14 @@
 
 #include "testing/match/scene/SceneMatch.h"
 
+#include "data/records/ArenaRecords.h"
+#include "data/records/RecordsRegistryData.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
-#include "data/records/ArenaRecords.h"
-#include "data/records/RecordsRegistryData.h"
 #include "match/arena/Airdrop.h"
 #include "match/arena/ManaRegenPoint.h"
 #include "match/scene/ArenaContent.h"

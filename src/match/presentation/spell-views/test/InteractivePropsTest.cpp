@@ -77,7 +77,8 @@ TEST_F(PropsMatch, AnAttackersEntryFiresItsCountEventsThenTheReactionAndAnAreaCa
 }
 
 TEST_F(PropsMatch, TheLingeringSpellsSeekersAndTheProjectilesMarkRideOnlyTheClientsTemplates) {
-    for (const char* path : {"Spells/Gravity/GravityWell", "Spells/Projectiles/SunRay", "Spells/Projectiles/Fireball"}) {
+    for (const char* path :
+         {"Spells/Gravity/GravityWell", "Spells/Projectiles/SunRay", "Spells/Projectiles/Fireball"}) {
         SCOPED_TRACE(path);
         client->World->Run([path] {
             Engine::GameObject* object = Engine::Object::Instantiate(path);

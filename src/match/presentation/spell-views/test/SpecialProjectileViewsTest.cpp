@@ -80,9 +80,9 @@ TEST_F(SpecialViewMatch, AGravityWellEndsOnceWhetherTheServerOrTheClientsFallbac
         EXPECT_EQ(view->DeactivationCount(), 1);
         EXPECT_FALSE(view->IsActive());
         EXPECT_TRUE(view->_endEffect->isPlaying());
-        EXPECT_EQ(Engine::AudioSystem::Recorder().Count(Engine::AudioRecord::Kind::CueTriggered,
-                                                        view->_impactSoundEventPath),
-                  1);
+        EXPECT_EQ(
+            Engine::AudioSystem::Recorder().Count(Engine::AudioRecord::Kind::CueTriggered, view->_impactSoundEventPath),
+            1);
         EXPECT_LT(view->_baseEffect->transform().localScale().x, 0.01F) << "shrunk away";
         // The next well of the pooled object grows its effects back.
         model->OnActivate.Invoke();
