@@ -53,7 +53,9 @@
 #include "match/bots/decisions/BotMind.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/presentation/audio/GameplayMusic.h"
+#include "match/presentation/audio/ObjectiveViews.h"
 #include "match/presentation/effects/ComponentRecolor.h"
+#include "match/presentation/spell-views/InteractiveProps.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/ScoresManager.h"
 #include "match/session/damage/DamageAgent.h"
@@ -72,6 +74,9 @@ namespace DC = DataContainers;
 // The regeneration points' glow: the viewer's own team's, and everybody else's.
 constexpr Engine::Color OwnPointColor{0.25F, 0.85F, 1.0F, 1.0F};
 constexpr Engine::Color OtherPointColor{1.0F, 0.3F, 0.25F, 1.0F};
+// The mana sphere's core: bright while it can be taken, dim while it charges.
+constexpr Engine::Color ActiveSphereColor{0.35F, 0.7F, 1.0F, 1.0F};
+constexpr Engine::Color InactiveSphereColor{0.2F, 0.25F, 0.4F, 1.0F};
 using Engine::Vector3;
 
 // Avatars a dying one's orbs can reach: the rest of a team of three.
@@ -158,6 +163,20 @@ void BuildBushes(const ArenaContent& content) {
         bush.AddComponent<Bushes>();
         // The local player's own reactions to entering and leaving the bush.
         bush.AddComponent<OnPlayerNearTrigger>();
+        if (HasPlayerAtDevice()) {
+            // Its leaves fly when a spell touches it.
+            Engine::GameObject& leaves = Engine::GameObject::Create("Leaves");
+            leaves.transform().SetParent(&bush.transform(), false);
+            auto* particles = leaves.AddComponent<Engine::ParticleSystem>();
+            particles->main().playOnAwake = false;
+            particles->main().loop = false;
+            bush.AddComponent<Gameplay::View::PropsAttacked>()->OnAttacked.Subscribe(
+                [particles = Engine::Ref<Engine::ParticleSystem>(particles)] {
+                    if (Engine::ParticleSystem* system = particles.Get()) {
+                        system->Play();
+                    }
+                });
+        }
     }
 }
 
@@ -313,6 +332,77 @@ void AddManaRegenPointView(Engine::GameObject& root) {
     recolor->RecolorItems = {entry("TeamAlly", OwnPointColor), entry("TeamEnemy", OtherPointColor),
                              entry("DuelYou", OwnPointColor), entry("DuelEnemy", OtherPointColor)};
     root.AddComponent<View::ManaRegenPointColorOption>()->_componentRecolor = recolor;
+    // Heard by the local player standing in it.
+    root.AddComponent<ManaRegenPointSound>();
+    // Its body bounces from the dying player to where it lands.
+    auto* flight = root.AddComponent<ManaRegenPointView>();
+    flight->_manaRegenPointRenderer = &glow;
+    flight->_bounceCurve = Engine::AnimationCurve{Engine::Keyframe(0, 1), Engine::Keyframe(0.3F, 2.0F),
+                                                  Engine::Keyframe(0.6F, 0.5F)};
+}
+
+// The sphere's states: its core's colour and its sounds, its hum near the local player.
+constexpr std::string_view SphereSounds[][2] = {{"Appear", "event:/AMBIENT/manasphere/manasphere_appear"},
+                                               {"Idle", "event:/AMBIENT/manasphere/manasphere_idle_loop"},
+                                               {"Collect", "event:/AMBIENT/manasphere/manasphere_collect"}};
+
+void AddManasphereView(Engine::GameObject& root) {
+    Engine::GameObject& core = Engine::GameObject::Create("Core");
+    core.transform().SetParent(&root.transform(), false);
+    auto* view = root.AddComponent<ManasphereView>();
+    view->_manasphereCore = core.AddComponent<Engine::SpriteRenderer>();
+    const auto colour = [](const Engine::Color& color) {
+        Engine::Gradient gradient;
+        gradient.SetKeys({{color, 0.0F}, {color, 1.0F}}, {{1.0F, 0.0F}, {1.0F, 1.0F}});
+        return gradient;
+    };
+    view->_activeManasphereCoreGradient = colour(ActiveSphereColor);
+    view->_inActiveManasphereCoreGradient = colour(InactiveSphereColor);
+    for (const auto& [id, path] : SphereSounds) {
+        view->_audioEvents.push_back({std::string(id), AudioEvent(std::string(path))});
+    }
+}
+
+// The box shakes when nearly broken and flashes at every hit.
+void AddAirdropView(Engine::GameObject& root) {
+    auto* view = root.AddComponent<AirdropView>();
+    Engine::GameObject& box = Engine::GameObject::Create("Box");
+    box.transform().SetParent(&root.transform(), false);
+    view->_box = &box;
+    Engine::GameObject& impact = Engine::GameObject::Create("Impact");
+    impact.transform().SetParent(&root.transform(), false);
+    auto* particles = impact.AddComponent<Engine::ParticleSystem>();
+    particles->main().playOnAwake = false;
+    particles->main().loop = false;
+    view->_impactEffect = particles;
+    Engine::GameObject& spot = Engine::GameObject::Create("LandingSpot");
+    spot.transform().SetParent(&root.transform(), false);
+    view->_spawnParticles = &spot;
+    const auto timed = [&root](const char* name) {
+        Engine::GameObject& object = Engine::GameObject::Create(name);
+        object.transform().SetParent(&root.transform(), false);
+        auto* system = object.AddComponent<Engine::ParticleSystem>();
+        system->main().loop = false;
+        return system;
+    };
+    view->_charge = timed("Charge");
+    view->_start = timed("Start");
+    view->_area = timed("Area");
+    view->_timer = timed("Timer");
+}
+
+void RegisterObjectiveSounds() {
+    for (const auto& [id, path] : SphereSounds) {
+        const bool loop = id == "Idle";
+        Engine::AudioSystem::RegisterEvent(
+            {.path = std::string(path), .length = loop ? 2.0F : 1.0F, .sustainPoint = loop ? 1.0F : -1.0F});
+    }
+    for (const char* path : {"event:/AMBIENT/manasphere/manaregensphere_appear",
+                             "event:/AMBIENT/manasphere/manaregensphere_pickup"}) {
+        Engine::AudioSystem::RegisterEvent({.path = path, .length = 1.0F});
+    }
+    Engine::AudioSystem::RegisterEvent(
+        {.path = "event:/AMBIENT/manasphere/manaregensphere_idle_loop", .length = 0, .fadeOut = 0.3F});
 }
 
 // A child of the object, switched on or off.
@@ -386,9 +476,15 @@ void RegisterArenaTemplates(const ArenaLayout* layout) {
     }
     const ArenaContent content = layout ? layout->Content : ArenaContent{};
     auto sphereData = LoadRecord<DC::ManasphereData>(content.ManaSphereData, "mana sphere");
+    if (HasPlayerAtDevice()) {
+        RegisterObjectiveSounds();
+    }
     Engine::RegisterNetworkTemplate(ManaSphereTemplate, [sphereData](Engine::GameObject& root) {
         AddTrigger(root, 0.5F);
         root.AddComponent<ManasphereModel>()->_data = sphereData ? sphereData : std::make_shared<DC::ManasphereData>();
+        if (HasPlayerAtDevice()) {
+            AddManasphereView(root);
+        }
     });
     Engine::RegisterNetworkTemplate(ManaRegenPointTemplate, [](Engine::GameObject& root) {
         // Collectable only once the drop has landed.
@@ -424,6 +520,9 @@ void RegisterArenaTemplates(const ArenaLayout* layout) {
         tempest.SetActive(false);
         box->_tempestTransition = &tempest;
         root.AddComponent<PushOnDrop>();
+        if (HasPlayerAtDevice()) {
+            AddAirdropView(root);
+        }
     });
     Engine::RegisterNetworkTemplate(PickableTemplate, [](Engine::GameObject& root) {
         AddTrigger(root, 0.5F);

@@ -78,6 +78,7 @@
 #include "match/presentation/spell-views/MeleeBehaviourView.h"
 #include "match/results/GameOverWindows.h"
 #include "match/scene/ArenaContent.h"
+#include "match/scene/SpellViews.h"
 #include "match/scene/AutoJoin.h"
 #include "match/scene/MatchZone.h"
 #include "match/scene/OfflineMatchBackend.h"
@@ -357,6 +358,8 @@ void BuildClientParts(const LevelConfigurator* level) {
             wave.GetComponent<Gameplay::Abilities::IcePathProjectileModel>();
         sound.SetActive(true);
     });
+    // The projectiles' looks, on this world's templates.
+    AddSpellViewParts();
     BuildPlayerCircles();
     Gameplay::View::CommentatorSystem::BuildAnnouncer();
     // The chat stick and the ping button's pointer relays feed the match HUD's quick chat.

@@ -95,6 +95,15 @@ private:
     static inline Engine::PerWorld<Engine::Ref<AOneShotPlayer>> _instance;
 };
 
+// A living line between two points that a tether view shows and moves.
+class ALinkRenderer : public Engine::MonoBehaviour {
+public:
+    virtual bool Active() = 0;
+    virtual void Active(bool value) = 0;
+    // The two ends in world space; redraws.
+    virtual void UpdateCornersPosition(Engine::Vector3 start, Engine::Vector3 end) = 0;
+};
+
 // A bush's reaction to a spell effect.
 class APropsAttacked : public Engine::MonoBehaviour {
 public:

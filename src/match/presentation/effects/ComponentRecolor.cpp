@@ -165,10 +165,14 @@ void AbilityColorOption::Start() {
     if (ComponentRecolor* recolor = _abilityRecolor.Get()) {
         _recolorsItems = recolor->RecolorItems;
     }
-    if (auto* spell = GetComponent<Gameplay::Abilities::AbilityModel>()) {
-        _spellModel = spell;
-        _spellObject = spell;
-        spell->AddRecolorHandler({this, &AbilityColorOption::TryRecolor});
+    // The spell's model on the same object: a spell, or one of its pooled projectiles.
+    for (Engine::Component* component : GetComponents<Engine::Component>()) {
+        if (auto* spell = dynamic_cast<Gameplay::Abilities::IAbilityRecolor*>(component)) {
+            _spellModel = spell;
+            _spellObject = component;
+            spell->AddRecolorHandler({this, &AbilityColorOption::TryRecolor});
+            break;
+        }
     }
 }
 

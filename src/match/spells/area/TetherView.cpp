@@ -1,5 +1,7 @@
 #include "match/spells/area/TetherView.h"
 
+#include "match/spells/PresentationStandIns.h"
+
 #include "engine/audio/AudioEmitter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -61,7 +63,12 @@ void TetherView::LateUpdate() {
     }
     for (const auto& ref : _linksRenderers) {
         if (Engine::LineRenderer* link = ref.Get()) {
-            link->SetPositions({from, to});
+            // A living line draws its own points between the ends.
+            if (auto* living = link->GetComponent<ALinkRenderer>()) {
+                living->UpdateCornersPosition(from, to);
+            } else {
+                link->SetPositions({from, to});
+            }
         }
     }
     if (Engine::ParticleSystem* caster = _casterParticle.Get()) {
@@ -88,7 +95,11 @@ void TetherView::SetParticle(bool value) {
     }
     for (const auto& ref : _linksRenderers) {
         if (Engine::LineRenderer* link = ref.Get()) {
-            link->setEnabled(value);
+            if (auto* living = link->GetComponent<ALinkRenderer>()) {
+                living->Active(value);
+            } else {
+                link->setEnabled(value);
+            }
         }
     }
     if (Engine::SpriteRenderer* drawer = _radiusDrawer.Get()) {

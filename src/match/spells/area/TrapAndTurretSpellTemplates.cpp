@@ -22,6 +22,7 @@
 #include "match/spells/area/TrapView.h"
 #include "match/spells/catalogue/BaseProjectileTimer.h"
 #include "match/spells/catalogue/MirrorProjectileTimer.h"
+#include "match/spells/catalogue/TrapProjectileTimer.h"
 
 namespace VT::Gameplay::Abilities {
 
@@ -38,7 +39,13 @@ void BuildTrapObject(Engine::GameObject& root) {
     auto* view = root.AddComponent<TrapView>();
     view->_activationDrop = &CreateChild(root, "ActivationDrop");
     view->_inkTapSprites.emplace_back(CreateChild(root, "Ink").AddComponent<Engine::SpriteRenderer>());
-    view->_projectileTimer = CreateChild(root, "Timer").AddComponent<View::BaseProjectileTimer>();
+    // The countdown to the trap's end, with its clock hand.
+    Engine::GameObject& timerObject = CreateChild(root, "Timer");
+    auto* timer = timerObject.AddComponent<View::TrapProjectileTimer>();
+    timer->_background = CreateChild(timerObject, "Background").AddComponent<Engine::Image>();
+    timer->_circle = CreateChild(timerObject, "Circle").AddComponent<Engine::Image>();
+    timer->_arrow = CreateChild(timerObject, "Arrow").AddComponent<Engine::Image>();
+    view->_projectileTimer = timer;
     view->_darkTrapTemplate = TrapAndTurretTemplatePaths::DarkTrap;
 }
 
