@@ -6,11 +6,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shell/home/HomeScreen.h"
 #include "menu/shell/home/HomeScreenAnimation.h"
+#include "menu/shell/home/HomeScreenHub.h"
+#include "menu/shell/home/MenuUnits.h"
 
 #include <string>
 
@@ -36,6 +39,22 @@ void AddBadge(Engine::GameObject& button, MenuNotificationKey key) {
     badge.AddComponent<MenuNotificationGlow>();
 }
 
+// A hub button at a place of its own, pressing the view's method when tapped.
+Engine::GameObject& HubButton(Engine::GameObject& parent, const std::string& name, Engine::Vector2 position,
+                              HomeScreenView& view, void (HomeScreenView::*press)()) {
+    Engine::GameObject& object = Engine::CreateUIChild(parent, name);
+    Engine::RectTransform& rect = Engine::RectOf(object);
+    rect.setAnchoredPosition(position);
+    rect.setSizeDelta({130.0F, 130.0F});
+    object.AddComponent<Engine::Image>();
+    object.AddComponent<Engine::Button>()->onClick().AddListener([view = Engine::Ref<HomeScreenView>(&view), press] {
+        if (HomeScreenView* live = view.Get()) {
+            (live->*press)();
+        }
+    });
+    return object;
+}
+
 } // namespace
 
 void AddHomeScreen(Engine::GameObject& menuCanvas, Engine::SceneContext& context) {
@@ -46,19 +65,45 @@ void AddHomeScreen(Engine::GameObject& menuCanvas, Engine::SceneContext& context
     view->_mainMenuCanvasGroup = content.AddComponent<Engine::CanvasGroup>();
     Engine::GameObject& chests = Engine::CreateUIChild(content, "Chests");
     for (int i = 0; i < ChestSlots; ++i) {
-        view->_chestTransforms.emplace_back(&Engine::RectOf(Engine::CreateUIChild(chests, "ChestSlot" + std::to_string(i))));
+        view->_chestTransforms.emplace_back(
+            &Engine::RectOf(Engine::CreateUIChild(chests, "ChestSlot" + std::to_string(i))));
     }
     Engine::GameObject& play = Engine::CreateUIChild(content, "Play");
     view->_playUI = &Engine::RectOf(play);
     view->_leagueUI = &Engine::RectOf(Engine::CreateUIChild(content, "League"));
-    Engine::GameObject& mode = Engine::CreateUIChild(content, "GameModeButton");
+    auto* hub = home.AddComponent<HomeScreenView>();
+    using V = HomeScreenView;
+    Engine::GameObject& mode = HubButton(content, "GameModeButton", {0.0F, -470.0F}, *hub, &V::GameModeButtonPress);
     view->_gameModeButton = &Engine::RectOf(mode);
     Engine::GameObject& holder = Engine::CreateUIChild(content, "PlayerHolder");
     view->_playerHolder = &holder.transform();
     view->_playerRawImage = Engine::CreateUIChild(holder, "Player").AddComponent<Engine::RawImage>();
 
-    AddBadge(Engine::CreateUIChild(content, "StoreButton"), MenuNotificationKey::SHOP);
-    AddBadge(Engine::CreateUIChild(content, "DailyQuestsButton"), MenuNotificationKey::QUESTS);
+    // The hub: a row of buttons along the top and the quest button below it.
+    const std::pair<const char*, void (V::*)()> row[] = {{"StoreButton", &V::StoreButtonPress},
+                                                         {"CollectionButton", &V::CollectionButtonPress},
+                                                         {"CustomizationButton", &V::CustomizationButtonPress},
+                                                         {"RankButton", &V::RankButtonPress},
+                                                         {"GuildsButton", &V::GuildButtonPress},
+                                                         {"SquadButton", &V::SquadButtonPress},
+                                                         {"FriendsButton", &V::FriendsButtonPress},
+                                                         {"NewsButton", &V::NewsButtonPress},
+                                                         {"SettingsButton", &V::SettingsButtonPress},
+                                                         {"ProfileButton", &V::ProfileButtonPress}};
+    float x = -880.0F;
+    for (const auto& [name, press] : row) {
+        Engine::GameObject& button = HubButton(content, name, {x, 470.0F}, *hub, press);
+        x += 160.0F;
+        if (std::string(name) == "StoreButton") {
+            AddBadge(button, MenuNotificationKey::SHOP);
+        }
+    }
+    Engine::GameObject& quests =
+        HubButton(content, "DailyQuestsButton", {-880.0F, 300.0F}, *hub, &V::DailyQuestsButtonPress);
+    AddBadge(quests, MenuNotificationKey::QUESTS);
+    hub->_questButton = &quests.transform();
+    auto* hubPresenter = home.AddComponent<HomeScreenPresenter>();
+    auto* unbuilt = home.AddComponent<UnbuiltMenuWindows>();
 
     auto* presenter = home.AddComponent<HomeScreenAnimationPresenter>();
     auto* access = home.AddComponent<HomeScreenAccess>();
@@ -72,6 +117,8 @@ void AddHomeScreen(Engine::GameObject& menuCanvas, Engine::SceneContext& context
     highlight->_modeButtonRect = &Engine::RectOf(mode);
     auto* homeBindings = home.AddComponent<HomeScreenInstaller>();
     homeBindings->_highlightView = highlight;
+    homeBindings->_homeScreenPresenter = hubPresenter;
+    homeBindings->_unbuiltWindows = unbuilt;
     homeBindings->_homeScreenAccess = access;
 
     context.AddInstaller(*animationBindings);

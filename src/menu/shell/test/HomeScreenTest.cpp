@@ -2,11 +2,14 @@
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/WindowAnimators.h"
 #include "menu/shell/home/HomeScreenAnimation.h"
+#include "menu/shell/home/HomeScreenHub.h"
+#include "menu/shell/home/MenuUnits.h"
 #include "menu/shell/test/MenuFixture.h"
 
 #include "app/Application.h"
 #include "app/Matchmaking.h"
 #include "app/audio/UISound.h"
+#include "data/profile/ProfileData.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -15,6 +18,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
 
 #include <string>
 #include <vector>
@@ -189,6 +195,105 @@ TEST_F(HomeScreenSoundTest, OnceAMatchIsBeingPlacedEveryLoopEndsAndNoneIsAddedAg
     Frames(1);
     EXPECT_EQ(Count(Engine::AudioRecord::Kind::Started), 1);
     EXPECT_TRUE(Sounds()._loopSounds.empty());
+}
+
+// The hub of the home screen, its buttons tapped as the player does, for a player whose profile the test gives.
+struct HomeScreenHubTest : HomeScreenTest {
+    static void SignIn(std::int32_t tutorialStage) {
+        Profile* profile = Engine::GameObject::Create("Profile").AddComponent<Profile>();
+        DataContainers::ProfileData record;
+        record.UserId = "player-7";
+        record.Tutorial_Big_State = tutorialStage;
+        auto model = std::make_shared<ProfileModel>();
+        model->UpdateFrom(record);
+        profile->CurrentProfile(model);
+    }
+    static void Tap(const std::string& name) {
+        Engine::GameObject* button = Engine::GameObject::Find(name);
+        ASSERT_NE(button, nullptr) << name;
+        button->GetComponent<Engine::Button>()->Press();
+    }
+    static std::vector<std::string>& Requests() { return UnbuiltMenuWindows::Instance()->Requests; }
+};
+
+TEST_F(HomeScreenHubTest, EachButtonOpensItsUnitsWindowAndTheProfileButtonThePlayersOwnProfile) {
+    SignIn(3);
+    const std::pair<const char*, const char*> table[] = {
+        {"StoreButton", "Store.Open"},
+        {"CollectionButton", "Collections.Open"},
+        {"CustomizationButton", "Customization.Open"},
+        {"RankButton", "Leaders.Open"},
+        {"DailyQuestsButton", "DailyQuests.Open"},
+        {"GuildsButton", "Guild.Open"},
+        {"SquadButton", "Squads.Open sound"},
+        {"FriendsButton", "Friends.Show"},
+        {"NewsButton", "Community.Open"},
+        {"SettingsButton", "Settings.Open"},
+        {"ProfileButton", "Profile.Open player-7"},
+    };
+    for (const auto& [button, request] : table) {
+        Requests().clear();
+        Tap(button);
+        EXPECT_EQ(Requests(), std::vector<std::string>{request}) << button;
+    }
+    Requests().clear();
+    Tap("GameModeButton");
+    EXPECT_EQ(popup.Openings, 1) << "the game-mode pop-up opens";
+    EXPECT_TRUE(Requests().empty());
+}
+
+TEST_F(HomeScreenHubTest, DuringTheHardTutorialTheCollectionOpensImmediately) {
+    SignIn(1);
+    Tap("CollectionButton");
+    EXPECT_EQ(Requests(), std::vector<std::string>{"Collections.OpenImmediately"});
+}
+
+TEST_F(HomeScreenHubTest, TheQuestButtonsPlaceIsWhatOtherUnitsAreGiven) {
+    Engine::GameObject* quests = Engine::GameObject::Find("DailyQuestsButton");
+    ASSERT_NE(quests, nullptr);
+    const Engine::Vector3 place = HomeScreenAccess::Instance()->GetQuestButtonPosition();
+    EXPECT_EQ(place.x, quests->transform().position().x);
+    EXPECT_EQ(place.y, quests->transform().position().y);
+}
+
+// A window that hides itself, and the window it was told to take along.
+struct HubWindow : Engine::MonoBehaviour, IRegisteringWindow {
+    std::vector<std::string>* Hidden = nullptr;
+    Engine::GameObject* AlsoCloses = nullptr;
+    bool CanBeHided() const override { return true; }
+    void HideWindow() override {
+        Hidden->push_back(gameObject().name());
+        if (AlsoCloses) {
+            AlsoCloses->SetActive(false);
+        }
+        gameObject().SetActive(false);
+    }
+};
+
+TEST_F(HomeScreenHubTest, ClosingTheOpenedWindowsHidesAllButTheStoreLastOpenedFirst) {
+    std::vector<std::string> hidden;
+    const auto window = [&](const std::string& name) -> HubWindow& {
+        Engine::GameObject& object = Engine::GameObject::Create(name);
+        object.SetActive(false);
+        auto* each = object.AddComponent<HubWindow>();
+        each->Hidden = &hidden;
+        object.AddComponent<RegisteringWindow>();
+        return *each;
+    };
+    HubWindow& store = window("Store");
+    HubWindow& first = window("First");
+    HubWindow& second = window("Second");
+    HubWindow& third = window("Third");
+    // Hiding the third takes the second along: it is not hidden a second time.
+    third.AlsoCloses = &second.gameObject();
+    *RegisteringPanelControllerAccess::IsStoreWindow = [&store](IRegisteringWindow* each) { return each == &store; };
+    for (HubWindow* each : {&first, &store, &second, &third}) {
+        each->gameObject().SetActive(true);
+    }
+    Engine::Object::FindObjectOfType<HomeScreenView>()->CloseOpenedWindows();
+    *RegisteringPanelControllerAccess::IsStoreWindow = nullptr;
+    EXPECT_EQ(hidden, (std::vector<std::string>{"Third", "First"}));
+    EXPECT_TRUE(store.gameObject().activeSelf());
 }
 
 } // namespace

@@ -1,0 +1,119 @@
+#pragma once
+
+// The windows of other menu units that the home screen's hub opens. Until each unit is built, the stand-in
+// below answers for it: it records what was asked and logs that the window does not exist yet.
+
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/perworld/PerWorld.h"
+
+#include <string>
+#include <vector>
+
+namespace VT::Shell {
+
+class IStoreWindowPresenter {
+public:
+    virtual ~IStoreWindowPresenter() = default;
+    virtual void Open() = 0;
+};
+
+class ICollectionsWindowPresenter {
+public:
+    virtual ~ICollectionsWindowPresenter() = default;
+    virtual void Open() = 0;
+    virtual void OpenImmediately() = 0;
+};
+
+class ICustomizationWindowPresenter {
+public:
+    virtual ~ICustomizationWindowPresenter() = default;
+    virtual void Open() = 0;
+};
+
+class IGuildWindowPresenter {
+public:
+    virtual ~IGuildWindowPresenter() = default;
+    virtual void Open() = 0;
+};
+
+class IProfileWindowManager {
+public:
+    virtual ~IProfileWindowManager() = default;
+    virtual void Open(const std::string& profileId) = 0;
+};
+
+class IFriendsWindowPresenter {
+public:
+    virtual ~IFriendsWindowPresenter() = default;
+    virtual void Show() = 0;
+};
+
+class ISquadsWindowPresenter {
+public:
+    virtual ~ISquadsWindowPresenter() = default;
+    virtual void Open(bool playSound) = 0;
+};
+
+// Stands in for the store, collections, customization, guild, profile, friends and squads windows and for
+// the leaderboards, daily quests, community and settings windows' single instances, none of which is built
+// yet. `Requests` lists each request as "<window>.<operation>[ <argument>]".
+class UnbuiltMenuWindows : public Engine::MonoBehaviour {
+public:
+    static UnbuiltMenuWindows* Instance() { return _instance->Get(); }
+
+    std::vector<std::string> Requests;
+    void Record(const std::string& request);
+
+    struct Store final : IStoreWindowPresenter {
+        explicit Store(UnbuiltMenuWindows* owner) : Owner(owner) {}
+        UnbuiltMenuWindows* Owner;
+        void Open() override { Owner->Record("Store.Open"); }
+    } StoreWindow{this};
+    struct Collections final : ICollectionsWindowPresenter {
+        explicit Collections(UnbuiltMenuWindows* owner) : Owner(owner) {}
+        UnbuiltMenuWindows* Owner;
+        void Open() override { Owner->Record("Collections.Open"); }
+        void OpenImmediately() override { Owner->Record("Collections.OpenImmediately"); }
+    } CollectionsWindow{this};
+    struct Customization final : ICustomizationWindowPresenter {
+        explicit Customization(UnbuiltMenuWindows* owner) : Owner(owner) {}
+        UnbuiltMenuWindows* Owner;
+        void Open() override { Owner->Record("Customization.Open"); }
+    } CustomizationWindow{this};
+    struct Guild final : IGuildWindowPresenter {
+        explicit Guild(UnbuiltMenuWindows* owner) : Owner(owner) {}
+        UnbuiltMenuWindows* Owner;
+        void Open() override { Owner->Record("Guild.Open"); }
+    } GuildWindow{this};
+    struct Profile final : IProfileWindowManager {
+        explicit Profile(UnbuiltMenuWindows* owner) : Owner(owner) {}
+        UnbuiltMenuWindows* Owner;
+        void Open(const std::string& profileId) override { Owner->Record("Profile.Open " + profileId); }
+    } ProfileWindow{this};
+    struct Friends final : IFriendsWindowPresenter {
+        explicit Friends(UnbuiltMenuWindows* owner) : Owner(owner) {}
+        UnbuiltMenuWindows* Owner;
+        void Show() override { Owner->Record("Friends.Show"); }
+    } FriendsWindow{this};
+    struct Squads final : ISquadsWindowPresenter {
+        explicit Squads(UnbuiltMenuWindows* owner) : Owner(owner) {}
+        UnbuiltMenuWindows* Owner;
+        void Open(bool playSound) override { Owner->Record(playSound ? "Squads.Open sound" : "Squads.Open"); }
+    } SquadsWindow{this};
+
+    // The single-instance windows the hub's view opens.
+    void OpenLeaderBoards() { Record("Leaders.Open"); }
+    void OpenDailyQuests() { Record("DailyQuests.Open"); }
+    void OpenCommunity() { Record("Community.Open"); }
+    void OpenSettings() { Record("Settings.Open"); }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    static inline Engine::PerWorld<Engine::Ref<UnbuiltMenuWindows>> _instance;
+};
+
+} // namespace VT::Shell
