@@ -12,6 +12,7 @@
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/home/HomeScreenAnimation.h"
 #include "menu/shell/home/HomeScreenHub.h"
+#include "menu/shell/home/HomeScreenTips.h"
 #include "menu/shell/home/MenuUnits.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
@@ -174,6 +175,7 @@ void HomeScreenInstaller::InstallBindings() {
     if (HomeScreenHighlightView* view = _highlightView.Get()) {
         Container().Bind<IHomeScreenHighlightView>().FromInstance(*view);
         Container().Bind<IHomeScreenHighlightPresenter>().To<HomeScreenHighlightPresenter>().AsSingle();
+        Container().Bind<IHomeScreenTipPresenter>().To<HomeScreenTipPresenter>().AsSingle();
     }
     if (HomeScreenAccess* access = _homeScreenAccess.Get()) {
         Container().Bind<IHomeScreenAccess>().FromInstance(*access);
@@ -186,6 +188,10 @@ void HomeScreenInstaller::InstallBindings() {
         Container().Bind<IProfileWindowManager>().FromInstance(windows->ProfileWindow);
         Container().Bind<IFriendsWindowPresenter>().FromInstance(windows->FriendsWindow);
         Container().Bind<ISquadsWindowPresenter>().FromInstance(windows->SquadsWindow);
+        Container()
+            .Bind<ILootboxPanelPresenter>()
+            .WithId(HomeScreenTipPresenter::ChestPanelId)
+            .FromInstance(windows->ChestPanel);
     }
     Container().Bind<IPlayerClientDataAdapter>().FromMethod([] { return &PlayerClientDataAdapter::Instance(); });
 }

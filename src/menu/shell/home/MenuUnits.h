@@ -55,9 +55,27 @@ public:
     virtual void Open(bool playSound) = 0;
 };
 
+// One chest slot of a chest panel.
+class ILootboxPresenter {
+public:
+    virtual ~ILootboxPresenter() = default;
+    // Opens the chest's info window with a pointer at it.
+    virtual void OpenInfoWindowWithTip() = 0;
+};
+
+class ILootboxPanelPresenter {
+public:
+    virtual ~ILootboxPanelPresenter() = default;
+    // The first slot whose chest's opening timer runs, or none.
+    virtual ILootboxPresenter* FindAcquiringChest() = 0;
+    // The first slot whose chest's timer has not started, or none.
+    virtual ILootboxPresenter* FindNotAcquiringChest() = 0;
+};
+
 // Stands in for the store, collections, customization, guild, profile, friends and squads windows and for
 // the leaderboards, daily quests, community and settings windows' single instances, none of which is built
-// yet. `Requests` lists each request as "<window>.<operation>[ <argument>]".
+// yet, and for the home screen's chest panel, which has no chests until the chests unit is. `Requests` lists each
+// request as "<window>.<operation>[ <argument>]".
 class UnbuiltMenuWindows : public Engine::MonoBehaviour {
 public:
     static UnbuiltMenuWindows* Instance() { return _instance->Get(); }
@@ -101,6 +119,10 @@ public:
         UnbuiltMenuWindows* Owner;
         void Open(bool playSound) override { Owner->Record(playSound ? "Squads.Open sound" : "Squads.Open"); }
     } SquadsWindow{this};
+    struct Chests final : ILootboxPanelPresenter {
+        ILootboxPresenter* FindAcquiringChest() override { return nullptr; }
+        ILootboxPresenter* FindNotAcquiringChest() override { return nullptr; }
+    } ChestPanel;
 
     // The single-instance windows the hub's view opens.
     void OpenLeaderBoards() { Record("Leaders.Open"); }

@@ -1,14 +1,17 @@
 #include "menu/shell/home/HomeScreen.h"
 #include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/WarningWindow.h"
 #include "menu/shell/WindowAnimators.h"
 #include "menu/shell/home/HomeScreenAnimation.h"
 #include "menu/shell/home/HomeScreenHub.h"
+#include "menu/shell/home/HomeScreenTips.h"
 #include "menu/shell/home/MenuUnits.h"
 #include "menu/shell/test/MenuFixture.h"
 
 #include "app/Application.h"
 #include "app/Matchmaking.h"
 #include "app/audio/UISound.h"
+#include "data/localization/Localization.h"
 #include "data/profile/ProfileData.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
@@ -294,6 +297,67 @@ TEST_F(HomeScreenHubTest, ClosingTheOpenedWindowsHidesAllButTheStoreLastOpenedFi
     *RegisteringPanelControllerAccess::IsStoreWindow = nullptr;
     EXPECT_EQ(hidden, (std::vector<std::string>{"Third", "First"}));
     EXPECT_TRUE(store.gameObject().activeSelf());
+}
+
+// The tips as the quest and friend tips ask for them, through the scene's container.
+struct HomeScreenTipTest : HomeScreenTest {
+    IHomeScreenTipPresenter& tips =
+        *Engine::Object::FindObjectOfType<Engine::SceneContext>()->Container()->Resolve<IHomeScreenTipPresenter>();
+    HomeScreenHighlightView& highlight = *Engine::Object::FindObjectOfType<HomeScreenHighlightView>();
+    // Which button pulses, a few frames into its pulse.
+    std::string Pulsing() {
+        Frames(3);
+        const bool play = highlight._playButtonRect.Get()->localScale().x > 1.0F;
+        const bool mode = highlight._modeButtonRect.Get()->localScale().x > 1.0F;
+        return play && mode ? "both" : play ? "play" : mode ? "mode" : "none";
+    }
+    void Complete() {
+        MenuLoaded();
+        Seconds(0.5);
+        ASSERT_TRUE(Presenter().IsAnimationComplete());
+    }
+};
+
+TEST_F(HomeScreenTipTest, ATipAskedBeforeTheMenuLoadsWaitsForTheShowAnimationAndRunsOnceForTwoAsks) {
+    tips.ShowPlayTip();
+    tips.ShowPlayTip();
+    EXPECT_EQ(Pulsing(), "none");
+    int completions = 0;
+    Presenter().OnShowAnimationComplete() += [&] { ++completions; };
+    MenuLoaded();
+    Seconds(0.3);
+    ASSERT_EQ(completions, 1);
+    EXPECT_EQ(Pulsing(), "play") << "the duel is selected: the play button";
+    Seconds(1);
+    FullScreenWindowAnimator::OnFullScreenWindowOpened().Invoke();
+    FullScreenWindowAnimator::OnFullScreenWindowClosed().Invoke();
+    Seconds(0.5);
+    EXPECT_EQ(Pulsing(), "none") << "the tip ran once; the replay does not run it again";
+}
+
+TEST_F(HomeScreenTipTest, ThePlayTipsPointAtTheModeButtonUnlessTheirModeIsSelected) {
+    Complete();
+    struct Case {
+        std::int32_t mode;
+        bool team;
+        const char* pulsing;
+    };
+    for (const Case& each :
+         {Case{MainMenu::GameModes::TeamBattle, false, "mode"}, Case{MainMenu::GameModes::Duel, false, "play"},
+          Case{MainMenu::GameModes::TeamBattle, true, "play"}, Case{MainMenu::GameModes::Duel, true, "mode"}}) {
+        popup.Mode = each.mode;
+        each.team ? tips.ShowTeamPlayTip() : tips.ShowPlayTip();
+        EXPECT_EQ(Pulsing(), each.pulsing) << each.mode << (each.team ? " team tip" : " play tip");
+        Seconds(1);
+    }
+}
+
+TEST_F(HomeScreenTipTest, TheTomeTipWithoutAChestToPointAtShowsItsToast) {
+    RegisterWarningTemplates();
+    Complete();
+    tips.ShowTomeTip();
+    const std::string text = Localization::GetText("ID_DAILY_QUEST_POPUP_PLAY_3X3");
+    EXPECT_FALSE(WarningWindow::Instance()->CanShowWarning(text)) << "the toast is showing";
 }
 
 } // namespace
