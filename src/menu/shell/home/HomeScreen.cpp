@@ -188,6 +188,7 @@ void HomeScreenInstaller::InstallBindings() {
         Container().Bind<IProfileWindowManager>().FromInstance(windows->ProfileWindow);
         Container().Bind<IFriendsWindowPresenter>().FromInstance(windows->FriendsWindow);
         Container().Bind<ISquadsWindowPresenter>().FromInstance(windows->SquadsWindow);
+        Container().Bind<IStoreAccess>().FromInstance(windows->StoreAccess);
         Container()
             .Bind<ILootboxPanelPresenter>()
             .WithId(HomeScreenTipPresenter::ChestPanelId)

@@ -10,12 +10,14 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/shell/MenuNotificationSystem.h"
+#include "menu/shell/home/CoinPanel.h"
 #include "menu/shell/home/HomeScreen.h"
 #include "menu/shell/home/HomeScreenAnimation.h"
 #include "menu/shell/home/HomeScreenHub.h"
 #include "menu/shell/home/MenuUnits.h"
 
 #include <string>
+#include <tuple>
 
 namespace VT::Shell {
 
@@ -103,6 +105,33 @@ void AddHomeScreen(Engine::GameObject& menuCanvas, Engine::SceneContext& context
     AddBadge(quests, MenuNotificationKey::QUESTS);
     hub->_questButton = &quests.transform();
     auto* hubPresenter = home.AddComponent<HomeScreenPresenter>();
+
+    // The coin panel in the top right corner: each count with its plus button.
+    Engine::GameObject& coins = Engine::CreateUIChild(content, "CoinPanel");
+    Engine::RectOf(coins).setAnchoredPosition({760.0F, 330.0F});
+    auto* coinView = coins.AddComponent<CoinPanelView>();
+    coins.AddComponent<CoinPanelModel>();
+    auto* coinPresenter = coins.AddComponent<CoinPanelPresenter>();
+    float y = 0.0F;
+    for (auto [name, text, press] : {std::tuple{"Gold", &coinView->_goldText, &CoinPanelView::GoldPlusClick},
+                                     std::tuple{"Gems", &coinView->_gemText, &CoinPanelView::GemPlusClick}}) {
+        Engine::GameObject& count = Engine::CreateUIChild(coins, name);
+        Engine::RectOf(count).setAnchoredPosition({0.0F, y});
+        y -= 110.0F;
+        *text = Engine::CreateUIChild(count, "Count").AddComponent<Engine::Text>();
+        Engine::GameObject& plus = Engine::CreateUIChild(count, "Plus");
+        Engine::RectOf(plus).setAnchoredPosition({140.0F, 0.0F});
+        Engine::RectOf(plus).setSizeDelta({90.0F, 90.0F});
+        plus.AddComponent<Engine::Image>();
+        plus.AddComponent<Engine::Button>()->onClick().AddListener(
+            [view = Engine::Ref<CoinPanelView>(coinView), press = press] {
+                if (CoinPanelView* live = view.Get()) {
+                    (live->*press)();
+                }
+            });
+    }
+    auto* coinBindings = coins.AddComponent<CoinPanelInstaller>();
+    coinBindings->_coinPanelPresenter = coinPresenter;
     auto* unbuilt = home.AddComponent<UnbuiltMenuWindows>();
 
     auto* presenter = home.AddComponent<HomeScreenAnimationPresenter>();
@@ -123,6 +152,7 @@ void AddHomeScreen(Engine::GameObject& menuCanvas, Engine::SceneContext& context
 
     context.AddInstaller(*animationBindings);
     context.AddInstaller(*homeBindings);
+    context.AddInstaller(*coinBindings);
 }
 
 } // namespace VT::Shell

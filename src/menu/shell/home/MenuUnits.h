@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/perworld/PerWorld.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,18 @@ class ISquadsWindowPresenter {
 public:
     virtual ~ISquadsWindowPresenter() = default;
     virtual void Open(bool playSound) = 0;
+};
+
+// The store as the menu's other units reach it.
+class IStoreAccess {
+public:
+    virtual ~IStoreAccess() = default;
+    // Calls onComplete at once when the store window is open, otherwise opens it and calls it once it has
+    // fully opened.
+    virtual void StoreWindowFullyOpen(std::function<void()> onComplete) = 0;
+    // Scrolls the store to its gems section, then calls onComplete (may be empty).
+    virtual void ShowGems(std::function<void()> onComplete) = 0;
+    virtual void ShowGold() = 0;
 };
 
 // One chest slot of a chest panel.
@@ -119,6 +132,24 @@ public:
         UnbuiltMenuWindows* Owner;
         void Open(bool playSound) override { Owner->Record(playSound ? "Squads.Open sound" : "Squads.Open"); }
     } SquadsWindow{this};
+    // As if the store opened at once, so that what follows its opening is asked too.
+    struct StoreAccessPart final : IStoreAccess {
+        explicit StoreAccessPart(UnbuiltMenuWindows* owner) : Owner(owner) {}
+        UnbuiltMenuWindows* Owner;
+        void StoreWindowFullyOpen(std::function<void()> onComplete) override {
+            Owner->Record("Store.FullyOpen");
+            if (onComplete) {
+                onComplete();
+            }
+        }
+        void ShowGems(std::function<void()> onComplete) override {
+            Owner->Record("Store.ShowGems");
+            if (onComplete) {
+                onComplete();
+            }
+        }
+        void ShowGold() override { Owner->Record("Store.ShowGold"); }
+    } StoreAccess{this};
     struct Chests final : ILootboxPanelPresenter {
         ILootboxPresenter* FindAcquiringChest() override { return nullptr; }
         ILootboxPresenter* FindNotAcquiringChest() override { return nullptr; }

@@ -2,6 +2,7 @@
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/shell/WindowAnimators.h"
+#include "menu/shell/home/CoinPanel.h"
 #include "menu/shell/home/HomeScreenAnimation.h"
 #include "menu/shell/home/HomeScreenHub.h"
 #include "menu/shell/home/HomeScreenTips.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 
@@ -358,6 +360,72 @@ TEST_F(HomeScreenTipTest, TheTomeTipWithoutAChestToPointAtShowsItsToast) {
     tips.ShowTomeTip();
     const std::string text = Localization::GetText("ID_DAILY_QUEST_POPUP_PLAY_3X3");
     EXPECT_FALSE(WarningWindow::Instance()->CanShowWarning(text)) << "the toast is showing";
+}
+
+// The coin panel of a player signed in before the menu loads.
+struct CoinPanelTest : Testing::MenuFixture {
+    std::shared_ptr<ProfileModel> model = std::make_shared<ProfileModel>();
+
+    CoinPanelTest() {
+        Engine::GameObject& holder = Engine::GameObject::Create("Profile");
+        Engine::Object::DontDestroyOnLoad(&holder);
+        Set(1500, 30);
+        holder.AddComponent<Profile>()->CurrentProfile(model);
+        LoadMenu();
+    }
+    void Set(std::int32_t gold, std::int32_t gems) {
+        DataContainers::ProfileData record;
+        record.Tutorial_Big_State = 3;
+        record.Monet = gold;
+        record.Gems = gems;
+        model->UpdateFrom(record);
+    }
+    static CoinPanelView& View() { return *Engine::Object::FindObjectOfType<CoinPanelView>(); }
+    static std::string Gold() { return View()._goldText.Get()->text(); }
+    static std::string Gems() { return View()._gemText.Get()->text(); }
+    static void Plus(const std::string& count) {
+        for (Engine::Button* button : View().gameObject().GetComponentsInChildren<Engine::Button>()) {
+            if (button->gameObject().name() == "Plus" && button->transform().parent()->gameObject().name() == count) {
+                button->Press();
+            }
+        }
+    }
+};
+
+TEST_F(CoinPanelTest, TheCountsShowFromTheFirstFrameAndFollowEveryChange) {
+    Frames(1);
+    EXPECT_EQ(Gold(), "1500");
+    EXPECT_EQ(Gems(), "30");
+    Set(1499, 1234567);
+    EXPECT_EQ(Gold(), "1499");
+    EXPECT_EQ(Gems(), "1234567") << "no grouping, no abbreviation";
+    Engine::Ref<Engine::Text> gems = View()._gemText;
+    View()._gemText = nullptr;
+    Set(1499, 5);
+    EXPECT_EQ(gems.Get()->text(), "1234567") << "a missing text leaves the change without effect";
+}
+
+TEST_F(CoinPanelTest, APlusButtonClosesTheOtherWindowsAndTakesThePlayerToItsStoreSection) {
+    Frames(1);
+    std::vector<std::string> hidden;
+    std::vector<Engine::GameObject*> windows;
+    for (const char* name : {"First", "Second"}) {
+        Engine::GameObject& object = Engine::GameObject::Create(name);
+        object.SetActive(false);
+        object.AddComponent<HubWindow>()->Hidden = &hidden;
+        object.AddComponent<RegisteringWindow>();
+        windows.push_back(&object);
+    }
+    for (Engine::GameObject* window : windows) {
+        window->SetActive(true);
+    }
+    std::vector<std::string>& requests = UnbuiltMenuWindows::Instance()->Requests;
+    Plus("Gems");
+    EXPECT_EQ(hidden, (std::vector<std::string>{"Second", "First"}));
+    EXPECT_EQ(requests, (std::vector<std::string>{"Store.FullyOpen", "Store.ShowGems"}));
+    requests.clear();
+    Plus("Gold");
+    EXPECT_EQ(requests, (std::vector<std::string>{"Store.FullyOpen", "Store.ShowGold"}));
 }
 
 } // namespace

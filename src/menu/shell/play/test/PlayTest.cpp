@@ -32,7 +32,9 @@
 #include "menu/services/Matchmaking.h"
 #include "menu/shell/BadConnectionWindow.h"
 #include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/home/CoinPanel.h"
 #include "menu/shell/home/MenuUnits.h"
+#include "profile/facade/PlayerClientDataAdapter.h"
 #include "menu/shell/play/PlayViews.h"
 #include "platform/client/ClientPlatform.h"
 #include "platform/music/AdaptiveMusicSystem.h"
@@ -430,6 +432,9 @@ TEST_F(PlayTest, TheHomeScreensModeButtonOpensTheGameModePopUpAndItsOtherButtons
     pointer.TapOn(*Engine::GameObject::Find("ProfileButton"));
     EXPECT_EQ(Shell::UnbuiltMenuWindows::Instance()->Requests, std::vector<std::string>{"Profile.Open player-1"});
     EXPECT_FALSE(log.Contains("[DI]")) << "every part of the menu is injected";
+    auto* coins = Engine::Object::FindObjectOfType<Shell::CoinPanelView>();
+    ASSERT_NE(coins, nullptr);
+    EXPECT_EQ(coins->_goldText.Get()->text(), std::to_string(PlayerClientDataAdapter::Instance().Gold().Value()));
 }
 
 } // namespace
