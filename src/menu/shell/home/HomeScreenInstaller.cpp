@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/di/DiContext.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/UiChild.h"
 #include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shell/home/CoinPanel.h"
+#include "menu/shell/home/Fireworks.h"
 #include "menu/shell/home/HomeScreen.h"
 #include "menu/shell/home/HomeScreenAnimation.h"
 #include "menu/shell/home/HomeScreenHub.h"
@@ -98,6 +100,9 @@ void AddHomeScreen(Engine::GameObject& menuCanvas, Engine::SceneContext& context
         x += 160.0F;
         if (std::string(name) == "StoreButton") {
             AddBadge(button, MenuNotificationKey::SHOP);
+            auto* glow = Engine::CreateUIChild(button, "Glow").AddComponent<Engine::Image>();
+            glow->setRaycastTarget(false);
+            button.AddComponent<StoreIconGlow>()->_glowImage = glow;
         }
     }
     Engine::GameObject& quests =
@@ -130,6 +135,12 @@ void AddHomeScreen(Engine::GameObject& menuCanvas, Engine::SceneContext& context
                 }
             });
     }
+    // The purchase fireworks over everything of the home screen.
+    Engine::GameObject& fireworks = Engine::CreateUIChild(home, "Fireworks");
+    auto* fireworksView = fireworks.AddComponent<FireworksView>();
+    fireworksView->_fireworkSystem = fireworks.AddComponent<Engine::ParticleSystem>();
+    auto* fireworksBindings = fireworks.AddComponent<FireworksInstaller>();
+    fireworksBindings->_fireworksPresenter = fireworks.AddComponent<FireworksPresenter>();
     auto* coinBindings = coins.AddComponent<CoinPanelInstaller>();
     coinBindings->_coinPanelPresenter = coinPresenter;
     auto* unbuilt = home.AddComponent<UnbuiltMenuWindows>();
@@ -153,6 +164,7 @@ void AddHomeScreen(Engine::GameObject& menuCanvas, Engine::SceneContext& context
     context.AddInstaller(*animationBindings);
     context.AddInstaller(*homeBindings);
     context.AddInstaller(*coinBindings);
+    context.AddInstaller(*fireworksBindings);
 }
 
 } // namespace VT::Shell

@@ -6,10 +6,15 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/perworld/PerWorld.h"
+#include "engine/reflect/HandlerList.h"
 
 #include <functional>
 #include <string>
 #include <vector>
+
+namespace VT::DataContainers {
+class IStoreBundleData;
+}
 
 namespace VT::Shell {
 
@@ -66,6 +71,14 @@ public:
     // Scrolls the store to its gems section, then calls onComplete (may be empty).
     virtual void ShowGems(std::function<void()> onComplete) = 0;
     virtual void ShowGold() = 0;
+};
+
+// Purchases as the store reports them, once each ends.
+class IPurchaseReporter {
+public:
+    virtual ~IPurchaseReporter() = default;
+    virtual Engine::Event<void(bool success, const DataContainers::IStoreBundleData& bundle)>&
+    OnPurchaseCompleted() = 0;
 };
 
 // One chest slot of a chest panel.
@@ -150,6 +163,14 @@ public:
         }
         void ShowGold() override { Owner->Record("Store.ShowGold"); }
     } StoreAccess{this};
+    // Reports nothing until the store raises it.
+    struct Purchases final : IPurchaseReporter {
+        Engine::Event<void(bool success, const DataContainers::IStoreBundleData& bundle)> Completed;
+        Engine::Event<void(bool success, const DataContainers::IStoreBundleData& bundle)>&
+        OnPurchaseCompleted() override {
+            return Completed;
+        }
+    } PurchaseReporter;
     struct Chests final : ILootboxPanelPresenter {
         ILootboxPresenter* FindAcquiringChest() override { return nullptr; }
         ILootboxPresenter* FindNotAcquiringChest() override { return nullptr; }

@@ -1,8 +1,12 @@
 #include "menu/shell/home/HomeScreen.h"
+#include "data/profile/StoreBundleData.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Image.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/shell/WindowAnimators.h"
 #include "menu/shell/home/CoinPanel.h"
+#include "menu/shell/home/Fireworks.h"
 #include "menu/shell/home/HomeScreenAnimation.h"
 #include "menu/shell/home/HomeScreenHub.h"
 #include "menu/shell/home/HomeScreenTips.h"
@@ -426,6 +430,57 @@ TEST_F(CoinPanelTest, APlusButtonClosesTheOtherWindowsAndTakesThePlayerToItsStor
     requests.clear();
     Plus("Gold");
     EXPECT_EQ(requests, (std::vector<std::string>{"Store.FullyOpen", "Store.ShowGold"}));
+}
+
+TEST_F(HomeScreenTest, FireworksCelebrateOnlyBoughtGemsCustomizationItemsAndSpecialOffers) {
+    FireworksPresenter* fireworks = FireworksPresenter::Instance();
+    ASSERT_NE(fireworks, nullptr);
+    Engine::ParticleSystem& effect = *Engine::Object::FindObjectOfType<FireworksView>()->_fireworkSystem.Get();
+    Frames(1);
+    struct Case {
+        DataContainers::StoreBundleType type;
+        bool success;
+        bool plays;
+    };
+    for (const Case& each : {Case{DataContainers::StoreBundleType::SpecialOffer, true, true},
+                             Case{DataContainers::StoreBundleType::Customization, true, true},
+                             Case{DataContainers::StoreBundleType::Gem, true, true},
+                             Case{DataContainers::StoreBundleType::Gem, false, false},
+                             Case{DataContainers::StoreBundleType::Gold, true, false},
+                             Case{DataContainers::StoreBundleType::Chest, true, false},
+                             Case{DataContainers::StoreBundleType::StandardOffer1, true, false}}) {
+        effect.Stop();
+        DataContainers::StoreBundleData bundle;
+        bundle.SetType(each.type);
+        UnbuiltMenuWindows::Instance()->PurchaseReporter.Completed.Invoke(each.success, bundle);
+        EXPECT_EQ(effect.isPlaying(), each.plays) << static_cast<int>(each.type) << " " << each.success;
+    }
+
+    auto* second = Engine::GameObject::Create("Second").AddComponent<FireworksPresenter>();
+    EXPECT_EQ(FireworksPresenter::Instance(), fireworks) << "the first to wake";
+    Engine::Object::DestroyImmediate(second);
+    EXPECT_EQ(FireworksPresenter::Instance(), fireworks);
+}
+
+TEST_F(HomeScreenTest, TheStoreGlowWaitsForItsFirstPlayAndAStopReturnsItToItsStart) {
+    auto& glow = *Engine::Object::FindObjectOfType<StoreIconGlow>();
+    Engine::Graphic& image = *glow._glowImage.Get();
+    const float start = image.color().a;
+    image.transform().setLocalScale({1.0F, 1.0F, 1.0F});
+    Seconds(0.5);
+    EXPECT_EQ(image.color().a, start) << "paused until played";
+    image.setColor({1.0F, 1.0F, 1.0F, 0.0F});
+    glow.SetPlay(true);
+    // The ease runs over the whole loop: 0.4 s in is 0.32 s of its steps, in the scale step.
+    Seconds(0.4);
+    EXPECT_GT(image.transform().localScale().x, 1.0F) << "the scale step";
+    glow.SetPlay(false);
+    Seconds(2);
+    EXPECT_EQ(image.color().a, 0.0F);
+    EXPECT_EQ(image.transform().localScale().x, 1.0F);
+    glow.SetPlay(true);
+    Seconds(1.1);
+    EXPECT_EQ(image.transform().localScale().x, 1.0F) << "a whole loop of 1.0 s ends where it began";
 }
 
 } // namespace
