@@ -114,6 +114,13 @@ Engine::GameObject& AddPlayScreen(Engine::GameObject& menuCanvas, const PlayScre
     popupModel->Construct(profile);
     auto* popup = area.AddComponent<GameModePopupPresenter>();
     popup->Construct(*popupModel, *popupView);
+    // A player who starts in the team battle finds the pop-up at the team battle's place.
+    auto& teamPlace = static_cast<Engine::RectTransform&>(Engine::CreateUIChild(area, "TeamModePlacement").transform());
+    teamPlace.setAnchorMin({0.5F, 0.35F});
+    teamPlace.setAnchorMax({0.5F, 0.35F});
+    auto* mover = popupView->gameObject().AddComponent<GameModePopupWindowModeMover>();
+    mover->target = &teamPlace;
+    mover->Construct(profile);
     if (auto* context = menuCanvas.GetComponent<Engine::SceneContext>()) {
         auto* bindings = area.AddComponent<GameModePopupInstaller>();
         bindings->_gameModePopupPresenter = popup;
