@@ -189,6 +189,7 @@ void HomeScreenInstaller::InstallBindings() {
         Container().Bind<IFriendsWindowPresenter>().FromInstance(windows->FriendsWindow);
         Container().Bind<ISquadsWindowPresenter>().FromInstance(windows->SquadsWindow);
         Container().Bind<IStoreAccess>().FromInstance(windows->StoreAccess);
+        Container().Bind<IFriendsAccess>().FromInstance(windows->FriendsAccess);
         Container().Bind<IPurchaseReporter>().FromInstance(windows->PurchaseReporter);
         Container()
             .Bind<ILootboxPanelPresenter>()

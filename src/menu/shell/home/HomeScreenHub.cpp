@@ -2,6 +2,7 @@
 
 #include "core/util/KLogger.h"
 #include "engine/core/Transform.h"
+#include "engine/di/DiContainer.h"
 #include "menu/league/play/PlayInterfaces.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/home/MenuUnits.h"
@@ -164,6 +165,30 @@ void HomeScreenPresenter::FriendsButtonClickedHandler() {
 }
 void HomeScreenPresenter::GameModeButtonClickedHandler() {
     _gameModePopupPresenter->OpenWindow();
+}
+
+void FullscreenSubmenuPresenter::Construct(IFullscreenSubmenuView& fullscreenSubmenuView, IFriendsAccess& friendsAccess,
+                                           IRegisteringPanelControllerAccess& registeringPanelControllerAccess) {
+    OnDestroy();
+    _fullscreenSubmenuView = &fullscreenSubmenuView;
+    _viewComponent = dynamic_cast<Engine::Component*>(&fullscreenSubmenuView);
+    _friendsAccess = &friendsAccess;
+    _registeringPanelControllerAccess = &registeringPanelControllerAccess;
+    _fullscreenSubmenuView->OnFriendsButtonPressed().Subscribe({this, &FullscreenSubmenuPresenter::FriendsPressed});
+    _fullscreenSubmenuView->OnHomeButtonPressed().Subscribe({this, &FullscreenSubmenuPresenter::HomePressed});
+}
+
+void FullscreenSubmenuPresenter::OnDestroy() {
+    if (_fullscreenSubmenuView && _viewComponent.Get()) {
+        _fullscreenSubmenuView->OnFriendsButtonPressed().Unsubscribe(
+            {this, &FullscreenSubmenuPresenter::FriendsPressed});
+        _fullscreenSubmenuView->OnHomeButtonPressed().Unsubscribe({this, &FullscreenSubmenuPresenter::HomePressed});
+    }
+    _fullscreenSubmenuView = nullptr;
+}
+
+void FullscreenSubmenuInstaller::InstallBindings() {
+    Container().Bind<IFullscreenSubmenuView>().To<FullScreenSubmenuView>().FromComponentOnAsker();
 }
 
 } // namespace VT::Shell

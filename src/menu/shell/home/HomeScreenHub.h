@@ -3,9 +3,11 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/di/Inject.h"
+#include "engine/di/MonoInstaller.h"
 #include "engine/math/Vector3.h"
 #include "engine/reflect/HandlerList.h"
 #include "menu/league/play/PlayInterfaces.h"
+#include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/home/MenuUnits.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
@@ -143,6 +145,59 @@ private:
     IPlayerClientDataAdapter* _playerClientDataAdapter = nullptr;
     ISquadsWindowPresenter* _squadsWindowPresenter = nullptr;
     MainMenu::IGameModePopupPresenter* _gameModePopupPresenter = nullptr;
+};
+
+class IFullscreenSubmenuView {
+public:
+    virtual ~IFullscreenSubmenuView() = default;
+    virtual Engine::Event<void()>& OnFriendsButtonPressed() = 0;
+    virtual Engine::Event<void()>& OnHomeButtonPressed() = 0;
+};
+
+// The two buttons of the full-screen windows: to the friends window, or back home.
+class FullScreenSubmenuView : public Engine::MonoBehaviour, public IFullscreenSubmenuView {
+public:
+    Engine::Event<void()>& OnFriendsButtonPressed() override { return _onFriendsButtonPressed; }
+    Engine::Event<void()>& OnHomeButtonPressed() override { return _onHomeButtonPressed; }
+    void FriendsButtonPress() { _onFriendsButtonPressed.Invoke(); }
+    void HomeButtonPress() { _onHomeButtonPressed.Invoke(); }
+
+private:
+    Engine::Event<void()> _onFriendsButtonPressed;
+    Engine::Event<void()> _onHomeButtonPressed;
+};
+
+class IFullscreenSubmenuPresenter {
+public:
+    virtual ~IFullscreenSubmenuPresenter() = default;
+};
+
+class FullscreenSubmenuPresenter : public Engine::MonoBehaviour,
+                                   public IFullscreenSubmenuPresenter,
+                                   public Engine::IInjectable {
+    VT_INJECTABLE(FullscreenSubmenuPresenter);
+
+public:
+    void Construct(IFullscreenSubmenuView& fullscreenSubmenuView, IFriendsAccess& friendsAccess,
+                   IRegisteringPanelControllerAccess& registeringPanelControllerAccess);
+
+protected:
+    void OnDestroy() override;
+
+private:
+    void FriendsPressed() { _friendsAccess->OpenFriendsWindow(); }
+    // Every open window closes, the store's too.
+    void HomePressed() { _registeringPanelControllerAccess->CloseAllWindows(); }
+
+    IFullscreenSubmenuView* _fullscreenSubmenuView = nullptr;
+    Engine::Ref<Engine::Component> _viewComponent;
+    IFriendsAccess* _friendsAccess = nullptr;
+    IRegisteringPanelControllerAccess* _registeringPanelControllerAccess = nullptr;
+};
+
+class FullscreenSubmenuInstaller : public Engine::MonoInstaller {
+public:
+    void InstallBindings() override;
 };
 
 } // namespace VT::Shell

@@ -20,6 +20,7 @@
 
 #include <string>
 #include <tuple>
+#include <utility>
 
 namespace VT::Shell {
 
@@ -135,6 +136,29 @@ void AddHomeScreen(Engine::GameObject& menuCanvas, Engine::SceneContext& context
                 }
             });
     }
+    // The full-screen windows' submenu: to the friends window or back home. It waits, hidden, for those
+    // windows, none of which is built yet.
+    Engine::GameObject& submenu = Engine::CreateUIChild(menuCanvas, "FullscreenSubmenu");
+    auto* submenuView = submenu.AddComponent<FullScreenSubmenuView>();
+    submenu.AddComponent<FullscreenSubmenuPresenter>();
+    auto* submenuBindings = submenu.AddComponent<FullscreenSubmenuInstaller>();
+    using S = FullScreenSubmenuView;
+    float submenuX = -100.0F;
+    for (auto [name, press] : {std::pair{"Friends", &S::FriendsButtonPress}, std::pair{"Home", &S::HomeButtonPress}}) {
+        Engine::GameObject& button = Engine::CreateUIChild(submenu, name);
+        Engine::RectOf(button).setAnchoredPosition({submenuX, -470.0F});
+        Engine::RectOf(button).setSizeDelta({130.0F, 130.0F});
+        submenuX += 200.0F;
+        button.AddComponent<Engine::Image>();
+        button.AddComponent<Engine::Button>()->onClick().AddListener(
+            [view = Engine::Ref<S>(submenuView), press = press] {
+                if (S* live = view.Get()) {
+                    (live->*press)();
+                }
+            });
+    }
+    submenu.SetActive(false);
+
     // The purchase fireworks over everything of the home screen.
     Engine::GameObject& fireworks = Engine::CreateUIChild(home, "Fireworks");
     auto* fireworksView = fireworks.AddComponent<FireworksView>();
@@ -165,6 +189,7 @@ void AddHomeScreen(Engine::GameObject& menuCanvas, Engine::SceneContext& context
     context.AddInstaller(*homeBindings);
     context.AddInstaller(*coinBindings);
     context.AddInstaller(*fireworksBindings);
+    context.AddInstaller(*submenuBindings);
 }
 
 } // namespace VT::Shell

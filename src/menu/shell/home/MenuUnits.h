@@ -61,6 +61,13 @@ public:
     virtual void Open(bool playSound) = 0;
 };
 
+// The friends window as the menu's other units reach it.
+class IFriendsAccess {
+public:
+    virtual ~IFriendsAccess() = default;
+    virtual void OpenFriendsWindow() = 0;
+};
+
 // The store as the menu's other units reach it.
 class IStoreAccess {
 public:
@@ -163,6 +170,11 @@ public:
         }
         void ShowGold() override { Owner->Record("Store.ShowGold"); }
     } StoreAccess{this};
+    struct FriendsAccessPart final : IFriendsAccess {
+        explicit FriendsAccessPart(UnbuiltMenuWindows* owner) : Owner(owner) {}
+        UnbuiltMenuWindows* Owner;
+        void OpenFriendsWindow() override { Owner->Record("Friends.OpenFriendsWindow"); }
+    } FriendsAccess{this};
     // Reports nothing until the store raises it.
     struct Purchases final : IPurchaseReporter {
         Engine::Event<void(bool success, const DataContainers::IStoreBundleData& bundle)> Completed;

@@ -483,5 +483,24 @@ TEST_F(HomeScreenTest, TheStoreGlowWaitsForItsFirstPlayAndAStopReturnsItToItsSta
     EXPECT_EQ(image.transform().localScale().x, 1.0F) << "a whole loop of 1.0 s ends where it began";
 }
 
+TEST_F(HomeScreenHubTest, TheSubmenuGoesToTheFriendsWindowOrClosesEveryWindowTheStoresToo) {
+    auto* submenu = Engine::Object::FindObjectOfType<FullScreenSubmenuView>(true);
+    ASSERT_NE(submenu, nullptr);
+    submenu->FriendsButtonPress();
+    EXPECT_EQ(Requests(), std::vector<std::string>{"Friends.OpenFriendsWindow"});
+    std::vector<std::string> hidden;
+    for (const char* name : {"Store", "Other"}) {
+        Engine::GameObject& object = Engine::GameObject::Create(name);
+        object.SetActive(false);
+        object.AddComponent<HubWindow>()->Hidden = &hidden;
+        object.AddComponent<RegisteringWindow>();
+        object.SetActive(true);
+    }
+    *RegisteringPanelControllerAccess::IsStoreWindow = [](IRegisteringWindow*) { return true; };
+    submenu->HomeButtonPress();
+    *RegisteringPanelControllerAccess::IsStoreWindow = nullptr;
+    EXPECT_EQ(hidden, (std::vector<std::string>{"Other", "Store"}));
+}
+
 } // namespace
 } // namespace VT::Shell
