@@ -6,6 +6,7 @@
 #include "data/meta/TrophyRoadServerData.h"
 #include "data/records/PlayerServerData.h"
 #include "data/records/RecordsRegistryData.h"
+#include "engine/ui/RectTransform.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -239,6 +240,24 @@ void GameModePopupPresenter::OnClosed() {
     _view->PlayModeChange(_newGameMode, _previousGameMode);
     _onGameModeChanged.Invoke(_newGameMode);
     _needChangeAnimation = false;
+}
+
+void GameModePopupWindowModeMover::Awake() {
+    if (Engine::RectTransform* rect = target.Get()) {
+        _min = rect->anchorMin();
+        _max = rect->anchorMax();
+    }
+}
+
+void GameModePopupWindowModeMover::Start() {
+    const std::string userId = _playerClientDataAdapter ? _playerClientDataAdapter->UserId() : std::string();
+    if (!StartsInTeamBattle(userId)) {
+        return;
+    }
+    if (auto* own = dynamic_cast<Engine::RectTransform*>(&transform())) {
+        own->setAnchorMin(_min);
+        own->setAnchorMax(_max);
+    }
 }
 
 } // namespace VT::MainMenu

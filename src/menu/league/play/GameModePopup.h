@@ -1,12 +1,18 @@
 #pragma once
 
 #include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vector2.h"
 #include "menu/league/play/PlayInterfaces.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
+
+namespace Engine {
+class RectTransform;
+}
 
 namespace VT {
 class IPlayerClientDataAdapter;
@@ -87,6 +93,22 @@ private:
     std::int32_t _previousGameMode = -1;
     Engine::Event<void(std::int32_t)> _onGameModeChanged;
     Engine::Event<void()> _onForceExitFromSquad;
+};
+
+// Places its own rectangle where `target` is when the player starts in the team battle.
+class GameModePopupWindowModeMover : public Engine::MonoBehaviour {
+public:
+    Engine::Ref<Engine::RectTransform> target;
+    void Construct(IPlayerClientDataAdapter& adapter) { _playerClientDataAdapter = &adapter; }
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    IPlayerClientDataAdapter* _playerClientDataAdapter = nullptr;
+    Engine::Vector2 _min{0.5F, 0.5F};
+    Engine::Vector2 _max{0.5F, 0.5F};
 };
 
 } // namespace VT::MainMenu

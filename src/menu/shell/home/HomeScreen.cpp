@@ -11,6 +11,10 @@
 #include "engine/ui/RectTransform.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/home/HomeScreenAnimation.h"
+#include "menu/shell/home/HomeScreenHub.h"
+#include "menu/shell/home/HomeScreenTips.h"
+#include "menu/shell/home/MenuUnits.h"
+#include "profile/facade/PlayerClientDataAdapter.h"
 
 #include <algorithm>
 
@@ -163,14 +167,36 @@ void HomeScreenHighlightView::OnDestroy() {
 
 void HomeScreenInstaller::InstallBindings() {
     Container().Bind<IHomeScreenEventPresenter>().To<HomeScreenEventPresenter>().AsSingle();
+    if (HomeScreenPresenter* presenter = _homeScreenPresenter.Get()) {
+        Container().Bind<IHomeScreenPresenter>().FromInstance(*presenter);
+    }
+    Container().Bind<IHomeScreenView>().To<HomeScreenView>().FromComponentOnAsker();
     Container().Bind<IHomeScreenSoundView>().To<HomeScreenSoundView>().FromComponentOnAsker();
     if (HomeScreenHighlightView* view = _highlightView.Get()) {
         Container().Bind<IHomeScreenHighlightView>().FromInstance(*view);
         Container().Bind<IHomeScreenHighlightPresenter>().To<HomeScreenHighlightPresenter>().AsSingle();
+        Container().Bind<IHomeScreenTipPresenter>().To<HomeScreenTipPresenter>().AsSingle();
     }
     if (HomeScreenAccess* access = _homeScreenAccess.Get()) {
         Container().Bind<IHomeScreenAccess>().FromInstance(*access);
     }
+    if (UnbuiltMenuWindows* windows = _unbuiltWindows.Get()) {
+        Container().Bind<IStoreWindowPresenter>().FromInstance(windows->StoreWindow);
+        Container().Bind<ICollectionsWindowPresenter>().FromInstance(windows->CollectionsWindow);
+        Container().Bind<ICustomizationWindowPresenter>().FromInstance(windows->CustomizationWindow);
+        Container().Bind<IGuildWindowPresenter>().FromInstance(windows->GuildWindow);
+        Container().Bind<IProfileWindowManager>().FromInstance(windows->ProfileWindow);
+        Container().Bind<IFriendsWindowPresenter>().FromInstance(windows->FriendsWindow);
+        Container().Bind<ISquadsWindowPresenter>().FromInstance(windows->SquadsWindow);
+        Container().Bind<IStoreAccess>().FromInstance(windows->StoreAccess);
+        Container().Bind<IFriendsAccess>().FromInstance(windows->FriendsAccess);
+        Container().Bind<IPurchaseReporter>().FromInstance(windows->PurchaseReporter);
+        Container()
+            .Bind<ILootboxPanelPresenter>()
+            .WithId(HomeScreenTipPresenter::ChestPanelId)
+            .FromInstance(windows->ChestPanel);
+    }
+    Container().Bind<IPlayerClientDataAdapter>().FromMethod([] { return &PlayerClientDataAdapter::Instance(); });
 }
 
 } // namespace VT::Shell

@@ -170,10 +170,15 @@ private:
 };
 
 class HomeScreenAccess;
+class HomeScreenPresenter;
+class UnbuiltMenuWindows;
 
 class HomeScreenInstaller : public Engine::MonoInstaller {
 public:
+    Engine::Ref<HomeScreenPresenter> _homeScreenPresenter;
     Engine::Ref<HomeScreenHighlightView> _highlightView;
+    // Answers for the windows of the menu units that are not built yet.
+    Engine::Ref<UnbuiltMenuWindows> _unbuiltWindows;
     // The scene's access point, handed to the units that ask for IHomeScreenAccess.
     Engine::Ref<HomeScreenAccess> _homeScreenAccess;
     void InstallBindings() override;

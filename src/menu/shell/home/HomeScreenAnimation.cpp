@@ -1,4 +1,5 @@
 #include "menu/shell/home/HomeScreenAnimation.h"
+#include "menu/shell/home/HomeScreenHub.h"
 
 #include "app/CanvasController.h"
 #include "core/util/KLogger.h"
@@ -170,9 +171,15 @@ void HomeScreenAccess::Awake() {
     }
 }
 
-void HomeScreenAccess::Construct(IHomeScreenAnimationPresenter& homeScreenAnimationPresenter) {
+void HomeScreenAccess::Construct(IHomeScreenAnimationPresenter& homeScreenAnimationPresenter,
+                                 IHomeScreenPresenter& homeScreenPresenter) {
+    _homeScreenPresenter = &homeScreenPresenter;
     _homeScreenAnimationPresenter = &homeScreenAnimationPresenter;
     _homeScreenAnimationPresenter->OnShowAnimationComplete().Subscribe({this, &HomeScreenAccess::Relay});
+}
+
+Engine::Vector3 HomeScreenAccess::GetQuestButtonPosition() {
+    return _homeScreenPresenter ? _homeScreenPresenter->GetQuestButtonPosition() : Engine::Vector3{};
 }
 
 void HomeScreenAccess::OnDestroy() {

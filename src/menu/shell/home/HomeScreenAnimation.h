@@ -4,9 +4,11 @@
 #include "engine/core/Ref.h"
 #include "engine/di/Inject.h"
 #include "engine/di/MonoInstaller.h"
+#include "engine/math/Vector3.h"
 #include "engine/perworld/PerWorld.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
+#include "menu/shell/home/HomeScreenHub.h"
 
 #include <vector>
 
@@ -115,11 +117,12 @@ private:
     Engine::Event<void()> _onShowAnimationComplete;
 };
 
-// The home screen's way in for other units: the show animation's completion.
+// The home screen's way in for other units: the show animation's completion and where the quest button is.
 class IHomeScreenAccess {
 public:
     virtual ~IHomeScreenAccess() = default;
     virtual Engine::Event<void()>& OnShowAnimationComplete() = 0;
+    virtual Engine::Vector3 GetQuestButtonPosition() = 0;
 };
 
 class HomeScreenAccess : public Engine::MonoBehaviour, public IHomeScreenAccess, public Engine::IInjectable {
@@ -128,8 +131,10 @@ class HomeScreenAccess : public Engine::MonoBehaviour, public IHomeScreenAccess,
 public:
     static HomeScreenAccess* Instance() { return _instance->Get(); }
 
-    void Construct(IHomeScreenAnimationPresenter& homeScreenAnimationPresenter);
+    void Construct(IHomeScreenAnimationPresenter& homeScreenAnimationPresenter,
+                   IHomeScreenPresenter& homeScreenPresenter);
     Engine::Event<void()>& OnShowAnimationComplete() override { return _onShowAnimationComplete; }
+    Engine::Vector3 GetQuestButtonPosition() override;
 
 protected:
     void Awake() override;
@@ -139,6 +144,7 @@ private:
     void Relay() { _onShowAnimationComplete.Invoke(); }
 
     IHomeScreenAnimationPresenter* _homeScreenAnimationPresenter = nullptr;
+    IHomeScreenPresenter* _homeScreenPresenter = nullptr;
     Engine::Event<void()> _onShowAnimationComplete;
     static inline Engine::PerWorld<Engine::Ref<HomeScreenAccess>> _instance;
 };

@@ -3,16 +3,24 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/di/DiContext.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/shell/MenuNotificationSystem.h"
+#include "menu/shell/home/CoinPanel.h"
+#include "menu/shell/home/Fireworks.h"
 #include "menu/shell/home/HomeScreen.h"
 #include "menu/shell/home/HomeScreenAnimation.h"
+#include "menu/shell/home/HomeScreenHub.h"
+#include "menu/shell/home/MenuUnits.h"
 
 #include <string>
+#include <tuple>
+#include <utility>
 
 namespace VT::Shell {
 
@@ -36,6 +44,22 @@ void AddBadge(Engine::GameObject& button, MenuNotificationKey key) {
     badge.AddComponent<MenuNotificationGlow>();
 }
 
+// A hub button at a place of its own, pressing the view's method when tapped.
+Engine::GameObject& HubButton(Engine::GameObject& parent, const std::string& name, Engine::Vector2 position,
+                              HomeScreenView& view, void (HomeScreenView::*press)()) {
+    Engine::GameObject& object = Engine::CreateUIChild(parent, name);
+    Engine::RectTransform& rect = Engine::RectOf(object);
+    rect.setAnchoredPosition(position);
+    rect.setSizeDelta({130.0F, 130.0F});
+    object.AddComponent<Engine::Image>();
+    object.AddComponent<Engine::Button>()->onClick().AddListener([view = Engine::Ref<HomeScreenView>(&view), press] {
+        if (HomeScreenView* live = view.Get()) {
+            (live->*press)();
+        }
+    });
+    return object;
+}
+
 } // namespace
 
 void AddHomeScreen(Engine::GameObject& menuCanvas, Engine::SceneContext& context) {
@@ -46,19 +70,104 @@ void AddHomeScreen(Engine::GameObject& menuCanvas, Engine::SceneContext& context
     view->_mainMenuCanvasGroup = content.AddComponent<Engine::CanvasGroup>();
     Engine::GameObject& chests = Engine::CreateUIChild(content, "Chests");
     for (int i = 0; i < ChestSlots; ++i) {
-        view->_chestTransforms.emplace_back(&Engine::RectOf(Engine::CreateUIChild(chests, "ChestSlot" + std::to_string(i))));
+        view->_chestTransforms.emplace_back(
+            &Engine::RectOf(Engine::CreateUIChild(chests, "ChestSlot" + std::to_string(i))));
     }
     Engine::GameObject& play = Engine::CreateUIChild(content, "Play");
     view->_playUI = &Engine::RectOf(play);
     view->_leagueUI = &Engine::RectOf(Engine::CreateUIChild(content, "League"));
-    Engine::GameObject& mode = Engine::CreateUIChild(content, "GameModeButton");
+    auto* hub = home.AddComponent<HomeScreenView>();
+    using V = HomeScreenView;
+    Engine::GameObject& mode = HubButton(content, "GameModeButton", {0.0F, -470.0F}, *hub, &V::GameModeButtonPress);
     view->_gameModeButton = &Engine::RectOf(mode);
     Engine::GameObject& holder = Engine::CreateUIChild(content, "PlayerHolder");
     view->_playerHolder = &holder.transform();
     view->_playerRawImage = Engine::CreateUIChild(holder, "Player").AddComponent<Engine::RawImage>();
 
-    AddBadge(Engine::CreateUIChild(content, "StoreButton"), MenuNotificationKey::SHOP);
-    AddBadge(Engine::CreateUIChild(content, "DailyQuestsButton"), MenuNotificationKey::QUESTS);
+    // The hub: a row of buttons along the top and the quest button below it.
+    const std::pair<const char*, void (V::*)()> row[] = {{"StoreButton", &V::StoreButtonPress},
+                                                         {"CollectionButton", &V::CollectionButtonPress},
+                                                         {"CustomizationButton", &V::CustomizationButtonPress},
+                                                         {"RankButton", &V::RankButtonPress},
+                                                         {"GuildsButton", &V::GuildButtonPress},
+                                                         {"SquadButton", &V::SquadButtonPress},
+                                                         {"FriendsButton", &V::FriendsButtonPress},
+                                                         {"NewsButton", &V::NewsButtonPress},
+                                                         {"SettingsButton", &V::SettingsButtonPress},
+                                                         {"ProfileButton", &V::ProfileButtonPress}};
+    float x = -880.0F;
+    for (const auto& [name, press] : row) {
+        Engine::GameObject& button = HubButton(content, name, {x, 470.0F}, *hub, press);
+        x += 160.0F;
+        if (std::string(name) == "StoreButton") {
+            AddBadge(button, MenuNotificationKey::SHOP);
+            auto* glow = Engine::CreateUIChild(button, "Glow").AddComponent<Engine::Image>();
+            glow->setRaycastTarget(false);
+            button.AddComponent<StoreIconGlow>()->_glowImage = glow;
+        }
+    }
+    Engine::GameObject& quests =
+        HubButton(content, "DailyQuestsButton", {-880.0F, 300.0F}, *hub, &V::DailyQuestsButtonPress);
+    AddBadge(quests, MenuNotificationKey::QUESTS);
+    hub->_questButton = &quests.transform();
+    auto* hubPresenter = home.AddComponent<HomeScreenPresenter>();
+
+    // The coin panel in the top right corner: each count with its plus button.
+    Engine::GameObject& coins = Engine::CreateUIChild(content, "CoinPanel");
+    Engine::RectOf(coins).setAnchoredPosition({760.0F, 330.0F});
+    auto* coinView = coins.AddComponent<CoinPanelView>();
+    coins.AddComponent<CoinPanelModel>();
+    auto* coinPresenter = coins.AddComponent<CoinPanelPresenter>();
+    float y = 0.0F;
+    for (auto [name, text, press] : {std::tuple{"Gold", &coinView->_goldText, &CoinPanelView::GoldPlusClick},
+                                     std::tuple{"Gems", &coinView->_gemText, &CoinPanelView::GemPlusClick}}) {
+        Engine::GameObject& count = Engine::CreateUIChild(coins, name);
+        Engine::RectOf(count).setAnchoredPosition({0.0F, y});
+        y -= 110.0F;
+        *text = Engine::CreateUIChild(count, "Count").AddComponent<Engine::Text>();
+        Engine::GameObject& plus = Engine::CreateUIChild(count, "Plus");
+        Engine::RectOf(plus).setAnchoredPosition({140.0F, 0.0F});
+        Engine::RectOf(plus).setSizeDelta({90.0F, 90.0F});
+        plus.AddComponent<Engine::Image>();
+        plus.AddComponent<Engine::Button>()->onClick().AddListener(
+            [view = Engine::Ref<CoinPanelView>(coinView), press = press] {
+                if (CoinPanelView* live = view.Get()) {
+                    (live->*press)();
+                }
+            });
+    }
+    // The full-screen windows' submenu: to the friends window or back home. It waits, hidden, for those
+    // windows, none of which is built yet.
+    Engine::GameObject& submenu = Engine::CreateUIChild(menuCanvas, "FullscreenSubmenu");
+    auto* submenuView = submenu.AddComponent<FullScreenSubmenuView>();
+    submenu.AddComponent<FullscreenSubmenuPresenter>();
+    auto* submenuBindings = submenu.AddComponent<FullscreenSubmenuInstaller>();
+    using S = FullScreenSubmenuView;
+    float submenuX = -100.0F;
+    for (auto [name, press] : {std::pair{"Friends", &S::FriendsButtonPress}, std::pair{"Home", &S::HomeButtonPress}}) {
+        Engine::GameObject& button = Engine::CreateUIChild(submenu, name);
+        Engine::RectOf(button).setAnchoredPosition({submenuX, -470.0F});
+        Engine::RectOf(button).setSizeDelta({130.0F, 130.0F});
+        submenuX += 200.0F;
+        button.AddComponent<Engine::Image>();
+        button.AddComponent<Engine::Button>()->onClick().AddListener(
+            [view = Engine::Ref<S>(submenuView), press = press] {
+                if (S* live = view.Get()) {
+                    (live->*press)();
+                }
+            });
+    }
+    submenu.SetActive(false);
+
+    // The purchase fireworks over everything of the home screen.
+    Engine::GameObject& fireworks = Engine::CreateUIChild(home, "Fireworks");
+    auto* fireworksView = fireworks.AddComponent<FireworksView>();
+    fireworksView->_fireworkSystem = fireworks.AddComponent<Engine::ParticleSystem>();
+    auto* fireworksBindings = fireworks.AddComponent<FireworksInstaller>();
+    fireworksBindings->_fireworksPresenter = fireworks.AddComponent<FireworksPresenter>();
+    auto* coinBindings = coins.AddComponent<CoinPanelInstaller>();
+    coinBindings->_coinPanelPresenter = coinPresenter;
+    auto* unbuilt = home.AddComponent<UnbuiltMenuWindows>();
 
     auto* presenter = home.AddComponent<HomeScreenAnimationPresenter>();
     auto* access = home.AddComponent<HomeScreenAccess>();
@@ -72,10 +181,15 @@ void AddHomeScreen(Engine::GameObject& menuCanvas, Engine::SceneContext& context
     highlight->_modeButtonRect = &Engine::RectOf(mode);
     auto* homeBindings = home.AddComponent<HomeScreenInstaller>();
     homeBindings->_highlightView = highlight;
+    homeBindings->_homeScreenPresenter = hubPresenter;
+    homeBindings->_unbuiltWindows = unbuilt;
     homeBindings->_homeScreenAccess = access;
 
     context.AddInstaller(*animationBindings);
     context.AddInstaller(*homeBindings);
+    context.AddInstaller(*coinBindings);
+    context.AddInstaller(*fireworksBindings);
+    context.AddInstaller(*submenuBindings);
 }
 
 } // namespace VT::Shell

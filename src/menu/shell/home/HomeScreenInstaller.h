@@ -7,8 +7,10 @@ class SceneContext;
 
 namespace VT::Shell {
 
-// The home screen on the main menu's canvas: its show animation and access point, the covered state, the
-// loop sounds and the highlight, with their installers on the scene's container.
+// The home screen on the main menu's canvas: its hub of buttons, show animation and access point, the covered
+// state, the loop sounds, the highlight and tips, the coin panel, the purchase fireworks, the store icon's glow
+// and the full-screen windows' submenu, with their installers on the scene's container. The game-mode pop-up
+// that the hub opens is the play area's, which binds it in the same container.
 void AddHomeScreen(Engine::GameObject& menuCanvas, Engine::SceneContext& context);
 
 } // namespace VT::Shell

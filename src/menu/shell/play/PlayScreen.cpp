@@ -3,6 +3,7 @@
 #include "app/audio/UISound.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/di/DiContext.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -14,6 +15,7 @@
 #include "menu/league/play/PlayButton.h"
 #include "menu/league/play/SearchFeedback.h"
 #include "menu/league/play/StartMatchModel.h"
+#include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/play/PlayViews.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
@@ -50,6 +52,7 @@ Engine::GameObject& StateButton(Engine::GameObject& parent, const std::string& n
 Engine::GameObject& BuildGameModePopup(Engine::GameObject& area, GameModePopupView*& view) {
     Engine::GameObject& window = Place(Engine::CreateUIChild(area, "GameModePopup"), {0.0F, 0.0F}, {1000.0F, 800.0F});
     view = window.AddComponent<GameModePopupView>();
+    window.AddComponent<Shell::RegisteringWindow>()->_isPopupWindow = true;
     float x = -220.0F;
     for (const char* mode : {"Duel", "Team"}) {
         Engine::GameObject& button = Place(Engine::CreateUIChild(window, mode), {x, 0.0F}, {400.0F, 300.0F});
@@ -111,6 +114,18 @@ Engine::GameObject& AddPlayScreen(Engine::GameObject& menuCanvas, const PlayScre
     popupModel->Construct(profile);
     auto* popup = area.AddComponent<GameModePopupPresenter>();
     popup->Construct(*popupModel, *popupView);
+    // A player who starts in the team battle finds the pop-up at the team battle's place.
+    auto& teamPlace = static_cast<Engine::RectTransform&>(Engine::CreateUIChild(area, "TeamModePlacement").transform());
+    teamPlace.setAnchorMin({0.5F, 0.35F});
+    teamPlace.setAnchorMax({0.5F, 0.35F});
+    auto* mover = popupView->gameObject().AddComponent<GameModePopupWindowModeMover>();
+    mover->target = &teamPlace;
+    mover->Construct(profile);
+    if (auto* context = menuCanvas.GetComponent<Engine::SceneContext>()) {
+        auto* bindings = area.AddComponent<GameModePopupInstaller>();
+        bindings->_gameModePopupPresenter = popup;
+        context->AddInstaller(*bindings);
+    }
 
     // The play button unit.
     auto* model = area.AddComponent<PlayButtonModel>();

@@ -6,14 +6,17 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/di/DiContainer.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "menu/league/play/GameModePopup.h"
 #include "menu/shell/BadConnectionWindow.h"
 #include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/DialogWindowSystem.h"
 #include "menu/shell/IWindowAnimator.h"
+#include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shell/WarningWindow.h"
 
 #include <cctype>
@@ -251,14 +254,22 @@ void GameModePopupView::PlayTeamBattleUnlockedAnimation() {
 }
 
 void GameModePopupView::AddNotification() {
-    if (AddNewGameModeBadge) {
-        AddNewGameModeBadge();
+    if (Shell::IMenuNotificationSystem* badges = Shell::MenuNotificationSystem::Instance()) {
+        badges->Add(Shell::MenuNotificationKey::NEW_GAMEMODE, Shell::MenuNotificationType::Express, {}, true);
     }
 }
 
 void GameModePopupView::RemoveNotification() {
-    if (RemoveNewGameModeBadges) {
-        RemoveNewGameModeBadges();
+    if (Shell::IMenuNotificationSystem* badges = Shell::MenuNotificationSystem::Instance()) {
+        badges->RemoveAll(Shell::MenuNotificationKey::NEW_GAMEMODE, Shell::MenuNotificationType::Express);
+    }
+}
+
+void GameModePopupInstaller::InstallBindings() {
+    Container().Bind<IGameModePopupModel>().To<GameModePopupModel>().FromComponentOnAsker();
+    Container().Bind<IGameModePopupView>().To<GameModePopupView>().FromComponentOnAsker();
+    if (GameModePopupPresenter* presenter = _gameModePopupPresenter.Get()) {
+        Container().Bind<IGameModePopupPresenter>().FromInstance(*presenter);
     }
 }
 

@@ -5,7 +5,9 @@
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/di/MonoInstaller.h"
 #include "menu/league/play/PlayInterfaces.h"
+#include "menu/shell/RegisteringPanelController.h"
 
 #include <cstdint>
 #include <functional>
@@ -134,23 +136,22 @@ public:
     void ShowSearchStoppedMessage() override;
 };
 
-class GameModePopupView : public Engine::MonoBehaviour, public IGameModePopupView {
+class GameModePopupView : public Engine::MonoBehaviour, public IGameModePopupView, public Shell::IRegisteringWindow {
 public:
     Engine::Ref<Engine::CanvasGroup> _duelButtonCanvas;
     Engine::Ref<Engine::CanvasGroup> _teamButtonCanvas;
     Engine::Ref<Engine::Animator> _teamBattleUnlockedAnimator;
     Engine::Event<void(bool)> _teamBattleUnlockedContent;
     Engine::Event<void(bool)> _teamBattleLockedContent;
-    // The menu badge of a new game mode; the badges fill them.
-    std::function<void()> AddNewGameModeBadge;
-    std::function<void()> RemoveNewGameModeBadges;
 
     Engine::Event<void(const std::string&)>& OnModeButtonClicked() override { return _onModeButtonClicked; }
     Engine::Event<void()>& OnModeButtonAnimated() override { return _onModeButtonAnimated; }
     Engine::Event<void()>& OnCloseButtonClicked() override { return _onCloseButtonClicked; }
     Engine::Event<void()>& OnClosed() override { return _onClosed; }
     void ShowWindow() override;
+    // Also the registry's: the back key closes the pop-up.
     void HideWindow() override;
+    bool CanBeHided() const override { return true; }
     void PlayModeChange(std::int32_t newGameMode, std::int32_t previousGameMode) override;
     void ShowNotUnlockedMessage(std::int32_t rating) override;
     void SetActiveTeamBattleContent(bool teamBattleUnlocked) override;
@@ -173,6 +174,16 @@ private:
     Engine::Event<void()> _onModeButtonAnimated;
     Engine::Event<void()> _onCloseButtonClicked;
     Engine::Event<void()> _onClosed;
+};
+
+class GameModePopupModel;
+class GameModePopupPresenter;
+
+// Hands the pop-up's presenter to the menu units that open it or follow its mode (the home screen's hub).
+class GameModePopupInstaller : public Engine::MonoInstaller {
+public:
+    Engine::Ref<GameModePopupPresenter> _gameModePopupPresenter;
+    void InstallBindings() override;
 };
 
 } // namespace VT::MainMenu

@@ -1,12 +1,23 @@
 #include "menu/shell/home/HomeScreen.h"
+#include "data/profile/StoreBundleData.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Image.h"
 #include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/WarningWindow.h"
 #include "menu/shell/WindowAnimators.h"
+#include "menu/shell/home/CoinPanel.h"
+#include "menu/shell/home/Fireworks.h"
 #include "menu/shell/home/HomeScreenAnimation.h"
+#include "menu/shell/home/HomeScreenHub.h"
+#include "menu/shell/home/HomeScreenTips.h"
+#include "menu/shell/home/MenuUnits.h"
 #include "menu/shell/test/MenuFixture.h"
 
 #include "app/Application.h"
 #include "app/Matchmaking.h"
 #include "app/audio/UISound.h"
+#include "data/localization/Localization.h"
+#include "data/profile/ProfileData.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -15,6 +26,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
 
 #include <string>
 #include <vector>
@@ -189,6 +204,302 @@ TEST_F(HomeScreenSoundTest, OnceAMatchIsBeingPlacedEveryLoopEndsAndNoneIsAddedAg
     Frames(1);
     EXPECT_EQ(Count(Engine::AudioRecord::Kind::Started), 1);
     EXPECT_TRUE(Sounds()._loopSounds.empty());
+}
+
+// The hub of the home screen, its buttons tapped as the player does, for a player whose profile the test gives.
+struct HomeScreenHubTest : HomeScreenTest {
+    static void SignIn(std::int32_t tutorialStage) {
+        Profile* profile = Engine::GameObject::Create("Profile").AddComponent<Profile>();
+        DataContainers::ProfileData record;
+        record.UserId = "player-7";
+        record.Tutorial_Big_State = tutorialStage;
+        auto model = std::make_shared<ProfileModel>();
+        model->UpdateFrom(record);
+        profile->CurrentProfile(model);
+    }
+    static void Tap(const std::string& name) {
+        Engine::GameObject* button = Engine::GameObject::Find(name);
+        ASSERT_NE(button, nullptr) << name;
+        button->GetComponent<Engine::Button>()->Press();
+    }
+    static std::vector<std::string>& Requests() { return UnbuiltMenuWindows::Instance()->Requests; }
+};
+
+TEST_F(HomeScreenHubTest, EachButtonOpensItsUnitsWindowAndTheProfileButtonThePlayersOwnProfile) {
+    SignIn(3);
+    const std::pair<const char*, const char*> table[] = {
+        {"StoreButton", "Store.Open"},
+        {"CollectionButton", "Collections.Open"},
+        {"CustomizationButton", "Customization.Open"},
+        {"RankButton", "Leaders.Open"},
+        {"DailyQuestsButton", "DailyQuests.Open"},
+        {"GuildsButton", "Guild.Open"},
+        {"SquadButton", "Squads.Open sound"},
+        {"FriendsButton", "Friends.Show"},
+        {"NewsButton", "Community.Open"},
+        {"SettingsButton", "Settings.Open"},
+        {"ProfileButton", "Profile.Open player-7"},
+    };
+    for (const auto& [button, request] : table) {
+        Requests().clear();
+        Tap(button);
+        EXPECT_EQ(Requests(), std::vector<std::string>{request}) << button;
+    }
+    Requests().clear();
+    Tap("GameModeButton");
+    EXPECT_EQ(popup.Openings, 1) << "the game-mode pop-up opens";
+    EXPECT_TRUE(Requests().empty());
+}
+
+TEST_F(HomeScreenHubTest, DuringTheHardTutorialTheCollectionOpensImmediately) {
+    SignIn(1);
+    Tap("CollectionButton");
+    EXPECT_EQ(Requests(), std::vector<std::string>{"Collections.OpenImmediately"});
+}
+
+TEST_F(HomeScreenHubTest, TheQuestButtonsPlaceIsWhatOtherUnitsAreGiven) {
+    Engine::GameObject* quests = Engine::GameObject::Find("DailyQuestsButton");
+    ASSERT_NE(quests, nullptr);
+    const Engine::Vector3 place = HomeScreenAccess::Instance()->GetQuestButtonPosition();
+    EXPECT_EQ(place.x, quests->transform().position().x);
+    EXPECT_EQ(place.y, quests->transform().position().y);
+}
+
+// A window that hides itself, and the window it was told to take along.
+struct HubWindow : Engine::MonoBehaviour, IRegisteringWindow {
+    std::vector<std::string>* Hidden = nullptr;
+    Engine::GameObject* AlsoCloses = nullptr;
+    bool CanBeHided() const override { return true; }
+    void HideWindow() override {
+        Hidden->push_back(gameObject().name());
+        if (AlsoCloses) {
+            AlsoCloses->SetActive(false);
+        }
+        gameObject().SetActive(false);
+    }
+};
+
+TEST_F(HomeScreenHubTest, ClosingTheOpenedWindowsHidesAllButTheStoreLastOpenedFirst) {
+    std::vector<std::string> hidden;
+    const auto window = [&](const std::string& name) -> HubWindow& {
+        Engine::GameObject& object = Engine::GameObject::Create(name);
+        object.SetActive(false);
+        auto* each = object.AddComponent<HubWindow>();
+        each->Hidden = &hidden;
+        object.AddComponent<RegisteringWindow>();
+        return *each;
+    };
+    HubWindow& store = window("Store");
+    HubWindow& first = window("First");
+    HubWindow& second = window("Second");
+    HubWindow& third = window("Third");
+    // Hiding the third takes the second along: it is not hidden a second time.
+    third.AlsoCloses = &second.gameObject();
+    *RegisteringPanelControllerAccess::IsStoreWindow = [&store](IRegisteringWindow* each) { return each == &store; };
+    for (HubWindow* each : {&first, &store, &second, &third}) {
+        each->gameObject().SetActive(true);
+    }
+    Engine::Object::FindObjectOfType<HomeScreenView>()->CloseOpenedWindows();
+    *RegisteringPanelControllerAccess::IsStoreWindow = nullptr;
+    EXPECT_EQ(hidden, (std::vector<std::string>{"Third", "First"}));
+    EXPECT_TRUE(store.gameObject().activeSelf());
+}
+
+// The tips as the quest and friend tips ask for them, through the scene's container.
+struct HomeScreenTipTest : HomeScreenTest {
+    IHomeScreenTipPresenter& tips =
+        *Engine::Object::FindObjectOfType<Engine::SceneContext>()->Container()->Resolve<IHomeScreenTipPresenter>();
+    HomeScreenHighlightView& highlight = *Engine::Object::FindObjectOfType<HomeScreenHighlightView>();
+    // Which button pulses, a few frames into its pulse.
+    std::string Pulsing() {
+        Frames(3);
+        const bool play = highlight._playButtonRect.Get()->localScale().x > 1.0F;
+        const bool mode = highlight._modeButtonRect.Get()->localScale().x > 1.0F;
+        return play && mode ? "both" : play ? "play" : mode ? "mode" : "none";
+    }
+    void Complete() {
+        MenuLoaded();
+        Seconds(0.5);
+        ASSERT_TRUE(Presenter().IsAnimationComplete());
+    }
+};
+
+TEST_F(HomeScreenTipTest, ATipAskedBeforeTheMenuLoadsWaitsForTheShowAnimationAndRunsOnceForTwoAsks) {
+    tips.ShowPlayTip();
+    tips.ShowPlayTip();
+    EXPECT_EQ(Pulsing(), "none");
+    int completions = 0;
+    Presenter().OnShowAnimationComplete() += [&] { ++completions; };
+    MenuLoaded();
+    Seconds(0.3);
+    ASSERT_EQ(completions, 1);
+    EXPECT_EQ(Pulsing(), "play") << "the duel is selected: the play button";
+    Seconds(1);
+    FullScreenWindowAnimator::OnFullScreenWindowOpened().Invoke();
+    FullScreenWindowAnimator::OnFullScreenWindowClosed().Invoke();
+    Seconds(0.5);
+    EXPECT_EQ(Pulsing(), "none") << "the tip ran once; the replay does not run it again";
+}
+
+TEST_F(HomeScreenTipTest, ThePlayTipsPointAtTheModeButtonUnlessTheirModeIsSelected) {
+    Complete();
+    struct Case {
+        std::int32_t mode;
+        bool team;
+        const char* pulsing;
+    };
+    for (const Case& each :
+         {Case{MainMenu::GameModes::TeamBattle, false, "mode"}, Case{MainMenu::GameModes::Duel, false, "play"},
+          Case{MainMenu::GameModes::TeamBattle, true, "play"}, Case{MainMenu::GameModes::Duel, true, "mode"}}) {
+        popup.Mode = each.mode;
+        each.team ? tips.ShowTeamPlayTip() : tips.ShowPlayTip();
+        EXPECT_EQ(Pulsing(), each.pulsing) << each.mode << (each.team ? " team tip" : " play tip");
+        Seconds(1);
+    }
+}
+
+TEST_F(HomeScreenTipTest, TheTomeTipWithoutAChestToPointAtShowsItsToast) {
+    RegisterWarningTemplates();
+    Complete();
+    tips.ShowTomeTip();
+    const std::string text = Localization::GetText("ID_DAILY_QUEST_POPUP_PLAY_3X3");
+    EXPECT_FALSE(WarningWindow::Instance()->CanShowWarning(text)) << "the toast is showing";
+}
+
+// The coin panel of a player signed in before the menu loads.
+struct CoinPanelTest : Testing::MenuFixture {
+    std::shared_ptr<ProfileModel> model = std::make_shared<ProfileModel>();
+
+    CoinPanelTest() {
+        Engine::GameObject& holder = Engine::GameObject::Create("Profile");
+        Engine::Object::DontDestroyOnLoad(&holder);
+        Set(1500, 30);
+        holder.AddComponent<Profile>()->CurrentProfile(model);
+        LoadMenu();
+    }
+    void Set(std::int32_t gold, std::int32_t gems) {
+        DataContainers::ProfileData record;
+        record.Tutorial_Big_State = 3;
+        record.Monet = gold;
+        record.Gems = gems;
+        model->UpdateFrom(record);
+    }
+    static CoinPanelView& View() { return *Engine::Object::FindObjectOfType<CoinPanelView>(); }
+    static std::string Gold() { return View()._goldText.Get()->text(); }
+    static std::string Gems() { return View()._gemText.Get()->text(); }
+    static void Plus(const std::string& count) {
+        for (Engine::Button* button : View().gameObject().GetComponentsInChildren<Engine::Button>()) {
+            if (button->gameObject().name() == "Plus" && button->transform().parent()->gameObject().name() == count) {
+                button->Press();
+            }
+        }
+    }
+};
+
+TEST_F(CoinPanelTest, TheCountsShowFromTheFirstFrameAndFollowEveryChange) {
+    Frames(1);
+    EXPECT_EQ(Gold(), "1500");
+    EXPECT_EQ(Gems(), "30");
+    Set(1499, 1234567);
+    EXPECT_EQ(Gold(), "1499");
+    EXPECT_EQ(Gems(), "1234567") << "no grouping, no abbreviation";
+    Engine::Ref<Engine::Text> gems = View()._gemText;
+    View()._gemText = nullptr;
+    Set(1499, 5);
+    EXPECT_EQ(gems.Get()->text(), "1234567") << "a missing text leaves the change without effect";
+}
+
+TEST_F(CoinPanelTest, APlusButtonClosesTheOtherWindowsAndTakesThePlayerToItsStoreSection) {
+    Frames(1);
+    std::vector<std::string> hidden;
+    std::vector<Engine::GameObject*> windows;
+    for (const char* name : {"First", "Second"}) {
+        Engine::GameObject& object = Engine::GameObject::Create(name);
+        object.SetActive(false);
+        object.AddComponent<HubWindow>()->Hidden = &hidden;
+        object.AddComponent<RegisteringWindow>();
+        windows.push_back(&object);
+    }
+    for (Engine::GameObject* window : windows) {
+        window->SetActive(true);
+    }
+    std::vector<std::string>& requests = UnbuiltMenuWindows::Instance()->Requests;
+    Plus("Gems");
+    EXPECT_EQ(hidden, (std::vector<std::string>{"Second", "First"}));
+    EXPECT_EQ(requests, (std::vector<std::string>{"Store.FullyOpen", "Store.ShowGems"}));
+    requests.clear();
+    Plus("Gold");
+    EXPECT_EQ(requests, (std::vector<std::string>{"Store.FullyOpen", "Store.ShowGold"}));
+}
+
+TEST_F(HomeScreenTest, FireworksCelebrateOnlyBoughtGemsCustomizationItemsAndSpecialOffers) {
+    FireworksPresenter* fireworks = FireworksPresenter::Instance();
+    ASSERT_NE(fireworks, nullptr);
+    Engine::ParticleSystem& effect = *Engine::Object::FindObjectOfType<FireworksView>()->_fireworkSystem.Get();
+    Frames(1);
+    struct Case {
+        DataContainers::StoreBundleType type;
+        bool success;
+        bool plays;
+    };
+    for (const Case& each : {Case{DataContainers::StoreBundleType::SpecialOffer, true, true},
+                             Case{DataContainers::StoreBundleType::Customization, true, true},
+                             Case{DataContainers::StoreBundleType::Gem, true, true},
+                             Case{DataContainers::StoreBundleType::Gem, false, false},
+                             Case{DataContainers::StoreBundleType::Gold, true, false},
+                             Case{DataContainers::StoreBundleType::Chest, true, false},
+                             Case{DataContainers::StoreBundleType::StandardOffer1, true, false}}) {
+        effect.Stop();
+        DataContainers::StoreBundleData bundle;
+        bundle.SetType(each.type);
+        UnbuiltMenuWindows::Instance()->PurchaseReporter.Completed.Invoke(each.success, bundle);
+        EXPECT_EQ(effect.isPlaying(), each.plays) << static_cast<int>(each.type) << " " << each.success;
+    }
+
+    auto* second = Engine::GameObject::Create("Second").AddComponent<FireworksPresenter>();
+    EXPECT_EQ(FireworksPresenter::Instance(), fireworks) << "the first to wake";
+    Engine::Object::DestroyImmediate(second);
+    EXPECT_EQ(FireworksPresenter::Instance(), fireworks);
+}
+
+TEST_F(HomeScreenTest, TheStoreGlowWaitsForItsFirstPlayAndAStopReturnsItToItsStart) {
+    auto& glow = *Engine::Object::FindObjectOfType<StoreIconGlow>();
+    Engine::Graphic& image = *glow._glowImage.Get();
+    const float start = image.color().a;
+    image.transform().setLocalScale({1.0F, 1.0F, 1.0F});
+    Seconds(0.5);
+    EXPECT_EQ(image.color().a, start) << "paused until played";
+    image.setColor({1.0F, 1.0F, 1.0F, 0.0F});
+    glow.SetPlay(true);
+    // The ease runs over the whole loop: 0.4 s in is 0.32 s of its steps, in the scale step.
+    Seconds(0.4);
+    EXPECT_GT(image.transform().localScale().x, 1.0F) << "the scale step";
+    glow.SetPlay(false);
+    Seconds(2);
+    EXPECT_EQ(image.color().a, 0.0F);
+    EXPECT_EQ(image.transform().localScale().x, 1.0F);
+    glow.SetPlay(true);
+    Seconds(1.1);
+    EXPECT_EQ(image.transform().localScale().x, 1.0F) << "a whole loop of 1.0 s ends where it began";
+}
+
+TEST_F(HomeScreenHubTest, TheSubmenuGoesToTheFriendsWindowOrClosesEveryWindowTheStoresToo) {
+    auto* submenu = Engine::Object::FindObjectOfType<FullScreenSubmenuView>(true);
+    ASSERT_NE(submenu, nullptr);
+    submenu->FriendsButtonPress();
+    EXPECT_EQ(Requests(), std::vector<std::string>{"Friends.OpenFriendsWindow"});
+    std::vector<std::string> hidden;
+    for (const char* name : {"Store", "Other"}) {
+        Engine::GameObject& object = Engine::GameObject::Create(name);
+        object.SetActive(false);
+        object.AddComponent<HubWindow>()->Hidden = &hidden;
+        object.AddComponent<RegisteringWindow>();
+        object.SetActive(true);
+    }
+    *RegisteringPanelControllerAccess::IsStoreWindow = [](IRegisteringWindow*) { return true; };
+    submenu->HomeButtonPress();
+    *RegisteringPanelControllerAccess::IsStoreWindow = nullptr;
+    EXPECT_EQ(hidden, (std::vector<std::string>{"Other", "Store"}));
 }
 
 } // namespace

@@ -7,8 +7,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
+#include "engine/di/DiContainer.h"
+#include "engine/di/DiContext.h"
 #include "engine/resources/Paths.h"
 #include "engine/resources/Resources.h"
+#include "menu/shell/test/GameModePopupDouble.h"
 #include "testing/TempDir.h"
 
 #include <string>
@@ -18,6 +21,7 @@ namespace VT::Shell::Testing {
 // The dialog layer and the main menu's scene as the client's start-up builds them, with preferences of
 // their own.
 struct MenuFixture : ShellFixture {
+    GameModePopupDouble popup;
     Engine::Testing::TempDir data;
     Engine::GameObject* layer = nullptr;
     Engine::GameObject* canvas = nullptr;
@@ -33,6 +37,9 @@ struct MenuFixture : ShellFixture {
             canvas = &Engine::GameObject::Create("MainMenuCanvas");
             canvas->AddComponent<CanvasController>();
             AddMenuShell(*canvas);
+            auto* bindings = canvas->AddComponent<GameModePopupDoubleInstaller>();
+            bindings->Popup = &popup;
+            canvas->GetComponent<Engine::SceneContext>()->AddInstaller(*bindings);
         });
     }
     ~MenuFixture() override {

@@ -5,6 +5,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
 #include "engine/time/Clock.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiChild.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +151,28 @@ TEST_F(GameModePopupTest, TheLockedTeamShowsTheRequiredRatingAndTheFirstOpeningA
     EXPECT_EQ(announced, std::vector<std::int32_t>{1});
     presenter->ChangeGameModeToTeam();
     EXPECT_EQ(announced.size(), 1U);
+}
+
+TEST_F(GameModePopupTest, TheMoverTakesTheTargetsPlaceOnlyForAPlayerStartingInTheTeamBattle) {
+    for (auto [id, moved] : {std::pair{"player-1", false}, std::pair{"a", true}}) {
+        adapter.Id = id;
+        Engine::GameObject& place = Engine::CreateUIObject("Place");
+        auto& target = static_cast<Engine::RectTransform&>(place.transform());
+        target.setAnchorMin({0.2F, 0.3F});
+        target.setAnchorMax({0.4F, 0.5F});
+        // As the pop-up: set up while hidden, then shown.
+        Engine::GameObject& window = Engine::CreateUIObject("Window");
+        window.SetActive(false);
+        auto* mover = window.AddComponent<GameModePopupWindowModeMover>();
+        mover->target = &target;
+        mover->Construct(adapter);
+        window.SetActive(true);
+        runtime.RunFrames(1, 0.02);
+        const auto& own = static_cast<Engine::RectTransform&>(window.transform());
+        EXPECT_EQ(own.anchorMin().x, moved ? 0.2F : 0.5F) << id;
+        EXPECT_EQ(own.anchorMax().y, moved ? 0.5F : 0.5F) << id;
+        EXPECT_EQ(own.anchorMin().y, moved ? 0.3F : 0.5F) << id;
+    }
 }
 
 } // namespace

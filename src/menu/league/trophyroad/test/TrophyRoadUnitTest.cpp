@@ -12,12 +12,14 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/di/DiContext.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Paths.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Selectable.h"
 #include "menu/shell/MenuShellInstaller.h"
+#include "menu/shell/test/GameModePopupDouble.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +41,7 @@ struct TrophyRoadUnitTest : ::testing::Test {
     FakeService service{*profile};
     std::shared_ptr<FakeRegistry> registry = std::make_shared<FakeRegistry>();
     FakeFriends friends;
+    Shell::Testing::GameModePopupDouble popup;
     TestRoad road;
     FakeClock serverClock;
     std::shared_ptr<Engine::ManualClock> clock = std::make_shared<Engine::ManualClock>();
@@ -59,6 +62,10 @@ struct TrophyRoadUnitTest : ::testing::Test {
             Engine::GameObject& canvas = Engine::GameObject::Create("MainMenuCanvas");
             canvas.AddComponent<CanvasController>();
             Shell::AddMenuShell(canvas);
+            // The play area's pop-up, which the home screen's hub opens.
+            auto* popupBindings = canvas.AddComponent<Shell::Testing::GameModePopupDoubleInstaller>();
+            popupBindings->Popup = &popup;
+            canvas.GetComponent<Engine::SceneContext>()->AddInstaller(*popupBindings);
             unit = &AddTrophyRoad(canvas);
             auto* installer = unit->GetComponent<TrophyRoadUnitInstaller>();
             installer->_trophyRoadService = &service;

@@ -31,6 +31,10 @@
 #include "menu/league/play/StartMatchModel.h"
 #include "menu/services/Matchmaking.h"
 #include "menu/shell/BadConnectionWindow.h"
+#include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/home/CoinPanel.h"
+#include "menu/shell/home/MenuUnits.h"
+#include "profile/facade/PlayerClientDataAdapter.h"
 #include "menu/shell/play/PlayViews.h"
 #include "platform/client/ClientPlatform.h"
 #include "platform/music/AdaptiveMusicSystem.h"
@@ -395,6 +399,42 @@ TEST_F(PlayTest, ASuboptimalLatencyEndsTheFirstSearchAndTheRestartIgnoresIt) {
     ASSERT_TRUE(Until([] { return Search()->State() == MatchmakingState::SearchRequested; }));
     EXPECT_TRUE(ButtonPart("Cancel")->activeInHierarchy());
     telemetry->RegionsLatenciesProbe.Value(measured);
+}
+
+TEST_F(PlayTest, TheHomeScreensModeButtonOpensTheGameModePopUpAndItsOtherButtonsAskTheirUnits) {
+    StartReturning();
+    ASSERT_TRUE(Until([] { return Application::Instance() && Application::Instance()->IsLoaded(); }));
+    Frames(30);
+    Engine::GameObject* mode = Engine::GameObject::Find("GameModeButton");
+    Engine::GameObject* area = Engine::GameObject::Find("PlayArea");
+    ASSERT_NE(mode, nullptr);
+    ASSERT_NE(area, nullptr);
+    const auto popups = area->GetComponentsInChildren<MainMenu::GameModePopupView>(true);
+    ASSERT_EQ(popups.size(), 1U);
+    Engine::GameObject* popup = &popups.front()->gameObject();
+    ASSERT_FALSE(popup->activeInHierarchy());
+    Engine::PointerDriver pointer(runtime, FrameTime);
+    pointer.TapOn(*mode);
+    ASSERT_TRUE(popup->activeInHierarchy()) << "the hub opens the play area's pop-up";
+    EXPECT_EQ(Shell::RegisteringPanelController::Instance()->OpenedWindowsList().size(), 1U) << "a menu window";
+
+    Engine::GameObject* close = nullptr;
+    for (Engine::Button* button : popup->GetComponentsInChildren<Engine::Button>()) {
+        if (button->gameObject().name() == "Close") {
+            close = &button->gameObject();
+        }
+    }
+    ASSERT_NE(close, nullptr);
+    pointer.TapOn(*close);
+    EXPECT_FALSE(popup->activeInHierarchy());
+    EXPECT_TRUE(Shell::RegisteringPanelController::Instance()->OpenedWindowsList().empty());
+
+    pointer.TapOn(*Engine::GameObject::Find("ProfileButton"));
+    EXPECT_EQ(Shell::UnbuiltMenuWindows::Instance()->Requests, std::vector<std::string>{"Profile.Open player-1"});
+    EXPECT_FALSE(log.Contains("[DI]")) << "every part of the menu is injected";
+    auto* coins = Engine::Object::FindObjectOfType<Shell::CoinPanelView>();
+    ASSERT_NE(coins, nullptr);
+    EXPECT_EQ(coins->_goldText.Get()->text(), std::to_string(PlayerClientDataAdapter::Instance().Gold().Value()));
 }
 
 } // namespace
