@@ -41,6 +41,11 @@ struct ResultsMenuHooks {
     // queues wait while they exist.
     std::function<void(Engine::GameObject& gameOverWindow, Engine::GameObject* rewardsWindow)> GameOverOpened;
 
+    // The menu's match report processor lives, and the rectangle it keeps the match's windows under (none
+    // while it is not set). Without these hooks there is no menu to hand the windows to.
+    std::function<bool()> HasReportProcessor;
+    std::function<Engine::GameObject*()> WindowHolder;
+
     static ResultsMenuHooks& Current() { return *_current; }
 
     // Shortcuts that do nothing without their hook.

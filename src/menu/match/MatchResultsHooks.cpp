@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "match/results/ResultsMenuHooks.h"
 #include "menu/league/play/StartMatchModel.h"
+#include "menu/match/MatchReportProcessor.h"
 #include "menu/services/TopService.h"
 #include "menu/shell/GameplayWindowsManager.h"
 #include "menu/shell/WarningWindow.h"
@@ -32,6 +33,11 @@ void InstallMatchResultsHooks() {
     hooks.GameOverOpened = [](Engine::GameObject& gameOverWindow, Engine::GameObject* rewardsWindow) {
         *Shell::EndOfMatchWindows::GameOverWindow = &gameOverWindow;
         *Shell::EndOfMatchWindows::GameOverNewRewardsWindow = rewardsWindow;
+    };
+    hooks.HasReportProcessor = [] { return MatchReportProcessor::Instance() != nullptr; };
+    hooks.WindowHolder = []() -> Engine::GameObject* {
+        const MatchReportProcessor* processor = MatchReportProcessor::Instance();
+        return processor ? processor->WindowHolder() : nullptr;
     };
     hooks.TryFFAPlay = [] {
         if (StartMatchModel* model = StartMatchModel::Instance()) {

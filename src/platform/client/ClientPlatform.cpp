@@ -10,6 +10,7 @@
 #include "match/scene/MatchScene.h"
 #include "menu/league/trophyroad/TrophyRoadUnit.h"
 #include "menu/match/MatchHistoryWindow.h"
+#include "menu/match/MatchReportProcessor.h"
 #include "menu/match/GameOverWindowBlocker.h"
 #include "menu/match/MatchResultsHooks.h"
 #include "menu/services/APData.h"
@@ -142,6 +143,8 @@ ClientLayers AssembleClientLayers() {
                                     }
                                 }});
         MainMenu::AddTrophyRoad(menuCanvas);
+        // The reports of finished matches, and the holder the match's windows come to, above the menu's own.
+        MainMenu::AddMatchReportProcessor(menuCanvas);
         // The menu loads under the match's game-over windows: it takes no input until they are gone.
         MainMenu::AddGameOverWindowBlocker(menuCanvas);
     };
