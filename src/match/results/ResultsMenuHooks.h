@@ -46,6 +46,12 @@ struct ResultsMenuHooks {
     std::function<bool()> HasReportProcessor;
     std::function<Engine::GameObject*()> WindowHolder;
 
+    // The battle-end jingle's states, as the music player names them.
+    enum class BattleEndJingleState : std::int32_t { Usual = 0, Lose = 1, Win = 2, Finish = 3 };
+    // The music player: to its menu state (nothing when it is there already), and the battle-end jingle.
+    std::function<void()> MenuMusic;
+    std::function<void(BattleEndJingleState state)> BattleEndJingle;
+
     static ResultsMenuHooks& Current() { return *_current; }
 
     // Shortcuts that do nothing without their hook.
