@@ -15,6 +15,7 @@
 #include "engine/log/Log.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "match/results/GameOverWindows.h"
 #include "match/results/ResultsMenuHooks.h"
 #include "match/results/rewards/GameOverNewRewardsWindow.h"
@@ -194,6 +195,15 @@ TEST_F(MatchReportProcessorTest, ABatchSkipsWhatNeedsNoProcessingAndAppliesEachR
     EXPECT_EQ(rewards->transform().parent(), &processor->WindowHolder()->transform());
     EXPECT_TRUE(window->Opening);
     EXPECT_EQ(GameOverNewRewardsWindow::Instance(), nullptr) << "the queue's to open: not live before it shows";
+    // The queue's turn: the rewards show, and their next button hands the turn back.
+    window->Opened(true);
+    window->ShowWindow();
+    Frames(2);
+    EXPECT_EQ(GameOverNewRewardsWindow::Instance(), rewards);
+    rewards->_nextButtonControl->onClick().Invoke();
+    Frames(2);
+    EXPECT_FALSE(window->Opened());
+    EXPECT_EQ(window->RewardsWindow(), nullptr) << "destroyed with the turn";
 
     // The same report pushed again is not applied twice.
     Models::MatchCompleteModel again;
