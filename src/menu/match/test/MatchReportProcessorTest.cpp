@@ -16,7 +16,12 @@
 #include "engine/time/Clock.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "data/records/GameModeType.h"
 #include "match/results/GameOverWindows.h"
+#include "match/results/gameover/GameOverWindow.h"
+#include "match/results/gameover/IGameOverWindow.h"
+#include "match/session/BattleRewardSystem.h"
+#include "match/session/GameSession.h"
 #include "match/results/ResultsMenuHooks.h"
 #include "match/results/rewards/GameOverNewRewardsWindow.h"
 #include "match/results/views/GameOverResultWindow.h"
@@ -234,6 +239,27 @@ TEST_F(MatchReportProcessorTest, AFailedFetchProcessesNothingAndStillEndsTheChec
     processor->StartCoroutine(RunCheck());
     ASSERT_TRUE(Until([&] { return processor->HasChecked(); }));
     EXPECT_TRUE(operations.queued.empty());
+}
+
+TEST_F(MatchReportProcessorTest, ATeamBattlesChainMovesItsResultsAndRewardsUnderTheMenusHolderAndClosesItself) {
+    Engine::GameObject::Create("Session").AddComponent<GameSession>()->LocalGameModeType = GameModeType::Team;
+    Engine::GameObject::Create("Rewards").AddComponent<BattleRewardSystem>();
+    GameOverWindow& window = GameOverWindows::BuildSequence(Engine::CreateUIObject("HUD"));
+    window.ShowPlaceTeam(nullptr, "", 0);
+    ASSERT_TRUE(Until([&] {
+        return GameOverWindow::Instance() &&
+               window.CurrentWindow() == static_cast<IGameOverWindow*>(window.RewardsWindow());
+    })) << "the final place window hides by itself";
+    Engine::Ref<GameOverNewRewardsWindow> rewards(window.RewardsWindow());
+    Engine::Ref<GameOverResultWindow> results(window.ResultWindow());
+    ASSERT_TRUE(results && results->Initialized);
+    rewards->_nextButtonControl->onClick().Invoke();
+    ASSERT_TRUE(Until([&] { return GameOverWindow::Instance() == nullptr; }));
+    Frames(2);
+    ASSERT_TRUE(results && rewards) << "both outlive the chain";
+    EXPECT_EQ(results->transform().parent(), &processor->WindowHolder()->transform());
+    EXPECT_EQ(rewards->transform().parent(), &processor->WindowHolder()->transform());
+    EXPECT_TRUE(results->gameObject().activeInHierarchy());
 }
 
 TEST_F(MatchReportProcessorTest, TheReportWindowHandsBackItsTurnOnlyOnceEveryWindowItTracksHasHidden) {
