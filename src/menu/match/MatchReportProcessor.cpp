@@ -34,6 +34,7 @@
 #include "profile/service/ProfileService.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <utility>
 

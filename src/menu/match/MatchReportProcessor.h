@@ -52,9 +52,6 @@ public:
     Engine::Task<> Check() override;
     void MatchmakingMatchCompletedHandler(const std::string& matchId, const Models::MatchCompleteModel& match);
 
-    // Reports the queue has taken in this processor's life (each once), and whether it is busy.
-    bool Busy() const { return _running || !_batches.empty(); }
-
 protected:
     void Awake() override;
     void Start() override;
@@ -69,7 +66,7 @@ private:
     // Check and pushes share one queue: batches run one after another, and a report id is taken once.
     std::shared_ptr<bool> Enqueue(ReportList reports);
     Engine::Task<> RunQueue();
-    // False when the batch must stop: a report applied without its mark, so a later one would hide it.
+    // Stops early when a report is applied or known applied without its mark: a later one would hide it.
     Engine::Task<> ProcessReports(ReportList reports);
     Engine::Task<> ShowRewardWindow(std::shared_ptr<const Models::MatchPlayerModel> player, Report report);
     void LogMatchFinish(const Models::MatchPlayerModel& player, const Models::MatchCompleteModel& report);
