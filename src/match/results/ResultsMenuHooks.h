@@ -30,6 +30,8 @@ struct ResultsMenuHooks {
     std::function<void(const std::string& userId)> OpenProfile;
     // Starts a free-for-all search; the menu warns itself when it cannot.
     std::function<void()> TryFFAPlay;
+    // The name of the local user's clan; empty without one.
+    std::function<std::string()> CurrentClanName;
     // The player's rank in the top; the callback gets (success, rank).
     std::function<void(std::function<void(bool success, std::int32_t rank)> callback)> GetPlayerRankInTop;
     // Opens the copy-deck window on the deck; false when there is no such window.

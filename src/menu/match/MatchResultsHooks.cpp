@@ -5,6 +5,7 @@
 #include "match/results/ResultsMenuHooks.h"
 #include "menu/league/play/StartMatchModel.h"
 #include "menu/match/MatchReportProcessor.h"
+#include "menu/services/ClanService.h"
 #include "menu/services/TopService.h"
 #include "menu/shell/GameplayWindowsManager.h"
 #include "menu/shell/WarningWindow.h"
@@ -38,6 +39,11 @@ void InstallMatchResultsHooks() {
     hooks.WindowHolder = []() -> Engine::GameObject* {
         const MatchReportProcessor* processor = MatchReportProcessor::Instance();
         return processor ? processor->WindowHolder() : nullptr;
+    };
+    hooks.CurrentClanName = [] {
+        const Clan* clan = Clan::Instance();
+        const auto& current = clan ? clan->CurrentClan() : nullptr;
+        return current ? current->Info.Name : std::string();
     };
     hooks.TryFFAPlay = [] {
         if (StartMatchModel* model = StartMatchModel::Instance()) {

@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "match/flow/HudText.h"
+#include "match/results/ResultsMenuHooks.h"
 #include "match/results/gameover/GameOverPlaceWindow.h"
 #include "match/session/Player.h"
 #include "profile/model/Profile.h"
@@ -109,8 +110,9 @@ void GameOverPlaceRibbon::Show(PlaceRibbonType type, std::int32_t place, const S
     _killCounter = 0;
     const auto avatars = RecordsRegistryData::AvatarList();
     const auto avatar = avatars ? avatars->GetAvatar(who.AvatarIndex) : nullptr;
-    // The match knows no clan of the local user: the guild line stays empty.
-    const std::string guild;
+    // The local user's clan, whoever the ribbon shows.
+    const auto& clanName = ResultsMenuHooks::Current().CurrentClanName;
+    const std::string guild = clanName ? clanName() : std::string();
     const bool full = type == PlaceRibbonType::FirstPlace;
     if (_fullUI) {
         _fullUI->SetActive(full);

@@ -123,6 +123,7 @@ TEST_F(GameOverSequenceTest, TheRibbonNamesTheKillReasonPicksItsBadgeByPlaceAndC
              "\"HUD_DIEREASON_ENVIRONMENT\": \"{0} fell to the storm\", \"HUD_ENDGAME_TXT_CHAMPION\": \"Champion\", "
              "\"HUD_ENDGAME_TXT_VICTORYSPEC\": \"{0} wins\", \"HUD_ENDGAME_TXT_COMBO\": \"kills\"");
     Me(0, 0, 0, "me");
+    ResultsMenuHooks::Current().CurrentClanName = [] { return std::string("Owls"); };
     GameOverPlaceRibbon& ribbon = GameOverWindows::BuildPlaceRibbon(Engine::CreateUIObject("Window"));
     ribbon._killedWithNicknameFormat = "{0}";
     ribbon._championWithNicknameFormat = "{0}";
@@ -151,6 +152,7 @@ TEST_F(GameOverSequenceTest, TheRibbonNamesTheKillReasonPicksItsBadgeByPlaceAndC
         ribbon.ShowFFA(c.type, c.place, c.userId, c.userId, 0, 0, c.ability, false);
         EXPECT_FALSE(ribbon._fullUI->activeSelf());
         EXPECT_EQ(ribbon._minKilledWithUI->text(), c.line);
+        EXPECT_EQ(ribbon._minGuildNameUI->text(), "Owls") << "the local user's clan, whoever is shown";
         EXPECT_EQ(ribbon._minMeleeSpriteUI->gameObject().activeSelf(), c.melee);
         EXPECT_EQ(ribbon._minVoidtideUI->activeSelf(), c.storm);
         EXPECT_EQ(ribbon._minAvatarUI->gameObject().activeSelf(), c.avatar);
@@ -173,6 +175,7 @@ TEST_F(GameOverSequenceTest, TheRibbonNamesTheKillReasonPicksItsBadgeByPlaceAndC
     Seconds(2.1);
     EXPECT_EQ(ribbon._fullKillCountUI->text(), "0");
     EXPECT_EQ(ribbon.KillCounter(), 0);
+    ResultsMenuHooks::Current() = {};
 }
 
 // The mend: the free-for-all's one-second wait runs on the game-over root, so a killer that is gone (or
