@@ -13,6 +13,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "match/flow/spectator/Spectator.h"
+#include "match/results/gameover/GameOverPlaceRibbon.h"
 #include "match/results/gameover/GameOverPlaceWindow.h"
 #include "match/results/gameover/GameOverWindow.h"
 #include "match/results/rewards/GameOverNewRewardsAnimation.h"
@@ -375,6 +376,49 @@ Windows Build(Engine::GameObject& parent) {
     return windows;
 }
 
+GameOverPlaceRibbon& BuildPlaceRibbon(Engine::GameObject& parent) {
+    Engine::GameObject& object = Child(parent, "PlaceRibbon");
+    object.AddComponent<Engine::CanvasGroup>()->setAlpha(0);
+    Engine::GameObject& full = Child(object, "Full");
+    Engine::GameObject& small = Child(object, "Min");
+    auto* ribbon = object.AddComponent<GameOverPlaceRibbon>();
+    ribbon->_fullUI = &full;
+    ribbon->_fullRibbonUI = AddImage(full, "Ribbon");
+    ribbon->_fullAvatarUI = AddImage(full, "Avatar");
+    ribbon->_fullBadgeUI = AddImage(full, "Badge");
+    ribbon->_fullPlaceUI = AddText(full, "Title");
+    ribbon->_fullPlayerNameUI = AddText(full, "PlayerName");
+    ribbon->_fullGuildNameUI = AddText(full, "GuildName");
+    Engine::GameObject& fullFooter = Child(full, "Footer");
+    ribbon->_fullFooterCanvasGroup = fullFooter.AddComponent<Engine::CanvasGroup>();
+    ribbon->_fullKillTitleUI = AddText(fullFooter, "KillTitle");
+    ribbon->_fullKillCountUI = AddText(fullFooter, "KillCount");
+    ribbon->_minUI = &small;
+    ribbon->_minRibbonUI = AddImage(small, "Ribbon");
+    ribbon->_minBadgeUI = AddImage(small, "Badge");
+    ribbon->_minPlaceUI = AddText(small, "Place");
+    Engine::GameObject& smallFooter = Child(small, "Footer");
+    ribbon->_minFooterCanvasGroup = smallFooter.AddComponent<Engine::CanvasGroup>();
+    ribbon->_minAvatarUI = AddImage(smallFooter, "Avatar");
+    ribbon->_minProfileFrameUI = AddImage(smallFooter, "ProfileFrame");
+    ribbon->_minPlayerNameUI = AddText(smallFooter, "PlayerName");
+    ribbon->_minGuildNameUI = AddText(smallFooter, "GuildName");
+    Engine::GameObject& spell = Child(smallFooter, "Spell");
+    ribbon->_minAbilitySpriteUI = AddImage(spell, "Icon");
+    ribbon->_minAbilityFrameUI = AddImage(spell, "Frame");
+    ribbon->_minMeleeSpriteUI = AddImage(smallFooter, "Melee");
+    ribbon->_minKilledWithUI = AddText(smallFooter, "KilledWith");
+    ribbon->_minVoidtideUI = &Child(smallFooter, "Voidtide");
+    // The ribbon's named animation values.
+    ribbon->_animationParams = {
+        {"FadeInFooter", {0.0F, 1.0F, 0.5F}},    {"FooterAppearDelay", {0.0F, 0.0F, 0.3F}},
+        {"KillCountInterval", {0.0F, 0.0F, 0.1F}}, {"MoveXMinRibbon", {0.0F, -200.0F, 0.5F}},
+        {"FadeOutMinRibbon", {1.0F, 0.0F, 0.5F}}, {"FadeOutFullRibbon", {1.0F, 0.0F, 0.5F}},
+    };
+    ribbon->PrepareParams();
+    return *ribbon;
+}
+
 GameOverPlaceWindow& BuildPlaceWindow(Engine::GameObject& parent) {
     Engine::GameObject& object = Child(parent, "GameOverPlaceWindow");
     // Awake at once: its scene-load hide is subscribed before the conductor's, so a scene load that finds
@@ -392,8 +436,10 @@ GameOverPlaceWindow& BuildPlaceWindow(Engine::GameObject& parent) {
     AddText(leave, "Caption")->setText("HUD_ENDGAME_BTN_QUIT");
     Engine::Text* place = AddText(object, "PlaceText");
     place->setColor({1.0F, 1.0F, 1.0F, 0.0F});
+    GameOverPlaceRibbon& ribbon = BuildPlaceRibbon(object);
     object.SetActive(false);
     auto* window = object.AddComponent<GameOverPlaceWindow>();
+    window->_placeRibbon = &ribbon;
     window->_canvasGroup = group;
     window->_backgroundButton = tapGroup;
     window->_buttonBackground = backdropGroup;

@@ -12,6 +12,7 @@ class GameObject;
 
 namespace VT {
 class GameOverNewRewardsWindow;
+class GameOverPlaceRibbon;
 class GameOverPlaceWindow;
 class GameOverResultWindow;
 class GameOverWindow;
@@ -42,7 +43,9 @@ Windows Build(Engine::GameObject& parent);
 // The rewards window alone (the menu's report windows make it the same way); the parameters from the data.
 GameOverNewRewardsWindow& BuildRewardsWindow(Engine::GameObject& parent);
 GameOverResultWindow& BuildResultWindow(Engine::GameObject& parent);
-// The place window, transparent, with its tap target, place line and leave button.
+// The place window's ribbon: its full and small layouts and its named animation values.
+GameOverPlaceRibbon& BuildPlaceRibbon(Engine::GameObject& parent);
+// The place window, transparent, with its tap target, place line, ribbon and leave button.
 GameOverPlaceWindow& BuildPlaceWindow(Engine::GameObject& parent);
 // The game-over sequence of a match with a player at the device: its own canvas root (kept across the
 // scene change to the menu, switched on at the first game-over event) with the safe panel, the place,

@@ -30,6 +30,8 @@ struct ResultsMenuHooks {
     std::function<void(const std::string& userId)> OpenProfile;
     // Starts a free-for-all search; the menu warns itself when it cannot.
     std::function<void()> TryFFAPlay;
+    // The name of the local user's clan; empty without one.
+    std::function<std::string()> CurrentClanName;
     // The player's rank in the top; the callback gets (success, rank).
     std::function<void(std::function<void(bool success, std::int32_t rank)> callback)> GetPlayerRankInTop;
     // Opens the copy-deck window on the deck; false when there is no such window.
@@ -40,6 +42,17 @@ struct ResultsMenuHooks {
     // The game-over sequence has woken with its rewards window (none in the hard tutorial): the menu's
     // queues wait while they exist.
     std::function<void(Engine::GameObject& gameOverWindow, Engine::GameObject* rewardsWindow)> GameOverOpened;
+
+    // The menu's match report processor lives, and the rectangle it keeps the match's windows under (none
+    // while it is not set). Without these hooks there is no menu to hand the windows to.
+    std::function<bool()> HasReportProcessor;
+    std::function<Engine::GameObject*()> WindowHolder;
+
+    // The battle-end jingle's states, as the music player names them.
+    enum class BattleEndJingleState : std::int32_t { Usual = 0, Lose = 1, Win = 2, Finish = 3 };
+    // The music player: to its menu state (nothing when it is there already), and the battle-end jingle.
+    std::function<void()> MenuMusic;
+    std::function<void(BattleEndJingleState state)> BattleEndJingle;
 
     static ResultsMenuHooks& Current() { return *_current; }
 

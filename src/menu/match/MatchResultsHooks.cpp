@@ -4,6 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "match/results/ResultsMenuHooks.h"
 #include "menu/league/play/StartMatchModel.h"
+#include "menu/match/MatchReportProcessor.h"
+#include "menu/services/ClanService.h"
 #include "menu/services/TopService.h"
 #include "menu/shell/GameplayWindowsManager.h"
 #include "menu/shell/WarningWindow.h"
@@ -32,6 +34,16 @@ void InstallMatchResultsHooks() {
     hooks.GameOverOpened = [](Engine::GameObject& gameOverWindow, Engine::GameObject* rewardsWindow) {
         *Shell::EndOfMatchWindows::GameOverWindow = &gameOverWindow;
         *Shell::EndOfMatchWindows::GameOverNewRewardsWindow = rewardsWindow;
+    };
+    hooks.HasReportProcessor = [] { return MatchReportProcessor::Instance() != nullptr; };
+    hooks.WindowHolder = []() -> Engine::GameObject* {
+        const MatchReportProcessor* processor = MatchReportProcessor::Instance();
+        return processor ? processor->WindowHolder() : nullptr;
+    };
+    hooks.CurrentClanName = [] {
+        const Clan* clan = Clan::Instance();
+        const auto& current = clan ? clan->CurrentClan() : nullptr;
+        return current ? current->Info.Name : std::string();
     };
     hooks.TryFFAPlay = [] {
         if (StartMatchModel* model = StartMatchModel::Instance()) {

@@ -7,9 +7,11 @@
 #include "match/flow/ScreenParts.h"
 #include "match/presentation/audio/GameplayMusic.h"
 #include "match/presentation/audio/GameplaySounds.h"
+#include "match/results/ResultsMenuHooks.h"
 #include "match/scene/MatchScene.h"
 #include "menu/league/trophyroad/TrophyRoadUnit.h"
 #include "menu/match/MatchHistoryWindow.h"
+#include "menu/match/MatchReportProcessor.h"
 #include "menu/match/GameOverWindowBlocker.h"
 #include "menu/match/MatchResultsHooks.h"
 #include "menu/services/APData.h"
@@ -129,6 +131,11 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
 ClientLayers AssembleClientLayers() {
     InstallMenuServices();
     MainMenu::InstallMatchResultsHooks();
+    ResultsMenuHooks& results = ResultsMenuHooks::Current();
+    results.MenuMusic = [] { AdaptiveMusicSystem::SetState(MusicPlayerState::Menu); };
+    results.BattleEndJingle = [](ResultsMenuHooks::BattleEndJingleState state) {
+        AdaptiveMusicSystem::SetBattleEndJingle(static_cast<BattleState>(state));
+    };
     ClientLayers layers = Shell::MenuShellComponents();
     // The blur's settings and the play area on the menu's canvas, its search loop played by the music system;
     // the trophy road unit beside them.
@@ -142,6 +149,8 @@ ClientLayers AssembleClientLayers() {
                                     }
                                 }});
         MainMenu::AddTrophyRoad(menuCanvas);
+        // The reports of finished matches, and the holder the match's windows come to, above the menu's own.
+        MainMenu::AddMatchReportProcessor(menuCanvas);
         // The menu loads under the match's game-over windows: it takes no input until they are gone.
         MainMenu::AddGameOverWindowBlocker(menuCanvas);
     };

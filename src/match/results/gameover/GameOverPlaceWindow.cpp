@@ -13,6 +13,8 @@
 #include "engine/ui/Text.h"
 #include "match/flow/HudText.h"
 #include "match/flow/InfoPanel.h"
+#include "match/results/ResultsMenuHooks.h"
+#include "match/results/gameover/GameOverPlaceRibbon.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerController.h"
@@ -57,10 +59,18 @@ void GameOverPlaceWindow::Awake() {
 }
 
 void GameOverPlaceWindow::Start() {
+    if (GameOverPlaceRibbon* ribbon = _placeRibbon.Get()) {
+        ribbon->OnAnimationComplete.Subscribe({this, &GameOverPlaceWindow::PlaceRibbonAnimationComplete});
+        ribbon->OnHided.Subscribe({this, &GameOverPlaceWindow::PlaceRibbonHided});
+    }
     HideLeaveButton();
 }
 
 void GameOverPlaceWindow::OnDestroy() {
+    if (GameOverPlaceRibbon* ribbon = _placeRibbon.Get()) {
+        ribbon->OnAnimationComplete.Unsubscribe({this, &GameOverPlaceWindow::PlaceRibbonAnimationComplete});
+        ribbon->OnHided.Unsubscribe({this, &GameOverPlaceWindow::PlaceRibbonHided});
+    }
     OnHided.Unsubscribe({this, &GameOverPlaceWindow::OnWindowHided});
     OnShowed.Unsubscribe({this, &GameOverPlaceWindow::OnWindowShowed});
     if (_sceneLoaded) {
@@ -90,19 +100,49 @@ void GameOverPlaceWindow::FadeIn(bool thenShowed) {
     Engine::Tweens::FadeTo(*_canvasGroup, 1, 1)->OnComplete(done);
 }
 
+std::pair<std::int32_t, float> GameOverPlaceWindow::JingleOfPlace(std::int32_t gameMode, std::int32_t place) {
+    using State = ResultsMenuHooks::BattleEndJingleState;
+    const auto of = [](State state) { return static_cast<std::int32_t>(state); };
+    if (gameMode == GameModeType::Deathmatch) {
+        return {of(place == 1 ? State::Win : place <= 3 ? State::Usual : State::Lose), 1.0F};
+    }
+    return {of(place == 1 ? State::Win : State::Lose), 0.0F};
+}
+
 void GameOverPlaceWindow::Show() {
-    // The place's jingle belongs to the music player, which the match does not reach; the menu state it
-    // switches to follows the hide.
+    const GameSession* session = GameSession::Instance();
+    const Player* my = Player::My();
+    const auto [jingle, delay] = JingleOfPlace(session ? session->LocalGameModeType.Get() : GameModeType::Deathmatch,
+                                               my ? my->Place.Get() + 1 : _place);
     if (_placeText) {
         _placeText->setText(PlaceLine(_place, _placeFormat));
     }
     _teamBattle = false;
     FadeIn(true);
+    PlayJingle(jingle, delay);
 }
 
 void GameOverPlaceWindow::ShowTeam() {
     _teamBattle = true;
     OnShowed.Invoke();
+    const Player* my = Player::My();
+    using State = ResultsMenuHooks::BattleEndJingleState;
+    PlayJingle(static_cast<std::int32_t>(my && my->Place.Get() == 0 ? State::Win : State::Lose), 0);
+}
+
+void GameOverPlaceWindow::PlayJingle(std::int32_t state, float delay) {
+    if (delay > 0 && gameObject().activeInHierarchy()) {
+        StartCoroutine(RunJingle(state, delay));
+        return;
+    }
+    if (const auto& jingle = ResultsMenuHooks::Current().BattleEndJingle) {
+        jingle(static_cast<ResultsMenuHooks::BattleEndJingleState>(state));
+    }
+}
+
+Engine::Task<> GameOverPlaceWindow::RunJingle(std::int32_t state, float delay) {
+    co_await Engine::WaitForSeconds(delay);
+    PlayJingle(state, 0);
 }
 
 void GameOverPlaceWindow::ShowSpectator() {
@@ -122,8 +162,28 @@ void GameOverPlaceWindow::OnWindowShowed() {
         }
     }
     _ribbonVisible = true;
-    // No ribbon animates on this window: its animation is complete as soon as it shows.
+    GameOverPlaceRibbon* ribbon = _placeRibbon.Get();
+    if (!ribbon) {
+        RibbonAnimationComplete();
+        return;
+    }
+    if (_teamBattle) {
+        ribbon->ShowTeam(_place == 1 ? PlaceRibbonType::FirstPlace : PlaceRibbonType::Other, _place, _killer.Get(),
+                         _abilityName, _killerKillCount);
+    } else {
+        ribbon->ShowFFA(_place == 1   ? PlaceRibbonType::FirstPlace
+                        : _place <= 3 ? PlaceRibbonType::SecondThirdPlace
+                                      : PlaceRibbonType::Other,
+                        _place, _killer.Get(), _abilityName, _killerKillCount);
+    }
+}
+
+void GameOverPlaceWindow::PlaceRibbonAnimationComplete(GameOverPlaceRibbon*) {
     RibbonAnimationComplete();
+}
+
+void GameOverPlaceWindow::PlaceRibbonHided(GameOverPlaceRibbon*) {
+    RibbonHided();
 }
 
 void GameOverPlaceWindow::RibbonAnimationComplete() {
@@ -204,13 +264,23 @@ void GameOverPlaceWindow::Tap() {
     }
     if (!_hideAfterTime && _ribbonVisible) {
         DisableBackgroundButton();
+        if (const auto& jingle = ResultsMenuHooks::Current().BattleEndJingle) {
+            jingle(ResultsMenuHooks::BattleEndJingleState::Finish);
+        }
         _ribbonVisible = false;
-        RibbonHided();
+        if (GameOverPlaceRibbon* ribbon = _placeRibbon.Get()) {
+            ribbon->Hide();
+        } else {
+            RibbonHided();
+        }
     }
 }
 
 void GameOverPlaceWindow::Skip() {
     _ribbonVisible = false;
+    if (GameOverPlaceRibbon* ribbon = _placeRibbon.Get()) {
+        ribbon->ForceHide();
+    }
 }
 
 void GameOverPlaceWindow::Hide() {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace Engine {
 class Button;
@@ -22,6 +23,7 @@ class Text;
 
 namespace VT {
 
+class GameOverPlaceRibbon;
 class Player;
 
 class GameOverPlaceWindow : public Engine::MonoBehaviour, public IGameOverWindow {
@@ -38,6 +40,7 @@ public:
     Engine::Ref<Engine::CanvasGroup> _leaveButton;
     std::string _placeFormat = "<size=150%>{0}</size>";
     Engine::Ref<Engine::CanvasGroup> _canvasGroup;
+    Engine::Ref<GameOverPlaceRibbon> _placeRibbon;
     std::int32_t _place = 1;
     Engine::Ref<Player> _killer;
     std::string _abilityName;
@@ -64,6 +67,8 @@ public:
     void OnWindowShowed();
     void DisableBackgroundButton();
     void Init(std::int32_t place, Player* killer, std::string abilityName, std::int32_t killerKillCount);
+    // The jingle of a free-for-all place (1-based) in the game mode, and its delay in seconds.
+    static std::pair<std::int32_t, float> JingleOfPlace(std::int32_t gameMode, std::int32_t place);
 
     // The localized place line: "HUD_ENDGAME_TXT_YOUPLACED" with the formatted place and, when the language
     // has one, the place's ordinal ending.
@@ -86,7 +91,12 @@ private:
     void OnWindowHided();
     void RibbonAnimationComplete();
     void RibbonHided();
+    void PlaceRibbonAnimationComplete(GameOverPlaceRibbon* ribbon);
+    void PlaceRibbonHided(GameOverPlaceRibbon* ribbon);
     Engine::Task<> HideAfterTime(float seconds);
+    // Sets the battle-end jingle after the delay.
+    void PlayJingle(std::int32_t state, float delay);
+    Engine::Task<> RunJingle(std::int32_t state, float delay);
     void FadeIn(bool thenShowed);
 
     bool _ribbonVisible = false;

@@ -1,8 +1,10 @@
 #include "match/results/gameover/GameOverWindow.h"
 
 #include "app/Application.h"
+#include "app/CanvasController.h"
 #include "app/LoadingView.h"
 #include "app/audio/UISound.h"
+#include "backend/push/WebSocketHandler.h"
 #include "core/lifetime/DontDestroyOnLoadRegistry.h"
 #include "core/lifetime/ResetUtility.h"
 #include "core/net/NetworkPeers.h"
@@ -122,6 +124,13 @@ void GameOverWindow::Awake() {
             rewards->gameObject().setName("RewardsWindow");
         }
     }
+    // The music goes to the menu, and the jingle to its end, when the place window hides and on the way out.
+    if (GameOverPlaceWindow* place = _placeWindow.Get()) {
+        place->OnHided.Subscribe({this, &GameOverWindow::SetMusicState});
+        place->OnHided.Subscribe({this, &GameOverWindow::SetBattleEndJingle});
+    }
+    OnExitMenu.Subscribe({this, &GameOverWindow::SetMusicState});
+    OnExitMenu.Subscribe({this, &GameOverWindow::SetBattleEndJingle});
     Engine::Ref<GameOverWindow> self(this);
     _sceneLoaded = Engine::SceneManager::sceneLoaded().Add([self](Engine::Scene scene, Engine::LoadSceneMode loadMode) {
         if (GameOverWindow* window = self.Get()) {
@@ -150,7 +159,11 @@ void GameOverWindow::OnDestroy() {
         Engine::SceneManager::sceneLoaded().Remove(*_sceneLoaded);
         _sceneLoaded.reset();
     }
+    OnExitMenu.Unsubscribe({this, &GameOverWindow::SetMusicState});
+    OnExitMenu.Unsubscribe({this, &GameOverWindow::SetBattleEndJingle});
     if (GameOverPlaceWindow* place = _placeWindow.Get()) {
+        place->OnHided.Unsubscribe({this, &GameOverWindow::SetMusicState});
+        place->OnHided.Unsubscribe({this, &GameOverWindow::SetBattleEndJingle});
         place->OnHided.Unsubscribe({this, &GameOverWindow::OnWindowHided});
         place->OnHided.Unsubscribe({this, &GameOverWindow::OnTeamEarlyLeave});
         place->OnRibbonHided.Unsubscribe({this, &GameOverWindow::PlaceWindowRibbonHided});
@@ -159,8 +172,21 @@ void GameOverWindow::OnDestroy() {
         rewards->OnReady.Unsubscribe({this, &GameOverWindow::OnRewardsWindowReady});
         rewards->OnHided.Unsubscribe({this, &GameOverWindow::OnWindowHided});
     }
+    SetMusicState();
     if (_instance->Get() == this) {
         *_instance = nullptr;
+    }
+}
+
+void GameOverWindow::SetMusicState() {
+    if (const auto& music = ResultsMenuHooks::Current().MenuMusic) {
+        music();
+    }
+}
+
+void GameOverWindow::SetBattleEndJingle() {
+    if (const auto& jingle = ResultsMenuHooks::Current().BattleEndJingle) {
+        jingle(ResultsMenuHooks::BattleEndJingleState::Finish);
     }
 }
 
@@ -594,12 +620,27 @@ void GameOverWindow::LevelLoaded(Engine::Scene, Engine::LoadSceneMode) {
 }
 
 Engine::Task<> GameOverWindow::AfterSceneLoaded() {
-    // The menu's report processing and window holder are not part of this client yet: the sequence goes on
-    // once the scene has loaded.
+    Engine::Ref<GameOverWindow> self(this);
+    // An account signed in elsewhere leaves no menu to hand the windows to.
+    if (WebSocketHandler* push = WebSocketHandler::Instance(); push && push->IsAuthorityLost().Value()) {
+        OnExitMenu.Invoke();
+        Close();
+        co_return;
+    }
+    const ResultsMenuHooks& hooks = ResultsMenuHooks::Current();
+    if (hooks.HasReportProcessor) {
+        Engine::WaitUntil processor([has = hooks.HasReportProcessor] { return has(); });
+        co_await processor;
+        Engine::WaitUntil menu(
+            [] { return CanvasController::Instance() && CanvasController::Instance()->IsMainMenuLoaded(); });
+        co_await menu;
+        if (!self) {
+            co_return;
+        }
+    }
     if (_current == Rewards) {
         if (GameOverNewRewardsWindow* rewards = _rewardsWindow.Get()) {
             Engine::Ref<GameOverNewRewardsWindow> target(rewards);
-            Engine::Ref<GameOverWindow> self(this);
             auto done = [target, self] {
                 if (GameOverNewRewardsWindow* window = target.Get()) {
                     window->ShowNextButton();
@@ -617,16 +658,42 @@ Engine::Task<> GameOverWindow::AfterSceneLoaded() {
         co_return;
     }
     OnExitMenu.Invoke();
-    co_return;
+    if (self && _isTeamBattle && _showResultsOnly) {
+        if (GameOverResultWindow* results = _resultWindow.Get()) {
+            if (Engine::GameObject* holder = hooks.WindowHolder ? hooks.WindowHolder() : nullptr) {
+                results->transform().SetParent(&holder->transform(), false);
+            }
+            results->Show();
+        }
+        Close();
+    }
 }
 
 Engine::Task<> GameOverWindow::ShowResultWindow() {
-    // Without the menu's window holder the results window shows where it is, over the loading menu.
+    Engine::Ref<GameOverWindow> self(this);
+    const ResultsMenuHooks& hooks = ResultsMenuHooks::Current();
+    // The results window outlives the chain under the menu's holder; without a menu it shows where it is.
+    Engine::GameObject* holder = nullptr;
+    if (hooks.HasReportProcessor && hooks.WindowHolder) {
+        Engine::WaitUntil processor([has = hooks.HasReportProcessor] { return has(); });
+        co_await processor;
+        Engine::WaitUntil holderSet([get = hooks.WindowHolder] { return get() != nullptr; });
+        co_await holderSet;
+        if (!self) {
+            co_return;
+        }
+        holder = hooks.WindowHolder();
+    }
     if (GameOverResultWindow* results = _resultWindow.Get()) {
+        if (holder) {
+            results->transform().SetParent(&holder->transform(), false);
+        }
         results->Show();
     }
+    if (GameOverNewRewardsWindow* rewards = _rewardsWindow.Get(); rewards && holder) {
+        rewards->transform().SetParent(&holder->transform(), false);
+    }
     Close();
-    co_return;
 }
 
 void GameOverWindow::Close() {

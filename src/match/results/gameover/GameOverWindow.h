@@ -120,6 +120,8 @@ private:
     bool IsRewardsWindow(const IGameOverWindow* window) const;
     bool IsResultWindow(const IGameOverWindow* window) const;
     bool IsDuel() const;
+    void SetMusicState();
+    void SetBattleEndJingle();
 
     static Engine::PerWorld<Engine::Ref<GameOverWindow>> _instance;
 

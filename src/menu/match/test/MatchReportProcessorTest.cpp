@@ -1,0 +1,293 @@
+// The menu's match reports against the test backend: which reports of a batch are applied, in which order and
+// only after the one before is marked processed; the rewards of the last one in the report window under the
+// holder; the report window's turn.
+#include "menu/match/MatchReportProcessor.h"
+
+#include "testing/MetaFixture.h"
+
+#include "backend/client/ServiceManager.h"
+#include "backend/push/WebSocketHandler.h"
+#include "data/profile/ProfileData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/http/HttpClient.h"
+#include "engine/log/Log.h"
+#include "engine/time/Clock.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "data/records/GameModeType.h"
+#include "match/results/GameOverWindows.h"
+#include "match/results/gameover/GameOverWindow.h"
+#include "match/results/gameover/IGameOverWindow.h"
+#include "match/session/BattleRewardSystem.h"
+#include "match/session/GameSession.h"
+#include "match/results/ResultsMenuHooks.h"
+#include "match/results/rewards/GameOverNewRewardsWindow.h"
+#include "match/results/views/GameOverResultWindow.h"
+#include "menu/match/MatchReportWindow.h"
+#include "menu/match/MatchResultsHooks.h"
+#include "menu/services/MatchmakingPushService.h"
+#include "menu/services/MenuServices.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
+#include "profile/operations/AUpdateProfileOperation.h"
+#include "profile/operations/PlayerProcessMatchReportRequest.h"
+#include "testbackend/TestBackend.h"
+#include "testing/FramePump.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VT {
+namespace {
+
+using Requests::PlayerProcessMatchReportRequest;
+
+// Keeps the operations handed to the persistence queue; the test settles each one.
+struct OperationQueue final : Requests::IProfileOperationQueue {
+    struct Queued {
+        std::shared_ptr<PlayerProcessMatchReportRequest> Operation;
+        Requests::ProfileUpdatedCallback Updated;
+        Requests::PersistedCallback Persisted;
+    };
+    std::vector<Queued> queued;
+    void QueueForProcessing(std::shared_ptr<Requests::AUpdateProfileOperation> operation,
+                            Requests::ProfileUpdatedCallback updated, Requests::PersistedCallback persisted) override {
+        queued.push_back({std::dynamic_pointer_cast<PlayerProcessMatchReportRequest>(operation), std::move(updated),
+                          std::move(persisted)});
+    }
+    // Applied and saved.
+    void Save(std::size_t i) {
+        queued.at(i).Updated(true);
+        queued.at(i).Persisted();
+    }
+    std::vector<std::string> Ids() const {
+        std::vector<std::string> ids;
+        for (const Queued& q : queued) {
+            ids.push_back(q.Operation ? q.Operation->MatchID : "?");
+        }
+        return ids;
+    }
+};
+
+struct MatchReportProcessorTest : MetaTest::MetaFixture {
+    Engine::LogCapture log;
+    std::shared_ptr<Engine::ManualClock> clock = std::make_shared<Engine::ManualClock>();
+    Engine::Runtime runtime{clock};
+    TestBackend backend;
+    OperationQueue operations;
+    int markStatus = 200;
+    MainMenu::MatchReportProcessor* processor = nullptr;
+
+    void SetUp() override {
+        ASSERT_TRUE(backend.Start());
+        Engine::GameObject::Create("Clients").AddComponent<WebSocketHandler>();
+        InstallMenuServices();
+        BackendSettings settings;
+        settings.Client = std::make_shared<Engine::HttpClient>(
+            runtime.Loop().MainThread(), std::make_shared<Engine::CertificateStore>(backend.CaStore()));
+        settings.CurrentUserId = [] { return std::string("me"); };
+        Engine::GameObject::Create("Services").AddComponent<ServiceManager>(settings)->SetDefaultEndpoint(
+            backend.Host());
+        backend.Route("PUT", "/match/v1/reports/*", [this](const BackendRequest&) {
+            return BackendResponse{markStatus, {{"Content-Type", "application/json"}}, "{}"};
+        });
+        DataContainers::ProfileData data;
+        data.UserId = "me";
+        data.Tutorial_Big_State = 4;
+        data.LastProcessedMatchReportId = "r-last";
+        auto profile = std::make_shared<ProfileModel>();
+        profile->UpdateFrom(data);
+        Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(profile);
+        Requests::ProfileOperationQueue::Install(operations);
+        MainMenu::InstallMatchResultsHooks();
+        processor = &MainMenu::AddMatchReportProcessor(Engine::CreateUIObject("MenuCanvas"));
+        Frames(1);
+    }
+    void TearDown() override {
+        Requests::ProfileOperationQueue::Uninstall(operations);
+        ResultsMenuHooks::Current() = {};
+        ServiceManager::SetServiceFactory(ServiceSlot::Matchmaking, {});
+    }
+
+    void Frames(int count) { runtime.RunFrames(count, 0.05); }
+    template <class Pred> bool Until(const Pred& pred) { return Testing::RunFramesUntil(runtime, pred); }
+    std::vector<std::string> Marks() const {
+        std::vector<std::string> marks;
+        for (const BackendRequest& request : backend.Requests()) {
+            if (request.Method == "PUT") {
+                marks.push_back(request.Path);
+            }
+        }
+        return marks;
+    }
+
+    // One report: mode, whether it succeeded, its players as (id, place, alive), who already has it.
+    struct Line {
+        std::string Id;
+        int Place = 0;
+        bool Alive = false;
+    };
+    static std::string Report(const std::string& id, const std::string& type, bool succeeded,
+                              const std::vector<Line>& players, const std::string& processed = "") {
+        std::string text = R"({"id":")" + id + R"(","matchId":"m-)" + id + R"(","type":")" + type +
+                           R"(","map":"map_01","succeeded":)" + (succeeded ? "true" : "false") +
+                           R"(,"processedPlayers":[)" + (processed.empty() ? "" : "\"" + processed + "\"") +
+                           R"(],"players":[)";
+        for (std::size_t i = 0; i < players.size(); ++i) {
+            text += (i ? "," : "") + std::string(R"({"playerId":")") + players[i].Id +
+                    R"(","place":)" + std::to_string(players[i].Place) + R"(,"ratingChange":12,"stat":{"isAlive":)" +
+                    (players[i].Alive ? "true" : "false") +
+                    R"(,"kills":3,"assists":1,"deaths":1,"gold":40,"bonus":5,"amuletsChange":2}})";
+        }
+        return text + "]}";
+    }
+    void Unprocessed(const std::vector<std::string>& reports) {
+        std::string body = "[";
+        for (std::size_t i = 0; i < reports.size(); ++i) {
+            body += (i ? "," : "") + reports[i];
+        }
+        body += "]";
+        backend.Route("GET", "/match/v1/reports/unprocessed", [body](const BackendRequest&) {
+            return BackendResponse{200, {{"Content-Type", "application/json"}}, body};
+        });
+    }
+    // The start-up order's step, run as the order runs it.
+    Engine::Task<> RunCheck() { co_await processor->Check(); }
+};
+
+TEST_F(MatchReportProcessorTest, ABatchSkipsWhatNeedsNoProcessingAndAppliesEachReportOnlyAfterTheLastIsMarked) {
+    Unprocessed({
+        Report("r-team-failed", "TEAM3x3", false, {{"me", 0}}),
+        Report("r-done", "FFA", true, {{"me", 1}}, "me"),
+        Report("r-last", "FFA", true, {{"me", 1}}),
+        Report("r-stranger", "FFA", true, {{"other", 0}}),
+        Report("r-alive", "FFA", false, {{"me", 0, true}}),
+        Report("r-a", "FFA", true, {{"me", 2}, {"other", 0}}),
+        Report("r-b", "FFA", false, {{"ME", 0, false}}),
+    });
+    processor->StartCoroutine(RunCheck());
+    ASSERT_TRUE(Until([&] { return !operations.queued.empty(); }));
+    EXPECT_EQ(Marks(), std::vector<std::string>{"/match/v1/reports/r-last"})
+        << "a report already in the profile is only marked";
+    EXPECT_EQ(operations.Ids(), std::vector<std::string>{"r-a"});
+    const PlayerProcessMatchReportRequest& a = *operations.queued[0].Operation;
+    EXPECT_EQ(std::tie(a.Place, a.RatingDelta, a.KillCount, a.AmuletsChange, a.CoinsDelta, a.AssistsCount, a.Died,
+                       a.CurrentMode),
+              std::make_tuple(2, 12, 3, 2, 45, 1, true, 0));
+    Frames(40);
+    EXPECT_EQ(operations.queued.size(), 1U) << "the next report waits for this one's mark";
+
+    operations.Save(0);
+    ASSERT_TRUE(Until([&] { return operations.queued.size() == 2; }));
+    EXPECT_EQ(Marks(), (std::vector<std::string>{"/match/v1/reports/r-last", "/match/v1/reports/r-a"}));
+    EXPECT_EQ(operations.Ids(), (std::vector<std::string>{"r-a", "r-b"})) << "the own line is found ignoring case";
+    EXPECT_FALSE(processor->HasChecked());
+
+    operations.Save(1);
+    ASSERT_TRUE(Until([&] { return processor->HasChecked(); }));
+    EXPECT_EQ(Marks().size(), 3U);
+
+    // The last report of the batch shows its rewards through the report window, under the holder.
+    MainMenu::MatchReportWindow* window = MainMenu::MatchReportWindow::Instance();
+    ASSERT_NE(window, nullptr);
+    GameOverNewRewardsWindow* rewards = window->RewardsWindow();
+    ASSERT_NE(rewards, nullptr);
+    EXPECT_EQ(rewards->transform().parent(), &processor->WindowHolder()->transform());
+    EXPECT_TRUE(window->Opening);
+    EXPECT_EQ(GameOverNewRewardsWindow::Instance(), nullptr) << "the queue's to open: not live before it shows";
+    // The queue's turn: the rewards show, and their next button hands the turn back.
+    window->Opened(true);
+    window->ShowWindow();
+    Frames(2);
+    EXPECT_EQ(GameOverNewRewardsWindow::Instance(), rewards);
+    rewards->_nextButtonControl->onClick().Invoke();
+    Frames(2);
+    EXPECT_FALSE(window->Opened());
+    EXPECT_EQ(window->RewardsWindow(), nullptr) << "destroyed with the turn";
+
+    // The same report pushed again is not applied twice.
+    Models::MatchCompleteModel again;
+    DataContainers::MatchCompleteData record;
+    record.Id = "r-a";
+    again.UpdateFrom(record);
+    processor->MatchmakingMatchCompletedHandler("m-r-a", again);
+    Frames(20);
+    EXPECT_EQ(operations.queued.size(), 2U);
+}
+
+TEST_F(MatchReportProcessorTest, AFailedMarkEndsTheBatchSoNoLaterReportCanHideAnAppliedOne) {
+    markStatus = 500;
+    Unprocessed({Report("r-a", "FFA", true, {{"me", 1}}), Report("r-b", "FFA", true, {{"me", 1}})});
+    processor->StartCoroutine(RunCheck());
+    ASSERT_TRUE(Until([&] { return !operations.queued.empty(); }));
+    operations.Save(0);
+    ASSERT_TRUE(Until([&] { return processor->HasChecked(); }));
+    EXPECT_EQ(operations.Ids(), std::vector<std::string>{"r-a"});
+    EXPECT_TRUE(log.Contains("was applied but not marked processed"));
+    EXPECT_EQ(MainMenu::MatchReportWindow::Instance()->RewardsWindow(), nullptr)
+        << "the last report was never reached";
+}
+
+TEST_F(MatchReportProcessorTest, AFailedFetchProcessesNothingAndStillEndsTheCheck) {
+    backend.Route("GET", "/match/v1/reports/unprocessed",
+                  [](const BackendRequest&) { return BackendResponse{500, {}, ""}; });
+    processor->StartCoroutine(RunCheck());
+    ASSERT_TRUE(Until([&] { return processor->HasChecked(); }));
+    EXPECT_TRUE(operations.queued.empty());
+}
+
+TEST_F(MatchReportProcessorTest, ATeamBattlesChainMovesItsResultsAndRewardsUnderTheMenusHolderAndClosesItself) {
+    Engine::GameObject::Create("Session").AddComponent<GameSession>()->LocalGameModeType = GameModeType::Team;
+    Engine::GameObject::Create("Rewards").AddComponent<BattleRewardSystem>();
+    GameOverWindow& window = GameOverWindows::BuildSequence(Engine::CreateUIObject("HUD"));
+    window.ShowPlaceTeam(nullptr, "", 0);
+    ASSERT_TRUE(Until([&] {
+        return GameOverWindow::Instance() &&
+               window.CurrentWindow() == static_cast<IGameOverWindow*>(window.RewardsWindow());
+    })) << "the final place window hides by itself";
+    Engine::Ref<GameOverNewRewardsWindow> rewards(window.RewardsWindow());
+    Engine::Ref<GameOverResultWindow> results(window.ResultWindow());
+    ASSERT_TRUE(results && results->Initialized);
+    rewards->_nextButtonControl->onClick().Invoke();
+    ASSERT_TRUE(Until([&] { return GameOverWindow::Instance() == nullptr; }));
+    Frames(2);
+    ASSERT_TRUE(results && rewards) << "both outlive the chain";
+    EXPECT_EQ(results->transform().parent(), &processor->WindowHolder()->transform());
+    EXPECT_EQ(rewards->transform().parent(), &processor->WindowHolder()->transform());
+    EXPECT_TRUE(results->gameObject().activeInHierarchy());
+}
+
+TEST_F(MatchReportProcessorTest, TheReportWindowHandsBackItsTurnOnlyOnceEveryWindowItTracksHasHidden) {
+    MainMenu::MatchReportWindow& window = *MainMenu::MatchReportWindow::Instance();
+    Engine::GameObject& holder = *processor->WindowHolder();
+    Engine::Ref<GameOverNewRewardsWindow> rewards(&GameOverWindows::BuildRewardsWindow(holder));
+    Engine::Ref<GameOverResultWindow> results(&GameOverWindows::BuildResultWindow(holder));
+    window.SetData(rewards.Get(), results.Get(), "info");
+    window.Opened(true);
+    window.ShowWindow();
+    EXPECT_FALSE(window.Opening);
+    EXPECT_TRUE(rewards->gameObject().activeSelf());
+
+    rewards->Hide();
+    window.HideWindow();
+    Frames(2);
+    EXPECT_TRUE(rewards && results) << "the results window still shows: nothing goes";
+    EXPECT_TRUE(window.Opened());
+    results->Hide();
+    Frames(2);
+    EXPECT_FALSE(rewards || results);
+    EXPECT_FALSE(window.Opened());
+
+    // A second report window leaves the first in place.
+    Engine::GameObject::Create("Second").AddComponent<MainMenu::MatchReportWindow>();
+    EXPECT_TRUE(log.Contains("Duplicate instance of MatchReportWindow singleton!"));
+    EXPECT_EQ(MainMenu::MatchReportWindow::Instance(), &window);
+}
+
+} // namespace
+} // namespace VT
