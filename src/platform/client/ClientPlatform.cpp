@@ -8,6 +8,7 @@
 #include "match/presentation/audio/GameplayMusic.h"
 #include "match/presentation/audio/GameplaySounds.h"
 #include "match/scene/MatchScene.h"
+#include "menu/league/leagues/LeaguesUnit.h"
 #include "menu/league/trophyroad/TrophyRoadUnit.h"
 #include "menu/match/MatchHistoryWindow.h"
 #include "menu/match/GameOverWindowBlocker.h"
@@ -131,7 +132,7 @@ ClientLayers AssembleClientLayers() {
     MainMenu::InstallMatchResultsHooks();
     ClientLayers layers = Shell::MenuShellComponents();
     // The blur's settings and the play area on the menu's canvas, its search loop played by the music system;
-    // the trophy road unit beside them.
+    // the trophy road and leagues units beside them.
     layers.AddMenuShell = [addShell = layers.AddMenuShell](Engine::GameObject& menuCanvas) {
         addShell(menuCanvas);
         menuCanvas.AddComponent<SetBlurSettings>();
@@ -142,6 +143,7 @@ ClientLayers AssembleClientLayers() {
                                     }
                                 }});
         MainMenu::AddTrophyRoad(menuCanvas);
+        MainMenu::AddLeagues(menuCanvas);
         // The menu loads under the match's game-over windows: it takes no input until they are gone.
         MainMenu::AddGameOverWindowBlocker(menuCanvas);
     };

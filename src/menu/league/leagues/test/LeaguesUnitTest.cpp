@@ -1,0 +1,542 @@
+#include "menu/league/leagues/LeaguesUnit.h"
+#include "engine/core/Transform.h"
+#include "menu/league/leagues/LeadersModels.h"
+#include "menu/league/leagues/LeaguePanel.h"
+#include "menu/league/leagues/LeaguePromotionModel.h"
+#include "menu/league/leagues/TopSystem.h"
+#include "menu/league/trophyroad/TrophyRoadUnit.h"
+#include "menu/league/trophyroad/UILeagueIcon.h"
+#include "menu/league/trophyroad/test/TrophyRoadTesting.h"
+#include "menu/services/TopService.h"
+
+#include "app/CanvasController.h"
+#include "app/SessionStores.h"
+#include "backend/client/ServiceManager.h"
+#include "backend/push/WebSocketHandler.h"
+#include "core/lifetime/ResetUtility.h"
+#include "core/util/TimeUtils.h"
+#include "data/profile/ProfileData.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/http/HttpClient.h"
+#include "engine/log/Log.h"
+#include "engine/resources/Paths.h"
+#include "engine/resources/Resources.h"
+#include "engine/time/Clock.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "menu/services/MenuServices.h"
+#include "menu/shell/MenuShellInstaller.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
+#include "profile/model/ShortProfileModel.h"
+#include "profile/operations/AUpdateProfileOperation.h"
+#include "profile/operations/SimpleProfileOperations.h"
+#include "profile/service/ProfileService.h"
+#include "testbackend/FeedRoutes.h"
+#include "testbackend/TestBackend.h"
+#include "testing/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace VT::MainMenu::Testing {
+namespace {
+
+constexpr double FrameTime = 0.02;
+
+// Operations are kept, not saved: a test runs the ones it looks at.
+struct OperationRecorder final : Requests::IProfileOperationQueue {
+    std::vector<std::shared_ptr<Requests::AUpdateProfileOperation>> operations;
+    void QueueForProcessing(std::shared_ptr<Requests::AUpdateProfileOperation> operation,
+                            Requests::ProfileUpdatedCallback, Requests::PersistedCallback) override {
+        operations.push_back(std::move(operation));
+    }
+};
+
+// A server clock that may still be waiting for its first answer.
+class Clock final : public IServerTimeInformer {
+public:
+    DateTime now = DateTime(2026, 6, 1, 12, 0, 0, 0, DateTimeKind::Utc);
+    bool initialized = true;
+    Clock() { Requests::ServerClock::SetInformer(this); }
+    ~Clock() override { Requests::ServerClock::SetInformer(nullptr); }
+    DateTime Now() const override { return now; }
+    DateTime Tomorrow() const override { return now.Date().Add(TimeSpan::FromDays(1)); }
+    DateTime UtcNow() const override { return now; }
+    bool IsInitialized() const override { return initialized; }
+    Engine::Event<void()>& OnServerTimeUpdated() override { return _updated; }
+    void WaitInitialize(std::function<void()> callback) override { callback(); }
+
+private:
+    Engine::Event<void()> _updated;
+};
+
+// The menu's canvas as the client builds it (the shell, the trophy road and the leagues units) for player
+// "me", over the game data of the build and a registry pointed at the test backend, which plays the
+// leaderboards; the trophy road's own service and friends are doubles.
+struct LeaguesUnitTest : ::testing::Test {
+    Engine::Testing::TempDir data;
+    std::shared_ptr<ProfileModel> profile = std::make_shared<ProfileModel>();
+    DataContainers::ProfileData record;
+    std::shared_ptr<FakeProfile> roadProfile = std::make_shared<FakeProfile>();
+    FakeService roadService{*roadProfile};
+    FakeFriends friends;
+    Clock serverClock;
+    OperationRecorder operations;
+    std::shared_ptr<Engine::ManualClock> clock = std::make_shared<Engine::ManualClock>();
+    Engine::Runtime runtime{clock};
+    Engine::LogCapture log;
+    TestBackend backend;
+    std::unique_ptr<FeedRoutes> feed;
+    Engine::GameObject* unit = nullptr;
+    Engine::GameObject* road = nullptr;
+
+    LeaguesUnitTest() {
+        Engine::Application::Reset();
+        ResetUtility::Reset();
+        Engine::Paths::SetPersistentDataPath(data.Path().string());
+        Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+    }
+    ~LeaguesUnitTest() override {
+        Engine::Application::NotifyQuit();
+        Requests::ProfileOperationQueue::Uninstall(operations);
+        for (std::size_t slot = 0; slot < ServiceSlotCount; ++slot) {
+            ServiceManager::SetServiceFactory(static_cast<ServiceSlot>(slot), {});
+        }
+        ResetUtility::Reset();
+        Engine::Resources::UnloadAll();
+        Engine::Resources::SetRoot({});
+        Engine::Paths::SetPersistentDataPath({});
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(backend.Start());
+        feed = std::make_unique<FeedRoutes>(backend);
+        record.UserId = "me";
+        record.Tutorial_Big_State = 10;
+        Rate(350, 1, 0);
+        Engine::GameObject::Create("Clients").AddComponent<WebSocketHandler>();
+        InstallMenuServices();
+        InstallProfileServiceFactories();
+        BackendSettings settings;
+        settings.Client = std::make_shared<Engine::HttpClient>(
+            runtime.Loop().MainThread(), std::make_shared<Engine::CertificateStore>(backend.CaStore()));
+        settings.CurrentUserId = [] { return std::string("me"); };
+        Engine::GameObject::Create("Services")
+            .AddComponent<ServiceManager>(settings)
+            ->SetDefaultEndpoint(backend.Host());
+        Requests::ProfileOperationQueue::Install(operations);
+        // After the constructor's soft reset, which gives the clock back to the scene.
+        Requests::ServerClock::SetInformer(&serverClock);
+        Engine::SceneManager::RegisterScene("LeaguesMenu", 0, [this](const Engine::Scene&) {
+            Engine::GameObject& canvas = Engine::GameObject::Create("MainMenuCanvas");
+            canvas.AddComponent<CanvasController>();
+            Shell::AddMenuShell(canvas);
+            road = &AddTrophyRoad(canvas);
+            auto* roadInstaller = road->GetComponent<TrophyRoadUnitInstaller>();
+            roadInstaller->_trophyRoadService = &roadService;
+            roadInstaller->_friends = &friends;
+            unit = &AddLeagues(canvas);
+        });
+    }
+
+    // The profile's real rating, league and stage as an update of the record brings them.
+    void Rate(std::int64_t rating, std::int32_t league, std::int32_t stage, std::int32_t roadRating = -1) {
+        record.RealRating = rating;
+        record.TrophyRoadRating = roadRating < 0 ? static_cast<std::int32_t>(rating) : roadRating;
+        DataContainers::LeagueData leagueData;
+        leagueData.Number = league;
+        leagueData.StageId = stage;
+        record.LeagueData = leagueData;
+        profile->UpdateFrom(record);
+    }
+    void Load() {
+        AddProfileHolder()->CurrentProfile(profile);
+        Engine::SceneManager::LoadScene("LeaguesMenu");
+        Frames(2);
+    }
+    // The profile holder lives across scenes.
+    static VT::Profile* AddProfileHolder() {
+        Engine::GameObject& holder = Engine::GameObject::Create("Profile");
+        Engine::Object::DontDestroyOnLoad(&holder);
+        return holder.AddComponent<VT::Profile>();
+    }
+    void Frames(int count) { runtime.RunFrames(count, FrameTime); }
+    template <class Predicate> bool Until(Predicate done, int frames = 400) {
+        for (int i = 0; i < frames && !done(); ++i) {
+            runtime.RunFrames(1, 1e-3);
+        }
+        return done();
+    }
+    template <class T> T* Find() const { return unit->GetComponentInChildren<T>(true); }
+    std::vector<BackendRequest> RequestsTo(const std::string& method, const std::string& prefix) const {
+        std::vector<BackendRequest> found;
+        for (const BackendRequest& request : backend.Requests()) {
+            if (request.Method == method && request.Path.rfind(prefix, 0) == 0) {
+                found.push_back(request);
+            }
+        }
+        return found;
+    }
+    static std::shared_ptr<ShortProfileModel> Player(const std::string& id, std::int32_t league,
+                                                     std::int64_t rating = 0) {
+        auto player = std::make_shared<ShortProfileModel>();
+        player->UserId = id;
+        player->LeagueNumber = league;
+        player->RealRating = rating;
+        return player;
+    }
+};
+
+TEST_F(LeaguesUnitTest, TheInstallerResolvesTheUnitAndThePromotionModelAttaches) {
+    Load();
+    EXPECT_FALSE(log.Contains("[DI]")) << (log.Entries().empty() ? std::string() : log.Entries().front().Message);
+    LeaguePromotionModel* model = LeaguePromotionModel::Instance();
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(model->Attached());
+
+    // A second model stays unregistered and says so.
+    Engine::GameObject::Create("Second").AddComponent<LeaguePromotionModel>();
+    EXPECT_EQ(LeaguePromotionModel::Instance(), model);
+    EXPECT_TRUE(log.Contains("Duplicate instance of LeaguePromotionModel singleton!"));
+}
+
+struct Raised {
+    std::vector<std::string> events;
+};
+
+TEST_F(LeaguesUnitTest, LeagueUpdatesRaiseOnePromotionDemotionOrStageChange) {
+    struct Case {
+        std::int32_t fromLeague, fromStage, toLeague, toStage;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {2, 0, 4, 1, {"promotion 4/1", "promoted true"}},
+        {3, 2, 2, 0, {"demotion 2/0", "promoted false"}},
+        {2, 0, 2, 1, {"stage 0->1"}},
+        {2, 1, 2, 1, {}},
+    };
+    Rate(350, 2, 0);
+    Load();
+    LeaguePromotionModel* model = LeaguePromotionModel::Instance();
+    ASSERT_TRUE(model && model->Attached());
+    std::vector<std::string> events;
+    model->OnLeaguePromotion += [&](DataContainers::TrophyRoad::League league) {
+        events.push_back("promotion " + std::to_string(league.Id) + "/" + std::to_string(league.StageId));
+    };
+    model->OnLeagueDemotion += [&](DataContainers::TrophyRoad::League league) {
+        events.push_back("demotion " + std::to_string(league.Id) + "/" + std::to_string(league.StageId));
+    };
+    model->OnLeaguePromoted += [&](bool promoted) { events.push_back(promoted ? "promoted true" : "promoted false"); };
+    model->OnStageChanged += [&](std::int32_t from, std::int32_t to) {
+        events.push_back("stage " + std::to_string(from) + "->" + std::to_string(to));
+    };
+    for (const Case& c : cases) {
+        Rate(350, c.fromLeague, c.fromStage);
+        events.clear();
+        Rate(350, c.toLeague, c.toStage);
+        EXPECT_EQ(events, c.expected) << c.fromLeague << "/" << c.fromStage << " to " << c.toLeague << "/" << c.toStage;
+    }
+}
+
+TEST_F(LeaguesUnitTest, ARatingSubscriberHearsTheAttachOnceAndEveryChange) {
+    std::vector<std::pair<std::int64_t, std::int64_t>> heard;
+    AddProfileHolder();
+    Engine::SceneManager::LoadScene("LeaguesMenu");
+    runtime.RunFrames(1, FrameTime);
+    LeaguePromotionModel* model = LeaguePromotionModel::Instance();
+    ASSERT_NE(model, nullptr);
+    model->OnRatingChanged += [&](std::int64_t from, std::int64_t to) { heard.emplace_back(from, to); };
+    Frames(3);
+    EXPECT_TRUE(heard.empty()) << "not before a profile exists";
+    VT::Profile::Instance()->CurrentProfile(profile);
+    Frames(3);
+    ASSERT_EQ(heard.size(), 1U);
+    EXPECT_EQ(heard[0], std::make_pair(std::int64_t{350}, std::int64_t{350}));
+    Rate(380, 1, 0);
+    ASSERT_EQ(heard.size(), 2U);
+    EXPECT_EQ(heard[1], std::make_pair(std::int64_t{350}, std::int64_t{380}));
+}
+
+TEST_F(LeaguesUnitTest, ReachingARewardOpensTheTrophyRoadOutsideTheTutorialOnly) {
+    // The road of the game data: find a reward above the start rating.
+    Rate(350, 1, 0);
+    Load();
+    LeaguePromotionModel* model = LeaguePromotionModel::Instance();
+    ASSERT_TRUE(model && model->Attached());
+    auto roadData = RegistryDataAdapter::Instance()->TrophyRoadServerData();
+    ASSERT_NE(roadData, nullptr);
+    auto rewards = roadData->GetRewardsRange(351, 100000, profile->CurrentSeasonId);
+    ASSERT_FALSE(rewards.empty()) << "the road has a reward above 350";
+    const std::int32_t x = rewards.front().X;
+    int unlocked = 0;
+    model->OnNewTrophyUnlocked += [&] { ++unlocked; };
+    auto* window = road->GetComponentInChildren<TrophyRoadWindowView>(true);
+    ASSERT_NE(window, nullptr);
+
+    Rate(350, 1, 0, x - 1);
+    EXPECT_EQ(unlocked, 0) << "below the reward";
+    Rate(350, 1, 0, x - 5);
+    EXPECT_EQ(unlocked, 0) << "a fall raises nothing";
+    record.Tutorial_Big_State = 1;
+    Rate(350, 1, 0, x);
+    EXPECT_EQ(unlocked, 1) << "old < X <= new";
+    Frames(5);
+    EXPECT_FALSE(window->IsShown()) << "never during the tutorial";
+
+    record.Tutorial_Big_State = 10;
+    Rate(350, 1, 0, x - 1);
+    Rate(350, 1, 0, x);
+    EXPECT_EQ(unlocked, 2);
+    Frames(5);
+    EXPECT_TRUE(window->IsShown()) << "after the match windows, which are none";
+}
+
+TEST_F(LeaguesUnitTest, RanksAreAskedOnlyForLegendaryPlayersInOneRequest) {
+    backend.Route("GET", "/top/v1/global/ranks", [](const BackendRequest&) {
+        return BackendResponse{200, {}, R"({"a":3,"c":0})"};
+    });
+    Load();
+    TopSystem* system = Find<TopSystem>();
+    ASSERT_NE(system, nullptr);
+
+    std::optional<std::int32_t> rank;
+    system->GetTopRank("a", 3, [&](std::int32_t value) { rank = value; });
+    EXPECT_EQ(rank, -1) << "at once outside the legendary league";
+    std::optional<RankMap> ranks;
+    system->GetTopRanks({Player("a", 3), Player("b", 9)}, [&](const RankMap& value) { ranks = value; });
+    ASSERT_TRUE(ranks);
+    EXPECT_TRUE(ranks->empty());
+    EXPECT_TRUE(RequestsTo("GET", "/top/v1/global/ranks").empty());
+
+    ranks.reset();
+    system->GetTopRanks({Player("a", 10), Player("b", 10), Player("x", 2), Player("c", 10)},
+                        [&](const RankMap& value) { ranks = value; });
+    ASSERT_TRUE(Until([&] { return ranks.has_value(); }));
+    EXPECT_EQ(*ranks, (RankMap{{"a", 3}, {"c", 0}})) << "b is left out by the backend";
+    auto sent = RequestsTo("GET", "/top/v1/global/ranks");
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent[0].QueryParameter("playerIds"), "a,b,c");
+    EXPECT_FALSE(sent[0].Header("X-Profile-Id")) << "ranks are asked for without the player's header";
+
+    rank.reset();
+    system->GetTopRank("b", 10, [&](std::int32_t value) { rank = value; });
+    ASSERT_TRUE(Until([&] { return rank.has_value(); }));
+    EXPECT_EQ(rank, -1);
+    EXPECT_TRUE(log.Contains("An error occured while receiving top rank value"));
+}
+
+TEST_F(LeaguesUnitTest, TheComparersOrderByScoreThenByIdIgnoringCase) {
+    ShortProfileCompare shortCompare;
+    EXPECT_LT(shortCompare.Compare(*Player("x", 1, 500), *Player("a", 1, 400)), 0) << "the higher score first";
+    EXPECT_GT(shortCompare.Compare(*Player("a", 1, 400), *Player("x", 1, 500)), 0);
+    EXPECT_LT(shortCompare.Compare(*Player("abc", 1, 400), *Player("ABD", 1, 400)), 0);
+    EXPECT_EQ(shortCompare.Compare(*Player("abc", 1, 400), *Player("ABC", 1, 400)), 0);
+    ProfileDataCompare dataCompare;
+    DataContainers::ProfileData first;
+    first.UserId = "ABD";
+    first.RealRating = 10;
+    DataContainers::ProfileData second = first;
+    second.UserId = "abc";
+    EXPECT_GT(dataCompare.Compare(first, second), 0) << "abc before ABD";
+    second.RealRating = 9;
+    EXPECT_LT(dataCompare.Compare(first, second), 0);
+}
+
+TEST_F(LeaguesUnitTest, EveryRatingChangePostsTheProfilesScoreWithTheCountry) {
+    Load();
+    auto* leaders = Find<LeadersWindowModel>();
+    ASSERT_NE(leaders, nullptr);
+    int posted = 0;
+    leaders->OnFFAScoresPosted() += [&] { ++posted; };
+    ModelCollection::Instance().GeoLocation.Country.clear();
+    Rate(420, 1, 1);
+    ASSERT_TRUE(Until([&] { return posted == 1; }));
+    auto posts = RequestsTo("POST", "/top/v1/global");
+    ASSERT_FALSE(posts.empty());
+    EXPECT_NE(posts.back().Body.find(R"("country":"Russian Federation")"), std::string::npos) << posts.back().Body;
+    EXPECT_NE(posts.back().Body.find(R"("scores":420)"), std::string::npos) << posts.back().Body;
+
+    const std::size_t before = RequestsTo("POST", "/top/v1/global").size();
+    Rate(0, 0, 0);
+    Frames(20);
+    EXPECT_EQ(RequestsTo("POST", "/top/v1/global").size(), before) << "a rating of 0 is never posted";
+
+    ModelCollection::Instance().GeoLocation.Country = "Chile";
+    Rate(430, 1, 1);
+    ASSERT_TRUE(Until([&] { return posted == 2; }));
+    EXPECT_NE(RequestsTo("POST", "/top/v1/global").back().Body.find(R"("country":"Chile")"), std::string::npos);
+}
+
+TEST_F(LeaguesUnitTest, TheBoardsAreReadWithLimit99WorldwideAndForTheCountry) {
+    Load();
+    auto* leaders = Find<LeadersWindowModel>();
+    ASSERT_NE(leaders, nullptr);
+    ModelCollection::Instance().GeoLocation.Country.clear();
+    Rate(420, 1, 1);
+    Top global, local;
+    leaders->OnGlobalFFATopReceived() += [&](Top top) { global = std::move(top); };
+    leaders->OnLocalFFATopReceived() += [&](Top top) { local = std::move(top); };
+    ASSERT_TRUE(Until([&] { return !RequestsTo("POST", "/top/v1/global").empty(); }));
+    leaders->GetGlobalFFATop();
+    leaders->GetLocalFFATop();
+    ASSERT_TRUE(Until([&] { return global && local; }));
+    ASSERT_EQ(global->TopRecords.size(), 1U);
+    EXPECT_EQ(global->TopRecords[0].UserId, "me");
+    EXPECT_EQ(global->TopRecords[0].Scores, 420);
+    auto reads = RequestsTo("GET", "/top/v1/global");
+    ASSERT_GE(reads.size(), 2U);
+    EXPECT_EQ(reads[reads.size() - 2].Query, "offset=0&limit=99");
+    EXPECT_EQ(reads.back().Path, "/top/v1/global/Russian%20Federation");
+}
+
+TEST_F(LeaguesUnitTest, TheLeagueBoardCarriesTheSnapshotAndItsDay) {
+    feed->SetLeagueBoard(R"([{"_id":"p7","updatedAt":1700000000,"progress":{"Nickname":"Seven","RealRating":400}}])");
+    Load();
+    auto* leaders = Find<LeadersWindowModel>();
+    ASSERT_NE(leaders, nullptr);
+    struct Answer {
+        std::size_t count;
+        bool dayPassed;
+        std::optional<std::string> oldIds;
+    };
+    std::optional<Answer> answer;
+    leaders->OnLeagueTopReceived() += [&](const LeagueTop& top, bool dayPassed, const std::optional<std::string>& ids) {
+        answer = Answer{top.size(), dayPassed, ids};
+    };
+    auto read = [&] {
+        answer.reset();
+        leaders->GetLeagueTop();
+        return Until([&] { return answer.has_value(); });
+    };
+
+    // Never saved: read at once, even while the server time is unknown.
+    serverClock.initialized = false;
+    ASSERT_TRUE(read());
+    EXPECT_EQ(answer->count, 1U);
+    EXPECT_FALSE(answer->dayPassed);
+    EXPECT_FALSE(answer->oldIds);
+    auto sent = RequestsTo("GET", "/leaderboard/v1").back();
+    EXPECT_EQ(sent.QueryParameter("league"), "1");
+    EXPECT_EQ(sent.QueryParameter("rating"), "350");
+
+    // Saved this server day for this league; the read waits for the server time.
+    profile->LeagueTopSavedDateTime = TimeUtils::UtcToInnerTime(serverClock.now.Date());
+    profile->LeagueTopNumber = 1;
+    profile->LeagueTopIds = "a,b,c";
+    answer.reset();
+    leaders->GetLeagueTop();
+    Frames(10);
+    EXPECT_FALSE(answer) << "waits for the server time";
+    serverClock.initialized = true;
+    ASSERT_TRUE(Until([&] { return answer.has_value(); }));
+    EXPECT_FALSE(answer->dayPassed);
+    EXPECT_EQ(answer->oldIds, "a,b,c");
+
+    struct Case {
+        TimeSpan after;
+        std::int32_t savedLeague;
+        bool dayPassed;
+        bool hasOldIds;
+    };
+    for (const Case& c : {Case{TimeSpan::FromHours(11.9), 1, false, true}, Case{TimeSpan::FromHours(12), 1, true, true},
+                          Case{TimeSpan::FromHours(1), 2, false, false}}) {
+        const DateTime start = serverClock.now;
+        serverClock.now = start.Add(c.after);
+        profile->LeagueTopNumber = c.savedLeague;
+        ASSERT_TRUE(read());
+        EXPECT_EQ(answer->dayPassed, c.dayPassed) << c.after.TotalHours();
+        EXPECT_EQ(answer->oldIds.has_value(), c.hasOldIds) << "league " << c.savedLeague;
+        serverClock.now = start;
+    }
+}
+
+TEST_F(LeaguesUnitTest, SavingTheLeagueBoardStoresTheServerDayTheLeagueAndTheIds) {
+    Load();
+    auto* leaders = Find<LeadersWindowModel>();
+    ASSERT_NE(leaders, nullptr);
+    leaders->SaveLeagueTopList({"c", "a", "b"});
+    ASSERT_EQ(operations.operations.size(), 1U);
+    auto* save = dynamic_cast<Requests::PlayerChangeLeagueTopRequest*>(operations.operations[0].get());
+    ASSERT_NE(save, nullptr);
+    DataContainers::ProfileData saved = record;
+    bool completed = false;
+    auto task = save->UpdateProfile(saved, [&] { completed = true; });
+    ASSERT_TRUE(task);
+    leaders->StartCoroutine(std::move(*task));
+    ASSERT_TRUE(Until([&] { return completed; }));
+    EXPECT_EQ(saved.LeagueTopIds, "c,a,b");
+    EXPECT_EQ(saved.LeagueTopNumber, 1);
+    EXPECT_EQ(saved.LeagueTopSavedDateTime, TimeUtils::UtcToInnerTime(serverClock.now.Date()));
+
+    Requests::PlayerChangeLeagueTopRequest empty;
+    completed = false;
+    auto second = empty.UpdateProfile(saved, [&] { completed = true; });
+    leaders->StartCoroutine(std::move(*second));
+    ASSERT_TRUE(Until([&] { return completed; }));
+    EXPECT_EQ(saved.LeagueTopIds, "");
+}
+
+TEST_F(LeaguesUnitTest, TheStageBarRunsFromSevenSeventySecondsToFull) {
+    struct Case {
+        std::int64_t rating;
+        RatingRange range;
+        float fill;
+    };
+    for (const Case& c :
+         {Case{300, {300, 399}, 0.097222224F}, Case{399, {300, 399}, 1.0F}, Case{350, {350, 350}, 0.0F}}) {
+        EXPECT_FLOAT_EQ(LeaguePanelView::FillAmount(c.rating, c.range), c.fill) << c.rating;
+    }
+}
+
+TEST_F(LeaguesUnitTest, ThePanelShowsTheStandingAfterTheRankAnswerAndOpensTheRoad) {
+    Rate(450, 1, 1);
+    Load();
+    auto* view = Find<LeaguePanelView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->_ratingText->text(), "<sprite=0> 450");
+    EXPECT_EQ(view->LeagueNameKey(), "BRONZE");
+    EXPECT_NEAR(view->_fillImage->fillAmount(), LeaguePanelView::FillAmount(450, {400, 499}), 1e-6);
+    EXPECT_FALSE(view->_leagueIcon->_rankDisplay->gameObject().activeSelf()) << "no rank outside the legendary league";
+
+    // In the legendary league the panel waits for the place.
+    backend.Route("GET", "/top/v1/global/ranks", [](const BackendRequest&) {
+        return BackendResponse{200, {}, R"({"me":4})"};
+    });
+    Rate(5000, 10, 0, 450);
+    EXPECT_EQ(view->_ratingText->text(), "<sprite=0> 450") << "repainted only once the place arrives";
+    ASSERT_TRUE(Until([&] { return view->_ratingText->text() == "<sprite=0> 5000"; }));
+    EXPECT_EQ(view->LeagueNameKey(), "LEGEND");
+    EXPECT_TRUE(view->_leagueIcon->_rankDisplay->gameObject().activeSelf());
+    EXPECT_EQ(view->_leagueIcon->_rankDisplay->text(), "5");
+
+    auto* window = road->GetComponentInChildren<TrophyRoadWindowView>(true);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->IsShown());
+    view->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
+    Frames(2);
+    EXPECT_TRUE(window->IsShown());
+}
+
+TEST_F(LeaguesUnitTest, TheIntroWindowQueuesAtItsPriorityAndClosesThroughItsControl) {
+    Load();
+    auto* intro = Find<LeaguesIntroWindow>();
+    ASSERT_NE(intro, nullptr);
+    EXPECT_EQ(intro->Priority(), Shell::Priority::LeaguesIntroWindow);
+    EXPECT_EQ(static_cast<int>(intro->Priority()), 9);
+    intro->Opened(true);
+    intro->gameObject().transform().Find("Close")->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
+    EXPECT_FALSE(intro->Opened());
+}
+
+} // namespace
+} // namespace VT::MainMenu::Testing
