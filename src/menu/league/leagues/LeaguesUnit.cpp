@@ -1,21 +1,28 @@
 #include "menu/league/leagues/LeaguesUnit.h"
 
+#include "app/audio/UISound.h"
 #include "data/adapter/RegistryDataAdapter.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectTemplates.h"
+#include "engine/core/Transform.h"
 #include "engine/di/DiContainer.h"
 #include "engine/di/DiContext.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/league/leagues/LeadersModels.h"
 #include "menu/league/leagues/LeaguePanel.h"
 #include "menu/league/leagues/LeaguePromotionModel.h"
+#include "menu/league/leagues/LeagueWindow.h"
 #include "menu/league/leagues/TopSystem.h"
 #include "menu/league/trophyroad/TrophyRoadInterfaces.h"
 #include "menu/league/trophyroad/TrophyRoadWindow.h"
 #include "menu/league/trophyroad/UILeagueIcon.h"
+#include "menu/shell/widgets/CustomScrollPositionController.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
 #include <string>
@@ -76,6 +83,130 @@ void AddLeaguePanel(Engine::GameObject& unit) {
     view->_leagueIcon = AddMiniLeagueIcon(Engine::CreateUIChild(panel, "LeagueIcon"));
 }
 
+constexpr const char* LeagueCellTemplate = "Prefabs/UI/League/LeagueScrollViewCell";
+
+Engine::Image* AddFill(Engine::GameObject& parent, const std::string& name) {
+    auto* fill = Engine::CreateUIChild(parent, name).AddComponent<Engine::Image>();
+    fill->setType(Engine::Image::Type::Filled);
+    return fill;
+}
+
+void BuildProgressItem(Engine::GameObject& root) {
+    root.AddComponent<Engine::RectTransform>();
+    auto* item = root.AddComponent<LeagueProgressItem>();
+    item->_mainIcon = Engine::CreateUIChild(root, "Icon").AddComponent<Engine::Image>();
+    Engine::GameObject& last = Engine::CreateUIChild(root, "Last");
+    item->_last = last.AddComponent<Engine::Image>();
+    last.SetActive(false);
+    item->_tintImage = Engine::CreateUIChild(root, "Tint").AddComponent<Engine::Image>();
+    item->_checkmark = &Engine::CreateUIChild(root, "Checkmark");
+    item->_checkmark->SetActive(false);
+}
+
+void BuildChestSmallView(Engine::GameObject& root) {
+    root.AddComponent<Engine::RectTransform>();
+    auto* view = root.AddComponent<ChestRewardSmallView>();
+    auto* changer = root.AddComponent<ImageColorChanger>();
+    view->_colorChanger = changer;
+    Engine::GameObject& icon = Engine::CreateUIChild(root, "Icon");
+    view->_iconImage = icon.AddComponent<Engine::Image>();
+    changer->_images.emplace_back(view->_iconImage.Get());
+    view->_chestButton = icon.AddComponent<Engine::Button>();
+    view->_countText = AddText(root, "Count");
+}
+
+void BuildChestBigView(Engine::GameObject& root) {
+    root.AddComponent<Engine::RectTransform>();
+    root.AddComponent<Engine::Image>();
+}
+
+void BuildLeagueCell(Engine::GameObject& root) {
+    root.AddComponent<Engine::RectTransform>();
+    auto* cell = root.AddComponent<LeagueScrollViewCell>();
+    Engine::GameObject& content = Engine::CreateUIChild(root, "Content");
+    cell->_contentGroup = content.AddComponent<Engine::CanvasGroup>();
+    auto* changer = content.AddComponent<ImageColorChanger>();
+    cell->_colorChanger = changer;
+    Engine::GameObject& button = Engine::CreateUIChild(content, "Button");
+    changer->_images.emplace_back(button.AddComponent<Engine::Image>());
+    cell->_button = button.AddComponent<Engine::Button>();
+    cell->_leagueText = AddText(content, "LeagueName");
+    cell->_raitingTextFormat = "<sprite=0> {0}";
+    cell->_raitingText = AddText(content, "Rating");
+    Engine::GameObject& emblem = Engine::CreateUIChild(content, "LeagueIcon");
+    auto* icon = emblem.AddComponent<UILeagueIcon>();
+    icon->_rankDisplay = AddText(emblem, "Rank");
+    cell->_leagueIcon = icon;
+    cell->_backGlow = Engine::CreateUIChild(content, "BackGlow").AddComponent<Engine::Image>();
+    cell->_sparks = &Engine::CreateUIChild(content, "Sparks");
+    cell->_sparks->SetActive(false);
+    cell->_ratingBackground = &Engine::CreateUIChild(content, "RatingBackground");
+    cell->_tutorialContent = &Engine::CreateUIChild(content, "TutorialContent");
+    cell->_tutorialLeagueObjects.emplace_back(&Engine::CreateUIChild(content, "LeagueContent"));
+    cell->_rewardsOnlyContent = &Engine::CreateUIChild(content, "RewardsOnly");
+    cell->_rewardsOnlyDisableObjects.emplace_back(&Engine::CreateUIChild(content, "SpellsHeader"));
+
+    Engine::GameObject& bar = Engine::CreateUIChild(content, "Progress");
+    auto* progress = bar.AddComponent<LeagueProgressView>();
+    progress->_progressFillImage = AddFill(bar, "CompletedFill");
+    progress->_progressImage = AddFill(bar, "Fill");
+    Engine::GameObject& start = Engine::CreateUIChild(bar, "StartItem");
+    BuildProgressItem(start);
+    progress->_startItem = start.GetComponent<LeagueProgressItem>();
+    progress->_itemsHolder = &Engine::CreateUIChild(bar, "Items").transform();
+    cell->_progressView = progress;
+
+    Engine::GameObject& spells = Engine::CreateUIChild(content, "Spells");
+    cell->_spellsView = spells.AddComponent<LeagueSpellsView>();
+    Engine::GameObject& rewards = Engine::CreateUIChild(content, "Rewards");
+    auto* chests = rewards.AddComponent<LeagueChestsView>();
+    chests->_rewardsHolder = &Engine::CreateUIChild(rewards, "Holder").transform();
+    cell->_chestsView = chests;
+}
+
+void AddLeagueWindow(Engine::GameObject& unit) {
+    Engine::ObjectTemplates::Register(LeagueProgressView::MarkerTemplate, BuildProgressItem);
+    Engine::ObjectTemplates::Register(LeagueChestsView::SmallViewTemplate, BuildChestSmallView);
+    Engine::ObjectTemplates::Register(LeagueChestsView::BigViewTemplate, BuildChestBigView);
+    Engine::ObjectTemplates::Register(LeagueCellTemplate, BuildLeagueCell);
+
+    Engine::GameObject& holder = Engine::CreateUIChild(unit, "LeagueWindow");
+    auto* window = holder.AddComponent<LeagueWindow>();
+    auto* view = holder.AddComponent<LeagueWindowView>();
+    holder.AddComponent<LeagueWindowPresenter>()->_view = view;
+    Engine::GameObject& shown = Engine::CreateUIChild(holder, "Window");
+    window->_window = &shown;
+    auto* registration = shown.AddComponent<Shell::RegisteringWindow>();
+    registration->_parent = &holder;
+    window->_titleText = AddText(shown, "Title");
+    Engine::GameObject& back = Engine::CreateUIChild(shown, "Back");
+    OnClick(back, window, &LeagueWindow::ForcedHideWindow);
+    window->_backButton = back.GetComponent<Engine::Button>();
+
+    Engine::GameObject& scrollObject = Engine::CreateUIChild(shown, "Scroll");
+    window->_scrollGroup = scrollObject.AddComponent<Engine::CanvasGroup>();
+    Engine::RectTransform& area = Engine::RectOf(scrollObject);
+    area.setAnchorMin({0, 0});
+    area.setAnchorMax({1, 1});
+    area.setSizeDelta({0, 0});
+    auto* controller = scrollObject.AddComponent<CustomScrollPositionController>();
+    controller->setViewport(&area);
+    controller->directionOfRecognize = CustomScrollPositionController::Axis::Horizontal;
+    controller->setMovementType(Engine::ScrollRect::MovementType::Unrestricted);
+    auto* sound = scrollObject.AddComponent<LeagueScrollLoopSoundController>();
+    sound->_soundPlayer = scrollObject.AddComponent<UISoundPlayer>();
+    auto* scroll = scrollObject.AddComponent<LeagueScrollView>();
+    scroll->_scrollPositionController = controller;
+    scroll->loop = true;
+    Engine::GameObject& cells = Engine::CreateUIChild(scrollObject, "Cells");
+    scroll->cellContainer = &cells.transform();
+    Engine::GameObject* cellBase = Engine::Object::Instantiate(LeagueCellTemplate, &holder.transform());
+    cellBase->SetActive(false);
+    scroll->cellBase = cellBase;
+    window->_leagueScrollView = scroll;
+    shown.SetActive(false);
+}
+
 void AddLeaguesIntroWindow(Engine::GameObject& unit) {
     Engine::GameObject& window = Engine::CreateUIChild(unit, "LeaguesIntroWindow");
     window.AddComponent<Engine::Animator>();
@@ -120,6 +251,7 @@ Engine::GameObject& AddLeagues(Engine::GameObject& menuCanvas) {
     }
 
     AddLeaguePanel(unit);
+    AddLeagueWindow(unit);
     AddLeaguesIntroWindow(unit);
 
     auto* installer = unit.AddComponent<LeaguesUnitInstaller>();

@@ -26,8 +26,8 @@ public:
 };
 
 // Builds the leagues unit under the menu's canvas: the promotion model with the trophy unlock listener,
-// the top system, the leaders models, the league panel and the leagues intro pop-up. Returns the unit's
-// root ("Leagues").
+// the top system, the leaders models, the league panel, the league window (closed) and the leagues intro
+// pop-up. Returns the unit's root ("Leagues").
 Engine::GameObject& AddLeagues(Engine::GameObject& menuCanvas);
 
 } // namespace VT::MainMenu

@@ -1,13 +1,17 @@
 #include "menu/league/leagues/LeaguesUnit.h"
+#include "app/audio/UISound.h"
+#include "data/meta/ChestServerData.h"
 #include "engine/core/Transform.h"
 #include "menu/league/leagues/LeadersModels.h"
 #include "menu/league/leagues/LeaguePanel.h"
 #include "menu/league/leagues/LeaguePromotionModel.h"
+#include "menu/league/leagues/LeagueWindow.h"
 #include "menu/league/leagues/TopSystem.h"
 #include "menu/league/trophyroad/TrophyRoadUnit.h"
 #include "menu/league/trophyroad/UILeagueIcon.h"
 #include "menu/league/trophyroad/test/TrophyRoadTesting.h"
 #include "menu/services/TopService.h"
+#include "menu/shell/widgets/CustomScrollPositionController.h"
 
 #include "app/CanvasController.h"
 #include "app/SessionStores.h"
@@ -26,6 +30,7 @@
 #include "engine/resources/Paths.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Clock.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -536,6 +541,165 @@ TEST_F(LeaguesUnitTest, TheIntroWindowQueuesAtItsPriorityAndClosesThroughItsCont
     intro->Opened(true);
     intro->gameObject().transform().Find("Close")->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
     EXPECT_FALSE(intro->Opened());
+}
+
+TEST_F(LeaguesUnitTest, TheWindowsCellsRunFromTheTutorialLeagueThroughTheLeaguesByNumber) {
+    Load();
+    EXPECT_EQ(LeagueWindow::GetLeagueIndexById("Tutorial"), 0);
+    EXPECT_EQ(LeagueWindow::GetLeagueIndexById("TutorialLeague"), 0);
+    EXPECT_EQ(LeagueWindow::GetLeagueIndexById("wood"), 1);
+    EXPECT_EQ(LeagueWindow::GetLeagueIndexById("bronze"), 2);
+    EXPECT_EQ(LeagueWindow::GetLeagueIndexById("legend"), 11);
+    EXPECT_EQ(LeagueWindow::GetLeagueIndexById("nowhere"), -1);
+    const std::vector<LeagueBalance> list = LeagueWindow::LeagueList();
+    ASSERT_EQ(list.size(), 12U);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        EXPECT_EQ(LeagueWindow::GetLeagueIndexById(list[i].GUID), static_cast<int>(i)) << list[i].GUID;
+        EXPECT_FALSE(StagesOf(list[i]).empty()) << list[i].GUID;
+    }
+}
+
+struct WindowFixture : LeaguesUnitTest {
+    LeagueWindow* window = nullptr;
+    void OpenAt(int index) {
+        window = LeagueWindow::Instance();
+        ASSERT_NE(window, nullptr);
+        window->Open();
+        window->OnOpen();
+        window->_leagueScrollView->UpdateSelection(index, 0.0F, true, false, false);
+        Frames(5);
+    }
+    LeagueScrollViewCell* Cell(int index) const {
+        for (auto* cell : unit->GetComponentsInChildren<LeagueScrollViewCell>(false)) {
+            if (cell->DataIndex == index) {
+                return cell;
+            }
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(WindowFixture, CellsBelowAtAndAboveThePlayersLeagueShowTheirStanding) {
+    Rate(650, 2, 0);
+    Load();
+    OpenAt(3);
+    LeagueScrollViewCell* below = Cell(2);
+    LeagueScrollViewCell* current = Cell(3);
+    LeagueScrollViewCell* above = Cell(4);
+    ASSERT_TRUE(below && current && above);
+
+    EXPECT_TRUE(below->Reached());
+    EXPECT_TRUE(below->IsLeagueComplete());
+    EXPECT_EQ(below->EmblemStage(), 2);
+    EXPECT_TRUE(below->_ratingBackground->activeSelf());
+    EXPECT_FALSE(below->_raitingText->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(below->_progressView->_progressImage->fillAmount(), 1.0F) << "a rating past the league fills it";
+    EXPECT_FLOAT_EQ(below->_progressView->_progressFillImage->fillAmount(), 1.0F);
+
+    EXPECT_TRUE(current->Reached());
+    EXPECT_TRUE(current->IsCurrentLeague);
+    EXPECT_EQ(current->EmblemStage(), 0);
+    EXPECT_FALSE(current->_ratingBackground->activeSelf());
+    EXPECT_EQ(current->_raitingText->text(), "<sprite=0> 600");
+    EXPECT_NEAR(current->_progressView->_progressImage->fillAmount(), 50.0F / 299.0F, 1e-5);
+    EXPECT_FLOAT_EQ(current->_progressView->_progressFillImage->fillAmount(), 0.0F) << "no stage completed yet";
+    EXPECT_EQ(current->_progressView->Items().size(), 3U);
+
+    EXPECT_FALSE(above->Reached());
+    EXPECT_EQ(above->EmblemStage(), -1);
+    EXPECT_FALSE(above->_backGlow->gameObject().activeSelf());
+    EXPECT_EQ(above->_raitingText->text(), "<sprite=0> 900");
+    EXPECT_FLOAT_EQ(above->_progressView->_progressImage->fillAmount(), 0.0F) << "below the league: drawn empty";
+    EXPECT_FLOAT_EQ(above->_progressView->_progressFillImage->fillAmount(), 0.0F);
+
+    // Only the selected cell takes input; the current league's glow runs while it is selected.
+    EXPECT_TRUE(current->_contentGroup->interactable());
+    EXPECT_FALSE(above->_contentGroup->interactable());
+    EXPECT_TRUE(current->GlowShown());
+    window->OnItemSelected(4);
+    EXPECT_FALSE(current->GlowShown());
+    EXPECT_TRUE(above->_contentGroup->interactable());
+}
+
+TEST_F(WindowFixture, APlainOpeningTakesInputBackOnceItsScrollEndsAndAHardOneDoesNot) {
+    Rate(650, 2, 0);
+    Load();
+    window = LeagueWindow::Instance();
+    ASSERT_NE(window, nullptr);
+    window->Open();
+    EXPECT_TRUE(window->Opened());
+    EXPECT_FALSE(window->_scrollGroup->blocksRaycasts()) << "no touches while the opening scrolls";
+    window->OnOpen();
+    Frames(30);
+    EXPECT_TRUE(window->_scrollGroup->blocksRaycasts());
+    EXPECT_EQ(window->SelectedIndex, 3);
+
+    window->HideWindow(true);
+    EXPECT_FALSE(window->Opened());
+    EXPECT_EQ(window->StartScrollIndex, 3);
+    EXPECT_EQ(window->EndScrollIndex, 3);
+    EXPECT_FLOAT_EQ(window->Duration, 0.8F);
+
+    int completed = 0;
+    window->SetAutoScroll(1, -1, 0.5F, [&] { ++completed; });
+    window->SetHardOpening(true);
+    window->Open();
+    window->OnOpen();
+    Frames(60);
+    EXPECT_FALSE(window->_scrollGroup->blocksRaycasts()) << "a hard opening keeps the input off";
+    EXPECT_EQ(window->SelectedIndex, 1) << "no scripted scroll to -1";
+
+    window->CanHideWindow = false;
+    window->HideWindow();
+    EXPECT_TRUE(window->Opened()) << "the back navigation is refused";
+    window->ForcedHideWindow();
+    EXPECT_FALSE(window->Opened());
+    EXPECT_FALSE(window->HardOpen);
+}
+
+TEST_F(WindowFixture, TheLoopSoundsOnlyWhileTheScrollRestsOnAReachedLeague) {
+    Rate(650, 2, 0);
+    Load();
+    auto* sound = Find<LeagueScrollLoopSoundController>();
+    auto* controller = Find<CustomScrollPositionController>();
+    ASSERT_TRUE(sound && controller);
+    sound->_loopingSound = "league_loop";
+    LeagueWindow::Instance()->Open();
+    Frames(2);
+    controller->OnPositionChanged.Invoke(3.1F);
+    EXPECT_TRUE(sound->SoundPlaying()) << "settled on the current league";
+    controller->OnPositionChanged.Invoke(3.5F);
+    EXPECT_FALSE(sound->SoundPlaying()) << "left the snapping zone";
+    controller->OnPositionChanged.Invoke(0.05F);
+    EXPECT_FALSE(sound->SoundPlaying()) << "never on the tutorial league";
+    controller->OnPositionChanged.Invoke(2.0F);
+    EXPECT_TRUE(sound->SoundPlaying());
+    controller->OnPositionChanged.Invoke(5.0F);
+    EXPECT_TRUE(sound->SoundPlaying()) << "an unreached league keeps the state";
+    controller->OnAutoScrollBegin.Invoke(2);
+    EXPECT_FALSE(sound->SoundPlaying()) << "an automatic scroll elsewhere stops it";
+    controller->OnPositionChanged.Invoke(3.0F);
+    EXPECT_FALSE(sound->SoundPlaying()) << "the automatic scroll does not switch it";
+    controller->OnAutoScrollEnd.Invoke(2);
+    EXPECT_TRUE(sound->SoundPlaying());
+    sound->setEnabled(false);
+    EXPECT_FALSE(sound->SoundPlaying()) << "disabling stops it at once";
+}
+
+TEST_F(LeaguesUnitTest, AChestTileShowsItsCountAndTapsOnlyWithAChest) {
+    Engine::GameObject& object = Engine::GameObject::Create("Tile");
+    auto* tile = object.AddComponent<ChestRewardSmallView>();
+    tile->_countText = object.AddComponent<Engine::Text>();
+    int taps = 0;
+    tile->ChestClicked += [&](ChestRewardSmallView&) { ++taps; };
+    tile->OnClickButton();
+    EXPECT_EQ(taps, 0);
+    tile->SetData(std::make_shared<DataContainers::ChestServerData>(), 3);
+    EXPECT_EQ(tile->_countText->text(), "x3");
+    tile->SetData(nullptr, 5);
+    EXPECT_EQ(tile->_countText->text(), "x3") << "a null chest keeps the content";
+    tile->OnClickButton();
+    EXPECT_EQ(taps, 1);
 }
 
 } // namespace
