@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/league/leagues/LeadersModels.h"
+#include "menu/league/leagues/LeadersWindow.h"
 #include "menu/league/leagues/LeaguePanel.h"
 #include "menu/league/leagues/LeaguePromotionModel.h"
 #include "menu/league/leagues/LeagueWindow.h"
@@ -207,6 +208,44 @@ void AddLeagueWindow(Engine::GameObject& unit) {
     shown.SetActive(false);
 }
 
+LeadersPanelPresenter* AddLeadersPanel(Engine::GameObject& window, const std::string& name) {
+    Engine::GameObject& panel = Engine::CreateUIChild(window, name);
+    panel.AddComponent<LeadersPanelModel>();
+    auto* view = panel.AddComponent<LeadersPanelView>();
+    view->_loading = &Engine::CreateUIChild(panel, "Loading");
+    Engine::GameObject& leader = Engine::CreateUIChild(panel, "Leader");
+    view->_leaderPanelHolder = &leader;
+    view->_nameText = AddText(leader, "Name");
+    view->_ratingText = AddText(leader, "Rating");
+    view->_ratingTextFormat = "<sprite=0> {0}";
+    view->_league = AddMiniLeagueIcon(Engine::CreateUIChild(leader, "LeagueIcon"));
+    leader.SetActive(false);
+    return panel.AddComponent<LeadersPanelPresenter>();
+}
+
+// The window's holder is built asleep, so that the presenter wakes with its panels in place.
+void AddLeadersWindow(Engine::GameObject& unit) {
+    Engine::GameObject& holder = Engine::CreateUIChild(unit, "LeadersWindow");
+    holder.SetActive(false);
+    holder.AddComponent<LeadersWindowModel>();
+    auto* view = holder.AddComponent<LeadersWindowView>();
+    Engine::GameObject& window = Engine::CreateUIChild(holder, "Window");
+    view->_window = &window;
+    auto* registration = window.AddComponent<Shell::RegisteringWindow>();
+    registration->_parent = &holder;
+    OnClick(Engine::CreateUIChild(window, "Close"), view, &LeadersWindowView::CloseButtonClicked);
+    auto* presenter = holder.AddComponent<LeadersWindowPresenter>();
+    presenter->_panelsList = {{TopType::League, AddLeadersPanel(window, "LeaguePanel")},
+                              {TopType::GlobalFFA, AddLeadersPanel(window, "GlobalPanel")},
+                              {TopType::LocalFFA, AddLeadersPanel(window, "LocalPanel")}};
+    window.SetActive(false);
+    holder.SetActive(true);
+
+    // The home screen's rank button.
+    Engine::GameObject& button = Engine::CreateUIChild(unit, "RankButton");
+    OnClick(button, presenter, &LeadersWindowPresenter::Open);
+}
+
 void AddLeaguesIntroWindow(Engine::GameObject& unit) {
     Engine::GameObject& window = Engine::CreateUIChild(unit, "LeaguesIntroWindow");
     window.AddComponent<Engine::Animator>();
@@ -243,12 +282,7 @@ Engine::GameObject& AddLeagues(Engine::GameObject& menuCanvas) {
     auto* system = unit.AddComponent<TopSystem>();
     auto* access = unit.AddComponent<TopSystemAccess>();
 
-    // The leaders window's models: the window's boards and one model per board panel.
-    Engine::GameObject& leaders = Engine::CreateUIChild(unit, "LeadersWindow");
-    leaders.AddComponent<LeadersWindowModel>();
-    for (const char* board : {"LeaguePanel", "GlobalPanel", "LocalPanel"}) {
-        Engine::CreateUIChild(leaders, board).AddComponent<LeadersPanelModel>();
-    }
+    AddLeadersWindow(unit);
 
     AddLeaguePanel(unit);
     AddLeagueWindow(unit);

@@ -3,6 +3,7 @@
 #include "data/meta/ChestServerData.h"
 #include "engine/core/Transform.h"
 #include "menu/league/leagues/LeadersModels.h"
+#include "menu/league/leagues/LeadersWindow.h"
 #include "menu/league/leagues/LeaguePanel.h"
 #include "menu/league/leagues/LeaguePromotionModel.h"
 #include "menu/league/leagues/LeagueWindow.h"
@@ -34,6 +35,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMarkup.h"
 #include "menu/services/MenuServices.h"
 #include "menu/shell/MenuShellInstaller.h"
 #include "profile/model/Profile.h"
@@ -48,8 +50,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -700,6 +704,172 @@ TEST_F(LeaguesUnitTest, AChestTileShowsItsCountAndTapsOnlyWithAChest) {
     EXPECT_EQ(tile->_countText->text(), "x3") << "a null chest keeps the content";
     tile->OnClickButton();
     EXPECT_EQ(taps, 1);
+}
+
+struct LeadersFixture : LeaguesUnitTest {
+    LeadersWindowPresenter* window = nullptr;
+    LeadersPanelView* leaguePanel = nullptr;
+
+    void Open() {
+        Load();
+        window = LeadersWindowPresenter::Instance();
+        ASSERT_NE(window, nullptr);
+        leaguePanel =
+            unit->transform().Find("LeadersWindow/Window/LeaguePanel")->gameObject().GetComponent<LeadersPanelView>();
+        ASSERT_NE(leaguePanel, nullptr);
+    }
+    static LeagueTop Players(int count, std::int64_t from, std::int64_t step, const std::string& prefix = "p") {
+        LeagueTop list;
+        for (int i = 0; i < count; ++i) {
+            list.push_back(Player(prefix + std::to_string(i), 1, from + step * i));
+        }
+        return list;
+    }
+    std::vector<std::string> Ids() const {
+        std::vector<std::string> ids;
+        for (const auto& row : leaguePanel->Rows()) {
+            ids.push_back(row.UserId);
+        }
+        return ids;
+    }
+    bool Sorted() const {
+        const auto& rows = leaguePanel->Rows();
+        return std::is_sorted(rows.begin(), rows.end(), InfinityLeaderDataCompare());
+    }
+};
+
+TEST_F(LeadersFixture, TheLeagueBoardIsToppedUpTo100BelowTheLowestScoreOutsideMasterLeagues) {
+    Rate(450, 1, 1);
+    Open();
+    // Bronze runs 300..599: the lowest score inside it is 320.
+    LeagueTop board = Players(30, 320, 5);
+    board.push_back(Player("outside", 1, 700));
+    window->LeagueTopReceived(board, true, std::nullopt);
+    const auto& rows = leaguePanel->Rows();
+    ASSERT_EQ(rows.size(), 100U);
+    EXPECT_TRUE(Sorted());
+    int generated = 0;
+    for (const auto& row : rows) {
+        if (row.IsFakeProfile) {
+            ++generated;
+            EXPECT_LT(row.Scores, 320) << row.UserId;
+            EXPECT_NE(row.FakeProfile, nullptr);
+        }
+    }
+    EXPECT_EQ(generated, 69);
+
+    // The same seed, league and count give the same players.
+    const std::vector<std::string> first = Ids();
+    window->LeagueTopReceived(board, true, std::nullopt);
+    EXPECT_EQ(Ids(), first);
+
+    window->LeagueTopReceived(Players(120, 300, 2), true, std::nullopt);
+    EXPECT_EQ(leaguePanel->Rows().size(), 120U) << "a full board takes no generated players";
+
+    Rate(2200, 7, 0);
+    window->LeagueTopReceived(Players(30, 2150, 3), true, std::nullopt);
+    EXPECT_EQ(leaguePanel->Rows().size(), 30U) << "master leagues are not topped up";
+}
+
+TEST_F(LeadersFixture, DeltasCompareTheBoardWithTheSnapshotOfTheDay) {
+    Rate(2200, 7, 0);
+    Open();
+    operations.operations.clear();
+    LeagueTop board = {Player("a", 7, 2300), Player("b", 7, 2200), Player("c", 7, 2400), Player("A", 7, 2100)};
+    window->LeagueTopReceived(board, false, std::string("a,b,c"));
+    ASSERT_EQ(Ids(), (std::vector<std::string>{"c", "a", "b"})) << "one row per id whatever its case";
+    std::vector<std::int32_t> deltas;
+    for (const auto& row : leaguePanel->Rows()) {
+        deltas.push_back(row.Delta);
+    }
+    EXPECT_EQ(deltas, (std::vector<std::int32_t>{2, -1, -1}));
+    EXPECT_TRUE(operations.operations.empty()) << "the snapshot of the day stays";
+
+    board.push_back(Player("d", 7, 2500));
+    window->LeagueTopReceived(board, false, std::string("a,b,c"));
+    EXPECT_EQ(leaguePanel->Rows().front().UserId, "d");
+    EXPECT_EQ(leaguePanel->Rows().front().Delta, -1) << "a newcomer at the top";
+
+    window->LeagueTopReceived(board, true, std::string("a,b,c"));
+    for (const auto& row : leaguePanel->Rows()) {
+        EXPECT_EQ(row.Delta, 0) << row.UserId;
+    }
+    ASSERT_EQ(operations.operations.size(), 1U);
+    auto* save = dynamic_cast<Requests::PlayerChangeLeagueTopRequest*>(operations.operations[0].get());
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->LeadersIds, (std::vector<std::string>{"d", "c", "a", "b"}));
+}
+
+TEST_F(LeadersFixture, TheRankButtonOpensTheWindowWithItsThreeBoards) {
+    backend.Route("GET", "/profile/v1", [](const BackendRequest& request) {
+        std::string list;
+        std::stringstream ids(request.QueryParameter("ids").value_or(""));
+        for (std::string id; std::getline(ids, id, ',');) {
+            list += (list.empty() ? "" : ",") + std::string(R"({"profile":{"_id":")") + id +
+                    R"(","version":1,"progress":{"UserId":")" + id + R"(","Nickname":"<b>)" + id + R"(</b>"}}})";
+        }
+        return BackendResponse{200, {}, "[" + list + "]"};
+    });
+    feed->SetLeagueBoard(R"([{"_id":"p7","updatedAt":1700000000,"progress":{"Nickname":"Seven","RealRating":400}},)"
+                         R"({"_id":"P7","updatedAt":1700000000,"progress":{"Nickname":"Again","RealRating":410}}])");
+    Rate(440, 1, 1);
+    Open();
+    Rate(450, 1, 1);
+    ASSERT_TRUE(Until([&] { return !RequestsTo("POST", "/top/v1/global").empty(); }))
+        << "the player's score is on the board";
+    Engine::GameObject* button =
+        unit->transform().Find("RankButton") ? &unit->transform().Find("RankButton")->gameObject() : nullptr;
+    ASSERT_NE(button, nullptr);
+    button->GetComponent<Engine::Button>()->onClick().Invoke();
+    EXPECT_TRUE(window->Opened());
+    auto* globalPanel =
+        unit->transform().Find("LeadersWindow/Window/GlobalPanel")->gameObject().GetComponent<LeadersPanelView>();
+    ASSERT_NE(globalPanel, nullptr);
+    EXPECT_TRUE(globalPanel->Loading());
+    ASSERT_TRUE(Until([&] { return leaguePanel->Rows().size() == 100U && !globalPanel->Rows().empty(); }, 800));
+    EXPECT_FALSE(globalPanel->Loading());
+    EXPECT_EQ(globalPanel->Rows().front().UserId, "me");
+    ASSERT_NE(globalPanel->Rows().front().Profile, nullptr);
+    EXPECT_EQ(LeadersPanelView::RowName(globalPanel->Rows().front()), Engine::TextMarkup::Escape("<b>me</b>"))
+        << "nicknames go through the rich-text escape";
+    EXPECT_TRUE(globalPanel->PlayerInTop());
+    EXPECT_EQ(globalPanel->BottomPadding(), 0.0F);
+    EXPECT_EQ(leaguePanel->Rows().front().UserId, "p7");
+    EXPECT_FALSE(leaguePanel->PlayerInTop()) << "the league board does not list the player";
+    EXPECT_EQ(leaguePanel->BottomPadding(), 124.0F);
+    bool snapshot = false;
+    for (const auto& operation : operations.operations) {
+        snapshot = snapshot || dynamic_cast<Requests::PlayerChangeLeagueTopRequest*>(operation.get());
+    }
+    EXPECT_TRUE(snapshot) << "the first board of the day becomes the snapshot";
+    auto reads = RequestsTo("GET", "/top/v1/global");
+    ASSERT_FALSE(reads.empty());
+    EXPECT_NE(reads.front().Query.find("limit=99"), std::string::npos);
+
+    // Closing clears the panels; reopening asks again.
+    const std::size_t boards = RequestsTo("GET", "/leaderboard/v1").size();
+    window->Close();
+    EXPECT_TRUE(leaguePanel->Rows().empty());
+    window->Open();
+    ASSERT_TRUE(Until([&] { return RequestsTo("GET", "/leaderboard/v1").size() > boards; }));
+}
+
+TEST_F(LeadersFixture, RemovedProfilesAndRandomSkinsHaveTheirOwnLook) {
+    Open();
+    InfinityLeaderData removed;
+    removed.UserId = "gone";
+    EXPECT_EQ(LeadersPanelView::RowName(removed), "Profile Removed. Id: gone");
+    auto leader = std::make_shared<ProfileModel>();
+    DataContainers::ProfileData data;
+    data.Customization.RandomSkin = true;
+    data.Customization.WeaponId = "weapon_007";
+    leader->UpdateFrom(data);
+    std::vector<std::string> heard;
+    leaguePanel->OnCharacterSkinUpdate() += [&](const std::string& skin, const std::string& weapon) {
+        heard = {skin, weapon};
+    };
+    leaguePanel->SetLeaderView(leader);
+    EXPECT_EQ(heard, (std::vector<std::string>{"skin_01_03_01", "weapon_007"}));
 }
 
 } // namespace
