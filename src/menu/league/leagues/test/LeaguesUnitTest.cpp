@@ -563,7 +563,7 @@ TEST_F(LeaguesUnitTest, TheWindowsCellsRunFromTheTutorialLeagueThroughTheLeagues
     }
 }
 
-struct WindowFixture : LeaguesUnitTest {
+struct LeagueWindowTest : LeaguesUnitTest {
     LeagueWindow* window = nullptr;
     void OpenAt(int index) {
         window = LeagueWindow::Instance();
@@ -583,7 +583,7 @@ struct WindowFixture : LeaguesUnitTest {
     }
 };
 
-TEST_F(WindowFixture, CellsBelowAtAndAboveThePlayersLeagueShowTheirStanding) {
+TEST_F(LeagueWindowTest, CellsBelowAtAndAboveThePlayersLeagueShowTheirStanding) {
     Rate(650, 2, 0);
     Load();
     OpenAt(3);
@@ -625,7 +625,7 @@ TEST_F(WindowFixture, CellsBelowAtAndAboveThePlayersLeagueShowTheirStanding) {
     EXPECT_TRUE(above->_contentGroup->interactable());
 }
 
-TEST_F(WindowFixture, APlainOpeningTakesInputBackOnceItsScrollEndsAndAHardOneDoesNot) {
+TEST_F(LeagueWindowTest, APlainOpeningTakesInputBackOnceItsScrollEndsAndAHardOneDoesNot) {
     Rate(650, 2, 0);
     Load();
     window = LeagueWindow::Instance();
@@ -661,7 +661,7 @@ TEST_F(WindowFixture, APlainOpeningTakesInputBackOnceItsScrollEndsAndAHardOneDoe
     EXPECT_FALSE(window->HardOpen);
 }
 
-TEST_F(WindowFixture, TheLoopSoundsOnlyWhileTheScrollRestsOnAReachedLeague) {
+TEST_F(LeagueWindowTest, TheLoopSoundsOnlyWhileTheScrollRestsOnAReachedLeague) {
     Rate(650, 2, 0);
     Load();
     auto* sound = Find<LeagueScrollLoopSoundController>();
@@ -706,7 +706,7 @@ TEST_F(LeaguesUnitTest, AChestTileShowsItsCountAndTapsOnlyWithAChest) {
     EXPECT_EQ(taps, 1);
 }
 
-struct LeadersFixture : LeaguesUnitTest {
+struct LeadersWindowTest : LeaguesUnitTest {
     LeadersWindowPresenter* window = nullptr;
     LeadersPanelView* leaguePanel = nullptr;
 
@@ -738,7 +738,7 @@ struct LeadersFixture : LeaguesUnitTest {
     }
 };
 
-TEST_F(LeadersFixture, TheLeagueBoardIsToppedUpTo100BelowTheLowestScoreOutsideMasterLeagues) {
+TEST_F(LeadersWindowTest, TheLeagueBoardIsToppedUpTo100BelowTheLowestScoreOutsideMasterLeagues) {
     Rate(450, 1, 1);
     Open();
     // Bronze runs 300..599: the lowest score inside it is 320.
@@ -771,7 +771,7 @@ TEST_F(LeadersFixture, TheLeagueBoardIsToppedUpTo100BelowTheLowestScoreOutsideMa
     EXPECT_EQ(leaguePanel->Rows().size(), 30U) << "master leagues are not topped up";
 }
 
-TEST_F(LeadersFixture, DeltasCompareTheBoardWithTheSnapshotOfTheDay) {
+TEST_F(LeadersWindowTest, DeltasCompareTheBoardWithTheSnapshotOfTheDay) {
     Rate(2200, 7, 0);
     Open();
     operations.operations.clear();
@@ -800,7 +800,7 @@ TEST_F(LeadersFixture, DeltasCompareTheBoardWithTheSnapshotOfTheDay) {
     EXPECT_EQ(save->LeadersIds, (std::vector<std::string>{"d", "c", "a", "b"}));
 }
 
-TEST_F(LeadersFixture, TheRankButtonOpensTheWindowWithItsThreeBoards) {
+TEST_F(LeadersWindowTest, TheRankButtonOpensTheWindowWithItsThreeBoards) {
     backend.Route("GET", "/profile/v1", [](const BackendRequest& request) {
         std::string list;
         std::stringstream ids(request.QueryParameter("ids").value_or(""));
@@ -854,7 +854,7 @@ TEST_F(LeadersFixture, TheRankButtonOpensTheWindowWithItsThreeBoards) {
     ASSERT_TRUE(Until([&] { return RequestsTo("GET", "/leaderboard/v1").size() > boards; }));
 }
 
-TEST_F(LeadersFixture, RemovedProfilesAndRandomSkinsHaveTheirOwnLook) {
+TEST_F(LeadersWindowTest, RemovedProfilesAndRandomSkinsHaveTheirOwnLook) {
     Open();
     InfinityLeaderData removed;
     removed.UserId = "gone";
