@@ -8,10 +8,11 @@
 #include "match/presentation/audio/GameplayMusic.h"
 #include "match/presentation/audio/GameplaySounds.h"
 #include "match/scene/MatchScene.h"
+#include "menu/league/leagues/BattleWindowRating.h"
 #include "menu/league/leagues/LeaguesUnit.h"
 #include "menu/league/trophyroad/TrophyRoadUnit.h"
-#include "menu/match/MatchHistoryWindow.h"
 #include "menu/match/GameOverWindowBlocker.h"
+#include "menu/match/MatchHistoryWindow.h"
 #include "menu/match/MatchResultsHooks.h"
 #include "menu/services/APData.h"
 #include "menu/services/ConsumeChecker.h"
@@ -137,11 +138,13 @@ ClientLayers AssembleClientLayers() {
         addShell(menuCanvas);
         menuCanvas.AddComponent<SetBlurSettings>();
         MainMenu::AddMatchHistoryWindow(menuCanvas);
-        MainMenu::AddPlayScreen(menuCanvas, {.SearchMatchLoopVolume = [](float volume) {
-                                    if (AdaptiveMusicSystem* music = AdaptiveMusicSystem::Instance()) {
-                                        music->SetSearchMatchLoopVolume(volume);
-                                    }
-                                }});
+        Engine::GameObject& battleWindow =
+            MainMenu::AddPlayScreen(menuCanvas, {.SearchMatchLoopVolume = [](float volume) {
+                                        if (AdaptiveMusicSystem* music = AdaptiveMusicSystem::Instance()) {
+                                            music->SetSearchMatchLoopVolume(volume);
+                                        }
+                                    }});
+        MainMenu::AddBattleWindowRating(battleWindow);
         MainMenu::AddTrophyRoad(menuCanvas);
         MainMenu::AddLeagues(menuCanvas);
         // The menu loads under the match's game-over windows: it takes no input until they are gone.

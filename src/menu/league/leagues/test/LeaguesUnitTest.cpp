@@ -2,6 +2,7 @@
 #include "app/audio/UISound.h"
 #include "data/meta/ChestServerData.h"
 #include "engine/core/Transform.h"
+#include "menu/league/leagues/BattleWindowRating.h"
 #include "menu/league/leagues/LeadersModels.h"
 #include "menu/league/leagues/LeadersWindow.h"
 #include "menu/league/leagues/LeaguePanel.h"
@@ -36,6 +37,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMarkup.h"
+#include "engine/ui/UiChild.h"
 #include "menu/services/MenuServices.h"
 #include "menu/shell/MenuShellInstaller.h"
 #include "profile/model/Profile.h"
@@ -155,6 +157,7 @@ struct LeaguesUnitTest : ::testing::Test {
             roadInstaller->_trophyRoadService = &roadService;
             roadInstaller->_friends = &friends;
             unit = &AddLeagues(canvas);
+            AddBattleWindowRating(Engine::CreateUIChild(canvas, "BattleWindow"));
         });
     }
 
@@ -870,6 +873,30 @@ TEST_F(LeadersWindowTest, RemovedProfilesAndRandomSkinsHaveTheirOwnLook) {
     };
     leaguePanel->SetLeaderView(leader);
     EXPECT_EQ(heard, (std::vector<std::string>{"skin_01_03_01", "weapon_007"}));
+}
+
+TEST_F(LeaguesUnitTest, TheBattleWindowFollowsTheRatingAndTheStageUnclamped) {
+    Rate(450, 1, 1);
+    Load();
+    auto* rating = unit->transform().parent()->GetComponentInChildren<CurrentProfileRating>(true);
+    ASSERT_NE(rating, nullptr);
+    EXPECT_EQ(rating->_ratingText->text(), "<sprite=0> 450");
+    EXPECT_NEAR(rating->_fillImage->fillAmount(), 50.0F / 99.0F, 1e-6);
+    Rate(420, 1, 1);
+    EXPECT_EQ(rating->_ratingText->text(), "<sprite=0> 420");
+    Rate(520, 1, 2);
+    EXPECT_NEAR(rating->_fillImage->fillAmount(), 20.0F / 99.0F, 1e-6) << "a stage change refreshes";
+    struct Case {
+        std::int64_t rating;
+        float fill;
+    };
+    for (const Case& c : {Case{400, 0.0F}, Case{499, 1.0F}, Case{390, -10.0F / 99.0F}}) {
+        EXPECT_NEAR(CurrentProfileRating::StageFill(c.rating, {400, 499}), c.fill, 1e-6) << c.rating;
+    }
+    EXPECT_EQ(CurrentProfileRating::StageFill(400, {400, 400}), 0.0F) << "equal bounds fill nothing";
+    auto* enabler = unit->transform().parent()->GetComponentInChildren<TournamentObjectEnabler>(true);
+    ASSERT_NE(enabler, nullptr);
+    EXPECT_TRUE(enabler->Following());
 }
 
 } // namespace
