@@ -1089,6 +1089,114 @@ void LeagueWindowPresenter::Open() {
     }
 }
 
+void LeagueScrollCellSoundMediator::Start() {
+    _started = true;
+    if (LeagueWindow* window = LeagueWindow::Instance()) {
+        window->OnItemSelectedEvent += [this, alive = _alive](int index) {
+            if (*alive) {
+                Selection(index);
+            }
+        };
+        window->OnFocus += [this, alive = _alive](bool opened) {
+            if (*alive) {
+                Focus(opened);
+            }
+        };
+    }
+    Shell::RegisteringPanelController::InstanceObservation().Subscribe(
+        {this, &LeagueScrollCellSoundMediator::OnRegistryChanged});
+    OnRegistryChanged(nullptr, nullptr, Shell::RegisteringPanelController::Instance());
+}
+
+void LeagueScrollCellSoundMediator::OnDestroy() {
+    *_alive = false;
+    if (_selected) {
+        Deselect();
+    }
+    if (_started) {
+        Shell::RegisteringPanelController::InstanceObservation().Unsubscribe(
+            {this, &LeagueScrollCellSoundMediator::OnRegistryChanged});
+        OnRegistryChanged(nullptr, nullptr, nullptr);
+    }
+}
+
+void LeagueScrollCellSoundMediator::OnRegistryChanged(Shell::RegisteringPanelController*,
+                                                      Shell::RegisteringPanelController*,
+                                                      Shell::RegisteringPanelController* newValue) {
+    if (Shell::RegisteringPanelController* old = _registry.Get()) {
+        old->OnWindowOpened -= {this, &LeagueScrollCellSoundMediator::WindowOpened};
+        old->OnWindowClosed -= {this, &LeagueScrollCellSoundMediator::WindowClosed};
+    }
+    _registry = newValue;
+    if (newValue) {
+        newValue->OnWindowOpened += {this, &LeagueScrollCellSoundMediator::WindowOpened};
+        newValue->OnWindowClosed += {this, &LeagueScrollCellSoundMediator::WindowClosed};
+    }
+}
+
+void LeagueScrollCellSoundMediator::Selection(int index) {
+    LeagueScrollViewCell* cell = _leagueScrollViewCell.Get();
+    if (cell && index == cell->DataIndex) {
+        Select();
+    } else if (_selected) {
+        Deselect();
+    }
+}
+
+void LeagueScrollCellSoundMediator::Select() {
+    _selected = true;
+    OnSelect.Invoke();
+    if (LeagueScrollViewCell* cell = _leagueScrollViewCell.Get(); cell && cell->IsCurrentLeague) {
+        OnSelectCurrentLeague.Invoke();
+    }
+}
+
+void LeagueScrollCellSoundMediator::Deselect() {
+    _selected = false;
+    OnDeselect.Invoke();
+    if (LeagueScrollViewCell* cell = _leagueScrollViewCell.Get(); cell && cell->IsCurrentLeague) {
+        OnDeselectCurrentLeague.Invoke();
+    }
+}
+
+void LeagueScrollCellSoundMediator::WindowOpened(Engine::GameObject*, bool) {
+    if (_selected) {
+        ++_counter;
+    }
+}
+
+void LeagueScrollCellSoundMediator::WindowClosed(Engine::GameObject*, bool) {
+    if (!_selected) {
+        return;
+    }
+    --_counter;
+    LeagueWindow* window = LeagueWindow::Instance();
+    if (_counter == 0 && window && window->Opened()) {
+        Focus(true);
+    }
+}
+
+void LeagueScrollCellSoundMediator::Focus(bool opened) {
+    if (LeagueWindow* window = LeagueWindow::Instance(); opened && window) {
+        Selection(window->SelectedIndex);
+    }
+}
+
+void LeagueScrollCellSoundMediator::PlayCardUnlockSoundWithDelay(float delay) {
+    StartCoroutine(PlayAfter(delay));
+}
+
+Engine::Task<> LeagueScrollCellSoundMediator::PlayAfter(float delay) {
+    co_await Engine::WaitForSeconds(delay);
+    PlayCardUnlockSound();
+}
+
+void LeagueScrollCellSoundMediator::PlayCardUnlockSound() {
+    if (UISound* sound = UISound::Instance()) {
+        sound->Play(CardUnlockSound);
+    }
+}
+
 void LeagueScrollLoopSoundController::Awake() {
     _scrollController = GetComponent<CustomScrollPositionController>();
 }

@@ -376,6 +376,46 @@ public:
     void Open() override;
 };
 
+// Raises a cell's select and deselect events (with extra ones for the player's league), which the template
+// binds to sounds; a cell keeps its selection while windows cover the league window and raises its select
+// events again when the last one closes.
+class LeagueScrollCellSoundMediator : public Engine::MonoBehaviour {
+public:
+    static constexpr const char* CardUnlockSound = "ui_ability_unlock";
+
+    Engine::Ref<LeagueScrollViewCell> _leagueScrollViewCell;
+    Engine::UIEvent<> OnSelectCurrentLeague;
+    Engine::UIEvent<> OnDeselectCurrentLeague;
+    Engine::UIEvent<> OnSelect;
+    Engine::UIEvent<> OnDeselect;
+
+    void PlayCardUnlockSoundWithDelay(float delay);
+    void PlayCardUnlockSound();
+    bool Selected() const { return _selected; }
+    int Counter() const { return _counter; }
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void Selection(int index);
+    void Select();
+    void Deselect();
+    void Focus(bool opened);
+    void WindowOpened(Engine::GameObject* window, bool isPopupWindow);
+    void WindowClosed(Engine::GameObject* window, bool isPopupWindow);
+    void OnRegistryChanged(Shell::RegisteringPanelController* sender, Shell::RegisteringPanelController* oldValue,
+                           Shell::RegisteringPanelController* newValue);
+    Engine::Task<> PlayAfter(float delay);
+
+    bool _selected = false;
+    int _counter = 0;
+    bool _started = false;
+    Engine::Ref<Shell::RegisteringPanelController> _registry;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};
+
 // Plays the league scroll's loop while it rests on a reached league's cell.
 class LeagueScrollLoopSoundController : public Engine::MonoBehaviour {
 public:

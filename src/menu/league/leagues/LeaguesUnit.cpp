@@ -163,6 +163,7 @@ void BuildLeagueCell(Engine::GameObject& root) {
     auto* chests = rewards.AddComponent<LeagueChestsView>();
     chests->_rewardsHolder = &Engine::CreateUIChild(rewards, "Holder").transform();
     cell->_chestsView = chests;
+    root.AddComponent<LeagueScrollCellSoundMediator>()->_leagueScrollViewCell = cell;
 }
 
 void AddLeagueWindow(Engine::GameObject& unit) {

@@ -899,5 +899,35 @@ TEST_F(LeaguesUnitTest, TheBattleWindowFollowsTheRatingAndTheStageUnclamped) {
     EXPECT_TRUE(enabler->Following());
 }
 
+TEST_F(LeagueWindowTest, ACoveredCellRaisesItsSelectEventsAgainWhenTheLastCoveringWindowCloses) {
+    Rate(650, 2, 0);
+    Load();
+    OpenAt(3);
+    LeagueScrollViewCell* current = Cell(3);
+    ASSERT_NE(current, nullptr);
+    auto* mediator = current->gameObject().GetComponent<LeagueScrollCellSoundMediator>();
+    ASSERT_NE(mediator, nullptr);
+    int selects = 0;
+    int currentSelects = 0;
+    mediator->OnSelect.AddListener([&] { ++selects; });
+    mediator->OnSelectCurrentLeague.AddListener([&] { ++currentSelects; });
+    window->OnItemSelected(3);
+    EXPECT_TRUE(mediator->Selected());
+    EXPECT_EQ(selects, 1);
+    EXPECT_EQ(currentSelects, 1) << "the player's league has its own event";
+    ASSERT_EQ(mediator->Counter(), 0);
+    auto* registry = Shell::RegisteringPanelController::Instance();
+    ASSERT_NE(registry, nullptr);
+    registry->OnWindowOpened.Invoke(nullptr, false);
+    registry->OnWindowOpened.Invoke(nullptr, false);
+    registry->OnWindowClosed.Invoke(nullptr, false);
+    EXPECT_EQ(selects, 1);
+    registry->OnWindowClosed.Invoke(nullptr, false);
+    EXPECT_EQ(mediator->Counter(), 0);
+    EXPECT_EQ(selects, 2) << "again after the second closes";
+    window->OnItemSelected(4);
+    EXPECT_FALSE(mediator->Selected());
+}
+
 } // namespace
 } // namespace VT::MainMenu::Testing
