@@ -929,5 +929,43 @@ TEST_F(LeagueWindowTest, ACoveredCellRaisesItsSelectEventsAgainWhenTheLastCoveri
     EXPECT_FALSE(mediator->Selected());
 }
 
+// The tutorial's hard opening on the tutorial league's cell: the step's animation, then the window hides.
+void PlayTutorialStep(LeagueWindowTest& test, std::int32_t bigState) {
+    test.record.Tutorial_Big_State = bigState;
+    test.Rate(0, 0, 0);
+    test.Load();
+    LeagueWindow* window = LeagueWindow::Instance();
+    ASSERT_NE(window, nullptr);
+    window->SetHardOpening(true);
+    window->Open();
+    window->_leagueScrollView->UpdateSelection(0, 0.0F, true, false, false);
+    test.Frames(3);
+    LeagueScrollViewCell* tutorial = test.Cell(0);
+    LeagueScrollViewCell* first = test.Cell(1);
+    ASSERT_TRUE(tutorial && first);
+    EXPECT_TRUE(tutorial->Reached()) << "only the tutorial league counts as reached";
+    EXPECT_FALSE(tutorial->IsCurrentLeague);
+    EXPECT_FALSE(first->Reached());
+    int played = 0;
+    tutorial->_onTutorialProgressUpdated.AddListener([&] { ++played; });
+    window->OnItemSelected(0);
+    window->OnItemSelected(0);
+    EXPECT_EQ(played, 1) << "selecting the cell twice plays the step once";
+    test.Frames(150);
+    EXPECT_FLOAT_EQ(tutorial->_progressView->_progressImage->fillAmount(),
+                    std::clamp(window->TutorialProgressValue(), 0.0F, 1.0F));
+    EXPECT_FALSE(window->Opened()) << "a step that does not finish the tutorial hides the window";
+}
+
+TEST_F(LeagueWindowTest, TheTutorialLeaguesStepPlaysOnceAndThenHidesTheWindow) {
+    PlayTutorialStep(*this, 1);
+    EXPECT_FALSE(log.Contains("has no marker on the league bar"));
+}
+
+TEST_F(LeagueWindowTest, AStepOutsideTheMarkersAnimatesNoneButTheBarStillGrows) {
+    PlayTutorialStep(*this, 0);
+    EXPECT_TRUE(log.Contains("has no marker on the league bar"));
+}
+
 } // namespace
 } // namespace VT::MainMenu::Testing
