@@ -25,6 +25,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "menu/league/leagues/LeagueCards.h"
 #include "menu/league/trophyroad/UILeagueIcon.h"
 #include "menu/shell/IWindowAnimator.h"
 #include "menu/shell/WarningWindow.h"
@@ -94,7 +95,9 @@ bool CardIsOpen(const CardServerData& card, const ProfileModel* profile) {
     return LeagueNumberOf(profile) >= card.UnlockedInLeague();
 }
 
-void ShowLockedToast(const CardServerData& card) {
+} // namespace
+
+void ShowLockedCardToast(const CardServerData& card) {
     auto road = Road();
     auto league = road ? road->GetLeagueServerData(card.UnlockedInLeague()) : nullptr;
     auto meta = league ? MetaRegistryData::GetLeagueMetaDataById(league->GUID) : nullptr;
@@ -106,8 +109,6 @@ void ShowLockedToast(const CardServerData& card) {
                              Shell::WarningWindow::WatningFont::Novarese);
     }
 }
-
-} // namespace
 
 const std::vector<DataContainers::LeagueStage>& StagesOf(const LeagueBalance& balance) {
     static const std::vector<DataContainers::LeagueStage> none;
@@ -373,6 +374,42 @@ void LeagueSpellsView::Init(std::vector<Card> cards) {
         return a->Id < b->Id;
     });
     _cards = std::move(cards);
+    for (const Card& card : _cards) {
+        Engine::GameObject* made = Engine::Object::Instantiate(CardTemplate, _cardsHolder.Get());
+        auto* presenter = made ? made->GetComponent<LeagueCardViewPresenter>() : nullptr;
+        if (!presenter) {
+            continue;
+        }
+        presenter->Init(made->GetComponent<LeagueCardView>(), std::make_shared<LeagueCardModel>(card));
+        presenter->Run();
+        _presenters.emplace_back(presenter);
+    }
+}
+
+void LeagueSpellsView::Clear() {
+    for (const auto& presenter : _presenters) {
+        if (LeagueCardViewPresenter* live = presenter.Get()) {
+            Engine::Object::Destroy(&live->gameObject());
+        }
+    }
+    _presenters.clear();
+    _cards.clear();
+}
+
+void LeagueSpellsView::PrepareToOpen() {
+    for (const auto& presenter : _presenters) {
+        if (LeagueCardViewPresenter* live = presenter.Get()) {
+            live->PrepareToOpen();
+        }
+    }
+}
+
+void LeagueSpellsView::PlayOpenCards() {
+    for (std::size_t i = 0; i < _presenters.size(); ++i) {
+        if (LeagueCardViewPresenter* live = _presenters[i].Get()) {
+            live->PlayOpenCard(static_cast<int>(i));
+        }
+    }
 }
 
 void LeagueSpellsView::SetColor(bool activate) {
@@ -744,7 +781,7 @@ void LeagueScrollViewCell::PlayOpenCards() {
 
 void LeagueScrollViewCell::ShowWarning(const std::shared_ptr<CardServerData>& card) {
     if (card) {
-        ShowLockedToast(*card);
+        ShowLockedCardToast(*card);
     }
 }
 

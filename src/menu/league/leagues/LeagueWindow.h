@@ -156,11 +156,18 @@ private:
     std::vector<Engine::Ref<ImageColorChanger>> _colorChangerList;
 };
 
-// The spells a league unlocks. The card views themselves belong to the card screens, which are not built:
-// the row keeps the cards in their order and answers taps.
+// The toast that tells where a locked card unlocks.
+void ShowLockedCardToast(const CardServerData& card);
+
+class LeagueCardViewPresenter;
+
+// The spells a league unlocks, one card template each.
 class LeagueSpellsView : public Engine::MonoBehaviour {
 public:
     using Card = std::shared_ptr<CardServerData>;
+    static constexpr const char* CardTemplate = "Prefabs/UI/League/LeagueCard";
+
+    Engine::Ref<Engine::Transform> _cardsHolder;
 
     Engine::Event<void(const Card&)> ShowWarningAction;
     Engine::Event<void(const Card&)> OpenCardInfoAction;
@@ -168,15 +175,17 @@ public:
     // Sorted by rarity, then by id.
     void Init(std::vector<Card> cards);
     void SetColor(bool activate);
-    void Clear() { _cards.clear(); }
+    void Clear();
     void OnCardClicked(const Card& card);
-    void PrepareToOpen() {}
-    void PlayOpenCards() {}
+    void PrepareToOpen();
+    void PlayOpenCards();
     std::int32_t GetCardsCount() const { return static_cast<std::int32_t>(_cards.size()); }
     const std::vector<Card>& Cards() const { return _cards; }
+    const std::vector<Engine::Ref<LeagueCardViewPresenter>>& Presenters() const { return _presenters; }
 
 private:
     std::vector<Card> _cards;
+    std::vector<Engine::Ref<LeagueCardViewPresenter>> _presenters;
     std::vector<Engine::Ref<ImageColorChanger>> _colorChangerList;
 };
 

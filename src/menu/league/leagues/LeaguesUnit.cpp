@@ -16,6 +16,7 @@
 #include "engine/ui/UiChild.h"
 #include "menu/league/leagues/LeadersModels.h"
 #include "menu/league/leagues/LeadersWindow.h"
+#include "menu/league/leagues/LeagueCards.h"
 #include "menu/league/leagues/LeaguePanel.h"
 #include "menu/league/leagues/LeaguePromotionModel.h"
 #include "menu/league/leagues/LeagueWindow.h"
@@ -121,6 +122,28 @@ void BuildChestBigView(Engine::GameObject& root) {
     root.AddComponent<Engine::Image>();
 }
 
+void BuildLeagueCard(Engine::GameObject& root) {
+    root.AddComponent<Engine::RectTransform>();
+    auto* changer = root.AddComponent<ImageColorChanger>();
+    Engine::GameObject& content = Engine::CreateUIChild(root, "Content");
+    changer->_images.emplace_back(content.AddComponent<Engine::Image>());
+    Engine::GameObject& glows = Engine::CreateUIChild(content, "Glows");
+    Engine::GameObject& chains = Engine::CreateUIChild(content, "Chains");
+    auto* view = root.AddComponent<LeagueCardView>();
+    view->_contentHolder = &Engine::RectOf(content);
+    view->_imageColorChanger = changer;
+    for (int i = 0; i < 2; ++i) {
+        view->_glowImages.emplace_back(
+            Engine::CreateUIChild(glows, "Glow" + std::to_string(i)).AddComponent<Engine::Image>());
+    }
+    for (int i = 0; i < 3; ++i) {
+        view->_chainImages.emplace_back(
+            Engine::CreateUIChild(chains, "Chain" + std::to_string(i)).AddComponent<Engine::Image>());
+    }
+    root.AddComponent<LeagueCardViewPresenter>();
+    OnClick(content, view, &LeagueCardView::OnClicked);
+}
+
 void BuildLeagueCell(Engine::GameObject& root) {
     root.AddComponent<Engine::RectTransform>();
     auto* cell = root.AddComponent<LeagueScrollViewCell>();
@@ -158,7 +181,9 @@ void BuildLeagueCell(Engine::GameObject& root) {
     cell->_progressView = progress;
 
     Engine::GameObject& spells = Engine::CreateUIChild(content, "Spells");
-    cell->_spellsView = spells.AddComponent<LeagueSpellsView>();
+    auto* spellsView = spells.AddComponent<LeagueSpellsView>();
+    spellsView->_cardsHolder = &Engine::CreateUIChild(spells, "Cards").transform();
+    cell->_spellsView = spellsView;
     Engine::GameObject& rewards = Engine::CreateUIChild(content, "Rewards");
     auto* chests = rewards.AddComponent<LeagueChestsView>();
     chests->_rewardsHolder = &Engine::CreateUIChild(rewards, "Holder").transform();
@@ -170,6 +195,7 @@ void AddLeagueWindow(Engine::GameObject& unit) {
     Engine::ObjectTemplates::Register(LeagueProgressView::MarkerTemplate, BuildProgressItem);
     Engine::ObjectTemplates::Register(LeagueChestsView::SmallViewTemplate, BuildChestSmallView);
     Engine::ObjectTemplates::Register(LeagueChestsView::BigViewTemplate, BuildChestBigView);
+    Engine::ObjectTemplates::Register(LeagueSpellsView::CardTemplate, BuildLeagueCard);
     Engine::ObjectTemplates::Register(LeagueCellTemplate, BuildLeagueCell);
 
     Engine::GameObject& holder = Engine::CreateUIChild(unit, "LeagueWindow");

@@ -1,10 +1,13 @@
 #include "menu/league/leagues/LeaguesUnit.h"
 #include "app/audio/UISound.h"
 #include "data/meta/ChestServerData.h"
+#include "data/records/CardServerData.h"
+#include "data/registry/RegistryData.h"
 #include "engine/core/Transform.h"
 #include "menu/league/leagues/BattleWindowRating.h"
 #include "menu/league/leagues/LeadersModels.h"
 #include "menu/league/leagues/LeadersWindow.h"
+#include "menu/league/leagues/LeagueCards.h"
 #include "menu/league/leagues/LeaguePanel.h"
 #include "menu/league/leagues/LeaguePromotionModel.h"
 #include "menu/league/leagues/LeagueWindow.h"
@@ -965,6 +968,47 @@ TEST_F(LeagueWindowTest, TheTutorialLeaguesStepPlaysOnceAndThenHidesTheWindow) {
 TEST_F(LeagueWindowTest, AStepOutsideTheMarkersAnimatesNoneButTheBarStillGrows) {
     PlayTutorialStep(*this, 0);
     EXPECT_TRUE(log.Contains("has no marker on the league bar"));
+}
+
+TEST_F(LeagueWindowTest, ACellsCardsAreChainedUntilItsLeagueAndOpen007SecondsApart) {
+    Rate(650, 2, 0);
+    Load();
+    OpenAt(4);
+    // The cards the game data unlocks in gold (league 3), above the player's league.
+    LeagueScrollViewCell* gold = Cell(4);
+    ASSERT_NE(gold, nullptr);
+    const auto& presenters = gold->_spellsView->Presenters();
+    ASSERT_FALSE(presenters.empty()) << "gold unlocks spells";
+    ASSERT_EQ(presenters.size(), gold->_spellsView->Cards().size());
+    for (const auto& card : gold->_spellsView->Cards()) {
+        EXPECT_EQ(card->UnlockedInLeague(), 3);
+    }
+    for (const auto& presenter : presenters) {
+        EXPECT_TRUE(presenter->Run()) << "locked below its league";
+    }
+
+    // The opening of the current league's cards: each one after the one before, 0.07 s apart.
+    Rate(950, 3, 0);
+    ASSERT_GE(presenters.size(), 2U);
+    auto* second = presenters[1]->gameObject().GetComponent<LeagueCardView>();
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(presenters[1]->Run()) << "free once the league is reached";
+    Engine::Image* chain = second->ChainImageObject();
+    ASSERT_NE(chain, nullptr);
+    const Engine::Vector3 rest = chain->transform().localPosition();
+    const Engine::Vector3 content = second->_contentHolder->localPosition();
+    gold->PrepareToOpen();
+    gold->_spellsView->PrepareToOpen();
+    gold->PlayOpenCards();
+    runtime.RunFrames(6, 0.01);
+    EXPECT_EQ(second->_contentHolder->localPosition(), content) << "the second card waits 0.07 s";
+    runtime.RunFrames(4, 0.01);
+    EXPECT_NE(second->_contentHolder->localPosition(), content) << "then shakes";
+    runtime.RunFrames(100, 0.01);
+    EXPECT_NE(chain->transform().localPosition(), rest) << "the chains flew off";
+    second->Block();
+    EXPECT_EQ(chain->transform().localPosition(), rest) << "blocking puts the chains back";
+    EXPECT_TRUE(chain->enabled());
 }
 
 } // namespace
