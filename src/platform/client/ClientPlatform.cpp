@@ -9,10 +9,12 @@
 #include "match/presentation/audio/GameplaySounds.h"
 #include "match/results/ResultsMenuHooks.h"
 #include "match/scene/MatchScene.h"
+#include "menu/league/leagues/BattleWindowRating.h"
+#include "menu/league/leagues/LeaguesUnit.h"
 #include "menu/league/trophyroad/TrophyRoadUnit.h"
+#include "menu/match/GameOverWindowBlocker.h"
 #include "menu/match/MatchHistoryWindow.h"
 #include "menu/match/MatchReportProcessor.h"
-#include "menu/match/GameOverWindowBlocker.h"
 #include "menu/match/MatchResultsHooks.h"
 #include "menu/services/APData.h"
 #include "menu/services/ConsumeChecker.h"
@@ -138,17 +140,20 @@ ClientLayers AssembleClientLayers() {
     };
     ClientLayers layers = Shell::MenuShellComponents();
     // The blur's settings and the play area on the menu's canvas, its search loop played by the music system;
-    // the trophy road unit beside them.
+    // the trophy road and leagues units beside them.
     layers.AddMenuShell = [addShell = layers.AddMenuShell](Engine::GameObject& menuCanvas) {
         addShell(menuCanvas);
         menuCanvas.AddComponent<SetBlurSettings>();
         MainMenu::AddMatchHistoryWindow(menuCanvas);
-        MainMenu::AddPlayScreen(menuCanvas, {.SearchMatchLoopVolume = [](float volume) {
-                                    if (AdaptiveMusicSystem* music = AdaptiveMusicSystem::Instance()) {
-                                        music->SetSearchMatchLoopVolume(volume);
-                                    }
-                                }});
+        Engine::GameObject& battleWindow =
+            MainMenu::AddPlayScreen(menuCanvas, {.SearchMatchLoopVolume = [](float volume) {
+                                        if (AdaptiveMusicSystem* music = AdaptiveMusicSystem::Instance()) {
+                                            music->SetSearchMatchLoopVolume(volume);
+                                        }
+                                    }});
+        MainMenu::AddBattleWindowRating(battleWindow);
         MainMenu::AddTrophyRoad(menuCanvas);
+        MainMenu::AddLeagues(menuCanvas);
         // The reports of finished matches, and the holder the match's windows come to, above the menu's own.
         MainMenu::AddMatchReportProcessor(menuCanvas);
         // The menu loads under the match's game-over windows: it takes no input until they are gone.

@@ -210,6 +210,31 @@ std::optional<Engine::Task<>> PlayerChangeTeamRatingRequest::UpdateProfile(DataC
     return std::nullopt;
 }
 
+std::optional<Engine::Task<>> PlayerChangeHighterPlaceInGlobalTop::UpdateProfile(DataContainers::ProfileData& rod,
+                                                                                 UpdateComplete onComplete) {
+    rod.HighterPlaceInGlobalTop = NewPlace;
+    onComplete();
+    return std::nullopt;
+}
+
+std::optional<Engine::Task<>> PlayerChangeLeagueTopRequest::UpdateProfile(DataContainers::ProfileData& rod,
+                                                                          UpdateComplete onComplete) {
+    return Run(rod, std::move(onComplete));
+}
+
+Engine::Task<> PlayerChangeLeagueTopRequest::Run(DataContainers::ProfileData& rod, UpdateComplete onComplete) {
+    co_await ServerClock::WaitInitialized();
+    const DateTime today = ServerClock::UtcNow().Date();
+    rod.LeagueTopSavedDateTime = TimeUtils::UtcToInnerTime(today);
+    rod.LeagueTopNumber = rod.LeagueData ? rod.LeagueData->Number : 0;
+    std::string ids;
+    for (std::size_t i = 0; i < LeadersIds.size(); ++i) {
+        ids += (i == 0 ? "" : ",") + LeadersIds[i];
+    }
+    rod.LeagueTopIds = std::move(ids);
+    onComplete();
+}
+
 std::optional<Engine::Task<>> PlayerChangeTomeNotification::UpdateProfile(DataContainers::ProfileData& rod,
                                                                           UpdateComplete onComplete) {
     rod.TomeNotificated = NewValue;

@@ -78,6 +78,30 @@ private:
     Engine::Task<> Run(DataContainers::ProfileData& rod, UpdateComplete onComplete);
 };
 
+// The player's best place in the global free-for-all board, zero-based.
+class PlayerChangeHighterPlaceInGlobalTop : public AUpdateProfileOperation {
+public:
+    std::int32_t NewPlace = 0;
+
+    std::optional<std::vector<std::string>> Fields() const override { return {{"HighterPlaceInGlobalTop"}}; }
+    std::optional<Engine::Task<>> UpdateProfile(DataContainers::ProfileData& rod, UpdateComplete onComplete) override;
+};
+
+// The snapshot of the league board: the server's date at midnight, the league it was taken in and the
+// players' ids in board order, joined by ",".
+class PlayerChangeLeagueTopRequest : public AUpdateProfileOperation {
+public:
+    std::vector<std::string> LeadersIds;
+
+    std::optional<std::vector<std::string>> Fields() const override {
+        return {{"LeagueTopSavedDateTime", "LeagueTopNumber", "LeagueTopIds"}};
+    }
+    std::optional<Engine::Task<>> UpdateProfile(DataContainers::ProfileData& rod, UpdateComplete onComplete) override;
+
+private:
+    Engine::Task<> Run(DataContainers::ProfileData& rod, UpdateComplete onComplete);
+};
+
 // Sets IsNew of the listed offers and sends one purchase-funnel record per store bundle of each.
 class PlayerChangeSpecialOfferStatusRequest : public AUpdateProfileOperation {
 public:

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/core/MonoBehaviour.h"
+
+#include <cstdint>
+
+namespace VT {
+class IPlayerClientDataAdapter;
+}
+
+namespace VT::DevTools {
+
+// A debug control's hook that moves the player's real rating; developer builds put it on a debug panel,
+// the player's menu never carries it.
+class LeagueCheat : public Engine::MonoBehaviour {
+public:
+    // Null: the menu's player data adapter.
+    IPlayerClientDataAdapter* _adapter = nullptr;
+
+    // Changes the real rating by the delta through the profile's rating operation.
+    void AddRating(std::int32_t ratingDelta);
+};
+
+} // namespace VT::DevTools

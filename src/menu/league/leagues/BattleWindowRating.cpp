@@ -1,0 +1,139 @@
+#include "menu/league/leagues/BattleWindowRating.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/tasks/WaitUntil.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
+#include "menu/league/trophyroad/UILeagueIcon.h"
+#include "profile/model/LeagueModel.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
+
+namespace VT::MainMenu {
+
+namespace {
+
+std::shared_ptr<ProfileModel> CurrentProfile() {
+    VT::Profile* holder = VT::Profile::Instance();
+    return holder ? holder->CurrentProfile() : nullptr;
+}
+
+} // namespace
+
+float CurrentProfileRating::StageFill(std::int64_t rating, std::pair<std::int32_t, std::int32_t> range) {
+    const auto [x, y] = range;
+    if (y == x) {
+        return 0.0F;
+    }
+    return static_cast<float>(static_cast<double>(rating - x) / static_cast<double>(y - x));
+}
+
+void CurrentProfileRating::Init(const ProfileModel& profile) {
+    const auto& league = profile.League().Value();
+    if (UILeagueIcon* icon = _leagueIcon.Get()) {
+        icon->Init(league ? league->Number().Value() : 0, league ? league->StageId().Value() : 0);
+    }
+    if (Engine::Text* text = _ratingText.Get()) {
+        std::string shown = _raitingTextFormat;
+        const std::string value = std::to_string(profile.RealRating().Value());
+        const std::size_t at = shown.find("{0}");
+        shown = at == std::string::npos ? value : shown.replace(at, 3, value);
+        text->setText(shown);
+    }
+    if (Engine::Image* fill = _fillImage.Get(); fill && league) {
+        fill->setFillAmount(StageFill(profile.RealRating().Value(), league->GetStageRange()));
+    }
+}
+
+void CurrentProfileRating::Refresh() {
+    if (std::shared_ptr<ProfileModel> profile = CurrentProfile()) {
+        Init(*profile);
+    }
+}
+
+void CurrentProfileRating::Start() {
+    StartCoroutine(Follow());
+}
+
+Engine::Task<> CurrentProfileRating::Follow() {
+    Engine::WaitUntil holder([] { return VT::Profile::Instance() != nullptr; });
+    co_await holder;
+    Engine::WaitUntil current([] { return CurrentProfile() != nullptr; });
+    co_await current;
+    std::shared_ptr<ProfileModel> profile = CurrentProfile();
+    // The profile may outlive this component: its handlers check that the view is still there.
+    profile->League().OnChanged() +=
+        [this, alive = _alive](std::shared_ptr<LeagueModel>, std::shared_ptr<LeagueModel> league) {
+            if (*alive) {
+                FollowLeague(league);
+            }
+        };
+    FollowLeague(profile->League().Value());
+    profile->RealRating().OnChanged() += [this, alive = _alive](std::int64_t, std::int64_t) {
+        if (*alive) {
+            OnRatingChanged();
+        }
+    };
+    Refresh();
+}
+
+void CurrentProfileRating::FollowLeague(const std::shared_ptr<LeagueModel>& league) {
+    _leagueToken = std::make_shared<int>(0);
+    if (league) {
+        auto follow = [this, alive = _alive, token = std::weak_ptr<int>(_leagueToken)](bool stage) {
+            return [this, alive, token, stage](std::int32_t, std::int32_t) {
+                if (*alive && !token.expired()) {
+                    stage ? OnStageIdChanged() : OnNumberChanged();
+                }
+            };
+        };
+        league->StageId().OnChanged() += follow(true);
+        league->Number().OnChanged() += follow(false);
+    }
+    Refresh();
+}
+
+void TournamentObjectEnabler::SetTutorialObjectsActive(bool value) {
+    for (const auto& object : _activateObjects) {
+        if (Engine::GameObject* live = object.Get()) {
+            live->SetActive(value);
+        }
+    }
+    for (const auto& object : _deactivateObjects) {
+        if (Engine::GameObject* live = object.Get()) {
+            live->SetActive(!value);
+        }
+    }
+}
+
+void TournamentObjectEnabler::Start() {
+    StartCoroutine(Follow());
+}
+
+Engine::Task<> TournamentObjectEnabler::Follow() {
+    Engine::WaitUntil holder([] { return VT::Profile::Instance() != nullptr; });
+    co_await holder;
+    Engine::WaitUntil current([] { return CurrentProfile() != nullptr; });
+    co_await current;
+    // The flag is followed; as the battle window is set up, it switches no object.
+    CurrentProfile()->TournamentModeIsActive().OnChanged() += [alive = _alive](bool, bool) { (void)alive; };
+    _following = true;
+}
+
+void AddBattleWindowRating(Engine::GameObject& battleWindow) {
+    Engine::GameObject& standing = Engine::CreateUIChild(battleWindow, "CurrentProfileRating");
+    auto* rating = standing.AddComponent<CurrentProfileRating>();
+    Engine::GameObject& emblem = Engine::CreateUIChild(standing, "LeagueIcon");
+    auto* icon = emblem.AddComponent<UILeagueIcon>();
+    icon->_rankDisplay = Engine::CreateUIChild(emblem, "Rank").AddComponent<Engine::Text>();
+    rating->_leagueIcon = icon;
+    rating->_ratingText = Engine::CreateUIChild(standing, "Rating").AddComponent<Engine::Text>();
+    rating->_raitingTextFormat = "<sprite=0> {0}";
+    auto* fill = Engine::CreateUIChild(standing, "StageBar").AddComponent<Engine::Image>();
+    fill->setType(Engine::Image::Type::Filled);
+    rating->_fillImage = fill;
+    battleWindow.AddComponent<TournamentObjectEnabler>();
+}
+
+} // namespace VT::MainMenu

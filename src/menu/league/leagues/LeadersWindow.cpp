@@ -1,0 +1,534 @@
+#include "menu/league/leagues/LeadersWindow.h"
+
+#include "core/util/KLogger.h"
+#include "data/adapter/IRegistryDataAdapter.h"
+#include "data/localization/Localization.h"
+#include "data/meta/ProfileDataCreator.h"
+#include "data/meta/TrophyRoadServerData.h"
+#include "data/profile/ProfileData.h"
+#include "engine/core/GameObject.h"
+#include "engine/perworld/PerWorld.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextMarkup.h"
+#include "menu/league/trophyroad/UILeagueIcon.h"
+#include "menu/services/Friends.h"
+#include "menu/services/TopService.h"
+#include "menu/shell/WarningWindow.h"
+#include "profile/facade/PlayerClientDataAdapter.h"
+#include "profile/model/CustomizationModels.h"
+#include "profile/model/LeagueModel.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
+#include "profile/model/ShortProfileModel.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace VT::MainMenu {
+
+namespace {
+
+Engine::PerWorld<Engine::Ref<LeadersWindowPresenter>> WindowInstance;
+
+std::shared_ptr<ProfileModel> CurrentProfile() {
+    VT::Profile* holder = VT::Profile::Instance();
+    return holder ? holder->CurrentProfile() : nullptr;
+}
+
+bool SameIdIgnoringCase(const std::string& a, const std::string& b) {
+    return CompareUserIds(a, b) == 0;
+}
+
+void Toast(const char* key, const char* source) {
+    if (Shell::WarningWindow* warning = Shell::WarningWindow::Instance()) {
+        warning->ShowWarning(Engine::Vector3{}, Localization::GetText(key), Shell::WarningWindow::WarningType::MESSAGE,
+                             source, nullptr, nullptr, Shell::WarningWindow::WarningIcon::NONE,
+                             Shell::WarningWindow::WatningFont::Novarese);
+    }
+}
+
+std::string FormatOne(const std::string& format, const std::string& value) {
+    std::string text = format;
+    if (const std::size_t at = text.find("{0}"); at != std::string::npos) {
+        text.replace(at, 3, value);
+    }
+    return text;
+}
+
+} // namespace
+
+int InfinityLeaderDataCompare::Compare(const InfinityLeaderData& x, const InfinityLeaderData& y) const {
+    if (x.Scores > y.Scores) {
+        return -1;
+    }
+    if (x.Scores < y.Scores) {
+        return 1;
+    }
+    return CompareUserIds(x.UserId, y.UserId);
+}
+
+std::string LeadersPanelView::RowName(const InfinityLeaderData& row) {
+    if (row.Profile) {
+        return Engine::TextMarkup::Escape(row.Profile->Nickname);
+    }
+    if (row.FakeProfile) {
+        return Engine::TextMarkup::Escape(row.FakeProfile->Nickname().Value());
+    }
+    return std::string(RemovedProfile) + Engine::TextMarkup::Escape(row.UserId);
+}
+
+void LeadersPanelView::UpdateData(const LeaderRows& rows) {
+    _leadersData = rows;
+    std::shared_ptr<ProfileModel> me = CurrentProfile();
+    _playerIndex = -1;
+    for (std::size_t i = 0; me && i < rows.size(); ++i) {
+        if (rows[i].UserId == me->UserId) {
+            _playerIndex = static_cast<std::int32_t>(i);
+            break;
+        }
+    }
+    _playerInTop = _playerIndex >= 0;
+    SetLoadingAnimation(false);
+}
+
+void LeadersPanelView::Clear() {
+    _leadersData.clear();
+    _playerIndex = -1;
+    _playerRank.reset();
+    if (Engine::GameObject* leader = _leaderPanelHolder.Get()) {
+        leader->SetActive(false);
+    }
+}
+
+void LeadersPanelView::SetLeaderView(const std::shared_ptr<ProfileModel>& profile) {
+    if (!profile) {
+        return;
+    }
+    if (Engine::GameObject* leader = _leaderPanelHolder.Get()) {
+        leader->SetActive(true);
+    }
+    if (Engine::Text* name = _nameText.Get()) {
+        name->setText(Engine::TextMarkup::Escape(profile->Nickname().Value()));
+    }
+    if (Engine::Text* rating = _ratingText.Get()) {
+        rating->setText(FormatOne(_ratingTextFormat, std::to_string(profile->RealRating().Value())));
+    }
+    if (UILeagueIcon* icon = _league.Get()) {
+        const auto& league = profile->League().Value();
+        icon->Init(league ? league->Number().Value() : 0, league ? league->StageId().Value() : 0);
+    }
+    const auto& customization = profile->Customization().Value();
+    _characterSkin = customization && !customization->RandomSkin && !customization->SkinId.empty()
+                         ? customization->SkinId
+                         : std::string(RandomSkin);
+    _characterWeapon = customization && !customization->RandomWeapon && !customization->WeaponId.empty()
+                           ? customization->WeaponId
+                           : std::string(RandomWeapon);
+    _onCharacterSkinUpdate.Invoke(_characterSkin, _characterWeapon);
+}
+
+void LeadersPanelView::SetLoadingAnimation(bool play) {
+    _loadingPlayed = play;
+    if (Engine::GameObject* loading = _loading.Get()) {
+        loading->SetActive(play);
+    }
+}
+
+void LeadersPanelView::ShowAddFriendBlockedWarning() {
+    Toast("UI_SOCIAL_FRIENDS_NOTIFY_ADDFRIEND_BLOCKED", "LeadersWindow");
+}
+
+void LeadersPanelView::ShowAddFriendExistingRequestWarning() {
+    Toast("UI_SOCIAL_FRIENDS_NOTIFY_ADDFRIEND_EXISTINGREQUEST", "SocialWindow");
+}
+
+void LeadersPanelView::ShowAddFriendSentWarning() {
+    Toast("UI_SOCIAL_FRIENDS_NOTIFY_ADDFRIEND_SENT", "SquadWindow");
+}
+
+void LeadersPanelPresenter::Awake() {
+    EnsureParts();
+}
+
+// The panel may be asked before it first wakes (its window starts hidden).
+void LeadersPanelPresenter::EnsureParts() {
+    if (!_view) {
+        _view = GetComponent<ILeadersPanelView>();
+    }
+    if (!_model) {
+        _model = GetComponent<ILeadersPanelModel>();
+    }
+}
+
+void LeadersPanelPresenter::Init() {
+    EnsureParts();
+    if (_view) {
+        _view->Init();
+    }
+}
+
+void LeadersPanelPresenter::Clear() {
+    EnsureParts();
+    if (_view) {
+        _view->Clear();
+    }
+}
+
+void LeadersPanelPresenter::Loading(bool value) {
+    EnsureParts();
+    if (_view) {
+        _view->SetLoadingAnimation(value);
+    }
+}
+
+void LeadersPanelPresenter::Bind(InfinityLeaderData& row) {
+    const Engine::Ref<LeadersPanelPresenter> self(this);
+    row.OnItemPressed = [self](const std::string& userId) {
+        if (LeadersPanelPresenter* live = self.Get(); live && live->OpenProfile) {
+            live->OpenProfile(userId);
+        }
+    };
+    row.OnFakeItemPressed = [self](const std::shared_ptr<ProfileModel>& profile) {
+        if (LeadersPanelPresenter* live = self.Get(); live && live->OpenFakeProfile) {
+            live->OpenFakeProfile(profile);
+        }
+    };
+    row.OnAddFriendPressed = [self](const std::shared_ptr<ShortProfileModel>& profile) {
+        if (LeadersPanelPresenter* live = self.Get()) {
+            live->AddFriend(profile);
+        }
+    };
+}
+
+void LeadersPanelPresenter::ShowLeader(const LeaderRows& rows) {
+    auto leader = std::find_if(rows.begin(), rows.end(), [](const InfinityLeaderData& row) { return row.Profile; });
+    if (leader == rows.end() || !_model) {
+        return;
+    }
+    _model->GetLeaderProfile(leader->UserId, [this, alive = _alive](std::shared_ptr<ProfileModel> profile) {
+        if (*alive && _view) {
+            _view->SetLeaderView(profile);
+        }
+    });
+}
+
+void LeadersPanelPresenter::UpdateData(Top board, bool showRank) {
+    EnsureParts();
+    if (!board || !_model || !_view) {
+        return;
+    }
+    _model->SetData(board);
+    std::vector<std::string> ids;
+    for (const auto& record : board->TopRecords) {
+        ids.push_back(record.UserId);
+    }
+    _model->GetProfiles(ids, [this, alive = _alive, board, showRank](const LeagueTop& profiles) {
+        if (!*alive) {
+            return;
+        }
+        _topSystemAccess->GetTopRanks(profiles, [this, alive, board, profiles, showRank](const RankMap& ranks) {
+            if (!*alive) {
+                return;
+            }
+            LeaderRows rows;
+            for (const auto& record : board->TopRecords) {
+                InfinityLeaderData& row = rows.emplace_back();
+                row.UserId = record.UserId;
+                row.Delta = record.Delta;
+                row.Scores = static_cast<std::int32_t>(record.Scores);
+                auto rank = ranks.find(record.UserId);
+                row.TopRank = rank == ranks.end() ? -1 : rank->second;
+                Bind(row);
+                for (const auto& profile : profiles) {
+                    if (profile && profile->UserId == record.UserId) {
+                        row.Profile = profile;
+                        break;
+                    }
+                }
+            }
+            ShowLeader(rows);
+            _view->UpdateData(rows);
+            if (showRank) {
+                _model->GetPlayerRankInTop([this, alive](std::int32_t rank) {
+                    if (*alive) {
+                        _view->SetPlayerRank(rank);
+                    }
+                });
+            }
+        });
+    });
+}
+
+void LeadersPanelPresenter::UpdateData(LeaderRows rows) {
+    EnsureParts();
+    if (!_view) {
+        return;
+    }
+    for (InfinityLeaderData& row : rows) {
+        Bind(row);
+    }
+    ShowLeader(rows);
+    _view->UpdateData(rows);
+}
+
+void LeadersPanelPresenter::AddFriend(const std::shared_ptr<ShortProfileModel>& profile) {
+    if (!profile || !_view) {
+        return;
+    }
+    Friends* friends = Friends::Instance();
+    if (!profile->AllowsAddThroughProfile) {
+        _view->ShowAddFriendBlockedWarning();
+    } else if (friends && friends->ThisPlayerHasAlreadySentRequest(profile->UserId)) {
+        _view->ShowAddFriendExistingRequestWarning();
+    } else {
+        if (friends) {
+            friends->SendInvite(profile->UserId, "LeaderBoards", [](auto status, const std::string& id) {
+                if (status != Friends::Service::FriendInviteSentStatus::OK) {
+                    KLogger::LogWarningFormat("LeadersWindowPresenter: the friend invitation to {0} was not sent", id);
+                }
+            });
+        }
+        _view->ShowAddFriendSentWarning();
+    }
+}
+
+void LeadersWindowView::Show() {
+    if (Engine::GameObject* window = _window.Get()) {
+        window->SetActive(true);
+    }
+}
+
+void LeadersWindowView::Hide() {
+    if (Engine::GameObject* window = _window.Get()) {
+        window->SetActive(false);
+    }
+}
+
+bool LeadersWindowView::IsShown() const {
+    Engine::GameObject* window = _window.Get();
+    return window && window->activeSelf();
+}
+
+LeadersWindowPresenter* LeadersWindowPresenter::Instance() {
+    return WindowInstance->Get();
+}
+
+void LeadersWindowPresenter::Awake() {
+    if (Instance()) {
+        KLogger::LogError("Duplicate instance of LeadersWindowPresenter singleton!");
+    } else {
+        WindowInstance = this;
+    }
+    for (const LeaguePanelHolder& holder : _panelsList) {
+        _panels.emplace_back(holder.Type, holder.Panel);
+    }
+    Initialize(GetComponent<ILeadersWindowView>(), GetComponent<ILeadersWindowModel>());
+}
+
+void LeadersWindowPresenter::OnDestroy() {
+    *_alive = false;
+    if (Instance() == this) {
+        WindowInstance = static_cast<LeadersWindowPresenter*>(nullptr);
+    }
+    _panels.clear();
+}
+
+LeadersPanelPresenter* LeadersWindowPresenter::Panel(TopType type) const {
+    for (const auto& [panelType, panel] : _panels) {
+        if (panelType == type) {
+            return panel.Get();
+        }
+    }
+    return nullptr;
+}
+
+void LeadersWindowPresenter::Initialize(ILeadersWindowView* view, ILeadersWindowModel* model) {
+    _view = view;
+    _model = model;
+    if (_view) {
+        _view->OnCloseButtonClicked() += [this, alive = _alive] {
+            if (*alive) {
+                Close();
+            }
+        };
+    }
+    if (!_model) {
+        return;
+    }
+    auto guard = [this, alive = _alive](auto action) {
+        return [this, alive, action](auto&&... args) {
+            if (*alive) {
+                action(this, args...);
+            }
+        };
+    };
+    _model->OnServiceConnected() += guard([](LeadersWindowPresenter* self) {
+        if (self->_opened) {
+            for (const auto& entry : self->_panels) {
+                if (LeadersPanelPresenter* panel = entry.second.Get()) {
+                    panel->Clear();
+                }
+            }
+            self->InitPanels();
+        }
+    });
+    _model->OnGlobalFFATopReceived() += guard([](LeadersWindowPresenter* self, Top top) {
+        if (LeadersPanelPresenter* panel = self->Panel(TopType::GlobalFFA)) {
+            panel->UpdateData(top, false);
+        }
+    });
+    _model->OnLocalFFATopReceived() += guard([](LeadersWindowPresenter* self, Top top) {
+        if (LeadersPanelPresenter* panel = self->Panel(TopType::LocalFFA)) {
+            panel->UpdateData(top, false);
+        }
+    });
+    _model->OnLastLeagueTopReceived() += guard([](LeadersWindowPresenter* self, Top top) {
+        if (LeadersPanelPresenter* panel = self->Panel(TopType::League)) {
+            panel->UpdateData(top, true);
+        }
+    });
+    _model->OnLeagueTopReceived() +=
+        guard([](LeadersWindowPresenter* self, const LeagueTop& list, bool dayPassed,
+                 const std::optional<std::string>& ids) { self->LeagueTopReceived(list, dayPassed, ids); });
+    _model->OnFFAScoresPosted() += guard([](LeadersWindowPresenter* self) { self->OnNewScoresPosted.Invoke(); });
+}
+
+void LeadersWindowPresenter::Open() {
+    _opened = true;
+    if (_view) {
+        _view->Show();
+    }
+    InitPanels();
+}
+
+void LeadersWindowPresenter::Close() {
+    _opened = false;
+    if (_view) {
+        _view->Hide();
+    }
+    for (const auto& entry : _panels) {
+        if (LeadersPanelPresenter* panel = entry.second.Get()) {
+            panel->Clear();
+        }
+    }
+}
+
+void LeadersWindowPresenter::InitPanels() {
+    if (!_model) {
+        return;
+    }
+    for (const auto& [type, ref] : _panels) {
+        LeadersPanelPresenter* panel = ref.Get();
+        if (!panel) {
+            continue;
+        }
+        panel->Loading(true);
+        panel->Init();
+        switch (type) {
+        case TopType::GlobalFFA:
+            _model->GetGlobalFFATop();
+            break;
+        case TopType::LocalFFA:
+            _model->GetLocalFFATop();
+            break;
+        case TopType::GlobalTeamBattle:
+            _model->GetGlobalTeamBattleTop();
+            break;
+        case TopType::LocalTeamBattle:
+            _model->GetLocalTeamBattleTop();
+            break;
+        case TopType::League:
+            _model->GetLeagueTop();
+            break;
+        }
+    }
+}
+
+void LeadersWindowPresenter::LeagueTopReceived(const LeagueTop& profiles, bool dayPassed,
+                                               const std::optional<std::string>& oldIds) {
+    LeagueTop list;
+    for (const auto& profile : profiles) {
+        if (!profile) {
+            continue;
+        }
+        const bool taken = std::any_of(list.begin(), list.end(), [&](const auto& kept) {
+            return SameIdIgnoringCase(kept->UserId, profile->UserId);
+        });
+        if (!taken) {
+            list.push_back(profile);
+        }
+    }
+    _topSystemAccess->GetTopRanks(list, [this, alive = _alive, list, dayPassed, oldIds](const RankMap& ranks) {
+        if (*alive) {
+            BuildLeagueRows(list, ranks, dayPassed, oldIds);
+        }
+    });
+}
+
+void LeadersWindowPresenter::BuildLeagueRows(LeagueTop list, const RankMap& ranks, bool dayPassed,
+                                             const std::optional<std::string>& oldIds) {
+    std::sort(list.begin(), list.end(), ShortProfileCompare());
+    std::optional<std::vector<std::string>> oldOrder;
+    if (!dayPassed && oldIds) {
+        std::vector<std::string> ids;
+        std::stringstream stream(*oldIds);
+        for (std::string id; std::getline(stream, id, ',');) {
+            ids.push_back(id);
+        }
+        oldOrder = std::move(ids);
+    } else if (_model) {
+        std::vector<std::string> ids;
+        for (const auto& profile : list) {
+            ids.push_back(profile->UserId);
+        }
+        _model->SaveLeagueTopList(ids);
+    }
+    LeaderRows rows;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        InfinityLeaderData& row = rows.emplace_back();
+        row.Profile = list[i];
+        row.UserId = list[i]->UserId;
+        auto rank = ranks.find(row.UserId);
+        row.TopRank = rank == ranks.end() ? -1 : rank->second;
+        row.Scores = static_cast<std::int32_t>(list[i]->RealRating);
+        if (oldOrder) {
+            auto at = std::find(oldOrder->begin(), oldOrder->end(), row.UserId);
+            const int oldIndex = at == oldOrder->end() ? -1 : static_cast<int>(at - oldOrder->begin());
+            row.Delta = oldIndex - static_cast<int>(i);
+        }
+    }
+
+    std::shared_ptr<ProfileModel> me = CurrentProfile();
+    const auto& myLeague = me ? me->League().Value() : nullptr;
+    const std::int32_t leagueNumber = myLeague ? myLeague->Number().Value() : 0;
+    auto league = _registryDataAdapter ? _registryDataAdapter->GetLeagueServerData(leagueNumber) : nullptr;
+    auto road = _registryDataAdapter ? _registryDataAdapter->TrophyRoadServerData() : nullptr;
+    if (rows.size() < BoardSize && league && road && !road->IsMasterLeague(league->GUID)) {
+        const auto [x, y] = league->GetRatingRange();
+        std::int64_t maxRating = y;
+        for (const InfinityLeaderData& row : rows) {
+            if (row.Scores > x && row.Scores < maxRating) {
+                maxRating = row.Scores;
+            }
+        }
+        DataContainers::ProfileDataCreator creator(me ? me->RandomSeed : 0);
+        auto generated =
+            creator.GetProfilesData(static_cast<std::int32_t>(BoardSize - rows.size()), leagueNumber, maxRating);
+        std::sort(generated.begin(), generated.end(), ProfileDataCompare());
+        for (const auto& data : generated) {
+            InfinityLeaderData& row = rows.emplace_back();
+            row.IsFakeProfile = true;
+            row.FakeProfile = std::make_shared<ProfileModel>();
+            row.FakeProfile->UpdateFrom(data);
+            row.UserId = data.UserId;
+            row.Scores = static_cast<std::int32_t>(data.RealRating);
+        }
+    }
+    std::sort(rows.begin(), rows.end(), InfinityLeaderDataCompare());
+    if (LeadersPanelPresenter* panel = Panel(TopType::League)) {
+        panel->Clear();
+        panel->UpdateData(std::move(rows));
+    }
+}
+
+} // namespace VT::MainMenu

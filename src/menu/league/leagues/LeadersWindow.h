@@ -1,0 +1,242 @@
+#pragma once
+
+// The leaders window: the league board (the players of the player's league around the player's rating,
+// topped up with generated players), the global free-for-all board and the player's country's board, each
+// on a panel with its leader above the rows.
+
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/di/Inject.h"
+#include "engine/reflect/HandlerList.h"
+#include "menu/league/leagues/LeadersModels.h"
+#include "menu/league/leagues/TopSystem.h"
+#include "menu/shell/RegisteringPanelController.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class GameObject;
+class Text;
+} // namespace Engine
+
+namespace VT {
+class IRegistryDataAdapter;
+}
+
+namespace VT::MainMenu {
+
+class ITopSystemAccess;
+class UILeagueIcon;
+
+enum class TopType : std::int32_t {
+    GlobalFFA = 0,
+    LocalFFA = 1,
+    GlobalTeamBattle = 2,
+    LocalTeamBattle = 3,
+    League = 4
+};
+enum class LeaderItemStatus : std::int32_t { Player = 0, Friend = 1, Invited = 2, NotFriend = 3 };
+
+// One row of a board list.
+struct InfinityLeaderData {
+    std::shared_ptr<ShortProfileModel> Profile;
+    std::string UserId;
+    std::int32_t Delta = 0;
+    std::int32_t Scores = 0;
+    LeaderItemStatus Status = LeaderItemStatus::NotFriend;
+    std::int32_t TopRank = 0;
+    std::function<void(const std::string&)> OnItemPressed;
+    std::function<void(const std::shared_ptr<ShortProfileModel>&)> OnAddFriendPressed;
+    bool IsFakeProfile = false;
+    std::shared_ptr<ProfileModel> FakeProfile;
+    std::function<void(const std::shared_ptr<ProfileModel>&)> OnFakeItemPressed;
+};
+using LeaderRows = std::vector<InfinityLeaderData>;
+
+struct InfinityLeaderDataCompare {
+    int Compare(const InfinityLeaderData& x, const InfinityLeaderData& y) const;
+    bool operator()(const InfinityLeaderData& x, const InfinityLeaderData& y) const { return Compare(x, y) < 0; }
+};
+
+class ILeadersPanelView {
+public:
+    virtual ~ILeadersPanelView() = default;
+    virtual void Init() = 0;
+    virtual void UpdateData(const LeaderRows& rows) = 0;
+    virtual void Clear() = 0;
+    virtual void SetLeaderView(const std::shared_ptr<ProfileModel>& profile) = 0;
+    virtual void SetPlayerRank(std::int32_t rank) = 0;
+    virtual void SetLoadingAnimation(bool play) = 0;
+    virtual void ShowAddFriendBlockedWarning() = 0;
+    virtual void ShowAddFriendExistingRequestWarning() = 0;
+    virtual void ShowAddFriendSentWarning() = 0;
+    virtual const std::string& CharacterSkin() const = 0;
+    virtual const std::string& CharacterWeapon() const = 0;
+    virtual Engine::Event<void(const std::string& skin, const std::string& weapon)>& OnCharacterSkinUpdate() = 0;
+};
+
+// The panel's rows, its leader block and its pinned place. The recycled row list of the menu kit is not
+// built: the panel keeps the rows it was given.
+class LeadersPanelView : public Engine::MonoBehaviour, public ILeadersPanelView, public Shell::IRegisteringWindow {
+public:
+    static constexpr const char* RandomSkin = "skin_01_03_01";
+    static constexpr const char* RandomWeapon = "weapon_035";
+    static constexpr const char* RemovedProfile = "Profile Removed. Id: ";
+
+    Engine::Ref<Engine::GameObject> _loading;
+    Engine::Ref<Engine::GameObject> _leaderPanelHolder;
+    Engine::Ref<Engine::Text> _nameText;
+    Engine::Ref<Engine::Text> _ratingText;
+    std::string _ratingTextFormat = "{0}";
+    Engine::Ref<UILeagueIcon> _league;
+
+    void Init() override {}
+    void UpdateData(const LeaderRows& rows) override;
+    void Clear() override;
+    void SetLeaderView(const std::shared_ptr<ProfileModel>& profile) override;
+    void SetPlayerRank(std::int32_t rank) override { _playerRank = rank; }
+    void SetLoadingAnimation(bool play) override;
+    void ShowAddFriendBlockedWarning() override;
+    void ShowAddFriendExistingRequestWarning() override;
+    void ShowAddFriendSentWarning() override;
+    const std::string& CharacterSkin() const override { return _characterSkin; }
+    const std::string& CharacterWeapon() const override { return _characterWeapon; }
+    Engine::Event<void(const std::string&, const std::string&)>& OnCharacterSkinUpdate() override {
+        return _onCharacterSkinUpdate;
+    }
+    bool CanBeHided() const override { return true; }
+    void HideWindow() override {}
+
+    // The name a row shows: the escaped nickname, or the removed-profile text with the id.
+    static std::string RowName(const InfinityLeaderData& row);
+    const LeaderRows& Rows() const { return _leadersData; }
+    bool PlayerInTop() const { return _playerInTop; }
+    std::int32_t PlayerIndex() const { return _playerIndex; }
+    // The bottom list padding: room for the pinned not-ranked row when the player is not on the board.
+    float BottomPadding() const { return _playerInTop ? 0.0F : 124.0F; }
+    std::optional<std::int32_t> PlayerRank() const { return _playerRank; }
+    bool Loading() const { return _loadingPlayed; }
+
+private:
+    LeaderRows _leadersData;
+    bool _playerInTop = false;
+    std::int32_t _playerIndex = -1;
+    std::optional<std::int32_t> _playerRank;
+    bool _loadingPlayed = false;
+    std::string _characterSkin;
+    std::string _characterWeapon;
+    Engine::Event<void(const std::string&, const std::string&)> _onCharacterSkinUpdate;
+};
+
+class LeadersPanelPresenter : public Engine::MonoBehaviour, public Engine::IInjectable {
+    VT_INJECTABLE(LeadersPanelPresenter);
+
+public:
+    void Construct(ITopSystemAccess& topSystemAccess) { _topSystemAccess = &topSystemAccess; }
+    void Initialize(ILeadersPanelView* view, ILeadersPanelModel* model) {
+        _view = view;
+        _model = model;
+    }
+    void Init();
+    void Clear();
+    void Loading(bool value);
+    void UpdateData(Top board, bool showRank);
+    void UpdateData(LeaderRows rows);
+    // Where a row's press leads: the profile window of the player or of a generated player.
+    std::function<void(const std::string& userId)> OpenProfile;
+    std::function<void(const std::shared_ptr<ProfileModel>& profile)> OpenFakeProfile;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override { *_alive = false; }
+
+private:
+    void EnsureParts();
+    void Bind(InfinityLeaderData& row);
+    void ShowLeader(const LeaderRows& rows);
+    void AddFriend(const std::shared_ptr<ShortProfileModel>& profile);
+
+    ILeadersPanelView* _view = nullptr;
+    ILeadersPanelModel* _model = nullptr;
+    ITopSystemAccess* _topSystemAccess = nullptr;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};
+
+class ILeadersWindowView {
+public:
+    virtual ~ILeadersWindowView() = default;
+    virtual Engine::Event<void()>& OnCloseButtonClicked() = 0;
+    virtual void Show() = 0;
+    virtual void Hide() = 0;
+};
+
+class LeadersWindowView : public Engine::MonoBehaviour, public ILeadersWindowView, public Shell::IRegisteringWindow {
+public:
+    Engine::Ref<Engine::GameObject> _window;
+
+    Engine::Event<void()>& OnCloseButtonClicked() override { return _onCloseButtonClicked; }
+    void Show() override;
+    void Hide() override;
+    bool CanBeHided() const override { return true; }
+    void HideWindow() override { _onCloseButtonClicked.Invoke(); }
+    void CloseButtonClicked() { _onCloseButtonClicked.Invoke(); }
+    bool IsShown() const;
+
+private:
+    Engine::Event<void()> _onCloseButtonClicked;
+};
+
+struct LeaguePanelHolder {
+    TopType Type = TopType::GlobalFFA;
+    Engine::Ref<LeadersPanelPresenter> Panel;
+};
+
+class LeadersWindowPresenter : public Engine::MonoBehaviour, public Engine::IInjectable {
+    VT_INJECTABLE(LeadersWindowPresenter);
+
+public:
+    static constexpr std::size_t BoardSize = 100;
+
+    static LeadersWindowPresenter* Instance();
+
+    std::vector<LeaguePanelHolder> _panelsList;
+    Engine::Event<void()> OnNewScoresPosted;
+
+    void Construct(IRegistryDataAdapter& registryDataAdapter, ITopSystemAccess& topSystemAccess) {
+        _registryDataAdapter = &registryDataAdapter;
+        _topSystemAccess = &topSystemAccess;
+    }
+    bool Opened() const { return _opened; }
+    void Open();
+    void Close();
+    void Initialize(ILeadersWindowView* view, ILeadersWindowModel* model);
+    // The league board's rows: deduplicated, ranked, compared with the snapshot or saved as the new one, and
+    // topped up with generated players.
+    void LeagueTopReceived(const LeagueTop& profiles, bool dayPassed, const std::optional<std::string>& oldIds);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void InitPanels();
+    LeadersPanelPresenter* Panel(TopType type) const;
+    void BuildLeagueRows(LeagueTop list, const RankMap& ranks, bool dayPassed,
+                         const std::optional<std::string>& oldIds);
+
+    std::vector<std::pair<TopType, Engine::Ref<LeadersPanelPresenter>>> _panels;
+    ILeadersWindowView* _view = nullptr;
+    ILeadersWindowModel* _model = nullptr;
+    IRegistryDataAdapter* _registryDataAdapter = nullptr;
+    ITopSystemAccess* _topSystemAccess = nullptr;
+    bool _opened = false;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};
+
+} // namespace VT::MainMenu

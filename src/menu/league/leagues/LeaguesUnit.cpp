@@ -1,0 +1,325 @@
+#include "menu/league/leagues/LeaguesUnit.h"
+
+#include "app/audio/UISound.h"
+#include "data/adapter/RegistryDataAdapter.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectTemplates.h"
+#include "engine/core/Transform.h"
+#include "engine/di/DiContainer.h"
+#include "engine/di/DiContext.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
+#include "menu/league/leagues/LeadersModels.h"
+#include "menu/league/leagues/LeadersWindow.h"
+#include "menu/league/leagues/LeagueCards.h"
+#include "menu/league/leagues/LeaguePanel.h"
+#include "menu/league/leagues/LeaguePromotionModel.h"
+#include "menu/league/leagues/LeagueWindow.h"
+#include "menu/league/leagues/TopSystem.h"
+#include "menu/league/trophyroad/TrophyRoadInterfaces.h"
+#include "menu/league/trophyroad/TrophyRoadWindow.h"
+#include "menu/league/trophyroad/UILeagueIcon.h"
+#include "menu/shell/widgets/CustomScrollPositionController.h"
+#include "profile/facade/PlayerClientDataAdapter.h"
+
+#include <string>
+
+namespace VT::MainMenu {
+
+namespace {
+
+// The trophy road window as the league panel opens it: through the road's accessor, which lives in the
+// trophy road's own container.
+class TrophyRoadWindowAccess final : public ITrophyRoadWindowPresenter {
+public:
+    void Open() override {
+        if (TrophyRoadAccessor* road = TrophyRoadAccessor::Instance()) {
+            road->Open();
+        }
+    }
+    void Close() override {}
+};
+
+Engine::Text* AddText(Engine::GameObject& parent, const std::string& name) {
+    return Engine::CreateUIChild(parent, name).AddComponent<Engine::Text>();
+}
+
+template <class Target> void OnClick(Engine::GameObject& object, Target* target, void (Target::*handler)()) {
+    object.AddComponent<Engine::Image>();
+    object.AddComponent<Engine::Button>()->onClick().AddListener([ref = Engine::Ref<Target>(target), handler] {
+        if (Target* live = ref.Get()) {
+            (live->*handler)();
+        }
+    });
+}
+
+// The panel's emblem: the mini bubble with its rank label.
+UILeagueIcon* AddMiniLeagueIcon(Engine::GameObject& root) {
+    auto* icon = root.AddComponent<UILeagueIcon>();
+    Engine::GameObject& miniContent = Engine::CreateUIChild(root, "Mini");
+    auto* mini = miniContent.AddComponent<MiniLeagueIcon>();
+    mini->_bubble = Engine::CreateUIChild(miniContent, "Bubble").AddComponent<Engine::Image>();
+    mini->_miniSprite = Engine::CreateUIChild(miniContent, "Sprite").AddComponent<Engine::Image>();
+    icon->_miniIcon = mini;
+    icon->_backGlow = Engine::CreateUIChild(root, "BackGlow").AddComponent<Engine::Image>();
+    icon->_rankDisplay = AddText(root, "Rank");
+    return icon;
+}
+
+void AddLeaguePanel(Engine::GameObject& unit) {
+    Engine::GameObject& panel = Engine::CreateUIChild(unit, "LeaguePanel");
+    panel.AddComponent<LeaguePanelModel>();
+    auto* view = panel.AddComponent<LeaguePanelView>();
+    panel.AddComponent<LeaguePanelPresenter>();
+    OnClick(panel, view, &LeaguePanelView::LeagueButtonPress);
+    view->_leagueName = AddText(panel, "LeagueName");
+    view->_ratingText = AddText(panel, "Rating");
+    auto* fill = Engine::CreateUIChild(panel, "StageBar").AddComponent<Engine::Image>();
+    fill->setType(Engine::Image::Type::Filled);
+    view->_fillImage = fill;
+    view->_leagueIcon = AddMiniLeagueIcon(Engine::CreateUIChild(panel, "LeagueIcon"));
+}
+
+constexpr const char* LeagueCellTemplate = "Prefabs/UI/League/LeagueScrollViewCell";
+
+Engine::Image* AddFill(Engine::GameObject& parent, const std::string& name) {
+    auto* fill = Engine::CreateUIChild(parent, name).AddComponent<Engine::Image>();
+    fill->setType(Engine::Image::Type::Filled);
+    return fill;
+}
+
+void BuildProgressItem(Engine::GameObject& root) {
+    root.AddComponent<Engine::RectTransform>();
+    auto* item = root.AddComponent<LeagueProgressItem>();
+    item->_mainIcon = Engine::CreateUIChild(root, "Icon").AddComponent<Engine::Image>();
+    Engine::GameObject& last = Engine::CreateUIChild(root, "Last");
+    item->_last = last.AddComponent<Engine::Image>();
+    last.SetActive(false);
+    item->_tintImage = Engine::CreateUIChild(root, "Tint").AddComponent<Engine::Image>();
+    item->_checkmark = &Engine::CreateUIChild(root, "Checkmark");
+    item->_checkmark->SetActive(false);
+}
+
+void BuildChestSmallView(Engine::GameObject& root) {
+    root.AddComponent<Engine::RectTransform>();
+    auto* view = root.AddComponent<ChestRewardSmallView>();
+    auto* changer = root.AddComponent<ImageColorChanger>();
+    view->_colorChanger = changer;
+    Engine::GameObject& icon = Engine::CreateUIChild(root, "Icon");
+    view->_iconImage = icon.AddComponent<Engine::Image>();
+    changer->_images.emplace_back(view->_iconImage.Get());
+    view->_chestButton = icon.AddComponent<Engine::Button>();
+    view->_countText = AddText(root, "Count");
+}
+
+void BuildChestBigView(Engine::GameObject& root) {
+    root.AddComponent<Engine::RectTransform>();
+    root.AddComponent<Engine::Image>();
+}
+
+void BuildLeagueCard(Engine::GameObject& root) {
+    root.AddComponent<Engine::RectTransform>();
+    auto* changer = root.AddComponent<ImageColorChanger>();
+    Engine::GameObject& content = Engine::CreateUIChild(root, "Content");
+    changer->_images.emplace_back(content.AddComponent<Engine::Image>());
+    Engine::GameObject& glows = Engine::CreateUIChild(content, "Glows");
+    Engine::GameObject& chains = Engine::CreateUIChild(content, "Chains");
+    auto* view = root.AddComponent<LeagueCardView>();
+    view->_contentHolder = &Engine::RectOf(content);
+    view->_imageColorChanger = changer;
+    for (int i = 0; i < 2; ++i) {
+        view->_glowImages.emplace_back(
+            Engine::CreateUIChild(glows, "Glow" + std::to_string(i)).AddComponent<Engine::Image>());
+    }
+    for (int i = 0; i < 3; ++i) {
+        view->_chainImages.emplace_back(
+            Engine::CreateUIChild(chains, "Chain" + std::to_string(i)).AddComponent<Engine::Image>());
+    }
+    root.AddComponent<LeagueCardViewPresenter>();
+    OnClick(content, view, &LeagueCardView::OnClicked);
+}
+
+void BuildLeagueCell(Engine::GameObject& root) {
+    root.AddComponent<Engine::RectTransform>();
+    auto* cell = root.AddComponent<LeagueScrollViewCell>();
+    Engine::GameObject& content = Engine::CreateUIChild(root, "Content");
+    cell->_contentGroup = content.AddComponent<Engine::CanvasGroup>();
+    auto* changer = content.AddComponent<ImageColorChanger>();
+    cell->_colorChanger = changer;
+    Engine::GameObject& button = Engine::CreateUIChild(content, "Button");
+    changer->_images.emplace_back(button.AddComponent<Engine::Image>());
+    cell->_button = button.AddComponent<Engine::Button>();
+    cell->_leagueText = AddText(content, "LeagueName");
+    cell->_raitingTextFormat = "<sprite=0> {0}";
+    cell->_raitingText = AddText(content, "Rating");
+    Engine::GameObject& emblem = Engine::CreateUIChild(content, "LeagueIcon");
+    auto* icon = emblem.AddComponent<UILeagueIcon>();
+    icon->_rankDisplay = AddText(emblem, "Rank");
+    cell->_leagueIcon = icon;
+    cell->_backGlow = Engine::CreateUIChild(content, "BackGlow").AddComponent<Engine::Image>();
+    cell->_sparks = &Engine::CreateUIChild(content, "Sparks");
+    cell->_sparks->SetActive(false);
+    cell->_ratingBackground = &Engine::CreateUIChild(content, "RatingBackground");
+    cell->_tutorialContent = &Engine::CreateUIChild(content, "TutorialContent");
+    cell->_tutorialLeagueObjects.emplace_back(&Engine::CreateUIChild(content, "LeagueContent"));
+    cell->_rewardsOnlyContent = &Engine::CreateUIChild(content, "RewardsOnly");
+    cell->_rewardsOnlyDisableObjects.emplace_back(&Engine::CreateUIChild(content, "SpellsHeader"));
+
+    Engine::GameObject& bar = Engine::CreateUIChild(content, "Progress");
+    auto* progress = bar.AddComponent<LeagueProgressView>();
+    progress->_progressFillImage = AddFill(bar, "CompletedFill");
+    progress->_progressImage = AddFill(bar, "Fill");
+    Engine::GameObject& start = Engine::CreateUIChild(bar, "StartItem");
+    BuildProgressItem(start);
+    progress->_startItem = start.GetComponent<LeagueProgressItem>();
+    progress->_itemsHolder = &Engine::CreateUIChild(bar, "Items").transform();
+    cell->_progressView = progress;
+
+    Engine::GameObject& spells = Engine::CreateUIChild(content, "Spells");
+    auto* spellsView = spells.AddComponent<LeagueSpellsView>();
+    spellsView->_cardsHolder = &Engine::CreateUIChild(spells, "Cards").transform();
+    cell->_spellsView = spellsView;
+    Engine::GameObject& rewards = Engine::CreateUIChild(content, "Rewards");
+    auto* chests = rewards.AddComponent<LeagueChestsView>();
+    chests->_rewardsHolder = &Engine::CreateUIChild(rewards, "Holder").transform();
+    cell->_chestsView = chests;
+    root.AddComponent<LeagueScrollCellSoundMediator>()->_leagueScrollViewCell = cell;
+}
+
+void AddLeagueWindow(Engine::GameObject& unit) {
+    Engine::ObjectTemplates::Register(LeagueProgressView::MarkerTemplate, BuildProgressItem);
+    Engine::ObjectTemplates::Register(LeagueChestsView::SmallViewTemplate, BuildChestSmallView);
+    Engine::ObjectTemplates::Register(LeagueChestsView::BigViewTemplate, BuildChestBigView);
+    Engine::ObjectTemplates::Register(LeagueSpellsView::CardTemplate, BuildLeagueCard);
+    Engine::ObjectTemplates::Register(LeagueCellTemplate, BuildLeagueCell);
+
+    Engine::GameObject& holder = Engine::CreateUIChild(unit, "LeagueWindow");
+    auto* window = holder.AddComponent<LeagueWindow>();
+    auto* view = holder.AddComponent<LeagueWindowView>();
+    holder.AddComponent<LeagueWindowPresenter>()->_view = view;
+    Engine::GameObject& shown = Engine::CreateUIChild(holder, "Window");
+    window->_window = &shown;
+    auto* registration = shown.AddComponent<Shell::RegisteringWindow>();
+    registration->_parent = &holder;
+    window->_titleText = AddText(shown, "Title");
+    Engine::GameObject& back = Engine::CreateUIChild(shown, "Back");
+    OnClick(back, window, &LeagueWindow::ForcedHideWindow);
+    window->_backButton = back.GetComponent<Engine::Button>();
+
+    Engine::GameObject& scrollObject = Engine::CreateUIChild(shown, "Scroll");
+    window->_scrollGroup = scrollObject.AddComponent<Engine::CanvasGroup>();
+    Engine::RectTransform& area = Engine::RectOf(scrollObject);
+    area.setAnchorMin({0, 0});
+    area.setAnchorMax({1, 1});
+    area.setSizeDelta({0, 0});
+    auto* controller = scrollObject.AddComponent<CustomScrollPositionController>();
+    controller->setViewport(&area);
+    controller->directionOfRecognize = CustomScrollPositionController::Axis::Horizontal;
+    controller->setMovementType(Engine::ScrollRect::MovementType::Unrestricted);
+    auto* sound = scrollObject.AddComponent<LeagueScrollLoopSoundController>();
+    sound->_soundPlayer = scrollObject.AddComponent<UISoundPlayer>();
+    auto* scroll = scrollObject.AddComponent<LeagueScrollView>();
+    scroll->_scrollPositionController = controller;
+    scroll->loop = true;
+    Engine::GameObject& cells = Engine::CreateUIChild(scrollObject, "Cells");
+    scroll->cellContainer = &cells.transform();
+    Engine::GameObject* cellBase = Engine::Object::Instantiate(LeagueCellTemplate, &holder.transform());
+    cellBase->SetActive(false);
+    scroll->cellBase = cellBase;
+    window->_leagueScrollView = scroll;
+    shown.SetActive(false);
+}
+
+LeadersPanelPresenter* AddLeadersPanel(Engine::GameObject& window, const std::string& name) {
+    Engine::GameObject& panel = Engine::CreateUIChild(window, name);
+    panel.AddComponent<LeadersPanelModel>();
+    auto* view = panel.AddComponent<LeadersPanelView>();
+    view->_loading = &Engine::CreateUIChild(panel, "Loading");
+    Engine::GameObject& leader = Engine::CreateUIChild(panel, "Leader");
+    view->_leaderPanelHolder = &leader;
+    view->_nameText = AddText(leader, "Name");
+    view->_ratingText = AddText(leader, "Rating");
+    view->_ratingTextFormat = "<sprite=0> {0}";
+    view->_league = AddMiniLeagueIcon(Engine::CreateUIChild(leader, "LeagueIcon"));
+    leader.SetActive(false);
+    return panel.AddComponent<LeadersPanelPresenter>();
+}
+
+// The window's holder is built asleep, so that the presenter wakes with its panels in place.
+void AddLeadersWindow(Engine::GameObject& unit) {
+    Engine::GameObject& holder = Engine::CreateUIChild(unit, "LeadersWindow");
+    holder.SetActive(false);
+    holder.AddComponent<LeadersWindowModel>();
+    auto* view = holder.AddComponent<LeadersWindowView>();
+    Engine::GameObject& window = Engine::CreateUIChild(holder, "Window");
+    view->_window = &window;
+    auto* registration = window.AddComponent<Shell::RegisteringWindow>();
+    registration->_parent = &holder;
+    OnClick(Engine::CreateUIChild(window, "Close"), view, &LeadersWindowView::CloseButtonClicked);
+    auto* presenter = holder.AddComponent<LeadersWindowPresenter>();
+    presenter->_panelsList = {{TopType::League, AddLeadersPanel(window, "LeaguePanel")},
+                              {TopType::GlobalFFA, AddLeadersPanel(window, "GlobalPanel")},
+                              {TopType::LocalFFA, AddLeadersPanel(window, "LocalPanel")}};
+    window.SetActive(false);
+    holder.SetActive(true);
+
+    // The home screen's rank button.
+    Engine::GameObject& button = Engine::CreateUIChild(unit, "RankButton");
+    OnClick(button, presenter, &LeadersWindowPresenter::Open);
+}
+
+void AddLeaguesIntroWindow(Engine::GameObject& unit) {
+    Engine::GameObject& window = Engine::CreateUIChild(unit, "LeaguesIntroWindow");
+    window.AddComponent<Engine::Animator>();
+    auto* intro = window.AddComponent<LeaguesIntroWindow>();
+    OnClick(Engine::CreateUIChild(window, "Close"), intro, &LeaguesIntroWindow::Close);
+}
+
+} // namespace
+
+void LeaguesUnitInstaller::InstallBindings() {
+    Engine::DiContainer& c = Container();
+    c.Bind<IRegistryDataAdapter>().FromMethod([] { return RegistryDataAdapter::Instance().get(); });
+    c.Bind<IPlayerClientDataAdapter>().FromMethod([] { return &PlayerClientDataAdapter::Instance(); });
+    if (_topService) {
+        c.Bind<ITopService>().FromInstance(*_topService);
+    } else {
+        c.Bind<ITopService>().To<TopServiceAccess>().AsSingle();
+    }
+    if (TopSystem* system = _topSystem.Get()) {
+        c.Bind<ITopSystem>().FromInstance(*system);
+    }
+    if (TopSystemAccess* access = _topSystemAccess.Get()) {
+        c.Bind<ITopSystemAccess>().FromInstance(*access);
+    }
+    c.Bind<ITrophyRoadWindowPresenter>().To<TrophyRoadWindowAccess>().AsSingle();
+    c.Bind<ILeaguePanelView>().FromComponentOnAsker();
+    c.Bind<ILeaguePanelModel>().FromComponentOnAsker();
+}
+
+Engine::GameObject& AddLeagues(Engine::GameObject& menuCanvas) {
+    Engine::GameObject& unit = Engine::CreateUIChild(menuCanvas, "Leagues");
+    unit.AddComponent<LeaguePromotionModel>();
+    unit.AddComponent<TrophyUnlockListener>();
+    auto* system = unit.AddComponent<TopSystem>();
+    auto* access = unit.AddComponent<TopSystemAccess>();
+
+    AddLeadersWindow(unit);
+
+    AddLeaguePanel(unit);
+    AddLeagueWindow(unit);
+    AddLeaguesIntroWindow(unit);
+
+    auto* installer = unit.AddComponent<LeaguesUnitInstaller>();
+    installer->_topSystem = system;
+    installer->_topSystemAccess = access;
+    unit.AddComponent<Engine::UnitContext>()->AddInstaller(*installer);
+    return unit;
+}
+
+} // namespace VT::MainMenu

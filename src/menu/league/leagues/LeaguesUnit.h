@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/di/MonoInstaller.h"
+
+namespace Engine {
+class GameObject;
+}
+
+namespace VT::MainMenu {
+
+class ITopService;
+class TopSystem;
+class TopSystemAccess;
+
+// Wires the leagues unit in its container: the top system and its access, the league panel with its model
+// and view, and the trophy road window as the panel opens it.
+class LeaguesUnitInstaller : public Engine::MonoInstaller {
+public:
+    // In place of the backend registry's top service, when set.
+    ITopService* _topService = nullptr;
+    Engine::Ref<TopSystem> _topSystem;
+    Engine::Ref<TopSystemAccess> _topSystemAccess;
+
+    void InstallBindings() override;
+};
+
+// Builds the leagues unit under the menu's canvas: the promotion model with the trophy unlock listener,
+// the top system, the leaders models, the league panel, the league window (closed) and the leagues intro
+// pop-up. Returns the unit's root ("Leagues").
+Engine::GameObject& AddLeagues(Engine::GameObject& menuCanvas);
+
+} // namespace VT::MainMenu

@@ -1,0 +1,1015 @@
+#include "menu/league/leagues/LeaguesUnit.h"
+#include "app/audio/UISound.h"
+#include "data/meta/ChestServerData.h"
+#include "data/records/CardServerData.h"
+#include "data/registry/RegistryData.h"
+#include "engine/core/Transform.h"
+#include "menu/league/leagues/BattleWindowRating.h"
+#include "menu/league/leagues/LeadersModels.h"
+#include "menu/league/leagues/LeadersWindow.h"
+#include "menu/league/leagues/LeagueCards.h"
+#include "menu/league/leagues/LeaguePanel.h"
+#include "menu/league/leagues/LeaguePromotionModel.h"
+#include "menu/league/leagues/LeagueWindow.h"
+#include "menu/league/leagues/TopSystem.h"
+#include "menu/league/trophyroad/TrophyRoadUnit.h"
+#include "menu/league/trophyroad/UILeagueIcon.h"
+#include "menu/league/trophyroad/test/TrophyRoadTesting.h"
+#include "menu/services/TopService.h"
+#include "menu/shell/widgets/CustomScrollPositionController.h"
+
+#include "app/CanvasController.h"
+#include "app/SessionStores.h"
+#include "backend/client/ServiceManager.h"
+#include "backend/push/WebSocketHandler.h"
+#include "core/lifetime/ResetUtility.h"
+#include "core/util/TimeUtils.h"
+#include "data/profile/ProfileData.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/http/HttpClient.h"
+#include "engine/log/Log.h"
+#include "engine/resources/Paths.h"
+#include "engine/resources/Resources.h"
+#include "engine/time/Clock.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextMarkup.h"
+#include "engine/ui/UiChild.h"
+#include "menu/services/MenuServices.h"
+#include "menu/shell/MenuShellInstaller.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
+#include "profile/model/ShortProfileModel.h"
+#include "profile/operations/AUpdateProfileOperation.h"
+#include "profile/operations/SimpleProfileOperations.h"
+#include "profile/service/ProfileService.h"
+#include "testbackend/FeedRoutes.h"
+#include "testbackend/TestBackend.h"
+#include "testing/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace VT::MainMenu::Testing {
+namespace {
+
+constexpr double FrameTime = 0.02;
+
+// Operations are kept, not saved: a test runs the ones it looks at.
+struct OperationRecorder final : Requests::IProfileOperationQueue {
+    std::vector<std::shared_ptr<Requests::AUpdateProfileOperation>> operations;
+    void QueueForProcessing(std::shared_ptr<Requests::AUpdateProfileOperation> operation,
+                            Requests::ProfileUpdatedCallback, Requests::PersistedCallback) override {
+        operations.push_back(std::move(operation));
+    }
+};
+
+// A server clock that may still be waiting for its first answer.
+class Clock final : public IServerTimeInformer {
+public:
+    DateTime now = DateTime(2026, 6, 1, 12, 0, 0, 0, DateTimeKind::Utc);
+    bool initialized = true;
+    Clock() { Requests::ServerClock::SetInformer(this); }
+    ~Clock() override { Requests::ServerClock::SetInformer(nullptr); }
+    DateTime Now() const override { return now; }
+    DateTime Tomorrow() const override { return now.Date().Add(TimeSpan::FromDays(1)); }
+    DateTime UtcNow() const override { return now; }
+    bool IsInitialized() const override { return initialized; }
+    Engine::Event<void()>& OnServerTimeUpdated() override { return _updated; }
+    void WaitInitialize(std::function<void()> callback) override { callback(); }
+
+private:
+    Engine::Event<void()> _updated;
+};
+
+// The menu's canvas as the client builds it (the shell, the trophy road and the leagues units) for player
+// "me", over the game data of the build and a registry pointed at the test backend, which plays the
+// leaderboards; the trophy road's own service and friends are doubles.
+struct LeaguesUnitTest : ::testing::Test {
+    Engine::Testing::TempDir data;
+    std::shared_ptr<ProfileModel> profile = std::make_shared<ProfileModel>();
+    DataContainers::ProfileData record;
+    std::shared_ptr<FakeProfile> roadProfile = std::make_shared<FakeProfile>();
+    FakeService roadService{*roadProfile};
+    FakeFriends friends;
+    Clock serverClock;
+    OperationRecorder operations;
+    std::shared_ptr<Engine::ManualClock> clock = std::make_shared<Engine::ManualClock>();
+    Engine::Runtime runtime{clock};
+    Engine::LogCapture log;
+    TestBackend backend;
+    std::unique_ptr<FeedRoutes> feed;
+    Engine::GameObject* unit = nullptr;
+    Engine::GameObject* road = nullptr;
+
+    LeaguesUnitTest() {
+        Engine::Application::Reset();
+        ResetUtility::Reset();
+        Engine::Paths::SetPersistentDataPath(data.Path().string());
+        Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+    }
+    ~LeaguesUnitTest() override {
+        Engine::Application::NotifyQuit();
+        Requests::ProfileOperationQueue::Uninstall(operations);
+        for (std::size_t slot = 0; slot < ServiceSlotCount; ++slot) {
+            ServiceManager::SetServiceFactory(static_cast<ServiceSlot>(slot), {});
+        }
+        ResetUtility::Reset();
+        Engine::Resources::UnloadAll();
+        Engine::Resources::SetRoot({});
+        Engine::Paths::SetPersistentDataPath({});
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(backend.Start());
+        feed = std::make_unique<FeedRoutes>(backend);
+        record.UserId = "me";
+        record.Tutorial_Big_State = 10;
+        Rate(350, 1, 0);
+        Engine::GameObject::Create("Clients").AddComponent<WebSocketHandler>();
+        InstallMenuServices();
+        InstallProfileServiceFactories();
+        BackendSettings settings;
+        settings.Client = std::make_shared<Engine::HttpClient>(
+            runtime.Loop().MainThread(), std::make_shared<Engine::CertificateStore>(backend.CaStore()));
+        settings.CurrentUserId = [] { return std::string("me"); };
+        Engine::GameObject::Create("Services")
+            .AddComponent<ServiceManager>(settings)
+            ->SetDefaultEndpoint(backend.Host());
+        Requests::ProfileOperationQueue::Install(operations);
+        // After the constructor's soft reset, which gives the clock back to the scene.
+        Requests::ServerClock::SetInformer(&serverClock);
+        Engine::SceneManager::RegisterScene("LeaguesMenu", 0, [this](const Engine::Scene&) {
+            Engine::GameObject& canvas = Engine::GameObject::Create("MainMenuCanvas");
+            canvas.AddComponent<CanvasController>();
+            Shell::AddMenuShell(canvas);
+            road = &AddTrophyRoad(canvas);
+            auto* roadInstaller = road->GetComponent<TrophyRoadUnitInstaller>();
+            roadInstaller->_trophyRoadService = &roadService;
+            roadInstaller->_friends = &friends;
+            unit = &AddLeagues(canvas);
+            AddBattleWindowRating(Engine::CreateUIChild(canvas, "BattleWindow"));
+        });
+    }
+
+    // The profile's real rating, league and stage as an update of the record brings them.
+    void Rate(std::int64_t rating, std::int32_t league, std::int32_t stage, std::int32_t roadRating = -1) {
+        record.RealRating = rating;
+        record.TrophyRoadRating = roadRating < 0 ? static_cast<std::int32_t>(rating) : roadRating;
+        DataContainers::LeagueData leagueData;
+        leagueData.Number = league;
+        leagueData.StageId = stage;
+        record.LeagueData = leagueData;
+        profile->UpdateFrom(record);
+    }
+    void Load() {
+        AddProfileHolder()->CurrentProfile(profile);
+        Engine::SceneManager::LoadScene("LeaguesMenu");
+        Frames(2);
+    }
+    // The profile holder lives across scenes.
+    static VT::Profile* AddProfileHolder() {
+        Engine::GameObject& holder = Engine::GameObject::Create("Profile");
+        Engine::Object::DontDestroyOnLoad(&holder);
+        return holder.AddComponent<VT::Profile>();
+    }
+    void Frames(int count) { runtime.RunFrames(count, FrameTime); }
+    template <class Predicate> bool Until(Predicate done, int frames = 400) {
+        for (int i = 0; i < frames && !done(); ++i) {
+            runtime.RunFrames(1, 1e-3);
+        }
+        return done();
+    }
+    template <class T> T* Find() const { return unit->GetComponentInChildren<T>(true); }
+    std::vector<BackendRequest> RequestsTo(const std::string& method, const std::string& prefix) const {
+        std::vector<BackendRequest> found;
+        for (const BackendRequest& request : backend.Requests()) {
+            if (request.Method == method && request.Path.rfind(prefix, 0) == 0) {
+                found.push_back(request);
+            }
+        }
+        return found;
+    }
+    static std::shared_ptr<ShortProfileModel> Player(const std::string& id, std::int32_t league,
+                                                     std::int64_t rating = 0) {
+        auto player = std::make_shared<ShortProfileModel>();
+        player->UserId = id;
+        player->LeagueNumber = league;
+        player->RealRating = rating;
+        return player;
+    }
+};
+
+TEST_F(LeaguesUnitTest, TheInstallerResolvesTheUnitAndThePromotionModelAttaches) {
+    Load();
+    EXPECT_FALSE(log.Contains("[DI]")) << (log.Entries().empty() ? std::string() : log.Entries().front().Message);
+    LeaguePromotionModel* model = LeaguePromotionModel::Instance();
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(model->Attached());
+
+    // A second model stays unregistered and says so.
+    Engine::GameObject::Create("Second").AddComponent<LeaguePromotionModel>();
+    EXPECT_EQ(LeaguePromotionModel::Instance(), model);
+    EXPECT_TRUE(log.Contains("Duplicate instance of LeaguePromotionModel singleton!"));
+}
+
+struct Raised {
+    std::vector<std::string> events;
+};
+
+TEST_F(LeaguesUnitTest, LeagueUpdatesRaiseOnePromotionDemotionOrStageChange) {
+    struct Case {
+        std::int32_t fromLeague, fromStage, toLeague, toStage;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {2, 0, 4, 1, {"promotion 4/1", "promoted true"}},
+        {3, 2, 2, 0, {"demotion 2/0", "promoted false"}},
+        {2, 0, 2, 1, {"stage 0->1"}},
+        {2, 1, 2, 1, {}},
+    };
+    Rate(350, 2, 0);
+    Load();
+    LeaguePromotionModel* model = LeaguePromotionModel::Instance();
+    ASSERT_TRUE(model && model->Attached());
+    std::vector<std::string> events;
+    model->OnLeaguePromotion += [&](DataContainers::TrophyRoad::League league) {
+        events.push_back("promotion " + std::to_string(league.Id) + "/" + std::to_string(league.StageId));
+    };
+    model->OnLeagueDemotion += [&](DataContainers::TrophyRoad::League league) {
+        events.push_back("demotion " + std::to_string(league.Id) + "/" + std::to_string(league.StageId));
+    };
+    model->OnLeaguePromoted += [&](bool promoted) { events.push_back(promoted ? "promoted true" : "promoted false"); };
+    model->OnStageChanged += [&](std::int32_t from, std::int32_t to) {
+        events.push_back("stage " + std::to_string(from) + "->" + std::to_string(to));
+    };
+    for (const Case& c : cases) {
+        Rate(350, c.fromLeague, c.fromStage);
+        events.clear();
+        Rate(350, c.toLeague, c.toStage);
+        EXPECT_EQ(events, c.expected) << c.fromLeague << "/" << c.fromStage << " to " << c.toLeague << "/" << c.toStage;
+    }
+}
+
+TEST_F(LeaguesUnitTest, ARatingSubscriberHearsTheAttachOnceAndEveryChange) {
+    std::vector<std::pair<std::int64_t, std::int64_t>> heard;
+    AddProfileHolder();
+    Engine::SceneManager::LoadScene("LeaguesMenu");
+    runtime.RunFrames(1, FrameTime);
+    LeaguePromotionModel* model = LeaguePromotionModel::Instance();
+    ASSERT_NE(model, nullptr);
+    model->OnRatingChanged += [&](std::int64_t from, std::int64_t to) { heard.emplace_back(from, to); };
+    Frames(3);
+    EXPECT_TRUE(heard.empty()) << "not before a profile exists";
+    VT::Profile::Instance()->CurrentProfile(profile);
+    Frames(3);
+    ASSERT_EQ(heard.size(), 1U);
+    EXPECT_EQ(heard[0], std::make_pair(std::int64_t{350}, std::int64_t{350}));
+    Rate(380, 1, 0);
+    ASSERT_EQ(heard.size(), 2U);
+    EXPECT_EQ(heard[1], std::make_pair(std::int64_t{350}, std::int64_t{380}));
+}
+
+TEST_F(LeaguesUnitTest, ReachingARewardOpensTheTrophyRoadOutsideTheTutorialOnly) {
+    // The road of the game data: find a reward above the start rating.
+    Rate(350, 1, 0);
+    Load();
+    LeaguePromotionModel* model = LeaguePromotionModel::Instance();
+    ASSERT_TRUE(model && model->Attached());
+    auto roadData = RegistryDataAdapter::Instance()->TrophyRoadServerData();
+    ASSERT_NE(roadData, nullptr);
+    auto rewards = roadData->GetRewardsRange(351, 100000, profile->CurrentSeasonId);
+    ASSERT_FALSE(rewards.empty()) << "the road has a reward above 350";
+    const std::int32_t x = rewards.front().X;
+    int unlocked = 0;
+    model->OnNewTrophyUnlocked += [&] { ++unlocked; };
+    auto* window = road->GetComponentInChildren<TrophyRoadWindowView>(true);
+    ASSERT_NE(window, nullptr);
+
+    Rate(350, 1, 0, x - 1);
+    EXPECT_EQ(unlocked, 0) << "below the reward";
+    Rate(350, 1, 0, x - 5);
+    EXPECT_EQ(unlocked, 0) << "a fall raises nothing";
+    record.Tutorial_Big_State = 1;
+    Rate(350, 1, 0, x);
+    EXPECT_EQ(unlocked, 1) << "old < X <= new";
+    Frames(5);
+    EXPECT_FALSE(window->IsShown()) << "never during the tutorial";
+
+    record.Tutorial_Big_State = 10;
+    Rate(350, 1, 0, x - 1);
+    Rate(350, 1, 0, x);
+    EXPECT_EQ(unlocked, 2);
+    Frames(5);
+    EXPECT_TRUE(window->IsShown()) << "after the match windows, which are none";
+}
+
+TEST_F(LeaguesUnitTest, RanksAreAskedOnlyForLegendaryPlayersInOneRequest) {
+    backend.Route("GET", "/top/v1/global/ranks", [](const BackendRequest&) {
+        return BackendResponse{200, {}, R"({"a":3,"c":0})"};
+    });
+    Load();
+    TopSystem* system = Find<TopSystem>();
+    ASSERT_NE(system, nullptr);
+
+    std::optional<std::int32_t> rank;
+    system->GetTopRank("a", 3, [&](std::int32_t value) { rank = value; });
+    EXPECT_EQ(rank, -1) << "at once outside the legendary league";
+    std::optional<RankMap> ranks;
+    system->GetTopRanks({Player("a", 3), Player("b", 9)}, [&](const RankMap& value) { ranks = value; });
+    ASSERT_TRUE(ranks);
+    EXPECT_TRUE(ranks->empty());
+    EXPECT_TRUE(RequestsTo("GET", "/top/v1/global/ranks").empty());
+
+    ranks.reset();
+    system->GetTopRanks({Player("a", 10), Player("b", 10), Player("x", 2), Player("c", 10)},
+                        [&](const RankMap& value) { ranks = value; });
+    ASSERT_TRUE(Until([&] { return ranks.has_value(); }));
+    EXPECT_EQ(*ranks, (RankMap{{"a", 3}, {"c", 0}})) << "b is left out by the backend";
+    auto sent = RequestsTo("GET", "/top/v1/global/ranks");
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent[0].QueryParameter("playerIds"), "a,b,c");
+    EXPECT_FALSE(sent[0].Header("X-Profile-Id")) << "ranks are asked for without the player's header";
+
+    rank.reset();
+    system->GetTopRank("b", 10, [&](std::int32_t value) { rank = value; });
+    ASSERT_TRUE(Until([&] { return rank.has_value(); }));
+    EXPECT_EQ(rank, -1);
+    EXPECT_TRUE(log.Contains("An error occured while receiving top rank value"));
+}
+
+TEST_F(LeaguesUnitTest, TheComparersOrderByScoreThenByIdIgnoringCase) {
+    ShortProfileCompare shortCompare;
+    EXPECT_LT(shortCompare.Compare(*Player("x", 1, 500), *Player("a", 1, 400)), 0) << "the higher score first";
+    EXPECT_GT(shortCompare.Compare(*Player("a", 1, 400), *Player("x", 1, 500)), 0);
+    EXPECT_LT(shortCompare.Compare(*Player("abc", 1, 400), *Player("ABD", 1, 400)), 0);
+    EXPECT_EQ(shortCompare.Compare(*Player("abc", 1, 400), *Player("ABC", 1, 400)), 0);
+    ProfileDataCompare dataCompare;
+    DataContainers::ProfileData first;
+    first.UserId = "ABD";
+    first.RealRating = 10;
+    DataContainers::ProfileData second = first;
+    second.UserId = "abc";
+    EXPECT_GT(dataCompare.Compare(first, second), 0) << "abc before ABD";
+    second.RealRating = 9;
+    EXPECT_LT(dataCompare.Compare(first, second), 0);
+}
+
+TEST_F(LeaguesUnitTest, EveryRatingChangePostsTheProfilesScoreWithTheCountry) {
+    Load();
+    auto* leaders = Find<LeadersWindowModel>();
+    ASSERT_NE(leaders, nullptr);
+    int posted = 0;
+    leaders->OnFFAScoresPosted() += [&] { ++posted; };
+    ModelCollection::Instance().GeoLocation.Country.clear();
+    Rate(420, 1, 1);
+    ASSERT_TRUE(Until([&] { return posted == 1; }));
+    auto posts = RequestsTo("POST", "/top/v1/global");
+    ASSERT_FALSE(posts.empty());
+    EXPECT_NE(posts.back().Body.find(R"("country":"Russian Federation")"), std::string::npos) << posts.back().Body;
+    EXPECT_NE(posts.back().Body.find(R"("scores":420)"), std::string::npos) << posts.back().Body;
+
+    const std::size_t before = RequestsTo("POST", "/top/v1/global").size();
+    Rate(0, 0, 0);
+    Frames(20);
+    EXPECT_EQ(RequestsTo("POST", "/top/v1/global").size(), before) << "a rating of 0 is never posted";
+
+    ModelCollection::Instance().GeoLocation.Country = "Chile";
+    Rate(430, 1, 1);
+    ASSERT_TRUE(Until([&] { return posted == 2; }));
+    EXPECT_NE(RequestsTo("POST", "/top/v1/global").back().Body.find(R"("country":"Chile")"), std::string::npos);
+}
+
+TEST_F(LeaguesUnitTest, TheBoardsAreReadWithLimit99WorldwideAndForTheCountry) {
+    Load();
+    auto* leaders = Find<LeadersWindowModel>();
+    ASSERT_NE(leaders, nullptr);
+    ModelCollection::Instance().GeoLocation.Country.clear();
+    Rate(420, 1, 1);
+    Top global, local;
+    leaders->OnGlobalFFATopReceived() += [&](Top top) { global = std::move(top); };
+    leaders->OnLocalFFATopReceived() += [&](Top top) { local = std::move(top); };
+    ASSERT_TRUE(Until([&] { return !RequestsTo("POST", "/top/v1/global").empty(); }));
+    leaders->GetGlobalFFATop();
+    leaders->GetLocalFFATop();
+    ASSERT_TRUE(Until([&] { return global && local; }));
+    ASSERT_EQ(global->TopRecords.size(), 1U);
+    EXPECT_EQ(global->TopRecords[0].UserId, "me");
+    EXPECT_EQ(global->TopRecords[0].Scores, 420);
+    auto reads = RequestsTo("GET", "/top/v1/global");
+    ASSERT_GE(reads.size(), 2U);
+    EXPECT_EQ(reads[reads.size() - 2].Query, "offset=0&limit=99");
+    EXPECT_EQ(reads.back().Path, "/top/v1/global/Russian%20Federation");
+}
+
+TEST_F(LeaguesUnitTest, TheLeagueBoardCarriesTheSnapshotAndItsDay) {
+    feed->SetLeagueBoard(R"([{"_id":"p7","updatedAt":1700000000,"progress":{"Nickname":"Seven","RealRating":400}}])");
+    Load();
+    auto* leaders = Find<LeadersWindowModel>();
+    ASSERT_NE(leaders, nullptr);
+    struct Answer {
+        std::size_t count;
+        bool dayPassed;
+        std::optional<std::string> oldIds;
+    };
+    std::optional<Answer> answer;
+    leaders->OnLeagueTopReceived() += [&](const LeagueTop& top, bool dayPassed, const std::optional<std::string>& ids) {
+        answer = Answer{top.size(), dayPassed, ids};
+    };
+    auto read = [&] {
+        answer.reset();
+        leaders->GetLeagueTop();
+        return Until([&] { return answer.has_value(); });
+    };
+
+    // Never saved: read at once, even while the server time is unknown.
+    serverClock.initialized = false;
+    ASSERT_TRUE(read());
+    EXPECT_EQ(answer->count, 1U);
+    EXPECT_FALSE(answer->dayPassed);
+    EXPECT_FALSE(answer->oldIds);
+    auto sent = RequestsTo("GET", "/leaderboard/v1").back();
+    EXPECT_EQ(sent.QueryParameter("league"), "1");
+    EXPECT_EQ(sent.QueryParameter("rating"), "350");
+
+    // Saved this server day for this league; the read waits for the server time.
+    profile->LeagueTopSavedDateTime = TimeUtils::UtcToInnerTime(serverClock.now.Date());
+    profile->LeagueTopNumber = 1;
+    profile->LeagueTopIds = "a,b,c";
+    answer.reset();
+    leaders->GetLeagueTop();
+    Frames(10);
+    EXPECT_FALSE(answer) << "waits for the server time";
+    serverClock.initialized = true;
+    ASSERT_TRUE(Until([&] { return answer.has_value(); }));
+    EXPECT_FALSE(answer->dayPassed);
+    EXPECT_EQ(answer->oldIds, "a,b,c");
+
+    struct Case {
+        TimeSpan after;
+        std::int32_t savedLeague;
+        bool dayPassed;
+        bool hasOldIds;
+    };
+    for (const Case& c : {Case{TimeSpan::FromHours(11.9), 1, false, true}, Case{TimeSpan::FromHours(12), 1, true, true},
+                          Case{TimeSpan::FromHours(1), 2, false, false}}) {
+        const DateTime start = serverClock.now;
+        serverClock.now = start.Add(c.after);
+        profile->LeagueTopNumber = c.savedLeague;
+        ASSERT_TRUE(read());
+        EXPECT_EQ(answer->dayPassed, c.dayPassed) << c.after.TotalHours();
+        EXPECT_EQ(answer->oldIds.has_value(), c.hasOldIds) << "league " << c.savedLeague;
+        serverClock.now = start;
+    }
+}
+
+TEST_F(LeaguesUnitTest, SavingTheLeagueBoardStoresTheServerDayTheLeagueAndTheIds) {
+    Load();
+    auto* leaders = Find<LeadersWindowModel>();
+    ASSERT_NE(leaders, nullptr);
+    leaders->SaveLeagueTopList({"c", "a", "b"});
+    ASSERT_EQ(operations.operations.size(), 1U);
+    auto* save = dynamic_cast<Requests::PlayerChangeLeagueTopRequest*>(operations.operations[0].get());
+    ASSERT_NE(save, nullptr);
+    DataContainers::ProfileData saved = record;
+    bool completed = false;
+    auto task = save->UpdateProfile(saved, [&] { completed = true; });
+    ASSERT_TRUE(task);
+    leaders->StartCoroutine(std::move(*task));
+    ASSERT_TRUE(Until([&] { return completed; }));
+    EXPECT_EQ(saved.LeagueTopIds, "c,a,b");
+    EXPECT_EQ(saved.LeagueTopNumber, 1);
+    EXPECT_EQ(saved.LeagueTopSavedDateTime, TimeUtils::UtcToInnerTime(serverClock.now.Date()));
+
+    Requests::PlayerChangeLeagueTopRequest empty;
+    completed = false;
+    auto second = empty.UpdateProfile(saved, [&] { completed = true; });
+    leaders->StartCoroutine(std::move(*second));
+    ASSERT_TRUE(Until([&] { return completed; }));
+    EXPECT_EQ(saved.LeagueTopIds, "");
+}
+
+TEST_F(LeaguesUnitTest, TheStageBarRunsFromSevenSeventySecondsToFull) {
+    struct Case {
+        std::int64_t rating;
+        RatingRange range;
+        float fill;
+    };
+    for (const Case& c :
+         {Case{300, {300, 399}, 0.097222224F}, Case{399, {300, 399}, 1.0F}, Case{350, {350, 350}, 0.0F}}) {
+        EXPECT_FLOAT_EQ(LeaguePanelView::FillAmount(c.rating, c.range), c.fill) << c.rating;
+    }
+}
+
+TEST_F(LeaguesUnitTest, ThePanelShowsTheStandingAfterTheRankAnswerAndOpensTheRoad) {
+    Rate(450, 1, 1);
+    Load();
+    auto* view = Find<LeaguePanelView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->_ratingText->text(), "<sprite=0> 450");
+    EXPECT_EQ(view->LeagueNameKey(), "BRONZE");
+    EXPECT_NEAR(view->_fillImage->fillAmount(), LeaguePanelView::FillAmount(450, {400, 499}), 1e-6);
+    EXPECT_FALSE(view->_leagueIcon->_rankDisplay->gameObject().activeSelf()) << "no rank outside the legendary league";
+
+    // In the legendary league the panel waits for the place.
+    backend.Route("GET", "/top/v1/global/ranks", [](const BackendRequest&) {
+        return BackendResponse{200, {}, R"({"me":4})"};
+    });
+    Rate(5000, 10, 0, 450);
+    EXPECT_EQ(view->_ratingText->text(), "<sprite=0> 450") << "repainted only once the place arrives";
+    ASSERT_TRUE(Until([&] { return view->_ratingText->text() == "<sprite=0> 5000"; }));
+    EXPECT_EQ(view->LeagueNameKey(), "LEGEND");
+    EXPECT_TRUE(view->_leagueIcon->_rankDisplay->gameObject().activeSelf());
+    EXPECT_EQ(view->_leagueIcon->_rankDisplay->text(), "5");
+
+    auto* window = road->GetComponentInChildren<TrophyRoadWindowView>(true);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->IsShown());
+    view->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
+    Frames(2);
+    EXPECT_TRUE(window->IsShown());
+}
+
+TEST_F(LeaguesUnitTest, TheIntroWindowQueuesAtItsPriorityAndClosesThroughItsControl) {
+    Load();
+    auto* intro = Find<LeaguesIntroWindow>();
+    ASSERT_NE(intro, nullptr);
+    EXPECT_EQ(intro->Priority(), Shell::Priority::LeaguesIntroWindow);
+    EXPECT_EQ(static_cast<int>(intro->Priority()), 9);
+    intro->Opened(true);
+    intro->gameObject().transform().Find("Close")->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
+    EXPECT_FALSE(intro->Opened());
+}
+
+TEST_F(LeaguesUnitTest, TheWindowsCellsRunFromTheTutorialLeagueThroughTheLeaguesByNumber) {
+    Load();
+    EXPECT_EQ(LeagueWindow::GetLeagueIndexById("Tutorial"), 0);
+    EXPECT_EQ(LeagueWindow::GetLeagueIndexById("TutorialLeague"), 0);
+    EXPECT_EQ(LeagueWindow::GetLeagueIndexById("wood"), 1);
+    EXPECT_EQ(LeagueWindow::GetLeagueIndexById("bronze"), 2);
+    EXPECT_EQ(LeagueWindow::GetLeagueIndexById("legend"), 11);
+    EXPECT_EQ(LeagueWindow::GetLeagueIndexById("nowhere"), -1);
+    const std::vector<LeagueBalance> list = LeagueWindow::LeagueList();
+    ASSERT_EQ(list.size(), 12U);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        EXPECT_EQ(LeagueWindow::GetLeagueIndexById(list[i].GUID), static_cast<int>(i)) << list[i].GUID;
+        EXPECT_FALSE(StagesOf(list[i]).empty()) << list[i].GUID;
+    }
+}
+
+struct LeagueWindowTest : LeaguesUnitTest {
+    LeagueWindow* window = nullptr;
+    void OpenAt(int index) {
+        window = LeagueWindow::Instance();
+        ASSERT_NE(window, nullptr);
+        window->Open();
+        window->OnOpen();
+        window->_leagueScrollView->UpdateSelection(index, 0.0F, true, false, false);
+        Frames(5);
+    }
+    LeagueScrollViewCell* Cell(int index) const {
+        for (auto* cell : unit->GetComponentsInChildren<LeagueScrollViewCell>(false)) {
+            if (cell->DataIndex == index) {
+                return cell;
+            }
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(LeagueWindowTest, CellsBelowAtAndAboveThePlayersLeagueShowTheirStanding) {
+    Rate(650, 2, 0);
+    Load();
+    OpenAt(3);
+    LeagueScrollViewCell* below = Cell(2);
+    LeagueScrollViewCell* current = Cell(3);
+    LeagueScrollViewCell* above = Cell(4);
+    ASSERT_TRUE(below && current && above);
+
+    EXPECT_TRUE(below->Reached());
+    EXPECT_TRUE(below->IsLeagueComplete());
+    EXPECT_EQ(below->EmblemStage(), 2);
+    EXPECT_TRUE(below->_ratingBackground->activeSelf());
+    EXPECT_FALSE(below->_raitingText->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(below->_progressView->_progressImage->fillAmount(), 1.0F) << "a rating past the league fills it";
+    EXPECT_FLOAT_EQ(below->_progressView->_progressFillImage->fillAmount(), 1.0F);
+
+    EXPECT_TRUE(current->Reached());
+    EXPECT_TRUE(current->IsCurrentLeague);
+    EXPECT_EQ(current->EmblemStage(), 0);
+    EXPECT_FALSE(current->_ratingBackground->activeSelf());
+    EXPECT_EQ(current->_raitingText->text(), "<sprite=0> 600");
+    EXPECT_NEAR(current->_progressView->_progressImage->fillAmount(), 50.0F / 299.0F, 1e-5);
+    EXPECT_FLOAT_EQ(current->_progressView->_progressFillImage->fillAmount(), 0.0F) << "no stage completed yet";
+    EXPECT_EQ(current->_progressView->Items().size(), 3U);
+
+    EXPECT_FALSE(above->Reached());
+    EXPECT_EQ(above->EmblemStage(), -1);
+    EXPECT_FALSE(above->_backGlow->gameObject().activeSelf());
+    EXPECT_EQ(above->_raitingText->text(), "<sprite=0> 900");
+    EXPECT_FLOAT_EQ(above->_progressView->_progressImage->fillAmount(), 0.0F) << "below the league: drawn empty";
+    EXPECT_FLOAT_EQ(above->_progressView->_progressFillImage->fillAmount(), 0.0F);
+
+    // Only the selected cell takes input; the current league's glow runs while it is selected.
+    EXPECT_TRUE(current->_contentGroup->interactable());
+    EXPECT_FALSE(above->_contentGroup->interactable());
+    EXPECT_TRUE(current->GlowShown());
+    window->OnItemSelected(4);
+    EXPECT_FALSE(current->GlowShown());
+    EXPECT_TRUE(above->_contentGroup->interactable());
+}
+
+TEST_F(LeagueWindowTest, APlainOpeningTakesInputBackOnceItsScrollEndsAndAHardOneDoesNot) {
+    Rate(650, 2, 0);
+    Load();
+    window = LeagueWindow::Instance();
+    ASSERT_NE(window, nullptr);
+    window->Open();
+    EXPECT_TRUE(window->Opened());
+    EXPECT_FALSE(window->_scrollGroup->blocksRaycasts()) << "no touches while the opening scrolls";
+    window->OnOpen();
+    Frames(30);
+    EXPECT_TRUE(window->_scrollGroup->blocksRaycasts());
+    EXPECT_EQ(window->SelectedIndex, 3);
+
+    window->HideWindow(true);
+    EXPECT_FALSE(window->Opened());
+    EXPECT_EQ(window->StartScrollIndex, 3);
+    EXPECT_EQ(window->EndScrollIndex, 3);
+    EXPECT_FLOAT_EQ(window->Duration, 0.8F);
+
+    int completed = 0;
+    window->SetAutoScroll(1, -1, 0.5F, [&] { ++completed; });
+    window->SetHardOpening(true);
+    window->Open();
+    window->OnOpen();
+    Frames(60);
+    EXPECT_FALSE(window->_scrollGroup->blocksRaycasts()) << "a hard opening keeps the input off";
+    EXPECT_EQ(window->SelectedIndex, 1) << "no scripted scroll to -1";
+
+    window->CanHideWindow = false;
+    window->HideWindow();
+    EXPECT_TRUE(window->Opened()) << "the back navigation is refused";
+    window->ForcedHideWindow();
+    EXPECT_FALSE(window->Opened());
+    EXPECT_FALSE(window->HardOpen);
+}
+
+TEST_F(LeagueWindowTest, TheLoopSoundsOnlyWhileTheScrollRestsOnAReachedLeague) {
+    Rate(650, 2, 0);
+    Load();
+    auto* sound = Find<LeagueScrollLoopSoundController>();
+    auto* controller = Find<CustomScrollPositionController>();
+    ASSERT_TRUE(sound && controller);
+    sound->_loopingSound = "league_loop";
+    LeagueWindow::Instance()->Open();
+    Frames(2);
+    controller->OnPositionChanged.Invoke(3.1F);
+    EXPECT_TRUE(sound->SoundPlaying()) << "settled on the current league";
+    controller->OnPositionChanged.Invoke(3.5F);
+    EXPECT_FALSE(sound->SoundPlaying()) << "left the snapping zone";
+    controller->OnPositionChanged.Invoke(0.05F);
+    EXPECT_FALSE(sound->SoundPlaying()) << "never on the tutorial league";
+    controller->OnPositionChanged.Invoke(2.0F);
+    EXPECT_TRUE(sound->SoundPlaying());
+    controller->OnPositionChanged.Invoke(5.0F);
+    EXPECT_TRUE(sound->SoundPlaying()) << "an unreached league keeps the state";
+    controller->OnAutoScrollBegin.Invoke(2);
+    EXPECT_FALSE(sound->SoundPlaying()) << "an automatic scroll elsewhere stops it";
+    controller->OnPositionChanged.Invoke(3.0F);
+    EXPECT_FALSE(sound->SoundPlaying()) << "the automatic scroll does not switch it";
+    controller->OnAutoScrollEnd.Invoke(2);
+    EXPECT_TRUE(sound->SoundPlaying());
+    sound->setEnabled(false);
+    EXPECT_FALSE(sound->SoundPlaying()) << "disabling stops it at once";
+}
+
+TEST_F(LeaguesUnitTest, AChestTileShowsItsCountAndTapsOnlyWithAChest) {
+    Engine::GameObject& object = Engine::GameObject::Create("Tile");
+    auto* tile = object.AddComponent<ChestRewardSmallView>();
+    tile->_countText = object.AddComponent<Engine::Text>();
+    int taps = 0;
+    tile->ChestClicked += [&](ChestRewardSmallView&) { ++taps; };
+    tile->OnClickButton();
+    EXPECT_EQ(taps, 0);
+    tile->SetData(std::make_shared<DataContainers::ChestServerData>(), 3);
+    EXPECT_EQ(tile->_countText->text(), "x3");
+    tile->SetData(nullptr, 5);
+    EXPECT_EQ(tile->_countText->text(), "x3") << "a null chest keeps the content";
+    tile->OnClickButton();
+    EXPECT_EQ(taps, 1);
+}
+
+struct LeadersWindowTest : LeaguesUnitTest {
+    LeadersWindowPresenter* window = nullptr;
+    LeadersPanelView* leaguePanel = nullptr;
+
+    void Open() {
+        Load();
+        window = LeadersWindowPresenter::Instance();
+        ASSERT_NE(window, nullptr);
+        leaguePanel =
+            unit->transform().Find("LeadersWindow/Window/LeaguePanel")->gameObject().GetComponent<LeadersPanelView>();
+        ASSERT_NE(leaguePanel, nullptr);
+    }
+    static LeagueTop Players(int count, std::int64_t from, std::int64_t step, const std::string& prefix = "p") {
+        LeagueTop list;
+        for (int i = 0; i < count; ++i) {
+            list.push_back(Player(prefix + std::to_string(i), 1, from + step * i));
+        }
+        return list;
+    }
+    std::vector<std::string> Ids() const {
+        std::vector<std::string> ids;
+        for (const auto& row : leaguePanel->Rows()) {
+            ids.push_back(row.UserId);
+        }
+        return ids;
+    }
+    bool Sorted() const {
+        const auto& rows = leaguePanel->Rows();
+        return std::is_sorted(rows.begin(), rows.end(), InfinityLeaderDataCompare());
+    }
+};
+
+TEST_F(LeadersWindowTest, TheLeagueBoardIsToppedUpTo100BelowTheLowestScoreOutsideMasterLeagues) {
+    Rate(450, 1, 1);
+    Open();
+    // Bronze runs 300..599: the lowest score inside it is 320.
+    LeagueTop board = Players(30, 320, 5);
+    board.push_back(Player("outside", 1, 700));
+    window->LeagueTopReceived(board, true, std::nullopt);
+    const auto& rows = leaguePanel->Rows();
+    ASSERT_EQ(rows.size(), 100U);
+    EXPECT_TRUE(Sorted());
+    int generated = 0;
+    for (const auto& row : rows) {
+        if (row.IsFakeProfile) {
+            ++generated;
+            EXPECT_LT(row.Scores, 320) << row.UserId;
+            EXPECT_NE(row.FakeProfile, nullptr);
+        }
+    }
+    EXPECT_EQ(generated, 69);
+
+    // The same seed, league and count give the same players.
+    const std::vector<std::string> first = Ids();
+    window->LeagueTopReceived(board, true, std::nullopt);
+    EXPECT_EQ(Ids(), first);
+
+    window->LeagueTopReceived(Players(120, 300, 2), true, std::nullopt);
+    EXPECT_EQ(leaguePanel->Rows().size(), 120U) << "a full board takes no generated players";
+
+    Rate(2200, 7, 0);
+    window->LeagueTopReceived(Players(30, 2150, 3), true, std::nullopt);
+    EXPECT_EQ(leaguePanel->Rows().size(), 30U) << "master leagues are not topped up";
+}
+
+TEST_F(LeadersWindowTest, DeltasCompareTheBoardWithTheSnapshotOfTheDay) {
+    Rate(2200, 7, 0);
+    Open();
+    operations.operations.clear();
+    LeagueTop board = {Player("a", 7, 2300), Player("b", 7, 2200), Player("c", 7, 2400), Player("A", 7, 2100)};
+    window->LeagueTopReceived(board, false, std::string("a,b,c"));
+    ASSERT_EQ(Ids(), (std::vector<std::string>{"c", "a", "b"})) << "one row per id whatever its case";
+    std::vector<std::int32_t> deltas;
+    for (const auto& row : leaguePanel->Rows()) {
+        deltas.push_back(row.Delta);
+    }
+    EXPECT_EQ(deltas, (std::vector<std::int32_t>{2, -1, -1}));
+    EXPECT_TRUE(operations.operations.empty()) << "the snapshot of the day stays";
+
+    board.push_back(Player("d", 7, 2500));
+    window->LeagueTopReceived(board, false, std::string("a,b,c"));
+    EXPECT_EQ(leaguePanel->Rows().front().UserId, "d");
+    EXPECT_EQ(leaguePanel->Rows().front().Delta, -1) << "a newcomer at the top";
+
+    window->LeagueTopReceived(board, true, std::string("a,b,c"));
+    for (const auto& row : leaguePanel->Rows()) {
+        EXPECT_EQ(row.Delta, 0) << row.UserId;
+    }
+    ASSERT_EQ(operations.operations.size(), 1U);
+    auto* save = dynamic_cast<Requests::PlayerChangeLeagueTopRequest*>(operations.operations[0].get());
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->LeadersIds, (std::vector<std::string>{"d", "c", "a", "b"}));
+}
+
+TEST_F(LeadersWindowTest, TheRankButtonOpensTheWindowWithItsThreeBoards) {
+    backend.Route("GET", "/profile/v1", [](const BackendRequest& request) {
+        std::string list;
+        std::stringstream ids(request.QueryParameter("ids").value_or(""));
+        for (std::string id; std::getline(ids, id, ',');) {
+            list += (list.empty() ? "" : ",") + std::string(R"({"profile":{"_id":")") + id +
+                    R"(","version":1,"progress":{"UserId":")" + id + R"(","Nickname":"<b>)" + id + R"(</b>"}}})";
+        }
+        return BackendResponse{200, {}, "[" + list + "]"};
+    });
+    feed->SetLeagueBoard(R"([{"_id":"p7","updatedAt":1700000000,"progress":{"Nickname":"Seven","RealRating":400}},)"
+                         R"({"_id":"P7","updatedAt":1700000000,"progress":{"Nickname":"Again","RealRating":410}}])");
+    Rate(440, 1, 1);
+    Open();
+    Rate(450, 1, 1);
+    ASSERT_TRUE(Until([&] { return !RequestsTo("POST", "/top/v1/global").empty(); }))
+        << "the player's score is on the board";
+    Engine::GameObject* button =
+        unit->transform().Find("RankButton") ? &unit->transform().Find("RankButton")->gameObject() : nullptr;
+    ASSERT_NE(button, nullptr);
+    button->GetComponent<Engine::Button>()->onClick().Invoke();
+    EXPECT_TRUE(window->Opened());
+    auto* globalPanel =
+        unit->transform().Find("LeadersWindow/Window/GlobalPanel")->gameObject().GetComponent<LeadersPanelView>();
+    ASSERT_NE(globalPanel, nullptr);
+    EXPECT_TRUE(globalPanel->Loading());
+    ASSERT_TRUE(Until([&] { return leaguePanel->Rows().size() == 100U && !globalPanel->Rows().empty(); }, 800));
+    EXPECT_FALSE(globalPanel->Loading());
+    EXPECT_EQ(globalPanel->Rows().front().UserId, "me");
+    ASSERT_NE(globalPanel->Rows().front().Profile, nullptr);
+    EXPECT_EQ(LeadersPanelView::RowName(globalPanel->Rows().front()), Engine::TextMarkup::Escape("<b>me</b>"))
+        << "nicknames go through the rich-text escape";
+    EXPECT_TRUE(globalPanel->PlayerInTop());
+    EXPECT_EQ(globalPanel->BottomPadding(), 0.0F);
+    EXPECT_EQ(leaguePanel->Rows().front().UserId, "p7");
+    EXPECT_FALSE(leaguePanel->PlayerInTop()) << "the league board does not list the player";
+    EXPECT_EQ(leaguePanel->BottomPadding(), 124.0F);
+    bool snapshot = false;
+    for (const auto& operation : operations.operations) {
+        snapshot = snapshot || dynamic_cast<Requests::PlayerChangeLeagueTopRequest*>(operation.get());
+    }
+    EXPECT_TRUE(snapshot) << "the first board of the day becomes the snapshot";
+    auto reads = RequestsTo("GET", "/top/v1/global");
+    ASSERT_FALSE(reads.empty());
+    EXPECT_NE(reads.front().Query.find("limit=99"), std::string::npos);
+
+    // Closing clears the panels; reopening asks again.
+    const std::size_t boards = RequestsTo("GET", "/leaderboard/v1").size();
+    window->Close();
+    EXPECT_TRUE(leaguePanel->Rows().empty());
+    window->Open();
+    ASSERT_TRUE(Until([&] { return RequestsTo("GET", "/leaderboard/v1").size() > boards; }));
+}
+
+TEST_F(LeadersWindowTest, RemovedProfilesAndRandomSkinsHaveTheirOwnLook) {
+    Open();
+    InfinityLeaderData removed;
+    removed.UserId = "gone";
+    EXPECT_EQ(LeadersPanelView::RowName(removed), "Profile Removed. Id: gone");
+    auto leader = std::make_shared<ProfileModel>();
+    DataContainers::ProfileData data;
+    data.Customization.RandomSkin = true;
+    data.Customization.WeaponId = "weapon_007";
+    leader->UpdateFrom(data);
+    std::vector<std::string> heard;
+    leaguePanel->OnCharacterSkinUpdate() += [&](const std::string& skin, const std::string& weapon) {
+        heard = {skin, weapon};
+    };
+    leaguePanel->SetLeaderView(leader);
+    EXPECT_EQ(heard, (std::vector<std::string>{"skin_01_03_01", "weapon_007"}));
+}
+
+TEST_F(LeaguesUnitTest, TheBattleWindowFollowsTheRatingAndTheStageUnclamped) {
+    Rate(450, 1, 1);
+    Load();
+    auto* rating = unit->transform().parent()->GetComponentInChildren<CurrentProfileRating>(true);
+    ASSERT_NE(rating, nullptr);
+    EXPECT_EQ(rating->_ratingText->text(), "<sprite=0> 450");
+    EXPECT_NEAR(rating->_fillImage->fillAmount(), 50.0F / 99.0F, 1e-6);
+    Rate(420, 1, 1);
+    EXPECT_EQ(rating->_ratingText->text(), "<sprite=0> 420");
+    Rate(520, 1, 2);
+    EXPECT_NEAR(rating->_fillImage->fillAmount(), 20.0F / 99.0F, 1e-6) << "a stage change refreshes";
+    struct Case {
+        std::int64_t rating;
+        float fill;
+    };
+    for (const Case& c : {Case{400, 0.0F}, Case{499, 1.0F}, Case{390, -10.0F / 99.0F}}) {
+        EXPECT_NEAR(CurrentProfileRating::StageFill(c.rating, {400, 499}), c.fill, 1e-6) << c.rating;
+    }
+    EXPECT_EQ(CurrentProfileRating::StageFill(400, {400, 400}), 0.0F) << "equal bounds fill nothing";
+    auto* enabler = unit->transform().parent()->GetComponentInChildren<TournamentObjectEnabler>(true);
+    ASSERT_NE(enabler, nullptr);
+    EXPECT_TRUE(enabler->Following());
+}
+
+TEST_F(LeagueWindowTest, ACoveredCellRaisesItsSelectEventsAgainWhenTheLastCoveringWindowCloses) {
+    Rate(650, 2, 0);
+    Load();
+    OpenAt(3);
+    LeagueScrollViewCell* current = Cell(3);
+    ASSERT_NE(current, nullptr);
+    auto* mediator = current->gameObject().GetComponent<LeagueScrollCellSoundMediator>();
+    ASSERT_NE(mediator, nullptr);
+    int selects = 0;
+    int currentSelects = 0;
+    mediator->OnSelect.AddListener([&] { ++selects; });
+    mediator->OnSelectCurrentLeague.AddListener([&] { ++currentSelects; });
+    window->OnItemSelected(3);
+    EXPECT_TRUE(mediator->Selected());
+    EXPECT_EQ(selects, 1);
+    EXPECT_EQ(currentSelects, 1) << "the player's league has its own event";
+    ASSERT_EQ(mediator->Counter(), 0);
+    auto* registry = Shell::RegisteringPanelController::Instance();
+    ASSERT_NE(registry, nullptr);
+    registry->OnWindowOpened.Invoke(nullptr, false);
+    registry->OnWindowOpened.Invoke(nullptr, false);
+    registry->OnWindowClosed.Invoke(nullptr, false);
+    EXPECT_EQ(selects, 1);
+    registry->OnWindowClosed.Invoke(nullptr, false);
+    EXPECT_EQ(mediator->Counter(), 0);
+    EXPECT_EQ(selects, 2) << "again after the second closes";
+    window->OnItemSelected(4);
+    EXPECT_FALSE(mediator->Selected());
+}
+
+// The tutorial's hard opening on the tutorial league's cell: the step's animation, then the window hides.
+void PlayTutorialStep(LeagueWindowTest& test, std::int32_t bigState) {
+    test.record.Tutorial_Big_State = bigState;
+    test.Rate(0, 0, 0);
+    test.Load();
+    LeagueWindow* window = LeagueWindow::Instance();
+    ASSERT_NE(window, nullptr);
+    window->SetHardOpening(true);
+    window->Open();
+    window->_leagueScrollView->UpdateSelection(0, 0.0F, true, false, false);
+    test.Frames(3);
+    LeagueScrollViewCell* tutorial = test.Cell(0);
+    LeagueScrollViewCell* first = test.Cell(1);
+    ASSERT_TRUE(tutorial && first);
+    EXPECT_TRUE(tutorial->Reached()) << "only the tutorial league counts as reached";
+    EXPECT_FALSE(tutorial->IsCurrentLeague);
+    EXPECT_FALSE(first->Reached());
+    int played = 0;
+    tutorial->_onTutorialProgressUpdated.AddListener([&] { ++played; });
+    window->OnItemSelected(0);
+    window->OnItemSelected(0);
+    EXPECT_EQ(played, 1) << "selecting the cell twice plays the step once";
+    test.Frames(150);
+    EXPECT_FLOAT_EQ(tutorial->_progressView->_progressImage->fillAmount(),
+                    std::clamp(window->TutorialProgressValue(), 0.0F, 1.0F));
+    EXPECT_FALSE(window->Opened()) << "a step that does not finish the tutorial hides the window";
+}
+
+TEST_F(LeagueWindowTest, TheTutorialLeaguesStepPlaysOnceAndThenHidesTheWindow) {
+    PlayTutorialStep(*this, 1);
+    EXPECT_FALSE(log.Contains("has no marker on the league bar"));
+}
+
+TEST_F(LeagueWindowTest, AStepOutsideTheMarkersAnimatesNoneButTheBarStillGrows) {
+    PlayTutorialStep(*this, 0);
+    EXPECT_TRUE(log.Contains("has no marker on the league bar"));
+}
+
+TEST_F(LeagueWindowTest, ACellsCardsAreChainedUntilItsLeagueAndOpen007SecondsApart) {
+    Rate(650, 2, 0);
+    Load();
+    OpenAt(4);
+    // The cards the game data unlocks in gold (league 3), above the player's league.
+    LeagueScrollViewCell* gold = Cell(4);
+    ASSERT_NE(gold, nullptr);
+    const auto& presenters = gold->_spellsView->Presenters();
+    ASSERT_FALSE(presenters.empty()) << "gold unlocks spells";
+    ASSERT_EQ(presenters.size(), gold->_spellsView->Cards().size());
+    for (const auto& card : gold->_spellsView->Cards()) {
+        EXPECT_EQ(card->UnlockedInLeague(), 3);
+    }
+    for (const auto& presenter : presenters) {
+        EXPECT_TRUE(presenter->Run()) << "locked below its league";
+    }
+
+    // The opening of the current league's cards: each one after the one before, 0.07 s apart.
+    Rate(950, 3, 0);
+    ASSERT_GE(presenters.size(), 2U);
+    auto* second = presenters[1]->gameObject().GetComponent<LeagueCardView>();
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(presenters[1]->Run()) << "free once the league is reached";
+    Engine::Image* chain = second->ChainImageObject();
+    ASSERT_NE(chain, nullptr);
+    const Engine::Vector3 rest = chain->transform().localPosition();
+    const Engine::Vector3 content = second->_contentHolder->localPosition();
+    gold->PrepareToOpen();
+    gold->_spellsView->PrepareToOpen();
+    gold->PlayOpenCards();
+    runtime.RunFrames(6, 0.01);
+    EXPECT_EQ(second->_contentHolder->localPosition(), content) << "the second card waits 0.07 s";
+    runtime.RunFrames(4, 0.01);
+    EXPECT_NE(second->_contentHolder->localPosition(), content) << "then shakes";
+    runtime.RunFrames(100, 0.01);
+    EXPECT_NE(chain->transform().localPosition(), rest) << "the chains flew off";
+    second->Block();
+    EXPECT_EQ(chain->transform().localPosition(), rest) << "blocking puts the chains back";
+    EXPECT_TRUE(chain->enabled());
+}
+
+} // namespace
+} // namespace VT::MainMenu::Testing
