@@ -227,11 +227,17 @@ TEST_F(SquadTest, RequestsCarryTheirBodiesAndAcceptFailuresMapToErrors) {
 }
 
 TEST_F(SquadTest, LeadershipAndSpaceDecideWhoMayBeInvited) {
+    const Transport::ISquadService& squads = *service;
     EXPECT_TRUE(service->AmILeader()) << "without a squad";
     EXPECT_TRUE(service->HasSpace());
+    EXPECT_TRUE(squads.LeaderOfSquad());
+    EXPECT_TRUE(squads.CurrentSquadHasSpace());
     Push(SquadPush(R"("a","ME","b")", ""));
     EXPECT_FALSE(service->HasSpace());
     EXPECT_FALSE(service->AmILeader());
+    EXPECT_FALSE(squads.CurrentSquadHasSpace());
+    EXPECT_FALSE(squads.LeaderOfSquad());
+    EXPECT_FALSE(squads.Is3x3AllowedForPlayer("a")) << "not a friend";
     Push(SquadPush(R"("ME","a")", ""));
     EXPECT_TRUE(service->AmILeader()) << "the leader's id compared without letter case";
     EXPECT_TRUE(service->IsPlayerInMySquad("a"));
