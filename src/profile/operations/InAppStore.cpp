@@ -106,14 +106,21 @@ TransactionStatusSender TransactionStatusSender::OfServerOfferBundle(const DataC
     return sender;
 }
 
-void TransactionStatusSender::TransactionStep(const std::string& step) const {
-    PurchaseStatusCollector::Instance().SendAnalyticLog("purchase", {{"price", Engine::Any(Price)},
-                                                                     {"price_type", Engine::Any(PriceType)},
-                                                                     {"offer_type", Engine::Any(OfferType)},
-                                                                     {"offer_id", Engine::Any(OfferId)},
-                                                                     {"bundle_id", Engine::Any(BundleId)},
-                                                                     {"amount", Engine::Any(Amount)},
-                                                                     {"step", Engine::Any(step)}});
+void TransactionStatusSender::TransactionComplete(bool success) const {
+    if (!success) {
+        SendPurchaseStatus("failed");
+    }
+}
+
+void TransactionStatusSender::SendPurchaseStatus(const std::string& step) const {
+    if (!_properties) {
+        _properties = AnalyticProperties{{"price", Engine::Any(Price)},          {"price_type", Engine::Any(PriceType)},
+                                         {"offer_type", Engine::Any(OfferType)}, {"offer_id", Engine::Any(OfferId)},
+                                         {"bundle_id", Engine::Any(BundleId)},   {"amount", Engine::Any(Amount)}};
+    }
+    AnalyticProperties properties = *_properties;
+    properties.emplace_back("step", Engine::Any(step));
+    PurchaseStatusCollector::Instance().SendAnalyticLog("purchase", properties);
 }
 
 } // namespace VT::Requests

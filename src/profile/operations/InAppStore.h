@@ -79,7 +79,14 @@ public:
     // its id as the offer id, its product as the bundle id, one of it.
     static TransactionStatusSender OfServerOfferBundle(const DataContainers::IStoreBundleData& bundle);
 
-    void TransactionStep(const std::string& step) const;
+    // The purchase's values are taken at the first step and sent unchanged with every later one.
+    void TransactionStep(const std::string& step) const { SendPurchaseStatus(step); }
+    // The buy's end: a failure is the step "failed"; a success sends nothing.
+    void TransactionComplete(bool success) const;
+    void SendPurchaseStatus(const std::string& step) const;
+
+private:
+    mutable std::optional<AnalyticProperties> _properties;
 };
 
 } // namespace VT::Requests

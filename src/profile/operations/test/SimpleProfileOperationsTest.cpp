@@ -336,6 +336,35 @@ TEST_F(SimpleOperationsTest, SeenOffersSendOneFunnelRecordPerBundleWithTheStores
     InAppStore::Install(nullptr, nullptr);
 }
 
+TEST_F(SimpleOperationsTest, APurchasesSenderKeepsItsFirstValuesAndReportsOnlyAFailedEnd) {
+    std::vector<std::string> funnel;
+    Engine::Delegate<void(const std::string&, const AnalyticProperties&, const DateTime&)> listener{
+        [&](const std::string& name, const AnalyticProperties& properties, const DateTime&) {
+            std::string line = name;
+            for (const auto& [key, value] : properties) {
+                line += " " + key + "=" + Engine::ToText(value);
+            }
+            funnel.push_back(line);
+        }};
+    PurchaseStatusCollector::Instance().OnAnalyticLog.Subscribe(listener);
+    TransactionStatusSender sender;
+    sender.Price = 2;
+    sender.PriceType = "USD";
+    sender.OfferType = "ruby";
+    sender.OfferId = "gems_1";
+    sender.BundleId = "com.game.gems1";
+    sender.Amount = 80;
+    sender.TransactionStep("2");
+    sender.Price = 9;
+    sender.Amount = 1;
+    sender.TransactionComplete(true);
+    sender.TransactionComplete(false);
+    PurchaseStatusCollector::Instance().OnAnalyticLog.Unsubscribe(listener);
+    const std::string values = "purchase price=2 price_type=USD offer_type=ruby offer_id=gems_1 "
+                               "bundle_id=com.game.gems1 amount=80 step=";
+    EXPECT_EQ(funnel, (std::vector<std::string>{values + "2", values + "failed"}));
+}
+
 // Succeeds or not as told, and records what ran.
 class Step : public AUpdateProfileOperation {
 public:
