@@ -2,6 +2,7 @@
 
 #include "core/lifetime/ResetUtility.h"
 #include "core/util/KLogger.h"
+#include "core/util/TimeUtils.h"
 #include "data/meta/StoreBundleDataContainer.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "profile/operations/ServerClock.h"
@@ -89,8 +90,9 @@ PurchaseStatusCollector& PurchaseStatusCollector::Instance() {
 }
 
 void PurchaseStatusCollector::SendAnalyticLog(const std::string& eventName, const AnalyticProperties& properties) {
-    if (!OnAnalyticLog.Empty()) {
-        OnAnalyticLog.Invoke(eventName, properties, ServerClock::UtcNow());
+    if (!OnLogEvent.Empty()) {
+        const auto time = static_cast<std::int32_t>(TimeUtils::UtcToUnixSeconds(ServerClock::UtcNow()));
+        OnLogEvent.Invoke(eventName, time, properties);
     }
 }
 

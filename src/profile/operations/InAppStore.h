@@ -46,18 +46,18 @@ private:
     static std::shared_ptr<PurchaseCompleted> _onPurchaseCompleted;
 };
 
-// The purchase funnel's analytics: each event goes to the listeners stamped with the server clock's UTC time.
+// The purchase funnel's analytics: each event goes to the listeners stamped with the server clock's UTC time,
+// in whole Unix seconds.
 class PurchaseStatusCollector {
     VT_REFLECTABLE(PurchaseStatusCollector);
 
 public:
-    using Trigger = Engine::Event<void(const std::string& eventName, const AnalyticProperties& properties,
-                                       const DateTime& serverTime)>;
+    using Trigger = Engine::Event<void(const std::string& eventId, std::int32_t time, const AnalyticProperties& data)>;
 
     // Made on first use; a soft reset drops it.
     static PurchaseStatusCollector& Instance();
 
-    Trigger OnAnalyticLog;
+    Trigger OnLogEvent;
 
     void SendAnalyticLog(const std::string& eventName, const AnalyticProperties& properties);
 

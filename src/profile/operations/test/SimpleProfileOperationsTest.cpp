@@ -6,6 +6,7 @@
 #include "profile/operations/LeagueRequestUtils.h"
 #include "profile/operations/PlayerSendCombinedRequests.h"
 #include "profile/operations/RequestAnalyticCollector.h"
+#include "profile/operations/ServerClock.h"
 #include "profile/operations/test/OperationTesting.h"
 
 #include "core/util/TimeUtils.h"
@@ -309,8 +310,8 @@ TEST_F(SimpleOperationsTest, SeenOffersSendOneFunnelRecordPerBundleWithTheStores
     store.Products.push_back({"com.game.offer", "EUR", 5.5});
     InAppStore::Install(&store, nullptr);
     std::vector<std::string> funnel;
-    PurchaseStatusCollector::Instance().OnAnalyticLog +=
-        [&](const std::string& name, const AnalyticProperties& properties, const DateTime&) {
+    PurchaseStatusCollector::Instance().OnLogEvent +=
+        [&](const std::string& name, std::int32_t, const AnalyticProperties& properties) {
             std::string line = name;
             for (const auto& [key, value] : properties) {
                 line += " " + key + "=" + Engine::ToText(value);
@@ -338,15 +339,17 @@ TEST_F(SimpleOperationsTest, SeenOffersSendOneFunnelRecordPerBundleWithTheStores
 
 TEST_F(SimpleOperationsTest, APurchasesSenderKeepsItsFirstValuesAndReportsOnlyAFailedEnd) {
     std::vector<std::string> funnel;
-    Engine::Delegate<void(const std::string&, const AnalyticProperties&, const DateTime&)> listener{
-        [&](const std::string& name, const AnalyticProperties& properties, const DateTime&) {
+    std::int32_t stamped = 0;
+    Engine::Delegate<void(const std::string&, std::int32_t, const AnalyticProperties&)> listener{
+        [&](const std::string& name, std::int32_t time, const AnalyticProperties& properties) {
+            stamped = time;
             std::string line = name;
             for (const auto& [key, value] : properties) {
                 line += " " + key + "=" + Engine::ToText(value);
             }
             funnel.push_back(line);
         }};
-    PurchaseStatusCollector::Instance().OnAnalyticLog.Subscribe(listener);
+    PurchaseStatusCollector::Instance().OnLogEvent.Subscribe(listener);
     TransactionStatusSender sender;
     sender.Price = 2;
     sender.PriceType = "USD";
@@ -359,10 +362,11 @@ TEST_F(SimpleOperationsTest, APurchasesSenderKeepsItsFirstValuesAndReportsOnlyAF
     sender.Amount = 1;
     sender.TransactionComplete(true);
     sender.TransactionComplete(false);
-    PurchaseStatusCollector::Instance().OnAnalyticLog.Unsubscribe(listener);
+    PurchaseStatusCollector::Instance().OnLogEvent.Unsubscribe(listener);
     const std::string values = "purchase price=2 price_type=USD offer_type=ruby offer_id=gems_1 "
                                "bundle_id=com.game.gems1 amount=80 step=";
     EXPECT_EQ(funnel, (std::vector<std::string>{values + "2", values + "failed"}));
+    EXPECT_NEAR(stamped, TimeUtils::UtcToUnixSeconds(ServerClock::UtcNow()), 2) << "the server clock in seconds";
 }
 
 // Succeeds or not as told, and records what ran.
