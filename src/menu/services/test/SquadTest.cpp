@@ -134,7 +134,8 @@ TEST_F(SquadTest, ASquadChangeDrivesTheTeamSearch) {
         heardOld = o;
         heardNew = n != nullptr;
     }};
-    squad->OnCurrentSquadChanged.Subscribe(changed);
+    ISquad& screens = *squad;
+    screens.AddOnCurrentSquadChanged(changed);
     Push(R"({"type":"squadCurrent","payload":{"squad":null}})");
     EXPECT_EQ(squad->CurrentSquad(), nullptr);
     EXPECT_EQ(heardOld, before);
@@ -145,7 +146,8 @@ TEST_F(SquadTest, ASquadChangeDrivesTheTeamSearch) {
     Push(SquadPush("", ""));
     EXPECT_EQ(squad->CurrentSquad(), nullptr);
     EXPECT_TRUE(log.Contains("without players"));
-    squad->OnCurrentSquadChanged.Unsubscribe(changed);
+    EXPECT_EQ(screens.CurrentSquad(), nullptr);
+    screens.RemoveOnCurrentSquadChanged(changed);
 }
 
 TEST_F(SquadTest, InvitationsExpireThirtyDeviceSecondsAfterArrivalAndAreDeclined) {
