@@ -60,15 +60,26 @@ public:
     void UpdateStateFrom(const DataContainers::ISquadInviteStateData& data);
 };
 
+// What the screens read of the squad state.
+class ISquad {
+public:
+    using SquadChangedHandler = Engine::Delegate<void(const SquadModel* oldSquad, const SquadModel* newSquad)>;
+
+    virtual ~ISquad() = default;
+    virtual const SquadModel* CurrentSquad() const = 0;
+    virtual void AddOnCurrentSquadChanged(SquadChangedHandler handler) = 0;
+    virtual void RemoveOnCurrentSquadChanged(const SquadChangedHandler& handler) = 0;
+};
+
 // The one owner of the squad state: the squad the player is in, the invitations received and not answered,
 // and whether the player is ready in the lobby. Each squad change drives the team search: every member ready
 // prepares it (team mode, Preparing), anything else closes a running one; nothing while the search is placing.
-class Squad : public MonoSingleton<Squad> {
+class Squad : public MonoSingleton<Squad>, public ISquad {
 public:
     using InvitePtr = std::shared_ptr<SquadInviteModel>;
 
     // The squad the player is in; null when none.
-    const SquadModel* CurrentSquad() const { return _current.get(); }
+    const SquadModel* CurrentSquad() const override { return _current.get(); }
     const std::vector<InvitePtr>& SquadInvites() const { return _invites; }
     bool IsReadyInLobby() const { return _isReadyInLobby; }
 
@@ -77,6 +88,12 @@ public:
     Engine::Event<void(const InvitePtr& invite)> OnInviteReceived;
     Engine::Event<void(const InvitePtr& invite)> OnInviteRemoved;
     Engine::Event<void()> OnInvitesCleared;
+    void AddOnCurrentSquadChanged(SquadChangedHandler handler) override {
+        OnCurrentSquadChanged.Subscribe(std::move(handler));
+    }
+    void RemoveOnCurrentSquadChanged(const SquadChangedHandler& handler) override {
+        OnCurrentSquadChanged.Unsubscribe(handler);
+    }
 
     // Replaces the squad (a push or a refresh); the player is ready when `ownUserId` is among its ready players.
     void SetCurrentSquad(std::shared_ptr<const SquadModel> squad, const std::string& ownUserId);

@@ -7,7 +7,9 @@
 
 #include <functional>
 #include <mutex>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace VT {
 
@@ -15,9 +17,25 @@ struct FriendRoutes::State {
     std::mutex Lock;
     std::string Friends = "[]";
     std::string Invites = "[]";
+    // By user and push type.
+    std::map<std::pair<std::string, std::string>, std::set<std::string>> Subscriptions;
 };
 
 namespace {
+
+// The decoded segments of a path after its prefix.
+std::vector<std::string> Segments(const std::string& path, std::string_view prefix) {
+    std::vector<std::string> segments;
+    std::string_view rest = std::string_view(path).substr(prefix.size());
+    while (!rest.empty()) {
+        const std::size_t slash = rest.find('/');
+        segments.push_back(PercentDecode(rest.substr(0, slash)));
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    }
+    return segments;
+}
+
+constexpr std::string_view SubscriptionPrefix = "/subscription/v1/";
 
 BackendResponse Json(std::string body) {
     return BackendResponse{200, {{"Content-Type", "application/json"}}, std::move(body)};
@@ -44,6 +62,34 @@ FriendRoutes::FriendRoutes(TestBackend& backend) : _state(std::make_shared<State
     RouteToState<State>(backend, _state, "DELETE", "/friends/v1/*", Handler([](State&, const BackendRequest&) {
                             return BackendResponse{200, {}, ""};
                         }));
+    RouteToState<State>(backend, _state, "PUT", "/subscription/v1/*",
+                        Handler([](State& state, const BackendRequest& request) {
+                            const std::vector<std::string> at = Segments(request.Path, SubscriptionPrefix);
+                            const nlohmann::json ids = nlohmann::json::parse(request.Body, nullptr, false);
+                            if (at.size() != 2 || !ids.is_array()) {
+                                return BackendResponse{400, {}, ""};
+                            }
+                            std::set<std::string> set;
+                            for (const nlohmann::json& id : ids) {
+                                if (!id.is_string()) {
+                                    return BackendResponse{400, {}, ""};
+                                }
+                                set.insert(id.get<std::string>());
+                            }
+                            std::lock_guard lock(state.Lock);
+                            state.Subscriptions[{at[0], at[1]}] = std::move(set);
+                            return BackendResponse{200, {}, ""};
+                        }));
+    RouteToState<State>(backend, _state, "DELETE", "/subscription/v1/*",
+                        Handler([](State& state, const BackendRequest& request) {
+                            const std::vector<std::string> at = Segments(request.Path, SubscriptionPrefix);
+                            if (at.size() != 3) {
+                                return BackendResponse{400, {}, ""};
+                            }
+                            std::lock_guard lock(state.Lock);
+                            state.Subscriptions[{at[0], at[1]}].erase(at[2]);
+                            return BackendResponse{200, {}, ""};
+                        }));
 }
 
 FriendRoutes::~FriendRoutes() = default;
@@ -51,6 +97,12 @@ FriendRoutes::~FriendRoutes() = default;
 void FriendRoutes::SetFriends(std::string jsonArray) {
     std::lock_guard lock(_state->Lock);
     _state->Friends = std::move(jsonArray);
+}
+
+std::set<std::string> FriendRoutes::Subscribed(const std::string& userId, const std::string& type) const {
+    std::lock_guard lock(_state->Lock);
+    const auto found = _state->Subscriptions.find({userId, type});
+    return found == _state->Subscriptions.end() ? std::set<std::string>() : found->second;
 }
 
 void FriendRoutes::SetInvites(std::string jsonArray) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace VT {
@@ -13,6 +15,8 @@ class TestBackend;
 //   GET    /friends/v1/invites/{id}   the open friend requests (a JSON array of requests), none unless set
 //   POST   /friends/v1/...            invitations, accepts and forced adds: "OK"
 //   DELETE /friends/v1/...            removals and declines: 200
+//   PUT    /subscription/v1/{user}/{type}       the user's whole set of ids of that push type (a JSON array)
+//   DELETE /subscription/v1/{user}/{type}/{id}  one id out of it
 // Thread-safe.
 class FriendRoutes {
 public:
@@ -23,6 +27,8 @@ public:
 
     void SetFriends(std::string jsonArray);
     void SetInvites(std::string jsonArray);
+    // The ids the user is subscribed to for pushes of the type.
+    std::set<std::string> Subscribed(const std::string& userId, const std::string& type) const;
 
 private:
     struct State;

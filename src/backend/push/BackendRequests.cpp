@@ -3,7 +3,9 @@
 #include "backend/client/HTTPRequest.h"
 #include "backend/client/RequestManager.h"
 #include "backend/client/RequestQueue.h"
+#include "backend/client/ServiceManager.h"
 #include "core/util/KLogger.h"
+#include "engine/core/GameObject.h"
 #include "engine/http/HttpClient.h"
 #include "engine/http/HttpTypes.h"
 #include "engine/tasks/WaitUntil.h"
@@ -83,6 +85,30 @@ void QueuedSubscriptionRequests::Enqueue(std::function<SubscriptionRequest()> bu
         return;
     }
     queue->Enqueue(std::make_shared<SubscriptionEntry>(std::move(build), std::move(done), _client));
+}
+
+void RegistrySubscriptionRequests::Enqueue(std::function<SubscriptionRequest()> build, std::function<void(bool)> done) {
+    RequestManager* manager = ServiceManager::GetRequestManager();
+    std::shared_ptr<Engine::HttpClient> client = manager ? manager->Settings().Client : nullptr;
+    std::function<RequestQueue*()> queue;
+    if (client) {
+        queue = [] { return &RequestQueue::Instance(); };
+    }
+    QueuedSubscriptionRequests(std::move(queue), std::move(client)).Enqueue(std::move(build), std::move(done));
+}
+
+std::string RegistrySubscriptionRequests::Endpoint() {
+    ServiceManager* registry = ServiceManager::Instance();
+    return registry ? registry->DefaultEndpoint() : std::string();
+}
+
+Subscriptions& AddSubscriptions(Engine::GameObject& root) {
+    if (Subscriptions* existing = root.GetComponent<Subscriptions>()) {
+        return *existing;
+    }
+    // One for the process: it holds nothing of its own.
+    static RegistrySubscriptionRequests requests;
+    return *root.AddComponent<Subscriptions>(requests, &RegistrySubscriptionRequests::Endpoint);
 }
 
 } // namespace VT

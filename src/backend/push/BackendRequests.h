@@ -8,8 +8,9 @@
 #include <string>
 
 namespace Engine {
+class GameObject;
 class HttpClient;
-}
+} // namespace Engine
 
 namespace VT {
 
@@ -39,5 +40,17 @@ private:
     std::function<RequestQueue*()> _queue;
     std::shared_ptr<Engine::HttpClient> _client;
 };
+
+// Subscription calls of the live registry: its request queue, its HTTP client and its backend host, read at
+// each call, so that one object serves every registry the process wakes.
+class RegistrySubscriptionRequests final : public ISubscriptionRequests {
+public:
+    void Enqueue(std::function<SubscriptionRequest()> build, std::function<void(bool success)> done) override;
+    // The live registry's backend host, empty without one.
+    static std::string Endpoint();
+};
+
+// Gives `root` the push-subscription book over the live registry, unless it has one.
+Subscriptions& AddSubscriptions(Engine::GameObject& root);
 
 } // namespace VT

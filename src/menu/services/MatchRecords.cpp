@@ -187,6 +187,18 @@ void RecentPlayerModel::UpdateFrom(const DataContainers::IRecentPlayerData& data
     GameMode = GameModeType::FromServices(data.GetType());
 }
 
+void MatchPlayersProgressModel::UpdateFrom(const DataContainers::IMatchPlayersProgressData& data) {
+    Id = data.GetId();
+    Version = data.GetVersion();
+    UpdatedAt = data.GetUpdatedAt();
+    CreatedAt = data.GetCreatedAt();
+    Commands = data.GetCommands();
+    Progress.UpdateFrom(data.GetProgress());
+    LastSessionId = data.GetLastSessionId();
+    SupportId = data.GetSupportId();
+    Tags = data.GetTags();
+}
+
 } // namespace VT::Models
 
 namespace VT {

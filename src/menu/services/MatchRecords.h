@@ -11,7 +11,10 @@
 #include "data/messages/MatchHistoryData.h"
 #include "data/messages/MatchmakingPlayerStatsData.h"
 #include "data/messages/MatchmakingTicketData.h"
+#include "data/messages/PlayerProgressData.h"
+#include "engine/json/Json.h"
 #include "profile/model/IModel.h"
+#include "profile/model/ProfileSubModels.h"
 
 #include <cstdint>
 #include <memory>
@@ -241,6 +244,23 @@ public:
     bool Teammate = false;
     std::int32_t GameMode = 0;
     void UpdateFrom(const DataContainers::IRecentPlayerData& data) override;
+};
+
+// A match player's profile document as the players' meta answer gives it: its progress holds the nickname and
+// the rating; the free-form members are kept as they came.
+class MatchPlayersProgressModel final : public IModel<DataContainers::IMatchPlayersProgressData> {
+public:
+    std::string Id;
+    std::string Version;
+    std::string UpdatedAt;
+    std::string CreatedAt;
+    Engine::JsonValue Commands;
+    PlayerProgressModel Progress;
+    std::string LastSessionId;
+    std::string SupportId;
+    Engine::JsonValue Tags;
+
+    void UpdateFrom(const DataContainers::IMatchPlayersProgressData& data) override;
 };
 
 } // namespace VT::Models

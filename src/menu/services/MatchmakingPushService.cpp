@@ -7,6 +7,7 @@
 #include "data/json/Envelopes.h"
 #include "data/json/JsonSerializationExtension.h"
 #include "data/messages/MatchmakingTicketData.h"
+#include "data/messages/PlayerProgressData.h"
 #include "data/messages/TransportPayloads.h"
 #include "data/records/GameModeType.h"
 
@@ -302,6 +303,15 @@ MatchmakingService::GetPlayerStats(std::optional<std::string> playerId,
                                    ModelCallback<MatchmakingPlayerStatsModel> callback) {
     const std::string path = ParameterizedUrlBuilder::FormatPath(MATCH_PLAYER_STATS_ARG, {playerId.value_or(UserId())});
     return RequestModel<MatchmakingPlayerStatsData, MatchmakingPlayerStatsModel>(path, false, std::move(callback));
+}
+
+std::shared_ptr<AsyncOperation<MatchmakingService::ModelList<Models::MatchPlayersProgressModel>>>
+MatchmakingService::PlayersMeta(const std::vector<std::string>& playerIds,
+                                ListCallback<Models::MatchPlayersProgressModel> callback) {
+    ParameterizedUrlBuilder url(PLAYERS_META);
+    url.AddFields("_id.in", std::span<const std::string>(playerIds)).AddFields("fields", {"Nickname", "RealRating"});
+    return RequestList<DataContainers::MatchPlayersProgressData, Models::MatchPlayersProgressModel>(
+        url.ToString(), false, std::move(callback));
 }
 
 } // namespace VT::Transport

@@ -44,6 +44,8 @@ public:
     static constexpr const char* MATCH_TICKET = "/match/v1/ticket";
     static constexpr const char* MATCH_MAPS = "/match/internal/v1/maps";
     static constexpr const char* MATCH_PLAYER_STATS_ARG = "/match/v1/stats/{0}";
+    // The players' meta is the profile service's.
+    static constexpr const char* PLAYERS_META = "/profile/v2";
 
     MatchmakingService();
     ~MatchmakingService() override;
@@ -71,6 +73,9 @@ public:
     // The totals of `playerId` (the player's own without one).
     std::shared_ptr<AsyncOperation<std::shared_ptr<MatchmakingPlayerStatsModel>>>
     GetPlayerStats(std::optional<std::string> playerId, ModelCallback<MatchmakingPlayerStatsModel> callback);
+    // The nickname and rating of each of the players, as their profile documents.
+    std::shared_ptr<AsyncOperation<ModelList<Models::MatchPlayersProgressModel>>>
+    PlayersMeta(const std::vector<std::string>& playerIds, ListCallback<Models::MatchPlayersProgressModel> callback);
 
     Engine::Event<void(const std::string& ticketId, std::int32_t gameMode)> OnMatchmakingStarted;
     Engine::Event<void(const std::string& ticketId, const std::string& selectedMap)> OnMatchmakingFound;

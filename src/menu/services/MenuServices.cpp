@@ -1,6 +1,7 @@
 #include "menu/services/MenuServices.h"
 
 #include "backend/client/ServiceManager.h"
+#include "backend/push/BackendRequests.h"
 #include "menu/services/ActivityService.h"
 #include "menu/services/ChatService.h"
 #include "menu/services/ClanService.h"
@@ -62,14 +63,15 @@ void InstallMenuServices() {
             return accept;
         });
     // A gifted skin joins the inventory as a bought one does.
-    Requests::GiftSteps::SetSkinUnlock([](const std::string& itemId) {
-        return std::make_shared<Requests::PlayerUnlockInventoryItemRequest>(itemId);
-    });
+    Requests::GiftSteps::SetSkinUnlock(
+        [](const std::string& itemId) { return std::make_shared<Requests::PlayerUnlockInventoryItemRequest>(itemId); });
 }
 
 void AddApplicationControllers(Engine::GameObject& root) {
     Model::Matchmaking::AddComponent(root);
     Model::Squad::AddComponent(root);
+    // The friends keep their status subscriptions in the book beside them.
+    AddSubscriptions(root);
     Friends::AddComponent(root);
     InviteFriendSharelink::AddComponent(root);
     root.AddComponent<Clan>();

@@ -24,11 +24,33 @@ enum class SquadInviteError : std::int32_t {
 };
 VT_ENUM(SquadInviteError, NONE, Unknown, FullLobby, AlreadyInSquad, SquadNotFound);
 
+// What the squad screens and the play area ask of the squad service.
+class ISquadService {
+public:
+    using InviteAcceptingHandler = Engine::Delegate<void(const std::string& squadId)>;
+    using SquadParamActionDelegate = std::function<void(bool success, const std::string& param)>;
+
+    virtual ~ISquadService() = default;
+    virtual void AddOnInviteAccepting(InviteAcceptingHandler handler) = 0;
+    virtual void RemoveOnInviteAccepting(const InviteAcceptingHandler& handler) = 0;
+    virtual std::shared_ptr<AsyncOperation<bool>> InvitePlayer(const std::string& playerId,
+                                                               SquadParamActionDelegate callback) = 0;
+    virtual bool CanInvitePlayer(const std::string& friendId) const = 0;
+    virtual bool CanRecommendPlayer(const std::string& friendId) const = 0;
+    virtual std::shared_ptr<AsyncOperation<bool>> ChangeReadiness(bool isReady, std::int32_t balanceVersion,
+                                                                  std::function<void(bool success)> callback) = 0;
+    // True without a squad.
+    virtual bool LeaderOfSquad() const = 0;
+    virtual bool CurrentSquadHasSpace() const = 0;
+    // A friend who may play team battles.
+    virtual bool Is3x3AllowedForPlayer(const std::string& userId) const = 0;
+};
+
 // The client's squad service: creating, joining, inviting, answering invitations, leader changes, leaving and
 // kicking, readiness with the region latencies, and the lists; the "squadCurrent" and "squadInvite" pushes
 // turned into events (read only while somebody listens). The squad state itself lives in Squad, which the
 // checks read. Made by the registry in the squad slot once the client installs it (InstallMenuServices).
-class SquadService : public VT::SquadService {
+class SquadService : public VT::SquadService, public ISquadService {
 public:
     static constexpr std::int64_t SQUAD_INVITE_TIMEOUT = 30;
     static constexpr std::size_t _maxPlayersInSquad = 3;
@@ -45,7 +67,6 @@ public:
     using SquadList = std::shared_ptr<const std::vector<SquadPtr>>;
     using InviteList = std::shared_ptr<const std::vector<std::string>>;
     // (success, the squad, leader or player id of the call).
-    using SquadParamActionDelegate = std::function<void(bool success, const std::string& param)>;
     using SuccessCallback = std::function<void(bool success)>;
 
     SquadService();
@@ -72,10 +93,11 @@ public:
                                                             SquadParamActionDelegate callback);
     // With "buildVersion=2676" and the latest region latencies.
     std::shared_ptr<AsyncOperation<bool>> ChangeReadiness(bool isReady, std::int32_t balanceVersion,
-                                                          SuccessCallback callback);
+                                                          SuccessCallback callback) override;
     // A squad of the player alone, not ready.
     std::shared_ptr<AsyncOperation<bool>> CreateSquad(std::int32_t balanceVersion, SuccessCallback callback);
-    std::shared_ptr<AsyncOperation<bool>> InvitePlayer(const std::string& playerId, SquadParamActionDelegate callback);
+    std::shared_ptr<AsyncOperation<bool>> InvitePlayer(const std::string& playerId,
+                                                       SquadParamActionDelegate callback) override;
     // OnInviteAccepting before sending; then OnInviteAccepted, or OnInviteAcceptedFailed with the status's error.
     std::shared_ptr<AsyncOperation<bool>> AcceptInvite(const std::string& squadId, SquadParamActionDelegate callback);
     std::shared_ptr<AsyncOperation<bool>> DeclineInvite(const std::string& squadId, SquadParamActionDelegate callback);
@@ -95,8 +117,19 @@ public:
     bool IsPlayerInMySquad(const std::string& friendId) const;
     // A friend (of the friends controller) with team battles unlocked and a real rating of 300 or more.
     bool IsTeamBattleAllowedForPlayer(const std::string& friendId) const;
-    bool CanInvitePlayer(const std::string& friendId) const;
-    bool CanRecommendPlayer(const std::string& friendId) const;
+    bool CanInvitePlayer(const std::string& friendId) const override;
+    bool CanRecommendPlayer(const std::string& friendId) const override;
+    void AddOnInviteAccepting(InviteAcceptingHandler handler) override {
+        OnInviteAccepting.Subscribe(std::move(handler));
+    }
+    void RemoveOnInviteAccepting(const InviteAcceptingHandler& handler) override {
+        OnInviteAccepting.Unsubscribe(handler);
+    }
+    bool LeaderOfSquad() const override { return AmILeader(); }
+    bool CurrentSquadHasSpace() const override { return HasSpace(); }
+    bool Is3x3AllowedForPlayer(const std::string& userId) const override {
+        return IsTeamBattleAllowedForPlayer(userId);
+    }
     static SquadInviteError GetInviteErrorForCode(int code);
     // Marks the first received invitation of the squad accepted.
     void SquadInviteAccepted(const std::string& squadId);

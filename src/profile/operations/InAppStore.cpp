@@ -2,6 +2,7 @@
 
 #include "core/lifetime/ResetUtility.h"
 #include "core/util/KLogger.h"
+#include "core/util/TimeUtils.h"
 #include "data/meta/StoreBundleDataContainer.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "profile/operations/ServerClock.h"
@@ -89,8 +90,9 @@ PurchaseStatusCollector& PurchaseStatusCollector::Instance() {
 }
 
 void PurchaseStatusCollector::SendAnalyticLog(const std::string& eventName, const AnalyticProperties& properties) {
-    if (!OnAnalyticLog.Empty()) {
-        OnAnalyticLog.Invoke(eventName, properties, ServerClock::UtcNow());
+    if (!OnLogEvent.Empty()) {
+        const auto time = static_cast<std::int32_t>(TimeUtils::UtcToUnixSeconds(ServerClock::UtcNow()));
+        OnLogEvent.Invoke(eventName, time, properties);
     }
 }
 
@@ -106,14 +108,21 @@ TransactionStatusSender TransactionStatusSender::OfServerOfferBundle(const DataC
     return sender;
 }
 
-void TransactionStatusSender::TransactionStep(const std::string& step) const {
-    PurchaseStatusCollector::Instance().SendAnalyticLog("purchase", {{"price", Engine::Any(Price)},
-                                                                     {"price_type", Engine::Any(PriceType)},
-                                                                     {"offer_type", Engine::Any(OfferType)},
-                                                                     {"offer_id", Engine::Any(OfferId)},
-                                                                     {"bundle_id", Engine::Any(BundleId)},
-                                                                     {"amount", Engine::Any(Amount)},
-                                                                     {"step", Engine::Any(step)}});
+void TransactionStatusSender::TransactionComplete(bool success) const {
+    if (!success) {
+        SendPurchaseStatus("failed");
+    }
+}
+
+void TransactionStatusSender::SendPurchaseStatus(const std::string& step) const {
+    if (!_properties) {
+        _properties = AnalyticProperties{{"price", Engine::Any(Price)},          {"price_type", Engine::Any(PriceType)},
+                                         {"offer_type", Engine::Any(OfferType)}, {"offer_id", Engine::Any(OfferId)},
+                                         {"bundle_id", Engine::Any(BundleId)},   {"amount", Engine::Any(Amount)}};
+    }
+    AnalyticProperties properties = *_properties;
+    properties.emplace_back("step", Engine::Any(step));
+    PurchaseStatusCollector::Instance().SendAnalyticLog("purchase", properties);
 }
 
 } // namespace VT::Requests

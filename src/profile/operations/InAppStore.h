@@ -46,18 +46,18 @@ private:
     static std::shared_ptr<PurchaseCompleted> _onPurchaseCompleted;
 };
 
-// The purchase funnel's analytics: each event goes to the listeners stamped with the server clock's UTC time.
+// The purchase funnel's analytics: each event goes to the listeners stamped with the server clock's UTC time,
+// in whole Unix seconds.
 class PurchaseStatusCollector {
     VT_REFLECTABLE(PurchaseStatusCollector);
 
 public:
-    using Trigger = Engine::Event<void(const std::string& eventName, const AnalyticProperties& properties,
-                                       const DateTime& serverTime)>;
+    using Trigger = Engine::Event<void(const std::string& eventId, std::int32_t time, const AnalyticProperties& data)>;
 
     // Made on first use; a soft reset drops it.
     static PurchaseStatusCollector& Instance();
 
-    Trigger OnAnalyticLog;
+    Trigger OnLogEvent;
 
     void SendAnalyticLog(const std::string& eventName, const AnalyticProperties& properties);
 
@@ -79,7 +79,14 @@ public:
     // its id as the offer id, its product as the bundle id, one of it.
     static TransactionStatusSender OfServerOfferBundle(const DataContainers::IStoreBundleData& bundle);
 
-    void TransactionStep(const std::string& step) const;
+    // The purchase's values are taken at the first step and sent unchanged with every later one.
+    void TransactionStep(const std::string& step) const { SendPurchaseStatus(step); }
+    // The buy's end: a failure is the step "failed"; a success sends nothing.
+    void TransactionComplete(bool success) const;
+    void SendPurchaseStatus(const std::string& step) const;
+
+private:
+    mutable std::optional<AnalyticProperties> _properties;
 };
 
 } // namespace VT::Requests

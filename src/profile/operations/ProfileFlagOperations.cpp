@@ -52,6 +52,41 @@ std::optional<Engine::Task<>> SetRandomOffsetRequest::UpdateProfile(DataContaine
     return std::nullopt;
 }
 
+std::optional<Engine::Task<>> PlayerChangeAllowsSendInviteRequest::UpdateProfile(DataContainers::ProfileData& rod,
+                                                                                 UpdateComplete onComplete) {
+    rod.AllowsSendInvite = AllowSendInvite;
+    onComplete();
+    return std::nullopt;
+}
+
+std::optional<Engine::Task<>> PlayerChangePrivacySettingsRequest::UpdateProfile(DataContainers::ProfileData& rod,
+                                                                                UpdateComplete onComplete) {
+    rod.AllowsAddThroughProfile = _allowsAddThroughProfile;
+    rod.AllowsFindProfileInSearch = _allowsFindProfileInSearch;
+    rod.AllowsFriendsSeeActivity = _allowsFriendsSeeActivity;
+    onComplete();
+    return std::nullopt;
+}
+
+void PlayerChangePrivacySettingsRequest::OnOperationComplete(bool success) {
+    if (success && _onCompleted) {
+        _onCompleted();
+    }
+}
+
+std::optional<Engine::Task<>> FirstInApp::UpdateProfile(DataContainers::ProfileData& rod, UpdateComplete onComplete) {
+    rod.FirstInApp = true;
+    onComplete();
+    return std::nullopt;
+}
+
+std::optional<Engine::Task<>> PlayerFirstBankOpenRequest::UpdateProfile(DataContainers::ProfileData& rod,
+                                                                        UpdateComplete onComplete) {
+    rod.AnalyticsData.BankOpened = true;
+    onComplete();
+    return std::nullopt;
+}
+
 std::optional<Engine::Task<>> UpdateLastClientVersion::UpdateProfile(DataContainers::ProfileData& rod,
                                                                      UpdateComplete onComplete) {
     rod.AnalyticsData.LastClientVersion = Version;

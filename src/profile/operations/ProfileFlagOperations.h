@@ -9,6 +9,7 @@
 #include "profile/operations/AUpdateProfileOperation.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,6 +61,49 @@ public:
     std::string Version;
 
     std::optional<std::vector<std::string>> Fields() const override { return {{"AnalyticsData"}}; }
+    std::optional<Engine::Task<>> UpdateProfile(DataContainers::ProfileData& rod, UpdateComplete onComplete) override;
+};
+
+// Whether other players may send the player team invites.
+class PlayerChangeAllowsSendInviteRequest : public AUpdateProfileOperation {
+public:
+    bool AllowSendInvite = false;
+
+    std::optional<std::vector<std::string>> Fields() const override { return {{"AllowsSendInvite"}}; }
+    std::optional<Engine::Task<>> UpdateProfile(DataContainers::ProfileData& rod, UpdateComplete onComplete) override;
+};
+
+// The three privacy choices; `onCompleted` runs once the change has succeeded.
+class PlayerChangePrivacySettingsRequest : public AUpdateProfileOperation {
+public:
+    PlayerChangePrivacySettingsRequest(bool allowsAddThroughProfile, bool allowsFindProfileInSearch,
+                                       bool allowsFriendsSeeActivity, std::function<void()> onCompleted = nullptr)
+        : _allowsAddThroughProfile(allowsAddThroughProfile), _allowsFindProfileInSearch(allowsFindProfileInSearch),
+          _allowsFriendsSeeActivity(allowsFriendsSeeActivity), _onCompleted(std::move(onCompleted)) {}
+
+    std::optional<std::vector<std::string>> Fields() const override {
+        return {{"AllowsAddThroughProfile", "AllowsFindProfileInSearch", "AllowsFriendsSeeActivity"}};
+    }
+    std::optional<Engine::Task<>> UpdateProfile(DataContainers::ProfileData& rod, UpdateComplete onComplete) override;
+    void OnOperationComplete(bool success) override;
+
+private:
+    bool _allowsAddThroughProfile;
+    bool _allowsFindProfileInSearch;
+    bool _allowsFriendsSeeActivity;
+    std::function<void()> _onCompleted;
+};
+
+// Marks the profile's first verified in-app purchase.
+class FirstInApp : public AUpdateProfileOperation {
+public:
+    std::optional<std::vector<std::string>> Fields() const override { return {{"FirstInApp"}}; }
+    std::optional<Engine::Task<>> UpdateProfile(DataContainers::ProfileData& rod, UpdateComplete onComplete) override;
+};
+
+// Marks the first opening of the store window in the analytics record; the whole profile is saved.
+class PlayerFirstBankOpenRequest : public AUpdateProfileOperation {
+public:
     std::optional<Engine::Task<>> UpdateProfile(DataContainers::ProfileData& rod, UpdateComplete onComplete) override;
 };
 

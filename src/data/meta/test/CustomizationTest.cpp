@@ -1,3 +1,4 @@
+#include "data/meta/CustomizationContentProvider.h"
 #include "data/meta/CustomizationServerData.h"
 #include "data/meta/MetaRegistryData.h"
 #include "data/meta/SkinServerData.h"
@@ -95,6 +96,39 @@ TEST_F(MetaFixture, ComponentsRigsAndTheCustomizationRecordLoad) {
     EXPECT_EQ((*helmet->GetLODVFX(1))->at(0).VFX, "Prefabs/Glow");
     EXPECT_EQ(helmet->GetLODVFX(0), nullptr);
     EXPECT_EQ(helmet->GetMaterial("none"), nullptr);
+}
+
+TEST_F(MetaFixture, TheContentProviderPicksTheBodyOrStuffList) {
+    using Customization::CustomizationContentProvider;
+    Asset("DataContainers/Server/Customization/CustomizationServerData",
+          "VT.DataContainers.Customization.CustomizationServerData", R"("RandomSkinId": "random")");
+    const auto asset = CustomizationContentProvider::Asset();
+    ASSERT_TRUE(asset);
+    asset->BodiesAsset = std::make_shared<SkinAsset>();
+    asset->StuffAsset = std::make_shared<SkinAsset>();
+    auto skin = [](const std::string& id) {
+        auto made = std::make_shared<SkinServerData>();
+        made->Id = id;
+        return made;
+    };
+    const auto knight = skin("knight");
+    const auto mage = skin("mage");
+    const auto sword = skin("sword");
+    asset->BodiesAsset->Add(knight);
+    asset->BodiesAsset->Add(mage);
+    asset->StuffAsset->Add(sword);
+
+    EXPECT_EQ(CustomizationContentProvider::GetSkinList("Body").size(), 2U);
+    EXPECT_TRUE(CustomizationContentProvider::GetSkinList("Hat").empty());
+    EXPECT_EQ(CustomizationContentProvider::Get("Body", "mage"), mage);
+    EXPECT_EQ(CustomizationContentProvider::Get("Body", "unknown"), knight) << "the list's first stands in";
+    EXPECT_EQ(CustomizationContentProvider::Get("Hat", "mage"), nullptr);
+    EXPECT_EQ(CustomizationContentProvider::Get("sword"), sword) << "the stuff list after the body list";
+    EXPECT_EQ(CustomizationContentProvider::Get("unknown"), nullptr);
+    CustomizationContentProvider::Remove("Stuff", "sword");
+    CustomizationContentProvider::Remove("Hat", "knight");
+    EXPECT_TRUE(CustomizationContentProvider::GetSkinList("Stuff").empty());
+    EXPECT_EQ(CustomizationContentProvider::GetSkinList("Body").size(), 2U);
 }
 
 } // namespace

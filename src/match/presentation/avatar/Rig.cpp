@@ -5,20 +5,7 @@
 
 namespace VT::Customization {
 
-Engine::Transform* Rig::GetRoot(std::string_view id) {
-    if (auto cached = _rootCache.find(id); cached != _rootCache.end() && cached->second) {
-        return cached->second.Get();
-    }
-    for (const BoneRoot& root : Roots) {
-        if (root.Id == id && root.Value) {
-            _rootCache[std::string(id)] = root.Value;
-            return root.Value.Get();
-        }
-    }
-    return nullptr;
-}
-
-Engine::Transform* Rig::FindRoot(std::string_view name) {
+const Rig::Bones_& Rig::BoneMap() {
     if (!_boneMapBuilt) {
         _boneMapBuilt = true;
         for (const auto& bone : Bones) {
@@ -27,8 +14,34 @@ Engine::Transform* Rig::FindRoot(std::string_view name) {
             }
         }
     }
-    auto found = _boneMap.find(name);
-    return found == _boneMap.end() ? nullptr : found->second.Get();
+    return _boneMap;
+}
+
+Engine::Transform* Rig::GetRoot(std::string_view id) {
+    auto cached = _rootCache.find(id);
+    if (cached == _rootCache.end()) {
+        Engine::Ref<Engine::Transform> value;
+        for (const BoneRoot& root : Roots) {
+            if (root.Id == id) {
+                value = root.Value;
+                break;
+            }
+        }
+        cached = _rootCache.emplace(std::string(id), value).first;
+    }
+    return cached->second.Get();
+}
+
+Engine::Transform* Rig::FindRoot(std::string_view id) {
+    if (auto cached = _rootCache.find(id); cached != _rootCache.end()) {
+        return cached->second.Get();
+    }
+    const Bones_& bones = BoneMap();
+    if (auto bone = bones.find(id); bone != bones.end()) {
+        _rootCache.emplace(std::string(id), bone->second);
+        return bone->second.Get();
+    }
+    return nullptr;
 }
 
 } // namespace VT::Customization

@@ -13,6 +13,7 @@
 
 namespace Engine {
 class Collider;
+class ParticleSystem;
 class Rigidbody;
 class Transform;
 } // namespace Engine
@@ -25,23 +26,30 @@ struct BoneRoot {
     Engine::Ref<Engine::Transform> Value;
 };
 
-// The skeleton on a rig template: its bones, named roots and the ragdoll's parallel collider and body lists.
+// The skeleton on a rig template: its bones, named roots, the ragdoll's parallel collider and body lists, the
+// wrists and the ally force effects.
 class Rig : public Engine::MonoBehaviour {
 public:
+    using Bones_ = std::map<std::string, Engine::Ref<Engine::Transform>, std::less<>>;
+
     Engine::Ref<Engine::Transform> Root;
     std::vector<Engine::Ref<Engine::Transform>> Bones;
     std::vector<BoneRoot> Roots;
     std::vector<Engine::Ref<Engine::Collider>> RagdollColliders;
     std::vector<Engine::Ref<Engine::Rigidbody>> RagdollRigidbodies;
+    std::vector<Engine::Ref<Engine::Transform>> Wrists;
+    std::vector<Engine::Ref<Engine::ParticleSystem>> AllyForceEffects;
 
-    // The root with that id, or none.
+    // The bones by name, built on first use.
+    const Bones_& BoneMap();
+    // The first root with that id, looked up once: an id not found stays none, for FindRoot too.
     Engine::Transform* GetRoot(std::string_view id);
-    // The bone with that name, or none.
-    Engine::Transform* FindRoot(std::string_view name);
+    // What the shared cache holds for the id; else the bone of that name, then cached; else none, not cached.
+    Engine::Transform* FindRoot(std::string_view id);
 
 private:
     std::map<std::string, Engine::Ref<Engine::Transform>, std::less<>> _rootCache;
-    std::map<std::string, Engine::Ref<Engine::Transform>, std::less<>> _boneMap;
+    Bones_ _boneMap;
     bool _boneMapBuilt = false;
 };
 

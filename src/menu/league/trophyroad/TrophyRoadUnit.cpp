@@ -24,6 +24,7 @@
 #include "menu/league/trophyroad/TrophyRoadScroll.h"
 #include "menu/league/trophyroad/TrophyRoadWindow.h"
 #include "menu/league/trophyroad/UILeagueIcon.h"
+#include "menu/services/CustomizationHelper.h"
 #include "menu/shell/widgets/TimeViews.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
@@ -78,7 +79,8 @@ UILeagueIcon* AddLeagueIcon(Engine::GameObject& root) {
     orb->_spikes = Engine::CreateUIChild(orbContent, "Spikes").AddComponent<Engine::Image>();
     orb->_frameFront = Engine::CreateUIChild(orbContent, "FrameFront").AddComponent<Engine::Image>();
     for (int i = 0; i < 3; ++i) {
-        orb->_shards.emplace_back(Engine::CreateUIChild(orbContent, "Shard" + std::to_string(i)).AddComponent<Engine::Image>());
+        orb->_shards.emplace_back(
+            Engine::CreateUIChild(orbContent, "Shard" + std::to_string(i)).AddComponent<Engine::Image>());
     }
     Engine::GameObject& masterContent = Engine::CreateUIChild(root, "Master");
     auto* master = masterContent.AddComponent<MasterLeagueIcon>();
@@ -215,6 +217,9 @@ void TrophyRoadUnitInstaller::InstallBindings() {
     if (TrophyRoadHelper* helper = _trophyRoadHelper.Get()) {
         c.Bind<ITrophyRoadHelper>().FromInstance(*helper);
     }
+    if (Customization::CustomizationHelper* customization = _customizationHelper.Get()) {
+        c.Bind<Customization::ICustomizationHelper>().FromInstance(*customization);
+    }
     if (TrophyRoadAccessor* accessor = _accessor.Get()) {
         c.Bind<TrophyRoadAccessor>().FromInstance(*accessor);
     }
@@ -288,6 +293,7 @@ Engine::GameObject& AddTrophyRoad(Engine::GameObject& menuCanvas) {
     Engine::GameObject& unit = Engine::CreateUIChild(menuCanvas, "TrophyRoad");
     auto* helper = unit.AddComponent<TrophyRoadHelper>();
     auto* accessor = unit.AddComponent<TrophyRoadAccessor>();
+    auto* customization = unit.AddComponent<Customization::CustomizationHelper>();
 
     // The window's holder stays awake (its presenter starts the auto-open); the shown part is the window.
     Engine::GameObject& holder = Engine::CreateUIChild(unit, "TrophyRoadWindow");
@@ -390,6 +396,7 @@ Engine::GameObject& AddTrophyRoad(Engine::GameObject& menuCanvas) {
     installer->_windowPresenter = presenter;
     installer->_trophyRoadHelper = helper;
     installer->_accessor = accessor;
+    installer->_customizationHelper = customization;
     installer->_avatarClaimWindow = avatar;
     installer->_cardClaimWindow = card;
     installer->_skinClaimWindow = skin;

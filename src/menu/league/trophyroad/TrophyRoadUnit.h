@@ -7,6 +7,10 @@ namespace Engine {
 class GameObject;
 }
 
+namespace VT::Customization {
+class CustomizationHelper;
+}
+
 namespace VT::MainMenu {
 
 class AvatarTrophyClaimWindowPresenter;
@@ -34,6 +38,8 @@ public:
     Engine::Ref<CardTrophyClaimWindowPresenter> _cardClaimWindow;
     Engine::Ref<SkinTrophyClaimWindowPresenter> _skinClaimWindow;
     Engine::Ref<SeasonResultWindowPresenter> _seasonResultWindow;
+    // The skin cells' question point about the player's customization items.
+    Engine::Ref<Customization::CustomizationHelper> _customizationHelper;
 
     void InstallBindings() override;
 };

@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "backend/client/ServiceManager.h"
+#include "backend/push/Subscriptions.h"
 #include "backend/push/WebSocketHandler.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -16,6 +17,7 @@
 #include "profile/model/ProfileModel.h"
 #include "profile/service/ProfileService.h"
 #include "sdk/attribution/InstallAttribution.h"
+#include "testbackend/FriendRoutes.h"
 #include "testbackend/TestBackend.h"
 #include "testing/FramePump.h"
 
@@ -24,6 +26,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +42,8 @@ struct FriendsTest : ::testing::Test {
     Engine::LogCapture log;
     Engine::Runtime runtime{std::make_shared<Engine::ManualClock>()};
     TestBackend backend;
+    // The backend's subscription book; the friend routes below answer in its place.
+    std::optional<FriendRoutes> routes;
     WebSocketHandler* push = nullptr;
     Friends* friends = nullptr;
     InviteFriendSharelink* sharelink = nullptr;
@@ -49,6 +55,7 @@ struct FriendsTest : ::testing::Test {
 
     void SetUp() override {
         ASSERT_TRUE(backend.Start());
+        routes.emplace(backend);
         backend.Route("GET", "/friends/v1/*", [this](const BackendRequest&) {
             std::lock_guard guard(lock);
             return BackendResponse{200, {}, friendIds};
@@ -154,6 +161,28 @@ TEST_F(FriendsTest, TheFirstFetchListsTheFriendsAndAFetchWithoutOneDropsItSilent
     EXPECT_TRUE(friends->FriendsList().empty()) << "the push's id matched without letter case";
     EXPECT_EQ(removedEvents, 1);
     friends->OnFriendRemoved.Unsubscribe(onRemoved);
+}
+
+TEST_F(FriendsTest, TheFriendsStatusSubscriptionsFollowTheListOnTheBackend) {
+    const std::string type(Subscriptions::SUBSCRIPTION_PLAYER_STATUS);
+    auto* subscriptions = friends->gameObject().GetComponent<Subscriptions>();
+    ASSERT_NE(subscriptions, nullptr) << "the application controllers bring the subscription book";
+    SetFriends(R"(["a"])", {{"a", R"({"Nickname":"A"})"}, {"n", R"({"Nickname":"N"})"}});
+    ASSERT_TRUE(Until([&] { return friends->GameFriendsCount() == 1; }));
+    EXPECT_TRUE(subscriptions->SubscriptionExists("a", type));
+    for (const BackendRequest& request : backend.Requests()) {
+        EXPECT_FALSE(request.Path.starts_with("/subscription/")) << "the backend holds the fetched friends' already";
+    }
+
+    Push("n", "FRIEND_ADDED");
+    ASSERT_TRUE(Until([&] {
+        return friends->GameFriendsCount() == 2 && routes->Subscribed("me", type) == std::set<std::string>{"a", "n"};
+    }));
+    Push("a", "FRIEND_REMOVED");
+    ASSERT_TRUE(Until([&] {
+        return routes->Subscribed("me", type) == std::set<std::string>{"n"} &&
+               subscriptions->Ids(type) == std::vector<std::string>{"n"};
+    }));
 }
 
 TEST_F(FriendsTest, ExpiredRequestsAreRemovedWhenReceivedAndReportedWhenSent) {

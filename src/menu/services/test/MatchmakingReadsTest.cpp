@@ -78,6 +78,10 @@ TEST_F(MatchmakingReadsTest, QueriesFollowTheirOrderAndIdsAreEncodedEachOnItsOwn
         {[&] { service->GetPlayerStats(std::nullopt, nullptr); }, "/match/v1/stats/me%2F1", false},
         {[&] { service->GetRecentPlayers(nullptr); }, "/match/v1/recentPlayers", true},
         {[&] { service->GetUnprocessedReports(nullptr); }, "/match/v1/reports/unprocessed", true},
+        {[&] {
+             service->PlayersMeta({"a/1", "b"}, nullptr);
+         },
+         "/profile/v2?_id.in=a%2F1,b&fields=Nickname,RealRating", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
@@ -121,6 +125,33 @@ TEST_F(MatchmakingReadsTest, TypedAnswersCallBackThenCompleteAndAnEmptyAnswerIsN
     ASSERT_NE(stats->Data(), nullptr);
     EXPECT_EQ(stats->Data()->FFAWins, 3);
     EXPECT_EQ(stats->Data()->FavouriteCardId, "fire");
+}
+
+TEST_F(MatchmakingReadsTest, PlayersMetaReadsEachProfileDocumentWhateverTheKeysLetterCase) {
+    Answer("GET", "/profile/v2", 200,
+           R"([{"id":"a","Version":"3","commands":{"x":1},"progress":{"Nickname":"Ann","realRating":1200},"tags":[1]},)"
+           R"({"_id":"b","progress":{"nickname":"Bo"}}])");
+    std::vector<std::string> seen;
+    auto meta = service->PlayersMeta({"a", "b"}, [&](bool success, const auto& list) {
+        ASSERT_TRUE(success);
+        ASSERT_NE(list, nullptr);
+        for (const auto& player : *list) {
+            seen.push_back(player->Id + " " + player->Version + " " + player->Progress.Nickname + " " +
+                           std::to_string(player->Progress.RealRating));
+        }
+    });
+    ASSERT_TRUE(Wait(meta));
+    EXPECT_EQ(seen, (std::vector<std::string>{"a 3 Ann 1200", "  Bo 0"}));
+    ASSERT_NE(meta->Data(), nullptr);
+    EXPECT_EQ(meta->Data()->front()->Commands.Dump(), R"({"x":1})");
+    EXPECT_EQ(meta->Data()->front()->Tags.Dump(), "[1]");
+
+    Answer("GET", "/profile/v2", 500, "");
+    bool failed = false;
+    auto refused =
+        service->PlayersMeta({"a"}, [&](bool success, const auto& list) { failed = !success && list == nullptr; });
+    ASSERT_TRUE(Wait(refused));
+    EXPECT_TRUE(failed);
 }
 
 TEST_F(MatchmakingReadsTest, ReportAndResultPushesBecomeModels) {

@@ -134,7 +134,8 @@ TEST_F(SquadTest, ASquadChangeDrivesTheTeamSearch) {
         heardOld = o;
         heardNew = n != nullptr;
     }};
-    squad->OnCurrentSquadChanged.Subscribe(changed);
+    ISquad& screens = *squad;
+    screens.AddOnCurrentSquadChanged(changed);
     Push(R"({"type":"squadCurrent","payload":{"squad":null}})");
     EXPECT_EQ(squad->CurrentSquad(), nullptr);
     EXPECT_EQ(heardOld, before);
@@ -145,7 +146,8 @@ TEST_F(SquadTest, ASquadChangeDrivesTheTeamSearch) {
     Push(SquadPush("", ""));
     EXPECT_EQ(squad->CurrentSquad(), nullptr);
     EXPECT_TRUE(log.Contains("without players"));
-    squad->OnCurrentSquadChanged.Unsubscribe(changed);
+    EXPECT_EQ(screens.CurrentSquad(), nullptr);
+    screens.RemoveOnCurrentSquadChanged(changed);
 }
 
 TEST_F(SquadTest, InvitationsExpireThirtyDeviceSecondsAfterArrivalAndAreDeclined) {
@@ -227,11 +229,17 @@ TEST_F(SquadTest, RequestsCarryTheirBodiesAndAcceptFailuresMapToErrors) {
 }
 
 TEST_F(SquadTest, LeadershipAndSpaceDecideWhoMayBeInvited) {
+    const Transport::ISquadService& squads = *service;
     EXPECT_TRUE(service->AmILeader()) << "without a squad";
     EXPECT_TRUE(service->HasSpace());
+    EXPECT_TRUE(squads.LeaderOfSquad());
+    EXPECT_TRUE(squads.CurrentSquadHasSpace());
     Push(SquadPush(R"("a","ME","b")", ""));
     EXPECT_FALSE(service->HasSpace());
     EXPECT_FALSE(service->AmILeader());
+    EXPECT_FALSE(squads.CurrentSquadHasSpace());
+    EXPECT_FALSE(squads.LeaderOfSquad());
+    EXPECT_FALSE(squads.Is3x3AllowedForPlayer("a")) << "not a friend";
     Push(SquadPush(R"("ME","a")", ""));
     EXPECT_TRUE(service->AmILeader()) << "the leader's id compared without letter case";
     EXPECT_TRUE(service->IsPlayerInMySquad("a"));

@@ -60,6 +60,39 @@ TEST_F(FlagOperationTest, SingleValueOperationsWriteTheirMembersAndNameThem) {
     EXPECT_FALSE(version.SenderType().has_value());
 }
 
+TEST_F(FlagOperationTest, PrivacyInviteAndFirstTimeFlagsWriteTheirMembers) {
+    PlayerChangeAllowsSendInviteRequest invite;
+    invite.AllowSendInvite = true;
+    EXPECT_TRUE(engine.Run(invite, record));
+    EXPECT_TRUE(record.AllowsSendInvite);
+    EXPECT_EQ(invite.Fields(), std::vector<std::string>{"AllowsSendInvite"});
+
+    int completions = 0;
+    PlayerChangePrivacySettingsRequest privacy(true, false, true, [&] { ++completions; });
+    record.AllowsFindProfileInSearch = true;
+    EXPECT_TRUE(engine.Run(privacy, record));
+    EXPECT_EQ((std::vector<bool>{record.AllowsAddThroughProfile, record.AllowsFindProfileInSearch,
+                                 record.AllowsFriendsSeeActivity}),
+              (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(privacy.Fields(), (std::vector<std::string>{"AllowsAddThroughProfile", "AllowsFindProfileInSearch",
+                                                          "AllowsFriendsSeeActivity"}));
+    // The settings screen refreshes its toggles only once the change has gone through.
+    privacy.OnOperationComplete(false);
+    EXPECT_EQ(completions, 0);
+    privacy.OnOperationComplete(true);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(privacy.SenderType().has_value());
+
+    FirstInApp first;
+    EXPECT_TRUE(engine.Run(first, record));
+    EXPECT_TRUE(record.FirstInApp);
+    EXPECT_EQ(first.Fields(), std::vector<std::string>{"FirstInApp"});
+    PlayerFirstBankOpenRequest bank;
+    EXPECT_TRUE(engine.Run(bank, record));
+    EXPECT_TRUE(record.AnalyticsData.BankOpened);
+    EXPECT_FALSE(bank.Fields().has_value()) << "the whole profile is saved";
+}
+
 TEST_F(FlagOperationTest, RateWindowWinsCountOnlyVictoriesUpToTheWindowsCount) {
     GameReviews(3);
     struct Case {

@@ -6,6 +6,7 @@
 #include "profile/operations/LeagueRequestUtils.h"
 #include "profile/operations/PlayerSendCombinedRequests.h"
 #include "profile/operations/RequestAnalyticCollector.h"
+#include "profile/operations/ServerClock.h"
 #include "profile/operations/test/OperationTesting.h"
 
 #include "core/util/TimeUtils.h"
@@ -309,8 +310,8 @@ TEST_F(SimpleOperationsTest, SeenOffersSendOneFunnelRecordPerBundleWithTheStores
     store.Products.push_back({"com.game.offer", "EUR", 5.5});
     InAppStore::Install(&store, nullptr);
     std::vector<std::string> funnel;
-    PurchaseStatusCollector::Instance().OnAnalyticLog +=
-        [&](const std::string& name, const AnalyticProperties& properties, const DateTime&) {
+    PurchaseStatusCollector::Instance().OnLogEvent +=
+        [&](const std::string& name, std::int32_t, const AnalyticProperties& properties) {
             std::string line = name;
             for (const auto& [key, value] : properties) {
                 line += " " + key + "=" + Engine::ToText(value);
@@ -334,6 +335,38 @@ TEST_F(SimpleOperationsTest, SeenOffersSendOneFunnelRecordPerBundleWithTheStores
                                         "purchase price=100 price_type=USD offer_type=server offer_id=bundle_gems "
                                         "bundle_id= amount=1 step=1"}));
     InAppStore::Install(nullptr, nullptr);
+}
+
+TEST_F(SimpleOperationsTest, APurchasesSenderKeepsItsFirstValuesAndReportsOnlyAFailedEnd) {
+    std::vector<std::string> funnel;
+    std::int32_t stamped = 0;
+    Engine::Delegate<void(const std::string&, std::int32_t, const AnalyticProperties&)> listener{
+        [&](const std::string& name, std::int32_t time, const AnalyticProperties& properties) {
+            stamped = time;
+            std::string line = name;
+            for (const auto& [key, value] : properties) {
+                line += " " + key + "=" + Engine::ToText(value);
+            }
+            funnel.push_back(line);
+        }};
+    PurchaseStatusCollector::Instance().OnLogEvent.Subscribe(listener);
+    TransactionStatusSender sender;
+    sender.Price = 2;
+    sender.PriceType = "USD";
+    sender.OfferType = "ruby";
+    sender.OfferId = "gems_1";
+    sender.BundleId = "com.game.gems1";
+    sender.Amount = 80;
+    sender.TransactionStep("2");
+    sender.Price = 9;
+    sender.Amount = 1;
+    sender.TransactionComplete(true);
+    sender.TransactionComplete(false);
+    PurchaseStatusCollector::Instance().OnLogEvent.Unsubscribe(listener);
+    const std::string values = "purchase price=2 price_type=USD offer_type=ruby offer_id=gems_1 "
+                               "bundle_id=com.game.gems1 amount=80 step=";
+    EXPECT_EQ(funnel, (std::vector<std::string>{values + "2", values + "failed"}));
+    EXPECT_NEAR(stamped, TimeUtils::UtcToUnixSeconds(ServerClock::UtcNow()), 2) << "the server clock in seconds";
 }
 
 // Succeeds or not as told, and records what ran.

@@ -37,12 +37,11 @@ struct SpecialOfferTest : ProfileFixture {
         record.LeagueData.emplace();
         record.LeagueData->Number = 1;
         record.LeagueData->StageId = 2;
-        PurchaseStatusCollector::Instance().OnAnalyticLog +=
-            [this](const std::string&, const AnalyticProperties& properties, const DateTime&) {
-                funnel.push_back(Engine::ToText(properties.at("step")) + " " +
-                                 Engine::ToText(properties.at("offer_id")) + " " +
-                                 Engine::ToText(properties.at("price_type")));
-            };
+        PurchaseStatusCollector::Instance().OnLogEvent += [this](const std::string&, std::int32_t,
+                                                                 const AnalyticProperties& properties) {
+            funnel.push_back(Engine::ToText(properties.at("step")) + " " + Engine::ToText(properties.at("offer_id")) +
+                             " " + Engine::ToText(properties.at("price_type")));
+        };
     }
     static std::shared_ptr<SpecialOfferBalanceModel> Definition(const std::string& id) {
         DataContainers::SpecialOfferBalanceData data;

@@ -53,12 +53,12 @@ struct StoreOperationsTest : ProfileFixture {
               "\"Id\": \"gems_pack\", \"PriceType\": 0");
         Asset("DataContainers/Server/Currencies/gold_pack", "VT.DataContainers.CurrencyServerData",
               "\"Id\": \"gold_pack\", \"PriceType\": 1");
-        PurchaseStatusCollector::Instance().OnAnalyticLog += {this, &StoreOperationsTest::RecordFunnel};
+        PurchaseStatusCollector::Instance().OnLogEvent += {this, &StoreOperationsTest::RecordFunnel};
     }
     ~StoreOperationsTest() override {
-        PurchaseStatusCollector::Instance().OnAnalyticLog -= {this, &StoreOperationsTest::RecordFunnel};
+        PurchaseStatusCollector::Instance().OnLogEvent -= {this, &StoreOperationsTest::RecordFunnel};
     }
-    void RecordFunnel(const std::string& /*eventName*/, const AnalyticProperties& properties, const DateTime&) {
+    void RecordFunnel(const std::string& /*eventName*/, std::int32_t, const AnalyticProperties& properties) {
         std::string text;
         for (const auto& [name, value] : properties) {
             text += (text.empty() ? "" : " ") + Engine::ToText(value);

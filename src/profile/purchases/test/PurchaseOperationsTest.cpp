@@ -75,8 +75,8 @@ struct PurchaseTest : ProfileFixture {
             credit->OnCompleted = std::move(onCompleted);
             return credit;
         });
-        PurchaseStatusCollector::Instance().OnAnalyticLog +=
-            [this](const std::string&, const AnalyticProperties& properties, const DateTime&) {
+        PurchaseStatusCollector::Instance().OnLogEvent +=
+            [this](const std::string&, std::int32_t, const AnalyticProperties& properties) {
                 steps.push_back(Engine::ToText(properties.at("step")));
             };
         InAppStore::OnPurchaseCompleted() +=

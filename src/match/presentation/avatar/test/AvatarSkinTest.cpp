@@ -144,6 +144,22 @@ TEST_F(AvatarSkinTest, TheBodyIsBoundToTheRigsBonesByNameAndOwnsItsMaterial) {
     });
 }
 
+TEST_F(AvatarSkinTest, TheRigsRootsAndBonesShareOneCache) {
+    Run([&] {
+        manager->SetSlot("Body", "skin_01_01_01");
+        Customization::Rig* rig = manager->CurrentRig();
+        ASSERT_NE(rig, nullptr);
+        Engine::Transform* hips = rig->BoneMap().at("Hips").Get();
+        EXPECT_EQ(rig->GetRoot("Body"), hips) << "the root of that id";
+        EXPECT_EQ(rig->FindRoot("Body"), hips) << "found through the roots' cache";
+        EXPECT_EQ(rig->FindRoot("Spine"), rig->BoneMap().at("Spine").Get()) << "a bone by its name";
+        // A bone name asked as a root first and not found there stays none for both.
+        EXPECT_EQ(rig->GetRoot("Hips"), nullptr);
+        EXPECT_EQ(rig->FindRoot("Hips"), nullptr);
+        EXPECT_EQ(rig->FindRoot("NoSuchBone"), nullptr);
+    });
+}
+
 TEST_F(AvatarSkinTest, UnknownSkinsFallBackWhileTheAskedIdsStayCurrentAndOtherSlotsChangeNothing) {
     Run([&] {
         manager->SetSlot("Body", "no_such_body");

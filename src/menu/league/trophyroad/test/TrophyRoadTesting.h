@@ -4,14 +4,17 @@
 #include "menu/league/trophyroad/TrophyRoadWindow.h"
 
 #include "backend/push/ServerTimeInformer.h"
+#include "core/observables/ObservableCollection.h"
 #include "core/observables/ReadOnlyObservable.h"
 #include "data/adapter/RegistryDataAdapter.h"
+#include "data/meta/SkinServerData.h"
 #include "data/meta/TrophyRoadServerData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
 #include "engine/time/Clock.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
+#include "profile/model/CustomizationModels.h"
 #include "profile/model/ProfileSubModels.h"
 #include "profile/model/ShortProfileModel.h"
 #include "profile/operations/ServerClock.h"
@@ -40,8 +43,24 @@ public:
     ObservedProperty<std::int32_t> GemsValue{0};
     ObservedProperty<std::int32_t> GoldValue{0};
     bool HardTutorial = false;
+    ObservableCollection<std::shared_ptr<Models::ProfileInventoryItemModel>> InventoryItems{
+        [](const auto& a, const auto& b) { return a == b; }};
+    ObservedProperty<std::shared_ptr<Models::ProfileCustomizationModel>> Worn{
+        std::make_shared<Models::ProfileCustomizationModel>()};
 
     ReadOnlyObservable<std::int64_t>& RealRating() override { return Real; }
+    ModelCollection<Models::ProfileInventoryItemModel>& Inventory() override { return InventoryItems; }
+    ModelValue<Models::ProfileCustomizationModel>& Customization() override { return Worn; }
+    // Owned items by id, with whether each is new.
+    void Own(const std::vector<std::pair<std::string, bool>>& items) {
+        std::vector<std::shared_ptr<Models::ProfileInventoryItemModel>> list;
+        for (const auto& [id, isNew] : items) {
+            list.push_back(std::make_shared<Models::ProfileInventoryItemModel>());
+            list.back()->ItemId = id;
+            list.back()->IsNew = isNew;
+        }
+        InventoryItems.SetData(std::move(list));
+    }
     ReadOnlyObservable<std::int32_t>& TrophyRoadRating() override { return Road; }
     ModelValue<SeasonModel>& CurrentSeason() override { return Season; }
     ReadOnlyObservable<std::int32_t>& Gems() override { return GemsValue; }
@@ -127,7 +146,27 @@ using RoadData = DataContainers::TrophyRoad::TrophyRoadServerData;
 
 class FakeRegistry final : public RegistryDataAdapter {
 public:
+    using Skin = std::shared_ptr<DataContainers::Customization::ISkinServerData>;
     std::shared_ptr<RoadData> Road;
+    // Every skin of the game data, hidden ones too.
+    std::vector<Skin> Skins;
+    std::vector<Skin> GetAllSkinServerData() override {
+        std::vector<Skin> shown;
+        for (const Skin& skin : Skins) {
+            if (!skin->GetHide()) {
+                shown.push_back(skin);
+            }
+        }
+        return shown;
+    }
+    Skin GetSkinServerData(std::string_view id) override {
+        for (const Skin& skin : Skins) {
+            if (skin->GetId() == id) {
+                return skin;
+            }
+        }
+        return nullptr;
+    }
     std::shared_ptr<RoadData> TrophyRoadServerData() override { return Road; }
     std::int32_t MasterLeagueRatingStart() override { return Road->MasterLeagues.front()->GetPositionX(); }
     std::int32_t MasterLeagueLegendRating() override { return Road->MasterLeagues.back()->GetPositionX(); }

@@ -18,6 +18,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Selectable.h"
+#include "menu/services/CustomizationHelper.h"
 #include "menu/shell/MenuShellInstaller.h"
 #include "menu/shell/test/GameModePopupDouble.h"
 #include "testing/TempDir.h"
@@ -112,6 +113,84 @@ TEST_F(TrophyRoadUnitTest, TheInstallerResolvesTheWholeUnit) {
     TrophyRoadItemPresenter* first = Cell(0);
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->GetData()->GetIsTutorialItem());
+}
+
+// The unit's container builds the customization helper over the profile's inventory and the game data's skins.
+TEST_F(TrophyRoadUnitTest, TheCustomizationHelperKnowsTheItemsTheirTintsAndWhatIsNew) {
+    using DataContainers::Customization::SkinRarity;
+    using DataContainers::Customization::SkinServerData;
+    using DataContainers::Customization::SlotType;
+    auto skin = [&](const std::string& id, SlotType slot, const std::string& base = "", bool hidden = false,
+                    bool limited = false) {
+        auto made = std::make_shared<SkinServerData>();
+        made->Id = id;
+        made->Slot = slot;
+        made->BaseSkinId = base;
+        made->Hide = hidden;
+        made->Limited = limited;
+        made->Rarity = SkinRarity::Common;
+        registry->Skins.push_back(made);
+    };
+    skin("knight", SlotType::Body);
+    skin("knight_red", SlotType::Body, "knight");
+    skin("knight_blue", SlotType::Body, "KNIGHT");
+    skin("skin_01_03_01", SlotType::Body);
+    skin("sword", SlotType::Weapon);
+    skin("event_cape", SlotType::Body, "", true, true);
+    skin("event_hat", SlotType::Body, "", true, true);
+    skin("secret", SlotType::Body, "", true, false);
+    profile->Own({{"knight", false}, {"knight_red", true}, {"sword", false}, {"event_cape", false}});
+    Load();
+    auto* helper = Find<Customization::CustomizationHelper>();
+    ASSERT_NE(helper, nullptr);
+
+    auto ids = [](const std::vector<Customization::ICustomizationHelper::Item>& items) {
+        std::vector<std::string> list;
+        for (const auto& item : items) {
+            list.push_back(item->GetId());
+        }
+        return list;
+    };
+    // An owned hidden limited item counts; one not owned joins only once asked for; a hidden one never.
+    EXPECT_EQ(helper->CountItems(false, nullptr), 6U);
+    EXPECT_EQ(ids(helper->ListPlayerBaseSkins()), (std::vector<std::string>{"knight", "event_cape"}));
+    EXPECT_EQ(ids(helper->ListPlayerItemsOfType(SlotType::Weapon)), (std::vector<std::string>{"sword"}));
+    EXPECT_NE(helper->GetItem("event_hat"), nullptr);
+    EXPECT_EQ(helper->GetItem("secret"), nullptr);
+    EXPECT_EQ(helper->CountItems(false, nullptr), 7U);
+
+    EXPECT_EQ(ids(helper->ListBaseItemTints("knight")), (std::vector<std::string>{"knight_red", "knight_blue"}));
+    EXPECT_TRUE(helper->ListBaseItemTints("knight_red").empty()) << "a tint has no tints";
+    EXPECT_TRUE(helper->PlayerHasTintsOf("knight"));
+    EXPECT_FALSE(helper->PlayerHasTintsOf("KNIGHT")) << "exact ids";
+    EXPECT_TRUE(helper->IsItemUnlocked("SWORD"));
+
+    struct Case {
+        std::string id;
+        bool includingTints;
+        bool isNew;
+    };
+    for (const Case& c : {Case{"knight", true, true}, Case{"knight", false, false}, Case{"knight_red", false, true},
+                          Case{"knight_blue", true, false}, Case{"sword", true, false}}) {
+        EXPECT_EQ(helper->IsNewItem(c.id, c.includingTints), c.isNew) << c.id << " " << c.includingTints;
+    }
+
+    profile->Worn.Value()->SkinId = "knight_red";
+    profile->Worn.Value()->WeaponId = "sword";
+    EXPECT_EQ(helper->GetPlayerSkin()->GetId(), "knight_red");
+    profile->Worn.Value()->RandomSkin = true;
+    EXPECT_EQ(helper->GetPlayerSkin()->GetId(), "skin_01_03_01");
+    EXPECT_EQ(helper->GetPlayerWeapon()->GetId(), "sword");
+
+    // The filter takes the player's items from the table only; the count finds a late hidden one too.
+    profile->Own({{"knight", false}, {"event_hat", false}, {"event_mask", false}});
+    skin("event_mask", SlotType::Body, "", true, true);
+    auto bodies = [](const DataContainers::Customization::ISkinServerData& item) {
+        return item.GetSlot() == SlotType::Body;
+    };
+    EXPECT_EQ(ids(helper->FilterItems(true, bodies)), (std::vector<std::string>{"knight", "event_hat"}));
+    EXPECT_EQ(helper->CountItems(true, bodies), 3U);
+    EXPECT_EQ(ids(helper->FilterItems(true, bodies)), (std::vector<std::string>{"knight", "event_hat", "event_mask"}));
 }
 
 TEST_F(TrophyRoadUnitTest, AClaimableRewardOpensTheWindowOnceTheMenuIsReadyAndATapClaimsIt) {
