@@ -37,6 +37,11 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
              $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread -Wno-array-bounds>)
     endif()
 endif()
+if(VT_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # In a unity batch every source but the first is an included file, and GCC then flags each type or
+    # coroutine frame of it that holds a type of its anonymous namespace: true of any batched source file.
+    list(APPEND VT_WARNINGS -Wno-subobject-linkage)
+endif()
 if(VT_WERROR)
     list(APPEND VT_WARNINGS -Werror)
 endif()

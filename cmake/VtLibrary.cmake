@@ -13,6 +13,14 @@ set(VT_SRC_ROOT ${PROJECT_SOURCE_DIR}/src)
 set(VT_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 set_property(GLOBAL PROPERTY VT_LIBRARIES "")
 
+# Compiles the target's sources as unity batches when VT_UNITY is on. Names at file scope (anonymous
+# namespaces included) are then shared by the files of a batch, so each must be unique in its library.
+function(vt_unity target)
+    if(VT_UNITY)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VT_UNITY_BATCH_SIZE})
+    endif()
+endfunction()
+
 function(vt_library)
     cmake_parse_arguments(ARG "HEAVY;INTERFACE_ONLY" "" "DEPS;LIBS;TEST_LIBS" ${ARGN})
     file(RELATIVE_PATH rel ${VT_SRC_ROOT} ${CMAKE_CURRENT_SOURCE_DIR})
@@ -48,6 +56,7 @@ function(vt_library)
         if(ARG_HEAVY)
             set_property(TARGET ${name} PROPERTY JOB_POOL_COMPILE vt_heavy)
         endif()
+        vt_unity(${name})
     endif()
 
     set_property(GLOBAL APPEND PROPERTY VT_LIBRARIES ${name})

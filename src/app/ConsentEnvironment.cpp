@@ -12,13 +12,13 @@ namespace {
 
 constexpr int NoVersion = -1;
 
-Telemetry* CurrentTelemetry() {
+Telemetry* ConsentTelemetry() {
     EnvironmentSingleton* holder = ConsentEnvironment::Holder();
     return holder ? holder->Telemetry() : nullptr;
 }
 
 IBuildInformationProbe* BuildInformation() {
-    Telemetry* telemetry = CurrentTelemetry();
+    Telemetry* telemetry = ConsentTelemetry();
     return telemetry ? telemetry->BuildInformationProbe.Value() : nullptr;
 }
 
@@ -47,7 +47,7 @@ int ConsentEnvironment::ActualVersion() {
 }
 
 int ConsentEnvironment::TelemetryVersion() {
-    Telemetry* telemetry = CurrentTelemetry();
+    Telemetry* telemetry = ConsentTelemetry();
     return telemetry ? telemetry->PptosVersion().Value() : NoVersion;
 }
 

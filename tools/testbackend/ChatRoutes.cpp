@@ -55,10 +55,6 @@ struct ChatRoutes::State {
 
 namespace {
 
-BackendResponse Answer(int status, std::string body = {}) {
-    return BackendResponse{status, {{"Content-Type", "application/json"}}, std::move(body)};
-}
-
 // "<type>/<id>" of "/chat/v1/group/<type>/<id>/<last>", decoded; empty when the path is not of that shape.
 std::string GroupKey(const std::string& path, std::string_view last) {
     constexpr std::string_view prefix = "/chat/v1/group/";
@@ -85,10 +81,10 @@ ChatRoutes::ChatRoutes(TestBackend& backend, PlayerSockets& sockets) : _state(st
         const std::optional<std::string> player = request.Header("X-Profile-Id");
         std::lock_guard lock(state.Lock);
         if (key.empty()) {
-            return Answer(404);
+            return JsonReply(404);
         }
         if (!player || !state.IsMember(key, *player)) {
-            return Answer(403);
+            return JsonReply(403);
         }
         std::vector<Json> items = state.Groups[key].Items;
         if (request.QueryParameter("sort") == "-1") {
@@ -100,7 +96,7 @@ ChatRoutes::ChatRoutes(TestBackend& backend, PlayerSockets& sockets) : _state(st
         for (std::size_t i = offset; i < items.size() && page.size() < limit; ++i) {
             page.push_back(items[i]);
         }
-        return Answer(200, page.dump());
+        return JsonReply(200, page.dump());
     });
     RouteToState<State>(backend, weak, "POST", "/chat/v1/group/*", [](State& state, const BackendRequest& request) {
         const std::string key = GroupKey(request.Path, "message");
@@ -108,11 +104,11 @@ ChatRoutes::ChatRoutes(TestBackend& backend, PlayerSockets& sockets) : _state(st
         const Json body = Json::parse(request.Body, nullptr, false);
         const auto message = body.is_object() ? body.find(".ClientMessage$GroupMessage") : body.end();
         if (key.empty() || message == body.end() || !message->is_object()) {
-            return Answer(400);
+            return JsonReply(400);
         }
         std::lock_guard lock(state.Lock);
         if (!player || !state.IsMember(key, *player)) {
-            return Answer(403);
+            return JsonReply(403);
         }
         Json inner = {{"senderId", *player}, {"username", ""}, {"text", message->value("text", "")}};
         if (message->contains("attachment") && (*message)["attachment"].is_object()) {
@@ -124,7 +120,7 @@ ChatRoutes::ChatRoutes(TestBackend& backend, PlayerSockets& sockets) : _state(st
         }
         const std::size_t slash = key.find('/');
         state.Store(key.substr(0, slash), key.substr(slash + 1), ".ServerMessage$GroupMessage", std::move(inner));
-        return Answer(200);
+        return JsonReply(200);
     });
 }
 

@@ -78,10 +78,6 @@ struct ClanRoutes::State {
 
 namespace {
 
-BackendResponse Answer(int status, std::string body = {}) {
-    return BackendResponse{status, {{"Content-Type", "application/json"}}, std::move(body)};
-}
-
 // The clan id of "/clan/v<n>/<id>[/member]", decoded; empty when the path is not of that shape.
 std::string ClanIdOf(const std::string& path, bool member) {
     std::string_view rest(path);
@@ -108,11 +104,11 @@ ClanRoutes::ClanRoutes(TestBackend& backend, PlayerSockets& sockets, ChatRoutes&
     RouteToState<State>(backend, weak, "POST", "/clan/v2", [](State& state, const BackendRequest& request) {
         const Json body = Json::parse(request.Body, nullptr, false);
         if (!body.is_object() || !body.contains("owner") || !body["owner"].is_string() || !body.contains("name")) {
-            return Answer(400);
+            return JsonReply(400);
         }
         const std::string owner = body["owner"].get<std::string>();
         if (request.Header("X-Profile-Id") != owner) {
-            return Answer(403);
+            return JsonReply(403);
         }
         std::lock_guard lock(state.Lock);
         const std::string id = "clan-" + std::to_string(state.NextId++);
@@ -129,31 +125,31 @@ ClanRoutes::ClanRoutes(TestBackend& backend, PlayerSockets& sockets, ChatRoutes&
         clan.Members.push_back({owner, "DIRECTOR", State::Now()});
         state.Order.push_back(id);
         state.Changed(id);
-        return Answer(200, State::InfoOf(clan).dump());
+        return JsonReply(200, State::InfoOf(clan).dump());
     });
     RouteToState<State>(backend, weak, "GET", "/clan/v1/*", [](State& state, const BackendRequest& request) {
         std::lock_guard lock(state.Lock);
         const auto clan = state.Clans.find(ClanIdOf(request.Path, false));
-        return clan == state.Clans.end() ? Answer(404) : Answer(200, State::RecordOf(clan->second).dump());
+        return clan == state.Clans.end() ? JsonReply(404) : JsonReply(200, State::RecordOf(clan->second).dump());
     });
     RouteToState<State>(backend, weak, "PUT", "/clan/v2/*", [](State& state, const BackendRequest& request) {
         const Json body = Json::parse(request.Body, nullptr, false);
         if (!body.is_object() || !body.contains("playerId") || !body["playerId"].is_string()) {
-            return Answer(400);
+            return JsonReply(400);
         }
         const std::string player = body["playerId"].get<std::string>();
         std::lock_guard lock(state.Lock);
         const std::string id = ClanIdOf(request.Path, true);
         const auto clan = state.Clans.find(id);
         if (clan == state.Clans.end()) {
-            return Answer(200, Json{{"status", "CLAN_NOT_FOUND"}}.dump());
+            return JsonReply(200, Json{{"status", "CLAN_NOT_FOUND"}}.dump());
         }
         auto& members = clan->second.Members;
         if (std::none_of(members.begin(), members.end(), [&](const State::Member& m) { return m.Id == player; })) {
             members.push_back({player, "USUAL", State::Now()});
         }
         state.Changed(id);
-        return Answer(200, Json{{"status", "JOINED"}, {"clan", State::RecordOf(clan->second)}}.dump());
+        return JsonReply(200, Json{{"status", "JOINED"}, {"clan", State::RecordOf(clan->second)}}.dump());
     });
     RouteToState<State>(backend, weak, "DELETE", "/clan/v1/*", [](State& state, const BackendRequest& request) {
         const std::optional<std::string> player = request.Header("X-Profile-Id");
@@ -161,11 +157,11 @@ ClanRoutes::ClanRoutes(TestBackend& backend, PlayerSockets& sockets, ChatRoutes&
         const std::string id = ClanIdOf(request.Path, true);
         const auto clan = state.Clans.find(id);
         if (!player || clan == state.Clans.end()) {
-            return Answer(404);
+            return JsonReply(404);
         }
         std::erase_if(clan->second.Members, [&](const State::Member& m) { return m.Id == *player; });
         state.Changed(id, *player);
-        return Answer(200);
+        return JsonReply(200);
     });
 }
 

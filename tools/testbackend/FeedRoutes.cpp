@@ -50,10 +50,6 @@ struct FeedRoutes::State {
 
 namespace {
 
-BackendResponse Answer(int status, std::string body = {}) {
-    return BackendResponse{status, {{"Content-Type", "application/json"}}, std::move(body)};
-}
-
 // The decoded segments after "/top/v1/".
 std::vector<std::string> Segments(const std::string& path) {
     std::vector<std::string> segments;
@@ -72,7 +68,7 @@ FeedRoutes::FeedRoutes(TestBackend& backend) : _state(std::make_shared<State>())
     std::weak_ptr<State> weak = _state;
     RouteToState<State>(backend, weak, "GET", "/gifts/global/v1/", [](State& state, const BackendRequest&) {
         std::lock_guard lock(state.Lock);
-        return Answer(200, state.Gifts.dump());
+        return JsonReply(200, state.Gifts.dump());
     });
     RouteToState<State>(backend, weak, "DELETE", "/gifts/global/v1/*", [](State& state, const BackendRequest& request) {
         const std::string id =
@@ -86,39 +82,39 @@ FeedRoutes::FeedRoutes(TestBackend& backend) : _state(std::make_shared<State>())
             }
         }
         state.Gifts = std::move(kept);
-        return Answer(state.Gifts.size() < before ? 200 : 404);
+        return JsonReply(state.Gifts.size() < before ? 200 : 404);
     });
     RouteToState<State>(backend, weak, "GET", "/news/v1", [](State& state, const BackendRequest&) {
         std::lock_guard lock(state.Lock);
-        return Answer(200, state.News.dump());
+        return JsonReply(200, state.News.dump());
     });
     RouteToState<State>(backend, weak, "GET", "/leaderboard/v1", [](State& state, const BackendRequest&) {
         std::lock_guard lock(state.Lock);
-        return Answer(200, state.League.dump());
+        return JsonReply(200, state.League.dump());
     });
     RouteToState<State>(backend, weak, "POST", "/top/v1/*", [](State& state, const BackendRequest& request) {
         const std::optional<std::string> player = request.Header("X-Profile-Id");
         const std::vector<std::string> segments = Segments(request.Path);
         const Json body = Json::parse(request.Body, nullptr, false);
         if (!player || segments.size() != 1 || !body.is_object() || !body.contains("scores")) {
-            return Answer(400);
+            return JsonReply(400);
         }
         std::lock_guard lock(state.Lock);
         auto& rows = state.Boards[segments[0]];
         std::erase_if(rows, [&](const State::Score& score) { return score.Player == *player; });
         rows.push_back({*player, body.value("country", ""), body["scores"].get<std::int64_t>()});
-        return Answer(200);
+        return JsonReply(200);
     });
     RouteToState<State>(backend, weak, "GET", "/top/v1/*", [](State& state, const BackendRequest& request) {
         const std::vector<std::string> segments = Segments(request.Path);
         const std::string player = request.Header("X-Profile-Id").value_or("");
         if (segments.empty() || segments.size() > 2) {
-            return Answer(404);
+            return JsonReply(404);
         }
         std::lock_guard lock(state.Lock);
         if (segments.size() == 2 && segments[1] == "rank") {
             const int place = State::Place(state.Board(segments[0], {}), player);
-            return place < 0 ? Answer(404) : Answer(200, std::to_string(place));
+            return place < 0 ? JsonReply(404) : JsonReply(200, std::to_string(place));
         }
         if (segments.size() == 2 && segments[1] == "ranks") {
             const auto rows = state.Board(segments[0], {});
@@ -129,7 +125,7 @@ FeedRoutes::FeedRoutes(TestBackend& backend) : _state(std::make_shared<State>())
                     ranks[id] = place;
                 }
             }
-            return Answer(200, ranks.dump());
+            return JsonReply(200, ranks.dump());
         }
         const auto rows = state.Board(segments[0], segments.size() == 2 ? segments[1] : std::string());
         const std::size_t offset = std::stoul(request.QueryParameter("offset").value_or("0"));
@@ -138,7 +134,7 @@ FeedRoutes::FeedRoutes(TestBackend& backend) : _state(std::make_shared<State>())
         for (std::size_t i = offset; i < rows.size() && top.size() < limit; ++i) {
             top.push_back({{"userId", rows[i].Player}, {"scores", rows[i].Scores}, {"delta", 0}});
         }
-        return Answer(200, Json{{"rank", State::Place(rows, player)}, {"top", std::move(top)}}.dump());
+        return JsonReply(200, Json{{"rank", State::Place(rows, player)}, {"top", std::move(top)}}.dump());
     });
 }
 

@@ -37,10 +37,6 @@ std::vector<std::string> Segments(const std::string& path, std::string_view pref
 
 constexpr std::string_view SubscriptionPrefix = "/subscription/v1/";
 
-BackendResponse Json(std::string body) {
-    return BackendResponse{200, {{"Content-Type", "application/json"}}, std::move(body)};
-}
-
 } // namespace
 
 FriendRoutes::FriendRoutes(TestBackend& backend) : _state(std::make_shared<State>()) {
@@ -49,16 +45,16 @@ FriendRoutes::FriendRoutes(TestBackend& backend) : _state(std::make_shared<State
                         Handler([](State& state, const BackendRequest& request) {
                             std::lock_guard lock(state.Lock);
                             if (request.Path.starts_with("/friends/v1/invites/")) {
-                                return Json(state.Invites);
+                                return JsonReply(200, state.Invites);
                             }
                             if (request.Path.ends_with("/count")) {
                                 const nlohmann::json friends = nlohmann::json::parse(state.Friends, nullptr, false);
-                                return Json(std::to_string(friends.is_array() ? friends.size() : 0));
+                                return JsonReply(200, std::to_string(friends.is_array() ? friends.size() : 0));
                             }
-                            return Json(state.Friends);
+                            return JsonReply(200, state.Friends);
                         }));
     RouteToState<State>(backend, _state, "POST", "/friends/v1/*",
-                        Handler([](State&, const BackendRequest&) { return Json(R"("OK")"); }));
+                        Handler([](State&, const BackendRequest&) { return JsonReply(200, R"("OK")"); }));
     RouteToState<State>(backend, _state, "DELETE", "/friends/v1/*", Handler([](State&, const BackendRequest&) {
                             return BackendResponse{200, {}, ""};
                         }));

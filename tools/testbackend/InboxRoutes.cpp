@@ -51,10 +51,6 @@ struct InboxRoutes::State {
 
 namespace {
 
-BackendResponse Answer(int status, std::string body = {}) {
-    return BackendResponse{status, {{"Content-Type", "application/json"}}, std::move(body)};
-}
-
 bool SameWord(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
@@ -104,7 +100,7 @@ InboxRoutes::InboxRoutes(TestBackend& backend, PlayerSockets& sockets) : _state(
                             [handler = std::move(handler)](State& state, const BackendRequest& request) {
                                 const std::optional<std::string> player = request.Header("X-Profile-Id");
                                 if (!player || player->empty()) {
-                                    return Answer(401);
+                                    return JsonReply(401);
                                 }
                                 return handler(state, request, *player);
                             });
@@ -117,7 +113,7 @@ InboxRoutes::InboxRoutes(TestBackend& backend, PlayerSockets& sockets) : _state(
                 return message.Id == id && message.Recipient == player;
             });
             if (found == state.Stored.end()) {
-                return Answer(404);
+                return JsonReply(404);
             }
             if (read) {
                 found->Read = true;
@@ -127,7 +123,7 @@ InboxRoutes::InboxRoutes(TestBackend& backend, PlayerSockets& sockets) : _state(
             } else {
                 state.Stored.erase(found);
             }
-            return Answer(200);
+            return JsonReply(200);
         };
     };
     route("POST", "/chat/v1/inbox/message/*", readOrDelete(true));
@@ -139,7 +135,7 @@ InboxRoutes::InboxRoutes(TestBackend& backend, PlayerSockets& sockets) : _state(
               if (!body.is_object() || message == body.end() || !message->is_object() ||
                   !message->contains("recipients") || !(*message)["recipients"].is_array() ||
                   !message->contains("attachment") || !(*message)["attachment"].is_object()) {
-                  return Answer(400);
+                  return JsonReply(400);
               }
               const Json& attachment = (*message)["attachment"];
               const std::string type = attachment.contains("type") && attachment["type"].is_string()
@@ -147,7 +143,7 @@ InboxRoutes::InboxRoutes(TestBackend& backend, PlayerSockets& sockets) : _state(
                                            : "";
               std::lock_guard lock(state.Lock);
               if (SameWord(type, "supportGift") && !state.SupportSenders.contains(player)) {
-                  return Answer(403);
+                  return JsonReply(403);
               }
               const std::string text = message->contains("text") && (*message)["text"].is_string()
                                            ? (*message)["text"].get<std::string>()
@@ -157,7 +153,7 @@ InboxRoutes::InboxRoutes(TestBackend& backend, PlayerSockets& sockets) : _state(
                       state.Store(recipient.get<std::string>(), player, attachment, text, request.Header("X-Expires"));
                   }
               }
-              return Answer(200);
+              return JsonReply(200);
           });
     route("GET", "/chat/v1/inbox/messages/",
           [](State& state, const BackendRequest& request, const std::string& player) {
@@ -169,7 +165,7 @@ InboxRoutes::InboxRoutes(TestBackend& backend, PlayerSockets& sockets) : _state(
                       list.push_back(Json{{".ServerMessage$InboxMessage", Json::parse(message.Json)}});
                   }
               }
-              return Answer(200, list.dump());
+              return JsonReply(200, list.dump());
           });
     route("DELETE", "/chat/v1/inbox/messages/",
           [](State& state, const BackendRequest& request, const std::string& player) {
@@ -178,7 +174,7 @@ InboxRoutes::InboxRoutes(TestBackend& backend, PlayerSockets& sockets) : _state(
               std::erase_if(state.Stored, [&](const Message& message) {
                   return message.Recipient == player && std::find(ids.begin(), ids.end(), message.Id) != ids.end();
               });
-              return Answer(200);
+              return JsonReply(200);
           });
 }
 

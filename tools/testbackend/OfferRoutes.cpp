@@ -16,10 +16,6 @@ struct OfferRoutes::State {
 
 namespace {
 
-BackendResponse Json(std::string body) {
-    return BackendResponse{200, {{"Content-Type", "application/json"}}, std::move(body)};
-}
-
 bool HasId(const nlohmann::json& event, const std::string& id) {
     if (!event.is_object() || !event.contains("id")) {
         return false;
@@ -40,7 +36,7 @@ OfferRoutes::OfferRoutes(TestBackend& backend) : _state(std::make_shared<State>(
         }
         const std::optional<std::string> id = request.QueryParameter("_id.eq");
         if (!id) {
-            return Json(events);
+            return JsonReply(200, events);
         }
         nlohmann::json all = nlohmann::json::parse(events, nullptr, false);
         nlohmann::json found = nlohmann::json::array();
@@ -51,11 +47,11 @@ OfferRoutes::OfferRoutes(TestBackend& backend) : _state(std::make_shared<State>(
                 }
             }
         }
-        return Json(found.dump());
+        return JsonReply(200, found.dump());
     });
     backend.Route("GET", "/offer/v1", [state](const BackendRequest&) {
         std::lock_guard lock(state->Lock);
-        return Json(state->Offers);
+        return JsonReply(200, state->Offers);
     });
 }
 

@@ -1,11 +1,11 @@
 #include "testbackend/ProfileRoutes.h"
 
+#include "engine/text/Ascii.h"
 #include "testbackend/StateRoutes.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <functional>
 #include <mutex>
@@ -17,7 +17,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-BackendResponse JsonAnswer(int status, const Json& body) {
+BackendResponse ProfileJson(int status, const Json& body) {
     return {status, {{"Content-Type", "application/json"}}, body.dump()};
 }
 
@@ -28,12 +28,6 @@ std::optional<std::int32_t> ParseNumber(const std::string& text) {
         return std::nullopt;
     }
     return value;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
 }
 
 } // namespace
@@ -57,7 +51,7 @@ struct ProfileRoutes::State {
                 {"progress", Document}};
     }
     BackendResponse Recovery(const char* kind) const {
-        return JsonAnswer(200, {{"profile", Envelope()}, {"commitId", Version}, {"recoveryNeeded", kind}});
+        return ProfileJson(200, {{"profile", Envelope()}, {"commitId", Version}, {"recoveryNeeded", kind}});
     }
     // Requests for a player must name this one.
     bool ForOtherPlayer(const BackendRequest& request) const {
@@ -109,7 +103,7 @@ struct ProfileRoutes::State {
         ++Version;
         Document["CommitId"] = Version;
         Saves.back().Accepted = true;
-        return JsonAnswer(200, {{"commitId", Version}});
+        return ProfileJson(200, {{"commitId", Version}});
     }
 };
 
@@ -125,25 +119,25 @@ ProfileRoutes::ProfileRoutes(TestBackend& backend, std::string userId) : _state(
         std::lock_guard lock(state.Mutex);
         const std::string prefix = "/profile/v1/" + state.UserId;
         if (request.Path == prefix) {
-            return JsonAnswer(200, state.Envelope());
+            return ProfileJson(200, state.Envelope());
         }
         if (request.Path == prefix + "/progress") {
             const std::optional<std::string> fields = request.QueryParameter("fields");
             if (!fields || fields->empty()) {
-                return JsonAnswer(200, state.Document);
+                return ProfileJson(200, state.Document);
             }
             Json part = Json::object();
             for (const auto& [name, value] : state.Document.items()) {
                 std::string_view rest = *fields;
                 while (!rest.empty()) {
                     const std::size_t comma = std::min(rest.find(','), rest.size());
-                    if (SameName(rest.substr(0, comma), name)) {
+                    if (Engine::EqualsIgnoreCase(rest.substr(0, comma), name)) {
                         part[name] = value;
                     }
                     rest.remove_prefix(std::min(comma + 1, rest.size()));
                 }
             }
-            return JsonAnswer(200, part);
+            return ProfileJson(200, part);
         }
         return PassOn({404, {}, "no such profile"});
     });
@@ -159,7 +153,7 @@ ProfileRoutes::ProfileRoutes(TestBackend& backend, std::string userId) : _state(
             }
             rest.remove_prefix(std::min(comma + 1, rest.size()));
         }
-        return list.empty() ? PassOn(JsonAnswer(200, list)) : JsonAnswer(200, list);
+        return list.empty() ? PassOn(ProfileJson(200, list)) : ProfileJson(200, list);
     });
     route("PUT", "/profile/v1",
           [](State& state, const BackendRequest& request) { return state.SaveProgress(request); });
@@ -176,7 +170,7 @@ ProfileRoutes::ProfileRoutes(TestBackend& backend, std::string userId) : _state(
     });
     route("GET", "/profile/v1/command", [](State& state, const BackendRequest& request) {
         std::lock_guard lock(state.Mutex);
-        return state.ForOtherPlayer(request) ? PassOn({403, {}, ""}) : JsonAnswer(200, state.Commands);
+        return state.ForOtherPlayer(request) ? PassOn({403, {}, ""}) : ProfileJson(200, state.Commands);
     });
     route("DELETE", "/profile/v1/command", [](State& state, const BackendRequest& request) {
         std::lock_guard lock(state.Mutex);
@@ -223,7 +217,7 @@ ProfileRoutes::ProfileRoutes(TestBackend& backend, std::string userId) : _state(
         state.Document = std::move(body);
         ++state.Version;
         state.Document["CommitId"] = state.Version;
-        return JsonAnswer(200, {{"commitId", state.Version}});
+        return ProfileJson(200, {{"commitId", state.Version}});
     });
 }
 

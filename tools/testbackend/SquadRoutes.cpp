@@ -81,7 +81,7 @@ struct SquadRoutes::State {
 
 namespace {
 
-BackendResponse Json(const nlohmann::json& body) {
+BackendResponse JsonDocument(const nlohmann::json& body) {
     return BackendResponse{200, {{"Content-Type", "application/json"}}, body.dump()};
 }
 
@@ -259,7 +259,7 @@ SquadRoutes::SquadRoutes(TestBackend& backend, MatchmakerRoutes& matchmaker, Cha
                     squads.push_back(State::Record(squad));
                 }
             }
-            return Json(squads);
+            return JsonDocument(squads);
         }));
     RouteToState<State>(backend, _state, "GET", "/squad/v1/invites",
                         Handler([](State& state, const BackendRequest& request) {
@@ -271,7 +271,7 @@ SquadRoutes::SquadRoutes(TestBackend& backend, MatchmakerRoutes& matchmaker, Cha
                                     ids.push_back(squad.Id);
                                 }
                             }
-                            return Json(ids);
+                            return JsonDocument(ids);
                         }));
 }
 

@@ -23,13 +23,6 @@ struct StartupRoutes::State {
     std::size_t FoundMatchAnswers = 0;
 };
 
-namespace {
-
-BackendResponse Json(std::string body) {
-    return BackendResponse{200, {{"Content-Type", "application/json"}}, std::move(body)};
-}
-
-} // namespace
 
 std::string StartupRoutes::ConfigPath(const std::string& kind) {
     return "/config/v1/2676_android_" + kind + "_partial";
@@ -39,7 +32,7 @@ StartupRoutes::StartupRoutes(TestBackend& backend) : _state(std::make_shared<Sta
     std::shared_ptr<State> state = _state;
     backend.Route("GET", GeoPath, [state](const BackendRequest&) {
         std::lock_guard lock(state->Lock);
-        return Json(nlohmann::json{{"Country", state->Country}}.dump());
+        return JsonReply(200, nlohmann::json{{"Country", state->Country}}.dump());
     });
     for (const char* kind : {"networking", "localization", "game"}) {
         const std::string key = std::string("2676_android_") + kind + "_partial";
@@ -50,7 +43,7 @@ StartupRoutes::StartupRoutes(TestBackend& backend) : _state(std::make_shared<Sta
             if (value.is_discarded()) {
                 value = nlohmann::json::object();
             }
-            return Json(
+            return JsonReply(200, 
                 nlohmann::json{{"key", key}, {"value", value}, {"version", document.Version}, {"id", key}}.dump());
         });
     }
@@ -67,7 +60,7 @@ StartupRoutes::StartupRoutes(TestBackend& backend) : _state(std::make_shared<Sta
             if (state->FoundMatch.empty()) {
                 return BackendResponse{204, {}, {}};
             }
-            return Json(state->FoundMatch);
+            return JsonReply(200, state->FoundMatch);
         });
     }
 }

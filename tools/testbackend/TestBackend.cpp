@@ -18,7 +18,6 @@
 #include <openssl/ssl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <condition_variable>
 #include <fstream>
 #include <functional>
@@ -72,12 +71,6 @@ void AddSessionCookies(std::string_view pairs, bool firstOnly, std::set<std::str
         }
         pairs.remove_prefix(std::min(end + 1, pairs.size()));
     }
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
 }
 
 struct RouteEntry {
@@ -148,9 +141,9 @@ struct TestBackend::Impl final : RequestDecider {
             request.Sequence = NextSequence++;
             Log.push_back(request);
             for (const BackendHeader& header : request.Headers) {
-                if (SameName(header.Name, "Cookie")) {
+                if (Engine::EqualsIgnoreCase(header.Name, "Cookie")) {
                     AddSessionCookies(header.Value, false, Credentials);
-                } else if (SameName(header.Name, "Authorization") && !header.Value.empty()) {
+                } else if (Engine::EqualsIgnoreCase(header.Name, "Authorization") && !header.Value.empty()) {
                     Credentials.insert(header.Value);
                 }
             }
@@ -244,7 +237,7 @@ struct TestBackend::Impl final : RequestDecider {
         {
             std::lock_guard lock(Mutex);
             for (const BackendHeader& header : plan.Response.Headers) {
-                if (SameName(header.Name, "Set-Cookie")) {
+                if (Engine::EqualsIgnoreCase(header.Name, "Set-Cookie")) {
                     AddSessionCookies(header.Value, true, Credentials);
                 }
             }

@@ -53,6 +53,11 @@ struct BackendResponse {
     bool PassOn = false;
 };
 
+// A JSON answer with the given status (an empty body for none).
+inline BackendResponse JsonReply(int status, std::string body = {}) {
+    return BackendResponse{status, {{"Content-Type", "application/json"}}, std::move(body)};
+}
+
 // The answer of a route that does not serve the request: `answer`, unless an earlier route serves it.
 inline BackendResponse PassOn(BackendResponse answer) {
     answer.PassOn = true;

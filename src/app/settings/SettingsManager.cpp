@@ -13,18 +13,18 @@
 namespace VT {
 
 namespace {
-Engine::PerWorld<Engine::Ref<SettingsManager>> s_instance;
+Engine::PerWorld<Engine::Ref<SettingsManager>> s_settingsManager;
 } // namespace
 
 SettingsManager* SettingsManager::Instance() {
-    return s_instance->Get();
+    return s_settingsManager->Get();
 }
 
 void SettingsManager::Awake() {
-    if (s_instance->Get()) {
+    if (s_settingsManager->Get()) {
         Engine::Object::Destroy(&gameObject());
     } else {
-        *s_instance = this;
+        *s_settingsManager = this;
     }
     const int level = Engine::PlayerPrefs::GetInt(PreferencesKeys::GRAPHICS_LEVEL_KEY, 2);
     if (level < 0 || level >= static_cast<int>(_parameters.size())) {
@@ -44,8 +44,8 @@ void SettingsManager::GraphicParameters(std::shared_ptr<GraphicsParameters> para
 }
 
 void SettingsManager::OnDestroy() {
-    if (s_instance->Get() == this) {
-        *s_instance = nullptr;
+    if (s_settingsManager->Get() == this) {
+        *s_settingsManager = nullptr;
     }
 }
 

@@ -40,7 +40,7 @@ void ThrowMissingService(const char* typeName) {
 } // namespace Detail
 
 namespace {
-Engine::PerWorld<Engine::Ref<ServiceManager>> s_instance{ResetUtility::Register<ServiceManager, ServiceManager*>(
+Engine::PerWorld<Engine::Ref<ServiceManager>> s_serviceManager{ResetUtility::Register<ServiceManager, ServiceManager*>(
     "Instance", [] { return static_cast<ServiceManager*>(nullptr); })};
 
 using Factories = std::array<ServiceManager::ServiceFactory, ServiceSlotCount>;
@@ -103,11 +103,11 @@ VT_DESCRIBE(ServiceManager) {
 }
 
 ServiceManager* ServiceManager::GetInstance() {
-    return s_instance->Get();
+    return s_serviceManager->Get();
 }
 
 void ServiceManager::SetInstance(ServiceManager* instance) {
-    s_instance = instance;
+    s_serviceManager = instance;
 }
 
 void ServiceManager::SetServiceFactory(ServiceSlot slot, ServiceFactory factory) {
@@ -126,7 +126,7 @@ ServiceManager::ServiceManager(BackendSettings settings) : _settings(std::move(s
 ServiceManager::~ServiceManager() = default;
 
 ServiceManager* ServiceManager::Instance() {
-    return s_instance->Get();
+    return s_serviceManager->Get();
 }
 
 bool ServiceManager::IsReady() {
@@ -152,14 +152,14 @@ void ServiceManager::Awake() {
         Object::Destroy(this);
         return;
     }
-    s_instance = this;
+    s_serviceManager = this;
     DontDestroyOnLoadRegistry::DontDestroyOnLoad(gameObject());
     Initialise();
 }
 
 void ServiceManager::OnDestroy() {
     if (Instance() == this) {
-        s_instance = nullptr;
+        s_serviceManager = nullptr;
     }
 }
 

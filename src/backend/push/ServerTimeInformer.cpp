@@ -12,7 +12,7 @@
 namespace VT {
 
 namespace {
-Engine::PerWorld<Engine::Ref<ServerTimeInformer>> s_instance{
+Engine::PerWorld<Engine::Ref<ServerTimeInformer>> s_serverTimeInformer{
     ResetUtility::Register<ServerTimeInformer, ServerTimeInformer*>(
         "Instance", [] { return static_cast<ServerTimeInformer*>(nullptr); })};
 } // namespace
@@ -22,15 +22,15 @@ VT_DESCRIBE(ServerTimeInformer) {
 }
 
 ServerTimeInformer* ServerTimeInformer::Instance() {
-    return s_instance->Get();
+    return s_serverTimeInformer->Get();
 }
 
 ServerTimeInformer* ServerTimeInformer::GetInstance() {
-    return s_instance->Get();
+    return s_serverTimeInformer->Get();
 }
 
 void ServerTimeInformer::SetInstance(ServerTimeInformer* instance) {
-    s_instance = instance;
+    s_serverTimeInformer = instance;
 }
 
 namespace {
@@ -42,12 +42,12 @@ ServerTimeInformer::ServerTimeInformer(ServerTime& serverTime, DeviceClock devic
     : _serverTime(serverTime), _deviceUtcNow(std::move(deviceUtcNow)) {}
 
 void ServerTimeInformer::Awake() {
-    s_instance = this;
+    s_serverTimeInformer = this;
 }
 
 void ServerTimeInformer::OnDestroy() {
-    if (s_instance->Get() == this) {
-        s_instance = nullptr;
+    if (s_serverTimeInformer->Get() == this) {
+        s_serverTimeInformer = nullptr;
     }
 }
 

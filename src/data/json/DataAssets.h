@@ -72,4 +72,4 @@ private:
 
 // In a record's .cpp, after its VT_DESCRIBE: VT_DATA_ASSET(SunRayData);
 #define VT_DATA_ASSET(Class)                                                                                           \
-    [[maybe_unused]] static const bool VT_JSON_CONCAT(vtDataAsset, __LINE__) = ::VT::DataAssets::Register<Class>()
+    [[maybe_unused]] static const bool VT_JSON_CONCAT(vtDataAsset, __COUNTER__) = ::VT::DataAssets::Register<Class>()

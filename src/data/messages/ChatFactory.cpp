@@ -15,7 +15,7 @@ using namespace DataContainers;
 constexpr std::string_view MessageName = ".ServerMessage$GroupMessage";
 constexpr std::string_view NotificationName = ".ServerMessage$GroupNotification";
 
-std::shared_ptr<ChatData> Failed(std::string_view reason) {
+std::shared_ptr<ChatData> DropChatItem(std::string_view reason) {
     KLogger::LogError("[ChatFactory] The chat item is dropped: " + std::string(reason));
     return nullptr;
 }
@@ -74,7 +74,7 @@ std::shared_ptr<ChatNotificationData> MakeNotification(SystemMessageType type, E
 std::shared_ptr<ChatData> ChatFactory::CreateData(std::string_view text) {
     auto item = Engine::JsonValue::Parse(text);
     if (!item) {
-        return Failed("it is not JSON: " + item.Error());
+        return DropChatItem("it is not JSON: " + item.Error());
     }
     return CreateData(*item);
 }
@@ -89,7 +89,7 @@ std::shared_ptr<ChatData> ChatFactory::CreateData(const Engine::JsonValue& item)
     } else if ((tree = Member(root, NotificationName))) {
         const Engine::JsonNode* payload = Member(*tree, "payload");
         if (!payload || !payload->is_object()) {
-            return Failed("the notification has no \"payload\" object");
+            return DropChatItem("the notification has no \"payload\" object");
         }
         std::string word = WordOf(payload, "event");
         Engine::JsonValue body;
@@ -102,11 +102,11 @@ std::shared_ptr<ChatData> ChatFactory::CreateData(const Engine::JsonValue& item)
         }
         record = MakeNotification(SystemMessageTypeHelper::ToType(word), std::move(body));
     } else {
-        return Failed("it is neither a group message nor a group notification");
+        return DropChatItem("it is neither a group message nor a group notification");
     }
     const Engine::JsonStatus status = record->Populate(*tree);
     if (!status) {
-        return Failed(status.Error());
+        return DropChatItem(status.Error());
     }
     return record;
 }

@@ -2,6 +2,7 @@
 
 #include "data/json/JsonSerializationExtension.h"
 #include "data/messages/ClanData.h"
+#include "data/messages/CompactJson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -9,12 +10,8 @@ namespace VT::DataContainers::Transport {
 
 namespace {
 
-std::string Compact(const nlohmann::ordered_json& body) {
-    return body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-}
-
 std::string JsonString(const std::string& text) {
-    return Compact(nlohmann::ordered_json(text));
+    return CompactJson(nlohmann::ordered_json(text));
 }
 
 } // namespace
@@ -22,13 +19,13 @@ std::string JsonString(const std::string& text) {
 std::string AClanJoinRequestPayload::ToJson() const {
     nlohmann::ordered_json body;
     body[std::string(Key())] = nlohmann::ordered_json::array({_requestId});
-    return Compact(body);
+    return CompactJson(body);
 }
 
 std::string KickClanMemberPayload::ToJson() const {
     nlohmann::ordered_json body;
     body["KICK_MEMBERS"] = nlohmann::ordered_json::array({_memberId});
-    return Compact(body);
+    return CompactJson(body);
 }
 
 std::string EditClanMemberRolePayload::ToJson() const {
@@ -37,7 +34,7 @@ std::string EditClanMemberRolePayload::ToJson() const {
     permissions[_memberId] = role ? nlohmann::ordered_json(std::string(*role)) : nlohmann::ordered_json();
     nlohmann::ordered_json body;
     body["EDIT_MEMBER_PERMISSIONS"] = std::move(permissions);
-    return Compact(body);
+    return CompactJson(body);
 }
 
 std::string UpdateClanRequestParameters::ToJSON() const {

@@ -1,18 +1,11 @@
 #include "data/messages/ClientChatMessagePayload.h"
 
+#include "data/messages/CompactJson.h"
 #include "engine/reflect/TypeBuilder.h"
 
 #include <nlohmann/json.hpp>
 
 namespace VT::DataContainers::Transport {
-
-namespace {
-
-std::string Compact(const nlohmann::ordered_json& body) {
-    return body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-}
-
-} // namespace
 
 Engine::JsonResult<std::string> Detail::GroupMessageJson(const std::string& text, Engine::ObjectRef attachment) {
     nlohmann::ordered_json message;
@@ -26,7 +19,7 @@ Engine::JsonResult<std::string> Detail::GroupMessageJson(const std::string& text
     }
     nlohmann::ordered_json body;
     body[".ClientMessage$GroupMessage"] = std::move(message);
-    return Compact(body);
+    return CompactJson(body);
 }
 
 MessagePayload::Attachment MessagePayload::CreateAttachment(InboxMessageType type, std::string_view header,
@@ -53,7 +46,7 @@ std::string MessagePayload::ToJson() const {
     message["attachment"] = std::move(attachment);
     nlohmann::ordered_json body;
     body[".ClientMessage$InboxMessage"] = std::move(message);
-    return Compact(body);
+    return CompactJson(body);
 }
 
 VT_DESCRIBE(ChatMessage) {

@@ -12,7 +12,7 @@ namespace {
 
 using namespace DataContainers;
 
-std::shared_ptr<MessageData> Failed(std::string_view reason) {
+std::shared_ptr<MessageData> DropInboxMessage(std::string_view reason) {
     KLogger::LogError("[InboxMessageFactory] The inbox message is dropped: " + std::string(reason));
     return nullptr;
 }
@@ -39,7 +39,7 @@ std::shared_ptr<MessageData> MakeMessage(InboxMessageType type) {
 std::shared_ptr<MessageData> InboxMessageFactory::CreateMessageData(std::string_view text) {
     auto frame = Engine::JsonValue::Parse(text);
     if (!frame) {
-        return Failed("it is not JSON: " + frame.Error());
+        return DropInboxMessage("it is not JSON: " + frame.Error());
     }
     return CreateMessageData(*frame);
 }
@@ -48,7 +48,7 @@ std::shared_ptr<MessageData> InboxMessageFactory::CreateMessageData(const Engine
     const Engine::JsonNode& root = frame.Node();
     const auto found = root.is_object() ? root.find(".ServerMessage$InboxMessage") : root.end();
     if (!root.is_object() || found == root.end() || !found->is_object()) {
-        return Failed("the frame holds no \".ServerMessage$InboxMessage\" object");
+        return DropInboxMessage("the frame holds no \".ServerMessage$InboxMessage\" object");
     }
     const Engine::JsonNode& message = *found;
     std::string word;
@@ -61,7 +61,7 @@ std::shared_ptr<MessageData> InboxMessageFactory::CreateMessageData(const Engine
     std::shared_ptr<MessageData> record = MakeMessage(type);
     const Engine::JsonStatus status = record->Populate(message, type);
     if (!status) {
-        return Failed(status.Error());
+        return DropInboxMessage(status.Error());
     }
     return record;
 }

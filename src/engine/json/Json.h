@@ -198,5 +198,5 @@ bool IsAssetSerialized(const MemberInfo& member);
 
 // In a type's .cpp, after its VT_DESCRIBE: VT_ASSET_SERIALIZED(Card, _icon, _curve);
 #define VT_ASSET_SERIALIZED(Class, ...)                                                                                \
-    [[maybe_unused]] static const bool VT_JSON_CONCAT(vtAssetSerialized, __LINE__) =                                   \
+    [[maybe_unused]] static const bool VT_JSON_CONCAT(vtAssetSerialized, __COUNTER__) =                                   \
         ::Engine::Json::MarkAssetSerialized(::Engine::TypeOf<Class>(), #__VA_ARGS__)

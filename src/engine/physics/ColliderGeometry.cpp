@@ -15,7 +15,7 @@ Vector3 Abs(const Vector3& v) {
     return {Mathf::Abs(v.x), Mathf::Abs(v.y), Mathf::Abs(v.z)};
 }
 
-float Component(const Vector3& v, int axis) {
+float AxisComponent(const Vector3& v, int axis) {
     return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
 }
 
@@ -66,8 +66,8 @@ void ScaledCapsule(float radius, float height, int direction, const Vector3& sca
                    float& halfSegment) {
     const int a = (direction + 1) % 3;
     const int b = (direction + 2) % 3;
-    scaledRadius = radius * MaxAbs(Component(scale, a), Component(scale, b));
-    const float halfHeight = Mathf::Max(height * Mathf::Abs(Component(scale, direction)) * 0.5F, scaledRadius);
+    scaledRadius = radius * MaxAbs(AxisComponent(scale, a), AxisComponent(scale, b));
+    const float halfHeight = Mathf::Max(height * Mathf::Abs(AxisComponent(scale, direction)) * 0.5F, scaledRadius);
     halfSegment = halfHeight - scaledRadius;
 }
 

@@ -345,7 +345,7 @@ private:
         ::Engine::TypeBuilder<Class> builder(info);                                                                    \
         VtDescribe(builder);                                                                                           \
     }                                                                                                                  \
-    [[maybe_unused]] static const bool VT_REFLECT_CONCAT(vtRegistered, __LINE__) =                                     \
+    [[maybe_unused]] static const bool VT_REFLECT_CONCAT(vtRegistered, __COUNTER__) =                                     \
         ::Engine::detail::Register<Class>();                                                                           \
     void VtDescribe([[maybe_unused]] ::Engine::TypeBuilder<Class>& t)
 

@@ -16,15 +16,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct State {
+struct PathsState {
     std::string explicitPath;
     std::optional<std::string> resolved;
     bool created = false;
     bool failureLogged = false;
 };
 
-State& GetState() {
-    static State state;
+PathsState& GetPathsState() {
+    static PathsState state;
     return state;
 }
 
@@ -51,7 +51,7 @@ std::optional<std::string> HomeDirectory() {
     return std::nullopt;
 }
 
-fs::path Resolve(const State& s) {
+fs::path Resolve(const PathsState& s) {
     if (!s.explicitPath.empty()) {
         return s.explicitPath;
     }
@@ -72,7 +72,7 @@ fs::path Resolve(const State& s) {
 } // namespace
 
 std::string Paths::PersistentDataPath() {
-    State& s = GetState();
+    PathsState& s = GetPathsState();
     if (!s.resolved) {
         std::error_code ec;
         fs::path path = Resolve(s);
@@ -93,8 +93,8 @@ std::string Paths::PersistentDataPath() {
 }
 
 void Paths::SetPersistentDataPath(std::string path) {
-    State& s = GetState();
-    s = State{};
+    PathsState& s = GetPathsState();
+    s = PathsState{};
     s.explicitPath = std::move(path);
 }
 

@@ -12,10 +12,10 @@ namespace Engine {
 
 namespace {
 
-struct Endpoint;
+struct LoopbackEndpoint;
 
 struct Link {
-    std::weak_ptr<Endpoint> Remote;
+    std::weak_ptr<LoopbackEndpoint> Remote;
     TransportConnectionId RemoteId = 0;
     int PacketsReceived = 0;
     // The other side closed; this side drains what it sent first, then sees the disconnect.
@@ -25,7 +25,7 @@ struct Link {
 // Events waiting for Poll, oldest first. Packet buffers go round: Poll hands a packet's buffer to the caller
 // and takes back the one the caller's event held, and a send fills one of those, so packets in steady state
 // allocate nothing.
-class Inbox {
+class EventInbox {
 public:
     bool Empty() const { return _head == _events.size(); }
 
@@ -109,12 +109,12 @@ private:
     std::size_t _spareBytes = 0;
 };
 
-struct Endpoint {
-    Inbox Events;
+struct LoopbackEndpoint {
+    EventInbox Events;
     std::map<TransportConnectionId, Link> Links;
     TransportConnectionId NextId = 1;
 
-    TransportConnectionId AddLink(const std::shared_ptr<Endpoint>& remote, TransportConnectionId remoteId) {
+    TransportConnectionId AddLink(const std::shared_ptr<LoopbackEndpoint>& remote, TransportConnectionId remoteId) {
         TransportConnectionId id = NextId++;
         Links[id] = Link{remote, remoteId, 0};
         return id;
@@ -124,7 +124,7 @@ struct Endpoint {
 } // namespace
 
 struct LoopbackNetwork::Hub {
-    std::map<std::uint16_t, std::weak_ptr<Endpoint>> Listeners;
+    std::map<std::uint16_t, std::weak_ptr<LoopbackEndpoint>> Listeners;
     std::uint16_t NextPort = 1;
 };
 
@@ -172,7 +172,7 @@ public:
 
     NetworkError Connect(std::string_view, std::uint16_t port, TransportConnectionId& connection) override {
         auto it = _hub->Listeners.find(port);
-        std::shared_ptr<Endpoint> server = it == _hub->Listeners.end() ? nullptr : it->second.lock();
+        std::shared_ptr<LoopbackEndpoint> server = it == _hub->Listeners.end() ? nullptr : it->second.lock();
         if (!server) {
             return NetworkError::Refused;
         }
@@ -197,7 +197,7 @@ public:
         if (it == _self->Links.end() || it->second.PeerGone) {
             return NetworkError::NotConnected;
         }
-        std::shared_ptr<Endpoint> remote = it->second.Remote.lock();
+        std::shared_ptr<LoopbackEndpoint> remote = it->second.Remote.lock();
         if (!remote) {
             return NetworkError::NotConnected;
         }
@@ -217,7 +217,7 @@ public:
         }
         Link link = it->second;
         _self->Links.erase(it);
-        if (std::shared_ptr<Endpoint> remote = link.Remote.lock()) {
+        if (std::shared_ptr<LoopbackEndpoint> remote = link.Remote.lock()) {
             auto remoteLink = remote->Links.find(link.RemoteId);
             if (remoteLink != remote->Links.end() && !remoteLink->second.PeerGone) {
                 remoteLink->second.PeerGone = true;
@@ -227,7 +227,7 @@ public:
     }
 
     bool Poll(TransportEvent& event) override {
-        Inbox& inbox = _self->Events;
+        EventInbox& inbox = _self->Events;
         while (!inbox.Empty()) {
             const TransportEvent& next = inbox.Front();
             // Packets still queued for a connection this side has closed are dropped.
@@ -271,7 +271,7 @@ private:
 
     std::shared_ptr<LoopbackNetwork::Hub> _hub;
     ConnectionConfig _config;
-    std::shared_ptr<Endpoint> _self = std::make_shared<Endpoint>();
+    std::shared_ptr<LoopbackEndpoint> _self = std::make_shared<LoopbackEndpoint>();
     std::uint16_t _port = 0;
 };
 

@@ -45,10 +45,6 @@ float LayoutProperty(const RectTransform& rect, float (*property)(const ILayoutE
     return result;
 }
 
-RectTransform* AsRect(Transform* transform) {
-    return transform ? dynamic_cast<RectTransform*>(transform) : nullptr;
-}
-
 bool HasEnabledGroup(const GameObject& gameObject) {
     for (Component* component : gameObject.GetComponents<Component>()) {
         if (dynamic_cast<ILayoutGroup*>(component) && Enabled(*component)) {

@@ -12,12 +12,6 @@
 namespace Engine {
 
 namespace {
-float& At(Vector2& v, int axis) {
-    return axis == 0 ? v.x : v.y;
-}
-float At(const Vector2& v, int axis) {
-    return axis == 0 ? v.x : v.y;
-}
 bool IgnoresLayout(const GameObject& gameObject) {
     for (Component* component : gameObject.GetComponents<Component>()) {
         const auto* ignorer = dynamic_cast<const ILayoutIgnorer*>(component);
@@ -56,9 +50,9 @@ void LayoutGroup::CalculateLayoutInputHorizontal() {
 }
 
 void LayoutGroup::SetLayoutInputForAxis(float totalMin, float totalPreferred, float totalFlexible, int axis) {
-    At(_totalMin, axis) = totalMin;
-    At(_totalPreferred, axis) = totalPreferred;
-    At(_totalFlexible, axis) = totalFlexible;
+    AxisValue(_totalMin, axis) = totalMin;
+    AxisValue(_totalPreferred, axis) = totalPreferred;
+    AxisValue(_totalFlexible, axis) = totalFlexible;
 }
 
 float LayoutGroup::GetAlignmentOnAxis(int axis) const {
@@ -68,7 +62,7 @@ float LayoutGroup::GetAlignmentOnAxis(int axis) const {
 
 float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {
     const float padding = static_cast<float>(axis == 0 ? _padding.horizontal() : _padding.vertical());
-    const float available = At(rectTransform()->rect().size(), axis);
+    const float available = AxisValue(rectTransform()->rect().size(), axis);
     const float surplus = available - (requiredSpaceWithoutPadding + padding);
     return static_cast<float>(axis == 0 ? _padding.left : _padding.top) + surplus * GetAlignmentOnAxis(axis);
 }
@@ -80,14 +74,14 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& rect, int axis, float pos, fl
 void LayoutGroup::SetChildAlongAxis(RectTransform& rect, int axis, float pos) const {
     Vector2 anchorMin = rect.anchorMin();
     Vector2 anchorMax = rect.anchorMax();
-    At(anchorMin, axis) = axis == 0 ? 0.0F : 1.0F;
-    At(anchorMax, axis) = axis == 0 ? 0.0F : 1.0F;
+    AxisValue(anchorMin, axis) = axis == 0 ? 0.0F : 1.0F;
+    AxisValue(anchorMax, axis) = axis == 0 ? 0.0F : 1.0F;
     rect.setAnchorMin(anchorMin);
     rect.setAnchorMax(anchorMax);
     Vector2 anchored = rect.anchoredPosition();
-    const float size = At(rect.sizeDelta(), axis);
-    const float pivot = At(rect.pivot(), axis);
-    At(anchored, axis) = axis == 0 ? pos + size * pivot : -pos - size * (1.0F - pivot);
+    const float size = AxisValue(rect.sizeDelta(), axis);
+    const float pivot = AxisValue(rect.pivot(), axis);
+    AxisValue(anchored, axis) = axis == 0 ? pos + size * pivot : -pos - size * (1.0F - pivot);
     rect.setAnchoredPosition(anchored);
 }
 
@@ -122,7 +116,7 @@ void HorizontalOrVerticalLayoutGroup::GetChildSizes(const RectTransform& child, 
                                                     bool forceExpand, float& min, float& preferred,
                                                     float& flexible) const {
     if (!controlSize) {
-        min = At(child.sizeDelta(), axis);
+        min = AxisValue(child.sizeDelta(), axis);
         preferred = min;
         flexible = 0.0F;
     } else {
@@ -167,7 +161,7 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
 }
 
 void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVertical) {
-    const float size = At(rectTransform()->rect().size(), axis);
+    const float size = AxisValue(rectTransform()->rect().size(), axis);
     const bool controlSize = axis == 0 ? _controlWidth : _controlHeight;
     const bool forceExpand = axis == 0 ? _forceExpandWidth : _forceExpandHeight;
     const float alignmentOnAxis = GetAlignmentOnAxis(axis);
@@ -191,7 +185,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
             if (controlSize) {
                 SetChildAlongAxis(rect, axis, startOffset, required);
             } else {
-                const float offsetInCell = (required - At(rect.sizeDelta(), axis)) * alignmentOnAxis;
+                const float offsetInCell = (required - AxisValue(rect.sizeDelta(), axis)) * alignmentOnAxis;
                 SetChildAlongAxis(rect, axis, startOffset + offsetInCell);
             }
         }
@@ -226,7 +220,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
         if (controlSize) {
             SetChildAlongAxis(rect, axis, pos, childSize);
         } else {
-            const float offsetInCell = (childSize - At(rect.sizeDelta(), axis)) * alignmentOnAxis;
+            const float offsetInCell = (childSize - AxisValue(rect.sizeDelta(), axis)) * alignmentOnAxis;
             SetChildAlongAxis(rect, axis, pos + offsetInCell);
         }
         pos += childSize + _spacing;

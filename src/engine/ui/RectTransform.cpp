@@ -5,12 +5,6 @@
 
 namespace Engine {
 
-namespace {
-RectTransform* AsRect(Transform* transform) {
-    return transform ? dynamic_cast<RectTransform*>(transform) : nullptr;
-}
-} // namespace
-
 Rect RectTransform::parentRect() const {
     if (const RectTransform* parentRect = AsRect(parent())) {
         return parentRect->rect();

@@ -92,4 +92,20 @@ private:
 // placement). Interface components expect their object to have one.
 GameObject& CreateUIObject(std::string name, Transform* parent = nullptr);
 
+// The transform as an interface rectangle; null for none or a plain transform.
+inline RectTransform* AsRect(Transform* transform) {
+    return transform ? dynamic_cast<RectTransform*>(transform) : nullptr;
+}
+
+// The x (axis 0) or y (axis 1) component: layouts and scroll views work along one axis at a time.
+inline float& AxisValue(Vector2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+inline float AxisValue(const Vector2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+inline float AxisValue(const Vector3& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+
 } // namespace Engine

@@ -12,12 +12,6 @@
 namespace Engine {
 
 namespace {
-float& At(Vector2& v, int axis) {
-    return axis == 0 ? v.x : v.y;
-}
-float At(const Vector3& v, int axis) {
-    return axis == 0 ? v.x : v.y;
-}
 
 float RubberDelta(float overStretching, float viewSize) {
     return (1.0F - 1.0F / (std::fabs(overStretching) * 0.55F / viewSize + 1.0F)) * viewSize *
@@ -184,15 +178,15 @@ void ScrollRect::SetNormalizedPosition(float value, int axis) {
     }
     EnsureLayout();
     UpdateBounds();
-    const float hiddenLength = At(_contentBounds.size(), axis) - At(_viewBounds.size(), axis);
-    const float contentMinPosition = At(_viewBounds.min(), axis) - value * hiddenLength;
+    const float hiddenLength = AxisValue(_contentBounds.size(), axis) - AxisValue(_viewBounds.size(), axis);
+    const float contentMinPosition = AxisValue(_viewBounds.min(), axis) - value * hiddenLength;
     const Vector3 local = content->localPosition();
-    const float newPosition = At(local, axis) + contentMinPosition - At(_contentBounds.min(), axis);
-    if (std::fabs(At(local, axis) - newPosition) > 0.01F) {
+    const float newPosition = AxisValue(local, axis) + contentMinPosition - AxisValue(_contentBounds.min(), axis);
+    if (std::fabs(AxisValue(local, axis) - newPosition) > 0.01F) {
         Vector3 moved = local;
         (axis == 0 ? moved.x : moved.y) = newPosition;
         content->setLocalPosition(moved);
-        At(_velocity, axis) = 0.0F;
+        AxisValue(_velocity, axis) = 0.0F;
         UpdateBounds();
     }
 }
@@ -275,10 +269,10 @@ void ScrollRect::LateUpdate() {
         Vector2 position = content->anchoredPosition();
         for (int axis = 0; axis < 2; ++axis) {
             const float axisOffset = axis == 0 ? offset.x : offset.y;
-            float& speed = At(_velocity, axis);
+            float& speed = AxisValue(_velocity, axis);
             if (_movementType == MovementType::Elastic && axisOffset != 0.0F) {
-                const float current = At(position, axis);
-                At(position, axis) =
+                const float current = AxisValue(position, axis);
+                AxisValue(position, axis) =
                     Mathf::SmoothDamp(current, current + axisOffset, speed, _elasticity, Mathf::Infinity, dt);
                 if (std::fabs(speed) < 1.0F) {
                     speed = 0.0F;
@@ -288,7 +282,7 @@ void ScrollRect::LateUpdate() {
                 if (std::fabs(speed) < 1.0F) {
                     speed = 0.0F;
                 }
-                At(position, axis) += speed * dt;
+                AxisValue(position, axis) += speed * dt;
             } else {
                 speed = 0.0F;
             }

@@ -15,7 +15,7 @@ Vector3 Flat(const Vector3& v) {
     return {v.x, 0.0F, v.z};
 }
 
-float FlatSqr(const Vector3& v) {
+float FlatLengthSqr(const Vector3& v) {
     return v.x * v.x + v.z * v.z;
 }
 
@@ -54,12 +54,12 @@ Vector3 LevelChecker::NearestBoundaryPoint(const Vector3& position) const {
 
 bool LevelChecker::InLevel(const Vector3& position) const {
     const Vector3 c = NearestBoundaryPoint(position);
-    return FlatSqr(position - _levelOffset) < FlatSqr(c - _levelOffset);
+    return FlatLengthSqr(position - _levelOffset) < FlatLengthSqr(c - _levelOffset);
 }
 
 Vector3 LevelChecker::Clamp(const Vector3& position) const {
     const Vector3 c = NearestBoundaryPoint(position);
-    if (FlatSqr(position - _levelOffset) < FlatSqr(c - _levelOffset)) {
+    if (FlatLengthSqr(position - _levelOffset) < FlatLengthSqr(c - _levelOffset)) {
         return position;
     }
     return {c.x, position.y, c.z};
@@ -80,11 +80,11 @@ Vector3 LevelChecker::Clamp(const Vector3& position, float offset) const {
 
 bool LevelChecker::InsideMargin(const Vector3& position, float offset, Vector3& inner) const {
     const Vector3 c = NearestBoundaryPoint(position);
-    const bool inside = FlatSqr(position - _levelOffset) < FlatSqr(c - _levelOffset);
+    const bool inside = FlatLengthSqr(position - _levelOffset) < FlatLengthSqr(c - _levelOffset);
     // Inward from the boundary: away from the point when it is inside, towards the centre otherwise.
     const Vector3 outward = inside ? Flat(c - position).normalized() : Flat(c - _levelOffset).normalized();
     inner = c - outward * offset;
-    return FlatSqr(position - _levelOffset) < FlatSqr(inner - _levelOffset);
+    return FlatLengthSqr(position - _levelOffset) < FlatLengthSqr(inner - _levelOffset);
 }
 
 int LevelChecker::BakedSegmentIndex(float b) const {

@@ -12,7 +12,7 @@ namespace VT {
 
 namespace {
 
-bool Finite(const Engine::Vector3& v) {
+bool FiniteVelocity(const Engine::Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
@@ -22,7 +22,7 @@ VT_NETWORK_DESCRIBE(SyncRigidbody, Engine::NetworkBehaviour) {
     t.Command("CmdSendData", &SyncRigidbody::CmdSendData)
         .Validate([](const SyncRigidbody&, const Engine::Vector3& position, const Engine::Quaternion& rotation,
                      const Engine::Vector3& velocity, const Engine::Vector3& angularVelocity) {
-            return CommandChecks::InArena(position) && Finite(velocity) && Finite(angularVelocity) &&
+            return CommandChecks::InArena(position) && FiniteVelocity(velocity) && FiniteVelocity(angularVelocity) &&
                    CommandChecks::PlausibleRotation(rotation);
         });
     t.ClientRpc("RpcReceiveData", &SyncRigidbody::RpcReceiveData).Coalesced();

@@ -493,4 +493,8 @@ void ModifiersBehaviour::RpcResetModifiersTime(std::string modifierId) {
     }
 }
 
+ModifiersBehaviour* ModifiersOf(const Player* player) {
+    return player ? dynamic_cast<ModifiersBehaviour*>(player->ModifiersBehaviour.Get()) : nullptr;
+}
+
 } // namespace VT::Gameplay::Model

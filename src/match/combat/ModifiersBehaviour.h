@@ -184,4 +184,7 @@ private:
     Engine::Ref<VT::PlayerController> _statusAnswered;
 };
 
+// The avatar's modifiers; null for no avatar or one without the match's own kind.
+ModifiersBehaviour* ModifiersOf(const Player* player);
+
 } // namespace VT::Gameplay::Model

@@ -39,9 +39,7 @@ VT_DESCRIBE(PingMeter) {
 
 namespace {
 
-Gameplay::Model::DamageAgent* AgentOf(const Player* player) {
-    return player ? dynamic_cast<Gameplay::Model::DamageAgent*>(player->DamageAgent.Get()) : nullptr;
-}
+using ::VT::Gameplay::Model::AgentOf;
 
 std::vector<Player*> Avatars() {
     std::vector<Player*> avatars;

@@ -50,9 +50,7 @@ namespace {
 namespace Exp = Gameplay::Model::Modifiers::Experimental;
 using Gameplay::Model::DamageAgent;
 
-DamageAgent* AgentOf(const Player* player) {
-    return player ? dynamic_cast<DamageAgent*>(player->DamageAgent.Get()) : nullptr;
-}
+using ::VT::Gameplay::Model::AgentOf;
 
 Gameplay::Model::ModifiersBehaviour* ModifiersOf(const Player* player) {
     return player ? dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(player->ModifiersBehaviour.Get()) : nullptr;

@@ -28,9 +28,7 @@ constexpr std::int32_t ReviveMana = 3;
 
 Engine::PerWorld<Engine::Event<void(std::int32_t, std::int32_t)>> s_ringGroundFall;
 
-Gameplay::Model::DamageAgent* AgentOf(Player* avatar) {
-    return avatar ? dynamic_cast<Gameplay::Model::DamageAgent*>(avatar->DamageAgent.Get()) : nullptr;
-}
+using ::VT::Gameplay::Model::AgentOf;
 
 std::int32_t TeamNumberOf(const Player& avatar) {
     const std::uint32_t teamId = Team::ByPlayer(avatar.AsNetId());

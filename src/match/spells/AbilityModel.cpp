@@ -13,6 +13,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
+#include "match/arena/ArenaTags.h"
 #include "match/arena/Movement.h"
 #include "match/arena/PlayerForceController.h"
 #include "match/combat/ModifiersBehaviour.h"
@@ -30,7 +31,6 @@ namespace VT::Gameplay::Abilities {
 namespace {
 constexpr const char* WallLayer = "Wall";
 constexpr const char* FriendlyShieldLayer = "FriendlyShield";
-constexpr const char* IgnoreProjectilesTag = "IgnoreProjectiles";
 
 int LayerBit(const char* name) {
     const int layer = Engine::LayerMask::NameToLayer(name);

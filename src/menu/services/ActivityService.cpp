@@ -61,7 +61,7 @@ int FriendActivityModel::Number(const std::string& key, int fallback) const {
 namespace VT::Transport {
 namespace {
 
-constexpr const char* Sender = "ActivityService";
+constexpr const char* ActivitySender = "ActivityService";
 using Models::FriendActivityType;
 
 std::string Data(const nlohmann::ordered_json& data) {
@@ -125,7 +125,7 @@ ActivityService::FetchFriendActivity(std::optional<int> count, std::optional<int
         }
         op->CompleteWithData(list);
     });
-    return _requestManager->SendRequest(request, op, false, true, true, std::string(Sender));
+    return _requestManager->SendRequest(request, op, false, true, true, std::string(ActivitySender));
 }
 
 std::shared_ptr<AsyncOperation<bool>> ActivityService::PostActivity(FriendActivityType type, std::string dataJson,
@@ -141,7 +141,7 @@ std::shared_ptr<AsyncOperation<bool>> ActivityService::PostActivity(FriendActivi
     body["data"] = nlohmann::ordered_json::parse(dataJson);
     auto request = _requestManager->CreateRequest("POST", ACTIVITY_POST, RequestData(Data(body)), {}, true, false);
     SetSuccessCallback(*request, op, nullptr);
-    return _requestManager->SendRequest(request, op, false, true, true, std::string(Sender));
+    return _requestManager->SendRequest(request, op, false, true, true, std::string(ActivitySender));
 }
 
 std::shared_ptr<AsyncOperation<bool>> ActivityService::PostActivityFacebookLinked(const std::string& playerName,

@@ -82,7 +82,7 @@ void MatchPlayerModel::UpdateFrom(const DataContainers::IMatchPlayerData& data) 
 void MatchCompleteModel::UpdateFrom(const DataContainers::IMatchCompleteData& data) {
     Id = data.GetId();
     MatchId = data.GetMatchId();
-    GameMode = GameModeType::FromServices(data.GetType());
+    GameMode = VT::GameModeType::FromServices(data.GetType());
     Map = data.GetMap();
     Succeeded = data.GetSucceeded();
     Duration = data.GetDuration();
@@ -135,7 +135,7 @@ const PlayerReportModel* MatchHistoryModel::GetReportById(const std::string& id)
 
 void MatchHistoryModel::UpdateFrom(const DataContainers::IMatchHistoryData& data) {
     GUID = data.GetGUID();
-    GameMode = GameModeType::FromServices(data.GetType());
+    GameMode = VT::GameModeType::FromServices(data.GetType());
     Map = data.GetMap();
     StartTime = TimeUtils::UnixSecondsToUtc(data.GetStartTime());
     EndTime = TimeUtils::UnixSecondsToUtc(data.GetEndTime());
@@ -184,7 +184,7 @@ void MatchmakingTicketModel::UpdateFrom(const DataContainers::IMatchmakingTicket
 void RecentPlayerModel::UpdateFrom(const DataContainers::IRecentPlayerData& data) {
     PlayerId = data.GetCoPlayerId();
     Teammate = data.GetTeammate();
-    GameMode = GameModeType::FromServices(data.GetType());
+    GameMode = VT::GameModeType::FromServices(data.GetType());
 }
 
 void MatchPlayersProgressModel::UpdateFrom(const DataContainers::IMatchPlayersProgressData& data) {

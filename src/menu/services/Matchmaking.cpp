@@ -184,8 +184,8 @@ Engine::Task<> Matchmaking::WaitingSimulationStep() {
     if (!data) {
         co_return;
     }
-    const Engine::Vector2& range = GameMode == GameModeType::DuelPvEFast ? data->WaitTimeBeforeStartSearchDuelPvEFast
-                                   : GameMode == GameModeType::DuelPvE   ? data->WaitTimeBeforeStartSearchDuelPvE
+    const Engine::Vector2& range = GameMode == VT::GameModeType::DuelPvEFast ? data->WaitTimeBeforeStartSearchDuelPvEFast
+                                   : GameMode == VT::GameModeType::DuelPvE   ? data->WaitTimeBeforeStartSearchDuelPvE
                                                                          : data->WaitTimeBeforeStartSearch;
     co_await Engine::WaitForSeconds(Engine::Random::Range(range.x, range.y));
 }
@@ -332,7 +332,7 @@ void Matchmaking::UnsubscribeService() {
 }
 
 void Matchmaking::MatchmakingStartedHandler(const std::string& ticketId, std::int32_t gameMode) {
-    const bool team = GameModeType::IsTeamBattle(gameMode);
+    const bool team = VT::GameModeType::IsTeamBattle(gameMode);
     if (!team && State() == MatchmakingState::None) {
         return;
     }
@@ -444,7 +444,7 @@ void Matchmaking::InternetConnectionStatusChanged(ConnectionStatus oldValue, Con
         }
         MatchmakingWaitingModel match;
         match.UpdateFrom(*found.Match);
-        matchmaking->Simulate(GameModeType::FromServices(match.MatchType), match.BalanceVersion, match.MatchId,
+        matchmaking->Simulate(VT::GameModeType::FromServices(match.MatchType), match.BalanceVersion, match.MatchId,
                               match.PlayerSessionId, match.Map, match.IpAddress, match.Port);
         matchmaking->OnInternetRestored.Invoke(true);
     });

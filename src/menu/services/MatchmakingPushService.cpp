@@ -94,7 +94,7 @@ void MatchmakingService::MatchmakingSearchStarted(const std::string& frame) {
     }
     auto payload =
         ReadPayload<DataContainers::Transport::MatchmakingStartedResponsePayload>(frame, "matchSearchStarted");
-    OnMatchmakingStarted.Invoke(payload.ticketId, GameModeType::FromServices(payload.matchType));
+    OnMatchmakingStarted.Invoke(payload.ticketId, VT::GameModeType::FromServices(payload.matchType));
 }
 
 void MatchmakingService::MatchmakingSearchCancelled(const std::string& frame) {

@@ -11,16 +11,6 @@
 
 namespace VT::Shell {
 
-namespace {
-
-bool HardTutorialIsActive() {
-    const Profile* profiles = Profile::Instance();
-    const auto* profile = profiles ? profiles->CurrentProfile().get() : nullptr;
-    return profile && profile->HardTutorialIsActive();
-}
-
-} // namespace
-
 void BackButtonListener::Start() {
     StartCoroutine(WaitForRegistry());
 }
@@ -32,7 +22,7 @@ Engine::Task<> BackButtonListener::WaitForRegistry() {
 }
 
 void BackButtonListener::Update() {
-    if (HardTutorialIsActive() || !_ready || !Engine::Input::GetKeyDown(Engine::KeyCode::Escape)) {
+    if (Profile::HardTutorialIsActive() || !_ready || !Engine::Input::GetKeyDown(Engine::KeyCode::Escape)) {
         return;
     }
     RegisteringPanelController* registry = RegisteringPanelController::Instance();

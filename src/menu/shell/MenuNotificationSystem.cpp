@@ -35,12 +35,6 @@ std::string NewGuid() {
     return text;
 }
 
-bool HardTutorialIsActive() {
-    const Profile* profile = Profile::Instance();
-    const ProfileModel* model = profile ? profile->CurrentProfile().get() : nullptr;
-    return model && model->HardTutorialIsActive();
-}
-
 } // namespace
 
 IMenuNotificationSystem* MenuNotificationSystem::Instance() {
@@ -208,7 +202,7 @@ void MenuNotificationListener::Refresh() {
             _notifyActions.Invoke(shown);
         }
     };
-    if (HardTutorialIsActive() && !_ignoreTutorial) {
+    if (Profile::HardTutorialIsActive() && !_ignoreTutorial) {
         show(false);
         return;
     }

@@ -7,16 +7,6 @@
 
 namespace VT::Shell {
 
-namespace {
-
-bool HardTutorialIsActive() {
-    const Profile* profile = Profile::Instance();
-    const ProfileModel* model = profile ? profile->CurrentProfile().get() : nullptr;
-    return model && model->HardTutorialIsActive();
-}
-
-} // namespace
-
 void GameReviewWindowController::Awake() {
     // The newest menu's controller takes over.
     _instance = this;
@@ -53,7 +43,7 @@ Engine::Task<> ServicesOrderController::CheckServices() {
         [] { return CanvasController::Instance() && CanvasController::Instance()->IsMainMenuLoaded(); });
     co_await loaded;
     _step = 5;
-    Engine::WaitUntil tutorialOver([] { return !HardTutorialIsActive(); });
+    Engine::WaitUntil tutorialOver([] { return !Profile::HardTutorialIsActive(); });
     co_await tutorialOver;
     _step = 6;
     Engine::WaitUntil welcome([] { return MenuServiceInstances::WelcomeScreenPresenter.Get() != nullptr; });

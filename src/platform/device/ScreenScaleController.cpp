@@ -23,20 +23,20 @@ struct ScaleStatics {
     bool IsInitialized = false;
     Engine::Ref<ScreenScaleController> Instance;
 };
-Engine::PerWorld<ScaleStatics> s_statics;
+Engine::PerWorld<ScaleStatics> s_scaleStatics;
 } // namespace
 
 ScreenScaleController* ScreenScaleController::Instance() {
-    return s_statics->Instance.Get();
+    return s_scaleStatics->Instance.Get();
 }
 
 bool ScreenScaleController::IsInitialized() {
-    return s_statics->IsInitialized;
+    return s_scaleStatics->IsInitialized;
 }
 
 void ScreenScaleController::Start() {
-    if (!s_statics->Instance) {
-        s_statics->Instance = this;
+    if (!s_scaleStatics->Instance) {
+        s_scaleStatics->Instance = this;
         _registered = true;
     } else {
         KLogger::LogError("Duplicate instance of ScreenScaleController singleton!");
@@ -58,8 +58,8 @@ void ScreenScaleController::OnDisable() {
 }
 
 void ScreenScaleController::OnDestroy() {
-    if (_registered && s_statics->Instance.Get() == this) {
-        s_statics->Instance = nullptr;
+    if (_registered && s_scaleStatics->Instance.Get() == this) {
+        s_scaleStatics->Instance = nullptr;
         Scaling(100.0F);
     }
 }
@@ -119,7 +119,7 @@ void ScreenScaleController::ChangeScale(float coefficient) {
 }
 
 void ScreenScaleController::Initialize() {
-    ScaleStatics& statics = *s_statics;
+    ScaleStatics& statics = *s_scaleStatics;
     if (statics.IsInitialized) {
         return;
     }
@@ -142,7 +142,7 @@ void ScreenScaleController::Initialize() {
 void ScreenScaleController::Scaling(float coefficient) {
     Initialize();
     // The base stays fixed for the run, whichever controller applies it.
-    _initialSize = {s_statics->CachedWidth, s_statics->CachedHeight};
+    _initialSize = {s_scaleStatics->CachedWidth, s_scaleStatics->CachedHeight};
     const float c = std::clamp(coefficient, 50.0F, 100.0F) / 100.0F;
     _currentSize = {static_cast<int>(static_cast<float>(_initialSize.x) * c),
                     static_cast<int>(static_cast<float>(_initialSize.y) * c)};

@@ -12,11 +12,11 @@
 namespace VT {
 
 namespace {
-Engine::PerWorld<Engine::Ref<WeakDevicesAndroid>> s_instance;
+Engine::PerWorld<Engine::Ref<WeakDevicesAndroid>> s_weakDevices;
 } // namespace
 
 WeakDevicesAndroid* WeakDevicesAndroid::Instance() {
-    return s_instance->Get();
+    return s_weakDevices->Get();
 }
 
 bool WeakDevicesAndroid::IsWeakDevice() {
@@ -28,7 +28,7 @@ bool WeakDevicesAndroid::IsConfirmed() {
 }
 
 void WeakDevicesAndroid::Start() {
-    *s_instance = this;
+    *s_weakDevices = this;
     StartCoroutine(SubscribeWhenReady());
 }
 
@@ -58,13 +58,13 @@ void WeakDevicesAndroid::OnConfirmed() {
 }
 
 void WeakDevicesAndroid::OnDestroy() {
-    if (s_instance->Get() != this) {
+    if (s_weakDevices->Get() != this) {
         return;
     }
     if (DynamicUpdateController* controller = _controller.Get()) {
         controller->OnCurrentGameDynamicChanged -= {this, &WeakDevicesAndroid::TryCreate};
     }
-    *s_instance = nullptr;
+    *s_weakDevices = nullptr;
 }
 
 } // namespace VT

@@ -32,9 +32,7 @@ float ClampPlayers(float count) {
     return std::clamp(count, PlayersCountParamameter::Min, PlayersCountParamameter::Max);
 }
 
-DamageAgent* AgentOf(const Player* player) {
-    return player ? dynamic_cast<DamageAgent*>(player->DamageAgent.Get()) : nullptr;
-}
+using ::VT::Gameplay::Model::AgentOf;
 
 RingHexSystemModel* LinkedRings() {
     Gameplay::LinkContainer* links = Gameplay::LinkContainer::Instance();

@@ -51,4 +51,10 @@ Engine::Task<> Profile::StartUp() {
     _initialized = true;
 }
 
+bool Profile::HardTutorialIsActive() {
+    const Profile* profile = Instance();
+    const ProfileModel* model = profile ? profile->CurrentProfile().get() : nullptr;
+    return model && model->HardTutorialIsActive();
+}
+
 } // namespace VT

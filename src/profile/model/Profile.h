@@ -33,6 +33,9 @@ public:
     // None until the start-up has made it.
     const std::shared_ptr<ProfileModel>& DefaultProfile() const { return _defaultProfile; }
     bool Initialized() const { return _initialized; }
+    // Whether the held player's profile is in the hard tutorial; false while there is no profile (or no
+    // holder).
+    static bool HardTutorialIsActive();
     // When the current profile was created on the backend.
     DateTime CreatedAt;
 

@@ -25,7 +25,7 @@ using DataContainers::ProfileData;
 
 namespace {
 
-std::vector<DataContainers::CardData>& Cards(ProfileData& rod) {
+std::vector<DataContainers::CardData>& SlotCards(ProfileData& rod) {
     return rod.CardsIds ? *rod.CardsIds : rod.CardsIds.emplace();
 }
 
@@ -123,15 +123,15 @@ Engine::Task<> PlayerAddNextBattleChestRequest::Run(ProfileData& rod, UpdateComp
     const std::int32_t level = Steps::GlobalStage(rod);
     std::optional<ChestData> chest;
     if (rod.Tutorial_Big_State == 2 && rod.Chests.empty()) {
-        chest = ChestServerData::GenerateStartChestWithEpicCard(Cards(rod), level);
+        chest = ChestServerData::GenerateStartChestWithEpicCard(SlotCards(rod), level);
     } else if (rod.Tutorial_Big_State == 1 && rod.Chests.empty()) {
-        chest = ChestServerData::GenerateFirstTutorialTome(Cards(rod), level);
+        chest = ChestServerData::GenerateFirstTutorialTome(SlotCards(rod), level);
     } else if (rod.StartTomesOpen < 10) {
-        chest = ChestServerData::GenerateStartChest(Cards(rod), rod.StartTomesOpen, level);
+        chest = ChestServerData::GenerateStartChest(SlotCards(rod), rod.StartTomesOpen, level);
         bool counted = false;
         co_await Steps::Nested(*this, std::make_shared<PlayerStartTomesRequest>(), rod, counted);
     } else {
-        chest = ChestServerData::GenerateNextChest(Cards(rod), rod.RandomSeed, rod.RandomChestOffset,
+        chest = ChestServerData::GenerateNextChest(SlotCards(rod), rod.RandomSeed, rod.RandomChestOffset,
                                                    rod.RandomRankedChestOffset, rod.RandomLegendaryChestOffset, level,
                                                    DataContainers::ChestSource::BattleChests);
         if (chest) {

@@ -9,6 +9,7 @@
 #include "data/profile/ProfileData.h"
 #include "data/registry/RegistryData.h"
 #include "engine/math/Uuid.h"
+#include "engine/text/Ascii.h"
 #include "profile/operations/CustomizationOperations.h"
 #include "profile/operations/Formulas.h"
 #include "profile/operations/ServerClock.h"
@@ -32,13 +33,7 @@ namespace {
 
 constexpr std::size_t SlotCount = 3;
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-bool Contains(const std::vector<std::string>& ids, const std::string& id) {
+bool HasId(const std::vector<std::string>& ids, const std::string& id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
@@ -121,8 +116,8 @@ void CustomizationOfferGetRequest::UpdatePools(ProfileData& rod, const DateTime&
         std::vector<std::string> eligible;
         for (const auto& skin : skins) {
             if (skin->Hide || skin->Slot == SlotType::Emote ||
-                IdHelper::Customization::Random::IsRandomSkin(skin->Id) || Contains(excluded, skin->Id) ||
-                (!skin->IsBaseSkin() && !Contains(ownedBases, skin->BaseSkinId)) ||
+                IdHelper::Customization::Random::IsRandomSkin(skin->Id) || HasId(excluded, skin->Id) ||
+                (!skin->IsBaseSkin() && !HasId(ownedBases, skin->BaseSkinId)) ||
                 PlayerUnlockInventoryItemRequest::PoolOf(skin->Rarity) != pool) {
                 continue;
             }
@@ -220,7 +215,7 @@ std::optional<Engine::Task<>> PlayerPromoteNewCustomizationItemsRequest::UpdateP
                 queue.emplace();
             }
             auto found = std::find_if(queue->begin(), queue->end(), [&id](const TimedPoolItemData& entry) {
-                return EqualsIgnoringCase(entry.Key, id);
+                return Engine::EqualsIgnoreCase(entry.Key, id);
             });
             if (found == queue->end()) {
                 found = queue->insert(queue->end(), TimedPoolItemData{});
@@ -248,7 +243,7 @@ PlayerValidateCustomizationRequest::PlayerValidateCustomizationRequest() {
 }
 
 bool PlayerValidateCustomizationRequest::IsKnown(const std::string& id) const {
-    return Contains(_knownIds, id);
+    return HasId(_knownIds, id);
 }
 
 std::optional<Engine::Task<>> PlayerValidateCustomizationRequest::UpdateProfile(ProfileData& rod,

@@ -6,12 +6,12 @@
 #include "data/meta/MetaRegistryData.h"
 #include "data/profile/ProfileData.h"
 #include "data/registry/RegistryData.h"
+#include "engine/text/Ascii.h"
 #include "profile/operations/CurrencyRequestUtils.h"
 #include "profile/operations/ServerClock.h"
 #include "profile/operations/StoreOperations.h"
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <stdexcept>
 
@@ -28,12 +28,6 @@ using DataContainers::Customization::SlotType;
 namespace {
 
 constexpr std::size_t PoolCount = 3;
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 bool Owns(const ProfileData& rod, const std::string& itemId) {
     return std::any_of(rod.Inventory.begin(), rod.Inventory.end(),
@@ -86,7 +80,7 @@ std::optional<Engine::Task<>> PlayerUnlockInventoryItemRequest::UpdateProfile(Pr
         rod.CustomizationOfferPools.resize(PoolCount);
     }
     for (const auto& skin : RegistryData::GetDataList<SkinServerData>()) {
-        if (!EqualsIgnoringCase(skin->BaseSkinId, ItemId)) {
+        if (!Engine::EqualsIgnoreCase(skin->BaseSkinId, ItemId)) {
             continue;
         }
         const std::optional<std::size_t> pool = PoolOf(skin->Rarity);
@@ -136,7 +130,7 @@ std::optional<Engine::Task<>> PlayerUnlockInventoryItemsRequest::UpdateProfile(P
 std::optional<Engine::Task<>> PlayerSetInventoryItemIsNewRequest::UpdateProfile(ProfileData& rod,
                                                                                 UpdateComplete onComplete) {
     for (ProfileInventoryItemData& entry : rod.Inventory) {
-        if (EqualsIgnoringCase(entry.ItemId, ItemId)) {
+        if (Engine::EqualsIgnoreCase(entry.ItemId, ItemId)) {
             entry.IsNew = false;
             onComplete();
             return std::nullopt;

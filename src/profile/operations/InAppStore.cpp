@@ -5,24 +5,14 @@
 #include "core/util/TimeUtils.h"
 #include "data/meta/StoreBundleDataContainer.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/text/Ascii.h"
 #include "profile/operations/ServerClock.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
 namespace VT::Requests {
-
-namespace {
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-} // namespace
 
 Sdk::IAppStore* InAppStore::_store =
     ResetUtility::Register<InAppStore, Sdk::IAppStore*>("_store", [] { return static_cast<Sdk::IAppStore*>(nullptr); });
@@ -65,7 +55,7 @@ double InAppStore::GetItemPriceInUSD(std::string_view id) {
         return 0;
     }
     for (const auto& bundle : DataContainers::StoreBundleDataContainer::Instance().GetAllItemData()) {
-        if (bundle && EqualsIgnoringCase(bundle->GetIapId(), id)) {
+        if (bundle && Engine::EqualsIgnoreCase(bundle->GetIapId(), id)) {
             // Through a decimal: the float's shortest text, so 4.99F is 4.99.
             char text[32];
             std::snprintf(text, sizeof text, "%.7g", static_cast<double>(bundle->GetIapPrice()));

@@ -56,7 +56,7 @@ private:
     std::string _step;
 };
 
-constexpr std::int32_t RequiredTutorialStep = 2;
+constexpr std::int32_t UpgradeTutorialStep = 2;
 
 // The table entry at the index; past the end the last one, an empty table 0.
 float Entry(const DataContainers::NullableList<std::int32_t>& table, std::int32_t index) {
@@ -327,7 +327,7 @@ Engine::Task<> PlayerUpProfileRequest::Run(ProfileData& rod, UpdateComplete onCo
     if (rod.SerializationVersion == 5) {
         rod.PreviousSeasonRealRating = rod.TrophyRoadRating = static_cast<std::int32_t>(rod.RealRating);
         rod.AcquiredLoginRewardDay.reset();
-        rod.TutorialFinishingDate = rod.Tutorial_Big_State < RequiredTutorialStep
+        rod.TutorialFinishingDate = rod.Tutorial_Big_State < UpgradeTutorialStep
                                         ? std::string()
                                         : TimeUtils::UtcToInnerTime(ServerClock::UtcNow());
         if (rod.OwnedAvatarsId.empty()) {

@@ -28,7 +28,7 @@ using DataContainers::ProfileData;
 using DataContainers::VendorToken;
 using DataContainers::Transport::CompatibleProfile;
 
-template <class T> std::shared_ptr<AsyncOperation<T>> NewOperation() {
+template <class T> std::shared_ptr<AsyncOperation<T>> NewAccountOperation() {
     return std::make_shared<AsyncOperation<T>>();
 }
 
@@ -81,7 +81,7 @@ std::shared_ptr<ShortProfileModel> ProfileService::ExtractShortProfile(DataConta
 std::shared_ptr<AsyncOperation<std::shared_ptr<ProfileModel>>>
 ProfileService::AuthenticateProfileByFirst(const std::vector<Token>& tokens, bool /*isReconnect*/, bool stateless,
                                            bool isAuth, ProfileAuthenticatedByFirstValidToken callback) {
-    auto op = NewOperation<std::shared_ptr<ProfileModel>>();
+    auto op = NewAccountOperation<std::shared_ptr<ProfileModel>>();
     Engine::JsonNode list = Engine::JsonNode::array();
     for (const Token& token : tokens) {
         std::optional<Engine::JsonNode> node = token ? TokenNode(*token) : std::nullopt;
@@ -132,7 +132,7 @@ ProfileService::AuthenticateProfileByFirst(const std::vector<Token>& tokens, boo
 }
 
 std::shared_ptr<AsyncOperation<bool>> ProfileService::RegisterProfile(const Token& token, ProfileRegistered callback) {
-    auto op = NewOperation<bool>();
+    auto op = NewAccountOperation<bool>();
     auto fail = [&] {
         if (callback) {
             callback(false, AuthenticatedUserId);
@@ -189,7 +189,7 @@ std::shared_ptr<AsyncOperation<bool>> ProfileService::RegisterProfile(const Toke
 
 std::shared_ptr<AsyncOperation<bool>> ProfileService::LinkVendorToken(const Token& token,
                                                                       ProfileVendorTokenLinked callback) {
-    auto op = NewOperation<bool>();
+    auto op = NewAccountOperation<bool>();
     std::optional<Engine::JsonNode> node = token ? TokenNode(*token) : std::nullopt;
     if (!node) {
         RejectAtOnce("the token link", [&] {
@@ -232,7 +232,7 @@ std::shared_ptr<AsyncOperation<bool>> ProfileService::LinkVendorToken(const Toke
 std::shared_ptr<AsyncOperation<std::optional<std::vector<std::string>>>>
 ProfileService::DescribeExistingVendorTokens(ExistingVendorTokensReceived callback) {
     using Types = std::optional<std::vector<std::string>>;
-    auto op = NewOperation<Types>();
+    auto op = NewAccountOperation<Types>();
     auto request = _requestManager->CreateRequest("GET", PROFILE2_SYNC, {}, UserId(), true, false);
     request->SetFinishCallback([op, callback = std::move(callback)](const HTTPRequest& finished) {
         const Engine::HttpResponse* response = finished.Response();
@@ -274,7 +274,7 @@ std::shared_ptr<AsyncOperation<bool>> ProfileService::UnlinkSyncIds(std::string_
 
 std::shared_ptr<AsyncOperation<std::optional<bool>>> ProfileService::CheckExistence(std::string url,
                                                                                     ProfileExistChecked callback) {
-    auto op = NewOperation<std::optional<bool>>();
+    auto op = NewAccountOperation<std::optional<bool>>();
     auto request = _requestManager->CreateRequest("GET", url, {}, {}, true, false);
     SetRequestCallback<std::optional<bool>>(
         *request, [op, callback = std::move(callback)](bool success, std::optional<bool> exists) {
@@ -331,7 +331,7 @@ ProfileService::ProfileSearch(const std::string& textOrId, bool byId,
     url.AddField("page", std::to_string(page));
     url.AddField("fields", ProfileFieldsHelper::SHORT_PROFILE);
 
-    auto op = NewOperation<ShortProfileList>();
+    auto op = NewAccountOperation<ShortProfileList>();
     auto request = _requestManager->CreateRequest("GET", url.ToString(), {}, {}, true, false);
     using Answer = std::optional<std::vector<DataContainers::Transport::Profile>>;
     SetRequestCallback<Answer>(*request, [op, callback = std::move(callback)](bool success, Answer profiles) {
@@ -365,7 +365,7 @@ ProfileService::GetFacebookFriends(const std::vector<std::string>& facebookIds, 
     if (skip) {
         url.AddField("skip", std::to_string(*skip));
     }
-    auto op = NewOperation<FacebookFriends>();
+    auto op = NewAccountOperation<FacebookFriends>();
     auto request = _requestManager->CreateRequest("GET", url.ToString(), {}, {}, true, false);
     using Answer = std::optional<std::vector<CompatibleProfile>>;
     SetRequestCallback<Answer>(*request, [op, callback = std::move(callback)](bool success, Answer list) {

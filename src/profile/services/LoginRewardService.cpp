@@ -21,7 +21,7 @@ IPlayerClientDataAdapter& Adapter() {
     return PlayerClientDataAdapter::Instance();
 }
 
-bool HasProfile() {
+bool ProfileIsHeld() {
     Profile* holder = Profile::Instance();
     return holder && holder->CurrentProfile();
 }
@@ -38,11 +38,11 @@ std::int32_t CampaignDays() {
 } // namespace
 
 bool LoginRewardService::IsReady() const {
-    return Requests::ServerClock::IsInitialized() && HasProfile();
+    return Requests::ServerClock::IsInitialized() && ProfileIsHeld();
 }
 
 bool LoginRewardService::IsCampaignStarted() const {
-    if (!HasProfile()) {
+    if (!ProfileIsHeld()) {
         return false;
     }
     return Adapter().TutorialBigState().Value() >= RequiredTutorialStep && Adapter().TutorialFinishingDate();
@@ -100,7 +100,7 @@ LoginRewardService::RegisterNewLoginRewardDay(std::function<void(bool)> callback
 std::vector<ILoginRewardService::RewardStatus> LoginRewardService::GetRewardsStatus() const {
     std::vector<RewardStatus> states;
     auto data = MetaRegistryData::LoginRewardServerData();
-    if (!data || !data->Rewards || !HasProfile()) {
+    if (!data || !data->Rewards || !ProfileIsHeld()) {
         return states;
     }
     const std::optional<std::int32_t> acquired = Adapter().AcquiredLoginRewardDay();

@@ -18,7 +18,7 @@ VT_DESCRIBE(BotRating) {}
 
 namespace {
 
-const DataContainers::AI::BotRatingData* RatingData() {
+const DataContainers::AI::BotRatingData* BotRatingTable() {
     BotsDataHolder* holder = BotsDataHolder::Instance();
     return holder && holder->RatingData ? holder->RatingData.get() : nullptr;
 }
@@ -43,7 +43,7 @@ Player* BotRating::SelfPlayer() const {
 }
 
 std::int32_t BotRating::DeltaByMax() const {
-    const auto* data = RatingData();
+    const auto* data = BotRatingTable();
     Player* player = SelfPlayer();
     if (!data || !player || !player->AiController) {
         return 0;
@@ -56,7 +56,7 @@ std::int32_t BotRating::GetRatingByAverageBotPower() const {
 }
 
 std::int32_t BotRating::RatingByAverageBotPower() {
-    const auto* data = RatingData();
+    const auto* data = BotRatingTable();
     const std::int32_t minRating = data ? data->MinRating : 1;
     const std::int32_t maxRating = data ? data->MaxRating : 10;
     const std::vector<std::int32_t> ratings = BotSession::HumanBotRatings();
@@ -88,7 +88,7 @@ void BotRating::SetRatingFor(Player& bot, const BotUtility& utility) {
         r = std::min(LowLeagueMaxRating, r);
     }
     controller->Rating = r;
-    if (const auto* data = RatingData(); data && data->BotDifficultySettings) {
+    if (const auto* data = BotRatingTable(); data && data->BotDifficultySettings) {
         for (const auto& setting : *data->BotDifficultySettings) {
             if (setting.Range.Contains(r)) {
                 controller->BotDifficulty = setting.Difficulty;

@@ -22,7 +22,7 @@ Engine::PerWorld<IBotTauntService*> IBotTauntService::_instance;
 
 namespace {
 
-float HealthFraction(const Agent& agent) {
+float HealthShare(const Agent& agent) {
     return agent.FullHealth.Get() > 0
                ? static_cast<float>(agent.RemainHealth.Get()) / static_cast<float>(agent.FullHealth.Get())
                : 0.0F;
@@ -92,7 +92,7 @@ void BotCommunication::OnHealthChanged(std::uint32_t receiver, std::uint32_t dea
     }
     const Player* self = Self();
     const std::uint32_t selfId = self ? self->AsNetId() : 0;
-    if (HealthFraction(*agent) < Data().ThatWasCloseHealthPercent) {
+    if (HealthShare(*agent) < Data().ThatWasCloseHealthPercent) {
         SayWellPlayed();
     }
     if (agent->FullHealth.Get() > 0 &&

@@ -41,7 +41,7 @@ namespace {
 // The sun ray's card: its spell object is the one the controller watches.
 constexpr const char* SunRayCard = "200019";
 
-Engine::Vector3 PositionOf(const BotContext& context) {
+Engine::Vector3 BotPosition(const BotContext& context) {
     return context.Player ? context.Player->transform().position() : Engine::Vector3::zero;
 }
 
@@ -49,7 +49,7 @@ Engine::GameObject* TargetOf(const BotContext& context) {
     return context.TargetSelection ? context.TargetSelection->Target.Get() : nullptr;
 }
 
-Engine::Vector3 LevelCentre() {
+Engine::Vector3 ArenaCentre() {
     LevelConfigurator* level = LevelConfigurator::Instance();
     return level ? level->LevelOffset : Engine::Vector3::zero;
 }
@@ -75,7 +75,7 @@ int EnemiesCloserThan(const BotContext& context, float range) {
     if (!players || !context.Player) {
         return 0;
     }
-    const Engine::Vector3 position = PositionOf(context);
+    const Engine::Vector3 position = BotPosition(context);
     int count = 0;
     for (SessionAvatar* avatar : players->GetAliveEnemies(context.Player.Get())) {
         auto* enemy = dynamic_cast<Player*>(avatar);
@@ -90,7 +90,7 @@ int EnemiesCloserThan(const BotContext& context, float range) {
 
 float SpellScorer::HasTargetInRange(BotContext& context, const Scorer& data) {
     const Engine::GameObject* target = TargetOf(context);
-    return target && Engine::Vector3::Distance(target->transform().position(), PositionOf(context)) <
+    return target && Engine::Vector3::Distance(target->transform().position(), BotPosition(context)) <
                          data.HasTargetInRange.Range
                ? data.HasTargetInRange.Points
                : 0.0F;
@@ -102,13 +102,13 @@ float SpellScorer::MultipleEnemiesInRange(BotContext& context, const Scorer& dat
 }
 
 float SpellScorer::IsSelfInLava(BotContext& context, const Scorer& data) {
-    return context.Player && LavaChecker::InLava(PositionOf(context)) ? data.IsSelfInLava.Points : 0.0F;
+    return context.Player && LavaChecker::InLava(BotPosition(context)) ? data.IsSelfInLava.Points : 0.0F;
 }
 
 float SpellScorer::TargetNearRune(BotContext& context, const Scorer& data) {
     const Engine::GameObject* target = TargetOf(context);
     return Rune::HasActiveRune() && target &&
-                   Engine::Vector3::Distance(target->transform().position(), LevelCentre()) < data.TargetNearRune.Range
+                   Engine::Vector3::Distance(target->transform().position(), ArenaCentre()) < data.TargetNearRune.Range
                ? data.TargetNearRune.Points
                : 0.0F;
 }
@@ -128,7 +128,7 @@ float SpellScorer::TargetIsNearEdge(BotContext& context, const Scorer& data) {
     if (!target || !world || !world->RingHexSystemModel || !lava) {
         return 0.0F;
     }
-    const float inside = lava->Radius() - Engine::Vector3::Distance(target->transform().position(), LevelCentre());
+    const float inside = lava->Radius() - Engine::Vector3::Distance(target->transform().position(), ArenaCentre());
     return inside > data.TargetIsNearEdge.Range ? data.TargetIsNearEdge.Points : 0.0F;
 }
 
@@ -149,7 +149,7 @@ float SpellScorer::IsAllyUnderDebuff(BotContext& context, const Scorer& data) {
     if (!context.Player) {
         return 0.0F;
     }
-    const Engine::Vector3 position = PositionOf(context);
+    const Engine::Vector3 position = BotPosition(context);
     for (Player* ally : BotSession::AliveAllies(*context.Player)) {
         if (Engine::Vector3::Distance(ally->transform().position(), position) < data.AllyUnderDebuff.Range &&
             HasModifier(ModifiersOf(*ally), false)) {

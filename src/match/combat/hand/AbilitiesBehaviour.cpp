@@ -941,4 +941,8 @@ void AbilitiesBehaviour::CmdSetAimAssist(bool use) {
     }
 }
 
+AbilitiesBehaviour* AbilitiesOf(const Player* player) {
+    return player ? dynamic_cast<AbilitiesBehaviour*>(player->AbilitiesBehaviour.Get()) : nullptr;
+}
+
 } // namespace VT::Gameplay::Model

@@ -207,4 +207,7 @@ private:
     mutable std::uint32_t _rejectedTargets = 0;
 };
 
+// The avatar's hand of spells; null for no avatar or one without the match's own kind.
+AbilitiesBehaviour* AbilitiesOf(const Player* player);
+
 } // namespace VT::Gameplay::Model

@@ -45,14 +45,11 @@ VT_NETWORK_DESCRIBE(MeleeBehaviourModel, Engine::NetworkBehaviour) {
 }
 
 namespace {
-Vector3 Flat(Vector3 vector) {
+Vector3 Grounded(Vector3 vector) {
     vector.y = 0;
     return vector;
 }
 
-ModifiersBehaviour* ModifiersOf(const Player* player) {
-    return player ? dynamic_cast<ModifiersBehaviour*>(player->ModifiersBehaviour.Get()) : nullptr;
-}
 } // namespace
 
 void MeleeBehaviourModel::Start() {
@@ -140,7 +137,7 @@ Engine::Task<> MeleeBehaviourModel::SwingRoutine() {
         co_return;
     }
     StartCoroutine(BlockRoutine());
-    const Vector3 direction = Flat(target->transform().position() - transform().position());
+    const Vector3 direction = Grounded(target->transform().position() - transform().position());
     if (!Engine::Mathf::Approximately(direction.x, 0.0F) || !Engine::Mathf::Approximately(direction.z, 0.0F)) {
         auto* movement = gameObject().GetComponent<Movement>();
         auto* body = gameObject().GetComponent<Engine::Rigidbody>();

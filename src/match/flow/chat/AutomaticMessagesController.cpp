@@ -1,5 +1,6 @@
 #include "match/flow/chat/AutomaticMessagesController.h"
 
+#include "data/records/GameModeType.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/time/Time.h"
 #include "match/arena/Airdrop.h"
@@ -13,7 +14,6 @@
 namespace VT {
 
 namespace {
-constexpr std::int32_t TeamMode = 1;
 }
 
 VT_NETWORK_DESCRIBE(AutomaticMessagesController, Engine::NetworkBehaviour) {}
@@ -34,7 +34,7 @@ Engine::Task<> AutomaticMessagesController::StartUp() {
         [] { return GameSession::Instance() && GameSession::Instance()->State.Get() != GameSessionState::Created; });
     co_await created;
     _wasServer = isServer();
-    if (!_wasServer || GameSession::Instance()->LocalGameModeType.Get() != TeamMode) {
+    if (!_wasServer || GameSession::Instance()->LocalGameModeType.Get() != GameModeType::Team) {
         setEnabled(false);
         co_return;
     }

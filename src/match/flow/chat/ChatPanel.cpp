@@ -4,6 +4,7 @@
 #include "data/localization/Localization.h"
 #include "data/meta/MetaRegistryData.h"
 #include "data/meta/SkinServerData.h"
+#include "data/records/GameModeType.h"
 #include "engine/resources/Resources.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/time/Time.h"
@@ -26,7 +27,6 @@ Engine::PerWorld<Engine::Ref<ChatPanel>> ChatPanel::_instance;
 
 namespace {
 
-constexpr std::int32_t TeamMode = 1;
 
 // The match's quote data where no panel holds its own: kept for the world, as the records are handed out.
 Engine::PerWorld<std::shared_ptr<DataContainers::QuotesData>> LoadedQuotes;
@@ -43,7 +43,7 @@ const DataContainers::QuotesData* MatchQuotes() {
 
 bool TeamMatch() {
     const GameSession* session = GameSession::Instance();
-    return session && session->LocalGameModeType.Get() == TeamMode;
+    return session && session->LocalGameModeType.Get() == GameModeType::Team;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "match/flow/chat/PingArrowButton.h"
 
+#include "data/records/GameModeType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -28,7 +29,6 @@ Engine::PerWorld<Engine::Ref<PingArrowButton>> PingArrowButton::_instance;
 
 namespace {
 
-constexpr std::int32_t TeamMode = 1;
 
 Engine::Vector3 Flat(Engine::Vector3 point) {
     point.y = 0.0F;
@@ -61,7 +61,7 @@ Engine::Task<> PingArrowButton::StartUp() {
     Engine::WaitUntil started(
         [] { return GameSession::Instance() && GameSession::Instance()->State.Get() > GameSessionState::PreStart; });
     co_await started;
-    if (GameSession::Instance()->LocalGameModeType.Get() != TeamMode) {
+    if (GameSession::Instance()->LocalGameModeType.Get() != GameModeType::Team) {
         co_return;
     }
     if (_canvasGroup) {

@@ -1,5 +1,6 @@
 #include "match/flow/chat/PingArrowIndicator.h"
 
+#include "data/records/GameModeType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
@@ -15,7 +16,6 @@
 namespace VT {
 
 namespace {
-constexpr std::int32_t TeamMode = 1;
 }
 
 PingArrowIndicator::Placement PingArrowIndicator::Place(Engine::Vector2 canvas, float band, float offset,
@@ -88,7 +88,7 @@ bool PingArrowIndicator::Initialize() {
     if (!session || session->State.Get() <= GameSessionState::PreStart) {
         return false;
     }
-    if (session->LocalGameModeType.Get() != TeamMode) {
+    if (session->LocalGameModeType.Get() != GameModeType::Team) {
         _sessionCompleteForPlayer = true;
         gameObject().SetActive(false);
         return false;

@@ -2,6 +2,7 @@
 
 #include "core/util/KLogger.h"
 #include "data/records/BotRecords.h"
+#include "data/records/GameModeType.h"
 #include "data/records/ViewRecords.h"
 #include "engine/core/Transform.h"
 #include "match/flow/MessagesController.h"
@@ -23,7 +24,6 @@ Engine::PerWorld<Engine::Ref<TauntsManager>> TauntsManager::_instance;
 
 namespace {
 
-constexpr std::int32_t TeamMode = 1;
 
 bool SameTeam(const Player* a, const Player* b) {
     return a && b && Team::Same(a, b);
@@ -129,7 +129,7 @@ void TauntsManager::RpcSendTextMessage(std::uint32_t quoteId, std::uint32_t play
     const GameSession* session = GameSession::Instance();
     const Player* my = Player::My();
     const bool message = quote && quote->QuoteType == DataContainers::QuoteType::Message;
-    if (session && session->LocalGameModeType.Get() == TeamMode && my && message &&
+    if (session && session->LocalGameModeType.Get() == GameModeType::Team && my && message &&
         !Gameplay::Model::DamageAgent::IsFriendly(my->AsNetId(), playerId)) {
         return;
     }

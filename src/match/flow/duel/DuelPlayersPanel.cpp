@@ -28,9 +28,7 @@ namespace VT {
 
 namespace {
 
-Gameplay::Model::DamageAgent* AgentOf(const Player* player) {
-    return player ? dynamic_cast<Gameplay::Model::DamageAgent*>(player->DamageAgent.Get()) : nullptr;
-}
+using ::VT::Gameplay::Model::AgentOf;
 
 // The first characters of a nickname, as many as the limit, never splitting one.
 std::string Shortened(const std::string& nickname, std::size_t limit) {

@@ -22,9 +22,7 @@ namespace VT {
 
 namespace {
 
-Gameplay::Model::DamageAgent* AgentOf(const Player* player) {
-    return player ? dynamic_cast<Gameplay::Model::DamageAgent*>(player->DamageAgent.Get()) : nullptr;
-}
+using ::VT::Gameplay::Model::AgentOf;
 
 bool IsTeamMode() {
     const GameSession* session = GameSession::Instance();

@@ -24,11 +24,9 @@
 namespace VT::Hud {
 
 using Hand = Gameplay::Model::AbilitiesBehaviour;
+using Gameplay::Model::AbilitiesOf;
 
 namespace {
-Hand* HandOf(const VT::Player* player) {
-    return player ? dynamic_cast<Hand*>(player->AbilitiesBehaviour.Get()) : nullptr;
-}
 constexpr const char* WrongSound = "tutorial_notification_wrong";
 constexpr const char* HealCard = "200017";
 } // namespace
@@ -78,7 +76,7 @@ void AbilityJoystick::Unsubscribe() {
             group->CastCancelButton->OnPointerOverCancelArea.Unsubscribe({this, &AbilityJoystick::FingerOnCancel});
         }
     }
-    if (Hand* hand = HandOf(_player.Get())) {
+    if (Hand* hand = AbilitiesOf(_player.Get())) {
         hand->EventOnAbilitiesChanged.Unsubscribe({this, &AbilityJoystick::OnAbilityChange});
         hand->OnCastRefused.Unsubscribe({this, &AbilityJoystick::OnCastRefused});
         hand->OnEndCast.Unsubscribe({this, &AbilityJoystick::OnEndCast});
@@ -97,7 +95,7 @@ void AbilityJoystick::Init(VT::Player& player, int abilityIndex) {
             group->CastCancelButton->OnPointerOverCancelArea.Subscribe({this, &AbilityJoystick::FingerOnCancel});
         }
     }
-    if (Hand* hand = HandOf(&player)) {
+    if (Hand* hand = AbilitiesOf(&player)) {
         hand->OnCastRefused.Subscribe({this, &AbilityJoystick::OnCastRefused});
         hand->OnEndCast.Subscribe({this, &AbilityJoystick::OnEndCast});
     }
@@ -106,7 +104,7 @@ void AbilityJoystick::Init(VT::Player& player, int abilityIndex) {
 }
 
 void AbilityJoystick::OnInit(VT::Player& player, int) {
-    Hand* hand = HandOf(&player);
+    Hand* hand = AbilitiesOf(&player);
     if (!hand) {
         return;
     }
@@ -158,7 +156,7 @@ void AbilityJoystick::SetAbilityIcon(std::string battleIconId) {
 }
 
 void AbilityJoystick::ForceAbilityChange() {
-    const Hand* hand = HandOf(VT::Player::My());
+    const Hand* hand = AbilitiesOf(VT::Player::My());
     if (!VT::Player::IsPlayerMyOk() || !hand || JoystickIndex < 0 ||
         static_cast<std::size_t>(JoystickIndex) >= hand->Abilities.Count()) {
         return;
@@ -305,7 +303,7 @@ void AbilityJoystick::StartAim() {
         group->ActiveJoystick(nullptr);
         return;
     }
-    const Hand* hand = HandOf(VT::Player::My());
+    const Hand* hand = AbilitiesOf(VT::Player::My());
     const auto* melee =
         VT::Player::My() ? VT::Player::My()->GetComponent<Gameplay::Model::MeleeBehaviourModel>() : nullptr;
     if (_used || _pressed || (hand && hand->IsCasting.Get()) || (melee && melee->Attacking())) {
@@ -316,7 +314,7 @@ void AbilityJoystick::StartAim() {
     }
     if (Ability) {
         ShowCostSpell().Invoke(Ability->ManaCost());
-        if (Hand* own = HandOf(VT::Player::My())) {
+        if (Hand* own = AbilitiesOf(VT::Player::My())) {
             own->AimAbility(Ability->DataId.Get(), true);
         }
     }
@@ -393,7 +391,7 @@ void AbilityJoystick::StopAim() {
         _used = true;
         _castAbilityId = Ability ? Ability->netId() : 0U;
         if (group->TryCast(JoystickIndex)) {
-            if (Hand* hand = HandOf(VT::Player::My()); hand && Ability) {
+            if (Hand* hand = AbilitiesOf(VT::Player::My()); hand && Ability) {
                 hand->AimAbility(Ability->DataId.Get(), false);
             }
         } else {
@@ -406,7 +404,7 @@ void AbilityJoystick::StopAim() {
 void AbilityJoystick::SkipCast(bool skipAim) {
     CancelPress();
     if (skipAim && Ability) {
-        if (Hand* hand = HandOf(VT::Player::My())) {
+        if (Hand* hand = AbilitiesOf(VT::Player::My())) {
             hand->AimCancel(Ability->DataId.Get());
             IsAbilityAimed(false);
         }
@@ -456,7 +454,7 @@ void AbilityJoystick::DisableButtons() {
     Block(true);
     SkipCast(true);
     _pressed = false;
-    const Hand* hand = HandOf(VT::Player::My());
+    const Hand* hand = AbilitiesOf(VT::Player::My());
     const AbilityModel* spell = hand ? hand->AbilityAt(JoystickIndex) : nullptr;
     if (!spell || !spell->Interrupted.Get()) {
         _used = false;
@@ -478,7 +476,7 @@ void AbilityJoystick::OnAttack(int index) {
     if (index != JoystickIndex) {
         return;
     }
-    if (const Hand* hand = HandOf(_player.Get());
+    if (const Hand* hand = AbilitiesOf(_player.Get());
         hand && index >= 0 && static_cast<std::size_t>(index) < hand->Abilities.Count()) {
         PreviousAbility = hand->Abilities[static_cast<std::size_t>(index)];
     }
@@ -496,7 +494,7 @@ void AbilityJoystick::OnEndCast(bool) {
 }
 
 bool AbilityJoystick::CastAbility(Engine::Vector3 target) {
-    Hand* hand = HandOf(VT::Player::My());
+    Hand* hand = AbilitiesOf(VT::Player::My());
     return hand && hand->Attack(target, JoystickIndex, !_isAbilityAimed);
 }
 
@@ -508,7 +506,7 @@ void AbilityJoystick::OnDisable() {
 void AbilityJoystick::Update() {
     const VT::Player* player = VT::Player::My();
     const AbilityButton* button = _abilityButton.Get();
-    const Hand* hand = HandOf(player);
+    const Hand* hand = AbilitiesOf(player);
     if (!player || !_joystick || !button || !hand) {
         return;
     }

@@ -26,15 +26,11 @@ namespace VT::Hud {
 
 using Engine::Vector3;
 using Hand = Gameplay::Model::AbilitiesBehaviour;
+using Gameplay::Model::AbilitiesOf;
 using Behavior = DataContainers::WeaponCardServerData::BehaviorList;
 
 namespace {
-Hand* HandOf(const VT::Player* player) {
-    return player ? dynamic_cast<Hand*>(player->AbilitiesBehaviour.Get()) : nullptr;
-}
-Gameplay::Model::ModifiersBehaviour* ModifiersOf(const VT::Player* player) {
-    return player ? dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(player->ModifiersBehaviour.Get()) : nullptr;
-}
+using Gameplay::Model::ModifiersOf;
 ManaBehaviour* ManaOf(const VT::Player* player) {
     return player ? dynamic_cast<ManaBehaviour*>(player->ManaBehaviour.Get()) : nullptr;
 }
@@ -98,12 +94,12 @@ Engine::Task<> JoystickGroup::WaitPlayerConnection() {
     while (VT::Player::My() && VT::Player::My()->AsNetId() == 0) {
         co_await Engine::NextFrame();
     }
-    while (!HandOf(VT::Player::My()) || HandOf(VT::Player::My())->Abilities.Count() == 0) {
+    while (!AbilitiesOf(VT::Player::My()) || AbilitiesOf(VT::Player::My())->Abilities.Count() == 0) {
         co_await Engine::NextFrame();
     }
     // Each slot waits for its spell and its card, one check a frame.
     for (std::size_t slot = 0;; ++slot) {
-        Hand* hand = HandOf(VT::Player::My());
+        Hand* hand = AbilitiesOf(VT::Player::My());
         if (!hand) {
             co_await Engine::NextFrame();
             continue;
@@ -118,7 +114,7 @@ Engine::Task<> JoystickGroup::WaitPlayerConnection() {
         }
     }
     _player = VT::Player::My();
-    Hand* hand = HandOf(_player.Get());
+    Hand* hand = AbilitiesOf(_player.Get());
     if (!hand) {
         co_return;
     }
@@ -159,7 +155,7 @@ void JoystickGroup::Unsubscribe() {
     if (_player->DamageAgent) {
         _player->DamageAgent->OnDied.Unsubscribe({this, &JoystickGroup::OnDied});
     }
-    if (Hand* hand = HandOf(_player.Get())) {
+    if (Hand* hand = AbilitiesOf(_player.Get())) {
         hand->EventOnAbilityCastEnd.Unsubscribe({this, &JoystickGroup::OnAbilityCastEnd});
     }
     if (auto* crystals = _player->GetComponent<ObjectiveCrystals>()) {
@@ -198,7 +194,7 @@ bool JoystickGroup::TryCast(int usedJoystickIndex) {
     if (overCancel) {
         OnSpellInterrupted.Invoke();
     }
-    const Hand* hand = HandOf(_player.Get());
+    const Hand* hand = AbilitiesOf(_player.Get());
     const auto* melee = _player->GetComponent<Gameplay::Model::MeleeBehaviourModel>();
     if (!hand || !hand->CanAttack.Get() || hand->IsCasting.Get() || (melee && melee->Attacking()) ||
         (joystick->IsAbilityAimed() && overCancel)) {

@@ -31,16 +31,12 @@
 namespace VT::Hud {
 
 using Hand = Gameplay::Model::AbilitiesBehaviour;
+using Gameplay::Model::AbilitiesOf;
 using Gameplay::Abilities::AbilityModel;
 namespace Exp = Gameplay::Model::Modifiers::Experimental;
 
 namespace {
-Hand* HandOf(const VT::Player* player) {
-    return player ? dynamic_cast<Hand*>(player->AbilitiesBehaviour.Get()) : nullptr;
-}
-Gameplay::Model::ModifiersBehaviour* ModifiersOf(const VT::Player* player) {
-    return player ? dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(player->ModifiersBehaviour.Get()) : nullptr;
-}
+using Gameplay::Model::ModifiersOf;
 } // namespace
 
 float JoystickGroupView::GetWaitTime() {
@@ -77,7 +73,7 @@ void JoystickGroupView::UnsubscribePlayer() {
         if (auto* crystals = player->GetComponent<ObjectiveCrystals>()) {
             crystals->OnExtraAbilityShow.Unsubscribe({this, &JoystickGroupView::OnGotExtraAbility});
         }
-        if (Hand* hand = HandOf(player)) {
+        if (Hand* hand = AbilitiesOf(player)) {
             hand->EventOnAbilitiesChanged.Unsubscribe({this, &JoystickGroupView::OnAbilitiesChanged});
         }
         if (auto* modifiers = ModifiersOf(player); modifiers && _rageSubscribed) {
@@ -119,7 +115,7 @@ Engine::Task<> JoystickGroupView::ShowNextAfterQueue(std::uint32_t next) {
 }
 
 void JoystickGroupView::SetNextAbilityImage() {
-    const Hand* hand = HandOf(VT::Player::My());
+    const Hand* hand = AbilitiesOf(VT::Player::My());
     if (hand && !hand->Abilities.Empty() && hand->ClientNextAbilityId.Get() != 0) {
         SetNextAbilityImage(hand->ClientNextAbilityId.Get());
     }
@@ -209,7 +205,7 @@ Engine::Task<> JoystickGroupView::WaitForPlayer() {
         co_await Engine::NextFrame();
     }
     _player = VT::Player::My();
-    if (Hand* hand = HandOf(_player.Get())) {
+    if (Hand* hand = AbilitiesOf(_player.Get())) {
         hand->EventOnAbilitiesChanged.Subscribe({this, &JoystickGroupView::OnAbilitiesChanged});
     }
     if (auto* crystals = _player->GetComponent<ObjectiveCrystals>()) {
@@ -233,7 +229,7 @@ Engine::Task<> JoystickGroupView::WaitForPlayer() {
     }
     co_await Engine::WaitForSeconds(SecondWait);
     _touchableWhileAlive = true;
-    while (HandOf(VT::Player::My()) && HandOf(VT::Player::My())->ClientNextAbilityId.Get() == 0) {
+    while (AbilitiesOf(VT::Player::My()) && AbilitiesOf(VT::Player::My())->ClientNextAbilityId.Get() == 0) {
         co_await Engine::NextFrame();
     }
     SetNextAbilityImage();

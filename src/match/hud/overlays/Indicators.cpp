@@ -36,9 +36,7 @@ namespace VT::Hud {
 using Gameplay::Model::DamageAgent;
 
 namespace {
-DamageAgent* AgentOf(const Player* player) {
-    return player ? dynamic_cast<DamageAgent*>(player->DamageAgent.Get()) : nullptr;
-}
+using ::VT::Gameplay::Model::AgentOf;
 
 bool Alive(const Player* player) {
     const DamageAgent* agent = AgentOf(player);

@@ -23,16 +23,6 @@
 
 namespace VT {
 
-namespace {
-
-bool HardTutorialIsActive() {
-    const Profile* profile = Profile::Instance();
-    const auto model = profile ? profile->CurrentProfile() : nullptr;
-    return model && model->HardTutorialIsActive();
-}
-
-} // namespace
-
 std::string GameOverPlaceWindow::PlaceLine(std::int32_t place, const std::string& placeFormat) {
     const std::string shown = std::to_string(place);
     std::string argument = HudText::Format(placeFormat, shown);
@@ -294,7 +284,7 @@ void GameOverPlaceWindow::Hide() {
     if (const GameSession* session = GameSession::Instance()) {
         Engine::PlayerPrefs::SetInt(QuickLeaveKey, session->State.Get() == GameSessionState::InProgress ? 1 : 0);
     }
-    if (HardTutorialIsActive() && _canvasGroup) {
+    if (Profile::HardTutorialIsActive() && _canvasGroup) {
         Engine::Ref<GameOverPlaceWindow> self(this);
         Engine::Tweens::FadeTo(*_canvasGroup, 0, 1)->OnComplete([self] {
             if (GameOverPlaceWindow* window = self.Get()) {

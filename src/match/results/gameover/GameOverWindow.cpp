@@ -49,12 +49,6 @@ constexpr int Rewards = 2;
 constexpr int Results = 3;
 constexpr float DuelTimeToHide = 20.0F;
 
-bool HardTutorialIsActive() {
-    const Profile* profile = Profile::Instance();
-    const auto model = profile ? profile->CurrentProfile() : nullptr;
-    return model && model->HardTutorialIsActive();
-}
-
 std::int32_t LocalGameModeType() {
     const GameSession* session = GameSession::Instance();
     return session ? session->LocalGameModeType.Get() : -1;
@@ -116,7 +110,7 @@ void GameOverWindow::Awake() {
             results->gameObject().setName("ResultsWindow");
         }
     }
-    if (HardTutorialIsActive()) {
+    if (Profile::HardTutorialIsActive()) {
         _hidePlaceWindow = true;
     } else {
         _rewardsWindow = _rewardsWindowTemplate;
@@ -362,7 +356,7 @@ void GameOverWindow::ShowChampion(Player* champion, std::int32_t killCount) {
     }
     HideLeftGameMenu();
     _hidePlaceWindow = true;
-    place->SetTimeToHide(HardTutorialIsActive() ? _tutorialTimeToHide : _timeToHide);
+    place->SetTimeToHide(Profile::HardTutorialIsActive() ? _tutorialTimeToHide : _timeToHide);
     place->Skip();
     place->Init(champion->Place.Get() + 1, champion, "", killCount);
     place->OnWindowShowed();
@@ -417,7 +411,7 @@ void GameOverWindow::ShowWindow(IGameOverWindow* window) {
     }
     GameOverPlaceWindow* place = _placeWindow.Get();
     if (_current == Place) {
-        const bool hardTutorial = HardTutorialIsActive();
+        const bool hardTutorial = Profile::HardTutorialIsActive();
         if (hardTutorial) {
             place->HideOnTap = true;
         }
@@ -468,7 +462,7 @@ void GameOverWindow::ShowWindow(IGameOverWindow* window) {
         place->Show();
     }
     if (_hidePlaceWindow) {
-        place->SetTimeToHide(IsDuel() ? DuelTimeToHide : HardTutorialIsActive() ? _tutorialTimeToHide : _timeToHide);
+        place->SetTimeToHide(IsDuel() ? DuelTimeToHide : Profile::HardTutorialIsActive() ? _tutorialTimeToHide : _timeToHide);
     }
 }
 
@@ -507,7 +501,7 @@ void GameOverWindow::OnWindowHided() {
         current->RemoveOnHided({this, &GameOverWindow::OnWindowHided});
     }
     if (_current == Place) {
-        if (HardTutorialIsActive()) {
+        if (Profile::HardTutorialIsActive()) {
             Close();
             return;
         }
@@ -705,7 +699,7 @@ void GameOverWindow::Close() {
     }
     Closed = true;
     _finished = true;
-    if (!HardTutorialIsActive()) {
+    if (!Profile::HardTutorialIsActive()) {
         Engine::Transform* parent = transform().parent();
         Engine::Object::Destroy(parent ? &parent->root().gameObject() : &gameObject());
         return;

@@ -45,6 +45,10 @@ std::int32_t ModeType() {
 
 } // namespace
 
+DamageAgent* AgentOf(const Player* player) {
+    return player ? dynamic_cast<DamageAgent*>(player->DamageAgent.Get()) : nullptr;
+}
+
 Engine::PerWorld<DamageAgent::AgentList> DamageAgent::_damageAgents =
     ResetUtility::Register<DamageAgent, DamageAgent::AgentList>("DamageAgents");
 Engine::PerWorld<Engine::Event<void(std::uint32_t, std::uint32_t, std::int32_t)>> DamageAgent::_onPlayerHealthChanged =

@@ -189,4 +189,7 @@ public:
     virtual void SetRegenerationActive(bool value) = 0;
 };
 
+// The avatar's damage agent; null for no avatar, or for one whose agent is not the match's own kind.
+DamageAgent* AgentOf(const Player* player);
+
 } // namespace VT::Gameplay::Model

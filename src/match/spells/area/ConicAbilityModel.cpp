@@ -8,6 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "match/arena/Airdrop.h"
+#include "match/arena/ArenaTags.h"
 #include "match/arena/Maneken.h"
 #include "match/session/Player.h"
 #include "match/session/damage/DamageAgent.h"
@@ -21,7 +22,6 @@ using Gameplay::Model::DamageAgent;
 
 constexpr const char* WallLayer = "Wall";
 constexpr const char* AstralShiftLayer = "AstralShift";
-constexpr const char* IgnoreProjectilesTag = "IgnoreProjectiles";
 } // namespace
 
 VT_NETWORK_DESCRIBE(ConicAbilityModel, AbilityModel) {}

@@ -27,10 +27,7 @@ namespace VT::Gameplay::Abilities {
 namespace {
 using Gameplay::Model::DamageAgent;
 using Gameplay::Model::ModifiersBehaviour;
-
-DamageAgent* AgentOf(VT::Player* avatar) {
-    return avatar ? dynamic_cast<DamageAgent*>(avatar->DamageAgent.Get()) : nullptr;
-}
+using Gameplay::Model::AgentOf;
 
 // The agent of a collider's object, or of the object of the body it belongs to.
 DamageAgent* AgentOfCollider(Engine::Collider& collider) {

@@ -22,14 +22,12 @@ namespace {
 using Gameplay::Model::DamageAgent;
 using Gameplay::Model::ModifiersBehaviour;
 namespace Exp = Gameplay::Model::Modifiers::Experimental;
+using Gameplay::Model::AgentOf;
 
 ModifiersBehaviour* ModifiersOf(VT::Player* avatar) {
     return avatar ? dynamic_cast<ModifiersBehaviour*>(avatar->ModifiersBehaviour.Get()) : nullptr;
 }
 
-DamageAgent* AgentOf(VT::Player* avatar) {
-    return avatar ? dynamic_cast<DamageAgent*>(avatar->DamageAgent.Get()) : nullptr;
-}
 } // namespace
 
 VT_NETWORK_DESCRIBE(RootsAbility, AbilityModel) {

@@ -6,6 +6,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/tasks/YieldInstruction.h"
+#include "match/arena/ArenaTags.h"
 #include "match/arena/Movement.h"
 #include "match/combat/BuffElements.h"
 #include "match/combat/ModifiersBehaviour.h"
@@ -23,7 +24,6 @@ namespace {
 namespace Exp = Gameplay::Model::Modifiers::Experimental;
 using Gameplay::Model::DamageAgent;
 
-constexpr const char* IgnoreProjectilesTag = "IgnoreProjectiles";
 } // namespace
 
 VT_NETWORK_DESCRIBE(TetherAbility, UnitAbilityModel) {}

@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/time/Time.h"
+#include "match/arena/ArenaTags.h"
 #include "match/arena/Movement.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/session/GameSession.h"
@@ -30,7 +31,6 @@ using Gameplay::Model::DamageAgent;
 
 namespace {
 constexpr const char* BlockProjectilesTag = "BlockProjectiles";
-constexpr const char* IgnoreProjectilesTag = "IgnoreProjectiles";
 constexpr const char* ProjectileTag = "Projectile";
 constexpr int TripleHit = 3;
 // sin 60° and cos 60°: the three parking points 120° apart.

@@ -11,6 +11,7 @@
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/time/Time.h"
 #include "match/arena/Airdrop.h"
+#include "match/arena/ArenaTags.h"
 #include "match/arena/Movement.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/session/AuthorityOverUserId.h"
@@ -29,10 +30,6 @@ namespace VT::Gameplay::Abilities {
 
 using Engine::Vector3;
 using Gameplay::Model::DamageAgent;
-
-namespace {
-constexpr const char* WallLayerName = "Wall";
-} // namespace
 
 VT_NETWORK_DESCRIBE(ChainLightning, PooledProjectileAbility) {}
 

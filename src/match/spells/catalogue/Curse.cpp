@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/time/Time.h"
+#include "match/arena/ArenaTags.h"
 #include "match/arena/Movement.h"
 #include "match/arena/PlayerForceController.h"
 #include "match/session/AuthorityOverUserId.h"
@@ -20,10 +21,6 @@ namespace VT::Gameplay::Abilities {
 
 using Engine::Vector3;
 using Gameplay::Model::DamageAgent;
-
-namespace {
-constexpr const char* WallLayerName = "Wall";
-} // namespace
 
 VT_NETWORK_DESCRIBE(CurseAbility, BasicProjectileAbility) {}
 

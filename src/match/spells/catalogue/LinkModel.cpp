@@ -13,6 +13,7 @@
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/time/Time.h"
+#include "match/arena/ArenaTags.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/arena/Movement.h"
 #include "match/combat/ModifiersBehaviour.h"
@@ -32,8 +33,6 @@ using Engine::Vector3;
 using Gameplay::Model::DamageAgent;
 
 namespace {
-constexpr const char* IgnoreProjectilesTag = "IgnoreProjectiles";
-constexpr const char* MapLimitTag = "MapLimit";
 constexpr Vector3 HeldCentre{0, 0, -0.5F};
 
 } // namespace

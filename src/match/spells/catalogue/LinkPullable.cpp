@@ -10,6 +10,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
+#include "match/arena/ArenaTags.h"
 #include "match/arena/Movement.h"
 #include "match/arena/MovementStateModel.h"
 #include "match/arena/SyncTransform.h"
@@ -20,11 +21,6 @@
 namespace VT::Gameplay::Abilities {
 
 using Engine::Vector3;
-
-namespace {
-constexpr const char* IgnoreProjectilesTag = "IgnoreProjectiles";
-constexpr const char* MapLimitTag = "MapLimit";
-} // namespace
 
 void LinkPullable::Awake() {
     _player = gameObject().GetComponent<VT::Player>();

@@ -25,9 +25,7 @@ namespace {
 namespace DC = DataContainers;
 constexpr const char* DamageAction = "damage";
 
-DamageAgent* AgentOf(VT::Player* player) {
-    return player ? dynamic_cast<DamageAgent*>(player->DamageAgent.Get()) : nullptr;
-}
+using ::VT::Gameplay::Model::AgentOf;
 
 DamageAgent* SelectedTarget(VT::Player* owner) {
     auto* selector = owner ? owner->GetComponent<AbilitySelector>() : nullptr;

@@ -10,6 +10,7 @@
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/time/Time.h"
+#include "match/arena/ArenaTags.h"
 #include "match/arena/Movement.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
@@ -23,7 +24,6 @@ using Engine::Vector3;
 
 namespace {
 constexpr float ViewLead = 0.5F;
-constexpr const char* IgnoreProjectilesTag = "IgnoreProjectiles";
 constexpr int WallLayer = 19;
 
 } // namespace

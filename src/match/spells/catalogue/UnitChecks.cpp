@@ -10,9 +10,6 @@ namespace VT::Gameplay::Abilities::UnitChecks {
 
 namespace Exp = Gameplay::Model::Modifiers::Experimental;
 
-Gameplay::Model::DamageAgent* AgentOf(const VT::Player* player) {
-    return player ? dynamic_cast<Gameplay::Model::DamageAgent*>(player->DamageAgent.Get()) : nullptr;
-}
 
 Gameplay::Model::AbilitySelector* SelectorOf(const VT::Player* player) {
     return player ? player->GetComponent<Gameplay::Model::AbilitySelector>() : nullptr;

@@ -3,6 +3,8 @@
 // What the chaining, homing and tether spells ask of a unit: its real damage agent and modifiers, and
 // whether it is astral, hidden from attacks, or invisible to a caster other than by a bush.
 
+#include "match/session/damage/DamageAgent.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -20,7 +22,7 @@ namespace VT::Gameplay::Abilities::UnitChecks {
 // The bush-hiding modifier: an avatar merely hidden in a bush stays a target.
 inline constexpr std::string_view BushModifier = "300037";
 
-Gameplay::Model::DamageAgent* AgentOf(const VT::Player* player);
+using Gameplay::Model::AgentOf;
 // The avatar's auto-aim target selector.
 Gameplay::Model::AbilitySelector* SelectorOf(const VT::Player* player);
 Gameplay::Model::ModifiersBehaviour* ModifiersOf(const VT::Player* player);

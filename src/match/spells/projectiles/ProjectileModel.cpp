@@ -38,9 +38,7 @@ ModifiersBehaviour* ModifiersOf(VT::Player* player) {
     return player ? dynamic_cast<ModifiersBehaviour*>(player->ModifiersBehaviour.Get()) : nullptr;
 }
 
-DamageAgent* AgentOf(VT::Player* player) {
-    return player ? dynamic_cast<DamageAgent*>(player->DamageAgent.Get()) : nullptr;
-}
+using ::VT::Gameplay::Model::AgentOf;
 } // namespace
 
 VT_NETWORK_DESCRIBE(ProjectileModel, PooledProjectileModel) {

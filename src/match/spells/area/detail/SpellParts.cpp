@@ -12,9 +12,6 @@
 
 namespace VT::Gameplay::Abilities::Detail {
 
-Gameplay::Model::DamageAgent* AgentOf(const VT::Player* player) {
-    return player ? dynamic_cast<Gameplay::Model::DamageAgent*>(player->DamageAgent.Get()) : nullptr;
-}
 
 Gameplay::Model::ModifiersBehaviour* ModifiersOf(const VT::Player* player) {
     return player ? dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(player->ModifiersBehaviour.Get()) : nullptr;

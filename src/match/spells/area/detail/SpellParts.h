@@ -3,6 +3,7 @@
 // What the area spells look up on their caster and their targets, and the hit rules several of them share.
 
 #include "engine/math/Vector3.h"
+#include "match/session/damage/DamageAgent.h"
 
 #include <cstdint>
 
@@ -30,7 +31,7 @@ class AbilityModel;
 
 namespace VT::Gameplay::Abilities::Detail {
 
-Gameplay::Model::DamageAgent* AgentOf(const VT::Player* player);
+using Gameplay::Model::AgentOf;
 Gameplay::Model::ModifiersBehaviour* ModifiersOf(const VT::Player* player);
 // The player's own modifiers, or a unit's own.
 Gameplay::Model::ModifiersBehaviour* ModifiersOf(const Gameplay::Model::DamageAgent& agent);
