@@ -1008,8 +1008,15 @@ void Call(const Receiver& receiver, const std::vector<Handlers::Entry>& handlers
 
 void PhysicsWorldImpl::Deliver(const std::vector<Touch>& entered, const std::vector<Touch>& stayed,
                                const std::vector<Touch>& exited) {
+    // The receivers of the last step are filled again in place, so that their point lists keep their room.
     std::vector<Receiver>& receivers = _receivers;
-    receivers.clear();
+    std::size_t used = 0;
+    auto take = [&]() -> std::size_t {
+        if (used == receivers.size()) {
+            receivers.emplace_back();
+        }
+        return used++;
+    };
     auto add = [&](const Touch& touch, Phase phase) {
         for (int side = 0; side < 2; ++side) {
             Collider* self = side == 0 ? touch.a.Get() : touch.b.Get();
@@ -1017,27 +1024,37 @@ void PhysicsWorldImpl::Deliver(const std::vector<Touch>& entered, const std::vec
             if (!self || !other) {
                 return;
             }
-            Receiver receiver;
+            const std::size_t index = take();
+            Receiver& receiver = receivers[index];
             receiver.self = self;
             receiver.other = other;
             receiver.trigger = touch.trigger;
             receiver.phase = phase;
+            receiver.otherBody = {};
             ColliderRecord* otherRecord = other->_record;
             if (otherRecord && otherRecord->body) {
                 receiver.otherBody = otherRecord->body->body;
             }
+            receiver.points.clear();
             for (const ContactPoint& point : touch.points) {
                 receiver.points.push_back(side == 0 ? point
                                                     : ContactPoint{point.point, -point.normal, point.separation,
                                                                    point.otherCollider, point.thisCollider});
             }
             receiver.target = &self->gameObject();
-            receivers.push_back(receiver);
+            receiver.bodySide = false;
             ColliderRecord* selfRecord = self->_record;
             if (selfRecord && selfRecord->body && &selfRecord->body->body->gameObject() != &self->gameObject()) {
-                receiver.target = &selfRecord->body->body->gameObject();
-                receiver.bodySide = true;
-                receivers.push_back(std::move(receiver));
+                Receiver& bodySide = receivers[take()]; // may move the receivers: the first is found again
+                const Receiver& first = receivers[index];
+                bodySide.self = first.self;
+                bodySide.other = first.other;
+                bodySide.otherBody = first.otherBody;
+                bodySide.trigger = first.trigger;
+                bodySide.phase = first.phase;
+                bodySide.points.assign(first.points.begin(), first.points.end());
+                bodySide.target = &selfRecord->body->body->gameObject();
+                bodySide.bodySide = true;
             }
         }
     };
@@ -1070,7 +1087,8 @@ void PhysicsWorldImpl::Deliver(const std::vector<Touch>& entered, const std::vec
         (phase == Phase::Enter ? e : (phase == Phase::Stay ? s : x))++;
     }
     Handlers scratch;
-    for (const Receiver& receiver : receivers) {
+    for (std::size_t i = 0; i < used; ++i) {
+        const Receiver& receiver = receivers[i];
         GameObject* target = receiver.target.Get();
         Collider* self = receiver.self.Get();
         if (!target || !self) {
