@@ -105,7 +105,10 @@ void GameObject::setLayer(int layer) {
         Log::Error("GameObject.layer: " + std::to_string(layer) + " is not a layer (0 to 31) for '" + name() + "'");
         return;
     }
-    _layer = layer;
+    if (layer != _layer) {
+        _layer = layer;
+        Detail::World::Of(*this).NextChangeStamp();
+    }
 }
 
 bool GameObject::Attach(std::unique_ptr<Component> component) {

@@ -19,6 +19,16 @@ Vector3 Divide(const Vector3& value, const Vector3& by) {
 
 } // namespace
 
+Transform::Transform() : _stamp(Detail::World::Of(*this).NextChangeStamp()) {}
+
+void Transform::Changed() {
+    _stamp = Detail::World::Of(*this).NextChangeStamp();
+}
+
+std::uint64_t Transform::worldChangeStamp() const {
+    return Detail::World::Of(*this).ChangeStamp();
+}
+
 Transform* Transform::parent() const {
     GameObject* parentObject = gameObject()._parent;
     return parentObject ? parentObject->_transform : nullptr;
@@ -36,6 +46,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         setPosition(worldPosition);
         setRotation(worldRotation);
         _localScale = newParent ? Divide(worldScale, newParent->lossyScale()) : worldScale;
+        Changed();
     }
     Detail::World::Of(*this).Refresh(gameObject());
 }
@@ -103,6 +114,7 @@ Vector3 Transform::position() const {
 void Transform::setPosition(const Vector3& value) {
     Transform* up = parent();
     _localPosition = up ? up->InverseTransformPoint(value) : value;
+    Changed();
 }
 
 Quaternion Transform::rotation() const {
@@ -113,6 +125,7 @@ Quaternion Transform::rotation() const {
 void Transform::setRotation(const Quaternion& value) {
     Transform* up = parent();
     _localRotation = up ? Quaternion::Inverse(up->rotation()) * value : value;
+    Changed();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -124,6 +137,7 @@ void Transform::Rotate(const Vector3& eulers, Space relativeTo) {
     const Quaternion turn = Quaternion::Euler(eulers);
     if (relativeTo == Space::Self) {
         _localRotation = _localRotation * turn;
+        Changed();
     } else {
         setRotation(turn * rotation());
     }
@@ -132,6 +146,7 @@ void Transform::Rotate(const Vector3& eulers, Space relativeTo) {
 void Transform::Rotate(const Vector3& axis, float angle, Space relativeTo) {
     if (relativeTo == Space::Self) {
         _localRotation = _localRotation * Quaternion::AngleAxis(angle, axis);
+        Changed();
     } else {
         setRotation(Quaternion::AngleAxis(angle, axis) * rotation());
     }

@@ -5,6 +5,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace Engine {
@@ -16,6 +17,8 @@ enum class Space : int { World = 0, Self = 1 };
 // first component; it cannot be destroyed on its own. Children keep their order (sibling index).
 class Transform : public Component {
 public:
+    Transform();
+
     Transform* parent() const;
     // Moves the object under the parent (null: to the root of its scene), as the parent's last child.
     // With worldPositionStays the world position, rotation and (as far as it can be) scale are kept;
@@ -37,11 +40,28 @@ public:
     Transform* Find(std::string_view path) const;
 
     const Vector3& localPosition() const { return _localPosition; }
-    void setLocalPosition(const Vector3& value) { _localPosition = value; }
+    void setLocalPosition(const Vector3& value) {
+        _localPosition = value;
+        Changed();
+    }
     const Quaternion& localRotation() const { return _localRotation; }
-    void setLocalRotation(const Quaternion& value) { _localRotation = value; }
+    void setLocalRotation(const Quaternion& value) {
+        _localRotation = value;
+        Changed();
+    }
     const Vector3& localScale() const { return _localScale; }
-    void setLocalScale(const Vector3& value) { _localScale = value; }
+    void setLocalScale(const Vector3& value) {
+        _localScale = value;
+        Changed();
+    }
+
+    // Taken anew, unique within the world, at the transform's making and at each change of its local
+    // placement or its parent: an equal stamp at the same address is the same transform, placed as it was.
+    // The physics world compares them to tell what moved without reading the placements.
+    std::uint64_t changeStamp() const { return _stamp; }
+    // The world's latest stamp, of any transform or any object's layer: while it stands, nothing was moved
+    // or relayered.
+    std::uint64_t worldChangeStamp() const;
 
     Vector3 position() const;
     void setPosition(const Vector3& value);
@@ -54,7 +74,7 @@ public:
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(const Vector3& value) { setRotation(Quaternion::Euler(value)); }
     Vector3 localEulerAngles() const { return _localRotation.eulerAngles(); }
-    void setLocalEulerAngles(const Vector3& value) { _localRotation = Quaternion::Euler(value); }
+    void setLocalEulerAngles(const Vector3& value) { setLocalRotation(Quaternion::Euler(value)); }
 
     // Turns by the Euler angles (z, then x, then y) about the object's own axes or the world's.
     void Rotate(const Vector3& eulers, Space relativeTo = Space::Self);
@@ -86,9 +106,12 @@ public:
 private:
     friend class Detail::World;
 
+    void Changed();
+
     Vector3 _localPosition;
     Quaternion _localRotation = Quaternion::identity;
     Vector3 _localScale{1.0F, 1.0F, 1.0F};
+    std::uint64_t _stamp;
 };
 
 } // namespace Engine

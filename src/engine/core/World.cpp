@@ -318,6 +318,7 @@ bool World::Attach(GameObject& gameObject, std::unique_ptr<Component> component)
         transform->_localPosition = old->_localPosition;
         transform->_localRotation = old->_localRotation;
         transform->_localScale = old->_localScale;
+        transform->Changed();
         gameObject._components.insert(gameObject._components.begin(), std::move(component));
         gameObject._transform = transform;
         DestroyComponent(*old, true);
@@ -422,6 +423,7 @@ bool World::Reparent(GameObject& child, GameObject* parent) {
         child._sceneHandle = scene->Handle;
         scene->Roots.push_back(std::move(owned));
     }
+    child._transform->Changed(); // its world placement now follows another chain
     return true;
 }
 

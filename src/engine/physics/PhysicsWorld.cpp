@@ -171,6 +171,7 @@ void PhysicsWorldImpl::SetGravity(const Vector3& value) {
     for (auto& body : _bodies) {
         body->settingsDirty = true;
     }
+    _settingsDirty = true;
 }
 
 void PhysicsWorldImpl::SetLayerCollision(int a, int b, bool collide) {
@@ -447,6 +448,7 @@ void PhysicsWorldImpl::RebuildCompound(BodyRecord& record) {
     }
     record.compound.recalculateLocalAabb();
     record.settingsDirty = true; // the inertia follows the shape
+    _settingsDirty = true;
     // A body with nothing solid cannot touch anything: it moves outside the library's world (IntegrateFree).
     btRigidBody* rb = record.rb.get();
     if (btBroadphaseProxy* proxy = rb->getBroadphaseHandle()) {
@@ -543,7 +545,7 @@ void PhysicsWorldImpl::ResolveAttachments() {
 
 // ----- Sync -----
 
-void PhysicsWorldImpl::SyncBody(BodyRecord& record) {
+bool PhysicsWorldImpl::SyncBody(BodyRecord& record) {
     if (record.settingsDirty) {
         ApplySettings(record);
     }
@@ -551,7 +553,7 @@ void PhysicsWorldImpl::SyncBody(BodyRecord& record) {
     if (record.chain.Same(transform) &&
         std::all_of(record.solids.begin(), record.solids.end(),
                     [](const ColliderRecord* solid) { return solid->chain.Same(solid->collider->transform()); })) {
-        return;
+        return true;
     }
     const PhysicsPose pose = ReadPose(transform);
     if (!IsFinite(pose.position) || !IsFinite(pose.rotation)) {
@@ -560,7 +562,7 @@ void PhysicsWorldImpl::SyncBody(BodyRecord& record) {
             Log::Error("Physics: the body of '" + record.body->name() +
                        "' has a pose that is not finite; it is not moved");
         }
-        return;
+        return true; // tried again when something moves
     }
     if (!pose.Same(record.written)) {
         Teleport(record, pose.position, pose.rotation);
@@ -603,7 +605,7 @@ void PhysicsWorldImpl::SyncBody(BodyRecord& record) {
         record.solids = std::move(keep);
         RebuildCompound(record);
         ApplySettings(record);
-        return; // caught up with at the next sync
+        return false; // caught up with at the next sync
     }
     record.chain.Capture(transform);
     for (ColliderRecord* solid : record.solids) {
@@ -615,6 +617,7 @@ void PhysicsWorldImpl::SyncBody(BodyRecord& record) {
             _world.updateSingleAabb(record.rb.get());
         }
     }
+    return true;
 }
 
 void PhysicsWorldImpl::SyncObject(ColliderRecord& record) {
@@ -648,12 +651,25 @@ void PhysicsWorldImpl::SyncObject(ColliderRecord& record) {
     }
 }
 
+std::uint64_t PhysicsWorldImpl::WorldChangeStamp() const {
+    if (!_colliders.empty()) {
+        return _colliders.front()->collider->transform().worldChangeStamp();
+    }
+    return _bodies.empty() ? 0 : _bodies.front()->body->transform().worldChangeStamp();
+}
+
 void PhysicsWorldImpl::Sync() {
+    if (_synced && !_structureDirty && !_settingsDirty && WorldChangeStamp() == _syncedStamp) {
+        return;
+    }
+    _synced = false;
+    _settingsDirty = false;
     if (_structureDirty) {
         ResolveAttachments();
     }
+    bool caughtUp = true;
     for (auto& body : _bodies) {
-        SyncBody(*body);
+        caughtUp = SyncBody(*body) && caughtUp;
     }
     for (auto& owned : _colliders) {
         ColliderRecord& record = *owned;
@@ -671,6 +687,9 @@ void PhysicsWorldImpl::Sync() {
     if (_structureDirty) {
         ResolveAttachments();
     }
+    // Read after the pass, which moves no transform: a body left to catch up keeps the next sync whole.
+    _syncedStamp = WorldChangeStamp();
+    _synced = caughtUp && !_structureDirty && !_settingsDirty;
 }
 
 // ----- Stepping -----
@@ -989,8 +1008,15 @@ void Call(const Receiver& receiver, const std::vector<Handlers::Entry>& handlers
 
 void PhysicsWorldImpl::Deliver(const std::vector<Touch>& entered, const std::vector<Touch>& stayed,
                                const std::vector<Touch>& exited) {
+    // The receivers of the last step are filled again in place, so that their point lists keep their room.
     std::vector<Receiver>& receivers = _receivers;
-    receivers.clear();
+    std::size_t used = 0;
+    auto take = [&]() -> std::size_t {
+        if (used == receivers.size()) {
+            receivers.emplace_back();
+        }
+        return used++;
+    };
     auto add = [&](const Touch& touch, Phase phase) {
         for (int side = 0; side < 2; ++side) {
             Collider* self = side == 0 ? touch.a.Get() : touch.b.Get();
@@ -998,27 +1024,37 @@ void PhysicsWorldImpl::Deliver(const std::vector<Touch>& entered, const std::vec
             if (!self || !other) {
                 return;
             }
-            Receiver receiver;
+            const std::size_t index = take();
+            Receiver& receiver = receivers[index];
             receiver.self = self;
             receiver.other = other;
             receiver.trigger = touch.trigger;
             receiver.phase = phase;
+            receiver.otherBody = {};
             ColliderRecord* otherRecord = other->_record;
             if (otherRecord && otherRecord->body) {
                 receiver.otherBody = otherRecord->body->body;
             }
+            receiver.points.clear();
             for (const ContactPoint& point : touch.points) {
                 receiver.points.push_back(side == 0 ? point
                                                     : ContactPoint{point.point, -point.normal, point.separation,
                                                                    point.otherCollider, point.thisCollider});
             }
             receiver.target = &self->gameObject();
-            receivers.push_back(receiver);
+            receiver.bodySide = false;
             ColliderRecord* selfRecord = self->_record;
             if (selfRecord && selfRecord->body && &selfRecord->body->body->gameObject() != &self->gameObject()) {
-                receiver.target = &selfRecord->body->body->gameObject();
-                receiver.bodySide = true;
-                receivers.push_back(std::move(receiver));
+                Receiver& bodySide = receivers[take()]; // may move the receivers: the first is found again
+                const Receiver& first = receivers[index];
+                bodySide.self = first.self;
+                bodySide.other = first.other;
+                bodySide.otherBody = first.otherBody;
+                bodySide.trigger = first.trigger;
+                bodySide.phase = first.phase;
+                bodySide.points.assign(first.points.begin(), first.points.end());
+                bodySide.target = &selfRecord->body->body->gameObject();
+                bodySide.bodySide = true;
             }
         }
     };
@@ -1051,7 +1087,8 @@ void PhysicsWorldImpl::Deliver(const std::vector<Touch>& entered, const std::vec
         (phase == Phase::Enter ? e : (phase == Phase::Stay ? s : x))++;
     }
     Handlers scratch;
-    for (const Receiver& receiver : receivers) {
+    for (std::size_t i = 0; i < used; ++i) {
+        const Receiver& receiver = receivers[i];
         GameObject* target = receiver.target.Get();
         Collider* self = receiver.self.Get();
         if (!target || !self) {

@@ -85,15 +85,14 @@ inline std::uint64_t PairKey(InstanceId a, InstanceId b) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | static_cast<std::uint32_t>(b);
 }
 
-// The local placements from a transform up to its root, as last seen: while they stand, so does everything
-// derived from the transform's world placement, and reading them is cheaper than working that out.
+// The transforms from one up to its root, with their change stamps, as last seen: while they stand, so does
+// everything derived from the transform's world placement, and comparing them reads no placement.
 class Chain {
 public:
     bool Same(const Transform& transform) const {
         std::size_t i = 0;
         for (const Transform* t = &transform; t; t = t->parent(), ++i) {
-            if (i >= _links.size() || _links[i].transform != t || !_links[i].position.Equals(t->localPosition()) ||
-                !_links[i].rotation.Equals(t->localRotation()) || !_links[i].scale.Equals(t->localScale())) {
+            if (i >= _links.size() || _links[i].transform != t || _links[i].stamp != t->changeStamp()) {
                 return false;
             }
         }
@@ -102,7 +101,7 @@ public:
     void Capture(const Transform& transform) {
         _links.clear();
         for (const Transform* t = &transform; t; t = t->parent()) {
-            _links.push_back({t, t->localPosition(), t->localRotation(), t->localScale()});
+            _links.push_back({t, t->changeStamp()});
         }
     }
     void Forget() { _links.clear(); }
@@ -110,9 +109,7 @@ public:
 private:
     struct Link {
         const Transform* transform; // compared, never followed
-        Vector3 position;
-        Quaternion rotation;
-        Vector3 scale;
+        std::uint64_t stamp;
     };
     std::vector<Link> _links;
 };
@@ -247,6 +244,7 @@ public:
     static void MarkChanged(Rigidbody& body) {
         if (BodyRecord* record = body._record) {
             record->settingsDirty = true;
+            record->world->_settingsDirty = true;
         }
     }
     void Wake(BodyRecord& record);
@@ -313,7 +311,9 @@ private:
     void Place(ColliderRecord& record);
     void Unplace(ColliderRecord& record);
     bool BuildShape(ColliderRecord& record, const WorldShape& shape);
-    void SyncBody(BodyRecord& record);
+    // False when the body is left to catch up at the next sync.
+    bool SyncBody(BodyRecord& record);
+    std::uint64_t WorldChangeStamp() const;
     void SyncObject(ColliderRecord& record);
     void RebuildCompound(BodyRecord& record);
     void ApplySettings(BodyRecord& record);
@@ -350,6 +350,10 @@ private:
     std::array<std::uint32_t, 32> _layerCollision{};
     std::uint64_t _lastSerial = 0;
     bool _structureDirty = false;
+    // A sync with nothing changed since the last one has nothing to do: the queries of one frame sync once.
+    bool _settingsDirty = true;          // some body's settings changed
+    std::uint64_t _syncedStamp = 0;      // the world's change stamp as of the last sync
+    bool _synced = false;                // _syncedStamp is one
     Pass _pass = Pass::Solve;
     bool _stepping = false;
     std::vector<Touch> _touching; // as of the last step, sorted by (first, second)

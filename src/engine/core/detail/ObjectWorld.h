@@ -111,6 +111,11 @@ public:
     static bool IsLive(const Object& object) { return IsLive(object._slot, object._generation); }
 
     Engine::World* Owner() const { return _owner; }
+
+    // Stamps of placement and layer changes (Transform::changeStamp): one counter per world, as a world
+    // runs on one thread at a time.
+    std::uint64_t NextChangeStamp() { return ++_changeStamp; }
+    std::uint64_t ChangeStamp() const { return _changeStamp; }
     // The owner's scheduler; without an owner, the thread's current one (tests of a scheduler alone).
     TaskScheduler* Scheduler() const;
 
@@ -261,6 +266,7 @@ private:
     void RemoveScene(int handle);
 
     Engine::World* _owner = nullptr;
+    std::uint64_t _changeStamp = 0;
 
     std::vector<std::unique_ptr<SceneRecord>> _scenes;
     int _activeScene = 0;

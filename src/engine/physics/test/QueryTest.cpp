@@ -280,6 +280,39 @@ TEST_F(QueryTest, QueriesSeeTransformsAsTheyAreAndCollidersThatLeft) {
     EXPECT_TRUE(physics.OverlapSphere({3.5F, 1, 0}, 0.2F, noProps).empty());
 }
 
+// The queries of a frame sync once while nothing changes; each kind of change on its own must still reach
+// the next query.
+TEST_F(QueryTest, EachChangeAloneReachesTheNextQuery) {
+    const auto nearest = [&](const Vector3& origin, const Vector3& direction) -> Collider* {
+        RaycastHit hit;
+        return physics.Raycast(origin, direction, hit) ? hit.collider() : nullptr;
+    };
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast({0, 1, 0}, {0, 0, -1}, hit));
+    EXPECT_EQ(hit.collider(), &crateBox);
+    EXPECT_NEAR(hit.distance, 2.5F, 1e-3F);
+    crate.transform().setLocalPosition({0, 1, -6}); // the body's object, the box's parent
+    ASSERT_TRUE(physics.Raycast({0, 1, 0}, {0, 0, -1}, hit));
+    EXPECT_NEAR(hit.distance, 5.5F, 1e-3F);
+
+    EXPECT_EQ(nearest({0, 1.4F, 0}, {1, 0, 0}), &prop);
+    prop.transform().setLocalScale({0.5F, 0.5F, 0.5F}); // the radius falls to 0.25
+    EXPECT_EQ(nearest({0, 1.4F, 0}, {1, 0, 0}), &trigger);
+    prop.transform().setLocalScale({1, 1, 1});
+    EXPECT_EQ(nearest({0, 1.4F, 0}, {1, 0, 0}), &prop);
+
+    prop.gameObject().setLayer(2); // "Ignore Raycast"
+    EXPECT_EQ(nearest({0, 1, 0}, {1, 0, 0}), &trigger);
+    prop.gameObject().setLayer(PropLayer);
+    EXPECT_EQ(nearest({0, 1, 0}, {1, 0, 0}), &prop);
+
+    GameObject& holder = Object("Holder", {0, 5, 0});
+    EXPECT_EQ(nearest({0, 1, 0}, {1, 0, 0}), &prop);
+    prop.transform().SetParent(&holder.transform(), false); // the local placement kept: now at y 6
+    EXPECT_EQ(nearest({0, 1, 0}, {1, 0, 0}), &trigger);
+    EXPECT_EQ(nearest({0, 6, 0}, {1, 0, 0}), &prop);
+}
+
 TEST_F(QueryTest, TheStaticFacadeAsksTheCurrentWorld) {
     RaycastHit hit;
     EXPECT_TRUE(Physics::Raycast({0, 1, 0}, {1, 0, 0}, hit));
