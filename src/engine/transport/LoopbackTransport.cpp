@@ -14,9 +14,8 @@ namespace Engine {
 
 namespace {
 
-// Connect finds its server by the port; the address given is what the client's side of the connection reports.
-// The server's side reports this name for a client that dialled it (the host's own) and otherwise the dialling
-// transport's own name ("loopback-<n>"), so that clients are told apart as over a real network.
+// The host's own client's name, on both sides of its connection; other clients are told apart on the server
+// as over a real network.
 constexpr std::string_view LocalClientAddress = "localClient";
 
 struct Endpoint;
