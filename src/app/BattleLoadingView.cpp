@@ -118,6 +118,10 @@ void BattleLoadingView::SetMap(const std::string& map) {
         return;
     }
     LobbyMapRemember::SetMap(map);
+    if (map != _sceneId) {
+        _sceneId = map;
+        OnSceneIdChanged.Invoke(map);
+    }
     const DataContainers::ScenesLoadingBG* background =
         LoadingViewData ? LoadingViewData->GetSceneLoadingBG(map) : nullptr;
     if (!background) {

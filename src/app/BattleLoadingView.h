@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ILoadingView.h"
 #include "app/Matchmaking.h"
 #include "core/lifetime/Singleton.h"
 #include "engine/core/MonoBehaviour.h"
@@ -54,8 +55,9 @@ private:
 };
 
 // The battle loading screen: names the game mode (the tutorial stage during the hard tutorial) and shows the
-// arena's loading picture and location, refreshed on every matchmaking state.
-class BattleLoadingView : public Engine::MonoBehaviour {
+// arena's loading picture and location, refreshed on every matchmaking state. Its scene id is the arena it shows:
+// announced whenever another arena is shown.
+class BattleLoadingView : public Engine::MonoBehaviour, public ILoadingView {
 public:
     std::shared_ptr<const DataContainers::LoadingViewData> LoadingViewData;
     Engine::Ref<Engine::Image> Background;
@@ -75,6 +77,7 @@ private:
     void OnState(Matchmaking& matchmaking);
     void SetMap(const std::string& map);
 
+    std::string _sceneId;
     MatchmakingStateFollower _follower{[this](Matchmaking& matchmaking, MatchmakingState) { OnState(matchmaking); }};
 };
 

@@ -19,6 +19,8 @@
 
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace VT {
 namespace {
@@ -84,6 +86,8 @@ TEST_F(BattleLoadingViewTest, MatchmakingNamesTheModeAndShowsTheArena) {
     view->Background = Engine::GameObject::Create("Background").AddComponent<Engine::Image>();
     view->LocationText = Engine::GameObject::Create("Location").AddComponent<Engine::Text>();
     view->GameModeText = Engine::GameObject::Create("Mode").AddComponent<Engine::Text>();
+    std::vector<std::string> announced;
+    view->OnSceneIdChanged.Subscribe([&announced](std::string id) { announced.push_back(std::move(id)); });
     object.SetActive(true);
     Frames(1);
     EXPECT_EQ(view->LocationText->text(), L::GetText("LDSCR_TXT_CASTLE"));
@@ -104,6 +108,12 @@ TEST_F(BattleLoadingViewTest, MatchmakingNamesTheModeAndShowsTheArena) {
     EXPECT_EQ(view->GameModeText->text(), L::GetText("LDSCR_TXT_DMMODE"));
     EXPECT_EQ(view->LocationText->text(), "kept") << "a map without a background changes no location";
     EXPECT_EQ(LobbyMapRemember::GetMapOnce(), "Unknown");
+
+    // The arena shown is the scene id: announced when it changes, once.
+    matchmaking->State(MatchmakingState::Complete);
+    matchmaking->Map = "";
+    matchmaking->State(MatchmakingState::Searching);
+    EXPECT_EQ(announced, (std::vector<std::string>{"X", "Unknown"}));
 }
 
 Tip MakeTip(std::string key, TipsMode mode = TipsMode::All, TipsCondition condition = TipsCondition::NotCondition,

@@ -19,8 +19,8 @@ std::string LocalizationEnumTexts::GetCardRarityStringValue(CardRarity rarity) {
     }
 }
 
-std::string LocalizationEnumTexts::GetSkinCardRarityStringValue(Customization::SkinRarity rarity) {
-    using Customization::SkinRarity;
+std::string LocalizationEnumTexts::GetSkinCardRarityStringValue(DataContainers::Customization::SkinRarity rarity) {
+    using DataContainers::Customization::SkinRarity;
     switch (rarity) {
     case SkinRarity::Common:
         return Localization::Text["UI_CARDS_INFO_TXT_COMMON"];

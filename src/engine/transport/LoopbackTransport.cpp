@@ -5,6 +5,8 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -12,11 +14,17 @@ namespace Engine {
 
 namespace {
 
+// The host's own client's name, on both sides of its connection; other clients are told apart on the server
+// as over a real network.
+constexpr std::string_view LocalClientAddress = "localClient";
+
 struct LoopbackEndpoint;
 
 struct Link {
     std::weak_ptr<LoopbackEndpoint> Remote;
     TransportConnectionId RemoteId = 0;
+    // The other side's address as this side sees it.
+    std::string Address;
     int PacketsReceived = 0;
     // The other side closed; this side drains what it sent first, then sees the disconnect.
     bool PeerGone = false;
@@ -114,9 +122,10 @@ struct LoopbackEndpoint {
     std::map<TransportConnectionId, Link> Links;
     TransportConnectionId NextId = 1;
 
-    TransportConnectionId AddLink(const std::shared_ptr<LoopbackEndpoint>& remote, TransportConnectionId remoteId) {
+    TransportConnectionId AddLink(const std::shared_ptr<LoopbackEndpoint>& remote, TransportConnectionId remoteId,
+                                  std::string address) {
         TransportConnectionId id = NextId++;
-        Links[id] = Link{remote, remoteId, 0};
+        Links[id] = Link{remote, remoteId, std::move(address)};
         return id;
     }
 };
@@ -126,6 +135,8 @@ struct LoopbackEndpoint {
 struct LoopbackNetwork::Hub {
     std::map<std::uint16_t, std::weak_ptr<LoopbackEndpoint>> Listeners;
     std::uint16_t NextPort = 1;
+    // Numbers the transports, which name their side of a connection.
+    std::uint64_t NextTransport = 1;
 };
 
 namespace {
@@ -133,7 +144,8 @@ namespace {
 class LoopbackTransport final : public ITransport {
 public:
     LoopbackTransport(std::shared_ptr<LoopbackNetwork::Hub> hub, ConnectionConfig config)
-        : _hub(std::move(hub)), _config(std::move(config)) {}
+        : _hub(std::move(hub)), _config(std::move(config)),
+          _address("loopback-" + std::to_string(_hub->NextTransport++)) {}
 
     ~LoopbackTransport() override {
         while (!_self->Links.empty()) {
@@ -170,7 +182,7 @@ public:
 
     std::uint16_t ListenPort() const override { return _port; }
 
-    NetworkError Connect(std::string_view, std::uint16_t port, TransportConnectionId& connection) override {
+    NetworkError Connect(std::string_view address, std::uint16_t port, TransportConnectionId& connection) override {
         auto it = _hub->Listeners.find(port);
         std::shared_ptr<LoopbackEndpoint> server = it == _hub->Listeners.end() ? nullptr : it->second.lock();
         if (!server) {
@@ -179,8 +191,10 @@ public:
         if (server->Links.size() >= _config.MaxConnections) {
             return NetworkError::NoResources;
         }
-        TransportConnectionId serverId = server->AddLink(_self, 0);
-        connection = _self->AddLink(server, serverId);
+        // The host's own client keeps its name on both sides; any other client is told apart by its transport.
+        const bool hostClient = address == LocalClientAddress;
+        TransportConnectionId serverId = server->AddLink(_self, 0, hostClient ? std::string(address) : _address);
+        connection = _self->AddLink(server, serverId, std::string(address));
         server->Links[serverId].RemoteId = connection;
         server->Events.Push(TransportEventType::Connected, serverId, NetworkError::Ok);
         _self->Events.Push(TransportEventType::Connected, connection, NetworkError::Ok);
@@ -246,7 +260,10 @@ public:
 
     void Flush() override {}
 
-    std::string Address(TransportConnectionId) const override { return "localClient"; }
+    std::string Address(TransportConnectionId connection) const override {
+        auto it = _self->Links.find(connection);
+        return it == _self->Links.end() ? std::string() : it->second.Address;
+    }
 
     // Packets are handed over at once: the round trip is known to be 0 for every connection it has.
     std::optional<int> RoundTripTime(TransportConnectionId connection) const override {
@@ -271,6 +288,7 @@ private:
 
     std::shared_ptr<LoopbackNetwork::Hub> _hub;
     ConnectionConfig _config;
+    std::string _address;
     std::shared_ptr<LoopbackEndpoint> _self = std::make_shared<LoopbackEndpoint>();
     std::uint16_t _port = 0;
 };

@@ -8,9 +8,10 @@
 namespace Engine {
 
 // An in-process network: its transports listen on numbered ports and connect to each other, packets are
-// handed over at once, nothing is lost, reordered or timed out, and every connection's address is
-// "localClient". The local host's own client connection runs on it, and so do tests. The address given to
-// Connect is not looked at; the port is. Main thread only.
+// handed over at once, nothing is lost, reordered or timed out. The local host's own client connection runs
+// on it, and so do tests. Connect finds its server by the port; a client's side of the connection reports the
+// address it dialled, the server's side "localClient" for a client that dialled that name (the host's own) and
+// otherwise the dialling transport's own name ("loopback-<n>"). Main thread only.
 class LoopbackNetwork {
 public:
     LoopbackNetwork();

@@ -1,10 +1,12 @@
 #include "match/scene/MatchScene.h"
 
+#include "app/BattleLoadingView.h"
 #include "core/net/NetworkPeers.h"
 #include "core/util/KLogger.h"
 #include "data/balance/ComponentMetaHolder.h"
 #include "data/meta/CustomizationServerData.h"
 #include "data/records/MapRecords.h"
+#include "data/records/ViewRecords.h"
 #include "data/registry/RegistryData.h"
 #include "engine/ai/UtilityAIComponent.h"
 #include "engine/audio/AudioSystem.h"
@@ -25,6 +27,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "match/arena/ArenaCommands.h"
 #include "match/arena/ArenaLayout.h"
 #include "match/arena/ArenaLoader.h"
@@ -91,6 +95,7 @@
 #include "match/session/BattleRewardSystem.h"
 #include "match/session/GameMode.h"
 #include "match/session/GameSession.h"
+#include "match/session/LoadingViewGameplayRegistrator.h"
 #include "match/session/MatchSceneSettings.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerAIController.h"
@@ -130,6 +135,7 @@ constexpr std::string_view SoundsData = "Match/GameplaySounds";
 // The avatars' footstep event with its surface parameters.
 constexpr std::string_view FootstepEvent = "event:/PLAYER/footsteps";
 // Where the skins' build descriptions (component metas) lie.
+constexpr const char* LoadingViewDataPath = "DataContainers/Application/View/LoadingViewData";
 constexpr std::string_view SkinComponents = "DataContainers/Server/Customization/Skins/Components";
 
 // The headless avatar's renderer: it keeps what each slot wears.
@@ -284,6 +290,25 @@ Engine::PerWorld<std::function<void()>> s_clientSceneParts;
 
 // What only a peer with a player at the device shows: the device settings, the lobby's cards, the HUD, the
 // match camera and the arena's sounds.
+// The loading screen of the match: the arena it shows is the scene id its registrator hands the lobby. The
+// registrator comes first and wakes first, so that the view's first announcement (when it wakes) is heard.
+void BuildBattleLoadingView() {
+    Engine::GameObject& object = Engine::GameObject::Create(BattleLoadingViewName);
+    object.SetActive(false);
+    object.AddComponent<LoadingViewGameplayRegistrator>();
+    auto* view = object.AddComponent<BattleLoadingView>();
+    view->LoadingViewData = Engine::Resources::Load<DataContainers::LoadingViewData>(LoadingViewDataPath);
+    const auto child = [&object](const char* name) -> Engine::GameObject& {
+        Engine::GameObject& part = Engine::GameObject::Create(name);
+        part.transform().SetParent(&object.transform(), false);
+        return part;
+    };
+    view->Background = child("Background").AddComponent<Engine::Image>();
+    view->LocationText = child("Location").AddComponent<Engine::Text>();
+    view->GameModeText = child("GameMode").AddComponent<Engine::Text>();
+    object.SetActive(true);
+}
+
 void BuildClientParts(const LevelConfigurator* level) {
     // The skins' build descriptions, then the avatar model templates they name.
     Engine::GameObject& metas = Engine::GameObject::Create("ComponentMetaHolder");
@@ -325,6 +350,7 @@ void BuildClientParts(const LevelConfigurator* level) {
     fill(cards->_enemyTeamProfiles, 3);
     fill(cards->_duelProfiles, 2);
     lobby.SetActive(true);
+    BuildBattleLoadingView();
     // The player's own rewards: the game-over events of its client wait for it.
     Engine::GameObject::Create("BattleRewards").AddComponent<BattleRewardSystem>();
     Engine::GameObject& controls = Hud::BuildControlsHud();

@@ -33,6 +33,9 @@ inline constexpr const char* ControllerTemplate = "Prefabs/Match/PlayerControlle
 inline constexpr const char* PlayerTemplate = "Prefabs/Match/Player";
 inline constexpr const char* TeamTemplate = "Prefabs/Match/Team";
 inline constexpr std::string_view SceneData = "Match/BattleScene";
+// The client's loading view of the match, with the registrator that hands its scene id to the lobby. Not the
+// menu's instance ("BattleLoadingView(Clone)") whose closing the duel lobby waits for.
+inline constexpr const char* BattleLoadingViewName = "BattleLoadingView";
 // Scene ids of the scene's networked objects, the same on every peer.
 inline constexpr unsigned SessionSceneId = 1;
 inline constexpr unsigned SpawnerSceneId = 2;

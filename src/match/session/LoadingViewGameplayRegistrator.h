@@ -1,20 +1,13 @@
 #pragma once
 
+#include "app/ILoadingView.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/perworld/PerWorld.h"
-#include "engine/reflect/HandlerList.h"
 
 #include <string>
 
 namespace VT {
-
-// A loading view that announces the id of the scene it loads.
-class ILoadingView {
-public:
-    virtual ~ILoadingView() = default;
-    Engine::Event<void(std::string sceneId)> OnSceneIdChanged;
-};
 
 // The pre-match lobby's knowledge of the scene being loaded.
 struct Lobby {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -69,8 +70,15 @@ TEST_F(LoopbackTest, CustomMessagesTravelBothWaysOnEveryChannel) {
         EXPECT_EQ(atClients[i], (std::vector<std::pair<std::uint8_t, std::uint32_t>>{
                                     {0, 100u * i}, {1, 100u * i + 1}, {2, 100u * i + 2}}));
     }
-    EXPECT_EQ(clients[0]->Connection()->Address(), "localClient");
-    EXPECT_EQ(server.Connections()[0]->Address(), "localClient");
+    // Each client is told apart on the server, as over a real network; a client sees the address it dialled.
+    EXPECT_EQ(clients[0]->Connection()->Address(), "localhost");
+    std::set<std::string> addresses;
+    for (const auto& connection : server.Connections()) {
+        EXPECT_NE(connection->Address(), "localClient");
+        EXPECT_FALSE(connection->Address().empty());
+        addresses.insert(connection->Address());
+    }
+    EXPECT_EQ(addresses.size(), 3u);
 }
 
 TEST_F(LoopbackTest, SendToAllReachesEveryClientAndConnectionsKeepTheirIds) {

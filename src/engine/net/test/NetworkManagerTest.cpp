@@ -83,7 +83,13 @@ TEST_F(NetworkManagerTest, AHostsOwnClientIsLocalClientAndSharesTheServersObject
     EXPECT_TRUE(host.client().IsLocalClient());
     EXPECT_TRUE(host.server().HasLocalClient());
     EXPECT_EQ(host.client().Connection()->Address(), "localClient");
-    EXPECT_EQ(host.server().Connections()[0]->Address(), "localClient");
+    // On the server, the host's own client keeps the local name; the remote one is told apart.
+    std::vector<std::string> addresses;
+    for (const auto& connection : host.server().Connections()) {
+        addresses.push_back(connection->Address());
+    }
+    EXPECT_EQ(std::count(addresses.begin(), addresses.end(), "localClient"), 1) << addresses.size();
+    EXPECT_EQ(addresses.size(), 2U);
     NetworkIdentity* hostPlayer = host.client().LocalPlayer();
     EXPECT_EQ(host.server().FindIdentity(hostPlayer->netId()), hostPlayer);
     EXPECT_TRUE(hostPlayer->isServer());

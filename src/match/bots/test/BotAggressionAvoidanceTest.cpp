@@ -37,7 +37,6 @@ namespace Exp = Gameplay::Model::Modifiers::Experimental;
 struct BotAggressionTest : BotArena {
     BotAggressionTest() {
         MatchTest::AvatarMana() = [](Engine::GameObject& root) { return root.AddComponent<ManaBehaviour>(); };
-        mindParts = [](Engine::GameObject& mind) { mind.AddComponent<BotMovement>(); };
         humans = {};
         bots = {"b1", "b2", "b3"};
         for (const char* id : {"300013", "300015", "300017", "300024", "300028", "300035"}) {

@@ -1,19 +1,16 @@
 #include "match/bots/test/BotArenaFixture.h"
 
 #include "core/net/NetworkPeers.h"
-#include "engine/ai/UtilityAIComponent.h"
-#include "engine/core/Transform.h"
-#include "engine/navigation/NavMeshAgent.h"
 #include "engine/resources/Resources.h"
 #include "match/arena/ArenaLoader.h"
 #include "match/arena/LavaChecker.h"
-#include "match/arena/LevelConfigurator.h"
 #include "match/bots/behaviours/BotContext.h"
 #include "match/bots/behaviours/BotMovement.h"
-#include "match/bots/behaviours/BotRotation.h"
-#include "match/bots/behaviours/Memory.h"
+#include "match/bots/decisions/BotMind.h"
+#include "match/scene/MatchScene.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
+#include "testing/match/MatchTestSupport.h"
 
 namespace VT {
 
@@ -27,23 +24,12 @@ void BotArena::StartBots(int count) {
     arena = std::string(ArenaLoader::BuiltInArena);
     // The bots' context and perception read the real damage agent.
     realDamage = true;
+    MatchTest::AvatarWithout().erase(std::string(MatchScene::AvatarPart::Navigation));
+    // The executables' mind on the server, without decision graphs: the tests steer it themselves.
     avatarParts = [](Engine::GameObject& root) {
-        auto* agent = root.AddComponent<Engine::NavMeshAgent>();
-        // The agent only plans and gives the speed: the bot moves the body itself.
-        agent->setUpdatePosition(false);
-        agent->setUpdateRotation(false);
-        if (!NetworkPeers::IsServerActive()) {
-            return;
+        if (NetworkPeers::IsServerActive()) {
+            BotMind::Assemble(root, nullptr);
         }
-        Engine::GameObject& ai = Engine::GameObject::Create("AI");
-        ai.transform().SetParent(&root.transform(), false);
-        ai.AddComponent<Engine::UtilityAIComponent>();
-        ai.AddComponent<BotContextProvider>();
-        ai.AddComponent<BotMovement>()->_wallsMask = LevelConfigurator::WALL_MASK;
-        ai.AddComponent<BotRotation>();
-        ai.AddComponent<Memory>();
-        // Last: it finds the behaviours when it wakes.
-        ai.AddComponent<BotContext>();
     };
     StartMatch(false, count);
     server->Run([&] {

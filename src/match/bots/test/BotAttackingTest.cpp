@@ -10,10 +10,12 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/time/Time.h"
+#include "match/arena/LevelConfigurator.h"
 #include "match/bots/behaviours/BotContext.h"
 #include "match/bots/behaviours/BotRating.h"
 #include "match/bots/behaviours/BotsDataHolder.h"
 #include "match/bots/behaviours/Memory.h"
+#include "match/bots/decisions/BotMind.h"
 #include "match/bots/decisions/BotSpellSelection.h"
 #include "match/bots/decisions/BotTargetSelection.h"
 #include "match/bots/test/BotDataSetUp.h"
@@ -48,14 +50,11 @@ struct BotAttackingTest : HandTest::HandFixture {
     void StartBot(const std::vector<std::string>& deck = HandTest::EightCards()) {
         StartHand(deck, true, true);
         OnServer([&] {
-            mind = &Engine::GameObject::Create("AI");
-            mind->transform().SetParent(&u1->transform(), false);
-            attacking = mind->AddComponent<BotAttacking>();
-            selection = mind->AddComponent<BotSpellSelection>();
-            mind->AddComponent<Memory>();
-            targets = mind->AddComponent<BotTargetSelection>();
-            mind->AddComponent<BotRating>();
-            mind->AddComponent<BotContext>();
+            // The executables' mind, without decision graphs: the test drives the attack itself.
+            mind = &BotMind::Assemble(u1->gameObject(), nullptr);
+            attacking = mind->GetComponent<BotAttacking>();
+            selection = mind->GetComponent<BotSpellSelection>();
+            targets = mind->GetComponent<BotTargetSelection>();
         });
         for (Peer* peer : {server, c2}) {
             ScriptedHand* hand = HandIn(*peer, "u1");
@@ -145,8 +144,11 @@ TEST_F(BotAttackingTest, ADirectionalCastBlockedByAnObstacleTaggedBlockProjectil
     OnServer([&] {
         Engine::GameObject& wall = Engine::GameObject::Create("Wall");
         wall.setTag("BlockProjectiles");
-        wall.transform().setPosition({0, 1, 2.5F});
-        wall.AddComponent<Engine::BoxCollider>()->setSize({6, 4, 0.5F});
+        // On the arena walls' layer, which both the bot's sight and its cast check look at: beside the line of
+        // sight, inside the cast's 1 m radius.
+        wall.setLayer(LevelConfigurator::WALL_LAYER);
+        wall.transform().setPosition({0.9F, 1, 2.5F});
+        wall.AddComponent<Engine::BoxCollider>()->setSize({0.5F, 4, 0.5F});
     });
     ASSERT_TRUE(harness->StepUntil([&] { return !aimTimes.empty(); }, 600));
     const std::string card = OnServer([&] { return selection->CardId; });

@@ -1,14 +1,8 @@
 #include "match/bots/test/BotFixture.h"
 
+#include "core/net/NetworkPeers.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
-#include "match/bots/behaviours/BotAggression.h"
-#include "match/bots/behaviours/BotContext.h"
-#include "match/bots/behaviours/BotManaRegeneration.h"
-#include "match/bots/behaviours/BotRating.h"
-#include "match/bots/behaviours/Memory.h"
-#include "match/bots/decisions/BotAttacking.h"
-#include "match/bots/decisions/BotTargetSelection.h"
+#include "match/bots/decisions/BotMind.h"
 #include "match/session/KnownPlayer.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerAIController.h"
@@ -22,24 +16,15 @@ namespace VT::BotTest {
 
 namespace {
 
+// The executables' mind, on the server as theirs, without decision graphs: a test drives its behaviours itself.
 void AddMind(Engine::GameObject& root, const std::function<void(Engine::GameObject&)>& extra) {
-    Engine::GameObject& mind = Engine::GameObject::Create("AI");
-    mind.transform().SetParent(&root.transform());
-    mind.AddComponent<BotAttacking>();
-    mind.AddComponent<BotAggression>();
-    mind.AddComponent<BotRating>();
-    mind.AddComponent<Memory>();
-    mind.AddComponent<BotTargetSelection>();
-    mind.AddComponent<BotManaRegeneration>();
+    if (!NetworkPeers::IsServerActive()) {
+        return;
+    }
+    Engine::GameObject& mind = BotMind::Assemble(root, nullptr);
     mind.AddComponent<ThinkProbe>();
     if (extra) {
         extra(mind);
-    }
-    // Last, as on the avatar's template: the context finds the behaviours beside it.
-    mind.AddComponent<BotContext>();
-    mind.AddComponent<BotContextProvider>();
-    if (auto* player = root.GetComponent<Player>(); player && player->AiController) {
-        player->AiController->DecisionMaker = &mind;
     }
 }
 

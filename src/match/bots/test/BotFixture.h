@@ -1,8 +1,8 @@
 #pragma once
 
-// The bots' match: the arena fixture (real damage agents, movement, physics) whose avatars all carry an AI
-// object with the bot behaviours, set as their controller's decision maker; the bots are known players of
-// the session, the humans arrive as clients.
+// The bots' match: the arena fixture (real damage agents, movement, physics) whose avatars carry on the server
+// the mind the executables assemble, without decision graphs (a test drives the behaviours), with a probe of
+// its frames; the bots are known players of the session, the humans arrive as clients.
 
 #include "engine/core/MonoBehaviour.h"
 #include "testing/match/ArenaMatch.h"
@@ -38,7 +38,7 @@ struct BotArena : ArenaTest::ArenaMatch {
     std::vector<std::string> humans{"u1"};
     // Further parts for the avatar, before its AI object, in every world.
     std::function<void(Engine::GameObject& root)> bodyParts;
-    // Further parts for the AI object, in every world.
+    // Further parts for the AI object, on the server, after the mind's own.
     std::function<void(Engine::GameObject& mind)> mindParts;
 
     // A dedicated server with the bots and room for the humans that will join.

@@ -2,6 +2,7 @@
 // its damage agent reports initialisation; the world references install the bots' data handler there.
 #include "match/bots/test/BotFixture.h"
 
+#include "core/net/NetworkPeers.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "match/arena/LavaChecker.h"
@@ -9,6 +10,7 @@
 #include "match/bots/behaviours/BotUtility.h"
 #include "match/bots/behaviours/Memory.h"
 #include "match/bots/behaviours/WorldReferences.h"
+#include "match/bots/decisions/BotMind.h"
 #include "match/bots/decisions/BotTargetSelection.h"
 #include "match/session/AvatarsController.h"
 #include "match/session/Player.h"
@@ -25,6 +27,12 @@ using Engine::Testing::Peer;
 struct BotLifecycleTest : BotArena {};
 
 TEST_F(BotLifecycleTest, OnlyTheServerCopyOfABotThinksFromTheFightToItsDeathAndAgainAfterItsInitialisation) {
+    // The scene builds the mind on the server only; a copy built on a client anyway must stay off.
+    bodyParts = [](Engine::GameObject& root) {
+        if (!NetworkPeers::IsServerActive()) {
+            BotMind::Assemble(root, nullptr).AddComponent<ThinkProbe>();
+        }
+    };
     Begin();
     Peer& client = Join("u1");
     UntilInProgress();

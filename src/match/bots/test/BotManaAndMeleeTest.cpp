@@ -62,7 +62,6 @@ TEST_F(BotMeleeTest, ABotStrikesOnlyAtAnEnemyStrictlyInsideItsMeleeReachAndNever
     bots = {"b1", "b2"};
     humans = {};
     bodyParts = [](Engine::GameObject& root) { root.AddComponent<Gameplay::Model::MeleeBehaviourModel>(); };
-    mindParts = [](Engine::GameObject& mind) { mind.AddComponent<BotMeleeBehaviour>(); };
     Begin();
     UntilInProgress();
     auto* melee = MindPartOn<BotMeleeBehaviour>(*server, "b1");

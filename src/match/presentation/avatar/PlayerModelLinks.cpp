@@ -10,6 +10,8 @@
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/time/Time.h"
+#include "match/arena/LavaChecker.h"
+#include "match/arena/LevelConfigurator.h"
 #include "match/presentation/avatar/RendererManager.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
@@ -40,6 +42,8 @@ void PlayerModelLinks::Start() {
     }
     player->OnAppear.Subscribe({this, &PlayerModelLinks::Appear});
     _colorIndex = player->ColorIndex.Get();
+    const LevelConfigurator* level = LevelConfigurator::Instance();
+    _levelHasBlizzard = level && level->BlueZone == BlueZoneType::BLIZZARD;
     if (isActiveAndEnabled()) {
         StartCoroutine(WaitForLocalAvatar());
     }
@@ -202,6 +206,9 @@ void PlayerModelLinks::Update() {
             renderer->OnColorIndexChange(_colorIndex);
         }
     }
+    if (_levelHasBlizzard) {
+        UpdateFrostMask(2.0F * d);
+    }
     if (_fadeOut && renderer) {
         if (_fadeOutTimer < FadeOutTime) {
             _fadeOutTimer += d;
@@ -211,6 +218,21 @@ void PlayerModelLinks::Update() {
         } else {
             _fadeOut = false;
         }
+    }
+}
+
+// Towards full frost inside the zone and back outside, by at most the step. Without a zone yet there is no
+// storm to freeze in.
+void PlayerModelLinks::UpdateFrostMask(float step) {
+    const bool inZone = LavaChecker::Instance() && LavaChecker::InLava(transform().position());
+    const float target = inZone ? 1.0F : 0.0F;
+    if (_blizzardDamageMaskIntensity == target) {
+        return;
+    }
+    _blizzardDamageMaskIntensity = inZone ? std::min(1.0F, _blizzardDamageMaskIntensity + step)
+                                          : std::max(0.0F, _blizzardDamageMaskIntensity - step);
+    if (VT::RendererManager* renderer = RendererManager.Get()) {
+        renderer->SetDamageMaskIntensity(_blizzardDamageMaskIntensity);
     }
 }
 

@@ -2,7 +2,8 @@
 
 // The view root of one avatar, on its model object: builds the avatar's skins on the first frame, keeps the
 // model hidden until the avatar appears, flashes the model's tint when the avatar is hit (red on the local
-// player's own avatar, white on the others), fades the corpse and tells other views of the death.
+// player's own avatar, white on the others), frosts the model in a blizzard arena's zone, fades the corpse and
+// tells other views of the death.
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
@@ -58,6 +59,7 @@ public:
     void PlayDisappearAnimation();
 
     float TintAmount() const { return _tintAmount; }
+    float DamageMaskIntensity() const { return _blizzardDamageMaskIntensity; }
     const Engine::Color& TintColor() const { return _tintColor; }
 
 protected:
@@ -74,9 +76,12 @@ private:
     Engine::Task<> WaitForLocalAvatar();
     Engine::Task<> CorpseFade();
     bool Alive() const;
+    void UpdateFrostMask(float step);
 
     Engine::Ref<Gameplay::Model::DamageAgent> _damageAgent;
     float _tintAmount = 0.0F;
+    bool _levelHasBlizzard = false;
+    float _blizzardDamageMaskIntensity = 0.0F;
     int _colorIndex = -1;
     Engine::Color _tintColor{1, 1, 1, 0};
     Engine::Color _initialColor{1, 1, 1, 1};

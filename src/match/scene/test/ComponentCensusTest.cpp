@@ -171,8 +171,6 @@ const std::map<std::string, std::string>& NotInTheCensus() {
         {"LinkRenderer", SpellPart},
         {"LinkTetherView", SpellPart},
         {"LinkView", SpellPart},
-        {"LoadingViewGameplayRegistrator",
-         "belongs on a loading view that announces its scene id, and no view of the client does yet"},
         {"LookAtCamera", "the shield bars' billboard, made with a shield bar"},
         {"ManaRegenPoint", Arena},
         {"ManaRegenPointColorOption", PointView},

@@ -7,6 +7,8 @@
 #include "testing/match/scene/SceneMatch.h"
 
 #include "app/Application.h"
+#include "app/BattleLoadingView.h"
+#include "app/Matchmaking.h"
 #include "app/NetworkManager.h"
 #include "backend/push/ServerTimeInformer.h"
 #include "data/profile/ProfileData.h"
@@ -60,6 +62,7 @@
 #include "match/session/GameMode.h"
 #include "match/session/GameSession.h"
 #include "match/session/KnownPlayer.h"
+#include "match/session/LoadingViewGameplayRegistrator.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerAIController.h"
 #include "match/session/PlayerController.h"
@@ -118,7 +121,8 @@ struct MatchSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
         return client;
     }
     // A local host's world: the user's profile, the application object on the loopback and the battle scene.
-    Application* Host(Peer& host, const std::string& userId, std::string_view scenePath) {
+    Application* Host(Peer& host, const std::string& userId, std::string_view scenePath,
+                      const std::function<void(Application&)>& beforeScene = {}) {
         return host.World->Run([&] {
             DataContainers::ProfileData data;
             data.UserId = userId;
@@ -128,6 +132,9 @@ struct MatchSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
             Engine::GameObject* object = Engine::Object::Instantiate(Application::TemplatePath);
             auto* application = object->GetComponent<Application>();
             application->NetworkManager->transportFactory = Loopback(host);
+            if (beforeScene) {
+                beforeScene(*application);
+            }
             MatchScene::BuildBattleScene(scenePath);
             return application;
         });
@@ -354,6 +361,28 @@ TEST_F(MatchSceneTest, AnAutoJoinSceneHostsAFreeForAllWithBotsThatReachesItsEnd)
     EXPECT_TRUE(Engine::Application::IsQuitRequested());
     Engine::Application::Reset();
     ASSERT_TRUE(StepUntil([&] { return StateOn(host) == GameSessionState::Ended; }, 6000));
+}
+
+// The client's loading view shows the arena that matchmaking found and hands it to the lobby as the scene id
+// being loaded, from the moment the scene is built.
+TEST_F(MatchSceneTest, TheClientsLoadingViewHandsTheLobbyTheArenaItShows) {
+    Peer& host = Make("host");
+    Application* application = Host(host, "dev", "AutoJoin", [](Application& app) {
+        Matchmaking* matchmaking = app.GetComponent<Matchmaking>();
+        matchmaking->Map = "Hex_Castle_ready";
+        matchmaking->State(MatchmakingState::Placing);
+    });
+    host.World->Run([&] {
+        EXPECT_EQ(Lobby::LoadingSceneId(), "Hex_Castle_ready");
+        const Engine::GameObject* view = Engine::GameObject::Find(MatchScene::BattleLoadingViewName);
+        ASSERT_NE(view, nullptr);
+        EXPECT_NE(view->GetComponent<LoadingViewGameplayRegistrator>(), nullptr);
+        EXPECT_NE(view->GetComponent<BattleLoadingView>(), nullptr);
+        Matchmaking* matchmaking = application->GetComponent<Matchmaking>();
+        matchmaking->Map = "Hex_Castle_3x3_ready";
+        matchmaking->State(MatchmakingState::Complete);
+        EXPECT_EQ(Lobby::LoadingSceneId(), "Hex_Castle_3x3_ready");
+    });
 }
 
 // The end of a hosted free-for-all, on the scene's own game-over windows: the place window shows the final

@@ -1,7 +1,7 @@
 // A whole match on the real battle scene: a dedicated server, two clients and bots, played to the end on the
 // manual clock, with the arena's parts at work. The two humans play as a player would: one hides in a bush and
 // walks onto runes and magic boxes, the other takes a mana sphere and a health pack; the server's bots fight and
-// flee by themselves.
+// flee by themselves. One client falls silent for a while: the server's connection watch marks it.
 #include "testing/match/scene/SceneMatch.h"
 
 #include "backend/push/ServerTimeInformer.h"
@@ -91,6 +91,10 @@ struct FixedServerTime final : IServerTimeInformer {
     void WaitInitialize(std::function<void()> callback) override { callback(); }
 };
 
+// The client that falls silent for a while, and the fight's frame it does.
+constexpr const char* SilencedClient = "u2";
+constexpr int SilenceFrom = 150;
+
 struct WholeMatch : SceneMatchTest::SceneMatch {
     FixedServerTime serverTime;
     WholeMatch() { Requests::ServerClock::SetInformer(&serverTime); }
@@ -133,6 +137,16 @@ struct WholeMatch : SceneMatchTest::SceneMatch {
     // What the server shows this frame that no event tells.
     void Watch(ScenePeer& server) {
         server.World->Run([&] {
+            const GameSession* session = GameSession::Instance();
+            const bool fighting = session && session->State.Get() == GameSessionState::InProgress;
+            for (Player* player : fighting ? Engine::Object::FindObjectsOfType<Player>() : std::vector<Player*>{}) {
+                if (!player->AiController->IsBot.Get() && !player->IsConnected()) {
+                    Note(player->UserId() == SilencedClient ? "silenced client marked not connected"
+                                                            : "a speaking client marked not connected");
+                } else if (player->UserId() == SilencedClient && happened.count("silenced client marked not connected")) {
+                    Note("silenced client connected again");
+                }
+            }
             for (const auto& bush : Bushes::AllBushes()) {
                 if (bush && !bush->BushesGuests().empty()) {
                     Note("hidden in a bush");
@@ -250,10 +264,13 @@ struct WholeMatch : SceneMatchTest::SceneMatch {
         ListenToGameOver(first);
         ListenToGameOver(second);
         for (frame = 0; frame < 6000 && StateOn(server) != GameSessionState::Ended; ++frame) {
+            // The second client falls silent for 8 s of the fight, longer than the server's watch waits.
+            second.Frozen = frame >= SilenceFrom && frame < SilenceFrom + 80;
             Play(server);
             Step(1);
             Watch(server);
         }
+        second.Frozen = false;
         EXPECT_EQ(StateOn(server), GameSessionState::Ended);
         StepUntil([&] { return gameOver["u1"].size() >= 2 && gameOver["u2"].size() >= 2; }, 200);
     }
@@ -301,7 +318,9 @@ TEST(WholeMatchTest, AFreeForAllOnTheRealSceneShowsTheArenasPartsAtWorkAndReplay
         WholeMatch match;
         match.PlayMatch("FFA", 9210);
         ExpectHappened(match, {"sphere picked", "health pack picked", "rune captured", "airdrop landed",
-                               "airdrop opened", "hidden in a bush", "passive regeneration", "bot fled"});
+                               "airdrop opened", "hidden in a bush", "passive regeneration", "bot fled",
+                               "silenced client marked not connected", "silenced client connected again"});
+        EXPECT_EQ(match.happened.count("a speaking client marked not connected"), 0U) << match.Seen();
         for (const char* client : {"u1", "u2"}) {
             SCOPED_TRACE(client);
             ExpectGameOverInOrder(match.gameOver[client], "free-for-all game over", true);
@@ -320,7 +339,9 @@ TEST(WholeMatchTest, ATeamBattleOnTheRealSceneShowsTheArenasPartsAtWork) {
     WholeMatch match;
     match.PlayMatch("TEAM", 9211);
     ExpectHappened(match, {"sphere picked", "health pack picked", "rune captured", "magic box opened",
-                           "hidden in a bush", "passive regeneration", "spirit resurrected", "bot fled"});
+                           "hidden in a bush", "passive regeneration", "spirit resurrected", "bot fled",
+                           "silenced client marked not connected", "silenced client connected again"});
+    EXPECT_EQ(match.happened.count("a speaking client marked not connected"), 0U) << match.Seen();
     for (const char* client : {"u1", "u2"}) {
         SCOPED_TRACE(client);
         // The team battle's clients are told as spectators; their window does not open yet.

@@ -3,17 +3,21 @@
 // model mover's smoothing, snaps and turns.
 #include "match/presentation/avatar/AvatarModelTemplates.h"
 #include "match/presentation/avatar/CharacterSkinBuilder.h"
+#include "match/presentation/avatar/PlayerModelLinks.h"
 #include "match/presentation/avatar/RendererManager.h"
 #include "match/presentation/avatar/Rig.h"
 
 #include "data/balance/ComponentMetaHolder.h"
 #include "data/meta/CustomizationServerData.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/testing/WorldHarness.h"
+#include "match/arena/LavaChecker.h"
+#include "match/arena/LevelConfigurator.h"
 #include "match/session/AvatarControlParts.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerParts.h"
@@ -215,6 +219,56 @@ TEST_F(AvatarSkinTest, VisibilityLooksApproachTheirTargetsAtTwoPerSecond) {
         EXPECT_NEAR(look().r, c.color.r, 1e-5);
         EXPECT_NEAR(look().g, c.color.g, 1e-5);
         EXPECT_NEAR(look().b, c.color.b, 1e-5);
+    }
+}
+
+// The view root frosts the model inside a blizzard arena's zone and thaws it outside, at two per second; another
+// arena's zone, or a blizzard arena before its zone exists, leaves it unfrosted.
+TEST_F(AvatarSkinTest, ABlizzardArenasZoneFrostsTheModelAtTwoPerSecondAndOnlyThere) {
+    struct Case {
+        const char* name;
+        BlueZoneType zone;
+        bool checker;
+        float frosted;
+    };
+    for (const Case& c : {Case{"blizzard", BlueZoneType::BLIZZARD, true, 1.0F},
+                          Case{"lava", BlueZoneType::LAVA, true, 0.0F},
+                          Case{"blizzard before its zone", BlueZoneType::BLIZZARD, false, 0.0F}}) {
+        SCOPED_TRACE(c.name);
+        PlayerModelLinks* links = Run([&] {
+            for (auto* old : Engine::Object::FindObjectsOfType<LevelConfigurator>(true)) {
+                Engine::Object::DestroyImmediate(&old->gameObject());
+            }
+            for (auto* old : Engine::Object::FindObjectsOfType<LavaChecker>(true)) {
+                Engine::Object::DestroyImmediate(&old->gameObject());
+            }
+            Engine::GameObject::Create("Level").AddComponent<LevelConfigurator>()->BlueZone = c.zone;
+            if (c.checker) {
+                // The safe circle: 10 m around the origin.
+                Engine::GameObject::Create("Zone").AddComponent<LavaChecker>()->Radius(10.0F);
+            }
+            Engine::GameObject& avatar = Engine::GameObject::Create("Avatar");
+            Engine::GameObject& view = Engine::GameObject::Create("View");
+            view.transform().setPosition({20, 0, 0});
+            auto* root = view.AddComponent<PlayerModelLinks>();
+            root->_player = avatar.AddComponent<Player>();
+            root->RendererManager = Engine::GameObject::Create("Skin").AddComponent<RendererManager>();
+            manager = root->RendererManager.Get();
+            return root;
+        });
+        const auto mask = [&] {
+            return Run([&] { return manager->Part("Body") ? manager->Part("Body")->Material()->GetFloat("_DamageMaskIntensity") : -1.0F; });
+        };
+        harness->Step(15);
+        EXPECT_NEAR(Run([&] { return links->DamageMaskIntensity(); }), c.frosted * 0.5F, c.frosted * 0.07F)
+            << "a quarter of a second in the storm";
+        harness->Step(45);
+        EXPECT_FLOAT_EQ(Run([&] { return links->DamageMaskIntensity(); }), c.frosted);
+        EXPECT_FLOAT_EQ(mask(), c.frosted) << "on the skin's material";
+        Run([&] { links->transform().setPosition({2, 0, 0}); });
+        harness->Step(60);
+        EXPECT_FLOAT_EQ(Run([&] { return links->DamageMaskIntensity(); }), 0.0F) << "thawed in the safe circle";
+        EXPECT_FLOAT_EQ(mask(), 0.0F);
     }
 }
 

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -146,9 +148,10 @@ struct WrapperTest : ::testing::Test {
     Engine::NetworkServer server;
     Engine::NetworkClient client;
 
-    void Connect() {
+    // The host's own client dials the loopback's local name.
+    void Connect(const char* address = "localClient") {
         ASSERT_EQ(server.Listen(network.CreateTransport(), 7777), Engine::NetworkError::Ok);
-        ASSERT_EQ(client.Connect(network.CreateTransport(), "server", 7777), Engine::NetworkError::Ok);
+        ASSERT_EQ(client.Connect(network.CreateTransport(), address, 7777), Engine::NetworkError::Ok);
         for (int i = 0; i < 10 && !(client.IsConnected() && !server.Connections().empty()); ++i) {
             server.Update();
             client.Update();
@@ -159,7 +162,6 @@ struct WrapperTest : ::testing::Test {
 
 TEST_F(WrapperTest, TheLocalClientIsAlwaysConnectedWithAChangingCountAndItsMonitorStaysConnected) {
     Connect();
-    // Every loopback connection is "localClient": the host's own client connection is one of them.
     const auto& connection = client.Connection();
     ASSERT_EQ(connection->Address(), "localClient");
     auto wrapper = std::make_shared<EngineNetworkConnectionWrapper>(connection);
@@ -184,6 +186,27 @@ TEST_F(WrapperTest, TheLocalClientIsAlwaysConnectedWithAChangingCountAndItsMonit
         monitor.Update(1.0F / 60.0F);
     }
     EXPECT_EQ(changes, 0);
+}
+
+// Any other loopback client is watched as over a real network: the server's side of its connection falls
+// silent and speaks again.
+TEST_F(WrapperTest, AnotherLoopbackClientIsWatchedByItsPacketsOnTheServer) {
+    Connect("localhost");
+    ASSERT_EQ(server.Connections().size(), 1U);
+    auto wrapper = std::make_shared<EngineNetworkConnectionWrapper>(server.Connections().front());
+    ConnectionMonitoring monitor(wrapper);
+    monitor.Update(0.1F);
+    const float silence = monitor.SureDisconnectTimeout + 1.0F;
+    for (float waited = 0; waited < silence; waited += 0.5F) {
+        monitor.Update(0.5F);
+    }
+    EXPECT_EQ(monitor.State().Value(), ConnectionState::NotConnected);
+    server.RegisterHandler(900, [](Engine::NetworkMessage&) {});
+    const std::uint8_t payload[] = {1};
+    ASSERT_EQ(client.Send(900, std::span<const std::uint8_t>(payload)), Engine::NetworkError::Ok);
+    server.Update();
+    monitor.Update(0.1F);
+    EXPECT_EQ(monitor.State().Value(), ConnectionState::Connected);
 }
 
 TEST_F(WrapperTest, WrappersOfTheSameConnectionAreEqualAndNoneIsNot) {
