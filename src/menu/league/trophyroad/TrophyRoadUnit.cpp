@@ -78,7 +78,8 @@ UILeagueIcon* AddLeagueIcon(Engine::GameObject& root) {
     orb->_spikes = Engine::CreateUIChild(orbContent, "Spikes").AddComponent<Engine::Image>();
     orb->_frameFront = Engine::CreateUIChild(orbContent, "FrameFront").AddComponent<Engine::Image>();
     for (int i = 0; i < 3; ++i) {
-        orb->_shards.emplace_back(Engine::CreateUIChild(orbContent, "Shard" + std::to_string(i)).AddComponent<Engine::Image>());
+        orb->_shards.emplace_back(
+            Engine::CreateUIChild(orbContent, "Shard" + std::to_string(i)).AddComponent<Engine::Image>());
     }
     Engine::GameObject& masterContent = Engine::CreateUIChild(root, "Master");
     auto* master = masterContent.AddComponent<MasterLeagueIcon>();
@@ -186,9 +187,10 @@ void BuildFriend(Engine::GameObject& root) {
     OnClick(Engine::CreateUIChild(panel, "Info"), presenter, &TrophyRoadFriendPresenter::ClickInfo);
 }
 
-TrophyClaimWindowView& AddClaimWindow(Engine::GameObject& unit, const std::string& name) {
+template <class View = TrophyClaimWindowView> View& AddClaimWindow(Engine::GameObject& unit, const std::string& name) {
     Engine::GameObject& holder = Engine::CreateUIChild(unit, name);
-    auto* view = holder.AddComponent<TrophyClaimWindowView>();
+    View* added = holder.AddComponent<View>();
+    TrophyClaimWindowView* view = added;
     Engine::GameObject& window = Engine::CreateUIChild(holder, "Window");
     view->_window = &window;
     Engine::GameObject& claim = Engine::CreateUIChild(window, "Claim");
@@ -202,7 +204,7 @@ TrophyClaimWindowView& AddClaimWindow(Engine::GameObject& unit, const std::strin
     registration->_parent = &holder;
     registration->_isPopupWindow = true;
     window.SetActive(false);
-    return *view;
+    return *added;
 }
 
 } // namespace
@@ -246,6 +248,7 @@ void TrophyRoadUnitInstaller::InstallBindings() {
     }
     c.Bind<ITrophyClaimRewardDialog>().To<TrophyClaimRewardDialog>().AsSingle();
     c.Bind<ICellInfoFactoryContainer>().To<CellInfoFactoryContainer>().AsSingle();
+    c.Bind<ICardTrophyClaimWindowModel>().To<CardTrophyClaimWindowModel>().AsSingle();
 
     c.Bind<IInfinityTrophyRoadScrollPresenter>().FromComponentOnAsker();
     c.Bind<IInfinityTrophyRoadMapScrollPresenter>().FromComponentOnAsker();
@@ -353,7 +356,7 @@ Engine::GameObject& AddTrophyRoad(Engine::GameObject& menuCanvas) {
     buttonView->_progressBar = bar;
 
     // The claim windows.
-    TrophyClaimWindowView& cardView = AddClaimWindow(unit, "CardClaimWindow");
+    auto& cardView = AddClaimWindow<CardTrophyClaimWindowView>(unit, "CardClaimWindow");
     auto* card = cardView.gameObject().AddComponent<CardTrophyClaimWindowPresenter>();
     card->_cardView = &cardView;
     TrophyClaimWindowView& skinView = AddClaimWindow(unit, "SkinClaimWindow");

@@ -7,6 +7,7 @@
 #include "core/observables/ReadOnlyObservable.h"
 #include "data/adapter/RegistryDataAdapter.h"
 #include "data/meta/TrophyRoadServerData.h"
+#include "data/records/CardServerData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +42,7 @@ public:
     ObservedProperty<std::int32_t> GemsValue{0};
     ObservedProperty<std::int32_t> GoldValue{0};
     bool HardTutorial = false;
+    std::int32_t CardLevel = 0;
 
     ReadOnlyObservable<std::int64_t>& RealRating() override { return Real; }
     ReadOnlyObservable<std::int32_t>& TrophyRoadRating() override { return Road; }
@@ -47,6 +50,8 @@ public:
     ReadOnlyObservable<std::int32_t>& Gems() override { return GemsValue; }
     ReadOnlyObservable<std::int32_t>& Gold() override { return GoldValue; }
     bool HardTutorialIsActive() override { return HardTutorial; }
+    std::int32_t GetCardLevel(std::string_view) override { return CardLevel; }
+    std::shared_ptr<Models::CardModel> GetCard(std::string_view) override { return nullptr; }
     std::shared_ptr<LeagueModel> League() override { return nullptr; }
 
     // Both ratings at once, as a match result moves them.
@@ -128,6 +133,18 @@ using RoadData = DataContainers::TrophyRoad::TrophyRoadServerData;
 class FakeRegistry final : public RegistryDataAdapter {
 public:
     std::shared_ptr<RoadData> Road;
+    // Records by id, and the cards' presentation records, in place of the game data.
+    std::map<std::string, std::shared_ptr<Identified>, std::less<>> Records;
+    std::map<std::string, std::shared_ptr<DataContainers::CardMetaData>, std::less<>> CardMeta;
+    using RegistryDataAdapter::GetDataById;
+    std::shared_ptr<Identified> GetDataById(std::string_view id, RecordKind kind) override {
+        auto found = Records.find(id);
+        return found != Records.end() && kind(*found->second) ? found->second : nullptr;
+    }
+    std::shared_ptr<DataContainers::CardMetaData> GetCardMetaDataById(std::string_view cardId) override {
+        auto found = CardMeta.find(cardId);
+        return found != CardMeta.end() ? found->second : nullptr;
+    }
     std::shared_ptr<RoadData> TrophyRoadServerData() override { return Road; }
     std::int32_t MasterLeagueRatingStart() override { return Road->MasterLeagues.front()->GetPositionX(); }
     std::int32_t MasterLeagueLegendRating() override { return Road->MasterLeagues.back()->GetPositionX(); }

@@ -20,6 +20,7 @@
 #include "engine/ui/Selectable.h"
 #include "menu/shell/MenuShellInstaller.h"
 #include "menu/shell/test/GameModePopupDouble.h"
+#include "testing/RecordsTestSupport.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +167,17 @@ TEST_F(TrophyRoadUnitTest, NothingOpensByItselfDuringTheHardTutorial) {
 }
 
 TEST_F(TrophyRoadUnitTest, ACardClaimWaitsForItsWindowAndClosingWithoutAcceptingUnblocksTheCell) {
+    auto card1 = std::make_shared<
+        DataContainers::WeaponCardServerData>(DataContainers::Testing::Read<DataContainers::WeaponCardServerData>(
+        R"({"Id": "card-1", "Rarity": 3, "_optionalModules": 1, "_damageModule": {"_damageAmountList": [10, 12]}})"));
+    registry->Records["card-1"] = card1;
+    auto meta = std::make_shared<DataContainers::CardMetaData>();
+    DataContainers::StatView damage;
+    damage.NameId = "stat.damage";
+    damage.Upgrading = true;
+    meta->ShowStats = {damage};
+    registry->CardMeta["card-1"] = meta;
+    profile->CardLevel = 4;
     profile->Rate(360);
     profile->Season.Value()->LastAcquiredRewardRating = 300;
     Load();
@@ -179,10 +191,17 @@ TEST_F(TrophyRoadUnitTest, ACardClaimWaitsForItsWindowAndClosingWithoutAccepting
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->CardId(), "card-1");
     auto& window = card->gameObject().GetComponent<TrophyClaimWindowView>()->gameObject();
-    auto* view = window.GetComponent<TrophyClaimWindowView>();
+    auto* view = window.GetComponent<CardTrophyClaimWindowView>();
+    ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->IsShown());
+    // The player's level of the card reads past the end of its list.
+    ASSERT_EQ(view->Stats().size(), 1U);
+    EXPECT_EQ(view->Stats()[0].Name, "stat.damage");
+    EXPECT_EQ(view->Stats()[0].Value, "12");
+    EXPECT_TRUE(view->Legendary());
     EXPECT_FALSE(reward->_claimButton.Get()->interactable()) << "blocked while the window is open";
     view->HideWindow();
+    EXPECT_TRUE(view->Stats().empty()) << "hiding clears the stats";
     EXPECT_TRUE(service.ClaimedRatings.empty()) << "closing sends nothing";
     EXPECT_TRUE(reward->_claimButton.Get()->interactable());
 
