@@ -46,6 +46,27 @@ template <class Target> void OnClick(Engine::GameObject& object, Target* target,
     });
 }
 
+// Pins a control to a point of its parent (0..1 on each axis), at the given size.
+Engine::GameObject& Pin(Engine::GameObject& object, Engine::Vector2 anchor, Engine::Vector2 size) {
+    Engine::RectTransform& rect = Engine::RectOf(object);
+    rect.setAnchorMin(anchor);
+    rect.setAnchorMax(anchor);
+    rect.setPivot(anchor);
+    rect.setAnchoredPosition({0.0F, 0.0F});
+    rect.setSizeDelta(size);
+    return object;
+}
+
+// Makes the object cover its parent.
+Engine::GameObject& Stretch(Engine::GameObject& object) {
+    Engine::RectTransform& rect = Engine::RectOf(object);
+    rect.setAnchorMin({0.0F, 0.0F});
+    rect.setAnchorMax({1.0F, 1.0F});
+    rect.setSizeDelta({0.0F, 0.0F});
+    rect.setAnchoredPosition({0.0F, 0.0F});
+    return object;
+}
+
 // A horizontal scroll over a viewport and its content.
 Engine::ScrollRect& AddScroll(Engine::GameObject& object) {
     Engine::RectTransform* rect = &Engine::RectOf(object);
@@ -288,12 +309,12 @@ void RegisterTrophyRoadTemplates() {
 
 Engine::GameObject& AddTrophyRoad(Engine::GameObject& menuCanvas) {
     RegisterTrophyRoadTemplates();
-    Engine::GameObject& unit = Engine::CreateUIChild(menuCanvas, "TrophyRoad");
+    Engine::GameObject& unit = Stretch(Engine::CreateUIChild(menuCanvas, "TrophyRoad"));
     auto* helper = unit.AddComponent<TrophyRoadHelper>();
     auto* accessor = unit.AddComponent<TrophyRoadAccessor>();
 
     // The window's holder stays awake (its presenter starts the auto-open); the shown part is the window.
-    Engine::GameObject& holder = Engine::CreateUIChild(unit, "TrophyRoadWindow");
+    Engine::GameObject& holder = Stretch(Engine::CreateUIChild(unit, "TrophyRoadWindow"));
     auto* model = holder.AddComponent<TrophyRoadWindowModel>();
     (void)model;
     auto* presenter = holder.AddComponent<TrophyRoadWindowPresenter>();
@@ -305,7 +326,7 @@ Engine::GameObject& AddTrophyRoad(Engine::GameObject& menuCanvas) {
     holder.AddComponent<TrophyClaimPresenter>();
     holder.AddComponent<TrophyClaimView>();
 
-    Engine::GameObject& window = Engine::CreateUIChild(holder, "Window");
+    Engine::GameObject& window = Stretch(Engine::CreateUIChild(holder, "Window"));
     view->_window = &window;
     auto* registration = window.AddComponent<Shell::RegisteringWindow>();
     registration->_parent = &holder;
@@ -323,20 +344,22 @@ Engine::GameObject& AddTrophyRoad(Engine::GameObject& menuCanvas) {
     road->_borderRectTransform = &Engine::RectOf(Engine::CreateUIChild(window, "Border"));
     view->_infinityTrophyRoadScrollView = road;
 
-    Engine::GameObject& scrollButton = Engine::CreateUIChild(window, "ScrollButton");
+    // The window's own controls sit at its edges, clear of the road's cells.
+    Engine::GameObject& scrollButton = Pin(Engine::CreateUIChild(window, "ScrollButton"), {1.0F, 0.0F}, {160, 160});
     road->_scrollButtonHolder = scrollButton.AddComponent<Engine::CanvasGroup>();
     scrollButton.AddComponent<Engine::Image>();
     view->_scrollButton = scrollButton.AddComponent<Engine::Button>();
 
-    Engine::GameObject& count = Engine::CreateUIChild(window, "RewardsCount");
+    Engine::GameObject& count = Pin(Engine::CreateUIChild(window, "RewardsCount"), {0.0F, 1.0F}, {240, 100});
     view->_countTextHolder = &count;
     view->_rewardsCount = AddText(count, "Count");
-    Engine::GameObject& seasonReset = Engine::CreateUIChild(window, "SeasonReset");
+    Engine::GameObject& seasonReset = Pin(Engine::CreateUIChild(window, "SeasonReset"), {0.5F, 1.0F}, {400, 100});
     view->_seasonResetTextHolder = &seasonReset;
     auto* seasonText = seasonReset.AddComponent<ChestRemainTimeView>();
     seasonText->_remainText = AddText(seasonReset, "Time");
     remaining->_view = seasonText;
-    OnClick(Engine::CreateUIChild(window, "Close"), presenter, &TrophyRoadWindowPresenter::Close);
+    OnClick(Pin(Engine::CreateUIChild(window, "Close"), {1.0F, 1.0F}, {120, 120}), presenter,
+            &TrophyRoadWindowPresenter::Close);
     window.SetActive(false);
 
     // The main screen's button.
