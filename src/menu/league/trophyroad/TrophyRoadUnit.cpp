@@ -404,7 +404,16 @@ Engine::GameObject& AddTrophyRoad(Engine::GameObject& menuCanvas) {
     seasonView->_prevRatingText = AddText(seasonWindow, "PreviousRatingText");
     seasonView->_currentRatingText = AddText(seasonWindow, "CurrentRatingText");
     seasonView->_previousLeagueIcon = AddLeagueIcon(Engine::CreateUIChild(seasonWindow, "PreviousLeague"));
-    seasonView->_currentLeagueIcon = AddLeagueIcon(Engine::CreateUIChild(seasonWindow, "CurrentLeague"));
+    Engine::GameObject& currentLeague = Engine::CreateUIChild(seasonWindow, "CurrentLeague");
+    seasonView->_currentLeagueIcon = AddLeagueIcon(currentLeague);
+    seasonView->_newLeagueIcon = &Engine::RectOf(currentLeague);
+    // The rating icons fly within the content, from beside the previous rating to the new one.
+    Engine::GameObject& seasonContent = Stretch(Engine::CreateUIChild(seasonWindow, "Content"));
+    seasonView->_contentRect = &Engine::RectOf(seasonContent);
+    seasonView->_iconPivot =
+        &Engine::RectOf(Pin(Engine::CreateUIChild(seasonContent, "IconPivot"), {0.3F, 0.5F}, {0, 0}));
+    seasonView->_iconTarget =
+        &Engine::RectOf(Pin(Engine::CreateUIChild(seasonContent, "IconTarget"), {0.7F, 0.5F}, {0, 0}));
     OnClick(Engine::CreateUIChild(seasonWindow, "Close"), seasonView, &SeasonResultWindowView::CloseClick);
     seasonWindow.SetActive(false);
 

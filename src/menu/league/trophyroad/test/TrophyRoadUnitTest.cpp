@@ -17,7 +17,9 @@
 #include "engine/resources/Paths.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Clock.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "menu/shell/MenuShellInstaller.h"
 #include "menu/shell/test/GameModePopupDouble.h"
 #include "testing/RecordsTestSupport.h"
@@ -229,6 +231,43 @@ TEST_F(TrophyRoadUnitTest, ASeasonEndInTheMasterLeaguesQueuesTheSeasonResults) {
     EXPECT_TRUE(Shell::WaitingWindowsManager::Instance()->IsHaveWindows()) << "through the pop-up queue";
     EXPECT_EQ(view->PreviousFill(), 0.0F) << "one master league: no span, the bars stay empty";
     EXPECT_EQ(view->TargetRatingNormalized(), 0.0F);
+}
+
+TEST_F(TrophyRoadUnitTest, TheSeasonResultsAnimateOnceOpenAndASkipLandsOnTheEnd) {
+    Load();
+    MenuLoaded();
+    auto* view = Find<SeasonResultWindowView>();
+    RescaleMessageModel message;
+    message.RealRating = 3500;
+    message.RescaledRating = 3000;
+    service.Ended.Invoke(message);
+    for (int frame = 0; frame < 500 && !view->IsShown(); ++frame) {
+        Frames(1);
+    }
+    ASSERT_TRUE(view->IsShown()) << "the pop-up queue opens it";
+    Seconds(0.2);
+    EXPECT_TRUE(view->Animating());
+    EXPECT_EQ(view->_prevRatingText.Get()->text(), "3500") << "the animation waits half a second";
+    EXPECT_EQ(view->FlyingIcons(), 5U) << "created, waiting for their turn";
+    EXPECT_TRUE(view->_animationSkipBlocker.Get()->activeSelf());
+    Seconds(1.5);
+    EXPECT_EQ(view->FlyingIcons(), 0U) << "each icon is gone once it lands";
+    EXPECT_EQ(view->_prevRatingText.Get()->text(), "3000") << "counted down to the first master rating";
+    Seconds(5);
+    EXPECT_FALSE(view->Animating());
+    EXPECT_FALSE(view->_animationSkipBlocker.Get()->activeSelf());
+    EXPECT_FLOAT_EQ(view->_newLeagueIcon.Get()->localScale().x, 1.0F) << "its two flashes end where they began";
+
+    // Shown again, and skipped at once: the icons go and the end state is there.
+    Find<SeasonResultWindowPresenter>()->Show(view->Data());
+    Seconds(0.2);
+    ASSERT_TRUE(view->Animating());
+    view->Skip();
+    EXPECT_FALSE(view->Animating());
+    EXPECT_EQ(view->FlyingIcons(), 0U);
+    EXPECT_FALSE(view->_animationSkipBlocker.Get()->activeSelf());
+    EXPECT_EQ(view->_currentRatingText.Get()->text(), "3000");
+    EXPECT_FLOAT_EQ(view->_newLeagueIcon.Get()->localScale().x, 1.0F);
 }
 
 TEST(SeasonResultWindowViewTest, FourToThirteenRatingIconsFly) {
