@@ -13,7 +13,13 @@
 #include "menu/shell/WaitingWindowsManager.h"
 
 #include <cstdint>
+#include <memory>
 #include <utility>
+#include <vector>
+
+namespace Engine {
+class Sequence;
+}
 
 namespace Engine {
 class GameObject;
@@ -94,6 +100,15 @@ public:
     Engine::Ref<UILeagueIcon> _previousLeagueIcon;
     Engine::Ref<Engine::Text> _prevRatingText;
     Engine::Ref<Engine::Text> _currentRatingText;
+    // Where the flying rating icons appear, where they land and what they fly in.
+    Engine::Ref<Engine::RectTransform> _contentRect;
+    Engine::Ref<Engine::RectTransform> _iconPivot;
+    Engine::Ref<Engine::RectTransform> _iconTarget;
+    Engine::Ref<Engine::RectTransform> _newLeagueIcon;
+
+    static constexpr float SequenceDelay = 0.5F;
+    static constexpr float IconInterval = 0.1F;
+    static constexpr float RevealPause = 2.75F;
 
     void HideWindow() override;
     void PlayAnimation(const SeasonResultData& data) override;
@@ -114,14 +129,28 @@ public:
     float PreviousFill() const;
     float TargetRatingNormalized() const { return _targetRatingNormalized; }
     bool IsShown() const;
+    // The pop-up has fully opened: the animation of the data set by PlayAnimation starts.
+    void WindowFullyOpened();
+    bool Animating() const;
+    const SeasonResultData& Data() const { return _data; }
+    std::size_t FlyingIcons() const;
+
+protected:
+    void OnDisable() override;
 
 private:
+    void KillSequence();
+    void DestroyIcons();
+    Engine::GameObject* CreateIcon();
     static float Normalized(std::int32_t value, const SeasonResultData& data);
 
     SeasonResultData _data;
     std::int32_t _currencyCount = 0;
     float _targetRatingNormalized = 0.0F;
     bool _opened = false;
+    bool _pendingAnimation = false;
+    std::shared_ptr<Engine::Sequence> _sequence;
+    std::vector<Engine::Ref<Engine::GameObject>> _cachedIcons;
     Engine::Event<void()> _onSkipClick;
     Engine::Event<void()> _onCloseClick;
 };

@@ -3,6 +3,7 @@
 // Claiming a reward of the road: gold and gems fly to the counters, a tome is harvested, a card, a skin or
 // an avatar is first shown in its claim window. The acquisition itself is the road model's.
 
+#include "data/records/CardServerData.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/di/Inject.h"
@@ -11,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -119,14 +121,73 @@ private:
     void OnViewClosed() { ViewClosed(); }
 };
 
+// A card stat's text at a card level: none where the card lacks the data the stat reads, empty where the
+// stat is shown without a value. Per-level lists are read clamped: the default when empty, the last entry
+// past the end.
+std::optional<std::string> CardStatText(DataContainers::CardStats stat, std::int32_t level,
+                                        const DataContainers::WeaponCardServerData& weapon,
+                                        const DataContainers::StatView* statView);
+bool HasCardStatText(DataContainers::CardStats stat);
+
+// The rows of the card's configured stats at the level, in their order; with canUpgrade, each upgrading
+// row carries its gain at the next level when both texts are numbers.
+std::vector<DataContainers::CardStatData> CardStatRows(const DataContainers::CardMetaData& meta,
+                                                       const DataContainers::WeaponCardServerData& weapon,
+                                                       std::int32_t level, bool canUpgrade);
+
+class ICardTrophyClaimWindowModel {
+public:
+    virtual ~ICardTrophyClaimWindowModel() = default;
+    virtual void SetData(const std::string& cardId) = 0;
+    virtual std::vector<DataContainers::CardStatData> GetStats() = 0;
+    virtual std::shared_ptr<DataContainers::CardServerData> GetMetaData() = 0;
+    virtual std::shared_ptr<DataContainers::WeaponCardServerData> GetWeaponData() = 0;
+};
+
+class CardTrophyClaimWindowModel final : public ICardTrophyClaimWindowModel {
+public:
+    using InjectConstructor = Engine::InjectArgs<IRegistryDataAdapter&, IPlayerClientDataAdapter&>;
+    CardTrophyClaimWindowModel(IRegistryDataAdapter& dataAdapter, IPlayerClientDataAdapter& playerClientDataAdapter)
+        : _dataAdapter(dataAdapter), _playerClientDataAdapter(playerClientDataAdapter) {}
+
+    void SetData(const std::string& cardId) override;
+    // At the player's level of the card (0 when not owned); empty for a card without data or meta record.
+    std::vector<DataContainers::CardStatData> GetStats() override;
+    std::shared_ptr<DataContainers::CardServerData> GetMetaData() override { return _cardData; }
+    std::shared_ptr<DataContainers::WeaponCardServerData> GetWeaponData() override { return _statsData; }
+
+private:
+    IRegistryDataAdapter& _dataAdapter;
+    IPlayerClientDataAdapter& _playerClientDataAdapter;
+    std::string _cardId;
+    std::shared_ptr<DataContainers::CardServerData> _cardData;
+    std::shared_ptr<DataContainers::WeaponCardServerData> _statsData;
+};
+
+// The card window: the claim window with the card's stat rows, cleared whenever it hides.
+class CardTrophyClaimWindowView : public TrophyClaimWindowView {
+public:
+    void SetCardData(std::vector<DataContainers::CardStatData> stats, bool legendary);
+    void HideWindow() override;
+    const std::vector<DataContainers::CardStatData>& Stats() const { return _stats; }
+    bool Legendary() const { return _legendary; }
+
+protected:
+    void OnDisable() override { _stats.clear(); }
+
+private:
+    std::vector<DataContainers::CardStatData> _stats;
+    bool _legendary = false;
+};
+
 class CardTrophyClaimWindowPresenter : public TrophyClaimWindowBase,
                                        public ICardTrophyClaimWindowPresenter,
                                        public Engine::IInjectable {
     VT_INJECTABLE(CardTrophyClaimWindowPresenter);
 
 public:
-    void Construct(IRegistryDataAdapter& registryData) { _registryData = &registryData; }
-    TrophyClaimWindowView* _cardView = nullptr;
+    void Construct(ICardTrophyClaimWindowModel& model) { _model = &model; }
+    CardTrophyClaimWindowView* _cardView = nullptr;
 
     Engine::Event<void(bool)>& OnAnswered() override { return _onAnswered; }
     Engine::Event<void()>& OnClosed() override { return _onClosed; }
@@ -141,7 +202,7 @@ protected:
     void Accepted() override;
 
 private:
-    IRegistryDataAdapter* _registryData = nullptr;
+    ICardTrophyClaimWindowModel* _model = nullptr;
     std::string _cardId;
 };
 

@@ -47,6 +47,27 @@ template <class Target> void OnClick(Engine::GameObject& object, Target* target,
     });
 }
 
+// Pins a control to a point of its parent (0..1 on each axis), at the given size.
+Engine::GameObject& Pin(Engine::GameObject& object, Engine::Vector2 anchor, Engine::Vector2 size) {
+    Engine::RectTransform& rect = Engine::RectOf(object);
+    rect.setAnchorMin(anchor);
+    rect.setAnchorMax(anchor);
+    rect.setPivot(anchor);
+    rect.setAnchoredPosition({0.0F, 0.0F});
+    rect.setSizeDelta(size);
+    return object;
+}
+
+// Makes the object cover its parent.
+Engine::GameObject& Stretch(Engine::GameObject& object) {
+    Engine::RectTransform& rect = Engine::RectOf(object);
+    rect.setAnchorMin({0.0F, 0.0F});
+    rect.setAnchorMax({1.0F, 1.0F});
+    rect.setSizeDelta({0.0F, 0.0F});
+    rect.setAnchoredPosition({0.0F, 0.0F});
+    return object;
+}
+
 // A horizontal scroll over a viewport and its content.
 Engine::ScrollRect& AddScroll(Engine::GameObject& object) {
     Engine::RectTransform* rect = &Engine::RectOf(object);
@@ -188,9 +209,10 @@ void BuildFriend(Engine::GameObject& root) {
     OnClick(Engine::CreateUIChild(panel, "Info"), presenter, &TrophyRoadFriendPresenter::ClickInfo);
 }
 
-TrophyClaimWindowView& AddClaimWindow(Engine::GameObject& unit, const std::string& name) {
+template <class View = TrophyClaimWindowView> View& AddClaimWindow(Engine::GameObject& unit, const std::string& name) {
     Engine::GameObject& holder = Engine::CreateUIChild(unit, name);
-    auto* view = holder.AddComponent<TrophyClaimWindowView>();
+    View* added = holder.AddComponent<View>();
+    TrophyClaimWindowView* view = added;
     Engine::GameObject& window = Engine::CreateUIChild(holder, "Window");
     view->_window = &window;
     Engine::GameObject& claim = Engine::CreateUIChild(window, "Claim");
@@ -204,7 +226,7 @@ TrophyClaimWindowView& AddClaimWindow(Engine::GameObject& unit, const std::strin
     registration->_parent = &holder;
     registration->_isPopupWindow = true;
     window.SetActive(false);
-    return *view;
+    return *added;
 }
 
 } // namespace
@@ -251,6 +273,7 @@ void TrophyRoadUnitInstaller::InstallBindings() {
     }
     c.Bind<ITrophyClaimRewardDialog>().To<TrophyClaimRewardDialog>().AsSingle();
     c.Bind<ICellInfoFactoryContainer>().To<CellInfoFactoryContainer>().AsSingle();
+    c.Bind<ICardTrophyClaimWindowModel>().To<CardTrophyClaimWindowModel>().AsSingle();
 
     c.Bind<IInfinityTrophyRoadScrollPresenter>().FromComponentOnAsker();
     c.Bind<IInfinityTrophyRoadMapScrollPresenter>().FromComponentOnAsker();
@@ -290,13 +313,13 @@ void RegisterTrophyRoadTemplates() {
 
 Engine::GameObject& AddTrophyRoad(Engine::GameObject& menuCanvas) {
     RegisterTrophyRoadTemplates();
-    Engine::GameObject& unit = Engine::CreateUIChild(menuCanvas, "TrophyRoad");
+    Engine::GameObject& unit = Stretch(Engine::CreateUIChild(menuCanvas, "TrophyRoad"));
     auto* helper = unit.AddComponent<TrophyRoadHelper>();
     auto* accessor = unit.AddComponent<TrophyRoadAccessor>();
     auto* customization = unit.AddComponent<Customization::CustomizationHelper>();
 
     // The window's holder stays awake (its presenter starts the auto-open); the shown part is the window.
-    Engine::GameObject& holder = Engine::CreateUIChild(unit, "TrophyRoadWindow");
+    Engine::GameObject& holder = Stretch(Engine::CreateUIChild(unit, "TrophyRoadWindow"));
     auto* model = holder.AddComponent<TrophyRoadWindowModel>();
     (void)model;
     auto* presenter = holder.AddComponent<TrophyRoadWindowPresenter>();
@@ -308,7 +331,7 @@ Engine::GameObject& AddTrophyRoad(Engine::GameObject& menuCanvas) {
     holder.AddComponent<TrophyClaimPresenter>();
     holder.AddComponent<TrophyClaimView>();
 
-    Engine::GameObject& window = Engine::CreateUIChild(holder, "Window");
+    Engine::GameObject& window = Stretch(Engine::CreateUIChild(holder, "Window"));
     view->_window = &window;
     auto* registration = window.AddComponent<Shell::RegisteringWindow>();
     registration->_parent = &holder;
@@ -326,20 +349,22 @@ Engine::GameObject& AddTrophyRoad(Engine::GameObject& menuCanvas) {
     road->_borderRectTransform = &Engine::RectOf(Engine::CreateUIChild(window, "Border"));
     view->_infinityTrophyRoadScrollView = road;
 
-    Engine::GameObject& scrollButton = Engine::CreateUIChild(window, "ScrollButton");
+    // The window's own controls sit at its edges, clear of the road's cells.
+    Engine::GameObject& scrollButton = Pin(Engine::CreateUIChild(window, "ScrollButton"), {1.0F, 0.0F}, {160, 160});
     road->_scrollButtonHolder = scrollButton.AddComponent<Engine::CanvasGroup>();
     scrollButton.AddComponent<Engine::Image>();
     view->_scrollButton = scrollButton.AddComponent<Engine::Button>();
 
-    Engine::GameObject& count = Engine::CreateUIChild(window, "RewardsCount");
+    Engine::GameObject& count = Pin(Engine::CreateUIChild(window, "RewardsCount"), {0.0F, 1.0F}, {240, 100});
     view->_countTextHolder = &count;
     view->_rewardsCount = AddText(count, "Count");
-    Engine::GameObject& seasonReset = Engine::CreateUIChild(window, "SeasonReset");
+    Engine::GameObject& seasonReset = Pin(Engine::CreateUIChild(window, "SeasonReset"), {0.5F, 1.0F}, {400, 100});
     view->_seasonResetTextHolder = &seasonReset;
     auto* seasonText = seasonReset.AddComponent<ChestRemainTimeView>();
     seasonText->_remainText = AddText(seasonReset, "Time");
     remaining->_view = seasonText;
-    OnClick(Engine::CreateUIChild(window, "Close"), presenter, &TrophyRoadWindowPresenter::Close);
+    OnClick(Pin(Engine::CreateUIChild(window, "Close"), {1.0F, 1.0F}, {120, 120}), presenter,
+            &TrophyRoadWindowPresenter::Close);
     window.SetActive(false);
 
     // The main screen's button.
@@ -359,7 +384,7 @@ Engine::GameObject& AddTrophyRoad(Engine::GameObject& menuCanvas) {
     buttonView->_progressBar = bar;
 
     // The claim windows.
-    TrophyClaimWindowView& cardView = AddClaimWindow(unit, "CardClaimWindow");
+    auto& cardView = AddClaimWindow<CardTrophyClaimWindowView>(unit, "CardClaimWindow");
     auto* card = cardView.gameObject().AddComponent<CardTrophyClaimWindowPresenter>();
     card->_cardView = &cardView;
     TrophyClaimWindowView& skinView = AddClaimWindow(unit, "SkinClaimWindow");
@@ -384,7 +409,16 @@ Engine::GameObject& AddTrophyRoad(Engine::GameObject& menuCanvas) {
     seasonView->_prevRatingText = AddText(seasonWindow, "PreviousRatingText");
     seasonView->_currentRatingText = AddText(seasonWindow, "CurrentRatingText");
     seasonView->_previousLeagueIcon = AddLeagueIcon(Engine::CreateUIChild(seasonWindow, "PreviousLeague"));
-    seasonView->_currentLeagueIcon = AddLeagueIcon(Engine::CreateUIChild(seasonWindow, "CurrentLeague"));
+    Engine::GameObject& currentLeague = Engine::CreateUIChild(seasonWindow, "CurrentLeague");
+    seasonView->_currentLeagueIcon = AddLeagueIcon(currentLeague);
+    seasonView->_newLeagueIcon = &Engine::RectOf(currentLeague);
+    // The rating icons fly within the content, from beside the previous rating to the new one.
+    Engine::GameObject& seasonContent = Stretch(Engine::CreateUIChild(seasonWindow, "Content"));
+    seasonView->_contentRect = &Engine::RectOf(seasonContent);
+    seasonView->_iconPivot =
+        &Engine::RectOf(Pin(Engine::CreateUIChild(seasonContent, "IconPivot"), {0.3F, 0.5F}, {0, 0}));
+    seasonView->_iconTarget =
+        &Engine::RectOf(Pin(Engine::CreateUIChild(seasonContent, "IconTarget"), {0.7F, 0.5F}, {0, 0}));
     OnClick(Engine::CreateUIChild(seasonWindow, "Close"), seasonView, &SeasonResultWindowView::CloseClick);
     seasonWindow.SetActive(false);
 

@@ -9,6 +9,7 @@
 #include "data/adapter/RegistryDataAdapter.h"
 #include "data/meta/SkinServerData.h"
 #include "data/meta/TrophyRoadServerData.h"
+#include "data/records/CardServerData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +49,7 @@ public:
         [](const auto& a, const auto& b) { return a == b; }};
     ObservedProperty<std::shared_ptr<Models::ProfileCustomizationModel>> Worn{
         std::make_shared<Models::ProfileCustomizationModel>()};
+    std::int32_t CardLevel = 0;
 
     ReadOnlyObservable<std::int64_t>& RealRating() override { return Real; }
     ModelCollection<Models::ProfileInventoryItemModel>& Inventory() override { return InventoryItems; }
@@ -66,6 +69,8 @@ public:
     ReadOnlyObservable<std::int32_t>& Gems() override { return GemsValue; }
     ReadOnlyObservable<std::int32_t>& Gold() override { return GoldValue; }
     bool HardTutorialIsActive() override { return HardTutorial; }
+    std::int32_t GetCardLevel(std::string_view) override { return CardLevel; }
+    std::shared_ptr<Models::CardModel> GetCard(std::string_view) override { return nullptr; }
     std::shared_ptr<LeagueModel> League() override { return nullptr; }
 
     // Both ratings at once, as a match result moves them.
@@ -166,6 +171,18 @@ public:
             }
         }
         return nullptr;
+    }
+    // Records by id, and the cards' presentation records, in place of the game data.
+    std::map<std::string, std::shared_ptr<Identified>, std::less<>> Records;
+    std::map<std::string, std::shared_ptr<DataContainers::CardMetaData>, std::less<>> CardMeta;
+    using RegistryDataAdapter::GetDataById;
+    std::shared_ptr<Identified> GetDataById(std::string_view id, RecordKind kind) override {
+        auto found = Records.find(id);
+        return found != Records.end() && kind(*found->second) ? found->second : nullptr;
+    }
+    std::shared_ptr<DataContainers::CardMetaData> GetCardMetaDataById(std::string_view cardId) override {
+        auto found = CardMeta.find(cardId);
+        return found != CardMeta.end() ? found->second : nullptr;
     }
     std::shared_ptr<RoadData> TrophyRoadServerData() override { return Road; }
     std::int32_t MasterLeagueRatingStart() override { return Road->MasterLeagues.front()->GetPositionX(); }

@@ -17,10 +17,13 @@
 #include "engine/resources/Paths.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Clock.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "menu/services/CustomizationHelper.h"
 #include "menu/shell/MenuShellInstaller.h"
 #include "menu/shell/test/GameModePopupDouble.h"
+#include "testing/RecordsTestSupport.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -245,6 +248,17 @@ TEST_F(TrophyRoadUnitTest, NothingOpensByItselfDuringTheHardTutorial) {
 }
 
 TEST_F(TrophyRoadUnitTest, ACardClaimWaitsForItsWindowAndClosingWithoutAcceptingUnblocksTheCell) {
+    auto card1 = std::make_shared<
+        DataContainers::WeaponCardServerData>(DataContainers::Testing::Read<DataContainers::WeaponCardServerData>(
+        R"({"Id": "card-1", "Rarity": 3, "_optionalModules": 1, "_damageModule": {"_damageAmountList": [10, 12]}})"));
+    registry->Records["card-1"] = card1;
+    auto meta = std::make_shared<DataContainers::CardMetaData>();
+    DataContainers::StatView damage;
+    damage.NameId = "stat.damage";
+    damage.Upgrading = true;
+    meta->ShowStats = {damage};
+    registry->CardMeta["card-1"] = meta;
+    profile->CardLevel = 4;
     profile->Rate(360);
     profile->Season.Value()->LastAcquiredRewardRating = 300;
     Load();
@@ -258,10 +272,17 @@ TEST_F(TrophyRoadUnitTest, ACardClaimWaitsForItsWindowAndClosingWithoutAccepting
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->CardId(), "card-1");
     auto& window = card->gameObject().GetComponent<TrophyClaimWindowView>()->gameObject();
-    auto* view = window.GetComponent<TrophyClaimWindowView>();
+    auto* view = window.GetComponent<CardTrophyClaimWindowView>();
+    ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->IsShown());
+    // The player's level of the card reads past the end of its list.
+    ASSERT_EQ(view->Stats().size(), 1U);
+    EXPECT_EQ(view->Stats()[0].Name, "stat.damage");
+    EXPECT_EQ(view->Stats()[0].Value, "12");
+    EXPECT_TRUE(view->Legendary());
     EXPECT_FALSE(reward->_claimButton.Get()->interactable()) << "blocked while the window is open";
     view->HideWindow();
+    EXPECT_TRUE(view->Stats().empty()) << "hiding clears the stats";
     EXPECT_TRUE(service.ClaimedRatings.empty()) << "closing sends nothing";
     EXPECT_TRUE(reward->_claimButton.Get()->interactable());
 
@@ -289,6 +310,43 @@ TEST_F(TrophyRoadUnitTest, ASeasonEndInTheMasterLeaguesQueuesTheSeasonResults) {
     EXPECT_TRUE(Shell::WaitingWindowsManager::Instance()->IsHaveWindows()) << "through the pop-up queue";
     EXPECT_EQ(view->PreviousFill(), 0.0F) << "one master league: no span, the bars stay empty";
     EXPECT_EQ(view->TargetRatingNormalized(), 0.0F);
+}
+
+TEST_F(TrophyRoadUnitTest, TheSeasonResultsAnimateOnceOpenAndASkipLandsOnTheEnd) {
+    Load();
+    MenuLoaded();
+    auto* view = Find<SeasonResultWindowView>();
+    RescaleMessageModel message;
+    message.RealRating = 3500;
+    message.RescaledRating = 3000;
+    service.Ended.Invoke(message);
+    for (int frame = 0; frame < 500 && !view->IsShown(); ++frame) {
+        Frames(1);
+    }
+    ASSERT_TRUE(view->IsShown()) << "the pop-up queue opens it";
+    Seconds(0.2);
+    EXPECT_TRUE(view->Animating());
+    EXPECT_EQ(view->_prevRatingText.Get()->text(), "3500") << "the animation waits half a second";
+    EXPECT_EQ(view->FlyingIcons(), 5U) << "created, waiting for their turn";
+    EXPECT_TRUE(view->_animationSkipBlocker.Get()->activeSelf());
+    Seconds(1.5);
+    EXPECT_EQ(view->FlyingIcons(), 0U) << "each icon is gone once it lands";
+    EXPECT_EQ(view->_prevRatingText.Get()->text(), "3000") << "counted down to the first master rating";
+    Seconds(5);
+    EXPECT_FALSE(view->Animating());
+    EXPECT_FALSE(view->_animationSkipBlocker.Get()->activeSelf());
+    EXPECT_FLOAT_EQ(view->_newLeagueIcon.Get()->localScale().x, 1.0F) << "its two flashes end where they began";
+
+    // Shown again, and skipped at once: the icons go and the end state is there.
+    Find<SeasonResultWindowPresenter>()->Show(view->Data());
+    Seconds(0.2);
+    ASSERT_TRUE(view->Animating());
+    view->Skip();
+    EXPECT_FALSE(view->Animating());
+    EXPECT_EQ(view->FlyingIcons(), 0U);
+    EXPECT_FALSE(view->_animationSkipBlocker.Get()->activeSelf());
+    EXPECT_EQ(view->_currentRatingText.Get()->text(), "3000");
+    EXPECT_FLOAT_EQ(view->_newLeagueIcon.Get()->localScale().x, 1.0F);
 }
 
 TEST(SeasonResultWindowViewTest, FourToThirteenRatingIconsFly) {

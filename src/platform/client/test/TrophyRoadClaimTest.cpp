@@ -1,0 +1,241 @@
+#include "app/ApplicationStageController.h"
+#include "app/CanvasController.h"
+#include "app/ClientStartup.h"
+#include "app/InitializationToReady.h"
+#include "backend/client/DefaultEndpoint.h"
+#include "backend/client/RequestManager.h"
+#include "backend/client/RootCertificatesLoader.h"
+#include "backend/client/ServiceManager.h"
+#include "backend/push/WebSocketClient.h"
+#include "backend/push/WebSocketHandler.h"
+#include "core/lifetime/ResetUtility.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/http/HttpClient.h"
+#include "engine/log/Log.h"
+#include "engine/resources/Paths.h"
+#include "engine/resources/PlayerPrefs.h"
+#include "engine/resources/Resources.h"
+#include "engine/time/Clock.h"
+#include "engine/tls/CertificateStore.h"
+#include "engine/ui/PointerDriver.h"
+#include "engine/ui/Selectable.h"
+#include "menu/league/trophyroad/TrophyRoadCells.h"
+#include "menu/league/trophyroad/TrophyRoadWindow.h"
+#include "platform/client/ClientPlatform.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
+#include "sdk/signin/SignIn.h"
+#include "testbackend/AccountRoutes.h"
+#include "testbackend/EnvironmentRoutes.h"
+#include "testbackend/OfferRoutes.h"
+#include "testbackend/ProfileRoutes.h"
+#include "testbackend/StartupRoutes.h"
+#include "testbackend/TestBackend.h"
+#include "testing/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace VT {
+namespace {
+
+using MainMenu::RewardItemView;
+using MainMenu::TrophyItem;
+using MainMenu::TrophyRoadItemPresenter;
+using MainMenu::TrophyRoadRewardState;
+using MainMenu::TrophyRoadWindowView;
+
+constexpr const char* Player = "player-1";
+constexpr double FrameTime = 0.02;
+
+void Asset(Engine::Testing::TempDir& root, const std::string& path, const std::string& type,
+           const std::string& members) {
+    root.Write(path + ".json", R"({"$type": "VT.DataContainers.)" + type + R"(, VT.DataContainer", )" + members + "}");
+}
+
+// The client as its executable starts it, against the test backend, with a small road: gold at 150 in the
+// first standard league and gems at 300 in the second; the player stands at 320 with nothing claimed.
+struct TrophyRoadClaimTest : ::testing::Test {
+    Engine::Testing::TempDir data;
+    Engine::Testing::TempDir resources;
+    std::shared_ptr<Engine::ManualClock> clock = std::make_shared<Engine::ManualClock>();
+    Engine::Runtime runtime{clock};
+    Engine::LogCapture log;
+    TestBackend backend;
+    std::unique_ptr<ProfileRoutes> profiles;
+    std::unique_ptr<AccountRoutes> accounts;
+    std::unique_ptr<EnvironmentRoutes> environment;
+    std::unique_ptr<StartupRoutes> startup;
+    std::unique_ptr<OfferRoutes> events;
+
+    TrophyRoadClaimTest() {
+        Engine::Application::Reset();
+        Engine::Paths::SetPersistentDataPath(data.Path().string());
+        ResetUtility::Reset();
+    }
+    ~TrophyRoadClaimTest() override {
+        Engine::Application::NotifyQuit();
+        ResetUtility::Reset();
+        Engine::Paths::SetPersistentDataPath({});
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(backend.Start());
+        profiles = std::make_unique<ProfileRoutes>(backend, Player);
+        accounts = std::make_unique<AccountRoutes>(backend, *profiles);
+        environment = std::make_unique<EnvironmentRoutes>(backend);
+        startup = std::make_unique<StartupRoutes>(backend);
+        events = std::make_unique<OfferRoutes>(backend);
+
+        resources.Write("Localization/English.json", "{\"Culture\": \"en-US\"}");
+        resources.Write("DataContainers/Client/DefaultPlayerClientData.json",
+                        R"({"$type": "VT.DataContainers.DefaultPlayerProfile, VT.DataContainer",)"
+                        R"( "_profile": {"Nickname": "Newcomer", "Monet": 250}})");
+        Asset(resources, "DataContainers/Server/Currencies/gold", "CurrencyServerData",
+              R"("Id": "gold", "PriceType": 1)");
+        const std::string leagues = "DataContainers/Server/TrophyRoad/Leagues/";
+        const std::string league = "TrophyRoad.NewLeagueServerData";
+        Asset(resources, leagues + "tutorial", league,
+              R"("GUID": "TutorialLeague", "Number": 0, "Stages": [{"X1": 10, "X2": 99}])");
+        Asset(resources, leagues + "adept", league,
+              R"("GUID": "AdeptLeague", "Number": 1, "Stages": [{"X1": 100, "X2": 149}, {"X1": 150, "X2": 199}])");
+        Asset(resources, leagues + "silver", league,
+              R"("GUID": "SilverLeague", "Number": 2, "Stages": [{"X1": 300, "X2": 399}])");
+        Asset(resources, leagues + "legend", league,
+              R"("GUID": "LegendLeague", "Number": 10, "Stages": [{"X1": 3000, "X2": 3999}])");
+        Asset(resources, "DataContainers/Server/TrophyRoad/TrophyRoadServerData", "TrophyRoad.TrophyRoadServerData",
+              R"("BackgroundMapQueue": [0, 1, 2],
+                 "TutorialLeague": {"$ref": "DataContainers/Server/TrophyRoad/Leagues/tutorial"},
+                 "StandartLeagues": [{"$ref": "DataContainers/Server/TrophyRoad/Leagues/adept"},
+                                     {"$ref": "DataContainers/Server/TrophyRoad/Leagues/silver"}],
+                 "MasterLeagues": [{"$ref": "DataContainers/Server/TrophyRoad/Leagues/legend"}],
+                 "LeagueRewards": [
+                     {"LeagueGUID": "AdeptLeague", "Rewards": [{"X": 150, "Id": "gold", "Type": 0, "Amount": 100}]},
+                     {"LeagueGUID": "SilverLeague", "Rewards": [{"X": 300, "Id": "gems", "Type": 1, "Amount": 7}]}])");
+        Engine::Resources::SetRoot(resources.Path().string());
+        DefaultRootStore()->LoadFromFile(backend.CaStore());
+        setenv("VT_CONTENT_HOST", backend.Host().c_str(), 1);
+        setenv("VT_GEO_LOCATION_URL", backend.Url(StartupRoutes::GeoPath).c_str(), 1);
+        setenv("VT_CONNECTIVITY_CHECK_URL", backend.Url("/generate_204").c_str(), 1);
+        DefaultEndpoint::SetEndpoint(backend.Host());
+        InitializationToReady::IsFirstTime = true;
+        InstallClientStartup(nullptr, {}, Platform::AssembleClientLayers());
+    }
+    void TearDown() override {
+        for (std::size_t slot = 0; slot < ServiceSlotCount; ++slot) {
+            ServiceManager::SetServiceFactory(static_cast<ServiceSlot>(slot), nullptr);
+        }
+        unsetenv("VT_CONTENT_HOST");
+        unsetenv("VT_GEO_LOCATION_URL");
+        unsetenv("VT_CONNECTIVITY_CHECK_URL");
+        Engine::Resources::SetRoot({});
+        Engine::Resources::UnloadAll();
+    }
+
+    void Start() {
+        profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Monet": 1000,)"
+                              R"( "RealRating": 320, "TrophyRoadRating": 320, "CurrentSeasonId": "s1",)"
+                              R"( "SeasonsHistory": [{"Id": "s1", "LastAcquiredRewardRating": 0}]})",
+                              3);
+        accounts->AddKnownToken("Device", Sdk::DeviceIdentifier::DeviceUniqueIdentifier());
+        Engine::PlayerPrefs::SetInt(InitializationToReady::PPToSAcceptedKey, 1);
+        CreateClientFirstScene();
+    }
+
+    // Frames until done() holds, bounded in real time; the clock stands still while a request is on the wire.
+    bool Until(const std::function<bool()>& done, double seconds = 60) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            while (IoPending()) {
+                if (std::chrono::steady_clock::now() > deadline) {
+                    return false;
+                }
+                runtime.RunFrames(1, 0.0);
+                std::this_thread::yield();
+            }
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            runtime.RunFrames(1, FrameTime);
+        }
+        return true;
+    }
+    static bool IoPending() {
+        RequestManager* requests = ServiceManager::GetRequestManager();
+        if (requests && requests->Settings().Client && requests->Settings().Client->InFlight() > 0) {
+            return true;
+        }
+        WebSocketHandler* handler = WebSocketHandler::Instance();
+        return handler && handler->Client() && handler->Client()->State().Value() == WebSocketClientState::Connecting;
+    }
+
+    static bool WindowShown() {
+        auto* view = Engine::Object::FindObjectOfType<TrophyRoadWindowView>(true);
+        return view && view->IsShown();
+    }
+    // The shown cell of the reward at the rating, or null.
+    static TrophyRoadItemPresenter* CellAt(std::int32_t rating) {
+        for (auto* cell : Engine::Object::FindObjectsOfType<TrophyRoadItemPresenter>(true)) {
+            TrophyItem item = cell->GetData();
+            if (item && item->GetRewardData() && item->GetRewardData()->GetX() == rating &&
+                cell->gameObject().activeInHierarchy()) {
+                return cell;
+            }
+        }
+        return nullptr;
+    }
+    static TrophyRoadRewardState StateAt(std::int32_t rating) {
+        TrophyRoadItemPresenter* cell = CellAt(rating);
+        return cell ? cell->GetData()->GetRewardState() : TrophyRoadRewardState::Locked;
+    }
+    // The saved document's claimed reward rating of the season "s1" (its records are stored camel-cased).
+    std::int32_t SavedClaimedRating() const {
+        const nlohmann::json seasons = nlohmann::json::parse(profiles->Member("SeasonsHistory"));
+        for (const auto& season : seasons) {
+            if (season.value("id", std::string()) == "s1") {
+                return season.value("lastAcquiredRewardRating", -1);
+            }
+        }
+        return -1;
+    }
+};
+
+TEST_F(TrophyRoadClaimTest, PastARewardTheRoadOpensByItselfAndATapClaimsAndSavesIt) {
+    Start();
+    ASSERT_TRUE(Until([] {
+        auto* stages = ApplicationStageController::Current();
+        return stages && stages->Stage() == ApplicationStage::MainMenu && !stages->IsTransitioning();
+    })) << "the start-up did not reach the main menu";
+    ASSERT_TRUE(Until(WindowShown, 30)) << "the road did not open by itself";
+    ASSERT_TRUE(CanvasController::Instance()->IsMainMenuLoaded());
+    ASSERT_EQ(StateAt(150), TrophyRoadRewardState::ReadyToAcquire);
+    EXPECT_EQ(StateAt(300), TrophyRoadRewardState::Unlocked) << "only the first unclaimed reward is claimable";
+
+    // The road scrolls to the reward before the finger comes down on it.
+    runtime.RunFrames(150, FrameTime);
+    auto* reward = CellAt(150)->gameObject().GetComponentInChildren<RewardItemView>(true);
+    ASSERT_NE(reward, nullptr);
+    Engine::Selectable* claim = reward->_claimButton.Get();
+    ASSERT_NE(claim, nullptr);
+    ASSERT_TRUE(claim->interactable());
+    Engine::PointerDriver(runtime, FrameTime).TapOn(claim->gameObject());
+    EXPECT_FALSE(claim->interactable()) << "the cell is blocked while its claim runs";
+
+    ASSERT_TRUE(Until([this] { return SavedClaimedRating() == 150; }, 20)) << profiles->Member("SeasonsHistory");
+    EXPECT_EQ(nlohmann::json::parse(profiles->Member("Monet")).get<int>(), 1100) << "the gold is granted";
+    ASSERT_TRUE(Until([] { return StateAt(150) == TrophyRoadRewardState::Acquired; }));
+    EXPECT_EQ(StateAt(300), TrophyRoadRewardState::ReadyToAcquire);
+}
+
+} // namespace
+} // namespace VT
