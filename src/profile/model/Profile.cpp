@@ -51,6 +51,11 @@ Engine::Task<> Profile::StartUp() {
     _initialized = true;
 }
 
+std::shared_ptr<ProfileModel> Profile::Current() {
+    const Profile* profile = Instance();
+    return profile ? profile->CurrentProfile() : nullptr;
+}
+
 bool Profile::HardTutorialIsActive() {
     const Profile* profile = Instance();
     const ProfileModel* model = profile ? profile->CurrentProfile().get() : nullptr;

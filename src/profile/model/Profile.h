@@ -36,6 +36,8 @@ public:
     // Whether the held player's profile is in the hard tutorial; false while there is no profile (or no
     // holder).
     static bool HardTutorialIsActive();
+    // The held player's profile; none while there is no holder or no profile yet.
+    static std::shared_ptr<ProfileModel> Current();
     // When the current profile was created on the backend.
     DateTime CreatedAt;
 

@@ -12,6 +12,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "match/presentation/camera/CameraShaker.h"
+#include "match/presentation/spell-views/ParticleRefs.h"
 #include "match/spells/PresentationStandIns.h"
 #include "match/spells/projectiles/ArcaneBoltAbility.h"
 #include "match/spells/projectiles/ProjectileModel.h"
@@ -29,12 +30,6 @@ bool IsSet(float value) {
 void Detach(const Engine::Ref<Engine::ParticleSystem>& particles) {
     if (Engine::ParticleSystem* system = particles.Get()) {
         system->transform().SetParent(nullptr, true);
-    }
-}
-
-void ClearIfPresent(const Engine::Ref<Engine::ParticleSystem>& particles) {
-    if (Engine::ParticleSystem* system = particles.Get()) {
-        system->Clear();
     }
 }
 

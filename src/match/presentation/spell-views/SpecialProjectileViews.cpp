@@ -14,6 +14,7 @@
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
+#include "match/presentation/spell-views/ParticleRefs.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerController.h"
 #include "match/session/Team.h"
@@ -27,30 +28,6 @@
 namespace VT::Gameplay::View {
 
 namespace {
-
-void PlayIfPresent(const Engine::Ref<Engine::ParticleSystem>& particles) {
-    if (Engine::ParticleSystem* system = particles.Get()) {
-        system->Play();
-    }
-}
-
-void ScaleIfPresent(const Engine::Ref<Engine::ParticleSystem>& particles, const Engine::Vector3& scale) {
-    if (Engine::ParticleSystem* system = particles.Get()) {
-        system->transform().setLocalScale(scale);
-    }
-}
-
-void ClearIfPresent(const Engine::Ref<Engine::ParticleSystem>& particles) {
-    if (Engine::ParticleSystem* system = particles.Get()) {
-        system->Clear();
-    }
-}
-
-void SetActiveIfPresent(const Engine::Ref<Engine::ParticleSystem>& particles, bool active) {
-    if (Engine::ParticleSystem* system = particles.Get()) {
-        system->gameObject().SetActive(active);
-    }
-}
 
 const Engine::Vector3 Tiny{0.001F, 0.001F, 0.001F};
 

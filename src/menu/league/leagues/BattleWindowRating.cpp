@@ -12,15 +12,6 @@
 
 namespace VT::MainMenu {
 
-namespace {
-
-std::shared_ptr<ProfileModel> CurrentProfile() {
-    VT::Profile* holder = VT::Profile::Instance();
-    return holder ? holder->CurrentProfile() : nullptr;
-}
-
-} // namespace
-
 float CurrentProfileRating::StageFill(std::int64_t rating, std::pair<std::int32_t, std::int32_t> range) {
     const auto [x, y] = range;
     if (y == x) {
@@ -47,7 +38,7 @@ void CurrentProfileRating::Init(const ProfileModel& profile) {
 }
 
 void CurrentProfileRating::Refresh() {
-    if (std::shared_ptr<ProfileModel> profile = CurrentProfile()) {
+    if (std::shared_ptr<ProfileModel> profile = VT::Profile::Current()) {
         Init(*profile);
     }
 }
@@ -59,9 +50,9 @@ void CurrentProfileRating::Start() {
 Engine::Task<> CurrentProfileRating::Follow() {
     Engine::WaitUntil holder([] { return VT::Profile::Instance() != nullptr; });
     co_await holder;
-    Engine::WaitUntil current([] { return CurrentProfile() != nullptr; });
+    Engine::WaitUntil current([] { return VT::Profile::Current() != nullptr; });
     co_await current;
-    std::shared_ptr<ProfileModel> profile = CurrentProfile();
+    std::shared_ptr<ProfileModel> profile = VT::Profile::Current();
     // The profile may outlive this component: its handlers check that the view is still there.
     profile->League().OnChanged() +=
         [this, alive = _alive](std::shared_ptr<LeagueModel>, std::shared_ptr<LeagueModel> league) {
@@ -114,10 +105,10 @@ void TournamentObjectEnabler::Start() {
 Engine::Task<> TournamentObjectEnabler::Follow() {
     Engine::WaitUntil holder([] { return VT::Profile::Instance() != nullptr; });
     co_await holder;
-    Engine::WaitUntil current([] { return CurrentProfile() != nullptr; });
+    Engine::WaitUntil current([] { return VT::Profile::Current() != nullptr; });
     co_await current;
     // The flag is followed; as the battle window is set up, it switches no object.
-    CurrentProfile()->TournamentModeIsActive().OnChanged() += [alive = _alive](bool, bool) { (void)alive; };
+    VT::Profile::Current()->TournamentModeIsActive().OnChanged() += [alive = _alive](bool, bool) { (void)alive; };
     _following = true;
 }
 

@@ -31,11 +31,6 @@ ProfileService* ProfileServiceOf() {
     return ServiceManager::GetService<ProfileService>().Get();
 }
 
-std::shared_ptr<ProfileModel> CurrentProfile() {
-    Profile* holder = Profile::Instance();
-    return holder ? holder->CurrentProfile() : nullptr;
-}
-
 std::int32_t LeagueNumberOf(const ProfileModel& profile) {
     const auto& league = profile.League().Value();
     return league ? league->Number().Value() : 0;
@@ -90,7 +85,7 @@ void LeadersWindowModel::ServicesConnectionChanged(ConnectionStatus oldValue, Co
 }
 
 void LeadersWindowModel::PostFFAScores(std::int64_t, std::int64_t) {
-    std::shared_ptr<ProfileModel> profile = CurrentProfile();
+    std::shared_ptr<ProfileModel> profile = VT::Profile::Current();
     Transport::TopService* service = TopServiceOf();
     if (!profile || !service) {
         return;
@@ -147,7 +142,7 @@ void LeadersWindowModel::GetLeagueTop() {
 }
 
 Engine::Task<> LeadersWindowModel::ReadLeagueTop() {
-    std::shared_ptr<ProfileModel> profile = CurrentProfile();
+    std::shared_ptr<ProfileModel> profile = VT::Profile::Current();
     if (!profile) {
         co_return;
     }

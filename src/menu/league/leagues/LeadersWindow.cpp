@@ -28,12 +28,7 @@ namespace VT::MainMenu {
 
 namespace {
 
-Engine::PerWorld<Engine::Ref<LeadersWindowPresenter>> WindowInstance;
-
-std::shared_ptr<ProfileModel> CurrentProfile() {
-    VT::Profile* holder = VT::Profile::Instance();
-    return holder ? holder->CurrentProfile() : nullptr;
-}
+Engine::PerWorld<Engine::Ref<LeadersWindowPresenter>> LeadersWindowInstance;
 
 bool SameIdIgnoringCase(const std::string& a, const std::string& b) {
     return CompareUserIds(a, b) == 0;
@@ -47,7 +42,7 @@ void Toast(const char* key, const char* source) {
     }
 }
 
-std::string FormatOne(const std::string& format, const std::string& value) {
+std::string FillFirstArgument(const std::string& format, const std::string& value) {
     std::string text = format;
     if (const std::size_t at = text.find("{0}"); at != std::string::npos) {
         text.replace(at, 3, value);
@@ -79,7 +74,7 @@ std::string LeadersPanelView::RowName(const InfinityLeaderData& row) {
 
 void LeadersPanelView::UpdateData(const LeaderRows& rows) {
     _leadersData = rows;
-    std::shared_ptr<ProfileModel> me = CurrentProfile();
+    std::shared_ptr<ProfileModel> me = VT::Profile::Current();
     _playerIndex = -1;
     for (std::size_t i = 0; me && i < rows.size(); ++i) {
         if (rows[i].UserId == me->UserId) {
@@ -111,7 +106,7 @@ void LeadersPanelView::SetLeaderView(const std::shared_ptr<ProfileModel>& profil
         name->setText(Engine::TextMarkup::Escape(profile->Nickname().Value()));
     }
     if (Engine::Text* rating = _ratingText.Get()) {
-        rating->setText(FormatOne(_ratingTextFormat, std::to_string(profile->RealRating().Value())));
+        rating->setText(FillFirstArgument(_ratingTextFormat, std::to_string(profile->RealRating().Value())));
     }
     if (UILeagueIcon* icon = _league.Get()) {
         const auto& league = profile->League().Value();
@@ -310,14 +305,14 @@ bool LeadersWindowView::IsShown() const {
 }
 
 LeadersWindowPresenter* LeadersWindowPresenter::Instance() {
-    return WindowInstance->Get();
+    return LeadersWindowInstance->Get();
 }
 
 void LeadersWindowPresenter::Awake() {
     if (Instance()) {
         KLogger::LogError("Duplicate instance of LeadersWindowPresenter singleton!");
     } else {
-        WindowInstance = this;
+        LeadersWindowInstance = this;
     }
     for (const LeaguePanelHolder& holder : _panelsList) {
         _panels.emplace_back(holder.Type, holder.Panel);
@@ -328,7 +323,7 @@ void LeadersWindowPresenter::Awake() {
 void LeadersWindowPresenter::OnDestroy() {
     *_alive = false;
     if (Instance() == this) {
-        WindowInstance = static_cast<LeadersWindowPresenter*>(nullptr);
+        LeadersWindowInstance = static_cast<LeadersWindowPresenter*>(nullptr);
     }
     _panels.clear();
 }
@@ -498,7 +493,7 @@ void LeadersWindowPresenter::BuildLeagueRows(LeagueTop list, const RankMap& rank
         }
     }
 
-    std::shared_ptr<ProfileModel> me = CurrentProfile();
+    std::shared_ptr<ProfileModel> me = VT::Profile::Current();
     const auto& myLeague = me ? me->League().Value() : nullptr;
     const std::int32_t leagueNumber = myLeague ? myLeague->Number().Value() : 0;
     auto league = _registryDataAdapter ? _registryDataAdapter->GetLeagueServerData(leagueNumber) : nullptr;

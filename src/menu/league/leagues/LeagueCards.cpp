@@ -25,18 +25,13 @@ namespace VT::MainMenu {
 
 namespace {
 
-std::shared_ptr<ProfileModel> CurrentProfile() {
-    VT::Profile* holder = VT::Profile::Instance();
-    return holder ? holder->CurrentProfile() : nullptr;
-}
-
 bool HardTutorial() {
-    std::shared_ptr<ProfileModel> profile = CurrentProfile();
+    std::shared_ptr<ProfileModel> profile = VT::Profile::Current();
     return profile && profile->HardTutorialIsActive();
 }
 
 std::int32_t PlayerLeague() {
-    std::shared_ptr<ProfileModel> profile = CurrentProfile();
+    std::shared_ptr<ProfileModel> profile = VT::Profile::Current();
     const auto& league = profile ? profile->League().Value() : nullptr;
     return league ? league->Number().Value() : 0;
 }
@@ -44,12 +39,12 @@ std::int32_t PlayerLeague() {
 } // namespace
 
 std::shared_ptr<LeagueModel> LeagueCardModel::PlayerLeagueData() const {
-    std::shared_ptr<ProfileModel> profile = CurrentProfile();
+    std::shared_ptr<ProfileModel> profile = VT::Profile::Current();
     return profile ? profile->League().Value() : nullptr;
 }
 
 std::int32_t LeagueCardModel::GetTotalCardCount() const {
-    std::shared_ptr<ProfileModel> profile = CurrentProfile();
+    std::shared_ptr<ProfileModel> profile = VT::Profile::Current();
     auto balance = RecordsRegistryData::CardUpgradeBalance();
     if (!profile || !balance || !_card) {
         return 0;

@@ -1,6 +1,7 @@
 #include "menu/league/leagues/LeaguePanel.h"
 
 #include "core/util/KLogger.h"
+#include "core/util/StringExtensions.h"
 #include "data/adapter/RegistryDataAdapter.h"
 #include "data/localization/Localization.h"
 #include "data/meta/TrophyRoadServerData.h"
@@ -17,16 +18,6 @@
 #include <string>
 
 namespace VT::MainMenu {
-
-namespace {
-
-std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
-
-} // namespace
 
 void LeaguePanelModel::Construct(IPlayerClientDataAdapter& playerClientDataAdapter) {
     _adapter = &playerClientDataAdapter;
@@ -96,7 +87,7 @@ void LeaguePanelView::SetLeagueName(std::int32_t leagueNumber) {
         KLogger::LogErrorFormat("No league meta data for the league {0}", leagueNumber);
         return;
     }
-    _leagueNameKey = Upper(meta->NameId);
+    _leagueNameKey = StringExtensions::ToUpper(meta->NameId);
     Engine::Text* label = _leagueName.Get();
     if (!label) {
         return;

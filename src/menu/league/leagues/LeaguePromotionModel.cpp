@@ -33,11 +33,6 @@ void SetInstance(LeaguePromotionModel* value) {
     _state->Value = value;
 }
 
-std::shared_ptr<ProfileModel> CurrentProfile() {
-    Profile* holder = Profile::Instance();
-    return holder ? holder->CurrentProfile() : nullptr;
-}
-
 } // namespace
 
 LeaguePromotionModel* LeaguePromotionModel::Instance() {
@@ -71,9 +66,9 @@ void LeaguePromotionModel::Start() {
 Engine::Task<> LeaguePromotionModel::Attach() {
     Engine::WaitUntil holder([] { return Profile::Instance() != nullptr; });
     co_await holder;
-    Engine::WaitUntil current([] { return CurrentProfile() != nullptr; });
+    Engine::WaitUntil current([] { return VT::Profile::Current() != nullptr; });
     co_await current;
-    _profile = CurrentProfile();
+    _profile = VT::Profile::Current();
     _trophyRoadServerData = RegistryDataAdapter::Instance()->TrophyRoadServerData();
 
     const ReadOnlyObservable<std::int64_t>::ChangedHandler rating{this, &LeaguePromotionModel::RatingChangedHandler};
@@ -139,7 +134,7 @@ void LeaguePromotionModel::TrophyRatingChangeHandler(std::int32_t oldValue, std:
     if (newValue < oldValue || !_trophyRoadServerData) {
         return;
     }
-    std::shared_ptr<ProfileModel> profile = CurrentProfile();
+    std::shared_ptr<ProfileModel> profile = VT::Profile::Current();
     const std::string seasonId = profile ? profile->CurrentSeasonId : std::string();
     for (const auto& reward : _trophyRoadServerData->GetRewardsRange(oldValue, newValue, seasonId)) {
         if (reward.X > oldValue) {
@@ -176,7 +171,7 @@ Engine::Task<> TrophyUnlockListener::ShowLeagueWindow() {
     Engine::WaitUntil accessor([] { return TrophyRoadAccessor::Instance() != nullptr; });
     co_await accessor;
     co_await Shell::GameplayWindowsManager::WaitGameplayWindows();
-    std::shared_ptr<ProfileModel> profile = CurrentProfile();
+    std::shared_ptr<ProfileModel> profile = VT::Profile::Current();
     TrophyRoadAccessor* road = TrophyRoadAccessor::Instance();
     if (profile && !profile->TutorialIsActive() && road) {
         road->Open();

@@ -3,6 +3,7 @@
 #include "app/audio/UISound.h"
 #include "core/util/CommonExtensions.h"
 #include "core/util/KLogger.h"
+#include "core/util/StringExtensions.h"
 #include "data/adapter/RegistryDataAdapter.h"
 #include "data/localization/Localization.h"
 #include "data/meta/ChestServerData.h"
@@ -44,21 +45,10 @@ namespace {
 
 Engine::PerWorld<Engine::Ref<LeagueWindow>> WindowInstance;
 
-std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
-
 void SetShown(const Engine::Ref<Engine::GameObject>& object, bool shown) {
     if (Engine::GameObject* live = object.Get()) {
         live->SetActive(shown);
     }
-}
-
-std::shared_ptr<ProfileModel> CurrentProfile() {
-    VT::Profile* holder = VT::Profile::Instance();
-    return holder ? holder->CurrentProfile() : nullptr;
 }
 
 std::int32_t LeagueNumberOf(const ProfileModel* profile) {
@@ -102,7 +92,7 @@ void ShowLockedCardToast(const CardServerData& card) {
     auto league = road ? road->GetLeagueServerData(card.UnlockedInLeague()) : nullptr;
     auto meta = league ? MetaRegistryData::GetLeagueMetaDataById(league->GUID) : nullptr;
     const std::string text = Localization::GetText("UI_CARDS_COLLECTION_TXT_UNLOCKS") + " " +
-                             Localization::GetText("UI_POPUP_LOCKED_TXT_" + Upper(meta ? meta->NameId : ""));
+                             Localization::GetText("UI_POPUP_LOCKED_TXT_" + StringExtensions::ToUpper(meta ? meta->NameId : ""));
     if (Shell::WarningWindow* warning = Shell::WarningWindow::Instance()) {
         warning->ShowWarning(Engine::Vector3{}, text, Shell::WarningWindow::WarningType::MESSAGE, "League Window",
                              nullptr, nullptr, Shell::WarningWindow::WarningIcon::NONE,
@@ -424,7 +414,7 @@ void LeagueSpellsView::OnCardClicked(const Card& card) {
     if (!card) {
         return;
     }
-    std::shared_ptr<ProfileModel> profile = CurrentProfile();
+    std::shared_ptr<ProfileModel> profile = VT::Profile::Current();
     if (CardIsOpen(*card, profile.get())) {
         OpenCardInfoAction.Invoke(card);
     } else {
@@ -485,7 +475,7 @@ void LeagueScrollViewCell::OnDestroy() {
 }
 
 ProfileModel* LeagueScrollViewCell::Profile() {
-    return CurrentProfile().get();
+    return VT::Profile::Current().get();
 }
 
 bool LeagueScrollViewCell::IsTutorialLeague() const {
@@ -493,7 +483,7 @@ bool LeagueScrollViewCell::IsTutorialLeague() const {
 }
 
 bool LeagueScrollViewCell::RotatesGlow() const {
-    ProfileModel* profile = CurrentProfile().get();
+    ProfileModel* profile = VT::Profile::Current().get();
     return IsCurrentLeague || (IsTutorialLeague() && profile && profile->HardTutorialIsActive());
 }
 
@@ -522,7 +512,7 @@ void LeagueScrollViewCell::Clear() {
 
 void LeagueScrollViewCell::SetLeagueText(const LeagueBalance& balance) {
     if (Engine::Text* name = _leagueText.Get()) {
-        name->setText(Localization::GetText("UI_LEAGUE_LEAGUE_TXT_" + Upper(balance.NameId)));
+        name->setText(Localization::GetText("UI_LEAGUE_LEAGUE_TXT_" + StringExtensions::ToUpper(balance.NameId)));
     }
     if (balance.GUID == LeagueWindow::TutorialGUID && _context) {
         if (Engine::Text* rating = _raitingText.Get()) {
@@ -639,7 +629,7 @@ void LeagueScrollViewCell::UpdateCell(const LeagueBalance& balance) {
             complete = true;
         }
     } else if (!StagesOf(balance).empty()) {
-        const double r = static_cast<double>(CurrentProfile() ? CurrentProfile()->RealRating().Value() : 0);
+        const double r = static_cast<double>(VT::Profile::Current() ? VT::Profile::Current()->RealRating().Value() : 0);
         const auto& stages = StagesOf(balance);
         const double first = static_cast<double>(stages.front().x1);
         const double last = static_cast<double>(stages.back().x2);
@@ -961,11 +951,11 @@ std::vector<LeagueBalance> LeagueWindow::LeagueList() {
 }
 
 int LeagueWindow::CurrentLeagueIndex() const {
-    return LeagueNumberOf(_profile ? _profile.get() : CurrentProfile().get()) + 1;
+    return LeagueNumberOf(_profile ? _profile.get() : VT::Profile::Current().get()) + 1;
 }
 
 int LeagueWindow::TutorialStage() const {
-    std::shared_ptr<ProfileModel> profile = _profile ? _profile : CurrentProfile();
+    std::shared_ptr<ProfileModel> profile = _profile ? _profile : VT::Profile::Current();
     return profile ? (profile->TutorialBigState().Value() + 1) / 2 : 0;
 }
 
@@ -994,7 +984,7 @@ void LeagueWindow::Open() {
     if (LeagueScrollView* scroll = _leagueScrollView.Get()) {
         scroll->UpdateSelection(StartScrollIndex, 0.1F, true, false, false);
     }
-    _profile = CurrentProfile();
+    _profile = VT::Profile::Current();
     if (Engine::CanvasGroup* group = _scrollGroup.Get()) {
         group->setBlocksRaycasts(false);
     }
@@ -1305,7 +1295,7 @@ void LeagueScrollLoopSoundController::ItemSelected(int index) {
         return;
     }
     _currentIndex = index;
-    std::shared_ptr<ProfileModel> profile = CurrentProfile();
+    std::shared_ptr<ProfileModel> profile = VT::Profile::Current();
     if (index != 0 && profile && LeagueNumberOf(profile.get()) < index - 1) {
         return;
     }
