@@ -152,8 +152,9 @@ ClientLayers AssembleClientLayers() {
                                         }
                                     }});
         MainMenu::AddBattleWindowRating(battleWindow);
-        MainMenu::AddTrophyRoad(menuCanvas);
+        // The leagues unit's buttons first, so that the trophy road's window, which opens by itself, covers them.
         MainMenu::AddLeagues(menuCanvas);
+        MainMenu::AddTrophyRoad(menuCanvas);
         // The reports of finished matches, and the holder the match's windows come to, above the menu's own.
         MainMenu::AddMatchReportProcessor(menuCanvas);
         // The menu loads under the match's game-over windows: it takes no input until they are gone.
