@@ -443,7 +443,8 @@ TEST_F(PlayerStatusTeamTest, TeammatesTakeTheirColourSlotAndEnemiesTheTeamEnemyS
     });
     // With the flag, the local user's picture keeps Me.
     client->World->Run([] {
-        Engine::GameObject& object = Engine::CreateUIObject("Badge");
+        // A name no HUD object has: the HUD's own badges must not be found instead.
+        Engine::GameObject& object = Engine::CreateUIObject("MeOverwritingBadge");
         auto* badge = object.AddComponent<PlayerStatusBasedImage>();
         badge->_meOverwritesPlayer = true;
         badge->Init("u1");
@@ -451,7 +452,7 @@ TEST_F(PlayerStatusTeamTest, TeammatesTakeTheirColourSlotAndEnemiesTheTeamEnemyS
     });
     Step(40);
     client->World->Run([] {
-        const auto* badge = Engine::GameObject::Find("Badge")->GetComponent<PlayerStatusBasedImage>();
+        const auto* badge = Engine::GameObject::Find("MeOverwritingBadge")->GetComponent<PlayerStatusBasedImage>();
         EXPECT_EQ(badge->Tracker()->CurrentRelationshipStatus(), RelationshipStatus::Me);
     });
 }

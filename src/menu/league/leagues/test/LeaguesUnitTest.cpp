@@ -30,6 +30,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/di/DiContext.h"
 #include "engine/http/HttpClient.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Paths.h"
@@ -43,6 +44,7 @@
 #include "engine/ui/UiChild.h"
 #include "menu/services/MenuServices.h"
 #include "menu/shell/MenuShellInstaller.h"
+#include "menu/shell/test/GameModePopupDouble.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/model/ShortProfileModel.h"
@@ -104,6 +106,8 @@ struct LeaguesUnitTest : ::testing::Test {
     std::shared_ptr<FakeProfile> roadProfile = std::make_shared<FakeProfile>();
     FakeService roadService{*roadProfile};
     FakeFriends friends;
+    // The play area's pop-up, which the home screen's hub opens; the shell alone does not build it.
+    Shell::Testing::GameModePopupDouble popup;
     Clock serverClock;
     OperationRecorder operations;
     std::shared_ptr<Engine::ManualClock> clock = std::make_shared<Engine::ManualClock>();
@@ -155,6 +159,9 @@ struct LeaguesUnitTest : ::testing::Test {
             Engine::GameObject& canvas = Engine::GameObject::Create("MainMenuCanvas");
             canvas.AddComponent<CanvasController>();
             Shell::AddMenuShell(canvas);
+            auto* popupBindings = canvas.AddComponent<Shell::Testing::GameModePopupDoubleInstaller>();
+            popupBindings->Popup = &popup;
+            canvas.GetComponent<Engine::SceneContext>()->AddInstaller(*popupBindings);
             road = &AddTrophyRoad(canvas);
             auto* roadInstaller = road->GetComponent<TrophyRoadUnitInstaller>();
             roadInstaller->_trophyRoadService = &roadService;
