@@ -93,8 +93,15 @@ Engine::Image* AddFill(Engine::GameObject& parent, const std::string& name) {
     return fill;
 }
 
+// A template's root comes bare from the templates, a child from CreateUIChild already has its rect.
+void EnsureRect(Engine::GameObject& root) {
+    if (!root.GetComponent<Engine::RectTransform>()) {
+        root.AddComponent<Engine::RectTransform>();
+    }
+}
+
 void BuildProgressItem(Engine::GameObject& root) {
-    root.AddComponent<Engine::RectTransform>();
+    EnsureRect(root);
     auto* item = root.AddComponent<LeagueProgressItem>();
     item->_mainIcon = Engine::CreateUIChild(root, "Icon").AddComponent<Engine::Image>();
     Engine::GameObject& last = Engine::CreateUIChild(root, "Last");
@@ -106,7 +113,7 @@ void BuildProgressItem(Engine::GameObject& root) {
 }
 
 void BuildChestSmallView(Engine::GameObject& root) {
-    root.AddComponent<Engine::RectTransform>();
+    EnsureRect(root);
     auto* view = root.AddComponent<ChestRewardSmallView>();
     auto* changer = root.AddComponent<ImageColorChanger>();
     view->_colorChanger = changer;
@@ -118,12 +125,12 @@ void BuildChestSmallView(Engine::GameObject& root) {
 }
 
 void BuildChestBigView(Engine::GameObject& root) {
-    root.AddComponent<Engine::RectTransform>();
+    EnsureRect(root);
     root.AddComponent<Engine::Image>();
 }
 
 void BuildLeagueCard(Engine::GameObject& root) {
-    root.AddComponent<Engine::RectTransform>();
+    EnsureRect(root);
     auto* changer = root.AddComponent<ImageColorChanger>();
     Engine::GameObject& content = Engine::CreateUIChild(root, "Content");
     changer->_images.emplace_back(content.AddComponent<Engine::Image>());
@@ -145,7 +152,7 @@ void BuildLeagueCard(Engine::GameObject& root) {
 }
 
 void BuildLeagueCell(Engine::GameObject& root) {
-    root.AddComponent<Engine::RectTransform>();
+    EnsureRect(root);
     auto* cell = root.AddComponent<LeagueScrollViewCell>();
     Engine::GameObject& content = Engine::CreateUIChild(root, "Content");
     cell->_contentGroup = content.AddComponent<Engine::CanvasGroup>();
