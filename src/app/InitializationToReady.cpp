@@ -84,11 +84,6 @@ bool RequestSucceeded(const std::shared_ptr<HTTPRequest>& request) {
     return request && request->IsFinished() && IsSuccessfulResponse(request->Response());
 }
 
-std::shared_ptr<ProfileModel> CurrentProfile() {
-    Profile* holder = Profile::Instance();
-    return holder ? holder->CurrentProfile() : nullptr;
-}
-
 Engine::Task<> KeepLoginRunning(std::shared_ptr<LoginRequest> login) {
     co_await login->Execute(false);
 }
@@ -439,7 +434,7 @@ Engine::Task<> InitializationToReady::OpenWebsocket(IRestorableCommand& command,
 }
 
 Engine::Task<> InitializationToReady::SyncTime(IRestorableCommand& command, Defines&) {
-    std::shared_ptr<ProfileModel> profile = CurrentProfile();
+    std::shared_ptr<ProfileModel> profile = Profile::Current();
     if (profile && profile->DeltaLocalTime >= 0) {
         ResetBackOff();
         co_return;
@@ -480,7 +475,7 @@ Engine::Task<> InitializationToReady::WaitForBanNotifications(IRestorableCommand
 }
 
 Engine::Task<> InitializationToReady::ChooseNextRouteAfterReady(IRestorableCommand& command, Defines&) {
-    std::shared_ptr<ProfileModel> profile = CurrentProfile();
+    std::shared_ptr<ProfileModel> profile = Profile::Current();
     if (profile && profile->TutorialBigState().Value() == 0) {
         ResetBackOff();
         RequestRoute(ApplicationStage::LocalBattle);

@@ -54,17 +54,12 @@ std::uint32_t TextHash(const std::string& text) {
     return hash;
 }
 
-std::shared_ptr<ProfileModel> CurrentModel() {
-    Profile* holder = Profile::Instance();
-    return holder ? holder->CurrentProfile() : nullptr;
-}
-
 std::int32_t LeagueNumber(const ProfileData& rod) {
     return rod.LeagueData ? rod.LeagueData->Number : 0;
 }
 
 std::optional<DataContainers::Price> SpecialPrice(const std::string& itemId) {
-    auto model = CurrentModel();
+    auto model = Profile::Current();
     return DailyOfferServerData::GetPrice(itemId, model ? model->Monet().Value() : 0,
                                           model ? model->Gems().Value() : 0);
 }
@@ -363,7 +358,7 @@ std::int64_t DailyOfferGetRequest::GetRandomDay(std::int64_t day, std::int32_t f
     if (previousPeriod > period) {
         return -1;
     }
-    auto model = CurrentModel();
+    auto model = Profile::Current();
     const auto folded =
         static_cast<std::uint32_t>(static_cast<std::uint64_t>(period) ^ (static_cast<std::uint64_t>(period) >> 32U));
     std::mt19937 generator(folded + TextHash(model ? model->UserId : std::string()));
@@ -434,7 +429,7 @@ void DailyOfferGetRequest::OnOperationComplete(bool success) {
     if (!success || !OnSuccess) {
         return;
     }
-    auto model = CurrentModel();
+    auto model = Profile::Current();
     OnSuccess(model ? model->DailyOfferCurrentList() : std::vector<std::shared_ptr<Models::DailyOfferModel>>{},
               _startBySlot);
 }
@@ -477,7 +472,7 @@ void DailyOfferTestRequest::OnOperationComplete(bool success) {
     if (!success || !OnSuccess) {
         return;
     }
-    auto model = CurrentModel();
+    auto model = Profile::Current();
     OnSuccess(model ? model->DailyOfferCurrentList() : std::vector<std::shared_ptr<Models::DailyOfferModel>>{});
 }
 

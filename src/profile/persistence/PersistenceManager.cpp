@@ -149,8 +149,7 @@ void PersistenceManager::Initialize(const ProfileModel& model) {
 }
 
 std::shared_ptr<ProfileModel> PersistenceManager::CurrentModel() const {
-    Profile* holder = Profile::Instance();
-    return holder ? holder->CurrentProfile() : nullptr;
+    return Profile::Current();
 }
 
 Engine::Task<> PersistenceManager::HandleQueue() {
