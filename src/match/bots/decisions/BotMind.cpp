@@ -18,6 +18,7 @@
 #include "match/bots/behaviours/BotsDataHolder.h"
 #include "match/bots/behaviours/Memory.h"
 #include "match/bots/decisions/BotAttacking.h"
+#include "match/bots/decisions/BotCommunication.h"
 #include "match/bots/decisions/BotGraphs.h"
 #include "match/bots/decisions/BotSpellSelection.h"
 #include "match/bots/decisions/BotTargetSelection.h"
@@ -63,6 +64,7 @@ Engine::GameObject& Assemble(Engine::GameObject& avatar, const std::shared_ptr<c
     mind.AddComponent<BotRating>();
     mind.AddComponent<BotManaRegeneration>();
     mind.AddComponent<BotMeleeBehaviour>();
+    mind.AddComponent<BotCommunication>();
     ApplyTuning(mind);
     // Last: it finds the behaviours beside it when it wakes.
     mind.AddComponent<BotContext>();
@@ -93,6 +95,9 @@ void ApplyTuning(Engine::GameObject& mind) {
     }
     if (auto* targets = mind.GetComponent<BotTargetSelection>()) {
         targets->SetData(Tuning<AI::BotTargetSelectionData>("BotTargetSelectionData"));
+    }
+    if (auto* chat = mind.GetComponent<BotCommunication>()) {
+        chat->Settings = Tuning<AI::BotCommunicationSettings>("BotCommunicationSettings");
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // A server bot's mind under its avatar, as every match builds it: the decision graphs, the context and
-// perception, movement and rotation, target selection, attacking, spell choice, aggression, rating, mana and
-// melee, with the build's tuning records.
+// perception, movement and rotation, target selection, attacking, spell choice, aggression, rating, mana,
+// melee and chat, with the build's tuning records.
 
 #include <memory>
 
@@ -21,7 +21,7 @@ void AddAvatarParts(Engine::GameObject& avatar);
 Engine::GameObject& Assemble(Engine::GameObject& avatar, const std::shared_ptr<const Engine::AIGraphLibrary>& graphs);
 // The build's decision graphs, loaded once per world from the resources root.
 const std::shared_ptr<const Engine::AIGraphLibrary>& BuiltInGraphs();
-// The attacking, aggression, movement and target-selection tuning of the build, on the mind's behaviours.
+// The attacking, aggression, movement, target-selection and chat tuning of the build, on the mind's behaviours.
 void ApplyTuning(Engine::GameObject& mind);
 
 } // namespace VT::BotMind

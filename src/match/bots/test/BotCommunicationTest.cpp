@@ -47,7 +47,7 @@ struct BotCommunicationTest : BotArena {
         humans = {};
         bots = chatting;
         mindParts = [this](Engine::GameObject& mind) {
-            mind.AddComponent<BotCommunication>()->Settings = ChatSettings(maxRepeat);
+            mind.GetComponent<BotCommunication>()->Settings = ChatSettings(maxRepeat);
         };
         Begin(type);
         server->Run([&] {

@@ -103,7 +103,6 @@ const std::map<std::string, std::string>& NotInTheCensus() {
          "(ArenaStormTest.ABlizzardArenaStormsOnEveryPeerWithSomeoneAtTheDeviceAndNowhereElse)"},
         {"BotAggressionBooster", Base},
         {"BotAvoidanceTarget", BotReaction},
-        {"BotCommunication", NotYet},
         {"BurstAbilityBase", Base},
         {"ChainLightingAvoidance", BotReaction},
         {"ChainLightning", SpellPart},
