@@ -6,6 +6,7 @@
 #include "app/test/AppFixture.h"
 #include "app/test/DialogLayer.h"
 #include "app/test/TelemetryDoubles.h"
+#include "app/test/OperationRecorder.h"
 
 #include "backend/push/ServerTimeInformer.h"
 #include "core/scene/HyperlinksOpener.h"
@@ -42,13 +43,7 @@ struct RecordingHub final : IAnalyticsHub {
     }
 };
 
-struct OperationRecorder final : Requests::IProfileOperationQueue {
-    std::vector<std::shared_ptr<Requests::AUpdateProfileOperation>> operations;
-    void QueueForProcessing(std::shared_ptr<Requests::AUpdateProfileOperation> operation,
-                            Requests::ProfileUpdatedCallback, Requests::PersistedCallback) override {
-        operations.push_back(std::move(operation));
-    }
-};
+using Testing::OperationRecorder;
 
 struct FakeServerTime final : IServerTimeInformer {
     bool initialized = false;

@@ -1,5 +1,6 @@
 #include "app/ForceUpdater.h"
 #include "app/test/ApplicationFixture.h"
+#include "app/test/OperationRecorder.h"
 
 #include "core/lifetime/ResetUtility.h"
 #include "engine/core/GameObject.h"
@@ -18,14 +19,7 @@ namespace {
 
 using S = ApplicationStage;
 
-// Keeps the operations executed while it is installed, completing none.
-struct OperationRecorder final : Requests::IProfileOperationQueue {
-    std::vector<std::shared_ptr<Requests::AUpdateProfileOperation>> operations;
-    void QueueForProcessing(std::shared_ptr<Requests::AUpdateProfileOperation> operation,
-                            Requests::ProfileUpdatedCallback, Requests::PersistedCallback) override {
-        operations.push_back(std::move(operation));
-    }
-};
+using Testing::OperationRecorder;
 
 // The force updater beside the persistence manager, with the application and the stage machine; the
 // take-over operations are recorded and completed by hand.

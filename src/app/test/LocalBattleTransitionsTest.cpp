@@ -1,5 +1,6 @@
 #include "app/StageTransitions.h"
 #include "app/test/ApplicationFixture.h"
+#include "app/test/OperationRecorder.h"
 
 #include "data/profile/ProfileData.h"
 #include "engine/core/GameObject.h"
@@ -22,14 +23,7 @@ namespace {
 using S = ApplicationStage;
 using Engine::SceneManager;
 
-// Keeps the operations executed while it is installed, completing none.
-struct OperationRecorder final : Requests::IProfileOperationQueue {
-    std::vector<std::shared_ptr<Requests::AUpdateProfileOperation>> operations;
-    void QueueForProcessing(std::shared_ptr<Requests::AUpdateProfileOperation> operation,
-                            Requests::ProfileUpdatedCallback, Requests::PersistedCallback) override {
-        operations.push_back(std::move(operation));
-    }
-};
+using Testing::OperationRecorder;
 
 void AddLocalBattleTransitions(Engine::GameObject& holder) {
     holder.AddComponent<ReadyToMainMenu>();

@@ -104,7 +104,7 @@ extern char** environ;
 namespace VT {
 namespace {
 
-constexpr const char* Player = "player-1";
+constexpr const char* PlayerId = "player-1";
 // The squad mate of the two-client case, a client in a process of its own.
 constexpr const char* Mate = "player-2";
 // What the two-client case tells the mate's process: the backend's address, the root store that trusts it and
@@ -200,7 +200,7 @@ struct StartupTest : Testing::AppFixture {
         }
     }
     void ServeTheStartUp() {
-        profiles = std::make_unique<ProfileRoutes>(backend, Player);
+        profiles = std::make_unique<ProfileRoutes>(backend, PlayerId);
         accounts = std::make_unique<AccountRoutes>(backend, *profiles);
         environment = std::make_unique<EnvironmentRoutes>(backend);
         startup = std::make_unique<StartupRoutes>(backend);
@@ -409,8 +409,8 @@ TEST_F(StartupTest, AReturningPlayerWithoutARunningMatchGoesToTheMainMenu) {
     // The main menu's loading ends by marking the application loaded.
     EXPECT_TRUE(Until([&] { return Application::Instance() && Application::Instance()->IsLoaded(); }));
     ASSERT_TRUE(Profile::Instance()->CurrentProfile());
-    EXPECT_EQ(Profile::Instance()->CurrentProfile()->UserId, Player);
-    EXPECT_EQ(Engine::PlayerPrefs::GetString("profile_id"), Player);
+    EXPECT_EQ(Profile::Instance()->CurrentProfile()->UserId, PlayerId);
+    EXPECT_EQ(Engine::PlayerPrefs::GetString("profile_id"), PlayerId);
     EXPECT_EQ(Profile::Instance()->CurrentProfile()->CurrentSeasonId, "02");
 }
 
@@ -958,7 +958,7 @@ TEST_F(StartupTest, TwoReadyMembersOfOneSquadReachPlacingWithOneTeamMatch) {
             started.push_back(push.UserId + " " + frame["payload"]["playerSessionId"].get<std::string>());
         }
     }
-    EXPECT_EQ(started, (std::vector<std::string>{std::string(Player) + " psess-" + Player, "mate psess-mate"}));
+    EXPECT_EQ(started, (std::vector<std::string>{std::string(PlayerId) + " psess-" + PlayerId, "mate psess-mate"}));
 }
 
 // A friend's gift reaches the running client by push, and accepting it through the facade credits the gold
@@ -966,7 +966,7 @@ TEST_F(StartupTest, TwoReadyMembersOfOneSquadReachPlacingWithOneTeamMatch) {
 TEST_F(StartupTest, AFriendsGiftArrivesByPushAndItsGoldIsSaved) {
     Returning(3, R"(, "Monet": 100)");
     ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
-    ASSERT_NO_FATAL_FAILURE(BindSockets(Player, *accounts));
+    ASSERT_NO_FATAL_FAILURE(BindSockets(PlayerId, *accounts));
     auto* service = dynamic_cast<Transport::InboxService*>(ServiceManager::GetService<InboxService>().Get());
     ASSERT_NE(service, nullptr) << "the client's assembly fills the inbox slot";
 
@@ -980,7 +980,7 @@ TEST_F(StartupTest, AFriendsGiftArrivesByPushAndItsGoldIsSaved) {
         PlayerClientDataAdapter::Instance().AcceptGift(gold, gift.SenderId,
                                                        [&accepted, gift] { accepted.push_back(gift.SenderId); });
     };
-    inbox->Deliver(Player, "friend-1", R"({"type":"quickGift"})");
+    inbox->Deliver(PlayerId, "friend-1", R"({"type":"quickGift"})");
     ASSERT_TRUE(Until([&] { return !accepted.empty(); }, 20)) << backend.OpenSocketCount() << " open sockets";
     EXPECT_EQ(accepted, (std::vector<std::string>{"friend-1"}));
     EXPECT_TRUE(Until([&] { return profiles->Member("Monet") == "125"; })) << profiles->Member("Monet");
@@ -990,16 +990,16 @@ TEST_F(StartupTest, AFriendsGiftArrivesByPushAndItsGoldIsSaved) {
 TEST_F(StartupTest, TwoSquadMembersChat) {
     Returning();
     ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
-    ASSERT_NO_FATAL_FAILURE(BindSockets(Player, *accounts));
+    ASSERT_NO_FATAL_FAILURE(BindSockets(PlayerId, *accounts));
     auto* chat = dynamic_cast<Transport::ChatService*>(ServiceManager::GetService<ChatService>().Get());
     ASSERT_NE(chat, nullptr) << "the client's assembly fills the chat slot";
     // The squad the player is in (the squad controller's record).
     Squad* squad = Squad::Instance() ? Squad::Instance() : Engine::GameObject::Create("Squad").AddComponent<Squad>();
     DataContainers::SquadData record;
     record.Id = "sq-1";
-    record.Players = std::vector<std::string>{Player, "player-2"};
-    squad->SetCurrentSquad(SquadModel::FromRecord(record), Player);
-    chats->SetMembers("squad", "sq-1", {Player, "player-2"});
+    record.Players = std::vector<std::string>{PlayerId, "player-2"};
+    squad->SetCurrentSquad(SquadModel::FromRecord(record), PlayerId);
+    chats->SetMembers("squad", "sq-1", {PlayerId, "player-2"});
 
     std::vector<std::string> heard;
     chat->OnDynamicChatReceived += [&](const Models::ChatModel& item) {
@@ -1043,7 +1043,7 @@ TEST_F(StartupTest, TwoClientsInASquadTalkAndAGiftFromOneCreditsTheOthersSavedGo
     const auto mateRuns = [&] { return !mate.Status().has_value(); };
 
     ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
-    ASSERT_NO_FATAL_FAILURE(BindSockets(Player, *accounts, &matchmaker)) << mate.Output();
+    ASSERT_NO_FATAL_FAILURE(BindSockets(PlayerId, *accounts, &matchmaker)) << mate.Output();
     ASSERT_NO_FATAL_FAILURE(BindSockets(Mate, mateAccount, &matchmaker)) << mate.Output();
     auto* squads = dynamic_cast<Transport::SquadService*>(ServiceManager::GetService<SquadService>().Get());
     auto* chat = dynamic_cast<Transport::ChatService*>(ServiceManager::GetService<ChatService>().Get());
@@ -1128,7 +1128,7 @@ TEST_F(StartupTest, DISABLED_TheSquadMateOfTwoClients) {
     // As the friends window sends a gift.
     std::optional<bool> gifted;
     auto gift = std::make_shared<Requests::PlayerSendFriendGiftRequest>();
-    gift->Receiver = Player;
+    gift->Receiver = PlayerId;
     gift->Count = 1;
     gift->OnResult = [&](bool success) { gifted = success; };
     gift->Execute();
@@ -1142,7 +1142,7 @@ TEST_F(StartupTest, APlayerFoundsAClanAFriendJoinsAndTheyTalk) {
     ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
     ASSERT_NE(Clan::Instance(), nullptr) << "the client's assembly puts the clan on the application's object";
     ASSERT_TRUE(Until([&] { return Clan::IsReady; }));
-    ASSERT_NO_FATAL_FAILURE(BindSockets(Player, *accounts));
+    ASSERT_NO_FATAL_FAILURE(BindSockets(PlayerId, *accounts));
 
     std::vector<std::string> told;
     auto found = std::make_shared<Requests::PlayerCreateClan>();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+namespace ObservableTest {
 namespace {
 
 using Nimbra::ObservableField;
@@ -185,3 +186,4 @@ TEST(ObservableFieldStaticTest, AFieldWithoutOwnerPassesANullSender) {
 }
 
 } // namespace
+} // namespace ObservableTest

@@ -21,7 +21,7 @@ std::string Frame(const std::string& attachment, const std::string& text = "\"hi
            R"(, "read": false, "date": 1700000000000, "attachment": )" + attachment + "}}";
 }
 
-template <class T> std::shared_ptr<T> Create(const std::string& text) {
+template <class T> std::shared_ptr<T> CreateInbox(const std::string& text) {
     auto record = InboxMessageFactory::CreateMessageData(text);
     EXPECT_NE(record, nullptr) << text;
     auto typed = std::dynamic_pointer_cast<T>(record);
@@ -30,23 +30,23 @@ template <class T> std::shared_ptr<T> Create(const std::string& text) {
 }
 
 TEST(InboxMessageFactory, MakesTheRecordTheAttachmentNames) {
-    const auto inbox = Create<InboxMessageData>(Frame(R"({"type": "inbox", "header": "News", "content": "Body"})"));
+    const auto inbox = CreateInbox<InboxMessageData>(Frame(R"({"type": "inbox", "header": "News", "content": "Body"})"));
     EXPECT_EQ(inbox->GetId(), "i1");
     EXPECT_EQ(inbox->GetSenderId(), "support");
     EXPECT_FALSE(inbox->GetIsRead());
     EXPECT_EQ(inbox->GetPostedAt(), 1700000000000);
     EXPECT_EQ(inbox->GetHeader(), "News");
     EXPECT_EQ(inbox->GetText(), "Body") << "an inbox message's text is its content";
-    EXPECT_EQ(Create<InboxMessageData>(Frame(R"({"type": "inbox"})"))->GetText(), "");
-    EXPECT_EQ(Create<InboxMessageData>(Frame(R"({"type": "letter", "content": "x"})"))->GetType(),
+    EXPECT_EQ(CreateInbox<InboxMessageData>(Frame(R"({"type": "inbox"})"))->GetText(), "");
+    EXPECT_EQ(CreateInbox<InboxMessageData>(Frame(R"({"type": "letter", "content": "x"})"))->GetType(),
               InboxMessageType::Inbox);
 
-    const auto quick = Create<MessageData>(Frame(R"({"type": "quickGift", "content": "x"})"));
+    const auto quick = CreateInbox<MessageData>(Frame(R"({"type": "quickGift", "content": "x"})"));
     EXPECT_EQ(quick->GetType(), InboxMessageType::QuickGift);
     EXPECT_EQ(quick->GetText(), "hi") << "a quick gift keeps its own text";
     EXPECT_EQ(std::dynamic_pointer_cast<InboxMessageData>(quick), nullptr);
 
-    const auto gift = Create<IGiftMessageData>(Frame(
+    const auto gift = CreateInbox<IGiftMessageData>(Frame(
         R"({"type": "supportGift", "items": [{"id": "gold", "count": 100}, {"id": "gems", "count": 5}],
             "localizations": {"English": {"T": "Thanks"}}})"));
     ASSERT_EQ(gift->GetGifts().Count(), 2U);
@@ -54,15 +54,15 @@ TEST(InboxMessageFactory, MakesTheRecordTheAttachmentNames) {
     EXPECT_EQ(gift->GetGifts()[0].GetCount(), 100);
     ASSERT_TRUE(gift->GetLocalisations());
     EXPECT_EQ(gift->GetLocalisations()->at("English").at("T"), "Thanks");
-    EXPECT_FALSE(Create<IGiftMessageData>(Frame(R"({"type": "supportGift", "items": []})"))->GetLocalisations());
+    EXPECT_FALSE(CreateInbox<IGiftMessageData>(Frame(R"({"type": "supportGift", "items": []})"))->GetLocalisations());
 
-    const auto help = Create<IHelpMessageData>(Frame(R"({"type": "help", "grant": "3", "helpType": "200002"})"));
+    const auto help = CreateInbox<IHelpMessageData>(Frame(R"({"type": "help", "grant": "3", "helpType": "200002"})"));
     EXPECT_EQ(help->GetGrant(), 3);
     EXPECT_EQ(help->GetHelpType(), "200002");
-    const auto numeric = Create<IHelpMessageData>(Frame(R"({"type": "help", "grant": 4, "helpType": "c"})"));
+    const auto numeric = CreateInbox<IHelpMessageData>(Frame(R"({"type": "help", "grant": 4, "helpType": "c"})"));
     EXPECT_EQ(numeric->GetGrant(), 4) << "numbers are read as their text";
 
-    const auto rescale = Create<IRescaleMessageData>(
+    const auto rescale = CreateInbox<IRescaleMessageData>(
         Frame(R"({"type": "rescale", "eventId": "1", "realRating": "2400", "rescaledRating": "2000", "rank": "12"})"));
     EXPECT_EQ(rescale->GetRealRating(), 2400);
     EXPECT_EQ(rescale->GetRank(), 12);
@@ -78,13 +78,13 @@ TEST(InboxMessageFactory, ReadsBanExpiryOnlyFromANumber) {
         {R"({"type": "ban", "code": "c1", "expires": -1})", -1},
     };
     for (const auto& [attachment, expires] : cases) {
-        const auto ban = Create<IBanNotificationMessageData>(Frame(attachment));
+        const auto ban = CreateInbox<IBanNotificationMessageData>(Frame(attachment));
         ASSERT_NE(ban, nullptr) << attachment;
         EXPECT_EQ(ban->GetExpires(), expires) << attachment;
         EXPECT_EQ(ban->GetNotificationId(), "c1");
         EXPECT_FALSE(ban->GetReportedPlayerId());
     }
-    const auto reported = Create<IBanNotificationMessageData>(
+    const auto reported = CreateInbox<IBanNotificationMessageData>(
         Frame(R"({"type": "ban", "code": "c", "userId": "p1", "ruleClause": "4.2"})"));
     EXPECT_EQ(reported->GetReportedPlayerId(), "p1");
     EXPECT_EQ(reported->GetReportedRuleClause(), "4.2");
@@ -110,7 +110,7 @@ TEST(InboxMessageFactory, DropsAndLogsWhatItCannotRead) {
         EXPECT_EQ(InboxMessageFactory::CreateMessageData(text), nullptr) << text;
         EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "[InboxMessageFactory]")) << text;
     }
-    const auto undated = Create<MessageData>(R"({".ServerMessage$InboxMessage": {"id": "i2", "senderId": "s",
+    const auto undated = CreateInbox<MessageData>(R"({".ServerMessage$InboxMessage": {"id": "i2", "senderId": "s",
         "text": "t", "read": true, "attachment": {"type": "quickGift"}}})");
     ASSERT_NE(undated, nullptr);
     EXPECT_EQ(undated->GetPostedAt(), 0);

@@ -11,7 +11,7 @@ namespace VT {
 namespace {
 
 using namespace DataContainers;
-using Customization::SkinRarity;
+using DataContainers::Customization::SkinRarity;
 
 // Each key's text is the key in lower case, so that a test sees which key was looked up.
 struct LocalizationEnumTextsTest : Testing::LocalizationFixture {

@@ -19,7 +19,7 @@ namespace VT::MetaTest {
 namespace {
 
 using namespace DataContainers;
-using Customization::SkinRarity;
+using DataContainers::Customization::SkinRarity;
 
 struct OfferTest : MetaFixture {
     OfferTest() {

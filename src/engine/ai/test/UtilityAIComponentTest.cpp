@@ -65,7 +65,7 @@ Creature MakeCreature(const std::shared_ptr<AIGraphLibrary>& graphs, const char*
     return creature;
 }
 
-std::string Done(const ForagerContext& context) {
+std::string DoneInOrder(const ForagerContext& context) {
     std::string done;
     for (const std::string& action : context.done) {
         done += (done.empty() ? "" : " ") + action;
@@ -86,16 +86,16 @@ TEST_F(UtilityAITest, AClientEvaluatesOnItsScheduleWhileActiveAndItsChoiceFollow
     ASSERT_EQ(creature.ai->AddClient({Forager, creature.provider, {1.0F, 1.0F}, {0.5F, 0.5F}}), 0);
 
     Frames(2); // started at 0.25, first due at 0.75
-    EXPECT_EQ(Done(creature.provider->context), "");
+    EXPECT_EQ(DoneInOrder(creature.provider->context), "");
     Frames(1);
-    EXPECT_EQ(Done(creature.provider->context), "idle");
+    EXPECT_EQ(DoneInOrder(creature.provider->context), "idle");
 
     creature.provider->context.hunger = 0.6F;
     Frames(4); // due again at 1.75
-    EXPECT_EQ(Done(creature.provider->context), "idle eat");
+    EXPECT_EQ(DoneInOrder(creature.provider->context), "idle eat");
     creature.provider->context.danger = 3.0F;
     Frames(4);
-    EXPECT_EQ(Done(creature.provider->context), "idle eat flee look back");
+    EXPECT_EQ(DoneInOrder(creature.provider->context), "idle eat flee look back");
     EXPECT_EQ(creature.provider->frames, (std::vector<std::int64_t>{3, 7, 11}));
     EXPECT_EQ(creature.provider->graphs, std::vector<std::string>(3, Forager.ToString()));
 
@@ -116,9 +116,9 @@ TEST_F(UtilityAITest, ClientsAddedLaterStartFromTheirAdding) {
     ASSERT_EQ(creature.ai->AddClient({Forager, creature.provider, {1.0F, 1.0F}, {0.0F, 0.0F}}), 1);
     EXPECT_EQ(creature.ai->ClientCount(), 2U);
     Frames(2);
-    EXPECT_EQ(Done(creature.provider->context), "idle sleep"); // the sleeper due at 0.75, the forager at 0.5
+    EXPECT_EQ(DoneInOrder(creature.provider->context), "idle sleep"); // the sleeper due at 0.75, the forager at 0.5
     Frames(1);
-    EXPECT_EQ(Done(creature.provider->context), "idle sleep sleep");
+    EXPECT_EQ(DoneInOrder(creature.provider->context), "idle sleep sleep");
 }
 
 TEST_F(UtilityAITest, ABadClientIsRefusedAndOneThatCannotThinkSaysSoOnce) {
@@ -158,7 +158,7 @@ TEST_F(UtilityAITest, ABadClientIsRefusedAndOneThatCannotThinkSaysSoOnce) {
     // Given graphs, the bare one thinks.
     bare.ai->SetGraphs(graphs);
     Frames(1);
-    EXPECT_EQ(Done(bare.provider->context), "sleep");
+    EXPECT_EQ(DoneInOrder(bare.provider->context), "sleep");
 }
 
 // Two clients with drawn delays and intervals, in a runtime of their own; the frames they thought in.

@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
+#include "engine/math/test/MathExpect.h"
 
 #include <gtest/gtest.h>
 
@@ -209,12 +210,6 @@ TEST_F(HierarchyTest, ACycleOrADyingParentIsRefused) {
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "is being destroyed"));
 }
 
-void ExpectNear(const Vector3& actual, const Vector3& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4F);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4F);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4F);
-}
-
 TEST_F(HierarchyTest, ReparentingKeepsWorldOrLocalPlacement) {
     Transform& parent = GameObject::Create("Parent").transform();
     parent.setPosition({10, 0, 0});
@@ -228,16 +223,16 @@ TEST_F(HierarchyTest, ReparentingKeepsWorldOrLocalPlacement) {
         child.setRotation(Quaternion::Euler(0, 30, 0));
         child.SetParent(&parent, stays);
         if (stays) {
-            ExpectNear(child.position(), {0, 0, 5});
+            ExpectAbout(child.position(), {0, 0, 5});
             EXPECT_TRUE(child.rotation() == Quaternion::Euler(0, 30, 0));
-            ExpectNear(child.lossyScale(), {1, 1, 1});
+            ExpectAbout(child.lossyScale(), {1, 1, 1});
         } else {
-            ExpectNear(child.localPosition(), {0, 0, 5});
+            ExpectAbout(child.localPosition(), {0, 0, 5});
             // Forward of a parent turned 90 degrees about up is +x; scaled by 2.
-            ExpectNear(child.position(), {20, 0, 0});
+            ExpectAbout(child.position(), {20, 0, 0});
             EXPECT_TRUE(child.rotation() == Quaternion::Euler(0, 120, 0));
         }
-        ExpectNear(parent.InverseTransformPoint(parent.TransformPoint({1, 2, 3})), {1, 2, 3});
+        ExpectAbout(parent.InverseTransformPoint(parent.TransformPoint({1, 2, 3})), {1, 2, 3});
     }
 }
 
@@ -257,7 +252,7 @@ TEST_F(HierarchyTest, ASpecialisedTransformReplacesThePlainOne) {
     EXPECT_EQ(&a.transform(), rectangle);
     EXPECT_EQ(a.GetComponent<Transform>(), rectangle);
     EXPECT_EQ(a.GetComponents<Component>().front(), rectangle);
-    ExpectNear(rectangle->localPosition(), {1, 2, 3});
+    ExpectAbout(rectangle->localPosition(), {1, 2, 3});
     EXPECT_EQ(rectangle->parent(), &root.transform());
     EXPECT_EQ(rectangle->childCount(), 1);
     EXPECT_EQ(a.AddComponent<Rectangle>(), nullptr);

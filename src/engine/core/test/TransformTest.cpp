@@ -9,10 +9,6 @@
 namespace Engine::Testing {
 namespace {
 
-void ExpectNear(const Vector3& actual, const Vector3& expected) {
-    Testing::ExpectNear(actual, expected, 1e-4F);
-}
-
 // A child under a parent that is moved, turned a quarter about y and scaled; the child has its own
 // placement, so every world/local conversion has two levels to get right.
 struct TransformTest : CoreFixture {
@@ -32,15 +28,15 @@ struct TransformTest : CoreFixture {
 };
 
 TEST_F(TransformTest, EulerAnglesAreTheWorldRotationAndLocalEulerAnglesTheParents) {
-    ExpectNear(child.localEulerAngles(), {0, 0, 30});
-    ExpectNear(child.eulerAngles(), {0, 90, 30});
+    ExpectAbout(child.localEulerAngles(), {0, 0, 30});
+    ExpectAbout(child.eulerAngles(), {0, 90, 30});
 
     child.setEulerAngles({0, 180, 0});
-    ExpectNear(child.localEulerAngles(), {0, 90, 0});
-    ExpectNear(child.forward(), Vector3::back);
+    ExpectAbout(child.localEulerAngles(), {0, 90, 0});
+    ExpectAbout(child.forward(), Vector3::back);
 
     child.setLocalEulerAngles({10, 20, 0});
-    ExpectNear(child.eulerAngles(), {10, 110, 0});
+    ExpectAbout(child.eulerAngles(), {10, 110, 0});
     EXPECT_TRUE(child.rotation() == parent.rotation() * Quaternion::Euler(10, 20, 0));
 }
 
@@ -68,20 +64,20 @@ TEST_F(TransformTest, RotateTurnsAboutTheObjectsOwnAxesOrTheWorlds) {
         SCOPED_TRACE(c.name);
         child.setLocalEulerAngles(c.start);
         child.Rotate(c.eulers, c.space);
-        ExpectNear(child.forward(), c.forward);
-        ExpectNear(child.up(), c.up);
+        ExpectAbout(child.forward(), c.forward);
+        ExpectAbout(child.up(), c.up);
     }
 
     // The axis-angle form matches the Euler form about the same axis.
     child.setLocalEulerAngles({90, 0, 0});
     child.Rotate(Vector3::up, 90, Space::World);
-    ExpectNear(child.forward(), Vector3::down);
-    ExpectNear(child.up(), Vector3::back);
+    ExpectAbout(child.forward(), Vector3::down);
+    ExpectAbout(child.up(), Vector3::back);
     child.setLocalEulerAngles({90, 0, 0});
     child.Rotate(Vector3::up, 90, Space::Self);
-    ExpectNear(child.forward(), Vector3::back);
+    ExpectAbout(child.forward(), Vector3::back);
     child.Rotate(0, 0, 0);
-    ExpectNear(child.forward(), Vector3::back);
+    ExpectAbout(child.forward(), Vector3::back);
 }
 
 TEST_F(TransformTest, LookAtPointsForwardAtTheTargetWithUpTowardsWorldUp) {
@@ -103,9 +99,9 @@ TEST_F(TransformTest, LookAtPointsForwardAtTheTargetWithUpTowardsWorldUp) {
     for (const Case& c : cases) {
         target.transform().setPosition(c.target);
         child.LookAt(target.transform(), c.worldUp);
-        ExpectNear(child.forward(), (c.target - from).normalized());
-        ExpectNear(child.up(), c.up);
-        ExpectNear(child.position(), from); // only turned
+        ExpectAbout(child.forward(), (c.target - from).normalized());
+        ExpectAbout(child.up(), c.up);
+        ExpectAbout(child.position(), from); // only turned
     }
 
     const Quaternion before = child.rotation();
@@ -118,14 +114,14 @@ TEST_F(TransformTest, DirectionsTurnWithTheHierarchyButKeepTheirLength) {
     const Vector3 directions[] = {Vector3::forward, {1, 2, 3}, {-0.5F, 0, 4}};
     for (const Vector3& d : directions) {
         const Vector3 world = child.TransformDirection(d);
-        ExpectNear(world, child.rotation() * d);
+        ExpectAbout(world, child.rotation() * d);
         EXPECT_NEAR(world.magnitude(), d.magnitude(), 1e-4F);
-        ExpectNear(child.InverseTransformDirection(world), d);
+        ExpectAbout(child.InverseTransformDirection(world), d);
         // Unlike points, the positions and scales play no part.
-        ExpectNear(child.TransformPoint(d) - child.TransformPoint(Vector3::zero),
+        ExpectAbout(child.TransformPoint(d) - child.TransformPoint(Vector3::zero),
                    child.rotation() * Vector3::Scale(Vector3::Scale(parent.localScale(), child.localScale()), d));
     }
-    ExpectNear(child.TransformDirection(Vector3::forward), child.forward());
+    ExpectAbout(child.TransformDirection(Vector3::forward), child.forward());
 }
 
 TEST_F(TransformTest, LocalToWorldMatrixPlacesPointsAsTransformPointDoes) {
@@ -138,10 +134,10 @@ TEST_F(TransformTest, LocalToWorldMatrixPlacesPointsAsTransformPointDoes) {
     for (const Transform* t : {&parent, &child, &grandchild.transform()}) {
         const Matrix4x4 m = t->localToWorldMatrix();
         for (const Vector3& p : points) {
-            ExpectNear(m.MultiplyPoint3x4(p), t->TransformPoint(p));
-            ExpectNear(m.inverse().MultiplyPoint3x4(t->TransformPoint(p)), p);
+            ExpectAbout(m.MultiplyPoint3x4(p), t->TransformPoint(p));
+            ExpectAbout(m.inverse().MultiplyPoint3x4(t->TransformPoint(p)), p);
         }
-        ExpectNear(m.MultiplyPoint3x4(Vector3::zero), t->position());
+        ExpectAbout(m.MultiplyPoint3x4(Vector3::zero), t->position());
     }
 }
 

@@ -2,6 +2,7 @@
 #include "engine/json/JsonConverter.h"
 #include "engine/json/MathConverters.h"
 #include "engine/json/test/JsonTestTypes.h"
+#include "engine/json/test/JsonWrite.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector2.h"
@@ -18,27 +19,17 @@
 namespace Engine::JsonTest {
 namespace {
 
-JsonSettings Compact() {
-    JsonSettings settings;
-    settings.Indented = false;
-    return settings;
-}
-
-template <class T> std::string Write(const T& value) {
-    auto text = Json::Serialize(value, Compact());
-    EXPECT_TRUE(text) << text.Error();
-    return text ? *text : std::string();
-}
+std::string WriteCompact(const auto& value) { return Write(value, Compact()); }
 
 TEST(MathConverters, WriteOneMemberPerComponent) {
-    EXPECT_EQ(Write(Vector2(0.5F, -1)), R"({"x":0.5,"y":-1.0})");
-    EXPECT_EQ(Write(Vector3(1, 2.5F, -3)), R"({"x":1.0,"y":2.5,"z":-3.0})");
-    EXPECT_EQ(Write(Vector4(1, 2, 3, 4)), R"({"x":1.0,"y":2.0,"z":3.0,"w":4.0})");
-    EXPECT_EQ(Write(Quaternion(0, 0, 0, 1)), R"({"x":0.0,"y":0.0,"z":0.0,"w":1.0})");
-    EXPECT_EQ(Write(Color(0.25F, 0.5F, 0.75F, 1)), R"({"a":1.0,"r":0.25,"g":0.5,"b":0.75})");
-    EXPECT_EQ(Write(Color32(255, 0, 128, 255)), R"({"a":1.0,"r":1.0,"g":0.0,"b":0.5019608})");
-    EXPECT_EQ(Write(Vector2Int(3, -4)), R"({"x":3,"y":-4})");
-    EXPECT_EQ(Write(std::optional<Vector3>()), "null");
+    EXPECT_EQ(WriteCompact(Vector2(0.5F, -1)), R"({"x":0.5,"y":-1.0})");
+    EXPECT_EQ(WriteCompact(Vector3(1, 2.5F, -3)), R"({"x":1.0,"y":2.5,"z":-3.0})");
+    EXPECT_EQ(WriteCompact(Vector4(1, 2, 3, 4)), R"({"x":1.0,"y":2.0,"z":3.0,"w":4.0})");
+    EXPECT_EQ(WriteCompact(Quaternion(0, 0, 0, 1)), R"({"x":0.0,"y":0.0,"z":0.0,"w":1.0})");
+    EXPECT_EQ(WriteCompact(Color(0.25F, 0.5F, 0.75F, 1)), R"({"a":1.0,"r":0.25,"g":0.5,"b":0.75})");
+    EXPECT_EQ(WriteCompact(Color32(255, 0, 128, 255)), R"({"a":1.0,"r":1.0,"g":0.0,"b":0.5019608})");
+    EXPECT_EQ(WriteCompact(Vector2Int(3, -4)), R"({"x":3,"y":-4})");
+    EXPECT_EQ(WriteCompact(std::optional<Vector3>()), "null");
 }
 
 TEST(MathConverters, ReadTheirFormsAndNullAsZero) {
@@ -92,7 +83,7 @@ TEST(MathConverters, VectorKindsCanBeSwitchedOff) {
 TEST(MathConverters, CurvesRoundTrip) {
     AnimationCurve curve({Keyframe(0, 1, 0, 2), Keyframe(1, 3)});
     curve.setPostWrapMode(WrapMode::Loop);
-    auto text = Write(curve);
+    auto text = WriteCompact(curve);
     EXPECT_EQ(text, R"({"keys":[{"time":0.0,"value":1.0,"inTangent":0.0,"outTangent":2.0},)"
                     R"({"time":1.0,"value":3.0,"inTangent":0.0,"outTangent":0.0}],"preWrapMode":8,"postWrapMode":2})");
     auto back = Json::Deserialize<AnimationCurve>(text);

@@ -2,6 +2,7 @@
 #include "engine/json/JsonConverter.h"
 #include "engine/json/detail/JsonText.h"
 #include "engine/json/test/JsonTestTypes.h"
+#include "engine/json/test/JsonWrite.h"
 #include "engine/reflect/TypeBuilder.h"
 
 #include <gtest/gtest.h>
@@ -15,18 +16,6 @@
 
 namespace Engine::JsonTest {
 namespace {
-
-std::string Write(const auto& value, JsonSettings settings = {}) {
-    auto text = Json::Serialize(value, settings);
-    EXPECT_TRUE(text) << text.Error();
-    return text ? *text : std::string();
-}
-
-JsonSettings Compact() {
-    JsonSettings settings;
-    settings.Indented = false;
-    return settings;
-}
 
 Card SampleCard() {
     Card card;

@@ -1,6 +1,8 @@
 #include "engine/math/Color.h"
 #include "engine/math/ColorUtility.h"
 
+#include "engine/math/test/MathExpect.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -9,12 +11,7 @@
 namespace Engine {
 namespace {
 
-void ExpectColor(const Color& actual, const Color& expected, float tolerance = 1e-6F) {
-    EXPECT_NEAR(actual.r, expected.r, tolerance);
-    EXPECT_NEAR(actual.g, expected.g, tolerance);
-    EXPECT_NEAR(actual.b, expected.b, tolerance);
-    EXPECT_NEAR(actual.a, expected.a, tolerance);
-}
+using Testing::ExpectColor;
 
 TEST(ColorTest, HtmlStringsAccepted) {
     struct Case {

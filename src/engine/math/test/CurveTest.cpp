@@ -1,12 +1,16 @@
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Gradient.h"
 
+#include "engine/math/test/MathExpect.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 
 namespace Engine {
 namespace {
+
+using Testing::ExpectColor;
 
 TEST(AnimationCurveTest, EvaluatesAtKeysAndBetween) {
     const AnimationCurve linear = AnimationCurve::Linear(0, 0, 2, 10);
@@ -83,39 +87,33 @@ TEST(AnimationCurveTest, KeysStaySortedAndDuplicatesAreRefused) {
     EXPECT_EQ(curve[1].time, 2.0F);
 }
 
-void ExpectColor(const Color& actual, const Color& expected) {
-    EXPECT_NEAR(actual.r, expected.r, 1e-5F);
-    EXPECT_NEAR(actual.g, expected.g, 1e-5F);
-    EXPECT_NEAR(actual.b, expected.b, 1e-5F);
-    EXPECT_NEAR(actual.a, expected.a, 1e-5F);
-}
 
 TEST(GradientTest, BlendInterpolatesColourAndAlphaSeparately) {
     Gradient gradient;
-    ExpectColor(gradient.Evaluate(0.4F), Color::white);
+    ExpectColor(gradient.Evaluate(0.4F), Color::white, 1e-5F);
 
     // Given out of order: kept sorted. The colour keys' own alpha is ignored.
     gradient.SetKeys({{Color::blue, 1.0F}, {Color(1, 0, 0, 0), 0.0F}}, {{1.0F, 0.0F}, {0.0F, 0.5F}});
-    ExpectColor(gradient.Evaluate(0.0F), Color::red);
-    ExpectColor(gradient.Evaluate(0.5F), {0.5F, 0.0F, 0.5F, 0.0F});
-    ExpectColor(gradient.Evaluate(0.25F), {0.75F, 0.0F, 0.25F, 0.5F});
-    ExpectColor(gradient.Evaluate(1.0F), {0.0F, 0.0F, 1.0F, 0.0F});
-    ExpectColor(gradient.Evaluate(-2.0F), Color::red);
-    ExpectColor(gradient.Evaluate(2.0F), {0.0F, 0.0F, 1.0F, 0.0F});
+    ExpectColor(gradient.Evaluate(0.0F), Color::red, 1e-5F);
+    ExpectColor(gradient.Evaluate(0.5F), {0.5F, 0.0F, 0.5F, 0.0F}, 1e-5F);
+    ExpectColor(gradient.Evaluate(0.25F), {0.75F, 0.0F, 0.25F, 0.5F}, 1e-5F);
+    ExpectColor(gradient.Evaluate(1.0F), {0.0F, 0.0F, 1.0F, 0.0F}, 1e-5F);
+    ExpectColor(gradient.Evaluate(-2.0F), Color::red, 1e-5F);
+    ExpectColor(gradient.Evaluate(2.0F), {0.0F, 0.0F, 1.0F, 0.0F}, 1e-5F);
 }
 
 TEST(GradientTest, FixedHoldsEachKeyUpToItsTime) {
     Gradient gradient;
     gradient.setMode(GradientMode::Fixed);
     gradient.SetKeys({{Color::red, 0.3F}, {Color::green, 0.6F}, {Color::blue, 1.0F}}, {{0.5F, 0.5F}, {1.0F, 1.0F}});
-    ExpectColor(gradient.Evaluate(0.0F), {1, 0, 0, 0.5F});
-    ExpectColor(gradient.Evaluate(0.3F), {1, 0, 0, 0.5F});
-    ExpectColor(gradient.Evaluate(0.31F), {0, 1, 0, 0.5F});
-    ExpectColor(gradient.Evaluate(0.6F), {0, 1, 0, 1});
-    ExpectColor(gradient.Evaluate(0.99F), {0, 0, 1, 1});
+    ExpectColor(gradient.Evaluate(0.0F), {1, 0, 0, 0.5F}, 1e-5F);
+    ExpectColor(gradient.Evaluate(0.3F), {1, 0, 0, 0.5F}, 1e-5F);
+    ExpectColor(gradient.Evaluate(0.31F), {0, 1, 0, 0.5F}, 1e-5F);
+    ExpectColor(gradient.Evaluate(0.6F), {0, 1, 0, 1}, 1e-5F);
+    ExpectColor(gradient.Evaluate(0.99F), {0, 0, 1, 1}, 1e-5F);
 
     gradient.SetKeys({}, {});
-    ExpectColor(gradient.Evaluate(0.5F), Color::white);
+    ExpectColor(gradient.Evaluate(0.5F), Color::white, 1e-5F);
 }
 
 } // namespace

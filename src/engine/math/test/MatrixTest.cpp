@@ -7,9 +7,7 @@
 namespace Engine {
 namespace {
 
-void ExpectNear(const Vector3& actual, const Vector3& expected) {
-    Testing::ExpectNear(actual, expected, 1e-4F);
-}
+using Testing::ExpectAbout;
 
 struct Placement {
     Vector3 translation;
@@ -30,13 +28,13 @@ TEST(Matrix4x4Test, TrsScalesThenRotatesThenTranslates) {
     for (const Placement& p : kPlacements) {
         const Matrix4x4 m = Matrix4x4::TRS(p.translation, p.rotation, p.scale);
         const Vector3 expected = p.rotation * Vector3::Scale(p.scale, point) + p.translation;
-        ExpectNear(m.MultiplyPoint(point), expected);
-        ExpectNear(m.MultiplyPoint3x4(point), expected);
+        ExpectAbout(m.MultiplyPoint(point), expected);
+        ExpectAbout(m.MultiplyPoint3x4(point), expected);
         // Directions skip the translation.
-        ExpectNear(m.MultiplyVector(point), p.rotation * Vector3::Scale(p.scale, point));
+        ExpectAbout(m.MultiplyVector(point), p.rotation * Vector3::Scale(p.scale, point));
     }
     // Euler(0, 90, 0) turns forward into right.
-    ExpectNear(
+    ExpectAbout(
         Matrix4x4::TRS(Vector3::zero, Quaternion::Euler(0, 90, 0), Vector3::one).MultiplyVector(Vector3::forward),
         Vector3::right);
 }
@@ -46,8 +44,8 @@ TEST(Matrix4x4Test, InverseUndoesThePlacement) {
     for (const Placement& p : kPlacements) {
         const Matrix4x4 m = Matrix4x4::TRS(p.translation, p.rotation, p.scale);
         const Matrix4x4 inverse = Matrix4x4::Inverse(m);
-        ExpectNear(inverse.MultiplyPoint(m.MultiplyPoint(point)), point);
-        ExpectNear(m.MultiplyPoint(inverse.MultiplyPoint(point)), point);
+        ExpectAbout(inverse.MultiplyPoint(m.MultiplyPoint(point)), point);
+        ExpectAbout(m.MultiplyPoint(inverse.MultiplyPoint(point)), point);
         const Matrix4x4 product = m * inverse;
         for (int row = 0; row < 4; ++row) {
             for (int column = 0; column < 4; ++column) {
@@ -66,19 +64,19 @@ TEST(Matrix4x4Test, ProductAppliesTheRightFactorFirst) {
     const Matrix4x4 a = Matrix4x4::TRS({1, 0, 0}, Quaternion::Euler(0, 90, 0), Vector3::one);
     const Matrix4x4 b = Matrix4x4::TRS({0, 0, 2}, Quaternion::identity, {2, 2, 2});
     const Vector3 p{1, 1, 1};
-    ExpectNear((a * b).MultiplyPoint(p), a.MultiplyPoint(b.MultiplyPoint(p)));
-    ExpectNear((a * b).MultiplyPoint(p), {1 + 4, 2, -2}); // b: (2, 2, 4); a turns (x, z) into (z, -x)
+    ExpectAbout((a * b).MultiplyPoint(p), a.MultiplyPoint(b.MultiplyPoint(p)));
+    ExpectAbout((a * b).MultiplyPoint(p), {1 + 4, 2, -2}); // b: (2, 2, 4); a turns (x, z) into (z, -x)
 }
 
 TEST(Matrix4x4Test, MultiplyPointDividesByW) {
     const Matrix4x4 projection = Matrix4x4::Perspective(90, 1, 1, 100);
     // On the near plane in the middle: clip z -1; the far plane: 1.
-    ExpectNear(projection.MultiplyPoint({0, 0, -1}), {0, 0, -1});
-    ExpectNear(projection.MultiplyPoint({0, 0, -100}), {0, 0, 1});
+    ExpectAbout(projection.MultiplyPoint({0, 0, -1}), {0, 0, -1});
+    ExpectAbout(projection.MultiplyPoint({0, 0, -100}), {0, 0, 1});
     // At 90 degrees a point as far up as it is deep lands on the top edge.
     EXPECT_NEAR(projection.MultiplyPoint({0, 10, -10}).y, 1.0F, 1e-5F);
     // Without the divide, the affine part alone.
-    ExpectNear(projection.MultiplyPoint3x4({0, 10, -10}), {0, 10, projection(2, 2) * -10 + projection(2, 3)});
+    ExpectAbout(projection.MultiplyPoint3x4({0, 10, -10}), {0, 10, projection(2, 2) * -10 + projection(2, 3)});
 }
 
 } // namespace

@@ -12,10 +12,6 @@
 namespace Engine::NetTest {
 namespace {
 
-bool Logged(const TestUnit& unit, const std::string& entry) {
-    return std::find(unit.log.begin(), unit.log.end(), entry) != unit.log.end();
-}
-
 struct CommandCallTest : ObjectsFixture {
     SpyTransport::Log clientSent = std::make_shared<std::vector<SpyTransport::Packet>>();
 

@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -339,5 +341,12 @@ struct ObjectsFixture : ::testing::Test {
     void RunFrames(int count) { runtime.RunFrames(count, FrameTime); }
     std::size_t CountSent(std::uint16_t messageType) const;
 };
+
+// Whether the unit recorded exactly this entry.
+inline bool Logged(const TestUnit& unit, const std::string& entry) {
+    return std::find(unit.log.begin(), unit.log.end(), entry) != unit.log.end();
+}
+
+inline constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 
 } // namespace Engine::NetTest

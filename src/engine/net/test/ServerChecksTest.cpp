@@ -50,7 +50,6 @@ struct ServerChecksTest : ObjectsFixture {
     }
 };
 
-constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float Infinity = std::numeric_limits<float>::infinity();
 
 TEST_F(ServerChecksTest, ForgedAndNonFiniteMessagesAreFaultsThatChangeNothing) {

@@ -13,10 +13,6 @@
 namespace Engine::NetTest {
 namespace {
 
-bool Logged(const TestUnit& unit, const std::string& entry) {
-    return std::find(unit.log.begin(), unit.log.end(), entry) != unit.log.end();
-}
-
 bool AnyHook(const TestUnit& unit) {
     return std::any_of(unit.log.begin(), unit.log.end(),
                        [](const std::string& entry) { return entry.find("hook") != std::string::npos; });

@@ -80,7 +80,6 @@ struct UdpForgedCommandsTest : ObjectsFixture {
     }
 };
 
-constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 
 TEST_F(UdpForgedCommandsTest, EveryForgedMessageIsRefusedItsRepeatedSenderClosedAndTheHonestClientPlaysOn) {
     std::shared_ptr<NetworkConnection> honestConnection;

@@ -29,8 +29,8 @@ using Engine::Quaternion;
 using Engine::Vector3;
 using Engine::Testing::Peer;
 
-constexpr const char* BoxTemplate = "Test/Arena/MagicBox";
-constexpr const char* SpawnerTemplate = "Test/Arena/MagicBoxSpawner";
+constexpr const char* MagicBoxTemplate = "Test/Arena/MagicBox";
+constexpr const char* MagicBoxSpawnerTemplate = "Test/Arena/MagicBoxSpawner";
 const Vector3 SpawnerPosition{-10, 0, -10};
 const Vector3 Away{10, 0, 10};
 
@@ -53,7 +53,7 @@ struct MagicBoxTest : ArenaMatch {
             Detail::MagicBoxSettings{.CaptureRadius = 2, .CaptureDuration = 10, .SpawnTime = {{10, 20}, {30, 31}}});
         peerSetUp = [this](Peer& peer) {
             auto log = peer.Name() == "u1" ? seen : nullptr;
-            Engine::RegisterNetworkTemplate(BoxTemplate, [log](Engine::GameObject& root) {
+            Engine::RegisterNetworkTemplate(MagicBoxTemplate, [log](Engine::GameObject& root) {
                 auto* box = root.AddComponent<MagicBoxPoint>();
                 if (log) {
                     box->_onEnable.Subscribe([log] { log->push_back("enable"); });
@@ -61,12 +61,12 @@ struct MagicBoxTest : ArenaMatch {
                     box->_onCapture.Subscribe([log] { log->push_back("capture"); });
                 }
             });
-            Engine::RegisterNetworkTemplate(SpawnerTemplate, [](Engine::GameObject& root) {
-                root.AddComponent<MagicBoxPointSpawner>()->BoxTemplate = BoxTemplate;
+            Engine::RegisterNetworkTemplate(MagicBoxSpawnerTemplate, [](Engine::GameObject& root) {
+                root.AddComponent<MagicBoxPointSpawner>()->BoxTemplate = MagicBoxTemplate;
             });
             if (Engine::NetworkClient* net = peer.Client()) {
-                net->RegisterTemplate(BoxTemplate);
-                net->RegisterTemplate(SpawnerTemplate);
+                net->RegisterTemplate(MagicBoxTemplate);
+                net->RegisterTemplate(MagicBoxSpawnerTemplate);
             }
             LevelConfigurator::Instance()->SetupLevel(0);
         };
@@ -79,7 +79,7 @@ struct MagicBoxTest : ArenaMatch {
         SpawnZone();
         server->Run([&] {
             server->Server()->Spawn(
-                *Engine::Object::Instantiate(SpawnerTemplate, SpawnerPosition, Quaternion::identity));
+                *Engine::Object::Instantiate(MagicBoxSpawnerTemplate, SpawnerPosition, Quaternion::identity));
         });
         clients[0] = &Join("u1");
         clients[1] = &Join("u2");

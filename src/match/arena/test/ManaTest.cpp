@@ -36,9 +36,9 @@ namespace Exp = Gameplay::Model::Modifiers::Experimental;
 using Engine::Testing::Peer;
 using Change = std::tuple<std::int32_t, std::int32_t, bool>;
 
-constexpr const char* PlayerDataPath = "DataContainers/Server/PlayerServerBalance";
+constexpr const char* ManaPlayerDataPath = "DataContainers/Server/PlayerServerBalance";
 constexpr const char* RegenTablePath = "DataContainers/Server/ManaRegenTime";
-constexpr const char* ManagerTemplate = "Test/Arena/ManaManager";
+constexpr const char* ManaManagerTemplate = "Test/Arena/ManaManager";
 
 // Every mana event an avatar's component raised on one peer, with the game time of its mana changes.
 struct ManaLog {
@@ -81,7 +81,7 @@ template <class T> std::shared_ptr<T> PutRecord(const char* path) {
 }
 
 struct ManaTest : ArenaMatch {
-    std::shared_ptr<DC::PlayerServerData> playerData = PutRecord<DC::PlayerServerData>(PlayerDataPath);
+    std::shared_ptr<DC::PlayerServerData> playerData = PutRecord<DC::PlayerServerData>(ManaPlayerDataPath);
     std::shared_ptr<DC::ManaRegenTime> regenTable = PutRecord<DC::ManaRegenTime>(RegenTablePath);
     Peer* client = nullptr;
     std::int32_t maxMana = 12;
@@ -97,7 +97,7 @@ struct ManaTest : ArenaMatch {
     }
     ~ManaTest() override {
         harness.reset();
-        RegistryData::Holder().Slots.erase({std::type_index(typeid(DC::PlayerServerData)), PlayerDataPath});
+        RegistryData::Holder().Slots.erase({std::type_index(typeid(DC::PlayerServerData)), ManaPlayerDataPath});
         RegistryData::Holder().Slots.erase({std::type_index(typeid(DC::ManaRegenTime)), RegenTablePath});
     }
 
@@ -290,14 +290,14 @@ TEST_F(ManaTest, TheScheduleDividesEveryRateAtEachDueMarkCompoundingAndSkipsAPas
     DC::Testing::SetMember(*regenTable, "_modes", std::vector<std::int32_t>{7});
     DC::Testing::SetMember(*regenTable, "_timePoints", Points({{-1.0F, 5.0F}, {1.0F, 2.0F}, {2.0F, 2.0F}}));
     peerSetUp = [](Peer& peer) {
-        Engine::RegisterNetworkTemplate(ManagerTemplate,
+        Engine::RegisterNetworkTemplate(ManaManagerTemplate,
                                         [](Engine::GameObject& root) { root.AddComponent<GameplayManaManager>(); });
         if (Engine::NetworkClient* net = peer.Client()) {
-            net->RegisterTemplate(ManagerTemplate);
+            net->RegisterTemplate(ManaManagerTemplate);
         }
     };
     StartMatch(false, 2, 7);
-    server->Run([&] { server->Server()->Spawn(*Engine::Object::Instantiate(ManagerTemplate)); });
+    server->Run([&] { server->Server()->Spawn(*Engine::Object::Instantiate(ManaManagerTemplate)); });
     client = &Join("u1");
     Join("u2");
     UntilInProgress();

@@ -47,7 +47,7 @@ void Stat(PlayerReportData& report, const std::string& key, std::string_view jso
     report.StatDictionary[key] = Engine::JsonValue::Parse(json).Value();
 }
 
-std::shared_ptr<ShortProfileModel> Profile(const std::string& id, const std::string& nickname) {
+std::shared_ptr<ShortProfileModel> ShortProfile(const std::string& id, const std::string& nickname) {
     auto profile = std::make_shared<ShortProfileModel>();
     profile->UserId = id;
     profile->Nickname = nickname;
@@ -136,7 +136,7 @@ TEST(MatchResultDataModel, IdentityComesFromProfileElseBotDataElseStaysEmpty) {
     report.PlayersData[2].BotDataRaw = Bot(2, "Gone", 5);
     // "ghost" is a real player with neither a profile nor bot data.
     const auto result = MatchResultDataModel::FromMatchCompleteModel(
-        report, "human", {Profile("human", "Hero"), Profile("bot", "NotUsed")});
+        report, "human", {ShortProfile("human", "Hero"), ShortProfile("bot", "NotUsed")});
     ASSERT_EQ(result.PlayerResults.size(), 4U);
     const auto& human = result.PlayerResults[0];
     EXPECT_EQ(human.Nickname, "Hero");
@@ -178,7 +178,7 @@ TEST(MatchResultDataModel, HistoryFlagsRemovedProfilesWithoutCallingThemBots) {
     me.Place = 0;
     me.RatingChange = 12;
     record.ResultData = {gone, bot, me};
-    const auto result = MatchResultDataModel::FromMatchHistoryModel(record, "ME", {Profile("me", "Hero")});
+    const auto result = MatchResultDataModel::FromMatchHistoryModel(record, "ME", {ShortProfile("me", "Hero")});
     EXPECT_EQ(result.MatchId, "g-1");
     EXPECT_EQ(result.EndTime, DateTime(2026, 1, 2));
     ASSERT_EQ(result.PlayerResults.size(), 3U);

@@ -34,7 +34,7 @@
 namespace VT {
 namespace {
 
-constexpr double Dt = 1.0 / 60;
+using Testing::Dt;
 
 // The friends controller on the application object with the client's services on a registry pointed at the
 // test backend, which answers the friend ids and the players' short profiles set by each test.

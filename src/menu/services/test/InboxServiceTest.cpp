@@ -32,7 +32,7 @@ namespace {
 using DataContainers::InboxMessageType;
 using Transport::InboxService;
 
-constexpr double Dt = 1.0 / 60;
+using Testing::Dt;
 
 // The client's inbox on a registry pointed at the test backend's inbox routes, as player-1.
 struct InboxServiceTest : ::testing::Test {

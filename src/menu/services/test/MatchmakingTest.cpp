@@ -50,7 +50,7 @@ private:
     ObservableAggregateException _errors{nullptr};
 };
 
-class FakeInternet final : public FakeProbe<IInternetConnectionProbe> {
+class OnlineInternet final : public FakeProbe<IInternetConnectionProbe> {
 public:
     IReadOnlyObservable<ConnectionStatus>& Status() override { return StatusValue; }
     ObservableConnectionStatus StatusValue{ConnectionStatus::Yes};
@@ -64,13 +64,13 @@ public:
     ObservableValue<LatencyMap> LatenciesValue{nullptr};
 };
 
-class FakeServicesConnection final : public IServicesConnectionListener {
+class OnlineServicesConnection final : public IServicesConnectionListener {
 public:
     IReadOnlyObservable<ConnectionStatus>& Status() override { return StatusValue; }
     ObservableConnectionStatus StatusValue{ConnectionStatus::Yes};
 };
 
-constexpr double Dt = 1.0 / 60;
+using Testing::Dt;
 
 // A squad of the player alone, not ready.
 std::shared_ptr<SquadModel> OneSquad() {
@@ -97,9 +97,9 @@ struct MatchmakingTest : ::testing::Test {
     Engine::LogCapture log;
     Engine::Runtime runtime{std::make_shared<Engine::ManualClock>()};
     TestBackend backend;
-    static inline FakeInternet internet;
+    static inline OnlineInternet internet;
     static inline FakeLatencies latencies;
-    static inline FakeServicesConnection servicesConnection;
+    static inline OnlineServicesConnection servicesConnection;
     WebSocketHandler* push = nullptr;
     Telemetry* telemetry = nullptr;
     Matchmaking* matchmaking = nullptr;

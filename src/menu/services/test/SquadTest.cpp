@@ -32,7 +32,7 @@ namespace {
 
 using St = MatchmakingState;
 
-constexpr double Dt = 1.0 / 60;
+using Testing::Dt;
 
 std::string SquadPush(const std::string& players, const std::string& ready, const std::string& invites = "") {
     return R"({"type":"squadCurrent","payload":{"squad":{"_id":"sq/1","players":[)" + players + R"(],"ready":[)" +

@@ -13,7 +13,7 @@
 namespace VT::Shell {
 namespace {
 
-struct RecordingHub final : IAnalyticsHub {
+struct TroublesHub final : IAnalyticsHub {
     std::vector<AnalyticsProperties> troubles;
     void LogEvent(int, std::string_view name, const AnalyticsProperties& properties) override {
         if (name == "troubles") {
@@ -22,12 +22,12 @@ struct RecordingHub final : IAnalyticsHub {
     }
 };
 
-using Type = WarningWindow::WarningType;
+using Warning = WarningWindow::WarningType;
 using Icon = WarningWindow::WarningIcon;
 
 struct WarningWindowTest : Testing::ShellFixture {
     WarningWindow* window = nullptr;
-    RecordingHub hub;
+    TroublesHub hub;
     std::vector<std::string> events;
 
     WarningWindowTest() {
@@ -37,7 +37,7 @@ struct WarningWindowTest : Testing::ShellFixture {
     }
     ~WarningWindowTest() override { AnalyticsHub::Uninstall(hub); }
 
-    void Show(const std::string& text, Type type = Type::MESSAGE, const std::string& source = "Test") {
+    void Show(const std::string& text, Warning type = Warning::MESSAGE, const std::string& source = "Test") {
         window->ShowWarning(
             {10.0F, 20.0F, 0.0F}, text, type, source, Icon::NONE, [this, text] { events.push_back("start " + text); },
             [this, text] { events.push_back("end " + text); });
@@ -63,9 +63,9 @@ TEST_F(WarningWindowTest, OneToastShowsForThreeSecondsThenFadesAndStretchesForHa
 }
 
 TEST_F(WarningWindowTest, TheSameTextOnlyLogsAndAnotherTextReplacesTheToast) {
-    Show("Low gems", Type::NOT_ENOUGH_GEM, "DailyQuestWindow");
+    Show("Low gems", Warning::NOT_ENOUGH_GEM, "DailyQuestWindow");
     Frames(1);
-    Show("Low gems", Type::NOT_ENOUGH_GEM, "DailyQuestWindow");
+    Show("Low gems", Warning::NOT_ENOUGH_GEM, "DailyQuestWindow");
     EXPECT_EQ(events, std::vector<std::string>{"start Low gems"}) << "the second call shows nothing";
     EXPECT_FALSE(window->CanShowWarning("Low gems"));
     ASSERT_EQ(hub.troubles.size(), 2U);
@@ -84,14 +84,14 @@ TEST_F(WarningWindowTest, TheSameTextOnlyLogsAndAnotherTextReplacesTheToast) {
 }
 
 TEST_F(WarningWindowTest, TypesFourToNineReportTheirTroubles) {
-    const std::vector<std::pair<Type, std::string>> cases = {{Type::NONE, ""},
-                                                             {Type::CONNETION_FAILED, ""},
-                                                             {Type::TRANSACTION_BLOCKED, "iap_blocked"},
-                                                             {Type::AUTHORIZATION_REQUARIED, "login_store"},
-                                                             {Type::TRANSACTION_BLOCKED_ON_DEVICE, "rectriction"},
-                                                             {Type::NOT_REACH_REQUEMENT_LEVEL, "low_lvl"},
-                                                             {Type::NOT_ENOUGH_GOLD, "low_gold"},
-                                                             {Type::NOT_ENOUGH_GEM, "low_ruby"}};
+    const std::vector<std::pair<Warning, std::string>> cases = {{Warning::NONE, ""},
+                                                             {Warning::CONNETION_FAILED, ""},
+                                                             {Warning::TRANSACTION_BLOCKED, "iap_blocked"},
+                                                             {Warning::AUTHORIZATION_REQUARIED, "login_store"},
+                                                             {Warning::TRANSACTION_BLOCKED_ON_DEVICE, "rectriction"},
+                                                             {Warning::NOT_REACH_REQUEMENT_LEVEL, "low_lvl"},
+                                                             {Warning::NOT_ENOUGH_GOLD, "low_gold"},
+                                                             {Warning::NOT_ENOUGH_GEM, "low_ruby"}};
     for (const auto& [type, trouble] : cases) {
         EXPECT_EQ(WarningWindow::TroubleName(type), trouble) << static_cast<int>(type);
     }

@@ -55,7 +55,7 @@ using MainMenu::TrophyRoadItemPresenter;
 using MainMenu::TrophyRoadRewardState;
 using MainMenu::TrophyRoadWindowView;
 
-constexpr const char* Player = "player-1";
+constexpr const char* ClaimingPlayer = "player-1";
 constexpr double FrameTime = 0.02;
 
 void Asset(Engine::Testing::TempDir& root, const std::string& path, const std::string& type,
@@ -91,7 +91,7 @@ struct TrophyRoadClaimTest : ::testing::Test {
 
     void SetUp() override {
         ASSERT_TRUE(backend.Start());
-        profiles = std::make_unique<ProfileRoutes>(backend, Player);
+        profiles = std::make_unique<ProfileRoutes>(backend, ClaimingPlayer);
         accounts = std::make_unique<AccountRoutes>(backend, *profiles);
         environment = std::make_unique<EnvironmentRoutes>(backend);
         startup = std::make_unique<StartupRoutes>(backend);

@@ -39,9 +39,7 @@ namespace {
 
 using Gameplay::Model::DamageAgent;
 
-DamageAgent* AgentOf(const Player* player) {
-    return player ? dynamic_cast<DamageAgent*>(player->DamageAgent.Get()) : nullptr;
-}
+using Gameplay::Model::AgentOf;
 
 Player* AvatarOf(const std::string& userId) {
     for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {

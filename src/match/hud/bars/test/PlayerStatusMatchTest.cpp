@@ -47,11 +47,9 @@ namespace {
 
 using Gameplay::Model::DamageAgent;
 
-DamageAgent* AgentOf(const Player* player) {
-    return player ? dynamic_cast<DamageAgent*>(player->DamageAgent.Get()) : nullptr;
-}
+using Gameplay::Model::AgentOf;
 
-const PlayerBarController* Controller() {
+const PlayerBarController* BarController() {
     return Engine::Object::FindObjectOfType<PlayerBarController>();
 }
 
@@ -82,7 +80,7 @@ struct PlayerStatusMatch : SceneMatchTest::SceneMatch {
         return StepUntil(
             [&] {
                 return client->World->Run([] {
-                    const PlayerBarController* controller = Controller();
+                    const PlayerBarController* controller = BarController();
                     const AvatarsController* avatars = AvatarsController::Instance();
                     return controller && avatars && controller->HpBars().size() == avatars->AvatarsIds.Count();
                 });
@@ -97,7 +95,7 @@ struct PlayerStatusFfaTest : ::testing::Test, PlayerStatusMatch {
 
 TEST_F(PlayerStatusFfaTest, TheOwnBarIsMeInTheWideLayoutAndTheOthersAreEnemiesInTheCompactOne) {
     client->World->Run([] {
-        for (const Engine::Ref<HPBar>& bar : Controller()->HpBars()) {
+        for (const Engine::Ref<HPBar>& bar : BarController()->HpBars()) {
             const bool own = bar->Player() == Player::My();
             SCOPED_TRACE(bar->Player()->UserId());
             EXPECT_EQ(NameTracker(*bar)->CurrentRelationshipStatus(),
@@ -115,7 +113,7 @@ TEST_F(PlayerStatusFfaTest, TheOwnBarIsMeInTheWideLayoutAndTheOthersAreEnemiesIn
 
 TEST_F(PlayerStatusFfaTest, ADeadPlayersBadgeIsMaskedAndItsTrackerSaysDead) {
     const std::uint32_t victim = client->World->Run([] {
-        for (const Engine::Ref<HPBar>& bar : Controller()->HpBars()) {
+        for (const Engine::Ref<HPBar>& bar : BarController()->HpBars()) {
             if (bar->Player() != Player::My()) {
                 return bar->Player()->netId();
             }
@@ -129,7 +127,7 @@ TEST_F(PlayerStatusFfaTest, ADeadPlayersBadgeIsMaskedAndItsTrackerSaysDead) {
         agent->ReceiveDamage(0, agent->FullHealth.Get() * 10, DamageReason::DamageZone, "Zone", "", {}, {}, {}, false);
     });
     const auto barOfVictim = [victim]() -> HPBar* {
-        for (const Engine::Ref<HPBar>& bar : Controller()->HpBars()) {
+        for (const Engine::Ref<HPBar>& bar : BarController()->HpBars()) {
             if (bar->Player() && bar->Player()->netId() == victim) {
                 return bar.Get();
             }
@@ -155,7 +153,7 @@ TEST_F(PlayerStatusFfaTest, ADeadPlayersBadgeIsMaskedAndItsTrackerSaysDead) {
 // The colour switcher on the client: the table of tints, a second Init replacing the tracker, and the errors.
 TEST_F(PlayerStatusFfaTest, TheColourSwitcherFollowsWhoItIsGivenAndRefusesAnEmptyId) {
     const std::string enemy = client->World->Run([] {
-        for (const Engine::Ref<HPBar>& bar : Controller()->HpBars()) {
+        for (const Engine::Ref<HPBar>& bar : BarController()->HpBars()) {
             if (bar->Player() != Player::My()) {
                 return bar->Player()->UserId();
             }
@@ -353,7 +351,7 @@ TEST_F(PlayerStatusFfaTest, ACardsEffectOnTheLocalPlayerShowsInTheIconRowUntilIt
 TEST_F(PlayerStatusFfaTest, AnInvisibleEnemysBarIsHiddenAndAHalfVisibleOneMarked) {
     client->World->Run([] {
         HPBar* enemy = nullptr;
-        for (const Engine::Ref<HPBar>& bar : Controller()->HpBars()) {
+        for (const Engine::Ref<HPBar>& bar : BarController()->HpBars()) {
             if (bar->Player() != Player::My()) {
                 enemy = bar.Get();
             }
@@ -404,7 +402,7 @@ struct PlayerStatusTeamTest : ::testing::Test, PlayerStatusMatch {
 
 TEST_F(PlayerStatusTeamTest, TeammatesTakeTheirColourSlotAndEnemiesTheTeamEnemyStatus) {
     const auto settled = [] {
-        for (const Engine::Ref<HPBar>& bar : Controller()->HpBars()) {
+        for (const Engine::Ref<HPBar>& bar : BarController()->HpBars()) {
             if (NameTracker(*bar)->CurrentRelationshipStatus() == RelationshipStatus::Me ||
                 NameTracker(*bar)->CurrentRelationshipStatus() == RelationshipStatus::EnemyFfa) {
                 return false;
@@ -416,7 +414,7 @@ TEST_F(PlayerStatusTeamTest, TeammatesTakeTheirColourSlotAndEnemiesTheTeamEnemyS
     client->World->Run([] {
         const Player* me = Player::My();
         int allies = 0;
-        for (const Engine::Ref<HPBar>& bar : Controller()->HpBars()) {
+        for (const Engine::Ref<HPBar>& bar : BarController()->HpBars()) {
             const Player& player = *bar->Player();
             SCOPED_TRACE(player.UserId());
             const RelationshipStatus status = NameTracker(*bar)->CurrentRelationshipStatus();
@@ -460,7 +458,7 @@ TEST_F(PlayerStatusTeamTest, TeammatesTakeTheirColourSlotAndEnemiesTheTeamEnemyS
 // A teammate turned spirit: its badge says so, its bar goes compact, and its mana bar shows nothing.
 TEST_F(PlayerStatusTeamTest, ASpiritTeammateShowsTheCompactBarAndNoMana) {
     const std::uint32_t ally = client->World->Run([] {
-        for (const Engine::Ref<HPBar>& bar : Controller()->HpBars()) {
+        for (const Engine::Ref<HPBar>& bar : BarController()->HpBars()) {
             if (bar->Player() != Player::My() && Team::Same(Player::My(), bar->Player())) {
                 return bar->Player()->netId();
             }
@@ -469,7 +467,7 @@ TEST_F(PlayerStatusTeamTest, ASpiritTeammateShowsTheCompactBarAndNoMana) {
     });
     ASSERT_NE(ally, 0U);
     const auto barOf = [ally]() -> HPBar* {
-        for (const Engine::Ref<HPBar>& bar : Controller()->HpBars()) {
+        for (const Engine::Ref<HPBar>& bar : BarController()->HpBars()) {
             if (bar->Player() && bar->Player()->netId() == ally) {
                 return bar.Get();
             }

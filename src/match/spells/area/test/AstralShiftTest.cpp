@@ -12,7 +12,7 @@ namespace VT::SpellMatch {
 namespace {
 
 using Strings = std::vector<std::string>;
-constexpr const char* Card = "200021";
+constexpr const char* AstralShiftCard = "200021";
 
 // Radius 4, fall-off 6 m, 160 damage at level 0; the shift lasts 2.5 s.
 struct AstralShiftTest : SpellFixture {
@@ -21,12 +21,12 @@ struct AstralShiftTest : SpellFixture {
         modifierFiles = {"300001_AstralShift"};
     }
     void Begin() {
-        StartSpells({Card});
+        StartSpells({AstralShiftCard});
         ASSERT_FALSE(HasFatalFailure());
     }
     void Shift(bool runOut = true) {
         SetMana(u1, 10);
-        ASSERT_TRUE(Cast(Card, {0, 0, 3}));
+        ASSERT_TRUE(Cast(AstralShiftCard, {0, 0, 3}));
         harness->Step(3);
         if (runOut) {
             Wait(3);

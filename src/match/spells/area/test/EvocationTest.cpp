@@ -15,7 +15,7 @@ namespace {
 
 using Gameplay::Abilities::EvocationAbility;
 
-constexpr const char* Card = "900105";
+constexpr const char* EvocationCard = "900105";
 
 // A channel of 2.2 s: a point every 0.44 s (four of them at 0.1 s frames), then the bonus of 5; damage above
 // 50 breaks it.
@@ -29,10 +29,10 @@ struct EvocationTest : SpellFixture {
         };
     }
     void Begin(std::int32_t mana, bool host = false) {
-        StartSpells({Card}, host);
+        StartSpells({EvocationCard}, host);
         ASSERT_FALSE(HasFatalFailure());
         SetMana(u1, mana);
-        ASSERT_TRUE(Cast(Card, {0, 0, 3}));
+        ASSERT_TRUE(Cast(EvocationCard, {0, 0, 3}));
         harness->Step(2);
     }
     bool Blocked(Peer& peer) {
@@ -40,7 +40,7 @@ struct EvocationTest : SpellFixture {
         return peer.Run([&] { return state->IsBlockedByAbility.Get(); });
     }
     bool Casting(Peer& peer) {
-        auto* spell = SpellOf(peer, Owner, Card);
+        auto* spell = SpellOf(peer, Owner, EvocationCard);
         return peer.Run([&] { return spell->IsCasting(); });
     }
     void Hit(std::int32_t damage) {
@@ -93,7 +93,7 @@ TEST_F(EvocationTest, AtFullManaTheChannelEndsAtOnceWithTheCappedBonus) {
 
 TEST_F(EvocationTest, TheServerGrantsNoMoreManaThanItsClockAllowsAndOneBonus) {
     Begin(0);
-    auto* mine = SpellOf<EvocationAbility>(*c1, Owner, Card);
+    auto* mine = SpellOf<EvocationAbility>(*c1, Owner, EvocationCard);
     // A modified client: asks for points and bonuses at once, and for more than a bonus.
     c1->Run([&] {
         for (int ask = 0; ask < 5; ++ask) {
@@ -117,7 +117,7 @@ TEST_F(EvocationTest, TheServerGrantsNoMoreManaThanItsClockAllowsAndOneBonus) {
 
 TEST_F(EvocationTest, TheServerEndsAChannelItsClientNeverEndsAndEveryServerSideBreakReachesTheClients) {
     Begin(0);
-    auto* mine = SpellOf<EvocationAbility>(*c1, Owner, Card);
+    auto* mine = SpellOf<EvocationAbility>(*c1, Owner, EvocationCard);
     c1->Run([&] { mine->StopAllCoroutines(); });
     Wait(2.5F);
     EXPECT_TRUE(Casting(*server)) << "within the margin";
@@ -127,7 +127,7 @@ TEST_F(EvocationTest, TheServerEndsAChannelItsClientNeverEndsAndEveryServerSideB
     EXPECT_FALSE(Blocked(*c1));
 
     SetMana(u1, 0);
-    ASSERT_TRUE(Cast(Card, {0, 0, 3}));
+    ASSERT_TRUE(Cast(EvocationCard, {0, 0, 3}));
     harness->Step(3);
     EXPECT_TRUE(Blocked(*c2));
     Apply(u1, "stun");

@@ -22,7 +22,7 @@ namespace {
 
 using Gameplay::Abilities::PrisonAbility;
 using Gameplay::Abilities::PrisonView;
-constexpr const char* Card = "200030";
+constexpr const char* PrisonCard = "200030";
 
 // Radius 2.5 m (catching 2.165 m), reach 11 m, active for 3 s after 1.4 s; two pooled prisons.
 struct PrisonTest : SpellFixture {
@@ -31,12 +31,12 @@ struct PrisonTest : SpellFixture {
         modifierFiles = {"300023_PrisonDamageZone"};
     }
     void Begin() {
-        StartSpells({Card});
+        StartSpells({PrisonCard});
         ASSERT_FALSE(HasFatalFailure());
     }
     void Drop(Vector3 at) {
         SetMana(u1, 10);
-        ASSERT_TRUE(Cast(Card, at));
+        ASSERT_TRUE(Cast(PrisonCard, at));
         Wait(0.5F);
     }
     bool Caught(const std::string& userId) {
@@ -44,7 +44,7 @@ struct PrisonTest : SpellFixture {
         return std::find(active.begin(), active.end(), "300023") != active.end();
     }
     Vector3 PrisonOn(Peer& peer, std::size_t slot) {
-        auto* spell = SpellOf<PrisonAbility>(peer, Owner, Card);
+        auto* spell = SpellOf<PrisonAbility>(peer, Owner, PrisonCard);
         return peer.Run([&] { return spell->Pool()[slot]->transform().position(); });
     }
 };
@@ -87,9 +87,9 @@ TEST_F(PrisonTest, TheServerBringsAPointPastTheReachBackOntoIt) {
     Begin();
     SetMana(u1, 10);
     HandTest::ScriptedHand* mine = HandIn(*c1, Owner);
-    auto* spell = SpellOf(*c1, Owner, Card);
+    auto* spell = SpellOf(*c1, Owner, PrisonCard);
     const std::uint32_t spellId = c1->Run([&] { return spell->netId(); });
-    const int slot = SlotOf(Owner, Card);
+    const int slot = SlotOf(Owner, PrisonCard);
     // A modified client: a point 30 m away, sent as it is.
     c1->Run([&] {
         mine->SendCast(spellId, Engine::Quaternion::identity, {0, 0, 30}, static_cast<std::uint32_t>(slot), false, 0);
@@ -134,7 +134,7 @@ TEST_F(PrisonTest, EveryClientShowsThePrisonInItsSidesColoursInTeamMatchesThenBr
         modes.TwoTeams = match.team;
         Begin();
         auto shown = [&](Peer& peer) {
-            auto* spell = SpellOf<PrisonAbility>(peer, Owner, Card);
+            auto* spell = SpellOf<PrisonAbility>(peer, Owner, PrisonCard);
             return peer.Run([&] {
                 PrisonView* view = spell->Pool()[0].Get();
                 PrisonShown seen;
@@ -179,7 +179,7 @@ TEST_F(PrisonTest, EveryClientShowsThePrisonInItsSidesColoursInTeamMatchesThenBr
 
 TEST_F(PrisonTest, AColourThatIsNoHtmlColourLeavesItsPackAsItIs) {
     Begin();
-    auto* spell = SpellOf<PrisonAbility>(*c2, Owner, Card);
+    auto* spell = SpellOf<PrisonAbility>(*c2, Owner, PrisonCard);
     c2->Run([&] {
         const PrisonView::Pack& pack = spell->Pool()[0]->_prison_pack_2;
         PrisonView::SetPackColor("GG0000", pack);

@@ -22,7 +22,7 @@ namespace {
 
 using Gameplay::Abilities::RootsAbility;
 using Strings = std::vector<std::string>;
-constexpr const char* Card = "900119";
+constexpr const char* RootsCard = "900119";
 
 // The built-in roots with a duration of 5.5 s: a tick every 0.5 s, 18 damage at level 0, a radius of 3 m,
 // live 0.6 s after the cast.
@@ -34,7 +34,7 @@ struct RootsTest : SpellFixture {
     }
     std::vector<std::string> reports;
     void Begin() {
-        StartSpells({Card});
+        StartSpells({RootsCard});
         ASSERT_FALSE(HasFatalFailure());
         OnServer([&] {
             Gameplay::Model::DamageServices::Current().ReportAction = [this](const std::string& action,
@@ -47,7 +47,7 @@ struct RootsTest : SpellFixture {
     }
     void Grow(Vector3 at) {
         SetMana(u1, 10);
-        ASSERT_TRUE(Cast(Card, at));
+        ASSERT_TRUE(Cast(RootsCard, at));
         Wait(1);
     }
     bool Rooted(const std::string& userId) {
@@ -100,7 +100,7 @@ TEST_F(RootsTest, WhereTwoAreasOverlapOnlyTheHigherLevelOneDamages) {
     Begin();
     PlaceUser(Enemy, {0, 0, 5});
     PlaceUser(Mate, {2, 0, 0});
-    auto* mates = SpellOf<RootsAbility>(*server, Mate, Card);
+    auto* mates = SpellOf<RootsAbility>(*server, Mate, RootsCard);
     OnServer([&] {
         mates->OverrideCardLevel = 5;
         mates->StartCoroutine(mates->Cast({0, 0, 1}, {1, 0, 5}, false));
@@ -116,14 +116,14 @@ TEST_F(RootsTest, TheServerBringsAPointPastTheReachBackOntoIt) {
     Begin();
     SetMana(u1, 10);
     HandTest::ScriptedHand* mine = HandIn(*c1, Owner);
-    auto* spell = SpellOf(*c1, Owner, Card);
+    auto* spell = SpellOf(*c1, Owner, RootsCard);
     const std::uint32_t spellId = c1->Run([&] { return spell->netId(); });
     c1->Run([&] {
         mine->SendCast(spellId, Engine::Quaternion::identity, {30, 0, 0},
-                       static_cast<std::uint32_t>(SlotOf(Owner, Card)), false, 0);
+                       static_cast<std::uint32_t>(SlotOf(Owner, RootsCard)), false, 0);
     });
     Wait(0.5F);
-    auto* onServer = SpellOf(*server, Owner, Card);
+    auto* onServer = SpellOf(*server, Owner, RootsCard);
     const Vector3 at = OnServer([&] { return onServer->transform().position(); });
     EXPECT_NEAR(at.x, 11.0F, 0.01F);
     EXPECT_NEAR(at.z, 0.0F, 0.01F);
@@ -158,7 +158,7 @@ TEST_F(RootsTest, EveryClientShowsTheRingInItsColourForTheOwnerFadingInAndOutAro
         Begin();
         ASSERT_FALSE(HasFatalFailure());
         auto shown = [&](Peer& peer) {
-            auto* spell = SpellOf<RootsAbility>(peer, Owner, Card);
+            auto* spell = SpellOf<RootsAbility>(peer, Owner, RootsCard);
             return peer.Run([&] {
                 auto* view = spell->GetComponent<RootsAbilityView>();
                 Engine::Color ring = view->_ring->color();
@@ -188,7 +188,7 @@ TEST_F(RootsTest, EveryClientShowsTheRingInItsColourForTheOwnerFadingInAndOutAro
         }
         PlaceUser(Enemy, {0, 0, 5});
         SetMana(u1, 10);
-        ASSERT_TRUE(Cast(Card, {0, 0, 5}));
+        ASSERT_TRUE(Cast(RootsCard, {0, 0, 5}));
         Wait(0.4F);
         for (Peer* peer : clients) {
             const RootsShown seen = shown(*peer);
@@ -221,7 +221,7 @@ TEST_F(RootsTest, TheRootsOfEachSpellOnAClientSitAtTheirOwnHeight) {
     for (Peer* peer : {c1, c2}) {
         std::set<float> heights;
         for (const char* user : {Owner, Enemy, Mate}) {
-            auto* spell = SpellOf<RootsAbility>(*peer, user, Card);
+            auto* spell = SpellOf<RootsAbility>(*peer, user, RootsCard);
             heights.insert(
                 peer->Run([&] { return spell->GetComponent<RootsAbilityView>()->_roots->localPosition().y; }));
         }

@@ -39,7 +39,7 @@ void Forbidden(ProjectileFixture& f, float from, float to) {
     });
 }
 
-const std::vector<SwapCase>& Cases() {
+const std::vector<SwapCase>& SwapCases() {
     static const std::vector<SwapCase> cases = {
         {"AnEnemyAndTheCasterChangePlaces",
          [](ProjectileFixture&) {},
@@ -103,7 +103,7 @@ TEST_P(SwapProjectileTest, TheServerTeleportsAndEveryPeerSeesTheNewPlaces) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, SwapProjectileTest, ::testing::ValuesIn(Cases()),
+INSTANTIATE_TEST_SUITE_P(Rules, SwapProjectileTest, ::testing::ValuesIn(SwapCases()),
                          [](const auto& row) { return std::string(row.param.Name); });
 
 } // namespace
