@@ -13,8 +13,9 @@ set(VT_SRC_ROOT ${PROJECT_SOURCE_DIR}/src)
 set(VT_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 set_property(GLOBAL PROPERTY VT_LIBRARIES "")
 
-# Compiles the target's sources as unity batches when VT_UNITY is on. Names at file scope (anonymous
-# namespaces included) are then shared by the files of a batch, so each must be unique in its library.
+# Compiles the target's sources (a library's or a test program's) as unity batches when VT_UNITY is on.
+# Names at file scope (anonymous namespaces included) are then shared by the files of a batch, so each must
+# be unique in its target.
 function(vt_unity target)
     if(VT_UNITY)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VT_UNITY_BATCH_SIZE})
@@ -81,6 +82,7 @@ function(vt_library)
             if(ARG_HEAVY)
                 set_property(TARGET ${name}_tests PROPERTY JOB_POOL_COMPILE vt_heavy)
             endif()
+            vt_unity(${name}_tests)
             vt_add_test_suites(${name}_tests ENVIRONMENT "VT_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
         endif()
     endif()
