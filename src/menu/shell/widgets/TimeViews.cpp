@@ -148,4 +148,34 @@ std::string CooldownTracker::NotReadyMessage() const {
     return shown;
 }
 
+void TemporalDisplacer::Awake() {
+    _home = transform().parent();
+}
+
+void TemporalDisplacer::Displace() {
+    if (_atHome) {
+        _oldPosition = transform().localPosition();
+        transform().SetParent(_destination.Get(), true);
+    }
+    _lastMesageIncomeTime = Engine::Time::time();
+    _atHome = false;
+}
+
+void TemporalDisplacer::ReturnHome() {
+    transform().SetParent(_home.Get(), true);
+    transform().setLocalPosition(_oldPosition);
+    _atHome = true;
+}
+
+void TemporalDisplacer::Update() {
+    if (_atHome) {
+        return;
+    }
+    if (Engine::Time::time() > _lastMesageIncomeTime + _secondsToShow) {
+        ReturnHome();
+    } else if (_holder) {
+        transform().setPosition(_holder->position());
+    }
+}
+
 } // namespace VT
