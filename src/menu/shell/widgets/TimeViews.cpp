@@ -126,9 +126,9 @@ void CooldownTracker::TryAction() {
             OnActionIsReady();
         }
         _actionTime = Engine::Time::time();
+    } else if (ShowToast && !_notReadyText.empty()) {
+        ShowToast(NotReadyMessage(), "CooldownTracker");
     }
-    // A refusal would show NotReadyMessage() as a toast; the menu has no toast system yet, so it shows
-    // nothing, as when the toast is absent.
 }
 
 std::string CooldownTracker::NotReadyMessage() const {

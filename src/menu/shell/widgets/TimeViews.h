@@ -129,6 +129,9 @@ public:
     void TryAction();
     // The refusal text for the seconds still to wait: every "{0}" shows them with one decimal.
     std::string NotReadyMessage() const;
+    // Shows a refusal as a toast; the menu shell sets it to its warning window, which may be absent at the
+    // time (then nothing shows).
+    static inline std::function<void(const std::string& text, const std::string& source)> ShowToast;
 
 private:
     float _actionTime = 0.0F;

@@ -98,6 +98,13 @@ TEST_F(TimeViewsTest, TheCooldownLetsOneActionThroughPerPeriod) {
     EXPECT_EQ(actions, 1);
     EXPECT_FALSE(tracker->IsReady());
     EXPECT_EQ(tracker->NotReadyMessage(), "Wait 1.5 s, 1.5");
+    std::vector<std::string> toasts;
+    CooldownTracker::ShowToast = [&](const std::string& text, const std::string& source) {
+        toasts.push_back(source + ": " + text);
+    };
+    tracker->TryAction();
+    CooldownTracker::ShowToast = nullptr;
+    EXPECT_EQ(toasts, (std::vector<std::string>{"CooldownTracker: Wait 1.5 s, 1.5"}));
     driver.Frames(91);
     tracker->TryAction();
     EXPECT_EQ(actions, 2);
