@@ -63,7 +63,7 @@ void RecycledListView::SetRowCount(int count) {
     ScrollRect* scroll = scrollRect();
     if (RectTransform* content = scroll ? scroll->content() : nullptr) {
         const float rows = _rowCount > 0 ? static_cast<float>(_rowCount) * Stride() - _spacing : 0.0F;
-        const float length = StartOffset() + rows + _padding + SpaceUpTo(_rowCount);
+        const float length = StartOffset() + rows + _endPadding + SpaceUpTo(_rowCount);
         if (_direction == Direction::Vertical) {
             content->setAnchorMin({0.0F, 1.0F});
             content->setAnchorMax({1.0F, 1.0F});

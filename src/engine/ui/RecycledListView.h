@@ -42,7 +42,14 @@ public:
     float spacing() const { return _spacing; }
     void setSpacing(float spacing) { _spacing = spacing; }
     float padding() const { return _padding; }
-    void setPadding(float padding) { _padding = padding; }
+    // Before the first row and after the last; setPadding sets both ends.
+    void setPadding(float padding) {
+        _padding = padding;
+        _endPadding = padding;
+    }
+    float endPadding() const { return _endPadding; }
+    // After the last row only; takes effect at the next SetRowCount.
+    void setEndPadding(float padding) { _endPadding = padding; }
     bool overridePlacement() const { return _overridePlacement; }
     Vector2 overridePoint() const { return _overridePoint; }
     // Places row 0 at the point (anchored position in the content) in place of the padding and the row's
@@ -95,6 +102,7 @@ private:
     float _rowSize = 100.0F;
     float _spacing = 0.0F;
     float _padding = 0.0F;
+    float _endPadding = 0.0F;
     bool _overridePlacement = false;
     Vector2 _overridePoint;
     int _rowCount = 0;

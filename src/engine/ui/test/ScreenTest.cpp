@@ -196,6 +196,9 @@ TEST_F(ScreenTest, OverridePlacementStartsTheRowsAtItsPointAndOtherwiseRowsKeepT
     EXPECT_EQ(list->RowPosition(3), Vector2(40, -390)) << "the extra space before 3 moves it on";
     EXPECT_EQ(Rect(*list->RowObject(2)).anchoredPosition(), Vector2(40, -260));
     EXPECT_FLOAT_EQ(scroll->content()->rect().height, 60 + 5000 + 30);
+    list->setEndPadding(124);
+    list->SetRowCount(50);
+    EXPECT_FLOAT_EQ(scroll->content()->rect().height, 60 + 5000 + 30 + 124) << "room after the last row";
     list->ScrollToRow(10);
     driver.Frames();
     EXPECT_EQ(ShownRows().begin()->first, 10);

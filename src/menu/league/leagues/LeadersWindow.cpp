@@ -98,6 +98,7 @@ void LeadersPanelView::UpdateData(const LeaderRows& rows) {
         };
     }
     if (InfinityLeadersScrollView* list = _leadersScrollView.Get()) {
+        list->setEndPadding(BottomPadding());
         list->Setup(_leadersData);
     }
     SetLoadingAnimation(false);

@@ -909,12 +909,14 @@ TEST_F(LeadersWindowTest, BoardRowsAreRecycledLeaderItemsWithTheirPlacesAndChang
     EXPECT_TRUE(list->RowObject(0)->GetComponent<LeaderItem>()->_leaderFrame->activeSelf()) << "first place";
     EXPECT_FALSE(list->RowObject(1)->GetComponent<LeaderItem>()->_leaderFrame->activeSelf());
     EXPECT_EQ(leaguePanel->SelfItem(), nullptr);
+    EXPECT_EQ(list->endPadding(), 124.0F) << "room for the pinned not-ranked row";
 
     window->LeagueTopReceived({Player("x", 7, 2500), Player("me", 7, 2450)}, false, std::nullopt);
     LeaderItem* self = leaguePanel->SelfItem();
     ASSERT_NE(self, nullptr) << "the list row showing the player is remembered";
     EXPECT_EQ(self->Index(), 1);
     EXPECT_FALSE(self->_addBtn->gameObject().activeSelf());
+    EXPECT_EQ(list->endPadding(), 0.0F);
     window->LeagueTopReceived({Player("x", 7, 2500), Player("y", 7, 2450)}, false, std::nullopt);
     EXPECT_EQ(leaguePanel->SelfItem(), nullptr) << "and forgotten when the row shows another player";
 }
