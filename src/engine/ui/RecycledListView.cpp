@@ -15,6 +15,22 @@ void RecycledListView::setPoolSize(int size) {
     _poolSize = Mathf::Max(1, size);
 }
 
+void RecycledListView::setOverridePlacement(bool use, Vector2 point) {
+    _overridePlacement = use;
+    _overridePoint = point;
+}
+
+float RecycledListView::StartOffset() const {
+    if (!_overridePlacement) {
+        return _padding;
+    }
+    return _direction == Direction::Vertical ? -_overridePoint.y : _overridePoint.x;
+}
+
+float RecycledListView::Offset(int index) const {
+    return StartOffset() + static_cast<float>(index) * Stride() + SpaceUpTo(index);
+}
+
 ScrollRect* RecycledListView::scrollRect() const {
     return GetComponent<ScrollRect>();
 }
@@ -46,9 +62,8 @@ void RecycledListView::SetRowCount(int count) {
     _rowCount = Mathf::Max(0, count);
     ScrollRect* scroll = scrollRect();
     if (RectTransform* content = scroll ? scroll->content() : nullptr) {
-        const float length =
-            (_rowCount > 0 ? _padding * 2.0F + static_cast<float>(_rowCount) * Stride() - _spacing : _padding * 2.0F) +
-            SpaceUpTo(_rowCount);
+        const float rows = _rowCount > 0 ? static_cast<float>(_rowCount) * Stride() - _spacing : 0.0F;
+        const float length = StartOffset() + rows + _endPadding + SpaceUpTo(_rowCount);
         if (_direction == Direction::Vertical) {
             content->setAnchorMin({0.0F, 1.0F});
             content->setAnchorMax({1.0F, 1.0F});
@@ -78,7 +93,11 @@ GameObject* RecycledListView::RowObject(int index) const {
 }
 
 Vector2 RecycledListView::RowPosition(int index) const {
-    const float offset = _padding + static_cast<float>(index) * Stride() + SpaceUpTo(index);
+    const float offset = Offset(index);
+    if (_overridePlacement) {
+        return _direction == Direction::Vertical ? Vector2{_overridePoint.x, -offset}
+                                                 : Vector2{offset, _overridePoint.y};
+    }
     return _direction == Direction::Vertical ? Vector2{0.0F, -offset} : Vector2{offset, 0.0F};
 }
 
@@ -98,7 +117,13 @@ void RecycledListView::PlaceRow(GameObject& row, int index) const {
         rect->setPivot({0.0F, 0.5F});
         rect->setSizeDelta({_rowSize, 0.0F});
     }
-    rect->setAnchoredPosition(RowPosition(index));
+    Vector2 position = RowPosition(index);
+    if (!_overridePlacement) {
+        const Vector2 present = rect->anchoredPosition();
+        (_direction == Direction::Vertical ? position.x : position.y) =
+            _direction == Direction::Vertical ? present.x : present.y;
+    }
+    rect->setAnchoredPosition(position);
 }
 
 void RecycledListView::OnBindRow(GameObject& row, int index) {
@@ -114,14 +139,14 @@ int RecycledListView::FirstVisible() const {
     }
     const Vector2 position = content->anchoredPosition();
     const float scrolled = _direction == Direction::Vertical ? position.y : -position.x;
-    int first = static_cast<int>(std::floor((scrolled - _padding) / Stride()));
+    int first = static_cast<int>(std::floor((scrolled - StartOffset()) / Stride()));
     if (!_spaces.empty()) {
         // Gaps only push rows further on: the first row whose end is past the scrolled length.
         int low = 0;
         int high = _rowCount;
         while (low < high) {
             const int middle = (low + high) / 2;
-            const float end = _padding + static_cast<float>(middle) * Stride() + SpaceUpTo(middle) + _rowSize;
+            const float end = Offset(middle) + _rowSize;
             if (end <= scrolled) {
                 low = middle + 1;
             } else {
@@ -176,7 +201,7 @@ void RecycledListView::ScrollToRow(int index) {
         return;
     }
     const int row = Mathf::Clamp(index, 0, Mathf::Max(0, _rowCount - 1));
-    const float offset = _padding + static_cast<float>(row) * Stride() + SpaceUpTo(row);
+    const float offset = Offset(row);
     scroll->StopMovement();
     content->setAnchoredPosition(_direction == Direction::Vertical ? Vector2{content->anchoredPosition().x, offset}
                                                                    : Vector2{-offset, content->anchoredPosition().y});

@@ -17,7 +17,9 @@ class ScrollRect;
 // A long list shown through a fixed pool of row objects under a scroll rect's content: the content is
 // sized to every row, and each pooled row is bound to the row index that falls on it (row i goes to pool
 // slot i modulo the pool size) as the list scrolls, so scrolling by one row rebinds one object. Rows are
-// placed along the direction at padding + i x (row size + spacing), stretched across the content.
+// placed along the direction at padding + i x (row size + spacing) plus the extra spaces at or before i,
+// stretched across the content; across the list a row keeps its own position. With override placement
+// row 0 sits at the override point instead (both axes) and later rows follow along the direction.
 class RecycledListView : public MonoBehaviour {
 public:
     enum class Direction : int { Vertical = 0, Horizontal = 1 };
@@ -40,7 +42,19 @@ public:
     float spacing() const { return _spacing; }
     void setSpacing(float spacing) { _spacing = spacing; }
     float padding() const { return _padding; }
-    void setPadding(float padding) { _padding = padding; }
+    // Before the first row and after the last; setPadding sets both ends.
+    void setPadding(float padding) {
+        _padding = padding;
+        _endPadding = padding;
+    }
+    float endPadding() const { return _endPadding; }
+    // After the last row only; takes effect at the next SetRowCount.
+    void setEndPadding(float padding) { _endPadding = padding; }
+    bool overridePlacement() const { return _overridePlacement; }
+    Vector2 overridePoint() const { return _overridePoint; }
+    // Places row 0 at the point (anchored position in the content) in place of the padding and the row's
+    // own cross position. Takes effect at the next SetRowCount or RefreshRows.
+    void setOverridePlacement(bool use, Vector2 point = {});
 
     // Builds the pool (hidden rows) and empties the list. The scroll rect on the same object supplies the
     // content; false (logged) without one, its content or a row factory.
@@ -54,7 +68,8 @@ public:
     const std::vector<Row>& rows() const { return _rows; }
     // The row object showing the index, or null.
     GameObject* RowObject(int index) const;
-    // Where row i's pivot sits in the content (anchored position of a row).
+    // Where row i's pivot sits in the content (anchored position of a row); without override placement the
+    // cross coordinate is 0 and a bound row keeps its own.
     Vector2 RowPosition(int index) const;
     // Scrolls so that the row is at the start of the viewport.
     void ScrollToRow(int index);
@@ -77,6 +92,9 @@ private:
     void Layout(bool force);
     int FirstVisible() const;
     float Stride() const { return _rowSize + _spacing; }
+    // Distance along the direction from the content's start to row 0.
+    float StartOffset() const;
+    float Offset(int index) const;
 
     RowFactory _factory;
     int _poolSize = 10;
@@ -84,6 +102,9 @@ private:
     float _rowSize = 100.0F;
     float _spacing = 0.0F;
     float _padding = 0.0F;
+    float _endPadding = 0.0F;
+    bool _overridePlacement = false;
+    Vector2 _overridePoint;
     int _rowCount = 0;
     int _first = -1;
     std::vector<Row> _rows;

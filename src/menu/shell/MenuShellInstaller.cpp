@@ -42,6 +42,7 @@
 #include "menu/shell/home/HomeScreenInstaller.h"
 #include "menu/shell/widgets/ButtonBehaviours.h"
 #include "menu/shell/widgets/DragThresholdUtil.h"
+#include "menu/shell/widgets/TimeViews.h"
 
 #include <string>
 
@@ -296,6 +297,12 @@ void AddMenuShell(Engine::GameObject& menuCanvas) {
     menuCanvas.AddComponent<BackButtonListener>();
     menuCanvas.AddComponent<GlobalAnimationController>();
     Engine::CreateUIChild(menuCanvas, "Warnings").AddComponent<WarningWindow>();
+    CooldownTracker::ShowToast = [](const std::string& text, const std::string& source) {
+        if (WarningWindow* warning = WarningWindow::Instance()) {
+            warning->ShowWarning(Engine::Vector3{}, text, WarningWindow::WarningType::MESSAGE, source, nullptr, nullptr,
+                                 WarningWindow::WarningIcon::NONE, WarningWindow::WatningFont::Novarese);
+        }
+    };
     Engine::GameObject& events = Engine::GameObject::Create("EventSystem");
     events.transform().SetParent(&menuCanvas.transform(), false);
     events.AddComponent<Engine::EventSystem>();

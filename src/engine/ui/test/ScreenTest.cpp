@@ -183,6 +183,28 @@ TEST_F(ScreenTest, ExtraSpacesPushLaterRowsAndLengthenTheContent) {
     EXPECT_FLOAT_EQ(scroll->content()->rect().height, 5000);
 }
 
+TEST_F(ScreenTest, OverridePlacementStartsTheRowsAtItsPointAndOtherwiseRowsKeepTheirCrossPlace) {
+    Rect(*list->RowObject(2)).setAnchoredPosition({15, -200});
+    list->RefreshRows();
+    EXPECT_EQ(Rect(*list->RowObject(2)).anchoredPosition(), Vector2(15, -200)) << "its own x is kept";
+
+    list->setOverridePlacement(true, {40, -60});
+    list->AddSpace(3, 30);
+    list->SetRowCount(50);
+    EXPECT_EQ(list->RowPosition(0), Vector2(40, -60));
+    EXPECT_EQ(list->RowPosition(2), Vector2(40, -260));
+    EXPECT_EQ(list->RowPosition(3), Vector2(40, -390)) << "the extra space before 3 moves it on";
+    EXPECT_EQ(Rect(*list->RowObject(2)).anchoredPosition(), Vector2(40, -260));
+    EXPECT_FLOAT_EQ(scroll->content()->rect().height, 60 + 5000 + 30);
+    list->setEndPadding(124);
+    list->SetRowCount(50);
+    EXPECT_FLOAT_EQ(scroll->content()->rect().height, 60 + 5000 + 30 + 124) << "room after the last row";
+    list->ScrollToRow(10);
+    driver.Frames();
+    EXPECT_EQ(ShownRows().begin()->first, 10);
+    EXPECT_NEAR(ContentY(), 60 + 1000 + 30, 0.5F);
+}
+
 TEST_F(ScreenTest, TypingANameThenClosing) {
     std::string ended;
     name->onEndEdit().AddListener([&ended](const std::string& text) { ended = text; });

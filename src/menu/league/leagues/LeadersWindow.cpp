@@ -10,6 +10,7 @@
 #include "engine/perworld/PerWorld.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMarkup.h"
+#include "menu/league/leagues/LeaderRows.h"
 #include "menu/league/trophyroad/UILeagueIcon.h"
 #include "menu/services/Friends.h"
 #include "menu/services/TopService.h"
@@ -83,10 +84,37 @@ void LeadersPanelView::UpdateData(const LeaderRows& rows) {
         }
     }
     _playerInTop = _playerIndex >= 0;
+    Engine::Ref<LeadersPanelView> self = this;
+    for (InfinityLeaderData& row : _leadersData) {
+        row.OnSelfItemCreated = [self](LeaderItem* item) {
+            if (self) {
+                self->_selfItem = item;
+            }
+        };
+        row.OnSelfItemRemoved = [self] {
+            if (self) {
+                self->_selfItem = nullptr;
+            }
+        };
+    }
+    if (InfinityLeadersScrollView* list = _leadersScrollView.Get()) {
+        list->setEndPadding(BottomPadding());
+        list->Setup(_leadersData);
+    }
     SetLoadingAnimation(false);
 }
 
+void LeadersPanelView::Init() {
+    if (InfinityLeadersScrollView* list = _leadersScrollView.Get()) {
+        list->Init();
+    }
+}
+
 void LeadersPanelView::Clear() {
+    if (InfinityLeadersScrollView* list = _leadersScrollView.Get()) {
+        list->SetRowCount(0);
+    }
+    _selfItem = nullptr;
     _leadersData.clear();
     _playerIndex = -1;
     _playerRank.reset();

@@ -32,6 +32,8 @@ class IRegistryDataAdapter;
 namespace VT::MainMenu {
 
 class ITopSystemAccess;
+class InfinityLeadersScrollView;
+class LeaderItem;
 class UILeagueIcon;
 
 enum class TopType : std::int32_t {
@@ -56,6 +58,9 @@ struct InfinityLeaderData {
     bool IsFakeProfile = false;
     std::shared_ptr<ProfileModel> FakeProfile;
     std::function<void(const std::shared_ptr<ProfileModel>&)> OnFakeItemPressed;
+    // The list row showing the current player, as it is bound and when it is rebound to another player.
+    std::function<void(LeaderItem*)> OnSelfItemCreated;
+    std::function<void()> OnSelfItemRemoved;
 };
 using LeaderRows = std::vector<InfinityLeaderData>;
 
@@ -81,8 +86,8 @@ public:
     virtual Engine::Event<void(const std::string& skin, const std::string& weapon)>& OnCharacterSkinUpdate() = 0;
 };
 
-// The panel's rows, its leader block and its pinned place. The recycled row list of the menu kit is not
-// built: the panel keeps the rows it was given.
+// The panel's rows in a recycled list, its leader block and its pinned place. The pinned rows of the
+// player are not built: the panel only remembers the list row showing the player.
 class LeadersPanelView : public Engine::MonoBehaviour, public ILeadersPanelView, public Shell::IRegisteringWindow {
 public:
     static constexpr const char* RandomSkin = "skin_01_03_01";
@@ -95,8 +100,9 @@ public:
     Engine::Ref<Engine::Text> _ratingText;
     std::string _ratingTextFormat = "{0}";
     Engine::Ref<UILeagueIcon> _league;
+    Engine::Ref<InfinityLeadersScrollView> _leadersScrollView;
 
-    void Init() override {}
+    void Init() override;
     void UpdateData(const LeaderRows& rows) override;
     void Clear() override;
     void SetLeaderView(const std::shared_ptr<ProfileModel>& profile) override;
@@ -122,9 +128,12 @@ public:
     float BottomPadding() const { return _playerInTop ? 0.0F : 124.0F; }
     std::optional<std::int32_t> PlayerRank() const { return _playerRank; }
     bool Loading() const { return _loadingPlayed; }
+    // The list row now showing the player, if any.
+    LeaderItem* SelfItem() const { return _selfItem.Get(); }
 
 private:
     LeaderRows _leadersData;
+    Engine::Ref<LeaderItem> _selfItem;
     bool _playerInTop = false;
     std::int32_t _playerIndex = -1;
     std::optional<std::int32_t> _playerRank;

@@ -11,9 +11,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "menu/league/leagues/LeaderRows.h"
 #include "menu/league/leagues/LeadersModels.h"
 #include "menu/league/leagues/LeadersWindow.h"
 #include "menu/league/leagues/LeagueCards.h"
@@ -242,6 +244,49 @@ void AddLeagueWindow(Engine::GameObject& unit) {
     shown.SetActive(false);
 }
 
+// One board row: place, avatar, name, level, emblem, score, the place change and its two buttons.
+Engine::GameObject& AddLeaderRow(Engine::RectTransform& content) {
+    Engine::GameObject& row = Engine::CreateUIObject("LeaderItem", &content);
+    auto* item = row.AddComponent<LeaderItem>();
+    item->_backgroundImage = row.AddComponent<Engine::Image>();
+    item->_placeImage = Engine::CreateUIChild(row, "PlaceImage").AddComponent<Engine::Image>();
+    item->_placeText = AddText(row, "Place");
+    item->_notRankedText = AddText(row, "NotRanked");
+    item->_notRankedText->gameObject().SetActive(false);
+    item->_avatarImage = Engine::CreateUIChild(row, "Avatar").AddComponent<Engine::Image>();
+    item->_nameText = AddText(row, "Name");
+    item->_levelText = AddText(row, "Level");
+    item->_ratingText = AddText(row, "Rating");
+    item->_ratingTextFormat = "<sprite=0> {0}";
+    item->_league = AddMiniLeagueIcon(Engine::CreateUIChild(row, "LeagueIcon"));
+    item->_leaderFrame = &Engine::CreateUIChild(row, "LeaderFrame");
+    for (auto [button, name] : {std::pair{&item->_addBtn, "AddFriend"}, std::pair{&item->_itemBtn, "Info"}}) {
+        Engine::GameObject& object = Engine::CreateUIChild(row, name);
+        object.AddComponent<Engine::Image>();
+        *button = object.AddComponent<Engine::Button>();
+    }
+    auto* progress = row.AddComponent<PlaceProgressView>();
+    progress->_up = &Engine::CreateUIChild(row, "Up");
+    progress->_upText = AddText(*progress->_up, "Text");
+    progress->_down = &Engine::CreateUIChild(row, "Down");
+    progress->_downText = AddText(*progress->_down, "Text");
+    progress->_neutral = &Engine::CreateUIChild(row, "Neutral");
+    return row;
+}
+
+InfinityLeadersScrollView* AddLeadersList(Engine::GameObject& panel) {
+    Engine::GameObject& view = Engine::CreateUIChild(panel, "Rows");
+    auto* scroll = view.AddComponent<Engine::ScrollRect>();
+    scroll->setHorizontal(false);
+    scroll->setContent(&Engine::RectOf(Engine::CreateUIChild(view, "Content")));
+    auto* list = view.AddComponent<InfinityLeadersScrollView>();
+    list->setRowSize(120.0F);
+    list->setSpacing(4.0F);
+    list->setPoolSize(10);
+    list->setRowFactory(&AddLeaderRow);
+    return list;
+}
+
 LeadersPanelPresenter* AddLeadersPanel(Engine::GameObject& window, const std::string& name) {
     Engine::GameObject& panel = Engine::CreateUIChild(window, name);
     panel.AddComponent<LeadersPanelModel>();
@@ -254,6 +299,7 @@ LeadersPanelPresenter* AddLeadersPanel(Engine::GameObject& window, const std::st
     view->_ratingTextFormat = "<sprite=0> {0}";
     view->_league = AddMiniLeagueIcon(Engine::CreateUIChild(leader, "LeagueIcon"));
     leader.SetActive(false);
+    view->_leadersScrollView = AddLeadersList(panel);
     return panel.AddComponent<LeadersPanelPresenter>();
 }
 

@@ -64,6 +64,10 @@ public:
     // Lays the cells out for a position in items.
     void UpdatePosition(float position) {
         _currentPosition = position;
+        // A zero or negative interval has no slots to walk: nothing is laid out.
+        if (cellInterval <= 0.0F) {
+            return;
+        }
         const float m = position - cellOffset / cellInterval;
         const float first = (std::ceil(m) - m) * cellInterval;
         const int start = static_cast<int>(std::ceil(m));

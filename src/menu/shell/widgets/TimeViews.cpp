@@ -126,9 +126,9 @@ void CooldownTracker::TryAction() {
             OnActionIsReady();
         }
         _actionTime = Engine::Time::time();
+    } else if (ShowToast && !_notReadyText.empty()) {
+        ShowToast(NotReadyMessage(), "CooldownTracker");
     }
-    // A refusal would show NotReadyMessage() as a toast; the menu has no toast system yet, so it shows
-    // nothing, as when the toast is absent.
 }
 
 std::string CooldownTracker::NotReadyMessage() const {
@@ -146,6 +146,36 @@ std::string CooldownTracker::NotReadyMessage() const {
         }
     }
     return shown;
+}
+
+void TemporalDisplacer::Awake() {
+    _home = transform().parent();
+}
+
+void TemporalDisplacer::Displace() {
+    if (_atHome) {
+        _oldPosition = transform().localPosition();
+        transform().SetParent(_destination.Get(), true);
+    }
+    _lastMesageIncomeTime = Engine::Time::time();
+    _atHome = false;
+}
+
+void TemporalDisplacer::ReturnHome() {
+    transform().SetParent(_home.Get(), true);
+    transform().setLocalPosition(_oldPosition);
+    _atHome = true;
+}
+
+void TemporalDisplacer::Update() {
+    if (_atHome) {
+        return;
+    }
+    if (Engine::Time::time() > _lastMesageIncomeTime + _secondsToShow) {
+        ReturnHome();
+    } else if (_holder) {
+        transform().setPosition(_holder->position());
+    }
 }
 
 } // namespace VT

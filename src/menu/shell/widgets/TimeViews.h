@@ -3,6 +3,8 @@
 #include "core/util/DateTime.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Vector3.h"
 #include "engine/reflect/Delegate.h"
 #include "engine/reflect/HandlerList.h"
 
@@ -127,9 +129,36 @@ public:
     void TryAction();
     // The refusal text for the seconds still to wait: every "{0}" shows them with one decimal.
     std::string NotReadyMessage() const;
+    // Shows a refusal as a toast; the menu shell sets it to its warning window, which may be absent at the
+    // time (then nothing shows).
+    static inline std::function<void(const std::string& text, const std::string& source)> ShowToast;
 
 private:
     float _actionTime = 0.0F;
+};
+
+// Moves its element under another parent for a few seconds, following a holder's position there, and then
+// puts it back where it was.
+class TemporalDisplacer : public Engine::MonoBehaviour {
+public:
+    Engine::Ref<Engine::Transform> _destination;
+    float _secondsToShow = 2.0F;
+    Engine::Ref<Engine::Transform> _holder;
+
+    // A further call while away only renews the time.
+    void Displace();
+    void ReturnHome();
+    bool atHome() const { return _atHome; }
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    Engine::Ref<Engine::Transform> _home;
+    Engine::Vector3 _oldPosition;
+    float _lastMesageIncomeTime = 0.0F;
+    bool _atHome = true;
 };
 
 } // namespace VT

@@ -5,6 +5,7 @@
 #include "data/registry/RegistryData.h"
 #include "engine/core/Transform.h"
 #include "menu/league/leagues/BattleWindowRating.h"
+#include "menu/league/leagues/LeaderRows.h"
 #include "menu/league/leagues/LeadersModels.h"
 #include "menu/league/leagues/LeadersWindow.h"
 #include "menu/league/leagues/LeagueCards.h"
@@ -865,6 +866,59 @@ TEST_F(LeadersWindowTest, TheRankButtonOpensTheWindowWithItsThreeBoards) {
     EXPECT_TRUE(leaguePanel->Rows().empty());
     window->Open();
     ASSERT_TRUE(Until([&] { return RequestsTo("GET", "/leaderboard/v1").size() > boards; }));
+}
+
+TEST_F(LeadersWindowTest, BoardRowsAreRecycledLeaderItemsWithTheirPlacesAndChanges) {
+    Rate(2200, 7, 0);
+    Open();
+    leaguePanel->Init();
+    auto named = [](const std::string& id, std::int64_t rating) {
+        auto player = Player(id, 7, rating);
+        player->Nickname = id;
+        return player;
+    };
+    window->LeagueTopReceived({named("a", 2300), named("b", 2200), named("c", 2400)}, false, std::string("a,b,c"));
+    auto* list = unit->transform()
+                     .Find("LeadersWindow/Window/LeaguePanel/Rows")
+                     ->gameObject()
+                     .GetComponent<InfinityLeadersScrollView>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetVisiblePlayerIds(), (std::vector<std::string>{"c", "a", "b"}));
+    struct Shown {
+        std::string name, place, change;
+    };
+    auto shown = [&](int index) {
+        auto* item = list->RowObject(index)->GetComponent<LeaderItem>();
+        auto* progress = item->GetComponent<PlaceProgressView>();
+        std::string change = progress->_neutral->activeSelf() ? "=" : "";
+        if (progress->_up->activeSelf()) {
+            change += "+" + progress->_upText->text();
+        }
+        if (progress->_down->activeSelf()) {
+            change += "-" + progress->_downText->text();
+        }
+        return Shown{list->RowObject(index)->name() + " " + item->_nameText->text(), item->_placeText->text(), change};
+    };
+    for (const auto& [index, name, change] : {std::tuple{0, "item_0 c", "+2"}, std::tuple{1, "item_1 a", "-1"},
+                                               std::tuple{2, "item_2 b", "-1"}}) {
+        const Shown row = shown(index);
+        EXPECT_EQ(row.name, name);
+        EXPECT_EQ(row.place, std::to_string(index + 1));
+        EXPECT_EQ(row.change, change) << name;
+    }
+    EXPECT_TRUE(list->RowObject(0)->GetComponent<LeaderItem>()->_leaderFrame->activeSelf()) << "first place";
+    EXPECT_FALSE(list->RowObject(1)->GetComponent<LeaderItem>()->_leaderFrame->activeSelf());
+    EXPECT_EQ(leaguePanel->SelfItem(), nullptr);
+    EXPECT_EQ(list->endPadding(), 124.0F) << "room for the pinned not-ranked row";
+
+    window->LeagueTopReceived({Player("x", 7, 2500), Player("me", 7, 2450)}, false, std::nullopt);
+    LeaderItem* self = leaguePanel->SelfItem();
+    ASSERT_NE(self, nullptr) << "the list row showing the player is remembered";
+    EXPECT_EQ(self->Index(), 1);
+    EXPECT_FALSE(self->_addBtn->gameObject().activeSelf());
+    EXPECT_EQ(list->endPadding(), 0.0F);
+    window->LeagueTopReceived({Player("x", 7, 2500), Player("y", 7, 2450)}, false, std::nullopt);
+    EXPECT_EQ(leaguePanel->SelfItem(), nullptr) << "and forgotten when the row shows another player";
 }
 
 TEST_F(LeadersWindowTest, RemovedProfilesAndRandomSkinsHaveTheirOwnLook) {

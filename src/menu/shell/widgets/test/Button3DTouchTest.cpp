@@ -2,6 +2,8 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "menu/shell/widgets/test/WidgetsFixture.h"
 
 #include <string>
@@ -82,6 +84,41 @@ TEST_F(Button3DTouchTest, MovingAwayPreventsTheLongPress) {
     driver.Release();
     driver.Frames();
     EXPECT_TRUE(log.empty());
+}
+
+TEST_F(Button3DTouchTest, ADragOnTheCardScrollsItsListButNotAfterALongPress) {
+    Engine::Input::setTouchPressureSupported(false);
+    Engine::GameObject& view = Element("List", {600.0F, 600.0F});
+    auto* scroll = view.AddComponent<Engine::ScrollRect>();
+    scroll->setHorizontal(false);
+    scroll->setInertia(false);
+    Engine::GameObject& content = Element("Content", {600.0F, 2000.0F}, &view.transform());
+    scroll->setContent(&static_cast<Engine::RectTransform&>(content.transform()));
+    Engine::GameObject& card = Element("Card", {300.0F, 300.0F}, &content.transform());
+    card.AddComponent<Engine::Image>();
+    button = card.AddComponent<Button3DTouch>();
+    button->OnClick.AddListener([this] { log.push_back("click"); });
+    button->OnLongTap.AddListener([this] { log.push_back("long"); });
+    driver.Frames();
+    auto contentY = [&] { return static_cast<Engine::RectTransform&>(content.transform()).anchoredPosition().y; };
+
+    const float before = contentY();
+    driver.Drag(centre, centre + Vector2{0.0F, 200.0F});
+    driver.Frames();
+    EXPECT_GT(contentY(), before + 100.0F) << "the list follows a drag that starts on the card";
+    EXPECT_TRUE(log.empty()) << "and the drag is no tap";
+
+    const float moved = contentY();
+    const Vector2 onCard = Engine::PointerDriver::ScreenPointOf(card);
+    driver.Press(onCard);
+    driver.Hold(1.9);
+    for (int step = 1; step <= 5; ++step) {
+        driver.MoveTo(onCard + Vector2{0.0F, 40.0F * static_cast<float>(step)});
+    }
+    driver.Release();
+    driver.Frames();
+    EXPECT_EQ(log, std::vector<std::string>{"long"});
+    EXPECT_FLOAT_EQ(contentY(), moved) << "a long press keeps the list still";
 }
 
 } // namespace

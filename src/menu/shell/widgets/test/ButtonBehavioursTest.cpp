@@ -1,7 +1,12 @@
 #include "menu/shell/widgets/ButtonBehaviours.h"
 #include "core/scene/ExtendedButton.h"
 #include "data/records/ViewRecords.h"
+#include "engine/resources/Resources.h"
+#include "testing/TempDir.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "testing/SoftReset.h"
 #include "engine/ui/RectTransform.h"
 #include "menu/shell/widgets/test/WidgetsFixture.h"
 
@@ -105,6 +110,119 @@ TEST_F(ButtonBehavioursTest, TheScaleControllerFollowsTheButtonsStates) {
     controller->OnButtonStateChanged(ExtendedButtonSelectionState::Normal);
     driver.Frames(10);
     EXPECT_FLOAT_EQ(go.transform().localScale().x, 1.0F);
+}
+
+} // namespace
+} // namespace VT
+
+namespace VT {
+namespace {
+
+struct PressFeelTest : Testing::WidgetsFixture {
+    std::shared_ptr<DataContainers::ExtendedButtonSettings> settings =
+        std::make_shared<DataContainers::ExtendedButtonSettings>();
+    PressFeelTest() {
+        settings->ButtonSizeSettings.DownAnimationDuration = 0.1F;
+        settings->ButtonSizeSettings.UpAnimationDuration = 0.2F;
+        settings->ButtonSizeSettings.DownAnimationValue = {0.5F, 0.5F, 1.0F};
+        settings->ButtonSizeSettings.UpAnimationValue = {1.0F, 1.0F, 1.0F};
+        settings->ButtonColorSettings.SpritePressedColor = {10, 20, 30, 255};
+        settings->ButtonColorSettings.SpriteNormalColor = {255, 255, 255, 255};
+    }
+};
+
+TEST_F(PressFeelTest, TheClickBehaviourShrinksAndTintsItsImagesAndRestoresOnlyPressedOnes) {
+    Engine::GameObject& go = Element("Button", {200, 100});
+    go.SetActive(false);
+    auto* button = go.AddComponent<ExtendedButton>();
+    auto* behaviour = go.AddComponent<ButtonClickBehavior>();
+    auto* icon = Element("Icon", {50, 50}, &go.transform()).AddComponent<Engine::Image>();
+    behaviour->_settings = settings;
+    behaviour->_targetList.push_back({icon, false});
+    go.SetActive(true);
+    driver.Frames();
+
+    button->OnPointerUpEvent.Invoke();
+    driver.Frames(20);
+    EXPECT_EQ(icon->transform().localScale(), Engine::Vector3(1, 1, 1)) << "never pressed: nothing changes";
+    EXPECT_FALSE(Engine::Tweens::IsTweening(icon));
+
+    button->OnPointerDownEvent.Invoke();
+    driver.Frames(12);
+    EXPECT_NEAR(icon->transform().localScale().x, 0.5F, 1e-4F);
+    EXPECT_EQ(Engine::Color32(icon->color()), (Engine::Color32{10, 20, 30, 255}));
+    button->OnPointerExitEvent.Invoke();
+    driver.Frames(7);
+    EXPECT_EQ(Engine::Color32(icon->color()), (Engine::Color32{255, 255, 255, 255})) << "the colour takes 0.1 s";
+    EXPECT_LT(icon->transform().localScale().x, 1.0F) << "the scale takes 0.2 s";
+    driver.Frames(7);
+    EXPECT_NEAR(icon->transform().localScale().x, 1.0F, 1e-4F);
+}
+
+TEST_F(PressFeelTest, ThePressedStateIsForwardedOnlyAfterTheWait) {
+    Engine::Testing::TempDir data;
+    data.Write("DataContainers/Application/PlayerApplicationData.json",
+               R"({"$type": "VT.DataContainers.PlayerApplicationData, VT.DataContainer", "StoreItem_PressedWaitTime": 0.5})");
+    Engine::Resources::SetRoot(data.Path().string());
+    Testing::SimulateSoftReset();
+    auto* invoker = Engine::GameObject::Create("Item").AddComponent<ButtonChangeStateInvoker>();
+    std::vector<ExtendedButtonSelectionState> forwarded;
+    invoker->_selectionStateEvent = [&](ExtendedButtonSelectionState state) { forwarded.push_back(state); };
+    driver.Frames();
+    forwarded.clear();
+
+    using State = ExtendedButtonSelectionState;
+    invoker->OnButtonStateChanged(State::Pressed);
+    driver.Frames(12);
+    invoker->OnButtonStateChanged(State::Normal);
+    driver.Frames(60);
+    EXPECT_EQ(forwarded, (std::vector<State>{State::Normal})) << "released after 0.2 s";
+
+    forwarded.clear();
+    invoker->OnButtonStateChanged(State::Pressed);
+    driver.Frames(29);
+    EXPECT_TRUE(forwarded.empty());
+    driver.Frames(2);
+    EXPECT_EQ(forwarded, (std::vector<State>{State::Pressed})) << "at 0.5 s";
+    driver.Frames(5);
+    invoker->OnButtonStateChanged(State::Normal);
+    EXPECT_EQ(forwarded, (std::vector<State>{State::Pressed, State::Normal}));
+    Testing::SimulateSoftReset();
+}
+
+TEST(SwitchBehaviours, OnOffButtonsAndTogglesRaiseTheirEvents) {
+    OnOffButton onOff;
+    std::vector<std::string> heard;
+    onOff.OnEnableAction = [&] { heard.push_back("on"); };
+    onOff.OnDisableAction = [&] { heard.push_back("off"); };
+    onOff.OnClick();
+    EXPECT_FALSE(onOff.IsOn()) << "starting on, the first click turns it off";
+    onOff.SetIsOn(false);
+    onOff.OnClick();
+    EXPECT_EQ(heard, (std::vector<std::string>{"off", "off", "on"}));
+}
+
+TEST_F(PressFeelTest, TheFontBehaviourIgnoresStatesPastDisabled) {
+    Engine::GameObject& go = Element("Button", {200, 100});
+    go.SetActive(false);
+    go.AddComponent<Engine::Image>();
+    auto* button = go.AddComponent<ExtendedButton>();
+    auto* label = Element("Label", {200, 100}, &go.transform()).AddComponent<Engine::Text>();
+    auto* font = go.AddComponent<ButtonFontChangeBehavior>();
+    font->_extendedButton = button;
+    font->_buttonText = label;
+    settings->ButtonColorSettings.FontNormalColor = {1, 2, 3, 255};
+    settings->ButtonColorSettings.FontPressedColor = {4, 5, 6, 255};
+    font->SetSettings(settings);
+    go.SetActive(true);
+    driver.Frames();
+    EXPECT_EQ(Engine::Color32(label->color()), (Engine::Color32{1, 2, 3, 255}));
+    font->OnButtonStateChanged(ExtendedButtonSelectionState::Pressed);
+    EXPECT_EQ(Engine::Color32(label->color()), (Engine::Color32{4, 5, 6, 255}));
+    font->OnButtonStateChanged(static_cast<ExtendedButtonSelectionState>(4));
+    EXPECT_EQ(Engine::Color32(label->color()), (Engine::Color32{4, 5, 6, 255}));
+    font->OnButtonStateChanged(ExtendedButtonSelectionState::Disabled);
+    EXPECT_EQ(Engine::Color32(label->color()), (Engine::Color32{1, 2, 3, 255}));
 }
 
 } // namespace

@@ -97,5 +97,14 @@ TEST_F(CustomScrollViewTest, ASettingsChangeLaysTheViewOutOnTheNextFrame) {
     ExpectPlaces(Visible(), {{1, 0.0F}, {2, 0.5F}, {3, 1.0F}});
 }
 
+TEST_F(CustomScrollViewTest, AZeroIntervalLaysNothingOutInsteadOfWalkingForever) {
+    LayOut(2.0F);
+    const auto before = Visible();
+    view->cellInterval = 0.0F;
+    driver.Frames();
+    EXPECT_EQ(view->currentPosition(), 2.0F);
+    EXPECT_EQ(Visible().size(), before.size()) << "the cells stay as they were";
+}
+
 } // namespace
 } // namespace VT

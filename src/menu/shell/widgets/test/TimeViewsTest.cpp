@@ -98,9 +98,41 @@ TEST_F(TimeViewsTest, TheCooldownLetsOneActionThroughPerPeriod) {
     EXPECT_EQ(actions, 1);
     EXPECT_FALSE(tracker->IsReady());
     EXPECT_EQ(tracker->NotReadyMessage(), "Wait 1.5 s, 1.5");
+    std::vector<std::string> toasts;
+    CooldownTracker::ShowToast = [&](const std::string& text, const std::string& source) {
+        toasts.push_back(source + ": " + text);
+    };
+    tracker->TryAction();
+    CooldownTracker::ShowToast = nullptr;
+    EXPECT_EQ(toasts, (std::vector<std::string>{"CooldownTracker: Wait 1.5 s, 1.5"}));
     driver.Frames(91);
     tracker->TryAction();
     EXPECT_EQ(actions, 2);
+}
+
+TEST_F(TimeViewsTest, TheDisplacerShowsItsElementAwayForAWhileThenPutsItBack) {
+    Engine::GameObject& home = Element("Home", {100, 100});
+    Engine::GameObject& away = Element("Away", {100, 100});
+    Engine::GameObject& holder = Element("Holder", {10, 10});
+    holder.transform().setPosition({300, 200, 0});
+    Engine::GameObject& badge = Element("Badge", {10, 10}, &home.transform());
+    badge.transform().setLocalPosition({5, 6, 0});
+    auto* displacer = badge.AddComponent<TemporalDisplacer>();
+    displacer->_destination = &away.transform();
+    displacer->_holder = &holder.transform();
+
+    displacer->Displace();
+    driver.Frames();
+    EXPECT_EQ(badge.transform().parent(), &away.transform());
+    EXPECT_EQ(badge.transform().position(), Engine::Vector3(300, 200, 0)) << "it follows the holder";
+    driver.Frames(90);
+    displacer->Displace(); // renews the time at 1.5 s
+    driver.Frames(90);
+    EXPECT_FALSE(displacer->atHome());
+    driver.Frames(40);
+    EXPECT_TRUE(displacer->atHome());
+    EXPECT_EQ(badge.transform().parent(), &home.transform());
+    EXPECT_EQ(badge.transform().localPosition(), Engine::Vector3(5, 6, 0));
 }
 
 } // namespace
