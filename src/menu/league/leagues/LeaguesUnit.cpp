@@ -21,7 +21,9 @@
 #include "menu/league/leagues/LeaguePromotionModel.h"
 #include "menu/league/leagues/LeagueWindow.h"
 #include "menu/league/leagues/TopSystem.h"
+#include "menu/league/trophyroad/LeagueInfo.h"
 #include "menu/league/trophyroad/TrophyRoadInterfaces.h"
+#include "menu/league/trophyroad/TrophyRoadUnit.h"
 #include "menu/league/trophyroad/TrophyRoadWindow.h"
 #include "menu/league/trophyroad/UILeagueIcon.h"
 #include "menu/shell/widgets/CustomScrollPositionController.h"
@@ -280,6 +282,98 @@ void AddLeadersWindow(Engine::GameObject& unit) {
     OnClick(button, presenter, &LeadersWindowPresenter::Open);
 }
 
+void BuildLeagueInfoRewardItem(Engine::GameObject& root) {
+    EnsureRect(root);
+    auto* presenter = root.AddComponent<LeagueInfoRewardItemPresenter>();
+    auto* view = root.AddComponent<LeagueInfoRewardItemView>();
+    OnClick(root, presenter, &LeagueInfoRewardItemPresenter::ClickHandler);
+    view->_tomeImage = Engine::CreateUIChild(root, "Tome").AddComponent<Engine::Image>();
+    view->_amountText = AddText(root, "Amount");
+}
+
+void BuildLeagueInfoSpellItem(Engine::GameObject& root) {
+    EnsureRect(root);
+    auto* presenter = root.AddComponent<LeagueInfoSpellItemPresenter>();
+    auto* view = root.AddComponent<LeagueInfoSpellItemView>();
+    OnClick(root, presenter, &LeagueInfoSpellItemPresenter::ClickHandler);
+    view->_spellImage = Engine::CreateUIChild(root, "Spell").AddComponent<Engine::Image>();
+    view->_borderImage = Engine::CreateUIChild(root, "Border").AddComponent<Engine::Image>();
+}
+
+void BuildLeagueRewardHint(Engine::GameObject& root) {
+    EnsureRect(root);
+    root.AddComponent<LeagueRewardHintPresenter>();
+    auto* view = root.AddComponent<LeagueRewardHintView>();
+    view->_canvasGroup = root.AddComponent<Engine::CanvasGroup>();
+    view->_rectTransform = &Engine::RectOf(root);
+    root.AddComponent<Engine::Image>();
+}
+
+// The league information window, over the menu's other windows (the trophy road opens it over its own).
+LeagueInfoWindowPresenter* AddLeagueInfoWindow(Engine::GameObject& unit) {
+    Engine::ObjectTemplates::Register(LeagueRewardFactory::Template, BuildLeagueInfoRewardItem);
+    Engine::ObjectTemplates::Register(UnlockedSpellFactory::Template, BuildLeagueInfoSpellItem);
+    Engine::ObjectTemplates::Register(LeagueRewardHintPresenter::Template, BuildLeagueRewardHint);
+
+    Engine::GameObject& holder = Engine::CreateUIChild(unit, "LeagueInfoWindow");
+    Engine::RectTransform& area = Engine::RectOf(holder);
+    area.setAnchorMin({0, 0});
+    area.setAnchorMax({1, 1});
+    area.setSizeDelta({0, 0});
+    auto* canvas = holder.AddComponent<Engine::Canvas>();
+    canvas->setOverrideSorting(true);
+    canvas->setSortingOrder(1);
+    holder.AddComponent<Engine::GraphicRaycaster>();
+    holder.AddComponent<LeagueInfoWindowModel>();
+    auto* view = holder.AddComponent<LeagueInfoWindowView>();
+    auto* presenter = holder.AddComponent<LeagueInfoWindowPresenter>();
+    holder.AddComponent<LeagueInfoStatsPresenter>();
+    auto* stats = holder.AddComponent<LeagueInfoStatsView>();
+    holder.AddComponent<LeagueInfoRankPresenter>();
+    auto* rank = holder.AddComponent<LeagueInfoRankView>();
+    holder.AddComponent<LeagueInfoRewardsPresenter>();
+    auto* rewards = holder.AddComponent<LeagueInfoRewardsView>();
+    holder.AddComponent<LeagueInfoSpellsPresenter>();
+    auto* spells = holder.AddComponent<LeagueInfoSpellsView>();
+    auto* hints = holder.AddComponent<LeagueInfoHintPresenter>();
+
+    Engine::GameObject& window = Engine::CreateUIChild(holder, "Window");
+    view->_window = &window;
+    Engine::RectTransform& shown = Engine::RectOf(window);
+    shown.setAnchorMin({0, 0});
+    shown.setAnchorMax({1, 1});
+    shown.setSizeDelta({0, 0});
+    auto* registration = window.AddComponent<Shell::RegisteringWindow>();
+    registration->_parent = &holder;
+    // The window takes the taps on it from the windows below.
+    window.AddComponent<Engine::Image>();
+
+    Engine::GameObject& emblem = Engine::CreateUIChild(window, "LeagueIcon");
+    rank->_leagueIcon = AddLeagueIcon(emblem);
+    rank->_tutorialLeagueIcon = &Engine::CreateUIChild(window, "TutorialLeagueIcon");
+    rank->_leagueName = AddText(window, "LeagueName");
+    rank->_leagueNextName = AddText(window, "NextLeagueName");
+    rank->_ratingRange = AddText(window, "RatingRange");
+    stats->_dailyGoldLimitText = AddText(window, "DailyGoldLimit");
+    stats->_matchGoldRewardText = AddText(window, "MatchGoldReward");
+    spells->_container = &Engine::CreateUIChild(window, "Spells").transform();
+    rewards->_container = &Engine::CreateUIChild(window, "Rewards").transform();
+    OnClick(Engine::CreateUIChild(window, "Close"), view, &LeagueInfoWindowView::HideWindow);
+
+    // The hint's blocker covers the window; the hints come above it and go when the window does.
+    Engine::GameObject& blocker = Engine::CreateUIChild(window, "HintBlocker");
+    Engine::RectTransform& covered = Engine::RectOf(blocker);
+    covered.setAnchorMin({0, 0});
+    covered.setAnchorMax({1, 1});
+    covered.setSizeDelta({0, 0});
+    OnClick(blocker, hints, &LeagueInfoHintPresenter::HintBlockerHandler);
+    blocker.SetActive(false);
+    hints->_hintBlocker = &blocker;
+    Engine::CreateUIChild(window, "Hints").AddComponent<LeagueRewardHintFactory>();
+    window.SetActive(false);
+    return presenter;
+}
+
 void AddLeaguesIntroWindow(Engine::GameObject& unit) {
     Engine::GameObject& window = Engine::CreateUIChild(unit, "LeaguesIntroWindow");
     window.AddComponent<Engine::Animator>();
@@ -306,6 +400,30 @@ void LeaguesUnitInstaller::InstallBindings() {
     }
     c.Bind<ITrophyRoadWindowPresenter>().To<TrophyRoadWindowAccess>().AsSingle();
     c.Bind<ILeaguePanelView>().FromComponentOnAsker();
+
+    // The league information window.
+    if (LeagueInfoWindowPresenter* info = _leagueInfoWindow.Get()) {
+        c.Bind<ILeagueInfoWindowPresenter>().FromInstance(*info);
+    }
+    c.Bind<ILeagueInfoWindowModel>().FromComponentOnAsker();
+    c.Bind<ILeagueInfoWindowView>().FromComponentOnAsker();
+    c.Bind<ILeagueInfoRankPresenter>().FromComponentOnAsker();
+    c.Bind<ILeagueInfoRankView>().FromComponentOnAsker();
+    c.Bind<ILeagueInfoStatsPresenter>().FromComponentOnAsker();
+    c.Bind<ILeagueInfoStatsView>().FromComponentOnAsker();
+    c.Bind<ILeagueInfoRewardsPresenter>().FromComponentOnAsker();
+    c.Bind<ILeagueInfoRewardsView>().FromComponentOnAsker();
+    c.Bind<ILeagueInfoSpellsPresenter>().FromComponentOnAsker();
+    c.Bind<ILeagueInfoSpellsView>().FromComponentOnAsker();
+    c.Bind<ILeagueInfoHintPresenter>().FromComponentOnAsker();
+    c.Bind<ILeagueInfoRewardItemView>().FromComponentOnAsker();
+    c.Bind<ILeagueInfoSpellItemView>().FromComponentOnAsker();
+    c.Bind<ILeagueRewardHintView>().FromComponentOnAsker();
+    // The hint factory sits on the shown part of the window, so that hiding the window drops its hint.
+    c.Bind<ILeagueRewardHintFactory>().FromComponentInChildren();
+    c.BindFactory<LeagueRewardFactory, ILeagueRewardFactory>().FromTemplate(LeagueRewardFactory::Template);
+    c.BindFactory<UnlockedSpellFactory, IUnlockedSpellFactory>().FromTemplate(UnlockedSpellFactory::Template);
+    c.BindFactory<LeagueRewardHintPanelFactory>().FromTemplate(LeagueRewardHintPresenter::Template);
     c.Bind<ILeaguePanelModel>().FromComponentOnAsker();
 }
 
@@ -321,8 +439,10 @@ Engine::GameObject& AddLeagues(Engine::GameObject& menuCanvas) {
     AddLeaguePanel(unit);
     AddLeagueWindow(unit);
     AddLeaguesIntroWindow(unit);
+    LeagueInfoWindowPresenter* info = AddLeagueInfoWindow(unit);
 
     auto* installer = unit.AddComponent<LeaguesUnitInstaller>();
+    installer->_leagueInfoWindow = info;
     installer->_topSystem = system;
     installer->_topSystemAccess = access;
     unit.AddComponent<Engine::UnitContext>()->AddInstaller(*installer);

@@ -87,34 +87,6 @@ Engine::ScrollRect& AddScroll(Engine::GameObject& object) {
     return *scroll;
 }
 
-// The emblem's orb and master forms with three stage shards, and its rank label.
-UILeagueIcon* AddLeagueIcon(Engine::GameObject& root) {
-    auto* icon = root.AddComponent<UILeagueIcon>();
-    Engine::GameObject& orbContent = Engine::CreateUIChild(root, "Orb");
-    auto* orb = orbContent.AddComponent<OrbLeagueIcon>();
-    orb->_content = &orbContent;
-    orb->_frameBack = Engine::CreateUIChild(orbContent, "FrameBack").AddComponent<Engine::Image>();
-    orb->_orbBack = Engine::CreateUIChild(orbContent, "OrbBack").AddComponent<Engine::Image>();
-    orb->_orb = Engine::CreateUIChild(orbContent, "OrbImage").AddComponent<Engine::Image>();
-    orb->_glow = Engine::CreateUIChild(orbContent, "Glow").AddComponent<Engine::Image>();
-    orb->_spikes = Engine::CreateUIChild(orbContent, "Spikes").AddComponent<Engine::Image>();
-    orb->_frameFront = Engine::CreateUIChild(orbContent, "FrameFront").AddComponent<Engine::Image>();
-    for (int i = 0; i < 3; ++i) {
-        orb->_shards.emplace_back(
-            Engine::CreateUIChild(orbContent, "Shard" + std::to_string(i)).AddComponent<Engine::Image>());
-    }
-    Engine::GameObject& masterContent = Engine::CreateUIChild(root, "Master");
-    auto* master = masterContent.AddComponent<MasterLeagueIcon>();
-    master->_content = &masterContent;
-    master->_glowPrimary = Engine::CreateUIChild(masterContent, "GlowPrimary").AddComponent<Engine::Image>();
-    master->_glowSecondary = Engine::CreateUIChild(masterContent, "GlowSecondary").AddComponent<Engine::Image>();
-    master->_imageIcon = Engine::CreateUIChild(masterContent, "Stage").AddComponent<Engine::Image>();
-    icon->_orbIcon = orb;
-    icon->_masterIcon = master;
-    icon->_rankDisplay = AddText(root, "Rank");
-    return icon;
-}
-
 void BuildRewardItem(Engine::GameObject& root) {
     root.AddComponent<RewardItemModel>();
     auto* view = root.AddComponent<RewardItemView>();
@@ -231,6 +203,33 @@ template <class View = TrophyClaimWindowView> View& AddClaimWindow(Engine::GameO
 
 } // namespace
 
+UILeagueIcon* AddLeagueIcon(Engine::GameObject& root) {
+    auto* icon = root.AddComponent<UILeagueIcon>();
+    Engine::GameObject& orbContent = Engine::CreateUIChild(root, "Orb");
+    auto* orb = orbContent.AddComponent<OrbLeagueIcon>();
+    orb->_content = &orbContent;
+    orb->_frameBack = Engine::CreateUIChild(orbContent, "FrameBack").AddComponent<Engine::Image>();
+    orb->_orbBack = Engine::CreateUIChild(orbContent, "OrbBack").AddComponent<Engine::Image>();
+    orb->_orb = Engine::CreateUIChild(orbContent, "OrbImage").AddComponent<Engine::Image>();
+    orb->_glow = Engine::CreateUIChild(orbContent, "Glow").AddComponent<Engine::Image>();
+    orb->_spikes = Engine::CreateUIChild(orbContent, "Spikes").AddComponent<Engine::Image>();
+    orb->_frameFront = Engine::CreateUIChild(orbContent, "FrameFront").AddComponent<Engine::Image>();
+    for (int i = 0; i < 3; ++i) {
+        orb->_shards.emplace_back(
+            Engine::CreateUIChild(orbContent, "Shard" + std::to_string(i)).AddComponent<Engine::Image>());
+    }
+    Engine::GameObject& masterContent = Engine::CreateUIChild(root, "Master");
+    auto* master = masterContent.AddComponent<MasterLeagueIcon>();
+    master->_content = &masterContent;
+    master->_glowPrimary = Engine::CreateUIChild(masterContent, "GlowPrimary").AddComponent<Engine::Image>();
+    master->_glowSecondary = Engine::CreateUIChild(masterContent, "GlowSecondary").AddComponent<Engine::Image>();
+    master->_imageIcon = Engine::CreateUIChild(masterContent, "Stage").AddComponent<Engine::Image>();
+    icon->_orbIcon = orb;
+    icon->_masterIcon = master;
+    icon->_rankDisplay = AddText(root, "Rank");
+    return icon;
+}
+
 void TrophyRoadUnitInstaller::InstallBindings() {
     Engine::DiContainer& c = Container();
     if (TrophyRoadWindowPresenter* window = _windowPresenter.Get()) {
@@ -258,6 +257,7 @@ void TrophyRoadUnitInstaller::InstallBindings() {
         c.Bind<ISeasonResultWindowPresenter>().FromInstance(*season);
     }
     c.Bind<ISeasonResultWindowModel>().To<SeasonResultWindowModel>().AsSingle();
+    c.Bind<ILeagueInfoWindowPresenter>().To<LeagueInfoWindowAccess>().AsSingle();
     c.Bind<ISeasonResultWindowView>().FromComponentOnAsker();
     c.Bind<IRegistryDataAdapter>().FromMethod([] { return RegistryDataAdapter::Instance().get(); });
     c.Bind<IPlayerClientDataAdapter>().FromMethod([] { return &PlayerClientDataAdapter::Instance(); });
@@ -421,9 +421,6 @@ Engine::GameObject& AddTrophyRoad(Engine::GameObject& menuCanvas) {
         &Engine::RectOf(Pin(Engine::CreateUIChild(seasonContent, "IconTarget"), {0.7F, 0.5F}, {0, 0}));
     OnClick(Engine::CreateUIChild(seasonWindow, "Close"), seasonView, &SeasonResultWindowView::CloseClick);
     seasonWindow.SetActive(false);
-
-    // The league information's data.
-    Engine::CreateUIChild(unit, "LeagueInfoWindow").AddComponent<LeagueInfoWindowModel>();
 
     auto* installer = unit.AddComponent<TrophyRoadUnitInstaller>();
     installer->_seasonResultWindow = season;

@@ -12,7 +12,15 @@
 #include "menu/league/leagues/LeaguePromotionModel.h"
 #include "menu/league/leagues/LeagueWindow.h"
 #include "menu/league/leagues/TopSystem.h"
+#include "menu/league/trophyroad/LeagueInfo.h"
+#include "menu/league/trophyroad/TrophyRoadCells.h"
 #include "menu/league/trophyroad/TrophyRoadUnit.h"
+#include "menu/league/trophyroad/TrophyRoadWindow.h"
+#include "data/adapter/RegistryDataAdapter.h"
+#include "data/localization/Localization.h"
+#include "data/meta/BattleRewardData.h"
+#include "data/meta/MetaRegistryData.h"
+#include "data/meta/TrophyRoadServerData.h"
 #include "menu/league/trophyroad/UILeagueIcon.h"
 #include "menu/league/trophyroad/test/TrophyRoadTesting.h"
 #include "menu/services/TopService.h"
@@ -1016,6 +1024,186 @@ TEST_F(LeagueWindowTest, ACellsCardsAreChainedUntilItsLeagueAndOpen007SecondsApa
     second->Block();
     EXPECT_EQ(chain->transform().localPosition(), rest) << "blocking puts the chains back";
     EXPECT_TRUE(chain->enabled());
+}
+
+struct LeagueInfoWindowTest : LeaguesUnitTest {
+    LeagueInfoWindowPresenter* window = nullptr;
+    LeagueInfoWindowView* view = nullptr;
+
+    void SetUp() override {
+        LeaguesUnitTest::SetUp();
+        Load();
+        window = LeagueInfoWindowPresenter::Instance();
+        ASSERT_NE(window, nullptr);
+        view = window->gameObject().GetComponent<LeagueInfoWindowView>();
+    }
+    Engine::Transform& Part(const std::string& path) const {
+        return *unit->transform().Find("LeagueInfoWindow/Window/" + path);
+    }
+    std::string TextOf(const std::string& path) const {
+        return Part(path).gameObject().GetComponent<Engine::Text>()->text();
+    }
+    template <class T> std::vector<T*> Shown(const std::string& container) const {
+        std::vector<T*> items;
+        Engine::Transform& holder = Part(container);
+        for (int i = 0; i < holder.childCount(); ++i) {
+            if (T* item = holder.GetChild(i)->gameObject().GetComponent<T>()) {
+                items.push_back(item);
+            }
+        }
+        return items;
+    }
+    static std::shared_ptr<DataContainers::TrophyRoad::TrophyRoadServerData> Road() {
+        return RegistryDataAdapter::Instance()->TrophyRoadServerData();
+    }
+    static std::string NameOf(const std::shared_ptr<DataContainers::TrophyRoad::NewLeagueServerData>& league) {
+        return RegistryDataAdapter::Instance()->GetLeagueMetaDataById(league->GUID)->GetLocalizedName();
+    }
+};
+
+TEST_F(LeagueInfoWindowTest, ALeagueEmblemOnTheRoadOpensTheWindowOverTheRoad) {
+    TrophyRoadAccessor::Instance()->Open();
+    Frames(2);
+    LeagueItemPresenter* emblem = nullptr;
+    for (auto* item : road->GetComponentsInChildren<LeagueItemPresenter>(false)) {
+        emblem = item;
+        break;
+    }
+    ASSERT_NE(emblem, nullptr) << "a league cell is in view";
+    emblem->Click();
+    EXPECT_TRUE(view->IsShown());
+    auto* canvas = view->GetComponent<Engine::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_GT(canvas->sortingOrder(), road->GetComponentInParent<Engine::Canvas>()->sortingOrder())
+        << "it takes the taps over the road's window";
+    view->HideWindow();
+    EXPECT_FALSE(view->IsShown());
+}
+
+TEST_F(LeagueInfoWindowTest, ALeagueShowsItsRangeGoldNextLeagueSpellsAndChestsOfItsFirstStage) {
+    auto road = Road();
+    auto rewards = MetaRegistryData::BattleRewardData();
+    ASSERT_TRUE(road && rewards);
+    window->ShowWindow(2, false);
+    ASSERT_TRUE(view->IsShown());
+    const auto range = road->GetLeagueServerData(2)->GetRatingRange();
+    EXPECT_EQ(TextOf("RatingRange"),
+              "<sprite=0> " + std::to_string(range.first) + " - " + std::to_string(range.second));
+    EXPECT_EQ(TextOf("DailyGoldLimit"), "<sprite=1> " + std::to_string(rewards->GetDailyWinGoldLimit(6)));
+    EXPECT_EQ(TextOf("MatchGoldReward"), "<sprite=1> " + std::to_string(rewards->GetRewardCoin(2, 0, false)));
+    EXPECT_EQ(TextOf("LeagueName"), NameOf(road->GetLeagueServerData(2)));
+    EXPECT_EQ(TextOf("NextLeagueName"), "Next: " + NameOf(road->GetLeagueServerData(3)));
+    EXPECT_TRUE(Part("LeagueIcon").gameObject().activeSelf());
+    EXPECT_FALSE(Part("TutorialLeagueIcon").gameObject().activeSelf());
+
+    // The chests open at global stage 6, in identifier order, each with its card count.
+    std::vector<std::string> expected;
+    for (const auto& chest : RegistryDataAdapter::Instance()->GetDataList<DataContainers::ChestServerData>()) {
+        const auto& levels = chest->CardsAquiringParametersPerLevel;
+        if (chest->IsLeagueReward && chest->MinLeagueStageId <= 6 && levels && levels->size() > 6) {
+            expected.push_back(chest->Id);
+        }
+    }
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> shown;
+    for (auto* chest : Shown<LeagueInfoRewardItemPresenter>("Rewards")) {
+        shown.push_back(chest->Data().Id);
+        EXPECT_EQ(chest->gameObject().transform().Find("Amount")->gameObject().GetComponent<Engine::Text>()->text(),
+                  "x" + std::to_string(chest->Data().Amount));
+    }
+    EXPECT_EQ(shown, expected);
+
+    // The league's spells by rarity, equal rarities in the registry's order.
+    std::vector<std::string> order;
+    for (const auto& card : RegistryDataAdapter::Instance()->GetDataList<DataContainers::CardServerData>()) {
+        if (card->UnlockedInLeague() == 2 && !card->Hide() && !card->IsEmptyCard() && !card->IsComingSoon() &&
+            !card->IsTutorialCard()) {
+            order.push_back(card->Id);
+        }
+    }
+    auto spells = Shown<LeagueInfoSpellItemPresenter>("Spells");
+    ASSERT_EQ(spells.size(), order.size());
+    ASSERT_FALSE(spells.empty()) << "league 2 unlocks spells";
+    for (std::size_t i = 1; i < spells.size(); ++i) {
+        const auto& before = spells[i - 1]->Data();
+        const auto& after = spells[i]->Data();
+        ASSERT_LE(static_cast<int>(before.Rarity), static_cast<int>(after.Rarity));
+        if (before.Rarity == after.Rarity) {
+            EXPECT_LT(std::find(order.begin(), order.end(), before.Id), std::find(order.begin(), order.end(), after.Id));
+        }
+    }
+
+    // Another opening replaces the items.
+    window->ShowWindow(3, false);
+    Frames(1);
+    for (auto* spell : Shown<LeagueInfoSpellItemPresenter>("Spells")) {
+        auto card = RegistryDataAdapter::Instance()->GetDataById<DataContainers::CardServerData>(spell->Data().Id);
+        EXPECT_EQ(card->UnlockedInLeague(), 3);
+    }
+    EXPECT_EQ(window->CurrentLeague(), 3);
+}
+
+TEST_F(LeagueInfoWindowTest, TheLastLeagueHasNoNextLeagueAlsoAfterALanguageChange) {
+    auto road = Road();
+    const auto last = static_cast<std::int32_t>(road->GetAllLeaguesExceptTutorial().size()) - 1;
+    window->ShowWindow(last, false);
+    EXPECT_EQ(TextOf("NextLeagueName"), "");
+    const std::string shown = TextOf("LeagueName");
+    Localization::SetLanguage("Russian");
+    EXPECT_EQ(TextOf("NextLeagueName"), "");
+    // The shown name came localized: it stays until the next opening, in the window's format.
+    EXPECT_EQ(TextOf("LeagueName"), "Лига «" + shown + "»");
+    window->ShowWindow(0, false);
+    EXPECT_EQ(TextOf("NextLeagueName"), "Следующая: " + NameOf(road->GetLeagueServerData(1)));
+    Localization::SetLanguage("English");
+}
+
+TEST_F(LeagueInfoWindowTest, TheTutorialLeagueShowsItsEmblemItsVisibleTutorialSpellsAndLeagueZeroNext) {
+    window->ShowWindow(0, true);
+    EXPECT_FALSE(Part("LeagueIcon").gameObject().activeSelf());
+    EXPECT_TRUE(Part("TutorialLeagueIcon").gameObject().activeSelf());
+    EXPECT_EQ(TextOf("NextLeagueName"), "Next: " + NameOf(Road()->GetLeagueServerData(0)));
+    std::vector<std::string> expected;
+    for (const auto& card : RegistryDataAdapter::Instance()->GetDataList<DataContainers::CardServerData>()) {
+        if (!card->Hide() && card->IsTutorialCard()) {
+            expected.push_back(card->Id);
+        }
+    }
+    std::vector<std::string> shown;
+    for (auto* spell : Shown<LeagueInfoSpellItemPresenter>("Spells")) {
+        shown.push_back(spell->Data().Id);
+    }
+    std::sort(expected.begin(), expected.end());
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, expected);
+}
+
+TEST_F(LeagueInfoWindowTest, AChestTapShowsItsHintForTheLeaguesLastStageUntilTheBlockerIsTapped) {
+    window->ShowWindow(4, false);
+    auto chests = Shown<LeagueInfoRewardItemPresenter>("Rewards");
+    ASSERT_FALSE(chests.empty());
+    chests.front()->ClickHandler();
+    EXPECT_TRUE(Part("HintBlocker").gameObject().activeSelf());
+    auto* hint = Part("Hints").gameObject().GetComponentInChildren<LeagueRewardHintView>(true);
+    ASSERT_NE(hint, nullptr);
+    ASSERT_NE(hint->Chest(), nullptr);
+    EXPECT_EQ(hint->Chest()->Id, chests.front()->Data().Id);
+    EXPECT_EQ(hint->StageIndex(), Road()->GetLastStageID(4));
+    Frames(20);
+    auto* group = hint->_canvasGroup.Get();
+    EXPECT_FLOAT_EQ(group->alpha(), 1.0F);
+
+    Part("HintBlocker").gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
+    EXPECT_FALSE(Part("HintBlocker").gameObject().activeSelf());
+    Frames(20);
+    EXPECT_FLOAT_EQ(group->alpha(), 0.0F) << "the hint stays, invisible, for the next tap";
+
+    // A second tap reuses the panel; closing the window drops it.
+    chests.back()->ClickHandler();
+    EXPECT_EQ(Part("Hints").gameObject().GetComponentsInChildren<LeagueRewardHintView>(true).size(), 1U);
+    window->HideWindow();
+    Frames(1);
+    EXPECT_EQ(Part("Hints").gameObject().GetComponentsInChildren<LeagueRewardHintView>(true).size(), 0U);
 }
 
 } // namespace
