@@ -13,6 +13,8 @@
 #include "menu/league/leagues/LeagueWindow.h"
 #include "menu/league/leagues/TopSystem.h"
 #include "menu/league/trophyroad/LeagueInfo.h"
+#include "app/TweenController.h"
+#include "engine/tween/Tween.h"
 #include "menu/league/trophyroad/TrophyRoadCells.h"
 #include "menu/league/trophyroad/TrophyRoadUnit.h"
 #include "menu/league/trophyroad/TrophyRoadWindow.h"
@@ -66,6 +68,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -1204,6 +1207,103 @@ TEST_F(LeagueInfoWindowTest, AChestTapShowsItsHintForTheLeaguesLastStageUntilThe
     window->HideWindow();
     Frames(1);
     EXPECT_EQ(Part("Hints").gameObject().GetComponentsInChildren<LeagueRewardHintView>(true).size(), 0U);
+}
+
+// The battle window's appear animations over tweens its scene gives: a fade of 0.1 s per id and, for the
+// ids played as sequences, an anchors move of 0.1 s.
+struct AppearAnimationTest : LeaguesUnitTest {
+    TweenController* tweens = nullptr;
+    std::map<std::string, Engine::CanvasGroup*> groups;
+
+    void SetUp() override {
+        LeaguesUnitTest::SetUp();
+        Load();
+        tweens = unit->transform().parent()->GetComponentInChildren<BottomPanelAppearAnimation>(true)
+                     ->_tweenController.Get();
+        ASSERT_NE(tweens, nullptr);
+    }
+    void Fade(const std::string& id) {
+        Engine::GameObject& object = Engine::CreateUIChild(tweens->gameObject(), id);
+        auto& fade = tweens->Add(id);
+        fade.m_Type = TweenControllerClasses::TweenAnimationType::CanvasGroupFade;
+        fade.m_CanvasGroupTarget = groups[id] = object.AddComponent<Engine::CanvasGroup>();
+        fade.m_FloatInitValue = 0.0F;
+        fade.m_FloatTargetValue = 1.0F;
+        fade.m_DurationValue = 0.1F;
+    }
+    void Move(const std::string& id) {
+        auto& move = tweens->Add(id);
+        move.m_Type = TweenControllerClasses::TweenAnimationType::RectTransformAnchorsMove;
+        move.m_RectTransformTarget = &Engine::RectOf(Engine::CreateUIChild(tweens->gameObject(), id));
+        move.m_DurationValue = 0.1F;
+    }
+    float Alpha(const std::string& id) { return groups.at(id)->alpha(); }
+};
+
+TEST_F(AppearAnimationTest, TheBottomPanelsIconsAppearPairByPairTheRightIconJoiningTheFirstStep) {
+    auto* panel = unit->transform().parent()->GetComponentInChildren<BottomPanelAppearAnimation>(true);
+    panel->_leftIconCount = 3;
+    panel->_rightIconCount = 1;
+    for (int i = 0; i < 3; ++i) {
+        Fade("FadeInLeftIcon" + std::to_string(i));
+        Move("MoveLeftIcon" + std::to_string(i));
+    }
+    Fade("FadeInRightIcon0");
+    Move("MoveRightIcon0");
+    panel->InitAppear();
+    auto appear = panel->PlayAppear();
+    runtime.RunFrames(5, 0.02);
+    EXPECT_EQ(Alpha("FadeInLeftIcon0"), 0.0F) << "not started";
+    EXPECT_NEAR(appear->Duration(), 0.3F, 1e-4) << "three steps";
+    appear->Play();
+    runtime.RunFrames(3, 0.02);
+    EXPECT_GT(Alpha("FadeInLeftIcon0"), 0.0F);
+    EXPECT_NEAR(Alpha("FadeInRightIcon0"), Alpha("FadeInLeftIcon0"), 1e-4);
+    EXPECT_EQ(Alpha("FadeInLeftIcon1"), 0.0F);
+    runtime.RunFrames(20, 0.02);
+    EXPECT_EQ(Alpha("FadeInLeftIcon2"), 1.0F);
+    EXPECT_FALSE(log.Contains("Cannot find anim"));
+}
+
+TEST_F(AppearAnimationTest, TheTomesAppearThenTheirButtonsAndASwipeTapWaitsUntilThen) {
+    auto* tomes = unit->transform().parent()->GetComponentInChildren<TomeAppearAnimation>(true);
+    tomes->_tomeCount = 2;
+    tomes->_buttonAppearDelay = 0.2F;
+    tomes->_swipeTapDelay = 0.1F;
+    for (int i = 0; i < 2; ++i) {
+        for (const char* prefix : {"NewScaleInTome", "NewFadeInButtons", "ScaleInTome", "MoveButtons", "FadeInButtons"}) {
+            Fade(prefix + std::to_string(i));
+        }
+    }
+    tomes->InitAppear();
+    EXPECT_TRUE(tomes->Prepared());
+    groups["ScaleInTome0"]->setAlpha(0.5F);
+    tomes->PlaySwipeTap(true);
+    runtime.RunFrames(20, 0.02);
+    EXPECT_EQ(Alpha("ScaleInTome0"), 0.5F) << "a swipe tap does nothing while the new appear is prepared";
+
+    auto appear = tomes->PlayAppear();
+    EXPECT_NEAR(appear->Duration(), 0.4F, 1e-4) << "tomes, the pause, then the buttons";
+    appear->Play();
+    runtime.RunFrames(10, 0.02);
+    EXPECT_EQ(Alpha("NewScaleInTome1"), 1.0F);
+    EXPECT_EQ(Alpha("NewFadeInButtons0"), 0.0F) << "the buttons wait";
+    runtime.RunFrames(15, 0.02);
+    EXPECT_EQ(Alpha("NewFadeInButtons1"), 1.0F);
+    EXPECT_FALSE(tomes->Prepared());
+
+    tomes->PlaySwipeTap(true);
+    EXPECT_EQ(Alpha("ScaleInTome0"), 0.0F) << "reset at once";
+    runtime.RunFrames(4, 0.02);
+    EXPECT_EQ(Alpha("ScaleInTome0"), 0.0F) << "after the swipe tap's delay";
+    runtime.RunFrames(4, 0.02);
+    EXPECT_GT(Alpha("ScaleInTome0"), 0.0F);
+    EXPECT_NEAR(Alpha("FadeInButtons0"), Alpha("ScaleInTome0"), 1e-4) << "a tome with its buttons";
+    EXPECT_EQ(Alpha("ScaleInTome1"), 0.0F) << "tome after tome";
+    runtime.RunFrames(15, 0.02);
+    EXPECT_EQ(Alpha("FadeInButtons1"), 1.0F);
+    tomes->PlaySwipeTap(false);
+    EXPECT_EQ(Alpha("FadeInButtons1"), 0.0F) << "off only resets";
 }
 
 } // namespace
