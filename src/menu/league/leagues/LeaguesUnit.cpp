@@ -270,10 +270,31 @@ void AddLeadersWindow(Engine::GameObject& unit) {
     auto* registration = window.AddComponent<Shell::RegisteringWindow>();
     registration->_parent = &holder;
     OnClick(Engine::CreateUIChild(window, "Close"), view, &LeadersWindowView::CloseButtonClicked);
+    auto* character = holder.AddComponent<LeadersCharacterPresenter>();
+    auto* podium = Engine::CreateUIChild(window, "Podium").AddComponent<Engine::Image>();
+    podium->setRaycastTarget(false);
+    character->_podiumImage = podium;
     auto* presenter = holder.AddComponent<LeadersWindowPresenter>();
     presenter->_panelsList = {{TopType::League, AddLeadersPanel(window, "LeaguePanel")},
                               {TopType::GlobalFFA, AddLeadersPanel(window, "GlobalPanel")},
                               {TopType::LocalFFA, AddLeadersPanel(window, "LocalPanel")}};
+    // The tabs, the league board first.
+    Engine::GameObject& tabs = Engine::CreateUIChild(window, "Tabs");
+    const std::pair<LeadersWindowView::LeadersPanelType, const char*> boards[] = {
+        {LeadersWindowView::LeadersPanelType::League, "LeaguePanel"},
+        {LeadersWindowView::LeadersPanelType::Global, "GlobalPanel"},
+        {LeadersWindowView::LeadersPanelType::Local, "LocalPanel"}};
+    for (const auto& [type, name] : boards) {
+        Engine::GameObject& panel = window.transform().Find(name)->gameObject();
+        Engine::GameObject& tab = Engine::CreateUIChild(tabs, name);
+        tab.AddComponent<Engine::Image>();
+        auto* group = panel.AddComponent<Engine::CanvasGroup>();
+        // Only the selected board shows; the first is selected when the window starts.
+        const bool first = view->_panels.empty();
+        group->setAlpha(first ? 1.0F : 0.0F);
+        group->setBlocksRaycasts(first);
+        view->_panels.push_back({tab.AddComponent<Engine::Button>(), type, group, {}, panel.GetComponent<LeadersPanelView>()});
+    }
     window.SetActive(false);
     holder.SetActive(true);
 

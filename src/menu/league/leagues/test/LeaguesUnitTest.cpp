@@ -896,6 +896,66 @@ TEST_F(LeadersWindowTest, RemovedProfilesAndRandomSkinsHaveTheirOwnLook) {
     EXPECT_EQ(heard, (std::vector<std::string>{"skin_01_03_01", "weapon_007"}));
 }
 
+struct PodiumDouble final : IPodiumPresenter {
+    std::vector<std::string> calls;
+    void SetContentMode(ContentMode mode) override { calls.push_back("mode " + std::to_string(static_cast<int>(mode))); }
+    void ResetTransform() override { calls.push_back("reset"); }
+    void SetContent(const std::string& id, float) override { calls.push_back(id); }
+    void ShowContent() override { calls.push_back("show"); }
+};
+
+TEST_F(LeadersWindowTest, TheTabsSelectOneBoardWhoseLeaderStandsOnThePodium) {
+    Open();
+    auto* view = window->gameObject().GetComponent<LeadersWindowView>();
+    auto* character = window->gameObject().GetComponent<LeadersCharacterPresenter>();
+    ASSERT_TRUE(view && character);
+    PodiumDouble podium;
+    character->_podium = &podium;
+    auto group = [&](const char* name) {
+        return unit->transform().Find(std::string("LeadersWindow/Window/") + name)->gameObject().GetComponent<Engine::CanvasGroup>();
+    };
+    auto tab = [&](const char* name) {
+        return unit->transform().Find(std::string("LeadersWindow/Window/Tabs/") + name)->gameObject().GetComponent<Engine::Button>();
+    };
+    EXPECT_EQ(view->SelectedPanel(), std::optional<std::size_t>(0)) << "the league board first";
+    EXPECT_EQ(group("LeaguePanel")->alpha(), 1.0F);
+    EXPECT_EQ(group("GlobalPanel")->alpha(), 0.0F);
+    EXPECT_FALSE(group("GlobalPanel")->blocksRaycasts());
+
+    window->Open();
+    EXPECT_EQ(podium.calls, (std::vector<std::string>{"mode 2", "reset"}));
+    Engine::Image* picture = character->_podiumImage.Get();
+    EXPECT_EQ(picture->color().a, 0.0F) << "no leader yet";
+
+    // The global board's leader shows once its tab is selected, and follows that board only.
+    auto leader = std::make_shared<ProfileModel>();
+    DataContainers::ProfileData data;
+    data.Customization.SkinId = "skin_02";
+    data.Customization.WeaponId = "weapon_007";
+    leader->UpdateFrom(data);
+    auto* globalPanel = group("GlobalPanel")->gameObject().GetComponent<LeadersPanelView>();
+    globalPanel->SetLeaderView(leader);
+    EXPECT_EQ(picture->color().a, 0.0F) << "the league board is selected";
+    podium.calls.clear();
+    tab("GlobalPanel")->onClick().Invoke();
+    EXPECT_EQ(group("GlobalPanel")->alpha(), 1.0F);
+    EXPECT_EQ(group("LeaguePanel")->alpha(), 0.0F);
+    EXPECT_EQ(podium.calls, (std::vector<std::string>{"skin_02", "weapon_007", "show"}));
+    EXPECT_EQ(picture->color(), Engine::Color(1.0F, 1.0F, 1.0F, 1.0F));
+    podium.calls.clear();
+    tab("GlobalPanel")->onClick().Invoke();
+    EXPECT_TRUE(podium.calls.empty()) << "the selected tab again changes nothing";
+    leaguePanel->SetLeaderView(leader);
+    EXPECT_TRUE(podium.calls.empty()) << "the other boards' leaders do not reach the podium";
+
+    // Hiding selects the league board again, whose leader the podium takes at once.
+    podium.calls.clear();
+    window->Close();
+    EXPECT_EQ(view->SelectedPanel(), std::optional<std::size_t>(0));
+    EXPECT_EQ(podium.calls, (std::vector<std::string>{"skin_02", "weapon_007", "show"}));
+    EXPECT_EQ(group("LeaguePanel")->alpha(), 1.0F);
+}
+
 TEST_F(LeaguesUnitTest, TheBattleWindowFollowsTheRatingAndTheStageUnclamped) {
     Rate(450, 1, 1);
     Load();
