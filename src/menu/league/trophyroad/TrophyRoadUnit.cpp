@@ -7,6 +7,8 @@
 #include "engine/di/DiContainer.h"
 #include "engine/di/DiContext.h"
 #include "engine/di/Factory.h"
+#include "app/audio/UISound.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -395,6 +397,7 @@ Engine::GameObject& AddTrophyRoad(Engine::GameObject& menuCanvas) {
 
     // The season's results, a queued pop-up.
     Engine::GameObject& seasonHolder = Engine::CreateUIChild(unit, "SeasonResultWindow");
+    seasonHolder.AddComponent<UISoundPlayer>();
     auto* seasonView = seasonHolder.AddComponent<SeasonResultWindowView>();
     auto* season = seasonHolder.AddComponent<SeasonResultWindowPresenter>();
     Engine::GameObject& seasonWindow = Engine::CreateUIChild(seasonHolder, "Window");
@@ -406,15 +409,28 @@ Engine::GameObject& AddTrophyRoad(Engine::GameObject& menuCanvas) {
     OnClick(*seasonView->_animationSkipBlocker.Get(), seasonView, &SeasonResultWindowView::Skip);
     seasonView->_prevRatingProgress = &Engine::RectOf(Engine::CreateUIChild(seasonWindow, "PreviousRating"));
     seasonView->_newRatingProgress = &Engine::RectOf(Engine::CreateUIChild(seasonWindow, "NewRating"));
-    seasonView->_prevRatingText = AddText(seasonWindow, "PreviousRatingText");
-    seasonView->_currentRatingText = AddText(seasonWindow, "CurrentRatingText");
-    seasonView->_previousLeagueIcon = AddLeagueIcon(Engine::CreateUIChild(seasonWindow, "PreviousLeague"));
-    Engine::GameObject& currentLeague = Engine::CreateUIChild(seasonWindow, "CurrentLeague");
-    seasonView->_currentLeagueIcon = AddLeagueIcon(currentLeague);
-    seasonView->_newLeagueIcon = &Engine::RectOf(currentLeague);
-    // The rating icons fly within the content, from beside the previous rating to the new one.
+    // The rating icons fly within the content, from beside the previous rating to the new one; the content
+    // slides left at the end, the previous season's block and the arrows fading out.
     Engine::GameObject& seasonContent = Stretch(Engine::CreateUIChild(seasonWindow, "Content"));
     seasonView->_contentRect = &Engine::RectOf(seasonContent);
+    Engine::GameObject& previous = Engine::CreateUIChild(seasonContent, "PreviousSeason");
+    seasonView->_leftGroup = previous.AddComponent<Engine::CanvasGroup>();
+    seasonView->_prevRatingText = AddText(previous, "PreviousRatingText");
+    seasonView->_prevLeagueName = AddText(previous, "PreviousLeagueName");
+    seasonView->_previousLeagueIcon = AddLeagueIcon(Engine::CreateUIChild(previous, "PreviousLeague"));
+    Engine::GameObject& arrows = Engine::CreateUIChild(seasonContent, "Arrows");
+    seasonView->_arrowsGroup = arrows.AddComponent<Engine::CanvasGroup>();
+    seasonView->_arrowsTransform = &Engine::RectOf(arrows);
+    Engine::GameObject& newSeason = Engine::CreateUIChild(seasonContent, "NewSeason");
+    seasonView->_newLeagueGroup = newSeason.AddComponent<Engine::CanvasGroup>();
+    seasonView->_currentRatingText = AddText(newSeason, "CurrentRatingText");
+    seasonView->_currentLeagueName = AddText(newSeason, "CurrentLeagueName");
+    Engine::GameObject& currentLeague = Engine::CreateUIChild(newSeason, "CurrentLeague");
+    seasonView->_currentLeagueIcon = AddLeagueIcon(currentLeague);
+    seasonView->_newLeagueIcon = &Engine::RectOf(currentLeague);
+    seasonView->_promotionEmitter =
+        Engine::CreateUIChild(newSeason, "PromotionEmitter").AddComponent<Engine::ParticleSystem>();
+    seasonView->_blastEmitter = Engine::CreateUIChild(newSeason, "BlastEmitter").AddComponent<Engine::ParticleSystem>();
     seasonView->_iconPivot =
         &Engine::RectOf(Pin(Engine::CreateUIChild(seasonContent, "IconPivot"), {0.3F, 0.5F}, {0, 0}));
     seasonView->_iconTarget =
