@@ -303,38 +303,9 @@ void AddLeadersWindow(Engine::GameObject& unit) {
     OnClick(button, presenter, &LeadersWindowPresenter::Open);
 }
 
-void BuildLeagueInfoRewardItem(Engine::GameObject& root) {
-    EnsureRect(root);
-    auto* presenter = root.AddComponent<LeagueInfoRewardItemPresenter>();
-    auto* view = root.AddComponent<LeagueInfoRewardItemView>();
-    OnClick(root, presenter, &LeagueInfoRewardItemPresenter::ClickHandler);
-    view->_tomeImage = Engine::CreateUIChild(root, "Tome").AddComponent<Engine::Image>();
-    view->_amountText = AddText(root, "Amount");
-}
-
-void BuildLeagueInfoSpellItem(Engine::GameObject& root) {
-    EnsureRect(root);
-    auto* presenter = root.AddComponent<LeagueInfoSpellItemPresenter>();
-    auto* view = root.AddComponent<LeagueInfoSpellItemView>();
-    OnClick(root, presenter, &LeagueInfoSpellItemPresenter::ClickHandler);
-    view->_spellImage = Engine::CreateUIChild(root, "Spell").AddComponent<Engine::Image>();
-    view->_borderImage = Engine::CreateUIChild(root, "Border").AddComponent<Engine::Image>();
-}
-
-void BuildLeagueRewardHint(Engine::GameObject& root) {
-    EnsureRect(root);
-    root.AddComponent<LeagueRewardHintPresenter>();
-    auto* view = root.AddComponent<LeagueRewardHintView>();
-    view->_canvasGroup = root.AddComponent<Engine::CanvasGroup>();
-    view->_rectTransform = &Engine::RectOf(root);
-    root.AddComponent<Engine::Image>();
-}
-
 // The league information window, over the menu's other windows (the trophy road opens it over its own).
 LeagueInfoWindowPresenter* AddLeagueInfoWindow(Engine::GameObject& unit) {
-    Engine::ObjectTemplates::Register(LeagueRewardFactory::Template, BuildLeagueInfoRewardItem);
-    Engine::ObjectTemplates::Register(UnlockedSpellFactory::Template, BuildLeagueInfoSpellItem);
-    Engine::ObjectTemplates::Register(LeagueRewardHintPresenter::Template, BuildLeagueRewardHint);
+    RegisterLeagueInfoTemplates();
 
     Engine::GameObject& holder = Engine::CreateUIChild(unit, "LeagueInfoWindow");
     Engine::RectTransform& area = Engine::RectOf(holder);

@@ -149,8 +149,45 @@ void BuildCell(Engine::GameObject& root) {
     leagueView->_tutorialLeagueIcon = &Engine::CreateUIChild(league, "TutorialIcon");
     leagueView->_leagueName = AddText(league, "Name");
     BuildRewardItem(Engine::CreateUIChild(league, "LeagueReward"));
+    Engine::GameObject& spells = Engine::CreateUIChild(league, "Spells");
+    spells.AddComponent<LeagueInfoSpellsPresenter>();
+    spells.AddComponent<LeagueInfoSpellsView>()->_container = &spells.transform();
 
     friends->_container = &Engine::RectOf(Engine::CreateUIChild(root, "Friends"));
+}
+
+// A template's root comes bare from the templates.
+void AddRect(Engine::GameObject& root) {
+    if (!root.GetComponent<Engine::RectTransform>()) {
+        root.AddComponent<Engine::RectTransform>();
+    }
+}
+
+void BuildLeagueInfoRewardItem(Engine::GameObject& root) {
+    AddRect(root);
+    auto* presenter = root.AddComponent<LeagueInfoRewardItemPresenter>();
+    auto* view = root.AddComponent<LeagueInfoRewardItemView>();
+    OnClick(root, presenter, &LeagueInfoRewardItemPresenter::ClickHandler);
+    view->_tomeImage = Engine::CreateUIChild(root, "Tome").AddComponent<Engine::Image>();
+    view->_amountText = AddText(root, "Amount");
+}
+
+void BuildLeagueInfoSpellItem(Engine::GameObject& root) {
+    AddRect(root);
+    auto* presenter = root.AddComponent<LeagueInfoSpellItemPresenter>();
+    auto* view = root.AddComponent<LeagueInfoSpellItemView>();
+    OnClick(root, presenter, &LeagueInfoSpellItemPresenter::ClickHandler);
+    view->_spellImage = Engine::CreateUIChild(root, "Spell").AddComponent<Engine::Image>();
+    view->_borderImage = Engine::CreateUIChild(root, "Border").AddComponent<Engine::Image>();
+}
+
+void BuildLeagueRewardHint(Engine::GameObject& root) {
+    AddRect(root);
+    root.AddComponent<LeagueRewardHintPresenter>();
+    auto* view = root.AddComponent<LeagueRewardHintView>();
+    view->_canvasGroup = root.AddComponent<Engine::CanvasGroup>();
+    view->_rectTransform = &Engine::RectOf(root);
+    root.AddComponent<Engine::Image>();
 }
 
 void BuildMapItem(Engine::GameObject& root) {
@@ -302,12 +339,24 @@ void TrophyRoadUnitInstaller::InstallBindings() {
     c.Bind<IRewardItemPresenter>().FromComponentInChildren();
     c.Bind<IGameModeItemPresenter>().FromComponentInChildren();
     c.Bind<ILeagueItemPresenter>().FromComponentInChildren();
+    // A league cell's spell row, the league information window's.
+    c.Bind<ILeagueInfoSpellsPresenter>().FromComponentInChildren();
+    c.Bind<ILeagueInfoSpellsView>().FromComponentOnAsker();
+    c.Bind<ILeagueInfoSpellItemView>().FromComponentOnAsker();
+    c.BindFactory<UnlockedSpellFactory, IUnlockedSpellFactory>().FromTemplate(UnlockedSpellFactory::Template);
 
     c.BindFactory<TrophyRoadFriendFactory, ITrophyRoadFriendFactory>().FromTemplate(TrophyRoadFriendFactory::Template);
     c.Bind<TrophyRoadAcquireRating>().FromNewComponentOn(gameObject());
 }
 
+void RegisterLeagueInfoTemplates() {
+    Engine::ObjectTemplates::Register(LeagueRewardFactory::Template, BuildLeagueInfoRewardItem);
+    Engine::ObjectTemplates::Register(UnlockedSpellFactory::Template, BuildLeagueInfoSpellItem);
+    Engine::ObjectTemplates::Register(LeagueRewardHintPresenter::Template, BuildLeagueRewardHint);
+}
+
 void RegisterTrophyRoadTemplates() {
+    RegisterLeagueInfoTemplates();
     Engine::ObjectTemplates::Register(InfinityTrophyRoadScrollView::CellTemplate, BuildCell);
     Engine::ObjectTemplates::Register(InfinityTrophyRoadMapScrollView::CellTemplate, BuildMapItem);
     Engine::ObjectTemplates::Register(TrophyRoadFriendFactory::Template, BuildFriend);

@@ -1133,6 +1133,17 @@ TEST_F(LeagueInfoWindowTest, ALeagueEmblemOnTheRoadOpensTheWindowOverTheRoad) {
         break;
     }
     ASSERT_NE(emblem, nullptr) << "a league cell is in view";
+    // The cell lists the league's spells with the window's spell row, kept while the cell is pooled away.
+    const std::int32_t number = emblem->gameObject().GetComponent<LeagueItemModel>()->GetNumber();
+    std::size_t unlocked = 0;
+    for (const auto& card : RegistryDataAdapter::Instance()->GetDataList<DataContainers::CardServerData>()) {
+        unlocked += card->UnlockedInLeague() == number && !card->Hide() && !card->IsTutorialCard();
+    }
+    auto* row = emblem->gameObject().GetComponentInChildren<LeagueInfoSpellsView>(true);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->transform().childCount(), static_cast<int>(unlocked)) << "league " << number;
+    EXPECT_GT(unlocked, 0U);
+    EXPECT_FALSE(row->_clearOnDisable);
     emblem->Click();
     EXPECT_TRUE(view->IsShown());
     auto* canvas = view->GetComponent<Engine::Canvas>();
