@@ -10,12 +10,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 
-#include <algorithm>
-#include <string>
 #include "menu/league/trophyroad/UILeagueIcon.h"
 #include "profile/model/LeagueModel.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
+#include <algorithm>
+#include <string>
 
 namespace VT::MainMenu {
 

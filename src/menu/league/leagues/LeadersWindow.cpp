@@ -1,7 +1,7 @@
 #include "menu/league/leagues/LeadersWindow.h"
-#include "engine/ui/Selectable.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
 
 #include "core/util/KLogger.h"
 #include "data/adapter/IRegistryDataAdapter.h"

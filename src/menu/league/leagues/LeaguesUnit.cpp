@@ -293,7 +293,8 @@ void AddLeadersWindow(Engine::GameObject& unit) {
         const bool first = view->_panels.empty();
         group->setAlpha(first ? 1.0F : 0.0F);
         group->setBlocksRaycasts(first);
-        view->_panels.push_back({tab.AddComponent<Engine::Button>(), type, group, {}, panel.GetComponent<LeadersPanelView>()});
+        view->_panels.push_back(
+            {tab.AddComponent<Engine::Button>(), type, group, {}, panel.GetComponent<LeadersPanelView>()});
     }
     window.SetActive(false);
     holder.SetActive(true);

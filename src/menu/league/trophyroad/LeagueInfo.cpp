@@ -1,13 +1,13 @@
 #include "menu/league/trophyroad/LeagueInfo.h"
 
+#include "core/util/KLogger.h"
 #include "data/adapter/IRegistryDataAdapter.h"
+#include "data/adapter/RegistryDataAdapter.h"
+#include "data/localization/Localization.h"
 #include "data/meta/BattleRewardData.h"
 #include "data/meta/ChestServerData.h"
 #include "data/meta/MetaRegistryData.h"
 #include "data/meta/TrophyRoadServerData.h"
-#include "core/util/KLogger.h"
-#include "data/adapter/RegistryDataAdapter.h"
-#include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -271,7 +271,8 @@ void LeagueInfoRewardsPresenter::SetRewardData(const std::vector<LeagueInfoRewar
     }
     std::vector<ILeagueInfoRewardItemPresenter*> ordered = _items;
     const auto& order = _view->OrderTomes();
-    std::stable_sort(ordered.begin(), ordered.end(), [&order](auto* a, auto* b) { return order(a->Data(), b->Data()); });
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [&order](auto* a, auto* b) { return order(a->Data(), b->Data()); });
     std::vector<ILeagueInfoRewardItemView*> views;
     for (ILeagueInfoRewardItemPresenter* item : ordered) {
         views.push_back(&item->View());
@@ -298,7 +299,8 @@ void LeagueInfoSpellsPresenter::SetCardData(const std::vector<LeagueInfoSpellDat
     }
     std::vector<ILeagueInfoSpellItemPresenter*> ordered = _items;
     const auto& order = _view->OrderCardsByData();
-    std::stable_sort(ordered.begin(), ordered.end(), [&order](auto* a, auto* b) { return order(a->Data(), b->Data()); });
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [&order](auto* a, auto* b) { return order(a->Data(), b->Data()); });
     std::vector<ILeagueInfoSpellItemView*> views;
     for (ILeagueInfoSpellItemPresenter* item : ordered) {
         views.push_back(&item->View());
@@ -362,10 +364,9 @@ void LeagueInfoRankView::ShowNextLeague() {
     if (!text) {
         return;
     }
-    text->setText(_nextLeagueKeyName.empty()
-                      ? std::string()
-                      : LeagueInfoFormat(Localization::GetText(NextKey),
-                                         {"0", Localization::GetText(_nextLeagueKeyName)}));
+    text->setText(_nextLeagueKeyName.empty() ? std::string()
+                                             : LeagueInfoFormat(Localization::GetText(NextKey),
+                                                                {"0", Localization::GetText(_nextLeagueKeyName)}));
 }
 
 void LeagueInfoRankView::SetRatingRange(std::int32_t min, std::int32_t max) {

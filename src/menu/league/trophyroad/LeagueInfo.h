@@ -474,7 +474,8 @@ class ILeagueRewardHintView {
 public:
     virtual ~ILeagueRewardHintView() = default;
     virtual void SetTransform(ILeagueInfoRewardItemView& itemView) = 0;
-    virtual void ShowChestData(const std::shared_ptr<DataContainers::ChestServerData>& chest, std::int32_t rankIndex) = 0;
+    virtual void ShowChestData(const std::shared_ptr<DataContainers::ChestServerData>& chest,
+                               std::int32_t rankIndex) = 0;
     virtual void Hide() = 0;
 };
 

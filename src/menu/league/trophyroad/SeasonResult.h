@@ -32,7 +32,7 @@ class Text;
 namespace VT {
 class IRegistryDataAdapter;
 class UISoundPlayer;
-}
+} // namespace VT
 
 namespace VT::MainMenu {
 

@@ -1,5 +1,6 @@
 #include "menu/league/trophyroad/TrophyRoadUnit.h"
 
+#include "app/audio/UISound.h"
 #include "data/adapter/RegistryDataAdapter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplates.h"
@@ -7,7 +8,6 @@
 #include "engine/di/DiContainer.h"
 #include "engine/di/DiContext.h"
 #include "engine/di/Factory.h"
-#include "app/audio/UISound.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

@@ -153,9 +153,10 @@ struct TrophyRoadClaimTest : ::testing::Test {
     void Start(int rating = 320) {
         const std::string ratings = std::to_string(rating);
         profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Monet": 1000,)"
-                              R"( "RealRating": )" + ratings + R"(, "TrophyRoadRating": )" + ratings +
+                              R"( "RealRating": )" +
+                                  ratings + R"(, "TrophyRoadRating": )" + ratings +
                                   R"(, "CurrentSeasonId": "s1",)"
-                              R"( "SeasonsHistory": [{"Id": "s1", "LastAcquiredRewardRating": 0}]})",
+                                  R"( "SeasonsHistory": [{"Id": "s1", "LastAcquiredRewardRating": 0}]})",
                               3);
         accounts->AddKnownToken("Device", Sdk::DeviceIdentifier::DeviceUniqueIdentifier());
         Engine::PlayerPrefs::SetInt(InitializationToReady::PPToSAcceptedKey, 1);

@@ -1,9 +1,16 @@
 #include "menu/league/leagues/LeaguesUnit.h"
+#include "app/TweenController.h"
 #include "app/audio/UISound.h"
+#include "data/adapter/RegistryDataAdapter.h"
+#include "data/localization/Localization.h"
+#include "data/meta/BattleRewardData.h"
 #include "data/meta/ChestServerData.h"
+#include "data/meta/MetaRegistryData.h"
+#include "data/meta/TrophyRoadServerData.h"
 #include "data/records/CardServerData.h"
 #include "data/registry/RegistryData.h"
 #include "engine/core/Transform.h"
+#include "engine/tween/Tween.h"
 #include "menu/league/leagues/BattleWindowRating.h"
 #include "menu/league/leagues/LeadersModels.h"
 #include "menu/league/leagues/LeadersWindow.h"
@@ -13,16 +20,9 @@
 #include "menu/league/leagues/LeagueWindow.h"
 #include "menu/league/leagues/TopSystem.h"
 #include "menu/league/trophyroad/LeagueInfo.h"
-#include "app/TweenController.h"
-#include "engine/tween/Tween.h"
 #include "menu/league/trophyroad/TrophyRoadCells.h"
 #include "menu/league/trophyroad/TrophyRoadUnit.h"
 #include "menu/league/trophyroad/TrophyRoadWindow.h"
-#include "data/adapter/RegistryDataAdapter.h"
-#include "data/localization/Localization.h"
-#include "data/meta/BattleRewardData.h"
-#include "data/meta/MetaRegistryData.h"
-#include "data/meta/TrophyRoadServerData.h"
 #include "menu/league/trophyroad/UILeagueIcon.h"
 #include "menu/league/trophyroad/test/TrophyRoadTesting.h"
 #include "menu/services/TopService.h"
@@ -898,7 +898,9 @@ TEST_F(LeadersWindowTest, RemovedProfilesAndRandomSkinsHaveTheirOwnLook) {
 
 struct PodiumDouble final : IPodiumPresenter {
     std::vector<std::string> calls;
-    void SetContentMode(ContentMode mode) override { calls.push_back("mode " + std::to_string(static_cast<int>(mode))); }
+    void SetContentMode(ContentMode mode) override {
+        calls.push_back("mode " + std::to_string(static_cast<int>(mode)));
+    }
     void ResetTransform() override { calls.push_back("reset"); }
     void SetContent(const std::string& id, float) override { calls.push_back(id); }
     void ShowContent() override { calls.push_back("show"); }
@@ -912,10 +914,16 @@ TEST_F(LeadersWindowTest, TheTabsSelectOneBoardWhoseLeaderStandsOnThePodium) {
     PodiumDouble podium;
     character->_podium = &podium;
     auto group = [&](const char* name) {
-        return unit->transform().Find(std::string("LeadersWindow/Window/") + name)->gameObject().GetComponent<Engine::CanvasGroup>();
+        return unit->transform()
+            .Find(std::string("LeadersWindow/Window/") + name)
+            ->gameObject()
+            .GetComponent<Engine::CanvasGroup>();
     };
     auto tab = [&](const char* name) {
-        return unit->transform().Find(std::string("LeadersWindow/Window/Tabs/") + name)->gameObject().GetComponent<Engine::Button>();
+        return unit->transform()
+            .Find(std::string("LeadersWindow/Window/Tabs/") + name)
+            ->gameObject()
+            .GetComponent<Engine::Button>();
     };
     EXPECT_EQ(view->SelectedPanel(), std::optional<std::size_t>(0)) << "the league board first";
     EXPECT_EQ(group("LeaguePanel")->alpha(), 1.0F);
@@ -1203,7 +1211,8 @@ TEST_F(LeagueInfoWindowTest, ALeagueShowsItsRangeGoldNextLeagueSpellsAndChestsOf
         const auto& after = spells[i]->Data();
         ASSERT_LE(static_cast<int>(before.Rarity), static_cast<int>(after.Rarity));
         if (before.Rarity == after.Rarity) {
-            EXPECT_LT(std::find(order.begin(), order.end(), before.Id), std::find(order.begin(), order.end(), after.Id));
+            EXPECT_LT(std::find(order.begin(), order.end(), before.Id),
+                      std::find(order.begin(), order.end(), after.Id));
         }
     }
 
@@ -1289,7 +1298,9 @@ struct AppearAnimationTest : LeaguesUnitTest {
     void SetUp() override {
         LeaguesUnitTest::SetUp();
         Load();
-        tweens = unit->transform().parent()->GetComponentInChildren<BottomPanelAppearAnimation>(true)
+        tweens = unit->transform()
+                     .parent()
+                     ->GetComponentInChildren<BottomPanelAppearAnimation>(true)
                      ->_tweenController.Get();
         ASSERT_NE(tweens, nullptr);
     }
@@ -1342,7 +1353,8 @@ TEST_F(AppearAnimationTest, TheTomesAppearThenTheirButtonsAndASwipeTapWaitsUntil
     tomes->_buttonAppearDelay = 0.2F;
     tomes->_swipeTapDelay = 0.1F;
     for (int i = 0; i < 2; ++i) {
-        for (const char* prefix : {"NewScaleInTome", "NewFadeInButtons", "ScaleInTome", "MoveButtons", "FadeInButtons"}) {
+        for (const char* prefix :
+             {"NewScaleInTome", "NewFadeInButtons", "ScaleInTome", "MoveButtons", "FadeInButtons"}) {
             Fade(prefix + std::to_string(i));
         }
     }
