@@ -1,14 +1,21 @@
 #include "menu/league/leagues/BattleWindowRating.h"
 
+#include "app/TweenController.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/Tweens.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+
 #include "menu/league/trophyroad/UILeagueIcon.h"
 #include "profile/model/LeagueModel.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
+#include <algorithm>
+#include <string>
 
 namespace VT::MainMenu {
 
@@ -112,6 +119,140 @@ Engine::Task<> TournamentObjectEnabler::Follow() {
     _following = true;
 }
 
+namespace {
+
+std::string TweenId(const char* prefix, std::int32_t index) {
+    return prefix + std::to_string(index);
+}
+
+} // namespace
+
+void BottomPanelAppearAnimation::InitAppear() {
+    TweenControllerClasses::TweenController* tweens = _tweenController.Get();
+    if (!tweens) {
+        return;
+    }
+    for (std::int32_t i = 0; i < std::max(_leftIconCount, _rightIconCount); ++i) {
+        if (i < _leftIconCount) {
+            tweens->Init(TweenId("MoveLeftIcon", i));
+            tweens->Init(TweenId("FadeInLeftIcon", i));
+        }
+        if (i < _rightIconCount) {
+            tweens->Init(TweenId("MoveRightIcon", i));
+            tweens->Init(TweenId("FadeInRightIcon", i));
+        }
+    }
+}
+
+std::shared_ptr<Engine::Sequence> BottomPanelAppearAnimation::PlayAppear() {
+    auto sequence = Engine::Tweens::NewSequence();
+    sequence->Pause();
+    TweenControllerClasses::TweenController* tweens = _tweenController.Get();
+    if (!tweens) {
+        return sequence;
+    }
+    for (std::int32_t i = 0; i < std::max(_leftIconCount, _rightIconCount); ++i) {
+        auto step = Engine::Tweens::NewSequence();
+        auto add = [&step](const std::shared_ptr<Engine::Tween>& tween) {
+            if (tween) {
+                step->Join(tween);
+            }
+        };
+        if (i < _leftIconCount) {
+            add(tweens->Play(TweenId("FadeInLeftIcon", i)));
+            add(tweens->PlaySequence(TweenId("MoveLeftIcon", i)));
+        }
+        if (i < _rightIconCount) {
+            add(tweens->Play(TweenId("FadeInRightIcon", i)));
+            add(tweens->PlaySequence(TweenId("MoveRightIcon", i)));
+        }
+        sequence->Append(step);
+    }
+    return sequence;
+}
+
+void BottomPanelAppearAnimation::TestPlayAppear() {
+    InitAppear();
+    PlayAppear()->Play();
+}
+
+void TomeAppearAnimation::InitAppear() {
+    if (TweenControllerClasses::TweenController* tweens = _tweenController.Get()) {
+        for (std::int32_t i = 0; i < _tomeCount; ++i) {
+            tweens->Init(TweenId("NewScaleInTome", i));
+            tweens->Init(TweenId("NewFadeInButtons", i));
+        }
+    }
+    _prepared = true;
+}
+
+std::shared_ptr<Engine::Sequence> TomeAppearAnimation::PlayAppear() {
+    auto sequence = Engine::Tweens::NewSequence();
+    sequence->Pause();
+    TweenControllerClasses::TweenController* tweens = _tweenController.Get();
+    auto joinAll = [&](const char* prefix) {
+        auto group = Engine::Tweens::NewSequence();
+        for (std::int32_t i = 0; tweens && i < _tomeCount; ++i) {
+            if (auto tween = tweens->Play(TweenId(prefix, i))) {
+                group->Join(tween);
+            }
+        }
+        sequence->Append(group);
+    };
+    joinAll("NewScaleInTome");
+    sequence->AppendInterval(_buttonAppearDelay);
+    joinAll("NewFadeInButtons");
+    sequence->AppendCallback([self = Engine::Ref<TomeAppearAnimation>(this)] {
+        if (TomeAppearAnimation* live = self.Get()) {
+            live->_prepared = false;
+        }
+    });
+    return sequence;
+}
+
+void TomeAppearAnimation::PlaySwipeTap(bool on) {
+    if (_prepared) {
+        return;
+    }
+    TweenControllerClasses::TweenController* tweens = _tweenController.Get();
+    if (!tweens) {
+        return;
+    }
+    for (std::int32_t i = 0; i < _tomeCount; ++i) {
+        tweens->Init(TweenId("ScaleInTome", i));
+        tweens->Init(TweenId("MoveButtons", i));
+        tweens->Init(TweenId("FadeInButtons", i));
+    }
+    if (!on) {
+        return;
+    }
+    if (_swipeTap) {
+        _swipeTap->Kill();
+    }
+    _swipeTap = Engine::Tweens::NewSequence();
+    _swipeTap->AppendInterval(_swipeTapDelay);
+    for (std::int32_t i = 0; i < _tomeCount; ++i) {
+        auto tome = Engine::Tweens::NewSequence();
+        for (const char* prefix : {"ScaleInTome", "MoveButtons", "FadeInButtons"}) {
+            if (auto tween = tweens->Play(TweenId(prefix, i))) {
+                tome->Join(tween);
+            }
+        }
+        _swipeTap->Append(tome);
+    }
+}
+
+void TomeAppearAnimation::TestPlayAppear() {
+    InitAppear();
+    PlayAppear()->Play();
+}
+
+void TomeAppearAnimation::OnDestroy() {
+    if (_swipeTap) {
+        _swipeTap->Kill();
+    }
+}
+
 void AddBattleWindowRating(Engine::GameObject& battleWindow) {
     Engine::GameObject& standing = Engine::CreateUIChild(battleWindow, "CurrentProfileRating");
     auto* rating = standing.AddComponent<CurrentProfileRating>();
@@ -125,6 +266,10 @@ void AddBattleWindowRating(Engine::GameObject& battleWindow) {
     fill->setType(Engine::Image::Type::Filled);
     rating->_fillImage = fill;
     battleWindow.AddComponent<TournamentObjectEnabler>();
+    // The icons, tomes and their tweens are the window's scene data; without them the animations are empty.
+    auto* tweens = battleWindow.AddComponent<TweenControllerClasses::TweenController>();
+    battleWindow.AddComponent<BottomPanelAppearAnimation>()->_tweenController = tweens;
+    battleWindow.AddComponent<TomeAppearAnimation>()->_tweenController = tweens;
 }
 
 } // namespace VT::MainMenu

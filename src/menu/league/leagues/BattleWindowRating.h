@@ -1,7 +1,8 @@
 #pragma once
 
 // The battle window's standing: the league emblem, the real rating and the fill through the current stage,
-// kept current while the rating or the league changes; and the holder of the tournament-mode objects.
+// kept current while the rating or the league changes; the holder of the tournament-mode objects; and the
+// appear animations of the bottom panel's icons and of the tomes, built from named tweens.
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
@@ -14,8 +15,13 @@
 namespace Engine {
 class GameObject;
 class Image;
+class Sequence;
 class Text;
 } // namespace Engine
+
+namespace VT::TweenControllerClasses {
+class TweenController;
+}
 
 namespace VT {
 class LeagueModel;
@@ -75,7 +81,44 @@ private:
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
-// Adds the standing and the tournament objects' holder to the battle window.
+// The bottom panel's icons, left and right, appearing pair after pair.
+class BottomPanelAppearAnimation : public Engine::MonoBehaviour {
+public:
+    Engine::Ref<TweenControllerClasses::TweenController> _tweenController;
+    std::int32_t _leftIconCount = 0;
+    std::int32_t _rightIconCount = 0;
+
+    void InitAppear();
+    // Not started.
+    std::shared_ptr<Engine::Sequence> PlayAppear();
+    void TestPlayAppear();
+};
+
+// The tomes with their buttons: the new appear animation, and the one a swipe tap plays.
+class TomeAppearAnimation : public Engine::MonoBehaviour {
+public:
+    Engine::Ref<TweenControllerClasses::TweenController> _tweenController;
+    std::int32_t _tomeCount = 0;
+    float _swipeTapDelay = 0.0F;
+    float _buttonAppearDelay = 0.0F;
+
+    void InitAppear();
+    // Not started.
+    std::shared_ptr<Engine::Sequence> PlayAppear();
+    void PlaySwipeTap(bool on);
+    void TestInitAppear() { InitAppear(); }
+    void TestPlayAppear();
+    bool Prepared() const { return _prepared; }
+
+protected:
+    void OnDestroy() override;
+
+private:
+    bool _prepared = false;
+    std::shared_ptr<Engine::Sequence> _swipeTap;
+};
+
+// Adds the standing, the tournament objects' holder and the appear animations to the battle window.
 void AddBattleWindowRating(Engine::GameObject& battleWindow);
 
 } // namespace VT::MainMenu

@@ -1,4 +1,7 @@
 #include "menu/league/leagues/LeadersWindow.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
 
 #include "core/util/KLogger.h"
 #include "data/adapter/IRegistryDataAdapter.h"
@@ -315,9 +318,114 @@ void LeadersPanelPresenter::AddFriend(const std::shared_ptr<ShortProfileModel>& 
     }
 }
 
+void LeadersCharacterPresenter::Show() {
+    if (_podium) {
+        _podium->SetContentMode(IPodiumPresenter::ContentMode::CHARACTER_IN_PREVIEW);
+        _podium->ResetTransform();
+    }
+}
+
+void LeadersCharacterPresenter::Hide() {
+    if (Engine::Image* image = _podiumImage.Get()) {
+        image->setColor({0.0F, 0.0F, 0.0F, 0.0F});
+    }
+}
+
+void LeadersCharacterPresenter::UpdateSkin(const std::string& skinId, const std::string& weaponId) {
+    if (skinId.empty() || weaponId.empty()) {
+        Hide();
+        return;
+    }
+    if (_podium) {
+        _podium->SetContent(skinId, 0.0F);
+        _podium->SetContent(weaponId, 0.0F);
+        _podium->ShowContent();
+    }
+    if (Engine::Image* image = _podiumImage.Get()) {
+        image->setColor({1.0F, 1.0F, 1.0F, 1.0F});
+    }
+}
+
+void LeadersWindowView::Awake() {
+    _characterPresenter = GetComponent<LeadersCharacterPresenter>();
+    for (std::size_t i = 0; i < _panels.size(); ++i) {
+        if (Engine::Button* tab = _panels[i].Tab.Get()) {
+            tab->onClick().AddListener([view = Engine::Ref<LeadersWindowView>(this), i] {
+                if (LeadersWindowView* live = view.Get()) {
+                    live->SelectPanel(i);
+                }
+            });
+        }
+    }
+}
+
+void LeadersWindowView::OnDestroy() {
+    for (SettingPanel& panel : _panels) {
+        if (Engine::Button* tab = panel.Tab.Get()) {
+            tab->onClick().RemoveAllListeners();
+        }
+    }
+    if (_selectedPanel) {
+        if (LeadersPanelView* view = _panels[*_selectedPanel].PanelView.Get()) {
+            view->OnCharacterSkinUpdate() -= {this, &LeadersWindowView::UpdateSkin};
+        }
+    }
+}
+
+void LeadersWindowView::SelectStartPanel() {
+    if (!_panels.empty()) {
+        SelectPanel(0);
+    }
+}
+
+void LeadersWindowView::SetSelected(SettingPanel& panel, bool selected) {
+    auto show = [selected](Engine::CanvasGroup* group) {
+        if (group) {
+            group->setAlpha(selected ? 1.0F : 0.0F);
+            group->setBlocksRaycasts(selected);
+        }
+    };
+    show(panel.Group.Get());
+    for (const auto& group : panel.Groups) {
+        show(group.Get());
+    }
+}
+
+void LeadersWindowView::SelectPanel(std::size_t index) {
+    if (index >= _panels.size()) {
+        return;
+    }
+    if (_selectedPanel && _panels[*_selectedPanel].Type == _panels[index].Type) {
+        return;
+    }
+    if (_selectedPanel) {
+        SettingPanel& old = _panels[*_selectedPanel];
+        SetSelected(old, false);
+        if (LeadersPanelView* view = old.PanelView.Get()) {
+            view->OnCharacterSkinUpdate() -= {this, &LeadersWindowView::UpdateSkin};
+        }
+    }
+    _selectedPanel = index;
+    SettingPanel& now = _panels[index];
+    SetSelected(now, true);
+    if (LeadersPanelView* view = now.PanelView.Get()) {
+        view->OnCharacterSkinUpdate() += {this, &LeadersWindowView::UpdateSkin};
+        UpdateSkin(view->CharacterSkin(), view->CharacterWeapon());
+    }
+}
+
+void LeadersWindowView::UpdateSkin(const std::string& skin, const std::string& weapon) {
+    if (_characterPresenter) {
+        _characterPresenter->UpdateSkin(skin, weapon);
+    }
+}
+
 void LeadersWindowView::Show() {
     if (Engine::GameObject* window = _window.Get()) {
         window->SetActive(true);
+    }
+    if (_characterPresenter) {
+        _characterPresenter->Show();
     }
 }
 
@@ -325,6 +433,10 @@ void LeadersWindowView::Hide() {
     if (Engine::GameObject* window = _window.Get()) {
         window->SetActive(false);
     }
+    if (_characterPresenter) {
+        _characterPresenter->Hide();
+    }
+    SelectStartPanel();
 }
 
 bool LeadersWindowView::IsShown() const {

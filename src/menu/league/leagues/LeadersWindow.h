@@ -21,7 +21,10 @@
 #include <vector>
 
 namespace Engine {
+class Button;
+class CanvasGroup;
 class GameObject;
+class Image;
 class Text;
 } // namespace Engine
 
@@ -177,6 +180,35 @@ private:
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
+// What the window needs of the menu's hero podium.
+class IPodiumPresenter {
+public:
+    enum class ContentMode : std::int32_t {
+        CHARACTER_SQUAD = 0,
+        CHARACTER_SOLO = 1,
+        CHARACTER_IN_PREVIEW = 2,
+        WEAPON_IN_PREVIEW = 3
+    };
+    virtual ~IPodiumPresenter() = default;
+    virtual void SetContentMode(ContentMode mode) = 0;
+    virtual void ResetTransform() = 0;
+    // Puts the skin or the weapon of that id on the podium.
+    virtual void SetContent(const std::string& id, float delay) = 0;
+    virtual void ShowContent() = 0;
+};
+
+// The selected board's leader on the podium; the podium's picture stays transparent while none shows.
+class LeadersCharacterPresenter : public Engine::MonoBehaviour {
+public:
+    // The menu's podium; the picture alone changes while there is none.
+    IPodiumPresenter* _podium = nullptr;
+    Engine::Ref<Engine::Image> _podiumImage;
+
+    void Show();
+    void Hide();
+    void UpdateSkin(const std::string& skinId, const std::string& weaponId);
+};
+
 class ILeadersWindowView {
 public:
     virtual ~ILeadersWindowView() = default;
@@ -187,7 +219,21 @@ public:
 
 class LeadersWindowView : public Engine::MonoBehaviour, public ILeadersWindowView, public Shell::IRegisteringWindow {
 public:
+    enum class LeadersPanelType : std::int32_t { League = 0, Global = 1, Local = 2 };
+    // Declared for the panels, which do not use it.
+    enum class LeadersSubPanelType : std::int32_t { FFA = 0, TeamBattle = 1 };
+
+    // A board's tab and what it shows and hides with it.
+    struct SettingPanel {
+        Engine::Ref<Engine::Button> Tab;
+        LeadersPanelType Type = LeadersPanelType::League;
+        Engine::Ref<Engine::CanvasGroup> Group;
+        std::vector<Engine::Ref<Engine::CanvasGroup>> Groups;
+        Engine::Ref<LeadersPanelView> PanelView;
+    };
+
     Engine::Ref<Engine::GameObject> _window;
+    std::vector<SettingPanel> _panels;
 
     Engine::Event<void()>& OnCloseButtonClicked() override { return _onCloseButtonClicked; }
     void Show() override;
@@ -196,8 +242,22 @@ public:
     void HideWindow() override { _onCloseButtonClicked.Invoke(); }
     void CloseButtonClicked() { _onCloseButtonClicked.Invoke(); }
     bool IsShown() const;
+    void SelectPanel(std::size_t index);
+    // The selected panel's index in _panels; none before the first selection.
+    std::optional<std::size_t> SelectedPanel() const { return _selectedPanel; }
+
+protected:
+    void Awake() override;
+    void Start() override { SelectStartPanel(); }
+    void OnDestroy() override;
 
 private:
+    void SelectStartPanel();
+    void SetSelected(SettingPanel& panel, bool selected);
+    void UpdateSkin(const std::string& skin, const std::string& weapon);
+
+    std::optional<std::size_t> _selectedPanel;
+    LeadersCharacterPresenter* _characterPresenter = nullptr;
     Engine::Event<void()> _onCloseButtonClicked;
 };
 

@@ -23,7 +23,9 @@
 #include "menu/league/leagues/LeaguePromotionModel.h"
 #include "menu/league/leagues/LeagueWindow.h"
 #include "menu/league/leagues/TopSystem.h"
+#include "menu/league/trophyroad/LeagueInfo.h"
 #include "menu/league/trophyroad/TrophyRoadInterfaces.h"
+#include "menu/league/trophyroad/TrophyRoadUnit.h"
 #include "menu/league/trophyroad/TrophyRoadWindow.h"
 #include "menu/league/trophyroad/UILeagueIcon.h"
 #include "menu/shell/widgets/CustomScrollPositionController.h"
@@ -314,16 +316,101 @@ void AddLeadersWindow(Engine::GameObject& unit) {
     auto* registration = window.AddComponent<Shell::RegisteringWindow>();
     registration->_parent = &holder;
     OnClick(Engine::CreateUIChild(window, "Close"), view, &LeadersWindowView::CloseButtonClicked);
+    auto* character = holder.AddComponent<LeadersCharacterPresenter>();
+    auto* podium = Engine::CreateUIChild(window, "Podium").AddComponent<Engine::Image>();
+    podium->setRaycastTarget(false);
+    character->_podiumImage = podium;
     auto* presenter = holder.AddComponent<LeadersWindowPresenter>();
     presenter->_panelsList = {{TopType::League, AddLeadersPanel(window, "LeaguePanel")},
                               {TopType::GlobalFFA, AddLeadersPanel(window, "GlobalPanel")},
                               {TopType::LocalFFA, AddLeadersPanel(window, "LocalPanel")}};
+    // The tabs, the league board first.
+    Engine::GameObject& tabs = Engine::CreateUIChild(window, "Tabs");
+    const std::pair<LeadersWindowView::LeadersPanelType, const char*> boards[] = {
+        {LeadersWindowView::LeadersPanelType::League, "LeaguePanel"},
+        {LeadersWindowView::LeadersPanelType::Global, "GlobalPanel"},
+        {LeadersWindowView::LeadersPanelType::Local, "LocalPanel"}};
+    for (const auto& [type, name] : boards) {
+        Engine::GameObject& panel = window.transform().Find(name)->gameObject();
+        Engine::GameObject& tab = Engine::CreateUIChild(tabs, name);
+        tab.AddComponent<Engine::Image>();
+        auto* group = panel.AddComponent<Engine::CanvasGroup>();
+        // Only the selected board shows; the first is selected when the window starts.
+        const bool first = view->_panels.empty();
+        group->setAlpha(first ? 1.0F : 0.0F);
+        group->setBlocksRaycasts(first);
+        view->_panels.push_back(
+            {tab.AddComponent<Engine::Button>(), type, group, {}, panel.GetComponent<LeadersPanelView>()});
+    }
     window.SetActive(false);
     holder.SetActive(true);
 
     // The home screen's rank button.
     Engine::GameObject& button = Engine::CreateUIChild(unit, "RankButton");
     OnClick(button, presenter, &LeadersWindowPresenter::Open);
+}
+
+// The league information window, over the menu's other windows (the trophy road opens it over its own).
+LeagueInfoWindowPresenter* AddLeagueInfoWindow(Engine::GameObject& unit) {
+    RegisterLeagueInfoTemplates();
+
+    Engine::GameObject& holder = Engine::CreateUIChild(unit, "LeagueInfoWindow");
+    Engine::RectTransform& area = Engine::RectOf(holder);
+    area.setAnchorMin({0, 0});
+    area.setAnchorMax({1, 1});
+    area.setSizeDelta({0, 0});
+    auto* canvas = holder.AddComponent<Engine::Canvas>();
+    canvas->setOverrideSorting(true);
+    canvas->setSortingOrder(1);
+    holder.AddComponent<Engine::GraphicRaycaster>();
+    holder.AddComponent<LeagueInfoWindowModel>();
+    auto* view = holder.AddComponent<LeagueInfoWindowView>();
+    auto* presenter = holder.AddComponent<LeagueInfoWindowPresenter>();
+    holder.AddComponent<LeagueInfoStatsPresenter>();
+    auto* stats = holder.AddComponent<LeagueInfoStatsView>();
+    holder.AddComponent<LeagueInfoRankPresenter>();
+    auto* rank = holder.AddComponent<LeagueInfoRankView>();
+    holder.AddComponent<LeagueInfoRewardsPresenter>();
+    auto* rewards = holder.AddComponent<LeagueInfoRewardsView>();
+    holder.AddComponent<LeagueInfoSpellsPresenter>();
+    auto* spells = holder.AddComponent<LeagueInfoSpellsView>();
+    auto* hints = holder.AddComponent<LeagueInfoHintPresenter>();
+
+    Engine::GameObject& window = Engine::CreateUIChild(holder, "Window");
+    view->_window = &window;
+    Engine::RectTransform& shown = Engine::RectOf(window);
+    shown.setAnchorMin({0, 0});
+    shown.setAnchorMax({1, 1});
+    shown.setSizeDelta({0, 0});
+    auto* registration = window.AddComponent<Shell::RegisteringWindow>();
+    registration->_parent = &holder;
+    // The window takes the taps on it from the windows below.
+    window.AddComponent<Engine::Image>();
+
+    Engine::GameObject& emblem = Engine::CreateUIChild(window, "LeagueIcon");
+    rank->_leagueIcon = AddLeagueIcon(emblem);
+    rank->_tutorialLeagueIcon = &Engine::CreateUIChild(window, "TutorialLeagueIcon");
+    rank->_leagueName = AddText(window, "LeagueName");
+    rank->_leagueNextName = AddText(window, "NextLeagueName");
+    rank->_ratingRange = AddText(window, "RatingRange");
+    stats->_dailyGoldLimitText = AddText(window, "DailyGoldLimit");
+    stats->_matchGoldRewardText = AddText(window, "MatchGoldReward");
+    spells->_container = &Engine::CreateUIChild(window, "Spells").transform();
+    rewards->_container = &Engine::CreateUIChild(window, "Rewards").transform();
+    OnClick(Engine::CreateUIChild(window, "Close"), view, &LeagueInfoWindowView::HideWindow);
+
+    // The hint's blocker covers the window; the hints come above it and go when the window does.
+    Engine::GameObject& blocker = Engine::CreateUIChild(window, "HintBlocker");
+    Engine::RectTransform& covered = Engine::RectOf(blocker);
+    covered.setAnchorMin({0, 0});
+    covered.setAnchorMax({1, 1});
+    covered.setSizeDelta({0, 0});
+    OnClick(blocker, hints, &LeagueInfoHintPresenter::HintBlockerHandler);
+    blocker.SetActive(false);
+    hints->_hintBlocker = &blocker;
+    Engine::CreateUIChild(window, "Hints").AddComponent<LeagueRewardHintFactory>();
+    window.SetActive(false);
+    return presenter;
 }
 
 void AddLeaguesIntroWindow(Engine::GameObject& unit) {
@@ -352,6 +439,30 @@ void LeaguesUnitInstaller::InstallBindings() {
     }
     c.Bind<ITrophyRoadWindowPresenter>().To<TrophyRoadWindowAccess>().AsSingle();
     c.Bind<ILeaguePanelView>().FromComponentOnAsker();
+
+    // The league information window.
+    if (LeagueInfoWindowPresenter* info = _leagueInfoWindow.Get()) {
+        c.Bind<ILeagueInfoWindowPresenter>().FromInstance(*info);
+    }
+    c.Bind<ILeagueInfoWindowModel>().FromComponentOnAsker();
+    c.Bind<ILeagueInfoWindowView>().FromComponentOnAsker();
+    c.Bind<ILeagueInfoRankPresenter>().FromComponentOnAsker();
+    c.Bind<ILeagueInfoRankView>().FromComponentOnAsker();
+    c.Bind<ILeagueInfoStatsPresenter>().FromComponentOnAsker();
+    c.Bind<ILeagueInfoStatsView>().FromComponentOnAsker();
+    c.Bind<ILeagueInfoRewardsPresenter>().FromComponentOnAsker();
+    c.Bind<ILeagueInfoRewardsView>().FromComponentOnAsker();
+    c.Bind<ILeagueInfoSpellsPresenter>().FromComponentOnAsker();
+    c.Bind<ILeagueInfoSpellsView>().FromComponentOnAsker();
+    c.Bind<ILeagueInfoHintPresenter>().FromComponentOnAsker();
+    c.Bind<ILeagueInfoRewardItemView>().FromComponentOnAsker();
+    c.Bind<ILeagueInfoSpellItemView>().FromComponentOnAsker();
+    c.Bind<ILeagueRewardHintView>().FromComponentOnAsker();
+    // The hint factory sits on the shown part of the window, so that hiding the window drops its hint.
+    c.Bind<ILeagueRewardHintFactory>().FromComponentInChildren();
+    c.BindFactory<LeagueRewardFactory, ILeagueRewardFactory>().FromTemplate(LeagueRewardFactory::Template);
+    c.BindFactory<UnlockedSpellFactory, IUnlockedSpellFactory>().FromTemplate(UnlockedSpellFactory::Template);
+    c.BindFactory<LeagueRewardHintPanelFactory>().FromTemplate(LeagueRewardHintPresenter::Template);
     c.Bind<ILeaguePanelModel>().FromComponentOnAsker();
 }
 
@@ -367,8 +478,10 @@ Engine::GameObject& AddLeagues(Engine::GameObject& menuCanvas) {
     AddLeaguePanel(unit);
     AddLeagueWindow(unit);
     AddLeaguesIntroWindow(unit);
+    LeagueInfoWindowPresenter* info = AddLeagueInfoWindow(unit);
 
     auto* installer = unit.AddComponent<LeaguesUnitInstaller>();
+    installer->_leagueInfoWindow = info;
     installer->_topSystem = system;
     installer->_topSystemAccess = access;
     unit.AddComponent<Engine::UnitContext>()->AddInstaller(*installer);

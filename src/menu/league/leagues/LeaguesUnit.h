@@ -10,6 +10,7 @@ class GameObject;
 namespace VT::MainMenu {
 
 class ITopService;
+class LeagueInfoWindowPresenter;
 class TopSystem;
 class TopSystemAccess;
 
@@ -21,13 +22,14 @@ public:
     ITopService* _topService = nullptr;
     Engine::Ref<TopSystem> _topSystem;
     Engine::Ref<TopSystemAccess> _topSystemAccess;
+    Engine::Ref<LeagueInfoWindowPresenter> _leagueInfoWindow;
 
     void InstallBindings() override;
 };
 
 // Builds the leagues unit under the menu's canvas: the promotion model with the trophy unlock listener,
-// the top system, the leaders models, the league panel, the league window (closed) and the leagues intro
-// pop-up. Returns the unit's root ("Leagues").
+// the top system, the leaders models, the league panel, the league window (closed), the leagues intro
+// pop-up and the league information window (closed). Returns the unit's root ("Leagues").
 Engine::GameObject& AddLeagues(Engine::GameObject& menuCanvas);
 
 } // namespace VT::MainMenu

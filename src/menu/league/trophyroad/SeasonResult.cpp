@@ -1,19 +1,28 @@
 #include "menu/league/trophyroad/SeasonResult.h"
 
+#include "app/audio/UISound.h"
 #include "data/adapter/IRegistryDataAdapter.h"
+#include "data/adapter/RegistryDataAdapter.h"
+#include "data/localization/Localization.h"
 #include "data/meta/TrophyRoadServerData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Gradient.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/time/Time.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "menu/league/trophyroad/UILeagueIcon.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <string>
 
 namespace VT::MainMenu {
@@ -127,9 +136,65 @@ void SeasonResultWindowView::PlayAnimation(const SeasonResultData& data) {
     if (Engine::RectTransform* icon = _newLeagueIcon.Get()) {
         icon->setLocalScale({1.0F, 1.0F, 1.0F});
     }
+    SetLeagueName(_currentLeagueName.Get(), data.CurrentRank.first);
+    SetLeagueName(_prevLeagueName.Get(), data.PreviousRank.first);
+    for (Engine::CanvasGroup* group : {_leftGroup.Get(), _arrowsGroup.Get(), _newLeagueGroup.Get()}) {
+        if (group) {
+            group->setAlpha(1.0F);
+        }
+    }
+    if (Engine::RectTransform* content = _contentRect.Get()) {
+        content->setAnchoredPosition({_contentInitialPosition, content->anchoredPosition().y});
+    }
+    _animateArrows = false;
+    if (Engine::Text* name = _currentLeagueName.Get()) {
+        Engine::Color color = name->color();
+        color.a = 0.0F;
+        name->setColor(color);
+    }
     _pendingAnimation = true;
     if (IsShown()) {
         WindowFullyOpened();
+    }
+}
+
+void SeasonResultWindowView::Start() {
+    _soundPlayer = GetComponent<UISoundPlayer>();
+    if (Engine::RectTransform* content = _contentRect.Get()) {
+        _contentInitialPosition = content->anchoredPosition().x;
+    }
+}
+
+void SeasonResultWindowView::Update() {
+    if (!_animateArrows) {
+        return;
+    }
+    if (Engine::RectTransform* arrows = _arrowsTransform.Get()) {
+        arrows->setAnchoredPosition(
+            {16.0F * std::cos(static_cast<float>(Engine::Time::timeAsDouble())), arrows->anchoredPosition().y});
+    }
+}
+
+void SeasonResultWindowView::Play(const char* sound) {
+    if (_soundPlayer) {
+        _soundPlayer->Play(sound);
+    }
+}
+
+// The league's localized name in its colours.
+void SeasonResultWindowView::SetLeagueName(Engine::Text* text, std::int32_t leagueNumber) {
+    auto registry = RegistryDataAdapter::Instance();
+    auto road = registry ? registry->TrophyRoadServerData() : nullptr;
+    auto league = road ? road->GetLeagueServerData(leagueNumber) : nullptr;
+    auto meta = league ? registry->GetLeagueMetaDataById(league->GUID) : nullptr;
+    if (!text || !meta) {
+        return;
+    }
+    text->setText(meta->GetLocalizedName());
+    if (meta->Color) {
+        const Engine::Color top = meta->Color->Evaluate(0.0F);
+        const Engine::Color bottom = meta->Color->Evaluate(1.0F);
+        text->setColorGradient(Engine::VertexGradient(top, top, bottom, bottom));
     }
 }
 
@@ -184,6 +249,12 @@ void SeasonResultWindowView::WindowFullyOpened() {
     for (int i = 0; i < _currencyCount; ++i) {
         CreateIcon();
     }
+    Engine::Ref<SeasonResultWindowView> self(this);
+    sequence->InsertCallback(0.0F, [self] {
+        if (SeasonResultWindowView* live = self.Get()) {
+            live->_animateArrows = true;
+        }
+    });
     if (Engine::RectTransform* bar = _prevRatingProgress.Get()) {
         sequence->Insert(0.06F, Eased(Engine::Tweens::AnchorMaxTo(*bar, {0.0F, 1.0F}, span), Engine::Ease::Linear));
     }
@@ -225,9 +296,12 @@ void SeasonResultWindowView::WindowFullyOpened() {
         }
         Engine::Ref<Engine::GameObject> ref(icon);
         const float at = static_cast<float>(i) * IconInterval;
-        sequence->InsertCallback(at, [ref] {
+        sequence->InsertCallback(at, [ref, self] {
             if (Engine::GameObject* live = ref.Get()) {
                 live->SetActive(true);
+            }
+            if (SeasonResultWindowView* view = self.Get()) {
+                view->Play(RatingDownSound);
             }
         });
         auto& rect = *icon->GetComponent<Engine::RectTransform>();
@@ -244,40 +318,81 @@ void SeasonResultWindowView::WindowFullyOpened() {
             flight->AppendInterval(0.1F);
         }
         flight->Join(Eased(Engine::Tweens::ScaleTo(icon->transform(), 1.0F, 0.1F), Engine::Ease::InCubic));
-        flight->AppendCallback([ref] {
+        flight->AppendCallback([ref, self] {
+            if (SeasonResultWindowView* view = self.Get()) {
+                view->Play(RatingUpSound);
+            }
             if (Engine::GameObject* live = ref.Get()) {
                 Engine::Object::Destroy(live);
             }
         });
         sequence->Insert(at, flight);
     }
+    Engine::Ref<Engine::ParticleSystem> promotion = _promotionEmitter;
+    sequence->AppendCallback([promotion] {
+        if (Engine::ParticleSystem* emitter = promotion.Get()) {
+            emitter->Play(true);
+        }
+    });
     sequence->AppendInterval(RevealPause);
     Engine::Ref<UILeagueIcon> current = _currentLeagueIcon;
     Engine::Ref<Engine::RectTransform> newLeague = _newLeagueIcon;
-    sequence->AppendCallback([current, newLeague, data] {
+    Engine::Ref<Engine::CanvasGroup> newLeagueGroup = _newLeagueGroup;
+    sequence->AppendCallback([self, current, newLeague, newLeagueGroup, data] {
+        if (SeasonResultWindowView* view = self.Get()) {
+            view->Play(LeagueUpSound);
+        }
         if (UILeagueIcon* icon = current.Get()) {
             icon->Init(data.CurrentRank.first, data.CurrentRank.second);
+        }
+        if (Engine::CanvasGroup* group = newLeagueGroup.Get()) {
+            group->setAlpha(0.0F);
         }
         if (Engine::RectTransform* icon = newLeague.Get()) {
             icon->setLocalScale({2.0F, 2.0F, 2.0F});
         }
     });
+    // The new league's group and emblem come in together.
+    auto reveal = Engine::Tweens::NewSequence();
+    if (Engine::CanvasGroup* group = _newLeagueGroup.Get()) {
+        reveal->Join(Engine::Tweens::FadeTo(*group, 1.0F, 0.25F));
+    }
     if (Engine::RectTransform* icon = _newLeagueIcon.Get()) {
-        sequence->Append(Eased(Engine::Tweens::ScaleTo(*icon, 1.0F, 0.5F), Engine::Ease::Linear));
+        reveal->Join(Eased(Engine::Tweens::ScaleTo(*icon, 1.0F, 0.5F), Engine::Ease::Linear));
     }
+    sequence->Append(reveal);
     sequence->AppendInterval(0.2F);
+    auto slide = Engine::Tweens::NewSequence();
     if (Engine::RectTransform* content = _contentRect.Get()) {
-        sequence->Append(Eased(Engine::Tweens::AnchorPosTo(*content, {0.0F, content->anchoredPosition().y}, 0.5F),
-                               Engine::Ease::Linear));
+        slide->Join(Eased(Engine::Tweens::AnchorPosTo(*content, {0.0F, content->anchoredPosition().y}, 0.5F),
+                          Engine::Ease::Linear));
     }
+    for (Engine::CanvasGroup* group : {_leftGroup.Get(), _arrowsGroup.Get()}) {
+        if (group) {
+            slide->Join(Engine::Tweens::FadeTo(*group, 0.0F, 0.5F));
+        }
+    }
+    sequence->Append(slide);
     Engine::Ref<Engine::GameObject> blocker = _animationSkipBlocker;
-    sequence->AppendCallback([blocker] {
+    sequence->AppendCallback([self, blocker] {
+        if (SeasonResultWindowView* view = self.Get()) {
+            view->_animateArrows = false;
+        }
         if (Engine::GameObject* live = blocker.Get()) {
             live->SetActive(false);
         }
     });
     if (Engine::RectTransform* icon = _newLeagueIcon.Get()) {
         sequence->Append(Eased(Engine::Tweens::ScaleTo(*icon, 1.2F, 0.2F), Engine::Ease::OutFlash, 2.0F, 0.0F));
+    }
+    Engine::Ref<Engine::ParticleSystem> blast = _blastEmitter;
+    sequence->InsertCallback(std::max(0.0F, sequence->Duration() - 0.3F), [blast] {
+        if (Engine::ParticleSystem* emitter = blast.Get()) {
+            emitter->Play(true);
+        }
+    });
+    if (Engine::Text* name = _currentLeagueName.Get()) {
+        sequence->Append(Engine::Tweens::FadeTo(*name, 1.0F, 1.5F));
     }
     sequence->SetDelay(SequenceDelay);
     sequence->SetLink(gameObject());
@@ -303,6 +418,7 @@ void SeasonResultWindowView::DestroyIcons() {
 void SeasonResultWindowView::OnDisable() {
     KillSequence();
     DestroyIcons();
+    _animateArrows = false;
 }
 
 void SeasonResultWindowView::SkipAnimation() {
@@ -327,6 +443,25 @@ void SeasonResultWindowView::SkipAnimation() {
     if (UILeagueIcon* icon = _currentLeagueIcon.Get()) {
         icon->Init(_data.CurrentRank.first, _data.CurrentRank.second);
     }
+    for (Engine::CanvasGroup* group : {_leftGroup.Get(), _arrowsGroup.Get()}) {
+        if (group) {
+            group->setAlpha(0.0F);
+        }
+    }
+    for (Engine::ParticleSystem* emitter : {_blastEmitter.Get(), _promotionEmitter.Get()}) {
+        if (emitter) {
+            emitter->Stop(true);
+        }
+    }
+    if (Engine::CanvasGroup* group = _newLeagueGroup.Get()) {
+        group->setAlpha(1.0F);
+    }
+    if (Engine::Text* name = _currentLeagueName.Get()) {
+        Engine::Color color = name->color();
+        color.a = 1.0F;
+        name->setColor(color);
+    }
+    _animateArrows = false;
 }
 
 void SeasonResultWindowPresenter::Construct(ISeasonResultWindowModel& model, ISeasonResultWindowView& view) {

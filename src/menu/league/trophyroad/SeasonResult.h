@@ -22,14 +22,17 @@ class Sequence;
 }
 
 namespace Engine {
+class CanvasGroup;
 class GameObject;
+class ParticleSystem;
 class RectTransform;
 class Text;
 } // namespace Engine
 
 namespace VT {
 class IRegistryDataAdapter;
-}
+class UISoundPlayer;
+} // namespace VT
 
 namespace VT::MainMenu {
 
@@ -105,7 +108,19 @@ public:
     Engine::Ref<Engine::RectTransform> _iconPivot;
     Engine::Ref<Engine::RectTransform> _iconTarget;
     Engine::Ref<Engine::RectTransform> _newLeagueIcon;
+    // The previous season's block and the arrows, which fade out as the content slides left.
+    Engine::Ref<Engine::CanvasGroup> _leftGroup;
+    Engine::Ref<Engine::CanvasGroup> _arrowsGroup;
+    Engine::Ref<Engine::RectTransform> _arrowsTransform;
+    Engine::Ref<Engine::CanvasGroup> _newLeagueGroup;
+    Engine::Ref<Engine::Text> _prevLeagueName;
+    Engine::Ref<Engine::Text> _currentLeagueName;
+    Engine::Ref<Engine::ParticleSystem> _blastEmitter;
+    Engine::Ref<Engine::ParticleSystem> _promotionEmitter;
 
+    static constexpr const char* RatingDownSound = "rank_rating_down";
+    static constexpr const char* RatingUpSound = "rank_rating_up";
+    static constexpr const char* LeagueUpSound = "rank_league_up";
     static constexpr float SequenceDelay = 0.5F;
     static constexpr float IconInterval = 0.1F;
     static constexpr float RevealPause = 2.75F;
@@ -134,11 +149,16 @@ public:
     bool Animating() const;
     const SeasonResultData& Data() const { return _data; }
     std::size_t FlyingIcons() const;
+    bool AnimatingArrows() const { return _animateArrows; }
 
 protected:
+    void Start() override;
+    void Update() override;
     void OnDisable() override;
 
 private:
+    void Play(const char* sound);
+    void SetLeagueName(Engine::Text* text, std::int32_t leagueNumber);
     void KillSequence();
     void DestroyIcons();
     Engine::GameObject* CreateIcon();
@@ -149,6 +169,9 @@ private:
     float _targetRatingNormalized = 0.0F;
     bool _opened = false;
     bool _pendingAnimation = false;
+    bool _animateArrows = false;
+    float _contentInitialPosition = 0.0F;
+    UISoundPlayer* _soundPlayer = nullptr;
     std::shared_ptr<Engine::Sequence> _sequence;
     std::vector<Engine::Ref<Engine::GameObject>> _cachedIcons;
     Engine::Event<void()> _onSkipClick;

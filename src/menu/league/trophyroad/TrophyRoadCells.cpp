@@ -297,6 +297,24 @@ bool LeagueItemModel::IsStandartLeague() {
     return !(road && _data && road->IsMasterLeague(_data->GetLeagueGUID()));
 }
 
+std::vector<LeagueInfoSpellData> LeagueItemModel::GetUnlockedSpells() {
+    std::vector<LeagueInfoSpellData> spells;
+    if (!_registryDataAdapter || !_data) {
+        return spells;
+    }
+    const bool tutorial = _data->GetIsTutorialItem();
+    const std::int32_t number = GetNumber();
+    for (const auto& card : _registryDataAdapter->GetDataList<DataContainers::CardServerData>()) {
+        const bool shown = tutorial ? !card->Hide() && card->IsTutorialCard()
+                                    : card->UnlockedInLeague() == number && !card->Hide() && !card->IsTutorialCard();
+        if (shown) {
+            auto meta = _registryDataAdapter->GetCardMetaDataById(card->Id);
+            spells.push_back({card->Id, card->Rarity(), meta ? meta->Sprite : nullptr});
+        }
+    }
+    return spells;
+}
+
 void LeagueItemView::SetActiveContent(bool isStandartLeague) {
     _standartLeagueContent.Invoke(isStandartLeague);
     _masterLeagueContent.Invoke(!isStandartLeague);
@@ -320,7 +338,9 @@ void LeagueItemView::SetData(const std::string& leagueGUID, std::int32_t leagueN
 }
 
 void LeagueItemPresenter::Construct(LeagueItemModel& model, LeagueItemView& view,
-                                    IRewardItemPresenter& rewardItemPresenter) {
+                                    IRewardItemPresenter& rewardItemPresenter,
+                                    ILeagueInfoSpellsPresenter& spellsPresenter) {
+    _spellsPresenter = &spellsPresenter;
     _model = &model;
     _view = &view;
     _rewardItemPresenter = &rewardItemPresenter;
@@ -347,6 +367,10 @@ void LeagueItemPresenter::SetData(const TrophyItem& item) {
     const bool standard = _model->IsStandartLeague();
     _view->SetActiveContent(standard);
     _view->SetData(item->GetLeagueGUID(), _model->GetNumber(), 0, item->GetIsTutorialItem());
+    if (standard) {
+        _spellsPresenter->SetClearOnDisable(false);
+        _spellsPresenter->SetCardData(_model->GetUnlockedSpells());
+    }
     // A standard league's reward is offered too, so a reward at its position can be claimed.
     if (item->GetIsLeagueItemWithReward() && item->GetRewardData()) {
         _rewardItemPresenter->SetData(item->GetRewardData(), item->GetRewardState());

@@ -6,6 +6,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/di/Inject.h"
+#include "menu/league/trophyroad/LeagueInfo.h"
 #include "menu/league/trophyroad/TrophyRoadInterfaces.h"
 #include "menu/league/trophyroad/UILeagueIcon.h"
 
@@ -221,6 +222,8 @@ public:
     const TrophyItem& GetData() const { return _data; }
     std::int32_t GetNumber();
     bool IsStandartLeague();
+    // The cards the league unlocks, in registry order (the visible tutorial cards for the tutorial league).
+    std::vector<LeagueInfoSpellData> GetUnlockedSpells();
 
 private:
     IRegistryDataAdapter* _registryDataAdapter = nullptr;
@@ -248,7 +251,8 @@ class LeagueItemPresenter : public Engine::MonoBehaviour, public ILeagueItemPres
     VT_INJECTABLE(LeagueItemPresenter);
 
 public:
-    void Construct(LeagueItemModel& model, LeagueItemView& view, IRewardItemPresenter& rewardItemPresenter);
+    void Construct(LeagueItemModel& model, LeagueItemView& view, IRewardItemPresenter& rewardItemPresenter,
+                   ILeagueInfoSpellsPresenter& spellsPresenter);
     Engine::Event<void(std::int32_t)>& OnLeagueClicked() override { return _onLeagueClicked; }
     Engine::Event<void()>& OnClaimRewardPressedEvent() override { return _onClaimRewardPressedEvent; }
     void SetData(const TrophyItem& item) override;
@@ -266,6 +270,7 @@ private:
     LeagueItemModel* _model = nullptr;
     LeagueItemView* _view = nullptr;
     IRewardItemPresenter* _rewardItemPresenter = nullptr;
+    ILeagueInfoSpellsPresenter* _spellsPresenter = nullptr;
     bool _subscribed = false;
     Engine::Event<void(std::int32_t)> _onLeagueClicked;
     Engine::Event<void()> _onClaimRewardPressedEvent;

@@ -1,5 +1,6 @@
 #include "menu/league/trophyroad/TrophyRoadUnit.h"
 
+#include "app/audio/UISound.h"
 #include "data/adapter/RegistryDataAdapter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplates.h"
@@ -7,6 +8,7 @@
 #include "engine/di/DiContainer.h"
 #include "engine/di/DiContext.h"
 #include "engine/di/Factory.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -87,34 +89,6 @@ Engine::ScrollRect& AddScroll(Engine::GameObject& object) {
     return *scroll;
 }
 
-// The emblem's orb and master forms with three stage shards, and its rank label.
-UILeagueIcon* AddLeagueIcon(Engine::GameObject& root) {
-    auto* icon = root.AddComponent<UILeagueIcon>();
-    Engine::GameObject& orbContent = Engine::CreateUIChild(root, "Orb");
-    auto* orb = orbContent.AddComponent<OrbLeagueIcon>();
-    orb->_content = &orbContent;
-    orb->_frameBack = Engine::CreateUIChild(orbContent, "FrameBack").AddComponent<Engine::Image>();
-    orb->_orbBack = Engine::CreateUIChild(orbContent, "OrbBack").AddComponent<Engine::Image>();
-    orb->_orb = Engine::CreateUIChild(orbContent, "OrbImage").AddComponent<Engine::Image>();
-    orb->_glow = Engine::CreateUIChild(orbContent, "Glow").AddComponent<Engine::Image>();
-    orb->_spikes = Engine::CreateUIChild(orbContent, "Spikes").AddComponent<Engine::Image>();
-    orb->_frameFront = Engine::CreateUIChild(orbContent, "FrameFront").AddComponent<Engine::Image>();
-    for (int i = 0; i < 3; ++i) {
-        orb->_shards.emplace_back(
-            Engine::CreateUIChild(orbContent, "Shard" + std::to_string(i)).AddComponent<Engine::Image>());
-    }
-    Engine::GameObject& masterContent = Engine::CreateUIChild(root, "Master");
-    auto* master = masterContent.AddComponent<MasterLeagueIcon>();
-    master->_content = &masterContent;
-    master->_glowPrimary = Engine::CreateUIChild(masterContent, "GlowPrimary").AddComponent<Engine::Image>();
-    master->_glowSecondary = Engine::CreateUIChild(masterContent, "GlowSecondary").AddComponent<Engine::Image>();
-    master->_imageIcon = Engine::CreateUIChild(masterContent, "Stage").AddComponent<Engine::Image>();
-    icon->_orbIcon = orb;
-    icon->_masterIcon = master;
-    icon->_rankDisplay = AddText(root, "Rank");
-    return icon;
-}
-
 void BuildRewardItem(Engine::GameObject& root) {
     root.AddComponent<RewardItemModel>();
     auto* view = root.AddComponent<RewardItemView>();
@@ -175,8 +149,45 @@ void BuildCell(Engine::GameObject& root) {
     leagueView->_tutorialLeagueIcon = &Engine::CreateUIChild(league, "TutorialIcon");
     leagueView->_leagueName = AddText(league, "Name");
     BuildRewardItem(Engine::CreateUIChild(league, "LeagueReward"));
+    Engine::GameObject& spells = Engine::CreateUIChild(league, "Spells");
+    spells.AddComponent<LeagueInfoSpellsPresenter>();
+    spells.AddComponent<LeagueInfoSpellsView>()->_container = &spells.transform();
 
     friends->_container = &Engine::RectOf(Engine::CreateUIChild(root, "Friends"));
+}
+
+// A template's root comes bare from the templates.
+void AddRect(Engine::GameObject& root) {
+    if (!root.GetComponent<Engine::RectTransform>()) {
+        root.AddComponent<Engine::RectTransform>();
+    }
+}
+
+void BuildLeagueInfoRewardItem(Engine::GameObject& root) {
+    AddRect(root);
+    auto* presenter = root.AddComponent<LeagueInfoRewardItemPresenter>();
+    auto* view = root.AddComponent<LeagueInfoRewardItemView>();
+    OnClick(root, presenter, &LeagueInfoRewardItemPresenter::ClickHandler);
+    view->_tomeImage = Engine::CreateUIChild(root, "Tome").AddComponent<Engine::Image>();
+    view->_amountText = AddText(root, "Amount");
+}
+
+void BuildLeagueInfoSpellItem(Engine::GameObject& root) {
+    AddRect(root);
+    auto* presenter = root.AddComponent<LeagueInfoSpellItemPresenter>();
+    auto* view = root.AddComponent<LeagueInfoSpellItemView>();
+    OnClick(root, presenter, &LeagueInfoSpellItemPresenter::ClickHandler);
+    view->_spellImage = Engine::CreateUIChild(root, "Spell").AddComponent<Engine::Image>();
+    view->_borderImage = Engine::CreateUIChild(root, "Border").AddComponent<Engine::Image>();
+}
+
+void BuildLeagueRewardHint(Engine::GameObject& root) {
+    AddRect(root);
+    root.AddComponent<LeagueRewardHintPresenter>();
+    auto* view = root.AddComponent<LeagueRewardHintView>();
+    view->_canvasGroup = root.AddComponent<Engine::CanvasGroup>();
+    view->_rectTransform = &Engine::RectOf(root);
+    root.AddComponent<Engine::Image>();
 }
 
 void BuildMapItem(Engine::GameObject& root) {
@@ -231,6 +242,33 @@ template <class View = TrophyClaimWindowView> View& AddClaimWindow(Engine::GameO
 
 } // namespace
 
+UILeagueIcon* AddLeagueIcon(Engine::GameObject& root) {
+    auto* icon = root.AddComponent<UILeagueIcon>();
+    Engine::GameObject& orbContent = Engine::CreateUIChild(root, "Orb");
+    auto* orb = orbContent.AddComponent<OrbLeagueIcon>();
+    orb->_content = &orbContent;
+    orb->_frameBack = Engine::CreateUIChild(orbContent, "FrameBack").AddComponent<Engine::Image>();
+    orb->_orbBack = Engine::CreateUIChild(orbContent, "OrbBack").AddComponent<Engine::Image>();
+    orb->_orb = Engine::CreateUIChild(orbContent, "OrbImage").AddComponent<Engine::Image>();
+    orb->_glow = Engine::CreateUIChild(orbContent, "Glow").AddComponent<Engine::Image>();
+    orb->_spikes = Engine::CreateUIChild(orbContent, "Spikes").AddComponent<Engine::Image>();
+    orb->_frameFront = Engine::CreateUIChild(orbContent, "FrameFront").AddComponent<Engine::Image>();
+    for (int i = 0; i < 3; ++i) {
+        orb->_shards.emplace_back(
+            Engine::CreateUIChild(orbContent, "Shard" + std::to_string(i)).AddComponent<Engine::Image>());
+    }
+    Engine::GameObject& masterContent = Engine::CreateUIChild(root, "Master");
+    auto* master = masterContent.AddComponent<MasterLeagueIcon>();
+    master->_content = &masterContent;
+    master->_glowPrimary = Engine::CreateUIChild(masterContent, "GlowPrimary").AddComponent<Engine::Image>();
+    master->_glowSecondary = Engine::CreateUIChild(masterContent, "GlowSecondary").AddComponent<Engine::Image>();
+    master->_imageIcon = Engine::CreateUIChild(masterContent, "Stage").AddComponent<Engine::Image>();
+    icon->_orbIcon = orb;
+    icon->_masterIcon = master;
+    icon->_rankDisplay = AddText(root, "Rank");
+    return icon;
+}
+
 void TrophyRoadUnitInstaller::InstallBindings() {
     Engine::DiContainer& c = Container();
     if (TrophyRoadWindowPresenter* window = _windowPresenter.Get()) {
@@ -258,6 +296,7 @@ void TrophyRoadUnitInstaller::InstallBindings() {
         c.Bind<ISeasonResultWindowPresenter>().FromInstance(*season);
     }
     c.Bind<ISeasonResultWindowModel>().To<SeasonResultWindowModel>().AsSingle();
+    c.Bind<ILeagueInfoWindowPresenter>().To<LeagueInfoWindowAccess>().AsSingle();
     c.Bind<ISeasonResultWindowView>().FromComponentOnAsker();
     c.Bind<IRegistryDataAdapter>().FromMethod([] { return RegistryDataAdapter::Instance().get(); });
     c.Bind<IPlayerClientDataAdapter>().FromMethod([] { return &PlayerClientDataAdapter::Instance(); });
@@ -300,12 +339,24 @@ void TrophyRoadUnitInstaller::InstallBindings() {
     c.Bind<IRewardItemPresenter>().FromComponentInChildren();
     c.Bind<IGameModeItemPresenter>().FromComponentInChildren();
     c.Bind<ILeagueItemPresenter>().FromComponentInChildren();
+    // A league cell's spell row, the league information window's.
+    c.Bind<ILeagueInfoSpellsPresenter>().FromComponentInChildren();
+    c.Bind<ILeagueInfoSpellsView>().FromComponentOnAsker();
+    c.Bind<ILeagueInfoSpellItemView>().FromComponentOnAsker();
+    c.BindFactory<UnlockedSpellFactory, IUnlockedSpellFactory>().FromTemplate(UnlockedSpellFactory::Template);
 
     c.BindFactory<TrophyRoadFriendFactory, ITrophyRoadFriendFactory>().FromTemplate(TrophyRoadFriendFactory::Template);
     c.Bind<TrophyRoadAcquireRating>().FromNewComponentOn(gameObject());
 }
 
+void RegisterLeagueInfoTemplates() {
+    Engine::ObjectTemplates::Register(LeagueRewardFactory::Template, BuildLeagueInfoRewardItem);
+    Engine::ObjectTemplates::Register(UnlockedSpellFactory::Template, BuildLeagueInfoSpellItem);
+    Engine::ObjectTemplates::Register(LeagueRewardHintPresenter::Template, BuildLeagueRewardHint);
+}
+
 void RegisterTrophyRoadTemplates() {
+    RegisterLeagueInfoTemplates();
     Engine::ObjectTemplates::Register(InfinityTrophyRoadScrollView::CellTemplate, BuildCell);
     Engine::ObjectTemplates::Register(InfinityTrophyRoadMapScrollView::CellTemplate, BuildMapItem);
     Engine::ObjectTemplates::Register(TrophyRoadFriendFactory::Template, BuildFriend);
@@ -395,6 +446,7 @@ Engine::GameObject& AddTrophyRoad(Engine::GameObject& menuCanvas) {
 
     // The season's results, a queued pop-up.
     Engine::GameObject& seasonHolder = Engine::CreateUIChild(unit, "SeasonResultWindow");
+    seasonHolder.AddComponent<UISoundPlayer>();
     auto* seasonView = seasonHolder.AddComponent<SeasonResultWindowView>();
     auto* season = seasonHolder.AddComponent<SeasonResultWindowPresenter>();
     Engine::GameObject& seasonWindow = Engine::CreateUIChild(seasonHolder, "Window");
@@ -406,24 +458,34 @@ Engine::GameObject& AddTrophyRoad(Engine::GameObject& menuCanvas) {
     OnClick(*seasonView->_animationSkipBlocker.Get(), seasonView, &SeasonResultWindowView::Skip);
     seasonView->_prevRatingProgress = &Engine::RectOf(Engine::CreateUIChild(seasonWindow, "PreviousRating"));
     seasonView->_newRatingProgress = &Engine::RectOf(Engine::CreateUIChild(seasonWindow, "NewRating"));
-    seasonView->_prevRatingText = AddText(seasonWindow, "PreviousRatingText");
-    seasonView->_currentRatingText = AddText(seasonWindow, "CurrentRatingText");
-    seasonView->_previousLeagueIcon = AddLeagueIcon(Engine::CreateUIChild(seasonWindow, "PreviousLeague"));
-    Engine::GameObject& currentLeague = Engine::CreateUIChild(seasonWindow, "CurrentLeague");
-    seasonView->_currentLeagueIcon = AddLeagueIcon(currentLeague);
-    seasonView->_newLeagueIcon = &Engine::RectOf(currentLeague);
-    // The rating icons fly within the content, from beside the previous rating to the new one.
+    // The rating icons fly within the content, from beside the previous rating to the new one; the content
+    // slides left at the end, the previous season's block and the arrows fading out.
     Engine::GameObject& seasonContent = Stretch(Engine::CreateUIChild(seasonWindow, "Content"));
     seasonView->_contentRect = &Engine::RectOf(seasonContent);
+    Engine::GameObject& previous = Engine::CreateUIChild(seasonContent, "PreviousSeason");
+    seasonView->_leftGroup = previous.AddComponent<Engine::CanvasGroup>();
+    seasonView->_prevRatingText = AddText(previous, "PreviousRatingText");
+    seasonView->_prevLeagueName = AddText(previous, "PreviousLeagueName");
+    seasonView->_previousLeagueIcon = AddLeagueIcon(Engine::CreateUIChild(previous, "PreviousLeague"));
+    Engine::GameObject& arrows = Engine::CreateUIChild(seasonContent, "Arrows");
+    seasonView->_arrowsGroup = arrows.AddComponent<Engine::CanvasGroup>();
+    seasonView->_arrowsTransform = &Engine::RectOf(arrows);
+    Engine::GameObject& newSeason = Engine::CreateUIChild(seasonContent, "NewSeason");
+    seasonView->_newLeagueGroup = newSeason.AddComponent<Engine::CanvasGroup>();
+    seasonView->_currentRatingText = AddText(newSeason, "CurrentRatingText");
+    seasonView->_currentLeagueName = AddText(newSeason, "CurrentLeagueName");
+    Engine::GameObject& currentLeague = Engine::CreateUIChild(newSeason, "CurrentLeague");
+    seasonView->_currentLeagueIcon = AddLeagueIcon(currentLeague);
+    seasonView->_newLeagueIcon = &Engine::RectOf(currentLeague);
+    seasonView->_promotionEmitter =
+        Engine::CreateUIChild(newSeason, "PromotionEmitter").AddComponent<Engine::ParticleSystem>();
+    seasonView->_blastEmitter = Engine::CreateUIChild(newSeason, "BlastEmitter").AddComponent<Engine::ParticleSystem>();
     seasonView->_iconPivot =
         &Engine::RectOf(Pin(Engine::CreateUIChild(seasonContent, "IconPivot"), {0.3F, 0.5F}, {0, 0}));
     seasonView->_iconTarget =
         &Engine::RectOf(Pin(Engine::CreateUIChild(seasonContent, "IconTarget"), {0.7F, 0.5F}, {0, 0}));
     OnClick(Engine::CreateUIChild(seasonWindow, "Close"), seasonView, &SeasonResultWindowView::CloseClick);
     seasonWindow.SetActive(false);
-
-    // The league information's data.
-    Engine::CreateUIChild(unit, "LeagueInfoWindow").AddComponent<LeagueInfoWindowModel>();
 
     auto* installer = unit.AddComponent<TrophyRoadUnitInstaller>();
     installer->_seasonResultWindow = season;

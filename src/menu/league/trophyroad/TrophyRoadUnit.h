@@ -44,6 +44,14 @@ public:
     void InstallBindings() override;
 };
 
+class UILeagueIcon;
+
+// A league emblem with its orb and master forms, three stage shards and its rank label, on the object.
+UILeagueIcon* AddLeagueIcon(Engine::GameObject& root);
+
+// The templates of the league information window's chests, spells and chest hint.
+void RegisterLeagueInfoTemplates();
+
 // The templates of the road's cells, map pages and friend avatars.
 void RegisterTrophyRoadTemplates();
 

@@ -326,7 +326,9 @@ void TrophyRoadWindowPresenter::Construct(ITrophyRoadWindowModel& model, ITrophy
                                           IInfinityTrophyRoadMapScrollPresenter& trophyRoadMapScrollPresenter,
                                           ITrophyClaimPresenter& claimPresenter, ITimerPresenter& timerPresenter,
                                           IRemainTimePresenter& remainTimePresenter,
-                                          IPlayerClientDataAdapter& profileData) {
+                                          IPlayerClientDataAdapter& profileData,
+                                          ILeagueInfoWindowPresenter& leagueInfoWindow) {
+    _leagueInfoWindow = &leagueInfoWindow;
     _model = &model;
     _view = &view;
     _trophyRoadScrollPresenter = &trophyRoadScrollPresenter;
@@ -454,9 +456,7 @@ void TrophyRoadWindowPresenter::OnFriendInfoPressed(const std::string& userId) {
 }
 
 void TrophyRoadWindowPresenter::OnLeaguePressed(std::int32_t number, bool tutorial) {
-    if (_openers.LeagueInfoWindow) {
-        _openers.LeagueInfoWindow(number, tutorial);
-    }
+    _leagueInfoWindow->ShowWindow(number, tutorial);
     ResetFriendPanels();
 }
 

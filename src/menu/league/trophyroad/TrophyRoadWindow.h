@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/di/Inject.h"
 #include "engine/tasks/TaskScheduler.h"
+#include "menu/league/trophyroad/LeagueInfo.h"
 #include "menu/league/trophyroad/TrophyRoadInterfaces.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/widgets/TimeViews.h"
@@ -166,17 +167,17 @@ public:
     static constexpr float ClaimScrollSpeed = 0.1F;
     static constexpr float ClaimScrollDelay = 1.0F;
 
-    // Where the road's clicks lead beyond the unit: a friend's profile and a league's information.
+    // Where a friend's info click leads beyond the unit: the friend's profile.
     struct Openers {
         std::function<void(const std::string& userId)> ProfileWindow;
-        std::function<void(std::int32_t leagueNumber, bool isTutorialLeague)> LeagueInfoWindow;
     };
 
     void Construct(ITrophyRoadWindowModel& model, ITrophyRoadWindowView& view,
                    IInfinityTrophyRoadScrollPresenter& trophyRoadScrollPresenter,
                    IInfinityTrophyRoadMapScrollPresenter& trophyRoadMapScrollPresenter,
                    ITrophyClaimPresenter& claimPresenter, ITimerPresenter& timerPresenter,
-                   IRemainTimePresenter& remainTimePresenter, IPlayerClientDataAdapter& profileData);
+                   IRemainTimePresenter& remainTimePresenter, IPlayerClientDataAdapter& profileData,
+                   ILeagueInfoWindowPresenter& leagueInfoWindow);
     Openers _openers;
 
     void Open() override;
@@ -214,6 +215,7 @@ private:
     ITimerPresenter* _timerPresenter = nullptr;
     IRemainTimePresenter* _remainTimePresenter = nullptr;
     IPlayerClientDataAdapter* _profileData = nullptr;
+    ILeagueInfoWindowPresenter* _leagueInfoWindow = nullptr;
     bool _subscribed = false;
     Engine::TaskHandle _autoOpen;
 };

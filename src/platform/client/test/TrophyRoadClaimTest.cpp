@@ -22,6 +22,7 @@
 #include "engine/tls/CertificateStore.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
+#include "menu/league/trophyroad/SeasonResult.h"
 #include "menu/league/trophyroad/TrophyRoadCells.h"
 #include "menu/league/trophyroad/TrophyRoadWindow.h"
 #include "platform/client/ClientPlatform.h"
@@ -30,7 +31,9 @@
 #include "sdk/signin/SignIn.h"
 #include "testbackend/AccountRoutes.h"
 #include "testbackend/EnvironmentRoutes.h"
+#include "testbackend/InboxRoutes.h"
 #include "testbackend/OfferRoutes.h"
+#include "testbackend/PlayerSockets.h"
 #include "testbackend/ProfileRoutes.h"
 #include "testbackend/StartupRoutes.h"
 #include "testbackend/TestBackend.h"
@@ -43,6 +46,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -77,6 +81,8 @@ struct TrophyRoadClaimTest : ::testing::Test {
     std::unique_ptr<EnvironmentRoutes> environment;
     std::unique_ptr<StartupRoutes> startup;
     std::unique_ptr<OfferRoutes> events;
+    std::unique_ptr<PlayerSockets> sockets;
+    std::unique_ptr<InboxRoutes> inbox;
 
     TrophyRoadClaimTest() {
         Engine::Application::Reset();
@@ -96,6 +102,8 @@ struct TrophyRoadClaimTest : ::testing::Test {
         environment = std::make_unique<EnvironmentRoutes>(backend);
         startup = std::make_unique<StartupRoutes>(backend);
         events = std::make_unique<OfferRoutes>(backend);
+        sockets = std::make_unique<PlayerSockets>(backend);
+        inbox = std::make_unique<InboxRoutes>(backend, *sockets);
 
         resources.Write("Localization/English.json", "{\"Culture\": \"en-US\"}");
         resources.Write("DataContainers/Client/DefaultPlayerClientData.json",
@@ -142,10 +150,13 @@ struct TrophyRoadClaimTest : ::testing::Test {
         Engine::Resources::UnloadAll();
     }
 
-    void Start() {
+    void Start(int rating = 320) {
+        const std::string ratings = std::to_string(rating);
         profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Monet": 1000,)"
-                              R"( "RealRating": 320, "TrophyRoadRating": 320, "CurrentSeasonId": "s1",)"
-                              R"( "SeasonsHistory": [{"Id": "s1", "LastAcquiredRewardRating": 0}]})",
+                              R"( "RealRating": )" +
+                                  ratings + R"(, "TrophyRoadRating": )" + ratings +
+                                  R"(, "CurrentSeasonId": "s1",)"
+                                  R"( "SeasonsHistory": [{"Id": "s1", "LastAcquiredRewardRating": 0}]})",
                               3);
         accounts->AddKnownToken("Device", Sdk::DeviceIdentifier::DeviceUniqueIdentifier());
         Engine::PlayerPrefs::SetInt(InitializationToReady::PPToSAcceptedKey, 1);
@@ -235,6 +246,40 @@ TEST_F(TrophyRoadClaimTest, PastARewardTheRoadOpensByItselfAndATapClaimsAndSaves
     EXPECT_EQ(nlohmann::json::parse(profiles->Member("Monet")).get<int>(), 1100) << "the gold is granted";
     ASSERT_TRUE(Until([] { return StateAt(150) == TrophyRoadRewardState::Acquired; }));
     EXPECT_EQ(StateAt(300), TrophyRoadRewardState::ReadyToAcquire);
+}
+
+TEST_F(TrophyRoadClaimTest, ARescaleMessageBringsTheSeasonResultsThroughThePopUpQueue) {
+    Start(3500);
+    ASSERT_TRUE(Until([] {
+        auto* stages = ApplicationStageController::Current();
+        return stages && stages->Stage() == ApplicationStage::MainMenu && !stages->IsTransitioning();
+    })) << "the start-up did not reach the main menu";
+    std::optional<std::string> session;
+    ASSERT_TRUE(Until(
+        [&] {
+            for (const SocketConnection& connection : backend.SocketConnections()) {
+                if (connection.Open && connection.Token == accounts->Session()) {
+                    session = connection.Token;
+                }
+            }
+            return session.has_value();
+        },
+        30))
+        << "no push socket";
+    sockets->Bind(Player, *session);
+    auto* view = Engine::Object::FindObjectOfType<MainMenu::SeasonResultWindowView>(true);
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->IsShown());
+
+    // The season closed with the player in the master league: the backend leaves the rescale notice.
+    inbox->Deliver(Player, "game",
+                   R"({"type":"rescale","eventId":"4","realRating":"3500","rescaledRating":"3000","rank":"7"})");
+    ASSERT_TRUE(Until([view] { return view->IsShown(); }, 30)) << "the season results did not come";
+    EXPECT_EQ(view->Data().PreviousRating, 3500);
+    EXPECT_EQ(view->Data().RatingDelta, 500);
+    EXPECT_EQ(view->Data().PreviousTopRank, 7);
+    EXPECT_TRUE(view->Opened()) << "opened by the pop-up queue";
+    EXPECT_TRUE(Until([this] { return inbox->Messages().empty(); }, 20)) << "the notice is deleted once applied";
 }
 
 } // namespace

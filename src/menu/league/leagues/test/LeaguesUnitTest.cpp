@@ -1,9 +1,16 @@
 #include "menu/league/leagues/LeaguesUnit.h"
+#include "app/TweenController.h"
 #include "app/audio/UISound.h"
+#include "data/adapter/RegistryDataAdapter.h"
+#include "data/localization/Localization.h"
+#include "data/meta/BattleRewardData.h"
 #include "data/meta/ChestServerData.h"
+#include "data/meta/MetaRegistryData.h"
+#include "data/meta/TrophyRoadServerData.h"
 #include "data/records/CardServerData.h"
 #include "data/registry/RegistryData.h"
 #include "engine/core/Transform.h"
+#include "engine/tween/Tween.h"
 #include "menu/league/leagues/BattleWindowRating.h"
 #include "menu/league/leagues/LeaderRows.h"
 #include "menu/league/leagues/LeadersModels.h"
@@ -13,7 +20,10 @@
 #include "menu/league/leagues/LeaguePromotionModel.h"
 #include "menu/league/leagues/LeagueWindow.h"
 #include "menu/league/leagues/TopSystem.h"
+#include "menu/league/trophyroad/LeagueInfo.h"
+#include "menu/league/trophyroad/TrophyRoadCells.h"
 #include "menu/league/trophyroad/TrophyRoadUnit.h"
+#include "menu/league/trophyroad/TrophyRoadWindow.h"
 #include "menu/league/trophyroad/UILeagueIcon.h"
 #include "menu/league/trophyroad/test/TrophyRoadTesting.h"
 #include "menu/services/TopService.h"
@@ -59,6 +69,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -939,6 +950,74 @@ TEST_F(LeadersWindowTest, RemovedProfilesAndRandomSkinsHaveTheirOwnLook) {
     EXPECT_EQ(heard, (std::vector<std::string>{"skin_01_03_01", "weapon_007"}));
 }
 
+struct PodiumDouble final : IPodiumPresenter {
+    std::vector<std::string> calls;
+    void SetContentMode(ContentMode mode) override {
+        calls.push_back("mode " + std::to_string(static_cast<int>(mode)));
+    }
+    void ResetTransform() override { calls.push_back("reset"); }
+    void SetContent(const std::string& id, float) override { calls.push_back(id); }
+    void ShowContent() override { calls.push_back("show"); }
+};
+
+TEST_F(LeadersWindowTest, TheTabsSelectOneBoardWhoseLeaderStandsOnThePodium) {
+    Open();
+    auto* view = window->gameObject().GetComponent<LeadersWindowView>();
+    auto* character = window->gameObject().GetComponent<LeadersCharacterPresenter>();
+    ASSERT_TRUE(view && character);
+    PodiumDouble podium;
+    character->_podium = &podium;
+    auto group = [&](const char* name) {
+        return unit->transform()
+            .Find(std::string("LeadersWindow/Window/") + name)
+            ->gameObject()
+            .GetComponent<Engine::CanvasGroup>();
+    };
+    auto tab = [&](const char* name) {
+        return unit->transform()
+            .Find(std::string("LeadersWindow/Window/Tabs/") + name)
+            ->gameObject()
+            .GetComponent<Engine::Button>();
+    };
+    EXPECT_EQ(view->SelectedPanel(), std::optional<std::size_t>(0)) << "the league board first";
+    EXPECT_EQ(group("LeaguePanel")->alpha(), 1.0F);
+    EXPECT_EQ(group("GlobalPanel")->alpha(), 0.0F);
+    EXPECT_FALSE(group("GlobalPanel")->blocksRaycasts());
+
+    window->Open();
+    EXPECT_EQ(podium.calls, (std::vector<std::string>{"mode 2", "reset"}));
+    Engine::Image* picture = character->_podiumImage.Get();
+    EXPECT_EQ(picture->color().a, 0.0F) << "no leader yet";
+
+    // The global board's leader shows once its tab is selected, and follows that board only.
+    auto leader = std::make_shared<ProfileModel>();
+    DataContainers::ProfileData data;
+    data.Customization.SkinId = "skin_02";
+    data.Customization.WeaponId = "weapon_007";
+    leader->UpdateFrom(data);
+    auto* globalPanel = group("GlobalPanel")->gameObject().GetComponent<LeadersPanelView>();
+    globalPanel->SetLeaderView(leader);
+    EXPECT_EQ(picture->color().a, 0.0F) << "the league board is selected";
+    podium.calls.clear();
+    tab("GlobalPanel")->onClick().Invoke();
+    EXPECT_EQ(group("GlobalPanel")->alpha(), 1.0F);
+    EXPECT_EQ(group("LeaguePanel")->alpha(), 0.0F);
+    EXPECT_EQ(podium.calls, (std::vector<std::string>{"skin_02", "weapon_007", "show"}));
+    EXPECT_EQ(picture->color(), Engine::Color(1.0F, 1.0F, 1.0F, 1.0F));
+    podium.calls.clear();
+    tab("GlobalPanel")->onClick().Invoke();
+    EXPECT_TRUE(podium.calls.empty()) << "the selected tab again changes nothing";
+    leaguePanel->SetLeaderView(leader);
+    EXPECT_TRUE(podium.calls.empty()) << "the other boards' leaders do not reach the podium";
+
+    // Hiding selects the league board again, whose leader the podium takes at once.
+    podium.calls.clear();
+    window->Close();
+    EXPECT_EQ(view->SelectedPanel(), std::optional<std::size_t>(0));
+    EXPECT_EQ(podium.calls, (std::vector<std::string>{"skin_02", "weapon_007", "show"}));
+    EXPECT_EQ(group("LeaguePanel")->alpha(), 1.0F);
+}
+
 TEST_F(LeaguesUnitTest, TheBattleWindowFollowsTheRatingAndTheStageUnclamped) {
     Rate(450, 1, 1);
     Load();
@@ -1070,6 +1149,298 @@ TEST_F(LeagueWindowTest, ACellsCardsAreChainedUntilItsLeagueAndOpen007SecondsApa
     second->Block();
     EXPECT_EQ(chain->transform().localPosition(), rest) << "blocking puts the chains back";
     EXPECT_TRUE(chain->enabled());
+}
+
+struct LeagueInfoWindowTest : LeaguesUnitTest {
+    LeagueInfoWindowPresenter* window = nullptr;
+    LeagueInfoWindowView* view = nullptr;
+
+    void SetUp() override {
+        LeaguesUnitTest::SetUp();
+        Load();
+        window = LeagueInfoWindowPresenter::Instance();
+        ASSERT_NE(window, nullptr);
+        view = window->gameObject().GetComponent<LeagueInfoWindowView>();
+    }
+    Engine::Transform& Part(const std::string& path) const {
+        return *unit->transform().Find("LeagueInfoWindow/Window/" + path);
+    }
+    std::string TextOf(const std::string& path) const {
+        return Part(path).gameObject().GetComponent<Engine::Text>()->text();
+    }
+    template <class T> std::vector<T*> Shown(const std::string& container) const {
+        std::vector<T*> items;
+        Engine::Transform& holder = Part(container);
+        for (int i = 0; i < holder.childCount(); ++i) {
+            if (T* item = holder.GetChild(i)->gameObject().GetComponent<T>()) {
+                items.push_back(item);
+            }
+        }
+        return items;
+    }
+    static std::shared_ptr<DataContainers::TrophyRoad::TrophyRoadServerData> Road() {
+        return RegistryDataAdapter::Instance()->TrophyRoadServerData();
+    }
+    static std::string NameOf(const std::shared_ptr<DataContainers::TrophyRoad::NewLeagueServerData>& league) {
+        return RegistryDataAdapter::Instance()->GetLeagueMetaDataById(league->GUID)->GetLocalizedName();
+    }
+};
+
+TEST_F(LeagueInfoWindowTest, ALeagueEmblemOnTheRoadOpensTheWindowOverTheRoad) {
+    TrophyRoadAccessor::Instance()->Open();
+    Frames(2);
+    LeagueItemPresenter* emblem = nullptr;
+    for (auto* item : road->GetComponentsInChildren<LeagueItemPresenter>(false)) {
+        emblem = item;
+        break;
+    }
+    ASSERT_NE(emblem, nullptr) << "a league cell is in view";
+    // The cell lists the league's spells with the window's spell row, kept while the cell is pooled away.
+    const std::int32_t number = emblem->gameObject().GetComponent<LeagueItemModel>()->GetNumber();
+    std::size_t unlocked = 0;
+    for (const auto& card : RegistryDataAdapter::Instance()->GetDataList<DataContainers::CardServerData>()) {
+        unlocked += card->UnlockedInLeague() == number && !card->Hide() && !card->IsTutorialCard();
+    }
+    auto* row = emblem->gameObject().GetComponentInChildren<LeagueInfoSpellsView>(true);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->transform().childCount(), static_cast<int>(unlocked)) << "league " << number;
+    EXPECT_GT(unlocked, 0U);
+    EXPECT_FALSE(row->_clearOnDisable);
+    emblem->Click();
+    EXPECT_TRUE(view->IsShown());
+    auto* canvas = view->GetComponent<Engine::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_GT(canvas->sortingOrder(), road->GetComponentInParent<Engine::Canvas>()->sortingOrder())
+        << "it takes the taps over the road's window";
+    view->HideWindow();
+    EXPECT_FALSE(view->IsShown());
+}
+
+TEST_F(LeagueInfoWindowTest, ALeagueShowsItsRangeGoldNextLeagueSpellsAndChestsOfItsFirstStage) {
+    auto road = Road();
+    auto rewards = MetaRegistryData::BattleRewardData();
+    ASSERT_TRUE(road && rewards);
+    window->ShowWindow(2, false);
+    ASSERT_TRUE(view->IsShown());
+    const auto range = road->GetLeagueServerData(2)->GetRatingRange();
+    EXPECT_EQ(TextOf("RatingRange"),
+              "<sprite=0> " + std::to_string(range.first) + " - " + std::to_string(range.second));
+    EXPECT_EQ(TextOf("DailyGoldLimit"), "<sprite=1> " + std::to_string(rewards->GetDailyWinGoldLimit(6)));
+    EXPECT_EQ(TextOf("MatchGoldReward"), "<sprite=1> " + std::to_string(rewards->GetRewardCoin(2, 0, false)));
+    EXPECT_EQ(TextOf("LeagueName"), NameOf(road->GetLeagueServerData(2)));
+    EXPECT_EQ(TextOf("NextLeagueName"), "Next: " + NameOf(road->GetLeagueServerData(3)));
+    EXPECT_TRUE(Part("LeagueIcon").gameObject().activeSelf());
+    EXPECT_FALSE(Part("TutorialLeagueIcon").gameObject().activeSelf());
+
+    // The chests open at global stage 6, in identifier order, each with its card count.
+    std::vector<std::string> expected;
+    for (const auto& chest : RegistryDataAdapter::Instance()->GetDataList<DataContainers::ChestServerData>()) {
+        const auto& levels = chest->CardsAquiringParametersPerLevel;
+        if (chest->IsLeagueReward && chest->MinLeagueStageId <= 6 && levels && levels->size() > 6) {
+            expected.push_back(chest->Id);
+        }
+    }
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> shown;
+    for (auto* chest : Shown<LeagueInfoRewardItemPresenter>("Rewards")) {
+        shown.push_back(chest->Data().Id);
+        EXPECT_EQ(chest->gameObject().transform().Find("Amount")->gameObject().GetComponent<Engine::Text>()->text(),
+                  "x" + std::to_string(chest->Data().Amount));
+    }
+    EXPECT_EQ(shown, expected);
+
+    // The league's spells by rarity, equal rarities in the registry's order.
+    std::vector<std::string> order;
+    for (const auto& card : RegistryDataAdapter::Instance()->GetDataList<DataContainers::CardServerData>()) {
+        if (card->UnlockedInLeague() == 2 && !card->Hide() && !card->IsEmptyCard() && !card->IsComingSoon() &&
+            !card->IsTutorialCard()) {
+            order.push_back(card->Id);
+        }
+    }
+    auto spells = Shown<LeagueInfoSpellItemPresenter>("Spells");
+    ASSERT_EQ(spells.size(), order.size());
+    ASSERT_FALSE(spells.empty()) << "league 2 unlocks spells";
+    for (std::size_t i = 1; i < spells.size(); ++i) {
+        const auto& before = spells[i - 1]->Data();
+        const auto& after = spells[i]->Data();
+        ASSERT_LE(static_cast<int>(before.Rarity), static_cast<int>(after.Rarity));
+        if (before.Rarity == after.Rarity) {
+            EXPECT_LT(std::find(order.begin(), order.end(), before.Id),
+                      std::find(order.begin(), order.end(), after.Id));
+        }
+    }
+
+    // Another opening replaces the items.
+    window->ShowWindow(3, false);
+    Frames(1);
+    for (auto* spell : Shown<LeagueInfoSpellItemPresenter>("Spells")) {
+        auto card = RegistryDataAdapter::Instance()->GetDataById<DataContainers::CardServerData>(spell->Data().Id);
+        EXPECT_EQ(card->UnlockedInLeague(), 3);
+    }
+    EXPECT_EQ(window->CurrentLeague(), 3);
+}
+
+TEST_F(LeagueInfoWindowTest, TheLastLeagueHasNoNextLeagueAlsoAfterALanguageChange) {
+    auto road = Road();
+    const auto last = static_cast<std::int32_t>(road->GetAllLeaguesExceptTutorial().size()) - 1;
+    window->ShowWindow(last, false);
+    EXPECT_EQ(TextOf("NextLeagueName"), "");
+    const std::string shown = TextOf("LeagueName");
+    Localization::SetLanguage("Russian");
+    EXPECT_EQ(TextOf("NextLeagueName"), "");
+    // The shown name came localized: it stays until the next opening, in the window's format.
+    EXPECT_EQ(TextOf("LeagueName"), "Лига «" + shown + "»");
+    window->ShowWindow(0, false);
+    EXPECT_EQ(TextOf("NextLeagueName"), "Следующая: " + NameOf(road->GetLeagueServerData(1)));
+    Localization::SetLanguage("English");
+}
+
+TEST_F(LeagueInfoWindowTest, TheTutorialLeagueShowsItsEmblemItsVisibleTutorialSpellsAndLeagueZeroNext) {
+    window->ShowWindow(0, true);
+    EXPECT_FALSE(Part("LeagueIcon").gameObject().activeSelf());
+    EXPECT_TRUE(Part("TutorialLeagueIcon").gameObject().activeSelf());
+    EXPECT_EQ(TextOf("NextLeagueName"), "Next: " + NameOf(Road()->GetLeagueServerData(0)));
+    std::vector<std::string> expected;
+    for (const auto& card : RegistryDataAdapter::Instance()->GetDataList<DataContainers::CardServerData>()) {
+        if (!card->Hide() && card->IsTutorialCard()) {
+            expected.push_back(card->Id);
+        }
+    }
+    std::vector<std::string> shown;
+    for (auto* spell : Shown<LeagueInfoSpellItemPresenter>("Spells")) {
+        shown.push_back(spell->Data().Id);
+    }
+    std::sort(expected.begin(), expected.end());
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, expected);
+}
+
+TEST_F(LeagueInfoWindowTest, AChestTapShowsItsHintForTheLeaguesLastStageUntilTheBlockerIsTapped) {
+    window->ShowWindow(4, false);
+    auto chests = Shown<LeagueInfoRewardItemPresenter>("Rewards");
+    ASSERT_FALSE(chests.empty());
+    chests.front()->ClickHandler();
+    EXPECT_TRUE(Part("HintBlocker").gameObject().activeSelf());
+    auto* hint = Part("Hints").gameObject().GetComponentInChildren<LeagueRewardHintView>(true);
+    ASSERT_NE(hint, nullptr);
+    ASSERT_NE(hint->Chest(), nullptr);
+    EXPECT_EQ(hint->Chest()->Id, chests.front()->Data().Id);
+    EXPECT_EQ(hint->StageIndex(), Road()->GetLastStageID(4));
+    Frames(20);
+    auto* group = hint->_canvasGroup.Get();
+    EXPECT_FLOAT_EQ(group->alpha(), 1.0F);
+
+    Part("HintBlocker").gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
+    EXPECT_FALSE(Part("HintBlocker").gameObject().activeSelf());
+    Frames(20);
+    EXPECT_FLOAT_EQ(group->alpha(), 0.0F) << "the hint stays, invisible, for the next tap";
+
+    // A second tap reuses the panel; closing the window drops it.
+    chests.back()->ClickHandler();
+    EXPECT_EQ(Part("Hints").gameObject().GetComponentsInChildren<LeagueRewardHintView>(true).size(), 1U);
+    window->HideWindow();
+    Frames(1);
+    EXPECT_EQ(Part("Hints").gameObject().GetComponentsInChildren<LeagueRewardHintView>(true).size(), 0U);
+}
+
+// The battle window's appear animations over tweens its scene gives: a fade of 0.1 s per id and, for the
+// ids played as sequences, an anchors move of 0.1 s.
+struct AppearAnimationTest : LeaguesUnitTest {
+    TweenController* tweens = nullptr;
+    std::map<std::string, Engine::CanvasGroup*> groups;
+
+    void SetUp() override {
+        LeaguesUnitTest::SetUp();
+        Load();
+        tweens = unit->transform()
+                     .parent()
+                     ->GetComponentInChildren<BottomPanelAppearAnimation>(true)
+                     ->_tweenController.Get();
+        ASSERT_NE(tweens, nullptr);
+    }
+    void Fade(const std::string& id) {
+        Engine::GameObject& object = Engine::CreateUIChild(tweens->gameObject(), id);
+        auto& fade = tweens->Add(id);
+        fade.m_Type = TweenControllerClasses::TweenAnimationType::CanvasGroupFade;
+        fade.m_CanvasGroupTarget = groups[id] = object.AddComponent<Engine::CanvasGroup>();
+        fade.m_FloatInitValue = 0.0F;
+        fade.m_FloatTargetValue = 1.0F;
+        fade.m_DurationValue = 0.1F;
+    }
+    void Move(const std::string& id) {
+        auto& move = tweens->Add(id);
+        move.m_Type = TweenControllerClasses::TweenAnimationType::RectTransformAnchorsMove;
+        move.m_RectTransformTarget = &Engine::RectOf(Engine::CreateUIChild(tweens->gameObject(), id));
+        move.m_DurationValue = 0.1F;
+    }
+    float Alpha(const std::string& id) { return groups.at(id)->alpha(); }
+};
+
+TEST_F(AppearAnimationTest, TheBottomPanelsIconsAppearPairByPairTheRightIconJoiningTheFirstStep) {
+    auto* panel = unit->transform().parent()->GetComponentInChildren<BottomPanelAppearAnimation>(true);
+    panel->_leftIconCount = 3;
+    panel->_rightIconCount = 1;
+    for (int i = 0; i < 3; ++i) {
+        Fade("FadeInLeftIcon" + std::to_string(i));
+        Move("MoveLeftIcon" + std::to_string(i));
+    }
+    Fade("FadeInRightIcon0");
+    Move("MoveRightIcon0");
+    panel->InitAppear();
+    auto appear = panel->PlayAppear();
+    runtime.RunFrames(5, 0.02);
+    EXPECT_EQ(Alpha("FadeInLeftIcon0"), 0.0F) << "not started";
+    EXPECT_NEAR(appear->Duration(), 0.3F, 1e-4) << "three steps";
+    appear->Play();
+    runtime.RunFrames(3, 0.02);
+    EXPECT_GT(Alpha("FadeInLeftIcon0"), 0.0F);
+    EXPECT_NEAR(Alpha("FadeInRightIcon0"), Alpha("FadeInLeftIcon0"), 1e-4);
+    EXPECT_EQ(Alpha("FadeInLeftIcon1"), 0.0F);
+    runtime.RunFrames(20, 0.02);
+    EXPECT_EQ(Alpha("FadeInLeftIcon2"), 1.0F);
+    EXPECT_FALSE(log.Contains("Cannot find anim"));
+}
+
+TEST_F(AppearAnimationTest, TheTomesAppearThenTheirButtonsAndASwipeTapWaitsUntilThen) {
+    auto* tomes = unit->transform().parent()->GetComponentInChildren<TomeAppearAnimation>(true);
+    tomes->_tomeCount = 2;
+    tomes->_buttonAppearDelay = 0.2F;
+    tomes->_swipeTapDelay = 0.1F;
+    for (int i = 0; i < 2; ++i) {
+        for (const char* prefix :
+             {"NewScaleInTome", "NewFadeInButtons", "ScaleInTome", "MoveButtons", "FadeInButtons"}) {
+            Fade(prefix + std::to_string(i));
+        }
+    }
+    tomes->InitAppear();
+    EXPECT_TRUE(tomes->Prepared());
+    groups["ScaleInTome0"]->setAlpha(0.5F);
+    tomes->PlaySwipeTap(true);
+    runtime.RunFrames(20, 0.02);
+    EXPECT_EQ(Alpha("ScaleInTome0"), 0.5F) << "a swipe tap does nothing while the new appear is prepared";
+
+    auto appear = tomes->PlayAppear();
+    EXPECT_NEAR(appear->Duration(), 0.4F, 1e-4) << "tomes, the pause, then the buttons";
+    appear->Play();
+    runtime.RunFrames(10, 0.02);
+    EXPECT_EQ(Alpha("NewScaleInTome1"), 1.0F);
+    EXPECT_EQ(Alpha("NewFadeInButtons0"), 0.0F) << "the buttons wait";
+    runtime.RunFrames(15, 0.02);
+    EXPECT_EQ(Alpha("NewFadeInButtons1"), 1.0F);
+    EXPECT_FALSE(tomes->Prepared());
+
+    tomes->PlaySwipeTap(true);
+    EXPECT_EQ(Alpha("ScaleInTome0"), 0.0F) << "reset at once";
+    runtime.RunFrames(4, 0.02);
+    EXPECT_EQ(Alpha("ScaleInTome0"), 0.0F) << "after the swipe tap's delay";
+    runtime.RunFrames(4, 0.02);
+    EXPECT_GT(Alpha("ScaleInTome0"), 0.0F);
+    EXPECT_NEAR(Alpha("FadeInButtons0"), Alpha("ScaleInTome0"), 1e-4) << "a tome with its buttons";
+    EXPECT_EQ(Alpha("ScaleInTome1"), 0.0F) << "tome after tome";
+    runtime.RunFrames(15, 0.02);
+    EXPECT_EQ(Alpha("FadeInButtons1"), 1.0F);
+    tomes->PlaySwipeTap(false);
+    EXPECT_EQ(Alpha("FadeInButtons1"), 0.0F) << "off only resets";
 }
 
 } // namespace

@@ -184,6 +184,13 @@ public:
         auto found = CardMeta.find(cardId);
         return found != CardMeta.end() ? found->second : nullptr;
     }
+    // The leagues' names: "Adept" for "AdeptLeague".
+    std::shared_ptr<DataContainers::TrophyRoad::LeagueMetaData> GetLeagueMetaDataById(std::string_view id) override {
+        auto meta = std::make_shared<DataContainers::TrophyRoad::LeagueMetaData>();
+        meta->Id = std::string(id);
+        meta->NameId = meta->Id.substr(0, meta->Id.find("League"));
+        return meta;
+    }
     std::shared_ptr<RoadData> TrophyRoadServerData() override { return Road; }
     std::int32_t MasterLeagueRatingStart() override { return Road->MasterLeagues.front()->GetPositionX(); }
     std::int32_t MasterLeagueLegendRating() override { return Road->MasterLeagues.back()->GetPositionX(); }

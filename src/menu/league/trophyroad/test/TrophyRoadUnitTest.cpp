@@ -6,7 +6,11 @@
 #include "menu/league/trophyroad/test/TrophyRoadTesting.h"
 
 #include "app/CanvasController.h"
+#include "app/audio/UISound.h"
 #include "core/lifetime/ResetUtility.h"
+#include "data/adapter/RegistryDataAdapter.h"
+#include "data/meta/TrophyRoadServerData.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -14,9 +18,12 @@
 #include "engine/core/SceneManager.h"
 #include "engine/di/DiContext.h"
 #include "engine/log/Log.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/resources/Paths.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Clock.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -28,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -332,7 +340,7 @@ TEST_F(TrophyRoadUnitTest, TheSeasonResultsAnimateOnceOpenAndASkipLandsOnTheEnd)
     Seconds(1.5);
     EXPECT_EQ(view->FlyingIcons(), 0U) << "each icon is gone once it lands";
     EXPECT_EQ(view->_prevRatingText.Get()->text(), "3000") << "counted down to the first master rating";
-    Seconds(5);
+    Seconds(5.5);
     EXPECT_FALSE(view->Animating());
     EXPECT_FALSE(view->_animationSkipBlocker.Get()->activeSelf());
     EXPECT_FLOAT_EQ(view->_newLeagueIcon.Get()->localScale().x, 1.0F) << "its two flashes end where they began";
@@ -347,6 +355,86 @@ TEST_F(TrophyRoadUnitTest, TheSeasonResultsAnimateOnceOpenAndASkipLandsOnTheEnd)
     EXPECT_FALSE(view->_animationSkipBlocker.Get()->activeSelf());
     EXPECT_EQ(view->_currentRatingText.Get()->text(), "3000");
     EXPECT_FLOAT_EQ(view->_newLeagueIcon.Get()->localScale().x, 1.0F);
+}
+
+// The season results' sounds as the interface sound table plays them.
+struct SeasonResultSoundTest : TrophyRoadUnitTest {
+    static constexpr const char* Sounds[] = {"rank_rating_down", "rank_rating_up", "rank_league_up"};
+    SeasonResultSoundTest() {
+        Engine::AudioSystem::Reset();
+        Engine::GameObject& object = Engine::GameObject::Create("Sounds");
+        auto* sounds = object.AddComponent<UISound>();
+        for (const char* id : Sounds) {
+            const std::string path = std::string("event:/SOUND/base/") + id;
+            Engine::AudioSystem::RegisterEvent({.path = path, .length = 0.1F});
+            sounds->_audioEvents.push_back({id, AudioEvent(path)});
+        }
+        Engine::Object::DontDestroyOnLoad(&object);
+    }
+    ~SeasonResultSoundTest() override { Engine::AudioSystem::Reset(); }
+    static int Played(const std::string& id) {
+        return Engine::AudioSystem::Recorder().Count(Engine::AudioRecord::Kind::OneShot, "event:/SOUND/base/" + id);
+    }
+    static std::string NameOf(std::int32_t league) {
+        auto registry = RegistryDataAdapter::Instance();
+        auto record = registry->TrophyRoadServerData()->GetLeagueServerData(league);
+        auto meta = record ? registry->GetLeagueMetaDataById(record->GUID) : nullptr;
+        return meta ? meta->GetLocalizedName() : "no league " + std::to_string(league);
+    }
+};
+
+TEST_F(SeasonResultSoundTest, TheSeasonResultsSoundSwingTheArrowsFadeAndBurstUntilSkipped) {
+    Load();
+    MenuLoaded();
+    auto* view = Find<SeasonResultWindowView>();
+    RescaleMessageModel message;
+    message.RealRating = 3500;
+    message.RescaledRating = 3000;
+    service.Ended.Invoke(message);
+    for (int frame = 0; frame < 500 && !view->IsShown(); ++frame) {
+        Frames(1);
+    }
+    ASSERT_TRUE(view->IsShown());
+    EXPECT_EQ(view->_prevLeagueName.Get()->text(), NameOf(view->Data().PreviousRank.first));
+    EXPECT_EQ(view->_currentLeagueName.Get()->text(), NameOf(view->Data().CurrentRank.first));
+    EXPECT_EQ(view->_currentLeagueName.Get()->color().a, 0.0F) << "the new league's name comes last";
+    EXPECT_EQ(view->_leftGroup.Get()->alpha(), 1.0F);
+    EXPECT_FALSE(view->AnimatingArrows()) << "before the sequence starts";
+
+    Seconds(0.7);
+    EXPECT_TRUE(view->AnimatingArrows());
+    Frames(1);
+    EXPECT_NEAR(view->_arrowsTransform.Get()->anchoredPosition().x,
+                16.0F * std::cos(static_cast<float>(Engine::Time::timeAsDouble())), 1e-3);
+    Seconds(1.0);
+    EXPECT_EQ(Played("rank_rating_down"), 5) << "one per icon as it appears";
+    EXPECT_EQ(Played("rank_rating_up"), 5) << "one per icon as it lands";
+    EXPECT_TRUE(view->_promotionEmitter.Get()->isPlaying());
+    EXPECT_EQ(Played("rank_league_up"), 0) << "the new league waits";
+    Seconds(3.0);
+    EXPECT_EQ(Played("rank_league_up"), 1);
+    Seconds(1.5);
+    EXPECT_EQ(view->_leftGroup.Get()->alpha(), 0.0F) << "the previous season fades as the content slides";
+    EXPECT_EQ(view->_arrowsGroup.Get()->alpha(), 0.0F);
+    EXPECT_FALSE(view->AnimatingArrows());
+    EXPECT_TRUE(view->_blastEmitter.Get()->isPlaying());
+    Seconds(1.6);
+    EXPECT_FLOAT_EQ(view->_currentLeagueName.Get()->color().a, 1.0F);
+    EXPECT_FALSE(view->Animating());
+
+    // A skip stops the bursts and shows the end at once.
+    Find<SeasonResultWindowPresenter>()->Show(view->Data());
+    EXPECT_EQ(view->_leftGroup.Get()->alpha(), 1.0F) << "set up again";
+    Seconds(2.0);
+    ASSERT_TRUE(view->_promotionEmitter.Get()->isPlaying());
+    view->Skip();
+    EXPECT_FALSE(view->_promotionEmitter.Get()->isPlaying());
+    EXPECT_FALSE(view->_blastEmitter.Get()->isPlaying());
+    EXPECT_EQ(view->_leftGroup.Get()->alpha(), 0.0F);
+    EXPECT_EQ(view->_arrowsGroup.Get()->alpha(), 0.0F);
+    EXPECT_EQ(view->_newLeagueGroup.Get()->alpha(), 1.0F);
+    EXPECT_EQ(view->_currentLeagueName.Get()->color().a, 1.0F);
+    EXPECT_FALSE(view->AnimatingArrows());
 }
 
 TEST(SeasonResultWindowViewTest, FourToThirteenRatingIconsFly) {
