@@ -24,6 +24,7 @@
 #include "backend/client/RootCertificatesLoader.h"
 #include "backend/client/ServiceManager.h"
 #include "backend/push/ServerTimeInformer.h"
+#include "backend/push/Subscriptions.h"
 #include "backend/push/WebSocketClient.h"
 #include "backend/push/WebSocketHandler.h"
 #include "backend/push/WebSocketReconnect.h"
@@ -57,6 +58,7 @@
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/operations/ProfileUpgrade.h"
+#include "profile/service/PlayerService.h"
 #include "profile/services/TrophyRoadSeams.h"
 #include "profile/services/TrophyRoadService.h"
 #include "sdk/push/PushMessaging.h"
@@ -65,6 +67,7 @@
 #include "testbackend/ChatRoutes.h"
 #include "testbackend/ClanRoutes.h"
 #include "testbackend/EnvironmentRoutes.h"
+#include "testbackend/FriendRoutes.h"
 #include "testbackend/InboxRoutes.h"
 #include "testbackend/MatchmakerRoutes.h"
 #include "testbackend/OfferRoutes.h"
@@ -984,6 +987,40 @@ TEST_F(StartupTest, AFriendsGiftArrivesByPushAndItsGoldIsSaved) {
     ASSERT_TRUE(Until([&] { return !accepted.empty(); }, 20)) << backend.OpenSocketCount() << " open sockets";
     EXPECT_EQ(accepted, (std::vector<std::string>{"friend-1"}));
     EXPECT_TRUE(Until([&] { return profiles->Member("Monet") == "125"; })) << profiles->Member("Monet");
+}
+
+// A friend's status changes reach the running client by push while it is subscribed to that friend, and a
+// player it is not subscribed to is not pushed.
+TEST_F(StartupTest, AFriendsStatusChangesArriveByPushWhileThePlayerIsSubscribed) {
+    FriendRoutes friendRoutes(backend, sockets.get());
+    Returning();
+    ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
+    ASSERT_NO_FATAL_FAILURE(BindSockets(Player, *accounts));
+    IPlayerService* players = ServiceManager::GetService<PlayerService>().Get();
+    ASSERT_NE(players, nullptr);
+    auto heard = std::make_shared<std::vector<std::string>>();
+    players->AddOnPlayerStatusReceived(IPlayerService::PlayerStatusReceivedDelegate(
+        [heard](DataContainers::PlayerStatus status, const std::string& id) {
+            heard->push_back(id + " " + std::to_string(static_cast<int>(status)));
+        }));
+    const std::string type(Subscriptions::SUBSCRIPTION_PLAYER_STATUS);
+    friendRoutes.Subscribe(Player, type, {"friend-1"});
+    EXPECT_TRUE(friendRoutes.SetStatus("stranger", "ONLINE").empty());
+    EXPECT_EQ(friendRoutes.SetStatus("friend-1", "PLAYING"), std::vector<std::string>{Player});
+    ASSERT_TRUE(Until([&] { return !heard->empty(); }, 20));
+    EXPECT_EQ(*heard, std::vector<std::string>{
+                          "friend-1 " + std::to_string(static_cast<int>(DataContainers::PlayerStatus::PlayingFFA))});
+
+    // The statuses read back as the client asks for them.
+    std::optional<IPlayerService::StatusMap> read;
+    players->GetPlayerStatuses({"friend-1", "stranger", "nobody"},
+                               [&](bool success, const IPlayerService::StatusMap& statuses) {
+                                   read = success ? statuses : IPlayerService::StatusMap{};
+                               });
+    ASSERT_TRUE(Until([&] { return read.has_value(); }));
+    EXPECT_EQ(read->at("friend-1"), DataContainers::PlayerStatus::PlayingFFA);
+    EXPECT_EQ(read->at("stranger"), DataContainers::PlayerStatus::Online);
+    EXPECT_FALSE(read->contains("nobody"));
 }
 
 // Two squad members talk: the other member's line arrives by push, the player's reply by the history page.
