@@ -1,5 +1,6 @@
 #include "testbackend/FriendRoutes.h"
 
+#include "testbackend/PlayerSockets.h"
 #include "testbackend/StateRoutes.h"
 #include "testbackend/TestBackend.h"
 
@@ -7,6 +8,7 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -19,6 +21,35 @@ struct FriendRoutes::State {
     std::string Invites = "[]";
     // By user and push type.
     std::map<std::pair<std::string, std::string>, std::set<std::string>> Subscriptions;
+    std::map<std::string, std::string> Statuses;
+    PlayerSockets* Sockets = nullptr;
+
+    // Stores the status and pushes it to the player's subscribers; the users reached.
+    std::vector<std::string> Put(const std::string& playerId, const std::string& status) {
+        std::vector<std::string> subscribers;
+        {
+            std::lock_guard lock(Lock);
+            Statuses[playerId] = status;
+            for (const auto& [key, ids] : Subscriptions) {
+                if (key.second == StatusPushType && ids.contains(playerId)) {
+                    subscribers.push_back(key.first);
+                }
+            }
+        }
+        std::vector<std::string> reached;
+        if (!Sockets) {
+            return reached;
+        }
+        const std::string frame =
+            nlohmann::json{{"type", StatusPushType}, {"payload", {{"status", status}, {"playerId", playerId}}}}.dump();
+        for (const std::string& user : subscribers) {
+            if (Sockets->Push(user, frame)) {
+                reached.push_back(user);
+            }
+        }
+        return reached;
+    }
+    static constexpr const char* StatusPushType = "playerStatus";
 };
 
 namespace {
@@ -39,7 +70,8 @@ constexpr std::string_view SubscriptionPrefix = "/subscription/v1/";
 
 } // namespace
 
-FriendRoutes::FriendRoutes(TestBackend& backend) : _state(std::make_shared<State>()) {
+FriendRoutes::FriendRoutes(TestBackend& backend, PlayerSockets* sockets) : _state(std::make_shared<State>()) {
+    _state->Sockets = sockets;
     using Handler = std::function<BackendResponse(State&, const BackendRequest&)>;
     RouteToState<State>(backend, _state, "GET", "/friends/v1/*",
                         Handler([](State& state, const BackendRequest& request) {
@@ -86,6 +118,40 @@ FriendRoutes::FriendRoutes(TestBackend& backend) : _state(std::make_shared<State
                             state.Subscriptions[{at[0], at[1]}].erase(at[2]);
                             return BackendResponse{200, {}, ""};
                         }));
+    RouteToState<State>(backend, _state, "GET", "/statuses/v1/",
+                        Handler([](State& state, const BackendRequest& request) {
+                            nlohmann::json answer = nlohmann::json::object();
+                            // Each id is encoded on its own, the commas between them are not.
+                            std::string_view ids = request.RawQueryParameter("_id.in").value_or("");
+                            std::lock_guard lock(state.Lock);
+                            while (!ids.empty()) {
+                                const std::size_t comma = ids.find(',');
+                                const std::string id = PercentDecode(ids.substr(0, comma));
+                                if (const auto found = state.Statuses.find(id); found != state.Statuses.end()) {
+                                    answer[id] = found->second;
+                                }
+                                ids = comma == std::string_view::npos ? std::string_view() : ids.substr(comma + 1);
+                            }
+                            return JsonReply(200, answer.dump());
+                        }));
+    RouteToState<State>(backend, _state, "PUT", "/statuses/v1/",
+                        Handler([](State& state, const BackendRequest& request) {
+                            const std::optional<std::string> id = request.QueryParameter("id");
+                            if (!id || id->empty()) {
+                                return BackendResponse{400, {}, ""};
+                            }
+                            state.Put(*id, request.QueryParameter("status").value_or(""));
+                            return BackendResponse{200, {}, ""};
+                        }));
+}
+
+void FriendRoutes::Subscribe(const std::string& userId, const std::string& type, const std::set<std::string>& ids) {
+    std::lock_guard lock(_state->Lock);
+    _state->Subscriptions[{userId, type}].insert(ids.begin(), ids.end());
+}
+
+std::vector<std::string> FriendRoutes::SetStatus(const std::string& playerId, const std::string& status) {
+    return _state->Put(playerId, status);
 }
 
 FriendRoutes::~FriendRoutes() = default;

@@ -71,10 +71,10 @@ int main(int argc, char** argv) {
     environment.SetNodes({{"127.0.0.1", "eu-central-1"}});
     // The start-up's geo-location, configuration documents and found match.
     VT::StartupRoutes startup(backend);
-    // The demo player has no friends yet.
-    VT::FriendRoutes friends(backend);
     // An empty inbox, chats and clans to join, the feeds, and receipts for the store.
     VT::PlayerSockets sockets(backend);
+    // The demo player has no friends yet; statuses go to whoever subscribes to them.
+    VT::FriendRoutes friends(backend, &sockets);
     VT::InboxRoutes inbox(backend, sockets);
     VT::ChatRoutes chats(backend, sockets);
     VT::ClanRoutes clans(backend, sockets, chats);

@@ -24,6 +24,7 @@
 #include "backend/client/RootCertificatesLoader.h"
 #include "backend/client/ServiceManager.h"
 #include "backend/push/ServerTimeInformer.h"
+#include "backend/push/Subscriptions.h"
 #include "backend/push/WebSocketClient.h"
 #include "backend/push/WebSocketHandler.h"
 #include "backend/push/WebSocketReconnect.h"
@@ -57,6 +58,7 @@
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/operations/ProfileUpgrade.h"
+#include "profile/service/PlayerService.h"
 #include "profile/services/TrophyRoadSeams.h"
 #include "profile/services/TrophyRoadService.h"
 #include "sdk/push/PushMessaging.h"
@@ -65,6 +67,7 @@
 #include "testbackend/ChatRoutes.h"
 #include "testbackend/ClanRoutes.h"
 #include "testbackend/EnvironmentRoutes.h"
+#include "testbackend/FriendRoutes.h"
 #include "testbackend/InboxRoutes.h"
 #include "testbackend/MatchmakerRoutes.h"
 #include "testbackend/OfferRoutes.h"
@@ -86,6 +89,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -986,6 +990,40 @@ TEST_F(StartupTest, AFriendsGiftArrivesByPushAndItsGoldIsSaved) {
     EXPECT_TRUE(Until([&] { return profiles->Member("Monet") == "125"; })) << profiles->Member("Monet");
 }
 
+// A friend's status changes reach the running client by push while it is subscribed to that friend, and a
+// player it is not subscribed to is not pushed.
+TEST_F(StartupTest, AFriendsStatusChangesArriveByPushWhileThePlayerIsSubscribed) {
+    FriendRoutes friendRoutes(backend, sockets.get());
+    Returning();
+    ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
+    ASSERT_NO_FATAL_FAILURE(BindSockets(Player, *accounts));
+    IPlayerService* players = ServiceManager::GetService<PlayerService>().Get();
+    ASSERT_NE(players, nullptr);
+    auto heard = std::make_shared<std::vector<std::string>>();
+    players->AddOnPlayerStatusReceived(IPlayerService::PlayerStatusReceivedDelegate(
+        [heard](DataContainers::PlayerStatus status, const std::string& id) {
+            heard->push_back(id + " " + std::to_string(static_cast<int>(status)));
+        }));
+    const std::string type(Subscriptions::SUBSCRIPTION_PLAYER_STATUS);
+    friendRoutes.Subscribe(Player, type, {"friend-1"});
+    EXPECT_TRUE(friendRoutes.SetStatus("stranger", "ONLINE").empty());
+    EXPECT_EQ(friendRoutes.SetStatus("friend-1", "PLAYING"), std::vector<std::string>{Player});
+    ASSERT_TRUE(Until([&] { return !heard->empty(); }, 20));
+    EXPECT_EQ(*heard, std::vector<std::string>{
+                          "friend-1 " + std::to_string(static_cast<int>(DataContainers::PlayerStatus::PlayingFFA))});
+
+    // The statuses read back as the client asks for them.
+    std::optional<IPlayerService::StatusMap> read;
+    players->GetPlayerStatuses({"friend-1", "stranger", "nobody"},
+                               [&](bool success, const IPlayerService::StatusMap& statuses) {
+                                   read = success ? statuses : IPlayerService::StatusMap{};
+                               });
+    ASSERT_TRUE(Until([&] { return read.has_value(); }));
+    EXPECT_EQ(read->at("friend-1"), DataContainers::PlayerStatus::PlayingFFA);
+    EXPECT_EQ(read->at("stranger"), DataContainers::PlayerStatus::Online);
+    EXPECT_FALSE(read->contains("nobody"));
+}
+
 // Two squad members talk: the other member's line arrives by push, the player's reply by the history page.
 TEST_F(StartupTest, TwoSquadMembersChat) {
     Returning();
@@ -1134,6 +1172,153 @@ TEST_F(StartupTest, DISABLED_TheSquadMateOfTwoClients) {
     gift->Execute();
     ASSERT_TRUE(Until([&] { return gifted.has_value(); }));
     EXPECT_TRUE(*gifted);
+}
+
+// What a client's search hands its battle when it completes: the match, where it runs and the player's session.
+std::string CompletedMatch(Matchmaking& matchmaking) {
+    return matchmaking.MatchId + " " + matchmaking.Address + ":" + std::to_string(matchmaking.Port) + " " +
+           matchmaking.PlayerSessionId;
+}
+
+// Two clients, each assembled as the client's executable assembles it, on one backend: the player here and its
+// squad mate in a process of its own (the case below). They form a squad and both mark ready from their play
+// areas; the backend's one team search for the squad places them in one match, which each client's search
+// reaches through Placing and completes with: the match's place and the client's own session.
+TEST_F(StartupTest, TwoClientsFormASquadGetReadyAndArePlacedInOneTeamMatch) {
+    MatchmakerRoutes matchmaker(backend);
+    SquadRoutes squadRoutes(backend, matchmaker);
+    ProfileRoutes mateProfile(backend, Mate);
+    AccountRoutes mateAccount(backend, mateProfile);
+    mateProfile.SetDocument(R"({"UserId": "player-2", "Nickname": "Mate", "Tutorial_Big_State": 3})", 3);
+    const std::string mateDevice = "mate-device-" + std::to_string(::getpid());
+    mateAccount.AddKnownToken("Device", mateDevice);
+    Returning();
+    const std::filesystem::path caStore = data / "mate-CAStore";
+    ASSERT_TRUE(backend.WriteCaStore(caStore.string()));
+    TestProcess mate("StartupTest.DISABLED_TheSquadMateWhoGetsReady",
+                     {std::string(MateBackendVariable) + "=" + backend.Host(),
+                      std::string(MateCaStoreVariable) + "=" + caStore.string(),
+                      std::string(MateDeviceVariable) + "=" + mateDevice},
+                     data / "mate.log");
+    ASSERT_TRUE(mate.Started());
+    const auto mateRuns = [&] { return !mate.Status().has_value(); };
+    // Waits on the mate pace the clock to real time: a clock racing ahead would time the push socket's pings
+    // and the search's waits out while the mate is busy.
+    const auto withTheMate = [&](const std::function<bool()>& done) {
+        return Until(
+            [&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                return done() || !mateRuns();
+            },
+            120);
+    };
+
+    ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
+    ASSERT_NO_FATAL_FAILURE(BindSockets(Player, *accounts, &matchmaker)) << mate.Output();
+    ASSERT_NO_FATAL_FAILURE(BindSockets(Mate, mateAccount, &matchmaker)) << mate.Output();
+    auto* squads = dynamic_cast<Transport::SquadService*>(ServiceManager::GetService<SquadService>().Get());
+    ASSERT_NE(squads, nullptr);
+    Matchmaking* matchmaking = ApplicationSingleton::Instance()->Matchmaking();
+    ASSERT_NE(matchmaking, nullptr);
+    // Shared with the subscriber, which the application object may still call while the test goes.
+    auto seen = std::make_shared<std::vector<std::string>>();
+    matchmaking->StateObservation().Subscribe({[seen](Matchmaking* sender, MatchmakingState, MatchmakingState state) {
+        seen->push_back(state == MatchmakingState::Complete ? CompletedMatch(*sender)
+                                                            : std::to_string(static_cast<int>(state)));
+    }});
+
+    auto created = squads->CreateSquad(1, nullptr);
+    ASSERT_TRUE(Until([&] { return created->IsComplete() && Squad::Instance()->CurrentSquad(); }));
+    squads->InvitePlayer(Mate, nullptr);
+    ASSERT_TRUE(withTheMate([&] { return Squad::Instance()->CurrentSquad()->Players.size() == 2; })) << mate.Output();
+    ASSERT_EQ(Squad::Instance()->CurrentSquad()->Players.size(), 2u) << mate.Output();
+
+    MainMenu::MatchmakingSystem* playArea = nullptr;
+    ASSERT_TRUE(Until([&] { return (playArea = Engine::Object::FindObjectOfType<MainMenu::MatchmakingSystem>()); }));
+    playArea->SetReady(true);
+    // The search starts once the mate, in its own time, is ready too.
+    ASSERT_TRUE(withTheMate([&] { return matchmaking->State() == MatchmakingState::Searching; })) << mate.Output();
+    ASSERT_EQ(matchmaking->State(), MatchmakingState::Searching) << mate.Output();
+    ASSERT_EQ(squadRoutes.TeamTickets().size(), 1u) << "one search for the squad";
+    EXPECT_EQ(matchmaking->TicketId, squadRoutes.TeamTickets()[0]);
+    EXPECT_EQ(matchmaker.WaitingCount(), 1u);
+
+    // The placement's pushes go to the sockets open now.
+    ASSERT_NO_FATAL_FAILURE(BindSockets(Player, *accounts, &matchmaker));
+    ASSERT_NO_FATAL_FAILURE(BindSockets(Mate, mateAccount, &matchmaker)) << mate.Output();
+    const std::string matchId = matchmaker.Place({"127.0.0.1", 7777, "map_03", 1});
+    ASSERT_FALSE(matchId.empty());
+    const std::string placed = matchId + " 127.0.0.1:7777 psess-" + std::string(Player);
+    const auto pushes = [&] {
+        std::string text;
+        for (const std::string& state : *seen) {
+            text += state + ";";
+        }
+        for (const MatchmakerRoutes::Push& push : matchmaker.Pushes()) {
+            text += "\n" + push.UserId + (push.Delivered ? " sent " : " lost ") + push.Frame;
+        }
+        return text;
+    };
+    ASSERT_TRUE(withTheMate([&] { return std::find(seen->begin(), seen->end(), placed) != seen->end(); }))
+        << pushes() << mate.Output();
+    const auto placing =
+        std::find(seen->begin(), seen->end(), std::to_string(static_cast<int>(MatchmakingState::Placing)));
+    ASSERT_NE(placing, seen->end()) << "the match is reached through Placing";
+    EXPECT_NE(std::find(placing, seen->end(), placed), seen->end()) << "then completed with the placement";
+
+    // The mate ends once its own search has completed with the same match.
+    ASSERT_TRUE(withTheMate([] { return false; })) << mate.Output();
+    EXPECT_EQ(mate.Status(), 0) << mate.Output();
+    EXPECT_NE(mate.Output().find("placed in " + matchId + " 127.0.0.1:7777 psess-" + std::string(Mate)),
+              std::string::npos)
+        << mate.Output();
+}
+
+// The mate of the case above, player-2: accepts the player's invitation, marks ready from its play area and
+// waits for its search to complete, then prints the match it was placed in. Paced to real time as the mate above.
+TEST_F(StartupTest, DISABLED_TheSquadMateWhoGetsReady) {
+    const char* device = std::getenv(MateDeviceVariable);
+    ASSERT_NE(device, nullptr) << "the two-client case starts this one";
+    Engine::PlayerPrefs::SetString(std::string(Sdk::DeviceIdentifier::PrefsKey), device);
+    const auto onTheOther = [&](const std::function<bool()>& done) {
+        return Until(
+            [&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                return done();
+            },
+            120);
+    };
+    ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
+    ASSERT_EQ(Profile::Instance()->CurrentProfile()->UserId, Mate);
+    auto* squads = dynamic_cast<Transport::SquadService*>(ServiceManager::GetService<SquadService>().Get());
+    ASSERT_NE(squads, nullptr);
+    Matchmaking* matchmaking = ApplicationSingleton::Instance()->Matchmaking();
+    ASSERT_NE(matchmaking, nullptr);
+    auto seen = std::make_shared<std::vector<std::string>>();
+    matchmaking->StateObservation().Subscribe({[seen](Matchmaking* sender, MatchmakingState, MatchmakingState state) {
+        seen->push_back(state == MatchmakingState::Complete ? CompletedMatch(*sender)
+                                                            : std::to_string(static_cast<int>(state)));
+    }});
+
+    ASSERT_TRUE(onTheOther([&] { return !Squad::Instance()->SquadInvites().empty(); })) << "no invitation came";
+    squads->AcceptInvite(Squad::Instance()->SquadInvites()[0]->Squad.Id, nullptr);
+    ASSERT_TRUE(Until(
+        [&] { return Squad::Instance()->CurrentSquad() && Squad::Instance()->CurrentSquad()->Players.size() == 2; }));
+    MainMenu::MatchmakingSystem* playArea = nullptr;
+    ASSERT_TRUE(Until([&] { return (playArea = Engine::Object::FindObjectOfType<MainMenu::MatchmakingSystem>()); }));
+    playArea->SetReady(true);
+    // The search's facts are read at its completion: it clears them right after.
+    const std::string placement = std::string(" 127.0.0.1:7777 psess-") + Mate;
+    const auto completed = [&] {
+        return std::find_if(seen->begin(), seen->end(),
+                            [&](const std::string& entry) { return entry.ends_with(placement); });
+    };
+    ASSERT_TRUE(onTheOther([&] { return completed() != seen->end(); })) << "the search did not complete";
+    const auto placing =
+        std::find(seen->begin(), seen->end(), std::to_string(static_cast<int>(MatchmakingState::Placing)));
+    ASSERT_LT(placing, completed()) << "the match is reached through Placing";
+    std::printf("placed in %s\n", completed()->c_str());
+    std::fflush(stdout);
 }
 
 // A player founds a clan for gold, a friend joins it, and they talk in the clan chat.

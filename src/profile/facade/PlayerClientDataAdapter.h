@@ -81,8 +81,6 @@ public:
     virtual const DataContainers::NullableList<std::string>& SkinList() = 0;
     // Removes the offers, then calls onComplete (also when nothing was removed).
     virtual void RemoveSpecialOfferList(std::vector<std::string> offerIds, std::function<void()> onComplete) = 0;
-    // Marks the offers as seen.
-    virtual void ChangeSpecialOfferStatus(std::vector<std::string> offerIds) = 0;
     // Gives the player the offer of the definition unless it was given before; onSuccess gets the offer.
     virtual void AddNewSpecialOffer(std::shared_ptr<Models::ISpecialOfferBalanceModel> offer,
                                     std::function<void(std::shared_ptr<Models::SpecialOfferModel>)> onSuccess) = 0;
@@ -91,6 +89,8 @@ public:
     // The same also for an offer given before.
     virtual void ForceAddNewSpecialOffer(std::shared_ptr<Models::ISpecialOfferBalanceModel> offer,
                                          std::function<void(std::shared_ptr<Models::SpecialOfferModel>)> onSuccess) = 0;
+    // Marks the offers as seen.
+    virtual void ChangeSpecialOfferStatus(std::vector<std::string> offerIds) = 0;
     // None while there is no profile.
     virtual ModelValue<Models::ChestModel>* QuestChest() = 0;
     virtual ReadOnlyObservable<std::int32_t>* Tokens() = 0;
@@ -112,9 +112,6 @@ public:
     // tutorialStep is not passed on.
     virtual void UnlockChest(std::string chestGuid, std::function<void(std::int32_t)> onNotEnoughGems,
                              ChestAction onSuccess, bool saveOpeningChest, bool tutorialStep) = 0;
-    virtual std::shared_ptr<Requests::AUpdateProfileOperation>
-    CreateLootboxUnlockRequest(std::string chestGuid, std::function<void(std::int32_t)> onNotEnoughGems,
-                               ChestAction onSuccess, bool saveOpeningChest, bool tutorialStep) = 0;
     virtual ReadOnlyObservable<std::int64_t>& RealRating() = 0;
     // onKeysAdded (may be absent) gets the keys added per slot.
     virtual void PlayerSpendKeys(std::function<void(const std::vector<std::int32_t>&)> onKeysAdded) = 0;
@@ -144,6 +141,9 @@ public:
     virtual void LootboxHarvest(std::string chestGuid, DataContainers::ChestType type, ChestAction onSuccess) = 0;
     virtual std::shared_ptr<Requests::AUpdateProfileOperation>
     CreateLootboxHarvestRequest(std::string chestGuid, DataContainers::ChestType type, ChestAction onSuccess) = 0;
+    virtual std::shared_ptr<Requests::AUpdateProfileOperation>
+    CreateLootboxUnlockRequest(std::string chestGuid, std::function<void(std::int32_t)> onNotEnoughGems,
+                               ChestAction onSuccess, bool saveOpeningChest, bool tutorialStep) = 0;
     virtual std::shared_ptr<Requests::AUpdateProfileOperation> CreateLootboxAcquireRequest(std::string chestGuid,
                                                                                            ChestAction onSuccess) = 0;
     virtual void AcquireLootbox(std::string chestGuid, ChestAction onSuccess) = 0;
@@ -198,13 +198,13 @@ public:
     const EquipmentModel& Equipment() override { return Model().Equipment(); }
     const DataContainers::NullableList<std::string>& SkinList() override { return Model().SkinList; }
     void RemoveSpecialOfferList(std::vector<std::string> offerIds, std::function<void()> onComplete) override;
-    void ChangeSpecialOfferStatus(std::vector<std::string> offerIds) override;
     void AddNewSpecialOffer(std::shared_ptr<Models::ISpecialOfferBalanceModel> offer,
                             std::function<void(std::shared_ptr<Models::SpecialOfferModel>)> onSuccess) override;
     void AddNewSpecialOfferList(std::vector<std::shared_ptr<Models::ISpecialOfferBalanceModel>> offers,
                                 std::function<void()> onSuccess) override;
     void ForceAddNewSpecialOffer(std::shared_ptr<Models::ISpecialOfferBalanceModel> offer,
                                  std::function<void(std::shared_ptr<Models::SpecialOfferModel>)> onSuccess) override;
+    void ChangeSpecialOfferStatus(std::vector<std::string> offerIds) override;
     ModelValue<Models::ChestModel>* QuestChest() override;
     ReadOnlyObservable<std::int32_t>* Tokens() override;
     ModelCollection<Models::DailyQuestGiftModel>* DailyGifts() override;
@@ -224,9 +224,6 @@ public:
     void SetChestIndex(std::string chestGuid, std::int32_t index, std::function<void(bool)> onComplete) override;
     void UnlockChest(std::string chestGuid, std::function<void(std::int32_t)> onNotEnoughGems, ChestAction onSuccess,
                      bool saveOpeningChest, bool tutorialStep) override;
-    std::shared_ptr<Requests::AUpdateProfileOperation>
-    CreateLootboxUnlockRequest(std::string chestGuid, std::function<void(std::int32_t)> onNotEnoughGems,
-                               ChestAction onSuccess, bool saveOpeningChest, bool tutorialStep) override;
     ReadOnlyObservable<std::int64_t>& RealRating() override { return Model().RealRating(); }
     void PlayerSpendKeys(std::function<void(const std::vector<std::int32_t>&)> onKeysAdded) override;
     void CheatChangeRating(std::int32_t delta) override;
@@ -252,6 +249,9 @@ public:
     void LootboxHarvest(std::string chestGuid, DataContainers::ChestType type, ChestAction onSuccess) override;
     std::shared_ptr<Requests::AUpdateProfileOperation>
     CreateLootboxHarvestRequest(std::string chestGuid, DataContainers::ChestType type, ChestAction onSuccess) override;
+    std::shared_ptr<Requests::AUpdateProfileOperation>
+    CreateLootboxUnlockRequest(std::string chestGuid, std::function<void(std::int32_t)> onNotEnoughGems,
+                               ChestAction onSuccess, bool saveOpeningChest, bool tutorialStep) override;
     std::shared_ptr<Requests::AUpdateProfileOperation> CreateLootboxAcquireRequest(std::string chestGuid,
                                                                                    ChestAction onSuccess) override;
     void AcquireLootbox(std::string chestGuid, ChestAction onSuccess) override;

@@ -14,6 +14,7 @@
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/model/ShortProfileModel.h"
+#include "profile/model/SquadPlayerProfileModel.h"
 #include "profile/service/PlayerService.h"
 
 #include <algorithm>
@@ -213,6 +214,25 @@ ProfileService::GetShortProfiles(const std::vector<std::string>& ids, ShortProfi
             op->CompleteWithData(std::move(shorts));
         });
     return _requestManager->SendRequest(request, op, true, true, true);
+}
+
+std::shared_ptr<AsyncOperation<ProfileService::SquadProfileList>> ProfileService::GetSquadPlayerProfiles(
+    const std::vector<std::string>& ids, std::function<void(bool success, const SquadProfileList& profiles)> callback) {
+    auto op = NewOperation<SquadProfileList>();
+    Describe(ProfileQuery(ids, ProfileFieldsHelper::SQUAD_PROFILE), false,
+             [op, callback = std::move(callback)](bool success, const std::optional<ModelList>& models) {
+                 SquadProfileList squad;
+                 for (const auto& model : models.value_or(ModelList{})) {
+                     if (auto member = SquadPlayerProfileModel::FromProfileModel(model)) {
+                         squad.push_back(std::move(member));
+                     }
+                 }
+                 if (callback) {
+                     callback(success, squad);
+                 }
+                 op->CompleteWithData(std::move(squad));
+             });
+    return op;
 }
 
 std::shared_ptr<AsyncOperation<std::optional<ProfileService::ModelList>>>

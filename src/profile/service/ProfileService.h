@@ -29,6 +29,7 @@ namespace VT {
 
 class ProfileModel;
 class ShortProfileModel;
+class SquadPlayerProfileModel;
 
 // The member lists of the profile look-ups, the record's member names joined with ",".
 struct ProfileFieldsHelper {
@@ -124,6 +125,11 @@ public:
     void GetProfiles(const std::vector<std::string>& userIds, UserProfileReceived callback);
     std::shared_ptr<AsyncOperation<ShortProfileList>> GetShortProfiles(const std::vector<std::string>& ids,
                                                                        ShortProfilesReceived callback) override;
+    // GET "/profile/v1" with the squad members' fields: each profile as the squad screens show a member.
+    using SquadProfileList = std::vector<std::shared_ptr<SquadPlayerProfileModel>>;
+    std::shared_ptr<AsyncOperation<SquadProfileList>>
+    GetSquadPlayerProfiles(const std::vector<std::string>& ids,
+                           std::function<void(bool success, const SquadProfileList& profiles)> callback);
     // Each model is also reported to OnUserProfileReceived as it joins the list.
     std::shared_ptr<AsyncOperation<std::optional<ModelList>>> GetBattleProfiles(const std::vector<std::string>& userIds,
                                                                                 ProfilesReceived callback);

@@ -24,6 +24,7 @@
 #include "platform/client/ClientPlatform.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
+#include "profile/operations/AUpdateProfileOperation.h"
 #include "profile/purchases/PurchaseOperations.h"
 #include "sdk/signin/SignIn.h"
 #include "sdk/store/AppStore.h"
@@ -39,6 +40,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -378,6 +380,59 @@ TEST_F(StoreStartupTest, ADeferredBuyEndsUnboughtAndItsLaterPaymentIsCreditedOnc
     EXPECT_EQ(restores, (std::vector<std::string>{"start bundle_gems5", "done bundle_gems5"}));
     EXPECT_EQ(buy->Heard.size(), 2U) << "the ended buy hears nothing more";
     EXPECT_EQ(store.UnconfirmedCount(), 0U);
+}
+
+// A credit that refuses whatever it is given.
+class RefusingCredit : public Requests::AUpdateProfileOperation {
+public:
+    std::optional<Engine::Task<>> UpdateProfile(DataContainers::ProfileData&, UpdateComplete) override {
+        return std::nullopt;
+    }
+};
+
+TEST_F(StoreStartupTest, ARefusedCreditEndsItsRestoreFailedTellsABuyerFalseAndTheNextStartCreditsIt) {
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::int32_t before = Gems();
+    std::vector<std::string> restores;
+    Model::APData::Instance()->OnRestoreStarted += [&](const std::string& id) { restores.push_back("start " + id); };
+    Model::APData::Instance()->OnRestoreCompleted += [&](const std::string& id) { restores.push_back("done " + id); };
+    store.Script.push_back(Sdk::ScriptedAppStore::Outcome::Deferred);
+    auto buy = BuyGems();
+    ASSERT_TRUE(Until([&] { return buy->Heard.size() == 2; }));
+    const int failing = buy->Failing;
+
+    // The payment arrives, is verified, and its credit is refused: the run ends with the restore open.
+    Requests::PlayerOfferDataProceed::SetStoreItemRequestFactory(
+        [](std::shared_ptr<DataContainers::IStoreBundleData>, const std::string&,
+           std::function<void(bool, std::int32_t)>) { return std::make_shared<RefusingCredit>(); });
+    store.ApproveDeferred();
+    ASSERT_TRUE(Until([&] { return buy->Failing == failing + 1; })) << "the open restore ends as failed";
+    EXPECT_EQ(restores, std::vector<std::string>{"start bundle_gems5"});
+    EXPECT_EQ(Gems(), before);
+    const std::vector<int> verified{static_cast<int>(DataContainers::IAPTransactionStatus::VerifyCompleted)};
+    EXPECT_TRUE(Until([&] { return StoredStatuses() == verified; }))
+        << "the record is kept, verified, for the next run";
+    EXPECT_EQ(Count("/iap/v2/consume"), 0U);
+    EXPECT_EQ(buy->Heard.size(), 2U) << "the ended buy hears nothing more";
+
+    // The next start credits it with the client's own credit, without verifying it again.
+    End();
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([&] { return Count("/iap/v2/consume") == 1 && StoredStatuses().empty(); }));
+    EXPECT_EQ(Gems(), before + 500);
+    EXPECT_EQ(Count("/iap/v1/receipt"), 1U);
+
+    // A buy whose credit is refused tells its buyer false, once, and keeps its record verified.
+    Requests::PlayerOfferDataProceed::SetStoreItemRequestFactory(
+        [](std::shared_ptr<DataContainers::IStoreBundleData>, const std::string&,
+           std::function<void(bool, std::int32_t)>) { return std::make_shared<RefusingCredit>(); });
+    auto refused = BuyGems();
+    ASSERT_TRUE(Until([&] { return refused->Heard.size() == 2 && StoredStatuses() == verified; }));
+    EXPECT_EQ(refused->Heard, (std::vector<std::string>{"paid", "refused"}));
+    EXPECT_EQ(Gems(), before + 500);
+    EXPECT_EQ(Count("/iap/v2/consume"), 1U);
 }
 
 TEST_F(StoreStartupTest, APendingPaymentIsCreditedAtTheNextStartAndAnUnsoldOneStaysWithTheStore) {

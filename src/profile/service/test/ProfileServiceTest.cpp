@@ -13,6 +13,7 @@
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/model/ShortProfileModel.h"
+#include "profile/model/SquadPlayerProfileModel.h"
 #include "testbackend/TestBackend.h"
 #include "testing/FramePump.h"
 #include "testing/MetaFixture.h"
@@ -162,6 +163,54 @@ TEST_F(ProfileServiceTest, BattleProfilesAreAskedWithTheirMemberListAndAnnounced
     ASSERT_EQ(result->Data()->size(), 1u);
     EXPECT_EQ((*result->Data())[0]->UserId, "a b");
     EXPECT_EQ((*result->Data())[0]->CreatedAt, DateTime(2023, 11, 14, 22, 13, 20, 0, DateTimeKind::Utc));
+}
+
+// The members' profiles are asked with the squad field list; each member keeps its values as read and the
+// card sets and customization of its profile, not copies of them.
+TEST_F(ProfileServiceTest, SquadProfilesAreAskedWithTheirMemberListAndShareTheProfilesSetsAndLooks) {
+    backend.Route("GET", "/profile/v1", [](const BackendRequest&) {
+        return BackendResponse{200, {}, R"([{"profile": {"_id": "m/1", "version": 1, "progress": {
+            "Nickname": "Mate", "AvatarId": 4, "ActiveSetIndex": 1,
+            "ActiveCardsSet": [{"GUID": "s0", "Cards": ["a"]}, {"GUID": "s1", "Cards": ["b", "c"]}],
+            "Customization": {"SkinId": "skin_02"}}}}, {"compatibleProfile": false}])"};
+    });
+    std::optional<bool> heard;
+    auto result = service->GetSquadPlayerProfiles(
+        {"m/1", "x"}, [&](bool success, const ProfileService::SquadProfileList& list) {
+            heard = success && list.size() == 1;
+        });
+    ASSERT_TRUE(PumpUntil([&] { return result->IsComplete(); }));
+    EXPECT_EQ(heard, std::optional<bool>(true));
+    const BackendRequest get = Last();
+    EXPECT_THAT(get.Query, ::testing::StartsWith("gameVersion=1.0.0&ids=m%2F1,x&fields="));
+    EXPECT_EQ(get.QueryParameter("fields"), std::optional<std::string>(ProfileFieldsHelper::SQUAD_PROFILE));
+    ASSERT_EQ(result->Data().size(), 1u);
+    const SquadPlayerProfileModel& mate = *result->Data()[0];
+    EXPECT_EQ(mate.UserId, "m/1");
+    EXPECT_EQ(mate.Nickname, "Mate");
+    EXPECT_EQ(mate.AvatarId, 4);
+    EXPECT_EQ(mate.ActiveSetIndex, 1);
+    ASSERT_EQ(mate.ActiveCardsSet().size(), 2u);
+    EXPECT_EQ(mate.ActiveCardsSet()[1]->GUID, "s1");
+    ASSERT_TRUE(mate.Customization().Value());
+    EXPECT_EQ(mate.Customization().Value()->SkinId, "skin_02");
+
+    // A later change of the profile shows in what is shared, not in the values taken.
+    auto profile = std::make_shared<ProfileModel>();
+    DataContainers::ProfileData record;
+    record.UserId = "me";
+    record.Nickname = "Before";
+    record.Customization.SkinId = "skin_01";
+    profile->UpdateFrom(record);
+    auto own = SquadPlayerProfileModel::FromProfileModel(profile);
+    record.Nickname = "After";
+    record.Customization.SkinId = "skin_03";
+    record.ActiveCardsSet.emplace(1);
+    profile->UpdateFrom(record);
+    EXPECT_EQ(own->Nickname, "Before");
+    EXPECT_EQ(own->ActiveCardsSet().size(), 1u);
+    EXPECT_EQ(own->Customization().Value()->SkinId, "skin_03");
+    EXPECT_EQ(SquadPlayerProfileModel::FromProfileModel(nullptr), nullptr);
 }
 
 TEST_F(ProfileServiceTest, SyncLookUpsAndIdListsSendTheirQueryFieldsInOrder) {
