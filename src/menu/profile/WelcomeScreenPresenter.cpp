@@ -19,12 +19,6 @@ namespace VT::MainMenu {
 
 // ---- WelcomeScreenModel ----
 
-void WelcomeScreenModel::Awake() {
-    auto* news = ServiceManager::Instance() ? ServiceManager::GetService<VT::NewsService>().Get() : nullptr;
-    Initialize(dynamic_cast<Transport::NewsService*>(news), &PlayerClientDataAdapter::Instance(),
-               &ModelCollection::Instance().GeoLocation);
-}
-
 void WelcomeScreenModel::Initialize(Transport::NewsService* newsService, IPlayerClientDataAdapter* adapter,
                                     const GeoLocModel* geoLocData) {
     _newsService = newsService;
@@ -32,34 +26,51 @@ void WelcomeScreenModel::Initialize(Transport::NewsService* newsService, IPlayer
     _geoLocData = geoLocData;
 }
 
+// Without sources of its own the model reads the current ones when the news are asked for: a soft reset
+// replaces the service registry and the application's models.
+Transport::NewsService* WelcomeScreenModel::News() const {
+    if (_newsService) {
+        return _newsService;
+    }
+    VT::NewsService* service =
+        ServiceManager::Instance() ? ServiceManager::GetService<VT::NewsService>().Get() : nullptr;
+    return dynamic_cast<Transport::NewsService*>(service);
+}
+
+IPlayerClientDataAdapter* WelcomeScreenModel::Adapter() const {
+    return _playerClientDataAdapter ? _playerClientDataAdapter : &PlayerClientDataAdapter::Instance();
+}
+
 void WelcomeScreenModel::GetCriticalNews(std::function<void(std::optional<NewsItems>)> callback) {
     _callback = std::move(callback);
-    if (!_newsService) {
+    Transport::NewsService* service = News();
+    if (!service) {
         KLogger::LogError("[WelcomeScreenModel] There is no news service: no critical news");
         NewsReceived(false, nullptr);
         return;
     }
-    _newsService->GetNews(
-        _geoLocData ? _geoLocData->Country : std::string(),
-        [self = Engine::Ref<WelcomeScreenModel>(this)](bool success, const Transport::NewsService::NewsList& news) {
-            if (WelcomeScreenModel* model = self.Get()) {
-                model->NewsReceived(success, news);
-            }
-        });
+    const std::string country = _geoLocData ? _geoLocData->Country : ModelCollection::Instance().GeoLocation.Country;
+    service->GetNews(country, [self = Engine::Ref<WelcomeScreenModel>(this)](
+                                  bool success, const Transport::NewsService::NewsList& news) {
+        if (WelcomeScreenModel* model = self.Get()) {
+            model->NewsReceived(success, news);
+        }
+    });
 }
 
 void WelcomeScreenModel::NewsReceived(bool success, const Transport::NewsService::NewsList& news) {
     // Taken before the handlers run: one of them may ask again.
     std::function<void(std::optional<NewsItems>)> callback = std::move(_callback);
     _callback = nullptr;
-    if (!success || !news || !_playerClientDataAdapter) {
+    IPlayerClientDataAdapter* adapter = Adapter();
+    if (!success || !news) {
         if (callback) {
             callback(std::nullopt);
         }
         return;
     }
-    const DateTime lastCritical = _playerClientDataAdapter->LastCriticalNewsPublicationDateTime();
-    const DateTime lastSeen = _playerClientDataAdapter->LastNewsPublicationDateTime();
+    const DateTime lastCritical = adapter->LastCriticalNewsPublicationDateTime();
+    const DateTime lastSeen = adapter->LastNewsPublicationDateTime();
     NewsItems critical;
     int unseen = 0;
     for (const auto& item : *news) {
@@ -81,10 +92,10 @@ void WelcomeScreenModel::NewsReceived(bool success, const Transport::NewsService
 }
 
 void WelcomeScreenModel::UpdateLastPublicationDate() {
-    if (_gettedCriticalNewsList.empty() || !_playerClientDataAdapter) {
+    if (_gettedCriticalNewsList.empty()) {
         return;
     }
-    _playerClientDataAdapter->SetLastCriticalNewsPublicationDateTime(_gettedCriticalNewsList.front()->PublicationDate);
+    Adapter()->SetLastCriticalNewsPublicationDateTime(_gettedCriticalNewsList.front()->PublicationDate);
 }
 
 // ---- WelcomeScreenView ----

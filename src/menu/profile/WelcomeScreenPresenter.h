@@ -38,7 +38,7 @@ class IWelcomeScreenModel {
 public:
     virtual ~IWelcomeScreenModel() = default;
     virtual Engine::Event<void()>& OnHasNewNews() = 0;
-    // Replaces the three sources the model reads.
+    // Replaces the three sources the model reads; none reads the current one.
     virtual void Initialize(Transport::NewsService* newsService, IPlayerClientDataAdapter* adapter,
                             const GeoLocModel* geoLocData) = 0;
     // The callback gets no list when the news could not be fetched, else the critical news (maybe none).
@@ -67,11 +67,10 @@ public:
     void GetCriticalNews(std::function<void(std::optional<NewsItems>)> callback) override;
     void UpdateLastPublicationDate() override;
 
-protected:
-    void Awake() override;
-
 private:
     void NewsReceived(bool success, const Transport::NewsService::NewsList& news);
+    Transport::NewsService* News() const;
+    IPlayerClientDataAdapter* Adapter() const;
 
     Transport::NewsService* _newsService = nullptr;
     IPlayerClientDataAdapter* _playerClientDataAdapter = nullptr;

@@ -108,6 +108,9 @@ void GameOverWindow::Awake() {
         // The duel window stands in for the place window.
         Engine::GameObject* duel = Engine::GameObject::Find(DuelGameOverPlaceWindow::ObjectName);
         _placeWindow = duel ? duel->GetComponent<DuelGameOverPlaceWindow>() : nullptr;
+        if (!_placeWindow) {
+            KLogger::LogError("[GameOverWindow] The duel has no DuelGameOverPlaceWindow: no first window");
+        }
     } else {
         _placeWindow = _placeWindowTemplate;
     }
