@@ -1432,5 +1432,28 @@ TEST_F(StartupTest, AReturningPlayerSeesTheNewCriticalNewsOnceAndEveryUnseenItem
     EXPECT_EQ(Count("GET", "/news/v1"), 1U);
 }
 
+TEST_F(StartupTest, AStoredMatchReportIsAppliedByTheMenusStartUpOrderAndMarkedProcessedOnce) {
+    Returning();
+    backend.Route("GET", "/match/v1/reports/unprocessed", [](const BackendRequest&) {
+        return BackendResponse{200,
+                               {{"Content-Type", "application/json"}},
+                               R"([{"id":"r-1","matchId":"m-1","type":"FFA","map":"map_01","succeeded":true,)"
+                               R"("processedPlayers":[],"players":[{"playerId":"player-1","place":1,)"
+                               R"("ratingChange":12,"stat":{"isAlive":false,"kills":3,"assists":1,"deaths":1,)"
+                               R"("gold":40,"bonus":5,"amuletsChange":2}}]}])"};
+    });
+    backend.Route("PUT", "/match/v1/reports/*", [](const BackendRequest&) {
+        return BackendResponse{200, {{"Content-Type", "application/json"}}, "{}"};
+    });
+    ToTheLoadedMenu();
+    ASSERT_TRUE(Until([] { return MainMenu::MatchReportProcessor::Instance() &&
+                                  MainMenu::MatchReportProcessor::Instance()->HasChecked(); }))
+        << "the start-up order never reached the match reports";
+    EXPECT_EQ(Profile::Instance()->CurrentProfile()->LastProcessedMatchReportId, "r-1");
+    EXPECT_EQ(Count("PUT", "/match/v1/reports/r-1"), 1U);
+    EXPECT_EQ(Count("GET", "/match/v1/reports/unprocessed"), 1U);
+}
+
+
 } // namespace
 } // namespace VT
