@@ -1375,15 +1375,16 @@ TEST_F(StartupTest, TheProfileBanDialogIsRenewedWhileTheBanLastsAndClosedWhenItI
 TEST_F(StartupTest, AFailedNewsCheckClosesTheWelcomeScreenAndTheOrderGoesOnToTheMatchReports) {
     Returning();
     ToTheLoadedMenu();
-    ASSERT_TRUE(Until([] { return MainMenu::MatchReportProcessor::Instance() &&
-                                  MainMenu::MatchReportProcessor::Instance()->HasChecked(); }))
-        << "the start-up order never reached the match reports";
+    ASSERT_TRUE(Until([] {
+        return MainMenu::MatchReportProcessor::Instance() && MainMenu::MatchReportProcessor::Instance()->HasChecked();
+    })) << "the start-up order never reached the match reports";
     ASSERT_NE(MainMenu::WelcomeScreenPresenter::Instance(), nullptr);
     EXPECT_EQ(MainMenu::WelcomeScreenPresenter::Instance()->State(), Shell::WelcomeScreenState::Closed);
     EXPECT_FALSE(MainMenu::WelcomeScreenPresenter::Instance()->Opened());
     EXPECT_EQ(Count("GET", "/news/v1"), 1U);
     EXPECT_EQ(Count("GET", "/match/v1/reports/unprocessed"), 1U);
-    EXPECT_EQ(dynamic_cast<Shell::MenuNotificationSystem*>(Shell::MenuNotificationSystem::Instance())->Count(), 0U) << "no news badge without news";
+    EXPECT_EQ(dynamic_cast<Shell::MenuNotificationSystem*>(Shell::MenuNotificationSystem::Instance())->Count(), 0U)
+        << "no news badge without news";
 }
 
 TEST_F(StartupTest, AReturningPlayerSeesTheNewCriticalNewsOnceAndEveryUnseenItemRaisesTheNewsBadge) {
@@ -1407,7 +1408,8 @@ TEST_F(StartupTest, AReturningPlayerSeesTheNewCriticalNewsOnceAndEveryUnseenItem
     ASSERT_TRUE(Until([] {
         const MainMenu::WelcomeScreenPresenter* welcome = MainMenu::WelcomeScreenPresenter::Instance();
         return welcome && welcome->Opened();
-    })) << "stopped in " << Step();
+    })) << "stopped in "
+        << Step();
     MainMenu::WelcomeScreenPresenter& welcome = *MainMenu::WelcomeScreenPresenter::Instance();
     EXPECT_EQ(newsBadges, 3);
     ASSERT_EQ(welcome.GetNews().size(), 2U);
@@ -1446,14 +1448,13 @@ TEST_F(StartupTest, AStoredMatchReportIsAppliedByTheMenusStartUpOrderAndMarkedPr
         return BackendResponse{200, {{"Content-Type", "application/json"}}, "{}"};
     });
     ToTheLoadedMenu();
-    ASSERT_TRUE(Until([] { return MainMenu::MatchReportProcessor::Instance() &&
-                                  MainMenu::MatchReportProcessor::Instance()->HasChecked(); }))
-        << "the start-up order never reached the match reports";
+    ASSERT_TRUE(Until([] {
+        return MainMenu::MatchReportProcessor::Instance() && MainMenu::MatchReportProcessor::Instance()->HasChecked();
+    })) << "the start-up order never reached the match reports";
     EXPECT_EQ(Profile::Instance()->CurrentProfile()->LastProcessedMatchReportId, "r-1");
     EXPECT_EQ(Count("PUT", "/match/v1/reports/r-1"), 1U);
     EXPECT_EQ(Count("GET", "/match/v1/reports/unprocessed"), 1U);
 }
-
 
 } // namespace
 } // namespace VT

@@ -2,6 +2,7 @@
 
 #include "app/TweenController.h"
 #include "core/util/KLogger.h"
+#include "data/meta/CurrencyServerData.h"
 #include "data/records/PlayerServerData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplates.h"
@@ -13,7 +14,6 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "match/flow/spectator/Spectator.h"
-#include "data/meta/CurrencyServerData.h"
 #include "match/results/gameover/DuelGameOverPlaceWindow.h"
 #include "match/results/gameover/GameOverPlaceRibbon.h"
 #include "match/results/gameover/GameOverPlaceWindow.h"

@@ -11,18 +11,18 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/ui/Text.h"
+#include "match/results/gameover/DuelGameOverPlaceWindow.h"
+#include "match/results/gameover/GameOverWindow.h"
 #include "match/results/rewards/GameOverNewRewardsWindow.h"
 #include "match/results/views/GameOverResultWindow.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/GameSession.h"
-#include "match/session/damage/DamageAgent.h"
-#include "match/results/gameover/DuelGameOverPlaceWindow.h"
-#include "match/results/gameover/GameOverWindow.h"
-#include "engine/ui/Text.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerAttackBehaviour.h"
 #include "match/session/SessionPlayers.h"
 #include "match/session/Team.h"
+#include "match/session/damage/DamageAgent.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 
@@ -30,9 +30,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -166,12 +166,18 @@ TEST_F(MatchResultBuilderTest, TheDuelCommentFollowsTheScoreTable) {
         std::optional<std::pair<std::string, bool>> expected;
     };
     const std::vector<Case> cases = {
-        {2, 0, false, {{"HUD_ENDGAME_TXT_WIN1", true}}},  {2, 0, true, {{"HUD_ENDGAME_TXT_WIN1", true}}},
-        {2, 1, true, {{"HUD_ENDGAME_TXT_WIN3", true}}},   {2, 1, false, {{"HUD_ENDGAME_TXT_WIN4", true}}},
-        {1, 0, true, {{"", true}}},                       {1, 2, true, {{"HUD_ENDGAME_TXT_COMF3", false}}},
-        {1, 2, false, {{"HUD_ENDGAME_TXT_COMF4", false}}}, {0, 1, false, {{"", false}}},
-        {0, 2, true, {{"", false}}},                      {1, 1, false, std::nullopt},
-        {0, 0, false, std::nullopt},                      {3, 0, false, std::nullopt},
+        {2, 0, false, {{"HUD_ENDGAME_TXT_WIN1", true}}},
+        {2, 0, true, {{"HUD_ENDGAME_TXT_WIN1", true}}},
+        {2, 1, true, {{"HUD_ENDGAME_TXT_WIN3", true}}},
+        {2, 1, false, {{"HUD_ENDGAME_TXT_WIN4", true}}},
+        {1, 0, true, {{"", true}}},
+        {1, 2, true, {{"HUD_ENDGAME_TXT_COMF3", false}}},
+        {1, 2, false, {{"HUD_ENDGAME_TXT_COMF4", false}}},
+        {0, 1, false, {{"", false}}},
+        {0, 2, true, {{"", false}}},
+        {1, 1, false, std::nullopt},
+        {0, 0, false, std::nullopt},
+        {3, 0, false, std::nullopt},
         {2, std::nullopt, false, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -186,7 +192,8 @@ TEST_F(MatchResultBuilderTest, TheDuelCommentFollowsTheScoreTable) {
     }
 }
 
-TEST_F(MatchResultBuilderTest, ADuelsGameOverOpensTheDuelWindowWithBothDuellistsAndItsCommentAndItHidesAfterTwentySeconds) {
+TEST_F(MatchResultBuilderTest,
+       ADuelsGameOverOpensTheDuelWindowWithBothDuellistsAndItsCommentAndItHidesAfterTwentySeconds) {
     Play(GameModeType::Duel, 1);
     Engine::Ref<DuelGameOverPlaceWindow> duel;
     Engine::Ref<GameOverWindow> sequence;
@@ -222,8 +229,8 @@ TEST_F(MatchResultBuilderTest, ADuelsGameOverOpensTheDuelWindowWithBothDuellists
         Profile::Instance()->CurrentProfile(profile);
         sequence->ShowFFA(nullptr, "", 0);
     });
-    ASSERT_TRUE(StepUntil([&] { return host->World->Run([&] { return sequence && sequence->CurrentWindow(); }); },
-                          600));
+    ASSERT_TRUE(
+        StepUntil([&] { return host->World->Run([&] { return sequence && sequence->CurrentWindow(); }); }, 600));
     host->World->Run([&] {
         ASSERT_TRUE(duel);
         EXPECT_EQ(sequence->CurrentWindow(), static_cast<IGameOverWindow*>(duel.Get()));
