@@ -33,6 +33,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 #include "engine/http/HttpClient.h"
 #include "engine/log/Log.h"
 #include "engine/resources/PlayerPrefs.h"
@@ -40,6 +41,8 @@
 #include "engine/time/Time.h"
 #include "engine/tls/CertificateStore.h"
 #include "menu/league/play/MatchmakingSystem.h"
+#include "menu/match/MatchReportProcessor.h"
+#include "menu/profile/WelcomeScreenPresenter.h"
 #include "menu/services/ChatService.h"
 #include "menu/services/ClanOperations.h"
 #include "menu/services/ClanService.h"
@@ -47,6 +50,7 @@
 #include "menu/services/InboxService.h"
 #include "menu/services/SquadService.h"
 #include "menu/shell/BanNotificationSystem.h"
+#include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shell/WaitingWindowsManager.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/shell/home/HomeScreenAnimation.h"
@@ -1550,6 +1554,91 @@ TEST_F(StartupTest, TheProfileBanDialogIsRenewedWhileTheBanLastsAndClosedWhenItI
     ASSERT_NE(Shell::WarningWindow::Instance(), nullptr);
     ASSERT_NE(Shell::WarningWindow::Instance()->Notification(), nullptr);
     EXPECT_EQ(Shell::WarningWindow::Instance()->Notification()->NotificationText(), "BANWIN_NOTIFY_CHATBAN");
+}
+
+// The menu's start-up order: the welcome screen's check first, the match reports' check after its answer.
+TEST_F(StartupTest, AFailedNewsCheckClosesTheWelcomeScreenAndTheOrderGoesOnToTheMatchReports) {
+    Returning();
+    ToTheLoadedMenu();
+    ASSERT_TRUE(Until([] {
+        return MainMenu::MatchReportProcessor::Instance() && MainMenu::MatchReportProcessor::Instance()->HasChecked();
+    })) << "the start-up order never reached the match reports";
+    ASSERT_NE(MainMenu::WelcomeScreenPresenter::Instance(), nullptr);
+    EXPECT_EQ(MainMenu::WelcomeScreenPresenter::Instance()->State(), Shell::WelcomeScreenState::Closed);
+    EXPECT_FALSE(MainMenu::WelcomeScreenPresenter::Instance()->Opened());
+    EXPECT_EQ(Count("GET", "/news/v1"), 1U);
+    EXPECT_EQ(Count("GET", "/match/v1/reports/unprocessed"), 1U);
+    EXPECT_EQ(dynamic_cast<Shell::MenuNotificationSystem*>(Shell::MenuNotificationSystem::Instance())->Count(), 0U)
+        << "no news badge without news";
+}
+
+TEST_F(StartupTest, AReturningPlayerSeesTheNewCriticalNewsOnceAndEveryUnseenItemRaisesTheNewsBadge) {
+    Returning();
+    // The first critical item is older than the second: the stored date is the first one's all the same.
+    backend.Route("GET", "/news/v1", [](const BackendRequest&) {
+        return BackendResponse{200,
+                               {},
+                               R"([{"id":"n1","title":"Storm","isCritical":true,"publicationDate":"1700000000000",)"
+                               R"("content":""},{"id":"n2","title":"Patch","publicationDate":"1700000500000",)"
+                               R"("content":""},{"id":"n3","title":"Outage","isCritical":true,)"
+                               R"("publicationDate":"1700000900000","content":""}])"};
+    });
+    Start();
+    ASSERT_TRUE(Until([] { return Shell::MenuNotificationSystem::Instance() != nullptr; })) << "stopped in " << Step();
+    int newsBadges = 0;
+    Shell::MenuNotificationSystem::Instance()->OnElementAdded().Subscribe(
+        [&newsBadges](std::shared_ptr<const Shell::MenuNotification> added) {
+            newsBadges += added->Key == Shell::MenuNotificationKey::NEWS ? 1 : 0;
+        });
+    ASSERT_TRUE(Until([] {
+        const MainMenu::WelcomeScreenPresenter* welcome = MainMenu::WelcomeScreenPresenter::Instance();
+        return welcome && welcome->Opened();
+    })) << "stopped in "
+        << Step();
+    MainMenu::WelcomeScreenPresenter& welcome = *MainMenu::WelcomeScreenPresenter::Instance();
+    EXPECT_EQ(newsBadges, 3);
+    ASSERT_EQ(welcome.GetNews().size(), 2U);
+    EXPECT_EQ(welcome.GetNews()[0]->Id, "n1");
+    EXPECT_EQ(welcome.GetNews()[1]->Id, "n3");
+    Engine::Transform* windowRect = welcome.gameObject().transform().Find("Window");
+    ASSERT_NE(windowRect, nullptr);
+    Engine::GameObject* window = &windowRect->gameObject();
+    EXPECT_TRUE(window->activeSelf());
+    EXPECT_EQ(window->transform().Find("NewsHolder")->childCount(), 2);
+    // Written by a profile operation, applied in a frame or two.
+    EXPECT_TRUE(Until([] {
+        return Profile::Instance()->CurrentProfile()->LastCriticalNewsPublicationDateTime ==
+               TimeUtils::UnixSecondsToUtc(1700000000);
+    }));
+
+    welcome.gameObject().GetComponent<MainMenu::WelcomeScreenView>()->CloseButtonPressed();
+    EXPECT_EQ(welcome.State(), Shell::WelcomeScreenState::Closed);
+    EXPECT_FALSE(welcome.Opened());
+    EXPECT_FALSE(window->activeSelf());
+    EXPECT_TRUE(Until([] { return MainMenu::MatchReportProcessor::Instance()->HasChecked(); }));
+    EXPECT_EQ(Count("GET", "/news/v1"), 1U);
+}
+
+TEST_F(StartupTest, AStoredMatchReportIsAppliedByTheMenusStartUpOrderAndMarkedProcessedOnce) {
+    Returning();
+    backend.Route("GET", "/match/v1/reports/unprocessed", [](const BackendRequest&) {
+        return BackendResponse{200,
+                               {{"Content-Type", "application/json"}},
+                               R"([{"id":"r-1","matchId":"m-1","type":"FFA","map":"map_01","succeeded":true,)"
+                               R"("processedPlayers":[],"players":[{"playerId":"player-1","place":1,)"
+                               R"("ratingChange":12,"stat":{"isAlive":false,"kills":3,"assists":1,"deaths":1,)"
+                               R"("gold":40,"bonus":5,"amuletsChange":2}}]}])"};
+    });
+    backend.Route("PUT", "/match/v1/reports/*", [](const BackendRequest&) {
+        return BackendResponse{200, {{"Content-Type", "application/json"}}, "{}"};
+    });
+    ToTheLoadedMenu();
+    ASSERT_TRUE(Until([] {
+        return MainMenu::MatchReportProcessor::Instance() && MainMenu::MatchReportProcessor::Instance()->HasChecked();
+    })) << "the start-up order never reached the match reports";
+    EXPECT_EQ(Profile::Instance()->CurrentProfile()->LastProcessedMatchReportId, "r-1");
+    EXPECT_EQ(Count("PUT", "/match/v1/reports/r-1"), 1U);
+    EXPECT_EQ(Count("GET", "/match/v1/reports/unprocessed"), 1U);
 }
 
 } // namespace

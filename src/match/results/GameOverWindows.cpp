@@ -2,6 +2,7 @@
 
 #include "app/TweenController.h"
 #include "core/util/KLogger.h"
+#include "data/meta/CurrencyServerData.h"
 #include "data/records/PlayerServerData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplates.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "match/flow/spectator/Spectator.h"
+#include "match/results/gameover/DuelGameOverPlaceWindow.h"
 #include "match/results/gameover/GameOverPlaceRibbon.h"
 #include "match/results/gameover/GameOverPlaceWindow.h"
 #include "match/results/gameover/GameOverWindow.h"
@@ -31,6 +33,8 @@
 namespace VT::GameOverWindows {
 
 namespace {
+
+constexpr std::string_view SkinCardViewResourcesPath = "DataContainers/Server/Store/SkinCardViewResources";
 
 using Json = nlohmann::json;
 
@@ -451,6 +455,56 @@ GameOverPlaceWindow& BuildPlaceWindow(Engine::GameObject& parent) {
     return *window;
 }
 
+DuelGameOverPlaceWindow& BuildDuelPlaceWindow(Engine::GameObject& parent) {
+    Engine::GameObject& object = Child(parent, std::string(DuelGameOverPlaceWindow::ObjectName));
+    Engine::GameObject& backdrop = Child(object, "Background");
+    backdrop.AddComponent<Engine::Image>();
+    auto* backdropGroup = backdrop.AddComponent<Engine::CanvasGroup>();
+    backdropGroup->setAlpha(0);
+    Engine::GameObject& window = Child(object, "Window");
+    window.SetActive(false);
+    Engine::GameObject& victory = Child(window, "TopVictory");
+    AddText(victory, "Header")->setText("HUD_ENDGAME_TXT_VICTORY");
+    Engine::Text* winText = AddText(victory, "Comment");
+    Engine::GameObject& defeat = Child(window, "TopDefeat");
+    AddText(defeat, "Header")->setText("HUD_ENDGAME_TXT_LOSE");
+    Engine::Text* defeatText = AddText(defeat, "Comment");
+    const auto gems = Engine::Resources::Load<DataContainers::SkinCardViewResources>(SkinCardViewResourcesPath);
+    const auto panel = [&](const std::string& name) {
+        Engine::GameObject& root = Child(window, name);
+        auto* container = root.AddComponent<DuelResultPlayerContainer>();
+        container->_skin = AddImage(root, "Skin");
+        container->_recolorName = AddText(root, "SkinName");
+        container->_recolorRarityIcon = AddImage(root, "SkinRarity");
+        container->_staff = AddImage(root, "Staff");
+        container->_staffName = AddText(root, "StaffName");
+        container->_staffRarityIcon = AddImage(root, "StaffRarity");
+        container->_nickName = AddText(root, "Nickname");
+        container->_amuletsCount = AddText(root, "Amulets");
+        container->_skinCardViewResources = gems;
+        return container;
+    };
+    DuelResultPlayerContainer* mine = panel("PlayerInfo");
+    DuelResultPlayerContainer* theirs = panel("EnemyInfo");
+    Engine::Image* addFriend = AddImage(window, "AddFriendButton");
+    Engine::Image* proceed = AddImage(window, "ProceedButton");
+    auto* proceedButton = proceed->gameObject().AddComponent<Engine::Button>();
+    AddText(proceed->gameObject(), "Caption")->setText("HUD_ENDGAME_BTN_QUIT");
+    auto* duel = object.AddComponent<DuelGameOverPlaceWindow>();
+    duel->_background = backdropGroup;
+    duel->_window = &window;
+    duel->_playerInfoContainer = mine;
+    duel->_enemyInfoContainer = theirs;
+    duel->_topUIVictory = &victory;
+    duel->_topUIDefeat = &defeat;
+    duel->_topUIWinText = winText;
+    duel->_topUIDefeatText = defeatText;
+    duel->_addFriendButton = addFriend;
+    duel->_proceedButton = {Engine::Ref<Engine::Image>(proceed)};
+    proceedButton->onClick().AddListener({duel, &DuelGameOverPlaceWindow::Hide});
+    return *duel;
+}
+
 GameOverWindow& BuildSequence(Engine::GameObject& hud) {
     Engine::GameObject& root = Engine::CreateUIObject("GameOver");
     auto* canvas = root.AddComponent<Engine::Canvas>();
@@ -460,6 +514,9 @@ GameOverWindow& BuildSequence(Engine::GameObject& hud) {
     background->gameObject().SetActive(false);
     const Windows windows = Build(safe);
     GameOverPlaceWindow& place = BuildPlaceWindow(safe);
+    // The scene is built before its mode is known: the duel window waits beside the place window, and the
+    // conductor takes it in duels.
+    BuildDuelPlaceWindow(safe);
     Engine::GameObject& object = Child(root, "GameOverWindow");
     object.SetActive(false);
     auto* window = object.AddComponent<GameOverWindow>();

@@ -11,6 +11,7 @@ class GameObject;
 }
 
 namespace VT {
+class DuelGameOverPlaceWindow;
 class GameOverNewRewardsWindow;
 class GameOverPlaceRibbon;
 class GameOverPlaceWindow;
@@ -47,6 +48,8 @@ GameOverResultWindow& BuildResultWindow(Engine::GameObject& parent);
 GameOverPlaceRibbon& BuildPlaceRibbon(Engine::GameObject& parent);
 // The place window, transparent, with its tap target, place line, ribbon and leave button.
 GameOverPlaceWindow& BuildPlaceWindow(Engine::GameObject& parent);
+// The duel's first window, both duellists' panels under its hidden result panel, found by its name.
+DuelGameOverPlaceWindow& BuildDuelPlaceWindow(Engine::GameObject& parent);
 // The game-over sequence of a match with a player at the device: its own canvas root (kept across the
 // scene change to the menu, switched on at the first game-over event) with the safe panel, the place,
 // rewards and results windows, the conductor's inactive object and the subscriber to the scores; it fades

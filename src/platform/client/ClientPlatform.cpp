@@ -16,6 +16,7 @@
 #include "menu/match/MatchHistoryWindow.h"
 #include "menu/match/MatchReportProcessor.h"
 #include "menu/match/MatchResultsHooks.h"
+#include "menu/profile/WelcomeScreenPresenter.h"
 #include "menu/services/APData.h"
 #include "menu/services/ConsumeChecker.h"
 #include "menu/services/MenuServices.h"
@@ -155,6 +156,8 @@ ClientLayers AssembleClientLayers() {
         // The leagues unit's buttons first, so that the trophy road's window, which opens by itself, covers them.
         MainMenu::AddLeagues(menuCanvas);
         MainMenu::AddTrophyRoad(menuCanvas);
+        // The critical news, the first of the start-up order's checks, which the later pop-ups wait on.
+        MainMenu::AddWelcomeScreen(menuCanvas);
         // The reports of finished matches, and the holder the match's windows come to, above the menu's own.
         MainMenu::AddMatchReportProcessor(menuCanvas);
         // The menu loads under the match's game-over windows: it takes no input until they are gone.

@@ -84,6 +84,10 @@ protected:
     void Start() override;
     void OnDestroy() override;
 
+    // Sets the battle-end jingle after the delay.
+    void PlayJingle(std::int32_t state, float delay);
+    Engine::Task<> RunJingle(std::int32_t state, float delay);
+
 private:
     void ShowLeaveButton();
     bool HideLeaveInLocalTutorial();
@@ -94,9 +98,6 @@ private:
     void PlaceRibbonAnimationComplete(GameOverPlaceRibbon* ribbon);
     void PlaceRibbonHided(GameOverPlaceRibbon* ribbon);
     Engine::Task<> HideAfterTime(float seconds);
-    // Sets the battle-end jingle after the delay.
-    void PlayJingle(std::int32_t state, float delay);
-    Engine::Task<> RunJingle(std::int32_t state, float delay);
     void FadeIn(bool thenShowed);
 
     bool _ribbonVisible = false;

@@ -24,6 +24,7 @@
 #include "match/flow/QuestPanel.h"
 #include "match/flow/spectator/Spectator.h"
 #include "match/results/ResultsMenuHooks.h"
+#include "match/results/gameover/DuelGameOverPlaceWindow.h"
 #include "match/results/gameover/GameOverPlaceWindow.h"
 #include "match/results/gameover/MatchResultBuilder.h"
 #include "match/results/rewards/GameOverNewRewardsAnimation.h"
@@ -103,7 +104,16 @@ void GameOverWindow::Awake() {
     _setUp = true;
     const std::int32_t mode = LocalGameModeType();
     _isTeamBattle = GameModeType::IsTeamBattle(mode);
-    _placeWindow = _placeWindowTemplate;
+    if (GameModeType::IsDuel(mode)) {
+        // The duel window stands in for the place window.
+        Engine::GameObject* duel = Engine::GameObject::Find(DuelGameOverPlaceWindow::ObjectName);
+        _placeWindow = duel ? duel->GetComponent<DuelGameOverPlaceWindow>() : nullptr;
+        if (!_placeWindow) {
+            KLogger::LogError("[GameOverWindow] The duel has no DuelGameOverPlaceWindow: no first window");
+        }
+    } else {
+        _placeWindow = _placeWindowTemplate;
+    }
     if (_isTeamBattle) {
         _resultWindow = _resultWindowTemplate;
         if (GameOverResultWindow* results = _resultWindow.Get()) {
@@ -269,7 +279,9 @@ Engine::Task<> GameOverWindow::DelayedFFA(Engine::Ref<Player> killer, std::strin
 
 void GameOverWindow::InitWindows(std::int32_t place, Player* killer, const std::string& abilityName,
                                  std::int32_t killCount) {
-    if (GameOverPlaceWindow* window = _placeWindow.Get()) {
+    if (auto* duel = dynamic_cast<DuelGameOverPlaceWindow*>(_placeWindow.Get())) {
+        duel->Init();
+    } else if (GameOverPlaceWindow* window = _placeWindow.Get()) {
         window->Init(place, killer, abilityName, killCount);
     }
 }

@@ -11,6 +11,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/ui/Text.h"
+#include "match/results/gameover/DuelGameOverPlaceWindow.h"
+#include "match/results/gameover/GameOverWindow.h"
 #include "match/results/rewards/GameOverNewRewardsWindow.h"
 #include "match/results/views/GameOverResultWindow.h"
 #include "match/scene/MatchScene.h"
@@ -19,14 +22,17 @@
 #include "match/session/PlayerAttackBehaviour.h"
 #include "match/session/SessionPlayers.h"
 #include "match/session/Team.h"
+#include "match/session/damage/DamageAgent.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -149,6 +155,101 @@ TEST_F(MatchResultBuilderTest, AFreeForAllHidesTheAlivePlaceUntilTheEndAndAPlaye
         EXPECT_EQ(built.Mine->Order, -1);
         EXPECT_EQ(built.Mine->Place, -1);
     });
+}
+
+TEST_F(MatchResultBuilderTest, TheDuelCommentFollowsTheScoreTable) {
+    using Comment = DuelGameOverPlaceWindow::Comment;
+    struct Case {
+        std::int32_t mine;
+        std::optional<std::int32_t> theirs;
+        bool suddenDeath;
+        std::optional<std::pair<std::string, bool>> expected;
+    };
+    const std::vector<Case> cases = {
+        {2, 0, false, {{"HUD_ENDGAME_TXT_WIN1", true}}},
+        {2, 0, true, {{"HUD_ENDGAME_TXT_WIN1", true}}},
+        {2, 1, true, {{"HUD_ENDGAME_TXT_WIN3", true}}},
+        {2, 1, false, {{"HUD_ENDGAME_TXT_WIN4", true}}},
+        {1, 0, true, {{"", true}}},
+        {1, 2, true, {{"HUD_ENDGAME_TXT_COMF3", false}}},
+        {1, 2, false, {{"HUD_ENDGAME_TXT_COMF4", false}}},
+        {0, 1, false, {{"", false}}},
+        {0, 2, true, {{"", false}}},
+        {1, 1, false, std::nullopt},
+        {0, 0, false, std::nullopt},
+        {3, 0, false, std::nullopt},
+        {2, std::nullopt, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<Comment> got = DuelGameOverPlaceWindow::CommentOf(c.mine, c.theirs, c.suddenDeath);
+        const std::string name = std::to_string(c.mine) + ":" + (c.theirs ? std::to_string(*c.theirs) : "-") +
+                                 (c.suddenDeath ? " sudden death" : "");
+        ASSERT_EQ(got.has_value(), c.expected.has_value()) << name;
+        if (got) {
+            EXPECT_EQ(got->Status, c.expected->first) << name;
+            EXPECT_EQ(got->Victory, c.expected->second) << name;
+        }
+    }
+}
+
+TEST_F(MatchResultBuilderTest,
+       ADuelsGameOverOpensTheDuelWindowWithBothDuellistsAndItsCommentAndItHidesAfterTwentySeconds) {
+    Play(GameModeType::Duel, 1);
+    Engine::Ref<DuelGameOverPlaceWindow> duel;
+    Engine::Ref<GameOverWindow> sequence;
+    std::string enemyNickname;
+    host->World->Run([&] {
+        duel = Engine::Object::FindObjectOfType<DuelGameOverPlaceWindow>(true);
+        sequence = Engine::Object::FindObjectOfType<GameOverWindow>(true);
+        ASSERT_TRUE(duel && sequence) << "the battle scene keeps the duel window beside the place window";
+        Player* my = Player::My();
+        Player* enemy = nullptr;
+        for (SessionAvatar* avatar : GameSession::Instance()->SessionPlayers().AllPlayers()) {
+            if (avatar != my) {
+                enemy = dynamic_cast<Player*>(avatar);
+            }
+        }
+        ASSERT_NE(enemy, nullptr);
+        enemyNickname = enemy->Nickname();
+        // 2:1 after sudden death: one kill and one knock-down against the opponent's one knock-down.
+        auto* mine = dynamic_cast<Gameplay::Model::DamageAgent*>(my->DamageAgent.Get());
+        auto* theirs = dynamic_cast<Gameplay::Model::DamageAgent*>(enemy->DamageAgent.Get());
+        ASSERT_TRUE(mine && theirs);
+        mine->KillCount = 1;
+        mine->Knockdowns = 1;
+        mine->AmuletsChange = 12;
+        theirs->Knockdowns = 1;
+        GameSession::Instance()->HadSuddenDeath = true;
+        // Past the hard tutorial, whose duel window waits six seconds.
+        DataContainers::ProfileData data;
+        data.UserId = "U1";
+        data.Tutorial_Big_State = 4;
+        auto profile = std::make_shared<ProfileModel>();
+        profile->UpdateFrom(data);
+        Profile::Instance()->CurrentProfile(profile);
+        sequence->ShowFFA(nullptr, "", 0);
+    });
+    ASSERT_TRUE(
+        StepUntil([&] { return host->World->Run([&] { return sequence && sequence->CurrentWindow(); }); }, 600));
+    host->World->Run([&] {
+        ASSERT_TRUE(duel);
+        EXPECT_EQ(sequence->CurrentWindow(), static_cast<IGameOverWindow*>(duel.Get()));
+        EXPECT_EQ(duel->EndGameStatus(), "HUD_ENDGAME_TXT_WIN3");
+        EXPECT_TRUE(duel->_topUIVictory->activeSelf());
+        EXPECT_FALSE(duel->_topUIDefeat->activeSelf());
+        EXPECT_EQ(duel->_topUIDefeatText->text(), "");
+        EXPECT_EQ(duel->_enemyInfoContainer->_nickName->text(), enemyNickname);
+        EXPECT_FALSE(duel->_window->activeSelf()) << "the result panel shows after a second and a half";
+    });
+    Step(static_cast<int>(std::lround(1.6 / Frame())));
+    host->World->Run([&] {
+        ASSERT_TRUE(duel);
+        EXPECT_TRUE(duel->_window->activeSelf());
+        EXPECT_EQ(duel->_playerInfoContainer->_amuletsCount->text(), "12");
+        EXPECT_TRUE(duel->HideTimerRunning());
+    });
+    Step(static_cast<int>(std::lround(19.0 / Frame())));
+    EXPECT_TRUE(host->World->Run([&] { return !duel; })) << "hidden by its twenty-second timer and destroyed";
 }
 
 } // namespace
