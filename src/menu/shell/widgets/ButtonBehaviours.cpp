@@ -266,17 +266,7 @@ void LeagueButtonClickBehavior::Press() {
         return;
     }
     const auto& size = _settings->ButtonSizeSettings;
-    if (_content) {
-        Engine::Tweens::Kill(&_content->transform());
-        Engine::Tweens::ScaleTo(_content->transform(), size.DownAnimationValue, size.DownAnimationDuration);
-    }
-    for (const auto& image : _imagesList) {
-        if (image) {
-            Engine::Tweens::Kill(image.Get());
-            Engine::Tweens::ColorTo(*image, _settings->ButtonColorSettings.SpritePressedColor,
-                                    size.DownAnimationDuration);
-        }
-    }
+    Animate(size.DownAnimationValue, size.DownAnimationDuration, _settings->ButtonColorSettings.SpritePressedColor);
 }
 
 void LeagueButtonClickBehavior::Release() {
@@ -288,15 +278,19 @@ void LeagueButtonClickBehavior::Release() {
         return;
     }
     const auto& size = _settings->ButtonSizeSettings;
+    // The colour goes back at the press's pace; only the scale takes the release's own.
+    Animate(size.UpAnimationValue, size.UpAnimationDuration, _settings->ButtonColorSettings.SpriteNormalColor);
+}
+
+void LeagueButtonClickBehavior::Animate(const Engine::Vector3& scale, float scaleDuration, Engine::Color32 color) {
     if (_content) {
         Engine::Tweens::Kill(&_content->transform());
-        Engine::Tweens::ScaleTo(_content->transform(), size.UpAnimationValue, size.UpAnimationDuration);
+        Engine::Tweens::ScaleTo(_content->transform(), scale, scaleDuration);
     }
     for (const auto& image : _imagesList) {
         if (image) {
             Engine::Tweens::Kill(image.Get());
-            Engine::Tweens::ColorTo(*image, _settings->ButtonColorSettings.SpriteNormalColor,
-                                    size.DownAnimationDuration);
+            Engine::Tweens::ColorTo(*image, color, _settings->ButtonSizeSettings.DownAnimationDuration);
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "core/scene/ExtendedButton.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/ui/EventSystem.h"
 
@@ -139,6 +140,7 @@ protected:
 private:
     void Press();
     void Release();
+    void Animate(const Engine::Vector3& scale, float scaleDuration, Engine::Color32 color);
 
     Engine::Ref<ExtendedButton> _extendedButton;
     std::vector<Engine::Ref<Engine::Image>> _imagesList;
