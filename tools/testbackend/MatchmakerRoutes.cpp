@@ -95,6 +95,8 @@ struct MatchmakerRoutes::State {
     bool Holding = false;
     std::map<std::string, std::uint64_t> Bindings;
     std::map<std::string, std::string> Tokens;
+    std::vector<std::pair<std::string, std::string>> Reports; // id, JSON; unprocessed
+    std::vector<std::string> Processed;
 };
 
 MatchmakerRoutes::MatchmakerRoutes(TestBackend& backend) : _state(std::make_shared<State>(backend)) {
@@ -131,9 +133,41 @@ MatchmakerRoutes::MatchmakerRoutes(TestBackend& backend) : _state(std::make_shar
             }
             return BackendResponse{404, {}, "no search"};
         }));
+    RouteToState<State>(backend, _state, "GET", "/match/v1/reports/unprocessed",
+                        Handler([](State& state, const BackendRequest&) {
+                            std::lock_guard lock(state.Lock);
+                            std::string list = "[";
+                            for (const auto& [id, report] : state.Reports) {
+                                list += (list.size() > 1 ? "," : "") + report;
+                            }
+                            return JsonReply(200, list + "]");
+                        }));
+    RouteToState<State>(
+        backend, _state, "PUT", "/match/v1/reports/*", Handler([](State& state, const BackendRequest& request) {
+            std::lock_guard lock(state.Lock);
+            const std::string id = request.Path.substr(request.Path.rfind('/') + 1);
+            const auto found = std::find_if(state.Reports.begin(), state.Reports.end(),
+                                            [&](const auto& report) { return report.first == id; });
+            if (found == state.Reports.end()) {
+                return JsonReply(404, R"({"error":"no such report"})");
+            }
+            state.Reports.erase(found);
+            state.Processed.push_back(id);
+            return JsonReply(200, "{}");
+        }));
 }
 
 MatchmakerRoutes::~MatchmakerRoutes() = default;
+
+void MatchmakerRoutes::AddReport(const std::string& id, const std::string& reportJson) {
+    std::lock_guard lock(_state->Lock);
+    _state->Reports.emplace_back(id, reportJson);
+}
+
+std::vector<std::string> MatchmakerRoutes::ProcessedReports() const {
+    std::lock_guard lock(_state->Lock);
+    return _state->Processed;
+}
 
 void MatchmakerRoutes::RefuseSearches(int status) {
     std::lock_guard lock(_state->Lock);

@@ -16,6 +16,8 @@ struct BackendRequest;
 //   POST   /match/v1   a search for the player of "X-Profile-Id": answered 200 (or the refusal status), then
 //                      "matchSearchStarted" {ticketId, matchType} pushed to the player
 //   DELETE /match/v1   cancels the player's waiting search: 200, then "matchSearchCancel" {ticketId, successful}
+//   GET    /match/v1/reports/unprocessed   the reports added by the test and not yet marked processed
+//   PUT    /match/v1/reports/<id>          marks the report processed (404 for an unknown one)
 // Waiting searches stay waiting until the test places them (Place), fails them or a team search joins them.
 // Pushes go to the player's push socket: the one bound by BindPlayer, else the open connection whose token is
 // the session cookie the player's last request carried; a push without a socket is only recorded. Pushes may be
@@ -74,6 +76,11 @@ public:
     std::vector<std::string> PushTypes(const std::string& userId) const;
     // Tickets searching now.
     std::size_t WaitingCount() const;
+
+    // A match report (JSON object text with its "id") the clients' report checks will find unprocessed.
+    void AddReport(const std::string& id, const std::string& reportJson);
+    // The ids of the reports marked processed, in order.
+    std::vector<std::string> ProcessedReports() const;
 
 private:
     struct State;

@@ -314,6 +314,17 @@ struct StartupTest : Testing::AppFixture {
         ASSERT_TRUE(Until([&] { return Engine::Time::timeAsDouble() >= end; }));
     }
 
+    // Until done() holds while the other client's process works: the clock is paced to real time, so that this
+    // client's game time does not race ahead while the other one is busy.
+    bool UntilTheOther(const std::function<bool()>& done) {
+        return Until(
+            [&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                return done();
+            },
+            120);
+    }
+
     // Frames until done() holds, bounded in real time. The clock stands still while a request or the
     // socket's opening is on the wire, so the backend answers within a frame of game time however slow the
     // machine is.
@@ -1131,20 +1142,11 @@ TEST_F(StartupTest, TwoClientsInASquadTalkAndAGiftFromOneCreditsTheOthersSavedGo
 }
 
 // The mate of the case above, player-2: accepts the player's invitation, answers the player's line in the squad
-// chat and sends the player a friend gift. Waits on the other process pace the clock to real time, so that its
-// game time does not race ahead while the other client is busy.
+// chat and sends the player a friend gift.
 TEST_F(StartupTest, DISABLED_TheSquadMateOfTwoClients) {
     const char* device = std::getenv(MateDeviceVariable);
     ASSERT_NE(device, nullptr) << "the two-client case starts this one";
     Engine::PlayerPrefs::SetString(std::string(Sdk::DeviceIdentifier::PrefsKey), device);
-    const auto onTheOther = [&](const std::function<bool()>& done) {
-        return Until(
-            [&] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                return done();
-            },
-            120);
-    };
     ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
     ASSERT_EQ(Profile::Instance()->CurrentProfile()->UserId, Mate);
     auto* squads = dynamic_cast<Transport::SquadService*>(ServiceManager::GetService<SquadService>().Get());
@@ -1157,11 +1159,11 @@ TEST_F(StartupTest, DISABLED_TheSquadMateOfTwoClients) {
         }
     };
 
-    ASSERT_TRUE(onTheOther([&] { return !Squad::Instance()->SquadInvites().empty(); })) << "no invitation came";
+    ASSERT_TRUE(UntilTheOther([&] { return !Squad::Instance()->SquadInvites().empty(); })) << "no invitation came";
     squads->AcceptInvite(Squad::Instance()->SquadInvites()[0]->Squad.Id, nullptr);
     ASSERT_TRUE(Until(
         [&] { return Squad::Instance()->CurrentSquad() && Squad::Instance()->CurrentSquad()->Players.size() == 2; }));
-    ASSERT_TRUE(onTheOther([&] { return !heard.empty(); })) << "the player said nothing";
+    ASSERT_TRUE(UntilTheOther([&] { return !heard.empty(); })) << "the player said nothing";
     EXPECT_EQ(heard[0], "player-1: ready?");
     bool sent = false;
     chat->SendChatMessage(Models::ChatType::Squad, "go", [&](bool success) { sent = success; });
@@ -1284,14 +1286,6 @@ TEST_F(StartupTest, DISABLED_TheSquadMateWhoGetsReady) {
     const char* device = std::getenv(MateDeviceVariable);
     ASSERT_NE(device, nullptr) << "the two-client case starts this one";
     Engine::PlayerPrefs::SetString(std::string(Sdk::DeviceIdentifier::PrefsKey), device);
-    const auto onTheOther = [&](const std::function<bool()>& done) {
-        return Until(
-            [&] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                return done();
-            },
-            120);
-    };
     ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
     ASSERT_EQ(Profile::Instance()->CurrentProfile()->UserId, Mate);
     auto* squads = dynamic_cast<Transport::SquadService*>(ServiceManager::GetService<SquadService>().Get());
@@ -1304,7 +1298,7 @@ TEST_F(StartupTest, DISABLED_TheSquadMateWhoGetsReady) {
                                                             : std::to_string(static_cast<int>(state)));
     }});
 
-    ASSERT_TRUE(onTheOther([&] { return !Squad::Instance()->SquadInvites().empty(); })) << "no invitation came";
+    ASSERT_TRUE(UntilTheOther([&] { return !Squad::Instance()->SquadInvites().empty(); })) << "no invitation came";
     squads->AcceptInvite(Squad::Instance()->SquadInvites()[0]->Squad.Id, nullptr);
     ASSERT_TRUE(Until(
         [&] { return Squad::Instance()->CurrentSquad() && Squad::Instance()->CurrentSquad()->Players.size() == 2; }));
@@ -1317,7 +1311,7 @@ TEST_F(StartupTest, DISABLED_TheSquadMateWhoGetsReady) {
         return std::find_if(seen->begin(), seen->end(),
                             [&](const std::string& entry) { return entry.ends_with(placement); });
     };
-    ASSERT_TRUE(onTheOther([&] { return completed() != seen->end(); })) << "the search did not complete";
+    ASSERT_TRUE(UntilTheOther([&] { return completed() != seen->end(); })) << "the search did not complete";
     const auto placing =
         std::find(seen->begin(), seen->end(), std::to_string(static_cast<int>(MatchmakingState::Placing)));
     ASSERT_LT(placing, completed()) << "the match is reached through Placing";
@@ -1621,17 +1615,11 @@ TEST_F(StartupTest, AReturningPlayerSeesTheNewCriticalNewsOnceAndEveryUnseenItem
 
 TEST_F(StartupTest, AStoredMatchReportIsAppliedByTheMenusStartUpOrderAndMarkedProcessedOnce) {
     Returning();
-    backend.Route("GET", "/match/v1/reports/unprocessed", [](const BackendRequest&) {
-        return BackendResponse{200,
-                               {{"Content-Type", "application/json"}},
-                               R"([{"id":"r-1","matchId":"m-1","type":"FFA","map":"map_01","succeeded":true,)"
-                               R"("processedPlayers":[],"players":[{"playerId":"player-1","place":1,)"
-                               R"("ratingChange":12,"stat":{"isAlive":false,"kills":3,"assists":1,"deaths":1,)"
-                               R"("gold":40,"bonus":5,"amuletsChange":2}}]}])"};
-    });
-    backend.Route("PUT", "/match/v1/reports/*", [](const BackendRequest&) {
-        return BackendResponse{200, {{"Content-Type", "application/json"}}, "{}"};
-    });
+    MatchmakerRoutes matchmaker(backend);
+    matchmaker.AddReport("r-1", R"({"id":"r-1","matchId":"m-1","type":"FFA","map":"map_01","succeeded":true,)"
+                                R"("processedPlayers":[],"players":[{"playerId":"player-1","place":1,)"
+                                R"("ratingChange":12,"stat":{"isAlive":false,"kills":3,"assists":1,"deaths":1,)"
+                                R"("gold":40,"bonus":5,"amuletsChange":2}}]})");
     ToTheLoadedMenu();
     ASSERT_TRUE(Until([] {
         return MainMenu::MatchReportProcessor::Instance() && MainMenu::MatchReportProcessor::Instance()->HasChecked();
@@ -1639,6 +1627,7 @@ TEST_F(StartupTest, AStoredMatchReportIsAppliedByTheMenusStartUpOrderAndMarkedPr
     EXPECT_EQ(Profile::Instance()->CurrentProfile()->LastProcessedMatchReportId, "r-1");
     EXPECT_EQ(Count("PUT", "/match/v1/reports/r-1"), 1U);
     EXPECT_EQ(Count("GET", "/match/v1/reports/unprocessed"), 1U);
+    EXPECT_EQ(matchmaker.ProcessedReports(), std::vector<std::string>{"r-1"});
 }
 
 } // namespace
