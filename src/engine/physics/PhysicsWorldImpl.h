@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/core/detail/ComponentsStamp.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderGeometry.h"
 #include "engine/physics/Collision.h"
@@ -126,8 +127,17 @@ struct Handlers {
     std::vector<Entry> entries;
     std::vector<Ref<Component>> alive; // every component seen, to tell a new one at an old address
     std::vector<Component*> now;       // Refresh's, kept so that a steady refresh allocates nothing
+    const GameObject* of = nullptr;    // compared, never followed
+    std::uint64_t stamp = 0;           // its Detail::ComponentsStamp when the lists were made
 
     void Refresh(const GameObject& object) {
+        // The stamps are unique in a world, so an object at a reused address does not match; 0 is never
+        // trusted, as every object starts with it.
+        if (&object == of && Detail::ComponentsStamp(object) == stamp && stamp != 0) {
+            return;
+        }
+        of = &object;
+        stamp = Detail::ComponentsStamp(object);
         now.clear();
         Detail::FindComponents(object, &Detail::IsComponentOf<Component>, now);
         if (now == seen && std::all_of(alive.begin(), alive.end(), [](const Ref<Component>& c) { return bool(c); })) {
