@@ -337,8 +337,12 @@ private:
     void Report();
     void Deliver(const std::vector<Touch>& entered, const std::vector<Touch>& stayed, const std::vector<Touch>& exited);
 
-    std::vector<Candidate> Candidates(const btVector3& min, const btVector3& max, int mask,
-                                      QueryTriggerInteraction triggers);
+    // The colliders whose boxes meet the box and that the query sees. The list is the world's, kept so that a
+    // query allocates nothing in the steady state: good until the next call.
+    std::vector<Candidate>& Candidates(const btVector3& min, const btVector3& max, int mask,
+                                       QueryTriggerInteraction triggers);
+    // Empties the touches' lists, their point lists going to _spareReports for the touches to come.
+    void Recycle(std::vector<Touch>& touches);
     bool SeesTriggers(QueryTriggerInteraction triggers) const {
         return triggers == QueryTriggerInteraction::Collide ||
                (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
@@ -374,6 +378,11 @@ private:
     std::vector<Touch> _exited;
     std::vector<ReportReceiver> _receivers;
     std::vector<Handlers::Entry> _calling;
+    std::vector<std::vector<ContactPoint>> _spareReports; // emptied point lists, with their room
+    Collision _collision;                                 // the report handed to the collision handlers
+    // Candidates' lists.
+    std::vector<btCollisionObject*> _aabbFound;
+    std::vector<Candidate> _candidates;
 };
 
 } // namespace Engine::Detail
