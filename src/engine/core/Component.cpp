@@ -1,6 +1,7 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/detail/ComponentsStamp.h"
 #include "engine/core/detail/ObjectWorld.h"
 
 namespace Engine {
@@ -57,6 +58,10 @@ Component* FindComponent(const GameObject& gameObject, ComponentMatcher matcher)
 
 void FindComponents(const GameObject& gameObject, ComponentMatcher matcher, std::vector<Component*>& out) {
     World::FindComponents(gameObject, matcher, out);
+}
+
+std::uint64_t ComponentsStamp(const GameObject& gameObject) {
+    return World::ComponentsStamp(gameObject);
 }
 
 Component* FindComponentInChildren(const GameObject& gameObject, ComponentMatcher matcher, bool includeInactive) {

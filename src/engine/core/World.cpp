@@ -601,6 +601,7 @@ Component* World::FindComponent(const GameObject& gameObject, ComponentMatcher m
     if (lookups.Generation != gameObject._generation) {
         lookups.Generation = gameObject._generation;
         lookups.Answers.clear();
+        lookups.Stamp = 0;
     }
     for (const auto& [asked, answer] : lookups.Answers) {
         if (asked == matcher) {
@@ -619,10 +620,16 @@ Component* World::FindComponent(const GameObject& gameObject, ComponentMatcher m
 }
 
 void World::ForgetLookups(const GameObject& gameObject) {
-    auto it = _lookups.find(gameObject._slot);
-    if (it != _lookups.end()) {
-        it->second.Answers.clear();
-    }
+    ComponentLookups& lookups = _lookups[gameObject._slot];
+    lookups.Generation = gameObject._generation;
+    lookups.Answers.clear();
+    lookups.Stamp = ++_componentsStamp;
+}
+
+std::uint64_t World::ComponentsStamp(const GameObject& gameObject) {
+    const auto& lookups = Of(gameObject)._lookups;
+    auto it = lookups.find(gameObject._slot);
+    return it != lookups.end() && it->second.Generation == gameObject._generation ? it->second.Stamp : 0;
 }
 
 void World::DropLookups(const GameObject& gameObject) {

@@ -299,6 +299,8 @@ void RunHostHook(NetworkBehaviour& owner, const NetworkSyncVarEntry& entry, cons
 void MarkDirty(NetworkBehaviour& owner, const NetworkSyncVarEntry& entry) {
     if (owner.isServer() && entry.Level < owner._dirtyMasks.size()) {
         owner._dirtyMasks[entry.Level] |= 1u << entry.Bit;
+        NetworkIdentity* identity = owner.netIdentity();
+        identity->server()->QueueDirty(*identity);
     }
 }
 

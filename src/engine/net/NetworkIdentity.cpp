@@ -203,6 +203,7 @@ void NetworkIdentity::SetLocalPlayer(std::int16_t playerControllerId) {
 
 void NetworkIdentity::ResetServerSide() {
     _server = nullptr;
+    _dirtyQueued = false;
     _authorityOwner.reset();
     _playerConnection.reset();
     if (!_client) {

@@ -139,6 +139,7 @@ private:
 
     // Server side.
     NetworkServer* _server = nullptr;
+    bool _dirtyQueued = false; // in the server's list of objects with a change to send
     std::shared_ptr<NetworkConnection> _authorityOwner;
     std::shared_ptr<NetworkConnection> _playerConnection;
 

@@ -23,8 +23,10 @@ class NetworkBehaviour;
 class NetworkIdentity;
 struct NetworkOperation;
 class World;
+struct NetworkSyncVarEntry;
 namespace Detail {
 struct WorldPeers;
+void MarkDirty(NetworkBehaviour& owner, const NetworkSyncVarEntry& entry);
 }
 
 // The server end: accepts connections on one or more transports (a local host listens on UDP for remote
@@ -162,6 +164,7 @@ public:
 private:
     friend class NetworkClient;
     friend class NetworkIdentity;
+    friend void Detail::MarkDirty(NetworkBehaviour&, const NetworkSyncVarEntry&);
     using Key = std::pair<const ITransport*, TransportConnectionId>;
 
     void RegisterSystemHandlers();
@@ -183,6 +186,11 @@ private:
     void SendSpawn(NetworkIdentity& identity, const std::shared_ptr<NetworkConnection>& connection);
     void SendAuthority(NetworkIdentity& identity, const std::shared_ptr<NetworkConnection>& connection, bool authority);
     void SendDirtyObjects();
+    // The object has a change to send: SendDirtyObjects visits it until nothing of it is dirty.
+    void QueueDirty(NetworkIdentity& identity);
+    // Takes the objects SendDirtyObjects visits this frame into _visits, in net id order: the queued dirty
+    // ones and, when a client is ready, those whose periodic full state may be due.
+    void TakeVisits(double now, bool anyReady);
     // The channel is unreliable on one of the transports: what travels there may be lost.
     bool ChannelMayLose(std::uint8_t channel) const;
     void TakeOffNetwork(NetworkIdentity& identity, bool destroy);
@@ -213,6 +221,16 @@ private:
     // SendDirtyObjects' scratch: the channels of one object's due updates, and the batch per channel.
     std::vector<std::uint8_t> _updateChannels;
     std::vector<NetworkWriter> _updateBatches;
+    // Only the objects with something to send are visited, so a frame costs what changed, not what exists.
+    // _dirty: the net ids queued by a change (each object once, its flag says so). _refreshes: one entry per
+    // object with synchronised variables, the time of its last full state and its net id, oldest first (the
+    // times only grow, so the front is the first due); _refreshHead is where the live entries start.
+    // Entries of objects gone since are dropped when reached. All are kept between frames.
+    std::vector<std::uint32_t> _dirty;
+    std::vector<std::pair<double, std::uint32_t>> _refreshes;
+    std::size_t _refreshHead = 0;
+    std::vector<std::uint32_t> _visits;
+    std::vector<std::uint32_t> _refreshVisits;
     // The connection whose command runs, while it runs.
     std::shared_ptr<NetworkConnection> _commandSender;
     Detail::RelayCoalescer _relays;

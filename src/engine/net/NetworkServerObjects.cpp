@@ -269,9 +269,16 @@ bool NetworkServer::Spawn(GameObject& object) {
         }
     }
     double now = Time::realtimeSinceStartupAsDouble();
+    bool hasVariables = false;
     for (NetworkBehaviour* behaviour : identity->NetworkBehaviours()) {
         behaviour->ClearAllDirtyBits();
         behaviour->_lastRefreshTime = now; // the spawn carried the full state
+        const auto& chain = behaviour->GetNetworkClass().Chain();
+        hasVariables = hasVariables || std::any_of(chain.begin(), chain.end(),
+                                                   [](const NetworkClass* level) { return level->HasSyncVars(); });
+    }
+    if (hasVariables) {
+        _refreshes.emplace_back(now, identity->_netId);
     }
     return true;
 }
@@ -498,6 +505,9 @@ void NetworkServer::TakeOffNetwork(NetworkIdentity& identity, bool destroy) {
 void NetworkServer::DropObjects() {
     std::vector<NetworkIdentity*> objects = Objects();
     _objects.clear();
+    _dirty.clear();
+    _refreshes.clear();
+    _refreshHead = 0;
     for (NetworkIdentity* identity : objects) {
         identity->ResetServerSide();
         if (identity->_sceneId == 0) {
@@ -517,6 +527,34 @@ bool NetworkServer::ChannelMayLose(std::uint8_t channel) const {
     });
 }
 
+void NetworkServer::QueueDirty(NetworkIdentity& identity) {
+    if (!identity._dirtyQueued) {
+        identity._dirtyQueued = true;
+        _dirty.push_back(identity._netId);
+    }
+}
+
+void NetworkServer::TakeVisits(double now, bool anyReady) {
+    _visits.swap(_dirty);
+    _dirty.clear();
+    _refreshVisits.clear();
+    // A refresh is due only where a client is ready to take it (see refreshDue below).
+    while (anyReady && _refreshHead < _refreshes.size() &&
+           !(now - _refreshes[_refreshHead].first < _stateRefreshInterval)) {
+        _refreshVisits.push_back(_refreshes[_refreshHead].second);
+        _visits.push_back(_refreshes[_refreshHead].second);
+        ++_refreshHead;
+    }
+    // The spent front is dropped once it outweighs the rest; the move keeps the capacity.
+    if (_refreshHead > 0 && _refreshHead * 2 >= _refreshes.size()) {
+        _refreshes.erase(_refreshes.begin(), _refreshes.begin() + static_cast<std::ptrdiff_t>(_refreshHead));
+        _refreshHead = 0;
+    }
+    // Net id order, as the updates went before only changed objects were visited.
+    std::sort(_visits.begin(), _visits.end());
+    _visits.erase(std::unique(_visits.begin(), _visits.end()), _visits.end());
+}
+
 void NetworkServer::SendDirtyObjects() {
     if (_objects.empty()) {
         return;
@@ -524,6 +562,10 @@ void NetworkServer::SendDirtyObjects() {
     bool anyReady = std::any_of(_connections.begin(), _connections.end(),
                                 [](const auto& connection) { return connection->IsReady(); });
     double now = Time::realtimeSinceStartupAsDouble();
+    TakeVisits(now, anyReady);
+    if (_visits.empty()) {
+        return;
+    }
     // Most objects have nothing due in a frame: the cheap tests go first.
     auto due = [now](const NetworkBehaviour& b) {
         return b.IsDirty() && now - b._lastSendTime >= b.GetNetworkSendInterval();
@@ -559,11 +601,13 @@ void NetworkServer::SendDirtyObjects() {
     };
     std::vector<std::uint8_t>& channels = _updateChannels;
     NetworkWriter writer; // one object's update on one channel at a time
-    for (const auto& [netId, reference] : _objects) {
-        NetworkIdentity* identity = reference.Get();
+    for (std::uint32_t netId : _visits) {
+        auto found = _objects.find(netId);
+        NetworkIdentity* identity = found == _objects.end() ? nullptr : found->second.Get();
         if (!identity) {
             continue;
         }
+        identity->_dirtyQueued = false;
         channels.clear();
         for (NetworkBehaviour* behaviour : identity->NetworkBehaviours()) {
             if (!due(*behaviour) && !refreshDue(*behaviour)) {
@@ -595,12 +639,26 @@ void NetworkServer::SendDirtyObjects() {
             writer.FinishMessage();
             send(channel, writer);
         }
+        // What waits for its send interval is visited again next frame.
+        for (NetworkBehaviour* behaviour : identity->NetworkBehaviours()) {
+            if (behaviour->IsDirty()) {
+                QueueDirty(*identity);
+                break;
+            }
+        }
     }
     for (std::size_t channel = 0; channel < _updateBatches.size(); ++channel) {
         NetworkWriter& batch = _updateBatches[channel];
         if (batch.Size() > 0) {
             SendWriterToReady(batch, static_cast<std::uint8_t>(channel));
             batch.Reset();
+        }
+    }
+    // Each object whose full state was looked at goes to the back, timed from now: where it was due it has just
+    // been sent; where it was not (nothing of it on a channel that loses), it is looked at again an interval on.
+    for (std::uint32_t netId : _refreshVisits) {
+        if (auto found = _objects.find(netId); found != _objects.end() && found->second.Get()) {
+            _refreshes.emplace_back(now, netId);
         }
     }
 }

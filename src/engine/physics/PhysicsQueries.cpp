@@ -14,23 +14,26 @@ namespace Detail {
 
 // ----- Queries -----
 
-std::vector<PhysicsWorldImpl::Candidate> PhysicsWorldImpl::Candidates(const btVector3& min, const btVector3& max,
-                                                                      int mask, QueryTriggerInteraction triggers) {
+std::vector<PhysicsWorldImpl::Candidate>& PhysicsWorldImpl::Candidates(const btVector3& min, const btVector3& max,
+                                                                       int mask, QueryTriggerInteraction triggers) {
     struct Collect final : btBroadphaseAabbCallback {
-        std::vector<btCollisionObject*> objects;
+        explicit Collect(std::vector<btCollisionObject*>& into) : objects(into) {}
+        std::vector<btCollisionObject*>& objects;
         bool process(const btBroadphaseProxy* proxy) override {
             objects.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
             return true;
         }
-    } collect;
+    } collect(_aabbFound);
+    _aabbFound.clear();
     _broadphase.aabbTest(min, max, collect);
     const bool seeTriggers = SeesTriggers(triggers);
     const auto wanted = [&](const ColliderRecord& record) {
         return ((static_cast<unsigned>(mask) >> static_cast<unsigned>(record.layer)) & 1U) != 0 &&
                (seeTriggers || !record.trigger);
     };
-    std::vector<Candidate> result;
-    for (btCollisionObject* object : collect.objects) {
+    std::vector<Candidate>& result = _candidates;
+    result.clear();
+    for (btCollisionObject* object : _aabbFound) {
         if (object->getUserIndex() == BodyObject) {
             auto* body = static_cast<BodyRecord*>(object->getUserPointer());
             for (std::size_t i = 0; i < body->solids.size(); ++i) {
@@ -174,7 +177,7 @@ std::vector<PhysicsWorldImpl::Found> PhysicsWorldImpl::CastShape(const QueryShap
     Vector3 max;
     ShapeBox(shape, min, max);
     const Vector3 end = dir * length;
-    const std::vector<Candidate> candidates =
+    const std::vector<Candidate>& candidates =
         Candidates(Bt(Vector3::Min(min, min + end)), Bt(Vector3::Max(max, max + end)), mask, triggers);
     if (candidates.empty()) {
         return found;
@@ -264,7 +267,7 @@ std::vector<Collider*> PhysicsWorldImpl::Overlap(const QueryShape& shape, int ma
     Vector3 min;
     Vector3 max;
     ShapeBox(shape, min, max);
-    std::vector<Candidate> candidates = Candidates(Bt(min), Bt(max), mask, triggers);
+    std::vector<Candidate>& candidates = Candidates(Bt(min), Bt(max), mask, triggers);
     std::sort(candidates.begin(), candidates.end(),
               [](const Candidate& a, const Candidate& b) { return a.record->id < b.record->id; });
     const std::unique_ptr<btConvexShape> cast = MakeCastShape(shape);

@@ -848,9 +848,22 @@ void PhysicsWorldImpl::Step(float dt) {
 
 // ----- Reports -----
 
+void PhysicsWorldImpl::Recycle(std::vector<Touch>& touches) {
+    for (Touch& touch : touches) {
+        if (touch.points.capacity() > 0) {
+            touch.points.clear();
+            _spareReports.push_back(std::move(touch.points));
+        }
+    }
+    touches.clear();
+}
+
 void PhysicsWorldImpl::Report() {
     std::vector<Touch>& current = _current;
-    current.clear();
+    Recycle(current);
+    Recycle(_entered);
+    Recycle(_stayed);
+    Recycle(_exited);
     const int manifolds = _dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* manifold = _dispatcher.getManifoldByIndexInternal(i);
@@ -883,6 +896,10 @@ void PhysicsWorldImpl::Report() {
                 touch.b = b->collider;
                 touch.trigger = trigger;
                 touch.awake = (a->body && a->body->rb->isActive()) || (b->body && b->body->rb->isActive());
+                if (!trigger && !_spareReports.empty()) {
+                    touch.points = std::move(_spareReports.back());
+                    _spareReports.pop_back();
+                }
                 current.push_back(std::move(touch));
                 it = current.end() - 1;
             }
@@ -900,6 +917,10 @@ void PhysicsWorldImpl::Report() {
         if (current[i].first == current[i - 1].first && current[i].second == current[i - 1].second) {
             auto& points = current[i - 1].points;
             points.insert(points.end(), current[i].points.begin(), current[i].points.end());
+            if (current[i].points.capacity() > 0) {
+                current[i].points.clear();
+                _spareReports.push_back(std::move(current[i].points));
+            }
             current.erase(current.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
             ++i;
@@ -913,9 +934,6 @@ void PhysicsWorldImpl::Report() {
     std::vector<Touch>& entered = _entered;
     std::vector<Touch>& stayed = _stayed;
     std::vector<Touch>& exited = _exited;
-    entered.clear();
-    stayed.clear();
-    exited.clear();
     std::size_t p = 0;
     std::size_t c = 0;
     auto before = [](const Touch& x, const Touch& y) {
@@ -940,7 +958,10 @@ void PhysicsWorldImpl::Report() {
     }
     _touching.swap(current);
     for (Touch& touch : _touching) {
-        touch.points.clear();
+        if (touch.points.capacity() > 0) {
+            touch.points.clear();
+            _spareReports.push_back(std::move(touch.points));
+        }
     }
     Deliver(entered, stayed, exited);
 }
@@ -950,19 +971,23 @@ namespace {
 using Phase = ReportPhase;
 using Receiver = ReportReceiver;
 
-// Given a copy of the handlers: one of them may destroy the object (and the record holding the list).
-void Call(const Receiver& receiver, const std::vector<Handlers::Entry>& handlers) {
+// Given a copy of the handlers: one of them may destroy the object (and the record holding the list). The
+// collision report is the world's, filled afresh for each call, so that its contact list keeps its room.
+void Call(const Receiver& receiver, const std::vector<Handlers::Entry>& handlers, Collision& collision) {
     Collider* self = receiver.self.Get();
     Collider* other = receiver.other.Get();
     if (!receiver.target || !self || !other) {
         return;
     }
-    Collision collision;
+    collision.collider = nullptr;
+    collision.rigidbody = nullptr;
+    collision.gameObject = nullptr;
+    collision.contacts.clear();
     if (!receiver.trigger) {
         collision.collider = other;
         collision.rigidbody = receiver.otherBody.Get();
         collision.gameObject = &other->gameObject();
-        collision.contacts = receiver.points;
+        collision.contacts.assign(receiver.points.begin(), receiver.points.end());
     }
     for (const Handlers::Entry& entry : handlers) {
         if (!entry.component || !receiver.other || !receiver.self) {
@@ -1104,7 +1129,7 @@ void PhysicsWorldImpl::Deliver(const std::vector<Touch>& entered, const std::vec
         handlers->Refresh(*target);
         if (!handlers->entries.empty()) {
             _calling.assign(handlers->entries.begin(), handlers->entries.end());
-            Call(receiver, _calling);
+            Call(receiver, _calling, _collision);
         }
     }
 }

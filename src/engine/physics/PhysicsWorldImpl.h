@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/core/detail/ComponentsStamp.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderGeometry.h"
 #include "engine/physics/Collision.h"
@@ -126,8 +127,17 @@ struct Handlers {
     std::vector<Entry> entries;
     std::vector<Ref<Component>> alive; // every component seen, to tell a new one at an old address
     std::vector<Component*> now;       // Refresh's, kept so that a steady refresh allocates nothing
+    const GameObject* of = nullptr;    // compared, never followed
+    std::uint64_t stamp = 0;           // its Detail::ComponentsStamp when the lists were made
 
     void Refresh(const GameObject& object) {
+        // The stamps are unique in a world, so an object at a reused address does not match; 0 is never
+        // trusted, as every object starts with it.
+        if (&object == of && Detail::ComponentsStamp(object) == stamp && stamp != 0) {
+            return;
+        }
+        of = &object;
+        stamp = Detail::ComponentsStamp(object);
         now.clear();
         Detail::FindComponents(object, &Detail::IsComponentOf<Component>, now);
         if (now == seen && std::all_of(alive.begin(), alive.end(), [](const Ref<Component>& c) { return bool(c); })) {
@@ -327,8 +337,12 @@ private:
     void Report();
     void Deliver(const std::vector<Touch>& entered, const std::vector<Touch>& stayed, const std::vector<Touch>& exited);
 
-    std::vector<Candidate> Candidates(const btVector3& min, const btVector3& max, int mask,
-                                      QueryTriggerInteraction triggers);
+    // The colliders whose boxes meet the box and that the query sees. The list is the world's, kept so that a
+    // query allocates nothing in the steady state: good until the next call.
+    std::vector<Candidate>& Candidates(const btVector3& min, const btVector3& max, int mask,
+                                       QueryTriggerInteraction triggers);
+    // Empties the touches' lists, their point lists going to _spareReports for the touches to come.
+    void Recycle(std::vector<Touch>& touches);
     bool SeesTriggers(QueryTriggerInteraction triggers) const {
         return triggers == QueryTriggerInteraction::Collide ||
                (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
@@ -364,6 +378,11 @@ private:
     std::vector<Touch> _exited;
     std::vector<ReportReceiver> _receivers;
     std::vector<Handlers::Entry> _calling;
+    std::vector<std::vector<ContactPoint>> _spareReports; // emptied point lists, with their room
+    Collision _collision;                                 // the report handed to the collision handlers
+    // Candidates' lists.
+    std::vector<btCollisionObject*> _aabbFound;
+    std::vector<Candidate> _candidates;
 };
 
 } // namespace Engine::Detail

@@ -26,10 +26,20 @@ bool GameModeFFA::CheckWin() {
     if (!ServerGuard(&GameMode::CheckWin)) {
         return false;
     }
+    // Counted in place: the check runs every frame, and a list of the living would be made each time.
     GameSession* session = GameSession::Instance();
-    const auto alive = session ? session->SessionPlayers().AlivePlayers() : ISessionPlayers::Avatars{};
-    _winner = alive.size() == 1 ? dynamic_cast<Player*>(alive.front()) : nullptr;
-    return alive.size() == 1;
+    SessionAvatar* survivor = nullptr;
+    int alive = 0;
+    if (session) {
+        for (SessionAvatar* avatar : session->SessionPlayers().AllPlayers()) {
+            if (avatar->IsAlive()) {
+                survivor = avatar;
+                ++alive;
+            }
+        }
+    }
+    _winner = alive == 1 ? dynamic_cast<Player*>(survivor) : nullptr;
+    return alive == 1;
 }
 
 Player* GameModeFFA::GetWinner() {

@@ -242,10 +242,17 @@ private:
     struct ComponentLookups {
         std::uint32_t Generation = 0; // of the object in its slot; another object in that slot starts afresh
         std::vector<std::pair<ComponentMatcher, Component*>> Answers;
+        std::uint64_t Stamp = 0; // Detail::ComponentsStamp
     };
     // Call whenever the object's component list or a component's liveness changes.
     void ForgetLookups(const GameObject& gameObject);
     void DropLookups(const GameObject& gameObject);
+
+public:
+    // See Detail::ComponentsStamp.
+    static std::uint64_t ComponentsStamp(const GameObject& gameObject);
+
+private:
 
     void DestroyGameObject(GameObject& gameObject);
     void DestroyComponent(Component& component, bool allowTransform);
@@ -267,6 +274,7 @@ private:
 
     Engine::World* _owner = nullptr;
     std::uint64_t _changeStamp = 0;
+    std::uint64_t _componentsStamp = 0; // the last ComponentLookups::Stamp given
 
     std::vector<std::unique_ptr<SceneRecord>> _scenes;
     int _activeScene = 0;

@@ -169,5 +169,43 @@ TEST_P(UnreliableStateTest, EveryChangeArrivesWithinTheRefreshBound) {
 
 INSTANTIATE_TEST_SUITE_P(Loss, UnreliableStateTest, ::testing::Values(0.1, 0.2));
 
+// The server visits only objects with something to send; the full state of those that never change must
+// still go out every interval. A client's own write to its copy stands in for a lost update: the next full
+// state makes it good, for each object, while only some of them keep changing.
+struct SteadyRefreshTest : ObjectsFixture {
+    SimulatedNetwork lossless{clock, {0, 0, 0.01, 0}, 5};
+};
+
+TEST_F(SteadyRefreshTest, UnchangedObjectsStillSendTheirFullStateEveryInterval) {
+    constexpr float Refresh = 0.25f;
+    server.SetStateRefreshInterval(Refresh);
+    ASSERT_EQ(server.Listen(lossless.CreateTransport("server", config), 7777), NetworkError::Ok);
+    NetworkClient& client = AddClient(lossless.CreateTransport("c", config), "server", 7777);
+    EXPECT_TRUE(client.Ready());
+    std::vector<TestMover*> movers;
+    for (int i = 0; i < 6; ++i) {
+        TestMover* mover = Spawn(MoverTemplate).GetComponent<TestMover>();
+        mover->Step = 100 + i;
+        movers.push_back(mover);
+        RunFrames(3); // spawned in different frames, so their intervals do not line up
+    }
+    ASSERT_TRUE(RunUntil([&] { return client.Objects().size() == movers.size(); }));
+    ASSERT_TRUE(RunUntil([&] { return CopyOf<TestMover>(client, movers.back()->netId())->Step.Get() == 105; }));
+    int frame = 0;
+    runtime.Loop().AddSystem(PlayerLoopPhase::Update, [&] { movers[0]->Step = 1000 + ++frame; });
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t i = 1; i < movers.size(); ++i) {
+            CopyOf<TestMover>(client, movers[i]->netId())->Step = -1;
+        }
+        double since = clock->Now();
+        RunUntil([&] { return clock->Now() - since >= 2 * Refresh; }, 1000);
+        for (std::size_t i = 1; i < movers.size(); ++i) {
+            EXPECT_EQ(CopyOf<TestMover>(client, movers[i]->netId())->Step.Get(), 100 + static_cast<int>(i))
+                << "round " << round << ", mover " << i;
+        }
+    }
+    EXPECT_GT(CopyOf<TestMover>(client, movers[0]->netId())->Step.Get(), 1000);
+}
+
 } // namespace
 } // namespace Engine::NetTest

@@ -258,6 +258,28 @@ TEST_F(ContactTest, AHandlerMayDestroyWhatTheStepStillReports) {
     EXPECT_EQ(Join(trace), "second.OnTriggerEnter:Mover");
 }
 
+TEST_F(ContactTest, HandlersAddedOrDestroyedBetweenStepsGetTheNextReports) {
+    BoxCollider& zone = Box("Zone", {0, 1, 0}, {2, 2, 2});
+    zone.setIsTrigger(true);
+    Recorder& early = Record(zone, "early");
+    Mover({0, 1, 0});
+    Steps(1);
+    EXPECT_EQ(Join(trace), "early.OnTriggerEnter:Mover");
+
+    // The zone's handlers were found for the first report; each change of its components finds them afresh.
+    trace.clear();
+    Record(zone, "late");
+    Steps(1);
+    EXPECT_EQ(Join(trace), "early.OnTriggerStay:Mover late.OnTriggerStay:Mover");
+    trace.clear();
+    Object::DestroyImmediate(&early);
+    Steps(1);
+    EXPECT_EQ(Join(trace), "late.OnTriggerStay:Mover");
+    trace.clear();
+    Steps(1);
+    EXPECT_EQ(Join(trace), "late.OnTriggerStay:Mover");
+}
+
 TEST_F(ContactTest, TasksWaitingForTheFixedStepSeeItsResult) {
     class Watcher : public MonoBehaviour {
     public:

@@ -75,6 +75,19 @@ std::vector<Player*> AlivePlayers() {
     return players ? AsPlayers(players->AlivePlayers()) : std::vector<Player*>{};
 }
 
+void AlivePlayers(std::vector<Player*>& into) {
+    into.clear();
+    const ISessionPlayers* players = Players();
+    if (!players) {
+        return;
+    }
+    for (SessionAvatar* avatar : players->AllPlayers()) {
+        if (auto* player = dynamic_cast<Player*>(avatar); player && avatar->IsAlive()) {
+            into.push_back(player);
+        }
+    }
+}
+
 std::vector<Player*> AliveAllies(const Player& player) {
     const ISessionPlayers* players = Players();
     return players ? AsPlayers(players->GetAliveAllies(&player), &player) : std::vector<Player*>{};

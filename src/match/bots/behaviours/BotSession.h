@@ -29,6 +29,8 @@ bool IsInProgress();
 // The session's players are known (its player list is ready).
 bool IsReady();
 std::vector<Player*> AlivePlayers();
+// The same into a list of the caller's (emptied first), whose room serves the next call.
+void AlivePlayers(std::vector<Player*>& into);
 // The avatar's living allies (team mode only), itself left out.
 std::vector<Player*> AliveAllies(const Player& player);
 

@@ -80,7 +80,8 @@ void InfluenceProbe::UpdateScore() {
     _isInLava = !InSafe();
     _score = 0.0F;
     _scoreForWander = 0.0F;
-    const std::vector<Player*> alive = BotSession::AlivePlayers();
+    std::vector<Player*>& alive = _alive;
+    BotSession::AlivePlayers(alive);
     for (const Player* player : alive) {
         const float capped = std::min(Distance(player->transform().position()), MaxDistance);
         _score += capped;

@@ -51,6 +51,7 @@ private:
     float _score = 0.0F;
     float _scoreForWander = 0.0F;
     std::map<std::uint32_t, float> _scores;
+    std::vector<Player*> _alive; // UpdateScore's, kept so that a score allocates nothing
 };
 
 // The probes below it, in hierarchy order, and for every living player the probe safest for that player

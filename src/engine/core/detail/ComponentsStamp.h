@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Engine {
+
+class GameObject;
+
+namespace Detail {
+
+// Changes, to a value unique in the object's world, whenever a component is added to the object or one of
+// its components is destroyed: what was found among its components stays right while this stays the same.
+// 0 when nothing is known (an object whose components never changed after its Transform, or one being
+// destroyed): never a value to trust.
+std::uint64_t ComponentsStamp(const GameObject& gameObject);
+
+} // namespace Detail
+
+} // namespace Engine
