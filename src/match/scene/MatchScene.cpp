@@ -6,6 +6,7 @@
 #include "data/balance/ComponentMetaHolder.h"
 #include "data/meta/CustomizationServerData.h"
 #include "data/records/MapRecords.h"
+#include "data/records/ModifierServerData.h"
 #include "data/records/ViewRecords.h"
 #include "data/registry/RegistryData.h"
 #include "engine/ai/UtilityAIComponent.h"
@@ -137,6 +138,8 @@ constexpr std::string_view FootstepEvent = "event:/PLAYER/footsteps";
 // Where the skins' build descriptions (component metas) lie.
 constexpr const char* LoadingViewDataPath = "DataContainers/Application/View/LoadingViewData";
 constexpr std::string_view SkinComponents = "DataContainers/Server/Customization/Skins/Components";
+// The looks the avatar's model takes for its modifiers.
+constexpr std::string_view ModifierLooks = "DataContainers/Application/Modifiers/ModifierViewPropertiesCollection";
 
 // The headless avatar's renderer: it keeps what each slot wears.
 class HeadlessRenderer final : public ARendererManager {
@@ -421,6 +424,27 @@ void AddMeleeView(Engine::GameObject& root) {
     view->_projectileOverpowerImpactEffect = effect("MeleeOverpowerImpact");
 }
 
+// The view root's spirit form (hidden until the avatar becomes a spirit) and its death bursts.
+void AddDeathLooks(Engine::GameObject& view, PlayerModelLinks& links) {
+    const auto effect = [&view](const char* name) {
+        Engine::GameObject& object = Engine::GameObject::Create(name);
+        object.transform().SetParent(&view.transform(), false);
+        auto* particles = object.AddComponent<Engine::ParticleSystem>();
+        particles->main().playOnAwake = false;
+        particles->main().loop = false;
+        return particles;
+    };
+    Engine::GameObject& spirit = Engine::GameObject::Create("Spirit");
+    spirit.transform().SetParent(&view.transform(), false);
+    spirit.AddComponent<Engine::MeshFilter>();
+    spirit.AddComponent<Engine::MeshRenderer>();
+    spirit.SetActive(false);
+    links._spiritGO = &spirit;
+    links._spiritDeath = effect("SpiritDeath");
+    links._deathParticle = effect("DeathParticle");
+    links._deathSmokeEffect = effect("DeathSmoke");
+}
+
 } // namespace
 
 bool HasPlayerAtDevice() {
@@ -575,6 +599,9 @@ void BuildAvatar(Engine::GameObject& root, const AvatarVariant& variant) {
         auto* links = view.AddComponent<PlayerModelLinks>();
         links->RendererManager = renderer;
         links->_player = player;
+        links->_modifierViewPropertiesCollection =
+            RegistryData::GetOrLoad<DataContainers::ModifierViewPropertiesCollection>(ModifierLooks);
+        AddDeathLooks(view, *links);
         player->RendererManager = renderer;
         Engine::GameObject& splash = Engine::GameObject::Create("SplashWater");
         splash.transform().SetParent(&view.transform(), false);
