@@ -74,6 +74,7 @@
 #include "match/presentation/audio/PlayerAudio.h"
 #include "match/presentation/avatar/AvatarModelTemplates.h"
 #include "match/presentation/avatar/PlayerAnimator.h"
+#include "match/presentation/avatar/MovementView.h"
 #include "match/presentation/avatar/PlayerModelLinks.h"
 #include "match/presentation/avatar/RendererManager.h"
 #include "match/presentation/avatar/VTNetworkAnimator.h"
@@ -622,6 +623,9 @@ void BuildAvatar(Engine::GameObject& root, const AvatarVariant& variant) {
     }
     if (keeps("VTNetworkAnimator")) {
         root.AddComponent<VTNetworkAnimator>();
+    }
+    if (keeps("MovementView")) {
+        root.AddComponent<MovementView>();
     }
     if (keeps("PlayerAudio")) {
         root.AddComponent<PlayerAudio>();

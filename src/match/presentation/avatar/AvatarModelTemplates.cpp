@@ -145,6 +145,8 @@ std::shared_ptr<const Engine::AnimatorController> MakeController() {
         {"ChannelingEnd", Type::Trigger},
         {"Run", Type::Bool},
         {"IsAiming", Type::Bool},
+        {"Vertical", Type::Float},
+        {"Horizontal", Type::Float},
         {"Cast", Type::Trigger},
         {"Cast_Around", Type::Trigger},
         {"Cast_Channel", Type::Trigger},
