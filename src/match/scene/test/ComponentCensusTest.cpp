@@ -114,6 +114,7 @@ const std::map<std::string, std::string>& NotInTheCensus() {
         {"CollisionDetector", SpellPart},
         {"ConicAbilityModel", SpellPart},
         {"ConicAbilityView", SpellPart},
+        {"CreatureSpeedAnimator", Base},
         {"CurseAbility", SpellPart},
         {"CurseProjectile", SpellPart},
         {"CurseProjectileView", SpellPart},

@@ -3,6 +3,7 @@
 // model mover's smoothing, snaps and turns.
 #include "match/presentation/avatar/AvatarModelTemplates.h"
 #include "match/presentation/avatar/CharacterSkinBuilder.h"
+#include "match/presentation/avatar/CreatureAnimators.h"
 #include "match/presentation/avatar/PlayerModelLinks.h"
 #include "match/presentation/avatar/RendererManager.h"
 #include "match/presentation/avatar/Rig.h"
@@ -19,6 +20,8 @@
 #include "match/arena/LavaChecker.h"
 #include "match/arena/LevelConfigurator.h"
 #include "data/records/ModifierServerData.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "match/combat/Modifier.h"
@@ -527,6 +530,34 @@ TEST_F(ModelLinksTest, ASpiritShowsItsFormAndItsDeathEndsTheSequence) {
     });
     EXPECT_FALSE(Run([&] { return spirit->activeSelf(); }));
     EXPECT_TRUE(Run([&] { return manager->gameObject().activeSelf(); })) << "a fresh start shows the model";
+}
+
+TEST(CreatureAnimatorTest, TheCreaturesSpeedIsItsPaceAndStillMeansZero) {
+    Engine::Testing::WorldHarness harness;
+    Engine::Testing::Peer& world = harness.StartServer();
+    auto* creature = world.Run([] {
+        Engine::GameObject& root = Engine::GameObject::Create("Beast");
+        auto controller = std::make_shared<Engine::AnimatorController>("Creature");
+        controller->AddParameter("Speed", Engine::AnimatorControllerParameterType::Float);
+        controller->AddLayer("Base").AddState("Walk", 1.0F, true);
+        auto* animator = root.AddComponent<Engine::Animator>();
+        animator->setRuntimeAnimatorController(controller);
+        auto* look = root.AddComponent<WandererAnimator>();
+        look->_animator = animator;
+        return look;
+    });
+    const auto speed = [&] { return world.Run([&] { return creature->_animator->GetFloat("Speed"); }); };
+    harness.Step(2);
+    EXPECT_FLOAT_EQ(speed(), 0.0F);
+    for (int frame = 1; frame <= 10; ++frame) {
+        world.Run([&] { creature->transform().setPosition({0.05F * static_cast<float>(frame), 0, 0}); });
+        harness.Step(1);
+    }
+    EXPECT_NEAR(speed(), 3.0F, 0.01F) << "5 cm a frame at 60 frames a second";
+    harness.Step(1);
+    EXPECT_FLOAT_EQ(speed(), 0.0F);
+    world.Run([&] { creature->OnBurrowEnd(); });
+    EXPECT_FALSE(world.Run([&] { return creature->gameObject().activeSelf(); }));
 }
 
 // The movement side the model follows, with a settable grounded height.
