@@ -73,10 +73,11 @@
 #include "match/presentation/audio/OneShotPlayer.h"
 #include "match/presentation/audio/PlayerAudio.h"
 #include "match/presentation/avatar/AvatarModelTemplates.h"
-#include "match/presentation/avatar/PlayerAnimator.h"
 #include "match/presentation/avatar/MovementView.h"
+#include "match/presentation/avatar/PlayerAnimator.h"
 #include "match/presentation/avatar/PlayerModelLinks.h"
 #include "match/presentation/avatar/RendererManager.h"
+#include "match/presentation/avatar/StaffEffects.h"
 #include "match/presentation/avatar/VTNetworkAnimator.h"
 #include "match/presentation/camera/MatchCamera.h"
 #include "match/presentation/effects/PlayerCircles.h"
@@ -446,6 +447,20 @@ void AddDeathLooks(Engine::GameObject& view, PlayerModelLinks& links) {
     links._deathSmokeEffect = effect("DeathSmoke");
 }
 
+// The staff's glow and drop, moved onto the staff bone of each rig the skin sets up.
+void AddStaffEffects(Engine::GameObject& view, PlayerModelLinks& links, Player& player) {
+    Engine::GameObject& staff = Engine::GameObject::Create("StaffEffects");
+    staff.transform().SetParent(&view.transform(), false);
+    auto* effects = staff.AddComponent<StaffEffects>();
+    Engine::GameObject& glow = Engine::GameObject::Create("Glow");
+    glow.transform().SetParent(&staff.transform(), false);
+    auto* particles = glow.AddComponent<Engine::ParticleSystem>();
+    particles->main().playOnAwake = false;
+    effects->Glow = particles;
+    effects->_playerModelLink = &links;
+    effects->_player = &player;
+}
+
 } // namespace
 
 bool HasPlayerAtDevice() {
@@ -603,6 +618,7 @@ void BuildAvatar(Engine::GameObject& root, const AvatarVariant& variant) {
         links->_modifierViewPropertiesCollection =
             RegistryData::GetOrLoad<DataContainers::ModifierViewPropertiesCollection>(ModifierLooks);
         AddDeathLooks(view, *links);
+        AddStaffEffects(view, *links, *player);
         player->RendererManager = renderer;
         Engine::GameObject& splash = Engine::GameObject::Create("SplashWater");
         splash.transform().SetParent(&view.transform(), false);

@@ -7,6 +7,7 @@
 #include "match/presentation/avatar/PlayerModelLinks.h"
 #include "match/presentation/avatar/RendererManager.h"
 #include "match/presentation/avatar/Rig.h"
+#include "match/presentation/avatar/StaffEffects.h"
 
 #include "data/balance/ComponentMetaHolder.h"
 #include "data/meta/CustomizationServerData.h"
@@ -30,6 +31,7 @@
 #include "match/session/AvatarControlParts.h"
 #include "match/session/GameSession.h"
 #include "match/session/damage/DamageAgent.h"
+#include "match/spells/PresentationStandIns.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerParts.h"
 #include "match/session/PlayerPhysicsBehaviour.h"
@@ -530,6 +532,50 @@ TEST_F(ModelLinksTest, ASpiritShowsItsFormAndItsDeathEndsTheSequence) {
     });
     EXPECT_FALSE(Run([&] { return spirit->activeSelf(); }));
     EXPECT_TRUE(Run([&] { return manager->gameObject().activeSelf(); })) << "a fresh start shows the model";
+}
+
+// The avatar sounds the staff asks for.
+class SoundsHeard final : public APlayerAudio {
+public:
+    std::vector<std::string> Sounds;
+    void PlaySound(const std::string& soundId) override { Sounds.push_back(soundId); }
+    void InvokeAbilitySoundEvent(const std::string&) override {}
+    void PlaySaySound(const std::string&, bool) override {}
+};
+
+TEST_F(ModelLinksTest, TheStaffSitsOnTheStaffBoneAndDropsWithTheSoundOfWhereItLands) {
+    struct Case {
+        const char* name;
+        Vector3 at;
+        std::vector<std::string> heard;
+    };
+    for (const Case& c : {Case{"on the floor", {0, 0, 0}, {"StuffDrop"}},
+                          Case{"beyond the arena's edge", {30, 0, 0}, {"StuffWaterDrop"}},
+                          Case{"still falling after 3 s", {0, 100, 0}, {}}}) {
+        SCOPED_TRACE(c.name);
+        Build();
+        SoundsHeard* heard = nullptr;
+        Engine::GameObject* held = nullptr;
+        StaffEffects* staff = Run([&] {
+            heard = player->gameObject().AddComponent<SoundsHeard>();
+            Engine::GameObject& object = Engine::GameObject::Create("StaffEffects");
+            object.transform().SetParent(&links->transform(), false);
+            auto* effects = object.AddComponent<StaffEffects>();
+            effects->_playerModelLink = links;
+            effects->_player = player;
+            held = &Engine::GameObject::Create("Held");
+            effects->DeactivateOnDie.emplace_back(held);
+            return effects;
+        });
+        harness->Step(1);
+        EXPECT_EQ(Run([&] { return staff->transform().parent(); }), Run([&] { return manager->StuffRoot(); }));
+        EXPECT_EQ(Run([&] { return staff->transform().localPosition(); }), Vector3::zero);
+        Run([&] { links->transform().setPosition(c.at); });
+        Die();
+        EXPECT_FALSE(Run([&] { return held->activeSelf(); }));
+        harness->Step(4 * 60);
+        EXPECT_EQ(Run([&] { return heard->Sounds; }), c.heard);
+    }
 }
 
 TEST(CreatureAnimatorTest, TheCreaturesSpeedIsItsPaceAndStillMeansZero) {
