@@ -213,6 +213,7 @@ const std::map<std::string, std::string>& NotInTheCensus() {
         {"PurifyAbilityModel", SpellPart},
         {"PyroblazeProjectileModel", SpellPart},
         {"Ram", SpellPart},
+        {"ReflectiveShieldRotationView", SpellPart},
         {"ResultAddFriendButton", ResultBar},
         {"ResultDataHolder", Base},
         {"ResultDataWatcher", Base},
