@@ -1,6 +1,7 @@
 // The avatar's skin and model in one world at 60 frames a second: parts built by slot on a rig, the rig
-// kept or replaced, bones bound by name, the visibility looks, the disappear effect and its undoing, and the
-// model mover's smoothing, snaps and turns.
+// kept or replaced, bones bound by name, the visibility looks, the disappear effect and its undoing; the view
+// root's visibility states, modifier looks, ragdoll and spirit form, and the staff on its bone; the creatures'
+// pace; and the model mover's smoothing, snaps and turns.
 #include "match/presentation/avatar/AvatarModelTemplates.h"
 #include "match/presentation/avatar/CharacterSkinBuilder.h"
 #include "match/presentation/avatar/CreatureAnimators.h"
