@@ -159,10 +159,14 @@ void Movement::OnDuelResurrectDefaults(std::uint32_t) {
 }
 
 void Movement::SetIsAiming(bool value) {
-    if (!_isAiming && value) {
+    const bool wasAiming = _isAiming;
+    if (!wasAiming && value) {
         OnStartAim.Invoke();
     }
     _isAiming = value;
+    if (wasAiming && !value) {
+        OnStopAim.Invoke();
+    }
     if (value && _rigidbody) {
         AttackRotation = _rigidbody->rotation();
     }

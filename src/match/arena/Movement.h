@@ -79,6 +79,7 @@ public:
     // The run-animation flag the avatar's presentation reads.
     bool IsRunAnimation = false;
     Engine::Event<void()> OnStartAim;
+    Engine::Event<void()> OnStopAim;
     Engine::Event<void(Engine::Vector3 position)> OnTeleport;
 
     bool IsAiming() const { return _isAiming; }

@@ -6,6 +6,8 @@
 #include "data/records/ModifierServerData.h"
 #include "data/registry/RegistryData.h"
 #include "engine/ai/UtilityAIComponent.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -54,6 +56,7 @@
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/presentation/audio/GameplayMusic.h"
 #include "match/presentation/audio/ObjectiveViews.h"
+#include "match/presentation/avatar/CreatureAnimators.h"
 #include "match/presentation/effects/ComponentRecolor.h"
 #include "match/presentation/spell-views/InteractiveProps.h"
 #include "match/scene/MatchScene.h"
@@ -264,8 +267,24 @@ void BuildGriffin(const Vector3& at) {
     shadow.AddComponent<RotateOverTimeByVector>()->_rotation = {0, ShadowTurn, 0};
 }
 
+// Whoever is at the device sees the creature's model animated by its pace.
+template <class Look> void AddCreatureLook(Engine::GameObject& root) {
+    if (NetworkPeers::IsServerActive() && !NetworkPeers::IsClientActive()) {
+        return;
+    }
+    Engine::GameObject& model = Engine::GameObject::Create("Model");
+    model.transform().SetParent(&root.transform(), false);
+    auto controller = std::make_shared<Engine::AnimatorController>("Creature");
+    controller->AddParameter(CreatureSpeedAnimator::SpeedParameter, Engine::AnimatorControllerParameterType::Float);
+    controller->AddLayer("Base").AddState("Walk", 1.0F, true);
+    auto* animator = model.AddComponent<Engine::Animator>();
+    animator->setRuntimeAnimatorController(std::move(controller));
+    root.AddComponent<Look>()->_animator = animator;
+}
+
 // A creature walked by the wandering agent: its graph's trigger strings drive the creature.
-template <class Creature> void BuildWanderer(const char* name, const Vector3& at, const Engine::Uuid& graph) {
+template <class Creature, class Look>
+void BuildWanderer(const char* name, const Vector3& at, const Engine::Uuid& graph) {
     Engine::GameObject& root = Engine::GameObject::Create(name);
     root.SetActive(false);
     root.transform().setPosition(at);
@@ -282,6 +301,7 @@ template <class Creature> void BuildWanderer(const char* name, const Vector3& at
     auto* ai = root.AddComponent<Engine::UtilityAIComponent>();
     ai->SetGraphs(BotMind::BuiltInGraphs());
     ai->AddClient({.GraphId = graph, .ContextProvider = provider});
+    AddCreatureLook<Look>(root);
     root.SetActive(true);
 }
 
@@ -293,10 +313,10 @@ void BuildCreatures(const ArenaContent& content) {
             BuildGriffin(creature.Position);
             break;
         case Kinds::Beast:
-            BuildWanderer<IndrickController>("Beast", creature.Position, AINameMap::Indrick);
+            BuildWanderer<IndrickController, WandererAnimator>("Beast", creature.Position, AINameMap::Indrick);
             break;
         case Kinds::Lizard:
-            BuildWanderer<SalamanderController>("Lizard", creature.Position, AINameMap::Hedgehog);
+            BuildWanderer<SalamanderController, HedgehogAnimator>("Lizard", creature.Position, AINameMap::Hedgehog);
             break;
         }
     }

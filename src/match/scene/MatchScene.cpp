@@ -6,6 +6,7 @@
 #include "data/balance/ComponentMetaHolder.h"
 #include "data/meta/CustomizationServerData.h"
 #include "data/records/MapRecords.h"
+#include "data/records/ModifierServerData.h"
 #include "data/records/ViewRecords.h"
 #include "data/registry/RegistryData.h"
 #include "engine/ai/UtilityAIComponent.h"
@@ -72,9 +73,11 @@
 #include "match/presentation/audio/OneShotPlayer.h"
 #include "match/presentation/audio/PlayerAudio.h"
 #include "match/presentation/avatar/AvatarModelTemplates.h"
+#include "match/presentation/avatar/MovementView.h"
 #include "match/presentation/avatar/PlayerAnimator.h"
 #include "match/presentation/avatar/PlayerModelLinks.h"
 #include "match/presentation/avatar/RendererManager.h"
+#include "match/presentation/avatar/StaffEffects.h"
 #include "match/presentation/avatar/VTNetworkAnimator.h"
 #include "match/presentation/camera/MatchCamera.h"
 #include "match/presentation/effects/PlayerCircles.h"
@@ -137,6 +140,8 @@ constexpr std::string_view FootstepEvent = "event:/PLAYER/footsteps";
 // Where the skins' build descriptions (component metas) lie.
 constexpr const char* LoadingViewDataPath = "DataContainers/Application/View/LoadingViewData";
 constexpr std::string_view SkinComponents = "DataContainers/Server/Customization/Skins/Components";
+// The looks the avatar's model takes for its modifiers.
+constexpr std::string_view ModifierLooks = "DataContainers/Application/Modifiers/ModifierViewPropertiesCollection";
 
 // The headless avatar's renderer: it keeps what each slot wears.
 class HeadlessRenderer final : public ARendererManager {
@@ -421,6 +426,41 @@ void AddMeleeView(Engine::GameObject& root) {
     view->_projectileOverpowerImpactEffect = effect("MeleeOverpowerImpact");
 }
 
+// The view root's spirit form (hidden until the avatar becomes a spirit) and its death bursts.
+void AddDeathLooks(Engine::GameObject& view, PlayerModelLinks& links) {
+    const auto effect = [&view](const char* name) {
+        Engine::GameObject& object = Engine::GameObject::Create(name);
+        object.transform().SetParent(&view.transform(), false);
+        auto* particles = object.AddComponent<Engine::ParticleSystem>();
+        particles->main().playOnAwake = false;
+        particles->main().loop = false;
+        return particles;
+    };
+    Engine::GameObject& spirit = Engine::GameObject::Create("Spirit");
+    spirit.transform().SetParent(&view.transform(), false);
+    spirit.AddComponent<Engine::MeshFilter>();
+    spirit.AddComponent<Engine::MeshRenderer>();
+    spirit.SetActive(false);
+    links._spiritGO = &spirit;
+    links._spiritDeath = effect("SpiritDeath");
+    links._deathParticle = effect("DeathParticle");
+    links._deathSmokeEffect = effect("DeathSmoke");
+}
+
+// The staff's glow and drop, moved onto the staff bone of each rig the skin sets up.
+void AddStaffEffects(Engine::GameObject& view, PlayerModelLinks& links, Player& player) {
+    Engine::GameObject& staff = Engine::GameObject::Create("StaffEffects");
+    staff.transform().SetParent(&view.transform(), false);
+    auto* effects = staff.AddComponent<StaffEffects>();
+    Engine::GameObject& glow = Engine::GameObject::Create("Glow");
+    glow.transform().SetParent(&staff.transform(), false);
+    auto* particles = glow.AddComponent<Engine::ParticleSystem>();
+    particles->main().playOnAwake = false;
+    effects->Glow = particles;
+    effects->_playerModelLink = &links;
+    effects->_player = &player;
+}
+
 } // namespace
 
 bool HasPlayerAtDevice() {
@@ -575,6 +615,10 @@ void BuildAvatar(Engine::GameObject& root, const AvatarVariant& variant) {
         auto* links = view.AddComponent<PlayerModelLinks>();
         links->RendererManager = renderer;
         links->_player = player;
+        links->_modifierViewPropertiesCollection =
+            RegistryData::GetOrLoad<DataContainers::ModifierViewPropertiesCollection>(ModifierLooks);
+        AddDeathLooks(view, *links);
+        AddStaffEffects(view, *links, *player);
         player->RendererManager = renderer;
         Engine::GameObject& splash = Engine::GameObject::Create("SplashWater");
         splash.transform().SetParent(&view.transform(), false);
@@ -595,6 +639,9 @@ void BuildAvatar(Engine::GameObject& root, const AvatarVariant& variant) {
     }
     if (keeps("VTNetworkAnimator")) {
         root.AddComponent<VTNetworkAnimator>();
+    }
+    if (keeps("MovementView")) {
+        root.AddComponent<MovementView>();
     }
     if (keeps("PlayerAudio")) {
         root.AddComponent<PlayerAudio>();

@@ -15,7 +15,9 @@
 #include "match/presentation/spell-views/InteractiveProps.h"
 #include "match/presentation/spell-views/LinkRenderer.h"
 #include "match/presentation/spell-views/ProjectileView.h"
+#include "match/presentation/spell-views/ReflectiveShieldRotationView.h"
 #include "match/presentation/spell-views/SpecialProjectileViews.h"
+#include "match/spells/ModifierAbilityView.h"
 #include "match/spells/projectiles/ProjectileSpellTemplates.h"
 
 #include <algorithm>
@@ -31,6 +33,9 @@ namespace {
 namespace SV = Gameplay::View;
 
 constexpr const char* GravityWellTemplate = "Spells/Gravity/GravityWell";
+constexpr const char* ReflectTemplate = "Spells/Reflect";
+// Degrees per second.
+constexpr float ReflectiveShieldSpeed = 180.0F;
 constexpr const char* SunRayTemplate = "Spells/Projectiles/SunRay";
 constexpr const char* NetTemplate = "Spells/Projectiles/Net";
 constexpr const char* DivineWaveTemplate = "Spells/Projectiles/DivineWave";
@@ -210,6 +215,28 @@ void RegisterSounds(std::string_view path) {
 }
 
 // A template completed once, however often the scene is built in its world.
+// The reflect spell's shield spins at its caster while the shield holds.
+void ReflectiveShield(Engine::GameObject& root) {
+    auto* spell = root.GetComponent<Gameplay::Abilities::ModifierAbilityView>();
+    if (!spell || root.transform().Find("Shield")) {
+        return;
+    }
+    Engine::GameObject& shield = Engine::GameObject::Create("Shield");
+    shield.transform().SetParent(&root.transform(), false);
+    shield.AddComponent<Engine::ParticleSystem>()->main().playOnAwake = false;
+    Engine::Ref<SV::ReflectiveShieldRotationView> view = shield.AddComponent<SV::ReflectiveShieldRotationView>();
+    spell->OnStart.Subscribe([view] {
+        if (view) {
+            view->ActivateReflectiveShiled(ReflectiveShieldSpeed);
+        }
+    });
+    spell->OnEnd.Subscribe([view] {
+        if (view) {
+            view->DeactivateReflectiveShield();
+        }
+    });
+}
+
 template <class Marker> void Extend(std::string_view path, void (*build)(Engine::GameObject&)) {
     RegisterSounds(path);
     Engine::ExtendObjectTemplate(path, [build](Engine::GameObject& root) {
@@ -271,6 +298,7 @@ void AddSpellViewParts() {
         }
     }
     Extend<View::AbilityColorOption>(GravityWellTemplate, GravityWell);
+    Engine::ExtendObjectTemplate(ReflectTemplate, ReflectiveShield);
     Engine::ExtendObjectTemplate(SunRayTemplate, [](Engine::GameObject& root) {
         if (!root.GetComponent<SV::SunRayInteractProps>()) {
             root.AddComponent<SV::SunRayInteractProps>();

@@ -10,6 +10,8 @@
 #include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
 #include "engine/perworld/PerWorld.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "match/presentation/avatar/AvatarAnimatorStates.h"
@@ -24,16 +26,19 @@ namespace DC = DataContainers::Customization;
 
 namespace {
 
-// Each bone with its parent's index (-1: under the rig's root) and the rig root it stands for, if any.
+// Each bone with its parent's index (-1: under the rig's root), the rig root it stands for, if any, and the
+// radius of its ragdoll body (0: none).
 struct Bone {
     std::string_view Name;
     int Parent;
     std::string_view Root;
+    float Ragdoll;
 };
 
 constexpr Bone Skeleton[] = {
-    {"Hips", -1, "Body"},    {"Spine", 0, ""},        {"Head", 1, "Head"},      {"HandR", 1, "Stuff"},
-    {"AnkleL", 0, "AnkleL"}, {"AnkleR", 0, "AnkleR"}, {"HandL", 1, "HandLeft"},
+    {"Hips", -1, "Body", 0.25F},  {"Spine", 0, "", 0.25F},         {"Head", 1, "Head", 0.15F},
+    {"HandR", 1, "Stuff", 0.0F},  {"AnkleL", 0, "AnkleL", 0.0F},   {"AnkleR", 0, "AnkleR", 0.0F},
+    {"HandL", 1, "HandLeft", 0.0F},
 };
 
 // The bones under parent, named as the skeleton, in its order.
@@ -57,6 +62,17 @@ void BuildRig(Engine::GameObject& root) {
         rig->Bones.emplace_back(bones[i]);
         if (!Skeleton[i].Root.empty()) {
             rig->Roots.push_back({std::string(Skeleton[i].Root), bones[i]});
+        }
+        if (Skeleton[i].Ragdoll > 0.0F) {
+            // Still until a death throws it: kinematic, no gravity, its collider off.
+            auto* collider = bones[i]->gameObject().AddComponent<Engine::SphereCollider>();
+            collider->setRadius(Skeleton[i].Ragdoll);
+            collider->setEnabled(false);
+            auto* body = bones[i]->gameObject().AddComponent<Engine::Rigidbody>();
+            body->setUseGravity(false);
+            body->setIsKinematic(true);
+            rig->RagdollColliders.emplace_back(collider);
+            rig->RagdollRigidbodies.emplace_back(body);
         }
     }
 }
@@ -129,6 +145,8 @@ std::shared_ptr<const Engine::AnimatorController> MakeController() {
         {"ChannelingEnd", Type::Trigger},
         {"Run", Type::Bool},
         {"IsAiming", Type::Bool},
+        {"Vertical", Type::Float},
+        {"Horizontal", Type::Float},
         {"Cast", Type::Trigger},
         {"Cast_Around", Type::Trigger},
         {"Cast_Channel", Type::Trigger},

@@ -1,11 +1,14 @@
 // The avatar's skin and model in one world at 60 frames a second: parts built by slot on a rig, the rig
-// kept or replaced, bones bound by name, the visibility looks, the disappear effect and its undoing, and the
-// model mover's smoothing, snaps and turns.
+// kept or replaced, bones bound by name, the visibility looks, the disappear effect and its undoing; the view
+// root's visibility states, modifier looks, ragdoll and spirit form, and the staff on its bone; the creatures'
+// pace; and the model mover's smoothing, snaps and turns.
 #include "match/presentation/avatar/AvatarModelTemplates.h"
 #include "match/presentation/avatar/CharacterSkinBuilder.h"
+#include "match/presentation/avatar/CreatureAnimators.h"
 #include "match/presentation/avatar/PlayerModelLinks.h"
 #include "match/presentation/avatar/RendererManager.h"
 #include "match/presentation/avatar/Rig.h"
+#include "match/presentation/avatar/StaffEffects.h"
 
 #include "data/balance/ComponentMetaHolder.h"
 #include "data/meta/CustomizationServerData.h"
@@ -18,7 +21,18 @@
 #include "engine/testing/WorldHarness.h"
 #include "match/arena/LavaChecker.h"
 #include "match/arena/LevelConfigurator.h"
+#include "data/records/ModifierServerData.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "match/combat/Modifier.h"
+#include "match/combat/ModifiersBehaviour.h"
+#include "match/combat/VisibilityController.h"
 #include "match/session/AvatarControlParts.h"
+#include "match/session/GameSession.h"
+#include "match/session/damage/DamageAgent.h"
+#include "match/spells/PresentationStandIns.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerParts.h"
 #include "match/session/PlayerPhysicsBehaviour.h"
@@ -26,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -297,6 +312,299 @@ TEST_F(AvatarSkinTest, TheDisappearEffectDissolvesAndDefaultMaterialsUndoItForAF
     harness->Step(45 + 160);
     EXPECT_TRUE(MaterialOf("Body")->name().starts_with("Death skin_01_01_01")) << MaterialOf("Body")->name();
     EXPECT_FALSE(Run([&] { return manager->gameObject().activeSelf(); })) << "a finished dissolve hides the model";
+}
+
+// The view root of an avatar with its real damage agent and modifiers, the skin under it and the spirit form
+// beside it, as the battle scene's avatar template places them.
+struct ModelLinksTest : AvatarSkinTest {
+    using Modifier = Gameplay::Model::Modifiers::Experimental::Modifier;
+    Player* player = nullptr;
+    Gameplay::Model::DamageAgent* agent = nullptr;
+    Gameplay::Model::ModifiersBehaviour* modifiers = nullptr;
+    PlayerModelLinks* links = nullptr;
+    Engine::GameObject* spirit = nullptr;
+    Engine::Renderer* ignored = nullptr;
+    std::vector<bool> deaths;
+    // The modifiers the test raises, by id; each has a look of that power unless told otherwise.
+    std::map<std::string, Modifier*> own;
+
+    void Build(bool team = false) {
+        Run([&] {
+            for (auto* old : Engine::Object::FindObjectsOfType<GameSession>(true)) {
+                Engine::Object::DestroyImmediate(&old->gameObject());
+            }
+            if (team) {
+                Engine::GameObject::Create("Session").AddComponent<GameSession>()->LocalGameModeType = GameModeType::Team;
+            }
+            Engine::GameObject& avatar = Engine::GameObject::Create("Avatar");
+            player = avatar.AddComponent<Player>();
+            agent = avatar.AddComponent<Gameplay::Model::DamageAgent>();
+            modifiers = avatar.AddComponent<Gameplay::Model::ModifiersBehaviour>();
+            player->DamageAgent = agent;
+            player->ModifiersBehaviour = modifiers;
+        });
+        harness->Step(1);
+        Run([&] {
+            auto looks = std::make_shared<DataContainers::ModifierViewPropertiesCollection>();
+            float power = 1.0F;
+            for (const char* id : {"A", "B", "300037", "300050", "Plain"}) {
+                auto record = std::make_shared<DataContainers::ModifierServerData>();
+                record->Id = id;
+                modifiers->Modifiers.push_back(std::make_unique<Modifier>(*modifiers, record));
+                own[id] = modifiers->Modifiers.back().get();
+                if (std::string_view(id) != "Plain") {
+                    auto look = std::make_shared<DataContainers::ModifierViewProperties>();
+                    look->Id = id;
+                    look->MaterialProperties.Power = power;
+                    looks->ModifierViewProperties.push_back(look);
+                }
+                power += 1.0F;
+            }
+            Engine::GameObject& view = Engine::GameObject::Create("View");
+            Engine::GameObject& skin = Engine::GameObject::Create("Skin");
+            skin.transform().SetParent(&view.transform(), false);
+            manager = skin.AddComponent<RendererManager>();
+            Engine::GameObject& ring = Engine::GameObject::Create("Ring");
+            ring.transform().SetParent(&view.transform(), false);
+            ring.setTag("IgnoreInvisibility");
+            ignored = ring.AddComponent<Engine::MeshRenderer>();
+            spirit = &Engine::GameObject::Create("Spirit");
+            spirit->transform().SetParent(&view.transform(), false);
+            spirit->SetActive(false);
+            links = view.AddComponent<PlayerModelLinks>();
+            links->_player = player;
+            links->RendererManager = manager;
+            links->_spiritGO = spirit;
+            links->_modifierViewPropertiesCollection = looks;
+            links->OnPlayerDeath.Subscribe([this](bool isSpirit) { deaths.push_back(isSpirit); });
+        });
+        harness->Step(2);
+    }
+    void Enter(int state) {
+        Run([&] { (*modifiers->VisibilityController)[state].Enter(); });
+    }
+    void Exit(int state) {
+        Run([&] { (*modifiers->VisibilityController)[state].Exit(); });
+    }
+    bool BodyShown() {
+        return Run([&] { return manager->Renderer()->enabled(); });
+    }
+    float StatusPower() {
+        return Run([&] { return manager->Part("Body")->Material()->GetFloat("_StatusPower"); });
+    }
+    void Die(Vector3 force = {}) {
+        Run([&] {
+            agent->Alive = false;
+            agent->RemainHealth = 0;
+            Gameplay::Model::DeathData data;
+            data.RagDollForce = force;
+            agent->OnDied.Invoke(data);
+        });
+    }
+    Customization::Rig& RigOf() {
+        return *Run([&] { return manager->CurrentRig(); });
+    }
+};
+
+TEST_F(ModelLinksTest, TheVisibilityStatesSetTheModelsLook) {
+    using Visibility = Gameplay::Model::VisibilityController;
+    Build();
+    for (auto [state, alpha] : {std::pair{Visibility::HalfVisible, 0.5F}, std::pair{Visibility::Astral, 0.5F},
+                                std::pair{Visibility::Invisible, 0.25F}, std::pair{Visibility::Visible, 1.0F}}) {
+        SCOPED_TRACE(state);
+        Enter(state);
+        EXPECT_FLOAT_EQ(Run([&] { return manager->TargetVisibilityAlpha(); }), alpha);
+        Exit(state);
+    }
+}
+
+TEST_F(ModelLinksTest, FullInvisibilityHidesTheModelAfterItsFadeUnlessItEndsFirst) {
+    using Visibility = Gameplay::Model::VisibilityController;
+    Build();
+    Exit(Visibility::Visible);
+    Enter(Visibility::Invisible);
+    harness->Step(12);
+    EXPECT_TRUE(BodyShown()) << "within the fade";
+    Exit(Visibility::Invisible);
+    harness->Step(30);
+    EXPECT_TRUE(BodyShown()) << "a return within 0.3 s never hides the model";
+    Exit(Visibility::Visible);
+    Enter(Visibility::Invisible);
+    harness->Step(20);
+    EXPECT_FALSE(BodyShown()) << "hidden 0.3 s after the avatar vanished";
+    EXPECT_TRUE(Run([&] { return ignored->enabled(); })) << "what ignores invisibility stays drawn";
+    Exit(Visibility::Invisible);
+    EXPECT_TRUE(BodyShown());
+    Exit(Visibility::Visible);
+    Enter(Visibility::Invisible);
+    harness->Step(20);
+    Die();
+    EXPECT_TRUE(BodyShown()) << "a death while invisible is seen";
+}
+
+TEST_F(ModelLinksTest, AnEndingModifierHandsTheLookToTheNewestOneNotIgnored) {
+    struct Case {
+        const char* name;
+        bool team;
+        std::vector<const char*> active;
+        float power;
+    };
+    // Powers: A 1, B 2, 300037 3, 300050 4; "Plain" has no look.
+    for (const Case& c : {Case{"ignored always", false, {"A", "300037"}, 1.0F},
+                          Case{"team only: kept outside", false, {"A", "300050"}, 4.0F},
+                          Case{"team only: skipped in a team match", true, {"A", "300050"}, 1.0F},
+                          Case{"the newest wins", false, {"A", "B"}, 2.0F},
+                          Case{"none left: neutral", false, {"300037"}, 0.0F},
+                          Case{"the newest has no look: unchanged", false, {"A", "Plain"}, 7.0F}}) {
+        SCOPED_TRACE(c.name);
+        Build(c.team);
+        Run([&] {
+            manager->OnModifierActivate(0.0F, Engine::Color::white, 7.0F);
+            Modifier* ending = own["B"];
+            ending->OnModifierActivate.Invoke(ending, false);
+        });
+        EXPECT_FLOAT_EQ(StatusPower(), 2.0F) << "an activation applies its look";
+        Run([&] {
+            if (c.power == 7.0F) {
+                manager->OnModifierActivate(0.0F, Engine::Color::white, 7.0F);
+            }
+            modifiers->ActiveModifiers.clear();
+            for (const char* id : c.active) {
+                modifiers->ActiveModifiers.push_back(own[id]);
+            }
+            Modifier* ending = own["Plain"];
+            ending->OnModifierDeactivate.Invoke(ending);
+        });
+        EXPECT_FLOAT_EQ(StatusPower(), c.power);
+    }
+}
+
+TEST_F(ModelLinksTest, ADeathThrowsTheRagdollOnceAndARevertPutsItBack) {
+    Build();
+    Customization::Rig& rig = RigOf();
+    ASSERT_FALSE(Run([&] { return rig.RagdollRigidbodies.empty(); }));
+    const auto states = [&] {
+        return Run([&] {
+            std::vector<std::string> out;
+            for (std::size_t i = 0; i < rig.RagdollRigidbodies.size(); ++i) {
+                out.push_back(std::string(rig.RagdollRigidbodies[i]->isKinematic() ? "still" : "thrown") +
+                              (rig.RagdollColliders[i]->enabled() ? "+collider" : ""));
+            }
+            return out;
+        });
+    };
+    const Vector3 before = Run([&] { return rig.RagdollRigidbodies[0]->transform().localPosition(); });
+    Die({0, 0, 3});
+    EXPECT_TRUE(Run([&] { return links->RagdollEnabled(); }));
+    EXPECT_EQ(states().front(), "thrown");
+    harness->Step(4);
+    EXPECT_EQ(states().front(), "thrown+collider") << "colliders join 0.05 s after the push";
+    EXPECT_EQ(deaths, std::vector<bool>{false});
+    harness->Step(60);
+    EXPECT_NE(Run([&] { return rig.RagdollRigidbodies[0]->transform().localPosition(); }), before)
+        << "the body fell";
+    Run([&] { links->Push({0, 50, 0}, {}); });
+    harness->Step(5 * 60);
+    EXPECT_EQ(states().front(), "still") << "5 s after the death the ragdoll rests, its colliders off";
+    EXPECT_FALSE(Run([&] { return links->RagdollEnabled(); }));
+    Run([&] { links->RevertRagdoll(); });
+    EXPECT_EQ(Run([&] { return rig.RagdollRigidbodies[0]->transform().localPosition(); }), before);
+    Run([&] { links->TestPush(); });
+    EXPECT_EQ(states().front(), "thrown") << "after a revert a new push works";
+    harness->Step(10 * 60);
+    EXPECT_FALSE(BodyShown()) << "the dead avatar's renderers go off 15 s after its death";
+}
+
+TEST_F(ModelLinksTest, ASpiritShowsItsFormAndItsDeathEndsTheSequence) {
+    Build();
+    Run([&] { agent->OnBecameSpirit.Invoke({}); });
+    EXPECT_TRUE(Run([&] { return spirit->activeSelf(); }));
+    EXPECT_FALSE(Run([&] { return manager->gameObject().activeSelf(); }));
+    EXPECT_TRUE(Run([&] { return links->IsVisible(); })) << "the spirit form counts as seen";
+    Die({0, 0, 3});
+    EXPECT_EQ(deaths, std::vector<bool>{true});
+    EXPECT_FALSE(Run([&] { return spirit->activeSelf(); }));
+    EXPECT_FALSE(Run([&] { return links->RagdollEnabled(); })) << "a spirit leaves no ragdoll";
+    Run([&] {
+        agent->Alive = true;
+        agent->RemainHealth = 100;
+        agent->OnBecameSpirit.Invoke({});
+        agent->OnInitialized.Invoke(0);
+    });
+    EXPECT_FALSE(Run([&] { return spirit->activeSelf(); }));
+    EXPECT_TRUE(Run([&] { return manager->gameObject().activeSelf(); })) << "a fresh start shows the model";
+}
+
+// The avatar sounds the staff asks for.
+class SoundsHeard final : public APlayerAudio {
+public:
+    std::vector<std::string> Sounds;
+    void PlaySound(const std::string& soundId) override { Sounds.push_back(soundId); }
+    void InvokeAbilitySoundEvent(const std::string&) override {}
+    void PlaySaySound(const std::string&, bool) override {}
+};
+
+TEST_F(ModelLinksTest, TheStaffSitsOnTheStaffBoneAndDropsWithTheSoundOfWhereItLands) {
+    struct Case {
+        const char* name;
+        Vector3 at;
+        std::vector<std::string> heard;
+    };
+    for (const Case& c : {Case{"on the floor", {0, 0, 0}, {"StuffDrop"}},
+                          Case{"beyond the arena's edge", {30, 0, 0}, {"StuffWaterDrop"}},
+                          Case{"still falling after 3 s", {0, 100, 0}, {}}}) {
+        SCOPED_TRACE(c.name);
+        Build();
+        SoundsHeard* heard = nullptr;
+        Engine::GameObject* held = nullptr;
+        StaffEffects* staff = Run([&] {
+            heard = player->gameObject().AddComponent<SoundsHeard>();
+            Engine::GameObject& object = Engine::GameObject::Create("StaffEffects");
+            object.transform().SetParent(&links->transform(), false);
+            auto* effects = object.AddComponent<StaffEffects>();
+            effects->_playerModelLink = links;
+            effects->_player = player;
+            held = &Engine::GameObject::Create("Held");
+            effects->DeactivateOnDie.emplace_back(held);
+            return effects;
+        });
+        harness->Step(1);
+        EXPECT_EQ(Run([&] { return staff->transform().parent(); }), Run([&] { return manager->StuffRoot(); }));
+        EXPECT_EQ(Run([&] { return staff->transform().localPosition(); }), Vector3::zero);
+        Run([&] { links->transform().setPosition(c.at); });
+        Die();
+        EXPECT_FALSE(Run([&] { return held->activeSelf(); }));
+        harness->Step(4 * 60);
+        EXPECT_EQ(Run([&] { return heard->Sounds; }), c.heard);
+    }
+}
+
+TEST(CreatureAnimatorTest, TheCreaturesSpeedIsItsPaceAndStillMeansZero) {
+    Engine::Testing::WorldHarness harness;
+    Engine::Testing::Peer& world = harness.StartServer();
+    auto* creature = world.Run([] {
+        Engine::GameObject& root = Engine::GameObject::Create("Beast");
+        auto controller = std::make_shared<Engine::AnimatorController>("Creature");
+        controller->AddParameter("Speed", Engine::AnimatorControllerParameterType::Float);
+        controller->AddLayer("Base").AddState("Walk", 1.0F, true);
+        auto* animator = root.AddComponent<Engine::Animator>();
+        animator->setRuntimeAnimatorController(controller);
+        auto* look = root.AddComponent<WandererAnimator>();
+        look->_animator = animator;
+        return look;
+    });
+    const auto speed = [&] { return world.Run([&] { return creature->_animator->GetFloat("Speed"); }); };
+    harness.Step(2);
+    EXPECT_FLOAT_EQ(speed(), 0.0F);
+    for (int frame = 1; frame <= 10; ++frame) {
+        world.Run([&] { creature->transform().setPosition({0.05F * static_cast<float>(frame), 0, 0}); });
+        harness.Step(1);
+    }
+    EXPECT_NEAR(speed(), 3.0F, 0.01F) << "5 cm a frame at 60 frames a second";
+    harness.Step(1);
+    EXPECT_FLOAT_EQ(speed(), 0.0F);
+    world.Run([&] { creature->OnBurrowEnd(); });
+    EXPECT_FALSE(world.Run([&] { return creature->gameObject().activeSelf(); }));
 }
 
 // The movement side the model follows, with a settable grounded height.

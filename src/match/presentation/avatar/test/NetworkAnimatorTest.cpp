@@ -3,6 +3,8 @@
 // commands counted, and the owner's taunting avatar held still for a second.
 #include "match/presentation/avatar/AvatarAnimatorStates.h"
 #include "match/presentation/avatar/AvatarModelTemplates.h"
+#include "match/presentation/avatar/MovementView.h"
+#include "match/presentation/avatar/PlayerModelLinks.h"
 #include "match/presentation/avatar/VTNetworkAnimator.h"
 #include "testing/match/ArenaMatch.h"
 
@@ -72,6 +74,14 @@ struct NetworkAnimatorTest : ArenaTest::ArenaMatch {
             model->Make(player->PlayerModelMover->transform(),
                         fullController ? Customization::AvatarModelTemplates::InGameController() : ParametersOnly());
             player->RendererManager = model;
+            // The view root with the model shown: its spirit form, which needs no skin.
+            Engine::GameObject& view = Engine::GameObject::Create("View");
+            view.transform().SetParent(&player->PlayerModelMover->transform(), false);
+            Engine::GameObject& shown = Engine::GameObject::Create("Shown");
+            shown.transform().SetParent(&view.transform(), false);
+            auto* links = view.AddComponent<PlayerModelLinks>();
+            links->_player = player;
+            links->_spiritGO = &shown;
         };
         const std::vector<Peer*> clients = StartWithMovingUsers({"u1", "u2"});
         first = clients[0];
@@ -241,6 +251,50 @@ TEST_F(NetworkAnimatorTest, TheOwnersTauntingAvatarNeitherMovesNorCastsForASecon
     harness->Step(30);
     EXPECT_GT((PositionOn(*first, "u1") - at).magnitude(), 0.5F) << "moves again once the lock ends";
     SetAxis(*first, "Vertical", 0);
+}
+
+TEST_F(NetworkAnimatorTest, TheRunFlagTravelsToEveryPeerAndRunAndAimingEndAfterTheirDelays) {
+    Start();
+    const auto flags = [&] {
+        std::vector<bool> out;
+        for (Peer* peer : {server, first, second}) {
+            MovementView* view = PartOn<MovementView>(*peer, "u1");
+            out.push_back(peer->Run([&] { return view->IsRunAnimation.Get(); }));
+        }
+        return out;
+    };
+    const auto boolOn = [&](Peer& peer, const char* name) {
+        Engine::Animator* animator = AnimatorOf(peer);
+        return peer.Run([&] { return animator->GetBool(name); });
+    };
+    SetAxis(*first, "Vertical", 1);
+    harness->Step(30);
+    EXPECT_EQ(flags(), (std::vector<bool>{true, true, true}));
+    Movement* seen = PartOn<Movement>(*second, "u1");
+    EXPECT_TRUE(second->Run([&] { return seen->IsRunAnimation; })) << "the other client's movement reads it back";
+    for (Peer* peer : {first, second}) {
+        EXPECT_TRUE(boolOn(*peer, "Run"));
+        Engine::Animator* animator = AnimatorOf(*peer);
+        EXPECT_GT(peer->Run([&] { return animator->GetFloat("Vertical"); }), 0.1F) << "runs forward";
+        EXPECT_NEAR(peer->Run([&] { return animator->GetFloat("Horizontal"); }), 0.0F, 0.2F);
+    }
+    SetAxis(*first, "Vertical", 0);
+    harness->Step(3);
+    EXPECT_TRUE(boolOn(*first, "Run")) << "a stop shorter than 0.1 s keeps the run";
+    harness->Step(30);
+    EXPECT_EQ(flags(), (std::vector<bool>{false, false, false}));
+    EXPECT_FALSE(boolOn(*first, "Run"));
+    EXPECT_FALSE(boolOn(*second, "Run"));
+
+    Movement* own = PartOn<Movement>(*first, "u1");
+    first->Run([&] { own->SetIsAiming(true); });
+    harness->Step(3);
+    EXPECT_TRUE(boolOn(*first, "IsAiming"));
+    first->Run([&] { own->SetIsAiming(false); });
+    harness->Step(15);
+    EXPECT_TRUE(boolOn(*first, "IsAiming")) << "held for 0.5 s after aiming ends";
+    harness->Step(30);
+    EXPECT_FALSE(boolOn(*first, "IsAiming"));
 }
 
 } // namespace

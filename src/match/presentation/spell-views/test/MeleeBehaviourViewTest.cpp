@@ -2,11 +2,14 @@
 // swing, flies to its target and bursts there with its sounds, and only the swinging player hears the
 // melee-reloaded cue half a reload later.
 #include "match/presentation/spell-views/MeleeBehaviourView.h"
+#include "match/presentation/spell-views/ReflectiveShieldRotationView.h"
 #include "testing/match/ArenaMatch.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/testing/WorldHarness.h"
 #include "engine/render/ParticleSystem.h"
 #include "match/presentation/audio/GameplaySounds.h"
 #include "match/presentation/audio/OneShotPlayer.h"
@@ -94,6 +97,36 @@ TEST_F(MeleeBehaviourViewTest, OnlyTheSwingingPlayerHearsTheReloadHalfAReloadLat
     harness->Step(2);
     EXPECT_EQ(Played(*first, Reloaded), 1);
     EXPECT_EQ(Played(*second, Reloaded), 0);
+}
+
+TEST(ReflectiveShieldViewTest, TheShieldSpinsAtItsOwnerFreeOfItsTurnsAndReturnsUnderIt) {
+    Engine::Testing::WorldHarness harness;
+    Engine::Testing::Peer& world = harness.StartServer();
+    Engine::Transform* owner = nullptr;
+    auto* view = world.Run([&] {
+        owner = &Engine::GameObject::Create("Spell").transform();
+        Engine::GameObject& shield = Engine::GameObject::Create("Shield");
+        shield.transform().SetParent(owner, false);
+        return shield.AddComponent<Gameplay::View::ReflectiveShieldRotationView>();
+    });
+    world.Run([&] {
+        view->ActivateReflectiveShiled(90.0F);
+        view->ActivateReflectiveShiled(90.0F);
+    });
+    harness.Step(1);
+    world.Run([&] {
+        owner->setPosition({3, 0, 4});
+        owner->setRotation(Engine::Quaternion::Euler(0, 45, 0));
+    });
+    harness.Step(60);
+    EXPECT_EQ(world.Run([&] { return view->transform().parent(); }), nullptr);
+    EXPECT_LT((world.Run([&] { return view->transform().position(); }) - Engine::Vector3{3, 0, 4}).magnitude(), 1e-4F);
+    // One follow task: a second one would have doubled the turn.
+    EXPECT_NEAR(world.Run([&] { return view->transform().rotation().eulerAngles().y; }), 270.0F, 2.0F)
+        << "a quarter turn a second about its downward axis, whatever the owner's heading";
+    world.Run([&] { view->DeactivateReflectiveShield(); });
+    EXPECT_FALSE(world.Run([&] { return view->Following(); }));
+    EXPECT_EQ(world.Run([&] { return view->transform().parent(); }), owner);
 }
 
 } // namespace
