@@ -8,13 +8,18 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 
+#include "engine/math/Color.h"
+#include "engine/tasks/Task.h"
+
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Engine {
 class CanvasGroup;
 class Image;
 class Text;
+class Tweener;
 } // namespace Engine
 
 namespace VT {
@@ -22,7 +27,9 @@ namespace VT {
 class Player;
 namespace Gameplay::Model {
 class DamageAgent;
-}
+class DamageAbsorptionBehaviour;
+struct SpiritData;
+} // namespace Gameplay::Model
 
 // The player at an index of the session's list (join order); none outside it.
 Player* ObservedPlayerAt(int index);
@@ -40,23 +47,76 @@ protected:
     Engine::Ref<Player> _player;
 };
 
-// The health row of one player.
+// The health row of one player: the health number (health plus shield), the health fill that moves at most
+// 0.1 per update, a damage fill that trails a loss by 0.2 s and then shrinks in 0.8 s, the shield fill, the
+// immunity copy, the ghost bar of a team match and the death mask.
 class SpectatorPlayerStatus : public SpectatorInfoChanger {
 public:
+    static constexpr float DAMAGE_ANIMATION_START_DELAY = 0.2F;
+    static constexpr float DAMAGE_ANIMATION_DURATION = 0.8F;
+
+    Engine::Ref<Engine::Text> _healthText;
+    Engine::Ref<Engine::Image> _barFillImage;
+    Engine::Ref<Engine::Image> _ghostBar;
+    Engine::Ref<Engine::Image> _damageBarFillImage;
+    Engine::Ref<Engine::Image> _shieldFillImage;
+    Engine::Ref<Engine::Image> _immunityFillImage;
+    Engine::Ref<Engine::CanvasGroup> _deathCanvasGroup;
+
     Gameplay::Model::DamageAgent* GetDamageAgent() const { return _damageAgent.Get(); }
+    void UpdateBars();
 
 protected:
+    void Start() override;
+    void OnDestroy() override;
     void ActivateNewPlayer(int playerIndex) override;
     void DeactivatePlayer() override;
 
 private:
+    // The player's shield amounts.
+    Gameplay::Model::DamageAbsorptionBehaviour* Statistics() const;
+    void PlayerChangeHealth(Gameplay::Model::DamageAgent* agent, std::int32_t value);
+    void OnFullHealthChanged(std::int32_t value);
+    void OnBecameSpirit(Gameplay::Model::SpiritData data);
+    void OnResurrect(std::vector<std::uint32_t> helpers);
+    void AnimateDamageBar(float target);
+    Engine::Task<> WaitAndResetDamageBar(float fill);
+
     Engine::Ref<Gameplay::Model::DamageAgent> _damageAgent;
+    Engine::TaskHandle _damageBarTask;
+    std::shared_ptr<Engine::Tweener> _damageAnimation;
+    std::int32_t _previousHealth = 0;
+    float _previousShield = 0;
+    bool _shieldGotDamage = false;
+    bool _castShield = false;
+    bool _gotDamage = false;
+    Engine::Color _standardColor = Engine::Color::white;
+};
+
+// The identity row of one player: nickname, level and the disconnection icon.
+class SpectatorAvatarStatus : public SpectatorInfoChanger {
+public:
+    Engine::Ref<Engine::Image> _avatar;
+    Engine::Ref<Engine::Image> _disconnectIcon;
+    Engine::Ref<Engine::Text> _nickNameText;
+    Engine::Ref<Engine::Text> _levelText;
+
+    void SetConnectedIcon(bool connected);
+
+protected:
+    void OnDestroy() override;
+    void ActivateNewPlayer(int playerIndex) override;
+    void DeactivatePlayer() override;
+
+private:
+    void PlayerConnectedChangedHandler(Player* player);
 };
 
 // One player's panel.
 class SpectatorContentInfo : public Engine::MonoBehaviour {
 public:
     Engine::Ref<SpectatorPlayerStatus> _playerStatus;
+    Engine::Ref<SpectatorAvatarStatus> _avatarsStatus;
 
     void SetObservePlayer(int index);
     void HideCanvas();

@@ -1026,6 +1026,34 @@ TEST_F(ObserverModeTest, AWatchersFreeForAllLayoutFollowsThePlayersByDigitsAndIt
         EXPECT_EQ(info->_playersContentInfo[0]->Canvas()->alpha(), 1.0F);
         EXPECT_EQ(info->_playersContentInfo[1]->Canvas()->alpha(), 0.0F);
     });
+    // A block's rows follow its player: identity, and the health row driven by the agent's health.
+    watcher.World->Run([] {
+        const auto* info = Engine::Object::FindObjectOfType<SpectatorPlayerInfo>();
+        const SpectatorContentInfo& block = *info->_playersContentInfo[1];
+        const Player* player = PlayerAtIndex(1);
+        EXPECT_EQ(block._avatarsStatus->_nickNameText->text(), player->Nickname());
+        EXPECT_EQ(block._avatarsStatus->_levelText->text(), std::to_string(player->Level() + 1));
+        EXPECT_FALSE(block._avatarsStatus->_disconnectIcon->enabled());
+        SpectatorPlayerStatus& status = *block.GetPlayerStatus();
+        Gameplay::Model::DamageAgent& agent = *status.GetDamageAgent();
+        const std::int32_t health = agent.RemainHealth.Get();
+        const float before = status._barFillImage->fillAmount();
+        ASSERT_GT(before, 0.5F);
+        // Set here only: the server's next update puts the health back.
+        agent.RemainHealth = health / 2;
+        status.UpdateBars();
+        EXPECT_NEAR(status._barFillImage->fillAmount(), before - 0.1F, 1e-4F) << "at most 0.1 per update";
+        EXPECT_EQ(status._healthText->text().substr(0, std::to_string(health / 2).size()), std::to_string(health / 2));
+        agent.RemainHealth = 0;
+        status.UpdateBars();
+        EXPECT_EQ(status._healthText->text(), "0");
+        EXPECT_EQ(status._barFillImage->fillAmount(), 0.0F);
+        EXPECT_EQ(status._damageBarFillImage->fillAmount(), 0.0F);
+        EXPECT_EQ(status._deathCanvasGroup->alpha(), 1.0F);
+        agent.RemainHealth = health;
+        status.UpdateBars();
+        EXPECT_EQ(status._deathCanvasGroup->alpha(), 0.0F) << "cleared by the first update with health";
+    });
     Step(12);
     watcher.World->Run([] {
         const auto* canvases = Engine::Object::FindObjectOfType<SpectatorCanvasesController>();
