@@ -1106,6 +1106,24 @@ TEST_F(ObserverModeTest, AWatchersFreeForAllLayoutFollowsThePlayersByDigitsAndIt
         EXPECT_EQ(control->FollowPlayer(), PlayerAtIndex(1));
         EXPECT_LT(FlatGap(control->_dummy->position(), PlayerAtIndex(1)->transform().position()), 0.01F);
     });
+    // The followed player dies (here only): the camera moves on to the alive player nearest on the ground.
+    const Player* nearest = watcher.World->Run([] {
+        Gameplay::Model::AgentOf(PlayerAtIndex(1))->Alive = false;
+        const Engine::Vector3 at = PlayerAtIndex(1)->transform().position();
+        const Player* best = nullptr;
+        for (std::size_t i = 0; i < 4; ++i) {
+            if (i != 1 && (!best || FlatGap(PlayerAtIndex(i)->transform().position(), at) <
+                                        FlatGap(best->transform().position(), at))) {
+                best = PlayerAtIndex(i);
+            }
+        }
+        return best;
+    });
+    Step(1);
+    watcher.World->Run([&] {
+        EXPECT_EQ(Engine::Object::FindObjectOfType<SpectatorCameraController>()->FollowPlayer(), nearest);
+        Gameplay::Model::AgentOf(PlayerAtIndex(1))->Alive = true;
+    });
     Press(watcher, {Engine::KeyCode::C});
     watcher.World->Run([] {
         const auto* control = Engine::Object::FindObjectOfType<SpectatorCameraController>();
