@@ -170,10 +170,13 @@ struct AccountRoutes::State {
         const std::optional<std::string> allows = query("progress.AllowsFindProfileInSearch.eq");
         const std::optional<std::string> low = query("progress.RealRating.gte");
         const std::optional<std::string> high = query("progress.RealRating.lte");
+        const std::optional<std::string> listed = query("_id.in");
+        const std::vector<std::string> ids = Split(listed.value_or(""));
         Json list = Json::array();
         for (const Player& player : Players) {
             const bool matches = (!prefix || Lower(player.Nickname).starts_with(*prefix)) &&
                                  (!id || player.Id == *id) && (!ignored || player.Id != *ignored) &&
+                                 (!listed || std::find(ids.begin(), ids.end(), player.Id) != ids.end()) &&
                                  (!allows || *allows == (player.AllowsFind ? "True" : "False")) &&
                                  (!low || player.RealRating >= std::stoi(*low)) &&
                                  (!high || player.RealRating <= std::stoi(*high)) && player.MatchNum >= 1;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <map>
@@ -84,8 +85,56 @@ struct MatchmakerRoutes::State {
         return ticket.Id;
     }
 
+    // The running matches' list answer for the query.
+    BackendResponse Running(const BackendRequest& request) const {
+        nlohmann::json list = nlohmann::json::array();
+        if (request.QueryParameter("status.eq").value_or("") != "IN_PROGRESS") {
+            return BackendResponse{200, {{"Content-Type", "application/json"}}, list.dump()};
+        }
+        std::vector<std::string> types;
+        if (const std::optional<std::string> named = request.QueryParameter("type.in")) {
+            for (std::size_t start = 0; start <= named->size();) {
+                const std::size_t end = std::min(named->find(',', start), named->size());
+                types.push_back(named->substr(start, end - start));
+                start = end + 1;
+            }
+        }
+        std::size_t limit = RunningMatches.size();
+        if (const std::optional<std::string> text = request.QueryParameter("limit")) {
+            char* end = nullptr;
+            const long value = std::strtol(text->c_str(), &end, 10);
+            if (end == text->c_str() || *end != '\0' || value < 0) {
+                return BackendResponse{400, {}, "bad limit"};
+            }
+            limit = static_cast<std::size_t>(value);
+        }
+        for (const auto& [id, match] : RunningMatches) {
+            if (list.size() >= limit) {
+                break;
+            }
+            if (!types.empty() && std::find(types.begin(), types.end(), match.Type) == types.end()) {
+                continue;
+            }
+            nlohmann::json entry{{"_id", id},
+                                 {"type", match.Type},
+                                 {"status", "IN_PROGRESS"},
+                                 {"players", match.Players},
+                                 {"tickets", nlohmann::json::array()}};
+            if (match.Session) {
+                entry["gameSessionInfo"] = {{"ipAddress", match.Session->Address}, {"port", match.Session->Port}};
+                entry["balanceVersion"] = std::to_string(match.Session->BalanceVersion);
+            }
+            list.push_back(std::move(entry));
+        }
+        return BackendResponse{200, {{"Content-Type", "application/json"}}, list.dump()};
+    }
+
+    std::string NewMatchId() { return "match-" + std::to_string(++NextId); }
+
     TestBackend& Backend;
     std::mutex Lock;
+    // In the order they started.
+    std::vector<std::pair<std::string, RunningMatch>> RunningMatches;
     int Refusal = 0;
     int NextId = 0;
     std::vector<Ticket> Waiting;
@@ -133,6 +182,11 @@ MatchmakerRoutes::MatchmakerRoutes(TestBackend& backend) : _state(std::make_shar
             }
             return BackendResponse{404, {}, "no search"};
         }));
+    RouteToState<State>(backend, _state, "GET", "/match/v1", Handler([](State& state, const BackendRequest& request) {
+                            std::lock_guard lock(state.Lock);
+                            state.Note(request);
+                            return state.Running(request);
+                        }));
     RouteToState<State>(backend, _state, "GET", "/match/v1/reports/unprocessed",
                         Handler([](State& state, const BackendRequest&) {
                             std::lock_guard lock(state.Lock);
@@ -179,12 +233,14 @@ std::string MatchmakerRoutes::Place(const Placement& placement) {
     if (_state->Waiting.empty()) {
         return {};
     }
-    const std::string matchId = "match-" + std::to_string(++_state->NextId);
+    const std::string matchId = _state->NewMatchId();
+    RunningMatch running{_state->Waiting.front().MatchType, {}, placement};
     nlohmann::json tickets = nlohmann::json::array();
     for (const State::Ticket& ticket : _state->Waiting) {
         tickets.push_back(ticket.Id);
     }
     for (const State::Ticket& ticket : _state->Waiting) {
+        running.Players.insert(running.Players.end(), ticket.Players.begin(), ticket.Players.end());
         for (const std::string& player : ticket.Players) {
             _state->PushTo(player, "matchFound", {{"ticketId", ticket.Id}, {"selectedMap", placement.Map}});
         }
@@ -203,7 +259,20 @@ std::string MatchmakerRoutes::Place(const Placement& placement) {
         }
     }
     _state->Waiting.clear();
+    _state->RunningMatches.emplace_back(matchId, std::move(running));
     return matchId;
+}
+
+std::string MatchmakerRoutes::AddRunningMatch(const RunningMatch& match) {
+    std::lock_guard lock(_state->Lock);
+    std::string matchId = _state->NewMatchId();
+    _state->RunningMatches.emplace_back(matchId, match);
+    return matchId;
+}
+
+void MatchmakerRoutes::EndMatch(const std::string& matchId) {
+    std::lock_guard lock(_state->Lock);
+    std::erase_if(_state->RunningMatches, [&](const auto& entry) { return entry.first == matchId; });
 }
 
 void MatchmakerRoutes::FailWaiting() {

@@ -16,6 +16,8 @@ struct BackendRequest;
 //   POST   /match/v1   a search for the player of "X-Profile-Id": answered 200 (or the refusal status), then
 //                      "matchSearchStarted" {ticketId, matchType} pushed to the player
 //   DELETE /match/v1   cancels the player's waiting search: 200, then "matchSearchCancel" {ticketId, successful}
+//   GET    /match/v1   with "status.eq=IN_PROGRESS": the running matches in the order they started, of the types
+//                      "type.in" names (all without it), at most "limit"; every other status: an empty list
 //   GET    /match/v1/reports/unprocessed   the reports added by the test and not yet marked processed
 //   PUT    /match/v1/reports/<id>          marks the report processed (404 for an unknown one)
 // Waiting searches stay waiting until the test places them (Place), fails them or a team search joins them.
@@ -36,6 +38,13 @@ public:
         std::string Body; // the POST body as sent
         std::string TicketId;
     };
+    // A match under way, as the list of running matches shows it.
+    struct RunningMatch {
+        std::string Type = "FFA";
+        std::vector<std::string> Players;
+        // Where it runs; none for a match not placed yet.
+        std::optional<Placement> Session;
+    };
     struct Push {
         std::string UserId;
         std::string Frame;
@@ -51,8 +60,13 @@ public:
     void RefuseSearches(int status);
     // Places every waiting ticket in one new match: "matchFound" {ticketId, selectedMap}, then "matchStarted"
     // (the placement with every ticket of the match and the player's own session id) to each of its players.
+    // The match is listed as running from then on, of its first ticket's type.
     // Returns the match id, empty when nothing waited.
     std::string Place(const Placement& placement);
+    // Lists a match as running (a dedicated server's match that no search placed, say); returns its id.
+    std::string AddRunningMatch(const RunningMatch& match);
+    // The match is over: no longer listed.
+    void EndMatch(const std::string& matchId);
     // Ends every waiting search with "matchFailed" {ticketId}.
     void FailWaiting();
     // What the backend does when a squad is all ready: one ticket for its players, "matchSearchStarted" to each.

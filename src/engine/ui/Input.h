@@ -43,6 +43,8 @@ enum class KeyCode : int {
     Alpha8 = 56,
     Alpha9 = 57,
     Equals = 61,
+    C = 99,
+    V = 118,
 };
 
 // A named axis that code writes (an on-screen joystick) and reads (movement), like "Horizontal".

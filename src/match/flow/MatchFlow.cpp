@@ -34,6 +34,8 @@
 #include "match/flow/duel/DuelPlayersPanel.h"
 #include "match/flow/duel/DuelTimer.h"
 #include "match/flow/duel/TopNotifier.h"
+#include "match/flow/spectator/ObserverControl.h"
+#include "match/flow/spectator/ObserverPanels.h"
 #include "match/flow/spectator/Spectator.h"
 #include "match/flow/spectator/SpectratorUI.h"
 #include "match/hud/bars/HPBarPlayersPanel.h"
@@ -705,6 +707,92 @@ void PointAtHealthPacks(Engine::GameObject& hud, const std::vector<Engine::Trans
             indicator->_healthPacks.emplace_back(pack);
         }
     }
+}
+
+Engine::GameObject& BuildObserverMode(Engine::GameObject* hud, Engine::Transform* dummy) {
+    Engine::GameObject& root = Engine::CreateUIObject("ObserverHud");
+    root.SetActive(false);
+    root.AddComponent<Engine::Canvas>();
+    const auto canvas = [&root](const char* name) {
+        Engine::GameObject& object = Child(root, name);
+        auto* group = object.AddComponent<Engine::CanvasGroup>();
+        group->setAlpha(0);
+        return group;
+    };
+    // A slot: its canvas, and its health row.
+    const auto slot = [](Engine::GameObject& parent, const std::string& name) {
+        Engine::GameObject& object = Child(parent, name);
+        object.AddComponent<Engine::CanvasGroup>();
+        auto* content = object.AddComponent<SpectatorContentInfo>();
+        Engine::GameObject& statusObject = Child(object, "Status");
+        auto* status = statusObject.AddComponent<SpectatorPlayerStatus>();
+        status->_healthText = AddText(statusObject, "Health");
+        status->_ghostBar = AddImage(statusObject, "Ghost");
+        status->_damageBarFillImage = AddImage(statusObject, "DamageFill");
+        status->_shieldFillImage = AddImage(statusObject, "ShieldFill");
+        status->_barFillImage = AddImage(statusObject, "HealthFill");
+        status->_immunityFillImage = AddImage(statusObject, "ImmunityFill");
+        status->_deathCanvasGroup = Child(statusObject, "Death").AddComponent<Engine::CanvasGroup>();
+        status->_deathCanvasGroup->setAlpha(0);
+        content->_playerStatus = status;
+        Engine::GameObject& avatarObject = Child(object, "Avatar");
+        auto* avatar = avatarObject.AddComponent<SpectatorAvatarStatus>();
+        avatar->_avatar = AddImage(avatarObject, "Icon");
+        avatar->_disconnectIcon = AddImage(avatarObject, "Disconnected");
+        avatar->_nickNameText = AddText(avatarObject, "Nickname");
+        avatar->_levelText = AddText(avatarObject, "Level");
+        content->_avatarsStatus = avatar;
+        return Engine::Ref<SpectatorContentInfo>(content);
+    };
+    auto* canvases = root.AddComponent<SpectatorCanvasesController>();
+    canvases->_ffaCanvas = canvas("FfaPanel");
+    canvases->_leftCanvas = canvas("LeftPanel");
+    canvases->_rightCanvas = canvas("RightPanel");
+    canvases->_bottomCanvas = canvas("BottomPanel");
+    canvases->_topCanvas = canvas("TopPanel");
+
+    auto* players = root.AddComponent<SpectatorAllPlayersInfo>();
+    players->_leftFFaPanel = &canvases->_ffaCanvas->gameObject();
+    players->_teamPanel = {&canvases->_leftCanvas->gameObject(), &canvases->_rightCanvas->gameObject()};
+    for (int index = 0; index < PingColors; ++index) {
+        players->_ffaPlayersContent.push_back(slot(*players->_leftFFaPanel, "Slot" + std::to_string(index)));
+    }
+    for (int index = 0; index < PingColors / 2; ++index) {
+        players->_blueTeamContent.push_back(slot(canvases->_leftCanvas->gameObject(), "Blue" + std::to_string(index)));
+        players->_redTeamContent.push_back(slot(canvases->_rightCanvas->gameObject(), "Red" + std::to_string(index)));
+    }
+
+    Engine::GameObject& bottom = canvases->_bottomCanvas->gameObject();
+    auto* info = Child(bottom, "PlayerInfo").AddComponent<SpectatorPlayerInfo>();
+    for (int index = 0; index < PingColors; ++index) {
+        info->_playersContentInfo.push_back(slot(info->gameObject(), "Player" + std::to_string(index)));
+    }
+
+    Engine::GameObject& topObject = canvases->_topCanvas->gameObject();
+    auto* top = topObject.AddComponent<SpectatorTopPanel>();
+    top->_allPlayersInfo = players;
+    const auto gauge = [&topObject](const char* name) {
+        Engine::GameObject& object = Child(topObject, name);
+        auto* side = object.AddComponent<SpectatorTeamHP>();
+        side->_currentTeamHPImage = AddImage(object, "Current");
+        side->_aliveTeamHPImage = AddImage(object, "Alive");
+        side->_healthPercentText = AddText(object, "Percent");
+        return side;
+    };
+    top->_blueTeamHP = gauge("BlueTeamHP");
+    top->_redTeamHP = gauge("RedTeamHP");
+
+    auto* ui = root.AddComponent<SpectatorUI>();
+    ui->_playerInfo = info;
+    ui->_allPlayersInfo = players;
+    ui->_topPanelController = top;
+    // One keyboard interface: the HUD's older watcher panel reads the same keys.
+    if (Engine::Transform* keys = hud ? hud->transform().Find("SpectatorKeys") : nullptr) {
+        ui->_disableObjects.emplace_back(&keys->gameObject());
+    }
+    root.AddComponent<SpectatorCameraController>()->_dummy = dummy;
+    root.SetActive(true);
+    return root;
 }
 
 Engine::GameObject& BuildTauntsManager(unsigned sceneId) {

@@ -26,6 +26,10 @@ Engine::GameObject& BuildMatchHud();
 // Hands the HUD's health-pack pointer the arena's packs, which are built after the HUD.
 void PointAtHealthPacks(Engine::GameObject& hud, const std::vector<Engine::Transform*>& packs);
 
+// The observer mode of a client that only watches: its panels, canvases and the control of the point the
+// watcher's camera follows (the dummy). Switches the HUD's keyboard watcher panel off when it starts.
+Engine::GameObject& BuildObserverMode(Engine::GameObject* hud, Engine::Transform* dummy);
+
 // The match's quick-chat and ping relay, a scene object of this scene id on every role; it must exist
 // before the avatars. Installs it as the world's relay of the avatars' quotes and pings and of the bots'.
 Engine::GameObject& BuildTauntsManager(unsigned sceneId);

@@ -79,6 +79,7 @@
 #include "match/presentation/avatar/RendererManager.h"
 #include "match/presentation/avatar/StaffEffects.h"
 #include "match/presentation/avatar/VTNetworkAnimator.h"
+#include "match/presentation/camera/CameraOperator.h"
 #include "match/presentation/camera/MatchCamera.h"
 #include "match/presentation/effects/PlayerCircles.h"
 #include "match/presentation/effects/PlayerViewManager.h"
@@ -373,6 +374,12 @@ void BuildClientParts(const LevelConfigurator* level) {
         hud->_manaBar = objectAt(bars, Hud::ManaBarName);
     }
     BuildMatchCamera();
+    // A watcher's screen: the observer panels, and the point its camera follows.
+    if (PlayerController::Spectator()) {
+        const auto* camera = Engine::Object::FindObjectOfType<CameraOperator>(true);
+        auto* hud = Engine::Object::FindObjectOfType<GameSessionHud>(true);
+        MatchFlow::BuildObserverMode(hud ? &hud->gameObject() : nullptr, camera ? camera->SpectatorDummy() : nullptr);
+    }
     // After the camera: the ambience plays at its listener. The level's ambient event loops on the ambient group.
     if (level && level->SoundData && !level->SoundData->AmbientSound.empty()) {
         Engine::AudioSystem::RegisterEvent(

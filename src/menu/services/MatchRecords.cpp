@@ -158,6 +158,7 @@ void MatchInfoModel::UpdateFrom(const DataContainers::IMatchInfoData& data) {
     BalanceVersion = data.GetBalanceVersion();
     Tickets = Copy(data.GetTickets());
     Players = Copy(data.GetPlayers());
+    _hasSession = data.GetGameSessionInfo() != nullptr;
     if (const DataContainers::IGameSessionInfoData* session = data.GetGameSessionInfo()) {
         _session.UpdateFrom(*session);
     } else {

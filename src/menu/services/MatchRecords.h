@@ -212,11 +212,14 @@ public:
     std::vector<std::string> Tickets;
     std::vector<std::string> Players;
     const GameSessionInfoModel& GameSessionInfo() const { return _session; }
+    // Whether the match is placed: its answer had a game session info.
+    bool HasGameSessionInfo() const { return _hasSession; }
 
     void UpdateFrom(const DataContainers::IMatchInfoData& data) override;
 
 private:
     GameSessionInfoModel _session;
+    bool _hasSession = false;
 };
 
 class MatchmakingTicketModel final : public IModel<DataContainers::IMatchmakingTicketData> {

@@ -16,6 +16,7 @@
 #include "menu/match/MatchHistoryWindow.h"
 #include "menu/match/MatchReportProcessor.h"
 #include "menu/match/MatchResultsHooks.h"
+#include "menu/match/SpectateWindow.h"
 #include "menu/profile/WelcomeScreenPresenter.h"
 #include "menu/services/APData.h"
 #include "menu/services/ConsumeChecker.h"
@@ -146,6 +147,7 @@ ClientLayers AssembleClientLayers() {
         addShell(menuCanvas);
         menuCanvas.AddComponent<SetBlurSettings>();
         MainMenu::AddMatchHistoryWindow(menuCanvas);
+        MainMenu::AddSpectateWindow(menuCanvas);
         Engine::GameObject& battleWindow =
             MainMenu::AddPlayScreen(menuCanvas, {.SearchMatchLoopVolume = [](float volume) {
                                         if (AdaptiveMusicSystem* music = AdaptiveMusicSystem::Instance()) {

@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
+#include "match/session/PlayerController.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 
@@ -234,6 +235,7 @@ const std::map<std::string, std::string>& NotInTheCensus() {
         {"ShrapnelProjectile", SpellPart},
         {"ShrapnelSmallProjectile", SpellPart},
         {"SpawnChecker", "a marker of spawn checks; the built-in arena places none"},
+        {"SpectatorInfoChanger", Abstract},
         {"SpiritBoostVisuals",
          "made when a team-mate stands by a spirit in a team battle; the census's short fights may see none"},
         {"StarBeam", SpellPart},
@@ -420,8 +422,12 @@ TEST(ComponentCensusTest, EveryComponentClassOfTheMatchIsOnSomeObjectOfTheRealSc
         CensusMatch match;
         ScenePeer& server = match.Server({"local", "-g", mode, "-m", map, "-p", std::to_string(port)});
         ASSERT_TRUE(server.Started);
-        ScenePeer& client = match.Client("u1", port++);
+        ScenePeer& client = match.Client("u1", port);
         ASSERT_TRUE(client.Started);
+        // And a client that only watches, whose screen is the observer's.
+        ScenePeer& watcher = match.Client("s1", port++);
+        ASSERT_TRUE(watcher.Started);
+        watcher.World->Run([] { PlayerController::Spectator(true); });
         ASSERT_TRUE(match.StepUntil([&] { return client.World->Run([] { return Player::My() != nullptr; }); }, 600));
         ASSERT_TRUE(match.StartWithBots(server, 3, 900));
         match.Play(FightFrames);

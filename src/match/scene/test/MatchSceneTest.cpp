@@ -27,6 +27,8 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "match/arena/Airdrop.h"
 #include "match/arena/ArenaCreatures.h"
@@ -36,6 +38,7 @@
 #include "match/arena/FriendlyBoost.h"
 #include "match/arena/GameplayManaManager.h"
 #include "match/arena/HealthPackManager.h"
+#include "match/arena/LevelConfigurator.h"
 #include "match/arena/MagicBoxPoint.h"
 #include "match/arena/ManaSphereDropManager.h"
 #include "match/arena/ManasphereModel.h"
@@ -54,6 +57,11 @@
 #include "match/bots/creatures/WanderNPCContext.h"
 #include "match/combat/hand/SpiritHasteBehaviourModel.h"
 #include "match/flow/duel/DuelAmulets.h"
+#include "match/flow/spectator/ObserverControl.h"
+#include "match/flow/spectator/ObserverPanels.h"
+#include "match/flow/spectator/SpectratorUI.h"
+#include "match/presentation/camera/CameraOperator.h"
+#include "engine/ui/Input.h"
 #include "match/results/gameover/GameOverPlaceWindow.h"
 #include "match/results/gameover/GameOverWindow.h"
 #include "match/results/rewards/GameOverNewRewardsWindow.h"
@@ -943,6 +951,253 @@ INSTANTIATE_TEST_SUITE_P(RemoteTutorialsAndDuels, EveryModeTest,
                          ::testing::Values(GameModeType::RemoteTutorial_Tier1, GameModeType::RemoteTutorial_Tier2,
                                            GameModeType::RemoteTutorial_Tier3, GameModeType::DuelPvE,
                                            GameModeType::DuelPvEFast, GameModeType::DuelMaster));
+
+
+// A client that only watches: the server's match with a player and bots, and a watcher joined to it.
+struct WatchedMatch {
+    ScenePeer* Server = nullptr;
+    ScenePeer* Watcher = nullptr;
+};
+
+float FlatGap(const Engine::Vector3& a, const Engine::Vector3& b) {
+    return Engine::Vector3::Distance({a.x, 0, a.z}, {b.x, 0, b.z});
+}
+
+struct ObserverModeTest : MatchSceneTest {
+    WatchedMatch Watch(const std::string& mode, const std::string& map, int port, int bots) {
+        WatchedMatch match;
+        match.Server = &Server({"local", "-g", mode, "-m", map, "-p", std::to_string(port)});
+        Peer& player = Client("u1", port);
+        match.Watcher = &Client("s1", port);
+        // Before the battle scene loads: the spectate window's join sets the flag the same way.
+        match.Watcher->World->Run([] { PlayerController::Spectator(true); });
+        EXPECT_TRUE(StepUntil([&] { return player.World->Run([] { return Player::My() != nullptr; }); }, 600))
+            << DescribeAll();
+        EXPECT_TRUE(StartWithBots(*match.Server, bots)) << DescribeAll();
+        EXPECT_TRUE(StepUntil(
+            [&] {
+                return match.Watcher->World->Run([] {
+                    const auto* ui = Engine::Object::FindObjectOfType<SpectatorUI>();
+                    return ui && ui->Built();
+                });
+            },
+            300))
+            << "the observer panels are built once the match runs";
+        return match;
+    }
+    void Press(Peer& peer, std::initializer_list<Engine::KeyCode> keys) {
+        peer.World->Run([&] {
+            for (const Engine::KeyCode key : keys) {
+                Engine::Input::PressKey(key);
+            }
+        });
+        Step(1);
+    }
+};
+
+Player* PlayerAtIndex(std::size_t index) {
+    const auto& all = GameSession::Instance()->SessionPlayers().AllPlayers();
+    return index < all.size() ? dynamic_cast<Player*>(all[index]) : nullptr;
+}
+
+TEST_F(ObserverModeTest, AWatchersFreeForAllLayoutFollowsThePlayersByDigitsAndItsCameraGlidesThenKeepsOnTheChosen) {
+    const WatchedMatch match = Watch("FFA", "hex_castle_ready", 9230, 3);
+    Peer& watcher = *match.Watcher;
+    EXPECT_EQ(match.Server->World->Run([] { return Engine::Object::FindObjectOfType<SpectatorUI>(true); }), nullptr)
+        << "only a watcher's client builds the observer";
+    watcher.World->Run([] {
+        ASSERT_EQ(GameSession::Instance()->SessionPlayers().AllPlayers().size(), 4U);
+        EXPECT_FALSE(Engine::Object::FindObjectOfType<SpectratorUI>(true)->gameObject().activeSelf())
+            << "one keyboard interface: the older watcher panel is switched off";
+        const auto* players = Engine::Object::FindObjectOfType<SpectatorAllPlayersInfo>();
+        ASSERT_EQ(players->_ffaPlayersContent.size(), 4U) << "six slots, four players: two dropped";
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(players->_ffaPlayersContent[i]->GetPlayerStatus()->Shown(), PlayerAtIndex(i)) << i;
+        }
+        EXPECT_TRUE(players->_leftFFaPanel->activeSelf());
+        for (const auto& team : players->_teamPanel) {
+            EXPECT_FALSE(team->activeSelf());
+        }
+        EXPECT_FALSE(Engine::Object::FindObjectOfType<SpectatorTopPanel>(true)->Initialized())
+            << "no top panel in the free-for-all";
+        const auto* info = Engine::Object::FindObjectOfType<SpectatorPlayerInfo>();
+        ASSERT_EQ(info->_playersContentInfo.size(), 4U);
+        EXPECT_EQ(info->LastIndex(), 0);
+        EXPECT_EQ(info->_playersContentInfo[0]->Canvas()->alpha(), 1.0F);
+        EXPECT_EQ(info->_playersContentInfo[1]->Canvas()->alpha(), 0.0F);
+    });
+    // A block's rows follow its player: identity, and the health row driven by the agent's health.
+    watcher.World->Run([] {
+        const auto* info = Engine::Object::FindObjectOfType<SpectatorPlayerInfo>();
+        const SpectatorContentInfo& block = *info->_playersContentInfo[1];
+        const Player* player = PlayerAtIndex(1);
+        EXPECT_EQ(block._avatarsStatus->_nickNameText->text(), player->Nickname());
+        EXPECT_EQ(block._avatarsStatus->_levelText->text(), std::to_string(player->Level() + 1));
+        EXPECT_FALSE(block._avatarsStatus->_disconnectIcon->enabled());
+        SpectatorPlayerStatus& status = *block.GetPlayerStatus();
+        Gameplay::Model::DamageAgent& agent = *status.GetDamageAgent();
+        const std::int32_t health = agent.RemainHealth.Get();
+        const float before = status._barFillImage->fillAmount();
+        ASSERT_GT(before, 0.5F);
+        // Set here only: the server's next update puts the health back.
+        agent.RemainHealth = health / 2;
+        status.UpdateBars();
+        EXPECT_NEAR(status._barFillImage->fillAmount(), before - 0.1F, 1e-4F) << "at most 0.1 per update";
+        EXPECT_EQ(status._healthText->text().substr(0, std::to_string(health / 2).size()), std::to_string(health / 2));
+        agent.RemainHealth = 0;
+        status.UpdateBars();
+        EXPECT_EQ(status._healthText->text(), "0");
+        EXPECT_EQ(status._barFillImage->fillAmount(), 0.0F);
+        EXPECT_EQ(status._damageBarFillImage->fillAmount(), 0.0F);
+        EXPECT_EQ(status._deathCanvasGroup->alpha(), 1.0F);
+        agent.RemainHealth = health;
+        status.UpdateBars();
+        EXPECT_EQ(status._deathCanvasGroup->alpha(), 0.0F) << "cleared by the first update with health";
+    });
+    Step(12);
+    watcher.World->Run([] {
+        const auto* canvases = Engine::Object::FindObjectOfType<SpectatorCanvasesController>();
+        EXPECT_EQ(canvases->_ffaCanvas->alpha(), 1.0F) << "shown 1.1 s after the start";
+        EXPECT_EQ(canvases->_leftCanvas->alpha(), 0.0F) << "an inactive canvas is never changed";
+        EXPECT_EQ(canvases->_bottomCanvas->alpha(), 1.0F);
+    });
+    Press(watcher, {Engine::KeyCode::Equals});
+    EXPECT_EQ(watcher.World->Run([] {
+        return Engine::Object::FindObjectOfType<SpectatorCanvasesController>()->_ffaCanvas->alpha();
+    }),
+              0.0F);
+    Press(watcher, {Engine::KeyCode::Equals, Engine::KeyCode::Minus});
+    watcher.World->Run([] {
+        const auto* canvases = Engine::Object::FindObjectOfType<SpectatorCanvasesController>();
+        EXPECT_EQ(canvases->_ffaCanvas->alpha(), 1.0F) << "equals twice restores it";
+        EXPECT_EQ(canvases->_leftCanvas->alpha(), 0.0F);
+        EXPECT_EQ(canvases->_bottomCanvas->alpha(), 0.0F) << "minus toggles the bottom canvas";
+    });
+
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return watcher.World->Run(
+                [] { return Engine::Object::FindObjectOfType<SpectatorCameraController>()->FollowPlayer() != nullptr; });
+        },
+        60))
+        << "the glide ends on the first player";
+    watcher.World->Run([] {
+        const auto* control = Engine::Object::FindObjectOfType<SpectatorCameraController>();
+        EXPECT_EQ(control->FollowPlayer(), GameSession::Instance()->SessionPlayers().FirstPlayer());
+        const CameraOperator* camera = CameraOperator::Instance();
+        EXPECT_EQ(control->_dummy.Get(), camera->SpectatorDummy());
+        EXPECT_EQ(camera->TargetTransform(), camera->SpectatorDummy()) << "the watcher's camera follows the dummy";
+    });
+    Press(watcher, {Engine::KeyCode::Alpha6});
+    watcher.World->Run([] {
+        EXPECT_EQ(Engine::Object::FindObjectOfType<SpectatorUI>()->PlayerIndex(), 5) << "announced all the same";
+        EXPECT_EQ(Engine::Object::FindObjectOfType<SpectatorPlayerInfo>()->LastIndex(), 0) << "no block for it";
+        EXPECT_EQ(Engine::Object::FindObjectOfType<SpectatorCameraController>()->FollowPlayer(),
+                  GameSession::Instance()->SessionPlayers().FirstPlayer())
+            << "the camera keeps its target";
+    });
+    Press(watcher, {Engine::KeyCode::Alpha2});
+    watcher.World->Run([] {
+        const auto* info = Engine::Object::FindObjectOfType<SpectatorPlayerInfo>();
+        EXPECT_EQ(info->LastIndex(), 1);
+        EXPECT_EQ(info->_playersContentInfo[1]->Canvas()->alpha(), 1.0F);
+        EXPECT_EQ(info->_playersContentInfo[0]->Canvas()->alpha(), 0.0F);
+        const auto* control = Engine::Object::FindObjectOfType<SpectatorCameraController>();
+        EXPECT_EQ(control->FollowPlayer(), PlayerAtIndex(1));
+        EXPECT_LT(FlatGap(control->_dummy->position(), PlayerAtIndex(1)->transform().position()), 0.01F);
+    });
+    // The followed player dies (here only): the camera moves on to the alive player nearest on the ground.
+    const Player* nearest = watcher.World->Run([] {
+        Gameplay::Model::AgentOf(PlayerAtIndex(1))->Alive = false;
+        const Engine::Vector3 at = PlayerAtIndex(1)->transform().position();
+        const Player* best = nullptr;
+        for (std::size_t i = 0; i < 4; ++i) {
+            if (i != 1 && (!best || FlatGap(PlayerAtIndex(i)->transform().position(), at) <
+                                        FlatGap(best->transform().position(), at))) {
+                best = PlayerAtIndex(i);
+            }
+        }
+        return best;
+    });
+    Step(1);
+    watcher.World->Run([&] {
+        EXPECT_EQ(Engine::Object::FindObjectOfType<SpectatorCameraController>()->FollowPlayer(), nearest);
+        Gameplay::Model::AgentOf(PlayerAtIndex(1))->Alive = true;
+    });
+    Press(watcher, {Engine::KeyCode::C});
+    watcher.World->Run([] {
+        const auto* control = Engine::Object::FindObjectOfType<SpectatorCameraController>();
+        EXPECT_EQ(control->FollowPlayer(), nullptr);
+        EXPECT_LT(FlatGap(control->_dummy->position(), LevelConfigurator::Instance()->LevelOffset), 0.01F)
+            << "the arena centre";
+    });
+    Press(watcher, {Engine::KeyCode::V, Engine::KeyCode::Alpha3});
+    EXPECT_EQ(watcher.World->Run(
+                  [] { return Engine::Object::FindObjectOfType<SpectatorCameraController>()->FollowPlayer(); }),
+              watcher.World->Run([] { return PlayerAtIndex(2); }))
+        << "outside the team mode V is ignored and the digit acts";
+}
+
+TEST_F(ObserverModeTest, AWatchersTeamLayoutSortsTheSidesByPlayerZerosTeamAndTheGaugesShowTheirShareOfTheStartingHealth) {
+    const WatchedMatch match = Watch("TEAM", "hex_castle_3x3_ready", 9231, 5);
+    Peer& watcher = *match.Watcher;
+    watcher.World->Run([] {
+        const auto* players = Engine::Object::FindObjectOfType<SpectatorAllPlayersInfo>();
+        ASSERT_EQ(players->GetBlueTeamContent().size(), 3U);
+        ASSERT_EQ(players->GetRedTeamContent().size(), 3U);
+        const Player* first = PlayerAtIndex(0);
+        for (const auto& slot : players->GetBlueTeamContent()) {
+            EXPECT_TRUE(Team::Same(slot->GetPlayerStatus()->Shown(), first));
+        }
+        for (const auto& slot : players->GetRedTeamContent()) {
+            EXPECT_FALSE(Team::Same(slot->GetPlayerStatus()->Shown(), first));
+        }
+        EXPECT_FALSE(players->_leftFFaPanel->activeSelf());
+        const auto* top = Engine::Object::FindObjectOfType<SpectatorTopPanel>();
+        ASSERT_TRUE(top->Initialized());
+        EXPECT_GT(top->_blueTeamHP->MaxTeamHP(), 0);
+        EXPECT_EQ(top->_blueTeamHP->_healthPercentText->text(), "") << "not drawn before the first change";
+    });
+    // Keys in a team match: V before any air drop does nothing, even with a digit in the same frame.
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return watcher.World->Run(
+                [] { return Engine::Object::FindObjectOfType<SpectatorCameraController>()->FollowPlayer() != nullptr; });
+        },
+        60));
+    Press(watcher, {Engine::KeyCode::V, Engine::KeyCode::Alpha2});
+    EXPECT_EQ(watcher.World->Run(
+                  [] { return Engine::Object::FindObjectOfType<SpectatorCameraController>()->FollowPlayer(); }),
+              watcher.World->Run([] { return PlayerAtIndex(0); }));
+    // The bots fight: a side's gauge is its remaining health over its health at the start, truncated.
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return watcher.World->Run([] {
+                const auto* top = Engine::Object::FindObjectOfType<SpectatorTopPanel>();
+                return !top->_blueTeamHP->_healthPercentText->text().empty() &&
+                       !top->_redTeamHP->_healthPercentText->text().empty();
+            });
+        },
+        600));
+    watcher.World->Run([] {
+        const auto* top = Engine::Object::FindObjectOfType<SpectatorTopPanel>();
+        for (const SpectatorTeamHP* side : {top->_blueTeamHP.Get(), top->_redTeamHP.Get()}) {
+            const float share = static_cast<float>(side->CurrentTeamHP()) / static_cast<float>(side->MaxTeamHP());
+            EXPECT_EQ(side->_healthPercentText->text(), std::to_string(static_cast<int>(share * 100.0F)) + "%");
+            EXPECT_FLOAT_EQ(side->_currentTeamHPImage->fillAmount(), share);
+        }
+        // A side without health to measure against is empty and reads 0 per cent, never a division by zero.
+        Engine::GameObject& object = Engine::CreateUIObject("EmptySide");
+        auto* empty = object.AddComponent<SpectatorTeamHP>();
+        empty->_currentTeamHPImage = object.AddComponent<Engine::Image>();
+        empty->_healthPercentText = Engine::CreateUIObject("Label").AddComponent<Engine::Text>();
+        empty->Init({});
+        empty->Redraw();
+        EXPECT_EQ(empty->MaxTeamHP(), 0);
+        EXPECT_EQ(empty->_currentTeamHPImage->fillAmount(), 0.0F);
+        EXPECT_EQ(empty->_healthPercentText->text(), "0%");
+    });
+}
 
 } // namespace
 } // namespace VT

@@ -26,6 +26,8 @@
 #include "match/presentation/audio/GameplaySounds.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/MatchSceneSettings.h"
+#include "match/session/PlayerController.h"
+#include "menu/match/SpectateWindow.h"
 #include "menu/shell/BlurImageGenerator.h"
 #include "platform/device/Logging.h"
 #include "platform/device/ScreenScaleController.h"
@@ -151,6 +153,17 @@ TEST_F(ClientPlatformTest, TheMenuBlursAtHalfTheRenderSizeTheScalerApplies) {
     scaler->Scaling(50.0F);
     EXPECT_EQ(blur->_resWidth, scaler->CurrentSize().x / 2);
     EXPECT_EQ(blur->_resHeight, scaler->CurrentSize().y / 2);
+}
+
+TEST_F(ClientPlatformTest, EveryMenuLoadCarriesTheSpectateWindowAndStartsWithoutAWatchersJoin) {
+    LoadPersistentObjects();
+    for (int load = 0; load < 2; ++load) {
+        PlayerController::Spectator(true);
+        Engine::SceneManager::LoadScene(std::string(ApplicationStageTransitionBase::MainMenuScene));
+        runtime.RunFrames(2, 0.02);
+        ASSERT_NE(SpectateWindow::Instance(), nullptr) << load;
+        EXPECT_FALSE(PlayerController::Spectator()) << load;
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "app/ApplicationStageController.h"
 #include "app/ClientStartup.h"
 #include "app/InitializationToReady.h"
+#include "app/NetworkManager.h"
 #include "app/Telemetry.h"
 #include "backend/client/DefaultEndpoint.h"
 #include "backend/client/RequestManager.h"
@@ -26,21 +27,24 @@
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "match/session/PlayerController.h"
 #include "match/session/transport/TransportComponents.h"
 #include "menu/league/play/PlayButton.h"
 #include "menu/league/play/StartMatchModel.h"
+#include "menu/match/SpectateWindow.h"
 #include "menu/services/Matchmaking.h"
 #include "menu/shell/BadConnectionWindow.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/home/CoinPanel.h"
 #include "menu/shell/home/MenuUnits.h"
-#include "profile/facade/PlayerClientDataAdapter.h"
 #include "menu/shell/play/PlayViews.h"
 #include "platform/client/ClientPlatform.h"
 #include "platform/music/AdaptiveMusicSystem.h"
+#include "profile/facade/PlayerClientDataAdapter.h"
 #include "sdk/signin/SignIn.h"
 #include "testbackend/AccountRoutes.h"
 #include "testbackend/EnvironmentRoutes.h"
+#include "testbackend/MatchmakerRoutes.h"
 #include "testbackend/OfferRoutes.h"
 #include "testbackend/ProfileRoutes.h"
 #include "testbackend/StartupRoutes.h"
@@ -435,6 +439,36 @@ TEST_F(PlayTest, TheHomeScreensModeButtonOpensTheGameModePopUpAndItsOtherButtons
     auto* coins = Engine::Object::FindObjectOfType<Shell::CoinPanelView>();
     ASSERT_NE(coins, nullptr);
     EXPECT_EQ(coins->_goldText.Get()->text(), std::to_string(PlayerClientDataAdapter::Instance().Gold().Value()));
+}
+
+// The menu's spectate window lists what the backend reports running, with its players' nicknames and rating
+// from their profiles, and its join takes the client straight to that match's server as a watcher.
+TEST_F(PlayTest, TheSpectateWindowListsARunningMatchAndItsJoinConnectsToItsServerAsAWatcher) {
+    MatchmakerRoutes matches(backend);
+    accounts->AddPlayer({"player-7", "Seven", 1400});
+    accounts->AddPlayer({"player-8", "Eight", 1601});
+    UdpListener server;
+    matches.AddRunningMatch({"FFA", {"player-7", "player-8"}, MatchmakerRoutes::Placement{"127.0.0.1", server.Port()}});
+    StartReturning();
+    ASSERT_TRUE(Until([] { return Application::Instance() && Application::Instance()->IsLoaded(); }));
+    ASSERT_EQ(ApplicationStageController::Current()->Stage(), ApplicationStage::MainMenu);
+    SpectateWindow* window = SpectateWindow::Instance();
+    ASSERT_NE(window, nullptr) << "the menu carries the window";
+    EXPECT_FALSE(PlayerController::Spectator());
+
+    window->Open();
+    ASSERT_TRUE(Until([&] { return window->Items().size() == 1; }));
+    SpectateMatchItem& row = *window->Items().front();
+    EXPECT_EQ(row._number->text(), "1.\n Avg rating : 1500");
+    EXPECT_EQ(row._nicknames[0]->text(), "1, Seven");
+    EXPECT_EQ(row._nicknames[1]->text(), "2, Eight");
+
+    row._joinButton->onClick().Invoke();
+    EXPECT_TRUE(PlayerController::Spectator());
+    EXPECT_EQ(Application::Instance()->NetworkManager->networkPort, server.Port());
+    ASSERT_TRUE(Until([&] { return server.Received() > 0; }, 30)) << "the client connects to the match's server";
+    EXPECT_TRUE(ApplicationStageController::Current()->IsTransitioning()) << "on the way to the remote battle";
+    EXPECT_TRUE(Searches().empty()) << "no search of the player's own";
 }
 
 } // namespace
