@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Input.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
+#include "match/flow/spectator/ObserverPanels.h"
 #include "match/flow/TeamPanels.h"
 #include "match/flow/spectator/Spectator.h"
 #include "match/session/Player.h"
@@ -25,17 +26,6 @@ VT_DESCRIBE(SpectratorPlayerInfo) {
 }
 
 namespace {
-
-// The player at the index of the session's list; none outside it.
-Player* PlayerAt(int index) {
-    GameSession* session = GameSession::Instance();
-    if (!session || index < 0) {
-        return nullptr;
-    }
-    const auto& all = session->SessionPlayers().AllPlayers();
-    return static_cast<std::size_t>(index) < all.size() ? dynamic_cast<Player*>(all[static_cast<std::size_t>(index)])
-                                                        : nullptr;
-}
 
 void Toggle(const Engine::Ref<Engine::GameObject>& panel) {
     if (Engine::GameObject* object = panel.Get()) {
@@ -74,7 +64,7 @@ Engine::Task<> SpectratorPlayerInfo::WaitForPlayer() {
         return session && session->State.Get() == GameSessionState::InProgress;
     });
     co_await running;
-    Player* player = PlayerAt(_internalPlayerIndex);
+    Player* player = ObservedPlayerAt(_internalPlayerIndex);
     if (Engine::GameObject* rows = _blueTeamHealths.Get()) {
         Engine::Transform& parent = rows->transform();
         for (int i = 0; i < parent.childCount(); ++i) {
@@ -149,7 +139,7 @@ bool SpectratorUI::ReadKeys() {
             continue;
         }
         // A key naming no player changes nothing.
-        Player* player = PlayerAt(static_cast<int>(index));
+        Player* player = ObservedPlayerAt(static_cast<int>(index));
         if (!player) {
             return true;
         }
