@@ -41,6 +41,11 @@
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
 #include "engine/tls/CertificateStore.h"
+#include "match/scene/MatchScene.h"
+#include "match/session/GameSession.h"
+#include "match/session/KnownPlayer.h"
+#include "match/session/PlayerController.h"
+#include "match/session/SessionServices.h"
 #include "menu/league/play/MatchmakingSystem.h"
 #include "menu/services/ChatService.h"
 #include "menu/services/ClanOperations.h"
@@ -51,11 +56,6 @@
 #include "menu/shell/BanNotificationSystem.h"
 #include "menu/shell/WaitingWindowsManager.h"
 #include "menu/shell/WarningWindow.h"
-#include "match/scene/MatchScene.h"
-#include "match/session/GameSession.h"
-#include "match/session/KnownPlayer.h"
-#include "match/session/PlayerController.h"
-#include "match/session/SessionServices.h"
 #include "menu/shell/home/HomeScreenAnimation.h"
 #include "platform/client/ClientPlatform.h"
 #include "profile/bans/ProfileBanService.h"
@@ -1261,10 +1261,10 @@ TEST_F(StartupTest, TwoClientsFormASquadGetReadyAndArePlacedInOneTeamMatch) {
     ASSERT_TRUE(Until([&] { return created->IsComplete() && Squad::Instance()->CurrentSquad(); }));
     const std::string squadId = Squad::Instance()->CurrentSquad()->Id;
     // The match server expects the squad, as the matchmaker hands a placed match its players.
-    TestProcess server("StartupTest.DISABLED_TheSquadsMatchServer",
-                       {std::string(MatchPortVariable) + "=" + std::to_string(port),
-                        std::string(MatchSquadVariable) + "=" + squadId},
-                       data / "server.log");
+    TestProcess server(
+        "StartupTest.DISABLED_TheSquadsMatchServer",
+        {std::string(MatchPortVariable) + "=" + std::to_string(port), std::string(MatchSquadVariable) + "=" + squadId},
+        data / "server.log");
     ASSERT_TRUE(server.Started());
     squads->InvitePlayer(Mate, nullptr);
     ASSERT_TRUE(withTheMate([&] { return Squad::Instance()->CurrentSquad()->Players.size() == 2; })) << mate.Output();
