@@ -5,6 +5,7 @@
 #include "app/AskRunningMatch.h"
 #include "app/ConnectionListeners.h"
 #include "app/GameplayIndicator.h"
+#include "app/GameplayScene.h"
 #include "app/InitializationToReady.h"
 #include "app/LoadOperation.h"
 #include "app/NetworkManager.h"
@@ -77,6 +78,13 @@ bool TemplatesRegistered() {
 
 void StartClient() {
     if (Application* application = Application::Instance()) {
+        // The match server names its battle scene as the client connects. Only a client with an online scene
+        // of its own waits for that scene before it asks for its player; one without would be ready at once
+        // and get the battle's objects before it has loaded their scene. The placement carries no scene path:
+        // any battle scene will do, the one the server names is loaded.
+        if (NetworkManager* manager = NetworkManager::singleton(); manager && manager->onlineScene.empty()) {
+            manager->onlineScene = std::string(GameplaySceneHelper::CASTLE_ARENA);
+        }
         application->StartClient(false, application->BalanceVersion, false);
     } else {
         KLogger::LogError("[ASC] - There is no application to start the match client");

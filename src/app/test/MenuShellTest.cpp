@@ -39,7 +39,7 @@
 namespace VT {
 namespace {
 
-constexpr const char* Player = "player-1";
+constexpr const char* ShellPlayer = "player-1";
 
 struct RecordingHub final : IAnalyticsHub {
     std::vector<int> cleaned;
@@ -60,14 +60,14 @@ struct ForcedDeletionTest : Testing::ApplicationFixture {
 
     void SetUp() override {
         ASSERT_TRUE(backend.Start());
-        profiles = std::make_unique<ProfileRoutes>(backend, Player);
+        profiles = std::make_unique<ProfileRoutes>(backend, ShellPlayer);
         profiles->SetDocument(R"({"UserId": "player-1"})", 3);
         ServiceManager::SetServiceFactory(ServiceSlot::Profile, [] { return std::make_unique<ProfileService>(); });
         http = std::make_shared<Engine::HttpClient>(runtime.Loop().MainThread(),
                                                     std::make_shared<Engine::CertificateStore>(backend.CaStore()));
         BackendSettings settings;
         settings.Client = http;
-        settings.CurrentUserId = [] { return std::string(Player); };
+        settings.CurrentUserId = [] { return std::string(ShellPlayer); };
         auto* registry = Engine::GameObject::Create("Services").AddComponent<ServiceManager>(settings);
         registry->SetDefaultEndpoint(backend.Host());
         service = ServiceManager::GetService<ProfileService>().Get();
@@ -109,7 +109,7 @@ TEST_F(ForcedDeletionTest, PendingCommandsWithoutForceDeleteShowNothingAndDelete
     StartSystem();
     Frames(3);
     EXPECT_EQ(Requests("GET", "/profile/v1/command"), 0U) << "waits for the sign-in";
-    service->AuthenticatedUserId = Player;
+    service->AuthenticatedUserId = ShellPlayer;
     ASSERT_TRUE(RunUntilAnswered("GET", "/profile/v1/command"));
     Frames(5);
     EXPECT_EQ(Notice(), nullptr);
@@ -118,7 +118,7 @@ TEST_F(ForcedDeletionTest, PendingCommandsWithoutForceDeleteShowNothingAndDelete
 
 TEST_F(ForcedDeletionTest, TheNoticeWaitsForTheMenuAndItsButtonDeletesWipesAndResets) {
     profiles->SetCommands(R"({"force_delete": 0})");
-    service->AuthenticatedUserId = Player;
+    service->AuthenticatedUserId = ShellPlayer;
     StartSystem();
     ASSERT_TRUE(RunUntilAnswered("GET", "/profile/v1/command"));
     EXPECT_EQ(Notice(), nullptr) << "no menu canvas yet";
@@ -148,7 +148,7 @@ TEST_F(ForcedDeletionTest, TheNoticeWaitsForTheMenuAndItsButtonDeletesWipesAndRe
 TEST_F(ForcedDeletionTest, AFailedDeletionStillWipesThePreferencesAndResets) {
     profiles->SetCommands(R"({"force_delete": "policy"})");
     backend.InjectFault("DELETE", "/profile/v1", BackendFault{.Status = 500});
-    service->AuthenticatedUserId = Player;
+    service->AuthenticatedUserId = ShellPlayer;
     Engine::GameObject::Create("Canvas").AddComponent<CanvasController>()->IsMainMenuLoaded(true);
     StartSystem();
     ASSERT_TRUE(RunUntilAnswered("GET", "/profile/v1/command"));
@@ -263,7 +263,7 @@ TEST_F(MenuShellTest, BuildInformationFormatsByModeAndFadesInOnceAProfileIsThere
           Case{BuildInfoViewMode::BuildOnly, "v{0}", "v1.4.0"},
           Case{BuildInfoViewMode::ProfileOnly, "id {0}", "id player-1"},
           Case{BuildInfoViewMode::BuildOnly, "v{0} {1}", ""}, Case{static_cast<BuildInfoViewMode>(7), "v{0}", ""}}) {
-        EXPECT_EQ(BuildInfoView::Format(c.mode, c.format, "1.4.0", Player), c.expected) << c.format;
+        EXPECT_EQ(BuildInfoView::Format(c.mode, c.format, "1.4.0", ShellPlayer), c.expected) << c.format;
     }
 
     Engine::GameObject& object = Engine::GameObject::Create("BuildInfo");
@@ -279,7 +279,7 @@ TEST_F(MenuShellTest, BuildInformationFormatsByModeAndFadesInOnceAProfileIsThere
     Frames(3);
     EXPECT_EQ(text->text(), "unset") << "no current profile yet";
     auto profile = std::make_shared<ProfileModel>();
-    profile->UserId = Player;
+    profile->UserId = ShellPlayer;
     holder->CurrentProfile(profile);
     Frames(1);
     EXPECT_EQ(text->text(), "id player-1");

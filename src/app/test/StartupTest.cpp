@@ -4,6 +4,7 @@
 #include "app/BundleLoader.h"
 #include "app/ClientStartup.h"
 #include "app/ConnectionListeners.h"
+#include "app/DedicatedServer.h"
 #include "app/DialogWindowSystem.h"
 #include "app/DynamicUpdateController.h"
 #include "app/EventSystemResetter.h"
@@ -11,6 +12,7 @@
 #include "app/InitializationToReady.h"
 #include "app/Matchmaking.h"
 #include "app/PptosVersionObserver.h"
+#include "app/ServerCommandLine.h"
 #include "app/SessionStores.h"
 #include "app/StageTransitions.h"
 #include "app/StartupGates.h"
@@ -40,6 +42,11 @@
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
 #include "engine/tls/CertificateStore.h"
+#include "match/scene/MatchScene.h"
+#include "match/session/GameSession.h"
+#include "match/session/KnownPlayer.h"
+#include "match/session/PlayerController.h"
+#include "match/session/SessionServices.h"
 #include "menu/league/play/MatchmakingSystem.h"
 #include "menu/match/MatchReportProcessor.h"
 #include "menu/profile/WelcomeScreenPresenter.h"
@@ -81,6 +88,7 @@
 #include "testbackend/StartupRoutes.h"
 #include "testbackend/TestBackend.h"
 #include "testing/TempDir.h"
+#include "testing/match/scene/SceneMatch.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -120,6 +128,9 @@ constexpr const char* Mate = "player-2";
 constexpr const char* MateBackendVariable = "VT_MATE_BACKEND";
 constexpr const char* MateCaStoreVariable = "VT_MATE_CA_STORE";
 constexpr const char* MateDeviceVariable = "VT_MATE_DEVICE";
+// What the squad's match server is told: its UDP port and the squad the matchmaker placed there.
+constexpr const char* MatchPortVariable = "VT_MATCH_PORT";
+constexpr const char* MatchSquadVariable = "VT_MATCH_SQUAD";
 
 // This test program in a process of its own running one disabled case, its output in a file. Killed (by its
 // id) if still running when it goes.
@@ -238,7 +249,8 @@ struct StartupTest : Testing::AppFixture {
         setenv("VT_CONNECTIVITY_CHECK_URL", (url + "/generate_204").c_str(), 1);
         DefaultEndpoint::SetEndpoint(host);
         InitializationToReady::IsFirstTime = true;
-        InstallClientStartup(nullptr, {}, Platform::AssembleClientLayers());
+        InstallClientStartup(MatchScene::AddApplicationComponents, MatchScene::BuildBattleScene,
+                             Platform::AssembleClientLayers());
     }
     void TearDown() override {
         for (std::size_t slot = 0; slot < ServiceSlotCount; ++slot) {
@@ -1011,7 +1023,7 @@ TEST_F(StartupTest, AFriendsStatusChangesArriveByPushWhileThePlayerIsSubscribed)
     FriendRoutes friendRoutes(backend, sockets.get());
     Returning();
     ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
-    ASSERT_NO_FATAL_FAILURE(BindSockets(Player, *accounts));
+    ASSERT_NO_FATAL_FAILURE(BindSockets(PlayerId, *accounts));
     IPlayerService* players = ServiceManager::GetService<PlayerService>().Get();
     ASSERT_NE(players, nullptr);
     auto heard = std::make_shared<std::vector<std::string>>();
@@ -1020,9 +1032,9 @@ TEST_F(StartupTest, AFriendsStatusChangesArriveByPushWhileThePlayerIsSubscribed)
             heard->push_back(id + " " + std::to_string(static_cast<int>(status)));
         }));
     const std::string type(Subscriptions::SUBSCRIPTION_PLAYER_STATUS);
-    friendRoutes.Subscribe(Player, type, {"friend-1"});
+    friendRoutes.Subscribe(PlayerId, type, {"friend-1"});
     EXPECT_TRUE(friendRoutes.SetStatus("stranger", "ONLINE").empty());
-    EXPECT_EQ(friendRoutes.SetStatus("friend-1", "PLAYING"), std::vector<std::string>{Player});
+    EXPECT_EQ(friendRoutes.SetStatus("friend-1", "PLAYING"), std::vector<std::string>{PlayerId});
     ASSERT_TRUE(Until([&] { return !heard->empty(); }, 20));
     EXPECT_EQ(*heard, std::vector<std::string>{
                           "friend-1 " + std::to_string(static_cast<int>(DataContainers::PlayerStatus::PlayingFFA))});
@@ -1186,10 +1198,22 @@ std::string CompletedMatch(Matchmaking& matchmaking) {
            matchmaking.PlayerSessionId;
 }
 
+// The team a squad member entered the match server in, as the server printed it (below); empty before it entered.
+std::string EnteredTeam(const std::string& serverOutput, const std::string& userId) {
+    const std::string mark = "entered " + userId + " team ";
+    const std::size_t at = serverOutput.find(mark);
+    if (at == std::string::npos) {
+        return {};
+    }
+    const std::size_t team = at + mark.size();
+    return serverOutput.substr(team, serverOutput.find('\n', team) - team);
+}
+
 // Two clients, each assembled as the client's executable assembles it, on one backend: the player here and its
-// squad mate in a process of its own (the case below). They form a squad and both mark ready from their play
-// areas; the backend's one team search for the squad places them in one match, which each client's search
-// reaches through Placing and completes with: the match's place and the client's own session.
+// squad mate in a process of its own (the mate's case below). They form a squad and both mark ready from their
+// play areas; the backend's one team search for the squad places them in one match, which each client's search
+// reaches through Placing and completes with: the match's place and the client's own session. Both then connect
+// to that match's dedicated server (a third process, the server's case below), which puts them in one team.
 TEST_F(StartupTest, TwoClientsFormASquadGetReadyAndArePlacedInOneTeamMatch) {
     MatchmakerRoutes matchmaker(backend);
     SquadRoutes squadRoutes(backend, matchmaker);
@@ -1199,12 +1223,18 @@ TEST_F(StartupTest, TwoClientsFormASquadGetReadyAndArePlacedInOneTeamMatch) {
     const std::string mateDevice = "mate-device-" + std::to_string(::getpid());
     mateAccount.AddKnownToken("Device", mateDevice);
     Returning();
+    // The battle the match server names is built from the game's own resources.
+    Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+    const int port = SceneMatchTest::SceneMatch::FreeUdpPort();
+    ASSERT_NE(port, 0);
+    const std::string place = "127.0.0.1:" + std::to_string(port);
     const std::filesystem::path caStore = data / "mate-CAStore";
     ASSERT_TRUE(backend.WriteCaStore(caStore.string()));
     TestProcess mate("StartupTest.DISABLED_TheSquadMateWhoGetsReady",
                      {std::string(MateBackendVariable) + "=" + backend.Host(),
                       std::string(MateCaStoreVariable) + "=" + caStore.string(),
-                      std::string(MateDeviceVariable) + "=" + mateDevice},
+                      std::string(MateDeviceVariable) + "=" + mateDevice,
+                      std::string(MatchPortVariable) + "=" + std::to_string(port)},
                      data / "mate.log");
     ASSERT_TRUE(mate.Started());
     const auto mateRuns = [&] { return !mate.Status().has_value(); };
@@ -1220,7 +1250,7 @@ TEST_F(StartupTest, TwoClientsFormASquadGetReadyAndArePlacedInOneTeamMatch) {
     };
 
     ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
-    ASSERT_NO_FATAL_FAILURE(BindSockets(Player, *accounts, &matchmaker)) << mate.Output();
+    ASSERT_NO_FATAL_FAILURE(BindSockets(PlayerId, *accounts, &matchmaker)) << mate.Output();
     ASSERT_NO_FATAL_FAILURE(BindSockets(Mate, mateAccount, &matchmaker)) << mate.Output();
     auto* squads = dynamic_cast<Transport::SquadService*>(ServiceManager::GetService<SquadService>().Get());
     ASSERT_NE(squads, nullptr);
@@ -1235,6 +1265,13 @@ TEST_F(StartupTest, TwoClientsFormASquadGetReadyAndArePlacedInOneTeamMatch) {
 
     auto created = squads->CreateSquad(1, nullptr);
     ASSERT_TRUE(Until([&] { return created->IsComplete() && Squad::Instance()->CurrentSquad(); }));
+    const std::string squadId = Squad::Instance()->CurrentSquad()->Id;
+    // The match server expects the squad, as the matchmaker hands a placed match its players.
+    TestProcess server(
+        "StartupTest.DISABLED_TheSquadsMatchServer",
+        {std::string(MatchPortVariable) + "=" + std::to_string(port), std::string(MatchSquadVariable) + "=" + squadId},
+        data / "server.log");
+    ASSERT_TRUE(server.Started());
     squads->InvitePlayer(Mate, nullptr);
     ASSERT_TRUE(withTheMate([&] { return Squad::Instance()->CurrentSquad()->Players.size() == 2; })) << mate.Output();
     ASSERT_EQ(Squad::Instance()->CurrentSquad()->Players.size(), 2u) << mate.Output();
@@ -1249,12 +1286,15 @@ TEST_F(StartupTest, TwoClientsFormASquadGetReadyAndArePlacedInOneTeamMatch) {
     EXPECT_EQ(matchmaking->TicketId, squadRoutes.TeamTickets()[0]);
     EXPECT_EQ(matchmaker.WaitingCount(), 1u);
 
-    // The placement's pushes go to the sockets open now.
-    ASSERT_NO_FATAL_FAILURE(BindSockets(Player, *accounts, &matchmaker));
+    // The placement's pushes go to the sockets open now, once the match's server listens.
+    ASSERT_TRUE(withTheMate([&] { return server.Output().find("serving\n") != std::string::npos || server.Status(); }))
+        << server.Output();
+    ASSERT_NE(server.Output().find("serving\n"), std::string::npos) << server.Output();
+    ASSERT_NO_FATAL_FAILURE(BindSockets(PlayerId, *accounts, &matchmaker));
     ASSERT_NO_FATAL_FAILURE(BindSockets(Mate, mateAccount, &matchmaker)) << mate.Output();
-    const std::string matchId = matchmaker.Place({"127.0.0.1", 7777, "map_03", 1});
+    const std::string matchId = matchmaker.Place({"127.0.0.1", port, "hex_castle_3x3_ready", 1});
     ASSERT_FALSE(matchId.empty());
-    const std::string placed = matchId + " 127.0.0.1:7777 psess-" + std::string(Player);
+    const std::string placed = matchId + " " + place + " psess-" + std::string(PlayerId);
     const auto pushes = [&] {
         std::string text;
         for (const std::string& state : *seen) {
@@ -1272,20 +1312,31 @@ TEST_F(StartupTest, TwoClientsFormASquadGetReadyAndArePlacedInOneTeamMatch) {
     ASSERT_NE(placing, seen->end()) << "the match is reached through Placing";
     EXPECT_NE(std::find(placing, seen->end(), placed), seen->end()) << "then completed with the placement";
 
-    // The mate ends once its own search has completed with the same match.
-    ASSERT_TRUE(withTheMate([] { return false; })) << mate.Output();
-    EXPECT_EQ(mate.Status(), 0) << mate.Output();
-    EXPECT_NE(mate.Output().find("placed in " + matchId + " 127.0.0.1:7777 psess-" + std::string(Mate)),
+    // Both go on into the match: the server sees each of them enter, in the squad's one team.
+    ASSERT_TRUE(withTheMate([&] {
+        const std::string told = server.Output();
+        return (!EnteredTeam(told, PlayerId).empty() && !EnteredTeam(told, Mate).empty()) || server.Status();
+    })) << server.Output()
+        << mate.Output();
+    const std::string told = server.Output();
+    ASSERT_FALSE(EnteredTeam(told, PlayerId).empty()) << told;
+    ASSERT_FALSE(EnteredTeam(told, Mate).empty()) << told << mate.Output();
+    EXPECT_EQ(EnteredTeam(told, PlayerId), EnteredTeam(told, Mate)) << told;
+    EXPECT_NE(PlayerController::My(), nullptr) << "this client's controller in the match";
+    EXPECT_NE(mate.Output().find("placed in " + matchId + " " + place + " psess-" + std::string(Mate)),
               std::string::npos)
         << mate.Output();
 }
 
 // The mate of the case above, player-2: accepts the player's invitation, marks ready from its play area and
-// waits for its search to complete, then prints the match it was placed in. Paced to real time as the mate above.
+// waits for its search to complete, then prints the match it was placed in and goes on into it, until the case
+// above ends it. Paced to real time as the mate above.
 TEST_F(StartupTest, DISABLED_TheSquadMateWhoGetsReady) {
     const char* device = std::getenv(MateDeviceVariable);
-    ASSERT_NE(device, nullptr) << "the two-client case starts this one";
+    const char* port = std::getenv(MatchPortVariable);
+    ASSERT_TRUE(device && port) << "the two-client case starts this one";
     Engine::PlayerPrefs::SetString(std::string(Sdk::DeviceIdentifier::PrefsKey), device);
+    Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
     ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
     ASSERT_EQ(Profile::Instance()->CurrentProfile()->UserId, Mate);
     auto* squads = dynamic_cast<Transport::SquadService*>(ServiceManager::GetService<SquadService>().Get());
@@ -1306,7 +1357,7 @@ TEST_F(StartupTest, DISABLED_TheSquadMateWhoGetsReady) {
     ASSERT_TRUE(Until([&] { return (playArea = Engine::Object::FindObjectOfType<MainMenu::MatchmakingSystem>()); }));
     playArea->SetReady(true);
     // The search's facts are read at its completion: it clears them right after.
-    const std::string placement = std::string(" 127.0.0.1:7777 psess-") + Mate;
+    const std::string placement = std::string(" 127.0.0.1:") + port + " psess-" + Mate;
     const auto completed = [&] {
         return std::find_if(seen->begin(), seen->end(),
                             [&](const std::string& entry) { return entry.ends_with(placement); });
@@ -1317,6 +1368,57 @@ TEST_F(StartupTest, DISABLED_TheSquadMateWhoGetsReady) {
     ASSERT_LT(placing, completed()) << "the match is reached through Placing";
     std::printf("placed in %s\n", completed()->c_str());
     std::fflush(stdout);
+    ASSERT_TRUE(UntilTheOther([] { return PlayerController::My() != nullptr; })) << "the match did not take the mate";
+    std::printf("in the match\n");
+    std::fflush(stdout);
+    // Stays connected while the server tells the case above who entered.
+    UntilTheOther([] { return PlayerController::My() == nullptr; });
+}
+
+// The match server of the squad's match, started by the two-client case above: the dedicated server's 3 vs 3 on
+// the UDP port, expecting the two members of the squad as the matchmaker would hand it a placed match's
+// players. Prints "serving" once it listens, then each member as it enters with the team it is in; it runs
+// until the case above ends it (or two minutes pass).
+TEST_F(StartupTest, DISABLED_TheSquadsMatchServer) {
+    const char* port = std::getenv(MatchPortVariable);
+    const char* squad = std::getenv(MatchSquadVariable);
+    ASSERT_TRUE(port && squad) << "the two-client case starts this one";
+    SceneMatchTest::SceneMatch match(1.0 / DedicatedServer::FrameRate);
+    SceneMatchTest::ScenePeer& server = match.Make(SceneMatchTest::SceneMatch::ServerName);
+    server.Started = server.World->Run([&] {
+        MatchServices::Current().ExpectedParticipants = [squadId = std::string(squad)] {
+            ParticipantList list;
+            for (const char* userId : {PlayerId, Mate}) {
+                auto member = std::make_shared<KnownPlayer>();
+                member->UserId = userId;
+                member->SquadId = squadId;
+                list.Players.push_back(member);
+            }
+            return std::optional<ParticipantList>(list);
+        };
+        const ServerCommandLineResult parsed =
+            ParseServerCommandLine({"local", "-g", "TEAM", "-m", "hex_castle_3x3_ready", "-p", port});
+        return parsed.CommandLine && DedicatedServer::Start(*parsed.CommandLine, match.Udp(server));
+    });
+    ASSERT_TRUE(server.Started);
+    std::printf("serving\n");
+    std::fflush(stdout);
+    std::vector<std::string> entered;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (std::chrono::steady_clock::now() < deadline) {
+        match.Step(1);
+        server.World->Run([&] {
+            GameSession* session = GameSession::Instance();
+            for (const auto& known : session ? session->GetKnownPlayers() : KnownPlayers{}) {
+                if (known->HasEntered && std::find(entered.begin(), entered.end(), known->UserId) == entered.end()) {
+                    entered.push_back(known->UserId);
+                    std::printf("entered %s team %s\n", known->UserId.c_str(), known->TeamId.c_str());
+                    std::fflush(stdout);
+                }
+            }
+        });
+        std::this_thread::sleep_for(std::chrono::duration<double>(match.Frame()));
+    }
 }
 
 // A player founds a clan for gold, a friend joins it, and they talk in the clan chat.
