@@ -5,6 +5,7 @@
 
 #include "testing/match/scene/SceneMatch.h"
 
+#include "engine/audio/AudioEmitter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -13,6 +14,7 @@
 #include "engine/testing/WorldHarness.h"
 #include "match/arena/BaseLava.h"
 #include "match/arena/LavaChecker.h"
+#include "match/arena/LevelConfigurator.h"
 #include "match/arena/RingHexSystemModel.h"
 #include "match/scene/ArenaViews.h"
 #include "match/session/Player.h"
@@ -241,6 +243,40 @@ TEST_F(ZoneViewsMatch, AClientsZoneCarriesItsSoundAndMeshesAndTheServersNone) {
         ASSERT_NE(band, nullptr);
         EXPECT_FALSE(band->Shown());
     });
+}
+
+TEST_F(ZoneViewsMatch, TheZoneSoundPlaysWithThePlayersDepthWhileARingFallsAndPassesItsCueAtTheEnd) {
+    SceneMatchTest::ScenePeer& server = Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", "9498"});
+    SceneMatchTest::ScenePeer& client = Client("u1", 9498);
+    ASSERT_TRUE(server.Started && client.Started);
+    ASSERT_TRUE(StepUntil(
+        [&] { return client.World->Run([] { return Player::My() != nullptr && LavaChecker::Instance() != nullptr; }); },
+        1200));
+    Step(2);
+    client.World->Run([] {
+        LavaChecker* zone = LavaChecker::Instance();
+        auto* emitter = zone->GetComponent<Engine::AudioEmitter>();
+        ASSERT_NE(emitter, nullptr);
+        ASSERT_FALSE(emitter->eventPath().empty()) << "the level's zone sound";
+        EXPECT_FALSE(emitter->IsPlaying());
+        zone->GetComponent<RingHexSystemModel>()->OnPlayZoneFall.Invoke();
+        EXPECT_TRUE(emitter->IsPlaying());
+        const LevelConfigurator* level = LevelConfigurator::Instance();
+        Vector3 offset = Player::My()->transform().position() - level->LevelOffset;
+        offset.y = 0;
+        float depth = -1;
+        EXPECT_EQ(emitter->instance().GetParameter(RingHexSystemView::DistanceParameter, depth),
+                  Engine::AudioResult::Ok);
+        EXPECT_NEAR(depth, RingHexSystemView::DepthInZone(offset.magnitude(), zone->Radius(), level->Radius), 1e-5F);
+        zone->GetComponent<RingHexSystemModel>()->OnStopZoneFall.Invoke();
+        Engine::PlaybackState state = Engine::PlaybackState::Stopped;
+        emitter->instance().GetPlaybackState(state);
+        EXPECT_NE(state, Engine::PlaybackState::Sustaining) << "the cue is passed";
+    });
+    Step(60);
+    EXPECT_FALSE(client.World->Run([] {
+        return LavaChecker::Instance()->GetComponent<Engine::AudioEmitter>()->IsPlaying();
+    })) << "the sound ends by itself after its cue";
 }
 
 } // namespace
