@@ -1,4 +1,5 @@
 #include "match/scene/ArenaContent.h"
+#include "match/scene/ArenaViews.h"
 
 #include "core/net/NetworkPeers.h"
 #include "core/util/KLogger.h"
@@ -502,8 +503,11 @@ void RegisterArenaTemplates(const ArenaLayout* layout) {
             rune->Datas = Records(runes);
             rune->DuelDatas = Records(duels);
             Engine::GameObject& view = Engine::GameObject::Create("View");
-            view.transform().SetParent(&root.transform(), false);
             view.SetActive(false);
+            view.transform().SetParent(&root.transform(), false);
+            if (HasPlayerAtDevice()) {
+                AddRuneView(view);
+            }
         });
     Engine::RegisterNetworkTemplate(MagicBoxTemplate,
                                     [](Engine::GameObject& root) { root.AddComponent<MagicBoxPoint>(); });

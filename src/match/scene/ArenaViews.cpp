@@ -1,5 +1,6 @@
 #include "match/scene/ArenaViews.h"
 
+#include "app/audio/AudioEvent.h"
 #include "data/records/MapRecords.h"
 #include "engine/audio/AudioEmitter.h"
 #include "engine/audio/AudioSystem.h"
@@ -8,16 +9,23 @@
 #include "engine/core/Transform.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "match/arena/ArenaZone.h"
 #include "match/arena/BaseLava.h"
 #include "match/arena/LavaChecker.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/presentation/arena-views/RingHexSystemView.h"
 #include "match/presentation/arena-views/RingMeshGenerators.h"
+#include "match/presentation/arena-views/RuneViews.h"
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace VT::MatchScene {
@@ -84,7 +92,72 @@ void AddZoneViews(Engine::GameObject& root, float outerRadius) {
     rim.SetActive(true);
 }
 
+Engine::GameObject& Child(Engine::GameObject& parent, const char* name, bool active = true) {
+    Engine::GameObject& object = Engine::GameObject::Create(name);
+    object.SetActive(active);
+    object.transform().SetParent(&parent.transform(), false);
+    return object;
+}
+
+// One rune type's explosion in its colour.
+RuneExplosionVisual ExplosionVisual(const char* type, const Engine::Color& color) {
+    RuneExplosionVisual visual;
+    for (std::size_t i = 0; i < visual.Exp.size(); ++i) {
+        visual.Exp[i] = std::make_shared<Engine::Material>("Default", std::string("RuneExp") + type);
+        visual.Exp[i]->setColor(color);
+    }
+    visual.Trail = std::make_shared<Engine::Material>("Default", std::string("RuneTrail") + type);
+    visual.Trail->setColor(color);
+    visual.Gradient.SetKeys({{color, 0.0F}, {Engine::Color::white, 1.0F}}, {{1.0F, 0.0F}, {0.0F, 1.0F}});
+    return visual;
+}
+
 } // namespace
+
+void AddRuneView(Engine::GameObject& view) {
+    for (const char* path : {RuneAppearSound, RuneCapturedSound, RuneStartCaptureSound, RuneStopCaptureSound}) {
+        Engine::AudioSystem::RegisterEvent({.path = path, .length = 1.0F});
+    }
+    Engine::AudioSystem::RegisterEvent({.path = RuneCaptureLoop, .length = 1.0F, .sustainPoint = 0.5F});
+    auto* rune = view.AddComponent<RuneView>();
+    auto* loop = view.AddComponent<Engine::AudioEmitter>();
+    loop->setEventPath(RuneCaptureLoop);
+    rune->_loopCaptureSound = loop;
+    rune->_onAppearSound = AudioEvent(RuneAppearSound);
+    rune->_onCaptured = AudioEvent(RuneCapturedSound);
+    rune->_onStartCaptureSound = AudioEvent(RuneStartCaptureSound);
+    rune->_onStopCaptureSound = AudioEvent(RuneStopCaptureSound);
+    rune->_redColor = {1.0F, 0.3F, 0.25F, 1.0F};
+    rune->_blueColor = {0.3F, 0.6F, 1.0F, 1.0F};
+
+    Engine::GameObject& canvas = Engine::CreateUIObject("Canvas", &view.transform());
+    canvas.transform().setLocalEulerAngles({90, 0, 0});
+    rune->_canvas = canvas.AddComponent<Engine::Canvas>();
+    rune->_canvas->setRenderMode(Engine::RenderMode::WorldSpace);
+    rune->_radiusImage = Engine::CreateUIObject("Radius", &canvas.transform()).AddComponent<Engine::Image>();
+    auto* fill = Engine::CreateUIObject("Fill", &rune->_radiusImage->transform()).AddComponent<Engine::Image>();
+    fill->setType(Engine::Image::Type::Filled);
+    fill->setFillAmount(0);
+    rune->_radiusFillImage = fill;
+
+    Engine::GameObject& explosion = Child(view, "Explosion", false);
+    auto* bursts = explosion.AddComponent<RuneExplosionView>();
+    for (std::size_t i = 0; i < bursts->Exp.size(); ++i) {
+        Engine::GameObject& burst = Child(explosion, "Exp");
+        burst.AddComponent<Engine::ParticleSystem>();
+        bursts->Exp[i] = burst.AddComponent<Engine::ParticleSystemRenderer>();
+    }
+    bursts->Wave = Child(explosion, "Wave").AddComponent<Engine::ParticleSystem>();
+    rune->_runeExplosionView = bursts;
+    rune->_visuals = {ExplosionVisual("Power", {1.0F, 0.45F, 0.1F, 1.0F}),
+                      ExplosionVisual("Shield", {0.3F, 0.7F, 1.0F, 1.0F}),
+                      ExplosionVisual("Speed", {0.4F, 1.0F, 0.4F, 1.0F})};
+
+    Engine::GameObject& model = Child(view, "Model");
+    model.AddComponent<Engine::MeshRenderer>()->setSharedMaterial(
+        std::make_shared<Engine::Material>("Default", "Rune"));
+    model.AddComponent<RuneAnimation>();
+}
 
 void AddArenaViewParts(const LevelConfigurator* level) {
     if (level && level->SoundData && !level->SoundData->DamageZoneDecreasingSound.empty()) {

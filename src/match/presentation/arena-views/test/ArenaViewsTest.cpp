@@ -2,25 +2,34 @@
 // them on a client and leaves them off the dedicated server.
 #include "match/presentation/arena-views/RingHexSystemView.h"
 #include "match/presentation/arena-views/RingMeshGenerators.h"
+#include "match/presentation/arena-views/RuneViews.h"
 
 #include "testing/match/scene/SceneMatch.h"
 
+#include "data/records/ArenaRecords.h"
 #include "engine/audio/AudioEmitter.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/testing/WorldHarness.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "match/arena/BaseLava.h"
 #include "match/arena/LavaChecker.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/arena/RingHexSystemModel.h"
+#include "match/arena/Rune.h"
+#include "match/scene/ArenaContent.h"
 #include "match/scene/ArenaViews.h"
 #include "match/session/Player.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace VT {
@@ -277,6 +286,83 @@ TEST_F(ZoneViewsMatch, TheZoneSoundPlaysWithThePlayersDepthWhileARingFallsAndPas
     EXPECT_FALSE(client.World->Run([] {
         return LavaChecker::Instance()->GetComponent<Engine::AudioEmitter>()->IsPlaying();
     })) << "the sound ends by itself after its cue";
+}
+
+TEST(RuneFill, TheFillLeadsTheProgressAndCatchesUpAtLeastOneSecondPerSecond) {
+    constexpr float Frame = 1.0F / 60.0F;
+    struct Case {
+        float Shown;
+        float PlayersTime;
+        float CaptureTime;
+        float Expected;
+    };
+    // Target 2 + 2 × (2 / 4 × 0.03) = 2.03 s of capture (0.5075).
+    for (const Case& c : {Case{0.25F, 2, 4, (1.0F + 10.3F * Frame) / 4.0F}, Case{0.5F, 2, 4, (2.0F + Frame) / 4.0F},
+                          Case{0.5074F, 2, 4, 0.5075F}, Case{0.6F, 2, 4, (2.4F - Frame) / 4.0F}, Case{0.3F, 0, 0, 0}}) {
+        EXPECT_NEAR(RuneView::NextFill(c.Shown, c.PlayersTime, c.CaptureTime, Frame), c.Expected, 1e-5F)
+            << "from " << c.Shown;
+    }
+    float fill = 0;
+    for (int i = 0; i < 600; ++i) {
+        fill = RuneView::NextFill(fill, 2, 4, Frame);
+        ASSERT_LE(fill, 0.5075F + 1e-6F) << "never past the target";
+    }
+    EXPECT_NEAR(fill, 0.5075F, 1e-5F);
+}
+
+TEST_F(ZoneViewsMatch, AClientsRuneShowsItsCircleExplosionAndCaptureSoundsAndTheServersNone) {
+    SceneMatchTest::ScenePeer& server = Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", "9499"});
+    SceneMatchTest::ScenePeer& client = Client("u1", 9499);
+    ASSERT_TRUE(server.Started && client.Started);
+    ASSERT_TRUE(StepUntil([&] { return client.World->Run([] { return Player::My() != nullptr; }); }, 1200));
+    server.World->Run([] {
+        Engine::GameObject* rune = Engine::Object::Instantiate(MatchScene::RuneTemplate);
+        ASSERT_NE(rune, nullptr);
+        EXPECT_EQ(rune->GetComponentInChildren<RuneView>(true), nullptr);
+    });
+    RuneView* view = nullptr;
+    Rune* rune = nullptr;
+    client.World->Run([&] {
+        Engine::GameObject* object = Engine::Object::Instantiate(MatchScene::RuneTemplate);
+        rune = object->GetComponent<Rune>();
+        view = object->GetComponentInChildren<RuneView>(true);
+        ASSERT_NE(view, nullptr);
+        EXPECT_FALSE(view->gameObject().activeSelf()) << "hidden until the rune starts";
+        view->gameObject().SetActive(true);
+    });
+    ASSERT_NE(view, nullptr);
+    Step(1);
+    const auto count = [&](const char* path) {
+        return client.World->Run(
+            [path] { return Engine::AudioSystem::Recorder().Count(Engine::AudioRecord::Kind::OneShot, path); });
+    };
+    client.World->Run([&] {
+        rune->OnAppeared.Invoke();
+        const float distance = rune->RuneSystemData ? rune->RuneSystemData->TargetDistance : 0.0F;
+        EXPECT_EQ(view->_radiusImage->rectTransform()->sizeDelta(), (Engine::Vector2{2 * distance, 2 * distance}));
+        for (int i = 0; i < 3; ++i) {
+            rune->OnStartCapturing.Invoke(true);
+        }
+        EXPECT_TRUE(view->_loopCaptureSound->IsPlaying());
+    });
+    EXPECT_EQ(count(MatchScene::RuneAppearSound), 1);
+    EXPECT_EQ(count(MatchScene::RuneStartCaptureSound), 1) << "the loop starts once for a whole capture";
+    client.World->Run([&] {
+        rune->OnStartCapturing.Invoke(false);
+        rune->OnStartCapturing.Invoke(false);
+    });
+    EXPECT_EQ(count(MatchScene::RuneStopCaptureSound), 1);
+    client.World->Run([&] {
+        rune->OnCaptured.Invoke(true);
+        EXPECT_TRUE(view->_runeExplosionView->gameObject().activeSelf());
+        EXPECT_FALSE(view->_radiusImage->gameObject().activeSelf());
+        const std::size_t index = static_cast<std::size_t>(std::max(rune->Index.Get(), 0));
+        EXPECT_EQ(view->_runeExplosionView->Exp[6]->trailMaterial(), view->_visuals[index].Trail)
+            << "the explosion wears its rune type's visuals";
+        EXPECT_EQ(view->_runeExplosionView->Exp[0]->trailMaterial(), nullptr) << "the first three leave no trail";
+        EXPECT_FALSE(view->_loopCaptureSound->IsPlaying());
+    });
+    EXPECT_EQ(count(MatchScene::RuneCapturedSound), 1);
 }
 
 } // namespace
