@@ -54,6 +54,7 @@
 #include "match/bots/decisions/BotMind.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/presentation/audio/GameplayMusic.h"
+#include "match/presentation/arena-views/BushesVertexAnimation.h"
 #include "match/presentation/audio/ObjectiveViews.h"
 #include "match/presentation/effects/ComponentRecolor.h"
 #include "match/presentation/spell-views/InteractiveProps.h"
@@ -171,6 +172,20 @@ void BuildBushes(const ArenaContent& content) {
             auto* particles = leaves.AddComponent<Engine::ParticleSystem>();
             particles->main().playOnAwake = false;
             particles->main().loop = false;
+            // The foliage sways when a player walks in or is hit inside.
+            Engine::GameObject& foliage = Engine::GameObject::Create("Foliage");
+            foliage.transform().SetParent(&bush.transform(), false);
+            foliage.AddComponent<Engine::MeshRenderer>()->setSharedMaterial(
+                std::make_shared<Engine::Material>("Default", "Bush"));
+            const Engine::Ref<BushesVertexAnimation> sway = foliage.AddComponent<BushesVertexAnimation>();
+            auto* bushes = bush.GetComponent<Bushes>();
+            for (Engine::Event<void()>* disturbed : {&bushes->OnPlayerEnter, &bushes->OnPlayerAttacked}) {
+                disturbed->Subscribe([sway] {
+                    if (BushesVertexAnimation* bushSway = sway.Get()) {
+                        bushSway->SetActive(true);
+                    }
+                });
+            }
             bush.AddComponent<Gameplay::View::PropsAttacked>()->OnAttacked.Subscribe(
                 [particles = Engine::Ref<Engine::ParticleSystem>(particles)] {
                     if (Engine::ParticleSystem* system = particles.Get()) {

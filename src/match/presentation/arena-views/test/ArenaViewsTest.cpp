@@ -1,5 +1,6 @@
 // The closing zone's generated meshes at 60 frames a second, and the zone's views as the battle scene builds
 // them on a client and leaves them off the dedicated server.
+#include "match/presentation/arena-views/BushesVertexAnimation.h"
 #include "match/presentation/arena-views/RingHexSystemView.h"
 #include "match/presentation/arena-views/RingMeshGenerators.h"
 #include "match/presentation/arena-views/RuneViews.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "match/arena/BaseLava.h"
+#include "match/arena/Bushes.h"
 #include "match/arena/LavaChecker.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/arena/RingHexSystemModel.h"
@@ -363,6 +365,48 @@ TEST_F(ZoneViewsMatch, AClientsRuneShowsItsCircleExplosionAndCaptureSoundsAndThe
         EXPECT_FALSE(view->_loopCaptureSound->IsPlaying());
     });
     EXPECT_EQ(count(MatchScene::RuneCapturedSound), 1);
+}
+
+TEST_F(RingMeshTest, ABushSwaysUntilActiveTimeAfterItsLastDisturbance) {
+    BushesVertexAnimation* bush = world->Run([] {
+        Engine::GameObject& object = Engine::GameObject::Create("Bush");
+        object.AddComponent<Engine::MeshRenderer>();
+        return object.AddComponent<BushesVertexAnimation>();
+    });
+    const auto blend = [&] {
+        return world->Run([&] {
+            Engine::MaterialPropertyBlock block;
+            bush->GetComponent<Engine::MeshRenderer>()->GetPropertyBlock(block);
+            return block.GetFloat(BushesVertexAnimation::_animationBlend);
+        });
+    };
+    world->Run([&] { bush->SetActive(true); });
+    EXPECT_EQ(blend(), 0.0F);
+    harness->Step(18);
+    world->Run([&] { bush->SetActive(true); });
+    harness->Step(27);
+    EXPECT_EQ(blend(), 0.0F) << "0.45 s after the second disturbance it still sways";
+    harness->Step(4);
+    EXPECT_EQ(blend(), 1.0F);
+    EXPECT_FALSE(world->Run([&] { return bush->Swaying(); }));
+}
+
+TEST_F(ZoneViewsMatch, AClientsBushesSwayWhenAPlayerWalksInAndTheServersHaveNoFoliage) {
+    SceneMatchTest::ScenePeer& server = Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", "9500"});
+    SceneMatchTest::ScenePeer& client = Client("u1", 9500);
+    ASSERT_TRUE(server.Started && client.Started);
+    ASSERT_TRUE(StepUntil([&] { return client.World->Run([] { return Player::My() != nullptr; }); }, 1200));
+    EXPECT_TRUE(
+        server.World->Run([] { return Engine::Object::FindObjectsOfType<BushesVertexAnimation>(true).empty(); }));
+    BushesVertexAnimation* sway = client.World->Run([] {
+        Bushes* bush = Engine::Object::FindObjectOfType<Bushes>();
+        return bush ? bush->GetComponentInChildren<BushesVertexAnimation>() : nullptr;
+    });
+    ASSERT_NE(sway, nullptr) << "the arena has bushes";
+    client.World->Run([&] {
+        sway->GetComponentInParent<Bushes>()->OnPlayerEnter.Invoke();
+        EXPECT_TRUE(sway->Swaying());
+    });
 }
 
 } // namespace
