@@ -12,12 +12,14 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "match/arena/ArenaZone.h"
 #include "match/arena/BaseLava.h"
 #include "match/arena/LavaChecker.h"
+#include "match/arena/LavaFlowingController.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/presentation/arena-views/RingHexSystemView.h"
 #include "match/presentation/arena-views/RingMeshGenerators.h"
@@ -41,6 +43,9 @@ Engine::GameObject& MeshPart(Engine::GameObject& root, const char* name, Engine:
     object.AddComponent<Engine::MeshRenderer>()->setSharedMaterial(std::make_shared<Engine::Material>("Default", name));
     return object;
 }
+
+// The flow's layers: the surface before any fall and after each of up to this many rings.
+constexpr int FlowLayers = 9;
 
 Engine::AnimationCurve Offset(const Engine::AnimationCurve& curve, float by) {
     std::vector<Engine::Keyframe> keys = curve.keys();
@@ -71,6 +76,18 @@ void AddZoneViews(Engine::GameObject& root, float outerRadius) {
     follower->_heightToRadius = heightToRadius;
     follower->_lavaMeshGenerator = generator;
     ring.SetActive(true);
+    // The lava ring is the flowing surface: one distortion layer per stage of the zone.
+    if (auto* flow = root.GetComponent<LavaFlowingController>()) {
+        flow->_lavaFlowingPlane = ring.GetComponent<Engine::MeshRenderer>();
+        for (int layer = 0; layer < FlowLayers; ++layer) {
+            auto texture = std::make_shared<Engine::Texture2D>(256, 256);
+            texture->setName("LavaDistortion" + std::to_string(layer));
+            flow->_lavaDistortAlphaTextures.push_back(std::move(texture));
+        }
+        // Reported again now that it has its surface.
+        flow->setEnabled(false);
+        flow->setEnabled(true);
+    }
 
     Engine::GameObject& band = MeshPart(root, WarningBandName, filter);
     auto* warning = band.AddComponent<NextLavaPositionMeshGenerator>();

@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/Renderer.h"
@@ -22,6 +23,7 @@
 #include "match/arena/BaseLava.h"
 #include "match/arena/Bushes.h"
 #include "match/arena/LavaChecker.h"
+#include "match/arena/LavaFlowingController.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/arena/RingHexSystemModel.h"
 #include "match/arena/Rune.h"
@@ -407,6 +409,40 @@ TEST_F(ZoneViewsMatch, AClientsBushesSwayWhenAPlayerWalksInAndTheServersHaveNoFo
         sway->GetComponentInParent<Bushes>()->OnPlayerEnter.Invoke();
         EXPECT_TRUE(sway->Swaying());
     });
+}
+
+TEST_F(ZoneViewsMatch, ARingFallMovesTheFlowLayerAndAClientBlendsTheSurfaceAfterItsDelay) {
+    SceneMatchTest::ScenePeer& server = Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", "9501"});
+    SceneMatchTest::ScenePeer& client = Client("u1", 9501);
+    ASSERT_TRUE(server.Started && client.Started);
+    ASSERT_TRUE(StepUntil(
+        [&] { return client.World->Run([] { return Player::My() != nullptr && LavaChecker::Instance() != nullptr; }); },
+        1200));
+    Step(60);
+    const auto flow = [](SceneMatchTest::ScenePeer& peer) {
+        return peer.World->Run([] { return LavaChecker::Instance()->GetComponent<LavaFlowingController>(); });
+    };
+    LavaFlowingController* clients = flow(client);
+    ASSERT_NE(clients, nullptr);
+    ASSERT_NE(clients->_lavaFlowingPlane.Get(), nullptr);
+    EXPECT_EQ(flow(server)->_lavaFlowingPlane.Get(), nullptr) << "the server has no surface";
+    client.World->Run([&] {
+        clients->ChangeLavaFlowing(2, 4);
+        EXPECT_EQ(clients->_lavaLayerIndex.Get(), 0) << "only the server moves the layer";
+    });
+    server.World->Run([] { LavaChecker::Instance()->GetComponent<RingHexSystemModel>()->OnGroundFall.Invoke(0, 4); });
+    ASSERT_TRUE(StepUntil([&] { return client.World->Run([&] { return clients->_lavaLayerIndex.Get() == 1; }); }, 40));
+    const auto surface = [&] { return client.World->Run([&] { return clients->_lavaFlowingPlane->material(); }); };
+    Step(30);
+    EXPECT_NE(surface()->GetTexture(LavaFlowingController::ToTexture), clients->_lavaDistortAlphaTextures[1])
+        << "the blend waits its delay";
+    Step(12);
+    EXPECT_EQ(surface()->GetTexture(LavaFlowingController::FromTexture), clients->_lavaDistortAlphaTextures[0]);
+    EXPECT_EQ(surface()->GetTexture(LavaFlowingController::ToTexture), clients->_lavaDistortAlphaTextures[1]);
+    const float early = surface()->GetFloat(LavaFlowingController::SwitchProperty);
+    EXPECT_LT(early, 0.3F);
+    Step(50);
+    EXPECT_GT(surface()->GetFloat(LavaFlowingController::SwitchProperty), 0.9F) << "blended over its 2 s";
 }
 
 } // namespace
