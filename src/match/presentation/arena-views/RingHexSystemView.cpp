@@ -41,13 +41,22 @@ void RingHexSystemView::Start() {
 }
 
 void RingHexSystemView::Update() {
-    // The match's end releases the sound even while a ring still falls.
+    // The match's end releases the sound even while a ring still falls: once, when the state moves past
+    // InProgress (or is already past it when the session is first seen).
     if (!_gameSession) {
         _gameSession = GameSession::Instance();
     }
     const GameSession* session = _gameSession.Get();
-    const Engine::AudioEmitter* emitter = _soundEmitter.Get();
-    if (session && session->State.Get() > GameSessionState::InProgress && emitter && emitter->IsPlaying()) {
+    if (!session) {
+        return;
+    }
+    const GameSessionState state = session->State.Get();
+    if (_seenState && state == _lastState) {
+        return;
+    }
+    _seenState = true;
+    _lastState = state;
+    if (state > GameSessionState::InProgress) {
         StopZoneFallSound();
     }
 }

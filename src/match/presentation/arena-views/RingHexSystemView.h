@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskScheduler.h"
+#include "match/session/GameSession.h"
 
 namespace Engine {
 class AudioEmitter;
@@ -11,7 +12,6 @@ class AudioEmitter;
 
 namespace VT {
 
-class GameSession;
 class RingHexSystemModel;
 
 // The sound of the shrinking zone: it plays while a ring falls and tells the audio how deep inside the safe
@@ -43,6 +43,8 @@ private:
 
     Engine::Ref<RingHexSystemModel> _rings;
     Engine::TaskHandle _setRange;
+    GameSessionState _lastState{};
+    bool _seenState = false;
 };
 
 } // namespace VT

@@ -29,6 +29,7 @@
 #include "match/arena/Rune.h"
 #include "match/scene/ArenaContent.h"
 #include "match/scene/ArenaViews.h"
+#include "match/session/GameSession.h"
 #include "match/session/Player.h"
 
 #include <gtest/gtest.h>
@@ -443,6 +444,29 @@ TEST_F(ZoneViewsMatch, ARingFallMovesTheFlowLayerAndAClientBlendsTheSurfaceAfter
     EXPECT_LT(early, 0.3F);
     Step(50);
     EXPECT_GT(surface()->GetFloat(LavaFlowingController::SwitchProperty), 0.9F) << "blended over its 2 s";
+}
+
+TEST_F(ZoneViewsMatch, TheZoneSoundStopsWhenTheMatchEndsWhileARingStillFalls) {
+    SceneMatchTest::ScenePeer& server = Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", "9502"});
+    SceneMatchTest::ScenePeer& client = Client("u1", 9502);
+    ASSERT_TRUE(server.Started && client.Started);
+    ASSERT_TRUE(StepUntil(
+        [&] { return client.World->Run([] { return Player::My() != nullptr && LavaChecker::Instance() != nullptr; }); },
+        1200));
+    Step(2);
+    const auto playing = [&] {
+        return client.World->Run([] {
+            Engine::PlaybackState state = Engine::PlaybackState::Stopped;
+            LavaChecker::Instance()->GetComponent<Engine::AudioEmitter>()->instance().GetPlaybackState(state);
+            return state;
+        });
+    };
+    client.World->Run([] { LavaChecker::Instance()->GetComponent<RingHexSystemModel>()->OnPlayZoneFall.Invoke(); });
+    Step(25);
+    EXPECT_EQ(playing(), Engine::PlaybackState::Sustaining) << "held while the ring falls";
+    client.World->Run([] { GameSession::Instance()->State = GameSessionState::PreFinished; });
+    Step(1);
+    EXPECT_NE(playing(), Engine::PlaybackState::Sustaining);
 }
 
 } // namespace
