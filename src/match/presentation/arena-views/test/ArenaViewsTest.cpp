@@ -469,5 +469,29 @@ TEST_F(ZoneViewsMatch, TheZoneSoundStopsWhenTheMatchEndsWhileARingStillFalls) {
     EXPECT_NE(playing(), Engine::PlaybackState::Sustaining);
 }
 
+TEST_F(ZoneViewsMatch, TheServersWarningShowsAClientTheBandBetweenTheRingsStageRadii) {
+    SceneMatchTest::ScenePeer& server = Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", "9503"});
+    SceneMatchTest::ScenePeer& client = Client("u1", 9503);
+    ASSERT_TRUE(server.Started && client.Started);
+    ASSERT_TRUE(StepUntil(
+        [&] { return client.World->Run([] { return Player::My() != nullptr && LavaChecker::Instance() != nullptr; }); },
+        1200));
+    Step(2);
+    server.World->Run(
+        [] { LavaChecker::Instance()->GetComponent<RingHexSystemModel>()->EventBewareTheApocalypse.Raise(1); });
+    Step(2);
+    client.World->Run([] {
+        const LavaChecker* zone = LavaChecker::Instance();
+        const auto* band = zone->GetComponentInChildren<NextLavaPositionMeshGenerator>(true);
+        ASSERT_TRUE(band->Shown());
+        const std::vector<float>& heights = zone->GetComponent<RingHexSystemModel>()->StageProgress();
+        ASSERT_GE(heights.size(), 3U);
+        const float a = zone->_heightToRadius.Evaluate(heights[1]);
+        const float b = zone->_heightToRadius.Evaluate(heights[2]);
+        EXPECT_NEAR(band->Radius(), std::min(a, b), 1e-4F);
+        EXPECT_NEAR(band->BigRadius(), std::max(a, b), 1e-4F);
+    });
+}
+
 } // namespace
 } // namespace VT
