@@ -5,6 +5,7 @@
 #include "match/arena/BaseLava.h"
 #include "match/arena/LavaBehaviourServer.h"
 #include "match/arena/LavaChecker.h"
+#include "match/arena/LavaFlowingController.h"
 #include "match/arena/RingHexSystemModel.h"
 
 namespace VT {
@@ -13,6 +14,8 @@ void ArenaZone::RegisterTemplate() const {
     Engine::RegisterNetworkTemplate(Template, [zone = *this](Engine::GameObject& root) {
         // The ring clock first: the zone height finds it when it starts.
         root.AddComponent<RingHexSystemModel>();
+        // The lava surface's flow layer, moved by the ring falls.
+        root.AddComponent<LavaFlowingController>();
         root.AddComponent<VerticalLava>();
         auto* checker = root.AddComponent<LavaChecker>();
         checker->_heightToRadius = zone.HeightToRadius;

@@ -1,4 +1,5 @@
 #include "match/scene/ArenaContent.h"
+#include "match/scene/ArenaViews.h"
 
 #include "core/net/NetworkPeers.h"
 #include "core/util/KLogger.h"
@@ -55,6 +56,7 @@
 #include "match/bots/decisions/BotMind.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/presentation/audio/GameplayMusic.h"
+#include "match/presentation/arena-views/BushesVertexAnimation.h"
 #include "match/presentation/audio/ObjectiveViews.h"
 #include "match/presentation/avatar/CreatureAnimators.h"
 #include "match/presentation/effects/ComponentRecolor.h"
@@ -173,6 +175,20 @@ void BuildBushes(const ArenaContent& content) {
             auto* particles = leaves.AddComponent<Engine::ParticleSystem>();
             particles->main().playOnAwake = false;
             particles->main().loop = false;
+            // The foliage sways when a player walks in or is hit inside.
+            Engine::GameObject& foliage = Engine::GameObject::Create("Foliage");
+            foliage.transform().SetParent(&bush.transform(), false);
+            foliage.AddComponent<Engine::MeshRenderer>()->setSharedMaterial(
+                std::make_shared<Engine::Material>("Default", "Bush"));
+            const Engine::Ref<BushesVertexAnimation> sway = foliage.AddComponent<BushesVertexAnimation>();
+            auto* bushes = bush.GetComponent<Bushes>();
+            for (Engine::Event<void()>* disturbed : {&bushes->OnPlayerEnter, &bushes->OnPlayerAttacked}) {
+                disturbed->Subscribe([sway] {
+                    if (BushesVertexAnimation* bushSway = sway.Get()) {
+                        bushSway->SetActive(true);
+                    }
+                });
+            }
             bush.AddComponent<Gameplay::View::PropsAttacked>()->OnAttacked.Subscribe(
                 [particles = Engine::Ref<Engine::ParticleSystem>(particles)] {
                     if (Engine::ParticleSystem* system = particles.Get()) {
@@ -522,8 +538,11 @@ void RegisterArenaTemplates(const ArenaLayout* layout) {
             rune->Datas = Records(runes);
             rune->DuelDatas = Records(duels);
             Engine::GameObject& view = Engine::GameObject::Create("View");
-            view.transform().SetParent(&root.transform(), false);
             view.SetActive(false);
+            view.transform().SetParent(&root.transform(), false);
+            if (HasPlayerAtDevice()) {
+                AddRuneView(view);
+            }
         });
     Engine::RegisterNetworkTemplate(MagicBoxTemplate,
                                     [](Engine::GameObject& root) { root.AddComponent<MagicBoxPoint>(); });

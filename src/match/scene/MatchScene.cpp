@@ -86,6 +86,7 @@
 #include "match/presentation/spell-views/MeleeBehaviourView.h"
 #include "match/results/GameOverWindows.h"
 #include "match/scene/ArenaContent.h"
+#include "match/scene/ArenaViews.h"
 #include "match/scene/SpellViews.h"
 #include "match/scene/AutoJoin.h"
 #include "match/scene/MatchZone.h"
@@ -398,6 +399,8 @@ void BuildClientParts(const LevelConfigurator* level) {
     });
     // The projectiles' looks, on this world's templates.
     AddSpellViewParts();
+    // The closing zone's sound and meshes, on this world's zone template.
+    AddArenaViewParts(level);
     BuildPlayerCircles();
     Gameplay::View::CommentatorSystem::BuildAnnouncer();
     // The chat stick and the ping button's pointer relays feed the match HUD's quick chat.

@@ -1,0 +1,191 @@
+#include "match/scene/ArenaViews.h"
+
+#include "app/audio/AudioEvent.h"
+#include "data/records/MapRecords.h"
+#include "engine/audio/AudioEmitter.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectTemplateSteps.h"
+#include "engine/core/Transform.h"
+#include "engine/math/AnimationCurve.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleSystemRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "match/arena/ArenaZone.h"
+#include "match/arena/BaseLava.h"
+#include "match/arena/LavaChecker.h"
+#include "match/arena/LavaFlowingController.h"
+#include "match/arena/LevelConfigurator.h"
+#include "match/presentation/arena-views/RingHexSystemView.h"
+#include "match/presentation/arena-views/RingMeshGenerators.h"
+#include "match/presentation/arena-views/RuneViews.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VT::MatchScene {
+
+namespace {
+
+// An inactive child with a drawn mesh: its generator wakes once it knows its filter.
+Engine::GameObject& MeshPart(Engine::GameObject& root, const char* name, Engine::MeshFilter*& filter) {
+    Engine::GameObject& object = Engine::GameObject::Create(name);
+    object.SetActive(false);
+    object.transform().SetParent(&root.transform(), false);
+    filter = object.AddComponent<Engine::MeshFilter>();
+    object.AddComponent<Engine::MeshRenderer>()->setSharedMaterial(std::make_shared<Engine::Material>("Default", name));
+    return object;
+}
+
+// The flow's layers: the surface before any fall and after each of up to this many rings.
+constexpr int FlowLayers = 9;
+
+Engine::AnimationCurve Offset(const Engine::AnimationCurve& curve, float by) {
+    std::vector<Engine::Keyframe> keys = curve.keys();
+    for (Engine::Keyframe& key : keys) {
+        key.value += by;
+    }
+    return Engine::AnimationCurve(std::move(keys));
+}
+
+void AddZoneViews(Engine::GameObject& root, float outerRadius) {
+    auto* lava = root.GetComponent<BaseLava>();
+    const auto* checker = root.GetComponent<LavaChecker>();
+    if (!lava || !checker) {
+        return;
+    }
+    const Engine::AnimationCurve& heightToRadius = checker->_heightToRadius;
+    root.AddComponent<Engine::AudioEmitter>();
+    root.AddComponent<RingHexSystemView>();
+
+    Engine::MeshFilter* filter = nullptr;
+    // The lava from the zone's edge out past the level.
+    Engine::GameObject& ring = MeshPart(root, LavaRingName, filter);
+    auto* generator = ring.AddComponent<LavaMeshGenerator>();
+    generator->_meshFilters = {filter};
+    generator->_bigRadius = outerRadius;
+    auto* follower = ring.AddComponent<LavaRadiusChanger>();
+    follower->_baseLava = lava;
+    follower->_heightToRadius = heightToRadius;
+    follower->_lavaMeshGenerator = generator;
+    ring.SetActive(true);
+    // The lava ring is the flowing surface: one distortion layer per stage of the zone.
+    if (auto* flow = root.GetComponent<LavaFlowingController>()) {
+        flow->_lavaFlowingPlane = ring.GetComponent<Engine::MeshRenderer>();
+        for (int layer = 0; layer < FlowLayers; ++layer) {
+            auto texture = std::make_shared<Engine::Texture2D>(256, 256);
+            texture->setName("LavaDistortion" + std::to_string(layer));
+            flow->_lavaDistortAlphaTextures.push_back(std::move(texture));
+        }
+        // Reported again now that it has its surface.
+        flow->setEnabled(false);
+        flow->setEnabled(true);
+    }
+
+    Engine::GameObject& band = MeshPart(root, WarningBandName, filter);
+    auto* warning = band.AddComponent<NextLavaPositionMeshGenerator>();
+    warning->_meshFilters = {filter};
+    warning->_heightToRadius = heightToRadius;
+    band.SetActive(true);
+
+    Engine::GameObject& rim = MeshPart(root, ZoneRimName, filter);
+    auto* edge = rim.AddComponent<OstrelMeshGenerator>();
+    edge->_meshFilters = {filter};
+    edge->_parts = 3;
+    edge->_qualityChangeable = true;
+    edge->_slices = 24;
+    edge->_heightCurve = Engine::AnimationCurve{{0, 0}, {0.5F, 0.3F}, {1, 0}};
+    auto* rimFollower = rim.AddComponent<RingMeshRadiusChanger>();
+    rimFollower->_baseLava = lava;
+    rimFollower->Radius = heightToRadius;
+    rimFollower->BigRadius = Offset(heightToRadius, ZoneRimWidth);
+    rim.SetActive(true);
+}
+
+Engine::GameObject& Child(Engine::GameObject& parent, const char* name, bool active = true) {
+    Engine::GameObject& object = Engine::GameObject::Create(name);
+    object.SetActive(active);
+    object.transform().SetParent(&parent.transform(), false);
+    return object;
+}
+
+// One rune type's explosion in its colour.
+RuneExplosionVisual ExplosionVisual(const char* type, const Engine::Color& color) {
+    RuneExplosionVisual visual;
+    for (std::size_t i = 0; i < visual.Exp.size(); ++i) {
+        visual.Exp[i] = std::make_shared<Engine::Material>("Default", std::string("RuneExp") + type);
+        visual.Exp[i]->setColor(color);
+    }
+    visual.Trail = std::make_shared<Engine::Material>("Default", std::string("RuneTrail") + type);
+    visual.Trail->setColor(color);
+    visual.Gradient.SetKeys({{color, 0.0F}, {Engine::Color::white, 1.0F}}, {{1.0F, 0.0F}, {0.0F, 1.0F}});
+    return visual;
+}
+
+} // namespace
+
+void AddRuneView(Engine::GameObject& view) {
+    for (const char* path : {RuneAppearSound, RuneCapturedSound, RuneStartCaptureSound, RuneStopCaptureSound}) {
+        Engine::AudioSystem::RegisterEvent({.path = path, .length = 1.0F});
+    }
+    Engine::AudioSystem::RegisterEvent({.path = RuneCaptureLoop, .length = 1.0F, .sustainPoint = 0.5F});
+    auto* rune = view.AddComponent<RuneView>();
+    auto* loop = view.AddComponent<Engine::AudioEmitter>();
+    loop->setEventPath(RuneCaptureLoop);
+    rune->_loopCaptureSound = loop;
+    rune->_onAppearSound = AudioEvent(RuneAppearSound);
+    rune->_onCaptured = AudioEvent(RuneCapturedSound);
+    rune->_onStartCaptureSound = AudioEvent(RuneStartCaptureSound);
+    rune->_onStopCaptureSound = AudioEvent(RuneStopCaptureSound);
+    rune->_redColor = {1.0F, 0.3F, 0.25F, 1.0F};
+    rune->_blueColor = {0.3F, 0.6F, 1.0F, 1.0F};
+
+    Engine::GameObject& canvas = Engine::CreateUIObject("Canvas", &view.transform());
+    canvas.transform().setLocalEulerAngles({90, 0, 0});
+    rune->_canvas = canvas.AddComponent<Engine::Canvas>();
+    rune->_canvas->setRenderMode(Engine::RenderMode::WorldSpace);
+    rune->_radiusImage = Engine::CreateUIObject("Radius", &canvas.transform()).AddComponent<Engine::Image>();
+    auto* fill = Engine::CreateUIObject("Fill", &rune->_radiusImage->transform()).AddComponent<Engine::Image>();
+    fill->setType(Engine::Image::Type::Filled);
+    fill->setFillAmount(0);
+    rune->_radiusFillImage = fill;
+
+    Engine::GameObject& explosion = Child(view, "Explosion", false);
+    auto* bursts = explosion.AddComponent<RuneExplosionView>();
+    for (std::size_t i = 0; i < bursts->Exp.size(); ++i) {
+        Engine::GameObject& burst = Child(explosion, "Exp");
+        burst.AddComponent<Engine::ParticleSystem>();
+        bursts->Exp[i] = burst.AddComponent<Engine::ParticleSystemRenderer>();
+    }
+    bursts->Wave = Child(explosion, "Wave").AddComponent<Engine::ParticleSystem>();
+    rune->_runeExplosionView = bursts;
+    rune->_visuals = {ExplosionVisual("Power", {1.0F, 0.45F, 0.1F, 1.0F}),
+                      ExplosionVisual("Shield", {0.3F, 0.7F, 1.0F, 1.0F}),
+                      ExplosionVisual("Speed", {0.4F, 1.0F, 0.4F, 1.0F})};
+
+    Engine::GameObject& model = Child(view, "Model");
+    model.AddComponent<Engine::MeshRenderer>()->setSharedMaterial(
+        std::make_shared<Engine::Material>("Default", "Rune"));
+    model.AddComponent<RuneAnimation>();
+}
+
+void AddArenaViewParts(const LevelConfigurator* level) {
+    if (level && level->SoundData && !level->SoundData->DamageZoneDecreasingSound.empty()) {
+        Engine::AudioSystem::RegisterEvent({.path = level->SoundData->DamageZoneDecreasingSound,
+                                            .length = 2.0F,
+                                            .sustainPoint = 1.0F,
+                                            .parameters = {{RingHexSystemView::DistanceParameter, 0}}});
+    }
+    const float outerRadius = level ? std::max(level->Radius, level->WaterMinRadius) * 2.0F : 60.0F;
+    Engine::ExtendObjectTemplate(ArenaZone::Template,
+                                 [outerRadius](Engine::GameObject& root) { AddZoneViews(root, outerRadius); });
+}
+
+} // namespace VT::MatchScene

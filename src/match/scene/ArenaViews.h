@@ -1,0 +1,39 @@
+#pragma once
+
+// The closing zone as a peer with a player at the device sees and hears it: the sound of a ring's fall with
+// the player's depth inside the safe circle, the lava ring that follows the zone, the warning band of each
+// shrink and the rim at the zone's edge; and the runes' circles, explosions, sounds and models. A dedicated
+// server adds none of it.
+
+namespace Engine {
+class GameObject;
+}
+
+namespace VT {
+class LevelConfigurator;
+}
+
+namespace VT::MatchScene {
+
+// Names of the zone's view objects, under the zone.
+inline constexpr const char* LavaRingName = "LavaRing";
+inline constexpr const char* WarningBandName = "NextLavaPosition";
+inline constexpr const char* ZoneRimName = "ZoneRim";
+// The rim's width beyond the zone's edge, and how it rises across it.
+inline constexpr float ZoneRimWidth = 1.5F;
+
+// The rune's sounds, our own events.
+inline constexpr const char* RuneAppearSound = "event:/GAMEPLAY/rune/appear";
+inline constexpr const char* RuneCapturedSound = "event:/GAMEPLAY/rune/captured";
+inline constexpr const char* RuneStartCaptureSound = "event:/GAMEPLAY/rune/capture_start";
+inline constexpr const char* RuneStopCaptureSound = "event:/GAMEPLAY/rune/capture_stop";
+inline constexpr const char* RuneCaptureLoop = "event:/GAMEPLAY/rune/capture_loop";
+
+// The rune's view on its "View" child, which wakes when the rune starts: the capture circle on a world canvas,
+// the explosion of each rune type, the capture sounds and the rune's model.
+void AddRuneView(Engine::GameObject& view);
+
+// Completes the current world's zone template with its views and registers the zone's sound.
+void AddArenaViewParts(const LevelConfigurator* level);
+
+} // namespace VT::MatchScene
