@@ -3,6 +3,7 @@
 #include "core/util/TextFormat.h"
 #include "data/localization/Localization.h"
 #include "data/localization/TimeHelper.h"
+#include "engine/di/DiContainer.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 
@@ -176,6 +177,13 @@ void TemporalDisplacer::Update() {
     } else if (_holder) {
         transform().setPosition(_holder->position());
     }
+}
+
+void RemainTimeInstaller::InstallBindings() {
+    Engine::DiContainer& c = Container();
+    c.Bind<IRemainTimePresenter>().FromComponentOnAsker();
+    c.Bind<IRemainTimeView>().FromComponentOnAsker();
+    c.Bind<ITimerPresenter>().FromComponentOnAsker();
 }
 
 } // namespace VT

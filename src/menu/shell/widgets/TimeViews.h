@@ -2,6 +2,8 @@
 
 #include "core/util/DateTime.h"
 #include "engine/core/MonoBehaviour.h"
+#include "engine/di/Inject.h"
+#include "engine/di/MonoInstaller.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
@@ -69,9 +71,13 @@ public:
 };
 
 // Re-renders a remaining time only when the part shown at its magnitude changes.
-class RemainTimePresenter : public Engine::MonoBehaviour, public IRemainTimePresenter {
+class RemainTimePresenter : public Engine::MonoBehaviour, public IRemainTimePresenter, public Engine::IInjectable {
+    VT_INJECTABLE(RemainTimePresenter);
+
 public:
     IRemainTimeView* _view = nullptr;
+
+    void Construct(IRemainTimeView& view) { _view = &view; }
 
     void ForceUpdate(TimeSpan remainTime) override;
     void UpdateRemainTime(TimeSpan remainTime) override;
@@ -159,6 +165,13 @@ private:
     Engine::Vector3 _oldPosition;
     float _lastMesageIncomeTime = 0.0F;
     bool _atHome = true;
+};
+
+// Binds the timer, the remaining-time presenter and its view to the components of those kinds on the
+// object being injected, so that each object with a remaining time has its own three.
+class RemainTimeInstaller : public Engine::MonoInstaller {
+public:
+    void InstallBindings() override;
 };
 
 } // namespace VT
