@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/core/MonoBehaviour.h"
+#include "engine/core/Transform.h"
 #include "engine/di/Inject.h"
 #include "engine/di/MonoInstaller.h"
-#include "engine/core/Transform.h"
 #include "engine/reflect/Delegate.h"
 #include "engine/reflect/HandlerList.h"
 #include "menu/shell/widgets/IScrollPositionController.h"

@@ -2,14 +2,15 @@
 
 #include "core/util/DateTime.h"
 #include "engine/core/MonoBehaviour.h"
-#include "engine/di/Inject.h"
-#include "engine/di/MonoInstaller.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/di/Inject.h"
+#include "engine/di/MonoInstaller.h"
 #include "engine/math/Vector3.h"
 #include "engine/reflect/Delegate.h"
 #include "engine/reflect/HandlerList.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -18,6 +19,8 @@ class Text;
 }
 
 namespace VT {
+
+class ServerTimeInformer;
 
 class ITimerPresenter {
 public:
@@ -121,6 +124,36 @@ private:
     std::string _localizedTextKey;
     TimeSpan _remainTime;
     Engine::Delegate<void()> _onLanguageChange;
+};
+
+// How long ago something happened, refreshed by the server clock's minute tick from the first SetTime until
+// the view is destroyed.
+class TimeSpanTextView : public Engine::MonoBehaviour {
+public:
+    Engine::Ref<Engine::Text> _timeText;
+    bool _skipDetailsIfMoreThanWeek = false;
+
+    // createdAt: a server UTC time, shown in the server's local time; the prefix, when given, goes on its
+    // own line above the lower-cased age.
+    void SetTime(const DateTime& createdAt, std::string prefixPhrase);
+    // Milliseconds since the Unix epoch, in the device's local time, without a prefix.
+    void SetTime(std::int64_t unixMilliseconds);
+    void Unsubscribe();
+    // The text for an age: the week-or-more text past 7 days when details are skipped, else the relative
+    // age, under the prefix when there is one.
+    static std::string AgeText(TimeSpan age, bool skipDetailsIfMoreThanWeek, const std::string& prefixPhrase);
+
+protected:
+    void OnDestroy() override { Unsubscribe(); }
+
+private:
+    void StartShowing(const DateTime& createdAtLocal);
+    void Render(DateTime now);
+
+    DateTime _createdAt;
+    std::string _prefixPhrase;
+    Engine::Ref<ServerTimeInformer> _informer;
+    Engine::Delegate<void(DateTime)> _onMinute{this, &TimeSpanTextView::Render};
 };
 
 // Lets an action through at most once per cooldown on the engine clock.
