@@ -1,7 +1,11 @@
 #include "menu/league/leagues/LeadersWindow.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/tasks/YieldInstruction.h"
 
 #include "core/util/KLogger.h"
 #include "data/adapter/IRegistryDataAdapter.h"
@@ -87,6 +91,38 @@ void LeadersPanelView::UpdateData(const LeaderRows& rows) {
         }
     }
     _playerInTop = _playerIndex >= 0;
+    if (_playerInTop) {
+        // The pinned rows show the player's place; they are not the list's row of the player.
+        InfinityLeaderData player = rows[static_cast<std::size_t>(_playerIndex)];
+        player.OnSelfItemCreated = nullptr;
+        player.OnSelfItemRemoved = nullptr;
+        for (auto [item, holder] : {std::pair{&_upperItem, _upperItemHolder.Get()},
+                                    std::pair{&_bottomItem, _bottomItemHolder.Get()}}) {
+            if (!*item) {
+                *item = MakePinnedItem(holder);
+            }
+            // An existing row may show an earlier place, or the not-ranked row.
+            if (LeaderItem* pinned = item->Get()) {
+                pinned->SetPlace(_playerIndex);
+                pinned->SetData(player);
+                pinned->Self();
+            }
+        }
+        SetUpperItemActive(false);
+        SetBottomItemActive(false);
+    } else {
+        if (!_bottomItem) {
+            _bottomItem = MakePinnedItem(_bottomItemHolder.Get());
+        }
+        if (LeaderItem* pinned = _bottomItem.Get(); pinned && me) {
+            pinned->SetData(*me);
+            pinned->Self();
+            pinned->NotRanked();
+        }
+        // Off the board nothing pins to the top.
+        SetUpperItemActive(false);
+        SetBottomItemActive(true);
+    }
     Engine::Ref<LeadersPanelView> self = this;
     for (InfinityLeaderData& row : _leadersData) {
         row.OnSelfItemCreated = [self](LeaderItem* item) {
@@ -104,7 +140,133 @@ void LeadersPanelView::UpdateData(const LeaderRows& rows) {
         list->setEndPadding(BottomPadding());
         list->Setup(_leadersData);
     }
+    MeasureWhenActive();
     SetLoadingAnimation(false);
+}
+
+LeaderItem* LeadersPanelView::MakePinnedItem(Engine::RectTransform* holder) {
+    if (!holder || !_itemTemplate) {
+        KLogger::LogError("LeadersPanelView: no holder or row template for a pinned row");
+        return nullptr;
+    }
+    LeaderItem& item = _itemTemplate(*holder);
+    // Over the whole holder, whatever the list made of the template.
+    if (auto* rect = dynamic_cast<Engine::RectTransform*>(&item.transform())) {
+        rect->setAnchorMin({0.0F, 0.0F});
+        rect->setAnchorMax({1.0F, 1.0F});
+        rect->setPivot({0.5F, 0.5F});
+        rect->setSizeDelta({0.0F, 0.0F});
+        rect->setAnchoredPosition({0.0F, 0.0F});
+    }
+    if (auto* fitter = item.GetComponent<Engine::AspectRatioFitter>()) {
+        fitter->setEnabled(true);
+    }
+    item.gameObject().SetActive(true);
+    return &item;
+}
+
+void LeadersPanelView::SetUpperItemActive(bool active) {
+    if (_upperItemActive == active) {
+        return;
+    }
+    _upperItemActive = active;
+    if (Engine::CanvasGroup* group = _upperItemGroup.Get()) {
+        group->setAlpha(active ? 1.0F : 0.0F);
+        group->setBlocksRaycasts(active);
+    }
+}
+
+void LeadersPanelView::SetBottomItemActive(bool active) {
+    if (_bottomItemActive == active) {
+        return;
+    }
+    _bottomItemActive = active;
+    if (Engine::CanvasGroup* group = _bottomItemGroup.Get()) {
+        group->setAlpha(active ? 1.0F : 0.0F);
+        group->setBlocksRaycasts(active);
+    }
+}
+
+void LeadersPanelView::MeasureWhenActive() {
+    if (gameObject().activeInHierarchy()) {
+        StartCoroutine(MeasurePositions());
+    }
+}
+
+float LeadersPanelView::CentreY(const Engine::RectTransform& rect, const Engine::Transform& space) {
+    Engine::Vector3 centre = rect.localPosition();
+    centre.y += (0.5F - rect.pivot().y) * rect.rect().height;
+    const Engine::Vector3 world = rect.parent() ? rect.parent()->TransformPoint(centre) : centre;
+    return space.InverseTransformPoint(world).y;
+}
+
+Engine::Task<> LeadersPanelView::MeasurePositions() {
+    co_await Engine::WaitForEndOfFrame();
+    if (Engine::RectTransform* layout = _layout.Get()) {
+        Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*layout);
+    }
+    Engine::RectTransform* area = _visibleArea.Get();
+    if (!area) {
+        co_return;
+    }
+    Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*area);
+    if (Engine::RectTransform* upper = _upperItemHolder.Get()) {
+        _upperItemPositionY = CentreY(*upper, *area);
+    }
+    if (Engine::RectTransform* bottom = _bottomItemHolder.Get()) {
+        _bottomItemPositionY = CentreY(*bottom, *area);
+    }
+    _selfItemPositionY = _bottomItemPositionY - 1000.0F;
+}
+
+// Pins the player's row to the edge its list row has left, or, with no list row of the player on screen, to
+// the edge beyond which the player's place lies.
+void LeadersPanelView::Update() {
+    if (!_playerInTop) {
+        return;
+    }
+    if (LeaderItem* self = _selfItem.Get()) {
+        if (Engine::RectTransform* area = _visibleArea.Get()) {
+            if (auto* rect = dynamic_cast<Engine::RectTransform*>(&self->transform())) {
+                _selfItemPositionY = CentreY(*rect, *area);
+            }
+        }
+        SetUpperItemActive(_selfItemPositionY > _upperItemPositionY);
+        SetBottomItemActive(_selfItemPositionY < _bottomItemPositionY);
+        return;
+    }
+    InfinityLeadersScrollView* list = _leadersScrollView.Get();
+    if (!list) {
+        return;
+    }
+    const std::vector<std::string>& visible = list->GetVisiblePlayerIds();
+    if (visible.empty()) {
+        return;
+    }
+    auto indexOf = [this](const std::string& id) {
+        for (std::size_t i = 0; i < _leadersData.size(); ++i) {
+            if (_leadersData[i].UserId == id) {
+                return static_cast<std::int32_t>(i);
+            }
+        }
+        return static_cast<std::int32_t>(-1);
+    };
+    const std::int32_t first = indexOf(visible.front());
+    const std::int32_t last = indexOf(visible.back());
+    if (_playerIndex < first && _playerIndex < last) {
+        SetUpperItemActive(true);
+        SetBottomItemActive(false);
+    } else {
+        SetUpperItemActive(false);
+        SetBottomItemActive(first < _playerIndex && last < _playerIndex);
+    }
+}
+
+void LeadersPanelView::SetPlayerRank(std::int32_t rank) {
+    _playerRank = rank;
+    if (LeaderItem* bottom = _bottomItem.Get()) {
+        bottom->SetRank(rank);
+    }
 }
 
 void LeadersPanelView::Init() {
@@ -118,6 +280,12 @@ void LeadersPanelView::Clear() {
         list->SetRowCount(0);
     }
     _selfItem = nullptr;
+    for (Engine::Ref<LeaderItem>* pinned : {&_upperItem, &_bottomItem}) {
+        if (LeaderItem* item = pinned->Get()) {
+            Engine::Object::Destroy(&item->gameObject());
+        }
+        *pinned = nullptr;
+    }
     _leadersData.clear();
     _playerIndex = -1;
     _playerRank.reset();

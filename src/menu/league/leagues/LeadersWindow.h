@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/di/Inject.h"
 #include "engine/reflect/HandlerList.h"
+#include "engine/tasks/Task.h"
 #include "menu/league/leagues/LeadersModels.h"
 #include "menu/league/leagues/TopSystem.h"
 #include "menu/shell/RegisteringPanelController.h"
@@ -25,7 +26,9 @@ class Button;
 class CanvasGroup;
 class GameObject;
 class Image;
+class RectTransform;
 class Text;
+class Transform;
 } // namespace Engine
 
 namespace VT {
@@ -89,8 +92,9 @@ public:
     virtual Engine::Event<void(const std::string& skin, const std::string& weapon)>& OnCharacterSkinUpdate() = 0;
 };
 
-// The panel's rows in a recycled list, its leader block and its pinned place. The pinned rows of the
-// player are not built: the panel only remembers the list row showing the player.
+// The panel's rows in a recycled list, its leader block and the player's own row pinned to the top or the
+// bottom edge of the list while the player's row in the list is out of sight (or, off the board, a
+// not-ranked row pinned at the bottom).
 class LeadersPanelView : public Engine::MonoBehaviour, public ILeadersPanelView, public Shell::IRegisteringWindow {
 public:
     static constexpr const char* RandomSkin = "skin_01_03_01";
@@ -104,12 +108,21 @@ public:
     std::string _ratingTextFormat = "{0}";
     Engine::Ref<UILeagueIcon> _league;
     Engine::Ref<InfinityLeadersScrollView> _leadersScrollView;
+    // Makes a row like the list's under the given parent.
+    std::function<LeaderItem&(Engine::RectTransform& parent)> _itemTemplate;
+    Engine::Ref<Engine::RectTransform> _visibleArea;
+    // The layout holding the list, rebuilt before the holders are measured.
+    Engine::Ref<Engine::RectTransform> _layout;
+    Engine::Ref<Engine::RectTransform> _upperItemHolder;
+    Engine::Ref<Engine::RectTransform> _bottomItemHolder;
+    Engine::Ref<Engine::CanvasGroup> _upperItemGroup;
+    Engine::Ref<Engine::CanvasGroup> _bottomItemGroup;
 
     void Init() override;
     void UpdateData(const LeaderRows& rows) override;
     void Clear() override;
     void SetLeaderView(const std::shared_ptr<ProfileModel>& profile) override;
-    void SetPlayerRank(std::int32_t rank) override { _playerRank = rank; }
+    void SetPlayerRank(std::int32_t rank) override;
     void SetLoadingAnimation(bool play) override;
     void ShowAddFriendBlockedWarning() override;
     void ShowAddFriendExistingRequestWarning() override;
@@ -133,10 +146,32 @@ public:
     bool Loading() const { return _loadingPlayed; }
     // The list row now showing the player, if any.
     LeaderItem* SelfItem() const { return _selfItem.Get(); }
+    LeaderItem* UpperItem() const { return _upperItem.Get(); }
+    LeaderItem* BottomItem() const { return _bottomItem.Get(); }
+    bool UpperItemActive() const { return _upperItemActive; }
+    bool BottomItemActive() const { return _bottomItemActive; }
+    // The vertical centre of the rect in the space of another (of its parent's world placement).
+    static float CentreY(const Engine::RectTransform& rect, const Engine::Transform& space);
+
+protected:
+    void Update() override;
 
 private:
+    LeaderItem* MakePinnedItem(Engine::RectTransform* holder);
+    void SetUpperItemActive(bool active);
+    void SetBottomItemActive(bool active);
+    void MeasureWhenActive();
+    Engine::Task<> MeasurePositions();
+
     LeaderRows _leadersData;
     Engine::Ref<LeaderItem> _selfItem;
+    Engine::Ref<LeaderItem> _upperItem;
+    Engine::Ref<LeaderItem> _bottomItem;
+    float _selfItemPositionY = 0.0F;
+    float _upperItemPositionY = 0.0F;
+    float _bottomItemPositionY = 0.0F;
+    bool _upperItemActive = true;
+    bool _bottomItemActive = true;
     bool _playerInTop = false;
     std::int32_t _playerIndex = -1;
     std::optional<std::int32_t> _playerRank;

@@ -276,17 +276,46 @@ Engine::GameObject& AddLeaderRow(Engine::RectTransform& content) {
     return row;
 }
 
-InfinityLeadersScrollView* AddLeadersList(Engine::GameObject& panel) {
-    Engine::GameObject& view = Engine::CreateUIChild(panel, "Rows");
-    auto* scroll = view.AddComponent<Engine::ScrollRect>();
+constexpr float LeaderRowSize = 120.0F;
+
+// A pinned row's place on one edge of the list's visible area, with the group that shows and hides it.
+Engine::CanvasGroup* AddPinnedHolder(Engine::GameObject& area, const std::string& name, bool top,
+                                     Engine::Ref<Engine::RectTransform>& holder) {
+    Engine::GameObject& object = Engine::CreateUIChild(area, name);
+    Engine::RectTransform& rect = Engine::RectOf(object);
+    rect.setAnchorMin({0.0F, top ? 1.0F : 0.0F});
+    rect.setAnchorMax({1.0F, top ? 1.0F : 0.0F});
+    rect.setPivot({0.5F, top ? 1.0F : 0.0F});
+    rect.setSizeDelta({0.0F, LeaderRowSize});
+    rect.setAnchoredPosition({0.0F, 0.0F});
+    holder = &rect;
+    return object.AddComponent<Engine::CanvasGroup>();
+}
+
+// The board's list with the pinned rows' holders over its edges (seven rows show at once).
+void AddLeadersList(Engine::GameObject& panel, LeadersPanelView& view) {
+    Engine::GameObject& area = Engine::CreateUIChild(panel, "Rows");
+    Engine::RectTransform& visible = Engine::RectOf(area);
+    visible.setAnchorMin({0.0F, 0.5F});
+    visible.setAnchorMax({1.0F, 0.5F});
+    visible.setSizeDelta({0.0F, 7.0F * (LeaderRowSize + 4.0F)});
+    auto* scroll = area.AddComponent<Engine::ScrollRect>();
     scroll->setHorizontal(false);
-    scroll->setContent(&Engine::RectOf(Engine::CreateUIChild(view, "Content")));
-    auto* list = view.AddComponent<InfinityLeadersScrollView>();
-    list->setRowSize(120.0F);
+    scroll->setContent(&Engine::RectOf(Engine::CreateUIChild(area, "Content")));
+    auto* list = area.AddComponent<InfinityLeadersScrollView>();
+    list->setRowSize(LeaderRowSize);
     list->setSpacing(4.0F);
     list->setPoolSize(10);
     list->setRowFactory(&AddLeaderRow);
-    return list;
+    view._leadersScrollView = list;
+    view._visibleArea = &visible;
+    view._layout = &Engine::RectOf(panel);
+    view._itemTemplate = [](Engine::RectTransform& parent) -> LeaderItem& {
+        return *AddLeaderRow(parent).GetComponent<LeaderItem>();
+    };
+    // After the content, so that the pinned rows lie over the list's.
+    view._upperItemGroup = AddPinnedHolder(area, "UpperItem", true, view._upperItemHolder);
+    view._bottomItemGroup = AddPinnedHolder(area, "BottomItem", false, view._bottomItemHolder);
 }
 
 LeadersPanelPresenter* AddLeadersPanel(Engine::GameObject& window, const std::string& name) {
@@ -301,7 +330,7 @@ LeadersPanelPresenter* AddLeadersPanel(Engine::GameObject& window, const std::st
     view->_ratingTextFormat = "<sprite=0> {0}";
     view->_league = AddMiniLeagueIcon(Engine::CreateUIChild(leader, "LeagueIcon"));
     leader.SetActive(false);
-    view->_leadersScrollView = AddLeadersList(panel);
+    AddLeadersList(panel, *view);
     return panel.AddComponent<LeadersPanelPresenter>();
 }
 

@@ -318,8 +318,6 @@ void TrophyRoadUnitInstaller::InstallBindings() {
     c.Bind<IInfinityTrophyRoadMapScrollPresenter>().FromComponentOnAsker();
     c.Bind<ITrophyRoadWindowView>().FromComponentOnAsker();
     c.Bind<ITrophyRoadWindowModel>().FromComponentOnAsker();
-    c.Bind<ITimerPresenter>().FromComponentOnAsker();
-    c.Bind<IRemainTimePresenter>().FromComponentOnAsker();
     c.Bind<ITrophyRoadItemFriendsPresenter>().FromComponentOnAsker();
     c.Bind<ITrophyRoadItemFriendsView>().FromComponentOnAsker();
     c.Bind<ITrophyRoadFriendView>().FromComponentOnAsker();
@@ -375,8 +373,11 @@ Engine::GameObject& AddTrophyRoad(Engine::GameObject& menuCanvas) {
     (void)model;
     auto* presenter = holder.AddComponent<TrophyRoadWindowPresenter>();
     auto* view = holder.AddComponent<TrophyRoadWindowView>();
+    // The season's countdown: its timer, presenter and view, bound to one another by their installer.
     holder.AddComponent<TimerPresenter>();
-    auto* remaining = holder.AddComponent<RemainTimePresenter>();
+    holder.AddComponent<RemainTimePresenter>();
+    auto* seasonText = holder.AddComponent<ChestRemainTimeView>();
+    auto* remainTimeInstaller = holder.AddComponent<RemainTimeInstaller>();
     holder.AddComponent<InfinityTrophyRoadScrollPresenter>();
     holder.AddComponent<InfinityTrophyRoadMapScrollPresenter>();
     holder.AddComponent<TrophyClaimPresenter>();
@@ -411,9 +412,7 @@ Engine::GameObject& AddTrophyRoad(Engine::GameObject& menuCanvas) {
     view->_rewardsCount = AddText(count, "Count");
     Engine::GameObject& seasonReset = Pin(Engine::CreateUIChild(window, "SeasonReset"), {0.5F, 1.0F}, {400, 100});
     view->_seasonResetTextHolder = &seasonReset;
-    auto* seasonText = seasonReset.AddComponent<ChestRemainTimeView>();
     seasonText->_remainText = AddText(seasonReset, "Time");
-    remaining->_view = seasonText;
     OnClick(Pin(Engine::CreateUIChild(window, "Close"), {1.0F, 1.0F}, {120, 120}), presenter,
             &TrophyRoadWindowPresenter::Close);
     window.SetActive(false);
@@ -496,7 +495,9 @@ Engine::GameObject& AddTrophyRoad(Engine::GameObject& menuCanvas) {
     installer->_avatarClaimWindow = avatar;
     installer->_cardClaimWindow = card;
     installer->_skinClaimWindow = skin;
-    unit.AddComponent<Engine::UnitContext>()->AddInstaller(*installer);
+    auto* context = unit.AddComponent<Engine::UnitContext>();
+    context->AddInstaller(*installer);
+    context->AddInstaller(*remainTimeInstaller);
     return unit;
 }
 

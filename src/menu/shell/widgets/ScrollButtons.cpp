@@ -1,6 +1,7 @@
 #include "menu/shell/widgets/ScrollButtons.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/di/DiContainer.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
@@ -180,6 +181,12 @@ void ScrollButtonsPresenter::SetBottom(bool visible) {
     }
     _isBottomButtonVisible = visible;
     visible ? _scrollButtonsView->ShowBottomButton() : _scrollButtonsView->HideBottomButton();
+}
+
+void ScrollButtonsInstaller::InstallBindings() {
+    Engine::DiContainer& c = Container();
+    c.Bind<IScrollButtonsView>().FromComponentOnAsker();
+    c.Bind<IScroller>().FromComponentInChildren();
 }
 
 } // namespace VT

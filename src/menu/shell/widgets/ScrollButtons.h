@@ -2,6 +2,8 @@
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/di/Inject.h"
+#include "engine/di/MonoInstaller.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/tween/Ease.h"
 
@@ -103,11 +105,18 @@ private:
 
 // Shows the to-top and to-bottom buttons while the list scrolls away from its ends, hides them after a
 // quiet spell, and runs the flights they ask for.
-class ScrollButtonsPresenter : public Engine::MonoBehaviour {
+class ScrollButtonsPresenter : public Engine::MonoBehaviour, public Engine::IInjectable {
+    VT_INJECTABLE(ScrollButtonsPresenter);
+
 public:
     IScrollButtonsView* _scrollButtonsView = nullptr;
     IScroller* _scroller = nullptr;
     float _autoHideDelay = 3.0F;
+
+    void Construct(IScrollButtonsView& view, IScroller& scroller) {
+        _scrollButtonsView = &view;
+        _scroller = &scroller;
+    }
 
     bool topButtonVisible() const { return _isTopButtonVisible; }
     bool bottomButtonVisible() const { return _isBottomButtonVisible; }
@@ -125,6 +134,13 @@ private:
     bool _isBottomButtonVisible = false;
     bool _autoHide = false;
     float _lastAutoHideCheck = 0.0F;
+};
+
+// Binds the buttons' view to the one on the object being injected and the scroller to the first among its
+// children, asleep ones included.
+class ScrollButtonsInstaller : public Engine::MonoInstaller {
+public:
+    void InstallBindings() override;
 };
 
 } // namespace VT

@@ -2,6 +2,8 @@
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Transform.h"
+#include "engine/di/Inject.h"
+#include "engine/di/MonoInstaller.h"
 #include "engine/reflect/Delegate.h"
 #include "engine/reflect/HandlerList.h"
 #include "menu/shell/widgets/IScrollPositionController.h"
@@ -49,7 +51,10 @@ public:
 // Shows a data list through a small pool of recycled cells placed along the position a position controller
 // reports (in items), optionally looping; the controller's selections become the selected cell. The pool
 // grows to the most visible slots seen and shrinks only through RemoveCells.
-template <class T> class ScrollController : public Engine::MonoBehaviour, public IScrollController<T> {
+template <class T>
+class ScrollController : public Engine::MonoBehaviour, public IScrollController<T>, public Engine::IInjectable {
+    VT_INJECTABLE(ScrollController);
+
 public:
     bool _loop = false;
     float _cellOffset = 0.0F;
@@ -198,6 +203,12 @@ private:
     Engine::Event<void(ICellPresenter<T>*)> _onItemSelected;
     Engine::Delegate<void(float)> _positionListener{this, &ScrollController::OnPositionChanged};
     Engine::Delegate<void(int)> _selectionListener{this, &ScrollController::OnPositionItemSelected};
+};
+
+// Binds the position controller to the one on the object being injected (the scroll controller's own).
+class ScrollableWindowInstaller : public Engine::MonoInstaller {
+public:
+    void InstallBindings() override;
 };
 
 } // namespace VT

@@ -1,10 +1,14 @@
 #include "menu/shell/widgets/TimeViews.h"
 
 #include "core/util/TextFormat.h"
+#include "backend/push/ServerTimeInformer.h"
 #include "data/localization/Localization.h"
+#include "data/localization/LocalizationCulture.h"
 #include "data/localization/TimeHelper.h"
+#include "engine/di/DiContainer.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
+#include "menu/profile/history/ProfileMatchHistory.h"
 
 #include <cstdio>
 
@@ -176,6 +180,56 @@ void TemporalDisplacer::Update() {
     } else if (_holder) {
         transform().setPosition(_holder->position());
     }
+}
+
+std::string TimeSpanTextView::AgeText(TimeSpan age, bool skipDetailsIfMoreThanWeek, const std::string& prefixPhrase) {
+    const std::string text = skipDetailsIfMoreThanWeek && age.TotalDays() > 7.0
+                                 ? Localization::GetText("UI_SOCIAL_FRIENDS_STATUS_WEEKORMORE")
+                                 : MainMenu::ProfileMatchHistory::GetMatchHistoryDateFormat(age);
+    return prefixPhrase.empty() ? text : prefixPhrase + "\n" + ToLowerText(text);
+}
+
+void TimeSpanTextView::SetTime(const DateTime& createdAt, std::string prefixPhrase) {
+    _prefixPhrase = std::move(prefixPhrase);
+    // The server's local time is its UTC time moved by the profile's offset, as the informer keeps it.
+    ServerTimeInformer* informer = ServerTimeInformer::Instance();
+    StartShowing(informer ? createdAt.Add(informer->Now() - informer->UtcNow()) : createdAt);
+}
+
+void TimeSpanTextView::SetTime(std::int64_t unixMilliseconds) {
+    _prefixPhrase.clear();
+    StartShowing(DateTime::UnixEpoch().AddMilliseconds(static_cast<double>(unixMilliseconds)).ToLocalTime());
+}
+
+void TimeSpanTextView::StartShowing(const DateTime& createdAtLocal) {
+    _createdAt = createdAtLocal;
+    Unsubscribe();
+    ServerTimeInformer* informer = ServerTimeInformer::Instance();
+    Render(informer ? informer->Now() : DateTime::Now());
+    if (informer) {
+        informer->UpdateEveryMinute.Subscribe(_onMinute);
+        _informer = informer;
+    }
+}
+
+void TimeSpanTextView::Unsubscribe() {
+    if (ServerTimeInformer* informer = _informer.Get()) {
+        informer->UpdateEveryMinute.Unsubscribe(_onMinute);
+    }
+    _informer = nullptr;
+}
+
+void TimeSpanTextView::Render(DateTime now) {
+    if (_timeText) {
+        _timeText->setText(AgeText(now - _createdAt, _skipDetailsIfMoreThanWeek, _prefixPhrase));
+    }
+}
+
+void RemainTimeInstaller::InstallBindings() {
+    Engine::DiContainer& c = Container();
+    c.Bind<IRemainTimePresenter>().FromComponentOnAsker();
+    c.Bind<IRemainTimeView>().FromComponentOnAsker();
+    c.Bind<ITimerPresenter>().FromComponentOnAsker();
 }
 
 } // namespace VT

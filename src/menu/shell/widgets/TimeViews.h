@@ -4,10 +4,13 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/di/Inject.h"
+#include "engine/di/MonoInstaller.h"
 #include "engine/math/Vector3.h"
 #include "engine/reflect/Delegate.h"
 #include "engine/reflect/HandlerList.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -16,6 +19,8 @@ class Text;
 }
 
 namespace VT {
+
+class ServerTimeInformer;
 
 class ITimerPresenter {
 public:
@@ -69,9 +74,13 @@ public:
 };
 
 // Re-renders a remaining time only when the part shown at its magnitude changes.
-class RemainTimePresenter : public Engine::MonoBehaviour, public IRemainTimePresenter {
+class RemainTimePresenter : public Engine::MonoBehaviour, public IRemainTimePresenter, public Engine::IInjectable {
+    VT_INJECTABLE(RemainTimePresenter);
+
 public:
     IRemainTimeView* _view = nullptr;
+
+    void Construct(IRemainTimeView& view) { _view = &view; }
 
     void ForceUpdate(TimeSpan remainTime) override;
     void UpdateRemainTime(TimeSpan remainTime) override;
@@ -117,6 +126,36 @@ private:
     Engine::Delegate<void()> _onLanguageChange;
 };
 
+// How long ago something happened, refreshed by the server clock's minute tick from the first SetTime until
+// the view is destroyed.
+class TimeSpanTextView : public Engine::MonoBehaviour {
+public:
+    Engine::Ref<Engine::Text> _timeText;
+    bool _skipDetailsIfMoreThanWeek = false;
+
+    // createdAt: a server UTC time, shown in the server's local time; the prefix, when given, goes on its
+    // own line above the lower-cased age.
+    void SetTime(const DateTime& createdAt, std::string prefixPhrase);
+    // Milliseconds since the Unix epoch, in the device's local time, without a prefix.
+    void SetTime(std::int64_t unixMilliseconds);
+    void Unsubscribe();
+    // The text for an age: the week-or-more text past 7 days when details are skipped, else the relative
+    // age, under the prefix when there is one.
+    static std::string AgeText(TimeSpan age, bool skipDetailsIfMoreThanWeek, const std::string& prefixPhrase);
+
+protected:
+    void OnDestroy() override { Unsubscribe(); }
+
+private:
+    void StartShowing(const DateTime& createdAtLocal);
+    void Render(DateTime now);
+
+    DateTime _createdAt;
+    std::string _prefixPhrase;
+    Engine::Ref<ServerTimeInformer> _informer;
+    Engine::Delegate<void(DateTime)> _onMinute{this, &TimeSpanTextView::Render};
+};
+
 // Lets an action through at most once per cooldown on the engine clock.
 class CooldownTracker : public Engine::MonoBehaviour {
 public:
@@ -159,6 +198,13 @@ private:
     Engine::Vector3 _oldPosition;
     float _lastMesageIncomeTime = 0.0F;
     bool _atHome = true;
+};
+
+// Binds the timer, the remaining-time presenter and its view to the components of those kinds on the
+// object being injected, so that each object with a remaining time has its own three.
+class RemainTimeInstaller : public Engine::MonoInstaller {
+public:
+    void InstallBindings() override;
 };
 
 } // namespace VT

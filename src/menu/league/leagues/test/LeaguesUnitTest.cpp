@@ -47,7 +47,9 @@
 #include "engine/resources/Paths.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Clock.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -930,6 +932,103 @@ TEST_F(LeadersWindowTest, BoardRowsAreRecycledLeaderItemsWithTheirPlacesAndChang
     EXPECT_EQ(list->endPadding(), 0.0F);
     window->LeagueTopReceived({Player("x", 7, 2500), Player("y", 7, 2450)}, false, std::nullopt);
     EXPECT_EQ(leaguePanel->SelfItem(), nullptr) << "and forgotten when the row shows another player";
+}
+
+// The panel shown, with a board of the player's master league (not topped up).
+struct PinnedRowsTest : LeadersWindowTest {
+    InfinityLeadersScrollView* list = nullptr;
+    Engine::ScrollRect* scroll = nullptr;
+
+    void Show() {
+        Rate(2200, 7, 0);
+        Open();
+        unit->transform().Find("LeadersWindow")->gameObject().GetComponent<LeadersWindowView>()->Show();
+        leaguePanel->Init();
+        Engine::GameObject& rows = unit->transform().Find("LeadersWindow/Window/LeaguePanel/Rows")->gameObject();
+        list = rows.GetComponent<InfinityLeadersScrollView>();
+        scroll = rows.GetComponent<Engine::ScrollRect>();
+        ASSERT_NE(list, nullptr);
+    }
+    // 100 players, the player at the place given.
+    void Board(int playerIndex) {
+        LeagueTop board = Players(100, 9000, -10);
+        if (playerIndex >= 0) {
+            board[static_cast<std::size_t>(playerIndex)] = Player("me", 7, 9000 - 10 * playerIndex);
+        }
+        window->LeagueTopReceived(board, false, std::nullopt);
+        Frames(2);
+    }
+    void ScrollTo(float normalized) {
+        scroll->setVerticalNormalizedPosition(normalized);
+        Frames(3);
+    }
+    std::pair<bool, bool> Pinned() const { return {leaguePanel->UpperItemActive(), leaguePanel->BottomItemActive()}; }
+};
+
+TEST_F(PinnedRowsTest, ThePlayersRowPinsToTheEdgeItsListRowHasLeft) {
+    Show();
+    Board(0);
+    ASSERT_NE(leaguePanel->UpperItem(), nullptr);
+    ASSERT_NE(leaguePanel->BottomItem(), nullptr);
+    EXPECT_EQ(leaguePanel->UpperItem()->_placeText->text(), "1");
+    ASSERT_NE(leaguePanel->SelfItem(), nullptr);
+    EXPECT_EQ(Pinned(), std::pair(false, false)) << "the list row itself is in sight at the top";
+    // A little down the list the row starts leaving under the top edge.
+    scroll->content()->setAnchoredPosition({0.0F, 30.0F});
+    Frames(2);
+    EXPECT_EQ(Pinned(), std::pair(true, false));
+    ScrollTo(0.0F);
+    EXPECT_EQ(leaguePanel->SelfItem(), nullptr) << "its list row now shows another player";
+    EXPECT_EQ(Pinned(), std::pair(true, false)) << "the player's place lies above";
+    ScrollTo(1.0F);
+    EXPECT_EQ(Pinned(), std::pair(false, false));
+
+    // The player halfway down: pinned at the bottom while the list is above, at the top once it is below.
+    Board(50);
+    EXPECT_EQ(leaguePanel->UpperItem()->_placeText->text(), "51") << "the pinned rows show the new place";
+    EXPECT_EQ(Pinned(), std::pair(false, true));
+    ScrollTo(0.0F);
+    EXPECT_EQ(Pinned(), std::pair(true, false));
+
+    window->Close();
+    EXPECT_EQ(leaguePanel->UpperItem(), nullptr) << "clearing drops the pinned rows";
+    EXPECT_EQ(leaguePanel->BottomItem(), nullptr);
+}
+
+TEST_F(PinnedRowsTest, OffTheBoardTheNotRankedRowStaysAtTheBottomUntilTheRankArrives) {
+    Show();
+    Board(3);
+    ScrollTo(0.0F);
+    ASSERT_EQ(Pinned(), std::pair(true, false));
+    Board(-1);
+    LeaderItem* bottom = leaguePanel->BottomItem();
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_EQ(Pinned(), std::pair(false, true)) << "nothing stays pinned at the top off the board";
+    EXPECT_FALSE(bottom->_placeText->gameObject().activeSelf());
+    EXPECT_TRUE(bottom->_notRankedText->gameObject().activeSelf());
+    EXPECT_EQ(list->endPadding(), 124.0F);
+
+    std::vector<std::shared_ptr<Engine::Sprite>> pictures;
+    for (int i = 0; i < 4; ++i) {
+        pictures.push_back(Engine::Sprite::Create("place_" + std::to_string(i + 1), {64.0F, 64.0F}));
+    }
+    bottom->_place_1 = pictures[0];
+    bottom->_place_2 = pictures[1];
+    bottom->_place_3 = pictures[2];
+    bottom->_place_4 = pictures[3];
+    for (const auto& [rank, place, picture] : {std::tuple{0, "1", 0}, std::tuple{3, "4", 3}, std::tuple{57, "58", 3}}) {
+        leaguePanel->SetPlayerRank(rank);
+        EXPECT_EQ(bottom->_placeText->text(), place);
+        EXPECT_EQ(bottom->_placeImage->sprite(), pictures[static_cast<std::size_t>(picture)]) << rank;
+        EXPECT_TRUE(bottom->_placeText->gameObject().activeSelf());
+        EXPECT_FALSE(bottom->_notRankedText->gameObject().activeSelf());
+    }
+
+    Board(2);
+    ASSERT_NE(leaguePanel->BottomItem(), nullptr);
+    EXPECT_EQ(leaguePanel->BottomItem()->_placeText->text(), "3") << "back on the board the pinned row shows the place";
+    ScrollTo(1.0F);
+    EXPECT_EQ(Pinned(), std::pair(false, false));
 }
 
 TEST_F(LeadersWindowTest, RemovedProfilesAndRandomSkinsHaveTheirOwnLook) {

@@ -1,4 +1,5 @@
 #include "menu/league/trophyroad/TrophyRoadUnit.h"
+#include "menu/shell/widgets/TimeViews.h"
 #include "menu/league/trophyroad/SeasonResult.h"
 #include "menu/league/trophyroad/TrophyClaim.h"
 #include "menu/league/trophyroad/TrophyRoadCells.h"
@@ -124,6 +125,26 @@ TEST_F(TrophyRoadUnitTest, TheInstallerResolvesTheWholeUnit) {
     TrophyRoadItemPresenter* first = Cell(0);
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->GetData()->GetIsTutorialItem());
+}
+
+// The season's countdown runs through the timer, presenter and view its installer binds on the window.
+TEST_F(TrophyRoadUnitTest, TheSeasonCountdownShowsTheTimeLeftAndTicksBySeconds) {
+    Load();
+    Frames(2);
+    auto* timer = Find<TimerPresenter>();
+    auto* presenter = Find<RemainTimePresenter>();
+    ASSERT_NE(timer, nullptr);
+    ASSERT_NE(presenter, nullptr);
+    auto* time = unit->transform().Find("TrophyRoadWindow/Window/SeasonReset/Time");
+    ASSERT_NE(time, nullptr);
+    auto* text = time->gameObject().GetComponent<Engine::Text>();
+    timer->Run(TimeSpan::FromSeconds(3605));
+    const std::string first = text->text();
+    EXPECT_NE(first.find("00"), std::string::npos) << first;
+    EXPECT_EQ(presenter->remainTimeState(), RemainTimeState::GreaterHour);
+    Seconds(6.5);
+    EXPECT_EQ(presenter->remainTimeState(), RemainTimeState::Less) << "below an hour after six ticks";
+    EXPECT_NE(text->text(), first);
 }
 
 // The unit's container builds the customization helper over the profile's inventory and the game data's skins.

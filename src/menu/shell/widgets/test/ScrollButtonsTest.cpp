@@ -96,5 +96,29 @@ TEST_F(ScrollButtonsTest, StopEndsTheFlightWhereItIs) {
     EXPECT_NEAR(list->verticalNormalizedPosition(), stopped, 1e-3F);
 }
 
+using ScrollButtonsInstallerTest = Testing::WidgetsFixture;
+
+// The installer gives the presenter the view beside it and the scroller below it, asleep as it may be.
+TEST_F(ScrollButtonsInstallerTest, TheInstallerBindsTheViewBesideThePresenterAndTheScrollerBelowIt) {
+    Engine::GameObject& unit = Element("Unit", {400.0F, 400.0F});
+    unit.SetActive(false);
+    Engine::GameObject& area = Element("List", {400.0F, 400.0F}, &unit.transform());
+    auto* scroll = area.AddComponent<Engine::ScrollRect>();
+    scroll->setHorizontal(false);
+    scroll->setContent(
+        &static_cast<Engine::RectTransform&>(Element("Content", {400.0F, 4000.0F}, &area.transform()).transform()));
+    auto* scroller = area.AddComponent<InfinityFastScroller>();
+    area.SetActive(false);
+    auto* buttons = unit.AddComponent<ScrollButtonsView>();
+    buttons->_scrollRect = scroll;
+    auto* injected = unit.AddComponent<ScrollButtonsPresenter>();
+    InjectUnit(unit, *unit.AddComponent<ScrollButtonsInstaller>());
+    EXPECT_EQ(injected->_scrollButtonsView, buttons);
+    EXPECT_EQ(injected->_scroller, scroller);
+    driver.Frames();
+    buttons->OnScrolled.Invoke(0.5F);
+    EXPECT_TRUE(injected->topButtonVisible());
+}
+
 } // namespace
 } // namespace VT

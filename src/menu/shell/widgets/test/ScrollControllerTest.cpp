@@ -1,5 +1,6 @@
 #include "menu/shell/widgets/ScrollController.h"
 
+#include "menu/shell/widgets/CustomScrollPositionController.h"
 #include "menu/shell/widgets/test/WidgetsFixture.h"
 
 #include <gmock/gmock.h>
@@ -134,6 +135,20 @@ TEST_F(ScrollControllerTest, AnEmptyListHidesEveryCell) {
     controller.positions.Invoke(0.0F);
     controller.positions.Invoke(0.5F);
     EXPECT_TRUE(Shown().empty());
+}
+
+using ScrollableWindowInstallerTest = Testing::WidgetsFixture;
+
+// The installer gives a scroll controller the position controller on its own object.
+TEST_F(ScrollableWindowInstallerTest, TheInstallerBindsThePositionControllerBesideTheList) {
+    Engine::GameObject& unit = Engine::CreateUIObject("Unit", &canvas->transform());
+    unit.SetActive(false);
+    auto* positions = unit.AddComponent<CustomScrollPositionController>();
+    auto* list = unit.AddComponent<Presenter>();
+    InjectUnit(unit, *unit.AddComponent<ScrollableWindowInstaller>());
+    list->SetData({"a", "b", "c"});
+    EXPECT_EQ(positions->dataCount(), 3);
+    Engine::Object::DestroyImmediate(&unit);
 }
 
 } // namespace

@@ -1,7 +1,12 @@
 #include "menu/shell/widgets/TimeViews.h"
+#include "core/lifetime/ResetUtility.h"
 #include "data/localization/Localization.h"
+#include "engine/resources/Paths.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Text.h"
 #include "menu/shell/widgets/test/WidgetsFixture.h"
+#include "testing/SoftReset.h"
+#include "testing/TempDir.h"
 
 #include <string>
 #include <vector>
@@ -133,6 +138,51 @@ TEST_F(TimeViewsTest, TheDisplacerShowsItsElementAwayForAWhileThenPutsItBack) {
     EXPECT_TRUE(displacer->atHome());
     EXPECT_EQ(badge.transform().parent(), &home.transform());
     EXPECT_EQ(badge.transform().localPosition(), Engine::Vector3(5, 6, 0));
+}
+
+// The game's own language files in English.
+struct TimeSpanTextViewTest : Testing::WidgetsFixture {
+    Engine::Testing::TempDir data;
+    TimeSpanTextViewTest() {
+        ResetUtility::Reset();
+        Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+        Engine::Paths::SetPersistentDataPath(data.Path().string());
+        // The languages are looked up again in this root.
+        Testing::SimulateSoftReset();
+        Localization::SetLanguage("English");
+    }
+    ~TimeSpanTextViewTest() override {
+        ResetUtility::Reset();
+        Engine::Resources::UnloadAll();
+        Engine::Paths::SetPersistentDataPath({});
+        Engine::Resources::SetRoot({});
+    }
+};
+
+TEST_F(TimeSpanTextViewTest, PastExactlySevenDaysTheSkippingViewShowsWeekOrMore) {
+    struct Case {
+        TimeSpan age;
+        bool skip;
+        const char* prefix;
+        const char* text;
+    };
+    for (const Case& c : {Case{Span(7, 0, 0), true, "", "1 week ago"},
+                          Case{Span(7, 0, 0, 1), true, "", "A week ago or more"},
+                          Case{Span(8, 0, 0), false, "", "1 week, 1 day ago"},
+                          Case{Span(0, 0, 3), true, "Last seen", "Last seen\n3 min ago"},
+                          Case{Span(0, 0, 0, 10), false, "Last seen", "Last seen\njust now"},
+                          Case{Span(9, 0, 0), true, "Last seen", "Last seen\na week ago or more"}}) {
+        EXPECT_EQ(TimeSpanTextView::AgeText(c.age, c.skip, c.prefix), c.text) << c.text;
+    }
+}
+
+TEST_F(TimeSpanTextViewTest, AnEpochTimeShowsItsAgeAgainstTheDeviceClockWithoutAnInformer) {
+    Engine::GameObject& go = Element("Age", {100.0F, 20.0F});
+    auto* view = go.AddComponent<TimeSpanTextView>();
+    view->_timeText = go.AddComponent<Engine::Text>();
+    const auto ago = (DateTime::UtcNow() - DateTime::UnixEpoch()) - Span(0, 0, 2, 30);
+    view->SetTime(static_cast<std::int64_t>(ago.TotalMilliseconds()));
+    EXPECT_EQ(view->_timeText->text(), "2 min ago");
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/di/DiContext.h"
+#include "engine/di/MonoInstaller.h"
 #include "engine/render/Screen.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Canvas.h"
@@ -38,6 +40,13 @@ struct WidgetsFixture : ::testing::Test {
         Engine::GameObject& go = Engine::CreateUIObject(name, parent ? parent : &canvas->transform());
         static_cast<Engine::RectTransform&>(go.transform()).setSizeDelta(size);
         return go;
+    }
+    // A unit root (built asleep by the caller) with its installer, injected by a scene context made after
+    // it, then woken.
+    static void InjectUnit(Engine::GameObject& unit, Engine::MonoInstaller& installer) {
+        unit.AddComponent<Engine::UnitContext>()->AddInstaller(installer);
+        Engine::GameObject::Create("Context").AddComponent<Engine::SceneContext>();
+        unit.SetActive(true);
     }
     // A pointer event at a point given from the canvas centre.
     static Engine::PointerEventData Pointer(const Engine::Vector2& fromCentre, const Engine::Vector2& delta,
