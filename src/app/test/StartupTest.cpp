@@ -192,6 +192,12 @@ private:
 
 // The client as its executable starts it, against the test backend serving every start-up route: a
 // manual clock, a fresh data directory and built-in data holding only the default profile.
+// What a client's search hands its battle when it completes: the match, where it runs and the player's session.
+std::string CompletedMatch(Matchmaking& matchmaking) {
+    return matchmaking.MatchId + " " + matchmaking.Address + ":" + std::to_string(matchmaking.Port) + " " +
+           matchmaking.PlayerSessionId;
+}
+
 struct StartupTest : Testing::AppFixture {
     Engine::Testing::TempDir resources;
     Engine::LogCapture log;
@@ -324,6 +330,17 @@ struct StartupTest : Testing::AppFixture {
     void GameSeconds(double seconds) {
         const double end = Engine::Time::timeAsDouble() + seconds;
         ASSERT_TRUE(Until([&] { return Engine::Time::timeAsDouble() >= end; }));
+    }
+
+    // The matchmaking states the client passes, a completed one as its match. Shared with the subscriber, which
+    // the application object may still call while the test goes.
+    static std::shared_ptr<std::vector<std::string>> RecordStates(Matchmaking& matchmaking) {
+        auto seen = std::make_shared<std::vector<std::string>>();
+        matchmaking.StateObservation().Subscribe({[seen](Matchmaking* sender, MatchmakingState, MatchmakingState state) {
+            seen->push_back(state == MatchmakingState::Complete ? CompletedMatch(*sender)
+                                                                : std::to_string(static_cast<int>(state)));
+        }});
+        return seen;
     }
 
     // Until done() holds while the other client's process works: the clock is paced to real time, so that this
@@ -1192,12 +1209,6 @@ TEST_F(StartupTest, DISABLED_TheSquadMateOfTwoClients) {
     EXPECT_TRUE(*gifted);
 }
 
-// What a client's search hands its battle when it completes: the match, where it runs and the player's session.
-std::string CompletedMatch(Matchmaking& matchmaking) {
-    return matchmaking.MatchId + " " + matchmaking.Address + ":" + std::to_string(matchmaking.Port) + " " +
-           matchmaking.PlayerSessionId;
-}
-
 // The team a squad member entered the match server in, as the server printed it (below); empty before it entered.
 std::string EnteredTeam(const std::string& serverOutput, const std::string& userId) {
     const std::string mark = "entered " + userId + " team ";
@@ -1256,12 +1267,7 @@ TEST_F(StartupTest, TwoClientsFormASquadGetReadyAndArePlacedInOneTeamMatch) {
     ASSERT_NE(squads, nullptr);
     Matchmaking* matchmaking = ApplicationSingleton::Instance()->Matchmaking();
     ASSERT_NE(matchmaking, nullptr);
-    // Shared with the subscriber, which the application object may still call while the test goes.
-    auto seen = std::make_shared<std::vector<std::string>>();
-    matchmaking->StateObservation().Subscribe({[seen](Matchmaking* sender, MatchmakingState, MatchmakingState state) {
-        seen->push_back(state == MatchmakingState::Complete ? CompletedMatch(*sender)
-                                                            : std::to_string(static_cast<int>(state)));
-    }});
+    auto seen = RecordStates(*matchmaking);
 
     auto created = squads->CreateSquad(1, nullptr);
     ASSERT_TRUE(Until([&] { return created->IsComplete() && Squad::Instance()->CurrentSquad(); }));
@@ -1343,11 +1349,7 @@ TEST_F(StartupTest, DISABLED_TheSquadMateWhoGetsReady) {
     ASSERT_NE(squads, nullptr);
     Matchmaking* matchmaking = ApplicationSingleton::Instance()->Matchmaking();
     ASSERT_NE(matchmaking, nullptr);
-    auto seen = std::make_shared<std::vector<std::string>>();
-    matchmaking->StateObservation().Subscribe({[seen](Matchmaking* sender, MatchmakingState, MatchmakingState state) {
-        seen->push_back(state == MatchmakingState::Complete ? CompletedMatch(*sender)
-                                                            : std::to_string(static_cast<int>(state)));
-    }});
+    auto seen = RecordStates(*matchmaking);
 
     ASSERT_TRUE(UntilTheOther([&] { return !Squad::Instance()->SquadInvites().empty(); })) << "no invitation came";
     squads->AcceptInvite(Squad::Instance()->SquadInvites()[0]->Squad.Id, nullptr);
