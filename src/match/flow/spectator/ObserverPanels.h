@@ -25,6 +25,9 @@ class Tweener;
 namespace VT {
 
 class Player;
+class SpectatorEffectController;
+class SpectatorExtraAbilityController;
+class SpectatorMiniManaBar;
 namespace Gameplay::Model {
 class DamageAgent;
 class DamageAbsorptionBehaviour;
@@ -62,8 +65,11 @@ public:
     Engine::Ref<Engine::Image> _shieldFillImage;
     Engine::Ref<Engine::Image> _immunityFillImage;
     Engine::Ref<Engine::CanvasGroup> _deathCanvasGroup;
+    Engine::Ref<SpectatorEffectController> _effectController;
+    Engine::Ref<SpectatorExtraAbilityController> _extraAbilityController;
 
     Gameplay::Model::DamageAgent* GetDamageAgent() const { return _damageAgent.Get(); }
+    SpectatorEffectController* EffectHolder() const { return _effectController.Get(); }
     void UpdateBars();
 
 protected:
@@ -115,6 +121,7 @@ private:
 // One player's panel.
 class SpectatorContentInfo : public Engine::MonoBehaviour {
 public:
+    Engine::Ref<SpectatorMiniManaBar> _miniManaBar;
     Engine::Ref<SpectatorPlayerStatus> _playerStatus;
     Engine::Ref<SpectatorAvatarStatus> _avatarsStatus;
 
