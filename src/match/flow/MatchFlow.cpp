@@ -35,6 +35,7 @@
 #include "match/flow/duel/DuelTimer.h"
 #include "match/flow/duel/TopNotifier.h"
 #include "match/flow/spectator/ObserverControl.h"
+#include "match/flow/spectator/ObserverDropTimer.h"
 #include "match/flow/spectator/ObserverEconomy.h"
 #include "match/flow/spectator/ObserverEffects.h"
 #include "match/flow/spectator/ObserverPanels.h"
@@ -787,6 +788,7 @@ Engine::GameObject& BuildObserverMode(Engine::GameObject* hud, Engine::Transform
     };
     top->_blueTeamHP = gauge("BlueTeamHP");
     top->_redTeamHP = gauge("RedTeamHP");
+    top->_dropTimerInit = &BuildSpectatorDropTimer(topObject.transform());
 
     auto* ui = root.AddComponent<SpectatorUI>();
     ui->_playerInfo = info;

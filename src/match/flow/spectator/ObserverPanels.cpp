@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "match/arena/objectives/ObjectiveCrystals.h"
 #include "match/combat/ModifiersBehaviour.h"
+#include "match/flow/spectator/ObserverDropTimer.h"
 #include "match/flow/spectator/ObserverEconomy.h"
 #include "match/flow/spectator/ObserverEffects.h"
 #include "match/session/GameSession.h"
@@ -423,6 +424,9 @@ void SpectatorTopPanel::Init() {
         if (_redTeamHP) {
             _redTeamHP->Init(players->GetRedTeamContent());
         }
+    }
+    if (SpectatorDropTimer* drop = _dropTimerInit.Get()) {
+        drop->Init();
     }
     _initialized = true;
 }

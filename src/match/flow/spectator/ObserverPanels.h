@@ -25,6 +25,7 @@ class Tweener;
 namespace VT {
 
 class Player;
+class SpectatorDropTimer;
 class SpectatorEffectController;
 class SpectatorExtraAbilityController;
 class SpectatorMiniManaBar;
@@ -188,6 +189,7 @@ public:
     Engine::Ref<SpectatorAllPlayersInfo> _allPlayersInfo;
     Engine::Ref<SpectatorTeamHP> _blueTeamHP;
     Engine::Ref<SpectatorTeamHP> _redTeamHP;
+    Engine::Ref<SpectatorDropTimer> _dropTimerInit;
 
     void Init();
     bool Initialized() const { return _initialized; }
