@@ -35,6 +35,9 @@
 #include "match/flow/duel/DuelTimer.h"
 #include "match/flow/duel/TopNotifier.h"
 #include "match/flow/spectator/ObserverControl.h"
+#include "match/flow/spectator/ObserverDropTimer.h"
+#include "match/flow/spectator/ObserverEconomy.h"
+#include "match/flow/spectator/ObserverEffects.h"
 #include "match/flow/spectator/ObserverPanels.h"
 #include "match/flow/spectator/Spectator.h"
 #include "match/flow/spectator/SpectratorUI.h"
@@ -734,7 +737,9 @@ Engine::GameObject& BuildObserverMode(Engine::GameObject* hud, Engine::Transform
         status->_immunityFillImage = AddImage(statusObject, "ImmunityFill");
         status->_deathCanvasGroup = Child(statusObject, "Death").AddComponent<Engine::CanvasGroup>();
         status->_deathCanvasGroup->setAlpha(0);
+        BuildSpectatorEffectIcons(*status);
         content->_playerStatus = status;
+        content->_miniManaBar = &BuildSpectatorMiniManaBar(object.transform());
         Engine::GameObject& avatarObject = Child(object, "Avatar");
         auto* avatar = avatarObject.AddComponent<SpectatorAvatarStatus>();
         avatar->_avatar = AddImage(avatarObject, "Icon");
@@ -767,6 +772,8 @@ Engine::GameObject& BuildObserverMode(Engine::GameObject* hud, Engine::Transform
     for (int index = 0; index < PingColors; ++index) {
         info->_playersContentInfo.push_back(slot(info->gameObject(), "Player" + std::to_string(index)));
     }
+    info->_compactManaBar = &BuildSpectatorCompactManaBar(bottom.transform());
+    info->_deckController = &BuildSpectatorDeck(bottom.transform());
 
     Engine::GameObject& topObject = canvases->_topCanvas->gameObject();
     auto* top = topObject.AddComponent<SpectatorTopPanel>();
@@ -781,6 +788,7 @@ Engine::GameObject& BuildObserverMode(Engine::GameObject* hud, Engine::Transform
     };
     top->_blueTeamHP = gauge("BlueTeamHP");
     top->_redTeamHP = gauge("RedTeamHP");
+    top->_dropTimerInit = &BuildSpectatorDropTimer(topObject.transform());
 
     auto* ui = root.AddComponent<SpectatorUI>();
     ui->_playerInfo = info;

@@ -11,6 +11,7 @@
 #include "engine/ui/Input.h"
 #include "match/arena/Airdrop.h"
 #include "match/arena/LevelConfigurator.h"
+#include "match/flow/spectator/ObserverEconomy.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerController.h"
@@ -90,6 +91,12 @@ void SpectatorPlayerInfo::OnSpectatorChangePlayer(int index) {
         }
     }
     _lastIndex = index;
+    if (SpectatorCompactManaBar* mana = _compactManaBar.Get()) {
+        mana->PlayerChange(index);
+    }
+    if (SpectatorDeckController* deck = _deckController.Get()) {
+        deck->PlayerChange(index);
+    }
 }
 
 void SpectatorPlayerInfo::OnDestroy() {

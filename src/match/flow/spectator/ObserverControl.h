@@ -23,13 +23,17 @@ namespace VT {
 
 class Airdrop;
 class Player;
+class SpectatorCompactManaBar;
+class SpectatorDeckController;
 class SpectatorUI;
 
 // The panel of the chosen player: shows that player's block only.
 class SpectatorPlayerInfo : public Engine::MonoBehaviour {
 public:
+    Engine::Ref<SpectatorCompactManaBar> _compactManaBar;
     // Entry i shows player i.
     SpectatorSlots _playersContentInfo;
+    Engine::Ref<SpectatorDeckController> _deckController;
 
     void Init(SpectatorUI* ui, int startIndex);
     void OnSpectatorChangePlayer(int index);

@@ -8,6 +8,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "match/arena/objectives/ObjectiveCrystals.h"
+#include "match/combat/ModifiersBehaviour.h"
+#include "match/flow/spectator/ObserverDropTimer.h"
+#include "match/flow/spectator/ObserverEconomy.h"
+#include "match/flow/spectator/ObserverEffects.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/Team.h"
@@ -89,6 +94,12 @@ void SpectatorPlayerStatus::ActivateNewPlayer(int playerIndex) {
         _barFillImage->setFillAmount(full == 0 ? 0.0F
                                                : static_cast<float>(agent->RemainHealth.Get()) / static_cast<float>(full));
     }
+    if (SpectatorEffectController* effects = _effectController.Get()) {
+        effects->Init(dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(_player->ModifiersBehaviour.Get()));
+    }
+    if (SpectatorExtraAbilityController* extra = _extraAbilityController.Get()) {
+        extra->Init(_player->GetComponent<ObjectiveCrystals>());
+    }
     UpdateBars();
 }
 
@@ -98,6 +109,12 @@ void SpectatorPlayerStatus::DeactivatePlayer() {
         agent->FullHealthChanged.Unsubscribe({this, &SpectatorPlayerStatus::OnFullHealthChanged});
         agent->OnBecameSpirit.Unsubscribe({this, &SpectatorPlayerStatus::OnBecameSpirit});
         agent->OnResurrect.Unsubscribe({this, &SpectatorPlayerStatus::OnResurrect});
+    }
+    if (SpectatorExtraAbilityController* extra = _extraAbilityController.Get()) {
+        extra->UnSubscribe();
+    }
+    if (SpectatorEffectController* effects = _effectController.Get()) {
+        effects->UnSubscribe();
     }
     _damageAgent = nullptr;
 }
@@ -278,6 +295,9 @@ void SpectatorContentInfo::Awake() {
 }
 
 void SpectatorContentInfo::SetObservePlayer(int index) {
+    if (SpectatorMiniManaBar* mana = _miniManaBar.Get()) {
+        mana->PlayerChange(index);
+    }
     if (SpectatorPlayerStatus* status = _playerStatus.Get()) {
         status->PlayerChange(index);
     }
@@ -291,11 +311,17 @@ void SpectatorContentInfo::HideCanvas() {
     if (Engine::CanvasGroup* canvas = _canvas.Get()) {
         canvas->setAlpha(0);
     }
+    if (SpectatorEffectController* effects = _playerStatus ? _playerStatus->EffectHolder() : nullptr) {
+        effects->HideCanvas();
+    }
 }
 
 void SpectatorContentInfo::ShowCanvas() {
     if (Engine::CanvasGroup* canvas = _canvas.Get()) {
         canvas->setAlpha(1);
+    }
+    if (SpectatorEffectController* effects = _playerStatus ? _playerStatus->EffectHolder() : nullptr) {
+        effects->ShowCanvas();
     }
 }
 
@@ -398,6 +424,9 @@ void SpectatorTopPanel::Init() {
         if (_redTeamHP) {
             _redTeamHP->Init(players->GetRedTeamContent());
         }
+    }
+    if (SpectatorDropTimer* drop = _dropTimerInit.Get()) {
+        drop->Init();
     }
     _initialized = true;
 }

@@ -25,6 +25,10 @@ class Tweener;
 namespace VT {
 
 class Player;
+class SpectatorDropTimer;
+class SpectatorEffectController;
+class SpectatorExtraAbilityController;
+class SpectatorMiniManaBar;
 namespace Gameplay::Model {
 class DamageAgent;
 class DamageAbsorptionBehaviour;
@@ -62,8 +66,11 @@ public:
     Engine::Ref<Engine::Image> _shieldFillImage;
     Engine::Ref<Engine::Image> _immunityFillImage;
     Engine::Ref<Engine::CanvasGroup> _deathCanvasGroup;
+    Engine::Ref<SpectatorEffectController> _effectController;
+    Engine::Ref<SpectatorExtraAbilityController> _extraAbilityController;
 
     Gameplay::Model::DamageAgent* GetDamageAgent() const { return _damageAgent.Get(); }
+    SpectatorEffectController* EffectHolder() const { return _effectController.Get(); }
     void UpdateBars();
 
 protected:
@@ -115,6 +122,7 @@ private:
 // One player's panel.
 class SpectatorContentInfo : public Engine::MonoBehaviour {
 public:
+    Engine::Ref<SpectatorMiniManaBar> _miniManaBar;
     Engine::Ref<SpectatorPlayerStatus> _playerStatus;
     Engine::Ref<SpectatorAvatarStatus> _avatarsStatus;
 
@@ -181,6 +189,7 @@ public:
     Engine::Ref<SpectatorAllPlayersInfo> _allPlayersInfo;
     Engine::Ref<SpectatorTeamHP> _blueTeamHP;
     Engine::Ref<SpectatorTeamHP> _redTeamHP;
+    Engine::Ref<SpectatorDropTimer> _dropTimerInit;
 
     void Init();
     bool Initialized() const { return _initialized; }
