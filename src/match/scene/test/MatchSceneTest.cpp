@@ -7,9 +7,12 @@
 #include "testing/match/scene/SceneMatch.h"
 
 #include "app/Application.h"
+#include "app/ApplicationStageController.h"
 #include "app/BattleLoadingView.h"
+#include "app/ClientStartup.h"
 #include "app/Matchmaking.h"
 #include "app/NetworkManager.h"
+#include "app/StageTransitions.h"
 #include "backend/push/ServerTimeInformer.h"
 #include "data/profile/ProfileData.h"
 #include "data/records/ArenaRecords.h"
@@ -26,9 +29,10 @@
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Selectable.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "match/arena/Airdrop.h"
 #include "match/arena/ArenaCreatures.h"
@@ -60,8 +64,8 @@
 #include "match/flow/spectator/ObserverControl.h"
 #include "match/flow/spectator/ObserverPanels.h"
 #include "match/flow/spectator/SpectratorUI.h"
+#include "match/hud/controls/ControlsHud.h"
 #include "match/presentation/camera/CameraOperator.h"
-#include "engine/ui/Input.h"
 #include "match/results/gameover/GameOverPlaceWindow.h"
 #include "match/results/gameover/GameOverWindow.h"
 #include "match/results/rewards/GameOverNewRewardsWindow.h"
@@ -391,6 +395,42 @@ TEST_F(MatchSceneTest, TheClientsLoadingViewHandsTheLobbyTheArenaItShows) {
         matchmaking->State(MatchmakingState::Complete);
         EXPECT_EQ(Lobby::LoadingSceneId(), "Hex_Castle_3x3_ready");
     });
+}
+
+// The card controls stay transparent while the start-up's loading screen is up and show once it has gone, 1.5 s
+// after the transition into the battle ends; a scene opened without the start-up's screens shows them at once.
+TEST_F(MatchSceneTest, TheCardControlsShowOnceTheLoadingScreenHasGone) {
+    const auto controlsAlpha = [] {
+        const Engine::GameObject* controls = Engine::GameObject::Find(Hud::ControlsCanvasName);
+        const auto* group = controls ? controls->GetComponent<Engine::CanvasGroup>() : nullptr;
+        return group ? group->alpha() : -1.0F;
+    };
+    // The application object is one per process: the bare scene is a client's, without it.
+    Peer& bare = Make("bare");
+    bare.World->Run([] { MatchScene::BuildBattleScene("Mode"); });
+    Step(1);
+    EXPECT_EQ(bare.World->Run(controlsAlpha), 1.0F);
+
+    Peer& host = Make("host");
+    ApplicationStageController* stages = host.World->Run([] {
+        Engine::GameObject& holder = Engine::GameObject::Create("Stages");
+        Engine::Object::DontDestroyOnLoad(&holder);
+        auto* controller = holder.AddComponent<ApplicationStageController>();
+        holder.AddComponent<ApplicationStageControllerSingleton>();
+        CreateLoadingScreens();
+        controller->TransitionState(std::make_shared<const ApplicationStageTransitionState>(
+            ApplicationStageTransitionState{ApplicationStage::MainMenu, ApplicationStage::LocalBattle, 0, 10}));
+        return controller;
+    });
+    Step(16);
+    Host(host, "u1", "Mode");
+    Step(2);
+    EXPECT_EQ(host.World->Run(controlsAlpha), 0.0F) << "the loading screen is up";
+    host.World->Run([stages] { stages->TransitionState(nullptr); });
+    Step(13);
+    EXPECT_EQ(host.World->Run(controlsAlpha), 0.0F) << "the screen hides 1.5 s after the transition ends";
+    Step(3);
+    EXPECT_EQ(host.World->Run(controlsAlpha), 1.0F);
 }
 
 // The end of a hosted free-for-all, on the scene's own game-over windows: the place window shows the final
@@ -952,7 +992,6 @@ INSTANTIATE_TEST_SUITE_P(RemoteTutorialsAndDuels, EveryModeTest,
                                            GameModeType::RemoteTutorial_Tier3, GameModeType::DuelPvE,
                                            GameModeType::DuelPvEFast, GameModeType::DuelMaster));
 
-
 // A client that only watches: the server's match with a player and bots, and a watcher joined to it.
 struct WatchedMatch {
     ScenePeer* Server = nullptr;
@@ -1062,9 +1101,8 @@ TEST_F(ObserverModeTest, AWatchersFreeForAllLayoutFollowsThePlayersByDigitsAndIt
         EXPECT_EQ(canvases->_bottomCanvas->alpha(), 1.0F);
     });
     Press(watcher, {Engine::KeyCode::Equals});
-    EXPECT_EQ(watcher.World->Run([] {
-        return Engine::Object::FindObjectOfType<SpectatorCanvasesController>()->_ffaCanvas->alpha();
-    }),
+    EXPECT_EQ(watcher.World->Run(
+                  [] { return Engine::Object::FindObjectOfType<SpectatorCanvasesController>()->_ffaCanvas->alpha(); }),
               0.0F);
     Press(watcher, {Engine::KeyCode::Equals, Engine::KeyCode::Minus});
     watcher.World->Run([] {
@@ -1076,8 +1114,9 @@ TEST_F(ObserverModeTest, AWatchersFreeForAllLayoutFollowsThePlayersByDigitsAndIt
 
     ASSERT_TRUE(StepUntil(
         [&] {
-            return watcher.World->Run(
-                [] { return Engine::Object::FindObjectOfType<SpectatorCameraController>()->FollowPlayer() != nullptr; });
+            return watcher.World->Run([] {
+                return Engine::Object::FindObjectOfType<SpectatorCameraController>()->FollowPlayer() != nullptr;
+            });
         },
         60))
         << "the glide ends on the first player";
@@ -1138,7 +1177,8 @@ TEST_F(ObserverModeTest, AWatchersFreeForAllLayoutFollowsThePlayersByDigitsAndIt
         << "outside the team mode V is ignored and the digit acts";
 }
 
-TEST_F(ObserverModeTest, AWatchersTeamLayoutSortsTheSidesByPlayerZerosTeamAndTheGaugesShowTheirShareOfTheStartingHealth) {
+TEST_F(ObserverModeTest,
+       AWatchersTeamLayoutSortsTheSidesByPlayerZerosTeamAndTheGaugesShowTheirShareOfTheStartingHealth) {
     const WatchedMatch match = Watch("TEAM", "hex_castle_3x3_ready", 9231, 5);
     Peer& watcher = *match.Watcher;
     watcher.World->Run([] {
@@ -1161,8 +1201,9 @@ TEST_F(ObserverModeTest, AWatchersTeamLayoutSortsTheSidesByPlayerZerosTeamAndThe
     // Keys in a team match: V before any air drop does nothing, even with a digit in the same frame.
     ASSERT_TRUE(StepUntil(
         [&] {
-            return watcher.World->Run(
-                [] { return Engine::Object::FindObjectOfType<SpectatorCameraController>()->FollowPlayer() != nullptr; });
+            return watcher.World->Run([] {
+                return Engine::Object::FindObjectOfType<SpectatorCameraController>()->FollowPlayer() != nullptr;
+            });
         },
         60));
     Press(watcher, {Engine::KeyCode::V, Engine::KeyCode::Alpha2});
