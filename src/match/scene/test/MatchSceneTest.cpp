@@ -64,6 +64,8 @@
 #include "match/flow/spectator/ObserverControl.h"
 #include "match/flow/spectator/ObserverPanels.h"
 #include "match/flow/spectator/SpectratorUI.h"
+#include "match/hud/bars/HPBarTutorial.h"
+#include "match/hud/bars/PlayerBarTutorialController.h"
 #include "match/hud/controls/ControlsHud.h"
 #include "match/presentation/camera/CameraOperator.h"
 #include "match/results/gameover/GameOverPlaceWindow.h"
@@ -431,6 +433,46 @@ TEST_F(MatchSceneTest, TheCardControlsShowOnceTheLoadingScreenHasGone) {
     EXPECT_EQ(host.World->Run(controlsAlpha), 0.0F) << "the screen hides 1.5 s after the transition ends";
     Step(3);
     EXPECT_EQ(host.World->Run(controlsAlpha), 1.0F);
+}
+
+// The local tutorial battle's host builds the tutorial's bars: no disconnected mark, the second flush gives the
+// avatar the tutorial's health, and the script hides the players' bars apart from the bots'.
+TEST_F(MatchSceneTest, TheTutorialBattlesHostBuildsTheTutorialsBars) {
+    Peer& host = Make("host");
+    Application* application =
+        Host(host, "u1", "Mode", [](Application& app) { app.GameMode(GameModeType::LocalTutorial); });
+    Step(2);
+    host.World->Run([&] { application->StartTutorialHost(false); });
+    const auto controller = [] { return Engine::Object::FindObjectOfType<Hud::PlayerBarTutorialController>(); };
+    ASSERT_TRUE(host.World->Run(controller)) << "built with the tutorial's controller";
+    ASSERT_TRUE(StepUntil([&] { return host.World->Run([&] { return !controller()->HpBars().empty(); }); }, 900))
+        << DescribeAll();
+    host.World->Run([&] {
+        auto* bar = dynamic_cast<Hud::HPBarTutorial*>(controller()->HpBars().front().Get());
+        ASSERT_NE(bar, nullptr);
+        ASSERT_NE(bar->Player(), nullptr);
+        EXPECT_FALSE(bar->_stateImage->activeSelf());
+        auto* agent = dynamic_cast<Gameplay::Model::DamageAgent*>(bar->Player()->DamageAgent.Get());
+        ASSERT_NE(agent, nullptr);
+        const std::int32_t health = agent->FullHealth;
+        ASSERT_NE(health, Hud::HPBarTutorial::TutorialHealth);
+        EXPECT_EQ(Hud::HPBarTutorial::BarCount(), 0);
+        bar->Flush();
+        EXPECT_EQ(agent->FullHealth.Get(), health) << "the first flush only refreshes";
+        bar->Flush();
+        EXPECT_EQ(agent->FullHealth.Get(), Hud::HPBarTutorial::TutorialHealth);
+        EXPECT_EQ(agent->RemainHealth.Get(), Hud::HPBarTutorial::TutorialHealth);
+        EXPECT_EQ(bar->_healthText->text(), "60");
+        bar->Flush();
+        EXPECT_EQ(Hud::HPBarTutorial::BarCount(), 3);
+
+        controller()->TutorialChangeVisibility(false, true);
+        EXPECT_EQ(bar->_mainGroup->alpha(), 0.0F) << "the player's bar";
+        EXPECT_EQ(bar->TextGroup->alpha(), 0.0F);
+        controller()->TutorialChangeVisibility(true, false);
+        EXPECT_EQ(bar->_mainGroup->alpha(), 1.0F);
+        EXPECT_EQ(bar->TextGroup->alpha(), 1.0F);
+    });
 }
 
 // The end of a hosted free-for-all, on the scene's own game-over windows: the place window shows the final
