@@ -48,13 +48,13 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/http/HttpClient.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/time/MainThreadQueue.h"
 #include "engine/time/Time.h"
 #include "engine/tls/CertificateStore.h"
+#include "engine/ui/RectTransform.h"
 #include "profile/bans/ProfileBanService.h"
 #include "profile/daily/DailyQuestOperations.h"
 #include "profile/model/Profile.h"
@@ -184,9 +184,14 @@ void BuildMainMenu(const std::function<void(Engine::GameObject&)>& addShell) {
     canvas.AddComponent<PptosVersionObserver>();
 }
 
-// One loading screen for each transition of the stage machine, and the logo captions of the first ones.
+} // namespace
+
 void CreateLoadingScreens() {
-    Engine::GameObject& screens = Engine::GameObject::Create("LoadingScreens");
+    Engine::GameObject& screens = Engine::GameObject::Create(InitialLoadingViewName);
+    // The screen the views show, hidden until a transition shows it.
+    Engine::GameObject& screen = Engine::GameObject::Create("Screen");
+    screen.SetActive(false);
+    screen.transform().SetParent(&screens.transform(), false);
     using S = ApplicationStage;
     for (auto [from, to] : {std::pair{S::Initialization, S::Ready}, std::pair{S::Ready, S::MainMenu},
                             std::pair{S::Ready, S::LocalBattle}, std::pair{S::Ready, S::RemoteBattle},
@@ -195,10 +200,13 @@ void CreateLoadingScreens() {
         auto* view = screens.AddComponent<LoadingView>();
         view->From = from;
         view->To = to;
+        view->View = &screen;
     }
     screens.AddComponent<GameLogoController>();
     DontDestroyOnLoadRegistry::DontDestroyOnLoad(screens);
 }
+
+namespace {
 
 bool IsOption(const std::string& text) {
     return text.size() > 1 && text[0] == '-' && !(text[1] >= '0' && text[1] <= '9') && text[1] != '.';

@@ -37,6 +37,10 @@ struct ClientLayers {
 void InstallClientStartup(Application::TransportComponents addTransport,
                           DedicatedServer::BattleContent battleContent = {}, ClientLayers layers = {});
 
+// The loading screens of the stage machine's transitions ("InitialLoadingView"), kept across scenes, with the logo
+// captions of the first transitions.
+void CreateLoadingScreens();
+
 // The first scene: the stage machine (from its template), the consent gate's invoker, the storage check and
 // the bootloader, which asks for Ready.
 void CreateClientFirstScene();

@@ -61,6 +61,10 @@ private:
     Engine::Ref<ApplicationStageController> _controller;
 };
 
+// The client's loading screens, kept from the first scene on: one loading view per transition of the stage machine,
+// all showing the same screen, the object's first child. The match's controls stay hidden while it is up.
+inline constexpr const char* InitialLoadingViewName = "InitialLoadingView";
+
 // The loading screen of one transition: shown WaitTime after the transition starts (at once out of a local
 // battle of the hard tutorial) and hidden WaitTime after it ends; while shown, its bar eases towards the
 // transition's progress mapped through the weighting curve, and drops at once to a lower target.

@@ -5,6 +5,7 @@
 #include "core/util/KLogger.h"
 #include "data/balance/ComponentMetaHolder.h"
 #include "data/meta/CustomizationServerData.h"
+#include "data/records/GameModeType.h"
 #include "data/records/MapRecords.h"
 #include "data/records/ModifierServerData.h"
 #include "data/records/ViewRecords.h"
@@ -87,10 +88,10 @@
 #include "match/results/GameOverWindows.h"
 #include "match/scene/ArenaContent.h"
 #include "match/scene/ArenaViews.h"
-#include "match/scene/SpellViews.h"
 #include "match/scene/AutoJoin.h"
 #include "match/scene/MatchZone.h"
 #include "match/scene/OfflineMatchBackend.h"
+#include "match/scene/SpellViews.h"
 #include "match/scene/TrainingArena.h"
 #include "match/session/AddGameMode.h"
 #include "match/session/ApplicationGameplayRegistrator.h"
@@ -361,7 +362,8 @@ void BuildClientParts(const LevelConfigurator* level) {
     // The player's own rewards: the game-over events of its client wait for it.
     Engine::GameObject::Create("BattleRewards").AddComponent<BattleRewardSystem>();
     Engine::GameObject& controls = Hud::BuildControlsHud();
-    Engine::GameObject& bars = Hud::BuildPlayerBars();
+    // The local tutorial battle's host knows its mode before the scene is built.
+    Engine::GameObject& bars = Hud::BuildPlayerBars(GameSession::GameModeTypeStatic() == GameModeType::LocalTutorial);
     Hud::BuildAirdropBars();
     // The HUD shows the stick, the cards and the mana bar again when the avatar respawns or the ground resets.
     // Found, not taken from its instance: the HUD is built but may not have woken yet.

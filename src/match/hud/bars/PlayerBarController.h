@@ -43,6 +43,8 @@ public:
     // -1, 0 or 1 as a's score is below, equal to or above b's.
     static int HPBarComparison(const HPBar& a, const HPBar& b);
     const std::vector<std::uint32_t>& AvatarLookup() const { return avatarLookup; }
+    // Shows or hides the bars of human players and of bots; only the tutorial's controller does.
+    virtual void TutorialChangeVisibility(bool /*player*/, bool /*bot*/) {}
 
 protected:
     void Start() override;

@@ -2,25 +2,27 @@
 
 #include "data/records/ModifierServerData.h"
 #include "data/registry/RegistryData.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/Sprite.h"
 #include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "engine/animation/Animator.h"
-#include "engine/animation/AnimatorController.h"
 #include "match/hud/bars/CompactManaBar.h"
 #include "match/hud/bars/DamageView.h"
 #include "match/hud/bars/DeveloperInfo.h"
 #include "match/hud/bars/HPBar.h"
+#include "match/hud/bars/HPBarTutorial.h"
 #include "match/hud/bars/HUDBars.h"
 #include "match/hud/bars/ManaBar.h"
 #include "match/hud/bars/ModifierIcons.h"
 #include "match/hud/bars/ModifierState.h"
 #include "match/hud/bars/PlayerBarController.h"
+#include "match/hud/bars/PlayerBarTutorialController.h"
 #include "match/hud/bars/PlayerStatusLooks.h"
 #include "match/hud/bars/SecondaryMana.h"
 #include "match/hud/controls/MeleeTargetMark.h"
@@ -75,8 +77,9 @@ void BuildStatusBanner(Engine::GameObject& root) {
     rect.setAnchoredPosition({0, 40});
     rect.setSizeDelta({160, 30});
     auto* state = root.AddComponent<ModifierState>();
-    state->_modifierViewPropertiesCollection = RegistryData::GetOrLoad<DataContainers::ModifierViewPropertiesCollection>(
-        "DataContainers/Application/Modifiers/ModifierViewPropertiesCollection");
+    state->_modifierViewPropertiesCollection =
+        RegistryData::GetOrLoad<DataContainers::ModifierViewPropertiesCollection>(
+            "DataContainers/Application/Modifiers/ModifierViewPropertiesCollection");
     auto controller = std::make_shared<Engine::AnimatorController>("StatusBanner");
     controller->AddParameter("Status", Engine::AnimatorControllerParameterType::Bool);
     controller->AddParameter("GameOver", Engine::AnimatorControllerParameterType::Bool);
@@ -209,7 +212,7 @@ void BuildCompactManaBar(Engine::Transform& parent) {
 }
 } // namespace
 
-HPBar& BuildHPBar(Engine::Transform& parent) {
+HPBar& BuildHPBar(Engine::Transform& parent, bool tutorial) {
     Engine::GameObject& root = Engine::CreateUIObject("HPBar", &parent);
     static_cast<Engine::RectTransform&>(root.transform()).setSizeDelta(BarSize);
     // The fill layer first: the bar finds it when it wakes.
@@ -266,7 +269,7 @@ HPBar& BuildHPBar(Engine::Transform& parent) {
     auto* targetMark = Engine::CreateUIObject("MeleeTargetMark", &root.transform()).AddComponent<MeleeTargetMark>();
     auto* damage = Stretched("DamageView", root.transform()).AddComponent<DamageView>();
 
-    auto* bar = root.AddComponent<HPBar>();
+    HPBar* bar = tutorial ? root.AddComponent<HPBarTutorial>() : root.AddComponent<HPBar>();
     bar->Offset = BarOffset;
     bar->BigGroup = &big;
     bar->_mainGroup = &main;
@@ -306,13 +309,14 @@ HPBar& BuildHPBar(Engine::Transform& parent) {
     return *bar;
 }
 
-Engine::GameObject& BuildPlayerBars() {
+Engine::GameObject& BuildPlayerBars(bool tutorial) {
     Engine::GameObject& root = Engine::CreateUIObject(PlayerBarsCanvasName);
     root.AddComponent<Engine::Canvas>();
     Engine::GameObject& barsParent = Stretched(HPBarsName, root.transform());
-    auto* controller = root.AddComponent<PlayerBarController>();
+    PlayerBarController* controller =
+        tutorial ? root.AddComponent<PlayerBarTutorialController>() : root.AddComponent<PlayerBarController>();
     controller->_hpBarParent = &barsParent.transform();
-    controller->BarTemplate = [](Engine::Transform& parent) -> HPBar& { return BuildHPBar(parent); };
+    controller->BarTemplate = [tutorial](Engine::Transform& parent) -> HPBar& { return BuildHPBar(parent, tutorial); };
 
     Engine::GameObject& mana = Engine::CreateUIObject(ManaBarName, &root.transform());
     auto& manaRect = static_cast<Engine::RectTransform&>(mana.transform());

@@ -20,9 +20,10 @@ inline constexpr const char* ModifierIconsName = "ModifierIcons";
 inline constexpr const char* SecondaryManaBarName = "SecondaryManaBar";
 inline constexpr const char* StatusBannerName = "StatusBanner";
 
-// The canvas with the bar controller and the mana bar.
-Engine::GameObject& BuildPlayerBars();
+// The canvas with the bar controller and the mana bar; in the local tutorial battle, the tutorial's controller
+// and bars.
+Engine::GameObject& BuildPlayerBars(bool tutorial = false);
 // One overhead bar under the parent: what the bar controller makes for each avatar.
-HPBar& BuildHPBar(Engine::Transform& parent);
+HPBar& BuildHPBar(Engine::Transform& parent, bool tutorial = false);
 
 } // namespace VT::Hud

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "match/hud/controls/AbilitiesCanvasFadeIn.h"
 #include "match/hud/controls/AbilityButton.h"
 #include "match/hud/controls/AbilityHint.h"
 #include "match/hud/controls/AbilityImage.h"
@@ -178,6 +179,9 @@ Engine::GameObject& BuildControlsHud() {
     root.SetActive(false);
     root.AddComponent<Engine::Canvas>();
     root.AddComponent<Engine::GraphicRaycaster>();
+    // Transparent until the loading screen has gone.
+    root.AddComponent<Engine::CanvasGroup>()->setAlpha(0);
+    root.AddComponent<AbilitiesCanvasFadeIn>();
 
     Engine::GameObject& stick = Panel(MovementStickName, root.transform(), MovementStickAt, {StickSize, StickSize});
     stick.AddComponent<JoystickModel>()->_isHandleStatic = false;

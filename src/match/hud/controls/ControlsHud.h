@@ -19,8 +19,8 @@ inline constexpr const char* AbilityJoystickName = "AbilityJoystick";
 inline constexpr const char* ExtraAbilityJoystickName = "AbilityJoystickExtra";
 inline constexpr int HandJoysticks = 3;
 
-// The canvas with the movement stick, the card joysticks with their group and panel, the cancel area, the melee
-// button, the announcer and the melee mark search.
+// The canvas, transparent until the client's loading screen has gone, with the movement stick, the card joysticks with
+// their group and panel, the cancel area, the melee button, the announcer and the melee mark search.
 Engine::GameObject& BuildControlsHud();
 
 class ComingAbilityMover;

@@ -457,6 +457,8 @@ TEST(ComponentCensusTest, EveryComponentClassOfTheMatchIsOnSomeObjectOfTheRealSc
             Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(profile);
             auto* made = Engine::Object::Instantiate(Application::TemplatePath)->GetComponent<Application>();
             made->NetworkManager->transportFactory = match.Loopback(host);
+            // A local host knows its mode before its scene is built (the tutorial's bars depend on it).
+            made->GameMode(type);
             MatchScene::BuildBattleScene("Census");
             return made;
         });

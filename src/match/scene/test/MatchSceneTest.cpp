@@ -7,9 +7,12 @@
 #include "testing/match/scene/SceneMatch.h"
 
 #include "app/Application.h"
+#include "app/ApplicationStageController.h"
 #include "app/BattleLoadingView.h"
+#include "app/ClientStartup.h"
 #include "app/Matchmaking.h"
 #include "app/NetworkManager.h"
+#include "app/StageTransitions.h"
 #include "backend/push/ServerTimeInformer.h"
 #include "data/profile/ProfileData.h"
 #include "data/records/ArenaRecords.h"
@@ -26,9 +29,10 @@
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Selectable.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "match/arena/Airdrop.h"
 #include "match/arena/ArenaCreatures.h"
@@ -60,8 +64,10 @@
 #include "match/flow/spectator/ObserverControl.h"
 #include "match/flow/spectator/ObserverPanels.h"
 #include "match/flow/spectator/SpectratorUI.h"
+#include "match/hud/bars/HPBarTutorial.h"
+#include "match/hud/bars/PlayerBarTutorialController.h"
+#include "match/hud/controls/ControlsHud.h"
 #include "match/presentation/camera/CameraOperator.h"
-#include "engine/ui/Input.h"
 #include "match/results/gameover/GameOverPlaceWindow.h"
 #include "match/results/gameover/GameOverWindow.h"
 #include "match/results/rewards/GameOverNewRewardsWindow.h"
@@ -390,6 +396,82 @@ TEST_F(MatchSceneTest, TheClientsLoadingViewHandsTheLobbyTheArenaItShows) {
         matchmaking->Map = "Hex_Castle_3x3_ready";
         matchmaking->State(MatchmakingState::Complete);
         EXPECT_EQ(Lobby::LoadingSceneId(), "Hex_Castle_3x3_ready");
+    });
+}
+
+// The card controls stay transparent while the start-up's loading screen is up and show once it has gone, 1.5 s
+// after the transition into the battle ends; a scene opened without the start-up's screens shows them at once.
+TEST_F(MatchSceneTest, TheCardControlsShowOnceTheLoadingScreenHasGone) {
+    const auto controlsAlpha = [] {
+        const Engine::GameObject* controls = Engine::GameObject::Find(Hud::ControlsCanvasName);
+        const auto* group = controls ? controls->GetComponent<Engine::CanvasGroup>() : nullptr;
+        return group ? group->alpha() : -1.0F;
+    };
+    // The application object is one per process: the bare scene is a client's, without it.
+    Peer& bare = Make("bare");
+    bare.World->Run([] { MatchScene::BuildBattleScene("Mode"); });
+    Step(1);
+    EXPECT_EQ(bare.World->Run(controlsAlpha), 1.0F);
+
+    Peer& host = Make("host");
+    ApplicationStageController* stages = host.World->Run([] {
+        Engine::GameObject& holder = Engine::GameObject::Create("Stages");
+        Engine::Object::DontDestroyOnLoad(&holder);
+        auto* controller = holder.AddComponent<ApplicationStageController>();
+        holder.AddComponent<ApplicationStageControllerSingleton>();
+        CreateLoadingScreens();
+        controller->TransitionState(std::make_shared<const ApplicationStageTransitionState>(
+            ApplicationStageTransitionState{ApplicationStage::MainMenu, ApplicationStage::LocalBattle, 0, 10}));
+        return controller;
+    });
+    Step(16);
+    Host(host, "u1", "Mode");
+    Step(2);
+    EXPECT_EQ(host.World->Run(controlsAlpha), 0.0F) << "the loading screen is up";
+    host.World->Run([stages] { stages->TransitionState(nullptr); });
+    Step(13);
+    EXPECT_EQ(host.World->Run(controlsAlpha), 0.0F) << "the screen hides 1.5 s after the transition ends";
+    Step(3);
+    EXPECT_EQ(host.World->Run(controlsAlpha), 1.0F);
+}
+
+// The local tutorial battle's host builds the tutorial's bars: no disconnected mark, the second flush gives the
+// avatar the tutorial's health, and the script hides the players' bars apart from the bots'.
+TEST_F(MatchSceneTest, TheTutorialBattlesHostBuildsTheTutorialsBars) {
+    Peer& host = Make("host");
+    Application* application =
+        Host(host, "u1", "Mode", [](Application& app) { app.GameMode(GameModeType::LocalTutorial); });
+    Step(2);
+    host.World->Run([&] { application->StartTutorialHost(false); });
+    const auto controller = [] { return Engine::Object::FindObjectOfType<Hud::PlayerBarTutorialController>(); };
+    ASSERT_TRUE(host.World->Run(controller)) << "built with the tutorial's controller";
+    ASSERT_TRUE(StepUntil([&] { return host.World->Run([&] { return !controller()->HpBars().empty(); }); }, 900))
+        << DescribeAll();
+    host.World->Run([&] {
+        auto* bar = dynamic_cast<Hud::HPBarTutorial*>(controller()->HpBars().front().Get());
+        ASSERT_NE(bar, nullptr);
+        ASSERT_NE(bar->Player(), nullptr);
+        EXPECT_FALSE(bar->_stateImage->activeSelf());
+        auto* agent = dynamic_cast<Gameplay::Model::DamageAgent*>(bar->Player()->DamageAgent.Get());
+        ASSERT_NE(agent, nullptr);
+        const std::int32_t health = agent->FullHealth;
+        ASSERT_NE(health, Hud::HPBarTutorial::TutorialHealth);
+        EXPECT_EQ(Hud::HPBarTutorial::BarCount(), 0);
+        bar->Flush();
+        EXPECT_EQ(agent->FullHealth.Get(), health) << "the first flush only refreshes";
+        bar->Flush();
+        EXPECT_EQ(agent->FullHealth.Get(), Hud::HPBarTutorial::TutorialHealth);
+        EXPECT_EQ(agent->RemainHealth.Get(), Hud::HPBarTutorial::TutorialHealth);
+        EXPECT_EQ(bar->_healthText->text(), "60");
+        bar->Flush();
+        EXPECT_EQ(Hud::HPBarTutorial::BarCount(), 3);
+
+        controller()->TutorialChangeVisibility(false, true);
+        EXPECT_EQ(bar->_mainGroup->alpha(), 0.0F) << "the player's bar";
+        EXPECT_EQ(bar->TextGroup->alpha(), 0.0F);
+        controller()->TutorialChangeVisibility(true, false);
+        EXPECT_EQ(bar->_mainGroup->alpha(), 1.0F);
+        EXPECT_EQ(bar->TextGroup->alpha(), 1.0F);
     });
 }
 
@@ -952,7 +1034,6 @@ INSTANTIATE_TEST_SUITE_P(RemoteTutorialsAndDuels, EveryModeTest,
                                            GameModeType::RemoteTutorial_Tier3, GameModeType::DuelPvE,
                                            GameModeType::DuelPvEFast, GameModeType::DuelMaster));
 
-
 // A client that only watches: the server's match with a player and bots, and a watcher joined to it.
 struct WatchedMatch {
     ScenePeer* Server = nullptr;
@@ -1062,9 +1143,8 @@ TEST_F(ObserverModeTest, AWatchersFreeForAllLayoutFollowsThePlayersByDigitsAndIt
         EXPECT_EQ(canvases->_bottomCanvas->alpha(), 1.0F);
     });
     Press(watcher, {Engine::KeyCode::Equals});
-    EXPECT_EQ(watcher.World->Run([] {
-        return Engine::Object::FindObjectOfType<SpectatorCanvasesController>()->_ffaCanvas->alpha();
-    }),
+    EXPECT_EQ(watcher.World->Run(
+                  [] { return Engine::Object::FindObjectOfType<SpectatorCanvasesController>()->_ffaCanvas->alpha(); }),
               0.0F);
     Press(watcher, {Engine::KeyCode::Equals, Engine::KeyCode::Minus});
     watcher.World->Run([] {
@@ -1076,8 +1156,9 @@ TEST_F(ObserverModeTest, AWatchersFreeForAllLayoutFollowsThePlayersByDigitsAndIt
 
     ASSERT_TRUE(StepUntil(
         [&] {
-            return watcher.World->Run(
-                [] { return Engine::Object::FindObjectOfType<SpectatorCameraController>()->FollowPlayer() != nullptr; });
+            return watcher.World->Run([] {
+                return Engine::Object::FindObjectOfType<SpectatorCameraController>()->FollowPlayer() != nullptr;
+            });
         },
         60))
         << "the glide ends on the first player";
@@ -1138,7 +1219,8 @@ TEST_F(ObserverModeTest, AWatchersFreeForAllLayoutFollowsThePlayersByDigitsAndIt
         << "outside the team mode V is ignored and the digit acts";
 }
 
-TEST_F(ObserverModeTest, AWatchersTeamLayoutSortsTheSidesByPlayerZerosTeamAndTheGaugesShowTheirShareOfTheStartingHealth) {
+TEST_F(ObserverModeTest,
+       AWatchersTeamLayoutSortsTheSidesByPlayerZerosTeamAndTheGaugesShowTheirShareOfTheStartingHealth) {
     const WatchedMatch match = Watch("TEAM", "hex_castle_3x3_ready", 9231, 5);
     Peer& watcher = *match.Watcher;
     watcher.World->Run([] {
@@ -1161,8 +1243,9 @@ TEST_F(ObserverModeTest, AWatchersTeamLayoutSortsTheSidesByPlayerZerosTeamAndThe
     // Keys in a team match: V before any air drop does nothing, even with a digit in the same frame.
     ASSERT_TRUE(StepUntil(
         [&] {
-            return watcher.World->Run(
-                [] { return Engine::Object::FindObjectOfType<SpectatorCameraController>()->FollowPlayer() != nullptr; });
+            return watcher.World->Run([] {
+                return Engine::Object::FindObjectOfType<SpectatorCameraController>()->FollowPlayer() != nullptr;
+            });
         },
         60));
     Press(watcher, {Engine::KeyCode::V, Engine::KeyCode::Alpha2});
