@@ -42,6 +42,22 @@ void HomeScreenEventPresenter::TryChangeWindowHandler(int amount) {
     }
 }
 
+void HomeScreenSwipePage::Start() {
+    if (_windowEventPresenter) {
+        _windowEventPresenter->OnWindowShown().Subscribe({this, &HomeScreenSwipePage::Shown});
+        _windowEventPresenter->OnWindowHidden().Subscribe({this, &HomeScreenSwipePage::Hidden});
+        _subscribed = true;
+    }
+}
+
+void HomeScreenSwipePage::OnDestroy() {
+    if (_subscribed) {
+        _windowEventPresenter->OnWindowShown().Unsubscribe({this, &HomeScreenSwipePage::Shown});
+        _windowEventPresenter->OnWindowHidden().Unsubscribe({this, &HomeScreenSwipePage::Hidden});
+        _subscribed = false;
+    }
+}
+
 void HomeScreenSoundView::Start() {
     if (_windowEventPresenter) {
         _windowEventPresenter->OnWindowShown().Subscribe({this, &HomeScreenSoundView::Shown});

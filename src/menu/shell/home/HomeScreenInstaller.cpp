@@ -174,6 +174,9 @@ void AddHomeScreen(Engine::GameObject& menuCanvas, Engine::SceneContext& context
     auto* animationBindings = home.AddComponent<HomeScreenAnimationInstaller>();
     animationBindings->_presenter = presenter;
 
+    home.AddComponent<HomeScreenSwipePage>();
+    home.AddComponent<SwipePageTimer>();
+    home.AddComponent<SwipePageTouchCounter>();
     home.AddComponent<HomeScreenSoundView>();
     home.AddComponent<HomeScreenSoundPresenter>();
     auto* highlight = home.AddComponent<HomeScreenHighlightView>();
