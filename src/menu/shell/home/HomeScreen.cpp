@@ -1,5 +1,8 @@
 #include "menu/shell/home/HomeScreen.h"
 
+#include "data/adapter/RegistryDataAdapter.h"
+#include "menu/shell/home/QuestTipWindow.h"
+
 #include "app/Application.h"
 #include "app/Matchmaking.h"
 #include "app/audio/UISound.h"
@@ -207,12 +210,24 @@ void HomeScreenInstaller::InstallBindings() {
         Container().Bind<IStoreAccess>().FromInstance(windows->StoreAccess);
         Container().Bind<IFriendsAccess>().FromInstance(windows->FriendsAccess);
         Container().Bind<IPurchaseReporter>().FromInstance(windows->PurchaseReporter);
+        Container().Bind<IAmuletLootboxPanelPresenter>().FromInstance(windows->AmuletLootboxPanel);
+        Container().Bind<IMainMenuQuest>().FromInstance(windows->MainMenuQuest);
+        Container().Bind<IDailyQuestWindowView>().FromInstance(windows->DailyQuestWindowView);
+        Container().Bind<IDailyOfferControllerPresenter>().FromInstance(windows->DailyOfferController);
+        Container().Bind<IStoreWindowView>().FromInstance(windows->StoreWindowView);
+        Container().Bind<ISpecialOfferManagerView>().FromInstance(windows->SpecialOfferManagerView);
+        Container().Bind<IQuestTipWindowView>().FromInstance(windows->QuestTipWindowView);
         Container()
             .Bind<ILootboxPanelPresenter>()
             .WithId(HomeScreenTipPresenter::ChestPanelId)
             .FromInstance(windows->ChestPanel);
     }
     Container().Bind<IPlayerClientDataAdapter>().FromMethod([] { return &PlayerClientDataAdapter::Instance(); });
+    Container().Bind<IRegistryDataAdapter>().FromMethod([] { return RegistryDataAdapter::Instance().get(); });
+    Container().Bind<IQuestTipWindowModel>().To<QuestTipWindowModel>().FromComponentOnAsker();
+    if (QuestTipWindowPresenter* questTip = _questTipWindowPresenter.Get()) {
+        Container().Bind<IQuestTipWindowPresenter>().FromInstance(*questTip);
+    }
 }
 
 } // namespace VT::Shell

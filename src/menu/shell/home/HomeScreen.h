@@ -199,6 +199,7 @@ private:
 class HomeScreenAccess;
 class HomeScreenPresenter;
 class UnbuiltMenuWindows;
+class QuestTipWindowPresenter;
 
 class HomeScreenInstaller : public Engine::MonoInstaller {
 public:
@@ -208,6 +209,7 @@ public:
     Engine::Ref<UnbuiltMenuWindows> _unbuiltWindows;
     // The scene's access point, handed to the units that ask for IHomeScreenAccess.
     Engine::Ref<HomeScreenAccess> _homeScreenAccess;
+    Engine::Ref<QuestTipWindowPresenter> _questTipWindowPresenter;
     void InstallBindings() override;
 };
 
