@@ -13,6 +13,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 #include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/home/CollectionsAndGuild.h"
 #include "menu/shell/home/HomeScreenAnimation.h"
 #include "menu/shell/home/HomeScreenHub.h"
 #include "menu/shell/home/HomeScreenTips.h"
@@ -201,9 +202,9 @@ void HomeScreenInstaller::InstallBindings() {
     }
     if (UnbuiltMenuWindows* windows = _unbuiltWindows.Get()) {
         Container().Bind<IStoreWindowPresenter>().FromInstance(windows->StoreWindow);
-        Container().Bind<ICollectionsWindowPresenter>().FromInstance(windows->CollectionsWindow);
+        Container().Bind<ICollectionsWindowView>().FromInstance(windows->CollectionsWindow);
         Container().Bind<ICustomizationWindowPresenter>().FromInstance(windows->CustomizationWindow);
-        Container().Bind<IGuildWindowPresenter>().FromInstance(windows->GuildWindow);
+        Container().Bind<IGuildWindowView>().FromInstance(windows->GuildWindow);
         Container().Bind<IProfileWindowManager>().FromInstance(windows->ProfileWindow);
         Container().Bind<IFriendsWindowPresenter>().FromInstance(windows->FriendsWindow);
         Container().Bind<ISquadsWindowPresenter>().FromInstance(windows->SquadsWindow);
@@ -225,6 +226,9 @@ void HomeScreenInstaller::InstallBindings() {
     Container().Bind<IPlayerClientDataAdapter>().FromMethod([] { return &PlayerClientDataAdapter::Instance(); });
     Container().Bind<IRegistryDataAdapter>().FromMethod([] { return RegistryDataAdapter::Instance().get(); });
     Container().Bind<IQuestTipWindowModel>().To<QuestTipWindowModel>().FromComponentOnAsker();
+    if (GuildWindowPresenter* guild = _guildWindowPresenter.Get()) {
+        Container().Bind<IGuildWindowPresenter>().FromInstance(*guild);
+    }
     if (QuestTipWindowPresenter* questTip = _questTipWindowPresenter.Get()) {
         Container().Bind<IQuestTipWindowPresenter>().FromInstance(*questTip);
     }

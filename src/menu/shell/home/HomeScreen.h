@@ -200,6 +200,7 @@ class HomeScreenAccess;
 class HomeScreenPresenter;
 class UnbuiltMenuWindows;
 class QuestTipWindowPresenter;
+class GuildWindowPresenter;
 
 class HomeScreenInstaller : public Engine::MonoInstaller {
 public:
@@ -210,6 +211,7 @@ public:
     // The scene's access point, handed to the units that ask for IHomeScreenAccess.
     Engine::Ref<HomeScreenAccess> _homeScreenAccess;
     Engine::Ref<QuestTipWindowPresenter> _questTipWindowPresenter;
+    Engine::Ref<GuildWindowPresenter> _guildWindowPresenter;
     void InstallBindings() override;
 };
 

@@ -12,6 +12,7 @@
 #include "engine/ui/UiChild.h"
 #include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shell/home/CoinPanel.h"
+#include "menu/shell/home/CollectionsAndGuild.h"
 #include "menu/shell/home/Fireworks.h"
 #include "menu/shell/home/HomeScreen.h"
 #include "menu/shell/home/HomeScreenAnimation.h"
@@ -210,9 +211,15 @@ void AddHomeScreen(Engine::GameObject& menuCanvas, Engine::SceneContext& context
     Engine::GameObject& questTip = Engine::CreateUIChild(home, "QuestTipWindow");
     questTip.AddComponent<QuestTipWindowModel>();
     homeBindings->_questTipWindowPresenter = questTip.AddComponent<QuestTipWindowPresenter>();
+    // The collection and guild windows' presenters; the windows themselves are their units'.
+    Engine::GameObject& collections = Engine::CreateUIChild(home, "CollectionsUnit");
+    auto* collectionsBindings = collections.AddComponent<CollectionsUnitInstaller>();
+    collectionsBindings->_collectionsWindowPresenter = collections.AddComponent<CollectionsWindowPresenter>();
+    homeBindings->_guildWindowPresenter = Engine::CreateUIChild(home, "GuildUnit").AddComponent<GuildWindowPresenter>();
 
     context.AddInstaller(*animationBindings);
     context.AddInstaller(*homeBindings);
+    context.AddInstaller(*collectionsBindings);
     context.AddInstaller(*coinBindings);
     context.AddInstaller(*fireworksBindings);
     context.AddInstaller(*submenuBindings);

@@ -24,13 +24,18 @@ class IStoreWindowPresenter {
 public:
     virtual ~IStoreWindowPresenter() = default;
     virtual void Open() = 0;
+    // Scrolls to the store's section (StoreSections: SpecialOffers 0, DailyOffers 1, Tomes 2, Gems 3,
+    // Golds 4), then runs onShowed when given.
+    virtual void ShowSection(int storeSectionIndex, std::function<void()> onShowed) = 0;
 };
 
-class ICollectionsWindowPresenter {
+// The collection window as its presenter shows and hides it.
+class ICollectionsWindowView {
 public:
-    virtual ~ICollectionsWindowPresenter() = default;
-    virtual void Open() = 0;
-    virtual void OpenImmediately() = 0;
+    virtual ~ICollectionsWindowView() = default;
+    virtual void ShowWindow() = 0;
+    virtual void ShowWindowImmediately() = 0;
+    virtual void HideWindow() = 0;
 };
 
 class ICustomizationWindowPresenter {
@@ -39,10 +44,36 @@ public:
     virtual void Open() = 0;
 };
 
+class ICollectionsWindowPresenter {
+public:
+    virtual ~ICollectionsWindowPresenter() = default;
+    virtual bool IsOpen() const = 0;
+    virtual void Open() = 0;
+    virtual void OpenImmediately() = 0;
+    virtual void Close() = 0;
+    // The window's show has finished.
+    virtual void WindowShown() = 0;
+};
+
+class ICollectionsTipPresenter {
+public:
+    virtual ~ICollectionsTipPresenter() = default;
+    virtual void HighlightUpgradableCard() = 0;
+    virtual void OnWindowShown() = 0;
+};
+
 class IGuildWindowPresenter {
 public:
     virtual ~IGuildWindowPresenter() = default;
     virtual void Open() = 0;
+    virtual void Close() = 0;
+};
+
+class IGuildWindowView {
+public:
+    virtual ~IGuildWindowView() = default;
+    virtual void ShowWindow() = 0;
+    virtual void HideWindow() = 0;
 };
 
 class IProfileWindowManager {
@@ -155,12 +186,12 @@ public:
     virtual ILootboxPresenter* FindNotAcquiringChest() = 0;
 };
 
-// Stands in for the quest tip window's face (the quests unit's), the store, collections, customization, guild, profile,
-// friends and squads windows and for the leaderboards, daily quests, community and settings windows' single instances,
-// none of which is built yet, for the home screen's chest panel and its slots, which have no chests until the chests
-// unit is, and for the event sources of the menu hints (daily quests, daily and special offers, the store window, the
-// amulet chest panel), which raise nothing until their units do. `Requests` lists each
-// request as "<window>.<operation>[ <argument>]".
+// Stands in for what the home screen reaches of units not built yet: the store, customization, profile,
+// friends and squads windows; the faces of the collection, guild and quest tip windows; the leaderboards,
+// daily quests, community and settings windows' single instances; the chest panel and its slots, which
+// have no chests until the chests unit is; and the event sources of the menu hints (daily quests, daily
+// and special offers, the store window, the amulet chest panel), which raise nothing until their units
+// do. `Requests` lists each request as "<window>.<operation>[ <argument>]".
 class UnbuiltMenuWindows : public Engine::MonoBehaviour {
 public:
     static UnbuiltMenuWindows* Instance() { return _instance->Get(); }
@@ -172,22 +203,34 @@ public:
         explicit Store(UnbuiltMenuWindows* owner) : Owner(owner) {}
         UnbuiltMenuWindows* Owner;
         void Open() override { Owner->Record("Store.Open"); }
+        void ShowSection(int storeSectionIndex, std::function<void()> onShowed) override {
+            Owner->Record("Store.ShowSection " + std::to_string(storeSectionIndex));
+            if (onShowed) {
+                onShowed();
+            }
+        }
     } StoreWindow{this};
-    struct Collections final : ICollectionsWindowPresenter {
+    // The collection window's face and content (the item and card screens unit's).
+    struct Collections final : ICollectionsWindowView {
         explicit Collections(UnbuiltMenuWindows* owner) : Owner(owner) {}
         UnbuiltMenuWindows* Owner;
-        void Open() override { Owner->Record("Collections.Open"); }
-        void OpenImmediately() override { Owner->Record("Collections.OpenImmediately"); }
+        void ShowWindow() override { Owner->Record("Collections.ShowWindow"); }
+        void ShowWindowImmediately() override { Owner->Record("Collections.ShowWindowImmediately"); }
+        void HideWindow() override { Owner->Record("Collections.HideWindow"); }
+        void HighlightUpgradeableCard(const std::string& cardId) {
+            Owner->Record("Collections.HighlightUpgradeableCard " + cardId);
+        }
     } CollectionsWindow{this};
     struct Customization final : ICustomizationWindowPresenter {
         explicit Customization(UnbuiltMenuWindows* owner) : Owner(owner) {}
         UnbuiltMenuWindows* Owner;
         void Open() override { Owner->Record("Customization.Open"); }
     } CustomizationWindow{this};
-    struct Guild final : IGuildWindowPresenter {
+    struct Guild final : IGuildWindowView {
         explicit Guild(UnbuiltMenuWindows* owner) : Owner(owner) {}
         UnbuiltMenuWindows* Owner;
-        void Open() override { Owner->Record("Guild.Open"); }
+        void ShowWindow() override { Owner->Record("Guild.ShowWindow"); }
+        void HideWindow() override { Owner->Record("Guild.HideWindow"); }
     } GuildWindow{this};
     struct Profile final : IProfileWindowManager {
         explicit Profile(UnbuiltMenuWindows* owner) : Owner(owner) {}
