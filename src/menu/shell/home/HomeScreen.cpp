@@ -1,5 +1,8 @@
 #include "menu/shell/home/HomeScreen.h"
 
+#include "data/adapter/RegistryDataAdapter.h"
+#include "menu/shell/home/QuestTipWindow.h"
+
 #include "app/Application.h"
 #include "app/Matchmaking.h"
 #include "app/audio/UISound.h"
@@ -10,6 +13,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 #include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/home/CollectionsAndGuild.h"
 #include "menu/shell/home/HomeScreenAnimation.h"
 #include "menu/shell/home/HomeScreenHub.h"
 #include "menu/shell/home/HomeScreenTips.h"
@@ -39,6 +43,22 @@ void HomeScreenEventPresenter::TryChangeWindowHandler(int amount) {
     } else if (amount >= 1 && _windowShown) {
         _windowShown = false;
         _onWindowHidden.Invoke();
+    }
+}
+
+void HomeScreenSwipePage::Start() {
+    if (_windowEventPresenter) {
+        _windowEventPresenter->OnWindowShown().Subscribe({this, &HomeScreenSwipePage::Shown});
+        _windowEventPresenter->OnWindowHidden().Subscribe({this, &HomeScreenSwipePage::Hidden});
+        _subscribed = true;
+    }
+}
+
+void HomeScreenSwipePage::OnDestroy() {
+    if (_subscribed) {
+        _windowEventPresenter->OnWindowShown().Unsubscribe({this, &HomeScreenSwipePage::Shown});
+        _windowEventPresenter->OnWindowHidden().Unsubscribe({this, &HomeScreenSwipePage::Hidden});
+        _subscribed = false;
     }
 }
 
@@ -182,21 +202,36 @@ void HomeScreenInstaller::InstallBindings() {
     }
     if (UnbuiltMenuWindows* windows = _unbuiltWindows.Get()) {
         Container().Bind<IStoreWindowPresenter>().FromInstance(windows->StoreWindow);
-        Container().Bind<ICollectionsWindowPresenter>().FromInstance(windows->CollectionsWindow);
+        Container().Bind<ICollectionsWindowView>().FromInstance(windows->CollectionsWindow);
         Container().Bind<ICustomizationWindowPresenter>().FromInstance(windows->CustomizationWindow);
-        Container().Bind<IGuildWindowPresenter>().FromInstance(windows->GuildWindow);
+        Container().Bind<IGuildWindowView>().FromInstance(windows->GuildWindow);
         Container().Bind<IProfileWindowManager>().FromInstance(windows->ProfileWindow);
         Container().Bind<IFriendsWindowPresenter>().FromInstance(windows->FriendsWindow);
         Container().Bind<ISquadsWindowPresenter>().FromInstance(windows->SquadsWindow);
         Container().Bind<IStoreAccess>().FromInstance(windows->StoreAccess);
         Container().Bind<IFriendsAccess>().FromInstance(windows->FriendsAccess);
         Container().Bind<IPurchaseReporter>().FromInstance(windows->PurchaseReporter);
+        Container().Bind<IAmuletLootboxPanelPresenter>().FromInstance(windows->AmuletLootboxPanel);
+        Container().Bind<IMainMenuQuest>().FromInstance(windows->MainMenuQuest);
+        Container().Bind<IDailyQuestWindowView>().FromInstance(windows->DailyQuestWindowView);
+        Container().Bind<IDailyOfferControllerPresenter>().FromInstance(windows->DailyOfferController);
+        Container().Bind<IStoreWindowView>().FromInstance(windows->StoreWindowView);
+        Container().Bind<ISpecialOfferManagerView>().FromInstance(windows->SpecialOfferManagerView);
+        Container().Bind<IQuestTipWindowView>().FromInstance(windows->QuestTipWindowView);
         Container()
             .Bind<ILootboxPanelPresenter>()
             .WithId(HomeScreenTipPresenter::ChestPanelId)
             .FromInstance(windows->ChestPanel);
     }
     Container().Bind<IPlayerClientDataAdapter>().FromMethod([] { return &PlayerClientDataAdapter::Instance(); });
+    Container().Bind<IRegistryDataAdapter>().FromMethod([] { return RegistryDataAdapter::Instance().get(); });
+    Container().Bind<IQuestTipWindowModel>().To<QuestTipWindowModel>().FromComponentOnAsker();
+    if (GuildWindowPresenter* guild = _guildWindowPresenter.Get()) {
+        Container().Bind<IGuildWindowPresenter>().FromInstance(*guild);
+    }
+    if (QuestTipWindowPresenter* questTip = _questTipWindowPresenter.Get()) {
+        Container().Bind<IQuestTipWindowPresenter>().FromInstance(*questTip);
+    }
 }
 
 } // namespace VT::Shell

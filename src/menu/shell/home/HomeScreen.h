@@ -7,6 +7,7 @@
 #include "engine/di/MonoInstaller.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/ui/UIEvent.h"
+#include "menu/shell/SwipePageMeters.h"
 
 #include <memory>
 #include <string>
@@ -54,6 +55,32 @@ private:
     bool _windowShown = true;
     Engine::Event<void()> _onWindowShown;
     Engine::Event<void()> _onWindowHidden;
+};
+
+// The home screen as the first page of the menu: open while no window covers it, so the page meters on
+// its object measure each stay on it.
+class HomeScreenSwipePage : public Engine::MonoBehaviour, public ISwipeMenuPage, public Engine::IInjectable {
+    VT_INJECTABLE(HomeScreenSwipePage);
+
+public:
+    int _index = 0;
+
+    void Construct(IHomeScreenEventPresenter& windowEventPresenter) { _windowEventPresenter = &windowEventPresenter; }
+    int Index() const override { return _index; }
+    bool Opened() const override { return _windowEventPresenter && _windowEventPresenter->WindowShown(); }
+    Engine::Event<void(bool)>& OnPageOpened() override { return _onPageOpened; }
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void Shown() { _onPageOpened.Invoke(true); }
+    void Hidden() { _onPageOpened.Invoke(false); }
+
+    IHomeScreenEventPresenter* _windowEventPresenter = nullptr;
+    bool _subscribed = false;
+    Engine::Event<void(bool)> _onPageOpened;
 };
 
 class IHomeScreenSoundView {
@@ -172,6 +199,8 @@ private:
 class HomeScreenAccess;
 class HomeScreenPresenter;
 class UnbuiltMenuWindows;
+class QuestTipWindowPresenter;
+class GuildWindowPresenter;
 
 class HomeScreenInstaller : public Engine::MonoInstaller {
 public:
@@ -181,6 +210,8 @@ public:
     Engine::Ref<UnbuiltMenuWindows> _unbuiltWindows;
     // The scene's access point, handed to the units that ask for IHomeScreenAccess.
     Engine::Ref<HomeScreenAccess> _homeScreenAccess;
+    Engine::Ref<QuestTipWindowPresenter> _questTipWindowPresenter;
+    Engine::Ref<GuildWindowPresenter> _guildWindowPresenter;
     void InstallBindings() override;
 };
 

@@ -1,5 +1,7 @@
 #include "menu/shell/home/HomeScreenHub.h"
 
+#include "data/records/CardServerData.h"
+
 #include "core/util/KLogger.h"
 #include "engine/core/Transform.h"
 #include "engine/di/DiContainer.h"
@@ -25,6 +27,10 @@ void UnbuiltMenuWindows::OnDestroy() {
 void UnbuiltMenuWindows::Record(const std::string& request) {
     Requests.push_back(request);
     KLogger::LogWarning("GAME_LOG: " + request + " asked, but that window is not built yet");
+}
+
+void UnbuiltMenuWindows::QuestTipView::AddCard(const std::shared_ptr<DataContainers::CardServerData>& card) {
+    Owner->Record("QuestTip.AddCard " + (card ? card->Id : std::string()));
 }
 
 void HomeScreenView::OpenLeaderBoardsWindow() {

@@ -12,11 +12,14 @@
 #include "engine/ui/UiChild.h"
 #include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shell/home/CoinPanel.h"
+#include "menu/shell/home/CollectionsAndGuild.h"
 #include "menu/shell/home/Fireworks.h"
 #include "menu/shell/home/HomeScreen.h"
 #include "menu/shell/home/HomeScreenAnimation.h"
 #include "menu/shell/home/HomeScreenHub.h"
+#include "menu/shell/home/MenuHints.h"
 #include "menu/shell/home/MenuUnits.h"
+#include "menu/shell/home/QuestTipWindow.h"
 
 #include <string>
 #include <tuple>
@@ -60,6 +63,18 @@ Engine::GameObject& HubButton(Engine::GameObject& parent, const std::string& nam
     return object;
 }
 
+// A bubble beside a menu element, faded out until its presenter shows it.
+template <class View, class Presenter> Presenter& AddHint(Engine::GameObject& parent, const std::string& name) {
+    Engine::GameObject& object = Engine::CreateUIChild(parent, name);
+    Engine::RectOf(object).setAnchoredPosition({0.0F, 120.0F});
+    auto* group = object.AddComponent<Engine::CanvasGroup>();
+    group->setAlpha(0.0F);
+    auto* view = object.AddComponent<View>();
+    view->_canvasGroup = group;
+    view->_text = Engine::CreateUIChild(object, "Text").AddComponent<Engine::Text>();
+    return *object.AddComponent<Presenter>();
+}
+
 } // namespace
 
 void AddHomeScreen(Engine::GameObject& menuCanvas, Engine::SceneContext& context) {
@@ -68,11 +83,15 @@ void AddHomeScreen(Engine::GameObject& menuCanvas, Engine::SceneContext& context
     view->_windowCanvasGroup = home.AddComponent<Engine::CanvasGroup>();
     Engine::GameObject& content = Engine::CreateUIChild(home, "Content");
     view->_mainMenuCanvasGroup = content.AddComponent<Engine::CanvasGroup>();
+    auto* unbuilt = home.AddComponent<UnbuiltMenuWindows>();
     Engine::GameObject& chests = Engine::CreateUIChild(content, "Chests");
     for (int i = 0; i < ChestSlots; ++i) {
-        view->_chestTransforms.emplace_back(
-            &Engine::RectOf(Engine::CreateUIChild(chests, "ChestSlot" + std::to_string(i))));
+        Engine::GameObject& slot = Engine::CreateUIChild(chests, "ChestSlot" + std::to_string(i));
+        view->_chestTransforms.emplace_back(&Engine::RectOf(slot));
+        AddHint<YellowHintView, LootboxHintPresenter>(slot, "Hint")._lootboxPresenter =
+            &unbuilt->ChestSlots[static_cast<std::size_t>(i)];
     }
+    AddHint<BlueHintView, AmuletLootboxHintPresenter>(chests, "AmuletHint");
     Engine::GameObject& play = Engine::CreateUIChild(content, "Play");
     view->_playUI = &Engine::RectOf(play);
     view->_leagueUI = &Engine::RectOf(Engine::CreateUIChild(content, "League"));
@@ -104,12 +123,14 @@ void AddHomeScreen(Engine::GameObject& menuCanvas, Engine::SceneContext& context
             auto* glow = Engine::CreateUIChild(button, "Glow").AddComponent<Engine::Image>();
             glow->setRaycastTarget(false);
             button.AddComponent<StoreIconGlow>()->_glowImage = glow;
+            AddHint<BlueHintView, StoreWindowHintPresenter>(button, "Hint");
         }
     }
     Engine::GameObject& quests =
         HubButton(content, "DailyQuestsButton", {-880.0F, 300.0F}, *hub, &V::DailyQuestsButtonPress);
     AddBadge(quests, MenuNotificationKey::QUESTS);
     hub->_questButton = &quests.transform();
+    AddHint<BlueHintView, QuestWindowHintPresenter>(quests, "Hint");
     auto* hubPresenter = home.AddComponent<HomeScreenPresenter>();
 
     // The coin panel in the top right corner: each count with its plus button.
@@ -167,13 +188,15 @@ void AddHomeScreen(Engine::GameObject& menuCanvas, Engine::SceneContext& context
     fireworksBindings->_fireworksPresenter = fireworks.AddComponent<FireworksPresenter>();
     auto* coinBindings = coins.AddComponent<CoinPanelInstaller>();
     coinBindings->_coinPanelPresenter = coinPresenter;
-    auto* unbuilt = home.AddComponent<UnbuiltMenuWindows>();
 
     auto* presenter = home.AddComponent<HomeScreenAnimationPresenter>();
     auto* access = home.AddComponent<HomeScreenAccess>();
     auto* animationBindings = home.AddComponent<HomeScreenAnimationInstaller>();
     animationBindings->_presenter = presenter;
 
+    home.AddComponent<HomeScreenSwipePage>();
+    home.AddComponent<SwipePageTimer>();
+    home.AddComponent<SwipePageTouchCounter>();
     home.AddComponent<HomeScreenSoundView>();
     home.AddComponent<HomeScreenSoundPresenter>();
     auto* highlight = home.AddComponent<HomeScreenHighlightView>();
@@ -184,12 +207,23 @@ void AddHomeScreen(Engine::GameObject& menuCanvas, Engine::SceneContext& context
     homeBindings->_homeScreenPresenter = hubPresenter;
     homeBindings->_unbuiltWindows = unbuilt;
     homeBindings->_homeScreenAccess = access;
+    // The quest tip window's model and presenter; its face is the quests unit's.
+    Engine::GameObject& questTip = Engine::CreateUIChild(home, "QuestTipWindow");
+    questTip.AddComponent<QuestTipWindowModel>();
+    homeBindings->_questTipWindowPresenter = questTip.AddComponent<QuestTipWindowPresenter>();
+    // The collection and guild windows' presenters; the windows themselves are their units'.
+    Engine::GameObject& collections = Engine::CreateUIChild(home, "CollectionsUnit");
+    auto* collectionsBindings = collections.AddComponent<CollectionsUnitInstaller>();
+    collectionsBindings->_collectionsWindowPresenter = collections.AddComponent<CollectionsWindowPresenter>();
+    homeBindings->_guildWindowPresenter = Engine::CreateUIChild(home, "GuildUnit").AddComponent<GuildWindowPresenter>();
 
     context.AddInstaller(*animationBindings);
     context.AddInstaller(*homeBindings);
+    context.AddInstaller(*collectionsBindings);
     context.AddInstaller(*coinBindings);
     context.AddInstaller(*fireworksBindings);
     context.AddInstaller(*submenuBindings);
+    context.AddInstaller(*home.AddComponent<HintSystemInstaller>());
 }
 
 } // namespace VT::Shell

@@ -7,8 +7,10 @@
 #include "engine/core/Ref.h"
 #include "engine/perworld/PerWorld.h"
 #include "engine/reflect/HandlerList.h"
+#include "menu/shell/home/QuestTipWindow.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,13 +24,18 @@ class IStoreWindowPresenter {
 public:
     virtual ~IStoreWindowPresenter() = default;
     virtual void Open() = 0;
+    // Scrolls to the store's section (StoreSections: SpecialOffers 0, DailyOffers 1, Tomes 2, Gems 3,
+    // Golds 4), then runs onShowed when given.
+    virtual void ShowSection(int storeSectionIndex, std::function<void()> onShowed) = 0;
 };
 
-class ICollectionsWindowPresenter {
+// The collection window as its presenter shows and hides it.
+class ICollectionsWindowView {
 public:
-    virtual ~ICollectionsWindowPresenter() = default;
-    virtual void Open() = 0;
-    virtual void OpenImmediately() = 0;
+    virtual ~ICollectionsWindowView() = default;
+    virtual void ShowWindow() = 0;
+    virtual void ShowWindowImmediately() = 0;
+    virtual void HideWindow() = 0;
 };
 
 class ICustomizationWindowPresenter {
@@ -37,10 +44,36 @@ public:
     virtual void Open() = 0;
 };
 
+class ICollectionsWindowPresenter {
+public:
+    virtual ~ICollectionsWindowPresenter() = default;
+    virtual bool IsOpen() const = 0;
+    virtual void Open() = 0;
+    virtual void OpenImmediately() = 0;
+    virtual void Close() = 0;
+    // The window's show has finished.
+    virtual void WindowShown() = 0;
+};
+
+class ICollectionsTipPresenter {
+public:
+    virtual ~ICollectionsTipPresenter() = default;
+    virtual void HighlightUpgradableCard() = 0;
+    virtual void OnWindowShown() = 0;
+};
+
 class IGuildWindowPresenter {
 public:
     virtual ~IGuildWindowPresenter() = default;
     virtual void Open() = 0;
+    virtual void Close() = 0;
+};
+
+class IGuildWindowView {
+public:
+    virtual ~IGuildWindowView() = default;
+    virtual void ShowWindow() = 0;
+    virtual void HideWindow() = 0;
 };
 
 class IProfileWindowManager {
@@ -94,6 +127,54 @@ public:
     virtual ~ILootboxPresenter() = default;
     // Opens the chest's info window with a pointer at it.
     virtual void OpenInfoWindowWithTip() = 0;
+    // The slot was tapped while its chest is not assembled.
+    virtual Engine::Event<void()>& OnNotAssembledClicked() = 0;
+};
+
+// The amulet chest panel: a tap before the amulet chest can open.
+class IAmuletLootboxPanelPresenter {
+public:
+    virtual ~IAmuletLootboxPanelPresenter() = default;
+    virtual Engine::Event<void()>& OnAmuletIsNotReady() = 0;
+    // With the number of amulets still missing.
+    virtual Engine::Event<void(int)>& OnNeedMoreAmulet() = 0;
+};
+
+// The daily quests as the menu follows them.
+class IMainMenuQuest {
+public:
+    virtual ~IMainMenuQuest() = default;
+    virtual Engine::Event<void()>& OnQuestAddedEvent() = 0;
+    virtual Engine::Event<void()>& OnQuestComplete() = 0;
+    virtual Engine::Event<void()>& OnFreeGiftReady() = 0;
+    virtual Engine::Event<void()>& OnQuestLootboxReady() = 0;
+};
+
+class IDailyQuestWindowView {
+public:
+    virtual ~IDailyQuestWindowView() = default;
+    virtual Engine::Event<void()>& OnOpened() = 0;
+};
+
+using StoreBundles = std::vector<std::shared_ptr<DataContainers::IStoreBundleData>>;
+
+// The daily offers: raised with the new bundles (never empty) and the slot they start at.
+class IDailyOfferControllerPresenter {
+public:
+    virtual ~IDailyOfferControllerPresenter() = default;
+    virtual Engine::Event<void(const StoreBundles& bundles, int startSlot)>& OnNewOffersGenerated() = 0;
+};
+
+class IStoreWindowView {
+public:
+    virtual ~IStoreWindowView() = default;
+    virtual Engine::Event<void()>& OnOpened() = 0;
+};
+
+class ISpecialOfferManagerView {
+public:
+    virtual ~ISpecialOfferManagerView() = default;
+    virtual Engine::Event<void()>& OnNotifyForNewOffers() = 0;
 };
 
 class ILootboxPanelPresenter {
@@ -105,10 +186,12 @@ public:
     virtual ILootboxPresenter* FindNotAcquiringChest() = 0;
 };
 
-// Stands in for the store, collections, customization, guild, profile, friends and squads windows and for
-// the leaderboards, daily quests, community and settings windows' single instances, none of which is built
-// yet, and for the home screen's chest panel, which has no chests until the chests unit is. `Requests` lists each
-// request as "<window>.<operation>[ <argument>]".
+// Stands in for what the home screen reaches of units not built yet: the store, customization, profile,
+// friends and squads windows; the faces of the collection, guild and quest tip windows; the leaderboards,
+// daily quests, community and settings windows' single instances; the chest panel and its slots, which
+// have no chests until the chests unit is; and the event sources of the menu hints (daily quests, daily
+// and special offers, the store window, the amulet chest panel), which raise nothing until their units
+// do. `Requests` lists each request as "<window>.<operation>[ <argument>]".
 class UnbuiltMenuWindows : public Engine::MonoBehaviour {
 public:
     static UnbuiltMenuWindows* Instance() { return _instance->Get(); }
@@ -120,22 +203,34 @@ public:
         explicit Store(UnbuiltMenuWindows* owner) : Owner(owner) {}
         UnbuiltMenuWindows* Owner;
         void Open() override { Owner->Record("Store.Open"); }
+        void ShowSection(int storeSectionIndex, std::function<void()> onShowed) override {
+            Owner->Record("Store.ShowSection " + std::to_string(storeSectionIndex));
+            if (onShowed) {
+                onShowed();
+            }
+        }
     } StoreWindow{this};
-    struct Collections final : ICollectionsWindowPresenter {
+    // The collection window's face and content (the item and card screens unit's).
+    struct Collections final : ICollectionsWindowView {
         explicit Collections(UnbuiltMenuWindows* owner) : Owner(owner) {}
         UnbuiltMenuWindows* Owner;
-        void Open() override { Owner->Record("Collections.Open"); }
-        void OpenImmediately() override { Owner->Record("Collections.OpenImmediately"); }
+        void ShowWindow() override { Owner->Record("Collections.ShowWindow"); }
+        void ShowWindowImmediately() override { Owner->Record("Collections.ShowWindowImmediately"); }
+        void HideWindow() override { Owner->Record("Collections.HideWindow"); }
+        void HighlightUpgradeableCard(const std::string& cardId) {
+            Owner->Record("Collections.HighlightUpgradeableCard " + cardId);
+        }
     } CollectionsWindow{this};
     struct Customization final : ICustomizationWindowPresenter {
         explicit Customization(UnbuiltMenuWindows* owner) : Owner(owner) {}
         UnbuiltMenuWindows* Owner;
         void Open() override { Owner->Record("Customization.Open"); }
     } CustomizationWindow{this};
-    struct Guild final : IGuildWindowPresenter {
+    struct Guild final : IGuildWindowView {
         explicit Guild(UnbuiltMenuWindows* owner) : Owner(owner) {}
         UnbuiltMenuWindows* Owner;
-        void Open() override { Owner->Record("Guild.Open"); }
+        void ShowWindow() override { Owner->Record("Guild.ShowWindow"); }
+        void HideWindow() override { Owner->Record("Guild.HideWindow"); }
     } GuildWindow{this};
     struct Profile final : IProfileWindowManager {
         explicit Profile(UnbuiltMenuWindows* owner) : Owner(owner) {}
@@ -187,6 +282,67 @@ public:
         ILootboxPresenter* FindAcquiringChest() override { return nullptr; }
         ILootboxPresenter* FindNotAcquiringChest() override { return nullptr; }
     } ChestPanel;
+    struct ChestSlot final : ILootboxPresenter {
+        explicit ChestSlot(UnbuiltMenuWindows* owner) : Owner(owner) {}
+        UnbuiltMenuWindows* Owner;
+        Engine::Event<void()> NotAssembledClicked;
+        void OpenInfoWindowWithTip() override { Owner->Record("Chest.OpenInfoWindowWithTip"); }
+        Engine::Event<void()>& OnNotAssembledClicked() override { return NotAssembledClicked; }
+    };
+    std::vector<ChestSlot> ChestSlots = std::vector<ChestSlot>(4, ChestSlot(this));
+    struct AmuletPanel final : IAmuletLootboxPanelPresenter {
+        Engine::Event<void()> AmuletIsNotReady;
+        Engine::Event<void(int)> NeedMoreAmulet;
+        Engine::Event<void()>& OnAmuletIsNotReady() override { return AmuletIsNotReady; }
+        Engine::Event<void(int)>& OnNeedMoreAmulet() override { return NeedMoreAmulet; }
+    } AmuletLootboxPanel;
+    struct Quests final : IMainMenuQuest {
+        Engine::Event<void()> QuestAdded, QuestComplete, FreeGiftReady, QuestLootboxReady;
+        Engine::Event<void()>& OnQuestAddedEvent() override { return QuestAdded; }
+        Engine::Event<void()>& OnQuestComplete() override { return QuestComplete; }
+        Engine::Event<void()>& OnFreeGiftReady() override { return FreeGiftReady; }
+        Engine::Event<void()>& OnQuestLootboxReady() override { return QuestLootboxReady; }
+    } MainMenuQuest;
+    struct QuestWindow final : IDailyQuestWindowView {
+        Engine::Event<void()> Opened;
+        Engine::Event<void()>& OnOpened() override { return Opened; }
+    } DailyQuestWindowView;
+    struct DailyOffers final : IDailyOfferControllerPresenter {
+        Engine::Event<void(const StoreBundles& bundles, int startSlot)> NewOffersGenerated;
+        Engine::Event<void(const StoreBundles& bundles, int startSlot)>& OnNewOffersGenerated() override {
+            return NewOffersGenerated;
+        }
+    } DailyOfferController;
+    struct StoreView final : IStoreWindowView {
+        Engine::Event<void()> Opened;
+        Engine::Event<void()>& OnOpened() override { return Opened; }
+    } StoreWindowView;
+    // The quest tip window's face: six cards at a time, recorded as "QuestTip.<operation>[ <argument>]".
+    struct QuestTipView final : IQuestTipWindowView {
+        explicit QuestTipView(UnbuiltMenuWindows* owner) : Owner(owner) {}
+        UnbuiltMenuWindows* Owner;
+        Engine::Event<void()> CloseButtonClicked;
+        Engine::Event<void(int index, int lastIndex)> ScrollIndexChanged;
+        int MaxVisibleCardCount() const override { return 6; }
+        Engine::Event<void()>& OnCloseButtonClicked() override { return CloseButtonClicked; }
+        Engine::Event<void(int index, int lastIndex)>& OnScrollIndexChanged() override { return ScrollIndexChanged; }
+        void SetName(const std::string& name) override { Owner->Record("QuestTip.SetName " + name); }
+        void SetDescription(const std::string& text) override { Owner->Record("QuestTip.SetDescription " + text); }
+        void Show() override { Owner->Record("QuestTip.Show"); }
+        void Hide() override { Owner->Record("QuestTip.Hide"); }
+        void AddCard(const std::shared_ptr<DataContainers::CardServerData>& card) override;
+        void ClearCards() override { Owner->Record("QuestTip.ClearCards"); }
+        void AttachCardsToCenter() override { Owner->Record("QuestTip.AttachCardsToCenter"); }
+        void AttachCardsToLeft() override { Owner->Record("QuestTip.AttachCardsToLeft"); }
+        void ShowLeftArrow() override { Owner->Record("QuestTip.ShowLeftArrow"); }
+        void HideLeftArrow() override { Owner->Record("QuestTip.HideLeftArrow"); }
+        void ShowRightArrow() override { Owner->Record("QuestTip.ShowRightArrow"); }
+        void HideRightArrow() override { Owner->Record("QuestTip.HideRightArrow"); }
+    } QuestTipWindowView{this};
+    struct SpecialOffers final : ISpecialOfferManagerView {
+        Engine::Event<void()> NotifyForNewOffers;
+        Engine::Event<void()>& OnNotifyForNewOffers() override { return NotifyForNewOffers; }
+    } SpecialOfferManagerView;
 
     // The single-instance windows the hub's view opens.
     void OpenLeaderBoards() { Record("Leaders.Open"); }

@@ -229,11 +229,11 @@ TEST_F(HomeScreenHubTest, EachButtonOpensItsUnitsWindowAndTheProfileButtonThePla
     SignIn(3);
     const std::pair<const char*, const char*> table[] = {
         {"StoreButton", "Store.Open"},
-        {"CollectionButton", "Collections.Open"},
+        {"CollectionButton", "Collections.ShowWindow"},
         {"CustomizationButton", "Customization.Open"},
         {"RankButton", "Leaders.Open"},
         {"DailyQuestsButton", "DailyQuests.Open"},
-        {"GuildsButton", "Guild.Open"},
+        {"GuildsButton", "Guild.ShowWindow"},
         {"SquadButton", "Squads.Open sound"},
         {"FriendsButton", "Friends.Show"},
         {"NewsButton", "Community.Open"},
@@ -254,7 +254,7 @@ TEST_F(HomeScreenHubTest, EachButtonOpensItsUnitsWindowAndTheProfileButtonThePla
 TEST_F(HomeScreenHubTest, DuringTheHardTutorialTheCollectionOpensImmediately) {
     SignIn(1);
     Tap("CollectionButton");
-    EXPECT_EQ(Requests(), std::vector<std::string>{"Collections.OpenImmediately"});
+    EXPECT_EQ(Requests(), std::vector<std::string>{"Collections.ShowWindowImmediately"});
 }
 
 TEST_F(HomeScreenHubTest, TheQuestButtonsPlaceIsWhatOtherUnitsAreGiven) {

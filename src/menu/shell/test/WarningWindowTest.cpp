@@ -85,13 +85,13 @@ TEST_F(WarningWindowTest, TheSameTextOnlyLogsAndAnotherTextReplacesTheToast) {
 
 TEST_F(WarningWindowTest, TypesFourToNineReportTheirTroubles) {
     const std::vector<std::pair<Warning, std::string>> cases = {{Warning::NONE, ""},
-                                                             {Warning::CONNETION_FAILED, ""},
-                                                             {Warning::TRANSACTION_BLOCKED, "iap_blocked"},
-                                                             {Warning::AUTHORIZATION_REQUARIED, "login_store"},
-                                                             {Warning::TRANSACTION_BLOCKED_ON_DEVICE, "rectriction"},
-                                                             {Warning::NOT_REACH_REQUEMENT_LEVEL, "low_lvl"},
-                                                             {Warning::NOT_ENOUGH_GOLD, "low_gold"},
-                                                             {Warning::NOT_ENOUGH_GEM, "low_ruby"}};
+                                                                {Warning::CONNETION_FAILED, ""},
+                                                                {Warning::TRANSACTION_BLOCKED, "iap_blocked"},
+                                                                {Warning::AUTHORIZATION_REQUARIED, "login_store"},
+                                                                {Warning::TRANSACTION_BLOCKED_ON_DEVICE, "rectriction"},
+                                                                {Warning::NOT_REACH_REQUEMENT_LEVEL, "low_lvl"},
+                                                                {Warning::NOT_ENOUGH_GOLD, "low_gold"},
+                                                                {Warning::NOT_ENOUGH_GEM, "low_ruby"}};
     for (const auto& [type, trouble] : cases) {
         EXPECT_EQ(WarningWindow::TroubleName(type), trouble) << static_cast<int>(type);
     }
