@@ -1,6 +1,7 @@
 #include "match/scene/ArenaViews.h"
 
 #include "app/audio/AudioEvent.h"
+#include "data/records/ArenaRecords.h"
 #include "data/records/MapRecords.h"
 #include "engine/audio/AudioEmitter.h"
 #include "engine/audio/AudioSystem.h"
@@ -44,8 +45,8 @@ Engine::GameObject& MeshPart(Engine::GameObject& root, const char* name, Engine:
     return object;
 }
 
-// The flow's layers: the surface before any fall and after each of up to this many rings.
-constexpr int FlowLayers = 9;
+// The flow's layers: one for the surface before any fall and one after each ring.
+constexpr int FlowLayers = static_cast<int>(DataContainers::RingHexSystemData::MostRings) + 1;
 
 Engine::AnimationCurve Offset(const Engine::AnimationCurve& curve, float by) {
     std::vector<Engine::Keyframe> keys = curve.keys();
