@@ -3,6 +3,8 @@
 #include "app/audio/AudioEvent.h"
 #include "data/records/ArenaRecords.h"
 #include "data/records/MapRecords.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/audio/AudioEmitter.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
@@ -130,6 +132,15 @@ RuneExplosionVisual ExplosionVisual(const char* type, const Engine::Color& color
     return visual;
 }
 
+std::shared_ptr<Engine::AnimatorController> RuneController() {
+    auto controller = std::make_shared<Engine::AnimatorController>("Rune");
+    auto& layer = controller->AddLayer("Base Layer");
+    layer.AddState(RuneAppearState, 1.0F);
+    layer.AddState(RuneView::ChargeState, 1.0F);
+    layer.defaultState = RuneAppearState;
+    return controller;
+}
+
 } // namespace
 
 void AddRuneView(Engine::GameObject& view) {
@@ -170,6 +181,12 @@ void AddRuneView(Engine::GameObject& view) {
     rune->_visuals = {ExplosionVisual("Power", {1.0F, 0.45F, 0.1F, 1.0F}),
                       ExplosionVisual("Shield", {0.3F, 0.7F, 1.0F, 1.0F}),
                       ExplosionVisual("Speed", {0.4F, 1.0F, 0.4F, 1.0F})};
+
+    // The appear animation waits, still, for the rune's appearance; the charge is scrubbed by the progress.
+    auto* animator = view.AddComponent<Engine::Animator>();
+    animator->setRuntimeAnimatorController(RuneController());
+    animator->setSpeed(0);
+    rune->_appearAnimator = animator;
 
     Engine::GameObject& model = Child(view, "Model");
     model.AddComponent<Engine::MeshRenderer>()->setSharedMaterial(

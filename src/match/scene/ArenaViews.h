@@ -29,6 +29,9 @@ inline constexpr const char* RuneStartCaptureSound = "event:/GAMEPLAY/rune/captu
 inline constexpr const char* RuneStopCaptureSound = "event:/GAMEPLAY/rune/capture_stop";
 inline constexpr const char* RuneCaptureLoop = "event:/GAMEPLAY/rune/capture_loop";
 
+// The rune's appear animation, before the charge that the capture progress scrubs.
+inline constexpr const char* RuneAppearState = "RuneAppear";
+
 // The rune's view on its "View" child, which wakes when the rune starts: the capture circle on a world canvas,
 // the explosion of each rune type, the capture sounds and the rune's model.
 void AddRuneView(Engine::GameObject& view);

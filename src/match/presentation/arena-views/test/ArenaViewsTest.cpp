@@ -8,6 +8,7 @@
 #include "testing/match/scene/SceneMatch.h"
 
 #include "data/records/ArenaRecords.h"
+#include "engine/animation/Animator.h"
 #include "engine/audio/AudioEmitter.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
@@ -368,6 +369,55 @@ TEST_F(ZoneViewsMatch, AClientsRuneShowsItsCircleExplosionAndCaptureSoundsAndThe
         EXPECT_FALSE(view->_loopCaptureSound->IsPlaying());
     });
     EXPECT_EQ(count(MatchScene::RuneCapturedSound), 1);
+}
+
+// One 0.05 s frame of a one-second charge state.
+constexpr float ChargeNear = 0.06F;
+
+TEST_F(ZoneViewsMatch, AClientsRuneWaitsForItsAppearanceAndScrubsItsChargeByTheProgressOfWhoeverStandsInIt) {
+    SceneMatchTest::ScenePeer& server = Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", "9511"});
+    SceneMatchTest::ScenePeer& client = Client("u1", 9511);
+    ASSERT_TRUE(server.Started && client.Started);
+    ASSERT_TRUE(StepUntil([&] { return client.World->Run([] { return Player::My() != nullptr; }); }, 1200));
+    RuneView* view = nullptr;
+    Rune* rune = nullptr;
+    client.World->Run([&] {
+        Engine::GameObject* object = Engine::Object::Instantiate(MatchScene::RuneTemplate);
+        rune = object->GetComponent<Rune>();
+        view = object->GetComponentInChildren<RuneView>(true);
+        ASSERT_NE(view, nullptr);
+        view->gameObject().SetActive(true);
+        ASSERT_NE(view->_appearAnimator.Get(), nullptr);
+        EXPECT_EQ(view->_appearAnimator->speed(), 0.0F) << "the appear animation waits for the appearance";
+        rune->OnAppeared.Invoke();
+        EXPECT_EQ(view->_appearAnimator->speed(), 1.0F);
+    });
+    ASSERT_NE(view, nullptr);
+    Step(2);
+    float captureTime = 0;
+    client.World->Run([&] {
+        ASSERT_NE(rune->RuneSystemData, nullptr);
+        captureTime = rune->RuneSystemData->CaptureTime;
+        rune->transform().setPosition(Player::My()->transform().position());
+        rune->Started = true;
+        rune->PlayersTime = captureTime / 4;
+    });
+    ASSERT_GT(captureTime, 0.0F);
+    ASSERT_TRUE(StepUntil([&] { return client.World->Run([&] { return !rune->PlayersBuffer().empty(); }); }, 20))
+        << "the local avatar stands in the rune";
+    Step(1);
+    client.World->Run([&] {
+        const Engine::AnimatorStateInfo state = view->_appearAnimator->GetCurrentAnimatorStateInfo(0);
+        EXPECT_TRUE(state.IsName(RuneView::ChargeState));
+        // Scrubbed to the progress, then played on for the frame.
+        EXPECT_NEAR(state.normalizedTime, 0.25F, ChargeNear);
+        rune->PlayersTime = captureTime * 3 / 4;
+    });
+    Step(1);
+    client.World->Run([&] {
+        EXPECT_NEAR(view->_appearAnimator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.75F, ChargeNear)
+            << "the charge follows the progress";
+    });
 }
 
 TEST_F(RingMeshTest, ABushSwaysUntilActiveTimeAfterItsLastDisturbance) {
