@@ -15,6 +15,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -26,6 +27,7 @@
 #include "match/arena/LevelConfigurator.h"
 #include "match/presentation/arena-views/RingHexSystemView.h"
 #include "match/presentation/arena-views/RingMeshGenerators.h"
+#include "match/presentation/arena-views/RuneIndicator.h"
 #include "match/presentation/arena-views/RuneViews.h"
 
 #include <algorithm>
@@ -192,6 +194,40 @@ void AddRuneView(Engine::GameObject& view) {
     model.AddComponent<Engine::MeshRenderer>()->setSharedMaterial(
         std::make_shared<Engine::Material>("Default", "Rune"));
     model.AddComponent<RuneAnimation>();
+}
+
+Engine::GameObject& BuildRuneIndicator() {
+    Engine::GameObject& root = Engine::CreateUIObject(RuneIndicatorName);
+    root.SetActive(false);
+    root.AddComponent<Engine::Canvas>()->setRenderMode(Engine::RenderMode::ScreenSpaceOverlay);
+    Engine::GameObject& content = Engine::CreateUIObject("Content", &root.transform());
+    content.SetActive(false);
+    auto* arrow = Engine::CreateUIObject("Indicator", &content.transform()).AddComponent<Engine::Image>();
+    auto* bar = Engine::CreateUIObject("ProgressBar", &content.transform()).AddComponent<Engine::Image>();
+    bar->setType(Engine::Image::Type::Filled);
+    bar->setFillAmount(0);
+    auto* highlight = Engine::CreateUIObject("Highlight", &content.transform()).AddComponent<Engine::Image>();
+
+    root.AddComponent<RuneIndicatorVisibilityController>()->_content = &content;
+    auto* position = root.AddComponent<RuneIndicatorPositionController>();
+    position->_canvasTransform = root.GetComponent<Engine::RectTransform>();
+    position->_content = content.GetComponent<Engine::RectTransform>();
+    position->_indicator = arrow->rectTransform();
+    auto* view = root.AddComponent<RuneIndicatorView>();
+    view->_progressBar = bar;
+    view->_highlight = highlight;
+    view->_content = &content;
+    const auto sprite = [](const char* name) { return Engine::Sprite::Create(name, {64.0F, 64.0F}); };
+    view->_allyBarSprite = sprite("RuneBarAlly");
+    view->_enemyBarSprite = sprite("RuneBarEnemy");
+    view->_neutralBarSprite = sprite("RuneBarNeutral");
+    view->_allyHighlightSprite = sprite("RuneHighlightAlly");
+    view->_enemyHighlightSprite = sprite("RuneHighlightEnemy");
+    view->_neutralHighlightSprite = sprite("RuneHighlightNeutral");
+    bar->setSprite(view->_neutralBarSprite);
+    highlight->setSprite(view->_neutralHighlightSprite);
+    root.SetActive(true);
+    return root;
 }
 
 void AddArenaViewParts(const LevelConfigurator* level) {

@@ -2,8 +2,8 @@
 
 // The closing zone as a peer with a player at the device sees and hears it: the sound of a ring's fall with
 // the player's depth inside the safe circle, the lava ring that follows the zone, the warning band of each
-// shrink and the rim at the zone's edge; and the runes' circles, explosions, sounds and models. A dedicated
-// server adds none of it.
+// shrink and the rim at the zone's edge; the runes' circles, explosions, sounds and models, and the HUD's pointer
+// to the active rune. A dedicated server adds none of it.
 
 namespace Engine {
 class GameObject;
@@ -35,6 +35,10 @@ inline constexpr const char* RuneAppearState = "RuneAppear";
 // The rune's view on its "View" child, which wakes when the rune starts: the capture circle on a world canvas,
 // the explosion of each rune type, the capture sounds and the rune's model.
 void AddRuneView(Engine::GameObject& view);
+
+// The HUD's pointer to the active rune while it is off screen, with its capture progress.
+inline constexpr const char* RuneIndicatorName = "RuneIndicator";
+Engine::GameObject& BuildRuneIndicator();
 
 // Completes the current world's zone template with its views and registers the zone's sound.
 void AddArenaViewParts(const LevelConfigurator* level);

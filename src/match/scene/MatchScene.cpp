@@ -87,10 +87,10 @@
 #include "match/results/GameOverWindows.h"
 #include "match/scene/ArenaContent.h"
 #include "match/scene/ArenaViews.h"
-#include "match/scene/SpellViews.h"
 #include "match/scene/AutoJoin.h"
 #include "match/scene/MatchZone.h"
 #include "match/scene/OfflineMatchBackend.h"
+#include "match/scene/SpellViews.h"
 #include "match/scene/TrainingArena.h"
 #include "match/session/AddGameMode.h"
 #include "match/session/ApplicationGameplayRegistrator.h"
@@ -401,6 +401,7 @@ void BuildClientParts(const LevelConfigurator* level) {
     AddSpellViewParts();
     // The closing zone's sound and meshes, on this world's zone template.
     AddArenaViewParts(level);
+    BuildRuneIndicator();
     BuildPlayerCircles();
     Gameplay::View::CommentatorSystem::BuildAnnouncer();
     // The chat stick and the ping button's pointer relays feed the match HUD's quick chat.

@@ -3,6 +3,7 @@
 #include "match/presentation/arena-views/BushesVertexAnimation.h"
 #include "match/presentation/arena-views/RingHexSystemView.h"
 #include "match/presentation/arena-views/RingMeshGenerators.h"
+#include "match/presentation/arena-views/RuneIndicator.h"
 #include "match/presentation/arena-views/RuneViews.h"
 
 #include "testing/match/scene/SceneMatch.h"
@@ -14,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystemRenderer.h"
@@ -31,6 +33,7 @@
 #include "match/scene/ArenaContent.h"
 #include "match/scene/ArenaViews.h"
 #include "match/session/GameSession.h"
+#include "match/session/MatchEventRecords.h"
 #include "match/session/Player.h"
 
 #include <gtest/gtest.h>
@@ -418,6 +421,56 @@ TEST_F(ZoneViewsMatch, AClientsRuneWaitsForItsAppearanceAndScrubsItsChargeByTheP
         EXPECT_NEAR(view->_appearAnimator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.75F, ChargeNear)
             << "the charge follows the progress";
     });
+}
+
+TEST_F(ZoneViewsMatch, TheRuneIndicatorShowsAnOffScreenRuneUntilTheLocalAvatarDiesAndNeverAgain) {
+    SceneMatchTest::ScenePeer& server = Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", "9513"});
+    SceneMatchTest::ScenePeer& client = Client("u1", 9513);
+    ASSERT_TRUE(server.Started && client.Started);
+    ASSERT_TRUE(StepUntil([&] { return client.World->Run([] { return Player::My() != nullptr; }); }, 1200));
+    Step(2);
+    server.World->Run([] { EXPECT_EQ(Engine::GameObject::Find(MatchScene::RuneIndicatorName), nullptr); });
+    Engine::GameObject* indicator = nullptr;
+    RuneIndicatorVisibilityController* visibility = nullptr;
+    Engine::GameObject* content = nullptr;
+    Rune* rune = nullptr;
+    client.World->Run([&] {
+        indicator = Engine::GameObject::Find(MatchScene::RuneIndicatorName);
+        ASSERT_NE(indicator, nullptr);
+        visibility = indicator->GetComponent<RuneIndicatorVisibilityController>();
+        ASSERT_NE(visibility, nullptr);
+        content = visibility->_content.Get();
+        const Engine::Camera* camera = Engine::Camera::main();
+        ASSERT_NE(camera, nullptr);
+        EXPECT_FALSE(visibility->IsVisible(camera->ViewportToWorldPoint({1.0F, 0.5F, 10.0F})))
+            << "a point on the screen's edge is off screen";
+        EXPECT_TRUE(visibility->IsVisible(camera->ViewportToWorldPoint({0.99F, 0.5F, 10.0F})));
+        Engine::GameObject* object = Engine::Object::Instantiate(MatchScene::RuneTemplate);
+        rune = object->GetComponent<Rune>();
+        rune->transform().setPosition(camera->ViewportToWorldPoint({3.0F, 0.5F, 10.0F}));
+        rune->Started = true;
+    });
+    ASSERT_NE(rune, nullptr);
+    Step(2);
+    client.World->Run([&] {
+        EXPECT_EQ(visibility->ActiveRune(), rune);
+        EXPECT_TRUE(content->activeSelf()) << "the rune off the screen's side is pointed at";
+        const Engine::Camera* camera = Engine::Camera::main();
+        rune->transform().setPosition(camera->ViewportToWorldPoint({0.5F, 0.5F, 10.0F}));
+    });
+    Step(1);
+    client.World->Run([&] {
+        EXPECT_FALSE(content->activeSelf()) << "a rune on screen needs no pointer";
+        Player::My()->DamageAgent->OnDied.Invoke(Gameplay::Model::DeathData{});
+        EXPECT_FALSE(indicator->activeSelf());
+        rune->OnCaptured.Invoke(false);
+        Engine::GameObject* next = Engine::Object::Instantiate(MatchScene::RuneTemplate);
+        const Engine::Camera* camera = Engine::Camera::main();
+        next->transform().setPosition(camera->ViewportToWorldPoint({3.0F, 0.5F, 10.0F}));
+        next->GetComponent<Rune>()->Started = true;
+    });
+    Step(2);
+    client.World->Run([&] { EXPECT_FALSE(indicator->activeSelf()) << "hidden for the rest of the match"; });
 }
 
 TEST_F(RingMeshTest, ABushSwaysUntilActiveTimeAfterItsLastDisturbance) {
