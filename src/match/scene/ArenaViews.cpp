@@ -25,6 +25,8 @@
 #include "match/arena/LavaChecker.h"
 #include "match/arena/LavaFlowingController.h"
 #include "match/arena/LevelConfigurator.h"
+#include "match/arena/RingHexSystemModel.h"
+#include "match/presentation/arena-views/LavaWaves.h"
 #include "match/presentation/arena-views/RingHexSystemView.h"
 #include "match/presentation/arena-views/RingMeshGenerators.h"
 #include "match/presentation/arena-views/RuneIndicator.h"
@@ -58,6 +60,13 @@ Engine::AnimationCurve Offset(const Engine::AnimationCurve& curve, float by) {
         key.value += by;
     }
     return Engine::AnimationCurve(std::move(keys));
+}
+
+Engine::GameObject& Child(Engine::GameObject& parent, const char* name, bool active = true) {
+    Engine::GameObject& object = Engine::GameObject::Create(name);
+    object.SetActive(active);
+    object.transform().SetParent(&parent.transform(), false);
+    return object;
 }
 
 void AddZoneViews(Engine::GameObject& root, float outerRadius) {
@@ -94,6 +103,20 @@ void AddZoneViews(Engine::GameObject& root, float outerRadius) {
         flow->setEnabled(true);
     }
 
+    // The lava surges as each ring starts to fall.
+    Engine::GameObject& surge = Child(ring, LavaWavesName);
+    auto* particles = surge.AddComponent<Engine::ParticleSystem>();
+    particles->main().playOnAwake = false;
+    particles->main().loop = false;
+    if (auto* rings = root.GetComponent<RingHexSystemModel>()) {
+        const Engine::Ref<LavaWaves> waves = surge.AddComponent<LavaWaves>();
+        rings->OnPlayZoneFall.Subscribe([waves] {
+            if (LavaWaves* live = waves.Get()) {
+                live->Play();
+            }
+        });
+    }
+
     Engine::GameObject& band = MeshPart(root, WarningBandName, filter);
     auto* warning = band.AddComponent<NextLavaPositionMeshGenerator>();
     warning->_meshFilters = {filter};
@@ -112,13 +135,6 @@ void AddZoneViews(Engine::GameObject& root, float outerRadius) {
     rimFollower->Radius = heightToRadius;
     rimFollower->BigRadius = Offset(heightToRadius, ZoneRimWidth);
     rim.SetActive(true);
-}
-
-Engine::GameObject& Child(Engine::GameObject& parent, const char* name, bool active = true) {
-    Engine::GameObject& object = Engine::GameObject::Create(name);
-    object.SetActive(active);
-    object.transform().SetParent(&parent.transform(), false);
-    return object;
 }
 
 // One rune type's explosion in its colour.

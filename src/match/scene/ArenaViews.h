@@ -1,9 +1,9 @@
 #pragma once
 
 // The closing zone as a peer with a player at the device sees and hears it: the sound of a ring's fall with
-// the player's depth inside the safe circle, the lava ring that follows the zone, the warning band of each
-// shrink and the rim at the zone's edge; the runes' circles, explosions, sounds and models, and the HUD's pointer
-// to the active rune. A dedicated server adds none of it.
+// the player's depth inside the safe circle, the lava ring that follows the zone and surges at each fall, the
+// warning band of each shrink and the rim at the zone's edge; the runes' circles, explosions, sounds and
+// models, and the HUD's pointer to the active rune. A dedicated server adds none of it.
 
 namespace Engine {
 class GameObject;
@@ -19,6 +19,8 @@ namespace VT::MatchScene {
 inline constexpr const char* LavaRingName = "LavaRing";
 inline constexpr const char* WarningBandName = "NextLavaPosition";
 inline constexpr const char* ZoneRimName = "ZoneRim";
+// Under the lava ring.
+inline constexpr const char* LavaWavesName = "LavaWaves";
 // The rim's width beyond the zone's edge, and how it rises across it.
 inline constexpr float ZoneRimWidth = 1.5F;
 

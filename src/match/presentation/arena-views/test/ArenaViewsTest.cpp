@@ -1,6 +1,7 @@
 // The closing zone's generated meshes at 60 frames a second, and the zone's views as the battle scene builds
 // them on a client and leaves them off the dedicated server.
 #include "match/presentation/arena-views/BushesVertexAnimation.h"
+#include "match/presentation/arena-views/LavaWaves.h"
 #include "match/presentation/arena-views/RingHexSystemView.h"
 #include "match/presentation/arena-views/RingMeshGenerators.h"
 #include "match/presentation/arena-views/RuneIndicator.h"
@@ -18,6 +19,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/testing/WorldHarness.h"
@@ -263,7 +265,8 @@ TEST_F(ZoneViewsMatch, AClientsZoneCarriesItsSoundAndMeshesAndTheServersNone) {
     });
 }
 
-TEST_F(ZoneViewsMatch, TheZoneSoundPlaysWithThePlayersDepthWhileARingFallsAndPassesItsCueAtTheEnd) {
+TEST_F(ZoneViewsMatch,
+       TheZoneSoundPlaysWithThePlayersDepthAndTheLavaSurgesWhileARingFallsAndTheSoundPassesItsCueAtTheEnd) {
     SceneMatchTest::ScenePeer& server = Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", "9498"});
     SceneMatchTest::ScenePeer& client = Client("u1", 9498);
     ASSERT_TRUE(server.Started && client.Started);
@@ -277,8 +280,12 @@ TEST_F(ZoneViewsMatch, TheZoneSoundPlaysWithThePlayersDepthWhileARingFallsAndPas
         ASSERT_NE(emitter, nullptr);
         ASSERT_FALSE(emitter->eventPath().empty()) << "the level's zone sound";
         EXPECT_FALSE(emitter->IsPlaying());
+        const auto* waves = zone->GetComponentInChildren<LavaWaves>(true);
+        ASSERT_NE(waves, nullptr);
+        EXPECT_FALSE(waves->GetComponent<Engine::ParticleSystem>()->isPlaying());
         zone->GetComponent<RingHexSystemModel>()->OnPlayZoneFall.Invoke();
         EXPECT_TRUE(emitter->IsPlaying());
+        EXPECT_TRUE(waves->GetComponent<Engine::ParticleSystem>()->isPlaying()) << "the lava surges with the fall";
         const LevelConfigurator* level = LevelConfigurator::Instance();
         Vector3 offset = Player::My()->transform().position() - level->LevelOffset;
         offset.y = 0;
