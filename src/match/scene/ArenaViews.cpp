@@ -11,6 +11,7 @@
 #include "engine/core/ObjectTemplateSteps.h"
 #include "engine/core/Transform.h"
 #include "engine/math/AnimationCurve.h"
+#include "engine/math/Color.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
@@ -27,6 +28,7 @@
 #include "match/arena/LevelConfigurator.h"
 #include "match/arena/RingHexSystemModel.h"
 #include "match/presentation/arena-views/LavaWaves.h"
+#include "match/presentation/arena-views/MaterialFadeTweneer.h"
 #include "match/presentation/arena-views/RingHexSystemView.h"
 #include "match/presentation/arena-views/RingMeshGenerators.h"
 #include "match/presentation/arena-views/RuneIndicator.h"
@@ -50,6 +52,10 @@ Engine::GameObject& MeshPart(Engine::GameObject& root, const char* name, Engine:
     object.AddComponent<Engine::MeshRenderer>()->setSharedMaterial(std::make_shared<Engine::Material>("Default", name));
     return object;
 }
+
+// The warning band's colour, which its fade brings in.
+constexpr const char* WarningFadeProperty = "_MainColor";
+constexpr Engine::Color WarningBandColor{1.0F, 0.3F, 0.1F, 1.0F};
 
 // The flow's layers: one for the surface before any fall and one after each ring.
 constexpr int FlowLayers = static_cast<int>(DataContainers::RingHexSystemData::MostRings) + 1;
@@ -118,6 +124,15 @@ void AddZoneViews(Engine::GameObject& root, float outerRadius) {
     }
 
     Engine::GameObject& band = MeshPart(root, WarningBandName, filter);
+    // Hidden until a warning fades it in.
+    auto* bandRenderer = band.GetComponent<Engine::MeshRenderer>();
+    bandRenderer->sharedMaterial()->SetColor(WarningFadeProperty, WarningBandColor);
+    bandRenderer->setEnabled(false);
+    auto* fade = band.AddComponent<MaterialFadeTweneer>();
+    fade->Duration = WarningFadeDuration;
+    fade->_ease = Engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+    fade->PropertyName = WarningFadeProperty;
+    fade->setEnabled(false);
     auto* warning = band.AddComponent<NextLavaPositionMeshGenerator>();
     warning->_meshFilters = {filter};
     warning->_heightToRadius = heightToRadius;

@@ -18,6 +18,8 @@ namespace VT::MatchScene {
 // Names of the zone's view objects, under the zone.
 inline constexpr const char* LavaRingName = "LavaRing";
 inline constexpr const char* WarningBandName = "NextLavaPosition";
+// How long a warning takes to fade the band in; the band goes once it is in, or when the shrink ends.
+inline constexpr float WarningFadeDuration = 1.5F;
 inline constexpr const char* ZoneRimName = "ZoneRim";
 // Under the lava ring.
 inline constexpr const char* LavaWavesName = "LavaWaves";

@@ -2,6 +2,7 @@
 // them on a client and leaves them off the dedicated server.
 #include "match/presentation/arena-views/BushesVertexAnimation.h"
 #include "match/presentation/arena-views/LavaWaves.h"
+#include "match/presentation/arena-views/MaterialFadeTweneer.h"
 #include "match/presentation/arena-views/RingHexSystemView.h"
 #include "match/presentation/arena-views/RingMeshGenerators.h"
 #include "match/presentation/arena-views/RuneIndicator.h"
@@ -141,7 +142,25 @@ TEST_F(RingMeshTest, AGeneratorWithoutFiltersBuildsNothing) {
     });
 }
 
-TEST_F(RingMeshTest, AWarningShowsTheRingsBandSmallerInsideAndHidesAfterTheShrink) {
+// A warning band with its fade of the given length, hidden until its first warning.
+NextLavaPositionMeshGenerator* Band(RingMeshTest& test, std::vector<float> radiuses, float fadeDuration = 0.25F) {
+    return test.Make<NextLavaPositionMeshGenerator>([&](NextLavaPositionMeshGenerator& g) {
+        g._radiuses = radiuses;
+        auto* renderer = g.GetComponent<Engine::MeshRenderer>();
+        renderer->setSharedMaterial(std::make_shared<Engine::Material>("Default", "Band"));
+        renderer->sharedMaterial()->SetColor("_MainColor", Engine::Color::red);
+        renderer->setEnabled(false);
+        auto* fade = g.gameObject().AddComponent<MaterialFadeTweneer>();
+        fade->Duration = fadeDuration;
+        fade->setEnabled(false);
+    });
+}
+
+float BandAlpha(NextLavaPositionMeshGenerator& band) {
+    return band.GetComponent<MaterialFadeTweneer>()->MaterialInstance()->GetColor("_MainColor").a;
+}
+
+TEST_F(RingMeshTest, AWarningFadesInTheRingsBandSmallerInsideAndItsFadeHidesItWhenDone) {
     struct Case {
         std::vector<float> Radiuses;
         std::int32_t Ring;
@@ -149,29 +168,52 @@ TEST_F(RingMeshTest, AWarningShowsTheRingsBandSmallerInsideAndHidesAfterTheShrin
         float Outer;
     };
     for (const Case& c : {Case{{30, 20, 12, 6}, 2, 6, 12}, Case{{6, 12, 20, 30}, 1, 12, 20}}) {
-        auto* band =
-            Make<NextLavaPositionMeshGenerator>([&](NextLavaPositionMeshGenerator& g) { g._radiuses = c.Radiuses; });
+        auto* band = Band(*this, c.Radiuses);
         world->Run([&] {
             EXPECT_EQ(band->Mesh(), nullptr) << "nothing before the first warning";
             EXPECT_FALSE(Renders(*band));
+            EXPECT_FALSE(band->Shown());
             band->Beware(c.Ring);
             EXPECT_FLOAT_EQ(band->Radius(), c.Inner);
             EXPECT_FLOAT_EQ(band->BigRadius(), c.Outer);
             EXPECT_TRUE(Renders(*band));
+            EXPECT_TRUE(band->Shown());
             // The band's UVs run along it: u by segment, v 0 inside and 1 outside.
             EXPECT_NEAR(band->Mesh()->uv()[2].x, 1.0F / 36.0F, MeshNear);
             EXPECT_EQ(band->Mesh()->uv()[3].y, 1.0F);
             EXPECT_EQ(band->Mesh()->uv()[72].x, 1.0F);
         });
-        harness->Step(18);
-        EXPECT_TRUE(world->Run([&] { return Renders(*band); })) << "never hidden sooner than 0.4 s";
-        harness->Step(12);
-        EXPECT_FALSE(world->Run([&] { return Renders(*band); }));
+        harness->Step(9);
+        world->Run([&] {
+            EXPECT_TRUE(Renders(*band));
+            EXPECT_GT(BandAlpha(*band), 0.3F);
+            EXPECT_LT(BandAlpha(*band), 0.9F) << "half-way through its fade";
+        });
+        harness->Step(9);
+        world->Run([&] {
+            EXPECT_FALSE(Renders(*band)) << "the fade's end hides the band, before the shrink ends";
+            EXPECT_FALSE(band->Shown());
+            EXPECT_EQ(BandAlpha(*band), 0.0F);
+        });
     }
-    auto* band = Make<NextLavaPositionMeshGenerator>([](NextLavaPositionMeshGenerator& g) { g._radiuses = {3, 2}; });
+    auto* band = Band(*this, {3, 2});
     world->Run([&] {
         band->Beware(1);
         EXPECT_EQ(band->Mesh(), nullptr) << "a ring without its band is refused";
+    });
+}
+
+TEST_F(RingMeshTest, ALongFadeIsCutAtTheShrinksEndButNeverSoonerThanItsDelay) {
+    auto* band = Band(*this, {30, 20, 12, 6}, 2.0F);
+    world->Run([&] { band->Beware(0); });
+    harness->Step(18);
+    EXPECT_TRUE(world->Run([&] { return Renders(*band); })) << "never hidden by the warning sooner than 0.4 s";
+    harness->Step(12);
+    world->Run([&] {
+        EXPECT_FALSE(Renders(*band)) << "no shrink runs here: hidden once the delay is over";
+        EXPECT_EQ(BandAlpha(*band), 0.0F);
+        band->Beware(1);
+        EXPECT_TRUE(Renders(*band)) << "the next warning fades it in again";
     });
 }
 
