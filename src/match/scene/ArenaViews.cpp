@@ -233,6 +233,10 @@ Engine::GameObject& BuildRuneIndicator() {
     root.AddComponent<Engine::Canvas>()->setRenderMode(Engine::RenderMode::ScreenSpaceOverlay);
     Engine::GameObject& content = Engine::CreateUIObject("Content", &root.transform());
     content.SetActive(false);
+    // Placed in screen units from the lower-left corner, where the avatar's viewport point is measured from.
+    auto* contentRect = content.GetComponent<Engine::RectTransform>();
+    contentRect->setAnchorMin({0, 0});
+    contentRect->setAnchorMax({0, 0});
     auto* arrow = Engine::CreateUIObject("Indicator", &content.transform()).AddComponent<Engine::Image>();
     auto* bar = Engine::CreateUIObject("ProgressBar", &content.transform()).AddComponent<Engine::Image>();
     bar->setType(Engine::Image::Type::Filled);
@@ -242,8 +246,9 @@ Engine::GameObject& BuildRuneIndicator() {
     root.AddComponent<RuneIndicatorVisibilityController>()->_content = &content;
     auto* position = root.AddComponent<RuneIndicatorPositionController>();
     position->_canvasTransform = root.GetComponent<Engine::RectTransform>();
-    position->_content = content.GetComponent<Engine::RectTransform>();
+    position->_content = contentRect;
     position->_indicator = arrow->rectTransform();
+    position->_unitOffset = RuneIndicatorOffset;
     auto* view = root.AddComponent<RuneIndicatorView>();
     view->_progressBar = bar;
     view->_highlight = highlight;

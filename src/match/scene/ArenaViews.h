@@ -42,6 +42,8 @@ void AddRuneView(Engine::GameObject& view);
 
 // The HUD's pointer to the active rune while it is off screen, with its capture progress.
 inline constexpr const char* RuneIndicatorName = "RuneIndicator";
+// How far from the avatar's place on the screen the pointer stands, towards the rune.
+inline constexpr float RuneIndicatorOffset = 160.0F;
 Engine::GameObject& BuildRuneIndicator();
 
 // Completes the current world's zone template with its views and registers the zone's sound.
