@@ -12,6 +12,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/reflect/Reflect.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -127,6 +128,9 @@ class RingHexSystemData : public Engine::DataAsset {
     VT_REFLECTABLE(RingHexSystemData);
 
 public:
+    // The lava's flow has a layer for the surface before any fall and after each ring, up to this many rings.
+    static constexpr std::size_t MostRings = 8;
+
     NullableList<float> GroundFallTime;
     NullableList<float> TimesChangeState;
     NullableList<float> StageProgress;

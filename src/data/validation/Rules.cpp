@@ -6,10 +6,11 @@ std::vector<Problem> CheckAll(const LoadedData& data, const std::filesystem::pat
     std::vector<Problem> all = data.Problems;
     const auto add = [&all](std::vector<Problem> found) { all.insert(all.end(), found.begin(), found.end()); };
     for (auto* rule :
-         {&CheckMemberNames, &CheckUniqueIds, &CheckBuffIds, &CheckIdConstants, &CheckLevelLists, &CheckCardsPerLeague,
-          &CheckChestTuningLists, &CheckAttackReceiverBuffs, &CheckBuffsWithEffect, &CheckLeagueStages,
-          &CheckModeConfigs, &CheckManaRegenTimes, &CheckCardReferences, &CheckRegistryPaths, &CheckSpellTimings,
-          &CheckAggressionParams, &CheckBotSpellScorers, &CheckProjectilePhysics, &CheckPingCoefficient}) {
+         {&CheckMemberNames,     &CheckUniqueIds,         &CheckBuffIds,          &CheckIdConstants,
+          &CheckLevelLists,      &CheckCardsPerLeague,    &CheckChestTuningLists, &CheckAttackReceiverBuffs,
+          &CheckBuffsWithEffect, &CheckLeagueStages,      &CheckModeConfigs,      &CheckManaRegenTimes,
+          &CheckCardReferences,  &CheckRegistryPaths,     &CheckSpellTimings,     &CheckAggressionParams,
+          &CheckBotSpellScorers, &CheckProjectilePhysics, &CheckPingCoefficient,  &CheckRingData}) {
         add(rule(data));
     }
     CodeKeys keys = ScanCodeKeys(sourceDir);

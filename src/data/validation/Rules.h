@@ -70,6 +70,10 @@ std::vector<Problem> CheckCardReferences(const LoadedData& data);
 // folder) has its physics module in force: the projectile's speed and push strength.
 std::vector<Problem> CheckProjectilePhysics(const LoadedData& data);
 
+// Ring data keeps the closing zone's limits: a fall duration for every ring, a zone height before the first
+// fall and after each (never none), and no more rings than the lava's flow has layers for.
+std::vector<Problem> CheckRingData(const LoadedData& data);
+
 // Every single-record accessor of the registries finds its record, every folder accessor at least one.
 std::vector<Problem> CheckRegistryPaths(const LoadedData& data);
 

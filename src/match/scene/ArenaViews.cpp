@@ -1,17 +1,22 @@
 #include "match/scene/ArenaViews.h"
 
 #include "app/audio/AudioEvent.h"
+#include "data/records/ArenaRecords.h"
 #include "data/records/MapRecords.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/audio/AudioEmitter.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplateSteps.h"
 #include "engine/core/Transform.h"
 #include "engine/math/AnimationCurve.h"
+#include "engine/math/Color.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -21,8 +26,12 @@
 #include "match/arena/LavaChecker.h"
 #include "match/arena/LavaFlowingController.h"
 #include "match/arena/LevelConfigurator.h"
+#include "match/arena/RingHexSystemModel.h"
+#include "match/presentation/arena-views/LavaWaves.h"
+#include "match/presentation/arena-views/MaterialFadeTweneer.h"
 #include "match/presentation/arena-views/RingHexSystemView.h"
 #include "match/presentation/arena-views/RingMeshGenerators.h"
+#include "match/presentation/arena-views/RuneIndicator.h"
 #include "match/presentation/arena-views/RuneViews.h"
 
 #include <algorithm>
@@ -44,8 +53,12 @@ Engine::GameObject& MeshPart(Engine::GameObject& root, const char* name, Engine:
     return object;
 }
 
-// The flow's layers: the surface before any fall and after each of up to this many rings.
-constexpr int FlowLayers = 9;
+// The warning band's colour, which its fade brings in.
+constexpr const char* WarningFadeProperty = "_MainColor";
+constexpr Engine::Color WarningBandColor{1.0F, 0.3F, 0.1F, 1.0F};
+
+// The flow's layers: one for the surface before any fall and one after each ring.
+constexpr int FlowLayers = static_cast<int>(DataContainers::RingHexSystemData::MostRings) + 1;
 
 Engine::AnimationCurve Offset(const Engine::AnimationCurve& curve, float by) {
     std::vector<Engine::Keyframe> keys = curve.keys();
@@ -53,6 +66,13 @@ Engine::AnimationCurve Offset(const Engine::AnimationCurve& curve, float by) {
         key.value += by;
     }
     return Engine::AnimationCurve(std::move(keys));
+}
+
+Engine::GameObject& Child(Engine::GameObject& parent, const char* name, bool active = true) {
+    Engine::GameObject& object = Engine::GameObject::Create(name);
+    object.SetActive(active);
+    object.transform().SetParent(&parent.transform(), false);
+    return object;
 }
 
 void AddZoneViews(Engine::GameObject& root, float outerRadius) {
@@ -89,7 +109,30 @@ void AddZoneViews(Engine::GameObject& root, float outerRadius) {
         flow->setEnabled(true);
     }
 
+    // The lava surges as each ring starts to fall.
+    Engine::GameObject& surge = Child(ring, LavaWavesName);
+    auto* particles = surge.AddComponent<Engine::ParticleSystem>();
+    particles->main().playOnAwake = false;
+    particles->main().loop = false;
+    if (auto* rings = root.GetComponent<RingHexSystemModel>()) {
+        const Engine::Ref<LavaWaves> waves = surge.AddComponent<LavaWaves>();
+        rings->OnPlayZoneFall.Subscribe([waves] {
+            if (LavaWaves* live = waves.Get()) {
+                live->Play();
+            }
+        });
+    }
+
     Engine::GameObject& band = MeshPart(root, WarningBandName, filter);
+    // Hidden until a warning fades it in.
+    auto* bandRenderer = band.GetComponent<Engine::MeshRenderer>();
+    bandRenderer->sharedMaterial()->SetColor(WarningFadeProperty, WarningBandColor);
+    bandRenderer->setEnabled(false);
+    auto* fade = band.AddComponent<MaterialFadeTweneer>();
+    fade->Duration = WarningFadeDuration;
+    fade->_ease = Engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+    fade->PropertyName = WarningFadeProperty;
+    fade->setEnabled(false);
     auto* warning = band.AddComponent<NextLavaPositionMeshGenerator>();
     warning->_meshFilters = {filter};
     warning->_heightToRadius = heightToRadius;
@@ -109,13 +152,6 @@ void AddZoneViews(Engine::GameObject& root, float outerRadius) {
     rim.SetActive(true);
 }
 
-Engine::GameObject& Child(Engine::GameObject& parent, const char* name, bool active = true) {
-    Engine::GameObject& object = Engine::GameObject::Create(name);
-    object.SetActive(active);
-    object.transform().SetParent(&parent.transform(), false);
-    return object;
-}
-
 // One rune type's explosion in its colour.
 RuneExplosionVisual ExplosionVisual(const char* type, const Engine::Color& color) {
     RuneExplosionVisual visual;
@@ -127,6 +163,15 @@ RuneExplosionVisual ExplosionVisual(const char* type, const Engine::Color& color
     visual.Trail->setColor(color);
     visual.Gradient.SetKeys({{color, 0.0F}, {Engine::Color::white, 1.0F}}, {{1.0F, 0.0F}, {0.0F, 1.0F}});
     return visual;
+}
+
+std::shared_ptr<Engine::AnimatorController> RuneController() {
+    auto controller = std::make_shared<Engine::AnimatorController>("Rune");
+    auto& layer = controller->AddLayer("Base Layer");
+    layer.AddState(RuneAppearState, 1.0F);
+    layer.AddState(RuneView::ChargeState, 1.0F);
+    layer.defaultState = RuneAppearState;
+    return controller;
 }
 
 } // namespace
@@ -170,10 +215,55 @@ void AddRuneView(Engine::GameObject& view) {
                       ExplosionVisual("Shield", {0.3F, 0.7F, 1.0F, 1.0F}),
                       ExplosionVisual("Speed", {0.4F, 1.0F, 0.4F, 1.0F})};
 
+    // The appear animation waits, still, for the rune's appearance; the charge is scrubbed by the progress.
+    auto* animator = view.AddComponent<Engine::Animator>();
+    animator->setRuntimeAnimatorController(RuneController());
+    animator->setSpeed(0);
+    rune->_appearAnimator = animator;
+
     Engine::GameObject& model = Child(view, "Model");
     model.AddComponent<Engine::MeshRenderer>()->setSharedMaterial(
         std::make_shared<Engine::Material>("Default", "Rune"));
     model.AddComponent<RuneAnimation>();
+}
+
+Engine::GameObject& BuildRuneIndicator() {
+    Engine::GameObject& root = Engine::CreateUIObject(RuneIndicatorName);
+    root.SetActive(false);
+    root.AddComponent<Engine::Canvas>()->setRenderMode(Engine::RenderMode::ScreenSpaceOverlay);
+    Engine::GameObject& content = Engine::CreateUIObject("Content", &root.transform());
+    content.SetActive(false);
+    // Placed in screen units from the lower-left corner, where the avatar's viewport point is measured from.
+    auto* contentRect = content.GetComponent<Engine::RectTransform>();
+    contentRect->setAnchorMin({0, 0});
+    contentRect->setAnchorMax({0, 0});
+    auto* arrow = Engine::CreateUIObject("Indicator", &content.transform()).AddComponent<Engine::Image>();
+    auto* bar = Engine::CreateUIObject("ProgressBar", &content.transform()).AddComponent<Engine::Image>();
+    bar->setType(Engine::Image::Type::Filled);
+    bar->setFillAmount(0);
+    auto* highlight = Engine::CreateUIObject("Highlight", &content.transform()).AddComponent<Engine::Image>();
+
+    root.AddComponent<RuneIndicatorVisibilityController>()->_content = &content;
+    auto* position = root.AddComponent<RuneIndicatorPositionController>();
+    position->_canvasTransform = root.GetComponent<Engine::RectTransform>();
+    position->_content = contentRect;
+    position->_indicator = arrow->rectTransform();
+    position->_unitOffset = RuneIndicatorOffset;
+    auto* view = root.AddComponent<RuneIndicatorView>();
+    view->_progressBar = bar;
+    view->_highlight = highlight;
+    view->_content = &content;
+    const auto sprite = [](const char* name) { return Engine::Sprite::Create(name, {64.0F, 64.0F}); };
+    view->_allyBarSprite = sprite("RuneBarAlly");
+    view->_enemyBarSprite = sprite("RuneBarEnemy");
+    view->_neutralBarSprite = sprite("RuneBarNeutral");
+    view->_allyHighlightSprite = sprite("RuneHighlightAlly");
+    view->_enemyHighlightSprite = sprite("RuneHighlightEnemy");
+    view->_neutralHighlightSprite = sprite("RuneHighlightNeutral");
+    bar->setSprite(view->_neutralBarSprite);
+    highlight->setSprite(view->_neutralHighlightSprite);
+    root.SetActive(true);
+    return root;
 }
 
 void AddArenaViewParts(const LevelConfigurator* level) {

@@ -403,6 +403,7 @@ void BuildClientParts(const LevelConfigurator* level) {
     AddSpellViewParts();
     // The closing zone's sound and meshes, on this world's zone template.
     AddArenaViewParts(level);
+    BuildRuneIndicator();
     BuildPlayerCircles();
     Gameplay::View::CommentatorSystem::BuildAnnouncer();
     // The chat stick and the ping button's pointer relays feed the match HUD's quick chat.

@@ -145,6 +145,12 @@ std::string Road(const std::vector<LeagueSpec>& leagues) {
     return json + "]}";
 }
 
+// A ring record with its fall times, fall durations and zone heights.
+std::string Rings(const std::string& falls, const std::string& durations, const std::string& heights) {
+    return "{" + Type("RingHexSystemData") + ", \"GroundFallTime\": " + falls + ", \"TimesChangeState\": " + durations +
+           ", \"StageProgress\": " + heights + "}";
+}
+
 std::string CardFile(const std::string& id, const std::string& more = "") {
     return "{" + Type("CardServerData") + ", \"Id\": \"" + id + "\"" + (more.empty() ? "" : ", " + more) + "}";
 }
@@ -417,7 +423,38 @@ INSTANTIATE_TEST_SUITE_P(
                  &CheckCardReferences,
                  Stages,
                  "TrophyRoadServerData",
-                 "LeagueRewards[0].Rewards[2].Id names the card \"zz\", which does not exist"}),
+                 "LeagueRewards[0].Rewards[2].Id names the card \"zz\", which does not exist"},
+        // Beside each bad ring record a good one: two rings, two falls, three heights.
+        RuleCase{"RingFallWithoutItsDuration",
+                 {{"DataContainers/Rings/Good", Rings("[1, 2]", "[1, 1]", "[0, 1, 2]")},
+                  {"DataContainers/Rings/Bad", Rings("[1, 2]", "[1]", "[0, 1, 2]")}},
+                 &CheckRingData,
+                 "DataContainers/Rings/Bad",
+                 "RingHexSystemData",
+                 "TimesChangeState has 1 entries for 2 rings"},
+        RuleCase{"RingsWithoutAHeightAfterTheLastFall",
+                 {{"DataContainers/Rings/Good", Rings("[1, 2]", "[1, 1]", "[0, 1, 2]")},
+                  {"DataContainers/Rings/Bad", Rings("[1, 2]", "[1, 1]", "[0, 1]")}},
+                 &CheckRingData,
+                 "DataContainers/Rings/Bad",
+                 "RingHexSystemData",
+                 "StageProgress has 2 heights for 2 rings"},
+        RuleCase{"RingDataWithoutHeights",
+                 {{"DataContainers/Rings/Good", Rings("[]", "[]", "[0]")},
+                  {"DataContainers/Rings/Bad", Rings("[]", "[]", "[]")}},
+                 &CheckRingData,
+                 "DataContainers/Rings/Bad",
+                 "RingHexSystemData",
+                 "StageProgress is empty"},
+        RuleCase{"MoreRingsThanTheFlowHasLayers",
+                 {{"DataContainers/Rings/Good",
+                   Rings("[1, 1, 1, 1, 1, 1, 1, 1]", "[1, 1, 1, 1, 1, 1, 1, 1]", "[0, 1, 2, 3, 4, 5, 6, 7, 8]")},
+                  {"DataContainers/Rings/Bad", Rings("[1, 1, 1, 1, 1, 1, 1, 1, 1]", "[1, 1, 1, 1, 1, 1, 1, 1, 1]",
+                                                     "[0, 1, 2, 3, 4, 5, 6, 7, 8, 9]")}},
+                 &CheckRingData,
+                 "DataContainers/Rings/Bad",
+                 "RingHexSystemData",
+                 "GroundFallTime has 9 rings: the lava's flow has layers for at most 8"}),
     [](const ::testing::TestParamInfo<RuleCase>& param) { return std::string(param.param.Name); });
 
 TEST_F(DataFixture, RegistryAccessorsThatFindNoRecordAreNamed) {

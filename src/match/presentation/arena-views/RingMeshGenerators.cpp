@@ -8,7 +8,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
+#include "engine/tween/Tweens.h"
 #include "match/arena/RingHexSystemModel.h"
+#include "match/presentation/arena-views/MaterialFadeTweneer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -146,8 +148,8 @@ void RingMeshGenerator::SetNormals(int f, int s) {
 }
 
 void NextLavaPositionMeshGenerator::Awake() {
-    // Nothing to show before the first warning.
-    Show(false);
+    // Nothing is built before the first warning.
+    _materialFadeTweener = GetComponent<MaterialFadeTweneer>();
 }
 
 void NextLavaPositionMeshGenerator::Start() {
@@ -167,22 +169,18 @@ void NextLavaPositionMeshGenerator::OnDestroy() {
     }
 }
 
-void NextLavaPositionMeshGenerator::Show(bool shown) {
-    _shown = shown;
-    for (const Engine::Ref<Engine::MeshFilter>& filter : _meshFilters) {
-        if (Engine::MeshFilter* shownFilter = filter.Get()) {
-            if (auto* renderer = shownFilter->GetComponent<Engine::Renderer>()) {
-                renderer->setEnabled(shown);
-            }
-        }
-    }
+bool NextLavaPositionMeshGenerator::Shown() const {
+    const MaterialFadeTweneer* fade = _materialFadeTweener.Get();
+    return fade && fade->isActiveAndEnabled();
 }
 
 void NextLavaPositionMeshGenerator::Set(float small, float big) {
     _radius = std::min(small, big);
     _bigRadius = std::max(small, big);
     UpdateMesh();
-    Show(true);
+    if (MaterialFadeTweneer* fade = _materialFadeTweener.Get()) {
+        fade->setEnabled(true);
+    }
 }
 
 void NextLavaPositionMeshGenerator::Beware(std::int32_t hexIndex) {
@@ -208,7 +206,10 @@ Engine::Task<> NextLavaPositionMeshGenerator::HideAfterShrink() {
         return !rings || !rings->IsReductionRing.Get();
     });
     co_await shrinkEnded;
-    Show(false);
+    if (MaterialFadeTweneer* fade = _materialFadeTweener.Get()) {
+        Engine::Tweens::Kill(fade->MaterialInstance().get(), true);
+        fade->setEnabled(false);
+    }
 }
 
 void NextLavaPositionMeshGenerator::SetUVs(int f, int s) {

@@ -24,6 +24,7 @@ class Renderer;
 
 namespace VT {
 
+class MaterialFadeTweneer;
 class RingHexSystemModel;
 
 class RingMeshGenerator : public Engine::MonoBehaviour {
@@ -71,8 +72,8 @@ protected:
 // The lava's ring, under its own type.
 class LavaMeshGenerator : public RingMeshGenerator {};
 
-// The band the zone closes to during the current shrink: shown at each ring's warning, hidden once the shrink
-// has ended.
+// The band the zone closes to during the current shrink: each warning fades it in through the fade on its
+// object, which hides it again when its fade is done; at the latest it is hidden once the shrink has ended.
 class NextLavaPositionMeshGenerator : public RingMeshGenerator {
 public:
     static constexpr float HideDelay = 0.4F;
@@ -81,11 +82,13 @@ public:
     // is the ring data's stage heights taken to radii by _heightToRadius.
     std::vector<float> _radiuses;
     Engine::AnimationCurve _heightToRadius;
+    Engine::Ref<MaterialFadeTweneer> _materialFadeTweener;
     Engine::Ref<RingHexSystemModel> _ringHexSystemModel;
 
     void Set(float small, float big);
     void Beware(std::int32_t hexIndex);
-    bool Shown() const { return _shown; }
+    // The band's fade is showing it.
+    bool Shown() const;
 
 protected:
     void Awake() override;
@@ -96,9 +99,6 @@ protected:
 private:
     Engine::Task<> WaitForRings();
     Engine::Task<> HideAfterShrink();
-    void Show(bool shown);
-
-    bool _shown = false;
 };
 
 // A rim of P edge rings across the width, placed and raised by curves; every quad is a fan around its centre.

@@ -1,20 +1,26 @@
 // The closing zone's generated meshes at 60 frames a second, and the zone's views as the battle scene builds
 // them on a client and leaves them off the dedicated server.
 #include "match/presentation/arena-views/BushesVertexAnimation.h"
+#include "match/presentation/arena-views/LavaWaves.h"
+#include "match/presentation/arena-views/MaterialFadeTweneer.h"
 #include "match/presentation/arena-views/RingHexSystemView.h"
 #include "match/presentation/arena-views/RingMeshGenerators.h"
+#include "match/presentation/arena-views/RuneIndicator.h"
 #include "match/presentation/arena-views/RuneViews.h"
 
 #include "testing/match/scene/SceneMatch.h"
 
 #include "data/records/ArenaRecords.h"
+#include "engine/animation/Animator.h"
 #include "engine/audio/AudioEmitter.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/testing/WorldHarness.h"
@@ -30,6 +36,7 @@
 #include "match/scene/ArenaContent.h"
 #include "match/scene/ArenaViews.h"
 #include "match/session/GameSession.h"
+#include "match/session/MatchEventRecords.h"
 #include "match/session/Player.h"
 
 #include <gtest/gtest.h>
@@ -135,7 +142,25 @@ TEST_F(RingMeshTest, AGeneratorWithoutFiltersBuildsNothing) {
     });
 }
 
-TEST_F(RingMeshTest, AWarningShowsTheRingsBandSmallerInsideAndHidesAfterTheShrink) {
+// A warning band with its fade of the given length, hidden until its first warning.
+NextLavaPositionMeshGenerator* Band(RingMeshTest& test, std::vector<float> radiuses, float fadeDuration = 0.25F) {
+    return test.Make<NextLavaPositionMeshGenerator>([&](NextLavaPositionMeshGenerator& g) {
+        g._radiuses = radiuses;
+        auto* renderer = g.GetComponent<Engine::MeshRenderer>();
+        renderer->setSharedMaterial(std::make_shared<Engine::Material>("Default", "Band"));
+        renderer->sharedMaterial()->SetColor("_MainColor", Engine::Color::red);
+        renderer->setEnabled(false);
+        auto* fade = g.gameObject().AddComponent<MaterialFadeTweneer>();
+        fade->Duration = fadeDuration;
+        fade->setEnabled(false);
+    });
+}
+
+float BandAlpha(NextLavaPositionMeshGenerator& band) {
+    return band.GetComponent<MaterialFadeTweneer>()->MaterialInstance()->GetColor("_MainColor").a;
+}
+
+TEST_F(RingMeshTest, AWarningFadesInTheRingsBandSmallerInsideAndItsFadeHidesItWhenDone) {
     struct Case {
         std::vector<float> Radiuses;
         std::int32_t Ring;
@@ -143,29 +168,52 @@ TEST_F(RingMeshTest, AWarningShowsTheRingsBandSmallerInsideAndHidesAfterTheShrin
         float Outer;
     };
     for (const Case& c : {Case{{30, 20, 12, 6}, 2, 6, 12}, Case{{6, 12, 20, 30}, 1, 12, 20}}) {
-        auto* band =
-            Make<NextLavaPositionMeshGenerator>([&](NextLavaPositionMeshGenerator& g) { g._radiuses = c.Radiuses; });
+        auto* band = Band(*this, c.Radiuses);
         world->Run([&] {
             EXPECT_EQ(band->Mesh(), nullptr) << "nothing before the first warning";
             EXPECT_FALSE(Renders(*band));
+            EXPECT_FALSE(band->Shown());
             band->Beware(c.Ring);
             EXPECT_FLOAT_EQ(band->Radius(), c.Inner);
             EXPECT_FLOAT_EQ(band->BigRadius(), c.Outer);
             EXPECT_TRUE(Renders(*band));
+            EXPECT_TRUE(band->Shown());
             // The band's UVs run along it: u by segment, v 0 inside and 1 outside.
             EXPECT_NEAR(band->Mesh()->uv()[2].x, 1.0F / 36.0F, MeshNear);
             EXPECT_EQ(band->Mesh()->uv()[3].y, 1.0F);
             EXPECT_EQ(band->Mesh()->uv()[72].x, 1.0F);
         });
-        harness->Step(18);
-        EXPECT_TRUE(world->Run([&] { return Renders(*band); })) << "never hidden sooner than 0.4 s";
-        harness->Step(12);
-        EXPECT_FALSE(world->Run([&] { return Renders(*band); }));
+        harness->Step(9);
+        world->Run([&] {
+            EXPECT_TRUE(Renders(*band));
+            EXPECT_GT(BandAlpha(*band), 0.3F);
+            EXPECT_LT(BandAlpha(*band), 0.9F) << "half-way through its fade";
+        });
+        harness->Step(9);
+        world->Run([&] {
+            EXPECT_FALSE(Renders(*band)) << "the fade's end hides the band, before the shrink ends";
+            EXPECT_FALSE(band->Shown());
+            EXPECT_EQ(BandAlpha(*band), 0.0F);
+        });
     }
-    auto* band = Make<NextLavaPositionMeshGenerator>([](NextLavaPositionMeshGenerator& g) { g._radiuses = {3, 2}; });
+    auto* band = Band(*this, {3, 2});
     world->Run([&] {
         band->Beware(1);
         EXPECT_EQ(band->Mesh(), nullptr) << "a ring without its band is refused";
+    });
+}
+
+TEST_F(RingMeshTest, ALongFadeIsCutAtTheShrinksEndButNeverSoonerThanItsDelay) {
+    auto* band = Band(*this, {30, 20, 12, 6}, 2.0F);
+    world->Run([&] { band->Beware(0); });
+    harness->Step(18);
+    EXPECT_TRUE(world->Run([&] { return Renders(*band); })) << "never hidden by the warning sooner than 0.4 s";
+    harness->Step(12);
+    world->Run([&] {
+        EXPECT_FALSE(Renders(*band)) << "no shrink runs here: hidden once the delay is over";
+        EXPECT_EQ(BandAlpha(*band), 0.0F);
+        band->Beware(1);
+        EXPECT_TRUE(Renders(*band)) << "the next warning fades it in again";
     });
 }
 
@@ -259,7 +307,8 @@ TEST_F(ZoneViewsMatch, AClientsZoneCarriesItsSoundAndMeshesAndTheServersNone) {
     });
 }
 
-TEST_F(ZoneViewsMatch, TheZoneSoundPlaysWithThePlayersDepthWhileARingFallsAndPassesItsCueAtTheEnd) {
+TEST_F(ZoneViewsMatch,
+       TheZoneSoundPlaysWithThePlayersDepthAndTheLavaSurgesWhileARingFallsAndTheSoundPassesItsCueAtTheEnd) {
     SceneMatchTest::ScenePeer& server = Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", "9498"});
     SceneMatchTest::ScenePeer& client = Client("u1", 9498);
     ASSERT_TRUE(server.Started && client.Started);
@@ -273,8 +322,12 @@ TEST_F(ZoneViewsMatch, TheZoneSoundPlaysWithThePlayersDepthWhileARingFallsAndPas
         ASSERT_NE(emitter, nullptr);
         ASSERT_FALSE(emitter->eventPath().empty()) << "the level's zone sound";
         EXPECT_FALSE(emitter->IsPlaying());
+        const auto* waves = zone->GetComponentInChildren<LavaWaves>(true);
+        ASSERT_NE(waves, nullptr);
+        EXPECT_FALSE(waves->GetComponent<Engine::ParticleSystem>()->isPlaying());
         zone->GetComponent<RingHexSystemModel>()->OnPlayZoneFall.Invoke();
         EXPECT_TRUE(emitter->IsPlaying());
+        EXPECT_TRUE(waves->GetComponent<Engine::ParticleSystem>()->isPlaying()) << "the lava surges with the fall";
         const LevelConfigurator* level = LevelConfigurator::Instance();
         Vector3 offset = Player::My()->transform().position() - level->LevelOffset;
         offset.y = 0;
@@ -368,6 +421,105 @@ TEST_F(ZoneViewsMatch, AClientsRuneShowsItsCircleExplosionAndCaptureSoundsAndThe
         EXPECT_FALSE(view->_loopCaptureSound->IsPlaying());
     });
     EXPECT_EQ(count(MatchScene::RuneCapturedSound), 1);
+}
+
+// One 0.05 s frame of a one-second charge state.
+constexpr float ChargeNear = 0.06F;
+
+TEST_F(ZoneViewsMatch, AClientsRuneWaitsForItsAppearanceAndScrubsItsChargeByTheProgressOfWhoeverStandsInIt) {
+    SceneMatchTest::ScenePeer& server = Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", "9511"});
+    SceneMatchTest::ScenePeer& client = Client("u1", 9511);
+    ASSERT_TRUE(server.Started && client.Started);
+    ASSERT_TRUE(StepUntil([&] { return client.World->Run([] { return Player::My() != nullptr; }); }, 1200));
+    RuneView* view = nullptr;
+    Rune* rune = nullptr;
+    client.World->Run([&] {
+        Engine::GameObject* object = Engine::Object::Instantiate(MatchScene::RuneTemplate);
+        rune = object->GetComponent<Rune>();
+        view = object->GetComponentInChildren<RuneView>(true);
+        ASSERT_NE(view, nullptr);
+        view->gameObject().SetActive(true);
+        ASSERT_NE(view->_appearAnimator.Get(), nullptr);
+        EXPECT_EQ(view->_appearAnimator->speed(), 0.0F) << "the appear animation waits for the appearance";
+        rune->OnAppeared.Invoke();
+        EXPECT_EQ(view->_appearAnimator->speed(), 1.0F);
+    });
+    ASSERT_NE(view, nullptr);
+    Step(2);
+    float captureTime = 0;
+    client.World->Run([&] {
+        ASSERT_NE(rune->RuneSystemData, nullptr);
+        captureTime = rune->RuneSystemData->CaptureTime;
+        rune->transform().setPosition(Player::My()->transform().position());
+        rune->Started = true;
+        rune->PlayersTime = captureTime / 4;
+    });
+    ASSERT_GT(captureTime, 0.0F);
+    ASSERT_TRUE(StepUntil([&] { return client.World->Run([&] { return !rune->PlayersBuffer().empty(); }); }, 20))
+        << "the local avatar stands in the rune";
+    Step(1);
+    client.World->Run([&] {
+        const Engine::AnimatorStateInfo state = view->_appearAnimator->GetCurrentAnimatorStateInfo(0);
+        EXPECT_TRUE(state.IsName(RuneView::ChargeState));
+        // Scrubbed to the progress, then played on for the frame.
+        EXPECT_NEAR(state.normalizedTime, 0.25F, ChargeNear);
+        rune->PlayersTime = captureTime * 3 / 4;
+    });
+    Step(1);
+    client.World->Run([&] {
+        EXPECT_NEAR(view->_appearAnimator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.75F, ChargeNear)
+            << "the charge follows the progress";
+    });
+}
+
+TEST_F(ZoneViewsMatch, TheRuneIndicatorShowsAnOffScreenRuneUntilTheLocalAvatarDiesAndNeverAgain) {
+    SceneMatchTest::ScenePeer& server = Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", "9513"});
+    SceneMatchTest::ScenePeer& client = Client("u1", 9513);
+    ASSERT_TRUE(server.Started && client.Started);
+    ASSERT_TRUE(StepUntil([&] { return client.World->Run([] { return Player::My() != nullptr; }); }, 1200));
+    Step(2);
+    server.World->Run([] { EXPECT_EQ(Engine::GameObject::Find(MatchScene::RuneIndicatorName), nullptr); });
+    Engine::GameObject* indicator = nullptr;
+    RuneIndicatorVisibilityController* visibility = nullptr;
+    Engine::GameObject* content = nullptr;
+    Rune* rune = nullptr;
+    client.World->Run([&] {
+        indicator = Engine::GameObject::Find(MatchScene::RuneIndicatorName);
+        ASSERT_NE(indicator, nullptr);
+        visibility = indicator->GetComponent<RuneIndicatorVisibilityController>();
+        ASSERT_NE(visibility, nullptr);
+        content = visibility->_content.Get();
+        const Engine::Camera* camera = Engine::Camera::main();
+        ASSERT_NE(camera, nullptr);
+        EXPECT_FALSE(visibility->IsVisible(camera->ViewportToWorldPoint({1.0F, 0.5F, 10.0F})))
+            << "a point on the screen's edge is off screen";
+        EXPECT_TRUE(visibility->IsVisible(camera->ViewportToWorldPoint({0.99F, 0.5F, 10.0F})));
+        Engine::GameObject* object = Engine::Object::Instantiate(MatchScene::RuneTemplate);
+        rune = object->GetComponent<Rune>();
+        rune->transform().setPosition(camera->ViewportToWorldPoint({3.0F, 0.5F, 10.0F}));
+        rune->Started = true;
+    });
+    ASSERT_NE(rune, nullptr);
+    Step(2);
+    client.World->Run([&] {
+        EXPECT_EQ(visibility->ActiveRune(), rune);
+        EXPECT_TRUE(content->activeSelf()) << "the rune off the screen's side is pointed at";
+        const Engine::Camera* camera = Engine::Camera::main();
+        rune->transform().setPosition(camera->ViewportToWorldPoint({0.5F, 0.5F, 10.0F}));
+    });
+    Step(1);
+    client.World->Run([&] {
+        EXPECT_FALSE(content->activeSelf()) << "a rune on screen needs no pointer";
+        Player::My()->DamageAgent->OnDied.Invoke(Gameplay::Model::DeathData{});
+        EXPECT_FALSE(indicator->activeSelf());
+        rune->OnCaptured.Invoke(false);
+        Engine::GameObject* next = Engine::Object::Instantiate(MatchScene::RuneTemplate);
+        const Engine::Camera* camera = Engine::Camera::main();
+        next->transform().setPosition(camera->ViewportToWorldPoint({3.0F, 0.5F, 10.0F}));
+        next->GetComponent<Rune>()->Started = true;
+    });
+    Step(2);
+    client.World->Run([&] { EXPECT_FALSE(indicator->activeSelf()) << "hidden for the rest of the match"; });
 }
 
 TEST_F(RingMeshTest, ABushSwaysUntilActiveTimeAfterItsLastDisturbance) {
