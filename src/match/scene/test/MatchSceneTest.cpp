@@ -1275,5 +1275,53 @@ TEST_F(ObserverModeTest, WhenTheServerNamesTheWinnerTheWatcherSeesTheBannerThenT
         200));
 }
 
+TEST_F(ObserverModeTest, AWatchedTeamMatchNamesTheWinningSideByTheFirstPlayersColourAndItsThreeShareTheFirstPlace) {
+    const WatchedMatch match = Watch("TEAM", "hex_castle_3x3_ready", 9233, 5);
+    Peer& watcher = *match.Watcher;
+    Step(30);
+    // The side without the first player falls for good, once its start protection is over: blue wins.
+    const auto redFalls = [&] {
+        match.Server->World->Run([] {
+            const auto& all = GameSession::Instance()->SessionPlayers().AllPlayers();
+            for (SessionAvatar* avatar : all) {
+                if (!Team::Same(avatar, all[0]) && avatar->IsAlive()) {
+                    Gameplay::Model::AgentOf(dynamic_cast<Player*>(avatar))->Loose();
+                }
+            }
+        });
+    };
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            redFalls();
+            return watcher.World->Run([] {
+                const auto* sequence = Engine::Object::FindObjectOfType<SpectatorGameOver>();
+                return sequence && sequence->StatisticWindow();
+            });
+        },
+        600))
+        << DescribeAll();
+    watcher.World->Run([] {
+        EXPECT_EQ(Engine::Object::FindObjectOfType<SpectatorPlaceWindow>()->_winnerText->text(), "Blue Team Win");
+        const SpectatorStatisticWindow& window =
+            *Engine::Object::FindObjectOfType<SpectatorGameOver>()->StatisticWindow();
+        ASSERT_EQ(window.Bars().size(), 6U);
+        for (const auto& bar : window.Bars()) {
+            EXPECT_EQ(bar->_placeStatistic.Get(), nullptr) << "no place lines in a team match";
+            EXPECT_EQ(bar->transform().parent(), window._teamPlayerBarsHolder.Get());
+        }
+        EXPECT_EQ(window._placeStatistic->_placeText->text(), "BLUE TEAM WIN");
+        // The three blue bars lead: the alive first.
+        const Player* first = PlayerAtIndex(0);
+        for (std::size_t order = 0; order < 3; ++order) {
+            const std::string shown = window.Bars()[order]->_nicknameStatistic->_nicknameText->text();
+            bool blue = false;
+            for (std::size_t i = 0; i < 6; ++i) {
+                blue = blue || (PlayerAtIndex(i)->Nickname() == shown && Team::Same(PlayerAtIndex(i), first));
+            }
+            EXPECT_TRUE(blue) << shown;
+        }
+    });
+}
+
 } // namespace
 } // namespace VT
