@@ -189,7 +189,14 @@ TEST_F(SpectatorStatisticsTest, ASecondInitReplacesTheBarsAndTheSuperSpellPanels
     MatchResultDataModel match = Match(0, 4);
     match.PlayerResults[2].SetSuperSpells({"a", "b"});
     match.PlayerResults[2].SetCollectedRunes({"r1", "r2", "r3"});
+    match.PlayerResults[2].SetUsedCards({"c1", "c2", "c1"}, {2, 0, 5});
     window.Init(match);
+    const SpectatorDeckStatistic& deck = *window.Bars()[2]->_deckStatistic;
+    const std::string level = Localization::GetText("UI_PROFILE_PROFILE_TXT_LVL");
+    EXPECT_EQ(deck._cards[0]->_levelText->text(), level.substr(0, level.find(" {0}")) + "<size=26>3")
+        << "the first occurrence's level, counted from 1";
+    EXPECT_EQ(deck._cards[1]->_levelText->text(), level.substr(0, level.find(" {0}")) + "<size=26>1");
+    EXPECT_EQ(deck._cards[2]->_levelText->text(), "") << "each card once";
     EXPECT_TRUE(window._superSpellContent->activeSelf());
     EXPECT_EQ(window._superSpellsHolder->childCount(), 1);
     const Engine::Transform& panel = *window._superSpellsHolder->GetChild(0);
