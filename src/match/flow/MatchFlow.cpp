@@ -40,6 +40,7 @@
 #include "match/flow/spectator/ObserverEffects.h"
 #include "match/flow/spectator/ObserverPanels.h"
 #include "match/flow/spectator/Spectator.h"
+#include "match/flow/spectator/SpectatorGameOverParts.h"
 #include "match/flow/spectator/SpectratorUI.h"
 #include "match/hud/bars/HPBarPlayersPanel.h"
 #include "match/hud/bars/HUDBars.h"
@@ -799,6 +800,7 @@ Engine::GameObject& BuildObserverMode(Engine::GameObject* hud, Engine::Transform
         ui->_disableObjects.emplace_back(&keys->gameObject());
     }
     root.AddComponent<SpectatorCameraController>()->_dummy = dummy;
+    SpectatorGameOverParts::Build(root, canvases);
     root.SetActive(true);
     return root;
 }

@@ -50,6 +50,8 @@ constexpr const char* PointView = "on a regeneration point's view, which comes w
 constexpr const char* NotYet = "not built by the battle scene yet";
 constexpr const char* ResultBar =
     "on a results bar, made when the game-over sequence fills the results window; that sequence is not built yet";
+constexpr const char* WatcherStatistics =
+    "on the watcher's statistics window, made when the server names the winner; the census's fights end before";
 constexpr const char* HudTween = "a HUD tween offered to the HUD's data, which uses none yet";
 
 // The component classes no match of the census shows, each with its reason.
@@ -236,7 +238,20 @@ const std::map<std::string, std::string>& NotInTheCensus() {
         {"ShrapnelProjectile", SpellPart},
         {"ShrapnelSmallProjectile", SpellPart},
         {"SpawnChecker", "a marker of spawn checks; the built-in arena places none"},
+        {"SpectatorAllRuneStatistic", WatcherStatistics},
+        {"SpectatorAvatarStatistic", WatcherStatistics},
+        {"SpectatorBackgroundStatistic", WatcherStatistics},
+        {"SpectatorCardStatistic", WatcherStatistics},
+        {"SpectatorDeckStatistic", WatcherStatistics},
+        {"SpectatorHeaderStatistic", WatcherStatistics},
         {"SpectatorInfoChanger", Abstract},
+        {"SpectatorNicknameStatistic", WatcherStatistics},
+        {"SpectatorOtherStatistic", WatcherStatistics},
+        {"SpectatorPlaceStatistic", WatcherStatistics},
+        {"SpectatorRuneStatistic", WatcherStatistics},
+        {"SpectatorStatisticBar", WatcherStatistics},
+        {"SpectatorStatisticWindow", WatcherStatistics},
+        {"SpectatorSuperSpellStatistic", WatcherStatistics},
         {"SpiritBoostVisuals",
          "made when a team-mate stands by a spirit in a team battle; the census's short fights may see none"},
         {"StarBeam", SpellPart},

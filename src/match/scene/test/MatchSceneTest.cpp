@@ -63,6 +63,8 @@
 #include "match/flow/duel/DuelAmulets.h"
 #include "match/flow/spectator/ObserverControl.h"
 #include "match/flow/spectator/ObserverPanels.h"
+#include "match/flow/spectator/SpectatorGameOver.h"
+#include "match/flow/spectator/SpectatorStatistics.h"
 #include "match/flow/spectator/SpectratorUI.h"
 #include "match/hud/bars/HPBarTutorial.h"
 #include "match/hud/bars/PlayerBarTutorialController.h"
@@ -1279,6 +1281,128 @@ TEST_F(ObserverModeTest,
         EXPECT_EQ(empty->MaxTeamHP(), 0);
         EXPECT_EQ(empty->_currentTeamHPImage->fillAmount(), 0.0F);
         EXPECT_EQ(empty->_healthPercentText->text(), "0%");
+    });
+}
+
+TEST_F(ObserverModeTest, WhenTheServerNamesTheWinnerTheWatcherSeesTheBannerThenTheStatisticsWindowAndLeavesForTheMenu) {
+    const WatchedMatch match = Watch("FFA", "hex_castle_ready", 9232, 3);
+    Peer& watcher = *match.Watcher;
+    Peer& server = *match.Server;
+    Step(30);
+    int leaves = 0;
+    watcher.World->Run([&] {
+        Application::Instance()->OnLeaveGame.Subscribe([&] { ++leaves; });
+        EXPECT_FALSE(Engine::Object::FindObjectOfType<SpectatorPlaceWindow>(true)->gameObject().activeSelf());
+    });
+    // Everybody but the first player falls for good: the server names it the winner.
+    const std::string winner = server.World->Run([] {
+        const auto& all = GameSession::Instance()->SessionPlayers().AllPlayers();
+        for (std::size_t i = 1; i < all.size(); ++i) {
+            Gameplay::Model::AgentOf(dynamic_cast<Player*>(all[i]))->Loose();
+        }
+        return dynamic_cast<Player*>(all[0])->Nickname();
+    });
+    const auto bannerShown = [&] {
+        return watcher.World->Run([] {
+            const auto* banner = Engine::Object::FindObjectOfType<SpectatorPlaceWindow>();
+            return banner && banner->Group()->alpha() > 0.99F;
+        });
+    };
+    ASSERT_TRUE(StepUntil(bannerShown, 120)) << DescribeAll();
+    watcher.World->Run([&] {
+        const auto* banner = Engine::Object::FindObjectOfType<SpectatorPlaceWindow>();
+        EXPECT_NE(banner->_winnerText->text().find(winner), std::string::npos) << banner->_winnerText->text();
+        EXPECT_NE(banner->_winnerText->text().find("<size=90%>"), std::string::npos) << "inside the wrapper";
+        EXPECT_TRUE(banner->HideTimerRunning());
+        EXPECT_EQ(Engine::Object::FindObjectOfType<SpectatorCanvasesController>()->_ffaCanvas->alpha(), 0.0F)
+            << "the observer canvases fade for the banner";
+        // The record is made 0.3 s after the banner: the survivor ranks first.
+        const SpectatorStatisticWindow* window =
+            Engine::Object::FindObjectOfType<SpectatorGameOver>()->StatisticWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_FALSE(window->gameObject().activeSelf()) << "opened when the banner hides";
+        ASSERT_EQ(window->Bars().size(), 4U);
+        for (const auto& bar : window->Bars()) {
+            EXPECT_TRUE(bar->_content->activeSelf()) << "every order has its bar";
+            EXPECT_NE(bar->_placeStatistic.Get(), nullptr) << "free-for-all bars carry a place line";
+        }
+        EXPECT_EQ(window->Bars()[0]->_nicknameStatistic->_nicknameText->text(), winner);
+        // Assembled after the match left InProgress the survivor is first, else still without a place.
+        const bool finished = GameSession::Instance()->IsGameFinished();
+        EXPECT_EQ(window->Bars()[0]->_placeStatistic->_placeText->text(), finished ? "1" : "-");
+        EXPECT_EQ(leaves, 0);
+    });
+    ASSERT_TRUE(StepUntil([&] { return leaves > 0; }, 200)) << "8 s after the winner is named";
+    watcher.World->Run([] {
+        const SpectatorStatisticWindow* window = Engine::Object::FindObjectOfType<SpectatorStatisticWindow>();
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->gameObject().activeSelf());
+        EXPECT_TRUE(window->_freeForAllContent->activeSelf());
+        EXPECT_FALSE(window->_teamBattleContent->activeSelf());
+        EXPECT_TRUE(window->AutoHideRunning());
+        EXPECT_EQ(Engine::Object::FindObjectOfType<SpectatorPlaceWindow>()->Group()->alpha(), 0.0F);
+    });
+    EXPECT_EQ(leaves, 1);
+    // The window stays over the menu's load and closes by itself 15 s after it opened.
+    watcher.World->Run([] {
+        Engine::SceneManager::RegisterScene("WatcherMenu", -1, [](const Engine::Scene&) {});
+        Engine::SceneManager::LoadScene("WatcherMenu");
+    });
+    Step(5);
+    EXPECT_NE(watcher.World->Run([] { return Engine::Object::FindObjectOfType<SpectatorStatisticWindow>(); }), nullptr);
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return watcher.World->Run(
+                       [] { return Engine::Object::FindObjectOfType<SpectatorStatisticWindow>(true); }) == nullptr;
+        },
+        200));
+}
+
+TEST_F(ObserverModeTest, AWatchedTeamMatchNamesTheWinningSideByTheFirstPlayersColourAndItsThreeShareTheFirstPlace) {
+    const WatchedMatch match = Watch("TEAM", "hex_castle_3x3_ready", 9233, 5);
+    Peer& watcher = *match.Watcher;
+    Step(30);
+    // The side without the first player falls for good, once its start protection is over: blue wins.
+    const auto redFalls = [&] {
+        match.Server->World->Run([] {
+            const auto& all = GameSession::Instance()->SessionPlayers().AllPlayers();
+            for (SessionAvatar* avatar : all) {
+                if (!Team::Same(avatar, all[0]) && avatar->IsAlive()) {
+                    Gameplay::Model::AgentOf(dynamic_cast<Player*>(avatar))->Loose();
+                }
+            }
+        });
+    };
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            redFalls();
+            return watcher.World->Run([] {
+                const auto* sequence = Engine::Object::FindObjectOfType<SpectatorGameOver>();
+                return sequence && sequence->StatisticWindow();
+            });
+        },
+        600))
+        << DescribeAll();
+    watcher.World->Run([] {
+        EXPECT_EQ(Engine::Object::FindObjectOfType<SpectatorPlaceWindow>()->_winnerText->text(), "Blue Team Win");
+        const SpectatorStatisticWindow& window =
+            *Engine::Object::FindObjectOfType<SpectatorGameOver>()->StatisticWindow();
+        ASSERT_EQ(window.Bars().size(), 6U);
+        for (const auto& bar : window.Bars()) {
+            EXPECT_EQ(bar->_placeStatistic.Get(), nullptr) << "no place lines in a team match";
+            EXPECT_EQ(bar->transform().parent(), window._teamPlayerBarsHolder.Get());
+        }
+        EXPECT_EQ(window._placeStatistic->_placeText->text(), "BLUE TEAM WIN");
+        // The three blue bars lead: the alive first.
+        const Player* first = PlayerAtIndex(0);
+        for (std::size_t order = 0; order < 3; ++order) {
+            const std::string shown = window.Bars()[order]->_nicknameStatistic->_nicknameText->text();
+            bool blue = false;
+            for (std::size_t i = 0; i < 6; ++i) {
+                blue = blue || (PlayerAtIndex(i)->Nickname() == shown && Team::Same(PlayerAtIndex(i), first));
+            }
+            EXPECT_TRUE(blue) << shown;
+        }
     });
 }
 
