@@ -1447,9 +1447,35 @@ TEST_F(LeagueInfoWindowTest, AChestTapShowsItsHintForTheLeaguesLastStageUntilThe
     ASSERT_NE(hint->Chest(), nullptr);
     EXPECT_EQ(hint->Chest()->Id, chests.front()->Data().Id);
     EXPECT_EQ(hint->StageIndex(), Road()->GetLastStageID(4));
+    Engine::Transform& drawn = hint->transform();
+    auto line = [&](const char* name) -> Engine::GameObject& { return drawn.Find(name)->gameObject(); };
+    auto count = [&](const char* name) {
+        return drawn.Find(std::string(name) + "/Count")->gameObject().GetComponent<Engine::Text>()->text();
+    };
+    const auto& chest = *hint->Chest();
+    EXPECT_EQ(line("Chest").GetComponent<Engine::Image>()->sprite(), chest.Sprite);
+    EXPECT_EQ(line("Name").GetComponent<Engine::Text>()->text(), Localization::GetText(chest.FriendlyName));
+    const auto& gold = *chest.SoftCurrencyAmountPerLevel;
+    const auto stage = static_cast<std::size_t>(Road()->GetLastStageID(4));
+    EXPECT_EQ(count("Gold"), std::to_string(gold[std::min(stage, gold.size() - 1)]));
     Frames(20);
     auto* group = hint->_canvasGroup.Get();
     EXPECT_FLOAT_EQ(group->alpha(), 1.0F);
+
+    // Absent contents hide their lines; legendary cards show as a chance.
+    DataContainers::ChestServerData made;
+    made.SoftCurrencyAmountPerLevel = std::vector<std::int32_t>{};
+    DataContainers::CardsAcquiringParameters level;
+    level.PackedRarityProbabilityDistibution = std::vector<float>{3.4F, 1.0F, 0.3F, 0.125F};
+    made.CardsAquiringParametersPerLevel = std::vector<DataContainers::CardsAcquiringParameters>{level};
+    hint->ShowChestData(std::make_shared<DataContainers::ChestServerData>(made), 14);
+    EXPECT_FALSE(line("Gold").activeSelf());
+    EXPECT_TRUE(line("Common").activeSelf());
+    EXPECT_EQ(count("Common"), "3");
+    EXPECT_EQ(count("Rare"), "1");
+    EXPECT_FALSE(line("Epic").activeSelf());
+    EXPECT_TRUE(line("Legendary").activeSelf());
+    EXPECT_EQ(count("Legendary"), "12%");
 
     Part("HintBlocker").gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
     EXPECT_FALSE(Part("HintBlocker").gameObject().activeSelf());
