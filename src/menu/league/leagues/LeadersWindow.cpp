@@ -1,11 +1,11 @@
 #include "menu/league/leagues/LeadersWindow.h"
+#include "engine/tasks/YieldInstruction.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "engine/tasks/YieldInstruction.h"
 
 #include "core/util/KLogger.h"
 #include "data/adapter/IRegistryDataAdapter.h"
@@ -19,6 +19,7 @@
 #include "engine/ui/TextMarkup.h"
 #include "menu/league/leagues/LeaderRows.h"
 #include "menu/league/trophyroad/UILeagueIcon.h"
+#include "menu/profile/SettingTab.h"
 #include "menu/services/Friends.h"
 #include "menu/services/TopService.h"
 #include "menu/shell/WarningWindow.h"
@@ -96,8 +97,8 @@ void LeadersPanelView::UpdateData(const LeaderRows& rows) {
         InfinityLeaderData player = rows[static_cast<std::size_t>(_playerIndex)];
         player.OnSelfItemCreated = nullptr;
         player.OnSelfItemRemoved = nullptr;
-        for (auto [item, holder] : {std::pair{&_upperItem, _upperItemHolder.Get()},
-                                    std::pair{&_bottomItem, _bottomItemHolder.Get()}}) {
+        for (auto [item, holder] :
+             {std::pair{&_upperItem, _upperItemHolder.Get()}, std::pair{&_bottomItem, _bottomItemHolder.Get()}}) {
             if (!*item) {
                 *item = MakePinnedItem(holder);
             }
@@ -517,20 +518,20 @@ void LeadersCharacterPresenter::UpdateSkin(const std::string& skinId, const std:
 void LeadersWindowView::Awake() {
     _characterPresenter = GetComponent<LeadersCharacterPresenter>();
     for (std::size_t i = 0; i < _panels.size(); ++i) {
-        if (Engine::Button* tab = _panels[i].Tab.Get()) {
-            tab->onClick().AddListener([view = Engine::Ref<LeadersWindowView>(this), i] {
+        if (SettingTab* tab = _panels[i].Tab.Get()) {
+            tab->OnClickEvent += [view = Engine::Ref<LeadersWindowView>(this), i] {
                 if (LeadersWindowView* live = view.Get()) {
                     live->SelectPanel(i);
                 }
-            });
+            };
         }
     }
 }
 
 void LeadersWindowView::OnDestroy() {
     for (SettingPanel& panel : _panels) {
-        if (Engine::Button* tab = panel.Tab.Get()) {
-            tab->onClick().RemoveAllListeners();
+        if (SettingTab* tab = panel.Tab.Get()) {
+            tab->OnClickEvent.Clear();
         }
     }
     if (_selectedPanel) {
@@ -547,6 +548,13 @@ void LeadersWindowView::SelectStartPanel() {
 }
 
 void LeadersWindowView::SetSelected(SettingPanel& panel, bool selected) {
+    if (SettingTab* tab = panel.Tab.Get()) {
+        if (selected) {
+            tab->Select();
+        } else {
+            tab->Deselect();
+        }
+    }
     auto show = [selected](Engine::CanvasGroup* group) {
         if (group) {
             group->setAlpha(selected ? 1.0F : 0.0F);

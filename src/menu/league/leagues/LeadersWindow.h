@@ -35,6 +35,10 @@ namespace VT {
 class IRegistryDataAdapter;
 }
 
+namespace VT::MainMenuClasses::View::SettingsWindowClasses {
+class SettingTab;
+}
+
 namespace VT::MainMenu {
 
 class ITopSystemAccess;
@@ -257,10 +261,11 @@ public:
     enum class LeadersPanelType : std::int32_t { League = 0, Global = 1, Local = 2 };
     // Declared for the panels, which do not use it.
     enum class LeadersSubPanelType : std::int32_t { FFA = 0, TeamBattle = 1 };
+    using SettingTab = MainMenuClasses::View::SettingsWindowClasses::SettingTab;
 
     // A board's tab and what it shows and hides with it.
     struct SettingPanel {
-        Engine::Ref<Engine::Button> Tab;
+        Engine::Ref<SettingTab> Tab;
         LeadersPanelType Type = LeadersPanelType::League;
         Engine::Ref<Engine::CanvasGroup> Group;
         std::vector<Engine::Ref<Engine::CanvasGroup>> Groups;

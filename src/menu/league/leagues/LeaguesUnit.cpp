@@ -28,6 +28,7 @@
 #include "menu/league/trophyroad/TrophyRoadUnit.h"
 #include "menu/league/trophyroad/TrophyRoadWindow.h"
 #include "menu/league/trophyroad/UILeagueIcon.h"
+#include "menu/profile/SettingTab.h"
 #include "menu/shell/widgets/CustomScrollPositionController.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
@@ -363,13 +364,19 @@ void AddLeadersWindow(Engine::GameObject& unit) {
         Engine::GameObject& panel = window.transform().Find(name)->gameObject();
         Engine::GameObject& tab = Engine::CreateUIChild(tabs, name);
         tab.AddComponent<Engine::Image>();
+        auto* setting = tab.AddComponent<LeadersWindowView::SettingTab>();
+        setting->_button = tab.AddComponent<Engine::Button>();
+        // The selected tab's marker; the window's start selects the first tab.
+        Engine::GameObject& marker = Engine::CreateUIChild(tab, "Selected");
+        marker.AddComponent<Engine::Image>()->setRaycastTarget(false);
+        marker.SetActive(false);
+        setting->_selectedObject = &marker;
         auto* group = panel.AddComponent<Engine::CanvasGroup>();
         // Only the selected board shows; the first is selected when the window starts.
         const bool first = view->_panels.empty();
         group->setAlpha(first ? 1.0F : 0.0F);
         group->setBlocksRaycasts(first);
-        view->_panels.push_back(
-            {tab.AddComponent<Engine::Button>(), type, group, {}, panel.GetComponent<LeadersPanelView>()});
+        view->_panels.push_back({setting, type, group, {}, panel.GetComponent<LeadersPanelView>()});
     }
     window.SetActive(false);
     holder.SetActive(true);

@@ -1,5 +1,6 @@
 #include "menu/league/trophyroad/LeagueInfo.h"
 
+#include "core/util/CollectionExtensions.h"
 #include "core/util/KLogger.h"
 #include "data/adapter/IRegistryDataAdapter.h"
 #include "data/adapter/RegistryDataAdapter.h"
@@ -442,10 +443,100 @@ void LeagueRewardHintView::SetTransform(ILeagueInfoRewardItemView& itemView) {
     Animate(1.0F, _hintPosition.x);
 }
 
+LeagueChestContents ApproximateLeagueChestContents(const DataContainers::ChestServerData& chest, std::int32_t stage) {
+    LeagueChestContents contents;
+    // Values by stage stay at the last one past the end; a stage below the first reads the first.
+    const int index = std::max(stage, 0);
+    if (chest.SoftCurrencyAmountPerLevel && !chest.SoftCurrencyAmountPerLevel->empty()) {
+        contents.Gold = ListExtensions::TryGetElementById(*chest.SoftCurrencyAmountPerLevel, index);
+    }
+    if (!chest.CardsAquiringParametersPerLevel || chest.CardsAquiringParametersPerLevel->empty()) {
+        return contents;
+    }
+    const auto& parameters = ListExtensions::TryGetElementById(*chest.CardsAquiringParametersPerLevel, index);
+    if (!parameters.PackedRarityProbabilityDistibution) {
+        return contents;
+    }
+    const auto& distribution = *parameters.PackedRarityProbabilityDistibution;
+    for (std::size_t k = 0; k < distribution.size(); ++k) {
+        const auto rarity = static_cast<DataContainers::CardRarity>(k);
+        const float x = distribution[k];
+        if (rarity == DataContainers::CardRarity::Legendary) {
+            contents.LegendaryChance = static_cast<std::int32_t>(std::nearbyint(x * 100.0F));
+            contents.LegendaryPossible = x > 0.0F;
+            continue;
+        }
+        // Fractions between whole counts show the lower count; whole counts and counts above 3 round
+        // (halves to even).
+        std::int32_t count = 0;
+        if (x < 1.0F) {
+            count = 0;
+        } else if (x > 1.0F && x < 2.0F) {
+            count = 1;
+        } else if (x > 2.0F && x < 3.0F) {
+            count = 2;
+        } else {
+            count = static_cast<std::int32_t>(std::nearbyint(x));
+        }
+        contents.Cards.emplace_back(rarity, count);
+    }
+    return contents;
+}
+
+LeagueRewardHintView::CardsByRarity* LeagueRewardHintView::Line(DataContainers::CardRarity rarity) {
+    for (CardsByRarity& line : _cards) {
+        if (line.Rarity == rarity) {
+            return &line;
+        }
+    }
+    return nullptr;
+}
+
+void LeagueRewardHintView::DrawContents(const LeagueChestContents& contents) {
+    auto show = [](const Engine::Ref<Engine::GameObject>& container, bool shown) {
+        if (Engine::GameObject* object = container.Get()) {
+            object->SetActive(shown);
+        }
+    };
+    auto write = [](const Engine::Ref<Engine::Text>& label, std::string text) {
+        if (Engine::Text* shown = label.Get()) {
+            shown->setText(std::move(text));
+        }
+    };
+    write(_goldText, std::to_string(contents.Gold));
+    show(_goldContainer, contents.Gold > 0);
+    // A rarity the chest's distribution does not name shows nothing.
+    for (CardsByRarity& line : _cards) {
+        show(line.Container, false);
+    }
+    for (const auto& [rarity, count] : contents.Cards) {
+        if (CardsByRarity* line = Line(rarity)) {
+            write(line->Text, std::to_string(count));
+            show(line->Container, count > 0);
+        }
+    }
+    if (contents.LegendaryChance) {
+        if (CardsByRarity* line = Line(DataContainers::CardRarity::Legendary)) {
+            write(line->Text, std::to_string(*contents.LegendaryChance) + "%");
+            show(line->Container, contents.LegendaryPossible);
+        }
+    }
+}
+
 void LeagueRewardHintView::ShowChestData(const std::shared_ptr<DataContainers::ChestServerData>& chest,
                                          std::int32_t rankIndex) {
     _chest = chest;
     _stageIndex = rankIndex;
+    if (!chest) {
+        return;
+    }
+    if (Engine::Image* image = _chestImage.Get()) {
+        image->setSprite(chest->Sprite);
+    }
+    if (Engine::Text* name = _chestName.Get()) {
+        name->setText(Localization::GetText(chest->FriendlyName));
+    }
+    DrawContents(ApproximateLeagueChestContents(*chest, rankIndex));
 }
 
 void LeagueRewardHintView::Hide() {

@@ -499,14 +499,38 @@ public:
     virtual void ShowCardHint(ILeagueInfoSpellItemPresenter& item) = 0;
 };
 
+// What a chest gives at a league stage, as the hint tells it: the gold without its spread, the cards of
+// each rarity below legendary as counts, and legendary cards as a chance in percent.
+struct LeagueChestContents {
+    std::int32_t Gold = 0;
+    // Rarity and count for each rarity of the stage's distribution, in its order, legendary left out.
+    std::vector<std::pair<DataContainers::CardRarity, std::int32_t>> Cards;
+    // Percent; none when the distribution has no legendary entry.
+    std::optional<std::int32_t> LegendaryChance;
+    bool LegendaryPossible = false;
+};
+LeagueChestContents ApproximateLeagueChestContents(const DataContainers::ChestServerData& chest, std::int32_t stage);
+
 class LeagueRewardHintView : public Engine::MonoBehaviour, public ILeagueRewardHintView {
 public:
     static constexpr float Offset = 90.0F;
     static constexpr float Duration = 0.2F;
 
+    // One rarity's line of the contents; absent contents hide their line.
+    struct CardsByRarity {
+        DataContainers::CardRarity Rarity = DataContainers::CardRarity::Common;
+        Engine::Ref<Engine::Text> Text;
+        Engine::Ref<Engine::GameObject> Container;
+    };
+
     Engine::Ref<Engine::CanvasGroup> _canvasGroup;
     Engine::Ref<Engine::RectTransform> _rectTransform;
     Engine::Vector2 _hintPosition{0.0F, 0.0F};
+    Engine::Ref<Engine::Image> _chestImage;
+    Engine::Ref<Engine::Text> _chestName;
+    Engine::Ref<Engine::Text> _goldText;
+    Engine::Ref<Engine::GameObject> _goldContainer;
+    std::vector<CardsByRarity> _cards;
 
     void SetTransform(ILeagueInfoRewardItemView& itemView) override;
     void ShowChestData(const std::shared_ptr<DataContainers::ChestServerData>& chest, std::int32_t rankIndex) override;
@@ -521,6 +545,8 @@ protected:
 private:
     void KillAnimation();
     void Animate(float alpha, float x);
+    void DrawContents(const LeagueChestContents& contents);
+    CardsByRarity* Line(DataContainers::CardRarity rarity);
 
     std::shared_ptr<Engine::Sequence> _currentAnimation;
     std::shared_ptr<DataContainers::ChestServerData> _chest;

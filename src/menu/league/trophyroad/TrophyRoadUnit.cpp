@@ -188,6 +188,20 @@ void BuildLeagueRewardHint(Engine::GameObject& root) {
     view->_canvasGroup = root.AddComponent<Engine::CanvasGroup>();
     view->_rectTransform = &Engine::RectOf(root);
     root.AddComponent<Engine::Image>();
+    view->_chestImage = Engine::CreateUIChild(root, "Chest").AddComponent<Engine::Image>();
+    view->_chestName = AddText(root, "Name");
+    Engine::GameObject& gold = Engine::CreateUIChild(root, "Gold");
+    view->_goldContainer = &gold;
+    view->_goldText = AddText(gold, "Count");
+    const std::pair<DataContainers::CardRarity, const char*> rarities[] = {
+        {DataContainers::CardRarity::Common, "Common"},
+        {DataContainers::CardRarity::Rare, "Rare"},
+        {DataContainers::CardRarity::Epic, "Epic"},
+        {DataContainers::CardRarity::Legendary, "Legendary"}};
+    for (const auto& [rarity, name] : rarities) {
+        Engine::GameObject& line = Engine::CreateUIChild(root, name);
+        view->_cards.push_back({rarity, AddText(line, "Count"), &line});
+    }
 }
 
 void BuildMapItem(Engine::GameObject& root) {

@@ -26,6 +26,7 @@
 #include "menu/league/trophyroad/TrophyRoadWindow.h"
 #include "menu/league/trophyroad/UILeagueIcon.h"
 #include "menu/league/trophyroad/test/TrophyRoadTesting.h"
+#include "menu/profile/SettingTab.h"
 #include "menu/services/TopService.h"
 #include "menu/shell/widgets/CustomScrollPositionController.h"
 
@@ -44,13 +45,13 @@
 #include "engine/di/DiContext.h"
 #include "engine/http/HttpClient.h"
 #include "engine/log/Log.h"
+#include "engine/render/Sprite.h"
 #include "engine/resources/Paths.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Clock.h"
-#include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMarkup.h"
@@ -912,8 +913,8 @@ TEST_F(LeadersWindowTest, BoardRowsAreRecycledLeaderItemsWithTheirPlacesAndChang
         }
         return Shown{list->RowObject(index)->name() + " " + item->_nameText->text(), item->_placeText->text(), change};
     };
-    for (const auto& [index, name, change] : {std::tuple{0, "item_0 c", "+2"}, std::tuple{1, "item_1 a", "-1"},
-                                               std::tuple{2, "item_2 b", "-1"}}) {
+    for (const auto& [index, name, change] :
+         {std::tuple{0, "item_0 c", "+2"}, std::tuple{1, "item_1 a", "-1"}, std::tuple{2, "item_2 b", "-1"}}) {
         const Shown row = shown(index);
         EXPECT_EQ(row.name, name);
         EXPECT_EQ(row.place, std::to_string(index + 1));
@@ -1098,7 +1099,26 @@ TEST_F(LeadersWindowTest, TheTabsSelectOneBoardWhoseLeaderStandsOnThePodium) {
     globalPanel->SetLeaderView(leader);
     EXPECT_EQ(picture->color().a, 0.0F) << "the league board is selected";
     podium.calls.clear();
+    auto marked = [&](const char* name) {
+        return unit->transform()
+            .Find(std::string("LeadersWindow/Window/Tabs/") + name + "/Selected")
+            ->gameObject()
+            .activeSelf();
+    };
+    EXPECT_TRUE(marked("LeaguePanel"));
+    EXPECT_FALSE(marked("GlobalPanel"));
+    auto* globalTab = tab("GlobalPanel")->gameObject().GetComponent<LeadersWindowView::SettingTab>();
+    auto* leagueTab = tab("LeaguePanel")->gameObject().GetComponent<LeadersWindowView::SettingTab>();
+    std::vector<std::string> tabEvents;
+    globalTab->OnSelectTabEvent.AddListener([&] { tabEvents.push_back("global selected"); });
+    leagueTab->OnDeselectTabEvent.AddListener([&] { tabEvents.push_back("league deselected"); });
+    globalTab->_onClick.AddListener(
+        [&] { tabEvents.push_back("clicked, panel " + std::to_string(view->SelectedPanel().value_or(9))); });
     tab("GlobalPanel")->onClick().Invoke();
+    EXPECT_EQ(tabEvents, (std::vector<std::string>{"league deselected", "global selected", "clicked, panel 1"}))
+        << "the window selects before the scene's click binding runs";
+    EXPECT_TRUE(marked("GlobalPanel"));
+    EXPECT_FALSE(marked("LeaguePanel"));
     EXPECT_EQ(group("GlobalPanel")->alpha(), 1.0F);
     EXPECT_EQ(group("LeaguePanel")->alpha(), 0.0F);
     EXPECT_EQ(podium.calls, (std::vector<std::string>{"skin_02", "weapon_007", "show"}));
@@ -1115,6 +1135,8 @@ TEST_F(LeadersWindowTest, TheTabsSelectOneBoardWhoseLeaderStandsOnThePodium) {
     EXPECT_EQ(view->SelectedPanel(), std::optional<std::size_t>(0));
     EXPECT_EQ(podium.calls, (std::vector<std::string>{"skin_02", "weapon_007", "show"}));
     EXPECT_EQ(group("LeaguePanel")->alpha(), 1.0F);
+    EXPECT_TRUE(marked("LeaguePanel"));
+    EXPECT_FALSE(marked("GlobalPanel"));
 }
 
 TEST_F(LeaguesUnitTest, TheBattleWindowFollowsTheRatingAndTheStageUnclamped) {
@@ -1425,9 +1447,35 @@ TEST_F(LeagueInfoWindowTest, AChestTapShowsItsHintForTheLeaguesLastStageUntilThe
     ASSERT_NE(hint->Chest(), nullptr);
     EXPECT_EQ(hint->Chest()->Id, chests.front()->Data().Id);
     EXPECT_EQ(hint->StageIndex(), Road()->GetLastStageID(4));
+    Engine::Transform& drawn = hint->transform();
+    auto line = [&](const char* name) -> Engine::GameObject& { return drawn.Find(name)->gameObject(); };
+    auto count = [&](const char* name) {
+        return drawn.Find(std::string(name) + "/Count")->gameObject().GetComponent<Engine::Text>()->text();
+    };
+    const auto& chest = *hint->Chest();
+    EXPECT_EQ(line("Chest").GetComponent<Engine::Image>()->sprite(), chest.Sprite);
+    EXPECT_EQ(line("Name").GetComponent<Engine::Text>()->text(), Localization::GetText(chest.FriendlyName));
+    const auto& gold = *chest.SoftCurrencyAmountPerLevel;
+    const auto stage = static_cast<std::size_t>(Road()->GetLastStageID(4));
+    EXPECT_EQ(count("Gold"), std::to_string(gold[std::min(stage, gold.size() - 1)]));
     Frames(20);
     auto* group = hint->_canvasGroup.Get();
     EXPECT_FLOAT_EQ(group->alpha(), 1.0F);
+
+    // Absent contents hide their lines; legendary cards show as a chance.
+    DataContainers::ChestServerData made;
+    made.SoftCurrencyAmountPerLevel = std::vector<std::int32_t>{};
+    DataContainers::CardsAcquiringParameters level;
+    level.PackedRarityProbabilityDistibution = std::vector<float>{3.4F, 1.0F, 0.3F, 0.125F};
+    made.CardsAquiringParametersPerLevel = std::vector<DataContainers::CardsAcquiringParameters>{level};
+    hint->ShowChestData(std::make_shared<DataContainers::ChestServerData>(made), 14);
+    EXPECT_FALSE(line("Gold").activeSelf());
+    EXPECT_TRUE(line("Common").activeSelf());
+    EXPECT_EQ(count("Common"), "3");
+    EXPECT_EQ(count("Rare"), "1");
+    EXPECT_FALSE(line("Epic").activeSelf());
+    EXPECT_TRUE(line("Legendary").activeSelf());
+    EXPECT_EQ(count("Legendary"), "12%");
 
     Part("HintBlocker").gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
     EXPECT_FALSE(Part("HintBlocker").gameObject().activeSelf());
