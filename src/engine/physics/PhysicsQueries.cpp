@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Engine {
@@ -77,23 +78,32 @@ bool PhysicsWorldImpl::Overlaps(btCollisionObject& query, const Candidate& candi
 
 namespace {
 
-std::unique_ptr<btConvexShape> MakeCastShape(const PhysicsWorldImpl::QueryShape& shape) {
-    switch (shape.kind) {
-    case PhysicsWorldImpl::Cast::Sphere:
-        return std::make_unique<btSphereShape>(std::max(shape.radius, MinExtent));
-    case PhysicsWorldImpl::Cast::Box: {
-        const Vector3 he = Vector3::Max(shape.halfExtents, Vector3::one * MinExtent);
-        auto box = std::make_unique<btBoxShape>(Bt(he));
-        box->setMargin(std::min(BoxMargin, 0.5F * std::min({he.x, he.y, he.z})));
-        return box;
+// The query's convex shape, built in place: the casts and overlaps made every frame allocate none.
+class CastShapeStore {
+public:
+    btConvexShape* Make(const PhysicsWorldImpl::QueryShape& shape) {
+        switch (shape.kind) {
+        case PhysicsWorldImpl::Cast::Sphere:
+            return &_sphere.emplace(std::max(shape.radius, MinExtent));
+        case PhysicsWorldImpl::Cast::Box: {
+            const Vector3 he = Vector3::Max(shape.halfExtents, Vector3::one * MinExtent);
+            btBoxShape& box = _box.emplace(Bt(he));
+            box.setMargin(std::min(BoxMargin, 0.5F * std::min({he.x, he.y, he.z})));
+            return &box;
+        }
+        case PhysicsWorldImpl::Cast::Capsule:
+            return &_capsule.emplace(std::max(shape.radius, MinExtent), 2.0F * shape.halfSegment);
+        case PhysicsWorldImpl::Cast::Ray:
+            break;
+        }
+        return nullptr;
     }
-    case PhysicsWorldImpl::Cast::Capsule:
-        return std::make_unique<btCapsuleShape>(std::max(shape.radius, MinExtent), 2.0F * shape.halfSegment);
-    case PhysicsWorldImpl::Cast::Ray:
-        break;
-    }
-    return nullptr;
-}
+
+private:
+    std::optional<btSphereShape> _sphere;
+    std::optional<btBoxShape> _box;
+    std::optional<btCapsuleShape> _capsule;
+};
 
 bool BoxesMeet(const Vector3& minA, const Vector3& maxA, const Vector3& minB, const Vector3& maxB) {
     return minA.x <= maxB.x && minB.x <= maxA.x && minA.y <= maxB.y && minB.y <= maxA.y && minA.z <= maxB.z &&
@@ -158,10 +168,12 @@ void ShapeBox(const PhysicsWorldImpl::QueryShape& shape, Vector3& min, Vector3& 
 
 } // namespace
 
-std::vector<PhysicsWorldImpl::Found> PhysicsWorldImpl::CastShape(const QueryShape& shape, const Vector3& direction,
-                                                                 float maxDistance, int mask,
-                                                                 QueryTriggerInteraction triggers, bool single) {
-    std::vector<Found> found;
+const std::vector<PhysicsWorldImpl::Found>& PhysicsWorldImpl::CastShape(const QueryShape& shape,
+                                                                        const Vector3& direction, float maxDistance,
+                                                                        int mask, QueryTriggerInteraction triggers,
+                                                                        bool single) {
+    std::vector<Found>& found = _found;
+    found.clear();
     if (!IsFinite(shape.center) || !IsFinite(direction) || !IsFinite(shape.rotation) || std::isnan(maxDistance) ||
         !std::isfinite(shape.radius) || !IsFinite(shape.halfExtents) || shape.radius < 0.0F ||
         shape.halfExtents.x < 0.0F || shape.halfExtents.y < 0.0F || shape.halfExtents.z < 0.0F) {
@@ -211,11 +223,12 @@ std::vector<PhysicsWorldImpl::Found> PhysicsWorldImpl::CastShape(const QueryShap
             }
         }
     } else {
-        const std::unique_ptr<btConvexShape> cast = MakeCastShape(shape);
+        CastShapeStore store;
+        btConvexShape* cast = store.Make(shape);
         const btTransform from(Bt(shape.rotation), Bt(shape.center));
         const btTransform to(Bt(shape.rotation), Bt(shape.center + end));
         btCollisionObject query;
-        query.setCollisionShape(cast.get());
+        query.setCollisionShape(cast);
         query.setWorldTransform(from);
         // The shape's reach around its centre line, to drop candidates whose boxes the sweep never nears.
         const Vector3 reach = (max - min) * 0.5F;
@@ -238,7 +251,7 @@ std::vector<PhysicsWorldImpl::Found> PhysicsWorldImpl::CastShape(const QueryShap
                 continue;
             }
             btCollisionWorld::ClosestConvexResultCallback result(from.getOrigin(), to.getOrigin());
-            btCollisionWorld::objectQuerySingle(cast.get(), from, to, candidate.object, candidate.record->shape.get(),
+            btCollisionWorld::objectQuerySingle(cast, from, to, candidate.object, candidate.record->shape.get(),
                                                 candidate.transform, result, 0.0F);
             if (result.hasHit()) {
                 push(candidate, Vt(result.m_hitPointWorld), Vt(result.m_hitNormalWorld).normalized(),
@@ -270,9 +283,9 @@ std::vector<Collider*> PhysicsWorldImpl::Overlap(const QueryShape& shape, int ma
     std::vector<Candidate>& candidates = Candidates(Bt(min), Bt(max), mask, triggers);
     std::sort(candidates.begin(), candidates.end(),
               [](const Candidate& a, const Candidate& b) { return a.record->id < b.record->id; });
-    const std::unique_ptr<btConvexShape> cast = MakeCastShape(shape);
+    CastShapeStore store;
     btCollisionObject query;
-    query.setCollisionShape(cast.get());
+    query.setCollisionShape(store.Make(shape));
     query.setWorldTransform(btTransform(Bt(shape.rotation), Bt(shape.center)));
     for (const Candidate& candidate : candidates) {
         if (Overlaps(query, candidate)) {
@@ -325,20 +338,20 @@ Impl::QueryShape CapsuleQuery(const Vector3& point1, const Vector3& point2, floa
     return shape;
 }
 
-std::vector<RaycastHit> Hits(std::vector<Impl::Found> found) {
+std::vector<RaycastHit> Hits(const std::vector<Impl::Found>& found) {
     std::vector<RaycastHit> hits;
     hits.reserve(found.size());
-    for (Impl::Found& f : found) {
-        hits.push_back(std::move(f.hit));
+    for (const Impl::Found& f : found) {
+        hits.push_back(f.hit);
     }
     return hits;
 }
 
-bool First(std::vector<Impl::Found> found, RaycastHit& hit) {
+bool First(const std::vector<Impl::Found>& found, RaycastHit& hit) {
     if (found.empty()) {
         return false;
     }
-    hit = std::move(found.front().hit);
+    hit = found.front().hit;
     return true;
 }
 
@@ -373,11 +386,11 @@ std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const Vector3& origin, float
 int PhysicsWorld::SphereCastNonAlloc(const Vector3& origin, float radius, const Vector3& direction,
                                      std::span<RaycastHit> results, float maxDistance, int layerMask,
                                      QueryTriggerInteraction triggers) {
-    std::vector<Impl::Found> found =
+    const std::vector<Impl::Found>& found =
         _impl->CastShape(SphereQuery(origin, radius), direction, maxDistance, layerMask, triggers, false);
     const std::size_t count = std::min(found.size(), results.size());
     for (std::size_t i = 0; i < count; ++i) {
-        results[i] = std::move(found[i].hit);
+        results[i] = found[i].hit;
     }
     return static_cast<int>(count);
 }

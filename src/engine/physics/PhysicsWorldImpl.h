@@ -289,9 +289,10 @@ public:
         InstanceId id;
     };
     // Single: the nearest hit, past the colliders the shape starts in. Otherwise every hit, nearest first,
-    // those it starts in at distance 0.
-    std::vector<Found> CastShape(const QueryShape& shape, const Vector3& direction, float maxDistance, int mask,
-                                 QueryTriggerInteraction triggers, bool single);
+    // those it starts in at distance 0. The list is the world's own, valid until the next cast: queries made every
+    // frame allocate nothing once it has grown.
+    const std::vector<Found>& CastShape(const QueryShape& shape, const Vector3& direction, float maxDistance, int mask,
+                                        QueryTriggerInteraction triggers, bool single);
     std::vector<Collider*> Overlap(const QueryShape& shape, int mask, QueryTriggerInteraction triggers, bool any);
 
 private:
@@ -356,6 +357,7 @@ private:
     btDiscreteDynamicsWorld _world{&_dispatcher, &_broadphase, &_solver, &_configuration};
     Filter _filter{*this};
     btCollisionObject _scratch; // stands in for a body's child in pair tests
+    std::vector<Found> _found;  // CastShape's hits
 
     std::vector<std::unique_ptr<ColliderRecord>> _colliders; // joining order
     std::vector<std::unique_ptr<BodyRecord>> _bodies;
@@ -365,9 +367,9 @@ private:
     std::uint64_t _lastSerial = 0;
     bool _structureDirty = false;
     // A sync with nothing changed since the last one has nothing to do: the queries of one frame sync once.
-    bool _settingsDirty = true;          // some body's settings changed
-    std::uint64_t _syncedStamp = 0;      // the world's change stamp as of the last sync
-    bool _synced = false;                // _syncedStamp is one
+    bool _settingsDirty = true;     // some body's settings changed
+    std::uint64_t _syncedStamp = 0; // the world's change stamp as of the last sync
+    bool _synced = false;           // _syncedStamp is one
     Pass _pass = Pass::Solve;
     bool _stepping = false;
     std::vector<Touch> _touching; // as of the last step, sorted by (first, second)

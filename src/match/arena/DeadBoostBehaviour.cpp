@@ -24,8 +24,10 @@ float DeadBoostBehaviour::MultiplierOf(std::uint32_t playerNetId) {
 
 float DeadBoostBehaviour::GetDeadBoostMultiplier() const {
     GameSession* session = GameSession::Instance();
-    auto stored = RecordsRegistryData::PlayerServerData();
-    const DataContainers::PlayerServerData data = stored ? *stored : DataContainers::PlayerServerData{};
+    // Read in place: this runs for every hit, heal and projectile, and the record is large.
+    const auto stored = RecordsRegistryData::PlayerServerData();
+    static const DataContainers::PlayerServerData none{};
+    const DataContainers::PlayerServerData& data = stored ? *stored : none;
     VT::Player* player = _player.Get();
     if (!session || session->LocalGameModeType.Get() != GameModeType::Team || !data.DeadBoost || !player) {
         return 1.0F;

@@ -6,6 +6,7 @@
 #include "match/session/PlayerController.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace VT {
 
@@ -60,25 +61,29 @@ void AuthorityOverUserId::PollRegistry() {
     auto listed = [&](PlayerController* controller) {
         return std::any_of(registry.begin(), registry.end(), [&](const auto& e) { return e.Get() == controller; });
     };
-    std::vector<Seen> remaining;
-    for (const Seen& seen : _seenControllers) {
-        PlayerController* controller = seen.Controller.Get();
+    // Kept in place: this runs every frame on every object with authority, and in steady state nothing changes.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _seenControllers.size(); ++i) {
+        PlayerController* controller = _seenControllers[i].Controller.Get();
         if (controller && listed(controller)) {
-            remaining.push_back(seen);
+            if (kept != i) {
+                _seenControllers[kept] = std::move(_seenControllers[i]);
+            }
+            ++kept;
         } else {
-            RemovedUser(seen.UserId);
+            RemovedUser(_seenControllers[i].UserId);
         }
     }
+    _seenControllers.erase(_seenControllers.begin() + static_cast<std::ptrdiff_t>(kept), _seenControllers.end());
     for (const auto& entry : registry) {
         PlayerController* controller = entry.Get();
-        const bool known = std::any_of(remaining.begin(), remaining.end(),
+        const bool known = std::any_of(_seenControllers.begin(), _seenControllers.end(),
                                        [&](const Seen& seen) { return seen.Controller.Get() == controller; });
         if (controller && !known) {
-            remaining.push_back({controller, controller->UserId()});
+            _seenControllers.push_back({controller, controller->UserId()});
             PlayerControllerAddedHandler(controller);
         }
     }
-    _seenControllers = std::move(remaining);
 }
 
 void AuthorityOverUserId::CheckUserIdForChange() {

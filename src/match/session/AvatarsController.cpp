@@ -123,11 +123,17 @@ void AvatarsController::PollKnownPlayers() {
         KnownPlayersClearedHandler();
         return;
     }
-    const KnownPlayers seen = _seenKnownPlayers;
-    for (const auto& player : seen) {
-        if (std::find(current.begin(), current.end(), player) == current.end()) {
-            std::erase(_seenKnownPlayers, player);
-            KnownPlayerRemovedHandler(player);
+    const auto gone = [&](const auto& player) {
+        return std::find(current.begin(), current.end(), player) == current.end();
+    };
+    // The copy guards the walk against the handlers; in steady state none has gone and nothing is copied.
+    if (std::any_of(_seenKnownPlayers.begin(), _seenKnownPlayers.end(), gone)) {
+        const KnownPlayers seen = _seenKnownPlayers;
+        for (const auto& player : seen) {
+            if (gone(player)) {
+                std::erase(_seenKnownPlayers, player);
+                KnownPlayerRemovedHandler(player);
+            }
         }
     }
     for (const auto& player : current) {

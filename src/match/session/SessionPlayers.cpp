@@ -116,12 +116,14 @@ SessionAvatar* SessionPlayers::GetPlayer(std::string_view userId) const {
 
 std::int32_t SessionPlayers::GetAliveAlliesCount(const SessionAvatar* avatar) const {
     return static_cast<std::int32_t>(
-        Where([avatar](const SessionAvatar* a) { return Alive(a) && Team::Same(a, avatar); }).size());
+        std::count_if(_allPlayers.begin(), _allPlayers.end(),
+                      [avatar](const SessionAvatar* a) { return Alive(a) && Team::Same(a, avatar); }));
 }
 
 std::int32_t SessionPlayers::GetAliveEnemiesCount(const SessionAvatar* avatar) const {
     return static_cast<std::int32_t>(
-        Where([avatar](const SessionAvatar* a) { return Alive(a) && !Team::Same(a, avatar); }).size());
+        std::count_if(_allPlayers.begin(), _allPlayers.end(),
+                      [avatar](const SessionAvatar* a) { return Alive(a) && !Team::Same(a, avatar); }));
 }
 
 ISessionPlayers::Avatars SessionPlayers::GetAllPlayersExcept(const SessionAvatar* avatar) const {
@@ -132,17 +134,17 @@ ISessionPlayers::Avatars SessionPlayers::GetAlivePlayersExcept(const SessionAvat
     return Where([avatar](const SessionAvatar* a) { return Alive(a) && a->AsNetId() != IdOf(avatar); });
 }
 
+bool SessionPlayers::IsEnemy(const SessionAvatar* avatar, const SessionAvatar* other, bool aliveOnly) const {
+    const bool enemy = TeamMode() ? !Team::Same(other, avatar) : other->AsNetId() != IdOf(avatar);
+    return enemy && (!aliveOnly || Alive(other));
+}
+
 ISessionPlayers::Avatars SessionPlayers::GetEnemies(const SessionAvatar* avatar) const {
-    if (TeamMode()) {
-        return Where([avatar](const SessionAvatar* a) { return !Team::Same(a, avatar); });
-    }
-    return Where([avatar](const SessionAvatar* a) { return a->AsNetId() != IdOf(avatar); });
+    return Where([&](const SessionAvatar* a) { return IsEnemy(avatar, a, false); });
 }
 
 ISessionPlayers::Avatars SessionPlayers::GetAliveEnemies(const SessionAvatar* avatar) const {
-    Avatars enemies = GetEnemies(avatar);
-    std::erase_if(enemies, [](const SessionAvatar* a) { return !Alive(a); });
-    return enemies;
+    return Where([&](const SessionAvatar* a) { return IsEnemy(avatar, a, true); });
 }
 
 ISessionPlayers::Avatars SessionPlayers::GetAllies(const SessionAvatar* avatar) const {

@@ -2,7 +2,9 @@
 
 #include "engine/reflect/HandlerList.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <string>
 #include <string_view>
@@ -12,6 +14,7 @@ namespace VT {
 
 class GameSession;
 class SessionAvatar;
+class SessionEnemies;
 
 // The avatars of the running match and the queries over them, reached through GameSession::SessionPlayers.
 // Every peer keeps its own list, of the avatars created there. Allies and enemies follow the teams in team
@@ -47,7 +50,64 @@ public:
     virtual Avatars GetAliveAllies(const SessionAvatar* avatar) const = 0;
     virtual Avatars GetAlliedTeam(const SessionAvatar* avatar) const = 0;
     virtual Avatars GetAliveAlliedTeam(const SessionAvatar* avatar) const = 0;
+    // Whether `other` is among GetEnemies(avatar) (GetAliveEnemies when aliveOnly), one avatar at a time.
+    virtual bool IsEnemy(const SessionAvatar* avatar, const SessionAvatar* other, bool aliveOnly) const = 0;
+
+    // GetEnemies and GetAliveEnemies walked in place over the live list, with no copy: for the queries made every
+    // frame. The walk must not add or remove avatars.
+    SessionEnemies EnemiesOf(const SessionAvatar* avatar) const;
+    SessionEnemies AliveEnemiesOf(const SessionAvatar* avatar) const;
 };
+
+// The avatars of ISessionPlayers::AllPlayers that IsEnemy admits, in list order, as a range for a for loop.
+class SessionEnemies {
+public:
+    SessionEnemies(const ISessionPlayers& players, const SessionAvatar* avatar, bool aliveOnly)
+        : _players(&players), _avatar(avatar), _aliveOnly(aliveOnly) {}
+
+    class Iterator {
+    public:
+        using value_type = SessionAvatar*;
+        using difference_type = std::ptrdiff_t;
+
+        Iterator() = default;
+        explicit Iterator(const SessionEnemies& view) : _view(&view) { Skip(); }
+        SessionAvatar* operator*() const { return _view->_players->AllPlayers()[_index]; }
+        Iterator& operator++() {
+            ++_index;
+            Skip();
+            return *this;
+        }
+        void operator++(int) { ++*this; }
+        bool operator==(std::default_sentinel_t) const { return _index >= _view->_players->AllPlayers().size(); }
+
+    private:
+        void Skip() {
+            const ISessionPlayers::Avatars& all = _view->_players->AllPlayers();
+            while (_index < all.size() && !_view->_players->IsEnemy(_view->_avatar, all[_index], _view->_aliveOnly)) {
+                ++_index;
+            }
+        }
+
+        const SessionEnemies* _view = nullptr;
+        std::size_t _index = 0;
+    };
+
+    Iterator begin() const { return Iterator(*this); }
+    std::default_sentinel_t end() const { return {}; }
+
+private:
+    const ISessionPlayers* _players;
+    const SessionAvatar* _avatar;
+    bool _aliveOnly;
+};
+
+inline SessionEnemies ISessionPlayers::EnemiesOf(const SessionAvatar* avatar) const {
+    return {*this, avatar, false};
+}
+inline SessionEnemies ISessionPlayers::AliveEnemiesOf(const SessionAvatar* avatar) const {
+    return {*this, avatar, true};
+}
 
 // Takes in each avatar when it reports itself created on this peer (SessionAvatar::OnPlayerCreated) and
 // lets it go when its object is destroyed; once the last one has gone it takes in no more.
@@ -84,6 +144,7 @@ public:
     Avatars GetAliveAllies(const SessionAvatar* avatar) const override;
     Avatars GetAlliedTeam(const SessionAvatar* avatar) const override;
     Avatars GetAliveAlliedTeam(const SessionAvatar* avatar) const override;
+    bool IsEnemy(const SessionAvatar* avatar, const SessionAvatar* other, bool aliveOnly) const override;
 
 private:
     void AddPlayer(SessionAvatar* avatar);

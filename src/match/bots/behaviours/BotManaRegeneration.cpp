@@ -87,7 +87,7 @@ void BotMeleeBehaviour::MeleeAttack() {
         return;
     }
     const Engine::Vector3 position = self->transform().position();
-    for (SessionAvatar* avatar : players->GetAliveEnemies(self)) {
+    for (SessionAvatar* avatar : players->AliveEnemiesOf(self)) {
         auto* enemy = dynamic_cast<Player*>(avatar);
         if (!enemy) {
             continue;

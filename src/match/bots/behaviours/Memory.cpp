@@ -118,7 +118,7 @@ void Memory::UpdateDamageAgents() {
         return;
     }
     const Engine::Vector3 position = SelfPosition();
-    for (SessionAvatar* avatar : players->GetAliveEnemies(self)) {
+    for (SessionAvatar* avatar : players->AliveEnemiesOf(self)) {
         Gameplay::Model::DamageAgent* enemy = AgentOf(avatar);
         if (!enemy || !enemy->IsAlive() || avatar == self) {
             continue;

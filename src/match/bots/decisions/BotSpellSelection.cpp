@@ -77,7 +77,7 @@ int EnemiesCloserThan(const BotContext& context, float range) {
     }
     const Engine::Vector3 position = BotPosition(context);
     int count = 0;
-    for (SessionAvatar* avatar : players->GetAliveEnemies(context.Player.Get())) {
+    for (SessionAvatar* avatar : players->AliveEnemiesOf(context.Player.Get())) {
         auto* enemy = dynamic_cast<Player*>(avatar);
         if (enemy && Engine::Vector3::Distance(enemy->transform().position(), position) < range) {
             ++count;

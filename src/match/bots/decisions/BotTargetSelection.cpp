@@ -140,7 +140,7 @@ Engine::GameObject* BotTargetSelection::FindTarget() {
     Player* self = SelfPlayer();
     ISessionPlayers* players = BotSession::Players();
     if (self && players) {
-        for (SessionAvatar* avatar : players->GetEnemies(self)) {
+        for (SessionAvatar* avatar : players->EnemiesOf(self)) {
             if (auto* enemy = dynamic_cast<Player*>(avatar)) {
                 SetScoreForId(enemy->AsNetId(), GetScoreForPlayer(*enemy));
             }

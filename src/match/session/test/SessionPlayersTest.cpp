@@ -56,7 +56,8 @@ struct SessionPlayersTest : MatchFixture {
         harness->Step(1);
         return avatar;
     }
-    static std::vector<std::string> Ids(const ISessionPlayers::Avatars& avatars) {
+    // A copied list or an in-place walk.
+    template <class Avatars> static std::vector<std::string> Ids(const Avatars& avatars) {
         std::vector<std::string> ids;
         for (SessionAvatar* avatar : avatars) {
             ids.push_back(avatar->UserId());
@@ -75,6 +76,7 @@ TEST_F(SessionPlayersTest, InFreeForAllEveryOtherAvatarIsAnEnemyAndNoneAnAlly) {
     OnServer([&] {
         players->SetIsReady(*session);
         EXPECT_EQ(Ids(players->GetEnemies(a)), (Names{"b", "c"}));
+        EXPECT_EQ(Ids(players->EnemiesOf(a)), (Names{"b", "c"}));
         EXPECT_TRUE(players->GetAllies(a).empty());
         EXPECT_TRUE(players->GetAlliedTeam(a).empty());
         EXPECT_EQ(Ids(players->Bots()), (Names{"b"}));
@@ -84,6 +86,9 @@ TEST_F(SessionPlayersTest, InFreeForAllEveryOtherAvatarIsAnEnemyAndNoneAnAlly) {
         EXPECT_EQ(players->GetAliveAlliesCount(c), 0);
         EXPECT_EQ(players->GetAliveEnemiesCount(c), 2);
         EXPECT_EQ(Ids(players->GetAliveEnemies(a)), (Names{"b"}));
+        EXPECT_EQ(Ids(players->AliveEnemiesOf(a)), (Names{"b"}));
+        EXPECT_EQ(Ids(players->EnemiesOf(a)), (Names{"b", "c"}));
+        EXPECT_EQ(Ids(players->AliveEnemiesOf(c)), (Names{"a", "b"})) << "a dead avatar's own enemies";
         EXPECT_EQ(Ids(players->GetAlivePlayersExcept(a)), (Names{"b"}));
         EXPECT_EQ(Ids(players->GetAllPlayersExcept(a)), (Names{"b", "c"}));
         EXPECT_EQ(players->GetPlayer("c"), c);
@@ -101,10 +106,12 @@ TEST_F(SessionPlayersTest, InTeamModeAlliesAndEnemiesFollowTheTeamsOnceTheSessio
     OnServer([&] {
         EXPECT_TRUE(players->GetAllies(a).empty()) << "not ready: as outside team mode";
         EXPECT_EQ(Ids(players->GetEnemies(a)), (Names{"b", "c", "d"}));
+        EXPECT_EQ(Ids(players->EnemiesOf(a)), (Names{"b", "c", "d"}));
         players->SetIsReady(*session);
         EXPECT_EQ(Ids(players->GetAllies(a)), (Names{"b"}));
         EXPECT_EQ(Ids(players->GetAlliedTeam(a)), (Names{"a", "b"}));
         EXPECT_EQ(Ids(players->GetEnemies(a)), (Names{"c", "d"}));
+        EXPECT_EQ(Ids(players->EnemiesOf(a)), (Names{"c", "d"}));
         EXPECT_EQ(players->GetAliveAlliesCount(a), 2);
         EXPECT_EQ(players->GetAliveEnemiesCount(a), 2);
     });

@@ -432,7 +432,7 @@ void ArcaneMissiles::TryAttack() {
     }
     float closest = std::numeric_limits<float>::max();
     DamageAgent* chosen = nullptr;
-    for (SessionAvatar* enemy : session->SessionPlayers().GetAliveEnemies(caster)) {
+    for (SessionAvatar* enemy : session->SessionPlayers().AliveEnemiesOf(caster)) {
         auto* avatar = dynamic_cast<VT::Player*>(enemy);
         DamageAgent* agent = UnitChecks::AgentOf(avatar);
         const Gameplay::Model::ModifiersBehaviour* modifiers = UnitChecks::ModifiersOf(avatar);

@@ -206,7 +206,7 @@ DamageAgent* ChainLightningProjectileModel::TryGetPlayerAsTarget(DamageAgent& la
         return nullptr;
     }
     std::vector<DamageAgent*> candidates;
-    for (SessionAvatar* enemy : session->SessionPlayers().GetAliveEnemies(owner)) {
+    for (SessionAvatar* enemy : session->SessionPlayers().AliveEnemiesOf(owner)) {
         auto* avatar = dynamic_cast<VT::Player*>(enemy);
         DamageAgent* agent = UnitChecks::AgentOf(avatar);
         const Gameplay::Model::ModifiersBehaviour* modifiers = UnitChecks::ModifiersOf(avatar);

@@ -180,7 +180,7 @@ void Lightning::Scan() {
         const Vector3 from = current->transform().position();
         std::int32_t leastHealth = std::numeric_limits<std::int32_t>::max();
         float nearest = std::numeric_limits<float>::max();
-        for (SessionAvatar* avatar : session->SessionPlayers().GetAliveEnemies(owner)) {
+        for (SessionAvatar* avatar : session->SessionPlayers().AliveEnemiesOf(owner)) {
             auto* candidate = dynamic_cast<VT::Player*>(avatar);
             if (!candidate) {
                 continue;
