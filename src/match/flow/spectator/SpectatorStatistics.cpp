@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "match/flow/HudText.h"
+#include "match/flow/PlaceText.h"
 #include "match/session/GameSession.h"
 #include "match/session/SessionPlayers.h"
 
@@ -96,16 +97,7 @@ void SpectatorOtherStatistic::Show(Engine::Text* label, std::int32_t value, bool
     label->setText(std::to_string(value));
 }
 
-std::string SpectatorPlaceStatistic::LongPlaceText(std::int32_t place) {
-    if (place <= 0) {
-        return StringExtensions::ToUpper(Localization::GetText("HUD_ENDGAME_TXT_VICTORY"));
-    }
-    const std::string shown = std::to_string(place + 1);
-    const std::string suffixKey = HudText::Format("HUD_ENDGAME_TXT_YOUPLACED_PLURAL_{0}", shown);
-    const std::string argument =
-        Localization::GetKeyExists(suffixKey) ? shown + Localization::GetText(suffixKey) : shown;
-    return StringExtensions::ToUpper(HudText::Format(Localization::GetText("HUD_ENDGAME_TXT_PLACED"), argument));
-}
+std::string SpectatorPlaceStatistic::LongPlaceText(std::int32_t place) { return PlaceText::Long(place); }
 
 void SpectatorPlaceStatistic::Init(const PlayerResultDataModel* result) {
     if (!result) {

@@ -16,7 +16,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "match/flow/HudText.h"
+#include "match/flow/PlaceText.h"
 
 #include <algorithm>
 
@@ -38,20 +38,9 @@ void DestroyChildren(Engine::Transform& holder) {
 
 } // namespace
 
-std::string PlaceView::LongPlaceText(std::int32_t place) {
-    if (place <= 0) {
-        return StringExtensions::ToUpper(Localization::GetText("HUD_ENDGAME_TXT_VICTORY"));
-    }
-    return PlacedText(place + 1);
-}
+std::string PlaceView::LongPlaceText(std::int32_t place) { return PlaceText::Long(place); }
 
-std::string PlaceView::PlacedText(std::int32_t number) {
-    const std::string shown = std::to_string(number);
-    const std::string suffixKey = HudText::Format("HUD_ENDGAME_TXT_YOUPLACED_PLURAL_{0}", shown);
-    const std::string argument =
-        Localization::GetKeyExists(suffixKey) ? shown + Localization::GetText(suffixKey) : shown;
-    return StringExtensions::ToUpper(HudText::Format(Localization::GetText("HUD_ENDGAME_TXT_PLACED"), argument));
-}
+std::string PlaceView::PlacedText(std::int32_t number) { return PlaceText::Placed(number); }
 
 void PlaceView::Draw(const PlayerResultDataModel& data) {
     Engine::Text* label = _placeText.Get();
