@@ -56,9 +56,11 @@
 #include "match/combat/buffs/BuffCatalogue.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/combat/hand/SpiritHasteBehaviourModel.h"
+#include "match/flow/HudTweens.h"
 #include "match/flow/InfoPanel.h"
 #include "match/flow/InterfaceSwitching.h"
 #include "match/flow/MatchFlow.h"
+#include "match/flow/PlayerDiedToggle.h"
 #include "match/hud/bars/PlayerBars.h"
 #include "match/hud/controls/ArrowControllerBase.h"
 #include "match/hud/controls/ConicImage.h"
@@ -362,6 +364,16 @@ void BuildClientParts(const LevelConfigurator* level) {
     // The player's own rewards: the game-over events of its client wait for it.
     Engine::GameObject::Create("BattleRewards").AddComponent<BattleRewardSystem>();
     Engine::GameObject& controls = Hud::BuildControlsHud();
+    // The cards hide while the local avatar lies knocked down in a duel. Their fade is added to the panel while
+    // it is inactive and disabled before it wakes: an enabled fade would hide the cards at once.
+    if (Engine::Transform* cardsPanel = controls.transform().Find(Hud::AbilitiesPanelName)) {
+        Engine::GameObject& panel = cardsPanel->gameObject();
+        panel.SetActive(false);
+        auto* fade = panel.AddComponent<FadeTweener>();
+        fade->setEnabled(false);
+        panel.SetActive(true);
+        controls.AddComponent<PlayerDiedToggle>()->_fadeTweeners.push_back(fade);
+    }
     // The local tutorial battle's host knows its mode before the scene is built.
     Engine::GameObject& bars = Hud::BuildPlayerBars(GameSession::GameModeTypeStatic() == GameModeType::LocalTutorial);
     Hud::BuildAirdropBars();

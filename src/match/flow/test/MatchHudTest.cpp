@@ -44,6 +44,7 @@
 #include "match/flow/spectator/SpectratorUI.h"
 #include "match/hud/bars/HPBarPlayersPanel.h"
 #include "match/hud/bars/HUDBars.h"
+#include "match/hud/controls/ControlsHud.h"
 #include "match/hud/controls/ControlsNotices.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/GameSession.h"
@@ -409,6 +410,35 @@ TEST_F(HostedHud, ADuelHostSwitchesTheLobbyAndTheRingTimerOffAndReportsTheOppone
     EXPECT_EQ(Kinds(*host, true), (std::vector<int>{1}));
     EXPECT_EQ(Kinds(*host, false), (std::vector<int>{}));
     EXPECT_EQ(sights[host].KillStreaks, (std::vector<std::string>{std::to_string(me) + "x1"}));
+}
+
+TEST_F(HostedHud, TheCardsHideWhileTheLocalAvatarLiesKnockedDownAndFadeBackWhenItsDuelResurrectionStarts) {
+    Play(GameModeType::Duel, 1);
+    Step(60);
+    const auto cards = [this] {
+        return host->World->Run([] {
+            Engine::Transform* found =
+                Engine::GameObject::Find(Hud::ControlsCanvasName)->transform().Find(Hud::AbilitiesPanelName);
+            return found->gameObject().GetComponent<Engine::CanvasGroup>();
+        });
+    };
+    Engine::CanvasGroup* group = cards();
+    ASSERT_NE(group, nullptr);
+    EXPECT_FLOAT_EQ(group->alpha(), 1) << "nothing hides the cards before a knock-down";
+    EXPECT_TRUE(group->interactable());
+
+    Kill(*host, Bot(), MyNetId(*host));
+    Step(3);
+    ASSERT_TRUE(host->World->Run([] { return Player::My()->DamageAgent->IsDuelResurrecting(); })) << "knocked down";
+    EXPECT_FLOAT_EQ(group->alpha(), 0);
+    EXPECT_FALSE(group->interactable());
+
+    // The resurrection starts after the balance's delay; the cards are back half a second later.
+    ASSERT_TRUE(StepUntil(
+        [this] { return !host->World->Run([] { return Player::My()->DamageAgent->IsDuelResurrecting(); }); }, 100));
+    Step(6);
+    EXPECT_FLOAT_EQ(group->alpha(), 1);
+    EXPECT_TRUE(group->interactable());
 }
 
 // A waiter on the host's HUD, counting its firings.
