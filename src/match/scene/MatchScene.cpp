@@ -87,10 +87,10 @@
 #include "match/results/GameOverWindows.h"
 #include "match/scene/ArenaContent.h"
 #include "match/scene/ArenaViews.h"
-#include "match/scene/SpellViews.h"
 #include "match/scene/AutoJoin.h"
 #include "match/scene/MatchZone.h"
 #include "match/scene/OfflineMatchBackend.h"
+#include "match/scene/SpellViews.h"
 #include "match/scene/TrainingArena.h"
 #include "match/session/AddGameMode.h"
 #include "match/session/ApplicationGameplayRegistrator.h"
@@ -108,6 +108,7 @@
 #include "match/session/PlayerController.h"
 #include "match/session/PlayerPhysicsBehaviour.h"
 #include "match/session/PlayerProfilesHandler.h"
+#include "match/session/PlayerStats.h"
 #include "match/session/ScoresManager.h"
 #include "match/session/SessionServices.h"
 #include "match/session/Spawner.h"
@@ -596,6 +597,10 @@ void BuildAvatar(Engine::GameObject& root, const AvatarVariant& variant) {
     }
     if (keeps("PingMonitor")) {
         root.AddComponent<Transport::PingMonitor>();
+    }
+    // On the device whose avatar it is, how the match felt for the menu's report of it.
+    if (keeps("PlayerStats")) {
+        root.AddComponent<Gameplay::Model::PlayerStats>();
     }
     // The client's quotes, pings and request for the available health packs go through it.
     if (keeps("Commander")) {

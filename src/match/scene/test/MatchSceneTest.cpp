@@ -11,6 +11,7 @@
 #include "app/Matchmaking.h"
 #include "app/NetworkManager.h"
 #include "backend/push/ServerTimeInformer.h"
+#include "data/files/IOUtils.h"
 #include "data/profile/ProfileData.h"
 #include "data/records/ArenaRecords.h"
 #include "engine/animation/Animator.h"
@@ -23,12 +24,14 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/resources/Paths.h"
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Selectable.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "match/arena/Airdrop.h"
 #include "match/arena/ArenaCreatures.h"
@@ -61,7 +64,6 @@
 #include "match/flow/spectator/ObserverPanels.h"
 #include "match/flow/spectator/SpectratorUI.h"
 #include "match/presentation/camera/CameraOperator.h"
-#include "engine/ui/Input.h"
 #include "match/results/gameover/GameOverPlaceWindow.h"
 #include "match/results/gameover/GameOverWindow.h"
 #include "match/results/rewards/GameOverNewRewardsWindow.h"
@@ -69,12 +71,14 @@
 #include "match/session/BattleRewardSystem.h"
 #include "match/session/GameMode.h"
 #include "match/session/GameSession.h"
+#include "match/session/GameplayFinishReport.h"
 #include "match/session/KnownPlayer.h"
 #include "match/session/LoadingViewGameplayRegistrator.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerAIController.h"
 #include "match/session/PlayerController.h"
 #include "match/session/PlayerProfilesHandler.h"
+#include "match/session/PlayerStats.h"
 #include "match/session/ScoresManager.h"
 #include "match/session/Spawner.h"
 #include "match/session/Team.h"
@@ -90,6 +94,7 @@
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/operations/ServerClock.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -274,6 +279,42 @@ TEST_F(MatchSceneTest, ADedicatedServerAndTwoClientsPlayAFreeForAllWithBotsToIts
     for (Peer* client : {&first, &second}) {
         EXPECT_EQ(sights[client].Seen, (std::vector<std::string>{"finished", "disconnected"})) << client->Name;
     }
+}
+
+// The device whose avatar it is measures the match into the found match's statistics file, once a second,
+// saved every five seconds; no other avatar of any peer writes one.
+TEST_F(MatchSceneTest, TheClientsOwnAvatarSavesTheFoundMatchsStatisticsAndNoOtherAvatarWritesAFile) {
+    Engine::Testing::TempDir data;
+    Engine::Paths::SetPersistentDataPath(data.Path().string());
+    Engine::PlayerPrefs::SetString(Gameplay::Model::PlayerStats::MATCH_ID_KEY, "m-stats");
+    Peer& server = Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", "9210"});
+    Peer& client = Client("u1", 9210);
+    ASSERT_TRUE(StepUntil([&] { return client.World->Run([] { return Player::My() != nullptr; }); }, 600))
+        << DescribeAll();
+    ASSERT_TRUE(StartWithBots(server, 3)) << DescribeAll();
+    const auto path = *IOUtils::Provider::MatchDataPath("m-stats");
+    ASSERT_TRUE(StepUntil(
+        [&] { return IOUtils::Provider::Get<Gameplay::Model::GameplayFinishReport>(path).has_value(); }, 100));
+    Step(80); // past a save with several seconds measured
+    const auto report = IOUtils::Provider::Get<Gameplay::Model::GameplayFinishReport>(path);
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->MatchId, "m-stats");
+    EXPECT_EQ(report->MatchType, "ffa");
+    EXPECT_EQ(report->MapId, client.World->Run([] { return Engine::SceneManager::GetActiveScene().name(); }));
+    EXPECT_EQ(report->Reconnects, 0);
+    EXPECT_EQ(report->ExitType, "abandon");
+    EXPECT_GE(report->NetworkTicks, 5) << "a pure client samples its connection";
+    EXPECT_EQ(report->FPS.Amount(), report->NetworkTicks) << "one frame-rate median a second";
+    EXPECT_NEAR(report->FPS.Calculate(0.5F), 10, 1) << "frames of 0.1 s";
+    EXPECT_EQ(IOUtils::Provider::GetFileCount(IOUtils::Provider::MatchDataFolder), 1);
+    server.World->Run([] {
+        for (const Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+            EXPECT_FALSE(player->gameObject().GetComponent<Gameplay::Model::PlayerStats>()->IsInitialized())
+                << player->UserId();
+        }
+    });
+    Engine::PlayerPrefs::DeleteKey(Gameplay::Model::PlayerStats::MATCH_ID_KEY);
+    Engine::Paths::SetPersistentDataPath({});
 }
 
 // The stress scenarios without their preparation (fresh preferences, the push socket, 25 s).
@@ -952,7 +993,6 @@ INSTANTIATE_TEST_SUITE_P(RemoteTutorialsAndDuels, EveryModeTest,
                                            GameModeType::RemoteTutorial_Tier3, GameModeType::DuelPvE,
                                            GameModeType::DuelPvEFast, GameModeType::DuelMaster));
 
-
 // A client that only watches: the server's match with a player and bots, and a watcher joined to it.
 struct WatchedMatch {
     ScenePeer* Server = nullptr;
@@ -1062,9 +1102,8 @@ TEST_F(ObserverModeTest, AWatchersFreeForAllLayoutFollowsThePlayersByDigitsAndIt
         EXPECT_EQ(canvases->_bottomCanvas->alpha(), 1.0F);
     });
     Press(watcher, {Engine::KeyCode::Equals});
-    EXPECT_EQ(watcher.World->Run([] {
-        return Engine::Object::FindObjectOfType<SpectatorCanvasesController>()->_ffaCanvas->alpha();
-    }),
+    EXPECT_EQ(watcher.World->Run(
+                  [] { return Engine::Object::FindObjectOfType<SpectatorCanvasesController>()->_ffaCanvas->alpha(); }),
               0.0F);
     Press(watcher, {Engine::KeyCode::Equals, Engine::KeyCode::Minus});
     watcher.World->Run([] {
@@ -1076,8 +1115,9 @@ TEST_F(ObserverModeTest, AWatchersFreeForAllLayoutFollowsThePlayersByDigitsAndIt
 
     ASSERT_TRUE(StepUntil(
         [&] {
-            return watcher.World->Run(
-                [] { return Engine::Object::FindObjectOfType<SpectatorCameraController>()->FollowPlayer() != nullptr; });
+            return watcher.World->Run([] {
+                return Engine::Object::FindObjectOfType<SpectatorCameraController>()->FollowPlayer() != nullptr;
+            });
         },
         60))
         << "the glide ends on the first player";
@@ -1138,7 +1178,8 @@ TEST_F(ObserverModeTest, AWatchersFreeForAllLayoutFollowsThePlayersByDigitsAndIt
         << "outside the team mode V is ignored and the digit acts";
 }
 
-TEST_F(ObserverModeTest, AWatchersTeamLayoutSortsTheSidesByPlayerZerosTeamAndTheGaugesShowTheirShareOfTheStartingHealth) {
+TEST_F(ObserverModeTest,
+       AWatchersTeamLayoutSortsTheSidesByPlayerZerosTeamAndTheGaugesShowTheirShareOfTheStartingHealth) {
     const WatchedMatch match = Watch("TEAM", "hex_castle_3x3_ready", 9231, 5);
     Peer& watcher = *match.Watcher;
     watcher.World->Run([] {
@@ -1161,8 +1202,9 @@ TEST_F(ObserverModeTest, AWatchersTeamLayoutSortsTheSidesByPlayerZerosTeamAndThe
     // Keys in a team match: V before any air drop does nothing, even with a digit in the same frame.
     ASSERT_TRUE(StepUntil(
         [&] {
-            return watcher.World->Run(
-                [] { return Engine::Object::FindObjectOfType<SpectatorCameraController>()->FollowPlayer() != nullptr; });
+            return watcher.World->Run([] {
+                return Engine::Object::FindObjectOfType<SpectatorCameraController>()->FollowPlayer() != nullptr;
+            });
         },
         60));
     Press(watcher, {Engine::KeyCode::V, Engine::KeyCode::Alpha2});
