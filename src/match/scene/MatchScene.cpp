@@ -88,6 +88,7 @@
 #include "match/scene/ArenaContent.h"
 #include "match/scene/ArenaViews.h"
 #include "match/scene/AutoJoin.h"
+#include "match/scene/BackendMatchResults.h"
 #include "match/scene/MatchZone.h"
 #include "match/scene/OfflineMatchBackend.h"
 #include "match/scene/SpellViews.h"
@@ -786,6 +787,8 @@ void BuildBattleScene(std::string_view scenePath) {
         AddAutoJoin(data);
     } else {
         Engine::GameObject::Create("HUD").AddComponent<HeadlessHud>();
+        // A dedicated server's results become the match's report on its backend, when one is configured.
+        BackendMatchResults::Install();
     }
     // Only a server asks it; a host's server starts after its scene is built.
     if (!MatchServices::Current().Backend) {
