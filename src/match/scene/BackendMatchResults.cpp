@@ -50,7 +50,7 @@ bool BackendMatchResults::Install() {
         request.Headers.push_back({"Content-Type", "application/json"});
         request.Headers.push_back({std::string(KeyHeader), secret});
         request.Body = "{\"port\":" + std::to_string(port) + ",\"results\":" + *text + "}";
-        client->Send(std::move(request), [client](const Engine::HttpResponse& response) {
+        client->Send(std::move(request), [](const Engine::HttpResponse& response) {
             if (!response.HasResponse() || response.StatusCode / 100 != 2) {
                 KLogger::LogError("[BackendMatchResults] The backend took no match results: " +
                                   (response.HasResponse() ? std::to_string(response.StatusCode) : response.ErrorText));
