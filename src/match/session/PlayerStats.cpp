@@ -58,6 +58,10 @@ bool PlayerStats::GameIsDuring() {
 }
 
 void PlayerStats::Start() {
+    // A dedicated server has no avatar of its own to measure for.
+    if (NetworkPeers::IsServerActive() && !NetworkPeers::IsClientActive()) {
+        return;
+    }
     StartCoroutine(Initialize());
 }
 
