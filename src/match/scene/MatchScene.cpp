@@ -791,6 +791,10 @@ void BuildBattleScene(std::string_view scenePath) {
         BackendMatchResults::Install();
     }
     // Only a server asks it; a host's server starts after its scene is built.
+    // A dedicated server with a backend configured plays its players' stored profiles.
+    if (!MatchServices::Current().Backend && !HasPlayerAtDevice()) {
+        MatchServices::Current().Backend = BackendMatchResults::MakeProfiles();
+    }
     if (!MatchServices::Current().Backend) {
         MatchServices::Current().Backend = std::make_shared<OfflineMatchBackend>();
     }

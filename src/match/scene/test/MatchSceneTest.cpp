@@ -99,6 +99,7 @@
 #include "profile/model/ProfileModel.h"
 #include "profile/operations/ServerClock.h"
 #include "testbackend/MatchmakerRoutes.h"
+#include "testbackend/ProfileRoutes.h"
 #include "testbackend/TestBackend.h"
 #include "testing/TempDir.h"
 
@@ -325,13 +326,17 @@ TEST_F(MatchSceneTest, TheClientsOwnAvatarSavesTheFoundMatchsStatisticsAndNoOthe
     Engine::Paths::SetPersistentDataPath({});
 }
 
-// A dedicated server with a backend configured hands its final results to the backend, which builds the
-// report of the match it placed on that server's port and pushes it to the match's human player.
+// A dedicated server with a backend configured plays its players' stored profiles and hands its final results to
+// the backend, which builds the report of the match it placed on that server's port and pushes it to the match's
+// human player.
 TEST_F(MatchSceneTest, ADedicatedServersFinalResultsBecomeTheReportOfTheMatchTheBackendPlacedOnIt) {
     TestBackend backend;
     ASSERT_TRUE(backend.Start());
     MatchmakerRoutes matchmaker(backend);
     matchmaker.AcceptServerResults("server-key");
+    // The player as the backend stores the profile: the server plays that profile, not a default one.
+    ProfileRoutes profile(backend, "u1");
+    profile.SetDocument(R"({"UserId":"u1","Nickname":"Ace","Level":7})", 1);
     MatchmakerRoutes::RunningMatch placed;
     placed.Players = {"u1"};
     placed.Session = MatchmakerRoutes::Placement{};
@@ -360,6 +365,15 @@ TEST_F(MatchSceneTest, ADedicatedServersFinalResultsBecomeTheReportOfTheMatchThe
     ASSERT_TRUE(StepUntil([&] { return client.World->Run([] { return Player::My() != nullptr; }); }, 600))
         << DescribeAll();
     ASSERT_TRUE(StartWithBots(server, 2)) << DescribeAll();
+    EXPECT_EQ(server.World->Run([] {
+        for (const Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+            if (player->UserId() == "u1") {
+                return player->Nickname() + " " + std::to_string(player->Level());
+            }
+        }
+        return std::string("-");
+    }),
+              "Ace 7");
     server.World->Run([] { GameSession::Instance()->RemainGameDuration = 0.0F; });
     ASSERT_TRUE(StepUntil([&] { return !matchmaker.UnprocessedReports().empty(); }, 600)) << DescribeAll();
 
