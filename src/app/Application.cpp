@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/DynamicUpdateController.h"
+#include "app/MatchmakingAnalyticObserver.h"
 
 #include "app/ApplicationStageController.h"
 #include "app/GameplayScene.h"
@@ -86,6 +87,7 @@ void Application::RegisterObjectTemplate(TransportComponents addTransport, Match
                                           } else {
                                               root.AddComponent<Matchmaking>();
                                           }
+                                          root.AddComponent<MatchmakingAnalyticObserver>();
                                           root.AddComponent<Application>();
                                           root.AddComponent<ApplicationSingleton>();
                                           root.AddComponent<ApplicationProxy>();

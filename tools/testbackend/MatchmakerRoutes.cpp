@@ -131,6 +131,48 @@ struct MatchmakerRoutes::State {
 
     std::string NewMatchId() { return "match-" + std::to_string(++NextId); }
 
+    // A match server's final results: the report of the match placed on that port (a match of its own when none
+    // was), listed unprocessed and pushed to each of its human players; the match no longer runs.
+    BackendResponse TakeResults(const BackendRequest& request) {
+        const std::optional<std::string> key = request.Header("X-Server-Key");
+        if (!ServerKey || !key || *key != *ServerKey) {
+            return BackendResponse{403, {}, "not a match server of this backend"};
+        }
+        nlohmann::json body = nlohmann::json::parse(request.Body, nullptr, false);
+        if (!body.is_object() || !body.contains("results") || !body["results"].is_object() || !body.contains("port") ||
+            !body["port"].is_number_integer() || !body["results"].contains("players") ||
+            !body["results"]["players"].is_array()) {
+            return BackendResponse{400, {}, "no results"};
+        }
+        const std::int64_t port = body["port"].get<std::int64_t>();
+        nlohmann::json report = std::move(body["results"]);
+        std::string matchId;
+        for (auto it = RunningMatches.begin(); it != RunningMatches.end(); ++it) {
+            if (it->second.Session && it->second.Session->Port == port) {
+                matchId = it->first;
+                report["map"] = it->second.Session->Map;
+                RunningMatches.erase(it);
+                break;
+            }
+        }
+        if (matchId.empty()) {
+            matchId = NewMatchId();
+        }
+        const std::string id = "report-" + std::to_string(++NextId);
+        report["id"] = id;
+        report["matchId"] = matchId;
+        report["processedPlayers"] = nlohmann::json::array();
+        Reports.emplace_back(id, report.dump());
+        for (const nlohmann::json& player : report["players"]) {
+            const bool bot = player.is_object() && player.value("bot", false);
+            if (player.is_object() && !bot && player.contains("playerId") && player["playerId"].is_string()) {
+                PushTo(player["playerId"].get<std::string>(), "matchComplete",
+                       {{"matchId", matchId}, {"matchReport", report}});
+            }
+        }
+        return JsonReply(200, nlohmann::json{{"id", id}, {"matchId", matchId}}.dump());
+    }
+
     TestBackend& Backend;
     std::mutex Lock;
     // In the order they started.
@@ -145,6 +187,7 @@ struct MatchmakerRoutes::State {
     std::map<std::string, std::uint64_t> Bindings;
     std::map<std::string, std::string> Tokens;
     std::vector<std::pair<std::string, std::string>> Reports; // id, JSON; unprocessed
+    std::optional<std::string> ServerKey;
     std::vector<std::string> Processed;
 };
 
@@ -196,19 +239,24 @@ MatchmakerRoutes::MatchmakerRoutes(TestBackend& backend) : _state(std::make_shar
                             }
                             return JsonReply(200, list + "]");
                         }));
-    RouteToState<State>(
-        backend, _state, "PUT", "/match/v1/reports/*", Handler([](State& state, const BackendRequest& request) {
-            std::lock_guard lock(state.Lock);
-            const std::string id = request.Path.substr(request.Path.rfind('/') + 1);
-            const auto found = std::find_if(state.Reports.begin(), state.Reports.end(),
-                                            [&](const auto& report) { return report.first == id; });
-            if (found == state.Reports.end()) {
-                return JsonReply(404, R"({"error":"no such report"})");
-            }
-            state.Reports.erase(found);
-            state.Processed.push_back(id);
-            return JsonReply(200, "{}");
-        }));
+    RouteToState<State>(backend, _state, "POST", "/match/v1/results",
+                        Handler([](State& state, const BackendRequest& request) {
+                            std::lock_guard lock(state.Lock);
+                            return state.TakeResults(request);
+                        }));
+    RouteToState<State>(backend, _state, "PUT", "/match/v1/reports/*",
+                        Handler([](State& state, const BackendRequest& request) {
+                            std::lock_guard lock(state.Lock);
+                            const std::string id = request.Path.substr(request.Path.rfind('/') + 1);
+                            const auto found = std::find_if(state.Reports.begin(), state.Reports.end(),
+                                                            [&](const auto& report) { return report.first == id; });
+                            if (found == state.Reports.end()) {
+                                return JsonReply(404, R"({"error":"no such report"})");
+                            }
+                            state.Reports.erase(found);
+                            state.Processed.push_back(id);
+                            return JsonReply(200, "{}");
+                        }));
 }
 
 MatchmakerRoutes::~MatchmakerRoutes() = default;
@@ -216,6 +264,20 @@ MatchmakerRoutes::~MatchmakerRoutes() = default;
 void MatchmakerRoutes::AddReport(const std::string& id, const std::string& reportJson) {
     std::lock_guard lock(_state->Lock);
     _state->Reports.emplace_back(id, reportJson);
+}
+
+void MatchmakerRoutes::AcceptServerResults(const std::string& key) {
+    std::lock_guard lock(_state->Lock);
+    _state->ServerKey = key;
+}
+
+std::vector<std::string> MatchmakerRoutes::UnprocessedReports() const {
+    std::lock_guard lock(_state->Lock);
+    std::vector<std::string> reports;
+    for (const auto& [id, report] : _state->Reports) {
+        reports.push_back(report);
+    }
+    return reports;
 }
 
 std::vector<std::string> MatchmakerRoutes::ProcessedReports() const {

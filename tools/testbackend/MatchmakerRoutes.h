@@ -20,6 +20,9 @@ struct BackendRequest;
 //                      "type.in" names (all without it), at most "limit"; every other status: an empty list
 //   GET    /match/v1/reports/unprocessed   the reports added by the test and not yet marked processed
 //   PUT    /match/v1/reports/<id>          marks the report processed (404 for an unknown one)
+//   POST   /match/v1/results   a match server's final results {port, results}, with the server key in
+//                      "X-Server-Key" (403 without the key AcceptServerResults set): the report of the match
+//                      placed on that port, listed unprocessed and pushed as "matchComplete" to its human players
 // Waiting searches stay waiting until the test places them (Place), fails them or a team search joins them.
 // Pushes go to the player's push socket: the one bound by BindPlayer, else the open connection whose token is
 // the session cookie the player's last request carried; a push without a socket is only recorded. Pushes may be
@@ -93,6 +96,10 @@ public:
 
     // A match report (JSON object text with its "id") the clients' report checks will find unprocessed.
     void AddReport(const std::string& id, const std::string& reportJson);
+    // Match servers that carry this key may hand in their results; none are taken before.
+    void AcceptServerResults(const std::string& key);
+    // The reports not yet marked processed (JSON object texts), in the order they came.
+    std::vector<std::string> UnprocessedReports() const;
     // The ids of the reports marked processed, in order.
     std::vector<std::string> ProcessedReports() const;
 

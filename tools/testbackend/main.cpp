@@ -20,6 +20,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 
@@ -80,6 +81,10 @@ int main(int argc, char** argv) {
     VT::ClanRoutes clans(backend, sockets, chats);
     // Searches and squads, each squad with its chat; searches wait, since nothing places them here.
     VT::MatchmakerRoutes matchmaker(backend);
+    // Match servers started with the same key hand in their results here.
+    if (const char* key = std::getenv("VT_SERVER_KEY"); key && *key) {
+        matchmaker.AcceptServerResults(key);
+    }
     VT::SquadRoutes squads(backend, matchmaker, &chats);
     VT::FeedRoutes feed(backend);
     VT::IapRoutes receipts(backend);

@@ -91,6 +91,7 @@
 #include "match/scene/ArenaContent.h"
 #include "match/scene/ArenaViews.h"
 #include "match/scene/AutoJoin.h"
+#include "match/scene/BackendMatchResults.h"
 #include "match/scene/MatchZone.h"
 #include "match/scene/OfflineMatchBackend.h"
 #include "match/scene/SpellViews.h"
@@ -111,6 +112,7 @@
 #include "match/session/PlayerController.h"
 #include "match/session/PlayerPhysicsBehaviour.h"
 #include "match/session/PlayerProfilesHandler.h"
+#include "match/session/PlayerStats.h"
 #include "match/session/ScoresManager.h"
 #include "match/session/SessionServices.h"
 #include "match/session/Spawner.h"
@@ -612,6 +614,10 @@ void BuildAvatar(Engine::GameObject& root, const AvatarVariant& variant) {
     if (keeps("PingMonitor")) {
         root.AddComponent<Transport::PingMonitor>();
     }
+    // On the device whose avatar it is, how the match felt for the menu's report of it.
+    if (keeps("PlayerStats")) {
+        root.AddComponent<Gameplay::Model::PlayerStats>();
+    }
     // The client's quotes, pings and request for the available health packs go through it.
     if (keeps("Commander")) {
         root.AddComponent<Commander>();
@@ -796,8 +802,14 @@ void BuildBattleScene(std::string_view scenePath) {
         AddAutoJoin(data);
     } else {
         Engine::GameObject::Create("HUD").AddComponent<HeadlessHud>();
+        // A dedicated server's results become the match's report on its backend, when one is configured.
+        BackendMatchResults::Install();
     }
     // Only a server asks it; a host's server starts after its scene is built.
+    // A dedicated server with a backend configured plays its players' stored profiles.
+    if (!MatchServices::Current().Backend && !HasPlayerAtDevice()) {
+        MatchServices::Current().Backend = BackendMatchResults::MakeProfiles();
+    }
     if (!MatchServices::Current().Backend) {
         MatchServices::Current().Backend = std::make_shared<OfflineMatchBackend>();
     }

@@ -1,5 +1,8 @@
 #include "match/session/ScoresManager.h"
 
+#include "engine/core/SceneManager.h"
+#include "match/session/MatchResultsReport.h"
+
 #include "core/lifetime/ResetUtility.h"
 #include "core/util/KLogger.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -351,6 +354,9 @@ void ScoresManager::OnGameFinishedOnServer() {
     }
     UpdateTopList();
     SendRpc(&ScoresManager::RpcTriggerGameOverEventsForAllClients, GetHasWinner());
+    if (const MatchResultsReport::Sink& report = MatchResultsReport::Current()) {
+        report(MatchResultsReport::Build(*this, LocalGameModeType(), Engine::SceneManager::GetActiveScene().name()));
+    }
 }
 
 void ScoresManager::UpdateScores(Player* target, bool force) {

@@ -5,6 +5,7 @@
 #include "backend/push/ServerTimeInformer.h"
 #include "core/util/KLogger.h"
 #include "data/files/IOUtils.h"
+#include "data/localization/Localization.h"
 #include "data/meta/BattleRewardData.h"
 #include "data/meta/MetaRegistryData.h"
 #include "data/records/GameModeType.h"
@@ -16,12 +17,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiChild.h"
-#include "data/localization/Localization.h"
 #include "match/results/GameOverWindows.h"
 #include "match/results/ResultsMenuHooks.h"
 #include "match/results/gameover/GameOverWindow.h"
 #include "match/results/rewards/GameOverNewRewardsWindow.h"
 #include "match/results/views/GameOverResultWindow.h"
+#include "match/session/GameplayFinishReport.h"
 #include "match/session/MatchResultDataModel.h"
 #include "menu/match/MatchReportWindow.h"
 #include "menu/services/MatchmakingPushService.h"
@@ -29,12 +30,17 @@
 #include "profile/model/LeagueModel.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
+#include "profile/model/ProfileSubModels.h"
 #include "profile/model/ShortProfileModel.h"
 #include "profile/operations/PlayerProcessMatchReportRequest.h"
+#include "profile/operations/ProfileFlagOperations.h"
+#include "profile/operations/RequestAnalyticCollector.h"
 #include "profile/service/ProfileService.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -65,6 +71,29 @@ Engine::Task<bool> WaitBounded(const std::function<bool()>& condition, float sec
     Engine::WaitUntil wait([&] { return condition() || Engine::Time::unscaledTime() >= deadline; });
     co_await wait;
     co_return condition();
+}
+
+// The way the player left the match, by the report's leave status.
+std::string ExitTypeOf(std::int32_t leftStatus, const std::string& matchType, std::int32_t place) {
+    switch (leftStatus) {
+    case 1:
+        return "abandon";
+    case 2:
+        return "disconnect";
+    case 3:
+        return "winner";
+    case 4:
+        return "loser";
+    case 5:
+        return (matchType == Gameplay::Model::GameplayFinishReport::FreeForAllType && place == 1) ||
+                       matchType == Gameplay::Model::GameplayFinishReport::DuelType
+                   ? "loser"
+                   : "death";
+    case 6:
+        return "full_spectator";
+    default:
+        return "udentified";
+    }
 }
 
 bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
@@ -212,7 +241,8 @@ Engine::Task<> MatchReportProcessor::Check() {
     _hasChecked = true;
 }
 
-void MatchReportProcessor::MatchmakingMatchCompletedHandler(const std::string&, const Models::MatchCompleteModel& match) {
+void MatchReportProcessor::MatchmakingMatchCompletedHandler(const std::string&,
+                                                            const Models::MatchCompleteModel& match) {
     Enqueue({std::make_shared<Models::MatchCompleteModel>(match)});
 }
 
@@ -356,12 +386,116 @@ void MatchReportProcessor::FireQuestTriggers(const Models::MatchPlayerModel&, co
     // The daily quests' trigger system is not part of this client: there is no trigger to fire.
 }
 
-void MatchReportProcessor::LogMatchFinish(const Models::MatchPlayerModel&, const Models::MatchCompleteModel& report) {
-    // No match statistics are recorded on this client yet, so there is no record to report: the event and
-    // its counters wait for one. A file of the match still goes, named only through the match-file helper.
-    if (const auto path = IOUtils::Provider::MatchDataPath(report.MatchId)) {
-        IOUtils::Provider::Delete(*path);
+void MatchReportProcessor::LogMatchFinish(const Models::MatchPlayerModel& player,
+                                          const Models::MatchCompleteModel& report) {
+    // The match id names a file only through the match-file helper: no backend value reaches outside the folder.
+    const auto path = IOUtils::Provider::MatchDataPath(report.MatchId);
+    if (!path) {
+        return;
     }
+    const auto record = IOUtils::Provider::Get<Gameplay::Model::GameplayFinishReport>(*path);
+    IOUtils::Provider::Delete(*path);
+    const ProfileModel* profile = CurrentProfile();
+    if (!record || !profile) {
+        return;
+    }
+    const auto& stats = player.Statistics();
+    const std::string matchType = record->MatchType.value_or("");
+    const bool ffa = matchType == Gameplay::Model::GameplayFinishReport::FreeForAllType;
+    const std::string exitType = ExitTypeOf(stats.LeftStatus, matchType, player.Place);
+
+    const ProfileAnalyticsModel& counters = profile->Analytics();
+    auto update = std::make_shared<Requests::UpdateAnalyticsDataRequest>();
+    if (ffa) {
+        update->FFA_Kills = counters.FFA_Kills + stats.Kills;
+        update->FFA_Assists = counters.FFA_Assists + stats.Assists;
+        if (exitType == "abandon") {
+            update->FFA_Abandons = counters.FFA_Abandons + 1;
+        }
+        if (player.Place != 0) {
+            update->FFA_Deaths = counters.FFA_Deaths + 1;
+            switch (player.Place) {
+            case 1:
+                update->FFA_Second = counters.FFA_Second + 1;
+                break;
+            case 2:
+                update->FFA_Third = counters.FFA_Third + 1;
+                break;
+            case 3:
+                update->FFA_Fourth = counters.FFA_Fourth + 1;
+                break;
+            case 4:
+                update->FFA_Fifth = counters.FFA_Fifth + 1;
+                break;
+            case 5:
+                update->FFA_Sixth = counters.FFA_Sixth + 1;
+                break;
+            default:
+                break;
+            }
+        } else {
+            update->FFA_First = counters.FFA_First + 1;
+        }
+    } else {
+        update->TeamKills = counters.TeamKills + stats.Kills;
+        update->TeamAssists = counters.TeamAssists + stats.Assists;
+        if (!stats.IsAlive) {
+            update->TeamDeaths = counters.TeamDeaths + 1;
+        }
+        if (exitType == "abandon") {
+            update->TeamAbandons = counters.TeamAbandons + 1;
+        }
+        if (player.Place == 0) {
+            update->TeamWins = counters.TeamWins + 1;
+        } else {
+            update->TeamLosses = counters.TeamLosses + 1;
+        }
+    }
+    update->Execute();
+
+    const auto centiles = [](const WeightedCentileInt& values, std::initializer_list<float> at, bool withAmount) {
+        std::string text = withAmount ? std::to_string(values.Amount()) : "";
+        for (const float centile : at) {
+            text += (text.empty() && !withAmount ? "" : " ") + std::to_string(values.Calculate(centile));
+        }
+        return text;
+    };
+    const std::initializer_list<float> latencyCentiles{0.001F, 0.01F, 0.05F, 0.25F, 0.5F, 0.75F, 0.95F, 0.99F, 0.999F};
+    const float ticks = std::max(static_cast<float>(record->NetworkTicks), std::numeric_limits<float>::denorm_min());
+    const auto packetLoss = static_cast<std::int32_t>(std::lround(static_cast<float>(record->PacketLossSum) / ticks));
+    using Any = Engine::Any;
+    // Read as the profile holds them now: the update above is only queued.
+    Requests::AnalyticProperties properties{
+        {"match_id", Any(record->MatchId.value_or(""))},
+        {"match_type", Any(matchType)},
+        {"map_id", Any(record->MapId.value_or(""))},
+        {"fps", Any(centiles(record->FPS, {0.001F, 0.01F, 0.05F, 0.5F, 0.95F, 0.99F, 0.999F}, false))},
+        {"ping", Any(centiles(record->LinkRTT, latencyCentiles, true))},
+        {"packet_loss", Any(packetLoss)},
+        {"echo_ping", Any(centiles(record->EchoRTT, latencyCentiles, true))},
+        {"max_packet_loss", Any(record->PacketLossMax)},
+        {"disconnects", Any(stats.Disconnects)},
+        {"exit_type", Any(exitType)},
+        // The bot rating is the rating figure the profile holds for the match's difficulty.
+        {"ai_rating", Any(profile->BotRating)},
+        {"kills_ffa", Any(counters.FFA_Kills)},
+        {"deatsh_ffa", Any(counters.FFA_Deaths)},
+        {"assists_ffa", Any(counters.FFA_Assists)},
+        {"1st_ffa", Any(counters.FFA_First)},
+        {"2nd_ffa", Any(counters.FFA_Second)},
+        {"3rd_ffa", Any(counters.FFA_Third)},
+        {"4th_ffa", Any(counters.FFA_Fourth)},
+        {"5th_ffa", Any(counters.FFA_Fifth)},
+        {"6th_ffa", Any(counters.FFA_Sixth)},
+        {"abandons_ffa", Any(counters.FFA_Abandons)},
+        {"abandons_3x3", Any(counters.TeamAbandons)},
+        {"wins_3x3", Any(counters.TeamWins)},
+        {"loses_3x3", Any(counters.TeamLosses)},
+        {"kills_3x3", Any(counters.TeamKills)},
+        {"deaths_3x3", Any(counters.TeamDeaths)},
+        {"assists_3x3", Any(counters.TeamAssists)},
+    };
+    Requests::RequestAnalyticCollector::Instance().SendMatchReport(properties);
 }
 
 // ---- the rewards window ----
@@ -472,8 +606,8 @@ Engine::Task<> MatchReportProcessor::ShowRewardWindow(std::shared_ptr<const Mode
     }
     rewards->Init(mine, report->GameMode, player->Statistics().Gold, player->Statistics().Bonus, doublersLeft,
                   coinsBlocked, nullptr, rank->value_or(-1));
-    const std::string info = Localization::GetText(player->Place <= 0 ? "HUD_REWARDS_TXT_DISCONNECT"
-                                                                      : "HUD_REWARDS_TXT_RECONFAIL");
+    const std::string info =
+        Localization::GetText(player->Place <= 0 ? "HUD_REWARDS_TXT_DISCONNECT" : "HUD_REWARDS_TXT_RECONFAIL");
     if (GameOverResultWindow* teamResults = results.Get()) {
         // The team's lines open when the rewards hide, and live on after the report window's turn.
         rewards->OnHided.Subscribe({teamResults, &GameOverResultWindow::Show});

@@ -14,6 +14,8 @@
 #include "app/NetworkManager.h"
 #include "app/StageTransitions.h"
 #include "backend/push/ServerTimeInformer.h"
+#include "data/files/IOUtils.h"
+#include "data/messages/MatchCompleteData.h"
 #include "data/profile/ProfileData.h"
 #include "data/records/ArenaRecords.h"
 #include "engine/animation/Animator.h"
@@ -23,11 +25,15 @@
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/http/HttpClient.h"
+#include "engine/json/Json.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/resources/Paths.h"
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
+#include "engine/tls/CertificateStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
@@ -77,12 +83,14 @@
 #include "match/session/BattleRewardSystem.h"
 #include "match/session/GameMode.h"
 #include "match/session/GameSession.h"
+#include "match/session/GameplayFinishReport.h"
 #include "match/session/KnownPlayer.h"
 #include "match/session/LoadingViewGameplayRegistrator.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerAIController.h"
 #include "match/session/PlayerController.h"
 #include "match/session/PlayerProfilesHandler.h"
+#include "match/session/PlayerStats.h"
 #include "match/session/ScoresManager.h"
 #include "match/session/Spawner.h"
 #include "match/session/Team.h"
@@ -98,14 +106,20 @@
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/operations/ServerClock.h"
+#include "testbackend/MatchmakerRoutes.h"
+#include "testbackend/ProfileRoutes.h"
+#include "testbackend/TestBackend.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -281,6 +295,151 @@ TEST_F(MatchSceneTest, ADedicatedServerAndTwoClientsPlayAFreeForAllWithBotsToIts
     ASSERT_TRUE(StepUntil([&] { return sights[&first].Seen.size() >= 2 && sights[&second].Seen.size() >= 2; }, 600));
     for (Peer* client : {&first, &second}) {
         EXPECT_EQ(sights[client].Seen, (std::vector<std::string>{"finished", "disconnected"})) << client->Name;
+    }
+}
+
+// The device whose avatar it is measures the match into the found match's statistics file, once a second,
+// saved every five seconds; no other avatar of any peer writes one.
+TEST_F(MatchSceneTest, TheClientsOwnAvatarSavesTheFoundMatchsStatisticsAndNoOtherAvatarWritesAFile) {
+    Engine::Testing::TempDir data;
+    Engine::Paths::SetPersistentDataPath(data.Path().string());
+    Engine::PlayerPrefs::SetString(Gameplay::Model::PlayerStats::MATCH_ID_KEY, "m-stats");
+    Peer& server = Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", "9210"});
+    Peer& client = Client("u1", 9210);
+    ASSERT_TRUE(StepUntil([&] { return client.World->Run([] { return Player::My() != nullptr; }); }, 600))
+        << DescribeAll();
+    ASSERT_TRUE(StartWithBots(server, 3)) << DescribeAll();
+    const auto path = *IOUtils::Provider::MatchDataPath("m-stats");
+    ASSERT_TRUE(StepUntil(
+        [&] { return IOUtils::Provider::Get<Gameplay::Model::GameplayFinishReport>(path).has_value(); }, 100));
+    Step(80); // past a save with several seconds measured
+    const auto report = IOUtils::Provider::Get<Gameplay::Model::GameplayFinishReport>(path);
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->MatchId, "m-stats");
+    EXPECT_EQ(report->MatchType, "ffa");
+    EXPECT_EQ(report->MapId, client.World->Run([] { return Engine::SceneManager::GetActiveScene().name(); }));
+    EXPECT_EQ(report->Reconnects, 0);
+    EXPECT_EQ(report->ExitType, "abandon");
+    EXPECT_GE(report->NetworkTicks, 5) << "a pure client samples its connection";
+    EXPECT_EQ(report->FPS.Amount(), report->NetworkTicks) << "one frame-rate median a second";
+    EXPECT_NEAR(report->FPS.Calculate(0.5F), 10, 1) << "frames of 0.1 s";
+    EXPECT_EQ(IOUtils::Provider::GetFileCount(IOUtils::Provider::MatchDataFolder), 1);
+    server.World->Run([] {
+        for (const Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+            EXPECT_FALSE(player->gameObject().GetComponent<Gameplay::Model::PlayerStats>()->IsInitialized())
+                << player->UserId();
+        }
+    });
+    Engine::PlayerPrefs::DeleteKey(Gameplay::Model::PlayerStats::MATCH_ID_KEY);
+    Engine::Paths::SetPersistentDataPath({});
+}
+
+// A dedicated server with a backend configured plays its players' stored profiles and hands its final results to
+// the backend, which builds the report of the match it placed on that server's port and pushes it to the match's
+// human player.
+TEST_F(MatchSceneTest, ADedicatedServersFinalResultsBecomeTheReportOfTheMatchTheBackendPlacedOnIt) {
+    TestBackend backend;
+    ASSERT_TRUE(backend.Start());
+    MatchmakerRoutes matchmaker(backend);
+    matchmaker.AcceptServerResults("server-key");
+    // The player as the backend stores the profile: the server plays that profile, not a default one.
+    ProfileRoutes profile(backend, "u1");
+    profile.SetDocument(R"({"UserId":"u1","Nickname":"Ace","Level":7})", 1);
+    MatchmakerRoutes::RunningMatch placed;
+    placed.Players = {"u1"};
+    placed.Session = MatchmakerRoutes::Placement{};
+    placed.Session->Port = 9220;
+    placed.Session->Map = "hex_castle_ready";
+    const std::string matchId = matchmaker.AddRunningMatch(placed);
+    Engine::Testing::TempDir roots;
+    ASSERT_TRUE(backend.WriteCaStore((roots.Path() / "roots.pem").string()));
+    const std::string host = backend.Host();
+    const std::string store = (roots.Path() / "roots.pem").string();
+    // The server's settings, as its environment gives them; they last while its scene is built.
+    struct Settings {
+        Settings(const std::string& host, const std::string& store) {
+            ::setenv("VT_BACKEND_HOST", host.c_str(), 1);
+            ::setenv("VT_SERVER_KEY", "server-key", 1);
+            ::setenv("VT_ROOT_STORE", store.c_str(), 1);
+        }
+        ~Settings() {
+            ::unsetenv("VT_BACKEND_HOST");
+            ::unsetenv("VT_SERVER_KEY");
+            ::unsetenv("VT_ROOT_STORE");
+        }
+    } settings(host, store);
+    Peer& server = Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", "9220"});
+    Peer& client = Client("u1", 9220);
+    ASSERT_TRUE(StepUntil([&] { return client.World->Run([] { return Player::My() != nullptr; }); }, 600))
+        << DescribeAll();
+    ASSERT_TRUE(StartWithBots(server, 2)) << DescribeAll();
+    EXPECT_EQ(server.World->Run([] {
+        for (const Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+            if (player->UserId() == "u1") {
+                return player->Nickname() + " " + std::to_string(player->Level());
+            }
+        }
+        return std::string("-");
+    }),
+              "Ace 7");
+    server.World->Run([] { GameSession::Instance()->RemainGameDuration = 0.0F; });
+    ASSERT_TRUE(StepUntil([&] { return !matchmaker.UnprocessedReports().empty(); }, 600)) << DescribeAll();
+
+    const auto reports = matchmaker.UnprocessedReports();
+    ASSERT_EQ(reports.size(), 1U);
+    const auto report = Engine::Json::Deserialize<DataContainers::MatchCompleteData>(reports[0]);
+    ASSERT_TRUE(report) << reports[0];
+    EXPECT_EQ(report->MatchId, matchId);
+    EXPECT_EQ(report->Type, "FFA");
+    EXPECT_EQ(report->Map, "hex_castle_ready");
+    EXPECT_TRUE(report->Succeeded);
+    EXPECT_TRUE(report->ProcessedPlayers.empty());
+    // Every counted avatar with the server's own figures: place, rating change, gold, kills.
+    const auto figures = [](const std::string& id, bool bot, int place, int rating, int gold, int kills) {
+        return id + (bot ? " bot " : " ") + std::to_string(place) + " " + std::to_string(rating) + " " +
+               std::to_string(gold) + " " + std::to_string(kills);
+    };
+    std::set<std::string> reported;
+    for (const auto& player : report->PlayersData) {
+        reported.insert(figures(player.PlayerId, player.IsBot, player.Place, player.RatingChange,
+                                player.StatisticsData.Gold, player.StatisticsData.Kills));
+    }
+    const std::set<std::string> onServer = server.World->Run([&] {
+        std::set<std::string> scores;
+        for (const auto& [avatar, score] : ScoresManager::Instance()->Scores()) {
+            if (avatar) {
+                scores.insert(figures(avatar->UserId(), score.IsBot, avatar->Place.Get(), score.RatingDelta, score.Gold,
+                                      score.Amulets));
+            }
+        }
+        return scores;
+    });
+    EXPECT_EQ(reported, onServer);
+    EXPECT_EQ(reported.size(), 3U);
+    // Results from anyone but a server with the backend's key are refused and build nothing.
+    auto forgedRoots = std::make_shared<Engine::CertificateStore>();
+    ASSERT_TRUE(forgedRoots->LoadFromPath(store));
+    Engine::HttpClient http(server.World->MainThread(), forgedRoots);
+    std::vector<int> refusals;
+    for (const std::string key : {"", "guess"}) {
+        Engine::HttpRequest forged;
+        forged.Method = "POST";
+        forged.Url = "https://" + host + "/match/v1/results";
+        if (!key.empty()) {
+            forged.Headers.push_back({"X-Server-Key", key});
+        }
+        forged.Body = R"({"port":9220,"results":{"players":[{"playerId":"u1","place":0}]}})";
+        http.Send(forged,
+                  [&refusals](const Engine::HttpResponse& response) { refusals.push_back(response.StatusCode); });
+    }
+    ASSERT_TRUE(StepUntil([&] { return refusals.size() == 2; }, 200));
+    EXPECT_EQ(refusals, (std::vector<int>{403, 403}));
+    EXPECT_EQ(matchmaker.UnprocessedReports().size(), 1U);
+    EXPECT_EQ(matchmaker.PushTypes("u1"), std::vector<std::string>{"matchComplete"});
+    for (const auto& player : report->PlayersData) {
+        if (player.IsBot) {
+            EXPECT_TRUE(matchmaker.PushTypes(player.PlayerId).empty()) << "bots get no push";
+        }
     }
 }
 

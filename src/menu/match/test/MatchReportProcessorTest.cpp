@@ -7,24 +7,27 @@
 
 #include "backend/client/ServiceManager.h"
 #include "backend/push/WebSocketHandler.h"
+#include "data/files/IOUtils.h"
 #include "data/profile/ProfileData.h"
+#include "data/records/GameModeType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/http/HttpClient.h"
 #include "engine/log/Log.h"
+#include "engine/resources/Paths.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "data/records/GameModeType.h"
 #include "match/results/GameOverWindows.h"
+#include "match/results/ResultsMenuHooks.h"
 #include "match/results/gameover/GameOverWindow.h"
 #include "match/results/gameover/IGameOverWindow.h"
-#include "match/session/BattleRewardSystem.h"
-#include "match/session/GameSession.h"
-#include "match/results/ResultsMenuHooks.h"
 #include "match/results/rewards/GameOverNewRewardsWindow.h"
 #include "match/results/views/GameOverResultWindow.h"
+#include "match/session/BattleRewardSystem.h"
+#include "match/session/GameSession.h"
+#include "match/session/GameplayFinishReport.h"
 #include "menu/match/MatchReportWindow.h"
 #include "menu/match/MatchResultsHooks.h"
 #include "menu/services/MatchmakingPushService.h"
@@ -33,12 +36,17 @@
 #include "profile/model/ProfileModel.h"
 #include "profile/operations/AUpdateProfileOperation.h"
 #include "profile/operations/PlayerProcessMatchReportRequest.h"
+#include "profile/operations/ProfileFlagOperations.h"
+#include "profile/operations/RequestAnalyticCollector.h"
 #include "testbackend/TestBackend.h"
 #include "testing/FramePump.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,8 +63,14 @@ struct OperationQueue final : Requests::IProfileOperationQueue {
         Requests::PersistedCallback Persisted;
     };
     std::vector<Queued> queued;
+    // The analytics counters the processing writes, kept apart from the reports.
+    std::vector<std::shared_ptr<Requests::UpdateAnalyticsDataRequest>> counters;
     void QueueForProcessing(std::shared_ptr<Requests::AUpdateProfileOperation> operation,
                             Requests::ProfileUpdatedCallback updated, Requests::PersistedCallback persisted) override {
+        if (auto analytics = std::dynamic_pointer_cast<Requests::UpdateAnalyticsDataRequest>(operation)) {
+            counters.push_back(analytics);
+            return;
+        }
         queued.push_back({std::dynamic_pointer_cast<PlayerProcessMatchReportRequest>(operation), std::move(updated),
                           std::move(persisted)});
     }
@@ -73,6 +87,13 @@ struct OperationQueue final : Requests::IProfileOperationQueue {
         return ids;
     }
 };
+
+// A member of an analytics record as the type it holds; nothing when absent or of another type.
+template <class T> std::optional<T> Member(const Requests::AnalyticProperties& properties, std::string_view name) {
+    const Engine::Any* value = properties.Find(name);
+    const T* typed = value ? value->As<T>() : nullptr;
+    return typed ? std::optional<T>(*typed) : std::nullopt;
+}
 
 struct MatchReportProcessorTest : MetaTest::MetaFixture {
     Engine::LogCapture log;
@@ -91,8 +112,9 @@ struct MatchReportProcessorTest : MetaTest::MetaFixture {
         settings.Client = std::make_shared<Engine::HttpClient>(
             runtime.Loop().MainThread(), std::make_shared<Engine::CertificateStore>(backend.CaStore()));
         settings.CurrentUserId = [] { return std::string("me"); };
-        Engine::GameObject::Create("Services").AddComponent<ServiceManager>(settings)->SetDefaultEndpoint(
-            backend.Host());
+        Engine::GameObject::Create("Services")
+            .AddComponent<ServiceManager>(settings)
+            ->SetDefaultEndpoint(backend.Host());
         backend.Route("PUT", "/match/v1/reports/*", [this](const BackendRequest&) {
             return BackendResponse{markStatus, {{"Content-Type", "application/json"}}, "{}"};
         });
@@ -139,8 +161,8 @@ struct MatchReportProcessorTest : MetaTest::MetaFixture {
                            R"(,"processedPlayers":[)" + (processed.empty() ? "" : "\"" + processed + "\"") +
                            R"(],"players":[)";
         for (std::size_t i = 0; i < players.size(); ++i) {
-            text += (i ? "," : "") + std::string(R"({"playerId":")") + players[i].Id +
-                    R"(","place":)" + std::to_string(players[i].Place) + R"(,"ratingChange":12,"stat":{"isAlive":)" +
+            text += (i ? "," : "") + std::string(R"({"playerId":")") + players[i].Id + R"(","place":)" +
+                    std::to_string(players[i].Place) + R"(,"ratingChange":12,"stat":{"isAlive":)" +
                     (players[i].Alive ? "true" : "false") +
                     R"(,"kills":3,"assists":1,"deaths":1,"gold":40,"bonus":5,"amuletsChange":2}})";
         }
@@ -229,13 +251,159 @@ TEST_F(MatchReportProcessorTest, AFailedMarkEndsTheBatchSoNoLaterReportCanHideAn
     ASSERT_TRUE(Until([&] { return processor->HasChecked(); }));
     EXPECT_EQ(operations.Ids(), std::vector<std::string>{"r-a"});
     EXPECT_TRUE(log.Contains("was applied but not marked processed"));
-    EXPECT_EQ(MainMenu::MatchReportWindow::Instance()->RewardsWindow(), nullptr)
-        << "the last report was never reached";
+    EXPECT_EQ(MainMenu::MatchReportWindow::Instance()->RewardsWindow(), nullptr) << "the last report was never reached";
+}
+
+// Each applied report sends the finish event of its match's own statistics file (then gone), with the exit the
+// report's leave status gives, and counts the match into the profile's counters by its type and place.
+TEST_F(MatchReportProcessorTest, AnAppliedReportSendsItsMatchFilesFinishEventAndCountsTheMatchIntoTheProfile) {
+    Engine::Testing::TempDir data;
+    Engine::Paths::SetPersistentDataPath(data.Path().string());
+    DataContainers::ProfileData profileData;
+    profileData.UserId = "me";
+    profileData.Tutorial_Big_State = 4;
+    profileData.AnalyticsData.FFA_Kills = 10;
+    profileData.AnalyticsData.FFA_Deaths = 4;
+    profileData.AnalyticsData.FFA_Second = 2;
+    profileData.AnalyticsData.FFA_First = 1;
+    profileData.AnalyticsData.TeamKills = 20;
+    profileData.AnalyticsData.TeamLosses = 3;
+    auto model = std::make_shared<ProfileModel>();
+    model->UpdateFrom(profileData);
+    Profile::Instance()->CurrentProfile(model);
+
+    struct Case {
+        std::string Id;
+        std::string Type;
+        std::string RecordType; // empty: no statistics file for the match
+        int Place;
+        int LeftStatus;
+        std::string Exit;
+        std::map<std::string, int> Counters;
+    };
+    const std::vector<Case> cases{
+        {"r-duel",
+         "DUEL",
+         "duel",
+         1,
+         5,
+         "loser",
+         {{"TeamKills", 23}, {"TeamAssists", 1}, {"TeamDeaths", 1}, {"TeamLosses", 4}}},
+        {"r-second",
+         "FFA",
+         "ffa",
+         1,
+         5,
+         "loser",
+         {{"FFA_Kills", 13}, {"FFA_Assists", 1}, {"FFA_Deaths", 5}, {"FFA_Second", 3}}},
+        {"r-fourth",
+         "FFA",
+         "ffa",
+         3,
+         5,
+         "death",
+         {{"FFA_Kills", 13}, {"FFA_Assists", 1}, {"FFA_Deaths", 5}, {"FFA_Fourth", 1}}},
+        {"r-first",
+         "FFA",
+         "ffa",
+         0,
+         1,
+         "abandon",
+         {{"FFA_Kills", 13}, {"FFA_Assists", 1}, {"FFA_Abandons", 1}, {"FFA_First", 2}}},
+        {"r-seventh", "FFA", "ffa", 6, 9, "udentified", {{"FFA_Kills", 13}, {"FFA_Assists", 1}, {"FFA_Deaths", 5}}},
+        {"r-unrecorded", "FFA", "", 0, 3, "", {}},
+    };
+    std::vector<std::string> reports;
+    for (const Case& c : cases) {
+        reports.push_back(R"({"id":")" + c.Id + R"(","matchId":"m-)" + c.Id + R"(","type":")" + c.Type +
+                          R"(","map":"map_01","succeeded":true,"players":[{"playerId":"me","place":)" +
+                          std::to_string(c.Place) + R"(,"stat":{"kills":3,"assists":1,"deaths":1,"leftStatus":)" +
+                          std::to_string(c.LeftStatus) + R"(,"disconnects":2}}]})");
+        if (c.RecordType.empty()) {
+            continue;
+        }
+        Gameplay::Model::GameplayFinishReport record;
+        record.MatchId = "m-" + c.Id;
+        record.MatchType = c.RecordType;
+        record.MapId = "hex_castle_ready";
+        record.NetworkTicks = 2;
+        record.PacketLossSum = 7;
+        record.PacketLossMax = 5;
+        record.LinkRTT = {{40, 1}, {60, 1}};
+        record.FPS = {{30, 3}};
+        ASSERT_TRUE(IOUtils::Provider::Save(*IOUtils::Provider::MatchDataPath("m-" + c.Id), record));
+    }
+    Unprocessed(reports);
+    std::vector<Requests::AnalyticProperties> events;
+    auto& collector = Requests::RequestAnalyticCollector::Instance();
+    collector.FinishMatchTrigger.Subscribe(
+        [&events](const std::string& name, const Requests::AnalyticProperties& properties) {
+            EXPECT_EQ(name, "finish_match");
+            events.push_back(properties);
+        });
+    processor->StartCoroutine(RunCheck());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        ASSERT_TRUE(Until([&] { return operations.queued.size() == i + 1; })) << cases[i].Id;
+        operations.Save(i);
+    }
+    ASSERT_TRUE(Until([&] { return processor->HasChecked(); }));
+
+    ASSERT_EQ(events.size(), cases.size() - 1) << "no file, no event";
+    ASSERT_EQ(operations.counters.size(), cases.size() - 1) << "no file, no counters";
+    for (std::size_t i = 0; i + 1 < cases.size(); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(Member<std::string>(events[i], "exit_type"), c.Exit) << c.Id;
+        EXPECT_EQ(Member<std::string>(events[i], "match_id"), "m-" + c.Id);
+        EXPECT_EQ(Member<std::string>(events[i], "match_type"), c.RecordType);
+        const Requests::UpdateAnalyticsDataRequest& update = *operations.counters[i];
+        const std::map<std::string, std::optional<std::int32_t>> given{
+            {"FFA_Kills", update.FFA_Kills},   {"FFA_Assists", update.FFA_Assists},
+            {"FFA_Deaths", update.FFA_Deaths}, {"FFA_Abandons", update.FFA_Abandons},
+            {"FFA_First", update.FFA_First},   {"FFA_Second", update.FFA_Second},
+            {"FFA_Third", update.FFA_Third},   {"FFA_Fourth", update.FFA_Fourth},
+            {"FFA_Fifth", update.FFA_Fifth},   {"FFA_Sixth", update.FFA_Sixth},
+            {"TeamKills", update.TeamKills},   {"TeamAssists", update.TeamAssists},
+            {"TeamDeaths", update.TeamDeaths}, {"TeamAbandons", update.TeamAbandons},
+            {"TeamWins", update.TeamWins},     {"TeamLosses", update.TeamLosses},
+        };
+        std::map<std::string, int> set;
+        for (const auto& [name, value] : given) {
+            if (value) {
+                set[name] = *value;
+            }
+        }
+        EXPECT_EQ(set, c.Counters) << c.Id;
+        EXPECT_FALSE(IOUtils::Provider::Get<Gameplay::Model::GameplayFinishReport>(
+            *IOUtils::Provider::MatchDataPath("m-" + c.Id)))
+            << "read once, then deleted";
+    }
+    // The event's members, in order, and the figures of the file; the counters as the profile holds them.
+    std::vector<std::string> names;
+    for (const auto& [name, value] : events[0]) {
+        names.push_back(name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "match_id",   "match_type",      "map_id",       "fps",          "ping",      "packet_loss",
+                         "echo_ping",  "max_packet_loss", "disconnects",  "exit_type",    "ai_rating", "kills_ffa",
+                         "deatsh_ffa", "assists_ffa",     "1st_ffa",      "2nd_ffa",      "3rd_ffa",   "4th_ffa",
+                         "5th_ffa",    "6th_ffa",         "abandons_ffa", "abandons_3x3", "wins_3x3",  "loses_3x3",
+                         "kills_3x3",  "deaths_3x3",      "assists_3x3"}));
+    EXPECT_EQ(Member<std::string>(events[0], "fps"), "30 30 30 30 30 30 30");
+    EXPECT_EQ(Member<std::string>(events[0], "ping"), "2 40 40 40 40 40 60 60 60 60");
+    EXPECT_EQ(Member<std::string>(events[0], "echo_ping"), "0 0 0 0 0 0 0 0 0 0");
+    EXPECT_EQ(Member<std::int32_t>(events[0], "packet_loss"), 4) << "7 over 2 ticks, rounded";
+    EXPECT_EQ(Member<std::int32_t>(events[0], "max_packet_loss"), 5);
+    EXPECT_EQ(Member<std::int32_t>(events[0], "disconnects"), 2);
+    EXPECT_EQ(Member<std::int32_t>(events[0], "kills_ffa"), 10);
+    EXPECT_EQ(Member<std::int32_t>(events[0], "loses_3x3"), 3);
+    collector.FinishMatchTrigger.Clear();
+    Engine::Paths::SetPersistentDataPath({});
 }
 
 TEST_F(MatchReportProcessorTest, AFailedFetchProcessesNothingAndStillEndsTheCheck) {
-    backend.Route("GET", "/match/v1/reports/unprocessed",
-                  [](const BackendRequest&) { return BackendResponse{500, {}, ""}; });
+    backend.Route("GET", "/match/v1/reports/unprocessed", [](const BackendRequest&) {
+        return BackendResponse{500, {}, ""};
+    });
     processor->StartCoroutine(RunCheck());
     ASSERT_TRUE(Until([&] { return processor->HasChecked(); }));
     EXPECT_TRUE(operations.queued.empty());

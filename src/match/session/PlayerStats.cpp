@@ -1,0 +1,156 @@
+#include "match/session/PlayerStats.h"
+
+#include "core/net/NetworkPeers.h"
+#include "core/util/KLogger.h"
+#include "data/files/IOUtils.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/net/NetworkClient.h"
+#include "engine/net/NetworkConnection.h"
+#include "engine/resources/PlayerPrefs.h"
+#include "engine/tasks/WaitUntil.h"
+#include "engine/tasks/YieldInstruction.h"
+#include "engine/time/Time.h"
+#include "match/session/GameSession.h"
+#include "match/session/Player.h"
+#include "match/session/transport/RTT.h"
+
+#include <algorithm>
+
+namespace VT::Gameplay::Model {
+
+namespace {
+
+std::string FoundMatchId() {
+    return Engine::PlayerPrefs::GetString(PlayerStats::MATCH_ID_KEY, PlayerStats::NoMatchId);
+}
+
+} // namespace
+
+GameplayFinishReport PlayerStats::GetStats() {
+    const std::string id = FoundMatchId();
+    if (id != NoMatchId) {
+        if (const auto path = IOUtils::Provider::MatchDataPath(id)) {
+            if (auto saved = IOUtils::Provider::Get<GameplayFinishReport>(*path)) {
+                return std::move(*saved);
+            }
+        }
+    }
+    return {};
+}
+
+void PlayerStats::SaveStats() {
+    if (!_report || !_report->MatchId || *_report->MatchId == NoMatchId) {
+        return;
+    }
+    const auto path = IOUtils::Provider::MatchDataPath(*_report->MatchId);
+    if (!path) {
+        return;
+    }
+    if (auto status = IOUtils::Provider::Save(*path, *_report); !status) {
+        KLogger::LogError("[PlayerStats] Cannot save the match statistics: " + status.Error());
+    }
+}
+
+bool PlayerStats::GameIsDuring() {
+    const GameSession* session = GameSession::Instance();
+    return session && session->State.Get() == GameSessionState::InProgress;
+}
+
+void PlayerStats::Start() {
+    // A dedicated server has no avatar of its own to measure for.
+    if (NetworkPeers::IsServerActive() && !NetworkPeers::IsClientActive()) {
+        return;
+    }
+    StartCoroutine(Initialize());
+}
+
+Engine::Task<> PlayerStats::Initialize() {
+    Engine::WaitUntil mine([] { return Player::My() != nullptr; });
+    co_await mine;
+    Engine::WaitUntil started([] {
+        const GameSession* session = GameSession::Instance();
+        return session && (session->State.Get() == GameSessionState::PreStart ||
+                           session->State.Get() == GameSessionState::InProgress);
+    });
+    co_await started;
+    OnMatchStart.Invoke();
+    Engine::WaitUntil fighting([] { return GameIsDuring(); });
+    co_await fighting;
+    if (Player::My() != gameObject().GetComponent<Player>()) {
+        co_return;
+    }
+    if (!_report) {
+        _report = GetStats();
+    }
+    const std::string id = FoundMatchId();
+    if (_report->MatchId == id) {
+        ++_report->Reconnects;
+    } else {
+        const GameSession* session = GameSession::Instance();
+        _report = GameplayFinishReport{};
+        _report->MatchId = id;
+        _report->MatchType = GameplayFinishReport::MatchTypeOf(session ? session->LocalGameModeType.Get() : -1);
+        _report->MapId = Engine::SceneManager::GetActiveScene().name();
+    }
+    SaveStats();
+    _ping = 0;
+    _packetLoss = 0;
+    _timer = 0;
+    _initialized = true;
+    StartCoroutine(CountFPS());
+}
+
+Engine::Task<> PlayerStats::CountFPS() {
+    double previous = Engine::Time::realtimeSinceStartupAsDouble();
+    while (true) {
+        co_await Engine::WaitForNextFrame();
+        const double now = Engine::Time::realtimeSinceStartupAsDouble();
+        // A frame that took no measurable time has no rate to count.
+        if (now > previous) {
+            _fps.Increment(static_cast<int>(1.0 / (now - previous)), 1);
+        }
+        previous = now;
+    }
+}
+
+void PlayerStats::Sample() {
+    _report->FPS.Increment(_fps.Calculate(0.5F), 1);
+    _fps = WeightedCentileInt{};
+    if (!NetworkPeers::IsPureClient()) {
+        return;
+    }
+    const Engine::NetworkClient* client = NetworkPeers::Client();
+    const auto& connection = client->Connection();
+    _ping = connection ? connection->RoundTripTime().value_or(0) : 0;
+    const int echo = Transport::RTT::Roundtrip();
+    // The transport measures no outgoing loss, so none is counted.
+    _packetLoss = 0;
+    ++_report->NetworkTicks;
+    _report->PacketLossSum += _packetLoss;
+    _report->PacketLossMax = std::max(_report->PacketLossMax, _packetLoss);
+    if (_ping > 0) {
+        _report->LinkRTT.Increment(_ping, 1);
+    }
+    if (echo > 0) {
+        _report->EchoRTT.Increment(echo, 1);
+    }
+}
+
+void PlayerStats::Update() {
+    if (!_initialized || !_report || !GameIsDuring()) {
+        return;
+    }
+    if (_timer >= SamplePeriod) {
+        Sample();
+        _timer = 0;
+    }
+    _saveTimer += Engine::Time::deltaTime();
+    if (_saveTimer >= SavePeriod) {
+        SaveStats();
+        _saveTimer = 0;
+    }
+    _timer += Engine::Time::deltaTime();
+}
+
+} // namespace VT::Gameplay::Model
