@@ -235,7 +235,9 @@ void Rune::UpdateZoneList() {
         return;
     }
     const Engine::Vector3 here = transform().position();
-    const ISessionPlayers::Avatars avatars = session->SessionPlayers().AllPlayers();
+    // A copy, as the zone's events may change the list; kept, so that its room serves the next frame.
+    static thread_local ISessionPlayers::Avatars avatars;
+    avatars = session->SessionPlayers().AllPlayers();
     for (SessionAvatar* avatar : avatars) {
         if (!avatar) {
             continue;
