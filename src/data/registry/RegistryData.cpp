@@ -29,7 +29,16 @@ void RegistryData::DropLoadedAssets() {
 }
 
 std::shared_ptr<void>& RegistryData::Slot(std::type_index kind, std::string_view path) {
-    return Holder().Slots[{kind, std::string(path)}];
+    // Typed accessors are read every frame: the key is built in a string whose room serves the next look-up,
+    // so a slot already there costs no allocation.
+    static thread_local std::pair<std::type_index, std::string> key{typeid(void), std::string()};
+    key.first = kind;
+    key.second.assign(path);
+    auto& slots = Holder().Slots;
+    if (auto found = slots.find(key); found != slots.end()) {
+        return found->second;
+    }
+    return slots[key];
 }
 
 const std::vector<std::shared_ptr<Identified>>& RegistryData::Objects() {

@@ -319,12 +319,18 @@ public:
     }
 
     void UpdateAgents(float dt) {
-        for (const Ref<NavMeshAgent>& handle : std::vector<Ref<NavMeshAgent>>(_agents)) {
+        // A copy, as an agent's step may add or remove agents; it takes the room the last frame's left (a nested
+        // run finds it taken and makes its own), so a frame allocates nothing.
+        std::vector<Ref<NavMeshAgent>> agents = std::move(_updateRoom);
+        agents.assign(_agents.begin(), _agents.end());
+        for (const Ref<NavMeshAgent>& handle : agents) {
             NavMeshAgent* agent = handle.Get();
             if (agent && agent->_world == this && agent->isActiveAndEnabled()) {
                 UpdateAgent(*agent, dt);
             }
         }
+        agents.clear();
+        _updateRoom = std::move(agents);
     }
 
     void UpdateAgent(NavMeshAgent& agent, float dt) {
@@ -418,6 +424,7 @@ private:
     std::map<int, Loaded> _meshes;
     std::set<int> _missingReported;
     std::vector<Ref<NavMeshAgent>> _agents;
+    std::vector<Ref<NavMeshAgent>> _updateRoom; // UpdateAgents' copy of _agents, kept between frames
 };
 
 } // namespace Detail

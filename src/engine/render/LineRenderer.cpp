@@ -90,12 +90,18 @@ struct TrailPass {
         auto& trails = Trails();
         trails.erase(std::remove_if(trails.begin(), trails.end(), [](const Ref<TrailRenderer>& t) { return !t; }),
                      trails.end());
-        const std::vector<Ref<TrailRenderer>> snapshot = trails;
+        // A snapshot, as a step may add or remove trails; it takes the room the last frame's left, so a frame
+        // allocates nothing. A nested run finds the room taken and makes its own.
+        static PerWorld<std::vector<Ref<TrailRenderer>>> room;
+        std::vector<Ref<TrailRenderer>> snapshot = std::move(room.Get());
+        snapshot.assign(trails.begin(), trails.end());
         for (const Ref<TrailRenderer>& trail : snapshot) {
             if (TrailRenderer* t = trail.Get(); t && t->isActiveAndEnabled()) {
                 t->Step(Time::timeAsDouble());
             }
         }
+        snapshot.clear();
+        room.Get() = std::move(snapshot);
     }
 };
 

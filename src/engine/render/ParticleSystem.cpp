@@ -41,7 +41,11 @@ struct ParticlePass {
         auto& systems = Systems();
         systems.erase(std::remove_if(systems.begin(), systems.end(), [](const Ref<ParticleSystem>& s) { return !s; }),
                       systems.end());
-        const std::vector<Ref<ParticleSystem>> snapshot = systems;
+        // A snapshot, as a step may add or remove systems; it takes the room the last frame's left, so a frame
+        // allocates nothing. A nested run finds the room taken and makes its own.
+        static PerWorld<std::vector<Ref<ParticleSystem>>> room;
+        std::vector<Ref<ParticleSystem>> snapshot = std::move(room.Get());
+        snapshot.assign(systems.begin(), systems.end());
         for (const Ref<ParticleSystem>& ref : snapshot) {
             ParticleSystem* system = ref.Get();
             if (!system || !system->gameObject().activeInHierarchy()) {
@@ -50,6 +54,8 @@ struct ParticlePass {
             const float dt = system->_main.useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
             system->Advance(dt * system->_main.simulationSpeed);
         }
+        snapshot.clear();
+        room.Get() = std::move(snapshot);
     }
 };
 

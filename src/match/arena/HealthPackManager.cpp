@@ -79,8 +79,9 @@ void HealthPack::OnTriggerEnter(Engine::Collider& other) {
 }
 
 float HealthPackManager::SpawnTime() const {
-    auto data = RecordsRegistryData::HealthPackData();
-    const DataContainers::HealthPackData values = data ? *data : DataContainers::HealthPackData{};
+    const auto data = RecordsRegistryData::HealthPackData();
+    static const DataContainers::HealthPackData defaults{};
+    const DataContainers::HealthPackData& values = data ? *data : defaults;
     return _firstSpawn.Get() ? values.InitialDelay : static_cast<float>(values.SpawnTime);
 }
 

@@ -235,8 +235,9 @@ void Rune::UpdateZoneList() {
         return;
     }
     const Engine::Vector3 here = transform().position();
-    const ISessionPlayers::Avatars avatars = session->SessionPlayers().AllPlayers();
-    for (SessionAvatar* avatar : avatars) {
+    // A copy, as the zone's events may change the list; the rune's own, so that its room serves the next frame.
+    _zoneAvatars = session->SessionPlayers().AllPlayers();
+    for (SessionAvatar* avatar : _zoneAvatars) {
         if (!avatar) {
             continue;
         }

@@ -17,6 +17,8 @@
 
 namespace VT {
 
+class SessionAvatar;
+
 namespace DataContainers {
 class ModifierServerData;
 class RuneSystemData;
@@ -107,6 +109,7 @@ private:
     Engine::SyncVar<bool> _captured;
 
     std::vector<std::uint32_t> _playersBuffer;
+    std::vector<SessionAvatar*> _zoneAvatars;
     std::map<std::uint32_t, float> _capturedTimes;
     float _nextCapturingInvokeTime = 0;
     float _nextCapturingInvokePeriod = 1;

@@ -58,21 +58,10 @@ bool IsReady() {
     return players && players->IsReady();
 }
 
-namespace {
-std::vector<Player*> AsPlayers(const ISessionPlayers::Avatars& avatars, const Player* except = nullptr) {
-    std::vector<Player*> players;
-    for (SessionAvatar* avatar : avatars) {
-        if (auto* player = dynamic_cast<Player*>(avatar); player && player != except) {
-            players.push_back(player);
-        }
-    }
-    return players;
-}
-} // namespace
-
 std::vector<Player*> AlivePlayers() {
-    const ISessionPlayers* players = Players();
-    return players ? AsPlayers(players->AlivePlayers()) : std::vector<Player*>{};
+    std::vector<Player*> alive;
+    AlivePlayers(alive);
+    return alive;
 }
 
 void AlivePlayers(std::vector<Player*>& into) {
@@ -89,8 +78,25 @@ void AlivePlayers(std::vector<Player*>& into) {
 }
 
 std::vector<Player*> AliveAllies(const Player& player) {
+    std::vector<Player*> allies;
+    AliveAllies(player, allies);
+    return allies;
+}
+
+void AliveAllies(const Player& player, std::vector<Player*>& into) {
+    into.clear();
     const ISessionPlayers* players = Players();
-    return players ? AsPlayers(players->GetAliveAllies(&player), &player) : std::vector<Player*>{};
+    if (!players) {
+        return;
+    }
+    // ISessionPlayers::GetAliveAllies walked in place: on the avatar's side (never an enemy) but not the avatar.
+    for (SessionAvatar* avatar : players->AllPlayers()) {
+        auto* ally = dynamic_cast<Player*>(avatar);
+        if (ally && ally != &player && avatar->IsAlive() && avatar->AsNetId() != player.AsNetId() &&
+            !players->IsEnemy(&player, avatar, false)) {
+            into.push_back(ally);
+        }
+    }
 }
 
 } // namespace VT::BotSession

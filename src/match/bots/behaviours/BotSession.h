@@ -33,5 +33,7 @@ std::vector<Player*> AlivePlayers();
 void AlivePlayers(std::vector<Player*>& into);
 // The avatar's living allies (team mode only), itself left out.
 std::vector<Player*> AliveAllies(const Player& player);
+// The same into a list of the caller's (emptied first), whose room serves the next call.
+void AliveAllies(const Player& player, std::vector<Player*>& into);
 
 } // namespace VT::BotSession

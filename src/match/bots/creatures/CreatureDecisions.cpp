@@ -145,7 +145,9 @@ float IsNearPlayer::Score(Engine::IAIContext& context) {
         return 0.0F;
     }
     const Vector3 at = Creature(context).Position();
-    for (const Player* player : BotSession::AlivePlayers()) {
+    static thread_local std::vector<Player*> alive; // its room serves the next frame's ask
+    BotSession::AlivePlayers(alive);
+    for (const Player* player : alive) {
         if (Vector3::Distance(at, player->transform().position()) < _distance) {
             return score;
         }

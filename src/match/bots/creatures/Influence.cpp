@@ -100,7 +100,9 @@ float InfluenceProbe::GetScoreForPlayer(const Player& player) const {
         return LavaScore;
     }
     float score = _score;
-    for (const Player* ally : BotSession::AliveAllies(player)) {
+    static thread_local std::vector<Player*> allies; // its room serves the next ask
+    BotSession::AliveAllies(player, allies);
+    for (const Player* ally : allies) {
         score -= Distance(ally->transform().position());
     }
     return score;
@@ -150,7 +152,9 @@ void Influence::UpdateScores() {
     if (!BotSession::IsReady()) {
         return;
     }
-    for (const Player* player : BotSession::AlivePlayers()) {
+    static thread_local std::vector<Player*> alive; // its room serves the next refresh
+    BotSession::AlivePlayers(alive);
+    for (const Player* player : alive) {
         _scores[player] = GetSafestFor(*player);
     }
 }

@@ -215,8 +215,13 @@ bool BotTargetSelection::IsVisible(Player& target) const {
         return true;
     }
     ISessionPlayers* players = BotSession::Players();
-    return players &&
-           static_cast<std::int32_t>(players->AlivePlayers().size()) == data.AlivePlayerCountToIgnoreInvisibility;
+    if (!players) {
+        return false;
+    }
+    // Counted in place: asked for every target each frame.
+    const auto& all = players->AllPlayers();
+    const auto alive = std::count_if(all.begin(), all.end(), [](const SessionAvatar* a) { return a->IsAlive(); });
+    return static_cast<std::int32_t>(alive) == data.AlivePlayerCountToIgnoreInvisibility;
 }
 
 Engine::Vector3 BotTargetSelection::GetPositionToAttack() const {

@@ -235,25 +235,38 @@ bool ModifierActive(const Player* player, const char* id) {
     return modifiers && modifiers->IsModifierActive(id);
 }
 
-std::vector<Player*> AsPlayers(const ISessionPlayers::Avatars& avatars) {
-    std::vector<Player*> players;
-    for (SessionAvatar* avatar : avatars) {
-        if (auto* player = dynamic_cast<Player*>(avatar)) {
-            players.push_back(player);
+// The bot's living enemy players within the range of the point (a negative range: all of them), walked in
+// place: the scorers ask every frame.
+int AliveEnemiesWithin(const BotContext& bot, const Vector3& point, float range) {
+    ISessionPlayers* players = BotSession::Players();
+    if (!players || !bot.Player) {
+        return 0;
+    }
+    int count = 0;
+    for (SessionAvatar* avatar : players->AliveEnemiesOf(bot.Player.Get())) {
+        const auto* player = dynamic_cast<const Player*>(avatar);
+        if (player && (range < 0.0F || Vector3::Distance(player->transform().position(), point) < range)) {
+            ++count;
         }
     }
-    return players;
+    return count;
 }
 
-std::vector<Player*> AliveEnemies(const BotContext& bot) {
-    ISessionPlayers* players = BotSession::Players();
-    return players && bot.Player ? AsPlayers(players->GetAliveEnemies(bot.Player.Get())) : std::vector<Player*>{};
+int AliveEnemiesCount(const BotContext& bot) {
+    return AliveEnemiesWithin(bot, Vector3{}, -1.0F);
 }
 
 int CountWithin(const std::vector<Player*>& players, const Vector3& point, float range) {
     return static_cast<int>(std::count_if(players.begin(), players.end(), [&](const Player* player) {
         return Vector3::Distance(player->transform().position(), point) < range;
     }));
+}
+
+// The bot's living allies, in a list whose room serves the next call.
+const std::vector<Player*>& AliveAlliesOf(const Player& player) {
+    static thread_local std::vector<Player*> allies;
+    BotSession::AliveAllies(player, allies);
+    return allies;
 }
 
 // Living players other than the bot (and than `except`) within the range of the point, on the side of
@@ -268,7 +281,11 @@ Sides SidesNear(const Player* bot, const Player* except, const SessionAvatar* si
     if (!players) {
         return sides;
     }
-    for (Player* player : AsPlayers(players->AlivePlayers())) {
+    for (SessionAvatar* avatar : players->AllPlayers()) {
+        auto* player = dynamic_cast<Player*>(avatar);
+        if (!player || !avatar->IsAlive()) {
+            continue;
+        }
         if (player == bot || player == except || Vector3::Distance(player->transform().position(), point) >= range) {
             continue;
         }
@@ -285,7 +302,7 @@ Player* NearestAlly(const BotContext& bot) {
     Player* nearest = nullptr;
     float best = std::numeric_limits<float>::infinity();
     const Vector3 position = PositionOf(bot);
-    for (Player* ally : BotSession::AliveAllies(*bot.Player)) {
+    for (Player* ally : AliveAlliesOf(*bot.Player)) {
         const float distance = Vector3::Distance(ally->transform().position(), position);
         if (distance < best) {
             nearest = ally;
@@ -298,7 +315,7 @@ Player* NearestAlly(const BotContext& bot) {
 int EnemiesNearFirstRune(const BotContext& bot, float range) {
     const auto& runes = Rune::Runes();
     const Rune* rune = runes.empty() ? nullptr : runes.front().Get();
-    return rune ? CountWithin(AliveEnemies(bot), rune->transform().position(), range) : 0;
+    return rune ? AliveEnemiesWithin(bot, rune->transform().position(), range) : 0;
 }
 
 float RuneProgress(const Rune& rune) {
@@ -438,14 +455,17 @@ float IsNeedToFlee::Score(Engine::IAIContext& context) {
 float IsNeedToGoToAlly::Score(Engine::IAIContext& context) {
     const BotContext& bot = Bot(context);
     const Player* ally = bot.Memory ? bot.Memory->ClosestAlly.Get() : nullptr;
-    if (!bot.Player || !ally || BotSession::AliveAllies(*bot.Player).empty()) {
+    if (!bot.Player || !ally) {
+        return 0.0F;
+    }
+    const std::vector<Player*>& allies = AliveAlliesOf(*bot.Player);
+    if (allies.empty()) {
         return 0.0F;
     }
     const Vector3 at = ally->transform().position();
-    std::vector<Player*> allies = BotSession::AliveAllies(*bot.Player);
     const int an = CountWithin(allies, at, _range);
     const int b = Vector3::Distance(PositionOf(bot), at) < _range ? 1 : 0;
-    const int en = CountWithin(AliveEnemies(bot), at, _range);
+    const int en = AliveEnemiesWithin(bot, at, _range);
     const float h = HealthFraction(AgentOf(ally)) < _lowHealthPercent ? _allyLowHealthScore : 0.0F;
     const float db = HasNegativeModifier(*ally) ? _debuffScore : 0.0F;
     return db + h + _isInMajorityScore * static_cast<float>(en - an - b);
@@ -499,8 +519,10 @@ float IsNeedToMoveToRune::Score(Engine::IAIContext& context) {
             }
         }
         ISessionPlayers* players = BotSession::Players();
-        const std::size_t alliedTeam = players ? players->GetAliveAlliedTeam(bot.Player.Get()).size() : 0;
-        const float p = AliveEnemies(bot).size() == alliedTeam ? _initiativePoints : 0.0F;
+        // The living avatars of the bot's team, itself included, counted in place; the session's lists know
+        // the teams once it is ready.
+        const int alliedTeam = players && players->IsReady() ? players->GetAliveAlliesCount(bot.Player.Get()) : 0;
+        const float p = AliveEnemiesCount(bot) == alliedTeam ? _initiativePoints : 0.0F;
         return p + (aggression * _k_6 + progress * _k_7) / static_cast<float>(std::abs(er - ar) + 1);
     }
     if (GameModeType::IsDuel(mode)) {
@@ -511,7 +533,10 @@ float IsNeedToMoveToRune::Score(Engine::IAIContext& context) {
     const int e = EnemiesNearFirstRune(bot, _runeRange);
     const int k = std::max(_targetEnemiesCount - e, 0);
     ISessionPlayers* players = BotSession::Players();
-    const float s = players && players->AlivePlayers().size() == 2 ? static_cast<float>(_singleEnemyLeftPoints) : 0.0F;
+    const auto alive = [](const SessionAvatar* avatar) { return avatar->IsAlive(); };
+    const bool lastTwo =
+        players && std::count_if(players->AllPlayers().begin(), players->AllPlayers().end(), alive) == 2;
+    const float s = lastTwo ? static_cast<float>(_singleEnemyLeftPoints) : 0.0F;
     return s + score * aggression * static_cast<float>(k);
 }
 

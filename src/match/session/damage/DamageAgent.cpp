@@ -342,7 +342,9 @@ std::int32_t DamageAgent::InternalReceiveDamage(std::uint32_t attackerId, std::i
     if (!InProgress()) {
         return 0;
     }
-    if (session->SessionPlayers().AlivePlayers().size() == 1 && ModeType() != GameModeType::LocalTutorial) {
+    const auto& all = session->SessionPlayers().AllPlayers();
+    const auto alive = std::count_if(all.begin(), all.end(), [](const SessionAvatar* a) { return a->IsAlive(); });
+    if (alive == 1 && ModeType() != GameModeType::LocalTutorial) {
         return 0;
     }
     if (IgnoreDamage || _isDuelResurrecting || !Alive || damage < 1 || IsGodlike || RemainHealth < 1) {

@@ -170,11 +170,16 @@ void NetworkManager::Update() {
         }
     }
     if (serverActive) {
-        // A step may remove its own monitor: walk a copy.
-        const std::vector<MonitoringPtr> monitors = _connectionMonitoringOnServer;
+        // A step may remove its own monitor: walk a copy. The copy takes the room the last frame's left (a
+        // nested step finds it taken and makes its own), so a frame allocates nothing.
+        static thread_local std::vector<MonitoringPtr> room;
+        std::vector<MonitoringPtr> monitors = std::move(room);
+        monitors.assign(_connectionMonitoringOnServer.begin(), _connectionMonitoringOnServer.end());
         for (const MonitoringPtr& monitoring : monitors) {
             monitoring->Update(deltaTime);
         }
+        monitors.clear();
+        room = std::move(monitors);
     }
     NetworkManagerState state = NetworkManagerState::None;
     if (clientActive && serverActive) {

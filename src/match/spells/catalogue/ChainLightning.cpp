@@ -205,7 +205,8 @@ DamageAgent* ChainLightningProjectileModel::TryGetPlayerAsTarget(DamageAgent& la
     if (!owner || !session) {
         return nullptr;
     }
-    std::vector<DamageAgent*> candidates;
+    std::vector<DamageAgent*>& candidates = _candidates;
+    candidates.clear();
     for (SessionAvatar* enemy : session->SessionPlayers().AliveEnemiesOf(owner)) {
         auto* avatar = dynamic_cast<VT::Player*>(enemy);
         DamageAgent* agent = UnitChecks::AgentOf(avatar);
@@ -219,7 +220,8 @@ DamageAgent* ChainLightningProjectileModel::TryGetPlayerAsTarget(DamageAgent& la
 }
 
 DamageAgent* ChainLightningProjectileModel::TryGetAirdropAsTarget(DamageAgent& lastHitDamageAgent) {
-    std::vector<DamageAgent*> candidates;
+    std::vector<DamageAgent*>& candidates = _candidates;
+    candidates.clear();
     for (const auto& candidate : DamageAgent::AgentList(DamageAgent::DamageAgents())) {
         DamageAgent* agent = candidate.Get();
         if (agent && agent->GetComponent<VT::Airdrop>() && agent->IsAlive() && agent != &lastHitDamageAgent) {

@@ -95,6 +95,8 @@ private:
     std::optional<Engine::TaskHandle> _chain;
     int _jumpCount = 0;
     bool _teleported = false;
+    // The targets a jump chooses among, kept so that a jump allocates nothing.
+    std::vector<Gameplay::Model::DamageAgent*> _candidates;
 };
 
 } // namespace VT::Gameplay::Abilities
