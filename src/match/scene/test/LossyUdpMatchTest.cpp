@@ -205,7 +205,8 @@ TEST_F(LossyUdpMatch, EveryClientBehindA150MsLinkLosingOneInTenStaysToTheEndAndE
             }
             return true;
         },
-        100);
+        // A reliable message lost several times in a row waits out its resend back-off: up to 30 s.
+        300);
     for (ScenePeer* client : clients) {
         EXPECT_TRUE(Connected(*client)) << client->Name;
         const auto seen = client->World->Run([] { return NetworkedState(); });
@@ -220,7 +221,10 @@ TEST_F(LossyUdpMatch, EveryClientBehindA150MsLinkLosingOneInTenStaysToTheEndAndE
                     << client->Name << ": object " << netId << " (" << object.Name << ") behaviour " << object.Kinds[i];
             }
         }
-        EXPECT_EQ(seen.size(), expected.size()) << client->Name << ": objects the server does not hold";
+        for (const auto& [netId, object] : seen) {
+            EXPECT_TRUE(expected.count(netId) == 1)
+                << client->Name << " holds object " << netId << " (" << object.Name << "), which the server does not";
+        }
     }
 }
 
