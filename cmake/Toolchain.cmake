@@ -64,5 +64,24 @@ if(VT_SANITIZE)
     endif()
 endif()
 
+# The engine's frame-loop libraries (objects and their passes, physics, the network layer, tasks ...) are where
+# every scene test spends most of its time; unoptimised and sanitized they run about twice as slow as at -O1,
+# which costs little to compile. The sanitized tree optimises them (still sanitized, with line tables);
+# scripts/build keeps everything at -O0 for the debugger. Left out: the JSON library, whose precompiled header
+# the data libraries reuse and must match, and the Beast-based libraries, which compile slowly and are not
+# per-frame code.
+set(VT_SANITIZED_UNOPTIMISED vt_engine_json vt_engine_http vt_engine_websocket vt_engine_tls)
+function(vt_optimise_in_sanitized_tree target layer)
+    if(VT_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug" AND layer STREQUAL "engine"
+       AND NOT target IN_LIST VT_SANITIZED_UNOPTIMISED)
+        target_compile_options(${target} PRIVATE -O1)
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+            # The optimiser's false positives in the standard library, as in the Release build (above).
+            target_compile_options(${target} PRIVATE -Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread
+                                                     -Wno-array-bounds)
+        endif()
+    endif()
+endfunction()
+
 # Builds that use Beast/Asio are memory-hungry: they compile in a pool of their own.
 set_property(GLOBAL APPEND PROPERTY JOB_POOLS vt_heavy=2)

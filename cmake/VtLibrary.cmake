@@ -58,6 +58,7 @@ function(vt_library)
             set_property(TARGET ${name} PROPERTY JOB_POOL_COMPILE vt_heavy)
         endif()
         vt_unity(${name})
+        vt_optimise_in_sanitized_tree(${name} ${layer})
     endif()
 
     set_property(GLOBAL APPEND PROPERTY VT_LIBRARIES ${name})
