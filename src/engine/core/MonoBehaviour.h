@@ -4,6 +4,7 @@
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskScheduler.h"
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -53,9 +54,6 @@ protected:
     MonoBehaviour() = default;
 
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
     virtual void OnApplicationPause(bool /*pauseStatus*/) {}
     virtual void OnApplicationQuit() {}
@@ -63,10 +61,19 @@ protected:
 private:
     friend class Detail::World;
 
+    // The frame passes. Most behaviours override one or none of them; the base bodies note which the
+    // behaviour left alone, and the world stops calling those, so a frame costs a call only where there is
+    // work. They are private so no override can call them as its base (which would note a pass it has).
+    enum Pass : std::uint8_t { FixedUpdatePass = 1, UpdatePass = 2, LateUpdatePass = 4 };
+    virtual void Update() { _inheritedPasses |= UpdatePass; }
+    virtual void FixedUpdate() { _inheritedPasses |= FixedUpdatePass; }
+    virtual void LateUpdate() { _inheritedPasses |= LateUpdatePass; }
+
     TaskHandle StartNamedCoroutine(std::string_view methodName, std::span<const Any> arguments);
 
     bool _started = false;
     bool _startQueued = false;
+    std::uint8_t _inheritedPasses = 0;
     std::vector<std::pair<std::string, TaskHandle>> _namedCoroutines; // running ones, in start order
 };
 

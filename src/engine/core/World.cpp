@@ -329,6 +329,9 @@ bool World::Attach(GameObject& gameObject, std::unique_ptr<Component> component)
     Ref<Component> self(raw);
     if (auto* behaviour = dynamic_cast<MonoBehaviour*>(raw)) {
         _behaviours.emplace_back(behaviour);
+        _fixedUpdaters.emplace_back(behaviour);
+        _updaters.emplace_back(behaviour);
+        _lateUpdaters.emplace_back(behaviour);
     }
     if (_buildDepth > 0) {
         MarkPending(gameObject);
@@ -861,33 +864,44 @@ void World::RunInvokes() {
 
 // ---- frame passes ----
 
-void World::RunFixedUpdate() {
-    RunStarts();
-    for (std::size_t i = 0, n = _behaviours.size(); i < n; ++i) {
-        MonoBehaviour* behaviour = _behaviours[i].Get();
-        if (behaviour && behaviour->_started && behaviour->_enabledCalled) {
-            Guard(*behaviour, "FixedUpdate", [&] { behaviour->FixedUpdate(); });
+// Behaviours added during the pass wait for the next one; entries of destroyed behaviours and of those that
+// turned out to inherit the pass are dropped at its end, keeping the order of the rest.
+template <void (MonoBehaviour::*Method)()>
+void World::RunPass(std::vector<Ref<MonoBehaviour>>& list, std::uint8_t pass, const char* method) {
+    bool dropped = false;
+    for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+        MonoBehaviour* behaviour = list[i].Get();
+        if (!behaviour) {
+            dropped = true;
+            continue;
+        }
+        if (behaviour->_started && behaviour->_enabledCalled) {
+            Guard(*behaviour, method, [&] { (behaviour->*Method)(); });
+            // The call may have destroyed it.
+            behaviour = list[i].Get();
+            if (behaviour && (behaviour->_inheritedPasses & pass) != 0) {
+                list[i] = nullptr;
+                dropped = true;
+            }
         }
     }
+    if (dropped) {
+        std::erase_if(list, [](const Ref<MonoBehaviour>& b) { return !b; });
+    }
+}
+
+void World::RunFixedUpdate() {
+    RunStarts();
+    RunPass<&MonoBehaviour::FixedUpdate>(_fixedUpdaters, MonoBehaviour::FixedUpdatePass, "FixedUpdate");
 }
 
 void World::RunUpdate() {
     RunStarts();
-    for (std::size_t i = 0, n = _behaviours.size(); i < n; ++i) {
-        MonoBehaviour* behaviour = _behaviours[i].Get();
-        if (behaviour && behaviour->_started && behaviour->_enabledCalled) {
-            Guard(*behaviour, "Update", [&] { behaviour->Update(); });
-        }
-    }
+    RunPass<&MonoBehaviour::Update>(_updaters, MonoBehaviour::UpdatePass, "Update");
 }
 
 void World::RunLateUpdate() {
-    for (std::size_t i = 0, n = _behaviours.size(); i < n; ++i) {
-        MonoBehaviour* behaviour = _behaviours[i].Get();
-        if (behaviour && behaviour->_started && behaviour->_enabledCalled) {
-            Guard(*behaviour, "LateUpdate", [&] { behaviour->LateUpdate(); });
-        }
-    }
+    RunPass<&MonoBehaviour::LateUpdate>(_lateUpdaters, MonoBehaviour::LateUpdatePass, "LateUpdate");
 }
 
 void World::RunEndOfFrame() {
@@ -1379,6 +1393,9 @@ void World::Shutdown() {
     }
     _pendingActivation.clear();
     _behaviours.clear();
+    _fixedUpdaters.clear();
+    _updaters.clear();
+    _lateUpdaters.clear();
     _startQueue.clear();
     _destroyQueue.clear();
     _invokes.clear();

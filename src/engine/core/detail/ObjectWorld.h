@@ -224,6 +224,8 @@ private:
     };
 
     template <class F> void Guard(const Component& component, const char* method, F&& call);
+    template <void (MonoBehaviour::*Method)()>
+    void RunPass(std::vector<Ref<MonoBehaviour>>& list, std::uint8_t pass, const char* method);
     void RefreshComponent(Component& component);
     void Disable(Component& component);
     void MarkPending(GameObject& gameObject);
@@ -253,7 +255,6 @@ public:
     static std::uint64_t ComponentsStamp(const GameObject& gameObject);
 
 private:
-
     void DestroyGameObject(GameObject& gameObject);
     void DestroyComponent(Component& component, bool allowTransform);
     void ReleaseTree(GameObject& gameObject);
@@ -288,6 +289,11 @@ private:
     int _buildDepth = 0;
     std::vector<Ref<GameObject>> _pendingActivation;
     std::vector<Ref<MonoBehaviour>> _behaviours; // in the order they were added
+    // Per frame pass, the behaviours that may override it, in the order they were added; one found to
+    // inherit the base's empty body leaves that pass's list.
+    std::vector<Ref<MonoBehaviour>> _fixedUpdaters;
+    std::vector<Ref<MonoBehaviour>> _updaters;
+    std::vector<Ref<MonoBehaviour>> _lateUpdaters;
     std::vector<Ref<MonoBehaviour>> _startQueue;
     std::vector<Ref<Object>> _destroyQueue;
     // A min-heap by due time, then sequence: the order invokes are called in.

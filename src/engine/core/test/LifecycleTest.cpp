@@ -212,5 +212,46 @@ TEST_F(LifecycleFailureTest, AddingToAnObjectBeingDestroyedIsRefused) {
     EXPECT_EQ(Join(trace), "A.Awake A.OnEnable A.OnDisable A.OnDestroy");
 }
 
+// Overrides one frame pass only. The world stops calling the passes a behaviour leaves to the base; that must
+// never cost a behaviour a pass it has, nor reorder the others.
+class UpdatesOnly : public MonoBehaviour {
+public:
+    UpdatesOnly(std::vector<std::string>& trace, std::string label) : _trace(trace), _label(std::move(label)) {}
+
+protected:
+    void Update() override { _trace.push_back(_label + ".Update"); }
+
+private:
+    std::vector<std::string>& _trace;
+    std::string _label;
+};
+class NoFramePasses : public MonoBehaviour {};
+
+using FramePassTest = CoreFixture;
+
+TEST_F(FramePassTest, EachPassCallsWhatOverridesItInOrderThroughDisablingAndDestruction) {
+    GameObject& go = GameObject::Create("Mixed");
+    Tracer* first = go.AddComponent<Tracer>(trace, "A");
+    go.AddComponent<NoFramePasses>();
+    UpdatesOnly* second = go.AddComponent<UpdatesOnly>(trace, "B");
+    Tracer* third = go.AddComponent<Tracer>(trace, "C");
+    Frames(2);
+    trace.clear();
+    Frames(1);
+    EXPECT_EQ(Join(trace), "A.FixedUpdate C.FixedUpdate A.Update B.Update C.Update A.LateUpdate C.LateUpdate");
+
+    // Disabled for a few frames, B keeps its place when it comes back; A's end leaves the rest in order.
+    second->setEnabled(false);
+    Frames(3);
+    second->setEnabled(true);
+    Object::Destroy(first);
+    third->onUpdate = [&](Tracer& self) { self.gameObject().AddComponent<UpdatesOnly>(trace, "D"); };
+    Frames(1);
+    third->onUpdate = nullptr;
+    trace.clear();
+    Frames(1);
+    EXPECT_EQ(Join(trace), "C.FixedUpdate B.Update C.Update D.Update C.LateUpdate");
+}
+
 } // namespace
 } // namespace Engine::Testing

@@ -106,7 +106,6 @@ float LaserShotAbility::ChargeLength() const {
 }
 
 void LaserShotAbility::LateUpdate() {
-    AbilityModel::LateUpdate();
     if (_chargeActive) {
         const float step = Engine::Time::deltaTime() * ChargeFollowRate;
         const float target = ChargeLength();

@@ -174,7 +174,6 @@ Engine::Task<> TetherAbility::TickRoutine() {
 }
 
 void TetherAbility::Update() {
-    UnitAbilityModel::Update();
     if (!isServer() || !Tethered()) {
         return;
     }
