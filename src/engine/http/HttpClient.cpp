@@ -300,7 +300,8 @@ struct HttpClient::Impl {
     mutable std::mutex Mutex; // guards Incoming and Stopping
     std::vector<std::unique_ptr<Transfer>> Incoming;
     bool Stopping = false;
-    std::atomic<std::size_t> InFlight{0};
+    // Shared with the posted callbacks, which may run after the client is gone.
+    std::shared_ptr<std::atomic<std::size_t>> InFlight = std::make_shared<std::atomic<std::size_t>>(0);
     std::thread Worker;
 
     mutable std::mutex JarMutex;
@@ -314,10 +315,16 @@ struct HttpClient::Impl {
         auto callback = std::move(transfer->Callback);
         HttpResponse response = std::move(transfer->Response);
         transfer.reset();
-        --InFlight; // before posting: once the callback can run, the request no longer counts
-        if (callback) {
-            MainThread->Post([callback = std::move(callback), response = std::move(response)] { callback(response); });
+        if (!callback) {
+            --*InFlight;
+            return;
         }
+        // Counted until its callback runs, so a caller that waits for none in flight also waits for the answer
+        // to be taken; uncounted just before, so the callback sees only the requests still out.
+        MainThread->Post([callback = std::move(callback), response = std::move(response), count = InFlight] {
+            --*count;
+            callback(response);
+        });
     }
 
     void Fail(std::unique_ptr<Transfer> transfer, HttpErrorKind kind, std::string text) {
@@ -566,7 +573,7 @@ void HttpClient::Send(HttpRequest request, Callback onFinished, ProgressCallback
     transfer->Store = request.RootStore ? request.RootStore : _impl->Store;
     transfer->Request = std::move(request);
     transfer->Callback = std::move(onFinished);
-    ++_impl->InFlight;
+    ++*_impl->InFlight;
     if (std::string error = Validate(transfer->Request); !error.empty()) {
         _impl->Fail(std::move(transfer), HttpErrorKind::Other, error);
         return;
@@ -583,7 +590,7 @@ void HttpClient::Send(HttpRequest request, Callback onFinished, ProgressCallback
 }
 
 std::size_t HttpClient::InFlight() const {
-    return _impl->InFlight.load();
+    return _impl->InFlight->load();
 }
 
 const std::shared_ptr<CertificateStore>& HttpClient::RootStore() const {

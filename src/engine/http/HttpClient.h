@@ -46,7 +46,7 @@ public:
     // of that moment, at most one call waiting in the queue at a time (a burst of data is one call), and
     // never once the request has finished (its last figures may be left out; onFinished has the body).
     void Send(HttpRequest request, Callback onFinished, ProgressCallback onProgress);
-    // Requests sent whose callbacks have not yet been posted to the main thread.
+    // Requests sent whose callbacks have not yet run (on the main thread).
     std::size_t InFlight() const;
 
     const std::shared_ptr<CertificateStore>& RootStore() const;

@@ -119,6 +119,8 @@ public:
     void ClearMatches();
 
     bool Locked() const { return _locked; }
+    // Whether the list of running matches is being read.
+    bool Refreshing() const { return _refresh.IsRunning(); }
     bool AutoMatchSet() const { return _autoMatchSet; }
     // The rows shown now, in order.
     std::vector<SpectateMatchItem*> Items() const;

@@ -119,12 +119,17 @@ struct SpectateWindowTest : ::testing::Test {
     }
     Matchmaking* Search() const { return ApplicationSingleton::Instance()->Matchmaking(); }
 
-    // Frames of no time while a request is on the wire, so that the window's waits do not run meanwhile.
+    // Frames of no time while a request is on the wire or a window's list is being read, so that the window's
+    // waits do not run meanwhile. An answer is read after its request has left the wire, so the requests alone
+    // can look quiet between one answer and the next request.
     void Settle() {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         for (int quiet = 0; quiet < 3 && std::chrono::steady_clock::now() < deadline;) {
             RequestManager* requests = ServiceManager::GetRequestManager();
-            const bool busy = requests && requests->Settings().Client && requests->Settings().Client->InFlight() > 0;
+            bool busy = requests && requests->Settings().Client && requests->Settings().Client->InFlight() > 0;
+            for (const SpectateWindow* window : Engine::Object::FindObjectsOfType<SpectateWindow>()) {
+                busy = busy || window->Refreshing();
+            }
             quiet = busy ? 0 : quiet + 1;
             runtime.RunFrames(1, 0.0);
             std::this_thread::yield();
