@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace VT::Gameplay::View {
@@ -160,16 +161,17 @@ TEST_F(SpecialViewMatch, TheIcePathSoundsEachImpactWhereItHit) {
     client->World->Run([&] {
         auto* view = object->GetComponent<IcePathProjectileView>();
         auto* model = object->GetComponent<Abilities::IcePathProjectileModel>();
-        int shots = 0;
-        int ends = 0;
-        view->OnShootEvent.Subscribe([&shots] { ++shots; });
-        view->OnDestroyEvent.Subscribe([&ends] { ++ends; });
+        // Shared: the view outlives this call and ends again when the world is torn down.
+        auto shots = std::make_shared<int>(0);
+        auto ends = std::make_shared<int>(0);
+        view->OnShootEvent.Subscribe([shots] { ++*shots; });
+        view->OnDestroyEvent.Subscribe([ends] { ++*ends; });
         Engine::AudioSystem::Recorder().Clear();
         model->OnProjectileShoot.Invoke({});
         model->OnProjectileImpact.Invoke({.Position = {2, 0, 5}, .IsHealImpact = false});
         model->OnProjectileDestroy.Invoke({});
-        EXPECT_EQ(shots, 1);
-        EXPECT_EQ(ends, 1);
+        EXPECT_EQ(*shots, 1);
+        EXPECT_EQ(*ends, 1);
         ASSERT_EQ(Engine::AudioSystem::Recorder().Played(view->_impactSound), 1);
         for (const Engine::AudioRecord& record : Engine::AudioSystem::Recorder().records()) {
             if (record.path == view->_impactSound) {
