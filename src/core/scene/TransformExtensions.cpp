@@ -2,10 +2,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
+
+#include <vector>
 
 Engine::Transform& TransformExtensions::ChangeLocalScale(Engine::Transform& transform, float x, float y, float z) {
     transform.setLocalScale({x, y, z});
@@ -25,6 +28,17 @@ Engine::Transform& TransformExtensions::SetLocalPosX(Engine::Transform& transfor
 Engine::Transform& TransformExtensions::SetLocalPosY(Engine::Transform& transform, float y) {
     transform.setLocalPosition(VectorExtensions::SetY(transform.position(), y));
     return transform;
+}
+
+void TransformExtensions::DestroyChildrenImmediate(Engine::Transform& holder) {
+    std::vector<Engine::GameObject*> children;
+    children.reserve(static_cast<std::size_t>(holder.childCount()));
+    for (int i = 0; i < holder.childCount(); ++i) {
+        children.push_back(&holder.GetChild(i)->gameObject());
+    }
+    for (Engine::GameObject* child : children) {
+        Engine::Object::DestroyImmediate(child);
+    }
 }
 
 Engine::RectTransform& RectTransormExtensions::SetAnchorPosX(Engine::RectTransform& rect, float x) {

@@ -37,6 +37,8 @@ public:
     // from the world position, as callers have always relied on.
     static Engine::Transform& SetLocalPosX(Engine::Transform& transform, float x);
     static Engine::Transform& SetLocalPosY(Engine::Transform& transform, float y);
+    // Destroys every child object of the transform now, so a list can be filled again in the same frame.
+    static void DestroyChildrenImmediate(Engine::Transform& holder);
 };
 
 class RectTransormExtensions {

@@ -1,6 +1,7 @@
 #include "match/flow/spectator/SpectatorStatistics.h"
 
 #include "core/lifetime/DontDestroyOnLoadRegistry.h"
+#include "core/scene/TransformExtensions.h"
 #include "core/util/StringExtensions.h"
 #include "data/localization/Localization.h"
 #include "data/records/CardServerData.h"
@@ -28,16 +29,6 @@ namespace VT {
 namespace {
 
 constexpr const char* StatisticsMapViewDataPath = "DataContainers/Application/Maps/MapViewData";
-
-void DestroyStatisticChildren(Engine::Transform& holder) {
-    std::vector<Engine::GameObject*> children;
-    for (int i = 0; i < holder.childCount(); ++i) {
-        children.push_back(&holder.GetChild(i)->gameObject());
-    }
-    for (Engine::GameObject* child : children) {
-        Engine::Object::DestroyImmediate(child);
-    }
-}
 
 } // namespace
 
@@ -97,7 +88,9 @@ void SpectatorOtherStatistic::Show(Engine::Text* label, std::int32_t value, bool
     label->setText(std::to_string(value));
 }
 
-std::string SpectatorPlaceStatistic::LongPlaceText(std::int32_t place) { return PlaceText::Long(place); }
+std::string SpectatorPlaceStatistic::LongPlaceText(std::int32_t place) {
+    return PlaceText::Long(place);
+}
 
 void SpectatorPlaceStatistic::Init(const PlayerResultDataModel* result) {
     if (!result) {
@@ -165,7 +158,7 @@ void SpectatorRuneStatistic::Init(const std::string& runeId) {
 }
 
 void SpectatorAllRuneStatistic::Init(const PlayerResultDataModel& result) {
-    DestroyStatisticChildren(transform());
+    TransformExtensions::DestroyChildrenImmediate(transform());
     for (const std::string& rune : result.CollectedRunes()) {
         Engine::GameObject* icon = Engine::Object::Instantiate(_runeTemplate, &transform());
         if (SpectatorRuneStatistic* view = icon ? icon->GetComponent<SpectatorRuneStatistic>() : nullptr) {
@@ -275,7 +268,7 @@ void SpectatorStatisticWindow::Init(const MatchResultDataModel& match) {
     }
     bool madeSpells = false;
     if (Engine::Transform* spells = _superSpellsHolder.Get()) {
-        DestroyStatisticChildren(*spells);
+        TransformExtensions::DestroyChildrenImmediate(*spells);
         for (const PlayerResultDataModel& result : match.PlayerResults) {
             if (result.SuperSpells().empty()) {
                 continue;

@@ -1,5 +1,6 @@
 #include "match/results/views/ResultDataViews.h"
 
+#include "core/scene/TransformExtensions.h"
 #include "core/util/StringExtensions.h"
 #include "data/localization/Localization.h"
 #include "data/meta/MetaRegistryData.h"
@@ -26,21 +27,15 @@ namespace {
 
 constexpr const char* MapViewDataPath = "DataContainers/Application/Maps/MapViewData";
 
-void DestroyChildren(Engine::Transform& holder) {
-    std::vector<Engine::GameObject*> children;
-    for (int i = 0; i < holder.childCount(); ++i) {
-        children.push_back(&holder.GetChild(i)->gameObject());
-    }
-    for (Engine::GameObject* child : children) {
-        Engine::Object::DestroyImmediate(child);
-    }
-}
-
 } // namespace
 
-std::string PlaceView::LongPlaceText(std::int32_t place) { return PlaceText::Long(place); }
+std::string PlaceView::LongPlaceText(std::int32_t place) {
+    return PlaceText::Long(place);
+}
 
-std::string PlaceView::PlacedText(std::int32_t number) { return PlaceText::Placed(number); }
+std::string PlaceView::PlacedText(std::int32_t number) {
+    return PlaceText::Placed(number);
+}
 
 void PlaceView::Draw(const PlayerResultDataModel& data) {
     Engine::Text* label = _placeText.Get();
@@ -208,7 +203,7 @@ void RuneIconsView::Draw(const PlayerResultDataModel& data) {
     if (!holder) {
         return;
     }
-    DestroyChildren(*holder);
+    TransformExtensions::DestroyChildrenImmediate(*holder);
     for (const std::string& rune : data.CollectedRunes()) {
         Engine::GameObject* icon = Engine::Object::Instantiate(_runeIconTemplate, holder);
         if (RuneIconView* view = icon ? icon->GetComponent<RuneIconView>() : nullptr) {
