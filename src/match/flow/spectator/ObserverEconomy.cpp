@@ -29,10 +29,6 @@ ManaBehaviour* ManaOf(Player* player) {
     return player ? dynamic_cast<ManaBehaviour*>(player->ManaBehaviour.Get()) : nullptr;
 }
 
-float RepeatSeconds(float t, float length) {
-    return t - std::floor(t / length) * length;
-}
-
 Engine::RectTransform& RectOfView(Engine::GameObject& object) {
     return static_cast<Engine::RectTransform&>(object.transform());
 }
@@ -144,34 +140,10 @@ void SpectatorCompactManaBar::AnimateMana() {
 }
 
 void SpectatorCompactManaBar::Update() {
-    const float dt = Engine::Time::deltaTime();
-    _timer += dt;
-    const float step = std::abs(_barSpeed.Evaluate(_currentMana - _targetMana)) * dt;
-    _currentMana = _currentMana > _targetMana ? std::max(_targetMana, _currentMana - step)
-                                              : std::min(_targetMana, _currentMana + step);
-    Tick(_currentMana);
-}
-
-void SpectatorCompactManaBar::Tick(float shown) {
-    if (const ManaBehaviour* mana = _manaBehaviour.Get()) {
-        const bool full =
-            mana->MaxMana > 0 && static_cast<float>(mana->CurrentMana()) / static_cast<float>(mana->MaxMana) > 0.99F;
-        if (_fullManaShower) {
-            _fullManaShower->setEnabled(full);
-        }
-        if (full && shown >= 1) {
-            _timer = 0;
-        }
-    }
-    // The fill jumps to the target; the animated value drives the handle only.
-    if (_sliderTransform) {
-        _sliderTransform->setAnchoredPosition({_sliderEndPosition * _targetMana, 0});
-    }
-    if (_manaSliderHandler) {
-        const float t = shown >= 1 ? RepeatSeconds(_timer, 1) : 0.0F;
-        _manaSliderHandler->setAnchoredPosition(
-            {_handlePosition.Evaluate(t), _manaSliderHandler->anchoredPosition().y});
-    }
+    Hud::CompactManaBarFrame{
+        _manaBehaviour.Get(), _sliderTransform.Get(), _manaSliderHandler.Get(), _fullManaShower.Get(), _barSpeed,
+        _handlePosition,      _sliderEndPosition}
+        .Step(_targetMana, Engine::Time::deltaTime(), _currentMana, _timer);
 }
 
 void SpectatorCompactManaBar::ActivateMysteria() {

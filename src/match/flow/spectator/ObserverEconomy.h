@@ -73,7 +73,6 @@ public:
     void SetValue(std::int32_t mana, float cellAvailability);
     void AnimateManaTextIncreasing(std::int32_t oldMana, std::int32_t newMana, bool fromSphere);
     void AnimateMana();
-    void Tick(float shown);
     void ActivateMysteria();
     void DeactivateMysteria();
     float TargetMana() const { return _targetMana; }

@@ -124,7 +124,8 @@ void CompactManaBar::Unbind() {
         _manaBehaviour->OnManaChange.Unsubscribe({this, &CompactManaBar::AnimateManaTextIncreasing});
     }
     if (_statusReporter) {
-        _statusReporter->Status.OnActivate.RemoveListener<Buffs::IMysteryFFA>({this, &CompactManaBar::ActivateMysteria});
+        _statusReporter->Status.OnActivate.RemoveListener<Buffs::IMysteryFFA>(
+            {this, &CompactManaBar::ActivateMysteria});
         _statusReporter->Status.OnDeactivate.RemoveListener<Buffs::IMysteryFFA>(
             {this, &CompactManaBar::DeactivateMysteria});
     }
@@ -144,8 +145,8 @@ Engine::Task<> CompactManaBar::WaitForPlayer() {
         co_await Engine::NextFrame();
     }
     GameSession* session = GameSession::Instance();
-    auto* player =
-        dynamic_cast<VT::Player*>(session->SessionPlayers().AllPlayers()[static_cast<std::size_t>(_internalPlayerIndex)]);
+    auto* player = dynamic_cast<VT::Player*>(
+        session->SessionPlayers().AllPlayers()[static_cast<std::size_t>(_internalPlayerIndex)]);
     auto* mana = player ? dynamic_cast<ManaBehaviour*>(player->ManaBehaviour.Get()) : nullptr;
     if (!mana) {
         co_return;
@@ -167,7 +168,8 @@ Engine::Task<> CompactManaBar::WaitForPlayer() {
     }
     if (_statusReporter) {
         _statusReporter->Status.OnActivate.AddListener<Buffs::IMysteryFFA>({this, &CompactManaBar::ActivateMysteria});
-        _statusReporter->Status.OnDeactivate.AddListener<Buffs::IMysteryFFA>({this, &CompactManaBar::DeactivateMysteria});
+        _statusReporter->Status.OnDeactivate.AddListener<Buffs::IMysteryFFA>(
+            {this, &CompactManaBar::DeactivateMysteria});
     }
     if (!_dividersInitialized && _frame && DividerTemplate && mana->MaxMana > 0) {
         _dividersInitialized = true;
@@ -228,34 +230,35 @@ void CompactManaBar::DeactivateMysteria() {
     }
 }
 
-void CompactManaBar::Update() {
-    const float dt = Engine::Time::deltaTime();
-    _timer += dt;
-    const float difference = _currentMana - _targetMana;
-    const float step = std::abs(_barSpeed.Evaluate(difference)) * dt;
-    _currentMana = difference > 0 ? std::max(_targetMana, _currentMana - step) : std::min(_targetMana, _currentMana + step);
-    Tick(_currentMana);
+void CompactManaBarFrame::Step(float target, float deltaTime, float& current, float& timer) const {
+    timer += deltaTime;
+    const float step = std::abs(Speed.Evaluate(current - target)) * deltaTime;
+    current = current > target ? std::max(target, current - step) : std::min(target, current + step);
+    if (Mana) {
+        const bool full =
+            Mana->MaxMana > 0 && static_cast<float>(Mana->CurrentMana()) / static_cast<float>(Mana->MaxMana) > 0.99F;
+        if (FullShower) {
+            FullShower->setEnabled(full);
+        }
+        if (full && current >= 1) {
+            timer = 0;
+        }
+    }
+    // The fill jumps to the target; the eased value drives the handle only.
+    if (Slider) {
+        Slider->setAnchoredPosition({SliderEndPosition * target, 0});
+    }
+    if (Handle) {
+        const float t = current >= 1 ? Repeat(timer, 1) : 0.0F;
+        Handle->setAnchoredPosition({HandlePosition.Evaluate(t), Handle->anchoredPosition().y});
+    }
 }
 
-void CompactManaBar::Tick(float eased) {
-    if (_manaBehaviour) {
-        const bool full = static_cast<float>(_manaBehaviour->CurrentMana()) /
-                              static_cast<float>(std::max<std::int32_t>(1, _manaBehaviour->MaxMana)) >
-                          0.99F;
-        if (_fullManaShower) {
-            _fullManaShower->setEnabled(full);
-        }
-        if (full && eased >= 1) {
-            _timer = 0;
-        }
-    }
-    if (_sliderTransform) {
-        _sliderTransform->setAnchoredPosition({_sliderEndPosition * _targetMana, 0});
-    }
-    if (_manaSliderHandler) {
-        const float t = eased >= 1 ? Repeat(_timer, 1) : 0.0F;
-        _manaSliderHandler->setAnchoredPosition({_handlePosition.Evaluate(t), _manaSliderHandler->anchoredPosition().y});
-    }
+void CompactManaBar::Update() {
+    CompactManaBarFrame{
+        _manaBehaviour.Get(), _sliderTransform.Get(), _manaSliderHandler.Get(), _fullManaShower.Get(), _barSpeed,
+        _handlePosition,      _sliderEndPosition}
+        .Step(_targetMana, Engine::Time::deltaTime(), _currentMana, _timer);
 }
 
 void CompactManaBar::OnDestroy() {

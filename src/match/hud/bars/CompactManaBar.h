@@ -85,6 +85,21 @@ private:
     bool active = false;
 };
 
+// One frame of a compact mana bar, the player's or a watcher's: `current` eases towards `target` at the speed
+// curve's rate, the fill stands at the target, and while the mana is full and the shown value has reached it,
+// the handle sweeps once a second (`timer`, restarted meanwhile). No maximum mana is never full.
+struct CompactManaBarFrame {
+    const ManaBehaviour* Mana = nullptr;
+    Engine::RectTransform* Slider = nullptr;
+    Engine::RectTransform* Handle = nullptr;
+    FullManaShower* FullShower = nullptr;
+    const Engine::AnimationCurve& Speed;
+    const Engine::AnimationCurve& HandlePosition;
+    float SliderEndPosition = 0;
+
+    void Step(float target, float deltaTime, float& current, float& timer) const;
+};
+
 class CompactManaBar : public Engine::MonoBehaviour {
 public:
     static const std::array<std::string, 13> HardOptimizedToString;
@@ -128,7 +143,6 @@ private:
     void PlayerChangedHandler();
     Engine::Task<> WaitForPlayer();
     void Unbind();
-    void Tick(float eased);
     float Frontier(std::int32_t mana) const;
 
     Engine::Ref<ManaBehaviour> _manaBehaviour;
