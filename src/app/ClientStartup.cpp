@@ -238,16 +238,30 @@ int RunClient(const std::vector<std::string>& args, Application::TransportCompon
             return 1;
         }
     }
+    const auto setting = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value ? value : "");
+    };
+    auto startMatchRun = setting("VT_CLIENT_PLAY_MATCH") == "1" ? layers.StartMatchRun : nullptr;
     InstallClientStartup(std::move(addTransport), std::move(battleContent), std::move(layers));
     CreateClientFirstScene();
     StartupReport* report = nullptr;
-    if (const char* demo = std::getenv("VT_CLIENT_EXIT_AT_MAIN_MENU"); demo && std::string(demo) == "1") {
-        const char* deadline = std::getenv("VT_CLIENT_DEADLINE_SECONDS");
-        report = &StartupReport::Create(deadline && *deadline ? std::atof(deadline) : StartupReport::DefaultDeadline);
+    if (setting("VT_CLIENT_EXIT_AT_MAIN_MENU") == "1" || startMatchRun) {
+        const std::string deadline = setting("VT_CLIENT_DEADLINE_SECONDS");
+        report = &StartupReport::Create(deadline.empty() ? StartupReport::DefaultDeadline : std::atof(deadline.c_str()),
+                                        !startMatchRun);
+    }
+    std::function<int()> matchRunExitCode;
+    if (startMatchRun) {
+        const std::string deadline = setting("VT_CLIENT_MATCH_DEADLINE_SECONDS");
+        matchRunExitCode = startMatchRun(deadline.empty() ? 240.0 : std::atof(deadline.c_str()));
     }
     Engine::Application::targetFrameRate = 60;
     Engine::RunLoop(runtime.Loop()).Run();
-    return report ? report->ExitCode : 0;
+    if (report && (report->ExitCode != 0 || !matchRunExitCode)) {
+        return report->ExitCode;
+    }
+    return matchRunExitCode ? matchRunExitCode() : 0;
 }
 
 void InstallClientStartup(Application::TransportComponents addTransport, DedicatedServer::BattleContent battleContent,

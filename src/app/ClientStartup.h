@@ -26,6 +26,9 @@ struct ClientLayers {
     // The client's search (the menu's matchmaking state machine) on the application object, in place of the
     // plain holder a dedicated server keeps.
     Application::MatchmakingComponent AddMatchmaking;
+    // A developer's run that goes on from the main menu (VT_CLIENT_PLAY_MATCH=1), made after the first scene
+    // with its deadline in seconds; the function it returns gives the process's exit code once the loop ends.
+    std::function<std::function<int()>(double deadlineSeconds)> StartMatchRun;
 };
 
 // What the client build sets up before its first scene, in one place the client's executable and the
@@ -53,7 +56,10 @@ std::vector<std::string> ClientCommandLine(const std::vector<std::string>& args)
 // VT_GEO_LOCATION_URL, VT_CONNECTIVITY_CHECK_URL, the root store file VT_ROOT_STORE, the data folder
 // VT_DATA_DIR); the frame loop runs until the application quits. With VT_CLIENT_EXIT_AT_MAIN_MENU=1 it
 // prints each start-up step as it starts and ends: 0 once the main menu is reached, 1 naming the step when
-// a step fails or the start-up is still there after VT_CLIENT_DEADLINE_SECONDS (60 by default).
+// a step fails or the start-up is still there after VT_CLIENT_DEADLINE_SECONDS (60 by default). With
+// VT_CLIENT_PLAY_MATCH=1 (and the layers' StartMatchRun) the start-up is reported the same way but the run goes
+// on from the main menu; its exit code is the start-up's when that failed, else the match run's, whose deadline
+// is VT_CLIENT_MATCH_DEADLINE_SECONDS (240 by default).
 int RunClient(const std::vector<std::string>& args, Application::TransportComponents addTransport,
               DedicatedServer::BattleContent battleContent = {}, ClientLayers layers = {});
 

@@ -15,10 +15,11 @@
 
 namespace VT {
 
-StartupReport& StartupReport::Create(double deadlineSeconds) {
+StartupReport& StartupReport::Create(double deadlineSeconds, bool quitAtMainMenu) {
     Engine::GameObject& object = Engine::GameObject::Create("StartupReport");
     auto* report = object.AddComponent<StartupReport>();
     report->DeadlineSeconds = deadlineSeconds;
+    report->QuitAtMainMenu = quitAtMainMenu;
     DontDestroyOnLoadRegistry::DontDestroyOnLoad(object);
     return *report;
 }
@@ -97,7 +98,9 @@ void StartupReport::Finish(int code, const std::string& message) {
     std::fflush(stdout);
     _outcome = message;
     ExitCode = code;
-    Engine::Application::Quit();
+    if (code != 0 || QuitAtMainMenu) {
+        Engine::Application::Quit();
+    }
 }
 
 } // namespace VT

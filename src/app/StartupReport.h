@@ -9,15 +9,17 @@ namespace VT {
 
 // Reports the start-up of a demo run on stdout, each step as it starts, and ends the run (Quit) at the main
 // menu with exit code 0, or with 1 at a failed step, at another route, or at the deadline, naming the step it
-// stopped in, or the check that held it before its first step.
+// stopped in, or the check that held it before its first step. A report that does not quit at the main menu
+// only sets ExitCode 0 there and leaves the run to whatever goes on from the menu.
 class StartupReport : public Engine::MonoBehaviour {
 public:
     static constexpr double DefaultDeadline = 60;
 
     // Made after the first scene, before the first frame, and kept across scene loads.
-    static StartupReport& Create(double deadlineSeconds = DefaultDeadline);
+    static StartupReport& Create(double deadlineSeconds = DefaultDeadline, bool quitAtMainMenu = true);
 
     double DeadlineSeconds = DefaultDeadline;
+    bool QuitAtMainMenu = true;
     int ExitCode = 1;
 
     bool Finished() const { return _done; }

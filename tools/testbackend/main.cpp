@@ -1,6 +1,9 @@
-// testbackend [--castore PATH] [--returning-device ID]: serves the test backend on 127.0.0.1 until SIGINT or
-// SIGTERM, printing the address; with --castore, writes the root store that trusts it to PATH; with
-// --returning-device, the device of that identifier signs in as the demo player, past the tutorial's start.
+// testbackend [--castore PATH] [--returning-device ID] [--match-server 127.0.0.1:PORT [--match-map MAP]]:
+// serves the test backend on 127.0.0.1 until SIGINT or SIGTERM, printing the address; with --castore, writes
+// the root store that trusts it to PATH; with --returning-device, the device of that identifier signs in as the
+// demo player, past the tutorial's start; with --match-server, every search is placed, a moment after it
+// starts, on the dedicated server at that port of this machine (its map MAP, "mystic_forrest_ready" by
+// default). On stopping it prints the demo player's stored rating, gold, keys and last processed report.
 #include "testbackend/AccountRoutes.h"
 #include "testbackend/ChatRoutes.h"
 #include "testbackend/ClanRoutes.h"
@@ -18,25 +21,112 @@
 #include "testbackend/TestBackend.h"
 #include "testbackend/UdpEchoPeer.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
+
+namespace {
+
+// A match server of this machine, "127.0.0.1:PORT": the backend places searches only on loopback.
+std::optional<VT::MatchmakerRoutes::Placement> ParseMatchServer(const std::string& text) {
+    const std::string host = "127.0.0.1:";
+    if (text.rfind(host, 0) != 0 || text.size() == host.size() || text.size() > host.size() + 5) {
+        return std::nullopt;
+    }
+    int port = 0;
+    for (char digit : text.substr(host.size())) {
+        if (digit < '0' || digit > '9') {
+            return std::nullopt;
+        }
+        port = port * 10 + (digit - '0');
+    }
+    if (port < 1 || port > 65535) {
+        return std::nullopt;
+    }
+    VT::MatchmakerRoutes::Placement placement;
+    placement.Port = port;
+    placement.Map = "mystic_forrest_ready";
+    return placement;
+}
+
+// Places the waiting searches on the one match server, each a moment after it started (the client has then
+// had the search's answer and its start push), until stopped.
+class SearchPlacer {
+public:
+    SearchPlacer(VT::MatchmakerRoutes& matchmaker, VT::MatchmakerRoutes::Placement placement)
+        : _thread([this, &matchmaker, placement] {
+              std::unique_lock lock(_lock);
+              std::optional<std::chrono::steady_clock::time_point> seen;
+              while (!_stopping) {
+                  _wake.wait_for(lock, std::chrono::milliseconds(100));
+                  if (matchmaker.WaitingCount() == 0) {
+                      seen.reset();
+                  } else if (!seen) {
+                      seen = std::chrono::steady_clock::now();
+                  } else if (std::chrono::steady_clock::now() - *seen >= std::chrono::seconds(1)) {
+                      const std::string match = matchmaker.Place(placement);
+                      std::printf("testbackend: placed %s on 127.0.0.1:%d\n", match.c_str(),
+                                  static_cast<int>(placement.Port));
+                      std::fflush(stdout);
+                      seen.reset();
+                  }
+              }
+          }) {}
+    ~SearchPlacer() {
+        {
+            std::lock_guard lock(_lock);
+            _stopping = true;
+        }
+        _wake.notify_all();
+        _thread.join();
+    }
+    SearchPlacer(const SearchPlacer&) = delete;
+    SearchPlacer& operator=(const SearchPlacer&) = delete;
+
+private:
+    std::mutex _lock;
+    std::condition_variable _wake;
+    bool _stopping = false;
+    std::thread _thread;
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     std::string storePath;
     std::string returningDevice;
-    for (int i = 1; i < argc; ++i) {
+    std::optional<VT::MatchmakerRoutes::Placement> matchServer;
+    std::string matchMap;
+    bool usage = false;
+    for (int i = 1; i < argc && !usage; ++i) {
         std::string arg = argv[i];
         if (arg == "--castore" && i + 1 < argc) {
             storePath = argv[++i];
         } else if (arg == "--returning-device" && i + 1 < argc) {
             returningDevice = argv[++i];
+        } else if (arg == "--match-server" && i + 1 < argc) {
+            matchServer = ParseMatchServer(argv[++i]);
+            usage = !matchServer;
+        } else if (arg == "--match-map" && i + 1 < argc) {
+            matchMap = argv[++i];
         } else {
-            std::fprintf(stderr, "Usage: testbackend [--castore PATH] [--returning-device ID]\n");
-            return 2;
+            usage = true;
         }
+    }
+    if (usage || (!matchMap.empty() && !matchServer)) {
+        std::fprintf(stderr, "Usage: testbackend [--castore PATH] [--returning-device ID] "
+                             "[--match-server 127.0.0.1:PORT [--match-map MAP]]\n");
+        return 2;
+    }
+    if (matchServer && !matchMap.empty()) {
+        matchServer->Map = matchMap;
     }
 
     // Blocked before the I/O thread starts, so only sigwait below receives them.
@@ -85,6 +175,10 @@ int main(int argc, char** argv) {
     if (const char* key = std::getenv("VT_SERVER_KEY"); key && *key) {
         matchmaker.AcceptServerResults(key);
     }
+    std::optional<SearchPlacer> placer;
+    if (matchServer) {
+        placer.emplace(matchmaker, *matchServer);
+    }
     VT::SquadRoutes squads(backend, matchmaker, &chats);
     VT::FeedRoutes feed(backend);
     VT::IapRoutes receipts(backend);
@@ -103,8 +197,18 @@ int main(int argc, char** argv) {
 
     int received = 0;
     sigwait(&signals, &received);
+    placer.reset();
     echo.Stop();
     backend.Stop();
+    std::printf("testbackend: demo-player stored: rating %s, gold %s, keys %s, last processed report %s\n",
+                profiles.Member("RealRating").c_str(), profiles.Member("Monet").c_str(),
+                profiles.Member("CurrentChestKeys").c_str(), profiles.Member("LastProcessedMatchReportId").c_str());
+    std::string processed;
+    for (const std::string& id : matchmaker.ProcessedReports()) {
+        processed += " " + id;
+    }
+    std::printf("testbackend: reports processed:%s; unprocessed: %zu\n",
+                processed.empty() ? " none" : processed.c_str(), matchmaker.UnprocessedReports().size());
     std::printf("testbackend: stopped after %zu requests\n", backend.RequestCount());
     return 0;
 }

@@ -336,10 +336,11 @@ struct StartupTest : Testing::AppFixture {
     // the application object may still call while the test goes.
     static std::shared_ptr<std::vector<std::string>> RecordStates(Matchmaking& matchmaking) {
         auto seen = std::make_shared<std::vector<std::string>>();
-        matchmaking.StateObservation().Subscribe({[seen](Matchmaking* sender, MatchmakingState, MatchmakingState state) {
-            seen->push_back(state == MatchmakingState::Complete ? CompletedMatch(*sender)
-                                                                : std::to_string(static_cast<int>(state)));
-        }});
+        matchmaking.StateObservation().Subscribe(
+            {[seen](Matchmaking* sender, MatchmakingState, MatchmakingState state) {
+                seen->push_back(state == MatchmakingState::Complete ? CompletedMatch(*sender)
+                                                                    : std::to_string(static_cast<int>(state)));
+            }});
         return seen;
     }
 
@@ -445,6 +446,7 @@ TEST_F(StartupTest, AReturningPlayerWithoutARunningMatchGoesToTheMainMenu) {
     ASSERT_TRUE(Until([&] { return report.Finished(); }));
     EXPECT_EQ(report.ExitCode, 0);
     EXPECT_EQ(report.Outcome(), "start-up: main menu reached");
+    EXPECT_TRUE(Engine::Application::IsQuitRequested()) << "the demo ends at the main menu";
     EXPECT_EQ(Transition().RequestedRoute(), ApplicationStage::MainMenu);
     EXPECT_FALSE(InitializationToReady::IsFirstTime);
     // Each start-up call once (the probes read the build list on their own as well).
@@ -460,6 +462,18 @@ TEST_F(StartupTest, AReturningPlayerWithoutARunningMatchGoesToTheMainMenu) {
     EXPECT_EQ(Profile::Instance()->CurrentProfile()->UserId, PlayerId);
     EXPECT_EQ(Engine::PlayerPrefs::GetString("profile_id"), PlayerId);
     EXPECT_EQ(Profile::Instance()->CurrentProfile()->CurrentSeasonId, "02");
+}
+
+// The whole road's run goes on from the main menu: its start-up report ends there without quitting.
+TEST_F(StartupTest, AReportThatGoesOnFromTheMainMenuEndsThereWithoutQuitting) {
+    Returning();
+    Start();
+    StartupReport& report = StartupReport::Create(StartupReport::DefaultDeadline, false);
+    ASSERT_TRUE(Until([&] { return report.Finished(); })) << "stopped in " << Step();
+    EXPECT_EQ(Stages().Stage(), ApplicationStage::MainMenu);
+    EXPECT_EQ(report.ExitCode, 0);
+    EXPECT_EQ(report.Outcome(), "start-up: main menu reached");
+    EXPECT_FALSE(Engine::Application::IsQuitRequested());
 }
 
 // Storage the client cannot reach holds the start-up before its first step; the demo's report names that check.
@@ -1161,8 +1175,7 @@ TEST_F(StartupTest, TwoClientsInASquadTalkAndAGiftFromOneCreditsTheOthersSavedGo
     EXPECT_EQ(chats->Items("squad", squadId).size(), 2u) << "the squad's chat, open to its members";
 
     // The gift's push may come after the mate has ended: only a failed mate ends the wait.
-    ASSERT_TRUE(Until([&] { return !accepted.empty() || (!mateRuns() && mate.Status() != 0); }, 120))
-        << mate.Output();
+    ASSERT_TRUE(Until([&] { return !accepted.empty() || (!mateRuns() && mate.Status() != 0); }, 120)) << mate.Output();
     EXPECT_EQ(accepted, (std::vector<std::string>{Mate}));
     EXPECT_TRUE(Until([&] { return profiles->Member("Monet") == "125"; })) << profiles->Member("Monet");
     ASSERT_TRUE(Until([&] { return !mateRuns(); }, 120));

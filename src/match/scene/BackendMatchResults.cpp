@@ -5,6 +5,7 @@
 #include "core/net/NetworkPeers.h"
 #include "core/util/KLogger.h"
 #include "core/util/ParameterizedUrlBuilder.h"
+#include "data/json/JsonSerializationExtension.h"
 #include "data/messages/Profile.h"
 #include "data/profile/ProfileData.h"
 #include "engine/core/World.h"
@@ -59,6 +60,32 @@ std::shared_ptr<BackendConnection> Connect() {
     connection->BaseUrl = "https://" + std::string(host);
     connection->Key = key;
     return connection;
+}
+
+// The player's profile in the backend's answer; none, with why, when it is not there or cannot be read.
+std::shared_ptr<ProfileModel> ReadProfile(const Engine::HttpResponse& response, const std::string& userId,
+                                          std::string& why) {
+    if (!response.HasResponse() || response.StatusCode != 200) {
+        why = response.HasResponse() ? "status " + std::to_string(response.StatusCode) : response.ErrorText;
+        return nullptr;
+    }
+    // With the game's converters: a saved profile carries dates.
+    auto list = Engine::Json::Deserialize<std::vector<DataContainers::Transport::CompatibleProfile>>(
+        response.Body, JsonSerializationExtension::ReaderSettings());
+    if (!list) {
+        why = "an unreadable answer: " + list.Error();
+        return nullptr;
+    }
+    for (auto& entry : *list) {
+        if (entry.profile && entry.profile->progress && entry.profile->_id == userId) {
+            entry.profile->progress->UserId = entry.profile->_id;
+            auto found = std::make_shared<ProfileModel>();
+            found->UpdateFrom(*entry.profile->progress);
+            return found;
+        }
+    }
+    why = "not in the answer";
+    return nullptr;
 }
 
 } // namespace
@@ -120,36 +147,24 @@ void BackendMatchProfiles::GetProfiles(std::vector<std::string> userIds, Profile
             _connection->Request("GET", "/profile/v1?ids=" + ParameterizedUrlBuilder::EscapeDataString(userId));
         // The answer may come after the match's backend is gone: it then only completes the gathering.
         std::weak_ptr<BackendMatchProfiles> self = weak_from_this();
-        _connection->Client->Send(std::move(request), [self, gathering, userId,
-                                                       callback](const Engine::HttpResponse& response) {
-            std::shared_ptr<ProfileModel> found;
-            if (response.HasResponse() && response.StatusCode == 200) {
-                auto list =
-                    Engine::Json::Deserialize<std::vector<DataContainers::Transport::CompatibleProfile>>(response.Body);
-                if (list) {
-                    for (auto& entry : *list) {
-                        if (entry.profile && entry.profile->progress && entry.profile->_id == userId) {
-                            entry.profile->progress->UserId = entry.profile->_id;
-                            found = std::make_shared<ProfileModel>();
-                            found->UpdateFrom(*entry.profile->progress);
-                            break;
-                        }
-                    }
-                }
-            }
+        auto answered = [self, gathering, userId, callback](const Engine::HttpResponse& response) {
+            std::string why;
+            std::shared_ptr<ProfileModel> found = ReadProfile(response, userId, why);
             if (found) {
                 gathering->Profiles.push_back(found);
                 if (const auto alive = self.lock()) {
                     alive->OnUserProfileReceived.Invoke(userId, found);
                 }
             } else {
-                KLogger::LogError("[BackendMatchProfiles] No profile of \"" + userId + "\" from the backend");
+                KLogger::LogError("[BackendMatchProfiles] No profile of \"" + userId + "\" from the backend (" + why +
+                                  ")");
                 gathering->Success = false;
             }
             if (--gathering->Left == 0 && callback) {
                 callback(gathering->Success, gathering->Profiles);
             }
-        });
+        };
+        _connection->Client->Send(std::move(request), std::move(answered));
     }
 }
 

@@ -92,6 +92,7 @@
 #include "match/scene/ArenaViews.h"
 #include "match/scene/AutoJoin.h"
 #include "match/scene/BackendMatchResults.h"
+#include "match/scene/DeveloperServerMatch.h"
 #include "match/scene/MatchZone.h"
 #include "match/scene/OfflineMatchBackend.h"
 #include "match/scene/SpellViews.h"
@@ -253,7 +254,11 @@ void BuildSession() {
     Engine::GameObject& root = Engine::GameObject::Create("GameSession");
     root.SetActive(false);
     root.AddComponent<Engine::NetworkIdentity>()->SetSceneId(SessionSceneId);
-    AddSessionParts(root, SceneModes());
+    std::vector<ModeEntry> modes = SceneModes();
+    if (!HasPlayerAtDevice()) {
+        DeveloperServerMatch::ApplyMatchSeconds(modes);
+    }
+    AddSessionParts(root, modes);
     // Activated by the server's spawn on the server, by the spawn message on a client.
 }
 
@@ -804,6 +809,7 @@ void BuildBattleScene(std::string_view scenePath) {
         Engine::GameObject::Create("HUD").AddComponent<HeadlessHud>();
         // A dedicated server's results become the match's report on its backend, when one is configured.
         BackendMatchResults::Install();
+        DeveloperServerMatch::Install();
     }
     // Only a server asks it; a host's server starts after its scene is built.
     // A dedicated server with a backend configured plays its players' stored profiles.

@@ -23,6 +23,7 @@
 #include "menu/services/MenuServices.h"
 #include "menu/shell/MenuShellInstaller.h"
 #include "menu/shell/play/PlayScreen.h"
+#include "platform/client/MatchDemoRun.h"
 #include "platform/client/SetBlurSettings.h"
 #include "platform/device/Logging.h"
 #include "platform/device/ScreenScaleController.h"
@@ -167,6 +168,7 @@ ClientLayers AssembleClientLayers() {
     };
     layers.AddMatchmaking = AddApplicationControllers;
     layers.AddToTemplate = AddClientParts;
+    layers.StartMatchRun = MatchDemoRun::Start;
     return layers;
 }
 

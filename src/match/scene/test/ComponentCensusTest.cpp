@@ -127,6 +127,7 @@ const std::map<std::string, std::string>& NotInTheCensus() {
         {"CyclicTweener", Base},
         {"DarkTrap", SpellPart},
         {"DeleteOnServer", "a marker that nothing looks for yet"},
+        {"DeveloperServerMatch", "a developer's switch of a dedicated server, made only when its setting is on"},
         {"DisableObjectOnServerAtStartup", Arena},
         {"DivineWaveProjectileModel", SpellPart},
         {"DivineWaveProjectileView", SpellPart},

@@ -342,9 +342,12 @@ TEST_F(MatchSceneTest, ADedicatedServersFinalResultsBecomeTheReportOfTheMatchThe
     ASSERT_TRUE(backend.Start());
     MatchmakerRoutes matchmaker(backend);
     matchmaker.AcceptServerResults("server-key");
-    // The player as the backend stores the profile: the server plays that profile, not a default one.
+    // The player as the backend stores the profile: the server plays that profile, not a default one. A saved
+    // profile carries dates, which only the game's converters read.
     ProfileRoutes profile(backend, "u1");
-    profile.SetDocument(R"({"UserId":"u1","Nickname":"Ace","Level":7})", 1);
+    profile.SetDocument(
+        R"({"UserId":"u1","Nickname":"Ace","Level":7,"LastCriticalNewsPublicationDateTime":"2026-03-05T07:08:09Z"})",
+        1);
     MatchmakerRoutes::RunningMatch placed;
     placed.Players = {"u1"};
     placed.Session = MatchmakerRoutes::Placement{};
