@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
+#include "engine/memory/RecycledBlocks.h"
 #include "engine/perworld/PerWorld.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderGeometry.h"
@@ -14,6 +15,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
 
+#include <LinearMath/btAlignedAllocator.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -50,6 +52,15 @@ template <class F> void Guarded(const char* method, F&& call) {
         Log::Error(std::string("Physics: ") + method + " threw an unknown exception");
     }
 }
+
+// The library's own blocks (the contact algorithms' caches and manifold lists, broadphase nodes and proxies) come and
+// go with every pair of bodies that meet and every body that joins: kept for reuse, a step allocates nothing once the
+// match has seen its mix. Set as the library loads, before it allocates anything: a block must go back to the
+// allocator it came from.
+[[maybe_unused]] const bool g_bulletBlocksKept = [] {
+    btAlignedAllocSetCustom(&RecycledBlocks::Allocate, &RecycledBlocks::Release);
+    return true;
+}();
 
 } // namespace
 
