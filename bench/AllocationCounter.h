@@ -4,8 +4,8 @@
 
 namespace Bench {
 
-// Heap allocations the program has made so far (every form of the global operator new). Only in benchmark
-// programs that link AllocationCounter.cpp, which replaces the global operator new and delete.
+// Heap allocations the program has made so far: every call of malloc and its kin (operator new's among them, and
+// those of the C libraries). Only in benchmark programs that link AllocationCounter.cpp, which replaces them.
 std::uint64_t Allocations();
 
 } // namespace Bench

@@ -5,7 +5,8 @@
 // over a fixed span of the fight after a warm-up, and over a whole match, from the clients' connecting to its
 // game-over screens. Over the in-process loopback the bytes are those the message layer hands to the transport; over
 // real UDP on 127.0.0.1 (frames paced in real time) they are also counted on the socket, ENet's and the IPv4 and UDP
-// headers included, with the datagrams per second.
+// headers included, with the datagrams per second. The dedicated server alone, listening with no players, reports its
+// cost and heap allocations per tick as well.
 #include "testing/match/scene/SceneMatch.h"
 
 #include "AllocationCounter.h"
@@ -259,6 +260,37 @@ BENCHMARK(BM_SceneMatchFight)
     ->Args({9, Udp})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// The dedicated server listening with no players: its battle scene loaded, the session waiting for its first
+// player. Its CPU time and heap allocations per tick over a span after a warm-up. Argument: the network.
+void BM_DedicatedServerIdle(benchmark::State& state) {
+    const auto network = static_cast<Network>(state.range(0));
+    for (auto _ : state) {
+        PacedMatch match(network);
+        const int port = network == Network::Udp ? SceneMatch::FreeUdpPort() : Port;
+        ScenePeer& server =
+            match.Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", std::to_string(port)}, network);
+        if (!server.Started || !OpenTenPlaces(match, server)) {
+            state.SkipWithError("the server did not load its battle scene");
+            break;
+        }
+        Until(
+            match, [] { return false; }, WarmUpFrames);
+        const Mark from = Take(match);
+        Until(
+            match, [] { return false; }, network == Network::Udp ? UdpSpanFrames : SpanFrames);
+        const Mark to = Take(match);
+        const int frames = to.Frames - from.Frames;
+        const double serverMs = std::chrono::duration<double, std::milli>(to.ServerTime - from.ServerTime).count();
+        const auto average = [&](double value) {
+            return benchmark::Counter(value, benchmark::Counter::kAvgIterations);
+        };
+        state.counters["server_cpu_us_per_tick"] = average(serverMs * 1000.0 / frames);
+        state.counters["server_allocations_per_tick"] =
+            average(static_cast<double>(to.ServerAllocations - from.ServerAllocations) / frames);
+    }
+}
+BENCHMARK(BM_DedicatedServerIdle)->Arg(Loopback)->Arg(Udp)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A whole match: from the clients' connecting to its game-over screens, the last stage in which every
 // client is still connected (and its transport still there to read).

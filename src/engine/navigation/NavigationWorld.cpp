@@ -177,6 +177,9 @@ public:
             cornerCount == 0) {
             return false;
         }
+        // Room for the longest path at once: an agent replans all match long, and a path that grows corner by corner
+        // would allocate whenever a plan is longer than any before.
+        path._corners.reserve(MaxCorners);
         for (int i = 0; i < cornerCount; ++i) {
             path._corners.push_back({corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]});
         }

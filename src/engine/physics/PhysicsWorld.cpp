@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
+#include "engine/memory/RecycledBlocks.h"
 #include "engine/perworld/PerWorld.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderGeometry.h"
@@ -14,6 +15,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
 
+#include <LinearMath/btAlignedAllocator.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -51,6 +53,15 @@ template <class F> void Guarded(const char* method, F&& call) {
     }
 }
 
+// The library's own blocks (the contact algorithms' caches and manifold lists, broadphase nodes and proxies) come and
+// go with every pair of bodies that meet and every body that joins: kept for reuse, a step allocates nothing once the
+// match has seen its mix. Set as the library loads, before it allocates anything: a block must go back to the
+// allocator it came from.
+[[maybe_unused]] const bool g_bulletBlocksKept = [] {
+    btAlignedAllocSetCustom(&RecycledBlocks::Allocate, &RecycledBlocks::Release);
+    return true;
+}();
+
 } // namespace
 
 PhysicsWorldImpl::PhysicsWorldImpl() {
@@ -86,13 +97,18 @@ void PhysicsWorldImpl::DetachAll() {
 // ----- Membership -----
 
 void PhysicsWorldImpl::AddCollider(Collider& collider) {
-    auto record = std::make_unique<ColliderRecord>();
+    std::unique_ptr<ColliderRecord> record;
+    if (_spareColliders.empty()) {
+        record = std::make_unique<ColliderRecord>();
+    } else {
+        record = std::move(_spareColliders.back());
+        _spareColliders.pop_back();
+    }
     record->world = this;
     record->collider = &collider;
     record->id = collider.GetInstanceID();
     record->serial = ++_lastSerial;
     collider._record = record.get();
-    _bySerial[record->serial] = record.get();
     _colliders.push_back(std::move(record));
     _structureDirty = true;
 }
@@ -102,11 +118,39 @@ void PhysicsWorldImpl::RemoveCollider(ColliderRecord& record) {
     if (record.collider) {
         record.collider->_record = nullptr;
     }
-    _bySerial.erase(record.serial);
     auto it = std::find_if(_colliders.begin(), _colliders.end(), [&](const auto& r) { return r.get() == &record; });
     if (it != _colliders.end()) {
+        std::unique_ptr<ColliderRecord> gone = std::move(*it);
         _colliders.erase(it);
+        Recycle(std::move(gone));
     }
+}
+
+bool PhysicsWorldImpl::HasCollider(std::uint64_t serial) const {
+    auto it = std::lower_bound(_colliders.begin(), _colliders.end(), serial,
+                               [](const auto& record, std::uint64_t value) { return record->serial < value; });
+    return it != _colliders.end() && (*it)->serial == serial;
+}
+
+void PhysicsWorldImpl::Recycle(std::unique_ptr<ColliderRecord> record) {
+    constexpr std::size_t MaxSpareColliders = 256;
+    if (_spareColliders.size() >= MaxSpareColliders) {
+        return;
+    }
+    Chain chain = std::move(record->chain);
+    Handlers handlers = std::move(record->handlers);
+    // In the order the record's own destruction would drop them: the mesh shapes before the data they read.
+    record->object.reset();
+    record->meshBase.reset();
+    record->meshData.reset();
+    record->meshKeep.reset();
+    record->shape.reset();
+    *record = ColliderRecord{};
+    chain.Forget();
+    handlers.Reset();
+    record->chain = std::move(chain);
+    record->handlers = std::move(handlers);
+    _spareColliders.push_back(std::move(record));
 }
 
 void PhysicsWorldImpl::AddBody(Rigidbody& body) {
@@ -943,7 +987,7 @@ void PhysicsWorldImpl::Report() {
         if (c == current.size() || (p < _touching.size() && before(_touching[p], current[c]))) {
             const Touch& gone = _touching[p++];
             // Pairs whose collider left the world end without a report.
-            if (_bySerial.count(gone.first) && _bySerial.count(gone.second)) {
+            if (HasCollider(gone.first) && HasCollider(gone.second)) {
                 exited.push_back(gone);
             }
         } else if (p == _touching.size() || before(current[c], _touching[p])) {
@@ -1111,7 +1155,6 @@ void PhysicsWorldImpl::Deliver(const std::vector<Touch>& entered, const std::vec
         add(*next, phase);
         (phase == Phase::Enter ? e : (phase == Phase::Stay ? s : x))++;
     }
-    Handlers scratch;
     for (std::size_t i = 0; i < used; ++i) {
         const Receiver& receiver = receivers[i];
         GameObject* target = receiver.target.Get();
@@ -1120,7 +1163,7 @@ void PhysicsWorldImpl::Deliver(const std::vector<Touch>& entered, const std::vec
             continue;
         }
         ColliderRecord* record = self->_record;
-        Handlers* handlers = &scratch;
+        Handlers* handlers = &_scratchHandlers;
         if (record && !receiver.bodySide) {
             handlers = &record->handlers;
         } else if (record && record->body && &record->body->body->gameObject() == target) {

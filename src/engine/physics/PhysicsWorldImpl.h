@@ -21,7 +21,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -129,6 +128,16 @@ struct Handlers {
     std::vector<Component*> now;       // Refresh's, kept so that a steady refresh allocates nothing
     const GameObject* of = nullptr;    // compared, never followed
     std::uint64_t stamp = 0;           // its Detail::ComponentsStamp when the lists were made
+
+    // Forgets the object; the lists keep their room.
+    void Reset() {
+        seen.clear();
+        entries.clear();
+        alive.clear();
+        now.clear();
+        of = nullptr;
+        stamp = 0;
+    }
 
     void Refresh(const GameObject& object) {
         // The stamps are unique in a world, so an object at a reused address does not match; 0 is never
@@ -318,6 +327,9 @@ private:
     bool CollidersAllowed(const ColliderRecord& a, const ColliderRecord& b) const;
     ColliderRecord* Resolve(const btCollisionObject* object, int index) const;
 
+    // Whether a collider of that serial is in the world (_colliders is in serial order).
+    bool HasCollider(std::uint64_t serial) const;
+    void Recycle(std::unique_ptr<ColliderRecord> record);
     void ResolveAttachments();
     void Place(ColliderRecord& record);
     void Unplace(ColliderRecord& record);
@@ -361,7 +373,10 @@ private:
 
     std::vector<std::unique_ptr<ColliderRecord>> _colliders; // joining order
     std::vector<std::unique_ptr<BodyRecord>> _bodies;
-    std::unordered_map<std::uint64_t, ColliderRecord*> _bySerial;
+    // Records of colliders that left, kept with their lists' room for the colliders that join next (pooled
+    // projectiles leave and join all match long).
+    std::vector<std::unique_ptr<ColliderRecord>> _spareColliders;
+    Handlers _scratchHandlers; // Deliver's, for a receiver that has no record of its own
     std::unordered_set<std::uint64_t> _ignored;
     std::array<std::uint32_t, 32> _layerCollision{};
     std::uint64_t _lastSerial = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/memory/RecycledBlocks.h"
 #include "engine/tasks/YieldInstruction.h"
 
 #include <concepts>
@@ -94,6 +95,10 @@ public:
         void await_resume() const noexcept {}
     };
     FinalAwaiter final_suspend() const noexcept { return {}; }
+
+    // Frames come from kept blocks: behaviours start and end tasks many times a frame.
+    static void* operator new(std::size_t size) { return RecycledBlocks::Allocate(size); }
+    static void operator delete(void* frame) noexcept { RecycledBlocks::Release(frame); }
 
     void unhandled_exception() noexcept { _exception = std::current_exception(); }
 

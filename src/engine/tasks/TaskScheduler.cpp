@@ -1,6 +1,7 @@
 #include "engine/tasks/TaskScheduler.h"
 
 #include "engine/log/Log.h"
+#include "engine/memory/RecycledBlocks.h"
 #include "engine/time/PlayerLoop.h"
 #include "engine/time/Time.h"
 
@@ -138,7 +139,7 @@ TaskHandle TaskScheduler::Start(Task<> task, TaskOwner owner) {
         Log::Error("TaskScheduler.Start: the task is empty");
         return {};
     }
-    auto record = std::make_shared<TaskRecord>(*this, std::move(task), owner);
+    auto record = std::allocate_shared<TaskRecord>(RecycledAllocator<TaskRecord>(), *this, std::move(task), owner);
     if (!Detail::TaskAccess::Attach(record->Root, *record)) {
         return {}; // already finished or running elsewhere: nothing to run
     }

@@ -78,7 +78,9 @@ Engine::Task<> LavaBehaviourServer::DamageLoop() {
 }
 
 void LavaBehaviourServer::Tick() {
-    const DamageAgent::AgentList agents = DamageAgent::DamageAgents();
+    // A copy, as a hurt may end an agent; it takes the room the last tick left, so a tick allocates nothing.
+    DamageAgent::AgentList agents = std::move(_agentsRoom);
+    agents.assign(DamageAgent::DamageAgents().begin(), DamageAgent::DamageAgents().end());
     for (const auto& handle : agents) {
         DamageAgent* agent = handle.Get();
         if (!agent || !agent->IsAlive() || agent->IsShield || agent->RemainHealth.Get() < 1) {
@@ -90,6 +92,8 @@ void LavaBehaviourServer::Tick() {
             OnLavaStateChange().Invoke(id, false);
         }
     }
+    agents.clear();
+    _agentsRoom = std::move(agents);
 }
 
 void LavaBehaviourServer::Hurt(DamageAgent& victim) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/perworld/PerWorld.h"
 #include "engine/reflect/HandlerList.h"
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace VT {
 
@@ -51,6 +53,7 @@ private:
     static Engine::PerWorld<StateChange> s_onLavaStateChange;
 
     std::set<std::uint32_t> _inLavaPlayerIds;
+    std::vector<Engine::Ref<Gameplay::Model::DamageAgent>> _agentsRoom; // Tick's copy of the agents
     std::shared_ptr<DataContainers::VoidtideServerData> _balance;
 };
 

@@ -15,7 +15,13 @@ float MoveSpeedMultiplierCalculator::RecalculateModeSpeedMultiplier(const std::v
     };
     for (const MoveSpeedBuff& buff : buffs) {
         if (buff.IsNeedle) {
-            _needlesFactors[buff.SenderId] += buff.Speed;
+            auto sender = std::find_if(_needlesFactors.begin(), _needlesFactors.end(),
+                                       [&](const auto& factor) { return factor.first == buff.SenderId; });
+            if (sender == _needlesFactors.end()) {
+                _needlesFactors.emplace_back(buff.SenderId, buff.Speed);
+            } else {
+                sender->second += buff.Speed;
+            }
             take(0.0F);
         } else {
             take(buff.Speed);

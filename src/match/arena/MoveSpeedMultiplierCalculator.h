@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <utility>
 #include <vector>
 
 namespace VT {
@@ -26,7 +26,8 @@ private:
     float _moveSpeedMultiplier = 1.0F;
     float _minMod = 0.0F;
     float _maxMod = 0.0F;
-    std::map<std::uint32_t, float> _needlesFactors;
+    // The needles' summed slow per sender, kept between calls (only their extremes are read, in no order).
+    std::vector<std::pair<std::uint32_t, float>> _needlesFactors;
 };
 
 } // namespace VT

@@ -213,8 +213,9 @@ bool Movement::IsControlLost() const {
     return _modifiers && _modifiers->Status.Check<Exp::IControlDisable>();
 }
 
-std::vector<MoveSpeedBuff> Movement::MoveSpeedBuffs() const {
-    std::vector<MoveSpeedBuff> buffs;
+const std::vector<MoveSpeedBuff>& Movement::MoveSpeedBuffs() const {
+    std::vector<MoveSpeedBuff>& buffs = _speedBuffs;
+    buffs.clear();
     if (const auto* modifiers = _modifiers.Get()) {
         modifiers->BuffContainer.ForEach<Exp::IMoveSpeedBuff>([&](Exp::IMoveSpeedBuff* buff) {
             if (!buff) {

@@ -151,8 +151,9 @@ private:
     bool ModifiersCanCast() const;
     bool IsInFear() const;
     bool IsControlLost() const;
-    // The move-speed buffs registered with the avatar's modifiers, in container order.
-    std::vector<MoveSpeedBuff> MoveSpeedBuffs() const;
+    // The move-speed buffs registered with the avatar's modifiers, in container order; the list is kept by the
+    // movement (read every frame) and good until the next call.
+    const std::vector<MoveSpeedBuff>& MoveSpeedBuffs() const;
     void RecalculateSpeedMultiplier();
     void OnAbilityUsed(std::uint32_t casterId, std::string cardId, bool autoAimed);
     void OnDuelResurrectOnServer(std::uint32_t netId);
@@ -169,6 +170,7 @@ private:
     Engine::Ref<SyncTransformTeleportator> _syncTransformTeleportator;
     Engine::Ref<Engine::Rigidbody> _rigidbody;
     MoveSpeedMultiplierCalculator _calculator;
+    mutable std::vector<MoveSpeedBuff> _speedBuffs; // MoveSpeedBuffs' list
     float _maxVelocitySqrMagnitude = 0.0F;
     float _midVelocitySqrMagnitude = 0.0F;
     float _minVelocitySqrMagnitude = 0.0F;

@@ -12,10 +12,17 @@
 
 #include <algorithm>
 #include <exception>
+#include <string>
 
 namespace VT::Gameplay::Model::Modifiers::Experimental {
 
 namespace DC = DataContainers;
+
+namespace {
+// Made once: the longer name would not fit a string's own room and be allocated at every deactivation.
+const std::string DurationStat = "duration";
+const std::string BalanceDurationStat = "balance_duration";
+} // namespace
 
 // TickableBehaviour
 
@@ -44,7 +51,9 @@ void TickableBehaviour::Activate(const ModifierMessage& message) {
     ++_activations;
     _duration = GetDuration(message.Level);
     _timer = _duration - _duration * message.Progress;
-    _stats.clear();
+    while (!_stats.empty()) {
+        _spareStats.push_back(_stats.extract(_stats.begin()));
+    }
     _lifeTime = 0;
     for (const auto& buff : _buffs) {
         buff->OnActivate(message);
@@ -67,6 +76,25 @@ void TickableBehaviour::Update(float deltaTime) {
     }
 }
 
+float& TickableBehaviour::Stat(const std::string& name) {
+    if (auto it = _stats.find(name); it != _stats.end()) {
+        return it->second;
+    }
+    auto spare =
+        std::find_if(_spareStats.begin(), _spareStats.end(), [&](const auto& node) { return node.key() == name; });
+    if (spare == _spareStats.end()) {
+        if (_spareStats.empty()) {
+            return _stats[name];
+        }
+        spare = std::prev(_spareStats.end());
+    }
+    auto node = std::move(*spare);
+    _spareStats.erase(spare);
+    node.key() = name;
+    node.mapped() = 0;
+    return _stats.insert(std::move(node)).position->second;
+}
+
 void TickableBehaviour::Deactivate() {
     if (!_isActive) {
         return;
@@ -78,8 +106,8 @@ void TickableBehaviour::Deactivate() {
             buff->OnDeactivate();
         }
     }
-    _stats["duration"] = _lifeTime;
-    _stats["balance_duration"] = GetDuration(_message.Level);
+    Stat(DurationStat) = _lifeTime;
+    Stat(BalanceDurationStat) = GetDuration(_message.Level);
     _modifier->GetModifiersBehaviour().DeactivateModifier(_message.SenderId, _message.RecieverId, _modifier->Id(),
                                                           _message.SourceId, false, _stats);
 }

@@ -57,7 +57,7 @@ public:
     void ResetTime() override { _timer = _duration; }
 
     float GetDuration(std::int32_t cardLevel) const;
-    void SetStats(const std::string& stat, float value) { _stats[stat] += value; }
+    void SetStats(const std::string& stat, float value) { Stat(stat) += value; }
     void SetTimer(float value) { _timer = _duration = value; }
     bool IsActive() const { return _isActive; }
 
@@ -69,7 +69,12 @@ private:
     float _duration = 0;
     bool _isActive = false;
     float _lifeTime = 0;
+    // The stat of that name, added at 0 if missing.
+    float& Stat(const std::string& name);
+
     std::map<std::string, float> _stats;
+    // The stats' nodes of the last run, their names' room kept: each run brings the same names back.
+    std::vector<std::map<std::string, float>::node_type> _spareStats;
     // Activations since the last deactivation: more than one only when stacked, and the deactivation ends
     // each of them.
     int _activations = 0;

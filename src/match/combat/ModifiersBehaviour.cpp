@@ -338,8 +338,9 @@ std::optional<std::uint32_t> ModifiersBehaviour::AbsorberSenderId() const {
     return first ? std::optional<std::uint32_t>(first->SenderId()) : std::nullopt;
 }
 
-std::vector<AbsorberState> ModifiersBehaviour::Absorbers() const {
-    std::vector<AbsorberState> states;
+const std::vector<AbsorberState>& ModifiersBehaviour::Absorbers() const {
+    std::vector<AbsorberState>& states = _absorbers;
+    states.clear();
     BuffContainer.ForEach<Exp::IDamageAbsorber>([&](Exp::IDamageAbsorber* absorber) {
         states.push_back({absorber->AbsorbDamage(), absorber->MaxAbsorbDamage()});
     });

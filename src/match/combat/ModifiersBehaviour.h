@@ -123,7 +123,7 @@ public:
     std::vector<float> HealIncreaseValues() const override;
     std::optional<float> LastHealMultiplier() const override;
     std::optional<std::uint32_t> AbsorberSenderId() const override;
-    std::vector<AbsorberState> Absorbers() const override;
+    const std::vector<AbsorberState>& Absorbers() const override;
     std::unique_ptr<IDamageReceiver> MakeReceiver() override;
     std::vector<RegenerationEffect> ActiveRegenerations() const override;
     // The server's view: cast control lost to the modifiers.
@@ -179,6 +179,7 @@ private:
     Engine::SyncVar<bool> _isCastControlLost;
     std::vector<Modifiers::Experimental::Kind> _controlBuffs;
     std::vector<Modifiers::Experimental::Kind> _moveBlockerBuffs;
+    mutable std::vector<AbsorberState> _absorbers; // Absorbers' list
     // The connection controller whose status request was answered; one answer per (re)connection, each of
     // which brings a controller of its own.
     Engine::Ref<VT::PlayerController> _statusAnswered;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace VT::Gameplay::Model::Modifiers::Experimental {
@@ -80,10 +81,15 @@ public:
     }
     template <class T, class F> void ForEach(F&& action) const {
         if (auto it = _buffContainer.find(Kind(typeid(T))); it != _buffContainer.end()) {
-            const std::vector<IBuffElement*> elements = it->second;
+            // A copy, as an action may add or remove buffs; it takes the room the last walk left (a nested walk
+            // finds it taken and makes its own), so a walk allocates nothing.
+            std::vector<IBuffElement*> elements = std::move(_walkRoom);
+            elements.assign(it->second.begin(), it->second.end());
             for (IBuffElement* element : elements) {
                 action(dynamic_cast<T*>(element));
             }
+            elements.clear();
+            _walkRoom = std::move(elements);
         }
     }
     template <class T, class P> T* Get(P&& predicate) const {
@@ -135,6 +141,7 @@ public:
 
 private:
     std::map<Kind, std::vector<IBuffElement*>> _buffContainer;
+    mutable std::vector<IBuffElement*> _walkRoom; // ForEach's copy, kept between walks
 };
 
 } // namespace VT::Gameplay::Model::Modifiers::Experimental

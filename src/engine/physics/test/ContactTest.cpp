@@ -88,6 +88,30 @@ TEST_F(ContactTest, SwitchingOffEndsOverlapsSilentlyAndSwitchingOnReportsThemAfr
         physics.OverlapSphere({0, 1, 0}, 0.1F, PhysicsWorld::AllLayers, QueryTriggerInteraction::Ignore).empty());
 }
 
+// A collider that joins after another left takes over what the world kept of the one that left: it must report to
+// its own object's handlers and be found by its own shape and place.
+TEST_F(ContactTest, AColliderJoiningAfterAnotherLeftReportsAndIsFoundAsItself) {
+    Mover({0, 1, 0});
+    SphereCollider& first = Sphere("First", {0, 1, 0}, 1);
+    first.setIsTrigger(true);
+    Record(first, "first", false);
+    Steps(1);
+    Object::DestroyImmediate(&first.gameObject());
+    Steps(1);
+    trace.push_back("|");
+    BoxCollider& second = Box("Second", {0, 1, 3}, {4, 2, 8});
+    second.setIsTrigger(true);
+    Record(second, "second", false);
+    Steps(1);
+    EXPECT_EQ(Join(trace), "first.OnTriggerEnter:Mover | second.OnTriggerEnter:Mover");
+    // The box reaches z 7, where the sphere that left never did.
+    RaycastHit hit;
+    ASSERT_TRUE(
+        physics.Raycast({0, 1, 10}, {0, 0, -1}, hit, 20, PhysicsWorld::AllLayers, QueryTriggerInteraction::Collide));
+    EXPECT_EQ(hit.collider(), &second);
+    EXPECT_NEAR(hit.point.z, 7.0F, 1e-3F);
+}
+
 TEST_F(ContactTest, TriggersGrownOrMovedOntoABodyEnterIt) {
     SphereCollider& zone = Sphere("Zone", {0, 1, 5}, 0.5F);
     zone.setIsTrigger(true);

@@ -54,8 +54,8 @@ public:
     // The sender of the first damage-absorbing buff that is active.
     virtual std::optional<std::uint32_t> AbsorberSenderId() const = 0;
     virtual bool VisibleFor(std::uint32_t netId) const = 0;
-    // The damage-absorbing buffs, in order.
-    virtual std::vector<AbsorberState> Absorbers() const = 0;
+    // The damage-absorbing buffs, in order; the list is the status's own (read every frame), good until the next call.
+    virtual const std::vector<AbsorberState>& Absorbers() const = 0;
     // Built at the agent's server start and again by its flush.
     virtual std::unique_ptr<IDamageReceiver> MakeReceiver() = 0;
 };

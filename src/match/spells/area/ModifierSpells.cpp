@@ -46,8 +46,10 @@ void ContactDamageState::Arm(float duration, std::uint32_t ownerId) {
 template <class Hit>
 void ContactDamageState::Step(Engine::Vector3 centre, float radius, std::uint32_t friendOf, float deltaTime,
                               Hit&& hit) {
-    // The list may change while the hits run (a death removes an agent).
-    const DamageAgent::AgentList agents = DamageAgent::DamageAgents();
+    // A copy, as the list may change while the hits run (a death removes an agent); it takes the room the last
+    // step left, so a step allocates nothing.
+    DamageAgent::AgentList agents = std::move(_agentsRoom);
+    agents.assign(DamageAgent::DamageAgents().begin(), DamageAgent::DamageAgents().end());
     for (const Engine::Ref<DamageAgent>& ref : agents) {
         DamageAgent* agent = ref.Get();
         if (!agent) {
@@ -65,6 +67,8 @@ void ContactDamageState::Step(Engine::Vector3 centre, float radius, std::uint32_
         }
         _collisionList.insert(owner);
     }
+    agents.clear();
+    _agentsRoom = std::move(agents);
     _timer -= deltaTime;
     if (_timer <= 0) {
         _active = false;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace VT::DataContainers {
 class HealingDataModule;
@@ -39,6 +40,7 @@ private:
     bool _active = false;
     float _timer = 0;
     std::set<std::uint32_t> _collisionList;
+    std::vector<Engine::Ref<Gameplay::Model::DamageAgent>> _agentsRoom; // Step's copy of the agents, kept between steps
 };
 
 class HasteAbility : public ModifierAbilityModel {

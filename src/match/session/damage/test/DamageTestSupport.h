@@ -46,7 +46,7 @@ public:
     std::optional<std::uint32_t> AbsorberSender;
     std::vector<Gameplay::Model::AbsorberState> AbsorberStates;
     std::optional<std::uint32_t> AbsorberSenderId() const override { return AbsorberSender; }
-    std::vector<Gameplay::Model::AbsorberState> Absorbers() const override { return AbsorberStates; }
+    const std::vector<Gameplay::Model::AbsorberState>& Absorbers() const override { return AbsorberStates; }
     bool VisibleFor(std::uint32_t) const override { return true; }
     std::unique_ptr<Gameplay::Model::IDamageReceiver> MakeReceiver() override;
 
