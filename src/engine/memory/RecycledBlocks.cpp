@@ -1,5 +1,7 @@
 #include "engine/memory/RecycledBlocks.h"
 
+#include <sanitizer/asan_interface.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -76,6 +78,7 @@ void* RecycledBlocks::Allocate(std::size_t size) {
             FreeBlock* block = cache->heads[sizeClass];
             cache->heads[sizeClass] = block->next;
             cache->keptBytes -= BlockBytes(sizeClass);
+            ASAN_UNPOISON_MEMORY_REGION(block, BlockBytes(sizeClass) - HeaderBytes);
             return block;
         }
     }
@@ -102,6 +105,10 @@ void RecycledBlocks::Release(void* block) noexcept {
     freed->next = cache->heads[sizeClass];
     cache->heads[sizeClass] = freed;
     cache->keptBytes += BlockBytes(sizeClass);
+    // A kept block is still out of bounds to AddressSanitizer, as a freed one would be: a use after release
+    // is reported until the block is handed out again. The link to the next kept block stays readable.
+    ASAN_POISON_MEMORY_REGION(static_cast<char*>(block) + sizeof(FreeBlock),
+                              BlockBytes(sizeClass) - HeaderBytes - sizeof(FreeBlock));
 }
 
 } // namespace Engine

@@ -69,5 +69,19 @@ TEST(RecycledBlocksTest, BlocksCrossThreadsAndAThreadsKeptBlocksGoWithIt) {
     releaser.join();
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// Kept blocks stay poisoned for AddressSanitizer until they are handed out again, so recycling hides no use
+// after release.
+TEST(RecycledBlocksDeathTest, AUseOfAReleasedBlockIsStillReported) {
+    EXPECT_DEATH(
+        {
+            auto* block = static_cast<volatile char*>(RecycledBlocks::Allocate(100));
+            RecycledBlocks::Release(const_cast<char*>(block));
+            block[40] = 1;
+        },
+        "use-after-poison");
+}
+#endif
+
 } // namespace
 } // namespace Engine
