@@ -54,6 +54,15 @@ NetworkError DisconnectReason(enet_uint32 data) {
 // not spin the frame.
 constexpr int MaxFailuresPerPoll = 1024;
 
+// A packet queued for a peer and not yet handed to ENet.
+struct HeldPacket {
+    std::uint8_t Channel = 0;
+    // Whole message frames that later frames of the channel may join.
+    bool Joinable = false;
+    std::uint16_t Parts = 0;
+    std::vector<std::uint8_t> Data;
+};
+
 struct PeerRecord {
     TransportConnectionId Id = 0;
     ENetPeer* Peer = nullptr;
@@ -64,6 +73,12 @@ struct PeerRecord {
     int PacketsReceived = 0;
     // ENet's time of the last datagram from the peer (or of the record's making).
     enet_uint32 LastHeard = 0;
+    // What waits for the peer's next send, in the order sent: the first HeldCount entries; the ones past them
+    // keep their room for the next frames.
+    std::vector<HeldPacket> Held;
+    std::size_t HeldCount = 0;
+    // The clock's time when its packets last went to ENet.
+    double LastRelease = -std::numeric_limits<double>::infinity();
 };
 
 // Counts every datagram per peer, ENet's own acknowledgements and pings included, before ENet handles it.
@@ -95,6 +110,8 @@ struct UdpTransport::Impl {
     TransportConnectionId NextId = 1;
     // Poll reports one event a call; a round of calls ends when it reports none.
     bool RoundOpen = false;
+    // Flush ran since the last round opened: held packets wait for the next Flush rather than leave in Poll.
+    bool FlushedSinceRound = false;
     // Events of this side's own making, reported before ENet's.
     std::deque<TransportEvent> Pending;
 
@@ -184,6 +201,69 @@ struct UdpTransport::Impl {
         }
     }
 
+    // The largest packet ENet sends unfragmented to the peer: a joined packet never needs more datagrams than
+    // its parts would have.
+    static std::size_t Room(const ENetPeer& peer) {
+        const std::size_t overhead = sizeof(ENetProtocolHeader) + sizeof(ENetProtocolSendFragment);
+        return peer.mtu > overhead ? peer.mtu - overhead : 0;
+    }
+
+    bool Reliable(std::uint8_t channel) const { return Config.Channels[channel] == QosType::ReliableOrdered; }
+
+    // Queues the packet behind the peer's held ones; frames join the last held packet where it is of the same
+    // channel and the joined packet still fits one datagram. On a reliable channel only small packets join, at
+    // most MaxCombinedReliableMessageCount into one.
+    void Hold(PeerRecord& record, std::uint8_t channel, std::span<const std::uint8_t> packet, bool frames) {
+        const bool reliable = Reliable(channel);
+        const bool joinable = frames && (!reliable || packet.size() <= Config.MaxCombinedReliableMessageSize);
+        if (joinable && record.HeldCount > 0) {
+            HeldPacket& last = record.Held[record.HeldCount - 1];
+            if (last.Joinable && last.Channel == channel && last.Data.size() + packet.size() <= Room(*record.Peer) &&
+                (!reliable || last.Parts < Config.MaxCombinedReliableMessageCount)) {
+                last.Data.insert(last.Data.end(), packet.begin(), packet.end());
+                ++last.Parts;
+                return;
+            }
+        }
+        if (record.HeldCount == record.Held.size()) {
+            record.Held.emplace_back();
+        }
+        HeldPacket& held = record.Held[record.HeldCount++];
+        held.Channel = channel;
+        held.Joinable = joinable;
+        held.Parts = 1;
+        held.Data.assign(packet.begin(), packet.end());
+    }
+
+    // Hands the peer's held packets to ENet, in order; its next datagrams carry them.
+    void Release(PeerRecord& record) {
+        for (std::size_t i = 0; i < record.HeldCount; ++i) {
+            HeldPacket& held = record.Held[i];
+            ENetPacket* packet = enet_packet_create(held.Data.data(), held.Data.size(),
+                                                    Reliable(held.Channel) ? ENET_PACKET_FLAG_RELIABLE : 0);
+            if (packet == nullptr || enet_peer_send(record.Peer, held.Channel, packet) != 0) {
+                if (packet != nullptr && packet->referenceCount == 0) {
+                    enet_packet_destroy(packet);
+                }
+                ReportFailure("UdpTransport: ENet refused a queued packet");
+            }
+            held.Data.clear();
+        }
+        record.HeldCount = 0;
+        record.LastRelease = Clock->Now();
+    }
+
+    // Each peer whose packets last left SendDelay or more ago sends what it holds.
+    void ReleaseDue() {
+        const double now = Clock->Now();
+        const double interval = Config.SendDelay / 1000.0;
+        for (const auto& [id, record] : Records) {
+            if (record->HeldCount > 0 && !(now - record->LastRelease < interval)) {
+                Release(*record);
+            }
+        }
+    }
+
     void Erase(PeerRecord& record) {
         // ENet reuses peer slots: a stale pointer there would be taken for a live record.
         record.Peer->data = nullptr;
@@ -210,11 +290,11 @@ struct UdpTransport::Impl {
         return NetworkError::Ok;
     }
 
-    void ReportFailure() {
+    void ReportFailure(const char* what = "UdpTransport: servicing the socket failed") {
         ++Failures;
         std::uint64_t held = 0;
         if (FailureLog.Allow(Clock->Now(), held)) {
-            Log::Error("UdpTransport: servicing the socket failed" + LogThrottle::HeldText(held));
+            Log::Error(what + LogThrottle::HeldText(held));
         }
     }
 };
@@ -230,6 +310,9 @@ UdpTransport::~UdpTransport() {
         return;
     }
     // Sends what is queued once, then tells every peer goodbye without waiting for answers.
+    for (auto& [id, record] : _impl->Records) {
+        _impl->Release(*record);
+    }
     enet_host_flush(_impl->Host);
     for (auto& [id, record] : _impl->Records) {
         record->Peer->data = nullptr;
@@ -290,6 +373,16 @@ NetworkError UdpTransport::Connect(std::string_view address, std::uint16_t port,
 
 NetworkError UdpTransport::Send(TransportConnectionId connection, std::uint8_t channel,
                                 std::span<const std::uint8_t> packet) {
+    return Queue(connection, channel, packet, false);
+}
+
+NetworkError UdpTransport::SendFrames(TransportConnectionId connection, std::uint8_t channel,
+                                      std::span<const std::uint8_t> frames) {
+    return Queue(connection, channel, frames, true);
+}
+
+NetworkError UdpTransport::Queue(TransportConnectionId connection, std::uint8_t channel,
+                                 std::span<const std::uint8_t> packet, bool frames) {
     NetworkError check = CheckOutgoingPacket(_impl->Config, channel, packet);
     if (check != NetworkError::Ok) {
         return check;
@@ -299,17 +392,7 @@ NetworkError UdpTransport::Send(TransportConnectionId connection, std::uint8_t c
         record->Peer->state != ENET_PEER_STATE_CONNECTED) {
         return NetworkError::NotConnected;
     }
-    enet_uint32 flags = _impl->Config.Channels[channel] == QosType::ReliableOrdered ? ENET_PACKET_FLAG_RELIABLE : 0;
-    ENetPacket* enetPacket = enet_packet_create(packet.data(), packet.size(), flags);
-    if (enetPacket == nullptr) {
-        return NetworkError::NoResources;
-    }
-    if (enet_peer_send(record->Peer, channel, enetPacket) != 0) {
-        if (enetPacket->referenceCount == 0) {
-            enet_packet_destroy(enetPacket);
-        }
-        return NetworkError::NoResources;
-    }
+    _impl->Hold(*record, channel, packet, frames);
     return NetworkError::Ok;
 }
 
@@ -323,6 +406,7 @@ void UdpTransport::DisconnectWithReason(TransportConnectionId connection, Networ
         return;
     }
     record->Closing = true;
+    _impl->Release(*record);
     // Waits for queued packets to go out, then ENet's reliable goodbye; its completion is not reported.
     enet_peer_disconnect_later(record->Peer, DisconnectData(reason));
     if (record->Peer->state == ENET_PEER_STATE_DISCONNECTED) {
@@ -335,6 +419,11 @@ bool UdpTransport::Poll(TransportEvent& event) {
         return false;
     }
     if (!_impl->RoundOpen) {
+        // A caller that does not flush still sends: its held packets leave with the round's first service.
+        if (!_impl->FlushedSinceRound) {
+            _impl->ReleaseDue();
+        }
+        _impl->FlushedSinceRound = false;
         // Once per round: what the last round's services sent is held before this round's resend checks.
         _impl->HoldResendWaits();
         _impl->CloseSilentPeers();
@@ -420,6 +509,8 @@ bool UdpTransport::Poll(TransportEvent& event) {
 
 void UdpTransport::Flush() {
     if (_impl->Host != nullptr) {
+        _impl->FlushedSinceRound = true;
+        _impl->ReleaseDue();
         enet_host_flush(_impl->Host);
     }
 }
