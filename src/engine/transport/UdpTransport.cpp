@@ -64,6 +64,7 @@ struct HeldPacket {
 };
 
 struct PeerRecord {
+    UdpTransport::Impl* Owner = nullptr;
     TransportConnectionId Id = 0;
     ENetPeer* Peer = nullptr;
     // Closed by this side: ENet finishes the goodbye, nothing more is reported.
@@ -81,19 +82,14 @@ struct PeerRecord {
     double LastRelease = -std::numeric_limits<double>::infinity();
 };
 
-// Counts every datagram per peer, ENet's own acknowledgements and pings included, before ENet handles it.
-int ENET_CALLBACK CountIncoming(ENetHost* host, ENetEvent*) {
-    for (std::size_t i = 0; i < host->peerCount; ++i) {
-        ENetPeer& peer = host->peers[i];
-        if (peer.state != ENET_PEER_STATE_DISCONNECTED && peer.data != nullptr &&
-            peer.address.host == host->receivedAddress.host && peer.address.port == host->receivedAddress.port) {
-            auto* record = static_cast<PeerRecord*>(peer.data);
-            ++record->PacketsReceived;
-            record->LastHeard = host->serviceTime;
-            break;
-        }
+// ENet marks the datagrams that carry reliable commands with their send time: it acknowledges those, in a
+// datagram of its own right after it has read them.
+bool CarriesReliable(const ENetHost& host) {
+    if (host.receivedDataLength < sizeof(enet_uint16)) {
+        return false;
     }
-    return 0;
+    const auto word = static_cast<enet_uint16>((host.receivedData[0] << 8) | host.receivedData[1]);
+    return (word & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) != 0;
 }
 
 } // namespace
@@ -120,8 +116,30 @@ struct UdpTransport::Impl {
         return it == Records.end() ? nullptr : it->second.get();
     }
 
+    // Counts every datagram per peer, ENet's own acknowledgements and pings included, before ENet handles it.
+    // One that ENet will acknowledge takes the peer's held packets along with the acknowledgements: that
+    // datagram goes out anyway, so they cost no datagram of their own.
+    static int ENET_CALLBACK Intercept(ENetHost* host, ENetEvent*) {
+        for (std::size_t i = 0; i < host->peerCount; ++i) {
+            ENetPeer& peer = host->peers[i];
+            if (peer.state != ENET_PEER_STATE_DISCONNECTED && peer.data != nullptr &&
+                peer.address.host == host->receivedAddress.host && peer.address.port == host->receivedAddress.port) {
+                auto* record = static_cast<PeerRecord*>(peer.data);
+                ++record->PacketsReceived;
+                record->LastHeard = host->serviceTime;
+                if (record->HeldCount > 0 && record->Connected && !record->Closing &&
+                    peer.state == ENET_PEER_STATE_CONNECTED && CarriesReliable(*host)) {
+                    record->Owner->Release(*record);
+                }
+                break;
+            }
+        }
+        return 0;
+    }
+
     PeerRecord& Add(ENetPeer* peer) {
         auto record = std::make_unique<PeerRecord>();
+        record->Owner = this;
         record->Id = NextId++;
         record->Peer = peer;
         record->LastHeard = enet_time_get();
@@ -279,7 +297,7 @@ struct UdpTransport::Impl {
             return address != nullptr ? NetworkError::AddressInUse : NetworkError::NoResources;
         }
         Host->maximumPacketSize = Config.MaxPacketSize;
-        Host->intercept = &CountIncoming;
+        Host->intercept = &Impl::Intercept;
         // The largest datagram; larger packets travel in fragments. ENet keeps it within its own bounds.
         Host->mtu = std::clamp<enet_uint32>(Config.PacketSize, ENET_PROTOCOL_MINIMUM_MTU, ENET_PROTOCOL_MAXIMUM_MTU);
         if (Config.UdpSocketReceiveBufferMaxSize > 0) {

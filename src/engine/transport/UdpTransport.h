@@ -29,9 +29,10 @@ namespace Engine {
 // at Flush, at most once every ConnectionConfig::SendDelay milliseconds per peer (the packets of several frames
 // then leave together), or at the next Poll when the transport was not flushed since the last one. Frames
 // (SendFrames) join the packet queued just before them on the same channel, up to what one datagram carries
-// unfragmented: one ENet command instead of one per message. On a reliable channel only packets of at most
-// MaxCombinedReliableMessageSize bytes join, at most MaxCombinedReliableMessageCount into one. A disconnect sends
-// what the peer holds first.
+// unfragmented: one ENet command instead of one per message. A peer's held packets also leave early, with the
+// acknowledgements of a datagram of reliable data from it: those go out in a datagram of their own at once. On a
+// reliable channel only packets of at most MaxCombinedReliableMessageSize bytes join, at most
+// MaxCombinedReliableMessageCount into one. A disconnect sends what the peer holds first.
 //
 // A datagram ENet cannot take (one larger than its receive buffer) fails that one receive; Poll goes on
 // reading the datagrams behind it, and logs the failures at most once a second (timed by the clock).

@@ -152,10 +152,11 @@ TEST_F(UdpAbuseTest, CountsTheDatagramsOnTheSocketWithTheirHeaders) {
     EXPECT_EQ(UdpTransport().SocketSent().Packets, 0u) << "no socket yet";
 }
 
-// Both ends on one manual clock, so the send interval is stepped rather than waited for (ENet's own timers run in
-// real time; its keep-alives are far apart, so a datagram counted is one the test caused).
+// Each end on a manual clock of its own, so the send interval is stepped rather than waited for (ENet's own timers
+// run in real time; its keep-alives are far apart, so a datagram counted is one the test caused).
 struct UdpHoldTest : ::testing::Test {
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    std::shared_ptr<ManualClock> serverClock = std::make_shared<ManualClock>();
     ConnectionConfig config = [] {
         ConnectionConfig c;
         c.SendDelay = 50;
@@ -165,13 +166,14 @@ struct UdpHoldTest : ::testing::Test {
     std::unique_ptr<UdpTransport> server;
     std::unique_ptr<UdpTransport> client;
     TransportConnectionId toServer = 0;
+    TransportConnectionId toClient = 0;
     // What the server received, by channel.
     std::vector<std::vector<std::uint8_t>> received[3];
     std::size_t receivedCount = 0;
     bool disconnected = false;
 
     void Open() {
-        server = std::make_unique<UdpTransport>(config, clock);
+        server = std::make_unique<UdpTransport>(config, serverClock);
         client = std::make_unique<UdpTransport>(config, clock);
         ASSERT_EQ(server->Listen(0), NetworkError::Ok);
         ASSERT_EQ(client->Connect("127.0.0.1", server->ListenPort(), toServer), NetworkError::Ok);
@@ -181,6 +183,9 @@ struct UdpHoldTest : ::testing::Test {
             for (UdpTransport* end : {server.get(), client.get()}) {
                 while (end->Poll(event)) {
                     up += event.Type == TransportEventType::Connected ? 1 : 0;
+                    if (end == server.get() && event.Type == TransportEventType::Connected) {
+                        toClient = event.Connection;
+                    }
                 }
             }
             return up == 2;
@@ -319,6 +324,38 @@ TEST_F(UdpHoldTest, APeerIsSentToAtMostOncePerSendDelay) {
     }));
     ASSERT_EQ(receivedCount, 5u);
     EXPECT_EQ(received[0].back(), Bytes(4, 5));
+}
+
+// ENet acknowledges a datagram of reliable data in a datagram of its own right away: what the receiver holds leaves
+// in it, whatever the send interval says. Unreliable data is not acknowledged and releases nothing.
+TEST_F(UdpHoldTest, HeldPacketsLeaveWithTheAcknowledgementOfReliableData) {
+    ASSERT_EQ(client->SendFrames(toServer, 1, Bytes(4, 1)), NetworkError::Ok);
+    clock->Advance(1.0);
+    client->Flush();
+    ASSERT_TRUE(Receive(1));
+    ASSERT_EQ(client->SendFrames(toServer, 1, Bytes(4, 2)), NetworkError::Ok);
+    client->Flush();
+    const std::uint64_t held = ClientDatagrams();
+
+    const auto clientReceives = [&](std::uint8_t channel) {
+        EXPECT_EQ(server->Send(toClient, channel, Bytes(6, 7)), NetworkError::Ok);
+        serverClock->Advance(1.0);
+        server->Flush();
+        bool got = false;
+        return PollUntil([&] {
+            TransportEvent event;
+            while (client->Poll(event)) {
+                got |= event.Type == TransportEventType::Data;
+            }
+            return got;
+        });
+    };
+    ASSERT_TRUE(clientReceives(1));
+    EXPECT_EQ(ClientDatagrams(), held) << "unreliable data: nothing to acknowledge, the packet stays held";
+    ASSERT_TRUE(clientReceives(0));
+    EXPECT_EQ(ClientDatagrams(), held + 1) << "the acknowledgement and the held packet share a datagram";
+    ASSERT_TRUE(Receive(2));
+    EXPECT_EQ(received[1].back(), Bytes(4, 2));
 }
 
 // ENet holds a 500 ms placeholder until its first acknowledgement: that is reported as unknown, and the
