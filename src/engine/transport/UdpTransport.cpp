@@ -298,6 +298,12 @@ struct UdpTransport::Impl {
         }
         Host->maximumPacketSize = Config.MaxPacketSize;
         Host->intercept = &Impl::Intercept;
+        // Datagrams are small and repetitive (frame headers, net ids, positions): ENet's range coder takes a third
+        // to a half off them for a few microseconds each, and ENet sends one uncompressed where that is not
+        // smaller. Both ends are this transport, so both read it.
+        if (enet_host_compress_with_range_coder(Host) != 0) {
+            Log::Warning("UdpTransport: ENet's compressor could not be set up; datagrams go uncompressed");
+        }
         // The largest datagram; larger packets travel in fragments. ENet keeps it within its own bounds.
         Host->mtu = std::clamp<enet_uint32>(Config.PacketSize, ENET_PROTOCOL_MINIMUM_MTU, ENET_PROTOCOL_MAXIMUM_MTU);
         if (Config.UdpSocketReceiveBufferMaxSize > 0) {

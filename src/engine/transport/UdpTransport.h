@@ -34,6 +34,9 @@ namespace Engine {
 // reliable channel only packets of at most MaxCombinedReliableMessageSize bytes join, at most
 // MaxCombinedReliableMessageCount into one. A disconnect sends what the peer holds first.
 //
+// Datagrams are compressed with ENet's range coder where that makes them smaller; both ends must use it (a
+// peer without it drops compressed datagrams).
+//
 // A datagram ENet cannot take (one larger than its receive buffer) fails that one receive; Poll goes on
 // reading the datagrams behind it, and logs the failures at most once a second (timed by the clock).
 class UdpTransport final : public ITransport {

@@ -128,8 +128,8 @@ TEST_F(UdpAbuseTest, KeepsReadingPastBadDatagramsAndLogsThemOnceASecond) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "servicing the socket failed (19 more since the last report)"));
 }
 
-// The socket's counts are whole datagrams: a frame's packets travel together, each datagram with ENet's headers
-// and the 28 bytes of IPv4 and UDP; what one side sent is what the other received.
+// The socket's counts are whole datagrams as sent, compressed: a frame's packets travel together, each datagram with
+// ENet's headers and the 28 bytes of IPv4 and UDP; what one side sent is what the other received.
 TEST_F(UdpAbuseTest, CountsTheDatagramsOnTheSocketWithTheirHeaders) {
     const TransportTraffic sentBefore = client.SocketSent();
     const TransportTraffic receivedBefore = server.SocketReceived();
@@ -142,11 +142,15 @@ TEST_F(UdpAbuseTest, CountsTheDatagramsOnTheSocketWithTheirHeaders) {
     const TransportTraffic sent{client.SocketSent().Packets - sentBefore.Packets,
                                 client.SocketSent().Bytes - sentBefore.Bytes};
     EXPECT_EQ(sent.Packets, 1u) << "one frame's packets share a datagram";
-    EXPECT_GT(sent.Bytes, 5 * packet.size() + UdpTransport::IpUdpHeaderBytes);
+    EXPECT_GT(sent.Bytes, UdpTransport::IpUdpHeaderBytes);
+    EXPECT_LT(sent.Bytes, 5 * packet.size()) << "repetitive bytes travel compressed";
     ASSERT_TRUE(PollUntil([&] {
         DrainOneFrame();
         return received.size() == 5;
     }));
+    for (const auto& arrived : received) {
+        EXPECT_EQ(arrived, packet);
+    }
     EXPECT_EQ(server.SocketReceived().Packets - receivedBefore.Packets, sent.Packets);
     EXPECT_EQ(server.SocketReceived().Bytes - receivedBefore.Bytes, sent.Bytes);
     EXPECT_EQ(UdpTransport().SocketSent().Packets, 0u) << "no socket yet";
