@@ -253,9 +253,11 @@ struct UdpTransport::Impl {
         held.Data.assign(packet.begin(), packet.end());
     }
 
-    // Hands the peer's held packets to ENet, in order; its next datagrams carry them.
+    // Hands the peer's held packets to ENet, in order; its next datagrams carry them. A peer ENet has let go of
+    // meanwhile (its disconnect is reported next) drops them, as ENet drops what it queued for it.
     void Release(PeerRecord& record) {
-        for (std::size_t i = 0; i < record.HeldCount; ++i) {
+        const bool connected = record.Peer->state == ENET_PEER_STATE_CONNECTED;
+        for (std::size_t i = 0; i < record.HeldCount && connected; ++i) {
             HeldPacket& held = record.Held[i];
             ENetPacket* packet = enet_packet_create(held.Data.data(), held.Data.size(),
                                                     Reliable(held.Channel) ? ENET_PACKET_FLAG_RELIABLE : 0);
@@ -265,7 +267,9 @@ struct UdpTransport::Impl {
                 }
                 ReportFailure("UdpTransport: ENet refused a queued packet");
             }
-            held.Data.clear();
+        }
+        for (std::size_t i = 0; i < record.HeldCount; ++i) {
+            record.Held[i].Data.clear();
         }
         record.HeldCount = 0;
         record.LastRelease = Clock->Now();
