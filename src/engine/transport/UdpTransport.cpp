@@ -92,6 +92,20 @@ bool CarriesReliable(const ENetHost& host) {
     return (word & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) != 0;
 }
 
+// ENet's range coder reads a byte past an empty buffer (a zero-length packet's, whose data is null) as if it held
+// one: it is given the datagram's buffers without the empty ones, which hold nothing to compress.
+size_t ENET_CALLBACK CompressSkippingEmpty(void* context, const ENetBuffer* in, size_t count, size_t limit,
+                                           enet_uint8* out, size_t outLimit) {
+    ENetBuffer buffers[ENET_BUFFER_MAXIMUM];
+    size_t kept = 0;
+    for (size_t i = 0; i < count && kept < ENET_BUFFER_MAXIMUM; ++i) {
+        if (in[i].dataLength > 0) {
+            buffers[kept++] = in[i];
+        }
+    }
+    return enet_range_coder_compress(context, buffers, kept, limit, out, outLimit);
+}
+
 } // namespace
 
 struct UdpTransport::Impl {
@@ -305,7 +319,14 @@ struct UdpTransport::Impl {
         // Datagrams are small and repetitive (frame headers, net ids, positions): ENet's range coder takes a third
         // to a half off them for a few microseconds each, and ENet sends one uncompressed where that is not
         // smaller. Both ends are this transport, so both read it.
-        if (enet_host_compress_with_range_coder(Host) != 0) {
+        ENetCompressor compressor{};
+        compressor.context = enet_range_coder_create();
+        compressor.compress = &CompressSkippingEmpty;
+        compressor.decompress = &enet_range_coder_decompress;
+        compressor.destroy = &enet_range_coder_destroy;
+        if (compressor.context != nullptr) {
+            enet_host_compress(Host, &compressor);
+        } else {
             Log::Warning("UdpTransport: ENet's compressor could not be set up; datagrams go uncompressed");
         }
         // The largest datagram; larger packets travel in fragments. ENet keeps it within its own bounds.

@@ -249,6 +249,19 @@ TEST_F(UdpHoldTest, AFlushsFramesShareOneDatagramAndEachRunOfAChannelOnePacket) 
     EXPECT_EQ(received[1], (std::vector<std::vector<std::uint8_t>>{Joined({d, e})}));
 }
 
+// An empty packet (the receiver's layer refuses it, but a peer may send one) shares a compressed datagram with
+// others and every packet arrives as sent.
+TEST_F(UdpHoldTest, AnEmptyPacketTravelsWithOthersIntact) {
+    const auto a = Bytes(40, 1), b = Bytes(25, 2);
+    ASSERT_EQ(client->Send(toServer, 0, a), NetworkError::Ok);
+    ASSERT_EQ(client->Send(toServer, 0, {}), NetworkError::Ok);
+    ASSERT_EQ(client->Send(toServer, 0, b), NetworkError::Ok);
+    clock->Advance(1.0);
+    client->Flush();
+    ASSERT_TRUE(Receive(3));
+    EXPECT_EQ(received[0], (std::vector<std::vector<std::uint8_t>>{a, {}, b}));
+}
+
 // A joined packet never needs more datagrams than its parts: at most what one datagram carries unfragmented (1440
 // bytes less ENet's headers). On a reliable channel only packets of at most MaxCombinedReliableMessageSize bytes
 // join, at most MaxCombinedReliableMessageCount into one.
