@@ -20,12 +20,13 @@ namespace VT::DataContainers {
 // Times are milliseconds, sizes bytes. Server and client apply it alike. What the UDP transport acts on:
 // MaxConnections (the server's slots), DisconnectTimeout (a live peer's shortest time-out), PingTimeout (the
 // keep-alive interval), ConnectTimeout with MaxConnectionAttempt (how long a connect may take),
-// UdpSocketReceiveBufferMaxSize (the socket's receive buffer) and PacketSize (the datagram size). The rest
-// has no counterpart in it and is kept for the documents only: LogLevel, CheckCRC, the reactor, thread and
-// timer settings, MaxPacketSize and MaxHosts of the global settings, message combining and queue sizes,
-// AcksType, UsePlatformSpecificProtocols, the bandwidth settings, the web socket buffer, the TLS files,
-// SendDelay, AckDelay, the drop thresholds, AllCostTimeout, ReducedPingTimeout, MinUpdateTimeout,
-// ResendTimeout and FragmentSize.
+// UdpSocketReceiveBufferMaxSize (the socket's receive buffer), PacketSize (the datagram size), SendDelay (the
+// shortest time between two sends to one peer), MaxCombinedReliableMessageSize and
+// MaxCombinedReliableMessageCount (which reliable messages share a packet) and ResendTimeout. The rest has no
+// counterpart in it and is kept for the documents only: LogLevel, CheckCRC, the reactor, thread and timer
+// settings, MaxPacketSize and MaxHosts of the global settings, the queue sizes, AcksType,
+// UsePlatformSpecificProtocols, the bandwidth settings, the web socket buffer, the TLS files, AckDelay, the drop
+// thresholds, AllCostTimeout, ReducedPingTimeout, MinUpdateTimeout and FragmentSize.
 class EngineNetworkingServerData : public Engine::DataAsset {
     VT_REFLECTABLE(EngineNetworkingServerData);
 

@@ -110,7 +110,7 @@ NetworkError NetworkConnection::SendBytes(std::span<const std::uint8_t> packet, 
     if (_state != State::Connected || _transport == nullptr) {
         return NetworkError::NotConnected;
     }
-    NetworkError error = _transport->Send(_transportId, channel, packet);
+    NetworkError error = _transport->SendFrames(_transportId, channel, packet);
     if (error != NetworkError::Ok) {
         _lastError = error;
         Log::Error("Connection " + std::to_string(_connectionId) + ": sending " + std::to_string(packet.size()) +

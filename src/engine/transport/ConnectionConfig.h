@@ -60,10 +60,11 @@ struct ConnectionConfig {
 
     // The match transport's tuning (times in milliseconds, sizes in bytes), as the networking settings
     // record sets it. The UDP transport uses PacketSize (its datagram size), ConnectTimeout,
-    // MaxConnectionAttempt and ResendTimeout (the longest a lost reliable packet waits before it goes again)
-    // below; ENet has no knob for the rest (message combining and queues, acknowledgements, bandwidth, the web
-    // socket buffer, the TLS files, drop thresholds and the send, acknowledgement and update timers), which
-    // are kept as the record gives them.
+    // MaxConnectionAttempt, ResendTimeout (the longest a lost reliable packet waits before it goes again),
+    // SendDelay (the shortest time between two sends to one peer: what is queued meanwhile leaves together)
+    // and the two limits of combining reliable messages into one packet below; ENet has no knob for the rest
+    // (queues, acknowledgements, bandwidth, the web socket buffer, the TLS files, drop thresholds and the
+    // acknowledgement and update timers), which are kept as the record gives them.
     std::uint16_t MaxCombinedReliableMessageSize = 100;
     std::uint16_t MaxCombinedReliableMessageCount = 10;
     std::uint16_t MaxSentMessageQueueSize = 512;

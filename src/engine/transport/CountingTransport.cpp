@@ -36,6 +36,16 @@ NetworkError CountingTransport::Send(TransportConnectionId connection, std::uint
     return error;
 }
 
+NetworkError CountingTransport::SendFrames(TransportConnectionId connection, std::uint8_t channel,
+                                           std::span<const std::uint8_t> frames) {
+    NetworkError error = _inner->SendFrames(connection, channel, frames);
+    if (error == NetworkError::Ok) {
+        ++_sent.Packets;
+        _sent.Bytes += frames.size();
+    }
+    return error;
+}
+
 void CountingTransport::Disconnect(TransportConnectionId connection) {
     _inner->Disconnect(connection);
 }

@@ -25,6 +25,8 @@ public:
     NetworkError Connect(std::string_view address, std::uint16_t port, TransportConnectionId& connection) override;
     NetworkError Send(TransportConnectionId connection, std::uint8_t channel,
                       std::span<const std::uint8_t> packet) override;
+    NetworkError SendFrames(TransportConnectionId connection, std::uint8_t channel,
+                            std::span<const std::uint8_t> frames) override;
     void Disconnect(TransportConnectionId connection) override;
     void DisconnectWithReason(TransportConnectionId connection, NetworkError reason) override;
     bool Poll(TransportEvent& event) override;

@@ -21,7 +21,7 @@ struct TransportEvent {
     TransportEventType Type = TransportEventType::Connected;
     TransportConnectionId Connection = 0;
     std::uint8_t Channel = 0;
-    // One packet as sent: the high-level layer splits it into frames.
+    // One packet as sent (or the frames of several, see SendFrames): the high-level layer splits it into frames.
     std::vector<std::uint8_t> Data;
     // Disconnected: Ok for a clean disconnect by the peer, Timeout for silence or an unanswered connect.
     NetworkError Error = NetworkError::Ok;
@@ -47,6 +47,13 @@ public:
     // Queues one packet on a channel of a connected connection.
     virtual NetworkError Send(TransportConnectionId connection, std::uint8_t channel,
                               std::span<const std::uint8_t> packet) = 0;
+    // The same for a packet of whole message frames, which the receiver splits into frames whatever their
+    // packets: a transport that pays per packet may join it to the frames queued just before it on the same
+    // connection and channel, and deliver them as one packet. Others send it as Send does.
+    virtual NetworkError SendFrames(TransportConnectionId connection, std::uint8_t channel,
+                                    std::span<const std::uint8_t> frames) {
+        return Send(connection, channel, frames);
+    }
 
     // Closes the connection gracefully: reliable packets already sent still arrive, then the peer sees a
     // clean disconnect. The connection is gone for this side at once; no event follows for it.

@@ -54,7 +54,17 @@ NetworkError DisconnectReason(enet_uint32 data) {
 // not spin the frame.
 constexpr int MaxFailuresPerPoll = 1024;
 
+// A packet queued for a peer and not yet handed to ENet.
+struct HeldPacket {
+    std::uint8_t Channel = 0;
+    // Whole message frames that later frames of the channel may join.
+    bool Joinable = false;
+    std::uint16_t Parts = 0;
+    std::vector<std::uint8_t> Data;
+};
+
 struct PeerRecord {
+    UdpTransport::Impl* Owner = nullptr;
     TransportConnectionId Id = 0;
     ENetPeer* Peer = nullptr;
     // Closed by this side: ENet finishes the goodbye, nothing more is reported.
@@ -64,21 +74,36 @@ struct PeerRecord {
     int PacketsReceived = 0;
     // ENet's time of the last datagram from the peer (or of the record's making).
     enet_uint32 LastHeard = 0;
+    // What waits for the peer's next send, in the order sent: the first HeldCount entries; the ones past them
+    // keep their room for the next frames.
+    std::vector<HeldPacket> Held;
+    std::size_t HeldCount = 0;
+    // The clock's time when its packets last went to ENet.
+    double LastRelease = -std::numeric_limits<double>::infinity();
 };
 
-// Counts every datagram per peer, ENet's own acknowledgements and pings included, before ENet handles it.
-int ENET_CALLBACK CountIncoming(ENetHost* host, ENetEvent*) {
-    for (std::size_t i = 0; i < host->peerCount; ++i) {
-        ENetPeer& peer = host->peers[i];
-        if (peer.state != ENET_PEER_STATE_DISCONNECTED && peer.data != nullptr &&
-            peer.address.host == host->receivedAddress.host && peer.address.port == host->receivedAddress.port) {
-            auto* record = static_cast<PeerRecord*>(peer.data);
-            ++record->PacketsReceived;
-            record->LastHeard = host->serviceTime;
-            break;
+// ENet marks the datagrams that carry reliable commands with their send time: it acknowledges those, in a
+// datagram of its own right after it has read them.
+bool CarriesReliable(const ENetHost& host) {
+    if (host.receivedDataLength < sizeof(enet_uint16)) {
+        return false;
+    }
+    const auto word = static_cast<enet_uint16>((host.receivedData[0] << 8) | host.receivedData[1]);
+    return (word & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) != 0;
+}
+
+// ENet's range coder reads a byte past an empty buffer (a zero-length packet's, whose data is null) as if it held
+// one: it is given the datagram's buffers without the empty ones, which hold nothing to compress.
+size_t ENET_CALLBACK CompressSkippingEmpty(void* context, const ENetBuffer* in, size_t count, size_t limit,
+                                           enet_uint8* out, size_t outLimit) {
+    ENetBuffer buffers[ENET_BUFFER_MAXIMUM];
+    size_t kept = 0;
+    for (size_t i = 0; i < count && kept < ENET_BUFFER_MAXIMUM; ++i) {
+        if (in[i].dataLength > 0) {
+            buffers[kept++] = in[i];
         }
     }
-    return 0;
+    return enet_range_coder_compress(context, buffers, kept, limit, out, outLimit);
 }
 
 } // namespace
@@ -95,6 +120,8 @@ struct UdpTransport::Impl {
     TransportConnectionId NextId = 1;
     // Poll reports one event a call; a round of calls ends when it reports none.
     bool RoundOpen = false;
+    // Flush ran since the last round opened: held packets wait for the next Flush rather than leave in Poll.
+    bool FlushedSinceRound = false;
     // Events of this side's own making, reported before ENet's.
     std::deque<TransportEvent> Pending;
 
@@ -103,8 +130,30 @@ struct UdpTransport::Impl {
         return it == Records.end() ? nullptr : it->second.get();
     }
 
+    // Counts every datagram per peer, ENet's own acknowledgements and pings included, before ENet handles it.
+    // One that ENet will acknowledge takes the peer's held packets along with the acknowledgements: that
+    // datagram goes out anyway, so they cost no datagram of their own.
+    static int ENET_CALLBACK Intercept(ENetHost* host, ENetEvent*) {
+        for (std::size_t i = 0; i < host->peerCount; ++i) {
+            ENetPeer& peer = host->peers[i];
+            if (peer.state != ENET_PEER_STATE_DISCONNECTED && peer.data != nullptr &&
+                peer.address.host == host->receivedAddress.host && peer.address.port == host->receivedAddress.port) {
+                auto* record = static_cast<PeerRecord*>(peer.data);
+                ++record->PacketsReceived;
+                record->LastHeard = host->serviceTime;
+                if (record->HeldCount > 0 && record->Connected && !record->Closing &&
+                    peer.state == ENET_PEER_STATE_CONNECTED && CarriesReliable(*host)) {
+                    record->Owner->Release(*record);
+                }
+                break;
+            }
+        }
+        return 0;
+    }
+
     PeerRecord& Add(ENetPeer* peer) {
         auto record = std::make_unique<PeerRecord>();
+        record->Owner = this;
         record->Id = NextId++;
         record->Peer = peer;
         record->LastHeard = enet_time_get();
@@ -184,6 +233,73 @@ struct UdpTransport::Impl {
         }
     }
 
+    // The largest packet ENet sends unfragmented to the peer: a joined packet never needs more datagrams than
+    // its parts would have.
+    static std::size_t Room(const ENetPeer& peer) {
+        const std::size_t overhead = sizeof(ENetProtocolHeader) + sizeof(ENetProtocolSendFragment);
+        return peer.mtu > overhead ? peer.mtu - overhead : 0;
+    }
+
+    bool Reliable(std::uint8_t channel) const { return Config.Channels[channel] == QosType::ReliableOrdered; }
+
+    // Queues the packet behind the peer's held ones; frames join the last held packet where it is of the same
+    // channel and the joined packet still fits one datagram. On a reliable channel only small packets join, at
+    // most MaxCombinedReliableMessageCount into one.
+    void Hold(PeerRecord& record, std::uint8_t channel, std::span<const std::uint8_t> packet, bool frames) {
+        const bool reliable = Reliable(channel);
+        const bool joinable = frames && (!reliable || packet.size() <= Config.MaxCombinedReliableMessageSize);
+        if (joinable && record.HeldCount > 0) {
+            HeldPacket& last = record.Held[record.HeldCount - 1];
+            if (last.Joinable && last.Channel == channel && last.Data.size() + packet.size() <= Room(*record.Peer) &&
+                (!reliable || last.Parts < Config.MaxCombinedReliableMessageCount)) {
+                last.Data.insert(last.Data.end(), packet.begin(), packet.end());
+                ++last.Parts;
+                return;
+            }
+        }
+        if (record.HeldCount == record.Held.size()) {
+            record.Held.emplace_back();
+        }
+        HeldPacket& held = record.Held[record.HeldCount++];
+        held.Channel = channel;
+        held.Joinable = joinable;
+        held.Parts = 1;
+        held.Data.assign(packet.begin(), packet.end());
+    }
+
+    // Hands the peer's held packets to ENet, in order; its next datagrams carry them. A peer ENet has let go of
+    // meanwhile (its disconnect is reported next) drops them, as ENet drops what it queued for it.
+    void Release(PeerRecord& record) {
+        const bool connected = record.Peer->state == ENET_PEER_STATE_CONNECTED;
+        for (std::size_t i = 0; i < record.HeldCount && connected; ++i) {
+            HeldPacket& held = record.Held[i];
+            ENetPacket* packet = enet_packet_create(held.Data.data(), held.Data.size(),
+                                                    Reliable(held.Channel) ? ENET_PACKET_FLAG_RELIABLE : 0);
+            if (packet == nullptr || enet_peer_send(record.Peer, held.Channel, packet) != 0) {
+                if (packet != nullptr && packet->referenceCount == 0) {
+                    enet_packet_destroy(packet);
+                }
+                ReportFailure("UdpTransport: ENet refused a queued packet");
+            }
+        }
+        for (std::size_t i = 0; i < record.HeldCount; ++i) {
+            record.Held[i].Data.clear();
+        }
+        record.HeldCount = 0;
+        record.LastRelease = Clock->Now();
+    }
+
+    // Each peer whose packets last left SendDelay or more ago sends what it holds.
+    void ReleaseDue() {
+        const double now = Clock->Now();
+        const double interval = Config.SendDelay / 1000.0;
+        for (const auto& [id, record] : Records) {
+            if (record->HeldCount > 0 && !(now - record->LastRelease < interval)) {
+                Release(*record);
+            }
+        }
+    }
+
     void Erase(PeerRecord& record) {
         // ENet reuses peer slots: a stale pointer there would be taken for a live record.
         record.Peer->data = nullptr;
@@ -199,7 +315,20 @@ struct UdpTransport::Impl {
             return address != nullptr ? NetworkError::AddressInUse : NetworkError::NoResources;
         }
         Host->maximumPacketSize = Config.MaxPacketSize;
-        Host->intercept = &CountIncoming;
+        Host->intercept = &Impl::Intercept;
+        // Datagrams are small and repetitive (frame headers, net ids, positions): ENet's range coder takes a third
+        // to a half off them for a few microseconds each, and ENet sends one uncompressed where that is not
+        // smaller. Both ends are this transport, so both read it.
+        ENetCompressor compressor{};
+        compressor.context = enet_range_coder_create();
+        compressor.compress = &CompressSkippingEmpty;
+        compressor.decompress = &enet_range_coder_decompress;
+        compressor.destroy = &enet_range_coder_destroy;
+        if (compressor.context != nullptr) {
+            enet_host_compress(Host, &compressor);
+        } else {
+            Log::Warning("UdpTransport: ENet's compressor could not be set up; datagrams go uncompressed");
+        }
         // The largest datagram; larger packets travel in fragments. ENet keeps it within its own bounds.
         Host->mtu = std::clamp<enet_uint32>(Config.PacketSize, ENET_PROTOCOL_MINIMUM_MTU, ENET_PROTOCOL_MAXIMUM_MTU);
         if (Config.UdpSocketReceiveBufferMaxSize > 0) {
@@ -210,11 +339,11 @@ struct UdpTransport::Impl {
         return NetworkError::Ok;
     }
 
-    void ReportFailure() {
+    void ReportFailure(const char* what = "UdpTransport: servicing the socket failed") {
         ++Failures;
         std::uint64_t held = 0;
         if (FailureLog.Allow(Clock->Now(), held)) {
-            Log::Error("UdpTransport: servicing the socket failed" + LogThrottle::HeldText(held));
+            Log::Error(what + LogThrottle::HeldText(held));
         }
     }
 };
@@ -230,6 +359,9 @@ UdpTransport::~UdpTransport() {
         return;
     }
     // Sends what is queued once, then tells every peer goodbye without waiting for answers.
+    for (auto& [id, record] : _impl->Records) {
+        _impl->Release(*record);
+    }
     enet_host_flush(_impl->Host);
     for (auto& [id, record] : _impl->Records) {
         record->Peer->data = nullptr;
@@ -290,6 +422,16 @@ NetworkError UdpTransport::Connect(std::string_view address, std::uint16_t port,
 
 NetworkError UdpTransport::Send(TransportConnectionId connection, std::uint8_t channel,
                                 std::span<const std::uint8_t> packet) {
+    return Queue(connection, channel, packet, false);
+}
+
+NetworkError UdpTransport::SendFrames(TransportConnectionId connection, std::uint8_t channel,
+                                      std::span<const std::uint8_t> frames) {
+    return Queue(connection, channel, frames, true);
+}
+
+NetworkError UdpTransport::Queue(TransportConnectionId connection, std::uint8_t channel,
+                                 std::span<const std::uint8_t> packet, bool frames) {
     NetworkError check = CheckOutgoingPacket(_impl->Config, channel, packet);
     if (check != NetworkError::Ok) {
         return check;
@@ -299,17 +441,7 @@ NetworkError UdpTransport::Send(TransportConnectionId connection, std::uint8_t c
         record->Peer->state != ENET_PEER_STATE_CONNECTED) {
         return NetworkError::NotConnected;
     }
-    enet_uint32 flags = _impl->Config.Channels[channel] == QosType::ReliableOrdered ? ENET_PACKET_FLAG_RELIABLE : 0;
-    ENetPacket* enetPacket = enet_packet_create(packet.data(), packet.size(), flags);
-    if (enetPacket == nullptr) {
-        return NetworkError::NoResources;
-    }
-    if (enet_peer_send(record->Peer, channel, enetPacket) != 0) {
-        if (enetPacket->referenceCount == 0) {
-            enet_packet_destroy(enetPacket);
-        }
-        return NetworkError::NoResources;
-    }
+    _impl->Hold(*record, channel, packet, frames);
     return NetworkError::Ok;
 }
 
@@ -323,6 +455,7 @@ void UdpTransport::DisconnectWithReason(TransportConnectionId connection, Networ
         return;
     }
     record->Closing = true;
+    _impl->Release(*record);
     // Waits for queued packets to go out, then ENet's reliable goodbye; its completion is not reported.
     enet_peer_disconnect_later(record->Peer, DisconnectData(reason));
     if (record->Peer->state == ENET_PEER_STATE_DISCONNECTED) {
@@ -335,6 +468,11 @@ bool UdpTransport::Poll(TransportEvent& event) {
         return false;
     }
     if (!_impl->RoundOpen) {
+        // A caller that does not flush still sends: its held packets leave with the round's first service.
+        if (!_impl->FlushedSinceRound) {
+            _impl->ReleaseDue();
+        }
+        _impl->FlushedSinceRound = false;
         // Once per round: what the last round's services sent is held before this round's resend checks.
         _impl->HoldResendWaits();
         _impl->CloseSilentPeers();
@@ -420,6 +558,8 @@ bool UdpTransport::Poll(TransportEvent& event) {
 
 void UdpTransport::Flush() {
     if (_impl->Host != nullptr) {
+        _impl->FlushedSinceRound = true;
+        _impl->ReleaseDue();
         enet_host_flush(_impl->Host);
     }
 }

@@ -25,6 +25,18 @@ namespace Engine {
 // round-trip time is ENet's running mean; it is unknown until ENet has measured one (ENet's own figure is a 500 ms
 // placeholder until then).
 //
+// Sent packets are held for the peer and handed to ENet together, so that a frame costs one datagram per peer:
+// at Flush, at most once every ConnectionConfig::SendDelay milliseconds per peer (the packets of several frames
+// then leave together), or at the next Poll when the transport was not flushed since the last one. Frames
+// (SendFrames) join the packet queued just before them on the same channel, up to what one datagram carries
+// unfragmented: one ENet command instead of one per message. A peer's held packets also leave early, with the
+// acknowledgements of a datagram of reliable data from it: those go out in a datagram of their own at once. On a
+// reliable channel only packets of at most MaxCombinedReliableMessageSize bytes join, at most
+// MaxCombinedReliableMessageCount into one. A disconnect sends what the peer holds first.
+//
+// Datagrams are compressed with ENet's range coder where that makes them smaller; both ends must use it (a
+// peer without it drops compressed datagrams).
+//
 // A datagram ENet cannot take (one larger than its receive buffer) fails that one receive; Poll goes on
 // reading the datagrams behind it, and logs the failures at most once a second (timed by the clock).
 class UdpTransport final : public ITransport {
@@ -40,6 +52,8 @@ public:
     NetworkError Connect(std::string_view address, std::uint16_t port, TransportConnectionId& connection) override;
     NetworkError Send(TransportConnectionId connection, std::uint8_t channel,
                       std::span<const std::uint8_t> packet) override;
+    NetworkError SendFrames(TransportConnectionId connection, std::uint8_t channel,
+                            std::span<const std::uint8_t> frames) override;
     void Disconnect(TransportConnectionId connection) override;
     void DisconnectWithReason(TransportConnectionId connection, NetworkError reason) override;
     bool Poll(TransportEvent& event) override;
@@ -59,6 +73,9 @@ public:
     struct Impl;
 
 private:
+    NetworkError Queue(TransportConnectionId connection, std::uint8_t channel, std::span<const std::uint8_t> packet,
+                       bool frames);
+
     std::unique_ptr<Impl> _impl;
 };
 

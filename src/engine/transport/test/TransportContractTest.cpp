@@ -226,6 +226,8 @@ struct TransportContract : ::testing::TestWithParam<Kind> {
         c.PingInterval = 200;
         c.ConnectTimeout = 1000;
         c.MaxConnectionAttempt = 1;
+        // Each frame's flush sends, as many datagrams as frames: the UDP tests time the send interval.
+        c.SendDelay = 0;
         return c;
     }();
     Peer server;

@@ -51,10 +51,17 @@ private:
     ENetSocket _socket;
 };
 
+// Every flush of the client sends what it holds, however close the flushes.
+ConnectionConfig SendAtEveryFlush() {
+    ConnectionConfig config;
+    config.SendDelay = 0;
+    return config;
+}
+
 struct UdpAbuseTest : ::testing::Test {
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     UdpTransport server{{}, clock};
-    UdpTransport client;
+    UdpTransport client{SendAtEveryFlush()};
     TransportConnectionId toServer = 0;
     std::vector<std::vector<std::uint8_t>> received;
 
@@ -121,8 +128,8 @@ TEST_F(UdpAbuseTest, KeepsReadingPastBadDatagramsAndLogsThemOnceASecond) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "servicing the socket failed (19 more since the last report)"));
 }
 
-// The socket's counts are whole datagrams: a frame's packets travel together, each datagram with ENet's headers
-// and the 28 bytes of IPv4 and UDP; what one side sent is what the other received.
+// The socket's counts are whole datagrams as sent, compressed: a frame's packets travel together, each datagram with
+// ENet's headers and the 28 bytes of IPv4 and UDP; what one side sent is what the other received.
 TEST_F(UdpAbuseTest, CountsTheDatagramsOnTheSocketWithTheirHeaders) {
     const TransportTraffic sentBefore = client.SocketSent();
     const TransportTraffic receivedBefore = server.SocketReceived();
@@ -135,14 +142,237 @@ TEST_F(UdpAbuseTest, CountsTheDatagramsOnTheSocketWithTheirHeaders) {
     const TransportTraffic sent{client.SocketSent().Packets - sentBefore.Packets,
                                 client.SocketSent().Bytes - sentBefore.Bytes};
     EXPECT_EQ(sent.Packets, 1u) << "one frame's packets share a datagram";
-    EXPECT_GT(sent.Bytes, 5 * packet.size() + UdpTransport::IpUdpHeaderBytes);
+    EXPECT_GT(sent.Bytes, UdpTransport::IpUdpHeaderBytes);
+    EXPECT_LT(sent.Bytes, 5 * packet.size()) << "repetitive bytes travel compressed";
     ASSERT_TRUE(PollUntil([&] {
         DrainOneFrame();
         return received.size() == 5;
     }));
+    for (const auto& arrived : received) {
+        EXPECT_EQ(arrived, packet);
+    }
     EXPECT_EQ(server.SocketReceived().Packets - receivedBefore.Packets, sent.Packets);
     EXPECT_EQ(server.SocketReceived().Bytes - receivedBefore.Bytes, sent.Bytes);
     EXPECT_EQ(UdpTransport().SocketSent().Packets, 0u) << "no socket yet";
+}
+
+// Each end on a manual clock of its own, so the send interval is stepped rather than waited for (ENet's own timers
+// run in real time; its keep-alives are far apart, so a datagram counted is one the test caused).
+struct UdpHoldTest : ::testing::Test {
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    std::shared_ptr<ManualClock> serverClock = std::make_shared<ManualClock>();
+    ConnectionConfig config = [] {
+        ConnectionConfig c;
+        c.SendDelay = 50;
+        c.PingInterval = 60000;
+        return c;
+    }();
+    std::unique_ptr<UdpTransport> server;
+    std::unique_ptr<UdpTransport> client;
+    TransportConnectionId toServer = 0;
+    TransportConnectionId toClient = 0;
+    // What the server received, by channel.
+    std::vector<std::vector<std::uint8_t>> received[3];
+    std::size_t receivedCount = 0;
+    bool disconnected = false;
+
+    void Open() {
+        server = std::make_unique<UdpTransport>(config, serverClock);
+        client = std::make_unique<UdpTransport>(config, clock);
+        ASSERT_EQ(server->Listen(0), NetworkError::Ok);
+        ASSERT_EQ(client->Connect("127.0.0.1", server->ListenPort(), toServer), NetworkError::Ok);
+        int up = 0;
+        ASSERT_TRUE(PollUntil([&] {
+            TransportEvent event;
+            for (UdpTransport* end : {server.get(), client.get()}) {
+                while (end->Poll(event)) {
+                    up += event.Type == TransportEventType::Connected ? 1 : 0;
+                    if (end == server.get() && event.Type == TransportEventType::Connected) {
+                        toClient = event.Connection;
+                    }
+                }
+            }
+            return up == 2;
+        }));
+        client->Flush(); // its acknowledgements of the handshake: nothing of the client's is pending after it
+    }
+    void SetUp() override { Open(); }
+
+    std::uint64_t ClientDatagrams() const { return client->SocketSent().Packets; }
+    // Polls the server until it has received this many packets in all.
+    bool Receive(std::size_t count) {
+        return PollUntil([&] {
+            TransportEvent event;
+            while (server->Poll(event)) {
+                if (event.Type == TransportEventType::Data) {
+                    received[event.Channel].push_back(event.Data);
+                    ++receivedCount;
+                }
+                disconnected |= event.Type == TransportEventType::Disconnected;
+            }
+            return receivedCount >= count;
+        });
+    }
+};
+
+std::vector<std::uint8_t> Bytes(std::size_t size, std::uint8_t value) {
+    return std::vector<std::uint8_t>(size, value);
+}
+
+std::vector<std::uint8_t> Joined(std::initializer_list<std::vector<std::uint8_t>> parts) {
+    std::vector<std::uint8_t> all;
+    for (const auto& part : parts) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+}
+
+// The frames of one flush leave in one datagram, and each run of them on one channel as one packet, in the order
+// sent; a packet sent as a plain packet joins nothing.
+TEST_F(UdpHoldTest, AFlushsFramesShareOneDatagramAndEachRunOfAChannelOnePacket) {
+    const auto a = Bytes(12, 1), b = Bytes(7, 2), c = Bytes(30, 3), d = Bytes(5, 4), e = Bytes(9, 5), f = Bytes(3, 6),
+               g = Bytes(4, 7);
+    const std::uint64_t before = ClientDatagrams();
+    for (const auto& frames : {a, b, c}) {
+        ASSERT_EQ(client->SendFrames(toServer, 0, frames), NetworkError::Ok);
+    }
+    ASSERT_EQ(client->SendFrames(toServer, 1, d), NetworkError::Ok);
+    ASSERT_EQ(client->SendFrames(toServer, 1, e), NetworkError::Ok);
+    ASSERT_EQ(client->SendFrames(toServer, 0, f), NetworkError::Ok);
+    ASSERT_EQ(client->Send(toServer, 0, g), NetworkError::Ok);
+    ASSERT_EQ(client->SendFrames(toServer, 0, a), NetworkError::Ok);
+    EXPECT_EQ(ClientDatagrams(), before) << "nothing leaves before the flush";
+    client->Flush();
+    EXPECT_EQ(ClientDatagrams(), before + 1);
+    ASSERT_TRUE(Receive(5));
+    EXPECT_EQ(received[0], (std::vector<std::vector<std::uint8_t>>{Joined({a, b, c}), f, g, a}));
+    EXPECT_EQ(received[1], (std::vector<std::vector<std::uint8_t>>{Joined({d, e})}));
+}
+
+// An empty packet (the receiver's layer refuses it, but a peer may send one) shares a compressed datagram with
+// others and every packet arrives as sent.
+TEST_F(UdpHoldTest, AnEmptyPacketTravelsWithOthersIntact) {
+    const auto a = Bytes(40, 1), b = Bytes(25, 2);
+    ASSERT_EQ(client->Send(toServer, 0, a), NetworkError::Ok);
+    ASSERT_EQ(client->Send(toServer, 0, {}), NetworkError::Ok);
+    ASSERT_EQ(client->Send(toServer, 0, b), NetworkError::Ok);
+    clock->Advance(1.0);
+    client->Flush();
+    ASSERT_TRUE(Receive(3));
+    EXPECT_EQ(received[0], (std::vector<std::vector<std::uint8_t>>{a, {}, b}));
+}
+
+// A joined packet never needs more datagrams than its parts: at most what one datagram carries unfragmented (1440
+// bytes less ENet's headers). On a reliable channel only packets of at most MaxCombinedReliableMessageSize bytes
+// join, at most MaxCombinedReliableMessageCount into one.
+TEST_F(UdpHoldTest, JoinsUpToOneDatagramAndOnReliableChannelsOnlyFewSmallPackets) {
+    const struct {
+        std::uint8_t Channel;
+        std::size_t Size;
+        int Count;
+        std::vector<std::size_t> Packets;
+    } cases[] = {
+        {1, 300, 10, {1200, 1200, 600}}, {1, 1400, 2, {1400, 1400}}, {0, 20, 12, {200, 40}}, {0, 100, 3, {300}},
+        {0, 101, 3, {101, 101, 101}},    {2, 2000, 2, {2000, 2000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("channel " + std::to_string(c.Channel) + ", " + std::to_string(c.Size) + " bytes");
+        for (auto& channel : received) {
+            channel.clear();
+        }
+        receivedCount = 0;
+        for (int i = 0; i < c.Count; ++i) {
+            ASSERT_EQ(client->SendFrames(toServer, c.Channel, Bytes(c.Size, 9)), NetworkError::Ok);
+        }
+        clock->Advance(1.0);
+        client->Flush();
+        ASSERT_TRUE(Receive(c.Packets.size()));
+        std::vector<std::size_t> sizes;
+        for (const auto& packet : received[c.Channel]) {
+            sizes.push_back(packet.size());
+        }
+        EXPECT_EQ(sizes, c.Packets);
+    }
+}
+
+// A peer is sent to at most once every SendDelay: what is queued meanwhile waits and leaves together with the next
+// send. A caller that only polls still sends; a disconnect sends what is held before its goodbye.
+TEST_F(UdpHoldTest, APeerIsSentToAtMostOncePerSendDelay) {
+    const std::uint64_t start = ClientDatagrams();
+    ASSERT_EQ(client->SendFrames(toServer, 0, Bytes(4, 1)), NetworkError::Ok);
+    clock->Advance(1.0);
+    client->Flush();
+    EXPECT_EQ(ClientDatagrams(), start + 1) << "the first send in a while leaves at once";
+    ASSERT_TRUE(Receive(1));
+
+    clock->Advance(0.02);
+    ASSERT_EQ(client->SendFrames(toServer, 0, Bytes(4, 2)), NetworkError::Ok);
+    client->Flush();
+    clock->Advance(0.02);
+    ASSERT_EQ(client->SendFrames(toServer, 1, Bytes(4, 3)), NetworkError::Ok);
+    client->Flush();
+    EXPECT_EQ(ClientDatagrams(), start + 1) << "40 ms after the last send: held";
+    clock->Advance(0.01);
+    client->Flush();
+    EXPECT_EQ(ClientDatagrams(), start + 2) << "both frames' packets in one datagram";
+    ASSERT_TRUE(Receive(3));
+    EXPECT_EQ(received[0].back(), Bytes(4, 2));
+    EXPECT_EQ(received[1].back(), Bytes(4, 3));
+
+    clock->Advance(1.0);
+    ASSERT_EQ(client->Send(toServer, 0, Bytes(4, 4)), NetworkError::Ok);
+    TransportEvent event;
+    while (client->Poll(event)) {
+    }
+    EXPECT_EQ(ClientDatagrams(), start + 2) << "flushed since the last round: the next flush sends";
+    while (client->Poll(event)) {
+    }
+    EXPECT_EQ(ClientDatagrams(), start + 3) << "not flushed since the last round: the round sends";
+    ASSERT_TRUE(Receive(4));
+
+    ASSERT_EQ(client->SendFrames(toServer, 0, Bytes(4, 5)), NetworkError::Ok);
+    client->Disconnect(toServer);
+    ASSERT_TRUE(PollUntil([&] {
+        TransportEvent closing;
+        while (client->Poll(closing)) {
+        }
+        Receive(0);
+        return disconnected;
+    }));
+    ASSERT_EQ(receivedCount, 5u);
+    EXPECT_EQ(received[0].back(), Bytes(4, 5));
+}
+
+// ENet acknowledges a datagram of reliable data in a datagram of its own right away: what the receiver holds leaves
+// in it, whatever the send interval says. Unreliable data is not acknowledged and releases nothing.
+TEST_F(UdpHoldTest, HeldPacketsLeaveWithTheAcknowledgementOfReliableData) {
+    ASSERT_EQ(client->SendFrames(toServer, 1, Bytes(4, 1)), NetworkError::Ok);
+    clock->Advance(1.0);
+    client->Flush();
+    ASSERT_TRUE(Receive(1));
+    ASSERT_EQ(client->SendFrames(toServer, 1, Bytes(4, 2)), NetworkError::Ok);
+    client->Flush();
+    const std::uint64_t held = ClientDatagrams();
+
+    const auto clientReceives = [&](std::uint8_t channel) {
+        EXPECT_EQ(server->Send(toClient, channel, Bytes(6, 7)), NetworkError::Ok);
+        serverClock->Advance(1.0);
+        server->Flush();
+        bool got = false;
+        return PollUntil([&] {
+            TransportEvent event;
+            while (client->Poll(event)) {
+                got |= event.Type == TransportEventType::Data;
+            }
+            return got;
+        });
+    };
+    ASSERT_TRUE(clientReceives(1));
+    EXPECT_EQ(ClientDatagrams(), held) << "unreliable data: nothing to acknowledge, the packet stays held";
+    ASSERT_TRUE(clientReceives(0));
+    EXPECT_EQ(ClientDatagrams(), held + 1) << "the acknowledgement and the held packet share a datagram";
+    ASSERT_TRUE(Receive(2));
+    EXPECT_EQ(received[1].back(), Bytes(4, 2));
 }
 
 // ENet holds a 500 ms placeholder until its first acknowledgement: that is reported as unknown, and the
