@@ -5,6 +5,7 @@
 #include "core/net/NetworkPeers.h"
 #include "core/util/KLogger.h"
 #include "core/util/ParameterizedUrlBuilder.h"
+#include "data/json/JsonSerializationExtension.h"
 #include "data/messages/Profile.h"
 #include "data/profile/ProfileData.h"
 #include "engine/core/World.h"
@@ -124,8 +125,10 @@ void BackendMatchProfiles::GetProfiles(std::vector<std::string> userIds, Profile
                                                        callback](const Engine::HttpResponse& response) {
             std::shared_ptr<ProfileModel> found;
             if (response.HasResponse() && response.StatusCode == 200) {
+                // The game's reader: stored profiles carry dates.
                 auto list =
-                    Engine::Json::Deserialize<std::vector<DataContainers::Transport::CompatibleProfile>>(response.Body);
+                    JsonSerializationExtension::Deserialize<std::vector<DataContainers::Transport::CompatibleProfile>>(
+                        response.Body);
                 if (list) {
                     for (auto& entry : *list) {
                         if (entry.profile && entry.profile->progress && entry.profile->_id == userId) {

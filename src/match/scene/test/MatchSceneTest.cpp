@@ -344,7 +344,10 @@ TEST_F(MatchSceneTest, ADedicatedServersFinalResultsBecomeTheReportOfTheMatchThe
     matchmaker.AcceptServerResults("server-key");
     // The player as the backend stores the profile: the server plays that profile, not a default one.
     ProfileRoutes profile(backend, "u1");
-    profile.SetDocument(R"({"UserId":"u1","Nickname":"Ace","Level":7})", 1);
+    // A stored profile carries dates, written as the client writes them.
+    profile.SetDocument(
+        R"({"UserId":"u1","Nickname":"Ace","Level":7,"LastCriticalNewsPublicationDateTime":"2023-11-14T22:13:20Z"})",
+        1);
     MatchmakerRoutes::RunningMatch placed;
     placed.Players = {"u1"};
     placed.Session = MatchmakerRoutes::Placement{};
