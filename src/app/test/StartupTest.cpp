@@ -2198,7 +2198,7 @@ TEST_F(WholeRoadTest, TheSpectateWindowsAutomaticModeWaitsForARunningMatchAndWat
     const SpectatorStatisticWindow* statistics = Engine::Object::FindObjectOfType<SpectatorStatisticWindow>();
     ASSERT_NE(statistics, nullptr) << "kept across the menu's load";
     EXPECT_TRUE(statistics->gameObject().activeInHierarchy());
-    EXPECT_EQ(statistics->Bars().size(), 4U);
+    EXPECT_EQ(statistics->Bars().size(), 3U) << "a bar per player";
     EXPECT_FALSE(PlayerController::Spectator()) << "cleared when the menu loads";
     EXPECT_FALSE(ServerLostShown());
 }
