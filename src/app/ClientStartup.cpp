@@ -301,6 +301,9 @@ void InstallClientStartup(Application::TransportComponents addTransport, Dedicat
     Engine::SceneManager::RegisterScene(
         std::string(ApplicationStageTransitionBase::MainMenuScene), -1,
         [addShell = layers.AddMenuShell](const Engine::Scene&) { BuildMainMenu(addShell); });
+    // The build's first scene: a soft reset ends by loading it, which starts the client over.
+    Engine::SceneManager::RegisterScene(std::string(ClientFirstScene), 0,
+                                        [](const Engine::Scene&) { CreateClientFirstScene(); });
     // The empty scene between battles holds nothing of its own.
     Engine::SceneManager::RegisterScene(std::string(ApplicationStageTransitionBase::EmptyScene), -1,
                                         [](const Engine::Scene&) {});

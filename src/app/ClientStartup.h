@@ -44,6 +44,9 @@ void InstallClientStartup(Application::TransportComponents addTransport,
 // captions of the first transitions.
 void CreateLoadingScreens();
 
+// The name of the build's first scene, which CreateClientFirstScene fills.
+inline constexpr std::string_view ClientFirstScene = "Startup";
+
 // The first scene: the stage machine (from its template), the consent gate's invoker, the storage check and
 // the bootloader, which asks for Ready.
 void CreateClientFirstScene();

@@ -42,13 +42,28 @@
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
 #include "engine/tls/CertificateStore.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/PointerDriver.h"
+#include "engine/ui/Selectable.h"
+#include "match/flow/spectator/ObserverControl.h"
+#include "match/flow/spectator/ObserverPanels.h"
+#include "match/flow/spectator/SpectatorGameOver.h"
+#include "match/flow/spectator/SpectatorStatistics.h"
+#include "match/hud/controls/ControlsHud.h"
+#include "match/results/gameover/GameOverPlaceWindow.h"
+#include "match/results/gameover/GameOverWindow.h"
+#include "match/results/rewards/GameOverNewRewardsAnimation.h"
+#include "match/results/rewards/GameOverNewRewardsWindow.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/GameSession.h"
 #include "match/session/KnownPlayer.h"
+#include "match/session/Player.h"
 #include "match/session/PlayerController.h"
 #include "match/session/SessionServices.h"
+#include "match/session/damage/DamageAgent.h"
 #include "menu/league/play/MatchmakingSystem.h"
 #include "menu/match/MatchReportProcessor.h"
+#include "menu/match/SpectateWindow.h"
 #include "menu/profile/WelcomeScreenPresenter.h"
 #include "menu/services/ChatService.h"
 #include "menu/services/ClanOperations.h"
@@ -61,6 +76,7 @@
 #include "menu/shell/WaitingWindowsManager.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/shell/home/HomeScreenAnimation.h"
+#include "menu/shell/play/PlayViews.h"
 #include "platform/client/ClientPlatform.h"
 #include "profile/bans/ProfileBanService.h"
 #include "profile/daily/DailyQuestOperations.h"
@@ -105,6 +121,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -1745,6 +1762,458 @@ TEST_F(StartupTest, AStoredMatchReportIsAppliedByTheMenusStartUpOrderAndMarkedPr
     EXPECT_EQ(Count("PUT", "/match/v1/reports/r-1"), 1U);
     EXPECT_EQ(Count("GET", "/match/v1/reports/unprocessed"), 1U);
     EXPECT_EQ(matchmaker.ProcessedReports(), std::vector<std::string>{"r-1"});
+}
+
+// The whole road: the client in the main menu, the backend's matchmaker, and a dedicated match server in a process
+// of its own on real UDP that hands its results to the backend.
+// What the road's match server is told: how its match ends, the file whose appearance starts that ending, and the
+// backend it reports to.
+constexpr const char* RoadEndingVariable = "VT_ROAD_ENDING";
+constexpr const char* RoadGoVariable = "VT_ROAD_GO";
+constexpr const char* RoadServerKey = "road-server-key";
+constexpr const char* RoadMap = "hex_castle_ready";
+
+struct WholeRoadTest : StartupTest {
+    MatchmakerRoutes matchmaker{backend};
+    int port = 0;
+    std::filesystem::path go;
+    std::unique_ptr<TestProcess> server;
+
+    // The host the client's endpoint is set back to by a soft reset, as the client's environment gives it.
+    void SetUp() override {
+        StartupTest::SetUp();
+        setenv(DefaultEndpoint::HostSetting, backend.Host().c_str(), 1);
+    }
+    void TearDown() override {
+        unsetenv(DefaultEndpoint::HostSetting);
+        StartupTest::TearDown();
+    }
+
+    // The match server, ending its match as told once the test writes the go file: "clock" runs its clock out,
+    // "drop" disconnects its players first, "timeout" also ends its Finished state after 2 s, "winner" leaves only
+    // the first player standing (its fight starts without anyone, for watchers).
+    void StartTheServer(const std::string& ending) {
+        matchmaker.AcceptServerResults(RoadServerKey);
+        // The battle the server names is built from the game's own resources.
+        Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+        port = SceneMatchTest::SceneMatch::FreeUdpPort();
+        ASSERT_NE(port, 0);
+        const std::filesystem::path roots = data / "server-roots";
+        ASSERT_TRUE(backend.WriteCaStore(roots.string()));
+        go = data / "go";
+        server = std::make_unique<TestProcess>(
+            "StartupTest.DISABLED_TheRoadsMatchServer",
+            std::vector<std::string>{std::string(MatchPortVariable) + "=" + std::to_string(port),
+                                     std::string(RoadEndingVariable) + "=" + ending,
+                                     std::string(RoadGoVariable) + "=" + go.string(),
+                                     "VT_BACKEND_HOST=" + backend.Host(), std::string("VT_SERVER_KEY=") + RoadServerKey,
+                                     "VT_ROOT_STORE=" + roots.string()},
+            data / "server.log");
+        ASSERT_TRUE(server->Started());
+    }
+    bool Told(const std::string& line) const { return server->Output().find(line + "\n") != std::string::npos; }
+    // Until done() holds while the server works in real time: the clock is paced to it.
+    // Each rewards window seen is counted, with what its animation showed.
+    bool WithTheServer(const std::function<bool()>& done, double seconds = 120) {
+        return Until(
+            [&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(15));
+                NoteTheRewards();
+                return done() || server->Status().has_value();
+            },
+            seconds);
+    }
+    struct Rewards {
+        int Place = 0;
+        std::int64_t RatingDelta = 0;
+        int Keys = 0;
+    };
+    std::vector<Rewards> rewardsShown;
+    bool rewardsLive = false;
+    void NoteTheRewards() {
+        const GameOverNewRewardsWindow* window = GameOverNewRewardsWindow::Instance();
+        const bool live = window && window->gameObject().activeInHierarchy() && window->_rewardsAnimation.Get();
+        if (live && !rewardsLive) {
+            const GameOverNewRewardsAnimation& shown = *window->_rewardsAnimation.Get();
+            rewardsShown.push_back({shown.Place(), shown.RatingDelta(), shown.KeyCount()});
+        }
+        rewardsLive = live;
+    }
+    // The backend's report of the match, once the server has handed its results in, and the player's entry in it.
+    void TheReport(nlohmann::json& report, nlohmann::json& mine) {
+        WithTheServer([&] { return !matchmaker.UnprocessedReports().empty(); });
+        const std::vector<std::string> reports = matchmaker.UnprocessedReports();
+        ASSERT_FALSE(reports.empty()) << "no report" << Described();
+        report = nlohmann::json::parse(reports[0]);
+        for (const nlohmann::json& player : report["players"]) {
+            if (player.value("playerId", std::string()) == PlayerId) {
+                mine = player;
+            }
+        }
+        ASSERT_TRUE(mine.is_object()) << report.dump();
+    }
+    // Back in the menu with the rewards window up: its next button closes it.
+    void ThroughTheRewardsToTheMenu() {
+        ASSERT_TRUE(WithTheServer([&] {
+            const GameOverNewRewardsWindow* window = GameOverNewRewardsWindow::Instance();
+            return InTheMenu() && window && window->_nextButton->alpha() > 0.99F;
+        })) << "the rewards window's next button comes once the menu is up"
+            << Described();
+        EXPECT_FALSE(ServerLostShown());
+        GameOverNewRewardsWindow::Instance()->_nextButtonControl->onClick().Invoke();
+        ASSERT_TRUE(WithTheServer(
+            [] { return GameOverWindow::Instance() == nullptr && GameOverNewRewardsWindow::Instance() == nullptr; }));
+    }
+    // The report was applied once, with the rewards the player saw, and the backend holds the saved profile.
+    void AppliedAndSavedOnce(const nlohmann::json& report, const nlohmann::json& mine) {
+        const std::string reportId = report.value("id", std::string());
+        ASSERT_TRUE(WithTheServer([&] {
+            const nlohmann::json saved = nlohmann::json::parse(profiles->Document(), nullptr, false);
+            return saved.is_object() && saved.value("LastProcessedMatchReportId", std::string()) == reportId;
+        })) << profiles->Document();
+        WithTheServer([] { return false; }, 3);
+        EXPECT_EQ(matchmaker.ProcessedReports(), std::vector<std::string>{reportId});
+        EXPECT_EQ(Count("PUT", "/match/v1/reports/" + reportId), 1U);
+        ASSERT_EQ(rewardsShown.size(), 1U) << "one rewards window";
+        EXPECT_EQ(rewardsShown[0].Place, mine.value("place", -1) + 1) << mine.dump();
+        EXPECT_EQ(rewardsShown[0].RatingDelta, mine.value("ratingChange", -1)) << mine.dump();
+        const nlohmann::json saved = nlohmann::json::parse(profiles->Document());
+        const ProfileModel& profile = *Profile::Instance()->CurrentProfile();
+        EXPECT_EQ(profile.LastProcessedMatchReportId, reportId);
+        EXPECT_EQ(saved.value("Monet", -1), 300 + mine["stat"].value("gold", 0) + mine["stat"].value("bonus", 0))
+            << mine.dump();
+        EXPECT_EQ(saved.value("Monet", -1), profile.Monet().Value());
+        EXPECT_EQ(saved.value("CurrentChestKeys", -1), 1 + rewardsShown[0].Keys) << "the keys the rewards showed";
+        EXPECT_EQ(saved.value("CurrentChestKeys", -1), profile.CurrentChestKeys().Value());
+        EXPECT_EQ(saved.value("RealRating", std::int64_t{-1}), profile.RealRating().Value());
+    }
+    void Go() { std::ofstream(go) << "go"; }
+    // The dropped player's match ends.
+    void GoToTheEnd() { std::ofstream(go.string() + ".end") << "go"; }
+    std::string Described() {
+        ApplicationStageController* stages = ApplicationStageController::Current();
+        const auto* holder = ApplicationStageControllerSingleton::Instance();
+        const MainMenu::MatchReportProcessor* processor = MainMenu::MatchReportProcessor::Instance();
+        std::string text =
+            "\nclient: stage " +
+            (stages ? std::to_string(static_cast<int>(stages->Stage())) + (stages->IsTransitioning() ? " moving" : "")
+                    : std::string("none")) +
+            ", step " + (holder && holder->InitializationToReady() ? Step() : std::string("-")) + ", loaded " +
+            std::to_string(Application::Instance() && Application::Instance()->IsLoaded()) + ", game over " +
+            std::to_string(GameOverWindow::Instance() != nullptr) + ", rewards " +
+            std::to_string(GameOverNewRewardsWindow::Instance() != nullptr) + ", reports checked " +
+            std::to_string(processor && processor->HasChecked()) + ", processed " +
+            std::to_string(matchmaker.ProcessedReports().size()) + ", asked " +
+            std::to_string(Count("GET", "/match/v1/reports/unprocessed"));
+        for (const std::string& report : matchmaker.UnprocessedReports()) {
+            text += "\nunprocessed: " + report;
+        }
+        return text + "\n--- server ---\n" + server->Output();
+    }
+
+    static Engine::GameObject* PlayButton() {
+        auto* view = Engine::Object::FindObjectOfType<MainMenu::PlayButtonView>();
+        for (Engine::Button* button :
+             view ? view->gameObject().GetComponentsInChildren<Engine::Button>(true) : std::vector<Engine::Button*>{}) {
+            if (button->gameObject().name() == "Play") {
+                return &button->gameObject();
+            }
+        }
+        return nullptr;
+    }
+    bool InTheMenu() {
+        return Stages().Stage() == ApplicationStage::MainMenu && !Stages().IsTransitioning() &&
+               Application::Instance() && Application::Instance()->IsLoaded();
+    }
+    static bool ServerLostShown() {
+        DialogWindowSystem* dialogs = DialogWindowSystem::Instance();
+        for (DialogWindow* dialog : dialogs ? dialogs->Dialogs() : std::vector<DialogWindow*>{}) {
+            if (dialog->Type == DialogWindowSystem::SERVER_LOST && dialog->Opened()) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // Searches from the main menu's play button and is placed by the matchmaker on the road's server, which it joins.
+    void SearchAndJoin() {
+        ASSERT_TRUE(WithTheServer([&] { return Told("serving"); })) << Described();
+        ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
+        ASSERT_NO_FATAL_FAILURE(BindSockets(PlayerId, *accounts, &matchmaker));
+        Engine::GameObject* play = nullptr;
+        ASSERT_TRUE(Until([&] { return (play = PlayButton()) && play->activeInHierarchy(); }));
+        Engine::PointerDriver(runtime, FrameTime).TapOn(*play);
+        ASSERT_TRUE(WithTheServer([&] { return matchmaker.WaitingCount() == 1; })) << Described();
+        ASSERT_FALSE(matchmaker.Place({"127.0.0.1", port, RoadMap, 1}).empty());
+        ASSERT_TRUE(WithTheServer([&] { return Told("entered player-1") && Told("fighting"); })) << Described();
+        ASSERT_TRUE(WithTheServer([] {
+            return Player::My() != nullptr && GameSession::Instance() &&
+                   GameSession::Instance()->State.Get() == GameSessionState::InProgress;
+        })) << Described();
+        EXPECT_EQ(Stages().Stage(), ApplicationStage::RemoteBattle);
+    }
+    // The player steers its avatar with the movement stick; true once the avatar has gone some way.
+    bool Steer() {
+        Engine::PointerDriver finger(runtime, FrameTime, [this](int frames) {
+            for (int i = 0; i < frames; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(15));
+                Frames(1);
+            }
+        });
+        Engine::GameObject* stick = nullptr;
+        if (!WithTheServer([&] { return (stick = Engine::GameObject::Find(Hud::MovementStickName)) != nullptr; })) {
+            return false;
+        }
+        // The controls take touches once the loading screen has gone.
+        finger.Frames(100);
+        const Engine::Vector3 start = Player::My()->transform().position();
+        const Engine::Vector2 from = Engine::PointerDriver::ScreenPointOf(*stick);
+        finger.Press(from);
+        for (int i = 1; i <= 4; ++i) {
+            finger.MoveTo(from + Engine::Vector2{40.0F * static_cast<float>(i), 0});
+        }
+        finger.Hold(1.5);
+        finger.Release();
+        return Player::My() && Engine::Vector3::Distance(start, Player::My()->transform().position()) > 0.5F;
+    }
+};
+
+// The road's match server: the dedicated server's free-for-all on the UDP port, with the backend configured, so
+// that it plays the players' stored profiles and hands its final results to the backend. Prints "serving" once it
+// listens, "entered <id>" for each player who enters, "fighting" once its fight has begun (with two bots, at
+// the first player's entry, or at once with three for "winner"), "ending" when the go file appears ("dropped" too,
+// the clock then running out once the go file's ".end" appears), and each later state. Runs until the test that started
+// it ends it (or three minutes pass).
+TEST_F(StartupTest, DISABLED_TheRoadsMatchServer) {
+    const char* port = std::getenv(MatchPortVariable);
+    const char* endingText = std::getenv(RoadEndingVariable);
+    const char* goText = std::getenv(RoadGoVariable);
+    ASSERT_TRUE(port && endingText && goText) << "the whole road's cases start this one";
+    const std::string ending = endingText;
+    const std::filesystem::path goFile = goText;
+    Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+    SceneMatchTest::SceneMatch match(1.0 / DedicatedServer::FrameRate);
+    SceneMatchTest::ScenePeer& server = match.Make(SceneMatchTest::SceneMatch::ServerName);
+    server.Started = server.World->Run([&] {
+        const ServerCommandLineResult parsed =
+            ParseServerCommandLine({"local", "-g", "FFA", "-m", RoadMap, "-p", port});
+        return parsed.CommandLine && DedicatedServer::Start(*parsed.CommandLine, match.Udp(server));
+    });
+    ASSERT_TRUE(server.Started);
+    const auto say = [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    };
+    say("serving");
+    std::vector<std::string> entered;
+    bool started = false;
+    bool fighting = false;
+    bool ended = false;
+    bool cut = false;
+    auto state = GameSessionState::Created;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
+    while (std::chrono::steady_clock::now() < deadline) {
+        match.Step(1);
+        server.World->Run([&] {
+            GameSession* session = GameSession::Instance();
+            if (!session) {
+                return;
+            }
+            for (const auto& known : session->GetKnownPlayers()) {
+                if (known->HasEntered && !known->IsBot &&
+                    std::find(entered.begin(), entered.end(), known->UserId) == entered.end()) {
+                    entered.push_back(known->UserId);
+                    say("entered " + known->UserId);
+                }
+            }
+            if (!started && (ending == "winner" || !entered.empty())) {
+                started = true;
+                for (int i = 0; i < (ending == "winner" ? 3 : 2); ++i) {
+                    session->SpawnBot(false, {}, Engine::Quaternion::identity, false);
+                }
+                session->IsForceStartGame = true;
+                if (ending == "timeout") {
+                    session->GetGameMode()->_fullFinishDuration = 2.0F;
+                }
+            }
+            if (!fighting && session->State.Get() == GameSessionState::InProgress) {
+                fighting = true;
+                say("fighting");
+            }
+            if (fighting && !ended && std::filesystem::exists(goFile)) {
+                ended = true;
+                say("ending");
+                if (ending == "drop") {
+                    for (const auto& connection : Application::Instance()->NetworkManager->server().Connections()) {
+                        connection->Disconnect();
+                    }
+                    say("dropped");
+                } else if (ending == "winner") {
+                    const auto& all = session->SessionPlayers().AllPlayers();
+                    for (std::size_t i = 1; i < all.size(); ++i) {
+                        Gameplay::Model::AgentOf(dynamic_cast<Player*>(all[i]))->Loose();
+                    }
+                } else {
+                    session->RemainGameDuration = 0.0F;
+                }
+            }
+            // The dropped player's match goes on until the test has seen the player back in the menu.
+            if (ending == "drop" && ended && !cut && std::filesystem::exists(goFile.string() + ".end")) {
+                cut = true;
+                session->RemainGameDuration = 0.0F;
+            }
+            if (session->State.Get() != state) {
+                state = session->State.Get();
+                say("state " + std::to_string(static_cast<int>(state)));
+            }
+        });
+        std::this_thread::sleep_for(std::chrono::duration<double>(match.Frame()));
+    }
+}
+
+// From the main menu to saved rewards: the player searches, is placed on the server, plays with bots to the end,
+// sees its place and the server's figures in its rewards, and is back in the menu, where the report the backend
+// built from the server's results is applied once and saved.
+TEST_F(WholeRoadTest, AFoundMatchIsPlayedToItsEndAndItsRewardsAreTheServersAndSavedOnce) {
+    Returning(3, R"(, "Monet": 300, "CurrentChestKeys": 1)");
+    ASSERT_NO_FATAL_FAILURE(StartTheServer("clock"));
+    ASSERT_NO_FATAL_FAILURE(SearchAndJoin());
+    EXPECT_TRUE(Steer()) << "the avatar moves on the player's stick" << Described();
+    Go();
+
+    ASSERT_TRUE(WithTheServer([] {
+        const GameOverWindow* window = GameOverWindow::Instance();
+        return window && window->PlaceWindow() && window->PlaceWindow()->gameObject().activeInHierarchy();
+    })) << Described();
+    const int place = GameOverWindow::Instance()->PlaceWindow()->_place;
+    nlohmann::json report;
+    nlohmann::json mine;
+    ASSERT_NO_FATAL_FAILURE(TheReport(report, mine));
+    ASSERT_TRUE(WithTheServer([&] { return !rewardsShown.empty(); })) << Described();
+    EXPECT_EQ(rewardsShown[0].Place, place);
+    EXPECT_NE(GameOverWindow::Instance(), nullptr) << "the match's own chain shows them";
+    ASSERT_NO_FATAL_FAILURE(ThroughTheRewardsToTheMenu());
+    AppliedAndSavedOnce(report, mine);
+}
+
+// A player dropped before the game over sees no game-over windows: the menu applies the match's report and shows
+// its rewards.
+TEST_F(WholeRoadTest, APlayerDroppedBeforeTheGameOverIsGivenTheRewardsOfTheMatchsReportInTheMenu) {
+    // The player's last battle was an hour ago: the menu shows the rewards of reports younger than 12 hours.
+    const std::string lastBattle = TimeUtils::UtcToInnerTime(TimeUtils::UnixSecondsToUtc(std::time(nullptr) - 3600));
+    Returning(3, R"(, "Monet": 300, "CurrentChestKeys": 1, "LastBattleDataTime": ")" + lastBattle + "\"");
+    ASSERT_NO_FATAL_FAILURE(StartTheServer("drop"));
+    ASSERT_NO_FATAL_FAILURE(SearchAndJoin());
+    Go();
+    ASSERT_TRUE(WithTheServer([&] { return Told("dropped"); })) << Described();
+    // The lost connection starts the client over, into the menu, while the match goes on without the player.
+    ASSERT_TRUE(WithTheServer([&] { return Stages().Stage() != ApplicationStage::RemoteBattle && InTheMenu(); }))
+        << Described();
+    EXPECT_EQ(GameOverWindow::Instance(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(BindSockets(PlayerId, *accounts, &matchmaker));
+    GoToTheEnd();
+    nlohmann::json report;
+    nlohmann::json mine;
+    ASSERT_NO_FATAL_FAILURE(TheReport(report, mine));
+    ASSERT_NO_FATAL_FAILURE(ThroughTheRewardsToTheMenu());
+    AppliedAndSavedOnce(report, mine);
+}
+
+// The server's Finished state ends while the place window shows: its disconnect is no lost connection, and the
+// chain still leads to one rewards window and the menu.
+TEST_F(WholeRoadTest, TheServersFinishedTimeOutDuringThePlaceWindowLosesNoConnectionAndTheRewardsComeOnce) {
+    Returning(3, R"(, "Monet": 300, "CurrentChestKeys": 1)");
+    ASSERT_NO_FATAL_FAILURE(StartTheServer("timeout"));
+    ASSERT_NO_FATAL_FAILURE(SearchAndJoin());
+    Go();
+    ASSERT_TRUE(WithTheServer([] {
+        const GameOverWindow* window = GameOverWindow::Instance();
+        return window && window->PlaceWindow() && window->PlaceWindow()->gameObject().activeInHierarchy();
+    })) << Described();
+    nlohmann::json report;
+    nlohmann::json mine;
+    ASSERT_NO_FATAL_FAILURE(TheReport(report, mine));
+    ASSERT_TRUE(WithTheServer([&] { return Told("state 5"); })) << Described();
+    // The server has ended its match and let its clients go.
+    WithTheServer([] { return false; }, 1);
+    EXPECT_NE(GameOverWindow::Instance(), nullptr) << "the chain goes on";
+    EXPECT_FALSE(ServerLostShown());
+    ASSERT_NO_FATAL_FAILURE(ThroughTheRewardsToTheMenu());
+    AppliedAndSavedOnce(report, mine);
+}
+
+// A watcher from the main menu: the spectate window's automatic mode keeps trying while nothing runs, lists the
+// server's match once the backend has it running and joins it as a watcher, who follows its players by the digit
+// keys, sees the winner's banner and the statistics window, and is back in the menu with that window shown.
+TEST_F(WholeRoadTest, TheSpectateWindowsAutomaticModeWaitsForARunningMatchAndWatchesItToItsEnd) {
+    Returning();
+    accounts->AddPlayer({"player-7", "Seven", 1400});
+    ASSERT_NO_FATAL_FAILURE(StartTheServer("winner"));
+    ASSERT_TRUE(WithTheServer([&] { return Told("fighting"); })) << Described();
+    ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
+    SpectateWindow* window = SpectateWindow::Instance();
+    ASSERT_NE(window, nullptr);
+    window->Open();
+    window->ToggleAutoJoin(true);
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt(std::string(SpectateWindow::SPECTATOR_AUTO), 0), 1) << "saved at once";
+    // Nothing runs yet: an attempt every 15 s, each asking the backend.
+    const std::size_t asked = Count("GET", "/match/v1");
+    ASSERT_TRUE(Until([&] { return Count("GET", "/match/v1") >= asked + 2; }, 60));
+    EXPECT_FALSE(PlayerController::Spectator());
+    EXPECT_EQ(Stages().Stage(), ApplicationStage::MainMenu);
+
+    matchmaker.AddRunningMatch({"FFA", {"player-7"}, MatchmakerRoutes::Placement{"127.0.0.1", port, RoadMap}});
+    window->UpdateMatchsList();
+    ASSERT_TRUE(Until([&] { return window->Items().size() == 1 || PlayerController::Spectator(); }));
+    if (!PlayerController::Spectator()) {
+        EXPECT_EQ(window->Items()[0]->Port(), port);
+        EXPECT_EQ(window->Items()[0]->_nicknames[0]->text(), "1, Seven");
+    }
+    // The next attempt joins it.
+    ASSERT_TRUE(Until([] { return PlayerController::Spectator(); }, 60));
+    ASSERT_TRUE(WithTheServer([] {
+        const auto* ui = Engine::Object::FindObjectOfType<SpectatorUI>();
+        return ui && ui->Built();
+    })) << Described();
+    EXPECT_EQ(Stages().Stage(), ApplicationStage::RemoteBattle);
+    EXPECT_EQ(Player::My(), nullptr) << "a watcher has no avatar";
+    EXPECT_EQ(matchmaker.Searches().size(), 0U) << "no search of the player's own";
+    // Following by the digit keys: 2 is the second player.
+    ASSERT_TRUE(WithTheServer([] {
+        const auto* camera = Engine::Object::FindObjectOfType<SpectatorCameraController>();
+        return camera && camera->FollowPlayer() != nullptr;
+    })) << "the glide ends on the first player: "
+        << GameSession::Instance()->SessionPlayers().AllPlayers().size() << " players, "
+        << Engine::Object::FindObjectsOfType<SpectatorCameraController>().size() << " cameras";
+    Engine::Input::PressKey(Engine::KeyCode::Alpha2);
+    Frames(1);
+    const auto* info = Engine::Object::FindObjectOfType<SpectatorPlayerInfo>();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->LastIndex(), 1);
+    ASSERT_TRUE(WithTheServer([] {
+        const auto& all = GameSession::Instance()->SessionPlayers().AllPlayers();
+        const auto* camera = Engine::Object::FindObjectOfType<SpectatorCameraController>();
+        return all.size() > 1 && camera->FollowPlayer() == all[1];
+    })) << "the camera follows the second player";
+
+    // The server names the winner: the banner, then the statistics window, which the menu's load keeps.
+    int leaves = 0;
+    Application::Instance()->OnLeaveGame.Subscribe([&] { ++leaves; });
+    Go();
+    const SpectatorPlaceWindow* banner = nullptr;
+    ASSERT_TRUE(WithTheServer([&] {
+        banner = Engine::Object::FindObjectOfType<SpectatorPlaceWindow>();
+        return banner && banner->Group()->alpha() > 0.99F;
+    })) << Described();
+    const std::string winner =
+        dynamic_cast<Player*>(GameSession::Instance()->SessionPlayers().AllPlayers()[0])->Nickname();
+    EXPECT_NE(banner->_winnerText->text().find(winner), std::string::npos) << banner->_winnerText->text();
+    ASSERT_TRUE(WithTheServer([&] { return leaves == 1 && InTheMenu(); })) << Described();
+    const SpectatorStatisticWindow* statistics = Engine::Object::FindObjectOfType<SpectatorStatisticWindow>();
+    ASSERT_NE(statistics, nullptr) << "kept across the menu's load";
+    EXPECT_TRUE(statistics->gameObject().activeInHierarchy());
+    EXPECT_EQ(statistics->Bars().size(), 3U) << "a bar per player";
+    EXPECT_FALSE(PlayerController::Spectator()) << "cleared when the menu loads";
+    EXPECT_FALSE(ServerLostShown());
 }
 
 } // namespace

@@ -125,6 +125,12 @@ Engine::Task<> SpectatorUI::WaitForPlayer() {
     co_await running;
     Engine::WaitUntil controller([] { return PlayerController::My() != nullptr; });
     co_await controller;
+    // A watcher who joins a running match learns its state before its players, whom the panels are built for.
+    Engine::WaitUntil playersKnown([] {
+        GameSession* session = GameSession::Instance();
+        return session && session->SessionPlayers().FirstPlayer() != nullptr;
+    });
+    co_await playersKnown;
     EnableMovers();
     if (SpectatorPlayerInfo* info = _playerInfo.Get()) {
         info->Init(this, _playerIndex);
@@ -186,9 +192,11 @@ Engine::Task<> SpectatorCameraController::StartUp() {
     co_await session;
     Engine::WaitUntil controller([] { return PlayerController::My() != nullptr; });
     co_await controller;
+    // A watcher who joins a running match learns its state before its players: the glide needs the first one.
     Engine::WaitUntil started([] {
-        const GameSession* current = GameSession::Instance();
-        return current && current->State.Get() > GameSessionState::PreStart;
+        GameSession* current = GameSession::Instance();
+        return current && current->State.Get() > GameSessionState::PreStart &&
+               current->SessionPlayers().FirstPlayer() != nullptr;
     });
     co_await started;
     if (AirdropSpawner* spawner = AirdropSpawner::Instance()) {
@@ -203,8 +211,8 @@ Engine::Task<> SpectatorCameraController::StartUp() {
     while (timer <= GlideSeconds) {
         timer += Engine::Time::deltaTime();
         if (_dummy && target) {
-            _dummy->setPosition(Engine::Vector3::Lerp(start, target->transform().position(),
-                                                      std::min(timer / GlideSeconds, 1.0F)));
+            _dummy->setPosition(
+                Engine::Vector3::Lerp(start, target->transform().position(), std::min(timer / GlideSeconds, 1.0F)));
         }
         co_await Engine::WaitForNextFrame();
     }
