@@ -13,6 +13,7 @@
 #include "engine/json/Json.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/tls/CertificateStore.h"
+#include "match/scene/OfflineMatchBackend.h"
 #include "match/session/MatchResultsReport.h"
 #include "profile/model/ProfileModel.h"
 
@@ -169,13 +170,7 @@ void BackendMatchProfiles::GetProfiles(std::vector<std::string> userIds, Profile
 }
 
 void BackendMatchProfiles::GetPlayerStatuses(std::vector<std::string> userIds, StatusesCallback callback) {
-    std::vector<std::pair<std::string, PlayerStatus>> statuses;
-    for (const std::string& userId : userIds) {
-        statuses.emplace_back(userId, PlayerStatus::Offline);
-    }
-    if (callback) {
-        callback(true, std::move(statuses));
-    }
+    OfflineMatchBackend::AnswerAllOffline(userIds, callback);
 }
 
 } // namespace VT::MatchScene

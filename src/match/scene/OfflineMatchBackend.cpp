@@ -39,6 +39,10 @@ void OfflineMatchBackend::GetProfiles(std::vector<std::string> userIds, Profiles
 }
 
 void OfflineMatchBackend::GetPlayerStatuses(std::vector<std::string> userIds, StatusesCallback callback) {
+    AnswerAllOffline(userIds, callback);
+}
+
+void OfflineMatchBackend::AnswerAllOffline(const std::vector<std::string>& userIds, const StatusesCallback& callback) {
     std::vector<std::pair<std::string, PlayerStatus>> statuses;
     for (const std::string& userId : userIds) {
         statuses.emplace_back(userId, PlayerStatus::Offline);

@@ -12,6 +12,9 @@ public:
     void GetProfiles(std::vector<std::string> userIds, ProfilesCallback callback) override;
     void GetPlayerStatuses(std::vector<std::string> userIds, StatusesCallback callback) override;
     void SetPlayerStatus(const std::string&, PlayerStatus) override {}
+
+    // The answer of a backend that keeps no statuses: every player offline.
+    static void AnswerAllOffline(const std::vector<std::string>& userIds, const StatusesCallback& callback);
 };
 
 } // namespace VT::MatchScene
