@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Runtime.h"
+#include "engine/time/MainThreadQueue.h"
 
 #include <chrono>
 #include <functional>
@@ -25,5 +26,17 @@ inline bool RunFramesUntil(Engine::Runtime& runtime, const std::function<bool()>
     }
     return true;
 }
+
+// For a loop whose frames take no game time while it waits on real I/O: running such frames back to back only
+// burns a core, so this sleeps until a worker has posted to the main thread or `limit` has passed (what comes by
+// another queue is seen within `limit`).
+inline void AwaitPosted(const Engine::MainThreadQueue& queue,
+                        std::chrono::microseconds limit = std::chrono::milliseconds(2)) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (queue.Pending() == 0 && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+}
+inline void AwaitPosted(Engine::Runtime& runtime) { AwaitPosted(*runtime.MainThread()); }
 
 } // namespace VT::Testing

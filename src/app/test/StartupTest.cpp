@@ -103,6 +103,7 @@
 #include "testbackend/SquadRoutes.h"
 #include "testbackend/StartupRoutes.h"
 #include "testbackend/TestBackend.h"
+#include "testing/FramePump.h"
 #include "testing/TempDir.h"
 #include "testing/match/scene/SceneMatch.h"
 
@@ -385,7 +386,7 @@ struct StartupTest : Testing::AppFixture {
                     return false;
                 }
                 runtime.RunFrames(1, 0.0);
-                std::this_thread::yield();
+                Testing::AwaitPosted(runtime);
             }
             if (std::chrono::steady_clock::now() > deadline) {
                 return false;

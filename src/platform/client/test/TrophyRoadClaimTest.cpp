@@ -37,6 +37,7 @@
 #include "testbackend/ProfileRoutes.h"
 #include "testbackend/StartupRoutes.h"
 #include "testbackend/TestBackend.h"
+#include "testing/FramePump.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -172,7 +173,7 @@ struct TrophyRoadClaimTest : ::testing::Test {
                     return false;
                 }
                 runtime.RunFrames(1, 0.0);
-                std::this_thread::yield();
+                Testing::AwaitPosted(runtime);
             }
             if (std::chrono::steady_clock::now() > deadline) {
                 return false;

@@ -49,6 +49,7 @@
 #include "testbackend/ProfileRoutes.h"
 #include "testbackend/StartupRoutes.h"
 #include "testbackend/TestBackend.h"
+#include "testing/FramePump.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -205,7 +206,7 @@ struct PlayTest : ::testing::Test {
                     return false;
                 }
                 runtime.RunFrames(1, 0.0);
-                std::this_thread::yield();
+                Testing::AwaitPosted(runtime);
             }
             if (std::chrono::steady_clock::now() > deadline) {
                 return false;
@@ -231,7 +232,7 @@ struct PlayTest : ::testing::Test {
                 return false;
             }
             runtime.RunFrames(1, 0.0);
-            std::this_thread::yield();
+            Testing::AwaitPosted(runtime);
         }
         return true;
     }
