@@ -23,6 +23,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace VT {
@@ -316,13 +319,24 @@ std::string BareNameKeepingScopes(std::string text) {
     return out;
 }
 
-std::string RuntimeName(const Engine::Component& component) {
+// Demangled once per class: the census asks for every component of every world every few frames.
+const std::string& RuntimeName(const Engine::Component& component) {
+    static std::unordered_map<std::type_index, std::string> names;
+    const std::type_index type(typeid(component));
+    if (const auto found = names.find(type); found != names.end()) {
+        return found->second;
+    }
     int status = 0;
-    const char* mangled = typeid(component).name();
+    const char* mangled = type.name();
     char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
     std::string name = status == 0 && demangled ? demangled : mangled;
     std::free(demangled);
-    return BareName(name);
+    return names.emplace(type, BareName(name)).first->second;
+}
+
+// Where the next "class" or "struct" starts at or after `from` (npos: none).
+std::size_t NextClassKeyword(const std::string& text, std::size_t from) {
+    return std::min(text.find("class", from), text.find("struct", from));
 }
 
 struct Declared {
@@ -348,12 +362,23 @@ Declared DeclaredClasses() {
         std::stringstream text;
         text << file.rdbuf();
         const std::string content = text.str();
-        for (auto it = std::sregex_iterator(content.begin(), content.end(), declaration); it != std::sregex_iterator();
-             ++it) {
-            const std::string name = (*it)[1];
+        // The pattern is tried only where a keyword starts: std::regex otherwise tries it at every character.
+        std::smatch match;
+        for (std::size_t at = NextClassKeyword(content, 0); at != std::string::npos;
+             at = NextClassKeyword(content, at)) {
+            const auto start = content.cbegin() + static_cast<std::ptrdiff_t>(at);
+            // \b looks at the character before the start, where there is one.
+            const auto flags = std::regex_constants::match_continuous |
+                               (at > 0 ? std::regex_constants::match_prev_avail : std::regex_constants::match_default);
+            if (!std::regex_search(start, content.cend(), match, declaration, flags)) {
+                ++at;
+                continue;
+            }
+            at = static_cast<std::size_t>(match[0].second - content.cbegin());
+            const std::string name = match[1];
             std::set<std::string>& known = declared.Bases[name];
             // Without the template arguments, the bases are a list of access words and names.
-            std::stringstream list(BareNameKeepingScopes((*it)[2].str()));
+            std::stringstream list(BareNameKeepingScopes(match[2].str()));
             std::string base;
             while (std::getline(list, base, ',')) {
                 std::stringstream words(BareName(base));
