@@ -5,6 +5,7 @@
 
 #include "core/lifetime/ResetUtility.h"
 #include "core/util/KLogger.h"
+#include "data/meta/MetaRegistryData.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/tasks/WaitUntil.h"
 #include "match/session/BattleRewardSystem.h"
@@ -148,6 +149,10 @@ Engine::Task<> ScoresManager::StartUp() {
     _subscribedSession = GameSession::Instance();
     _subscribedSession->OnGamePreFinishedOnServer.Subscribe({this, &ScoresManager::OnGamePreFinishedOnServer});
     _subscribedSession->OnGameFinishedOnServer.Subscribe({this, &ScoresManager::OnGameFinishedOnServer});
+    // The first death reads the rewards and the rating balance: parse them now, not in the fight's frame.
+    MetaRegistryData::BattleRewardData();
+    MetaRegistryData::RatingServerData();
+    MetaRegistryData::TeamRatingServerData();
 }
 
 void ScoresManager::OnDestroy() {
