@@ -369,7 +369,8 @@ void AbilitiesBehaviour::SelectNextAbility() {
     if (count < static_cast<std::size_t>(HandSize)) {
         return;
     }
-    std::vector<std::int32_t> entries(count, -1);
+    std::vector<std::int32_t>& entries = _drawCounts;
+    entries.assign(count, -1);
     for (std::size_t slot = 0; slot < count; ++slot) {
         AbilityModel* spell = AbilityAt(static_cast<int>(slot));
         if (slot < static_cast<std::size_t>(HandSize)) {
@@ -380,7 +381,7 @@ void AbilitiesBehaviour::SelectNextAbility() {
             entries[slot] = ++spell->InStateFor;
         }
     }
-    _nextAbilityIndex = Requests::Formulas::SelectNextAbility(entries, 4.0F);
+    _nextAbilityIndex = Requests::Formulas::SelectNextAbility(entries, 4.0F, _drawWeights);
 }
 
 void AbilitiesBehaviour::InvokeAbilitiesChangedEvent() {

@@ -199,6 +199,9 @@ private:
 
     Engine::SyncVar<std::int32_t> _nextAbilityIndex;
     std::vector<std::uint32_t> _abilities;
+    // The next card's draw runs at every cast: its lists keep their room between casts.
+    std::vector<std::int32_t> _drawCounts;
+    std::vector<float> _drawWeights;
     Engine::Ref<Player> _player;
     bool _wasServer = false;
     bool _observing = false;
