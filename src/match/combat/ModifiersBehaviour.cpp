@@ -87,7 +87,7 @@ Gameplay::Model::DamageAgent* ModifiersBehaviour::RealDamageAgent() const {
     return dynamic_cast<Gameplay::Model::DamageAgent*>(DamageAgent.Get());
 }
 
-void ModifiersBehaviour::OnDamageReceivedHandler(AttackData) {
+void ModifiersBehaviour::OnDamageReceivedHandler(const AttackData&) {
     VisibilityController->StayVisible(0.5f);
 }
 

@@ -213,7 +213,7 @@ void PlayerAnimator::ResetInactivityTimer() {
     _inactivityTimer = 0.0F;
 }
 
-void PlayerAnimator::OnDealt(Gameplay::Model::AttackData) {
+void PlayerAnimator::OnDealt(const Gameplay::Model::AttackData&) {
     ResetInactivityTimer();
 }
 
@@ -233,7 +233,7 @@ std::string_view PlayerAnimator::DirectionTrigger(const Engine::Vector3& attackP
     return right < 0.0F ? "DamageRight" : "DamageLeft";
 }
 
-void PlayerAnimator::OnAttacked(Gameplay::Model::AttackData data) {
+void PlayerAnimator::OnAttacked(const Gameplay::Model::AttackData& data) {
     ResetInactivityTimer();
     if (!Animator()) {
         return;

@@ -69,8 +69,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    void OnAttacked(Gameplay::Model::AttackData data);
-    void OnDealt(Gameplay::Model::AttackData data);
+    void OnAttacked(const Gameplay::Model::AttackData& data);
+    void OnDealt(const Gameplay::Model::AttackData& data);
     void OnDied(Gameplay::Model::DeathData data);
     void OnKnockDown(Gameplay::Model::DeathData data);
     void OnImpulse(Engine::Vector3 force, std::string reason);

@@ -130,7 +130,7 @@ void DamageAgentHitCounter::OnMiss() {
     _damageCount = 0;
 }
 
-void DamageAgentHitCounter::OnDamageDealt(AttackData data) {
+void DamageAgentHitCounter::OnDamageDealt(const AttackData& data) {
     VT::Player* player = Agent ? Agent->GetPlayer() : nullptr;
     if ((player && data.TargetId == player->AsNetId()) || !VT::Player::GetPlayerByNetID(data.TargetId)) {
         return;

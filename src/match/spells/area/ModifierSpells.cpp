@@ -248,7 +248,7 @@ Engine::Task<> ManaTotemAbilityModel::Process() {
         std::string abilityOfInterest;
         bool dealtExtraDamage = false;
     };
-    using DealtHandler = Engine::Event<void(Gameplay::Model::AttackData)>::Handler;
+    using DealtHandler = Engine::Event<void(const Gameplay::Model::AttackData&)>::Handler;
     // Shared with the handlers, which may outlive a stopped routine.
     auto state = std::make_shared<State>();
     VT::Player* owner = Owner();
@@ -275,7 +275,7 @@ Engine::Task<> ManaTotemAbilityModel::Process() {
         auto dealt = std::make_shared<DealtHandler>();
         const Engine::Ref<ManaTotemAbilityModel> self(this);
         *dealt = DealtHandler(
-            [state, self, agent, weak = std::weak_ptr<DealtHandler>(dealt)](Gameplay::Model::AttackData data) {
+            [state, self, agent, weak = std::weak_ptr<DealtHandler>(dealt)](const Gameplay::Model::AttackData& data) {
                 DamageAgent* dealer = agent.Get();
                 if (auto handler = weak.lock(); handler && dealer) {
                     dealer->OnDamageDealt.Unsubscribe(*handler);
