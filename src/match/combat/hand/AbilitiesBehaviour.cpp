@@ -509,8 +509,9 @@ Engine::Task<> AbilitiesBehaviour::UseRoutine(Engine::Ref<AbilityModel> ability,
             StartCoroutine(movement->DelayBlockTurning(card->DoNotTurnWhileCastingTime()));
         }
         movement->SetAttackDirection(aim.Rotation * Vector3::forward);
-        // Once a target is locked in, the turn follows where it is now.
-        std::function<Quaternion()> supplier = [this, ability, isAutoAimed, targetPosition, &aim, &lockedIn]() {
+        // Once a target is locked in, the turn follows where it is now. The turn is awaited here, so it reads
+        // the aim through a reference to this frame's function and no copy of its captures is made.
+        const auto supplier = [this, ability, isAutoAimed, targetPosition, &aim, &lockedIn]() {
             if (ability) {
                 if (lockedIn) {
                     aim.Position = lockedIn->transform().position();
@@ -521,7 +522,7 @@ Engine::Task<> AbilitiesBehaviour::UseRoutine(Engine::Ref<AbilityModel> ability,
             }
             return aim.Rotation;
         };
-        co_await movement->Rotate(supplier, false);
+        co_await movement->Rotate(std::cref(supplier), false);
         if (Engine::Mathf::Approximately(card->DoNotTurnWhileCastingTime(), 0.0F)) {
             movement->IsBlockTurning = false;
         }
