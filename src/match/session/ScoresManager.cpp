@@ -108,10 +108,14 @@ void FillFromAvatar(ScoresManager::PlayerScore& score, Player& avatar) {
     }
     score.Rating = avatar.Rating;
     auto* deck = avatar.GetComponent<Gameplay::Model::PlayerAttackBehaviour>();
-    score.UsedCards =
-        deck ? std::vector<std::string>(deck->CardsIds.begin(), deck->CardsIds.end()) : std::vector<std::string>{};
-    score.UsedCardsLevels = deck ? std::vector<std::int32_t>(deck->CardsLevels.begin(), deck->CardsLevels.end())
-                                 : std::vector<std::int32_t>{};
+    // Assigned in place: a score refreshed at each death keeps its lists' room.
+    if (deck) {
+        score.UsedCards.assign(deck->CardsIds.begin(), deck->CardsIds.end());
+        score.UsedCardsLevels.assign(deck->CardsLevels.begin(), deck->CardsLevels.end());
+    } else {
+        score.UsedCards.clear();
+        score.UsedCardsLevels.clear();
+    }
     const auto& runes = ScoresServices::Current().CollectedRunes;
     score.CollectedRunes = runes ? runes(avatar) : std::vector<std::string>{};
 }
@@ -368,15 +372,16 @@ void ScoresManager::UpdateScores(Player* target, bool force) {
     if (!ServerGuard(&ScoresManager::UpdateScores)) {
         return;
     }
-    std::vector<Engine::Ref<Player>> keys;
+    _scoreKeys.clear();
     for (const auto& entry : _playerScoreMap) {
-        keys.push_back(entry.first);
+        _scoreKeys.push_back(entry.first);
     }
-    for (const auto& key : keys) {
+    for (const auto& key : _scoreKeys) {
         if (Player* avatar = key.Get()) {
-            const PlayerScore refreshed = UpdatePlayer(avatar, force);
             if (PlayerScore* stored = FindScore(avatar)) {
-                *stored = refreshed;
+                Refresh(*stored, *avatar, force);
+            } else {
+                UpdatePlayer(avatar, force);
             }
         }
     }
@@ -391,15 +396,20 @@ ScoresManager::PlayerScore ScoresManager::UpdatePlayer(Player* avatar, bool forc
     }
     const PlayerScore* stored = FindScore(avatar);
     PlayerScore score = stored ? *stored : PlayerScore(*avatar);
-    if (!avatar->IsAlive() && !force) {
+    Refresh(score, *avatar, force);
+    return score;
+}
+
+void ScoresManager::Refresh(PlayerScore& score, Player& avatar, bool force) {
+    if (!avatar.IsAlive() && !force) {
         if (std::find(_processedPlayers.begin(), _processedPlayers.end(), score.PlayerId) != _processedPlayers.end()) {
-            return score;
+            return;
         }
         _processedPlayers.push_back(score.PlayerId);
     }
-    FillFromAvatar(score, *avatar);
-    score.RatingDelta = avatar->RatingDelta;
-    score.BotRatingDelta = avatar->BotRatingDelta;
+    FillFromAvatar(score, avatar);
+    score.RatingDelta = avatar.RatingDelta;
+    score.BotRatingDelta = avatar.BotRatingDelta;
     const auto& superSpells = ScoresServices::Current().SuperSpells;
     if (superSpells) {
         score.SuperSpells = superSpells(score.PlayerId);
@@ -409,19 +419,18 @@ ScoresManager::PlayerScore ScoresManager::UpdatePlayer(Player* avatar, bool forc
     std::shared_ptr<ProfileModel> profile;
     if (const KnownPlayers* known = GetKnownPlayers()) {
         for (const auto& player : *known) {
-            if (player->UserId == avatar->UserId()) {
+            if (player->UserId == avatar.UserId()) {
                 profile = player->Profile();
                 break;
             }
         }
     }
-    if (const auto gold = profile ? BattleRewardSystem::GoldFor(*profile, *avatar, IsTeamBattle(LocalGameModeType()),
+    if (const auto gold = profile ? BattleRewardSystem::GoldFor(*profile, avatar, IsTeamBattle(LocalGameModeType()),
                                                                 DateTime::UtcNow())
                                   : std::nullopt) {
         score.Gold = gold->Gold;
         score.Bonus = gold->Bonus;
     }
-    return score;
 }
 
 std::vector<std::uint32_t> ScoresManager::TeamRanking() {
