@@ -274,7 +274,7 @@ void PlayerAnimator::OnAttacked(const Gameplay::Model::AttackData& data) {
     _push = false;
 }
 
-void PlayerAnimator::OnImpulse(Engine::Vector3 force, std::string) {
+void PlayerAnimator::OnImpulse(Engine::Vector3 force, const std::string& /*reason*/) {
     Player* player = _player.Get();
     auto* modifiers =
         player ? dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(player->ModifiersBehaviour.Get()) : nullptr;
