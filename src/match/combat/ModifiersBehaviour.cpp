@@ -367,6 +367,12 @@ std::vector<std::string> ModifiersBehaviour::ActiveModifierIds() const {
     return ids;
 }
 
+bool ModifiersBehaviour::AnyModifierActive(std::span<const std::string_view> ids) const {
+    return std::any_of(ActiveModifiers.begin(), ActiveModifiers.end(), [ids](const Modifier* modifier) {
+        return std::find(ids.begin(), ids.end(), modifier->Id()) != ids.end();
+    });
+}
+
 // Cast control.
 
 void ModifiersBehaviour::OnControlBuffActivated() {

@@ -119,6 +119,7 @@ public:
     bool IsModifierActive(std::string_view modifierId) const override;
     bool IsAnyModifierActive(const std::vector<std::string>& modifiersId) const;
     std::vector<std::string> ActiveModifierIds() const override;
+    bool AnyModifierActive(std::span<const std::string_view> ids) const override;
     // The damage pipeline's view, from the buffs registered in the container.
     bool IsAstral() const override;
     std::vector<float> DamageBuffValues() const override;
