@@ -893,11 +893,10 @@ void AbilitiesBehaviour::CmdAimCancel(std::string id) {
     AimCancel(id);
 }
 
-void AbilitiesBehaviour::BreakAllCastsExcept(const std::vector<std::type_index>& exceptions) {
+void AbilitiesBehaviour::BreakAllCastsExcept(bool (*spared)(const AbilityModel& spell)) {
     for (int slot = 0; slot < static_cast<int>(Abilities.Count()); ++slot) {
         AbilityModel* spell = AbilityAt(slot);
-        if (spell &&
-            std::find(exceptions.begin(), exceptions.end(), std::type_index(typeid(*spell))) == exceptions.end()) {
+        if (spell && !(spared && spared(*spell))) {
             spell->Interrupt();
         }
     }
