@@ -307,7 +307,8 @@ void RuneSystem::InvokeOnRuneCapture(std::uint32_t player) {
     }
 }
 
-void RuneSystem::InvokeOnRuneCapturing(std::vector<std::uint32_t> players, std::map<std::uint32_t, float> times) {
+void RuneSystem::InvokeOnRuneCapturing(const std::vector<std::uint32_t>& players,
+                                       const std::map<std::uint32_t, float>& times) {
     const GameSession* session = GameSession::Instance();
     if (session &&
         (session->State.Get() == GameSessionState::Finished || session->State.Get() == GameSessionState::Ended)) {
@@ -320,7 +321,9 @@ void RuneSystem::InvokeOnRuneCapturing(std::vector<std::uint32_t> players, std::
         PlayerController* controller = PlayerController::GetByNetId(player);
         const auto connection = controller ? controller->connectionToClient() : nullptr;
         if (connection) {
-            SendTargetRpc(connection, &RuneSystem::TargetNotifyOnRuneCapturedEnd, player, times[player]);
+            const auto time = times.find(player);
+            SendTargetRpc(connection, &RuneSystem::TargetNotifyOnRuneCapturedEnd, player,
+                          time != times.end() ? time->second : 0.0F);
         }
     }
 }
