@@ -76,13 +76,19 @@ std::int32_t KillsOf(const Player* avatar) {
     return agent ? agent->KillCount.Get() : 0;
 }
 
-std::vector<Player*> AllAvatars(GameSession& session) {
-    std::vector<Player*> avatars;
+// The session's avatars into the caller's list (emptied first), whose room serves the next call.
+void AllAvatars(GameSession& session, std::vector<Player*>& avatars) {
+    avatars.clear();
     for (SessionAvatar* avatar : session.SessionPlayers().AllPlayers()) {
         if (auto* player = dynamic_cast<Player*>(avatar)) {
             avatars.push_back(player);
         }
     }
+}
+
+std::vector<Player*> AllAvatars(GameSession& session) {
+    std::vector<Player*> avatars;
+    AllAvatars(session, avatars);
     return avatars;
 }
 
@@ -292,7 +298,8 @@ void ScoresManager::SetRatingDelta(Player* avatar) {
     if (!avatar || !session) {
         return;
     }
-    const std::vector<Player*> field = AllAvatars(*session);
+    std::vector<Player*>& field = _field;
+    AllAvatars(*session, field);
     std::optional<std::int32_t> change;
     if (IsTeamBattle(LocalGameModeType())) {
         std::vector<std::uint64_t> team, enemies;
@@ -301,7 +308,8 @@ void ScoresManager::SetRatingDelta(Player* avatar) {
         }
         change = Requests::Formulas::CalculateTeamRatingDelta(avatar->HasWon(), RatingOf(*avatar), team, enemies);
     } else {
-        std::vector<std::uint64_t> ratings;
+        std::vector<std::uint64_t>& ratings = _ratings;
+        ratings.clear();
         for (Player* other : field) {
             ratings.push_back(RatingOf(*other));
         }
@@ -452,9 +460,13 @@ std::vector<std::uint32_t> ScoresManager::TeamRanking() {
     return slots;
 }
 
-std::vector<std::uint32_t> ScoresManager::FreeForAllRanking() {
+const std::vector<std::uint32_t>& ScoresManager::FreeForAllRanking() {
     GameSession* session = GameSession::Instance();
-    std::vector<Player*> field = session ? AllAvatars(*session) : std::vector<Player*>{};
+    std::vector<Player*>& field = _field;
+    field.clear();
+    if (session) {
+        AllAvatars(*session, field);
+    }
     if (session && session->IsGameFinished()) {
         std::stable_sort(field.begin(), field.end(),
                          [](Player* a, Player* b) { return a->Place.Get() < b->Place.Get(); });
@@ -486,7 +498,8 @@ std::vector<std::uint32_t> ScoresManager::FreeForAllRanking() {
             return x.Damage > y.Damage;
         });
     }
-    std::vector<std::uint32_t> ids;
+    std::vector<std::uint32_t>& ids = _ranking;
+    ids.clear();
     for (Player* avatar : field) {
         ids.push_back(avatar->AsNetId());
     }
