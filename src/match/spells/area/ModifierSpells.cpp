@@ -165,8 +165,9 @@ void HealAbility::OnModifierEnd(Modifier* mod) {
     }
     const Engine::Vector3 centre = owner->transform().position();
     const std::uint32_t ownerId = owner->AsNetId();
-    for (SessionAvatar* avatar : session->SessionPlayers().AlivePlayers()) {
-        auto* player = dynamic_cast<VT::Player*>(avatar);
+    // The living walked in place: a heal adds no avatar and kills none.
+    for (SessionAvatar* avatar : session->SessionPlayers().AllPlayers()) {
+        auto* player = avatar && avatar->IsAlive() ? dynamic_cast<VT::Player*>(avatar) : nullptr;
         if (!player || (player->transform().position() - centre).magnitude() > _radius ||
             !DamageAgent::IsFriendly(player->AsNetId(), ownerId)) {
             continue;
