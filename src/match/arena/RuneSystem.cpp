@@ -232,11 +232,14 @@ Engine::Task<> RuneSystem::MultipleProcess() {
     const auto& sets = *_runeSystemData->Positions;
     const std::size_t times = _runeSystemData->StartTimes ? _runeSystemData->StartTimes->size() : 0;
     const std::size_t count = std::min(sets.size(), times);
+    // The set's free places, in room kept from set to set and from one look to the next; the set's own
+    // places are read in place.
+    std::vector<Engine::Vector3> candidates;
+    static const std::vector<Engine::Vector3> none;
     for (std::size_t k = 0; k < count; ++k) {
-        std::vector<Engine::Vector3> candidates;
         auto collect = [&] {
             candidates.clear();
-            for (const Engine::Vector3& position : sets[k].Position.value_or(std::vector<Engine::Vector3>{})) {
+            for (const Engine::Vector3& position : sets[k].Position ? *sets[k].Position : none) {
                 const bool taken = std::any_of(_occupied.begin(), _occupied.end(),
                                                [&](const Engine::Vector3& used) { return SamePlace(used, position); });
                 if (!taken) {
