@@ -35,6 +35,16 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
     return world ? world->RaycastAll(origin, direction, maxDistance, layerMask, triggers) : std::vector<RaycastHit>{};
 }
 
+int Physics::RaycastAll(const Vector3& origin, const Vector3& direction, std::vector<RaycastHit>& hits,
+                        float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+    PhysicsWorld* world = World("RaycastAll");
+    if (!world) {
+        hits.clear();
+        return 0;
+    }
+    return world->RaycastAll(origin, direction, hits, maxDistance, layerMask, triggers);
+}
+
 bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                          float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
     PhysicsWorld* world = World("SphereCast");

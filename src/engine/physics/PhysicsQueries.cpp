@@ -338,12 +338,17 @@ Impl::QueryShape CapsuleQuery(const Vector3& point1, const Vector3& point2, floa
     return shape;
 }
 
-std::vector<RaycastHit> Hits(const std::vector<Impl::Found>& found) {
-    std::vector<RaycastHit> hits;
+void Fill(const std::vector<Impl::Found>& found, std::vector<RaycastHit>& hits) {
+    hits.clear();
     hits.reserve(found.size());
     for (const Impl::Found& f : found) {
         hits.push_back(f.hit);
     }
+}
+
+std::vector<RaycastHit> Hits(const std::vector<Impl::Found>& found) {
+    std::vector<RaycastHit> hits;
+    Fill(found, hits);
     return hits;
 }
 
@@ -370,6 +375,12 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                                  int layerMask, QueryTriggerInteraction triggers) {
     return Hits(_impl->CastShape(RayQuery(origin), direction, maxDistance, layerMask, triggers, false));
+}
+
+int PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, std::vector<RaycastHit>& hits,
+                             float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+    Fill(_impl->CastShape(RayQuery(origin), direction, maxDistance, layerMask, triggers, false), hits);
+    return static_cast<int>(hits.size());
 }
 
 bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,

@@ -112,7 +112,7 @@ void Bushes::Dismiss(Engine::Collider& other) {
     }
 }
 
-void Bushes::Attacked(Gameplay::Model::AttackData /*data*/) {
+void Bushes::Attacked(const Gameplay::Model::AttackData& /*data*/) {
     OnPlayerAttacked.Invoke();
 }
 

@@ -55,7 +55,7 @@ protected:
 private:
     void Invite(Engine::Collider& other);
     void Dismiss(Engine::Collider& other);
-    void Attacked(Gameplay::Model::AttackData data);
+    void Attacked(const Gameplay::Model::AttackData& data);
     ColliderModifierBehaviourPair* GuestOf(const Engine::GameObject& object);
 
     static Engine::PerWorld<std::vector<Engine::Ref<Bushes>>> _allBushes;

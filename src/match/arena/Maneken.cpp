@@ -89,7 +89,7 @@ void Maneken::ShowModel() {
     SetShown(_circle.Get(), true);
 }
 
-void Maneken::OnAttacked(Gameplay::Model::AttackData data) {
+void Maneken::OnAttacked(const Gameplay::Model::AttackData& data) {
     const Gameplay::Model::DamageAgent* agent = _damageAgent.Get();
     if (_isBroken || !agent) {
         return;

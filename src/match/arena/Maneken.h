@@ -63,7 +63,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    void OnAttacked(Gameplay::Model::AttackData data);
+    void OnAttacked(const Gameplay::Model::AttackData& data);
     void Break(const Gameplay::Model::AttackData& data);
     void Leave();
     static void SetShown(Engine::GameObject* object, bool shown);

@@ -38,7 +38,7 @@ public:
     static constexpr float ContactDistance = 1.2F;
     static constexpr float ContactMargin = 1.5F;
 
-    Engine::Event<void(Engine::Vector3 force, std::string reason)> OnImpulse;
+    Engine::Event<void(Engine::Vector3 force, const std::string& reason)> OnImpulse;
     std::uint32_t lastCollidedPlayer = 0;
     // An airdrop box takes half of every knock-back; set when the object carries an Airdrop.
     bool IsAirdrop = false;

@@ -157,7 +157,7 @@ Engine::Task<> PlayerLavaBehaviour::StopMysticLater() {
     }
 }
 
-void PlayerLavaBehaviour::OnDamageReceived(Gameplay::Model::AttackData data) {
+void PlayerLavaBehaviour::OnDamageReceived(const Gameplay::Model::AttackData& data) {
     if (data.Reason != DamageReason::DamageZone || data.AbilityName == "cheats") {
         return;
     }

@@ -57,7 +57,7 @@ private:
     // Leaving the zone, or (atDeath) handing the effects over to the death.
     void FadeOutEffects(bool atDeath);
     Engine::Task<> StopMysticLater();
-    void OnDamageReceived(Gameplay::Model::AttackData data);
+    void OnDamageReceived(const Gameplay::Model::AttackData& data);
     void OnDeath(Gameplay::Model::DeathData data);
     void OnWin();
     void AnimateClipMask(float target, float duration);

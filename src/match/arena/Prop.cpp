@@ -122,7 +122,7 @@ void PropsAnimationNetwork::OnDestroy() {
     }
 }
 
-void PropsAnimationNetwork::OnDamageReceived(Gameplay::Model::AttackData /*data*/) {
+void PropsAnimationNetwork::OnDamageReceived(const Gameplay::Model::AttackData& /*data*/) {
     Attacked();
 }
 

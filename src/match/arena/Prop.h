@@ -88,7 +88,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    void OnDamageReceived(Gameplay::Model::AttackData data);
+    void OnDamageReceived(const Gameplay::Model::AttackData& data);
     void OnDied(Gameplay::Model::DeathData data);
 };
 

@@ -60,7 +60,9 @@ public:
 
     Engine::Event<void(std::uint32_t capturer)> OnCaptureByPlayer;
     Engine::Event<void(std::int32_t team, std::string modifierId)> OnCaptureByTeam;
-    Engine::Event<void(std::vector<std::uint32_t> players, std::map<std::uint32_t, float> times)> OnCapturing;
+    // Raised every capture period with the rune's own lists, read in place.
+    Engine::Event<void(const std::vector<std::uint32_t>& players, const std::map<std::uint32_t, float>& times)>
+        OnCapturing;
     Engine::Event<void()> OnEndCapture;
     Engine::Event<void(Rune* rune)> OnCapturePosition;
 

@@ -232,11 +232,14 @@ Engine::Task<> RuneSystem::MultipleProcess() {
     const auto& sets = *_runeSystemData->Positions;
     const std::size_t times = _runeSystemData->StartTimes ? _runeSystemData->StartTimes->size() : 0;
     const std::size_t count = std::min(sets.size(), times);
+    // The set's free places, in room kept from set to set and from one look to the next; the set's own
+    // places are read in place.
+    std::vector<Engine::Vector3> candidates;
+    static const std::vector<Engine::Vector3> none;
     for (std::size_t k = 0; k < count; ++k) {
-        std::vector<Engine::Vector3> candidates;
         auto collect = [&] {
             candidates.clear();
-            for (const Engine::Vector3& position : sets[k].Position.value_or(std::vector<Engine::Vector3>{})) {
+            for (const Engine::Vector3& position : sets[k].Position ? *sets[k].Position : none) {
                 const bool taken = std::any_of(_occupied.begin(), _occupied.end(),
                                                [&](const Engine::Vector3& used) { return SamePlace(used, position); });
                 if (!taken) {
@@ -307,7 +310,8 @@ void RuneSystem::InvokeOnRuneCapture(std::uint32_t player) {
     }
 }
 
-void RuneSystem::InvokeOnRuneCapturing(std::vector<std::uint32_t> players, std::map<std::uint32_t, float> times) {
+void RuneSystem::InvokeOnRuneCapturing(const std::vector<std::uint32_t>& players,
+                                       const std::map<std::uint32_t, float>& times) {
     const GameSession* session = GameSession::Instance();
     if (session &&
         (session->State.Get() == GameSessionState::Finished || session->State.Get() == GameSessionState::Ended)) {
@@ -320,7 +324,9 @@ void RuneSystem::InvokeOnRuneCapturing(std::vector<std::uint32_t> players, std::
         PlayerController* controller = PlayerController::GetByNetId(player);
         const auto connection = controller ? controller->connectionToClient() : nullptr;
         if (connection) {
-            SendTargetRpc(connection, &RuneSystem::TargetNotifyOnRuneCapturedEnd, player, times[player]);
+            const auto time = times.find(player);
+            SendTargetRpc(connection, &RuneSystem::TargetNotifyOnRuneCapturedEnd, player,
+                          time != times.end() ? time->second : 0.0F);
         }
     }
 }

@@ -75,7 +75,7 @@ private:
     void MakePoolRune();
     Engine::GameObject* MakeRune(const Engine::Vector3& position);
     void InvokeOnRuneCapture(std::uint32_t player);
-    void InvokeOnRuneCapturing(std::vector<std::uint32_t> players, std::map<std::uint32_t, float> times);
+    void InvokeOnRuneCapturing(const std::vector<std::uint32_t>& players, const std::map<std::uint32_t, float>& times);
     void OnRuneCaptureByTeam(std::int32_t team, std::string modifierId);
     float DrawDelay(std::size_t entry) const;
 

@@ -42,8 +42,12 @@ std::int32_t DamageReciever::RecieveDamage(std::uint32_t attackerId, std::int32_
     if (!_modifiersBehaviour) {
         return damage;
     }
-    // A copy: a receiver may end its modifier, and with it its registration, while the hit passes.
-    std::vector<Exp::IAttackReciever*> receivers = _modifiersBehaviour->BuffContainer.GetList<Exp::IAttackReciever>();
+    // A copy: a receiver may end its modifier, and with it its registration, while the hit passes. It takes the
+    // room the last hit left (a hit dealt within a receiver finds it taken and makes its own).
+    std::vector<Exp::IAttackReciever*> receivers = std::move(_receivers);
+    receivers.clear();
+    _modifiersBehaviour->BuffContainer.ForEach<Exp::IAttackReciever>(
+        [&](Exp::IAttackReciever* receiver) { receivers.push_back(receiver); });
     std::sort(receivers.begin(), receivers.end(), [](const Exp::IAttackReciever* a, const Exp::IAttackReciever* b) {
         return a->GetWeight() > b->GetWeight();
     });
@@ -53,6 +57,8 @@ std::int32_t DamageReciever::RecieveDamage(std::uint32_t attackerId, std::int32_
         }
         damage = receiver->Recieve(attackerId, damage, reason, abilityName, attackPoint);
     }
+    receivers.clear();
+    _receivers = std::move(receivers);
     return damage;
 }
 

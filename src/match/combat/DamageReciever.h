@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace VT::DataContainers {
 class WeaponCardServerData;
@@ -36,6 +37,8 @@ private:
     ModifiersBehaviour* _modifiersBehaviour;
     // Cards by name; of two cards with one name, the first in the registry.
     std::unordered_map<std::string, std::shared_ptr<const DataContainers::WeaponCardServerData>> _abilityData;
+    // A hit's copy of the receivers, kept between hits.
+    std::vector<Modifiers::Experimental::IAttackReciever*> _receivers;
 };
 
 } // namespace VT::Gameplay::Model

@@ -37,6 +37,13 @@ TickableBehaviour::TickableBehaviour(Modifier& modifier) : _modifier(&modifier) 
         }
         _buffs.push_back(std::move(built.Buff));
     }
+    // Every run ends by writing these two: their entries are made with the avatar's table, not at the end of
+    // the first run in a fight.
+    _spareStats.reserve(2);
+    for (const std::string* name : {&BalanceDurationStat, &DurationStat}) {
+        std::map<std::string, float> made{{*name, 0.0F}};
+        _spareStats.push_back(made.extract(made.begin()));
+    }
 }
 
 TickableBehaviour::~TickableBehaviour() = default;

@@ -87,7 +87,7 @@ Gameplay::Model::DamageAgent* ModifiersBehaviour::RealDamageAgent() const {
     return dynamic_cast<Gameplay::Model::DamageAgent*>(DamageAgent.Get());
 }
 
-void ModifiersBehaviour::OnDamageReceivedHandler(AttackData) {
+void ModifiersBehaviour::OnDamageReceivedHandler(const AttackData&) {
     VisibilityController->StayVisible(0.5f);
 }
 
@@ -365,6 +365,12 @@ std::vector<std::string> ModifiersBehaviour::ActiveModifierIds() const {
         ids.push_back(modifier->Id());
     }
     return ids;
+}
+
+bool ModifiersBehaviour::AnyModifierActive(std::span<const std::string_view> ids) const {
+    return std::any_of(ActiveModifiers.begin(), ActiveModifiers.end(), [ids](const Modifier* modifier) {
+        return std::find(ids.begin(), ids.end(), modifier->Id()) != ids.end();
+    });
 }
 
 // Cast control.

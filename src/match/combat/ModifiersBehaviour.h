@@ -103,7 +103,10 @@ public:
     void DeactivateModifier(std::uint32_t sender, std::uint32_t reciever, const std::string& id,
                             const std::string& sourceId, bool isInterrupted,
                             const std::map<std::string, float>& stats) {
-        OnModifierDeactivate.Invoke(sender, reciever, id, sourceId, isInterrupted, stats);
+        // The event takes its values by copy: with nobody listening (the server's fight) make none.
+        if (!OnModifierDeactivate.Empty()) {
+            OnModifierDeactivate.Invoke(sender, reciever, id, sourceId, isInterrupted, stats);
+        }
     }
     void FakeModifierAdd(const std::string& modifierId, float progess, std::uint32_t ownedId);
     void Flush(const Player& player);
@@ -116,6 +119,7 @@ public:
     bool IsModifierActive(std::string_view modifierId) const override;
     bool IsAnyModifierActive(const std::vector<std::string>& modifiersId) const;
     std::vector<std::string> ActiveModifierIds() const override;
+    bool AnyModifierActive(std::span<const std::string_view> ids) const override;
     // The damage pipeline's view, from the buffs registered in the container.
     bool IsAstral() const override;
     std::vector<float> DamageBuffValues() const override;
@@ -169,7 +173,7 @@ private:
     void OnDiedHandler(Gameplay::Model::DeathData data);
     // The avatar's damage agent when it is the real one (its hits and knock-downs come from there).
     Gameplay::Model::DamageAgent* RealDamageAgent() const;
-    void OnDamageReceivedHandler(Gameplay::Model::AttackData data);
+    void OnDamageReceivedHandler(const Gameplay::Model::AttackData& data);
     void OnKnockDownHandler(Gameplay::Model::DeathData data);
     void ClearOnDeath();
     Engine::Task<> WaitLocalAvatarAndAskStatus();

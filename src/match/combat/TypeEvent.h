@@ -27,13 +27,16 @@ public:
     template <class T> void RemoveListener(const Listener& listener) { RemoveListener(Kind(typeid(T)), listener); }
     void Invoke(Kind kind) const {
         if (auto it = _events.find(kind); it != _events.end()) {
-            // A copy: a listener may add or remove listeners of its own kind.
-            const std::vector<Listener> chain = it->second;
+            // A copy: a listener may add or remove listeners of its own kind. Its room comes from the calls
+            // before, kept apart from this event, which a listener may destroy.
+            std::vector<Listener> chain = TakeSpare();
+            chain.assign(it->second.begin(), it->second.end());
             for (const auto& listener : chain) {
                 if (listener) {
                     listener();
                 }
             }
+            GiveBack(std::move(chain));
         }
     }
     void InvokeAll() const {
@@ -48,6 +51,25 @@ public:
     void Clear() { _events.clear(); }
 
 private:
+    // The copies' lists, one per depth of calls made within a listener.
+    static std::vector<std::vector<Listener>>& Spares() {
+        static thread_local std::vector<std::vector<Listener>> spares;
+        return spares;
+    }
+    static std::vector<Listener> TakeSpare() {
+        std::vector<std::vector<Listener>>& spares = Spares();
+        if (spares.empty()) {
+            return {};
+        }
+        std::vector<Listener> spare = std::move(spares.back());
+        spares.pop_back();
+        return spare;
+    }
+    static void GiveBack(std::vector<Listener>&& chain) {
+        chain.clear();
+        Spares().push_back(std::move(chain));
+    }
+
     std::map<Kind, std::vector<Listener>> _events;
 };
 

@@ -14,8 +14,11 @@
 #include "match/session/MatchEventRecords.h"
 #include "match/session/PlayerAIController.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -64,6 +67,12 @@ protected:
 class AModifiersBehaviour : public Engine::NetworkBehaviour {
 public:
     virtual std::vector<std::string> ActiveModifierIds() const = 0;
+    // Whether any of the active modifiers' ids is among these.
+    virtual bool AnyModifierActive(std::span<const std::string_view> ids) const {
+        const std::vector<std::string> active = ActiveModifierIds();
+        return std::any_of(active.begin(), active.end(),
+                           [ids](const std::string& id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); });
+    }
     virtual void RemoveModifierOnServer(const std::string& modifierId) = 0;
     virtual void AddModifierOnServer(const std::string& modifierId, std::int32_t level, std::uint32_t ownerId,
                                      const std::string& sourceId) = 0;

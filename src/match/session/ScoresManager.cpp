@@ -5,6 +5,7 @@
 
 #include "core/lifetime/ResetUtility.h"
 #include "core/util/KLogger.h"
+#include "data/meta/MetaRegistryData.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/tasks/WaitUntil.h"
 #include "match/session/BattleRewardSystem.h"
@@ -75,13 +76,19 @@ std::int32_t KillsOf(const Player* avatar) {
     return agent ? agent->KillCount.Get() : 0;
 }
 
-std::vector<Player*> AllAvatars(GameSession& session) {
-    std::vector<Player*> avatars;
+// The session's avatars into the caller's list (emptied first), whose room serves the next call.
+void AllAvatars(GameSession& session, std::vector<Player*>& avatars) {
+    avatars.clear();
     for (SessionAvatar* avatar : session.SessionPlayers().AllPlayers()) {
         if (auto* player = dynamic_cast<Player*>(avatar)) {
             avatars.push_back(player);
         }
     }
+}
+
+std::vector<Player*> AllAvatars(GameSession& session) {
+    std::vector<Player*> avatars;
+    AllAvatars(session, avatars);
     return avatars;
 }
 
@@ -107,10 +114,14 @@ void FillFromAvatar(ScoresManager::PlayerScore& score, Player& avatar) {
     }
     score.Rating = avatar.Rating;
     auto* deck = avatar.GetComponent<Gameplay::Model::PlayerAttackBehaviour>();
-    score.UsedCards =
-        deck ? std::vector<std::string>(deck->CardsIds.begin(), deck->CardsIds.end()) : std::vector<std::string>{};
-    score.UsedCardsLevels = deck ? std::vector<std::int32_t>(deck->CardsLevels.begin(), deck->CardsLevels.end())
-                                 : std::vector<std::int32_t>{};
+    // Assigned in place: a score refreshed at each death keeps its lists' room.
+    if (deck) {
+        score.UsedCards.assign(deck->CardsIds.begin(), deck->CardsIds.end());
+        score.UsedCardsLevels.assign(deck->CardsLevels.begin(), deck->CardsLevels.end());
+    } else {
+        score.UsedCards.clear();
+        score.UsedCardsLevels.clear();
+    }
     const auto& runes = ScoresServices::Current().CollectedRunes;
     score.CollectedRunes = runes ? runes(avatar) : std::vector<std::string>{};
 }
@@ -148,6 +159,10 @@ Engine::Task<> ScoresManager::StartUp() {
     _subscribedSession = GameSession::Instance();
     _subscribedSession->OnGamePreFinishedOnServer.Subscribe({this, &ScoresManager::OnGamePreFinishedOnServer});
     _subscribedSession->OnGameFinishedOnServer.Subscribe({this, &ScoresManager::OnGameFinishedOnServer});
+    // The first death reads the rewards and the rating balance: parse them now, not in the fight's frame.
+    MetaRegistryData::BattleRewardData();
+    MetaRegistryData::RatingServerData();
+    MetaRegistryData::TeamRatingServerData();
 }
 
 void ScoresManager::OnDestroy() {
@@ -283,7 +298,8 @@ void ScoresManager::SetRatingDelta(Player* avatar) {
     if (!avatar || !session) {
         return;
     }
-    const std::vector<Player*> field = AllAvatars(*session);
+    std::vector<Player*>& field = _field;
+    AllAvatars(*session, field);
     std::optional<std::int32_t> change;
     if (IsTeamBattle(LocalGameModeType())) {
         std::vector<std::uint64_t> team, enemies;
@@ -292,7 +308,8 @@ void ScoresManager::SetRatingDelta(Player* avatar) {
         }
         change = Requests::Formulas::CalculateTeamRatingDelta(avatar->HasWon(), RatingOf(*avatar), team, enemies);
     } else {
-        std::vector<std::uint64_t> ratings;
+        std::vector<std::uint64_t>& ratings = _ratings;
+        ratings.clear();
         for (Player* other : field) {
             ratings.push_back(RatingOf(*other));
         }
@@ -363,15 +380,16 @@ void ScoresManager::UpdateScores(Player* target, bool force) {
     if (!ServerGuard(&ScoresManager::UpdateScores)) {
         return;
     }
-    std::vector<Engine::Ref<Player>> keys;
+    _scoreKeys.clear();
     for (const auto& entry : _playerScoreMap) {
-        keys.push_back(entry.first);
+        _scoreKeys.push_back(entry.first);
     }
-    for (const auto& key : keys) {
+    for (const auto& key : _scoreKeys) {
         if (Player* avatar = key.Get()) {
-            const PlayerScore refreshed = UpdatePlayer(avatar, force);
             if (PlayerScore* stored = FindScore(avatar)) {
-                *stored = refreshed;
+                Refresh(*stored, *avatar, force);
+            } else {
+                UpdatePlayer(avatar, force);
             }
         }
     }
@@ -386,15 +404,20 @@ ScoresManager::PlayerScore ScoresManager::UpdatePlayer(Player* avatar, bool forc
     }
     const PlayerScore* stored = FindScore(avatar);
     PlayerScore score = stored ? *stored : PlayerScore(*avatar);
-    if (!avatar->IsAlive() && !force) {
+    Refresh(score, *avatar, force);
+    return score;
+}
+
+void ScoresManager::Refresh(PlayerScore& score, Player& avatar, bool force) {
+    if (!avatar.IsAlive() && !force) {
         if (std::find(_processedPlayers.begin(), _processedPlayers.end(), score.PlayerId) != _processedPlayers.end()) {
-            return score;
+            return;
         }
         _processedPlayers.push_back(score.PlayerId);
     }
-    FillFromAvatar(score, *avatar);
-    score.RatingDelta = avatar->RatingDelta;
-    score.BotRatingDelta = avatar->BotRatingDelta;
+    FillFromAvatar(score, avatar);
+    score.RatingDelta = avatar.RatingDelta;
+    score.BotRatingDelta = avatar.BotRatingDelta;
     const auto& superSpells = ScoresServices::Current().SuperSpells;
     if (superSpells) {
         score.SuperSpells = superSpells(score.PlayerId);
@@ -404,19 +427,18 @@ ScoresManager::PlayerScore ScoresManager::UpdatePlayer(Player* avatar, bool forc
     std::shared_ptr<ProfileModel> profile;
     if (const KnownPlayers* known = GetKnownPlayers()) {
         for (const auto& player : *known) {
-            if (player->UserId == avatar->UserId()) {
+            if (player->UserId == avatar.UserId()) {
                 profile = player->Profile();
                 break;
             }
         }
     }
-    if (const auto gold = profile ? BattleRewardSystem::GoldFor(*profile, *avatar, IsTeamBattle(LocalGameModeType()),
+    if (const auto gold = profile ? BattleRewardSystem::GoldFor(*profile, avatar, IsTeamBattle(LocalGameModeType()),
                                                                 DateTime::UtcNow())
                                   : std::nullopt) {
         score.Gold = gold->Gold;
         score.Bonus = gold->Bonus;
     }
-    return score;
 }
 
 std::vector<std::uint32_t> ScoresManager::TeamRanking() {
@@ -438,9 +460,13 @@ std::vector<std::uint32_t> ScoresManager::TeamRanking() {
     return slots;
 }
 
-std::vector<std::uint32_t> ScoresManager::FreeForAllRanking() {
+const std::vector<std::uint32_t>& ScoresManager::FreeForAllRanking() {
     GameSession* session = GameSession::Instance();
-    std::vector<Player*> field = session ? AllAvatars(*session) : std::vector<Player*>{};
+    std::vector<Player*>& field = _field;
+    field.clear();
+    if (session) {
+        AllAvatars(*session, field);
+    }
     if (session && session->IsGameFinished()) {
         std::stable_sort(field.begin(), field.end(),
                          [](Player* a, Player* b) { return a->Place.Get() < b->Place.Get(); });
@@ -472,7 +498,8 @@ std::vector<std::uint32_t> ScoresManager::FreeForAllRanking() {
             return x.Damage > y.Damage;
         });
     }
-    std::vector<std::uint32_t> ids;
+    std::vector<std::uint32_t>& ids = _ranking;
+    ids.clear();
     for (Player* avatar : field) {
         ids.push_back(avatar->AsNetId());
     }

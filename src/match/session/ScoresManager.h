@@ -149,8 +149,11 @@ private:
     Engine::Task<> StartUp();
     void OnPlayerCreated(SessionAvatar* avatar);
     PlayerScore* FindScore(const Player* avatar);
+    // The avatar's figures into its score, in place.
+    void Refresh(PlayerScore& score, Player& avatar, bool force);
     std::vector<std::uint32_t> TeamRanking();
-    std::vector<std::uint32_t> FreeForAllRanking();
+    // In the list the manager keeps, valid until the next ranking.
+    const std::vector<std::uint32_t>& FreeForAllRanking();
     // Asks the reward system for the local avatar's reward and waits until it is taken.
     Engine::Task<> TakeReward(Player* my);
 
@@ -163,6 +166,13 @@ private:
     bool _championShowed = false;
     bool _wasServer = false;
     std::vector<std::uint32_t> _processedPlayers;
+    // UpdateScores' walk over the scores' avatars, its room kept for the next death.
+    std::vector<Engine::Ref<Player>> _scoreKeys;
+    // A death's rating change and ranking: the avatars, their ratings and the ranked ids, their room kept
+    // for the next death.
+    std::vector<Player*> _field;
+    std::vector<std::uint64_t> _ratings;
+    std::vector<std::uint32_t> _ranking;
     // Stands in for the match statistics' killer record until they exist.
     std::map<std::uint32_t, std::pair<std::uint32_t, std::string>> _killers;
     // The agents whose final death is listened to, by avatar net id.

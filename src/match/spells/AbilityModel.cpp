@@ -338,7 +338,9 @@ void AbilityModel::Push(std::uint32_t target, Engine::Vector3 force) {
     Gameplay::Model::DamageAgent* unit = Gameplay::Model::DamageAgent::Find(target);
     auto* forces = unit ? unit->GetComponent<VT::PlayerForceController>() : nullptr;
     if (forces) {
-        forces->AddImpulseOnServer(force, _data ? _data->NameId() : std::string());
+        // The card's name read in place, not copied for every push.
+        static const std::string unnamed;
+        forces->AddImpulseOnServer(force, _data ? _data->NameId() : unnamed);
     }
 }
 

@@ -183,6 +183,12 @@ std::optional<std::int32_t> Formulas::CalculateTeamRatingDelta(bool winner, std:
 }
 
 std::int32_t Formulas::SelectNextAbility(std::span<const std::int32_t> counts, float deviation) {
+    std::vector<float> weights;
+    return SelectNextAbility(counts, deviation, weights);
+}
+
+std::int32_t Formulas::SelectNextAbility(std::span<const std::int32_t> counts, float deviation,
+                                         std::vector<float>& weights) {
     float sum = 0;
     int taking = 0;
     for (std::int32_t count : counts) {
@@ -195,12 +201,17 @@ std::int32_t Formulas::SelectNextAbility(std::span<const std::int32_t> counts, f
         return 0;
     }
     const float mean = sum / static_cast<float>(taking);
-    std::vector<float> weights;
-    weights.reserve(counts.size());
+    weights.clear();
+    float total = 0;
     for (std::int32_t count : counts) {
         weights.push_back(count == -1 ? 0.0F : 1.0F / Power10((mean - static_cast<float>(count)) / deviation));
+        total += weights.back();
     }
-    return Draw(weights);
+    // Normalised in place, as Draw would into a list of its own.
+    for (float& weight : weights) {
+        weight = total != 0 ? weight / total : std::numeric_limits<float>::quiet_NaN();
+    }
+    return Distributions::StatisticalDistribution_RandomIndex(weights);
 }
 
 std::optional<std::int32_t> Formulas::GetCardRarityDailyOffers(std::int32_t maxRarityIndex,

@@ -51,6 +51,9 @@ public:
 
     // Cards that waited longer than the mean are likelier; -1 takes no part. 0 when nothing takes part.
     static std::int32_t SelectNextAbility(std::span<const std::int32_t> counts, float deviation);
+    // The same draw in the caller's kept room for the weights, so a draw per cast allocates nothing.
+    static std::int32_t SelectNextAbility(std::span<const std::int32_t> counts, float deviation,
+                                          std::vector<float>& weights);
 
     // Among the first maxRarityIndex rarities; none (logged) when a list is shorter than that.
     static std::optional<std::int32_t> GetCardRarityDailyOffers(std::int32_t maxRarityIndex,

@@ -157,6 +157,23 @@ TEST_F(QueryTest, RaycastAllReportsEveryHitNearestFirst) {
         4U);
 }
 
+TEST_F(QueryTest, RaycastAllIntoAKeptListReplacesItsLastHits) {
+    std::vector<RaycastHit> kept;
+    EXPECT_EQ(physics.RaycastAll({0, 1, 0}, {1, 0, 0}, kept, 10, PhysicsWorld::AllLayers), 4);
+    const std::vector<RaycastHit> returned = physics.RaycastAll({0, 1, 0}, {1, 0, 0}, 10, PhysicsWorld::AllLayers);
+    ASSERT_EQ(kept.size(), returned.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(kept[i].collider(), returned[i].collider());
+        EXPECT_FLOAT_EQ(kept[i].distance, returned[i].distance);
+    }
+    // A shorter ray: only its own hit is left, none of the last query's.
+    EXPECT_EQ(physics.RaycastAll({0, 1, 0}, {1, 0, 0}, kept, 2, PhysicsWorld::AllLayers), 1);
+    ASSERT_EQ(kept.size(), 1U);
+    EXPECT_EQ(kept.front().collider()->name(), "Prop");
+    EXPECT_EQ(physics.RaycastAll({0, 1, 0}, {-1, 0, 0}, kept, 10, PhysicsWorld::AllLayers), 0);
+    EXPECT_TRUE(kept.empty());
+}
+
 TEST_F(QueryTest, SphereCastsSkipOrReportWhatTheyStartIn) {
     RaycastHit hit;
     ASSERT_TRUE(physics.SphereCast({0, 1, 0}, 0.25F, {1, 0, 0}, hit, Inf, 1 << WallLayer));

@@ -73,7 +73,7 @@ struct ZoneDamageTest : ArenaMatch {
             server->Run([&] {
                 agent->FullHealth = 100;
                 agent->RemainHealth = 100;
-                agent->OnDamageReceived.Subscribe([this](AttackData data) { hits.push_back(data); });
+                agent->OnDamageReceived.Subscribe([this](const AttackData& data) { hits.push_back(data); });
             });
             MoveTo(user, {0, 0, 1});
         }

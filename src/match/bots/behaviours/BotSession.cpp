@@ -70,6 +70,8 @@ void AlivePlayers(std::vector<Player*>& into) {
     if (!players) {
         return;
     }
+    // Room for every avatar at once, not grown step by step as more of them are alive at a call.
+    into.reserve(players->AllPlayers().size());
     for (SessionAvatar* avatar : players->AllPlayers()) {
         if (auto* player = dynamic_cast<Player*>(avatar); player && avatar->IsAlive()) {
             into.push_back(player);

@@ -19,7 +19,6 @@
 #include "match/spells/RushAbilityKind.h"
 
 #include <cmath>
-#include <typeindex>
 #include <vector>
 
 namespace VT::Gameplay::Model::Modifiers::Experimental {
@@ -40,16 +39,11 @@ void BreakCasts(ModifiersBehaviour& carrier, CastBreak mode) {
     if (!hand || mode == CastBreak::None) {
         return;
     }
-    std::vector<std::type_index> spared;
-    if (mode == CastBreak::AllButRush) {
-        for (int slot = 0; slot < static_cast<int>(hand->Abilities.Count()); ++slot) {
-            if (Abilities::AbilityModel* spell = hand->AbilityAt(slot);
-                spell && dynamic_cast<const Abilities::RushAbilityKind*>(spell)) {
-                spared.emplace_back(typeid(*spell));
-            }
-        }
-    }
-    hand->BreakAllCastsExcept(spared);
+    // A rush's cast goes on: a spell of its type is one of the kind.
+    const auto rush = [](const Abilities::AbilityModel& spell) {
+        return dynamic_cast<const Abilities::RushAbilityKind*>(&spell) != nullptr;
+    };
+    hand->BreakAllCastsExcept(mode == CastBreak::AllButRush ? +rush : nullptr);
 }
 
 // PushBuff

@@ -137,7 +137,7 @@ void AdditionalDamageBuff::OnActivate(const ModifierMessage& message) {
     }
 }
 
-void AdditionalDamageBuff::OnDamageDealt(Gameplay::Model::AttackData data) {
+void AdditionalDamageBuff::OnDamageDealt(const Gameplay::Model::AttackData& data) {
     if (_data->IsOneOff) {
         OnDeactivate();
     } else if (data.Reason == DamageReason::Modifier && data.AbilityId == _data->Id) {

@@ -94,7 +94,7 @@ public:
     explicit AdditionalDamageBuff(const ModifierArgs& args);
     void OnActivate(const ModifierMessage& message) override;
     void OnDeactivate() override;
-    void OnDamageDealt(Gameplay::Model::AttackData data);
+    void OnDamageDealt(const Gameplay::Model::AttackData& data);
 
 private:
     const DataContainers::AdditionalDamageBuffData* _data;

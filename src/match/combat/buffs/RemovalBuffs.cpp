@@ -67,7 +67,7 @@ void RemoveOnAbilityAttackBuff::OnDeactivate() {
     _damageAgent.ReleaseAll();
 }
 
-void RemoveOnAbilityAttackBuff::RemoveModifierOnAttack(AttackData data) {
+void RemoveOnAbilityAttackBuff::RemoveModifierOnAttack(const AttackData& data) {
     if (data.AbilityName != "Melee") {
         EndModifier();
     }
@@ -149,7 +149,7 @@ void RemoveOnPlayerAttackBuff::OnActivate(const ModifierMessage& message) {
         if (agent) {
             auto& binding = _others.emplace_back(std::make_unique<Binding>(
                 &DamageAgent::OnDamageReceived,
-                Engine::Delegate<void(AttackData)>(this, &RemoveOnPlayerAttackBuff::RemoveOnSuccessOnAttack)));
+                Engine::Delegate<void(const AttackData&)>(this, &RemoveOnPlayerAttackBuff::RemoveOnSuccessOnAttack)));
             binding->Bind(agent);
         }
     }
@@ -161,13 +161,13 @@ void RemoveOnPlayerAttackBuff::OnDeactivate() {
     _others.clear();
 }
 
-void RemoveOnPlayerAttackBuff::OnDamageDealt(AttackData data) {
+void RemoveOnPlayerAttackBuff::OnDamageDealt(const AttackData& data) {
     if (Player::GetPlayerByNetID(data.TargetId)) {
         EndModifier();
     }
 }
 
-void RemoveOnPlayerAttackBuff::RemoveOnSuccessOnAttack(AttackData data) {
+void RemoveOnPlayerAttackBuff::RemoveOnSuccessOnAttack(const AttackData& data) {
     const DamageAgent* target = DamageAgent::Find(data.TargetId);
     if (target && target->IsAlive() && data.AttackerId == _modifiersBehaviour->netId() && data.DamageDealt > 0) {
         EndModifier();
@@ -192,7 +192,7 @@ void RemoveOnTakeDamageBuff::OnDeactivate() {
     _damageAgent.ReleaseOne();
 }
 
-void RemoveOnTakeDamageBuff::RemoveModifierOnAttacked(AttackData data) {
+void RemoveOnTakeDamageBuff::RemoveModifierOnAttacked(const AttackData& data) {
     if (Engine::Time::time() - _activationTime >= _data->ActivationDelay &&
         HasAnyReason(_data->DamageReasonMask, data.Reason)) {
         EndModifier();

@@ -57,10 +57,10 @@ public:
     explicit RemoveOnAbilityAttackBuff(const ModifierArgs& args);
     void OnActivate(const ModifierMessage& message) override;
     void OnDeactivate() override;
-    void RemoveModifierOnAttack(AttackData data);
+    void RemoveModifierOnAttack(const AttackData& data);
 
 private:
-    EventBinding<DamageAgent, void(AttackData)> _damageAgent;
+    EventBinding<DamageAgent, void(const AttackData&)> _damageAgent;
 };
 
 // Ends the modifier when the carrier uses any card but the melee one.
@@ -96,11 +96,11 @@ public:
     explicit RemoveOnPlayerAttackBuff(const ModifierArgs& args);
     void OnActivate(const ModifierMessage& message) override;
     void OnDeactivate() override;
-    void OnDamageDealt(AttackData data);
-    void RemoveOnSuccessOnAttack(AttackData data);
+    void OnDamageDealt(const AttackData& data);
+    void RemoveOnSuccessOnAttack(const AttackData& data);
 
 private:
-    using Binding = EventBinding<DamageAgent, void(AttackData)>;
+    using Binding = EventBinding<DamageAgent, void(const AttackData&)>;
     Binding _damageAgent;
     // With OnSuccessAttack: one binding on every other avatar of the match.
     std::vector<std::unique_ptr<Binding>> _others;
@@ -114,11 +114,11 @@ public:
     explicit RemoveOnTakeDamageBuff(const ModifierArgs& args);
     void OnActivate(const ModifierMessage& message) override;
     void OnDeactivate() override;
-    void RemoveModifierOnAttacked(AttackData data);
+    void RemoveModifierOnAttacked(const AttackData& data);
     int Bindings() const { return _damageAgent.Count(); }
 
 private:
-    EventBinding<DamageAgent, void(AttackData)> _damageAgent;
+    EventBinding<DamageAgent, void(const AttackData&)> _damageAgent;
     const DataContainers::RemoveOnTakeDamageBuffData* _data;
     float _activationTime = 0;
 };

@@ -188,7 +188,7 @@ void ChargeMoveSpeedBuff::OnAbilityUse(std::uint32_t, std::string, bool) {
     Break();
 }
 
-void ChargeMoveSpeedBuff::OnDamageReceived(Gameplay::Model::AttackData) {
+void ChargeMoveSpeedBuff::OnDamageReceived(const Gameplay::Model::AttackData&) {
     Break();
 }
 

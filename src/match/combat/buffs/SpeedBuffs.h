@@ -94,7 +94,7 @@ public:
 private:
     void OnMeleeAttack(int variant, std::uint32_t target);
     void OnAbilityUse(std::uint32_t casterId, std::string cardId, bool autoAimed);
-    void OnDamageReceived(Gameplay::Model::AttackData data);
+    void OnDamageReceived(const Gameplay::Model::AttackData& data);
     void Release();
 
     float _speed = 0;

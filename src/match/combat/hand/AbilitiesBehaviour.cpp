@@ -369,7 +369,8 @@ void AbilitiesBehaviour::SelectNextAbility() {
     if (count < static_cast<std::size_t>(HandSize)) {
         return;
     }
-    std::vector<std::int32_t> entries(count, -1);
+    std::vector<std::int32_t>& entries = _drawCounts;
+    entries.assign(count, -1);
     for (std::size_t slot = 0; slot < count; ++slot) {
         AbilityModel* spell = AbilityAt(static_cast<int>(slot));
         if (slot < static_cast<std::size_t>(HandSize)) {
@@ -380,7 +381,7 @@ void AbilitiesBehaviour::SelectNextAbility() {
             entries[slot] = ++spell->InStateFor;
         }
     }
-    _nextAbilityIndex = Requests::Formulas::SelectNextAbility(entries, 4.0F);
+    _nextAbilityIndex = Requests::Formulas::SelectNextAbility(entries, 4.0F, _drawWeights);
 }
 
 void AbilitiesBehaviour::InvokeAbilitiesChangedEvent() {
@@ -508,8 +509,9 @@ Engine::Task<> AbilitiesBehaviour::UseRoutine(Engine::Ref<AbilityModel> ability,
             StartCoroutine(movement->DelayBlockTurning(card->DoNotTurnWhileCastingTime()));
         }
         movement->SetAttackDirection(aim.Rotation * Vector3::forward);
-        // Once a target is locked in, the turn follows where it is now.
-        std::function<Quaternion()> supplier = [this, ability, isAutoAimed, targetPosition, &aim, &lockedIn]() {
+        // Once a target is locked in, the turn follows where it is now. The turn is awaited here, so it reads
+        // the aim through a reference to this frame's function and no copy of its captures is made.
+        const auto supplier = [this, ability, isAutoAimed, targetPosition, &aim, &lockedIn]() {
             if (ability) {
                 if (lockedIn) {
                     aim.Position = lockedIn->transform().position();
@@ -520,7 +522,7 @@ Engine::Task<> AbilitiesBehaviour::UseRoutine(Engine::Ref<AbilityModel> ability,
             }
             return aim.Rotation;
         };
-        co_await movement->Rotate(supplier, false);
+        co_await movement->Rotate(std::cref(supplier), false);
         if (Engine::Mathf::Approximately(card->DoNotTurnWhileCastingTime(), 0.0F)) {
             movement->IsBlockTurning = false;
         }
@@ -891,11 +893,10 @@ void AbilitiesBehaviour::CmdAimCancel(std::string id) {
     AimCancel(id);
 }
 
-void AbilitiesBehaviour::BreakAllCastsExcept(const std::vector<std::type_index>& exceptions) {
+void AbilitiesBehaviour::BreakAllCastsExcept(bool (*spared)(const AbilityModel& spell)) {
     for (int slot = 0; slot < static_cast<int>(Abilities.Count()); ++slot) {
         AbilityModel* spell = AbilityAt(slot);
-        if (spell &&
-            std::find(exceptions.begin(), exceptions.end(), std::type_index(typeid(*spell))) == exceptions.end()) {
+        if (spell && !(spared && spared(*spell))) {
             spell->Interrupt();
         }
     }

@@ -17,7 +17,6 @@
 
 #include <cstdint>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 namespace VT {
@@ -129,8 +128,9 @@ public:
                                       DamageAgent* lockedInTarget);
     void AimAbility(const std::string& id, bool aim);
     void AimCancel(const std::string& id);
-    void BreakAllCasts() { BreakAllCastsExcept({}); }
-    void BreakAllCastsExcept(const std::vector<std::type_index>& exceptions);
+    void BreakAllCasts() { BreakAllCastsExcept(nullptr); }
+    // Every cast but those of the spells spared says to leave (none when null).
+    void BreakAllCastsExcept(bool (*spared)(const AbilityModel& spell));
     void InvokeMeleeAttack();
     // The aim rules; may lock a target in.
     PositionRotation GetAttackPositionRotation(AbilityModel& ability, bool isAutoAimed, Engine::Vector3 targetPosition,
@@ -199,6 +199,9 @@ private:
 
     Engine::SyncVar<std::int32_t> _nextAbilityIndex;
     std::vector<std::uint32_t> _abilities;
+    // The next card's draw runs at every cast: its lists keep their room between casts.
+    std::vector<std::int32_t> _drawCounts;
+    std::vector<float> _drawWeights;
     Engine::Ref<Player> _player;
     bool _wasServer = false;
     bool _observing = false;

@@ -204,8 +204,9 @@ DamageAgent* MeleeBehaviourModel::FindClosestMeleeTarget() {
     DamageAgent* nearest = nullptr;
     bool shieldBeforeNearest = false;
     float best = std::numeric_limits<float>::infinity();
-    const DamageAgent::AgentList agents = DamageAgent::DamageAgents();
-    for (const auto& agent : agents) {
+    // A copy of the list, as it stood, in room kept from the last search.
+    _meleeCandidates = DamageAgent::DamageAgents();
+    for (const auto& agent : _meleeCandidates) {
         if (!agent || !IsSuitableMeleeTarget(agent.Get(), shield)) {
             continue;
         }
@@ -252,8 +253,8 @@ bool MeleeBehaviourModel::IsSuitable(DamageAgent* target, DamageAgent*& shield, 
     };
     bool blocked = false;
     if (distance > 0) {
-        for (const Engine::RaycastHit& hit :
-             Engine::Physics::RaycastAll(from, (to - from) / distance, distance, _maskLayer)) {
+        Engine::Physics::RaycastAll(from, (to - from) / distance, _rayHits, distance, _maskLayer);
+        for (const Engine::RaycastHit& hit : _rayHits) {
             Engine::Collider* collider = hit.collider();
             if (!collider || &collider->gameObject() == &gameObject()) {
                 continue;

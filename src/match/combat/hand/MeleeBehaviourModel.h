@@ -3,10 +3,12 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "engine/net/NetworkBehaviour.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace VT {
 class Player;
@@ -100,6 +102,9 @@ private:
     // Server: the last swing it accepted, and whether its hit is still to come.
     AcceptedStart _accepted;
     bool _everAccepted = false;
+    // A target search's and its sight lines' lists, whose room serves the next swing.
+    std::vector<Engine::Ref<DamageAgent>> _meleeCandidates;
+    mutable std::vector<Engine::RaycastHit> _rayHits;
 };
 
 } // namespace VT::Gameplay::Model

@@ -27,6 +27,9 @@ struct ModifiersNetworkTest : CombatFixture {
     std::vector<std::string> Active(Peer& peer, const std::string& user) {
         return peer.Run([&] { return On(peer, user)->ActiveModifierIds(); });
     }
+    bool AnyActive(const std::string& user, std::vector<std::string_view> ids) {
+        return server->Run([&] { return On(*server, user)->AnyModifierActive(ids); });
+    }
 };
 
 TEST_F(ModifiersNetworkTest, ClientsMirrorTheServersApplicationsAndRemovalsAndNeverEndAModifierThemselves) {
@@ -40,6 +43,9 @@ TEST_F(ModifiersNetworkTest, ClientsMirrorTheServersApplicationsAndRemovalsAndNe
         EXPECT_EQ(Active(*peer, "u1"), std::vector<std::string>{"haste"}) << peer->Name();
         EXPECT_EQ(LogOn(*peer), (std::vector<std::string>{"+haste t0", "-haste", "+haste t0"})) << peer->Name();
     }
+    EXPECT_TRUE(AnyActive("u1", {"silence", "haste"}));
+    EXPECT_FALSE(AnyActive("u1", {"silence", "stun"}));
+    EXPECT_FALSE(AnyActive("u2", {"haste"}));
 
     // The server ends it when its time runs out; a client keeps it until the server's removal arrives.
     OnServer([&] { On(*server, "u1")->BlockUpdateModifiers = true; });
@@ -51,6 +57,7 @@ TEST_F(ModifiersNetworkTest, ClientsMirrorTheServersApplicationsAndRemovalsAndNe
         EXPECT_TRUE(Active(*peer, "u1").empty()) << peer->Name();
         EXPECT_EQ(LogOn(*peer).back(), "-haste") << peer->Name();
     }
+    EXPECT_FALSE(AnyActive("u1", {"haste"}));
 }
 
 TEST_F(ModifiersNetworkTest, AHostAppliesTimesOutAndRemovesOnceWhileItsRemoteClientMirrors) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,35 @@ TEST(TypeEventTest, AListenerIsRemovedFromAnyPlaceAndAnUnknownOneChangesNothing)
         expected.erase(expected.begin() + position);
         EXPECT_EQ(calls, expected) << "removed the listener at " << position;
     }
+}
+
+TEST(TypeEventTest, ACallWithinAListenerLeavesTheOuterCallsListenersAsTheyWere) {
+    auto event = std::make_unique<TypeEvent>();
+    std::vector<std::string> calls;
+    TypeEvent::Listener late = [&] { calls.push_back("late"); };
+    event->AddListener<IMoveDisable>([&] { calls.push_back("inner"); });
+    event->AddListener<IAstral>([&] {
+        calls.push_back("first");
+        // Nested calls of another kind and of this one, and a listener added: the outer call goes on with
+        // the list it began with.
+        event->Invoke(typeid(IMoveDisable));
+        if (calls.size() < 4) {
+            event->Invoke(typeid(IAstral));
+        }
+        event->AddListener<IAstral>(late);
+    });
+    event->AddListener<IAstral>([&] { calls.push_back("second"); });
+    event->Invoke(typeid(IAstral));
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "inner", "first", "inner", "second", "second"}));
+
+    // A listener may destroy the event: the listeners of the call still run.
+    calls.clear();
+    TypeEvent* raised = event.get();
+    raised->AddListener<ICastDisable>([&] { event.reset(); });
+    raised->AddListener<ICastDisable>([&] { calls.push_back("after"); });
+    raised->Invoke(typeid(ICastDisable));
+    EXPECT_FALSE(event);
+    EXPECT_EQ(calls, std::vector<std::string>{"after"});
 }
 
 TEST(BuffContainerTest, QueriesOnAbsentOrEmptyKindsGiveNoneAndRemovalsAlwaysRaiseTheirEvent) {

@@ -13,8 +13,7 @@
 
 namespace VT {
 
-namespace {
-}
+namespace {}
 
 VT_NETWORK_DESCRIBE(AutomaticMessagesController, Engine::NetworkBehaviour) {}
 
@@ -60,7 +59,7 @@ void AutomaticMessagesController::OnDestroy() {
     }
 }
 
-void AutomaticMessagesController::OnAttacking(Gameplay::Model::AttackData data) {
+void AutomaticMessagesController::OnAttacking(const Gameplay::Model::AttackData& data) {
     using DataContainers::QuoteId;
     const Gameplay::Model::DamageAgent* target = Gameplay::Model::DamageAgent::Find(data.TargetId);
     if (!target) {

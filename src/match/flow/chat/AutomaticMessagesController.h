@@ -42,7 +42,7 @@ public:
     AutomaticMessagesController();
 
     void ToBuffer(std::uint32_t initiatorId, DataContainers::QuoteId quoteId);
-    void OnAttacking(Gameplay::Model::AttackData data);
+    void OnAttacking(const Gameplay::Model::AttackData& data);
     void OnStartTryCaptureByPlayer(std::uint32_t playerId);
     void UpdateTimers(float deltaTime);
     void SendQuote(PlayerMessageBuffer& buffer);

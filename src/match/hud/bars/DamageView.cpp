@@ -4,9 +4,9 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Material.h"
+#include "engine/tasks/YieldInstruction.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
-#include "engine/tasks/YieldInstruction.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "match/combat/Modifier.h"
@@ -141,7 +141,8 @@ Engine::Task<> DamagePunchAnimation::Scale() {
     float elapsed = 0;
     while (elapsed < _alphaAnimationStartDuration) {
         elapsed += Engine::Time::deltaTime();
-        transform().setLocalScale(Engine::Vector3::one * _scaleOverTime.Evaluate(elapsed / _alphaAnimationStartDuration));
+        transform().setLocalScale(Engine::Vector3::one *
+                                  _scaleOverTime.Evaluate(elapsed / _alphaAnimationStartDuration));
         co_await Engine::NextFrame();
     }
 }
@@ -156,8 +157,8 @@ void DamageView::Awake() {
     const auto font = [](const char* name) {
         return DamageTypeFontData{std::make_shared<Engine::Material>("TextMeshPro/Distance Field", name)};
     };
-    const DamageTypeFontData fonts[] = {font("PlayerDamage"),      font("PlayerDamageCrit"), font("EnemyDamage"),
-                                        font("EnemyDamageCrit"),   font("EnvironmentDamage"), font("Heal"),
+    const DamageTypeFontData fonts[] = {font("PlayerDamage"),    font("PlayerDamageCrit"),  font("EnemyDamage"),
+                                        font("EnemyDamageCrit"), font("EnvironmentDamage"), font("Heal"),
                                         font("HealCrit")};
     for (int i = 0; i < _poolSize; ++i) {
         Engine::GameObject& number = Engine::CreateUIObject("DamageInfo" + std::to_string(i), &transform());
@@ -185,7 +186,7 @@ DamageInfo& DamageView::GetDamageInfo() {
     return info;
 }
 
-void DamageView::ShowDamage(Gameplay::Model::AttackData data) {
+void DamageView::ShowDamage(const Gameplay::Model::AttackData& data) {
     if (!_infoIsEnabled || _pooledDamageInfos.empty()) {
         return;
     }

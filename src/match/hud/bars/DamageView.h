@@ -115,7 +115,7 @@ public:
 
     std::int32_t _poolSize = 5;
 
-    void ShowDamage(Gameplay::Model::AttackData data);
+    void ShowDamage(const Gameplay::Model::AttackData& data);
     void ShowHeal(std::int32_t amount, bool critical, const std::string& reason);
     void ShowStatuses(std::uint32_t playerNetId, const std::string& text, DamageInfo::Type type);
     void SetVisible(bool value) { _infoIsEnabled = value; }

@@ -5,11 +5,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/render/Camera.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "match/combat/BuffElements.h"
 #include "match/combat/ModifiersBehaviour.h"
@@ -273,7 +273,8 @@ Engine::Task<> HPBar::FirstFrame() {
         } else {
             SetColorByMyTeam();
         }
-        const auto* modifiers = dynamic_cast<const Gameplay::Model::ModifiersBehaviour*>(_player->ModifiersBehaviour.Get());
+        const auto* modifiers =
+            dynamic_cast<const Gameplay::Model::ModifiersBehaviour*>(_player->ModifiersBehaviour.Get());
         if (modifiers && VT::Player::My() && !modifiers->VisibleFor(VT::Player::My()->netId())) {
             StartInvisibilityHandler();
         }
@@ -370,7 +371,7 @@ void HPBar::PlayerAbsorbAmountChanged(std::int32_t amount) {
     }
 }
 
-void HPBar::PlayerAttackedHandler(Gameplay::Model::AttackData data) {
+void HPBar::PlayerAttackedHandler(const Gameplay::Model::AttackData& data) {
     if (data.DamageDealt < 1) {
         return;
     }

@@ -92,7 +92,7 @@ public:
 
     void PlayerHealthChangedHandler(Gameplay::Model::DamageAgent* agent, std::int32_t health);
     void PlayerAbsorbAmountChanged(std::int32_t amount);
-    void PlayerAttackedHandler(Gameplay::Model::AttackData data);
+    void PlayerAttackedHandler(const Gameplay::Model::AttackData& data);
     void PlayerHealedHandler(Gameplay::Model::HealData data);
     void PlayerIsAliveChangedHandler(Gameplay::Model::DeathData data);
     void OnPlayerInitialized(std::uint32_t netId);

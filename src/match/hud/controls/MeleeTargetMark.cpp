@@ -20,7 +20,7 @@ void MeleeTargetMark::OnDestroy() {
     marks.erase(std::remove(marks.begin(), marks.end(), this), marks.end());
 }
 
-void MeleeTargetMark::PlayerAttackedHandler(Gameplay::Model::AttackData data) {
+void MeleeTargetMark::PlayerAttackedHandler(const Gameplay::Model::AttackData& data) {
     const VT::Player* my = VT::Player::My();
     if (!my || PlayerController::Spectator()) {
         return;

@@ -19,7 +19,7 @@ public:
 
     std::uint32_t TargetId = 0;
 
-    void PlayerAttackedHandler(Gameplay::Model::AttackData data);
+    void PlayerAttackedHandler(const Gameplay::Model::AttackData& data);
     void SetIsMarked(bool value) { _isMarked = value; }
     void SetIsAttacked(bool value) { _isAttacked = value; }
     bool IsMarked() const { return _isMarked; }

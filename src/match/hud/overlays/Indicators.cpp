@@ -309,7 +309,8 @@ void IndicatorSystem::Bind(Player& player) {
     agent->OnDieEvent.Subscribe(died);
     if (_isTeamBattle) {
         Engine::Ref<Indicator> arrow = free;
-        Engine::Delegate<void(Gameplay::Model::AttackData)> hit = [self, arrow](Gameplay::Model::AttackData) {
+        Engine::Delegate<void(const Gameplay::Model::AttackData&)> hit = [self,
+                                                                          arrow](const Gameplay::Model::AttackData&) {
             if (self && arrow) {
                 self->OnAllyAttacked(*arrow);
             }

@@ -128,7 +128,7 @@ private:
     void OnChatMessage(std::uint32_t quoteId, std::uint32_t playerId);
     std::shared_ptr<Engine::Sprite> Sprite(int index) const;
 
-    std::map<Indicator*, Engine::Delegate<void(Gameplay::Model::AttackData)>> _attackedDelegateDict;
+    std::map<Indicator*, Engine::Delegate<void(const Gameplay::Model::AttackData&)>> _attackedDelegateDict;
     std::map<VT::Player*, Engine::Delegate<void()>> _diedDelegateDict;
     Engine::Ref<Engine::Camera> _camera;
     bool _sessionCompleteForPlayer = false;

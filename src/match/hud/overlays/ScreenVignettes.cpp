@@ -50,7 +50,7 @@ void DamageVignette::OnDestroy() {
     KillIfValid(_fadeToZero);
 }
 
-void DamageVignette::OnAttacked(Gameplay::Model::AttackData data) {
+void DamageVignette::OnAttacked(const Gameplay::Model::AttackData& data) {
     StartAnimations(data.DamageDealt);
 }
 

@@ -35,7 +35,7 @@ public:
     Engine::Ref<Engine::Graphic> _vignetteImage;
     std::int32_t _fictitiousDamageAmount = 100;
 
-    void OnAttacked(Gameplay::Model::AttackData data);
+    void OnAttacked(const Gameplay::Model::AttackData& data);
     void StartAnimations(std::int32_t damage);
     void Test() { StartAnimations(_fictitiousDamageAmount); }
     // The alpha a hit rises to, e being how far the running rise has come (0 when none runs).

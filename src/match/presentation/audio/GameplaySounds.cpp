@@ -184,7 +184,7 @@ bool GameplaySounds::IsCrit(std::uint32_t attackerId, std::int32_t damage, Damag
     return reference < damage;
 }
 
-void GameplaySounds::OnImpact(Gameplay::Model::AttackData data) {
+void GameplaySounds::OnImpact(const Gameplay::Model::AttackData& data) {
     if (!Player::IsPlayerMyOk() || data.TargetId == data.AttackerId || !Player::GetPlayerByNetID(data.TargetId) ||
         data.Reason == DamageReason::DamageZone) {
         return;
@@ -197,7 +197,7 @@ void GameplaySounds::OnImpact(Gameplay::Model::AttackData data) {
     }
 }
 
-void GameplaySounds::OnTakeDamage(Gameplay::Model::AttackData data) {
+void GameplaySounds::OnTakeDamage(const Gameplay::Model::AttackData& data) {
     Player* mine = Player::My();
     if (data.Reason == DamageReason::DamageZone || !mine || mine->netId() != data.TargetId) {
         return;

@@ -62,8 +62,8 @@ private:
     // Whether the id may play this frame (and marks it played).
     bool Claim(std::string_view id);
     Engine::Task<> Initialize();
-    void OnImpact(Gameplay::Model::AttackData data);
-    void OnTakeDamage(Gameplay::Model::AttackData data);
+    void OnImpact(const Gameplay::Model::AttackData& data);
+    void OnTakeDamage(const Gameplay::Model::AttackData& data);
     void OnKill();
     void OnStartAim();
     void OnAddingModifier(std::string modifierId);

@@ -137,7 +137,7 @@ void AirdropView::DeactivateShakes() {
     }
 }
 
-void AirdropView::OnHit(Gameplay::Model::AttackData /*data*/) {
+void AirdropView::OnHit(const Gameplay::Model::AttackData& /*data*/) {
     if (Engine::ParticleSystem* impact = _impactEffect.Get()) {
         impact->Play();
     }

@@ -68,7 +68,7 @@ private:
     void OnSpawnInitiate(Engine::Vector3 position);
     void OnDisabled(Airdrop* box);
     void OnDestroyed();
-    void OnHit(Gameplay::Model::AttackData data);
+    void OnHit(const Gameplay::Model::AttackData& data);
     void OnHealthChanged(Gameplay::Model::DamageAgent* agent, std::int32_t health);
     void Shake();
     // The fall's particles, timed to the box's fall time.

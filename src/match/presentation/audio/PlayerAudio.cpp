@@ -136,7 +136,7 @@ void PlayerAudio::OnKill() {
     }
 }
 
-void PlayerAudio::OnPain(Gameplay::Model::AttackData) {
+void PlayerAudio::OnPain(const Gameplay::Model::AttackData&) {
     if (_painSoundBlock || _modifierVoiceBlocker) {
         return;
     }

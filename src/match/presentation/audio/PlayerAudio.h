@@ -64,7 +64,7 @@ protected:
 private:
     bool HasAuthority() const;
     void OnKill();
-    void OnPain(Gameplay::Model::AttackData data);
+    void OnPain(const Gameplay::Model::AttackData& data);
     void OnDeath(bool isSpirit);
     void OnSpirit(Gameplay::Model::SpiritData data);
     void OnWin() { PlayVoice("Victory"); }

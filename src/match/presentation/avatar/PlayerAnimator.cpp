@@ -213,7 +213,7 @@ void PlayerAnimator::ResetInactivityTimer() {
     _inactivityTimer = 0.0F;
 }
 
-void PlayerAnimator::OnDealt(Gameplay::Model::AttackData) {
+void PlayerAnimator::OnDealt(const Gameplay::Model::AttackData&) {
     ResetInactivityTimer();
 }
 
@@ -233,7 +233,7 @@ std::string_view PlayerAnimator::DirectionTrigger(const Engine::Vector3& attackP
     return right < 0.0F ? "DamageRight" : "DamageLeft";
 }
 
-void PlayerAnimator::OnAttacked(Gameplay::Model::AttackData data) {
+void PlayerAnimator::OnAttacked(const Gameplay::Model::AttackData& data) {
     ResetInactivityTimer();
     if (!Animator()) {
         return;
@@ -274,7 +274,7 @@ void PlayerAnimator::OnAttacked(Gameplay::Model::AttackData data) {
     _push = false;
 }
 
-void PlayerAnimator::OnImpulse(Engine::Vector3 force, std::string) {
+void PlayerAnimator::OnImpulse(Engine::Vector3 force, const std::string& /*reason*/) {
     Player* player = _player.Get();
     auto* modifiers =
         player ? dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(player->ModifiersBehaviour.Get()) : nullptr;

@@ -69,11 +69,11 @@ protected:
     void OnDestroy() override;
 
 private:
-    void OnAttacked(Gameplay::Model::AttackData data);
-    void OnDealt(Gameplay::Model::AttackData data);
+    void OnAttacked(const Gameplay::Model::AttackData& data);
+    void OnDealt(const Gameplay::Model::AttackData& data);
     void OnDied(Gameplay::Model::DeathData data);
     void OnKnockDown(Gameplay::Model::DeathData data);
-    void OnImpulse(Engine::Vector3 force, std::string reason);
+    void OnImpulse(Engine::Vector3 force, const std::string& reason);
     void OnRespawn(std::uint32_t netId);
     void OnChatMessage(std::uint32_t quoteId, std::uint32_t playerId);
     void OnSwing(int variant, std::uint32_t target);

@@ -3,10 +3,10 @@
 #include "data/meta/CustomizationServerData.h"
 #include "data/meta/MetaRegistryData.h"
 #include "data/meta/SkinServerData.h"
-#include "data/records/ViewRecords.h"
 #include "data/records/ModifierServerData.h"
 #include "data/records/PlayerServerData.h"
 #include "data/records/RecordsRegistryData.h"
+#include "data/records/ViewRecords.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -492,7 +492,7 @@ Customization::Rig* PlayerModelLinks::Rig() const {
     return renderer ? renderer->CurrentRig() : nullptr;
 }
 
-void PlayerModelLinks::OnDamaged(Gameplay::Model::AttackData) {
+void PlayerModelLinks::OnDamaged(const Gameplay::Model::AttackData&) {
     _tintAmount = _maxTintAmount;
 }
 

@@ -102,7 +102,7 @@ protected:
 private:
     void OnCharacterChange(std::shared_ptr<DataContainers::Customization::SkinServerData> skin);
     void OnDied(Gameplay::Model::DeathData data);
-    void OnDamaged(Gameplay::Model::AttackData data);
+    void OnDamaged(const Gameplay::Model::AttackData& data);
     Engine::Task<> EnableAfter(float seconds);
     void OnDiedRenderersOff(Gameplay::Model::DeathData data);
     Engine::Task<> DisableAfterDeath();

@@ -72,7 +72,7 @@ void CameraShaker::OnDestroy() {
     }
 }
 
-void CameraShaker::OnDamageDealt(Gameplay::Model::AttackData data) {
+void CameraShaker::OnDamageDealt(const Gameplay::Model::AttackData& data) {
     if (HasAnyReason(data.Reason, DamageReason::Modifier)) {
         return;
     }
@@ -84,7 +84,7 @@ void CameraShaker::OnDamageDealt(Gameplay::Model::AttackData data) {
     }
 }
 
-void CameraShaker::OnDamageReceived(Gameplay::Model::AttackData data) {
+void CameraShaker::OnDamageReceived(const Gameplay::Model::AttackData& data) {
     const Gameplay::Model::DamageAgent* agent = AgentOf(_player.Get());
     const std::int32_t full = agent ? agent->FullHealth.Get() : 0;
     if (full == 0) {

@@ -58,8 +58,8 @@ protected:
 private:
     Engine::Task<> BindPlayer();
     void ShakeWith(float power);
-    void OnDamageDealt(Gameplay::Model::AttackData data);
-    void OnDamageReceived(Gameplay::Model::AttackData data);
+    void OnDamageDealt(const Gameplay::Model::AttackData& data);
+    void OnDamageReceived(const Gameplay::Model::AttackData& data);
 
     static inline Engine::PerWorld<Engine::Ref<CameraShaker>> _instance;
     static inline Engine::PerWorld<std::shared_ptr<DataContainers::CameraShakerData>> _data;

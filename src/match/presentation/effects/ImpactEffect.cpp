@@ -108,7 +108,7 @@ ImpactEffect* ImpactEffectOperator::Find(std::string_view id) const {
     return nullptr;
 }
 
-void ImpactEffectOperator::OnAttacked(Gameplay::Model::AttackData data) {
+void ImpactEffectOperator::OnAttacked(const Gameplay::Model::AttackData& data) {
     if (data.AbilityId == MeleeAbilityId) {
         ImpactEffect* melee = _meleeEffect.Get();
         if (!melee) {

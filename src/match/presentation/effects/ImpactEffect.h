@@ -64,7 +64,7 @@ public:
     std::vector<Engine::Ref<ImpactEffect>> _impactEffects;
 
     void Initialize(Gameplay::Model::DamageAgent* agent);
-    void OnAttacked(Gameplay::Model::AttackData data);
+    void OnAttacked(const Gameplay::Model::AttackData& data);
 
 protected:
     void OnDestroy() override;

@@ -214,7 +214,7 @@ void PlayerTrail::SetPlayer(VT::Player& player) {
     }
 }
 
-void PlayerTrail::OnImpulse(Engine::Vector3 /*force*/, std::string reason) {
+void PlayerTrail::OnImpulse(Engine::Vector3 /*force*/, const std::string& reason) {
     Engine::ParticleSystem* system = TypeOf(reason) == Type::Fire ? FireTrail.Get() : Trail.Get();
     if (system) {
         system->gameObject().SetActive(true);

@@ -81,7 +81,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    void OnImpulse(Engine::Vector3 force, std::string reason);
+    void OnImpulse(Engine::Vector3 force, const std::string& reason);
 
     Engine::Ref<Movement> _movement;
     Engine::Ref<PlayerForceController> _forceController;

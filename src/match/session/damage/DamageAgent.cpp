@@ -249,6 +249,39 @@ std::shared_ptr<Engine::NetworkConnection> DamageAgent::OwnerConnection() const 
     return controller ? controller->connectionToClient() : nullptr;
 }
 
+// The record of one damage event, filled in place; a hit dealt within a handler takes the next depth's.
+class DamageAgent::AttackRecord {
+public:
+    explicit AttackRecord(DamageAgent& agent) : _agent(agent) {
+        if (agent._attackRecords.size() == agent._attackDepth) {
+            agent._attackRecords.push_back(std::make_unique<AttackData>());
+        }
+        _data = agent._attackRecords[agent._attackDepth++].get();
+    }
+    ~AttackRecord() { --_agent._attackDepth; }
+    AttackRecord(const AttackRecord&) = delete;
+    AttackRecord& operator=(const AttackRecord&) = delete;
+
+    const AttackData& Set(std::uint32_t targetId, std::uint32_t attackerId, std::int32_t dealt, std::int32_t attempted,
+                          DamageReason reason, const std::string& abilityName, const std::string& abilityId,
+                          Engine::Vector3 attackPoint, bool isCritical) {
+        _data->TargetId = targetId;
+        _data->AttackerId = attackerId;
+        _data->DamageDealt = dealt;
+        _data->DamageAttempted = attempted;
+        _data->Reason = reason;
+        _data->AbilityName.assign(abilityName);
+        _data->AbilityId.assign(abilityId);
+        _data->AttackPoint = attackPoint;
+        _data->IsCritical = isCritical;
+        return *_data;
+    }
+
+private:
+    DamageAgent& _agent;
+    AttackData* _data;
+};
+
 std::int32_t DamageAgent::AttackOther(std::uint32_t targetId, std::int32_t damageToDeal, const std::string& dataId,
                                       DamageReason damageReason, const std::string& abilityName,
                                       Engine::Vector3 attackPoint, std::int32_t cardLevel, Engine::Vector3 ragdollForce,
@@ -313,7 +346,9 @@ std::int32_t DamageAgent::AttackOther(std::uint32_t targetId, std::int32_t damag
     if (!target->IsAlive() && !target->IsShield) {
         SendRpc(&DamageAgent::RpcInvokeOnKill, targetId, AsNetId());
     }
-    AttackData data{targetId, AsNetId(), dealt, damage, damageReason, abilityName, dataId, attackPoint, isCrit};
+    AttackRecord record(*this);
+    const AttackData& data =
+        record.Set(targetId, AsNetId(), dealt, damage, damageReason, abilityName, dataId, attackPoint, isCrit);
     OnDamageDealt.Invoke(data);
     SendRpc(&DamageAgent::RpcInvokeOnDamageDealt, data);
     return dealt;
@@ -328,7 +363,9 @@ std::int32_t DamageAgent::ReceiveDamage(std::uint32_t attackerId, std::int32_t d
     }
     const std::int32_t dealt = InternalReceiveDamage(attackerId, damageToDeal, damageReason, abilityName, dataId,
                                                      attackPoint, ragDollForce, ragDollTorque);
-    AttackData data{AsNetId(), attackerId, dealt, damageToDeal, damageReason, abilityName, dataId, attackPoint, isCrit};
+    AttackRecord record(*this);
+    const AttackData& data =
+        record.Set(AsNetId(), attackerId, dealt, damageToDeal, damageReason, abilityName, dataId, attackPoint, isCrit);
     OnDamageReceived.Invoke(data);
     SendRpc(&DamageAgent::RpcInvokeOnDamageReceived, data);
     return dealt;

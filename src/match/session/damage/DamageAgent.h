@@ -56,8 +56,8 @@ public:
     // While set, all damage is ignored (not synchronised).
     bool IgnoreDamage = false;
 
-    Engine::Event<void(AttackData)> OnDamageDealt;
-    Engine::Event<void(AttackData)> OnDamageReceived;
+    Engine::Event<void(const AttackData&)> OnDamageDealt;
+    Engine::Event<void(const AttackData&)> OnDamageReceived;
     Engine::Event<void(DeathData)> OnKnockDown;
     Engine::Event<void(HealData)> OnHealReceived;
     Engine::Event<void(std::vector<std::uint32_t>)> OnResurrectReport;
@@ -162,6 +162,12 @@ private:
     float MatchTimeElapsed() const;
     // The victim's connection controller's connection, for the one-connection calls.
     std::shared_ptr<Engine::NetworkConnection> OwnerConnection() const;
+
+    // The damage events' records, one per depth of events raised within a handler, their names' room kept
+    // for the next hit.
+    class AttackRecord;
+    std::vector<std::unique_ptr<AttackData>> _attackRecords;
+    std::size_t _attackDepth = 0;
 
     static Engine::PerWorld<AgentList> _damageAgents;
     static Engine::PerWorld<Engine::Event<void(std::uint32_t, std::uint32_t, std::int32_t)>> _onPlayerHealthChanged;

@@ -130,7 +130,7 @@ void DamageAgentHitCounter::OnMiss() {
     _damageCount = 0;
 }
 
-void DamageAgentHitCounter::OnDamageDealt(AttackData data) {
+void DamageAgentHitCounter::OnDamageDealt(const AttackData& data) {
     VT::Player* player = Agent ? Agent->GetPlayer() : nullptr;
     if ((player && data.TargetId == player->AsNetId()) || !VT::Player::GetPlayerByNetID(data.TargetId)) {
         return;
@@ -140,10 +140,7 @@ void DamageAgentHitCounter::OnDamageDealt(AttackData data) {
         return;
     }
     if (player && player->ModifiersBehaviour && isServer()) {
-        const std::vector<std::string> active = player->ModifiersBehaviour->ActiveModifierIds();
-        const bool rune = std::any_of(active.begin(), active.end(),
-                                      [](const std::string& id) { return Listed(IdHelper::Rune::ALL_RUNES, id); });
-        if (rune) {
+        if (player->ModifiersBehaviour->AnyModifierActive(IdHelper::Rune::ALL_RUNES)) {
             _damageProvidedWithRune = _damageProvidedWithRune + data.DamageAttempted;
         }
     }

@@ -77,7 +77,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    void OnDamageDealt(AttackData data);
+    void OnDamageDealt(const AttackData& data);
     Engine::Task<> ResetAfterDelay();
 
     Engine::SyncVar<std::int32_t> _damageProvidedWithRune;

@@ -55,7 +55,7 @@ void RegenerationBehaviour::OnDied(DeathData /*data*/) {
     RegenerationRuneReport();
 }
 
-void RegenerationBehaviour::OnDamageReceived(AttackData /*data*/) {
+void RegenerationBehaviour::OnDamageReceived(const AttackData& /*data*/) {
     StartCoroutine(RegerationDelay());
 }
 

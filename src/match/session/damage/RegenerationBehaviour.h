@@ -45,7 +45,7 @@ private:
     Engine::Task<> RegenerationLoop();
     Engine::Task<> RegerationDelay();
     void Tick();
-    void OnDamageReceived(AttackData data);
+    void OnDamageReceived(const AttackData& data);
     void OnDied(DeathData data);
 
     std::int32_t _regenAmount = 0;

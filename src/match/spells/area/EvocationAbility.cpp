@@ -118,7 +118,7 @@ Engine::Task<> EvocationAbility::CastEvocation() {
     }
 }
 
-void EvocationAbility::AccumulateDamage(Gameplay::Model::AttackData data) {
+void EvocationAbility::AccumulateDamage(const Gameplay::Model::AttackData& data) {
     damageAccumulated += data.DamageDealt;
     const std::int32_t threshold = ListExtensions::TryGetElementById(_damageTreshold, std::max(0, CardLevel()));
     if (threshold < damageAccumulated) {

@@ -85,7 +85,7 @@ void LifeDrainAbility::Tick(std::int32_t level) {
     SetHealStats(OwnerId, dealt);
 }
 
-void LifeDrainAbility::OnDamageDealt(Gameplay::Model::AttackData data) {
+void LifeDrainAbility::OnDamageDealt(const Gameplay::Model::AttackData& data) {
     if (data.AbilityId != DataId.Get()) {
         return;
     }

@@ -39,7 +39,7 @@ private:
     // made (LifeDrainInterrupts); one whose tether holds the player lets go.
     void InterruptFor(VT::Player* player);
     void SetActive(bool value);
-    void OnDamageDealt(Gameplay::Model::AttackData data);
+    void OnDamageDealt(const Gameplay::Model::AttackData& data);
     void SetHealStats(std::uint32_t unitId, std::int32_t heal);
 
     std::map<std::uint32_t, std::int32_t> _stats;

@@ -165,8 +165,9 @@ void HealAbility::OnModifierEnd(Modifier* mod) {
     }
     const Engine::Vector3 centre = owner->transform().position();
     const std::uint32_t ownerId = owner->AsNetId();
-    for (SessionAvatar* avatar : session->SessionPlayers().AlivePlayers()) {
-        auto* player = dynamic_cast<VT::Player*>(avatar);
+    // The living walked in place: a heal adds no avatar and kills none.
+    for (SessionAvatar* avatar : session->SessionPlayers().AllPlayers()) {
+        auto* player = avatar && avatar->IsAlive() ? dynamic_cast<VT::Player*>(avatar) : nullptr;
         if (!player || (player->transform().position() - centre).magnitude() > _radius ||
             !DamageAgent::IsFriendly(player->AsNetId(), ownerId)) {
             continue;
@@ -248,7 +249,7 @@ Engine::Task<> ManaTotemAbilityModel::Process() {
         std::string abilityOfInterest;
         bool dealtExtraDamage = false;
     };
-    using DealtHandler = Engine::Event<void(Gameplay::Model::AttackData)>::Handler;
+    using DealtHandler = Engine::Event<void(const Gameplay::Model::AttackData&)>::Handler;
     // Shared with the handlers, which may outlive a stopped routine.
     auto state = std::make_shared<State>();
     VT::Player* owner = Owner();
@@ -275,7 +276,7 @@ Engine::Task<> ManaTotemAbilityModel::Process() {
         auto dealt = std::make_shared<DealtHandler>();
         const Engine::Ref<ManaTotemAbilityModel> self(this);
         *dealt = DealtHandler(
-            [state, self, agent, weak = std::weak_ptr<DealtHandler>(dealt)](Gameplay::Model::AttackData data) {
+            [state, self, agent, weak = std::weak_ptr<DealtHandler>(dealt)](const Gameplay::Model::AttackData& data) {
                 DamageAgent* dealer = agent.Get();
                 if (auto handler = weak.lock(); handler && dealer) {
                     dealer->OnDamageDealt.Unsubscribe(*handler);

@@ -58,27 +58,28 @@ Engine::Task<> SacrificialMarkAbility::Prey(Engine::Ref<DamageAgent> target, Eng
     const std::int32_t limit = ListExtensions::TryGetElementById(limits ? &*limits : nullptr, std::max(0, CardLevel()));
     const float healPercentage = module->HealPercentage();
     const Engine::Ref<SacrificialMarkAbility> self(this);
-    const Engine::Event<void(AttackData)>::Handler onHit([self, target, taken, healPercentage](AttackData data) {
-        SacrificialMarkAbility* spell = self.Get();
-        DamageAgent* victim = target.Get();
-        if (!spell || !victim || data.AbilityId == IgnoredAbility) {
-            return;
-        }
-        // Whoever hits is healed, when it is a unit that can be healed; modifiers go to players only.
-        DamageAgent* attacker = DamageAgent::Find(data.AttackerId);
-        if (attacker) {
-            attacker->Heal(data.AttackerId, HealFor(healPercentage, data.DamageDealt),
-                           Gameplay::Model::HealSource::AbilityModifier, data.AbilityId, true);
-        }
-        *taken += static_cast<float>(data.DamageDealt);
-        spell->SendRpc(&SacrificialMarkAbility::RpcTargetDamageReceived, victim->AsNetId(), data.AttackerId);
-        if (ModifiersBehaviour* modifiers = ModifiersOf(attacker ? attacker->GetPlayer() : nullptr)) {
-            modifiers->AddModifierOnServer(AttackerModifier, spell->CardLevel(), spell->OwnerId, spell->DataId);
-        }
-        if (ModifiersBehaviour* modifiers = ModifiersOf(victim->GetPlayer())) {
-            modifiers->AddModifierOnServer(MarkedModifier, spell->CardLevel(), spell->OwnerId, spell->DataId);
-        }
-    });
+    const Engine::Event<void(const AttackData&)>::Handler onHit(
+        [self, target, taken, healPercentage](const AttackData& data) {
+            SacrificialMarkAbility* spell = self.Get();
+            DamageAgent* victim = target.Get();
+            if (!spell || !victim || data.AbilityId == IgnoredAbility) {
+                return;
+            }
+            // Whoever hits is healed, when it is a unit that can be healed; modifiers go to players only.
+            DamageAgent* attacker = DamageAgent::Find(data.AttackerId);
+            if (attacker) {
+                attacker->Heal(data.AttackerId, HealFor(healPercentage, data.DamageDealt),
+                               Gameplay::Model::HealSource::AbilityModifier, data.AbilityId, true);
+            }
+            *taken += static_cast<float>(data.DamageDealt);
+            spell->SendRpc(&SacrificialMarkAbility::RpcTargetDamageReceived, victim->AsNetId(), data.AttackerId);
+            if (ModifiersBehaviour* modifiers = ModifiersOf(attacker ? attacker->GetPlayer() : nullptr)) {
+                modifiers->AddModifierOnServer(AttackerModifier, spell->CardLevel(), spell->OwnerId, spell->DataId);
+            }
+            if (ModifiersBehaviour* modifiers = ModifiersOf(victim->GetPlayer())) {
+                modifiers->AddModifierOnServer(MarkedModifier, spell->CardLevel(), spell->OwnerId, spell->DataId);
+            }
+        });
     marked->OnDamageReceived.Subscribe(onHit);
     while (remaining > 0 && *taken < static_cast<float>(limit) && target && target->IsAlive()) {
         remaining -= Engine::Time::deltaTime();

@@ -184,7 +184,7 @@ void ShieldAbility::OnShieldDied(Gameplay::Model::DeathData) {
     DeactivateOnServer();
 }
 
-void ShieldAbility::OnDamageReceived(Gameplay::Model::AttackData) {
+void ShieldAbility::OnDamageReceived(const Gameplay::Model::AttackData&) {
     OnTakeDamage.Invoke();
 }
 

@@ -63,7 +63,7 @@ private:
     void OnActivate(Engine::Vector3 direction);
     void OnDeactivate();
     void DeactivateOnServer();
-    void OnDamageReceived(Gameplay::Model::AttackData data);
+    void OnDamageReceived(const Gameplay::Model::AttackData& data);
     void OnShieldDied(Gameplay::Model::DeathData data);
     void IgnoreCollisionsWith(Engine::GameObject& other);
 

@@ -296,7 +296,9 @@ void ProjectileModel::OnAttack(DamageAgent& attacked, std::int32_t damage, bool 
     SendRpc(&ProjectileModel::RpcInvokeImpact, false);
     if (push) {
         const float force = _physicsData ? _physicsData->ExplosionForce() : 0.0F;
-        Push(attacked, transform().forward().normalized() * force, card ? card->NameId() : std::string());
+        // The card's name read in place, not copied for every push.
+        static const std::string unnamed;
+        Push(attacked, transform().forward().normalized() * force, card ? card->NameId() : unnamed);
     }
     if (destroy) {
         DestroyProjectile(true);

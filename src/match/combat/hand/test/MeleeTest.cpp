@@ -297,7 +297,7 @@ TEST_F(MeleeTest, AHitOutOfInvisibilityIsToldToTheAttackersClientOnly) {
 TEST_F(MeleeTest, BonusDamageAddsToTheHitAndMakesItCritical) {
     std::vector<Gameplay::Model::AttackData> hits;
     OnServer([&] {
-        AgentOf(u2)->OnDamageReceived.Subscribe([&](Gameplay::Model::AttackData data) { hits.push_back(data); });
+        AgentOf(u2)->OnDamageReceived.Subscribe([&](const Gameplay::Model::AttackData& data) { hits.push_back(data); });
     });
     for (int bonus : {0, 5}) {
         for (Engine::Testing::Peer* peer : {server, c1}) {

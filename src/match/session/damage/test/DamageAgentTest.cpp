@@ -127,6 +127,37 @@ TEST_F(DamageMatch, IgnoredHitsStillRaiseBothEventsWithNothingDealt) {
     }
 }
 
+TEST_F(DamageMatch, AHitDealtWithinAHandlerLeavesTheOuterHitsValuesToTheHandlersAfterIt) {
+    Begin(0);
+    std::vector<std::string> seen;
+    OnServer([&] {
+        DamageAgent& attacker = *AgentOf(first);
+        const std::uint32_t target = Id(second);
+        const auto text = [](const AttackData& data) { return data.AbilityName + " " + data.AbilityId; };
+        attacker.OnDamageDealt.Subscribe([&seen, &attacker, target, text](const AttackData& data) {
+            seen.push_back("first " + text(data));
+            if (data.AbilityId == "100001") {
+                attacker.AttackOther(target, 7, "100002", DamageReason::Weapon, "a name longer than a string holds", {},
+                                     2, {}, false, false);
+            }
+            seen.push_back("first after " + text(data));
+        });
+        attacker.OnDamageDealt.Subscribe(
+            [&seen, text](const AttackData& data) { seen.push_back("second " + text(data)); });
+    });
+    Attack(first, second, 100);
+    Attack(first, second, 100);
+    const std::vector<std::string> oneHit = {"first Fireball 100001",
+                                             "first a name longer than a string holds 100002",
+                                             "first after a name longer than a string holds 100002",
+                                             "second a name longer than a string holds 100002",
+                                             "first after Fireball 100001",
+                                             "second Fireball 100001"};
+    std::vector<std::string> twoHits = oneHit;
+    twoHits.insert(twoHits.end(), oneHit.begin(), oneHit.end());
+    EXPECT_EQ(seen, twoHits);
+}
+
 TEST_F(DamageMatch, NoEventAtAllOnADeadTargetOrOutsideTheGame) {
     Begin(0);
     std::vector<std::string> seen;

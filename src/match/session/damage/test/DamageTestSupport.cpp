@@ -137,8 +137,8 @@ void DamageMatch::Watch(Engine::Testing::Peer& client, std::vector<std::string>&
         ASSERT_NE(copy, nullptr);
         client.Run([&] {
             using namespace Gameplay::Model;
-            copy->OnDamageReceived.Subscribe([push](AttackData data) { push("received " + Hit(data)); });
-            copy->OnDamageDealt.Subscribe([push](AttackData data) { push("dealt " + Hit(data)); });
+            copy->OnDamageReceived.Subscribe([push](const AttackData& data) { push("received " + Hit(data)); });
+            copy->OnDamageDealt.Subscribe([push](const AttackData& data) { push("dealt " + Hit(data)); });
             copy->HealthChangedOnClient.Subscribe(
                 [push](DamageAgent*, std::int32_t value) { push("health " + std::to_string(value)); });
             copy->DamageStatistic.Subscribe(

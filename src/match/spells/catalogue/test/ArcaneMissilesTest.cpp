@@ -28,7 +28,7 @@ struct ArcaneMissilesTest : HomingFixture {
         Teleport("u2", enemy);
         Player* seen = On(*c2, "u2");
         c2->Run([&] {
-            AgentOf(seen)->OnDamageReceived.Subscribe([this](Gameplay::Model::AttackData data) {
+            AgentOf(seen)->OnDamageReceived.Subscribe([this](const Gameplay::Model::AttackData& data) {
                 hitsOnC2.push_back(std::to_string(data.DamageDealt) + (data.IsCritical ? " crit" : ""));
             });
         });

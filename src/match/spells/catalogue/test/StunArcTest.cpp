@@ -35,7 +35,7 @@ struct StunArcTest : PlacedSpellFixture {
     // The server's hits on the avatar: the attack points, and the frames of the hits.
     void WatchHits(Player* player) {
         OnServer([&] {
-            AgentOf(player)->OnDamageReceived.Subscribe([this](Gameplay::Model::AttackData data) {
+            AgentOf(player)->OnDamageReceived.Subscribe([this](const Gameplay::Model::AttackData& data) {
                 hitPoints.push_back(data.AttackPoint);
                 hitFrames.push_back(Engine::Time::frameCount());
             });

@@ -36,7 +36,7 @@ struct SunRayTest : PlacedSpellFixture {
     void WatchHits(Player* player) {
         OnServer([&] {
             AgentOf(player)->OnDamageReceived.Subscribe(
-                [this](Gameplay::Model::AttackData data) { hits.push_back(data.DamageDealt); });
+                [this](const Gameplay::Model::AttackData& data) { hits.push_back(data.DamageDealt); });
         });
     }
     // The ray that started last and has not stopped, on the peer.
