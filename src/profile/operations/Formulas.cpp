@@ -50,18 +50,20 @@ void LogOutOfRange(const char* caller, const std::string& what) {
     KLogger::LogErrorFormat("[Formulas] {0}: index out of range: {1}", caller, what);
 }
 
-// Divides every weight by their sum; a zero sum leaves not-a-number probabilities, which draw index 0.
-template <class Sum> std::vector<float> Normalise(const std::vector<float>& weights) {
+// Divides every weight by their sum, in place; a zero sum leaves not-a-number probabilities, which draw index 0.
+template <class Sum> void NormaliseInPlace(std::vector<float>& weights) {
     Sum sum = 0;
     for (float weight : weights) {
         sum += weight;
     }
-    std::vector<float> probabilities(weights.size(), std::numeric_limits<float>::quiet_NaN());
-    if (sum != 0) {
-        for (std::size_t i = 0; i < weights.size(); ++i) {
-            probabilities[i] = static_cast<float>(weights[i] / sum);
-        }
+    for (float& weight : weights) {
+        weight = sum != 0 ? static_cast<float>(weight / sum) : std::numeric_limits<float>::quiet_NaN();
     }
+}
+
+template <class Sum> std::vector<float> Normalise(const std::vector<float>& weights) {
+    std::vector<float> probabilities = weights;
+    NormaliseInPlace<Sum>(probabilities);
     return probabilities;
 }
 
@@ -202,15 +204,10 @@ std::int32_t Formulas::SelectNextAbility(std::span<const std::int32_t> counts, f
     }
     const float mean = sum / static_cast<float>(taking);
     weights.clear();
-    float total = 0;
     for (std::int32_t count : counts) {
         weights.push_back(count == -1 ? 0.0F : 1.0F / Power10((mean - static_cast<float>(count)) / deviation));
-        total += weights.back();
     }
-    // Normalised in place, as Draw would into a list of its own.
-    for (float& weight : weights) {
-        weight = total != 0 ? weight / total : std::numeric_limits<float>::quiet_NaN();
-    }
+    NormaliseInPlace<float>(weights);
     return Distributions::StatisticalDistribution_RandomIndex(weights);
 }
 
