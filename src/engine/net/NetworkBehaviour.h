@@ -168,9 +168,9 @@ protected:
     }
 
     // A call to every ready client (a host's client included); refused on a client with
-    // "RPC Function <name> called on client.".
+    // "RPC Function <name> called on client.". The arguments are only written, so they are not copied.
     template <class C, class... P>
-    void SendRpc(void (C::*method)(P...), std::type_identity_t<std::decay_t<P>>... args) {
+    void SendRpc(void (C::*method)(P...), const std::type_identity_t<std::decay_t<P>>&... args) {
         const NetworkOperation* operation = FindDeclared(MemberKey::Of(method), NetworkOperationKind::ClientRpc);
         if (operation && Detail::CheckRpc(*this, *operation)) {
             Detail::SendRpcMessage(*this, *operation, Frame<P...>(MessageTypes::Rpc, *operation, args...));
@@ -180,7 +180,7 @@ protected:
     // A call to one client connection.
     template <class C, class... P>
     void SendTargetRpc(const std::shared_ptr<NetworkConnection>& target, void (C::*method)(P...),
-                       std::type_identity_t<std::decay_t<P>>... args) {
+                       const std::type_identity_t<std::decay_t<P>>&... args) {
         const NetworkOperation* operation = FindDeclared(MemberKey::Of(method), NetworkOperationKind::TargetRpc);
         if (operation && Detail::CheckTargetRpc(*this, *operation, target)) {
             Detail::SendTargetRpcMessage(target, *operation, Frame<P...>(MessageTypes::Rpc, *operation, args...));
