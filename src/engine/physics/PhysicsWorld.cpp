@@ -855,9 +855,25 @@ void PhysicsWorldImpl::WriteBack() {
         }
         const btTransform& t = record.rb->getWorldTransform();
         Transform& transform = record.body->transform();
+        // Nothing but the step moved the body since the sync before it: what it writes is what the library
+        // holds, and its solids ride along where their places in its frame say, so the next sync need not
+        // read the body again.
+        const bool caughtUp = record.chain.Same(transform) &&
+                              std::all_of(record.solids.begin(), record.solids.end(), [](const ColliderRecord* solid) {
+                                  return solid->chain.Same(solid->collider->transform());
+                              });
         transform.setPosition(Vt(t.getOrigin()));
         transform.setRotation(Vt(t.getRotation()));
         record.written = ReadPose(transform);
+        if (caughtUp) {
+            record.chain.Capture(transform);
+            for (ColliderRecord* solid : record.solids) {
+                const PhysicsPose world = Compose(record.written, solid->local);
+                solid->built.center = world.position;
+                solid->built.rotation = world.rotation;
+                solid->chain.Capture(solid->collider->transform());
+            }
+        }
     }
 }
 

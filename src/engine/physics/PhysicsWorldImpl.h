@@ -69,6 +69,11 @@ inline PhysicsPose Relative(const PhysicsPose& parent, const PhysicsPose& child)
     return {inverse * (child.position - parent.position), inverse * child.rotation};
 }
 
+// The inverse of Relative: the child's placement in the world from its placement in the parent's frame.
+inline PhysicsPose Compose(const PhysicsPose& parent, const PhysicsPose& local) {
+    return {parent.position + parent.rotation * local.position, parent.rotation * local.rotation};
+}
+
 inline bool Has(RigidbodyConstraints set, RigidbodyConstraints flag) {
     return (static_cast<int>(set) & static_cast<int>(flag)) != 0;
 }
