@@ -120,6 +120,7 @@ void SlotTable::Release(Object& object) {
     slot.Target.store(nullptr, std::memory_order_release);
     slot.Generation.fetch_add(1, std::memory_order_release);
     _free.push_back(object._slot);
+    _released.fetch_add(1, std::memory_order_relaxed);
 }
 
 // ---- worlds ----
@@ -913,7 +914,11 @@ void World::RunEndOfFrame() {
             DestroyImmediate(entry.Get());
         }
     }
-    std::erase_if(_behaviours, [](const Ref<MonoBehaviour>& b) { return !b; });
+    // Only a released slot turns a handle null: while none was, every behaviour listed is still there.
+    if (const std::uint64_t released = SlotTable::Get().Released(); released != _sweptReleases) {
+        _sweptReleases = released;
+        std::erase_if(_behaviours, [](const Ref<MonoBehaviour>& b) { return !b; });
+    }
 }
 
 void World::SendApplicationEvent(ApplicationEvent event, bool value) {

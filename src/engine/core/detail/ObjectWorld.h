@@ -56,6 +56,8 @@ public:
         return entry.Generation.load(std::memory_order_acquire) == generation &&
                entry.Target.load(std::memory_order_acquire) != nullptr;
     }
+    // How many objects gave back their slots so far, in every world: a handle can turn null only when it grows.
+    std::uint64_t Released() const { return _released.load(std::memory_order_relaxed); }
 
 private:
     static constexpr std::uint32_t ChunkBits = 12;
@@ -72,6 +74,7 @@ private:
     std::atomic<Slot*> _chunks[MaxChunks] = {};
     std::uint32_t _size = 0;
     std::vector<std::uint32_t> _free;
+    std::atomic<std::uint64_t> _released{0};
     InstanceId _lastInstanceId = 0;
 };
 
@@ -289,6 +292,7 @@ private:
     int _buildDepth = 0;
     std::vector<Ref<GameObject>> _pendingActivation;
     std::vector<Ref<MonoBehaviour>> _behaviours; // in the order they were added
+    std::uint64_t _sweptReleases = 0;            // SlotTable::Released when the dead were last swept out
     // Per frame pass, the behaviours that may override it, in the order they were added; one found to
     // inherit the base's empty body leaves that pass's list.
     std::vector<Ref<MonoBehaviour>> _fixedUpdaters;
