@@ -68,9 +68,8 @@ void LogHandlerFailure(const char* what) {
     Log::Write(LogLevel::Exception, std::string("event handler failed: ") + what);
 }
 
-bool IsLive(std::uint32_t slot, std::uint32_t generation) {
-    return SlotTable::Get().IsLive(slot, generation);
-}
+// Zero before any object is made, whatever the order of static construction, and never destroyed.
+constinit std::atomic<ObjectSlot*> g_slotChunks[MaxSlotChunks] = {};
 
 void DereferencedDeadObject() {
     throw std::logic_error("Engine.Ref: dereferenced a destroyed or empty object handle");
@@ -96,12 +95,12 @@ void SlotTable::Acquire(Object& object) {
             std::terminate();
         }
         index = _size++;
-        std::atomic<Slot*>& chunk = _chunks[index >> ChunkBits];
+        std::atomic<Slot*>& chunk = g_slotChunks[index >> ChunkBits];
         if (!chunk.load(std::memory_order_relaxed)) {
             chunk.store(new Slot[ChunkSize], std::memory_order_release);
         }
     }
-    Slot& slot = _chunks[index >> ChunkBits].load(std::memory_order_relaxed)[index & (ChunkSize - 1)];
+    Slot& slot = g_slotChunks[index >> ChunkBits].load(std::memory_order_relaxed)[index & (ChunkSize - 1)];
     object._slot = index;
     object._generation = slot.Generation.load(std::memory_order_relaxed);
     object._instanceId = ++_lastInstanceId;
@@ -113,7 +112,7 @@ void SlotTable::Release(Object& object) {
     if (!IsLive(object._slot, object._generation)) {
         return;
     }
-    Slot& slot = _chunks[object._slot >> ChunkBits].load(std::memory_order_relaxed)[object._slot & (ChunkSize - 1)];
+    Slot& slot = g_slotChunks[object._slot >> ChunkBits].load(std::memory_order_relaxed)[object._slot & (ChunkSize - 1)];
     if (slot.Target.load(std::memory_order_relaxed) != &object) {
         return;
     }
