@@ -261,6 +261,7 @@ void PhysicsWorldImpl::Teleport(BodyRecord& record, const Vector3& position, con
     record.rb->setWorldTransform(pose.Bt());
     record.rb->setInterpolationWorldTransform(pose.Bt());
     record.written = pose;
+    record.wroteBack = false;
     Wake(record);
     if (record.rb->getBroadphaseHandle()) {
         _world.updateSingleAabb(record.rb.get());
@@ -652,6 +653,7 @@ bool PhysicsWorldImpl::SyncBody(BodyRecord& record) {
         return false; // caught up with at the next sync
     }
     record.chain.Capture(transform);
+    record.wroteBack = false;
     for (ColliderRecord* solid : record.solids) {
         solid->chain.Capture(solid->collider->transform());
     }
@@ -862,9 +864,15 @@ void PhysicsWorldImpl::WriteBack() {
                               std::all_of(record.solids.begin(), record.solids.end(), [](const ColliderRecord* solid) {
                                   return solid->chain.Same(solid->collider->transform());
                               });
+        if (caughtUp && record.wroteBack && t.getOrigin() == record.wroteFrom.getOrigin() &&
+            t.getBasis() == record.wroteFrom.getBasis()) {
+            continue; // an awake body the step left where it was: its transform holds that pose already
+        }
         transform.setPosition(Vt(t.getOrigin()));
         transform.setRotation(Vt(t.getRotation()));
         record.written = ReadPose(transform);
+        record.wroteFrom = t;
+        record.wroteBack = caughtUp;
         if (caughtUp) {
             record.chain.Capture(transform);
             for (ColliderRecord* solid : record.solids) {

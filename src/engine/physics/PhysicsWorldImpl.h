@@ -219,6 +219,8 @@ struct BodyRecord {
     std::vector<ColliderRecord*> solids; // in joining order; child i of the compound
     PhysicsPose written;                 // the Transform's pose as last read or written
     Chain chain;                         // the transform as of `written`
+    btTransform wroteFrom;               // the library's pose the step last wrote back
+    bool wroteBack = false;              // `chain` was captured by that write-back, not by a sync since
     Handlers handlers;                   // of the body's object
     bool settingsDirty = true;
     bool kinematic = false;
