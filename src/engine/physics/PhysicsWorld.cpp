@@ -838,8 +838,12 @@ void PhysicsWorldImpl::IntegrateFree(float dt) {
             rb.setLinearVelocity(linear);
             rb.setAngularVelocity(angular);
         } else {
+            const btVector3 pull = rb.getGravity() * rb.getLinearFactor();
+            if (pull.isZero() && rb.getLinearVelocity().isZero() && rb.getAngularVelocity().isZero()) {
+                continue; // at rest with nothing pulling: the pose stands as it is
+            }
             // As the library integrates its bodies: the velocity first, then the pose with the new velocity.
-            rb.setLinearVelocity(rb.getLinearVelocity() + rb.getGravity() * rb.getLinearFactor() * dt);
+            rb.setLinearVelocity(rb.getLinearVelocity() + pull * dt);
             btTransformUtil::integrateTransform(rb.getWorldTransform(), rb.getLinearVelocity(), rb.getAngularVelocity(),
                                                 dt, next);
         }
