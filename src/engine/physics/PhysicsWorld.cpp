@@ -759,6 +759,14 @@ void PhysicsWorldImpl::PrepareBodies(float dt) {
         Rigidbody& body = *record.body;
         btRigidBody& rb = *record.rb;
         const bool move = body._movePosition || body._moveRotation;
+        const auto none = [](const Vector3& v) { return v.x == 0.0F && v.y == 0.0F && v.z == 0.0F; };
+        if (!move && none(body._force) && none(body._acceleration) && none(body._impulse) &&
+            none(body._velocityChange) && none(body._torque) && none(body._angularAcceleration) &&
+            none(body._angularImpulse) && none(body._angularVelocityChange) &&
+            (record.kinematic || (rb.getLinearVelocity().isZero() && rb.getAngularVelocity().isZero()))) {
+            record.moved = false; // nothing asked of a body at rest: its velocities stay zero
+            continue;
+        }
         PhysicsPose target = record.written;
         if (body._movePosition) {
             target.position = *body._movePosition;
