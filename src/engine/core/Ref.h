@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +13,30 @@ namespace Engine {
 class Object;
 
 namespace Detail {
-bool IsLive(std::uint32_t slot, std::uint32_t generation);
+// A slot of the process's slot table (SlotTable): the object in it, null once given back, and its generation,
+// which each release bumps. The chunks of slots are never moved or freed, so that testing a handle is a few
+// loads without a call or a lock.
+struct ObjectSlot {
+    std::atomic<Object*> Target{nullptr};
+    std::atomic<std::uint32_t> Generation{0};
+};
+inline constexpr std::uint32_t SlotChunkBits = 12;
+inline constexpr std::uint32_t SlotChunkSize = 1U << SlotChunkBits;
+inline constexpr std::uint32_t MaxSlotChunks = 1U << 16;
+extern std::atomic<ObjectSlot*> g_slotChunks[MaxSlotChunks]; // null until taken
+inline bool IsLive(std::uint32_t slot, std::uint32_t generation) {
+    const std::uint32_t chunk = slot >> SlotChunkBits;
+    if (chunk >= MaxSlotChunks) {
+        return false;
+    }
+    const ObjectSlot* slots = g_slotChunks[chunk].load(std::memory_order_acquire);
+    if (!slots) {
+        return false;
+    }
+    const ObjectSlot& entry = slots[slot & (SlotChunkSize - 1)];
+    return entry.Generation.load(std::memory_order_acquire) == generation &&
+           entry.Target.load(std::memory_order_acquire) != nullptr;
+}
 [[noreturn]] void DereferencedDeadObject();
 } // namespace Detail
 

@@ -68,9 +68,8 @@ void LogHandlerFailure(const char* what) {
     Log::Write(LogLevel::Exception, std::string("event handler failed: ") + what);
 }
 
-bool IsLive(std::uint32_t slot, std::uint32_t generation) {
-    return SlotTable::Get().IsLive(slot, generation);
-}
+// Zero before any object is made, whatever the order of static construction, and never destroyed.
+constinit std::atomic<ObjectSlot*> g_slotChunks[MaxSlotChunks] = {};
 
 void DereferencedDeadObject() {
     throw std::logic_error("Engine.Ref: dereferenced a destroyed or empty object handle");
@@ -96,12 +95,12 @@ void SlotTable::Acquire(Object& object) {
             std::terminate();
         }
         index = _size++;
-        std::atomic<Slot*>& chunk = _chunks[index >> ChunkBits];
+        std::atomic<Slot*>& chunk = g_slotChunks[index >> ChunkBits];
         if (!chunk.load(std::memory_order_relaxed)) {
             chunk.store(new Slot[ChunkSize], std::memory_order_release);
         }
     }
-    Slot& slot = _chunks[index >> ChunkBits].load(std::memory_order_relaxed)[index & (ChunkSize - 1)];
+    Slot& slot = g_slotChunks[index >> ChunkBits].load(std::memory_order_relaxed)[index & (ChunkSize - 1)];
     object._slot = index;
     object._generation = slot.Generation.load(std::memory_order_relaxed);
     object._instanceId = ++_lastInstanceId;
@@ -113,13 +112,14 @@ void SlotTable::Release(Object& object) {
     if (!IsLive(object._slot, object._generation)) {
         return;
     }
-    Slot& slot = _chunks[object._slot >> ChunkBits].load(std::memory_order_relaxed)[object._slot & (ChunkSize - 1)];
+    Slot& slot = g_slotChunks[object._slot >> ChunkBits].load(std::memory_order_relaxed)[object._slot & (ChunkSize - 1)];
     if (slot.Target.load(std::memory_order_relaxed) != &object) {
         return;
     }
     slot.Target.store(nullptr, std::memory_order_release);
     slot.Generation.fetch_add(1, std::memory_order_release);
     _free.push_back(object._slot);
+    _released.fetch_add(1, std::memory_order_relaxed);
 }
 
 // ---- worlds ----
@@ -913,7 +913,11 @@ void World::RunEndOfFrame() {
             DestroyImmediate(entry.Get());
         }
     }
-    std::erase_if(_behaviours, [](const Ref<MonoBehaviour>& b) { return !b; });
+    // Only a released slot turns a handle null: while none was, every behaviour listed is still there.
+    if (const std::uint64_t released = SlotTable::Get().Released(); released != _sweptReleases) {
+        _sweptReleases = released;
+        std::erase_if(_behaviours, [](const Ref<MonoBehaviour>& b) { return !b; });
+    }
 }
 
 void World::SendApplicationEvent(ApplicationEvent event, bool value) {

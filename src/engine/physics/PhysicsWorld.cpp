@@ -261,6 +261,7 @@ void PhysicsWorldImpl::Teleport(BodyRecord& record, const Vector3& position, con
     record.rb->setWorldTransform(pose.Bt());
     record.rb->setInterpolationWorldTransform(pose.Bt());
     record.written = pose;
+    record.wroteBack = false;
     Wake(record);
     if (record.rb->getBroadphaseHandle()) {
         _world.updateSingleAabb(record.rb.get());
@@ -652,6 +653,7 @@ bool PhysicsWorldImpl::SyncBody(BodyRecord& record) {
         return false; // caught up with at the next sync
     }
     record.chain.Capture(transform);
+    record.wroteBack = false;
     for (ColliderRecord* solid : record.solids) {
         solid->chain.Capture(solid->collider->transform());
     }
@@ -757,6 +759,14 @@ void PhysicsWorldImpl::PrepareBodies(float dt) {
         Rigidbody& body = *record.body;
         btRigidBody& rb = *record.rb;
         const bool move = body._movePosition || body._moveRotation;
+        const auto none = [](const Vector3& v) { return v.x == 0.0F && v.y == 0.0F && v.z == 0.0F; };
+        if (!move && none(body._force) && none(body._acceleration) && none(body._impulse) &&
+            none(body._velocityChange) && none(body._torque) && none(body._angularAcceleration) &&
+            none(body._angularImpulse) && none(body._angularVelocityChange) &&
+            (record.kinematic || (rb.getLinearVelocity().isZero() && rb.getAngularVelocity().isZero()))) {
+            record.moved = false; // nothing asked of a body at rest: its velocities stay zero
+            continue;
+        }
         PhysicsPose target = record.written;
         if (body._movePosition) {
             target.position = *body._movePosition;
@@ -836,8 +846,12 @@ void PhysicsWorldImpl::IntegrateFree(float dt) {
             rb.setLinearVelocity(linear);
             rb.setAngularVelocity(angular);
         } else {
+            const btVector3 pull = rb.getGravity() * rb.getLinearFactor();
+            if (pull.isZero() && rb.getLinearVelocity().isZero() && rb.getAngularVelocity().isZero()) {
+                continue; // at rest with nothing pulling: the pose stands as it is
+            }
             // As the library integrates its bodies: the velocity first, then the pose with the new velocity.
-            rb.setLinearVelocity(rb.getLinearVelocity() + rb.getGravity() * rb.getLinearFactor() * dt);
+            rb.setLinearVelocity(rb.getLinearVelocity() + pull * dt);
             btTransformUtil::integrateTransform(rb.getWorldTransform(), rb.getLinearVelocity(), rb.getAngularVelocity(),
                                                 dt, next);
         }
@@ -855,9 +869,31 @@ void PhysicsWorldImpl::WriteBack() {
         }
         const btTransform& t = record.rb->getWorldTransform();
         Transform& transform = record.body->transform();
+        // Nothing but the step moved the body since the sync before it: what it writes is what the library
+        // holds, and its solids ride along where their places in its frame say, so the next sync need not
+        // read the body again.
+        const bool caughtUp = record.chain.Same(transform) &&
+                              std::all_of(record.solids.begin(), record.solids.end(), [](const ColliderRecord* solid) {
+                                  return solid->chain.Same(solid->collider->transform());
+                              });
+        if (caughtUp && record.wroteBack && t.getOrigin() == record.wroteFrom.getOrigin() &&
+            t.getBasis() == record.wroteFrom.getBasis()) {
+            continue; // an awake body the step left where it was: its transform holds that pose already
+        }
         transform.setPosition(Vt(t.getOrigin()));
         transform.setRotation(Vt(t.getRotation()));
         record.written = ReadPose(transform);
+        record.wroteFrom = t;
+        record.wroteBack = caughtUp;
+        if (caughtUp) {
+            record.chain.Capture(transform);
+            for (ColliderRecord* solid : record.solids) {
+                const PhysicsPose world = Compose(record.written, solid->local);
+                solid->built.center = world.position;
+                solid->built.rotation = world.rotation;
+                solid->chain.Capture(solid->collider->transform());
+            }
+        }
     }
 }
 

@@ -69,6 +69,11 @@ inline PhysicsPose Relative(const PhysicsPose& parent, const PhysicsPose& child)
     return {inverse * (child.position - parent.position), inverse * child.rotation};
 }
 
+// The inverse of Relative: the child's placement in the world from its placement in the parent's frame.
+inline PhysicsPose Compose(const PhysicsPose& parent, const PhysicsPose& local) {
+    return {parent.position + parent.rotation * local.position, parent.rotation * local.rotation};
+}
+
 inline bool Has(RigidbodyConstraints set, RigidbodyConstraints flag) {
     return (static_cast<int>(set) & static_cast<int>(flag)) != 0;
 }
@@ -214,6 +219,8 @@ struct BodyRecord {
     std::vector<ColliderRecord*> solids; // in joining order; child i of the compound
     PhysicsPose written;                 // the Transform's pose as last read or written
     Chain chain;                         // the transform as of `written`
+    btTransform wroteFrom;               // the library's pose the step last wrote back
+    bool wroteBack = false;              // `chain` was captured by that write-back, not by a sync since
     Handlers handlers;                   // of the body's object
     bool settingsDirty = true;
     bool kinematic = false;

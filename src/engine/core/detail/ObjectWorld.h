@@ -43,35 +43,22 @@ public:
 
     void Acquire(Object& object);
     void Release(Object& object);
-    bool IsLive(std::uint32_t slot, std::uint32_t generation) const {
-        const std::uint32_t chunk = slot >> ChunkBits;
-        if (chunk >= MaxChunks) {
-            return false;
-        }
-        const Slot* slots = _chunks[chunk].load(std::memory_order_acquire);
-        if (!slots) {
-            return false;
-        }
-        const Slot& entry = slots[slot & (ChunkSize - 1)];
-        return entry.Generation.load(std::memory_order_acquire) == generation &&
-               entry.Target.load(std::memory_order_acquire) != nullptr;
-    }
+    static bool IsLive(std::uint32_t slot, std::uint32_t generation) { return Detail::IsLive(slot, generation); }
+    // How many objects gave back their slots so far, in every world: a handle can turn null only when it grows.
+    std::uint64_t Released() const { return _released.load(std::memory_order_relaxed); }
 
 private:
-    static constexpr std::uint32_t ChunkBits = 12;
-    static constexpr std::uint32_t ChunkSize = 1U << ChunkBits;
-    static constexpr std::uint32_t MaxChunks = 1U << 16;
-    struct Slot {
-        std::atomic<Object*> Target{nullptr};
-        std::atomic<std::uint32_t> Generation{0};
-    };
+    static constexpr std::uint32_t ChunkBits = SlotChunkBits;
+    static constexpr std::uint32_t ChunkSize = SlotChunkSize;
+    static constexpr std::uint32_t MaxChunks = MaxSlotChunks;
+    using Slot = ObjectSlot;
 
     SlotTable() = default;
 
     std::mutex _mutex;
-    std::atomic<Slot*> _chunks[MaxChunks] = {};
     std::uint32_t _size = 0;
     std::vector<std::uint32_t> _free;
+    std::atomic<std::uint64_t> _released{0};
     InstanceId _lastInstanceId = 0;
 };
 
@@ -289,6 +276,7 @@ private:
     int _buildDepth = 0;
     std::vector<Ref<GameObject>> _pendingActivation;
     std::vector<Ref<MonoBehaviour>> _behaviours; // in the order they were added
+    std::uint64_t _sweptReleases = 0;            // SlotTable::Released when the dead were last swept out
     // Per frame pass, the behaviours that may override it, in the order they were added; one found to
     // inherit the base's empty body leaves that pass's list.
     std::vector<Ref<MonoBehaviour>> _fixedUpdaters;

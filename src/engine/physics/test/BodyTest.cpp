@@ -165,6 +165,59 @@ TEST_F(BodyTest, RestingBodiesFallAsleepUnlessTheirThresholdIsZero) {
     EXPECT_FALSE(gameplay.IsSleeping());
 }
 
+// An awake body the step leaves where it was keeps its transform untouched (nothing that watches transforms
+// sees a change); a move of that transform, or of the body, still goes through.
+TEST_F(BodyTest, AnAwakeBodyAtRestLeavesItsTransformAlone) {
+    SphereCollider& sphere = Sphere("Still", {0, 0, 0}, 0.5F);
+    Rigidbody& body = Body(sphere, false, false);
+    body.setSleepThreshold(0);
+    Steps(2);
+    const std::uint64_t stamp = sphere.transform().changeStamp();
+    Steps(3);
+    EXPECT_FALSE(body.IsSleeping());
+    EXPECT_EQ(sphere.transform().changeStamp(), stamp);
+
+    sphere.transform().setPosition({0, 4, 0});
+    Steps(2);
+    EXPECT_TRUE(sphere.transform().position().Equals({0, 4, 0}));
+    EXPECT_TRUE(body.position().Equals({0, 4, 0}));
+    body.setVelocity({0, 0, 1});
+    Steps(1);
+    EXPECT_NEAR(sphere.transform().position().z, 0.02F, 1e-5F);
+    body.setVelocity({0, 0, 0});
+    Steps(1);
+    body.setPosition({2, 4, 0});
+    Steps(1);
+    EXPECT_TRUE(sphere.transform().position().Equals({2, 4, 0}));
+}
+
+// A body with nothing solid moves outside the library's world: at rest with nothing pulling it stays put,
+// and a velocity or gravity still moves it.
+TEST_F(BodyTest, ABodyWithNothingSolidStaysAtRestUntilSomethingMovesIt) {
+    SphereCollider& sphere = Sphere("Ghost", {0, 3, 0}, 0.5F);
+    sphere.setIsTrigger(true);
+    Rigidbody& body = Body(sphere, false, false);
+    body.setSleepThreshold(0);
+    body.setRotation(Quaternion::Euler(0, 30, 0));
+    Steps(2);
+    const std::uint64_t stamp = sphere.transform().changeStamp();
+    Steps(3);
+    EXPECT_EQ(sphere.transform().changeStamp(), stamp);
+    EXPECT_TRUE(body.position().Equals({0, 3, 0}));
+
+    body.setVelocity({1, 0, 0});
+    Steps(1);
+    EXPECT_NEAR(sphere.transform().position().x, 0.02F, 1e-5F);
+    body.setVelocity({0, 0, 0});
+    body.setAngularVelocity({0, 1, 0});
+    Steps(1);
+    EXPECT_GT(Quaternion::Angle(sphere.transform().rotation(), Quaternion::Euler(0, 30, 0)), 0.5F);
+    body.setAngularVelocity({0, 0, 0});
+    body.setUseGravity(true);
+    Steps(1);
+    EXPECT_LT(sphere.transform().position().y, 3.0F);
+}
+
 TEST_F(BodyTest, BadValuesAreRefusedAndChangeNothing) {
     Rigidbody& body = Body(Sphere("Ball", {0, 0, 0}, 0.5F), false, false);
     LogCapture log;

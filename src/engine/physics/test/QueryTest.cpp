@@ -330,6 +330,26 @@ TEST_F(QueryTest, EachChangeAloneReachesTheNextQuery) {
     EXPECT_EQ(nearest({0, 6, 0}, {1, 0, 0}), &prop);
 }
 
+// A step writes the bodies it moved back to their transforms: the queries after it see them there, solid
+// children included, and a move of the transform after the step still reaches them.
+TEST_F(QueryTest, QueriesSeeBodiesWhereTheStepLeftThemAndWhereTheyAreMovedThen) {
+    crateBody.setVelocity({0, 0, -10}); // 0.2 further per step
+    Steps(5);
+    const float moved = crate.transform().position().z + 3.0F;
+    ASSERT_LT(moved, -0.5F);
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast({0, 1, 0}, {0, 0, -1}, hit));
+    EXPECT_EQ(hit.collider(), &crateBox);
+    EXPECT_NEAR(hit.distance, 2.5F - moved, 1e-3F);
+
+    crate.transform().setPosition({0, 1, -10});
+    ASSERT_TRUE(physics.Raycast({0, 1, 0}, {0, 0, -1}, hit));
+    EXPECT_NEAR(hit.distance, 9.5F, 1e-3F);
+    crateBox.transform().setLocalPosition({0, 0, 2});
+    ASSERT_TRUE(physics.Raycast({0, 1, 0}, {0, 0, -1}, hit));
+    EXPECT_NEAR(hit.distance, 7.5F, 1e-3F);
+}
+
 TEST_F(QueryTest, TheStaticFacadeAsksTheCurrentWorld) {
     RaycastHit hit;
     EXPECT_TRUE(Physics::Raycast({0, 1, 0}, {1, 0, 0}, hit));
