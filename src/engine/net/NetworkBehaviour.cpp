@@ -205,14 +205,6 @@ void NetworkBehaviour::SkipState(NetworkReader& reader, bool initialState) const
     }
 }
 
-void NetworkBehaviour::WriteEmptyUpdate(NetworkWriter& writer) const {
-    for (const NetworkClass* level : GetNetworkClass().Chain()) {
-        if (level->HasSyncVars()) {
-            writer.WritePackedUInt32(0);
-        }
-    }
-}
-
 std::uint32_t NetworkBehaviour::DirtyMask(std::uint8_t level) const {
     return level < _dirtyMasks.size() ? _dirtyMasks[level] : 0;
 }

@@ -110,8 +110,6 @@ public:
     void OnDeserialize(NetworkReader& reader, SyncApply apply);
     // Reads over a state without applying it (the validation before a state is applied).
     void SkipState(NetworkReader& reader, bool initialState) const;
-    // An update that carries nothing: a zero mask per level.
-    void WriteEmptyUpdate(NetworkWriter& writer) const;
 
     std::uint32_t DirtyMask(std::uint8_t level) const;
     bool IsDirty() const;

@@ -39,6 +39,56 @@ bool ValidState(const NetworkIdentity& identity, const NetworkReader& reader, bo
     return probe.Ok();
 }
 
+// Walks an update: the number of components it carries, then each one's index among the object's
+// components (rising) followed by its state, which visit reads. False when the reader failed, an index is
+// out of order or past the object's components, or visit says stop.
+template <class Visit> bool ForEachUpdated(const NetworkIdentity& identity, NetworkReader& reader, Visit&& visit) {
+    const std::uint32_t count = reader.ReadPackedUInt32();
+    if (!reader.Ok() || count == 0) {
+        return reader.Ok();
+    }
+    std::uint32_t next = reader.ReadPackedUInt32();
+    std::uint32_t done = 0;
+    std::uint32_t index = 0;
+    for (NetworkBehaviour* behaviour : identity.NetworkBehaviours()) {
+        if (!reader.Ok()) {
+            return false;
+        }
+        if (index++ != next) {
+            continue;
+        }
+        if (!visit(*behaviour) || !reader.Ok()) {
+            return false;
+        }
+        if (++done == count) {
+            return true;
+        }
+        const std::uint32_t following = reader.ReadPackedUInt32();
+        if (reader.Ok() && following <= next) {
+            reader.Fail(ReadError::Malformed);
+        }
+        next = following;
+    }
+    if (reader.Ok()) {
+        reader.Fail(ReadError::Malformed);
+    }
+    return false;
+}
+
+// Reads over an update on a copy of the reader, so that a bad update changes nothing.
+bool ValidUpdate(const NetworkIdentity& identity, const NetworkReader& reader, ReadError& error) {
+    NetworkReader probe = reader;
+    ForEachUpdated(identity, probe, [&](const NetworkBehaviour& behaviour) {
+        behaviour.SkipState(probe, false);
+        return true;
+    });
+    if (probe.Ok() && !probe.AtEnd()) {
+        probe.Fail(ReadError::Oversized);
+    }
+    error = probe.Error();
+    return probe.Ok();
+}
+
 } // namespace
 
 void NetworkClient::RegisterSystemHandlers() {
@@ -382,7 +432,7 @@ void NetworkClient::HandleUpdateVars(NetworkMessage& message) {
         return; // destroyed here meanwhile, or never spawned here
     }
     ReadError error = ReadError::None;
-    if (!ValidState(*identity, reader, false, error)) {
+    if (!ValidUpdate(*identity, reader, error)) {
         reader.Fail(error);
         return;
     }
@@ -393,12 +443,13 @@ void NetworkClient::HandleUpdateVars(NetworkMessage& message) {
                           ? SyncApply::Refreshable
                           : SyncApply::Update;
     Ref<NetworkIdentity> alive(identity);
-    for (NetworkBehaviour* behaviour : identity->NetworkBehaviours()) {
+    ForEachUpdated(*identity, reader, [&](NetworkBehaviour& behaviour) {
         if (!alive) {
-            return; // a hook destroyed the object
+            return false; // a hook destroyed the object
         }
-        behaviour->OnDeserialize(reader, apply);
-    }
+        behaviour.OnDeserialize(reader, apply);
+        return true;
+    });
 }
 
 void NetworkClient::HandleSyncList(NetworkMessage& message) {

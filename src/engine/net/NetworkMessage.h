@@ -29,7 +29,8 @@ inline constexpr std::uint16_t Owner = 4;
 inline constexpr std::uint16_t Command = 5;
 // Server to client: a networked event, framed like Rpc.
 inline constexpr std::uint16_t SyncEvent = 7;
-// Server to client: changed synchronised variables of one object (net id, then per component its masks).
+// Server to client: changed synchronised variables of one object: net id, the number of components with a
+// change, then each such component's index on the object (rising) and its masks and values.
 inline constexpr std::uint16_t UpdateVars = 8;
 // Server to client: one change of a synchronised list (net id, list id, operation, index, item).
 inline constexpr std::uint16_t SyncList = 9;

@@ -619,19 +619,31 @@ void NetworkServer::SendDirtyObjects() {
             }
         }
         for (std::uint8_t channel : channels) {
+            // Only the components with something to send are in the update, each after its index: an object
+            // has dozens of components, and a change touches one or two.
+            const auto carries = [&](const NetworkBehaviour& b) {
+                return b.GetNetworkChannel() == channel && (refreshDue(b) || due(b));
+            };
             writer.Reset();
             writer.StartMessage(MessageTypes::UpdateVars);
             writer.WritePackedUInt32(netId);
+            std::uint32_t count = 0;
+            for (const NetworkBehaviour* behaviour : identity->NetworkBehaviours()) {
+                count += carries(*behaviour) ? 1 : 0;
+            }
+            writer.WritePackedUInt32(count);
+            std::uint32_t index = 0;
             for (NetworkBehaviour* behaviour : identity->NetworkBehaviours()) {
-                bool here = behaviour->GetNetworkChannel() == channel;
-                if (here && refreshDue(*behaviour)) {
+                const std::uint32_t at = index++;
+                if (!carries(*behaviour)) {
+                    continue;
+                }
+                writer.WritePackedUInt32(at);
+                if (refreshDue(*behaviour)) {
                     behaviour->WriteRefresh(writer);
                     behaviour->_lastRefreshTime = now;
-                } else if (here && due(*behaviour)) {
-                    behaviour->OnSerialize(writer, false);
                 } else {
-                    behaviour->WriteEmptyUpdate(writer);
-                    continue;
+                    behaviour->OnSerialize(writer, false);
                 }
                 behaviour->ClearAllDirtyBits();
                 behaviour->_lastSendTime = now;

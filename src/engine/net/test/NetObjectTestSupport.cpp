@@ -146,6 +146,11 @@ void RegisterTestTemplates() {
     RegisterNetworkTemplate(HeroTemplate, [](GameObject& root) { root.AddComponent<TestHero>(); });
     RegisterNetworkTemplate(SessionTemplate, [](GameObject& root) { root.AddComponent<TestSession>(); });
     RegisterNetworkTemplate(MoverTemplate, [](GameObject& root) { root.AddComponent<TestMover>(); });
+    RegisterNetworkTemplate(SquadTemplate, [](GameObject& root) {
+        for (int i = 0; i < 3; ++i) {
+            root.AddComponent<TestUnit>();
+        }
+    });
     RegisterNetworkTemplate(CommanderTemplate, [](GameObject& root) {
         root.AddComponent<Commander>();
         root.AddComponent<BaseLava>();
@@ -154,7 +159,8 @@ void RegisterTestTemplates() {
 }
 
 void RegisterTestTemplates(NetworkClient& client) {
-    for (const char* path : {UnitTemplate, HeroTemplate, SessionTemplate, CommanderTemplate, MoverTemplate}) {
+    for (const char* path :
+         {UnitTemplate, HeroTemplate, SessionTemplate, CommanderTemplate, MoverTemplate, SquadTemplate}) {
         client.RegisterTemplate(path);
     }
 }

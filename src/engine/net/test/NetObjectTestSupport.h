@@ -293,6 +293,8 @@ inline constexpr const char* HeroTemplate = "Test/Hero";
 inline constexpr const char* SessionTemplate = "Test/Session";
 inline constexpr const char* CommanderTemplate = "Test/Commander";
 inline constexpr const char* MoverTemplate = "Test/Mover";
+// Three units on one object.
+inline constexpr const char* SquadTemplate = "Test/Squad";
 
 void RegisterTestTemplates();
 void RegisterTestTemplates(NetworkClient& client);

@@ -137,6 +137,30 @@ TEST_F(SyncStateTest, EachComponentSendsOnItsChannelAtMostOncePerInterval) {
     EXPECT_EQ(CopyOf<TestUnit>(client, unitObject)->Health.Get(), 60);
 }
 
+TEST_F(SyncStateTest, AnUpdateCarriesOnlyTheComponentsThatChanged) {
+    NetworkClient& client = AddClient();
+    GameObject& object = Spawn(SquadTemplate);
+    RunFrames(2);
+    const std::uint32_t netId = object.GetComponent<NetworkIdentity>()->netId();
+    serverSent->clear();
+    object.GetComponents<TestUnit>()[2]->Health = 7;
+    RunFrames(1);
+
+    std::vector<Bytes> updates;
+    for (const auto& packet : *serverSent) {
+        if (packet.Type() == MessageTypes::UpdateVars) {
+            updates.emplace_back(packet.Bytes.begin() + 4, packet.Bytes.end());
+        }
+    }
+    // Net id, one component, its index, the mask of Health, the value.
+    EXPECT_EQ(updates, std::vector<Bytes>{Bytes({static_cast<std::uint8_t>(netId), 1, 2, 0x01, 7})});
+    std::vector<std::int32_t> health;
+    for (const TestUnit* copy : client.FindLocalObject(netId)->GetComponents<TestUnit>()) {
+        health.push_back(copy->Health.Get());
+    }
+    EXPECT_EQ(health, (std::vector<std::int32_t>{100, 100, 7}));
+}
+
 TEST_F(SyncStateTest, BadUpdatesChangeNothingAndCountAsFaults) {
     config.MaxMessageFaults = 100;
     server.Shutdown();
@@ -150,6 +174,8 @@ TEST_F(SyncStateTest, BadUpdatesChangeNothingAndCountAsFaults) {
     // The first bit past the class's variables, and nothing after it: only the mask check refuses it.
     NetworkWriter oneBitBeyond;
     oneBitBeyond.WriteByte(netId);
+    oneBitBeyond.WriteByte(1);
+    oneBitBeyond.WriteByte(0);
     oneBitBeyond.WritePackedUInt32(1u << copy->GetNetworkClass().SyncVars().size());
     const Bytes oneBitBeyondPayload(oneBitBeyond.Data().begin(), oneBitBeyond.Data().end());
 
@@ -158,13 +184,18 @@ TEST_F(SyncStateTest, BadUpdatesChangeNothingAndCountAsFaults) {
         Bytes Payload;
         ReadError Error;
     };
+    // An update: net id, the number of components it carries, then each one's index and masks (the unit is the
+    // object's only component).
     const Case cases[] = {
-        {"a mask bit beyond the variables", {netId, 242, 16 /* 0x200 packed */, 5}, ReadError::Malformed},
+        {"a mask bit beyond the variables", {netId, 1, 0, 242, 16 /* 0x200 packed */, 5}, ReadError::Malformed},
         {"the first mask bit beyond the variables", oneBitBeyondPayload, ReadError::Malformed},
-        {"a changed value missing", {netId, 0x01}, ReadError::Short},
-        {"a bool other than 0 or 1", {netId, 0x09, 5, 2}, ReadError::Malformed},
-        {"an enumeration value its type cannot hold", {netId, 0x20, 0x2C, 0x01, 0, 0}, ReadError::Malformed},
-        {"bytes after the update", {netId, 0x01, 5, 0}, ReadError::Oversized},
+        {"a changed value missing", {netId, 1, 0, 0x01}, ReadError::Short},
+        {"a bool other than 0 or 1", {netId, 1, 0, 0x09, 5, 2}, ReadError::Malformed},
+        {"an enumeration value its type cannot hold", {netId, 1, 0, 0x20, 0x2C, 0x01, 0, 0}, ReadError::Malformed},
+        {"bytes after the update", {netId, 1, 0, 0x01, 5, 0}, ReadError::Oversized},
+        {"a component index past the object's", {netId, 1, 1, 0x01, 5}, ReadError::Malformed},
+        {"one component twice", {netId, 2, 0, 0x01, 5, 0, 0x01, 6}, ReadError::Malformed},
+        {"fewer components than counted", {netId, 2, 0, 0x01, 5}, ReadError::Short},
     };
     std::uint32_t faults = 0;
     for (const Case& c : cases) {
@@ -177,7 +208,7 @@ TEST_F(SyncStateTest, BadUpdatesChangeNothingAndCountAsFaults) {
         EXPECT_TRUE(Hooks(*copy).empty()) << c.Name;
     }
     // An update for an object this client does not know is dropped quietly.
-    SendRaw(MessageTypes::UpdateVars, {99, 0x01, 5});
+    SendRaw(MessageTypes::UpdateVars, {99, 1, 0, 0x01, 5});
     RunFrames(1);
     EXPECT_EQ(client.Connection()->FaultyMessages(), faults);
     EXPECT_TRUE(client.IsConnected());
