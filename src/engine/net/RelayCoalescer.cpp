@@ -46,7 +46,8 @@ void RelayCoalescer::Send(NetworkServer& server, Entry& entry, double now) {
 }
 
 void RelayCoalescer::SendOlder(NetworkServer& server, std::uint32_t netId, std::uint64_t before, double now) {
-    std::vector<Entry*> older;
+    std::vector<Entry*>& older = _older;
+    older.clear();
     for (auto it = _entries.lower_bound({netId, 0}); it != _entries.end() && it->first.first == netId; ++it) {
         if (it->second.Pending && it->second.Sequence < before) {
             older.push_back(&it->second);
@@ -59,7 +60,10 @@ void RelayCoalescer::SendOlder(NetworkServer& server, std::uint32_t netId, std::
 }
 
 void RelayCoalescer::Flush(NetworkServer& server, double now) {
-    std::vector<std::pair<std::uint64_t, Key>> due;
+    // An entry stays while its object does, though nothing waits: its message's room and its node are used
+    // again by the next relay instead of being made anew.
+    std::vector<std::pair<std::uint64_t, Key>>& due = _due;
+    due.clear();
     for (auto it = _entries.begin(); it != _entries.end();) {
         Entry& entry = it->second;
         if (!server.FindIdentity(it->first.first)) {
@@ -68,10 +72,6 @@ void RelayCoalescer::Flush(NetworkServer& server, double now) {
         }
         if (entry.Pending && now - entry.LastSent >= entry.Interval) {
             due.emplace_back(entry.Sequence, it->first);
-        } else if (!entry.Pending && now - entry.LastSent >= entry.Interval && now - entry.WindowStart >= 1.0) {
-            // Nothing waits and the next relay goes out at once: nothing to keep.
-            it = _entries.erase(it);
-            continue;
         }
         ++it;
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace Engine {
 
@@ -52,6 +53,9 @@ private:
 
     std::map<Key, Entry> _entries;
     std::uint64_t _sequence = 0;
+    // The lists of one SendOlder or Flush, their room kept between calls.
+    std::vector<Entry*> _older;
+    std::vector<std::pair<std::uint64_t, Key>> _due;
 };
 
 } // namespace Detail
