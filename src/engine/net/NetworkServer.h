@@ -218,7 +218,15 @@ private:
     float _stateRefreshInterval = DefaultStateRefreshInterval;
     World* _world;
     std::shared_ptr<Detail::WorldPeers> _worldPeers; // the list of its world's peers it joined
-    // SendDirtyObjects' scratch: the channels of one object's due updates, and the batch per channel.
+    // SendDirtyObjects' scratch: one object's components with something due (each with its index on the object,
+    // its channel and whether a full state is due), the channels among them, and the batch per channel.
+    struct UpdatePart {
+        NetworkBehaviour* Behaviour = nullptr;
+        std::uint32_t Index = 0;
+        std::uint8_t Channel = 0;
+        bool Refresh = false;
+    };
+    std::vector<UpdatePart> _updateParts;
     std::vector<std::uint8_t> _updateChannels;
     std::vector<NetworkWriter> _updateBatches;
     // Only the objects with something to send are visited, so a frame costs what changed, not what exists.

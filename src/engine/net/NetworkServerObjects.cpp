@@ -599,6 +599,7 @@ void NetworkServer::SendDirtyObjects() {
         }
         batch.WriteBytes(update.Data());
     };
+    std::vector<UpdatePart>& parts = _updateParts;
     std::vector<std::uint8_t>& channels = _updateChannels;
     NetworkWriter writer; // one object's update on one channel at a time
     for (std::uint32_t netId : _visits) {
@@ -608,38 +609,36 @@ void NetworkServer::SendDirtyObjects() {
             continue;
         }
         identity->_dirtyQueued = false;
+        // Only the components with something to send are in the update, each after its index: an object has
+        // dozens of components, and a change touches one or two.
+        parts.clear();
         channels.clear();
+        std::uint32_t index = 0;
         for (NetworkBehaviour* behaviour : identity->NetworkBehaviours()) {
-            if (!due(*behaviour) && !refreshDue(*behaviour)) {
+            const std::uint32_t at = index++;
+            const bool refresh = refreshDue(*behaviour);
+            if (!refresh && !due(*behaviour)) {
                 continue;
             }
             const std::uint8_t channel = behaviour->GetNetworkChannel();
+            parts.push_back({behaviour, at, channel, refresh});
             if (std::find(channels.begin(), channels.end(), channel) == channels.end()) {
                 channels.push_back(channel);
             }
         }
         for (std::uint8_t channel : channels) {
-            // Only the components with something to send are in the update, each after its index: an object
-            // has dozens of components, and a change touches one or two.
-            const auto carries = [&](const NetworkBehaviour& b) {
-                return b.GetNetworkChannel() == channel && (refreshDue(b) || due(b));
-            };
+            const auto here = [channel](const UpdatePart& part) { return part.Channel == channel; };
             writer.Reset();
             writer.StartMessage(MessageTypes::UpdateVars);
             writer.WritePackedUInt32(netId);
-            std::uint32_t count = 0;
-            for (const NetworkBehaviour* behaviour : identity->NetworkBehaviours()) {
-                count += carries(*behaviour) ? 1 : 0;
-            }
-            writer.WritePackedUInt32(count);
-            std::uint32_t index = 0;
-            for (NetworkBehaviour* behaviour : identity->NetworkBehaviours()) {
-                const std::uint32_t at = index++;
-                if (!carries(*behaviour)) {
+            writer.WritePackedUInt32(static_cast<std::uint32_t>(std::count_if(parts.begin(), parts.end(), here)));
+            for (const UpdatePart& part : parts) {
+                if (!here(part)) {
                     continue;
                 }
-                writer.WritePackedUInt32(at);
-                if (refreshDue(*behaviour)) {
+                NetworkBehaviour* behaviour = part.Behaviour;
+                writer.WritePackedUInt32(part.Index);
+                if (part.Refresh) {
                     behaviour->WriteRefresh(writer);
                     behaviour->_lastRefreshTime = now;
                 } else {
