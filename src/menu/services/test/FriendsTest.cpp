@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -275,7 +276,10 @@ TEST_F(FriendsTest, AnInviteLinkAddsItsFriendOnceInTheMainMenu) {
 
     inMenu = true;
     ASSERT_TRUE(Until([&] { return adds().size() == 2; }));
-    EXPECT_EQ(adds(), (std::vector<std::string>{"/friends/v1/force/me/lab%20el", "/friends/v1/force/me/abc123"}));
+    // Both adds are in flight at once, so the backend may take them in either order.
+    std::vector<std::string> both = adds();
+    std::ranges::sort(both);
+    EXPECT_EQ(both, (std::vector<std::string>{"/friends/v1/force/me/abc123", "/friends/v1/force/me/lab%20el"}));
     EXPECT_EQ(accepted, (std::vector<std::string>{"lab el by link", "abc123 by link"}));
 
     // The same link at a regained focus adds nobody again; a code too short is only logged.
