@@ -9,13 +9,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Transform.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Input.h"
-#include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
-#include "match/hud/controls/ControlsHud.h"
+#include "match/hud/controls/FingerScript.h"
 #include "match/results/gameover/GameOverPlaceWindow.h"
 #include "match/results/rewards/GameOverNewRewardsWindow.h"
 #include "match/results/views/ResultDataViews.h"
@@ -26,20 +23,12 @@
 #include "profile/model/ProfileModel.h"
 #include "profile/persistence/PersistenceManager.h"
 
-#include <cmath>
 #include <cstdio>
 #include <memory>
 
 namespace VT::Platform {
 
 namespace {
-
-// Finger ids of the script: apart from each other and from anything a test's driver uses.
-constexpr int StickFinger = 7;
-constexpr int CardFinger = 8;
-// A stroke of the stick: pressed, pulled out over a few frames, held, let go; then a card's tap.
-constexpr int StrokeFrames = 90;
-constexpr float StickReach = 60;
 
 std::string Signed(std::int64_t value) {
     return (value >= 0 ? "+" : "") + std::to_string(value);
@@ -164,7 +153,7 @@ void MatchDemoRun::Finish(int code, const std::string& line) {
         return;
     }
     _done = true;
-    ReleaseFingers();
+    _fingers.Release();
     std::printf("match run: %s\n", line.c_str());
     std::fflush(stdout);
     ExitCode = code;
@@ -228,22 +217,23 @@ void MatchDemoRun::Update() {
         }
         break;
     case Stage::Place:
-        Play();
+        _fingers.Play();
         if (_shownPlace > 0) {
             // The place window has shown; the rewards come after it.
             Enter(Stage::Rewards, "");
         }
         break;
     case Stage::Rewards: {
-        Play();
+        _fingers.Play();
         GameOverNewRewardsWindow* rewards = GameOverNewRewardsWindow::Instance();
         const PlayerResultDataView* view = rewards ? rewards->_playerResultDataView.Get() : nullptr;
         if (const auto result = view ? view->Data() : nullptr) {
-            ReleaseFingers();
+            _fingers.Release();
             Enter(Stage::BackInMenu, "rewards shown: rating " + Signed(result->RatingDelta) + ", amulets " +
-                                         Signed(result->AmuletsChange) + " (played " + std::to_string(_strokes) +
-                                         " strokes of the stick, " + std::to_string(_taps) + " card taps; walked " +
-                                         std::to_string(static_cast<int>(_walked)) + " m)");
+                                         Signed(result->AmuletsChange) + " (played " +
+                                         std::to_string(_fingers.Strokes()) + " strokes of the stick, " +
+                                         std::to_string(_fingers.Taps()) + " card taps; walked " +
+                                         std::to_string(static_cast<int>(_fingers.Walked())) + " m)");
         }
         break;
     }
@@ -288,65 +278,6 @@ void MatchDemoRun::WatchPlaceWindow() {
             _shownPlace = window->_place;
             std::printf("match run: place %d\n", static_cast<int>(_shownPlace));
             std::fflush(stdout);
-        }
-    }
-}
-
-void MatchDemoRun::ReleaseFingers() {
-    if (_stickDown) {
-        Engine::Input::EndTouch(StickFinger);
-        _stickDown = false;
-    }
-    if (_cardDown) {
-        Engine::Input::EndTouch(CardFinger);
-        _cardDown = false;
-    }
-}
-
-void MatchDemoRun::Play() {
-    Player* my = Player::My();
-    GameSession* session = GameSession::Instance();
-    const bool fighting = my && session && session->State.Get() == GameSessionState::InProgress;
-    if (!fighting) {
-        ReleaseFingers();
-        _hasLastPosition = false;
-        return;
-    }
-    const Engine::Vector3 position = my->transform().position();
-    if (_hasLastPosition) {
-        _walked += Engine::Vector3::Distance(position, _lastPosition);
-    }
-    _lastPosition = position;
-    _hasLastPosition = true;
-    const int step = _frame++ % StrokeFrames;
-    if (_cardDown) {
-        Engine::Input::EndTouch(CardFinger);
-        _cardDown = false;
-    }
-    if (step == 0) {
-        Engine::GameObject* stick = Engine::GameObject::Find(Hud::MovementStickName);
-        if (stick && stick->activeInHierarchy()) {
-            _stickFrom = Engine::PointerDriver::ScreenPointOf(*stick);
-            Engine::Input::BeginTouch(StickFinger, _stickFrom);
-            _stickDown = true;
-            ++_strokes;
-        }
-    } else if (_stickDown && step <= 5) {
-        // Each stroke a quarter turn on from the last.
-        const float angle = static_cast<float>(_strokes % 4) * 1.5707964F;
-        const float reach = StickReach * static_cast<float>(step) / 5.0F;
-        Engine::Input::MoveTouch(StickFinger,
-                                 _stickFrom + Engine::Vector2{std::cos(angle) * reach, std::sin(angle) * reach});
-    } else if (_stickDown && step == StrokeFrames - 10) {
-        Engine::Input::EndTouch(StickFinger);
-        _stickDown = false;
-    } else if (step == StrokeFrames - 5) {
-        const std::string name = std::string(Hud::AbilityJoystickName) + std::to_string(_strokes % Hud::HandJoysticks);
-        Engine::GameObject* card = Engine::GameObject::Find(name);
-        if (card && card->activeInHierarchy()) {
-            Engine::Input::BeginTouch(CardFinger, Engine::PointerDriver::ScreenPointOf(*card));
-            _cardDown = true;
-            ++_taps;
         }
     }
 }

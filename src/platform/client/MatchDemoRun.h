@@ -1,8 +1,7 @@
 #pragma once
 
 #include "engine/core/MonoBehaviour.h"
-#include "engine/math/Vector2.h"
-#include "engine/math/Vector3.h"
+#include "match/hud/controls/FingerScript.h"
 
 #include <cstdint>
 #include <functional>
@@ -49,9 +48,6 @@ private:
     void Enter(Stage stage, const std::string& line);
     void Finish(int code, const std::string& line);
     void WatchPlaceWindow();
-    // One frame of the scripted fingers: a stroke of the movement stick, then a tap on a card, in turns.
-    void Play();
-    void ReleaseFingers();
 
     Stage _stage = Stage::MainMenu;
     double _stageStart = 0;
@@ -60,17 +56,7 @@ private:
     bool _nextPressed = false;
     std::int32_t _shownPlace = -1;
     Figures _before;
-    // The fingers' script.
-    int _frame = 0;
-    int _strokes = 0;
-    int _taps = 0;
-    bool _stickDown = false;
-    bool _cardDown = false;
-    Engine::Vector2 _stickFrom;
-    // How far the avatar went while the fingers played.
-    float _walked = 0;
-    bool _hasLastPosition = false;
-    Engine::Vector3 _lastPosition;
+    Hud::FingerScript _fingers;
 };
 
 } // namespace VT::Platform
