@@ -5,8 +5,9 @@
 // over a fixed span of the fight after a warm-up, and over a whole match, from the clients' connecting to its
 // game-over screens. Over the in-process loopback the bytes are those the message layer hands to the transport; over
 // real UDP on 127.0.0.1 (frames paced in real time) they are also counted on the socket, ENet's and the IPv4 and UDP
-// headers included, with the datagrams per second. The dedicated server alone, listening with no players, reports its
-// cost and heap allocations per tick as well.
+// headers included, with the datagrams per second. The humans either stand idle or play on scripted fingers (strokes
+// of the movement stick and taps on their cards), so that all ten players move, cast and fight. The dedicated server
+// alone, listening with no players, reports its cost and heap allocations per tick as well.
 #include "testing/match/scene/SceneMatch.h"
 
 #include "AllocationCounter.h"
@@ -14,6 +15,7 @@
 #include "engine/core/Object.h"
 #include "engine/transport/CountingTransport.h"
 #include "engine/transport/UdpTransport.h"
+#include "match/hud/controls/FingerScript.h"
 #include "match/session/GameMode.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
@@ -26,6 +28,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -80,6 +83,29 @@ public:
         CountAllocations(&Bench::Allocations);
     }
     Network network() const { return _network; }
+    // Puts scripted fingers on every client from the next frame on.
+    void PlayOnFingers() {
+        for (const auto& peer : Peers()) {
+            if (peer->Name != SceneMatch::ServerName) {
+                _fingers.push_back({peer.get(), {}});
+            }
+        }
+    }
+    // What the fingers did in all, summed over the clients: metres walked and cards tapped.
+    std::pair<double, int> Played() const {
+        std::pair<double, int> played{0.0, 0};
+        for (const auto& [peer, script] : _fingers) {
+            played.first += script.Walked();
+            played.second += script.Taps();
+        }
+        return played;
+    }
+    // The fingers' touches for the next frame, in each client's world.
+    void Touch() {
+        for (auto& [peer, script] : _fingers) {
+            peer->World->Run([&script] { script.Play(); });
+        }
+    }
     void Pace() {
         if (_network == Network::Udp) {
             std::this_thread::sleep_until(_start + std::chrono::duration<double>(Frames() / double(FramesPerSecond)));
@@ -88,6 +114,7 @@ public:
 
 private:
     Network _network;
+    std::vector<std::pair<ScenePeer*, VT::Hud::FingerScript>> _fingers;
     std::chrono::steady_clock::time_point _start = std::chrono::steady_clock::now();
 };
 
@@ -97,6 +124,7 @@ bool Until(PacedMatch& match, const std::function<bool()>& done, int frames) {
         if (done()) {
             return true;
         }
+        match.Touch();
         match.Step(1);
         match.Pace();
     }
@@ -216,13 +244,18 @@ void Report(benchmark::State& state, const Mark& from, const Mark& to, int clien
         average(sum(from.SocketReceived, to.SocketReceived, packets) / clients / seconds);
 }
 
-// Plays one match per iteration from its fight on: play reports its figures, or returns why it could not.
+// Plays one match per iteration from its fight on: play reports its figures, or returns why it could not. The
+// arguments: the clients, the network, the humans idle (0) or on scripted fingers (1).
 template <class Play> void PlayMatches(benchmark::State& state, Play play) {
     const int clients = static_cast<int>(state.range(0));
     const auto network = static_cast<Network>(state.range(1));
+    const bool fingers = state.range(2) != 0;
     for (auto _ : state) {
         int players = 0;
         std::unique_ptr<PacedMatch> match = BeginFight(clients, network, players);
+        if (match && fingers) {
+            match->PlayOnFingers();
+        }
         const char* error =
             match ? play(*match, *match->Peers().front(), clients) : "the match did not reach its fight";
         if (error != nullptr) {
@@ -239,25 +272,37 @@ template <class Play> void PlayMatches(benchmark::State& state, Play play) {
 constexpr auto Loopback = static_cast<std::int64_t>(Network::Loopback);
 constexpr auto Udp = static_cast<std::int64_t>(Network::Udp);
 
-// A span of the fight after a warm-up; the span ends early if the fight does. Arguments: the clients, the network.
+// A span of the fight after a warm-up; the span ends early if the fight does.
 void BM_SceneMatchFight(benchmark::State& state) {
     PlayMatches(state, [&](PacedMatch& match, ScenePeer& server, int clients) -> const char* {
         const auto over = [&] { return SceneMatch::StateOn(server) != GameSessionState::InProgress; };
         Until(match, over, WarmUpFrames);
         const Mark from = Take(match);
+        const auto played = match.Played();
         Until(match, over, match.network() == Network::Udp ? UdpSpanFrames : SpanFrames);
         if (match.Frames() == from.Frames) {
             return "the fight ended within the warm-up";
         }
-        Report(state, from, Take(match), clients);
+        const Mark to = Take(match);
+        Report(state, from, to, clients);
+        // What a human on fingers did, per second of the span: the proof that the players play.
+        const double humanSeconds = clients * static_cast<double>(to.Frames - from.Frames) / FramesPerSecond;
+        const auto average = [&](double value) {
+            return benchmark::Counter(value, benchmark::Counter::kAvgIterations);
+        };
+        state.counters["human_metres_walked_per_second"] =
+            average((match.Played().first - played.first) / humanSeconds);
+        state.counters["human_card_taps_per_second"] = average((match.Played().second - played.second) / humanSeconds);
         return nullptr;
     });
 }
 BENCHMARK(BM_SceneMatchFight)
-    ->Args({2, Loopback})
-    ->Args({9, Loopback})
-    ->Args({2, Udp})
-    ->Args({9, Udp})
+    ->Args({2, Loopback, 0})
+    ->Args({9, Loopback, 0})
+    ->Args({9, Loopback, 1})
+    ->Args({2, Udp, 0})
+    ->Args({9, Udp, 0})
+    ->Args({9, Udp, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
@@ -309,6 +354,6 @@ void BM_SceneMatchWhole(benchmark::State& state) {
         return nullptr;
     });
 }
-BENCHMARK(BM_SceneMatchWhole)->Args({2, Loopback})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SceneMatchWhole)->Args({2, Loopback, 0})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
