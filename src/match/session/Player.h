@@ -121,6 +121,7 @@ public:
     // Server: stores the flag; client: asks the server.
     void SetReadyStatus(bool value);
     bool IsAlive() const override { return !DamageAgent || DamageAgent->IsAlive(); }
+    Player* AsPlayer() override { return this; }
     bool HasPlayerController() const;
     // The spawn freeze still runs: the avatar's first appearance rather than a reconnection.
     bool IsFirstConnection() const;

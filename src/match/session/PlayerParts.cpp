@@ -32,6 +32,7 @@ void PlayerModelMover::Start() {
         for (Engine::MonoBehaviour* part : avatar->GetComponents<Engine::MonoBehaviour>()) {
             if (auto* follow = dynamic_cast<IAvatarModelFollow*>(part)) {
                 _follow = part;
+                _followModel = follow;
                 follow->ModelTeleported().Subscribe({this, &PlayerModelMover::OnTeleported});
                 break;
             }
@@ -52,7 +53,7 @@ void PlayerModelMover::OnDestroy() {
     if (VT::Player* avatar = player.Get()) {
         avatar->OnPlayerWin.Unsubscribe({this, &PlayerModelMover::OnWin});
     }
-    if (auto* follow = dynamic_cast<IAvatarModelFollow*>(_follow.Get())) {
+    if (IAvatarModelFollow* follow = Follow()) {
         follow->ModelTeleported().Unsubscribe({this, &PlayerModelMover::OnTeleported});
     }
 }
@@ -62,7 +63,7 @@ void PlayerModelMover::DropTransformParent() {
 }
 
 float PlayerModelMover::GroundedHeight(float y) const {
-    if (const auto* follow = dynamic_cast<const IAvatarModelFollow*>(_follow.Get())) {
+    if (const IAvatarModelFollow* follow = Follow()) {
         if (std::optional<float> height = follow->ModelHeight()) {
             return *height;
         }
@@ -126,7 +127,7 @@ void PlayerModelMover::OnWin() {
 Engine::Task<> PlayerModelMover::TurnToCamera() {
     const Engine::Quaternion target = Engine::Quaternion::Euler(0.0F, 180.0F, 0.0F);
     while (Engine::Quaternion::Angle(transform().rotation(), target) > 1.0F) {
-        const auto* follow = dynamic_cast<const IAvatarModelFollow*>(_follow.Get());
+        const IAvatarModelFollow* follow = Follow();
         const float speed = follow ? follow->ModelTurnSpeed() : 1.0F;
         transform().setRotation(Engine::Quaternion::RotateTowards(transform().rotation(), target,
                                                                   speed * 500.0F * Engine::Time::deltaTime()));

@@ -28,6 +28,7 @@ class Transform;
 
 namespace VT {
 
+class IAvatarModelFollow;
 class Player;
 
 // Health, lives and death of a unit.
@@ -172,12 +173,15 @@ private:
     void Place();
     void OnWin();
     Engine::Task<> TurnToCamera();
+    // The part that the model follows, as that interface: valid while _follow is.
+    IAvatarModelFollow* Follow() const { return _follow ? _followModel : nullptr; }
 
     Engine::Vector3 _currentPosition;
     Engine::Quaternion _currentRotation;
     bool _won = false;
     bool _subscribed = false;
     Engine::Ref<Engine::MonoBehaviour> _follow;
+    IAvatarModelFollow* _followModel = nullptr;
 };
 
 // The match HUD of the session, present on every peer (a stand-in on the headless server): the avatars'

@@ -13,6 +13,8 @@
 
 namespace VT {
 
+class Player;
+
 // What the match session and the connection controllers need of a hero avatar: its identity and the
 // flags the session's start waits on, its win, and its appearance. The networked avatar derives from it
 // and keeps the values; the statics are each world's own.
@@ -35,6 +37,8 @@ public:
     CreatedEvent OnGameObjectDestroy;
 
     std::uint32_t AsNetId() const { return netId(); }
+    // The avatar as the networked hero avatar, without a type look-up; null for any other kind.
+    virtual Player* AsPlayer() { return nullptr; }
     virtual const std::string& UserId() const = 0;
     virtual bool IsBot() const = 0;
     virtual std::int32_t Level() const = 0;

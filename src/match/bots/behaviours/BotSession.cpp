@@ -73,7 +73,7 @@ void AlivePlayers(std::vector<Player*>& into) {
     // Room for every avatar at once, not grown step by step as more of them are alive at a call.
     into.reserve(players->AllPlayers().size());
     for (SessionAvatar* avatar : players->AllPlayers()) {
-        if (auto* player = dynamic_cast<Player*>(avatar); player && avatar->IsAlive()) {
+        if (Player* player = avatar->AsPlayer(); player && avatar->IsAlive()) {
             into.push_back(player);
         }
     }
@@ -93,7 +93,7 @@ void AliveAllies(const Player& player, std::vector<Player*>& into) {
     }
     // ISessionPlayers::GetAliveAllies walked in place: on the avatar's side (never an enemy) but not the avatar.
     for (SessionAvatar* avatar : players->AllPlayers()) {
-        auto* ally = dynamic_cast<Player*>(avatar);
+        Player* ally = avatar->AsPlayer();
         if (ally && ally != &player && avatar->IsAlive() && avatar->AsNetId() != player.AsNetId() &&
             !players->IsEnemy(&player, avatar, false)) {
             into.push_back(ally);

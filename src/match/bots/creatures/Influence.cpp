@@ -211,10 +211,16 @@ InfluenceProbe* Influence::GetRandomSafeProbe() {
 InfluenceProbe* Influence::GetSafestProbeForWander(const Vector3& position) {
     std::erase_if(_probesBySafety, [](const Engine::Ref<InfluenceProbe>& probe) { return !probe; });
     const std::size_t n = _probesBySafety.size();
+    // A probe's score does not change during the ordering: read each once and let it travel with its probe.
+    _wanderScores.clear();
+    for (const Engine::Ref<InfluenceProbe>& probe : _probesBySafety) {
+        _wanderScores.push_back(probe->GetScoreForWander(position));
+    }
     for (std::size_t i = 0; i < n; ++i) {
         for (std::size_t j = 0; j < n; ++j) {
-            if (_probesBySafety[i]->GetScoreForWander(position) > _probesBySafety[j]->GetScoreForWander(position)) {
+            if (_wanderScores[i] > _wanderScores[j]) {
                 std::swap(_probesBySafety[i], _probesBySafety[j]);
+                std::swap(_wanderScores[i], _wanderScores[j]);
             }
         }
     }

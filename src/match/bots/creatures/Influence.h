@@ -89,6 +89,7 @@ private:
     std::vector<Engine::Ref<InfluenceProbe>> _probes;
     std::map<const Player*, Engine::Ref<InfluenceProbe>> _scores;
     std::vector<Engine::Ref<InfluenceProbe>> _probesBySafety;
+    std::vector<float> _wanderScores; // beside _probesBySafety while it is ordered; kept for its room
 };
 
 // Lets an arena object react when the ring hexagon it stands for (its sibling index) falls.

@@ -95,7 +95,11 @@ std::optional<float> VTNetworkAnimator::ParseFloat(std::string_view text) {
 }
 
 Engine::Animator* VTNetworkAnimator::Controller() const {
-    auto* player = GetComponent<Player>();
+    Player* player = _player.Get();
+    if (!player) {
+        player = GetComponent<Player>();
+        _player = player;
+    }
     ARendererManager* renderer = player ? player->RendererManager.Get() : nullptr;
     return renderer ? renderer->Animator() : nullptr;
 }

@@ -22,6 +22,8 @@ class Animator;
 
 namespace VT {
 
+class Player;
+
 enum class AnimationParameterType : std::int32_t { Bool = 0, Float = 1, Int = 2 };
 
 // One parameter value of a batch, by the controller's hash of its name.
@@ -153,6 +155,8 @@ private:
     std::vector<std::string> values;
     // The parameter kinds a dedicated server checks triggers against when it shows no model.
     std::vector<Engine::AnimatorControllerParameter> _reference;
+    // The avatar on this object, found on first need and again once it is gone.
+    mutable Engine::Ref<Player> _player;
 };
 
 } // namespace VT
