@@ -309,7 +309,14 @@ public:
     // frame allocate nothing once it has grown.
     const std::vector<Found>& CastShape(const QueryShape& shape, const Vector3& direction, float maxDistance, int mask,
                                         QueryTriggerInteraction triggers, bool single);
-    std::vector<Collider*> Overlap(const QueryShape& shape, int mask, QueryTriggerInteraction triggers, bool any);
+    // Into `result`, emptied first.
+    void Overlap(const QueryShape& shape, int mask, QueryTriggerInteraction triggers, bool any,
+                 std::vector<Collider*>& result);
+    // Whether anything overlaps the shape; asks with a list of the world's own.
+    bool Overlapped(const QueryShape& shape, int mask, QueryTriggerInteraction triggers) {
+        Overlap(shape, mask, triggers, true, _overlapped);
+        return !_overlapped.empty();
+    }
 
 private:
     friend struct Filter;
@@ -375,8 +382,9 @@ private:
     btSequentialImpulseConstraintSolver _solver;
     btDiscreteDynamicsWorld _world{&_dispatcher, &_broadphase, &_solver, &_configuration};
     Filter _filter{*this};
-    btCollisionObject _scratch; // stands in for a body's child in pair tests
-    std::vector<Found> _found;  // CastShape's hits
+    btCollisionObject _scratch;         // stands in for a body's child in pair tests
+    std::vector<Found> _found;          // CastShape's hits
+    std::vector<Collider*> _overlapped; // the checks', kept so that a check allocates nothing
 
     std::vector<std::unique_ptr<ColliderRecord>> _colliders; // joining order
     std::vector<std::unique_ptr<BodyRecord>> _bodies;

@@ -273,6 +273,21 @@ TEST_F(QueryTest, OverlapsAndChecksFilterByMaskAndTriggers) {
     EXPECT_FALSE(physics.CheckSphere({0, 1, 0}, -1));
 }
 
+// A caller's kept list holds only the latest answer, whatever it held before.
+TEST_F(QueryTest, AnOverlapIntoAKeptListReplacesWhatItHeld) {
+    std::vector<Collider*> kept;
+    EXPECT_EQ(physics.OverlapSphere({4, 1, 0}, 0.6F, kept), 2U);
+    EXPECT_EQ(kept, physics.OverlapSphere({4, 1, 0}, 0.6F));
+    EXPECT_EQ(Physics::OverlapSphere({3.5F, 1, 0}, 0.2F, kept), 1U);
+    EXPECT_EQ(kept, std::vector<Collider*>{&trigger});
+    EXPECT_EQ(
+        Physics::OverlapSphere({3.5F, 1, 0}, 0.2F, kept, PhysicsWorld::AllLayers, QueryTriggerInteraction::Ignore), 0U);
+    EXPECT_TRUE(kept.empty());
+    kept = {&wall};
+    EXPECT_EQ(physics.OverlapSphere({0, 1, 0}, -1, kept), 0U);
+    EXPECT_TRUE(kept.empty());
+}
+
 TEST_F(QueryTest, QueriesSeeTransformsAsTheyAreAndCollidersThatLeft) {
     prop.transform().setPosition({2, 6, 0});
     RaycastHit hit;
@@ -361,6 +376,9 @@ TEST(PhysicsWithoutAWorld, QueriesAndCollidersSayWhatIsMissing) {
     LogCapture log;
     EXPECT_FALSE(Physics::CheckSphere({0, 0, 0}, 1));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "no PhysicsWorld"));
+    std::vector<Collider*> kept{nullptr};
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 1, kept), 0U);
+    EXPECT_TRUE(kept.empty());
 }
 
 } // namespace
