@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/core/detail/ComponentsStamp.h"
+#include "engine/memory/RecycledBlocks.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderGeometry.h"
 #include "engine/physics/Collision.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_set>
 #include <utility>
@@ -392,7 +394,10 @@ private:
     // projectiles leave and join all match long).
     std::vector<std::unique_ptr<ColliderRecord>> _spareColliders;
     Handlers _scratchHandlers; // Deliver's, for a receiver that has no record of its own
-    std::unordered_set<std::uint64_t> _ignored;
+    // Pairs are ignored and allowed again each time a pooled projectile changes hands: the set's nodes come from
+    // kept blocks.
+    std::unordered_set<std::uint64_t, std::hash<std::uint64_t>, std::equal_to<>, RecycledAllocator<std::uint64_t>>
+        _ignored;
     std::array<std::uint32_t, 32> _layerCollision{};
     std::uint64_t _lastSerial = 0;
     bool _structureDirty = false;
