@@ -162,6 +162,7 @@ struct Handlers {
         seen.swap(now);
         entries.clear();
         alive.clear();
+        alive.reserve(seen.size());
         for (Component* component : seen) {
             alive.emplace_back(component);
             auto* trigger = dynamic_cast<ITriggerCallbacks*>(component);
