@@ -93,32 +93,47 @@ inline std::uint64_t PairKey(InstanceId a, InstanceId b) {
 }
 
 // The transforms from one up to its root, with their change stamps, as last seen: while they stand, so does
-// everything derived from the transform's world placement, and comparing them reads no placement.
+// everything derived from the transform's world placement, and comparing them reads no placement. The first
+// links are held in place, so that a record's first capture allocates nothing for the usual depths.
 class Chain {
 public:
     bool Same(const Transform& transform) const {
         std::size_t i = 0;
         for (const Transform* t = &transform; t; t = t->parent(), ++i) {
-            if (i >= _links.size() || _links[i].transform != t || _links[i].stamp != t->changeStamp()) {
+            if (i >= _count || At(i).transform != t || At(i).stamp != t->changeStamp()) {
                 return false;
             }
         }
-        return i == _links.size();
+        return i == _count;
     }
     void Capture(const Transform& transform) {
-        _links.clear();
+        Forget();
         for (const Transform* t = &transform; t; t = t->parent()) {
-            _links.push_back({t, t->changeStamp()});
+            const Link link{t, t->changeStamp()};
+            if (_count < Held) {
+                _held[_count] = link;
+            } else {
+                _deeper.push_back(link);
+            }
+            ++_count;
         }
     }
-    void Forget() { _links.clear(); }
+    void Forget() {
+        _count = 0;
+        _deeper.clear();
+    }
 
 private:
     struct Link {
         const Transform* transform; // compared, never followed
         std::uint64_t stamp;
     };
-    std::vector<Link> _links;
+    static constexpr std::size_t Held = 8;
+    const Link& At(std::size_t i) const { return i < Held ? _held[i] : _deeper[i - Held]; }
+
+    std::array<Link, Held> _held{};
+    std::vector<Link> _deeper; // past the held ones
+    std::size_t _count = 0;
 };
 
 // The report handlers on an object, kept while its components stay the same, so that finding them costs

@@ -312,6 +312,30 @@ TEST_F(QueryTest, QueriesSeeTransformsAsTheyAreAndCollidersThatLeft) {
     EXPECT_TRUE(physics.OverlapSphere({3.5F, 1, 0}, 0.2F, noProps).empty());
 }
 
+// A collider under more parents than its record holds in place follows each of them, near or far.
+TEST_F(QueryTest, ADeepColliderFollowsEveryAncestor) {
+    std::vector<GameObject*> links{&Object("Root", {0, 10, 0})};
+    for (int i = 1; i < 12; ++i) {
+        GameObject& link = Object("Link", {0, 10, 0});
+        link.transform().SetParent(&links.back()->transform());
+        links.push_back(&link);
+    }
+    SphereCollider& leaf = *links.back()->AddComponent<SphereCollider>();
+    leaf.setRadius(0.5F);
+    const auto leafAt = [&](const Vector3& point) {
+        return physics.OverlapSphere(point, 0.1F) == std::vector<Collider*>{&leaf};
+    };
+    EXPECT_TRUE(leafAt({0, 10, 0}));
+    links[0]->transform().setPosition({3, 10, 0}); // the root, eleven up
+    EXPECT_TRUE(leafAt({3, 10, 0}));
+    EXPECT_FALSE(leafAt({0, 10, 0}));
+    links[10]->transform().setLocalPosition({0, 0, 2}); // the leaf's parent
+    EXPECT_TRUE(leafAt({3, 10, 2}));
+    links[2]->transform().setLocalPosition({0, 2, 0}); // nine up
+    EXPECT_TRUE(leafAt({3, 12, 2}));
+    EXPECT_FALSE(leafAt({3, 10, 2}));
+}
+
 // The queries of a frame sync once while nothing changes; each kind of change on its own must still reach
 // the next query.
 TEST_F(QueryTest, EachChangeAloneReachesTheNextQuery) {
