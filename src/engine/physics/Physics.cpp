@@ -101,6 +101,16 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float rad
     return world ? world->OverlapSphere(position, radius, layerMask, triggers) : std::vector<Collider*>{};
 }
 
+std::size_t Physics::OverlapSphere(const Vector3& position, float radius, std::vector<Collider*>& results,
+                                   int layerMask, QueryTriggerInteraction triggers) {
+    PhysicsWorld* world = World("OverlapSphere");
+    if (!world) {
+        results.clear();
+        return 0;
+    }
+    return world->OverlapSphere(position, radius, results, layerMask, triggers);
+}
+
 std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3& halfExtents,
                                            const Quaternion& orientation, int layerMask,
                                            QueryTriggerInteraction triggers) {

@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -61,6 +62,11 @@ public:
                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static std::vector<Collider*> OverlapSphere(const Vector3& position, float radius, int layerMask = AllLayers,
                                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Into the caller's list, emptied first (also without a world); gives the count. For queries made every
+    // frame: they allocate nothing once the list has grown.
+    static std::size_t OverlapSphere(const Vector3& position, float radius, std::vector<Collider*>& results,
+                                     int layerMask = AllLayers,
+                                     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static std::vector<Collider*> OverlapBox(const Vector3& center, const Vector3& halfExtents,
                                              const Quaternion& orientation = Quaternion::identity,
                                              int layerMask = AllLayers,

@@ -268,13 +268,13 @@ const std::vector<PhysicsWorldImpl::Found>& PhysicsWorldImpl::CastShape(const Qu
     return found;
 }
 
-std::vector<Collider*> PhysicsWorldImpl::Overlap(const QueryShape& shape, int mask, QueryTriggerInteraction triggers,
-                                                 bool any) {
-    std::vector<Collider*> result;
+void PhysicsWorldImpl::Overlap(const QueryShape& shape, int mask, QueryTriggerInteraction triggers, bool any,
+                               std::vector<Collider*>& result) {
+    result.clear();
     if (!IsFinite(shape.center) || !IsFinite(shape.rotation) || !std::isfinite(shape.radius) ||
         !IsFinite(shape.halfExtents) || shape.radius < 0.0F || shape.halfExtents.x < 0.0F ||
         shape.halfExtents.y < 0.0F || shape.halfExtents.z < 0.0F) {
-        return result;
+        return;
     }
     Sync();
     Vector3 min;
@@ -295,7 +295,6 @@ std::vector<Collider*> PhysicsWorldImpl::Overlap(const QueryShape& shape, int ma
             }
         }
     }
-    return result;
 }
 
 } // namespace Detail
@@ -436,32 +435,44 @@ std::vector<RaycastHit> PhysicsWorld::CapsuleCastAll(const Vector3& point1, cons
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& position, float radius, int layerMask,
                                                    QueryTriggerInteraction triggers) {
-    return _impl->Overlap(SphereQuery(position, radius), layerMask, triggers, false);
+    std::vector<Collider*> result;
+    _impl->Overlap(SphereQuery(position, radius), layerMask, triggers, false, result);
+    return result;
+}
+
+std::size_t PhysicsWorld::OverlapSphere(const Vector3& position, float radius, std::vector<Collider*>& results,
+                                        int layerMask, QueryTriggerInteraction triggers) {
+    _impl->Overlap(SphereQuery(position, radius), layerMask, triggers, false, results);
+    return results.size();
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents,
                                                 const Quaternion& orientation, int layerMask,
                                                 QueryTriggerInteraction triggers) {
-    return _impl->Overlap(BoxQuery(center, halfExtents, orientation), layerMask, triggers, false);
+    std::vector<Collider*> result;
+    _impl->Overlap(BoxQuery(center, halfExtents, orientation), layerMask, triggers, false, result);
+    return result;
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
                                                     int layerMask, QueryTriggerInteraction triggers) {
-    return _impl->Overlap(CapsuleQuery(point0, point1, radius), layerMask, triggers, false);
+    std::vector<Collider*> result;
+    _impl->Overlap(CapsuleQuery(point0, point1, radius), layerMask, triggers, false, result);
+    return result;
 }
 
 bool PhysicsWorld::CheckSphere(const Vector3& position, float radius, int layerMask, QueryTriggerInteraction triggers) {
-    return !_impl->Overlap(SphereQuery(position, radius), layerMask, triggers, true).empty();
+    return _impl->Overlapped(SphereQuery(position, radius), layerMask, triggers);
 }
 
 bool PhysicsWorld::CheckBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
                             int layerMask, QueryTriggerInteraction triggers) {
-    return !_impl->Overlap(BoxQuery(center, halfExtents, orientation), layerMask, triggers, true).empty();
+    return _impl->Overlapped(BoxQuery(center, halfExtents, orientation), layerMask, triggers);
 }
 
 bool PhysicsWorld::CheckCapsule(const Vector3& point0, const Vector3& point1, float radius, int layerMask,
                                 QueryTriggerInteraction triggers) {
-    return !_impl->Overlap(CapsuleQuery(point0, point1, radius), layerMask, triggers, true).empty();
+    return _impl->Overlapped(CapsuleQuery(point0, point1, radius), layerMask, triggers);
 }
 
 } // namespace Engine

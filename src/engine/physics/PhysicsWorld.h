@@ -6,6 +6,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/time/PlayerLoop.h"
 
+#include <cstddef>
 #include <memory>
 #include <span>
 #include <vector>
@@ -117,6 +118,11 @@ public:
     // Colliders touching or inside the shape.
     std::vector<Collider*> OverlapSphere(const Vector3& position, float radius, int layerMask = AllLayers,
                                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // The same into the caller's list, emptied first: a query made every frame allocates nothing once the list
+    // has grown. Gives the count.
+    std::size_t OverlapSphere(const Vector3& position, float radius, std::vector<Collider*>& results,
+                              int layerMask = AllLayers,
+                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     std::vector<Collider*> OverlapBox(const Vector3& center, const Vector3& halfExtents,
                                       const Quaternion& orientation = Quaternion::identity, int layerMask = AllLayers,
                                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);

@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/core/detail/ComponentsStamp.h"
+#include "engine/memory/RecycledBlocks.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderGeometry.h"
 #include "engine/physics/Collision.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_set>
 #include <utility>
@@ -91,32 +93,47 @@ inline std::uint64_t PairKey(InstanceId a, InstanceId b) {
 }
 
 // The transforms from one up to its root, with their change stamps, as last seen: while they stand, so does
-// everything derived from the transform's world placement, and comparing them reads no placement.
+// everything derived from the transform's world placement, and comparing them reads no placement. The first
+// links are held in place, so that a record's first capture allocates nothing for the usual depths.
 class Chain {
 public:
     bool Same(const Transform& transform) const {
         std::size_t i = 0;
         for (const Transform* t = &transform; t; t = t->parent(), ++i) {
-            if (i >= _links.size() || _links[i].transform != t || _links[i].stamp != t->changeStamp()) {
+            if (i >= _count || At(i).transform != t || At(i).stamp != t->changeStamp()) {
                 return false;
             }
         }
-        return i == _links.size();
+        return i == _count;
     }
     void Capture(const Transform& transform) {
-        _links.clear();
+        Forget();
         for (const Transform* t = &transform; t; t = t->parent()) {
-            _links.push_back({t, t->changeStamp()});
+            const Link link{t, t->changeStamp()};
+            if (_count < Held) {
+                _held[_count] = link;
+            } else {
+                _deeper.push_back(link);
+            }
+            ++_count;
         }
     }
-    void Forget() { _links.clear(); }
+    void Forget() {
+        _count = 0;
+        _deeper.clear();
+    }
 
 private:
     struct Link {
         const Transform* transform; // compared, never followed
         std::uint64_t stamp;
     };
-    std::vector<Link> _links;
+    static constexpr std::size_t Held = 8;
+    const Link& At(std::size_t i) const { return i < Held ? _held[i] : _deeper[i - Held]; }
+
+    std::array<Link, Held> _held{};
+    std::vector<Link> _deeper; // past the held ones
+    std::size_t _count = 0;
 };
 
 // The report handlers on an object, kept while its components stay the same, so that finding them costs
@@ -160,6 +177,7 @@ struct Handlers {
         seen.swap(now);
         entries.clear();
         alive.clear();
+        alive.reserve(seen.size());
         for (Component* component : seen) {
             alive.emplace_back(component);
             auto* trigger = dynamic_cast<ITriggerCallbacks*>(component);
@@ -309,7 +327,14 @@ public:
     // frame allocate nothing once it has grown.
     const std::vector<Found>& CastShape(const QueryShape& shape, const Vector3& direction, float maxDistance, int mask,
                                         QueryTriggerInteraction triggers, bool single);
-    std::vector<Collider*> Overlap(const QueryShape& shape, int mask, QueryTriggerInteraction triggers, bool any);
+    // Into `result`, emptied first.
+    void Overlap(const QueryShape& shape, int mask, QueryTriggerInteraction triggers, bool any,
+                 std::vector<Collider*>& result);
+    // Whether anything overlaps the shape; asks with a list of the world's own.
+    bool Overlapped(const QueryShape& shape, int mask, QueryTriggerInteraction triggers) {
+        Overlap(shape, mask, triggers, true, _overlapped);
+        return !_overlapped.empty();
+    }
 
 private:
     friend struct Filter;
@@ -375,8 +400,9 @@ private:
     btSequentialImpulseConstraintSolver _solver;
     btDiscreteDynamicsWorld _world{&_dispatcher, &_broadphase, &_solver, &_configuration};
     Filter _filter{*this};
-    btCollisionObject _scratch; // stands in for a body's child in pair tests
-    std::vector<Found> _found;  // CastShape's hits
+    btCollisionObject _scratch;         // stands in for a body's child in pair tests
+    std::vector<Found> _found;          // CastShape's hits
+    std::vector<Collider*> _overlapped; // the checks', kept so that a check allocates nothing
 
     std::vector<std::unique_ptr<ColliderRecord>> _colliders; // joining order
     std::vector<std::unique_ptr<BodyRecord>> _bodies;
@@ -384,7 +410,10 @@ private:
     // projectiles leave and join all match long).
     std::vector<std::unique_ptr<ColliderRecord>> _spareColliders;
     Handlers _scratchHandlers; // Deliver's, for a receiver that has no record of its own
-    std::unordered_set<std::uint64_t> _ignored;
+    // Pairs are ignored and allowed again each time a pooled projectile changes hands: the set's nodes come from
+    // kept blocks.
+    std::unordered_set<std::uint64_t, std::hash<std::uint64_t>, std::equal_to<>, RecycledAllocator<std::uint64_t>>
+        _ignored;
     std::array<std::uint32_t, 32> _layerCollision{};
     std::uint64_t _lastSerial = 0;
     bool _structureDirty = false;

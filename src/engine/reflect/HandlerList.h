@@ -16,9 +16,9 @@
 // exception, passes it to onError(std::exception_ptr) and goes on with the next handler.
 //
 // - Event: the snapshot list of events. Duplicates are allowed (a handler subscribed twice runs twice);
-//   Unsubscribe removes the most recently added equal handler; the list is immutable and replaced whole
-//   on every change, so a notification runs over the list taken when it began: handlers subscribed or
-//   unsubscribed during it take effect from the next notification.
+//   Unsubscribe removes the most recently added equal handler; a list that a notification or a snapshot
+//   holds is immutable and replaced whole on a change, so a notification runs over the list taken when it
+//   began: handlers subscribed or unsubscribed during it take effect from the next notification.
 // - LiveHandlerList: a list without duplicates walked in place. Subscribing an equal handler again does
 //   nothing. A handler subscribed during a walk is called in that walk; a handler removed during a walk
 //   is not called afterwards, and the walk's position is adjusted so that no other handler is skipped or
@@ -101,17 +101,30 @@ public:
     using VtHandlerList = void;
 
     void Subscribe(Handler handler) {
-        if (handler) {
+        if (!handler) {
+            return;
+        }
+        if (List* own = Owned()) {
+            own->push_back(std::move(handler));
+        } else {
             _list = detail::WithAppended(_list.get(), std::move(handler));
         }
     }
     // Removes the most recently added equal handler; false when none is present.
     bool Unsubscribe(const Handler& handler) {
+        if (List* own = Owned()) {
+            auto found = std::find(own->rbegin(), own->rend(), handler);
+            if (found == own->rend()) {
+                return false;
+            }
+            own->erase(std::prev(found.base()));
+            return true;
+        }
         auto next = detail::WithoutLast(_list.get(), handler);
         if (!next) {
             return false;
         }
-        _list = next->empty() ? nullptr : std::move(next);
+        _list = std::move(next); // kept when empty, for its room
         return true;
     }
     Event& operator+=(Handler handler) {
@@ -127,21 +140,28 @@ public:
     std::size_t Count() const { return _list ? _list->size() : 0; }
     bool Empty() const { return Count() == 0; }
     // The current immutable list; null when there are no handlers.
-    std::shared_ptr<const List> Snapshot() const { return _list; }
+    std::shared_ptr<const List> Snapshot() const { return Empty() ? nullptr : _list; }
     std::vector<HandlerInfo> VtHandlers() const { return detail::InfosOf(_list.get()); }
 
     void Invoke(Args... args) const {
-        if (auto list = _list) {
+        if (!Empty()) {
+            auto list = _list;
             detail::InvokeAll<Handler>(*list, args...);
         }
     }
     template <class OnError> void InvokeGuarded(OnError&& onError, Args... args) const {
-        if (auto list = _list) {
+        if (!Empty()) {
+            auto list = _list;
             detail::InvokeAllGuarded<Handler>(*list, onError, args...);
         }
     }
 
 private:
+    // The list when nothing but this event holds it (no notification runs over it, no snapshot is out), to be
+    // changed in place: events subscribed and unsubscribed every few frames then allocate nothing. Any other
+    // holder sees its list unchanged, as the list is replaced instead.
+    List* Owned() { return _list.use_count() == 1 ? const_cast<List*>(_list.get()) : nullptr; }
+
     std::shared_ptr<const List> _list;
 };
 

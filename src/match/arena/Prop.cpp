@@ -4,6 +4,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
@@ -12,6 +13,8 @@
 #include "engine/time/Time.h"
 #include "match/arena/ArenaLoader.h"
 #include "match/session/damage/DamageAgent.h"
+
+#include <vector>
 
 namespace VT {
 
@@ -81,8 +84,18 @@ Engine::Task<> Prop::Drown() {
     gameObject().SetActive(false);
 }
 
+namespace {
+
+// The blast's colliders, kept so that the pushes of each frame allocate nothing. Pushing runs no game code,
+// so no second blast starts while one walks the list.
+Engine::PerWorld<std::vector<Engine::Collider*>> g_blasted;
+
+} // namespace
+
 void PropsPusher::PushPropsFrom(const Engine::Vector3& centre, float radius, float force) {
-    for (Engine::Collider* collider : Engine::Physics::OverlapSphere(centre, radius)) {
+    std::vector<Engine::Collider*>& blasted = g_blasted.Get();
+    Engine::Physics::OverlapSphere(centre, radius, blasted);
+    for (Engine::Collider* collider : blasted) {
         Engine::Rigidbody* body = collider->attachedRigidbody();
         if (!body || !collider->gameObject().CompareTag(PropTag)) {
             continue;

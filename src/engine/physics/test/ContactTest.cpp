@@ -112,6 +112,34 @@ TEST_F(ContactTest, AColliderJoiningAfterAnotherLeftReportsAndIsFoundAsItself) {
     EXPECT_NEAR(hit.point.z, 7.0F, 1e-3F);
 }
 
+// Records of colliders that left are handed out again, those with grown lists first: whichever a collider
+// gets, it reports to its own object's handlers only.
+TEST_F(ContactTest, CollidersJoiningAgainReportToTheirOwnHandlers) {
+    Mover({0, 1, 0});
+    SphereCollider& first = Sphere("First", {0, 1, 0}, 1);
+    first.setIsTrigger(true);
+    Record(first, "first", false);
+    SphereCollider& idle = Sphere("Idle", {0, 1, 20}, 1);
+    idle.setIsTrigger(true);
+    Record(idle, "idle", false);
+    Steps(1);
+    first.setEnabled(false); // touched: its record has grown lists
+    idle.setEnabled(false);  // never touched
+    Steps(1);
+    trace.push_back("|");
+    idle.transform().setPosition({0, 1, 0});
+    idle.setEnabled(true);
+    SphereCollider& third = Sphere("Third", {0, 1, 0}, 1);
+    third.setIsTrigger(true);
+    Record(third, "third", false);
+    Steps(1);
+    trace.push_back("|");
+    first.setEnabled(true);
+    Steps(1);
+    EXPECT_EQ(Join(trace), "first.OnTriggerEnter:Mover | idle.OnTriggerEnter:Mover third.OnTriggerEnter:Mover | "
+                           "first.OnTriggerEnter:Mover");
+}
+
 TEST_F(ContactTest, TriggersGrownOrMovedOntoABodyEnterIt) {
     SphereCollider& zone = Sphere("Zone", {0, 1, 5}, 0.5F);
     zone.setIsTrigger(true);

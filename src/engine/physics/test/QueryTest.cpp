@@ -273,6 +273,21 @@ TEST_F(QueryTest, OverlapsAndChecksFilterByMaskAndTriggers) {
     EXPECT_FALSE(physics.CheckSphere({0, 1, 0}, -1));
 }
 
+// A caller's kept list holds only the latest answer, whatever it held before.
+TEST_F(QueryTest, AnOverlapIntoAKeptListReplacesWhatItHeld) {
+    std::vector<Collider*> kept;
+    EXPECT_EQ(physics.OverlapSphere({4, 1, 0}, 0.6F, kept), 2U);
+    EXPECT_EQ(kept, physics.OverlapSphere({4, 1, 0}, 0.6F));
+    EXPECT_EQ(Physics::OverlapSphere({3.5F, 1, 0}, 0.2F, kept), 1U);
+    EXPECT_EQ(kept, std::vector<Collider*>{&trigger});
+    EXPECT_EQ(
+        Physics::OverlapSphere({3.5F, 1, 0}, 0.2F, kept, PhysicsWorld::AllLayers, QueryTriggerInteraction::Ignore), 0U);
+    EXPECT_TRUE(kept.empty());
+    kept = {&wall};
+    EXPECT_EQ(physics.OverlapSphere({0, 1, 0}, -1, kept), 0U);
+    EXPECT_TRUE(kept.empty());
+}
+
 TEST_F(QueryTest, QueriesSeeTransformsAsTheyAreAndCollidersThatLeft) {
     prop.transform().setPosition({2, 6, 0});
     RaycastHit hit;
@@ -295,6 +310,30 @@ TEST_F(QueryTest, QueriesSeeTransformsAsTheyAreAndCollidersThatLeft) {
     EXPECT_EQ(physics.OverlapSphere({3.5F, 1, 0}, 0.2F, noProps).size(), 1U); // there until the end of the frame
     Steps(1);
     EXPECT_TRUE(physics.OverlapSphere({3.5F, 1, 0}, 0.2F, noProps).empty());
+}
+
+// A collider under more parents than its record holds in place follows each of them, near or far.
+TEST_F(QueryTest, ADeepColliderFollowsEveryAncestor) {
+    std::vector<GameObject*> links{&Object("Root", {0, 10, 0})};
+    for (int i = 1; i < 12; ++i) {
+        GameObject& link = Object("Link", {0, 10, 0});
+        link.transform().SetParent(&links.back()->transform());
+        links.push_back(&link);
+    }
+    SphereCollider& leaf = *links.back()->AddComponent<SphereCollider>();
+    leaf.setRadius(0.5F);
+    const auto leafAt = [&](const Vector3& point) {
+        return physics.OverlapSphere(point, 0.1F) == std::vector<Collider*>{&leaf};
+    };
+    EXPECT_TRUE(leafAt({0, 10, 0}));
+    links[0]->transform().setPosition({3, 10, 0}); // the root, eleven up
+    EXPECT_TRUE(leafAt({3, 10, 0}));
+    EXPECT_FALSE(leafAt({0, 10, 0}));
+    links[10]->transform().setLocalPosition({0, 0, 2}); // the leaf's parent
+    EXPECT_TRUE(leafAt({3, 10, 2}));
+    links[2]->transform().setLocalPosition({0, 2, 0}); // nine up
+    EXPECT_TRUE(leafAt({3, 12, 2}));
+    EXPECT_FALSE(leafAt({3, 10, 2}));
 }
 
 // The queries of a frame sync once while nothing changes; each kind of change on its own must still reach
@@ -361,6 +400,9 @@ TEST(PhysicsWithoutAWorld, QueriesAndCollidersSayWhatIsMissing) {
     LogCapture log;
     EXPECT_FALSE(Physics::CheckSphere({0, 0, 0}, 1));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "no PhysicsWorld"));
+    std::vector<Collider*> kept{nullptr};
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 1, kept), 0U);
+    EXPECT_TRUE(kept.empty());
 }
 
 } // namespace

@@ -83,6 +83,49 @@ TYPED_TEST(SnapshotListTest, ANotificationRunsOverTheListItBeganWith) {
     EXPECT_EQ(this->trace, "a2c2");
 }
 
+TYPED_TEST(SnapshotListTest, ChangesLeaveTheListsHandedOutAsTheyWere) {
+    auto& list = this->list;
+    list.Subscribe(this->a.Handler());
+    list.Subscribe(this->b.Handler());
+    const auto before = list.Snapshot();
+    list.Unsubscribe(this->a.Handler());
+    list.Subscribe(this->c.Handler());
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(*before, (std::vector<Delegate<void(int)>>{this->a.Handler(), this->b.Handler()}));
+    list.Invoke(1);
+    EXPECT_EQ(this->trace, "b1c1");
+
+    // Emptied, then used again.
+    list.Unsubscribe(this->b.Handler());
+    list.Unsubscribe(this->c.Handler());
+    EXPECT_TRUE(list.Empty());
+    EXPECT_EQ(list.Snapshot(), nullptr);
+    list.Subscribe(this->a.Handler());
+    this->trace.clear();
+    list.Invoke(2);
+    EXPECT_EQ(this->trace, "a2");
+}
+
+// A handler changes the list and raises the event again: the inner notification runs over the changed list,
+// the outer one goes on over its own.
+TYPED_TEST(SnapshotListTest, ANestedNotificationRunsOverTheChangedList) {
+    auto& list = this->list;
+    this->a.action = [&] {
+        this->a.action = nullptr;
+        list.Unsubscribe(this->b.Handler());
+        list.Subscribe(this->c.Handler());
+        list.Invoke(2);
+        list.Unsubscribe(this->c.Handler());
+    };
+    list.Subscribe(this->a.Handler());
+    list.Subscribe(this->b.Handler());
+    list.Invoke(1);
+    EXPECT_EQ(this->trace, "a1a2c2b1");
+    this->trace.clear();
+    list.Invoke(3);
+    EXPECT_EQ(this->trace, "a3");
+}
+
 TYPED_TEST(SnapshotListTest, AFailingHandlerStopsTheRestUnlessTheRaiserGuards) {
     this->list.Subscribe(this->a.Handler());
     this->list.Subscribe(Delegate<void(int)>(&this->failure, &Failure::Call));
