@@ -91,7 +91,7 @@ void ModifiersBehaviour::OnDamageReceivedHandler(const AttackData&) {
     VisibilityController->StayVisible(0.5f);
 }
 
-void ModifiersBehaviour::OnKnockDownHandler(DeathData) {
+void ModifiersBehaviour::OnKnockDownHandler(const DeathData&) {
     Clear();
 }
 
@@ -135,7 +135,7 @@ void ModifiersBehaviour::FixedUpdate() {
     OnFixedUpdate.Invoke(Engine::Time::fixedDeltaTime());
 }
 
-void ModifiersBehaviour::OnDiedHandler(Gameplay::Model::DeathData) {
+void ModifiersBehaviour::OnDiedHandler(const Gameplay::Model::DeathData&) {
     VisibilityController->Clear();
     if (_isPlayer) {
         Clear();

@@ -258,7 +258,7 @@ std::pair<std::uint32_t, std::string> ScoresManager::KillerOf(std::uint32_t play
     return found == _killers.end() ? std::pair<std::uint32_t, std::string>{} : found->second;
 }
 
-void ScoresManager::PlayerDied(DeathData data) {
+void ScoresManager::PlayerDied(const DeathData& data) {
     if (!ServerGuard(&ScoresManager::PlayerDied)) {
         return;
     }

@@ -58,7 +58,7 @@ public:
 
     Engine::Event<void(const AttackData&)> OnDamageDealt;
     Engine::Event<void(const AttackData&)> OnDamageReceived;
-    Engine::Event<void(DeathData)> OnKnockDown;
+    Engine::Event<void(const DeathData&)> OnKnockDown;
     Engine::Event<void(HealData)> OnHealReceived;
     Engine::Event<void(std::vector<std::uint32_t>)> OnResurrectReport;
     Engine::Event<void(std::uint32_t)> OnDuelResurrect;
