@@ -49,7 +49,12 @@ VT_NETWORK_DESCRIBE(ModifiersBehaviour, AModifiersBehaviour) {
 
 ModifiersBehaviour::ModifiersBehaviour()
     : _controlBuffs(Exp::KindsOf<Exp::ICastDisable, Exp::IFearBuff>()),
-      _moveBlockerBuffs(Exp::KindsOf<Exp::IMoveDisable>()) {}
+      _moveBlockerBuffs(Exp::KindsOf<Exp::IMoveDisable>()) {
+    // Room for the modifiers and shields a unit carries at once, so that the first ones of a fight do not grow
+    // the lists.
+    ActiveModifiers.reserve(16);
+    _absorbers.reserve(8);
+}
 
 ModifiersBehaviour::~ModifiersBehaviour() = default;
 
