@@ -210,7 +210,7 @@ void Airdrop::RpcSpawnRelease() {
     }
 }
 
-void Airdrop::Died(Gameplay::Model::DeathData data) {
+void Airdrop::Died(const Gameplay::Model::DeathData& data) {
     _died = true;
     OnDestroyEvent().Invoke(this);
     OnDestroyAirdrop.Invoke();

@@ -93,7 +93,7 @@ protected:
 private:
     void Land();
     void StartDescent(const Engine::Vector3& position);
-    void Died(Gameplay::Model::DeathData data);
+    void Died(const Gameplay::Model::DeathData& data);
     void FlyTempest(float deltaTime);
     Engine::Task<> Sink();
     void Freeze(Engine::RigidbodyConstraints constraints);

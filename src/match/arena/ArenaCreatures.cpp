@@ -120,7 +120,7 @@ struct DeathWatch::Watched {
     DeathWatch* Owner = nullptr;
     Engine::Ref<Player> Avatar;
     Engine::Ref<ADamageAgent> Agent;
-    void Died(Gameplay::Model::DeathData /*data*/) {
+    void Died(const Gameplay::Model::DeathData& /*data*/) {
         if (Player* player = Avatar.Get(); player && Owner->OnDeath) {
             Owner->OnDeath(*player);
         }

@@ -62,7 +62,7 @@ void ManaSphereDropManager::OnPlayerCreated(SessionAvatar* avatar) {
     }
 }
 
-void ManaSphereDropManager::OnPlayerDied(Gameplay::Model::DeathData data) {
+void ManaSphereDropManager::OnPlayerDied(const Gameplay::Model::DeathData& data) {
     Player* dead = Player::GetPlayerByNetID(data.TargetId);
     if (!dead) {
         return;

@@ -50,7 +50,7 @@ protected:
 private:
     Engine::Task<> Activate();
     void OnPlayerCreated(SessionAvatar* avatar);
-    void OnPlayerDied(Gameplay::Model::DeathData data);
+    void OnPlayerDied(const Gameplay::Model::DeathData& data);
     void SpawnPoint(std::uint32_t teamId, const Engine::Vector3& playerPosition);
     void OnPointTouched(ManaRegenPoint* point, Player* player);
 

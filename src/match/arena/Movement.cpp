@@ -90,6 +90,8 @@ void Movement::Awake() {
     _syncTransform = GetComponent<SyncTransform>();
     _syncTransformTeleportator = GetComponent<SyncTransformTeleportator>();
     _rigidbody = GetComponent<Engine::Rigidbody>();
+    // Room for the speed buffs an avatar carries at once, so that the first ones of a fight do not grow the list.
+    _speedBuffs.reserve(8);
 }
 
 void Movement::Start() {

@@ -182,7 +182,7 @@ void PlayerLavaBehaviour::OnDamageReceived(const Gameplay::Model::AttackData& da
     }
 }
 
-void PlayerLavaBehaviour::OnDeath(Gameplay::Model::DeathData /*data*/) {
+void PlayerLavaBehaviour::OnDeath(const Gameplay::Model::DeathData& /*data*/) {
     FadeOutEffects(true);
 }
 

@@ -58,7 +58,7 @@ private:
     void FadeOutEffects(bool atDeath);
     Engine::Task<> StopMysticLater();
     void OnDamageReceived(const Gameplay::Model::AttackData& data);
-    void OnDeath(Gameplay::Model::DeathData data);
+    void OnDeath(const Gameplay::Model::DeathData& data);
     void OnWin();
     void AnimateClipMask(float target, float duration);
     bool IsOwner() const;

@@ -139,7 +139,7 @@ void PropsAnimationNetwork::OnDamageReceived(const Gameplay::Model::AttackData& 
     Attacked();
 }
 
-void PropsAnimationNetwork::OnDied(Gameplay::Model::DeathData /*data*/) {
+void PropsAnimationNetwork::OnDied(const Gameplay::Model::DeathData& /*data*/) {
     // Clients play it when the server's call comes.
     if (isServer()) {
         PlayDestruct();

@@ -89,7 +89,7 @@ protected:
 
 private:
     void OnDamageReceived(const Gameplay::Model::AttackData& data);
-    void OnDied(Gameplay::Model::DeathData data);
+    void OnDied(const Gameplay::Model::DeathData& data);
 };
 
 } // namespace VT

@@ -49,7 +49,12 @@ VT_NETWORK_DESCRIBE(ModifiersBehaviour, AModifiersBehaviour) {
 
 ModifiersBehaviour::ModifiersBehaviour()
     : _controlBuffs(Exp::KindsOf<Exp::ICastDisable, Exp::IFearBuff>()),
-      _moveBlockerBuffs(Exp::KindsOf<Exp::IMoveDisable>()) {}
+      _moveBlockerBuffs(Exp::KindsOf<Exp::IMoveDisable>()) {
+    // Room for the modifiers and shields a unit carries at once, so that the first ones of a fight do not grow
+    // the lists.
+    ActiveModifiers.reserve(16);
+    _absorbers.reserve(8);
+}
 
 ModifiersBehaviour::~ModifiersBehaviour() = default;
 
@@ -91,7 +96,7 @@ void ModifiersBehaviour::OnDamageReceivedHandler(const AttackData&) {
     VisibilityController->StayVisible(0.5f);
 }
 
-void ModifiersBehaviour::OnKnockDownHandler(DeathData) {
+void ModifiersBehaviour::OnKnockDownHandler(const DeathData&) {
     Clear();
 }
 
@@ -135,7 +140,7 @@ void ModifiersBehaviour::FixedUpdate() {
     OnFixedUpdate.Invoke(Engine::Time::fixedDeltaTime());
 }
 
-void ModifiersBehaviour::OnDiedHandler(Gameplay::Model::DeathData) {
+void ModifiersBehaviour::OnDiedHandler(const Gameplay::Model::DeathData&) {
     VisibilityController->Clear();
     if (_isPlayer) {
         Clear();

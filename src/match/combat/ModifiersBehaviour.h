@@ -170,11 +170,11 @@ private:
     void OnChangeCastControl(bool newValue);
     void OnControlBuffActivated();
     void OnControlBuffDeactivated();
-    void OnDiedHandler(Gameplay::Model::DeathData data);
+    void OnDiedHandler(const Gameplay::Model::DeathData& data);
     // The avatar's damage agent when it is the real one (its hits and knock-downs come from there).
     Gameplay::Model::DamageAgent* RealDamageAgent() const;
     void OnDamageReceivedHandler(const Gameplay::Model::AttackData& data);
-    void OnKnockDownHandler(Gameplay::Model::DeathData data);
+    void OnKnockDownHandler(const Gameplay::Model::DeathData& data);
     void ClearOnDeath();
     Engine::Task<> WaitLocalAvatarAndAskStatus();
 

@@ -4,11 +4,28 @@
 #include "match/combat/TypeEvent.h"
 
 #include <algorithm>
-#include <map>
+#include <cstddef>
+#include <iterator>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
 namespace VT::Gameplay::Model::Modifiers::Experimental {
+
+// Lookups by kind over a vector sorted by kind, as a map would order them. The kinds are a few dozen interfaces, so
+// the room reserved up front lets a kind an avatar meets for the first time in a fight take its place without
+// allocating.
+namespace KindOrder {
+inline constexpr std::size_t Room = 32;
+struct Less {
+    template <class Entry> bool operator()(const Entry& entry, Kind kind) const { return entry.first < kind; }
+    template <class Entry> bool operator()(Kind kind, const Entry& entry) const { return kind < entry.first; }
+};
+// The entries of one kind.
+template <class Entries> auto Range(Entries& entries, Kind kind) {
+    return std::equal_range(entries.begin(), entries.end(), kind, Less{});
+}
+} // namespace KindOrder
 
 // How many active buffs of each kind the avatar carries; the events fire only on 0 -> 1 and on -> 0.
 class StatusReporter {
@@ -16,24 +33,30 @@ public:
     TypeEvent OnActivate;
     TypeEvent OnDeactivate;
 
+    StatusReporter() { _statusContainer.reserve(KindOrder::Room); }
+
     void Add(Kind kind) {
-        if (++_statusContainer[kind] == 1) {
+        auto [at, end] = KindOrder::Range(_statusContainer, kind);
+        if (at == end) {
+            at = _statusContainer.emplace(at, kind, 0);
+        }
+        if (++at->second == 1) {
             OnActivate.Invoke(kind);
         }
     }
     void Remove(Kind kind) {
-        auto it = _statusContainer.find(kind);
-        if (it == _statusContainer.end()) {
+        int* count = Find(kind);
+        if (!count) {
             return;
         }
-        it->second = std::max(0, it->second - 1);
-        if (it->second == 0) {
+        *count = std::max(0, *count - 1);
+        if (*count == 0) {
             OnDeactivate.Invoke(kind);
         }
     }
     bool Check(Kind kind) const {
-        auto it = _statusContainer.find(kind);
-        return it != _statusContainer.end() && it->second > 0;
+        const int* count = Find(kind);
+        return count && *count > 0;
     }
     template <class T> void Add() { Add(Kind(typeid(T))); }
     template <class T> void Remove() { Remove(Kind(typeid(T))); }
@@ -42,8 +65,8 @@ public:
     template <class A, class B> bool CheckOr() const { return Check<A>() || Check<B>(); }
     // The number of active buffs of kind T.
     template <class T> int CheckCount() const {
-        auto it = _statusContainer.find(Kind(typeid(T)));
-        return it == _statusContainer.end() ? 0 : it->second;
+        const int* count = Find(Kind(typeid(T)));
+        return count ? *count : 0;
     }
     void Clear() {
         _statusContainer.clear();
@@ -58,81 +81,105 @@ public:
     }
 
 private:
-    std::map<Kind, int> _statusContainer;
+    int* Find(Kind kind) {
+        auto [at, end] = KindOrder::Range(_statusContainer, kind);
+        return at == end ? nullptr : &at->second;
+    }
+    const int* Find(Kind kind) const { return const_cast<StatusReporter*>(this)->Find(kind); }
+
+    // A kind stays once added (at 0 when its buffs are gone), as removal at 0 still raises OnDeactivate.
+    std::vector<std::pair<Kind, int>> _statusContainer;
 };
 
-// The active buff objects of each kind, for buffs that contribute values; buffs register themselves.
+// The active buff objects of each kind, for buffs that contribute values; buffs register themselves. One
+// list for all kinds, grouped by kind and in the order of addition within a kind.
 class BuffContainer {
 public:
     TypeEvent OnStatusAdd;
     TypeEvent OnStatusRemove;
 
+    BuffContainer() {
+        _buffContainer.reserve(KindOrder::Room);
+        _walkRoom.reserve(KindOrder::Room);
+    }
+
     template <class T> void Add(IBuffElement* element) {
-        _buffContainer[Kind(typeid(T))].push_back(element);
-        OnStatusAdd.Invoke(Kind(typeid(T)));
+        const Kind kind(typeid(T));
+        _buffContainer.emplace(KindOrder::Range(_buffContainer, kind).second, kind, element);
+        OnStatusAdd.Invoke(kind);
     }
     template <class T> void Remove(IBuffElement* element) {
-        if (auto it = _buffContainer.find(Kind(typeid(T))); it != _buffContainer.end()) {
-            if (auto at = std::find(it->second.begin(), it->second.end(), element); at != it->second.end()) {
-                it->second.erase(at);
-            }
+        const Kind kind(typeid(T));
+        auto [from, to] = KindOrder::Range(_buffContainer, kind);
+        if (auto at = std::find_if(from, to, [element](const Entry& entry) { return entry.second == element; });
+            at != to) {
+            _buffContainer.erase(at);
         }
-        OnStatusRemove.Invoke(Kind(typeid(T)));
+        OnStatusRemove.Invoke(kind);
     }
     template <class T, class F> void ForEach(F&& action) const {
-        if (auto it = _buffContainer.find(Kind(typeid(T))); it != _buffContainer.end()) {
-            // A copy, as an action may add or remove buffs; it takes the room the last walk left (a nested walk
-            // finds it taken and makes its own), so a walk allocates nothing.
-            std::vector<IBuffElement*> elements = std::move(_walkRoom);
-            elements.assign(it->second.begin(), it->second.end());
-            for (IBuffElement* element : elements) {
-                action(dynamic_cast<T*>(element));
-            }
-            elements.clear();
-            _walkRoom = std::move(elements);
+        auto [from, to] = KindOrder::Range(_buffContainer, Kind(typeid(T)));
+        if (from == to) {
+            return;
         }
+        // A copy, as an action may add or remove buffs; it takes the room the last walk left (a nested walk
+        // finds it taken and makes its own), so a walk allocates nothing.
+        std::vector<IBuffElement*> elements = std::move(_walkRoom);
+        elements.clear();
+        for (auto at = from; at != to; ++at) {
+            elements.push_back(at->second);
+        }
+        for (IBuffElement* element : elements) {
+            action(dynamic_cast<T*>(element));
+        }
+        elements.clear();
+        _walkRoom = std::move(elements);
     }
     template <class T, class P> T* Get(P&& predicate) const {
-        if (auto it = _buffContainer.find(Kind(typeid(T))); it != _buffContainer.end()) {
-            for (IBuffElement* element : it->second) {
-                if (T* typed = dynamic_cast<T*>(element); predicate(typed)) {
-                    return typed;
-                }
+        auto [from, to] = KindOrder::Range(_buffContainer, Kind(typeid(T)));
+        for (auto at = from; at != to; ++at) {
+            if (T* typed = dynamic_cast<T*>(at->second); predicate(typed)) {
+                return typed;
             }
         }
         return nullptr;
     }
     template <class T> T* Get(int index) const {
-        auto it = _buffContainer.find(Kind(typeid(T)));
-        if (it == _buffContainer.end() || it->second.empty()) {
+        auto [from, to] = KindOrder::Range(_buffContainer, Kind(typeid(T)));
+        if (from == to) {
             return nullptr;
         }
-        return dynamic_cast<T*>(it->second.at(static_cast<std::size_t>(index)));
+        if (index < 0 || index >= to - from) {
+            throw std::out_of_range("BuffContainer::Get: no buff at that index");
+        }
+        return dynamic_cast<T*>((from + index)->second);
     }
     template <class T> T* GetLast() const {
-        auto it = _buffContainer.find(Kind(typeid(T)));
-        return it == _buffContainer.end() || it->second.empty() ? nullptr : dynamic_cast<T*>(it->second.back());
+        auto [from, to] = KindOrder::Range(_buffContainer, Kind(typeid(T)));
+        return from == to ? nullptr : dynamic_cast<T*>(std::prev(to)->second);
     }
     template <class T> int Count() const {
-        auto it = _buffContainer.find(Kind(typeid(T)));
-        return it == _buffContainer.end() ? 0 : static_cast<int>(it->second.size());
+        auto [from, to] = KindOrder::Range(_buffContainer, Kind(typeid(T)));
+        return static_cast<int>(to - from);
     }
-    template <class T> std::vector<IBuffElement*>& GetBuffElements() { return _buffContainer[Kind(typeid(T))]; }
-    template <class T> std::vector<T*> GetList() {
+    template <class T> std::vector<IBuffElement*> GetBuffElements() const {
+        auto [from, to] = KindOrder::Range(_buffContainer, Kind(typeid(T)));
+        std::vector<IBuffElement*> elements;
+        for (auto at = from; at != to; ++at) {
+            elements.push_back(at->second);
+        }
+        return elements;
+    }
+    template <class T> std::vector<T*> GetList() const {
+        auto [from, to] = KindOrder::Range(_buffContainer, Kind(typeid(T)));
         std::vector<T*> list;
-        for (IBuffElement* element : _buffContainer[Kind(typeid(T))]) {
-            list.push_back(dynamic_cast<T*>(element));
+        for (auto at = from; at != to; ++at) {
+            list.push_back(dynamic_cast<T*>(at->second));
         }
         return list;
     }
     // Every registration, whatever its kind (a leak check).
-    std::size_t TotalCount() const {
-        std::size_t total = 0;
-        for (const auto& [kind, elements] : _buffContainer) {
-            total += elements.size();
-        }
-        return total;
-    }
+    std::size_t TotalCount() const { return _buffContainer.size(); }
     void Clear() {
         _buffContainer.clear();
         OnStatusAdd.Clear();
@@ -140,7 +187,9 @@ public:
     }
 
 private:
-    std::map<Kind, std::vector<IBuffElement*>> _buffContainer;
+    using Entry = std::pair<Kind, IBuffElement*>;
+
+    std::vector<Entry> _buffContainer;
     mutable std::vector<IBuffElement*> _walkRoom; // ForEach's copy, kept between walks
 };
 

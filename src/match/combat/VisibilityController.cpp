@@ -94,7 +94,7 @@ void VisibilityController::Clear() {
     }
 }
 
-void VisibilityController::OnDied(Gameplay::Model::DeathData) {
+void VisibilityController::OnDied(const Gameplay::Model::DeathData&) {
     if (_damageAgent) {
         _damageAgent->OnDied.Unsubscribe({this, &VisibilityController::OnDied});
         _damageAgent = nullptr;

@@ -56,7 +56,7 @@ public:
 
 private:
     void ChangeState(int value);
-    void OnDied(Gameplay::Model::DeathData data);
+    void OnDied(const Gameplay::Model::DeathData& data);
     bool EveryInvisibilityLets(std::uint32_t target) const;
 
     ModifiersBehaviour* _modifiersBehaviour;

@@ -118,7 +118,7 @@ void AliveAndKillsCounter::Update() {
     }
 }
 
-void AliveAndKillsCounter::DamageAgent_OnDied(Gameplay::Model::DeathData /*data*/) {
+void AliveAndKillsCounter::DamageAgent_OnDied(const Gameplay::Model::DeathData& /*data*/) {
     if (!Player::IsPlayerMyOk()) {
         return;
     }

@@ -43,7 +43,7 @@ public:
 
     int Alive() const { return _alive; }
     int Kills() const { return _kills; }
-    void DamageAgent_OnDied(Gameplay::Model::DeathData data);
+    void DamageAgent_OnDied(const Gameplay::Model::DeathData& data);
 
 protected:
     void Start() override;

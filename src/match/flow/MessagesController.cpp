@@ -151,7 +151,7 @@ void MessagesController::Slain(Player* player) {
     }
 }
 
-void MessagesController::OnGotKill(Gameplay::Model::DeathData data) {
+void MessagesController::OnGotKill(const Gameplay::Model::DeathData& data) {
     Player* target = Player::GetPlayerByNetID(data.TargetId);
     if (auto* agent = AgentOf(target)) {
         agent->OnDied.Unsubscribe({this, &MessagesController::OnGotKill});
@@ -164,7 +164,7 @@ void MessagesController::OnGotKill(Gameplay::Model::DeathData data) {
     }
 }
 
-void MessagesController::OnGotKnockdown(Gameplay::Model::DeathData data) {
+void MessagesController::OnGotKnockdown(const Gameplay::Model::DeathData& data) {
     Player* target = Player::GetPlayerByNetID(data.TargetId);
     Slain(target);
     if (auto* agent = AgentOf(target)) {

@@ -58,8 +58,8 @@ protected:
 private:
     Engine::Task<> StartUp();
     void OnPlayerCreated(SessionAvatar* avatar);
-    void OnGotKill(Gameplay::Model::DeathData data);
-    void OnGotKnockdown(Gameplay::Model::DeathData data);
+    void OnGotKill(const Gameplay::Model::DeathData& data);
+    void OnGotKnockdown(const Gameplay::Model::DeathData& data);
     void OnAddingModifier(std::string modifierId);
     void OnUpdateHitCounter(std::int32_t hits, std::int32_t damage);
     void OnGroundFall(std::int32_t index, std::int32_t count);

@@ -32,7 +32,7 @@ Engine::Task<> PlayerDiedToggle::BindLocalAvatar() {
     agent->OnDuelResurrect.Subscribe({this, &PlayerDiedToggle::OnDuelResurrect});
 }
 
-void PlayerDiedToggle::OnKnockDown(Gameplay::Model::DeathData) {
+void PlayerDiedToggle::OnKnockDown(const Gameplay::Model::DeathData&) {
     for (const auto& tweener : _fadeTweeners) {
         if (!tweener) {
             continue;

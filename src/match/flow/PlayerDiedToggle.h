@@ -32,7 +32,7 @@ protected:
 
 private:
     Engine::Task<> BindLocalAvatar();
-    void OnKnockDown(Gameplay::Model::DeathData data);
+    void OnKnockDown(const Gameplay::Model::DeathData& data);
     void OnDuelResurrect(std::uint32_t netId);
 
     Engine::Ref<Gameplay::Model::DamageAgent> _agent;

@@ -257,7 +257,7 @@ void AddDeadBoost(Engine::GameObject& root) {
         boost->_friendlyBoostPool.emplace_back(flying);
     }
     if (auto* agent = root.GetComponent<Gameplay::Model::DamageAgent>()) {
-        agent->OnKnockDown.Subscribe([boost = Engine::Ref<FriendlyBoostManager>(boost)](Gameplay::Model::DeathData) {
+        agent->OnKnockDown.Subscribe([boost = Engine::Ref<FriendlyBoostManager>(boost)](const Gameplay::Model::DeathData&) {
             if (FriendlyBoostManager* manager = boost.Get()) {
                 manager->Die();
             }

@@ -193,7 +193,7 @@ void GameModeTeam::AssignTeams(KnownPlayers& knownPlayers) {
                           [](const auto& player) { return player->TeamId == Team1; });
 }
 
-void GameModeTeam::OnDied(Gameplay::Model::DeathData data) {
+void GameModeTeam::OnDied(const Gameplay::Model::DeathData& data) {
     Player* avatar = Player::GetPlayerByNetID(data.TargetId);
     if (avatar && avatar->DamageAgent && avatar->DamageAgent->LifesLeft() >= 1) {
         _tavern.push_back({avatar, _reviveTime});

@@ -56,7 +56,7 @@ public:
 
     // Server.
     Team* GetWinnerTeam();
-    void OnDied(Gameplay::Model::DeathData data);
+    void OnDied(const Gameplay::Model::DeathData& data);
     void Respawn(Player& avatar);
     Engine::Transform* GetSpawnPoint(Player& avatar);
     Engine::Task<> ProtectSpawn(Engine::Ref<Player> avatar, float seconds);

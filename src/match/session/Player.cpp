@@ -213,7 +213,7 @@ void Player::RpcDie() {
     }
 }
 
-void Player::PlayerDiedHandlerOnServer(Gameplay::Model::DeathData data) {
+void Player::PlayerDiedHandlerOnServer(const Gameplay::Model::DeathData& data) {
     if (!ServerGuard(&Player::PlayerDiedHandlerOnServer)) {
         return;
     }

@@ -67,7 +67,7 @@ public:
     Engine::Event<void()> OnAppear;
     Engine::Event<void()> OnBotWin;
     PlayerEvent OnPlayerConnectedChanged;
-    Engine::Event<void(Gameplay::Model::DeathData data)> OnLifesWasted;
+    Engine::Event<void(const Gameplay::Model::DeathData& data)> OnLifesWasted;
     Engine::Event<void(std::uint32_t netId)> OnRespawn;
     PlayerEvent OnGameObjectDestroyOnServer;
     PlayerEvent AuthorityChanged;
@@ -150,7 +150,7 @@ public:
     void OnNicknameChangedHook(const std::string& nickname);
 
     // Server reactions to the damage agent.
-    void PlayerDiedHandlerOnServer(Gameplay::Model::DeathData data);
+    void PlayerDiedHandlerOnServer(const Gameplay::Model::DeathData& data);
     void BecomeSpiritOnServer(Gameplay::Model::SpiritData data);
     void ResurrectOnServer();
     // Client: shows an avatar that is already out as dead and gone.

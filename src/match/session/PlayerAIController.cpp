@@ -64,7 +64,7 @@ void PlayerAIController::OnPlayerWin() {
     SetDecisionMakerActive(false);
 }
 
-void PlayerAIController::OnDied(Gameplay::Model::DeathData /*data*/) {
+void PlayerAIController::OnDied(const Gameplay::Model::DeathData& /*data*/) {
     SetDecisionMakerActive(false);
 }
 

@@ -76,7 +76,7 @@ protected:
 private:
     Engine::Task<> StartUp();
     void SetDecisionMakerActive(bool value);
-    void OnDied(Gameplay::Model::DeathData data);
+    void OnDied(const Gameplay::Model::DeathData& data);
 
     static Engine::PerWorld<std::shared_ptr<DataContainers::AI::BotRatingData>> _ratingData;
 

@@ -34,7 +34,7 @@ class Player;
 // Health, lives and death of a unit.
 class ADamageAgent : public Engine::NetworkBehaviour {
 public:
-    Engine::Event<void(Gameplay::Model::DeathData data)> OnDied;
+    Engine::Event<void(const Gameplay::Model::DeathData& data)> OnDied;
     Engine::Event<void(Gameplay::Model::SpiritData data)> OnBecameSpirit;
     // With the net ids of the allies that helped.
     Engine::Event<void(std::vector<std::uint32_t> helpers)> OnResurrect;

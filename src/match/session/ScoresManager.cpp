@@ -86,6 +86,19 @@ void AllAvatars(GameSession& session, std::vector<Player*>& avatars) {
     }
 }
 
+// std::stable_sort's order without its temporary buffer, which it would allocate at each death: the field is a
+// match's few avatars.
+template <class Less> void StableSort(std::vector<Player*>& field, Less less) {
+    for (std::size_t i = 1; i < field.size(); ++i) {
+        Player* moving = field[i];
+        std::size_t at = i;
+        for (; at > 0 && less(moving, field[at - 1]); --at) {
+            field[at] = field[at - 1];
+        }
+        field[at] = moving;
+    }
+}
+
 std::vector<Player*> AllAvatars(GameSession& session) {
     std::vector<Player*> avatars;
     AllAvatars(session, avatars);
@@ -223,6 +236,16 @@ void ScoresManager::AddPlayer(Player* avatar) {
         _listened[avatar->AsNetId()] = avatar->DamageAgent;
     }
     AddToListPlayer(avatar);
+    // The deaths' lists hold one entry per avatar: their room grows as avatars come, not in the fight.
+    GameSession* session = GameSession::Instance();
+    const std::size_t avatars = (session ? session->SessionPlayers().AllPlayers().size() : 0) + 1;
+    if (_field.capacity() < avatars) {
+        const std::size_t room = std::max<std::size_t>(2 * _field.capacity(), avatars);
+        _field.reserve(room);
+        _ratings.reserve(room);
+        _ranking.reserve(room);
+        _scoreKeys.reserve(room);
+    }
 }
 
 void ScoresManager::AddToListPlayer(Player* avatar) {
@@ -258,7 +281,7 @@ std::pair<std::uint32_t, std::string> ScoresManager::KillerOf(std::uint32_t play
     return found == _killers.end() ? std::pair<std::uint32_t, std::string>{} : found->second;
 }
 
-void ScoresManager::PlayerDied(DeathData data) {
+void ScoresManager::PlayerDied(const DeathData& data) {
     if (!ServerGuard(&ScoresManager::PlayerDied)) {
         return;
     }
@@ -468,8 +491,7 @@ const std::vector<std::uint32_t>& ScoresManager::FreeForAllRanking() {
         AllAvatars(*session, field);
     }
     if (session && session->IsGameFinished()) {
-        std::stable_sort(field.begin(), field.end(),
-                         [](Player* a, Player* b) { return a->Place.Get() < b->Place.Get(); });
+        StableSort(field, [](Player* a, Player* b) { return a->Place.Get() < b->Place.Get(); });
     } else {
         struct Keys {
             bool Alive;
@@ -481,7 +503,7 @@ const std::vector<std::uint32_t>& ScoresManager::FreeForAllRanking() {
             return Keys{avatar->IsAlive(), agent ? agent->RemainHealth.Get() : 0, avatar->Place,
                         agent ? agent->KillCount.Get() : 0, statistics ? statistics->DamageDealed() : 0};
         };
-        std::stable_sort(field.begin(), field.end(), [&](Player* a, Player* b) {
+        StableSort(field, [&](Player* a, Player* b) {
             const Keys x = keysOf(a), y = keysOf(b);
             if (x.Alive != y.Alive) {
                 return x.Alive;

@@ -110,7 +110,7 @@ public:
     bool GetHasWinner();
     void AddPlayer(Player* avatar);
     void AddToListPlayer(Player* avatar);
-    void PlayerDied(Gameplay::Model::DeathData data);
+    void PlayerDied(const Gameplay::Model::DeathData& data);
     void SetRatingDelta(Player* avatar);
     void SetBotRatingDelta(Player* avatar);
     void UpdateScores(Player* target, bool force);

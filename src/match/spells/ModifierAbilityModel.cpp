@@ -175,7 +175,7 @@ void ModifierAbilityModel::UnsubscribeChannel() {
     }
 }
 
-void ModifierAbilityModel::DieInterrupt(Gameplay::Model::DeathData) {
+void ModifierAbilityModel::DieInterrupt(const Gameplay::Model::DeathData&) {
     Interrupt();
 }
 

@@ -57,7 +57,7 @@ protected:
 private:
     void ModifierActivated(Modifier* mod, bool isAlly);
     void ModifierDeactivated(Modifier* mod);
-    void DieInterrupt(Gameplay::Model::DeathData data);
+    void DieInterrupt(const Gameplay::Model::DeathData& data);
     // The channelled cast's subscriptions to the avatar it put its modifier on.
     void SubscribeChannel(VT::Player& target);
     void UnsubscribeChannel();

@@ -116,7 +116,7 @@ void OverpowerAbilityView::OnEnd() {
     StopAndClear(_overpowerParticlesRight.Get());
 }
 
-void OverpowerAbilityView::OnDied(Gameplay::Model::DeathData) {
+void OverpowerAbilityView::OnDied(const Gameplay::Model::DeathData&) {
     OnEnd();
 }
 

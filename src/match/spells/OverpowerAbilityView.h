@@ -35,7 +35,7 @@ public:
 
     void OnStart();
     void OnEnd();
-    void OnDied(Gameplay::Model::DeathData data);
+    void OnDied(const Gameplay::Model::DeathData& data);
     void OnRigChanged(Engine::Transform& rig);
     void InstantiateOverpowerParticles(Engine::Transform& rig);
 

@@ -129,7 +129,7 @@ void PlayersCountParamameter::Dispose() {
     }
 }
 
-void PlayersCountParamameter::OnKnockDown(Gameplay::Model::DeathData) {
+void PlayersCountParamameter::OnKnockDown(const Gameplay::Model::DeathData&) {
     _amount = ClampPlayers(_amount - 1);
     AdaptiveMusicSystem::SetAlivePlayers(_amount);
 }
@@ -425,7 +425,7 @@ void BattleMusicChanger::OnPlayerWin() {
     AdaptiveMusicSystem::SetState(MusicPlayerState::Silent);
 }
 
-void BattleMusicChanger::OnDied(Gameplay::Model::DeathData) {
+void BattleMusicChanger::OnDied(const Gameplay::Model::DeathData&) {
     AdaptiveMusicSystem::SetState(MusicPlayerState::Silent);
 }
 

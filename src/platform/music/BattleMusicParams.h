@@ -63,7 +63,7 @@ public:
     float Amount() const { return _amount; }
 
 private:
-    void OnKnockDown(Gameplay::Model::DeathData data);
+    void OnKnockDown(const Gameplay::Model::DeathData& data);
     void OnSomeoneDied();
     void WriteAliveCount() const;
 
@@ -194,7 +194,7 @@ private:
     Engine::Task<> StartUp();
     Engine::Task<> OpenAfterDelay();
     void OnPlayerWin();
-    void OnDied(Gameplay::Model::DeathData data);
+    void OnDied(const Gameplay::Model::DeathData& data);
     void OnRoleChanged(PlayerControllerRole role);
 
     Engine::Ref<Player> _player;

@@ -148,7 +148,7 @@ TEST_F(ZoneDamageTest, AKillInTheZoneGoesToTheLastAttackerWithThePushAwayFromThe
     server->Run([&] {
         victim->LastAttackedNetId = IdOf("u2");
         victim->RemainHealth = 5;
-        victim->OnDied.Subscribe([&](Gameplay::Model::DeathData data) { deaths.push_back(data); });
+        victim->OnDied.Subscribe([&](const Gameplay::Model::DeathData& data) { deaths.push_back(data); });
     });
     MoveTo("u1", {10, 0, 0});
     harness->Step(65);

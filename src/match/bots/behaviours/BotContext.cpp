@@ -70,7 +70,7 @@ void BotContext::OnDestroy() {
     }
 }
 
-void BotContext::OnDied(Gameplay::Model::DeathData /*data*/) {
+void BotContext::OnDied(const Gameplay::Model::DeathData& /*data*/) {
     SetActive(false);
 }
 

@@ -64,7 +64,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    void OnDied(Gameplay::Model::DeathData data);
+    void OnDied(const Gameplay::Model::DeathData& data);
     void OnInitialized(std::uint32_t netId);
     void SetActive(bool value);
 

@@ -122,7 +122,7 @@ void BotMovement::OnDestroy() {
     }
 }
 
-void BotMovement::OnDied(Gameplay::Model::DeathData /*data*/) {
+void BotMovement::OnDied(const Gameplay::Model::DeathData& /*data*/) {
     StopServerTimers();
 }
 

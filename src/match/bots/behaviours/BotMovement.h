@@ -90,7 +90,7 @@ private:
     void StopServerTimers();
     // The movement graph's client on the AI object's framework, when it has one.
     void RegisterMovementGraph();
-    void OnDied(Gameplay::Model::DeathData data);
+    void OnDied(const Gameplay::Model::DeathData& data);
     Engine::Task<> Repeat(float period, void (BotMovement::*call)());
     Engine::Task<> UnlockAfter(float seconds);
 

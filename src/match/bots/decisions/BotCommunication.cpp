@@ -13,6 +13,8 @@
 #include "match/session/Team.h"
 #include "match/session/damage/DamageAgent.h"
 
+#include <algorithm>
+
 namespace VT {
 
 using DataContainers::QuoteId;
@@ -39,7 +41,10 @@ bool SameSide(std::uint32_t a, std::uint32_t b) {
 
 } // namespace
 
-BotCommunication::BotCommunication() = default;
+BotCommunication::BotCommunication() {
+    // Room for every quote, so that a quote said for the first time in a fight does not allocate.
+    _quoteRepeatTimes.reserve(static_cast<std::size_t>(QuoteId::HitTheHoofstomp) + 1);
+}
 BotCommunication::~BotCommunication() = default;
 
 const DataContainers::AI::BotCommunicationSettings& BotCommunication::Data() const {
@@ -206,8 +211,11 @@ bool BotCommunication::CheckQuoteOvershoot(QuoteId quote) {
     if (limit == 0) {
         return true;
     }
-    auto [entry, first] = _quoteRepeatTimes.try_emplace(static_cast<std::int32_t>(quote), 0);
-    if (first) {
+    const auto key = static_cast<std::int32_t>(quote);
+    auto entry = std::lower_bound(_quoteRepeatTimes.begin(), _quoteRepeatTimes.end(), key,
+                                  [](const auto& said, std::int32_t id) { return said.first < id; });
+    if (entry == _quoteRepeatTimes.end() || entry->first != key) {
+        _quoteRepeatTimes.emplace(entry, key, 0);
         return false;
     }
     if (entry->second > limit) {

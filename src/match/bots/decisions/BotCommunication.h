@@ -7,10 +7,11 @@
 #include "engine/tasks/Task.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace VT::DataContainers {
 enum class QuoteId : std::int32_t;
@@ -89,7 +90,8 @@ private:
 
     Engine::Ref<BotContext> _botContext;
     std::shared_ptr<DataContainers::AI::BotCommunicationProfile> _communicationProfile;
-    std::map<std::int32_t, int> _quoteRepeatTimes;
+    // How often each quote said so far was repeated, sorted by quote.
+    std::vector<std::pair<std::int32_t, int>> _quoteRepeatTimes;
     bool _isSpamming = false;
     bool _subscribed = false;
 };

@@ -190,7 +190,7 @@ private:
     DamageAgent* HeldLockedInTarget(const AbilityModel& ability, std::uint32_t targetId) const;
     Engine::Vector3 ClampToReach(const CardData& card, Engine::Vector3 targetPosition) const;
     void OnCastControlLost() { BreakAllCasts(); }
-    void OnKnockDown(DeathData) { BreakAllCasts(); }
+    void OnKnockDown(const DeathData&) { BreakAllCasts(); }
     void OnCastStartHint();
     void OnCastEndHint(std::int32_t index);
     ModifiersBehaviour* Modifiers() const;

@@ -128,5 +128,42 @@ TEST(BuffContainerTest, QueriesOnAbsentOrEmptyKindsGiveNoneAndRemovalsAlwaysRais
     EXPECT_EQ(container.GetLast<IBuffElement>(), nullptr);
 }
 
+template <class K> void AddToBoth(StatusReporter& status, BuffContainer& container, IBuffElement* element) {
+    status.Add<K>();
+    container.Add<K>(element);
+}
+
+// Both registries keep their kinds in one sorted list: kinds added in any order, interleaved, must each keep
+// their own count and their own buffs in the order they came.
+TEST(StatusRegistriesTest, InterleavedKindsKeepTheirOwnCountsAndBuffs) {
+    StatusReporter status;
+    BuffContainer container;
+    Element a, b, c, d;
+    AddToBoth<IMoveDisable>(status, container, &a);
+    AddToBoth<IAstral>(status, container, &b);
+    AddToBoth<ICastDisable>(status, container, &c);
+    AddToBoth<IAstral>(status, container, &d);
+    AddToBoth<IFearBuff>(status, container, &a);
+    AddToBoth<IMoveDisable>(status, container, &c);
+    AddToBoth<IAstral>(status, container, &a);
+    container.Remove<IMoveDisable>(&a);
+    status.Remove<ICastDisable>();
+
+    EXPECT_EQ(status.CheckCount<IAstral>(), 3);
+    EXPECT_EQ(status.CheckCount<IMoveDisable>(), 2);
+    EXPECT_EQ(status.CheckCount<IFearBuff>(), 1);
+    EXPECT_FALSE(status.Check<ICastDisable>());
+    EXPECT_FALSE(status.Check<IControlDisable>());
+    EXPECT_EQ(container.GetBuffElements<IAstral>(), (std::vector<IBuffElement*>{&b, &d, &a}));
+    EXPECT_EQ(container.GetBuffElements<IMoveDisable>(), std::vector<IBuffElement*>{&c});
+    EXPECT_EQ(container.GetBuffElements<ICastDisable>(), std::vector<IBuffElement*>{&c});
+    EXPECT_EQ(container.GetBuffElements<IFearBuff>(), std::vector<IBuffElement*>{&a});
+    EXPECT_EQ(container.Get<IBuffElement>(0), nullptr);
+    EXPECT_EQ(container.TotalCount(), 6U);
+    int walked = 0;
+    container.ForEach<IAstral>([&](IAstral*) { ++walked; });
+    EXPECT_EQ(walked, 3);
+}
+
 } // namespace
 } // namespace VT::Gameplay::Model::Modifiers::Experimental

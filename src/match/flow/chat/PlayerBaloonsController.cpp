@@ -94,7 +94,7 @@ void PlayerBaloon::OnInvisibleExit() {
     _isVisible = true;
 }
 
-void PlayerBaloon::OnKnockDown(Gameplay::Model::DeathData /*data*/) {
+void PlayerBaloon::OnKnockDown(const Gameplay::Model::DeathData& /*data*/) {
     Fade();
 }
 

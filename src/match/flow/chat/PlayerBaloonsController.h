@@ -52,7 +52,7 @@ protected:
 private:
     void OnInvisibleEnter();
     void OnInvisibleExit();
-    void OnKnockDown(Gameplay::Model::DeathData data);
+    void OnKnockDown(const Gameplay::Model::DeathData& data);
     void Unsubscribe();
     void Opacity(float alpha);
 

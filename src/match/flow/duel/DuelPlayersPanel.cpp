@@ -234,7 +234,7 @@ void DuelLivesCounter::OnDestroy() {
     }
 }
 
-void DuelLivesCounter::OnKnockDown(Gameplay::Model::DeathData data) {
+void DuelLivesCounter::OnKnockDown(const Gameplay::Model::DeathData& data) {
     const Gameplay::Model::DamageAgent* enemy = _enemyAgent.Get();
     Engine::Text* label = (enemy && data.TargetId == enemy->AsNetId() ? _enemyText : _myText).Get();
     if (label) {

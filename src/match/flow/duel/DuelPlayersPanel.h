@@ -109,7 +109,7 @@ protected:
 
 private:
     Engine::Task<> StartUp();
-    void OnKnockDown(Gameplay::Model::DeathData data);
+    void OnKnockDown(const Gameplay::Model::DeathData& data);
     void OnSuddenDeath();
 
     Engine::Ref<Gameplay::Model::DamageAgent> _enemyAgent;

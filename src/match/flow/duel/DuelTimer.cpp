@@ -224,7 +224,7 @@ Engine::Task<> DuelGameEventsTriggerHandler::FirstDeath() {
     }
 }
 
-void DuelGameEventsTriggerHandler::OnKnockDown(Gameplay::Model::DeathData /*data*/) {
+void DuelGameEventsTriggerHandler::OnKnockDown(const Gameplay::Model::DeathData& /*data*/) {
     Play(KnockDownPath);
 }
 

@@ -94,7 +94,7 @@ private:
     Engine::Task<> SuddenDeath();
     Engine::Task<> SuddenDeathCountdown();
     Engine::Task<> FirstDeath();
-    void OnKnockDown(Gameplay::Model::DeathData data);
+    void OnKnockDown(const Gameplay::Model::DeathData& data);
 
     Engine::Ref<Engine::MonoBehaviour> _runner;
     AudioEvent _counter;

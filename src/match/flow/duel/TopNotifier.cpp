@@ -182,7 +182,7 @@ void TopNotifier::ShowManaBoost(float /*rate*/) {
     });
 }
 
-void TopNotifier::OnDiedFirstTime(Gameplay::Model::DeathData data) {
+void TopNotifier::OnDiedFirstTime(const Gameplay::Model::DeathData& data) {
     const Player* mine = Player::My();
     const bool self = mine && data.TargetId == mine->AsNetId();
     Engine::GameObject* hidden = (self ? _enemyRespawn : _playerRespawn).Get();

@@ -65,7 +65,7 @@ public:
     void Show30LeftTime();
     void ShowCountdown(int value);
     void ShowManaBoost(float rate);
-    void OnDiedFirstTime(Gameplay::Model::DeathData data);
+    void OnDiedFirstTime(const Gameplay::Model::DeathData& data);
     void OnDuelResurrectSuddenDeath();
 
 protected:

@@ -204,13 +204,13 @@ Engine::Task<> Spectator::StartUp() {
     }
     _watched = mine;
     mine->OnLifesWasted.Subscribe(
-        {this, static_cast<void (Spectator::*)(Gameplay::Model::DeathData)>(&Spectator::DeathCamera)});
+        {this, static_cast<void (Spectator::*)(const Gameplay::Model::DeathData&)>(&Spectator::DeathCamera)});
 }
 
 void Spectator::OnDestroy() {
     if (Player* watched = _watched.Get()) {
         watched->OnLifesWasted.Unsubscribe(
-            {this, static_cast<void (Spectator::*)(Gameplay::Model::DeathData)>(&Spectator::DeathCamera)});
+            {this, static_cast<void (Spectator::*)(const Gameplay::Model::DeathData&)>(&Spectator::DeathCamera)});
     }
     if (PlayerController* mine = PlayerController::My(); mine && _roleWatched) {
         mine->RoleChanged.Unsubscribe({this, &Spectator::RoleChanged});
@@ -227,7 +227,7 @@ void Spectator::Follow(Player* player) {
     _followKiller = false;
 }
 
-void Spectator::DeathCamera(Gameplay::Model::DeathData data) {
+void Spectator::DeathCamera(const Gameplay::Model::DeathData& data) {
     DeathCamera(Player::GetPlayerByNetID(data.TargetId), Player::GetPlayerByNetID(data.AttackerId));
 }
 

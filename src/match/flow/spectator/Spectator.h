@@ -124,7 +124,7 @@ public:
     void LookAt(Player* player);
     void Follow(Player* player);
     void DeathCamera(Player* player, Player* killer);
-    void DeathCamera(Gameplay::Model::DeathData data);
+    void DeathCamera(const Gameplay::Model::DeathData& data);
     void UpdatePitchMaxDistance();
     int touchCount() const { return _touchCount; }
     void touchCount(int value);

@@ -222,7 +222,7 @@ void NextPlayerSpectatorButton::OnDestroy() {
     }
 }
 
-void NextPlayerSpectatorButton::OnDied(Gameplay::Model::DeathData /*data*/) {
+void NextPlayerSpectatorButton::OnDied(const Gameplay::Model::DeathData& /*data*/) {
     if (GameSession* session = GameSession::Instance(); session && !session->SessionPlayers().MyAliveAllies().empty()) {
         Show(true);
     }

@@ -89,7 +89,7 @@ public:
 
     void OnNextPlayerClicked();
     void TurnOff();
-    void OnDied(Gameplay::Model::DeathData data);
+    void OnDied(const Gameplay::Model::DeathData& data);
     bool Shown() const;
 
 protected:

@@ -390,7 +390,7 @@ void HPBar::PlayerHealedHandler(Gameplay::Model::HealData data) {
     _damageView->ShowHeal(data.HealAmountReceived, data.IsCritical, data.HealReasonId);
 }
 
-void HPBar::PlayerIsAliveChangedHandler(Gameplay::Model::DeathData) {
+void HPBar::PlayerIsAliveChangedHandler(const Gameplay::Model::DeathData&) {
     SetAlpha(_mainGroup.Get(), 0);
     for (const Engine::Ref<Engine::GameObject>& object : ObjectsToDisableOnDeath) {
         if (object) {
@@ -502,7 +502,7 @@ void HPBar::OnShieldEnd() {
     }
 }
 
-void HPBar::OnDiedFirstTime(Gameplay::Model::DeathData) {
+void HPBar::OnDiedFirstTime(const Gameplay::Model::DeathData&) {
     SetAlpha(BigGroup.Get(), 0);
 }
 

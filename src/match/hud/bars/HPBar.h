@@ -94,7 +94,7 @@ public:
     void PlayerAbsorbAmountChanged(std::int32_t amount);
     void PlayerAttackedHandler(const Gameplay::Model::AttackData& data);
     void PlayerHealedHandler(Gameplay::Model::HealData data);
-    void PlayerIsAliveChangedHandler(Gameplay::Model::DeathData data);
+    void PlayerIsAliveChangedHandler(const Gameplay::Model::DeathData& data);
     void OnPlayerInitialized(std::uint32_t netId);
     void PlayerNicknameChangedHandler(std::string nickname);
     void PlayerLevelChangedHandler(std::int32_t level);
@@ -105,7 +105,7 @@ public:
     void OnImmunityEnd();
     void OnShieldStart();
     void OnShieldEnd();
-    void OnDiedFirstTime(Gameplay::Model::DeathData data);
+    void OnDiedFirstTime(const Gameplay::Model::DeathData& data);
     void OnDuelResurrect(std::uint32_t netId);
     void StartInvisibilityHandler();
     void EndInvisibilityHandler();

@@ -192,7 +192,7 @@ void PlayerStatusTracker::SubscribeAgent(bool on) {
     }
 }
 
-void PlayerStatusTracker::PlayerDied(Gameplay::Model::DeathData /*data*/) {
+void PlayerStatusTracker::PlayerDied(const Gameplay::Model::DeathData& /*data*/) {
     CurrentLifeStatus(LifeStatus::Dead);
 }
 

@@ -70,7 +70,7 @@ private:
     Engine::Task<> TeammateTask();
     Engine::Task<> LifeTask();
     void SubscribeAgent(bool on);
-    void PlayerDied(Gameplay::Model::DeathData data);
+    void PlayerDied(const Gameplay::Model::DeathData& data);
     void PlayerBecameSpirit(Gameplay::Model::SpiritData data);
     void PlayerResurrected(std::vector<std::uint32_t> helpers);
     void DuelResurrect(std::uint32_t netId);

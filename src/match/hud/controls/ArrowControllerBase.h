@@ -138,7 +138,7 @@ protected:
 
 private:
     Engine::Task<> Bind();
-    void OnDied(Gameplay::Model::DeathData) { TurnOffImages(); }
+    void OnDied(const Gameplay::Model::DeathData&) { TurnOffImages(); }
     Gameplay::Model::AbilitySelector* Selector() const;
 
     Engine::Ref<VT::Player> _player;

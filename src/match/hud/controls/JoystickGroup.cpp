@@ -168,7 +168,7 @@ void JoystickGroup::Unsubscribe() {
     }
 }
 
-void JoystickGroup::OnDied(Gameplay::Model::DeathData) {
+void JoystickGroup::OnDied(const Gameplay::Model::DeathData&) {
     OnCastControlLost();
 }
 

@@ -86,7 +86,7 @@ protected:
 private:
     Engine::Task<> WaitPlayerConnection();
     void Unsubscribe();
-    void OnDied(Gameplay::Model::DeathData data);
+    void OnDied(const Gameplay::Model::DeathData& data);
     bool CanCast() const;
 
     static inline Engine::PerWorld<Engine::Ref<JoystickGroup>> _instance;

@@ -52,7 +52,7 @@ protected:
 private:
     Engine::Task<> BindPlayer();
     void Bind(VT::Player& player);
-    void OnKnockDown(Gameplay::Model::DeathData) { ButtonUnPressed(); }
+    void OnKnockDown(const Gameplay::Model::DeathData&) { ButtonUnPressed(); }
     bool Fighting() const;
 
     Engine::Ref<VT::Player> _player;

@@ -74,7 +74,7 @@ void ModifierVignette::Deactivated(VignetteModifier* modifier) {
     OnDeactivate(modifier);
 }
 
-void ModifierVignette::OnDied(Gameplay::Model::DeathData /*data*/) {
+void ModifierVignette::OnDied(const Gameplay::Model::DeathData& /*data*/) {
     _shown = nullptr;
     for (VignetteModifier* modifier : _modifiers) {
         OnDeactivate(modifier);

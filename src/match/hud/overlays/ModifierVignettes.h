@@ -62,7 +62,7 @@ protected:
 private:
     void Activated(VignetteModifier* modifier, bool isAlly);
     void Deactivated(VignetteModifier* modifier);
-    void OnDied(Gameplay::Model::DeathData data);
+    void OnDied(const Gameplay::Model::DeathData& data);
     void Unbind();
 
     std::vector<VignetteModifier*> _modifiers;

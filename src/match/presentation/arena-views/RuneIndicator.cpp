@@ -172,7 +172,7 @@ Engine::Task<> RuneIndicatorView::WaitForAvatar() {
     my->OnPlayerWin.Subscribe({this, &RuneIndicatorView::Disable});
 }
 
-void RuneIndicatorView::OnDied(Gameplay::Model::DeathData /*data*/) {
+void RuneIndicatorView::OnDied(const Gameplay::Model::DeathData& /*data*/) {
     Disable();
 }
 

@@ -90,7 +90,7 @@ protected:
 
 private:
     Engine::Task<> WaitForAvatar();
-    void OnDied(Gameplay::Model::DeathData data);
+    void OnDied(const Gameplay::Model::DeathData& data);
     void SetSprites(bool ally);
 
     Engine::Ref<RuneIndicatorVisibilityController> _runeIndicatorVisibilityController;

@@ -121,7 +121,7 @@ void FootSteps::SetFloorYPos(float height) {
     _floorPosY = IsLocalTutorial() ? LocalTutorialFloor : height;
 }
 
-void FootSteps::OnDied(Gameplay::Model::DeathData /*data*/) {
+void FootSteps::OnDied(const Gameplay::Model::DeathData& /*data*/) {
     setEnabled(false);
 }
 

@@ -82,7 +82,7 @@ protected:
 private:
     Engine::Task<> Initialize();
     Engine::Task<> WaitFloor();
-    void OnDied(Gameplay::Model::DeathData data);
+    void OnDied(const Gameplay::Model::DeathData& data);
     void OnSetupRig(Engine::Transform& rig);
     void TakeFeet();
     void Detect(Engine::Transform& foot, bool& raised);

@@ -290,7 +290,7 @@ void PlayerAnimator::OnImpulse(Engine::Vector3 force, const std::string& /*reaso
     }
 }
 
-void PlayerAnimator::OnDied(Gameplay::Model::DeathData data) {
+void PlayerAnimator::OnDied(const Gameplay::Model::DeathData& data) {
     if (Engine::Animator* animator = Animator()) {
         for (const char* trigger : {"DamageBack", "DamageLeft", "DamageFront", "DamageRight"}) {
             animator->ResetTrigger(trigger);
@@ -309,7 +309,7 @@ void PlayerAnimator::OnDied(Gameplay::Model::DeathData data) {
     StartCoroutine(DeathTask(5.0F, false));
 }
 
-void PlayerAnimator::OnKnockDown(Gameplay::Model::DeathData) {
+void PlayerAnimator::OnKnockDown(const Gameplay::Model::DeathData&) {
     StartCoroutine(DeathTask(2.5F, true));
 }
 

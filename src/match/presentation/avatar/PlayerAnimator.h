@@ -71,8 +71,8 @@ protected:
 private:
     void OnAttacked(const Gameplay::Model::AttackData& data);
     void OnDealt(const Gameplay::Model::AttackData& data);
-    void OnDied(Gameplay::Model::DeathData data);
-    void OnKnockDown(Gameplay::Model::DeathData data);
+    void OnDied(const Gameplay::Model::DeathData& data);
+    void OnKnockDown(const Gameplay::Model::DeathData& data);
     void OnImpulse(Engine::Vector3 force, const std::string& reason);
     void OnRespawn(std::uint32_t netId);
     void OnChatMessage(std::uint32_t quoteId, std::uint32_t playerId);

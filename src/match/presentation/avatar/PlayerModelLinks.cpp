@@ -496,7 +496,7 @@ void PlayerModelLinks::OnDamaged(const Gameplay::Model::AttackData&) {
     _tintAmount = _maxTintAmount;
 }
 
-void PlayerModelLinks::OnDied(Gameplay::Model::DeathData data) {
+void PlayerModelLinks::OnDied(const Gameplay::Model::DeathData& data) {
     if (!IsVisible()) {
         ShowRecordedRenderers();
     }
@@ -527,7 +527,7 @@ void PlayerModelLinks::OnDied(Gameplay::Model::DeathData data) {
 }
 
 // A knock-down stands up again: only a death puts the model away.
-void PlayerModelLinks::OnDiedRenderersOff(Gameplay::Model::DeathData) {
+void PlayerModelLinks::OnDiedRenderersOff(const Gameplay::Model::DeathData&) {
     if (isActiveAndEnabled()) {
         StartCoroutine(DisableAfterDeath());
     }

@@ -101,10 +101,10 @@ protected:
 
 private:
     void OnCharacterChange(std::shared_ptr<DataContainers::Customization::SkinServerData> skin);
-    void OnDied(Gameplay::Model::DeathData data);
+    void OnDied(const Gameplay::Model::DeathData& data);
     void OnDamaged(const Gameplay::Model::AttackData& data);
     Engine::Task<> EnableAfter(float seconds);
-    void OnDiedRenderersOff(Gameplay::Model::DeathData data);
+    void OnDiedRenderersOff(const Gameplay::Model::DeathData& data);
     Engine::Task<> DisableAfterDeath();
     Engine::Task<> WaitForLocalAvatar();
     Engine::Task<> CorpseFade();

@@ -103,7 +103,7 @@ void StaffEffects::OnAimingStop() {
     }
 }
 
-void StaffEffects::OnDied(Gameplay::Model::DeathData) {
+void StaffEffects::OnDied(const Gameplay::Model::DeathData&) {
     if (isActiveAndEnabled()) {
         StartCoroutine(Fall());
     }

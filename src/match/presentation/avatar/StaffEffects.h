@@ -49,7 +49,7 @@ protected:
 
 private:
     void OnRigChanged(Engine::Transform& rig);
-    void OnDied(Gameplay::Model::DeathData data);
+    void OnDied(const Gameplay::Model::DeathData& data);
     void BindDeath(bool bind);
     Engine::Task<> Fall();
 

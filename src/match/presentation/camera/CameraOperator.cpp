@@ -165,7 +165,7 @@ void CameraOperator::GameOver() {
     setEnabled(false);
 }
 
-void CameraOperator::OnDiedFirstTime(Gameplay::Model::DeathData /*data*/) {
+void CameraOperator::OnDiedFirstTime(const Gameplay::Model::DeathData& /*data*/) {
     if (_spiritPP) {
         _spiritPP->SetActive(true);
     }
@@ -281,11 +281,11 @@ Engine::Task<> CameraOperator::Bind() {
     }
 }
 
-void CameraOperator::OnMyDeath(Gameplay::Model::DeathData /*data*/) {
+void CameraOperator::OnMyDeath(const Gameplay::Model::DeathData& /*data*/) {
     SetBehaviour(CameraBehavior::Death);
 }
 
-void CameraOperator::OnFollowedAllyDied(Gameplay::Model::DeathData /*data*/) {
+void CameraOperator::OnFollowedAllyDied(const Gameplay::Model::DeathData& /*data*/) {
     if (ADamageAgent* ally = _followedAlly.Get()) {
         ally->OnDied.Unsubscribe({this, &CameraOperator::OnFollowedAllyDied});
     }

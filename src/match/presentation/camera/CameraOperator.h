@@ -108,7 +108,7 @@ public:
     void SetStartCameraMoveTime(float time) { _startCameraMoveTime = time; }
     void OnBattlegroundReset() { CurrentDistance = Distance; }
     void GameOver();
-    void OnDiedFirstTime(Gameplay::Model::DeathData data);
+    void OnDiedFirstTime(const Gameplay::Model::DeathData& data);
     void OnDuelResurrect(std::uint32_t netId);
     void RoleChanged(PlayerControllerRole role);
 
@@ -124,8 +124,8 @@ private:
     Engine::Task<> Bind();
     void OnLocalPlayerChanged(Player* player);
     bool TryBindLocalPlayer();
-    void OnMyDeath(Gameplay::Model::DeathData data);
-    void OnFollowedAllyDied(Gameplay::Model::DeathData data);
+    void OnMyDeath(const Gameplay::Model::DeathData& data);
+    void OnFollowedAllyDied(const Gameplay::Model::DeathData& data);
     void FollowStep(float deltaTime);
     void StartFlyIn(const Engine::Vector3& lean, float deltaTime);
     void DeathWait(float deltaTime);

@@ -29,7 +29,7 @@ Engine::Task<> DeathCameraEffect::Initialize() {
     gameObject().SetActive(false);
 }
 
-void DeathCameraEffect::OnDied(Gameplay::Model::DeathData /*data*/) {
+void DeathCameraEffect::OnDied(const Gameplay::Model::DeathData& /*data*/) {
     // Once per match.
     Unsubscribe();
     gameObject().SetActive(true);

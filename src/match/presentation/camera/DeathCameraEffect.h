@@ -44,7 +44,7 @@ private:
     Engine::Task<> Initialize();
     Engine::Task<> Animate();
     void Apply(float t);
-    void OnDied(Gameplay::Model::DeathData data);
+    void OnDied(const Gameplay::Model::DeathData& data);
     void Unsubscribe();
 
     std::shared_ptr<Engine::Material> _material;

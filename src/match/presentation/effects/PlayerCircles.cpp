@@ -102,7 +102,7 @@ void PlayerCircles::OnPlayerCreated(SessionAvatar* avatar) {
     }
     const std::uint32_t netId = player->AsNetId();
     Engine::Ref<PlayerCircles> self = this;
-    const auto off = [self](Gameplay::Model::DeathData data) {
+    const auto off = [self](const Gameplay::Model::DeathData& data) {
         if (self) {
             self->SetCircle(data.TargetId, false);
         }

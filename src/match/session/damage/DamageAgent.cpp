@@ -117,12 +117,18 @@ bool DamageAgent::IsFriendly(std::uint32_t a, std::uint32_t b) {
 }
 
 bool DamageAgent::IsFriendly(std::uint32_t other) {
-    auto found = _friendlyFastLookup.find(other);
-    if (found != _friendlyFastLookup.end()) {
-        return found->second;
+    for (const auto& [id, friendly] : _friendlyFastLookup) {
+        if (id == other) {
+            return friendly;
+        }
+    }
+    // Room for a full match's units at once, so that each new opponent of a fight does not allocate.
+    constexpr std::size_t FriendlyLookupCapacity = 32;
+    if (_friendlyFastLookup.capacity() == 0) {
+        _friendlyFastLookup.reserve(FriendlyLookupCapacity);
     }
     const bool friendly = IsFriendly(other, OwnerId());
-    _friendlyFastLookup.emplace(other, friendly);
+    _friendlyFastLookup.emplace_back(other, friendly);
     return friendly;
 }
 

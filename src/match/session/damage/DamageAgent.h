@@ -12,9 +12,9 @@
 #include "match/session/damage/DamageParts.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace VT {
@@ -58,7 +58,7 @@ public:
 
     Engine::Event<void(const AttackData&)> OnDamageDealt;
     Engine::Event<void(const AttackData&)> OnDamageReceived;
-    Engine::Event<void(DeathData)> OnKnockDown;
+    Engine::Event<void(const DeathData&)> OnKnockDown;
     Engine::Event<void(HealData)> OnHealReceived;
     Engine::Event<void(std::vector<std::uint32_t>)> OnResurrectReport;
     Engine::Event<void(std::uint32_t)> OnDuelResurrect;
@@ -178,7 +178,8 @@ private:
     Engine::SyncVar<bool> _hasUsedLastChance;
 
     std::unique_ptr<IDamageReceiver> _receiver;
-    std::map<std::uint32_t, bool> _friendlyFastLookup;
+    // The first answer of IsFriendly for each other unit, kept for the agent's life.
+    std::vector<std::pair<std::uint32_t, bool>> _friendlyFastLookup;
     mutable std::uint32_t _netId = 0;
     float _damageMultiplier = 1;
     float _healMultiplier = 1;

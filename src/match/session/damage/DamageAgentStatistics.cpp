@@ -60,6 +60,8 @@ void DamageAgentStatistics::OnStartServer() {
         return;
     }
     _subscribed = true;
+    // Room for a deck's cards and the damage of its modifiers, so that a card's first hit does not allocate.
+    _cardsDamage.reserve(16);
     Agent->DamageStatistic.Subscribe({this, &DamageAgentStatistics::OnDamageStatistic});
     Agent->OnHealReceived.Subscribe({this, &DamageAgentStatistics::OnHealReceived});
 }
@@ -93,7 +95,13 @@ void DamageAgentStatistics::OnDamageStatistic(std::uint32_t targetId, std::uint3
     if (cardId.empty() || cardId == IdHelper::Ability::MELEE) {
         return;
     }
-    attacker->_cardsDamage[cardId] += part;
+    auto& cards = attacker->_cardsDamage;
+    auto at = std::lower_bound(cards.begin(), cards.end(), cardId,
+                               [](const auto& entry, const std::string& id) { return entry.first < id; });
+    if (at == cards.end() || at->first != cardId) {
+        at = cards.emplace(at, std::move(cardId), 0);
+    }
+    at->second += part;
 }
 
 void DamageAgentStatistics::OnHealReceived(HealData data) {

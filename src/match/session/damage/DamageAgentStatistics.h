@@ -12,8 +12,9 @@
 #include "match/session/damage/DamageAgent.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace VT::Gameplay::Model {
 
@@ -54,7 +55,8 @@ private:
     Engine::SyncVar<std::int32_t> _damageRecievedFromZonePart;
     Engine::SyncVar<std::int32_t> _healthRestored;
     Engine::SyncVar<std::int32_t> _otherHealthRestored;
-    std::map<std::string, std::int32_t> _cardsDamage;
+    // Damage per card id, sorted by id.
+    std::vector<std::pair<std::string, std::int32_t>> _cardsDamage;
     bool _subscribed = false;
 };
 

@@ -33,7 +33,7 @@ void PlayerRespawn::OnDestroy() {
     }
 }
 
-void PlayerRespawn::OnDied(DeathData /*data*/) {
+void PlayerRespawn::OnDied(const DeathData& /*data*/) {
     StartCoroutine(RespawnAfterDelay());
 }
 

@@ -34,7 +34,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    void OnDied(DeathData data);
+    void OnDied(const DeathData& data);
     Engine::Task<> RespawnAfterDelay();
 
     Engine::Ref<Engine::NavMeshAgent> _navMeshAgent;

@@ -181,7 +181,7 @@ void RecoverSpiritBehaviour::OnAgentBecameSpirit(SpiritData /*data*/) {
     }
 }
 
-void RecoverSpiritBehaviour::OnDied(DeathData /*data*/) {
+void RecoverSpiritBehaviour::OnDied(const DeathData& /*data*/) {
     CleanUpAll();
 }
 

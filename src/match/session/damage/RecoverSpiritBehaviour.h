@@ -86,7 +86,7 @@ protected:
 private:
     void Init();
     void OnAgentBecameSpirit(SpiritData data);
-    void OnDied(DeathData data);
+    void OnDied(const DeathData& data);
     void CleanUpAll();
     void Resurrect();
     void BoostRecover();

@@ -51,7 +51,7 @@ void RegenerationBehaviour::OnDestroy() {
     }
 }
 
-void RegenerationBehaviour::OnDied(DeathData /*data*/) {
+void RegenerationBehaviour::OnDied(const DeathData& /*data*/) {
     RegenerationRuneReport();
 }
 

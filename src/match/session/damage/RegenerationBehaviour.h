@@ -46,7 +46,7 @@ private:
     Engine::Task<> RegerationDelay();
     void Tick();
     void OnDamageReceived(const AttackData& data);
-    void OnDied(DeathData data);
+    void OnDied(const DeathData& data);
 
     std::int32_t _regenAmount = 0;
     std::int32_t _healCounter = 0;

@@ -44,7 +44,7 @@ TEST_F(PlayerLifecycleTest, OnlyTheLastLifesDeathAlsoTellsClientsTheLivesAreWast
     Engine::Testing::Peer& watcher = Client(1);
     Player* copy = watcher.FindNetObject<Player>(avatar->AsNetId());
     watcher.Run([&] {
-        copy->OnLifesWasted.Subscribe([&](DeathData data) {
+        copy->OnLifesWasted.Subscribe([&](const DeathData& data) {
             onClient.push_back(std::string(copy->Collider->Enabled ? "collider on" : "collider off") + " wasted " +
                                data.AbilityName);
         });

@@ -126,7 +126,7 @@ void EvocationAbility::AccumulateDamage(const Gameplay::Model::AttackData& data)
     }
 }
 
-void EvocationAbility::InterruptEvocation(Gameplay::Model::DeathData) {
+void EvocationAbility::InterruptEvocation(const Gameplay::Model::DeathData&) {
     Interrupt();
 }
 

@@ -38,7 +38,7 @@ public:
     Engine::Task<> Cast(Engine::Vector3 direction, Engine::Vector3 targetPosition, bool isAutoAimed) override;
     void Interrupt() override;
     void AccumulateDamage(const Gameplay::Model::AttackData& data);
-    void InterruptEvocation(Gameplay::Model::DeathData data);
+    void InterruptEvocation(const Gameplay::Model::DeathData& data);
     void AddMana(std::int32_t mana);
 
     void CmdOnCastEnd();

@@ -76,7 +76,7 @@ void LaserShotAbility::OnDestroy() {
     }
 }
 
-void LaserShotAbility::OnOwnerDied(Gameplay::Model::DeathData) {
+void LaserShotAbility::OnOwnerDied(const Gameplay::Model::DeathData&) {
     OnCancelAim();
 }
 

@@ -85,7 +85,7 @@ private:
     void AttackUnit(Gameplay::Model::DamageAgent& attacked, std::int32_t damage);
     void AddSlow();
     void RemoveSlow();
-    void OnOwnerDied(Gameplay::Model::DeathData data);
+    void OnOwnerDied(const Gameplay::Model::DeathData& data);
     void OnOwnerBecameSpirit(Gameplay::Model::SpiritData data);
     void OnOwnerTeleport(Engine::Vector3 position);
 

@@ -307,7 +307,7 @@ void PurifyAbilityModel::RemoveModifiers(DamageAgent& damageAgent) {
     }
 }
 
-void PurifyAbilityModel::OnPlayerDeath(Gameplay::Model::DeathData) {
+void PurifyAbilityModel::OnPlayerDeath(const Gameplay::Model::DeathData&) {
     StopRings();
     SetActive(false);
 }

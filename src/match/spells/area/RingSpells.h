@@ -66,7 +66,7 @@ public:
     void OnAgentHit(Gameplay::Model::DamageAgent& damageAgent, Engine::Vector3 impactPoint) override;
     // Strips a player's active purgeable positive modifiers; other units keep theirs.
     static void RemoveModifiers(Gameplay::Model::DamageAgent& damageAgent);
-    void OnPlayerDeath(Gameplay::Model::DeathData data);
+    void OnPlayerDeath(const Gameplay::Model::DeathData& data);
 
 protected:
     void Awake() override;

@@ -180,7 +180,7 @@ void ShieldAbility::DeactivateOnServer() {
     SendRpc(&ShieldAbility::RpcDeactivateShield);
 }
 
-void ShieldAbility::OnShieldDied(Gameplay::Model::DeathData) {
+void ShieldAbility::OnShieldDied(const Gameplay::Model::DeathData&) {
     DeactivateOnServer();
 }
 

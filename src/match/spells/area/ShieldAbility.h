@@ -64,7 +64,7 @@ private:
     void OnDeactivate();
     void DeactivateOnServer();
     void OnDamageReceived(const Gameplay::Model::AttackData& data);
-    void OnShieldDied(Gameplay::Model::DeathData data);
+    void OnShieldDied(const Gameplay::Model::DeathData& data);
     void IgnoreCollisionsWith(Engine::GameObject& other);
 
     static Engine::PerWorld<Engine::Event<void(ShieldAbility*)>> _onInitialiseShield;

@@ -222,11 +222,11 @@ void TetherAbility::OnTargetTeleport(Engine::Vector3) {
     BreakLink();
 }
 
-void TetherAbility::OnTargetDied(Gameplay::Model::DeathData) {
+void TetherAbility::OnTargetDied(const Gameplay::Model::DeathData&) {
     BreakLink();
 }
 
-void TetherAbility::OnOwnerDied(Gameplay::Model::DeathData) {
+void TetherAbility::OnOwnerDied(const Gameplay::Model::DeathData&) {
     BreakLink();
 }
 

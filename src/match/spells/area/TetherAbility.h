@@ -84,8 +84,8 @@ private:
     Engine::Task<> LineOfSightRoutine();
     void CheckWallObstacles();
     void OnTargetTeleport(Engine::Vector3 position);
-    void OnTargetDied(Gameplay::Model::DeathData data);
-    void OnOwnerDied(Gameplay::Model::DeathData data);
+    void OnTargetDied(const Gameplay::Model::DeathData& data);
+    void OnOwnerDied(const Gameplay::Model::DeathData& data);
     void OnImmortal();
 
     Engine::Ref<Gameplay::Model::DamageAgent> _target;

@@ -268,7 +268,7 @@ void Arcane::DestroyProjectile() {
     DestroyProjectile(false);
 }
 
-void Arcane::OnDiedFirstTime(Gameplay::Model::DeathData) {
+void Arcane::OnDiedFirstTime(const Gameplay::Model::DeathData&) {
     DestroyProjectile();
 }
 

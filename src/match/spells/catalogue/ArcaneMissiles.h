@@ -82,7 +82,7 @@ protected:
 
 private:
     void Place(Engine::Transform& spell, Engine::Vector3 localPosition);
-    void OnDiedFirstTime(Gameplay::Model::DeathData data);
+    void OnDiedFirstTime(const Gameplay::Model::DeathData& data);
     void OnTargetTeleport(Engine::Vector3 position);
     void DropTarget();
     void ListenToCaster(bool listen);

@@ -245,7 +245,7 @@ void SunRayProjectile::RpcStop() {
     }
 }
 
-void SunRayProjectile::OnOwnerDied(DeathData) {
+void SunRayProjectile::OnOwnerDied(const DeathData&) {
     if (DamageAgent* agent = AgentOf(_subscribedOwner.Get())) {
         agent->OnKnockDown.Unsubscribe({this, &SunRayProjectile::OnOwnerDied});
     }

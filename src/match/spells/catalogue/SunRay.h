@@ -69,7 +69,7 @@ private:
     Engine::Task<> Attack();
     void FindAttackTargets();
     void AttackUnit(std::uint32_t unitId, std::int32_t damage);
-    void OnOwnerDied(DeathData data);
+    void OnOwnerDied(const DeathData& data);
     void TargetClean();
     void TargetCleanOnSpirit(SpiritData data);
     void Unsubscribe(VT::Player& owner);

@@ -121,7 +121,7 @@ void ArcaneBoltAbility::OnBoltReflected() {
     }
 }
 
-void ArcaneBoltAbility::OnPlayerDied(Gameplay::Model::DeathData) {
+void ArcaneBoltAbility::OnPlayerDied(const Gameplay::Model::DeathData&) {
     TogglePowerUp(DestroyData{});
 }
 

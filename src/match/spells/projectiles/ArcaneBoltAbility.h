@@ -49,7 +49,7 @@ public:
 
     void TogglePowerUp(DestroyData data);
     void OnBoltReflected();
-    void OnPlayerDied(Gameplay::Model::DeathData data);
+    void OnPlayerDied(const Gameplay::Model::DeathData& data);
     void RpcSetBoosted(bool isPoweredUp);
 
 protected:

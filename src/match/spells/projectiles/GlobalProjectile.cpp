@@ -250,7 +250,7 @@ Engine::Task<> GlobalProjectileModel::ReturnCamera() {
     }
 }
 
-void GlobalProjectileModel::OnPlayerDied(DeathData) {
+void GlobalProjectileModel::OnPlayerDied(const DeathData&) {
     if (enabled()) {
         DestroyProjectile(true);
     }

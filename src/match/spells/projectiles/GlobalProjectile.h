@@ -82,7 +82,7 @@ public:
     void RpcReceiveData(Engine::Vector3 position, Engine::Quaternion rotation, Engine::Vector3 velocity,
                         Engine::Vector3 angularVelocity);
     void StopTracking(Abilities::DestroyData data);
-    void OnPlayerDied(DeathData data);
+    void OnPlayerDied(const DeathData& data);
 
 protected:
     void Initialize() override;

@@ -264,7 +264,7 @@ TEST_F(DamageMatch, ADeathWhoseAttackerIsGoneStillHappensWithoutCredit) {
     const std::uint32_t gone = 4242;
     std::vector<DeathData> deaths;
     OnServer([&] {
-        AgentOf(second)->OnDied.Subscribe([&](DeathData data) { deaths.push_back(data); });
+        AgentOf(second)->OnDied.Subscribe([&](const DeathData& data) { deaths.push_back(data); });
         AgentOf(second)->ReceiveDamage(gone, 5000, DamageReason::DamageZone, "Lava", "200001", {}, {}, {}, false);
     });
     ASSERT_EQ(deaths.size(), 1U);

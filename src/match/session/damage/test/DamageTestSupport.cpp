@@ -149,7 +149,7 @@ void DamageMatch::Watch(Engine::Testing::Peer& client, std::vector<std::string>&
                 push("healed " + std::to_string(data.TargetId) + " by " + std::to_string(data.HealerId) + " " +
                      std::to_string(data.HealAmountReceived) + "/" + std::to_string(data.HealAmountAttempted));
             });
-            copy->OnDied.Subscribe([push](DeathData data) {
+            copy->OnDied.Subscribe([push](const DeathData& data) {
                 push("died " + std::to_string(data.TargetId) + " by " + std::to_string(data.AttackerId) + " kills " +
                      std::to_string(data.AttackerKillCount));
             });
@@ -158,7 +158,7 @@ void DamageMatch::Watch(Engine::Testing::Peer& client, std::vector<std::string>&
                 [push](std::uint32_t id, std::int32_t) { push("full hp " + std::to_string(id)); });
             copy->OnBecameSpirit.Subscribe(
                 [push](SpiritData data) { push("spirit " + std::to_string(data.TargetId)); });
-            copy->OnKnockDown.Subscribe([push](DeathData data) {
+            copy->OnKnockDown.Subscribe([push](const DeathData& data) {
                 push("knocked " + std::to_string(data.TargetId) + " " + std::to_string(data.AttackerKillCount));
             });
             copy->OnDuelResurrect.Subscribe([push](std::uint32_t id) { push("duel resurrect " + std::to_string(id)); });
