@@ -335,6 +335,9 @@ void PhysicsWorldImpl::NearCallback(btBroadphasePair& pair, btCollisionDispatche
     if (trigger != (world._pass == Pass::Triggers)) {
         return;
     }
+    // Taken before the filter, so that every pair's objects are seen at every pass.
+    const TriggerPassSight* sightA = trigger ? &world.SightOf(a) : nullptr;
+    const TriggerPassSight* sightB = trigger ? &world.SightOf(b) : nullptr;
     if (!world.Allowed(a, b)) {
         if (pair.m_algorithm) {
             pair.m_algorithm->~btCollisionAlgorithm();
@@ -343,7 +346,35 @@ void PhysicsWorldImpl::NearCallback(btBroadphasePair& pair, btCollisionDispatche
         }
         return;
     }
+    // A pair with an algorithm was allowed at the pass before, and tested then unless both objects were at rest:
+    // when neither moved since, a new test would find what its manifold holds.
+    if (trigger && pair.m_algorithm && sightA->still && sightB->still && (sightA->wasActive || sightB->wasActive)) {
+        return;
+    }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+const TriggerPassSight& PhysicsWorldImpl::SightOf(const btCollisionObject* object) {
+    TriggerPassSight* sight = nullptr;
+    std::uint64_t placements = 0;
+    if (object->getUserIndex() == BodyObject) {
+        auto* body = static_cast<BodyRecord*>(object->getUserPointer());
+        sight = &body->sight;
+        placements = body->placements;
+    } else {
+        sight = &static_cast<ColliderRecord*>(object->getUserPointer())->sight;
+    }
+    if (sight->pass != _triggerPass) {
+        const btTransform& transform = object->getWorldTransform();
+        sight->still = sight->pass + 1 == _triggerPass && sight->placements == placements &&
+                       sight->transform == transform;
+        sight->wasActive = sight->active;
+        sight->pass = _triggerPass;
+        sight->transform = transform;
+        sight->placements = placements;
+        sight->active = object->isActive();
+    }
+    return *sight;
 }
 
 ColliderRecord* PhysicsWorldImpl::Resolve(const btCollisionObject* object, int index) const {
@@ -499,6 +530,7 @@ void PhysicsWorldImpl::RebuildCompound(BodyRecord& record) {
         record.compound.addChildShape(solid->local.Bt(), solid->shape.get());
     }
     record.compound.recalculateLocalAabb();
+    ++record.placements;
     record.settingsDirty = true; // the inertia follows the shape
     _settingsDirty = true;
     // A body with nothing solid cannot touch anything: it moves outside the library's world (IntegrateFree).
@@ -634,6 +666,7 @@ bool PhysicsWorldImpl::SyncBody(BodyRecord& record) {
         if (!local.Same(solid.local)) {
             solid.local = local;
             record.compound.updateChildTransform(static_cast<int>(i), local.Bt(), false);
+            ++record.placements;
             moved = true;
         }
     }
@@ -927,6 +960,7 @@ void PhysicsWorldImpl::Step(float dt) {
         }
     }
     _pass = Pass::Triggers;
+    ++_triggerPass;
     _world.performDiscreteCollisionDetection();
     _pass = Pass::Solve;
     Report();

@@ -189,6 +189,17 @@ struct Handlers {
     }
 };
 
+// An object as the last trigger passes saw it: a trigger pair whose two objects stood where they were, both
+// times, gives the same touch again, so its manifold from the pass before stands without a new test.
+struct TriggerPassSight {
+    std::uint64_t pass = 0; // the trigger pass that saw it last; 0: none
+    btTransform transform = btTransform::getIdentity();
+    std::uint64_t placements = 0; // the body's child placements (BodyRecord::placements) then
+    bool active = false;
+    bool still = false;     // seen by the pass before that one too, in the same place
+    bool wasActive = false; // its activity in the pass before
+};
+
 enum class ReportPhase : std::uint8_t { Enter, Stay, Exit };
 
 // One object's report of a touch: the object the handlers are on, and the touch as seen from its collider.
@@ -226,6 +237,7 @@ struct ColliderRecord {
     Handlers handlers;                         // of the collider's object
     bool warnedConcave = false;
     bool warnedPose = false;
+    TriggerPassSight sight; // of its own object
 };
 
 struct BodyRecord {
@@ -244,6 +256,8 @@ struct BodyRecord {
     bool kinematic = false;
     bool moved = false; // a kinematic move ran in the last step
     bool warnedPose = false;
+    std::uint64_t placements = 0; // counts the changes of its solids' places in its frame (the compound's children)
+    TriggerPassSight sight;
 };
 
 class PhysicsWorldImpl {
@@ -355,6 +369,8 @@ private:
     };
 
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+    // The object's sight as of this trigger pass, taken at its first pair in the pass.
+    const TriggerPassSight& SightOf(const btCollisionObject* object);
     bool Allowed(const btCollisionObject* a, const btCollisionObject* b) const;
     bool CollidersAllowed(const ColliderRecord& a, const ColliderRecord& b) const;
     ColliderRecord* Resolve(const btCollisionObject* object, int index) const;
@@ -422,6 +438,7 @@ private:
     std::uint64_t _syncedStamp = 0; // the world's change stamp as of the last sync
     bool _synced = false;           // _syncedStamp is one
     Pass _pass = Pass::Solve;
+    std::uint64_t _triggerPass = 0; // counts the trigger passes
     bool _stepping = false;
     std::vector<Touch> _touching; // as of the last step, sorted by (first, second)
     // Report's and Deliver's, kept between steps so that their buffers serve the next one.

@@ -157,6 +157,55 @@ TEST_F(ContactTest, TriggersGrownOrMovedOntoABodyEnterIt) {
     EXPECT_EQ(Join(trace), "zone.OnTriggerEnter:Mover | zone.OnTriggerExit:Mover | zone.OnTriggerEnter:Mover");
 }
 
+// A pair whose objects both stood still since the last step is not tested again: each way one side can move while
+// the other's object stands (a body's part moving in its frame, a trigger riding a body that stands) must still
+// be seen, and a pair standing in touch keeps staying.
+TEST_F(ContactTest, TriggersReportWhatMovesAgainstWhatStandsStill) {
+    struct Case {
+        const char* name;
+        bool partIsTrigger; // the moving part: a trigger riding the body, or a solid part of the body
+    };
+    for (const Case& c : {Case{"solid part", false}, Case{"riding trigger", true}}) {
+        SCOPED_TRACE(c.name);
+        trace.clear();
+        BoxCollider& zone = Box("Zone", {0, 1, 0}, {1, 1, 1});
+        zone.setIsTrigger(!c.partIsTrigger);
+        BoxCollider& anchor = Box("Holder", {0, 1, 6}, {0.2F, 0.2F, 0.2F});
+        Body(anchor, true);
+        SphereCollider& part = Sphere("Part", {0, 1, 4}, 0.25F);
+        part.setIsTrigger(c.partIsTrigger);
+        part.transform().SetParent(&anchor.transform());
+        Record(zone, "zone");
+        Steps(2);
+        trace.push_back("|");
+        part.transform().setPosition({0, 1, 0.5F}); // the body stands: only its part moves
+        Steps(3);
+        trace.push_back("|");
+        part.transform().setPosition({0, 1, 4});
+        Steps(2);
+        EXPECT_EQ(Join(trace), "| zone.OnTriggerEnter:Part zone.OnTriggerStay:Part zone.OnTriggerStay:Part | "
+                               "zone.OnTriggerExit:Part");
+        Object::DestroyImmediate(&zone.gameObject());
+        Object::DestroyImmediate(&anchor.gameObject());
+    }
+
+    // A still trigger moved onto a still body and away again.
+    trace.clear();
+    SphereCollider& zone = Sphere("Zone", {0, 1, 5}, 0.5F);
+    zone.setIsTrigger(true);
+    Mover({0, 1, 0});
+    Record(zone, "zone");
+    Steps(2);
+    trace.push_back("|");
+    zone.transform().setPosition({0, 1, 0.5F});
+    Steps(3);
+    trace.push_back("|");
+    zone.transform().setPosition({0, 1, 5});
+    Steps(2);
+    EXPECT_EQ(Join(trace), "| zone.OnTriggerEnter:Mover zone.OnTriggerStay:Mover zone.OnTriggerStay:Mover | "
+                           "zone.OnTriggerExit:Mover");
+}
+
 TEST_F(ContactTest, IgnoredPairsAndLayersDoNotMeet) {
     BoxCollider& zone = Box("Zone", {0, 1, 0}, {2, 2, 2}, 9);
     zone.setIsTrigger(true);
