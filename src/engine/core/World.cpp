@@ -634,6 +634,11 @@ Component* World::FindComponent(const GameObject& gameObject, ComponentMatcher m
             break;
         }
     }
+    if (lookups.Answers.capacity() == 0) {
+        // Room for the few types an object is asked for, taken at once rather than grown one by one through the
+        // match as game code asks new questions of it.
+        lookups.Answers.reserve(8);
+    }
     lookups.Answers.emplace_back(matcher, found);
     return found;
 }
@@ -652,7 +657,12 @@ std::uint64_t World::ComponentsStamp(const GameObject& gameObject) {
 }
 
 void World::DropLookups(const GameObject& gameObject) {
-    _lookups.erase(gameObject._slot);
+    // Emptied rather than erased: the slot goes to another object soon, which then finds the entry and its
+    // answers' storage in place instead of allocating them anew.
+    if (auto it = _lookups.find(gameObject._slot); it != _lookups.end()) {
+        it->second.Answers.clear();
+        it->second.Stamp = 0;
+    }
 }
 
 void World::FindComponents(const GameObject& gameObject, ComponentMatcher matcher, std::vector<Component*>& out) {
