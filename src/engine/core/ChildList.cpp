@@ -14,6 +14,11 @@ constexpr std::size_t MinimumGaps = 16;
 } // namespace
 
 void ChildList::push_back(Slot object) {
+    // Out of room with gaps inside: closing them up costs no more than the copy that growing would, and
+    // children that come and go then keep to the storage they had.
+    if (_slots.size() == _slots.capacity() && _holes > 0) {
+        Close();
+    }
     object->_siblingSlot = _slots.size();
     _slots.push_back(std::move(object));
 }

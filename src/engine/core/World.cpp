@@ -49,9 +49,6 @@ template <class T, class List> std::vector<Ref<T>> SnapshotOf(const List& items)
 template <class T> std::vector<Ref<T>> Snapshot(const std::vector<std::unique_ptr<T>>& items) {
     return SnapshotOf<T>(items);
 }
-std::vector<Ref<GameObject>> Snapshot(const ChildList& items) {
-    return SnapshotOf<GameObject>(items);
-}
 
 } // namespace
 
@@ -112,7 +109,8 @@ void SlotTable::Release(Object& object) {
     if (!IsLive(object._slot, object._generation)) {
         return;
     }
-    Slot& slot = g_slotChunks[object._slot >> ChunkBits].load(std::memory_order_relaxed)[object._slot & (ChunkSize - 1)];
+    Slot& slot =
+        g_slotChunks[object._slot >> ChunkBits].load(std::memory_order_relaxed)[object._slot & (ChunkSize - 1)];
     if (slot.Target.load(std::memory_order_relaxed) != &object) {
         return;
     }
@@ -186,9 +184,24 @@ void World::Refresh(GameObject& gameObject) {
         return;
     }
     Ref<GameObject> self(gameObject);
-    std::vector<Ref<Component>> components = Snapshot(gameObject._components);
-    for (const Ref<Component>& component : components) {
-        if (Component* live = component.Get()) {
+    // This call's snapshots sit at the top of the kept stacks, from these marks on; the calls it makes
+    // (callbacks, children) stack theirs above and take them off again, so walk by index.
+    const std::size_t components = _refreshComponents.size();
+    const std::size_t children = _refreshChildren.size();
+    struct Unstack {
+        World& world;
+        std::size_t components, children;
+        ~Unstack() {
+            world._refreshComponents.resize(components);
+            world._refreshChildren.resize(children);
+        }
+    } unstack{*this, components, children};
+    for (const auto& component : gameObject._components) {
+        _refreshComponents.emplace_back(component.get());
+    }
+    const std::size_t componentsEnd = _refreshComponents.size();
+    for (std::size_t i = components; i < componentsEnd; ++i) {
+        if (Component* live = _refreshComponents[i].Get()) {
             RefreshComponent(*live);
         }
     }
@@ -196,15 +209,18 @@ void World::Refresh(GameObject& gameObject) {
         return;
     }
     if (!gameObject.activeInHierarchy()) {
-        for (const Ref<Component>& component : components) {
-            if (Component* live = component.Get()) {
+        for (std::size_t i = components; i < componentsEnd; ++i) {
+            if (Component* live = _refreshComponents[i].Get()) {
                 StopTasks(*live);
             }
         }
     }
-    std::vector<Ref<GameObject>> children = Snapshot(gameObject._children);
-    for (const Ref<GameObject>& child : children) {
-        if (GameObject* live = child.Get()) {
+    for (const auto& child : gameObject._children) {
+        _refreshChildren.emplace_back(child.get());
+    }
+    const std::size_t childrenEnd = _refreshChildren.size();
+    for (std::size_t i = children; i < childrenEnd; ++i) {
+        if (GameObject* live = _refreshChildren[i].Get()) {
             Refresh(*live);
         }
     }
@@ -618,6 +634,11 @@ Component* World::FindComponent(const GameObject& gameObject, ComponentMatcher m
             break;
         }
     }
+    if (lookups.Answers.capacity() == 0) {
+        // Room for the few types an object is asked for, taken at once rather than grown one by one through the
+        // match as game code asks new questions of it.
+        lookups.Answers.reserve(8);
+    }
     lookups.Answers.emplace_back(matcher, found);
     return found;
 }
@@ -636,7 +657,12 @@ std::uint64_t World::ComponentsStamp(const GameObject& gameObject) {
 }
 
 void World::DropLookups(const GameObject& gameObject) {
-    _lookups.erase(gameObject._slot);
+    // Emptied rather than erased: the slot goes to another object soon, which then finds the entry and its
+    // answers' storage in place instead of allocating them anew.
+    if (auto it = _lookups.find(gameObject._slot); it != _lookups.end()) {
+        it->second.Answers.clear();
+        it->second.Stamp = 0;
+    }
 }
 
 void World::FindComponents(const GameObject& gameObject, ComponentMatcher matcher, std::vector<Component*>& out) {

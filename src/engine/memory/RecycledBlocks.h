@@ -7,8 +7,10 @@ namespace Engine {
 // Heap blocks that are used and given back many times a frame (coroutine frames, the physics library's contact
 // caches and broadphase nodes), kept for reuse instead of going back to malloc: once a frame's mix of sizes has been
 // seen, it allocates nothing. Sizes are rounded up to powers of two up to LargestKept; larger blocks go to malloc
-// directly. Each thread keeps its own released blocks, up to KeptBytesPerThread, and frees them when it ends; a block
-// may be released on another thread than the one that allocated it.
+// directly. A size that runs out of kept blocks is refilled with a batch of them from one allocation, as many as it
+// has made so far (up to 64 KiB), so a count in use that still climbs rarely reaches malloc. Each thread keeps its
+// own released blocks, up to KeptBytesPerThread, and gives them back when it ends; a block may be released on another
+// thread than the one that allocated it, and a batch's memory goes back once all its blocks have.
 class RecycledBlocks {
 public:
     static constexpr std::size_t LargestKept = 64 * 1024;

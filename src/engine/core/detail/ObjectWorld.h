@@ -294,6 +294,10 @@ private:
     std::vector<InvokeEntry> _heldInvokes;
     bool _runningInvokes = false;
     std::uint64_t _lastInvokeSequence = 0;
+    // Refresh's snapshots of what it walks, one above the other as calls nest; kept, so that activating
+    // and reparenting allocate nothing once they have been this deep.
+    std::vector<Ref<Component>> _refreshComponents;
+    std::vector<Ref<GameObject>> _refreshChildren;
     std::vector<std::unique_ptr<GameObject>> _deadObjects;
     std::vector<std::unique_ptr<Component>> _deadComponents;
 

@@ -195,6 +195,42 @@ TEST_F(HierarchyTest, ManyChildrenDestroyedInAnyOrderLeaveTheRestInOrder) {
     EXPECT_EQ(late.transform().GetSiblingIndex(), list.transform().childCount() - 1);
 }
 
+// Children moved out of the middle and others moved in, as effects come and go on a player: the list closes
+// up its gaps to take the newcomers, and every child keeps its place and its sibling index.
+TEST_F(HierarchyTest, ChildrenMovedOutAndInKeepTheirOrder) {
+    GameObject& holder = GameObject::Create("Holder");
+    std::vector<GameObject*> items;
+    for (const char* name : {"c0", "c1", "c2", "c3", "n0", "n1", "n2", "n3", "n4"}) {
+        items.push_back(&GameObject::Create(name));
+    }
+    const auto order = [&] {
+        std::string text;
+        for (int i = 0; i < holder.transform().childCount(); ++i) {
+            Transform* child = holder.transform().GetChild(i);
+            EXPECT_EQ(child->GetSiblingIndex(), i) << child->name();
+            text += child->name() + " ";
+        }
+        return text;
+    };
+    for (std::size_t i = 0; i < 4; ++i) {
+        items[i]->transform().SetParent(&holder.transform());
+    }
+    const struct {
+        std::size_t out;
+        std::size_t in;
+        const char* expected;
+    } steps[] = {
+        {1, 4, "c0 c2 c3 n0 "}, {3, 5, "c0 c2 n0 n1 "}, {0, 6, "c2 n0 n1 n2 "},
+        {6, 7, "c2 n0 n1 n3 "}, {5, 8, "c2 n0 n3 n4 "},
+    };
+    for (const auto& step : steps) {
+        items[step.out]->transform().SetParent(nullptr);
+        items[step.in]->transform().SetParent(&holder.transform());
+        EXPECT_EQ(order(), step.expected);
+        EXPECT_EQ(items[step.in]->transform().parent(), &holder.transform());
+    }
+}
+
 TEST_F(HierarchyTest, ACycleOrADyingParentIsRefused) {
     LogCapture capture;
     root.transform().SetParent(&a1.transform());

@@ -126,6 +126,31 @@ const LifecycleCase Cases[] = {
          parent.SetActive(false);
      },
      "A.Awake A.OnEnable B.Awake B.OnEnable | A.OnDisable B.OnDisable"},
+    // The walk of P's children is under way when the first of them wakes another tree, wider than P's.
+    {"ActivatingAnotherTreeFromOnEnableLeavesTheWalkUnderWayWhole", false,
+     [](CoreFixture&, auto& trace) {
+         GameObject& other = GameObject::Create("Q");
+         other.SetActive(false);
+         for (const char* label : {"Q0", "Q1", "Q2", "Q3", "Q4", "Q5", "Q6", "Q7"}) {
+             GameObject& child = GameObject::Create(label);
+             child.transform().SetParent(&other.transform());
+             Add(child, trace, label, false);
+         }
+         GameObject& parent = GameObject::Create("P");
+         parent.SetActive(false);
+         for (const char* label : {"P0", "P1", "P2"}) {
+             GameObject& child = GameObject::Create(label);
+             child.transform().SetParent(&parent.transform());
+             Add(child, trace, label, false);
+         }
+         parent.transform().GetChild(0)->GetComponent<Tracer>()->onEnable = [&other](Tracer&) {
+             other.SetActive(true);
+         };
+         parent.SetActive(true);
+     },
+     "P0.Awake P0.OnEnable Q0.Awake Q0.OnEnable Q1.Awake Q1.OnEnable Q2.Awake Q2.OnEnable Q3.Awake Q3.OnEnable "
+     "Q4.Awake Q4.OnEnable Q5.Awake Q5.OnEnable Q6.Awake Q6.OnEnable Q7.Awake Q7.OnEnable P1.Awake P1.OnEnable "
+     "P2.Awake P2.OnEnable"},
     {"MovingUnderAnInactiveParentDisablesAndBackEnables", false,
      [](CoreFixture&, auto& trace) {
          GameObject& parent = GameObject::Create("P");
