@@ -75,12 +75,13 @@ VT_NETWORK_DESCRIBE(Movement, Engine::NetworkBehaviour) {
 }
 
 bool OwnsObject(const Engine::NetworkBehaviour& behaviour) {
+    // Asked of the identity itself: the behaviour's own questions would each look it up again.
     const Engine::NetworkIdentity* identity = behaviour.netIdentity();
-    if (!identity || !behaviour.isClient() || !behaviour.hasAuthority()) {
+    if (!identity || !identity->isClient() || !identity->hasAuthority()) {
         return false;
     }
     // The server holds authority over what no client owns (bots, objects): that is not owning.
-    return !behaviour.isServer() || identity->clientAuthorityOwner() != nullptr;
+    return !identity->isServer() || identity->clientAuthorityOwner() != nullptr;
 }
 
 void Movement::Awake() {

@@ -62,19 +62,23 @@ Engine::Rigidbody* SyncTransform::TargetBody() const {
     return _body.Get();
 }
 
+// Each handle is read once: every read checks that its object still lives.
 bool SyncTransform::TargetIsAI() const {
-    return !_player || _player->IsBot();
+    const Player* player = _player.Get();
+    return !player || player->IsBot();
 }
 
 bool SyncTransform::TargetIsConnected() const {
-    return !_player || _player->IsConnected();
+    const Player* player = _player.Get();
+    return !player || player->IsConnected();
 }
 
 float SyncTransform::TargetLinkSpeed() const {
     if (!_player) {
         return 1.0F;
     }
-    return _movement ? _movement->LinkSpeed.Get() : 0.0F;
+    const Movement* movement = _movement.Get();
+    return movement ? movement->LinkSpeed.Get() : 0.0F;
 }
 
 void SyncTransform::Start() {
@@ -143,8 +147,10 @@ void SyncTransform::Update() {
     PauseClientCmd = std::clamp(PauseClientCmd - dt, 0.0F, 1.0F);
     const bool panic = IsInPanic();
     const bool ai = TargetIsAI();
+    // Nothing below changes the peer's role; asked once, not at each branch.
+    const bool server = isServer();
     Engine::Transform& own = transform();
-    if (isServer()) {
+    if (server) {
         if (ai) {
             NetworkPosition = own.position();
             NetworkRotation = own.rotation();
@@ -156,17 +162,17 @@ void SyncTransform::Update() {
         }
     }
     const bool owner = IsOwner();
-    if (!owner && !panic && !(isServer() && ai)) {
+    if (!owner && !panic && !(server && ai)) {
         SetPose(UpdatePosition(own.position()), GetRotation(own.rotation()));
     }
-    if (isServer() && !isClient() && !panic && !ai) {
+    if (server && !isClient() && !panic && !ai) {
         SetPose(NetworkPosition, NetworkRotation);
     }
     if (owner && _elapsedSendTime > SendInterval) {
         SendData();
         _elapsedSendTime = 0.0F;
     }
-    if (isServer() && !ai && (panic || !TargetIsConnected())) {
+    if (server && !ai && (panic || !TargetIsConnected())) {
         NetworkPosition = own.position();
         NetworkRotation = own.rotation();
         UpdatedPositionAfterSerialization = false;

@@ -41,6 +41,7 @@ public:
             at = _statusContainer.emplace(at, kind, 0);
         }
         if (++at->second == 1) {
+            ++_active;
             OnActivate.Invoke(kind);
         }
     }
@@ -49,12 +50,18 @@ public:
         if (!count) {
             return;
         }
+        if (*count == 1) {
+            --_active;
+        }
         *count = std::max(0, *count - 1);
         if (*count == 0) {
             OnDeactivate.Invoke(kind);
         }
     }
     bool Check(Kind kind) const {
+        if (_active == 0) {
+            return false;
+        }
         const int* count = Find(kind);
         return count && *count > 0;
     }
@@ -65,17 +72,22 @@ public:
     template <class A, class B> bool CheckOr() const { return Check<A>() || Check<B>(); }
     // The number of active buffs of kind T.
     template <class T> int CheckCount() const {
+        if (_active == 0) {
+            return 0;
+        }
         const int* count = Find(Kind(typeid(T)));
         return count ? *count : 0;
     }
     void Clear() {
         _statusContainer.clear();
+        _active = 0;
         OnActivate.Clear();
         OnDeactivate.InvokeAll();
         OnDeactivate.Clear();
     }
     void ClearSilent() {
         _statusContainer.clear();
+        _active = 0;
         OnActivate.Clear();
         OnDeactivate.Clear();
     }
@@ -89,6 +101,8 @@ private:
 
     // A kind stays once added (at 0 when its buffs are gone), as removal at 0 still raises OnDeactivate.
     std::vector<std::pair<Kind, int>> _statusContainer;
+    // The kinds above 0: most checks come while an avatar carries no buff at all, and then need no look-up.
+    int _active = 0;
 };
 
 // The active buff objects of each kind, for buffs that contribute values; buffs register themselves. One

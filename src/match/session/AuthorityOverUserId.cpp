@@ -51,11 +51,31 @@ void AuthorityOverUserId::Update() {
     }
 }
 
+bool AuthorityOverUserId::SeenAsListed(const std::vector<Engine::Ref<PlayerController>>& registry) const {
+    if (registry.size() != _seenControllers.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < registry.size(); ++i) {
+        const PlayerController* controller = registry[i].Get();
+        if (!controller || controller != _seenControllers[i].Controller.Get()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void AuthorityOverUserId::PollRegistry() {
     const auto& registry = PlayerController::PlayersControllers();
-    if (registry.empty() && !_seenControllers.empty()) {
-        _seenControllers.clear();
-        PlayerControllersClearedHandler();
+    if (registry.empty()) {
+        if (!_seenControllers.empty()) {
+            _seenControllers.clear();
+            PlayerControllersClearedHandler();
+        }
+        return;
+    }
+    // The seen list follows the registry's order (both append and erase in place), so in the steady state one
+    // pass over both tells that nothing was added or removed.
+    if (SeenAsListed(registry)) {
         return;
     }
     auto listed = [&](PlayerController* controller) {

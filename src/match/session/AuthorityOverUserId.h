@@ -42,6 +42,8 @@ private:
     void Assign(PlayerController& controller);
     // The registry's changes since the last look: the observable collection's added, removed and cleared.
     void PollRegistry();
+    // The seen controllers are the registry's, live and in its order: the poll would change nothing.
+    bool SeenAsListed(const std::vector<Engine::Ref<PlayerController>>& registry) const;
 
     std::string _oldUserId;
     bool _wasServer = false;

@@ -290,7 +290,8 @@ void BotMovement::MakeMove() {
     }
     const Vector3 wanted = (waypoint - position).normalized();
     float turnRate = IsAvoiding || IsInLava ? data.ChangeDirectionAvoidingSpeed : data.ChangeDirectionSpeed;
-    if (!BlockNavMeshSamplePosition) {
+    // Off the mesh the bot turns as when avoiding; already turning so, it need not ask.
+    if (!BlockNavMeshSamplePosition && turnRate != data.ChangeDirectionAvoidingSpeed) {
         Engine::NavMeshHit onMesh;
         if (!Engine::NavMesh::SamplePosition(position, onMesh, OnMeshDistance, _queryFilter)) {
             turnRate = data.ChangeDirectionAvoidingSpeed;

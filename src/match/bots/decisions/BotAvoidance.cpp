@@ -225,10 +225,19 @@ Vector3 LaserShotAvoidance::DirectionToAvoidFromPosition(const Vector3& position
 
 void LinearProjectileAvoidance::Awake() {
     _oldPosition = transform().position();
+    _oldPlacement.Capture(transform());
 }
 
 void LinearProjectileAvoidance::FixedUpdate() {
-    const Vector3 position = transform().position();
+    const Engine::Transform& own = transform();
+    if (_oldPlacement.Same(own)) {
+        // Placed as at the last step: it has not moved.
+        _direction = Vector3::zero;
+        Active(false);
+        return;
+    }
+    const Vector3 position = own.position();
+    _oldPlacement.Capture(own);
     const Vector3 moved = position - _oldPosition;
     _oldPosition = position;
     if (moved.magnitude() > MovingThreshold) {

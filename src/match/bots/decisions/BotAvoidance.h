@@ -6,6 +6,7 @@
 #include "engine/perworld/PerWorld.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskScheduler.h"
+#include "match/bots/PlacementStamps.h"
 #include "match/session/MatchEventRecords.h"
 #include "match/spells/BotSpellInterfaces.h"
 
@@ -172,6 +173,7 @@ protected:
 private:
     Engine::Vector3 _direction;
     Engine::Vector3 _oldPosition;
+    PlacementStamps _oldPlacement; // where _oldPosition was read
 };
 
 // A chain lightning's projectile: around its current target point, for everyone.

@@ -26,6 +26,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace VT::BotTest {
@@ -236,26 +237,35 @@ TEST_F(BotAvoidanceTest, EachMembersZoneHoldsWhomItEndangersWithinItsStrictLimit
 }
 
 TEST_F(BotAvoidanceTest, AMovingObjectEndangersTheLineAheadUntilItStops) {
-    auto* member = server->Run([&] {
-        Engine::GameObject& object = Engine::GameObject::Create("Projectile");
-        object.transform().setPosition({20, 0, 0});
-        auto* avoidance = object.AddComponent<LinearProjectileAvoidance>();
-        avoidance->OwnerID = AvatarOn(*server, "b1")->AsNetId();
-        return avoidance;
-    });
     Place("b2", {0, 0, 2}, 1);
-    // Towards -x, a little every frame: the 40 m ahead runs through x = 0.
-    bool endangered = true;
-    for (int frame = 1; frame <= 10; ++frame) {
-        server->Run([&] { member->transform().setPosition({20.0F - 0.2F * static_cast<float>(frame), 0, 0}); });
+    // Moved by its own placement, or carried at rest by a parent that moves.
+    for (const bool carried : {false, true}) {
+        SCOPED_TRACE(carried ? "carried" : "moving itself");
+        auto [member, mover] = server->Run([&] {
+            Engine::GameObject& carrier = Engine::GameObject::Create("Carrier");
+            carrier.transform().setPosition({20, 0, 0});
+            Engine::GameObject& object = Engine::GameObject::Create("Projectile");
+            object.transform().SetParent(&carrier.transform(), false);
+            auto* avoidance = object.AddComponent<LinearProjectileAvoidance>();
+            avoidance->OwnerID = AvatarOn(*server, "b1")->AsNetId();
+            return std::pair{avoidance, carried ? &carrier.transform() : &object.transform()};
+        });
+        // Towards -x, a little every frame: the 40 m ahead runs through x = 0.
+        bool endangered = true;
+        for (int frame = 1; frame <= 10; ++frame) {
+            server->Run([&] { mover->setPosition({20.0F - 0.2F * static_cast<float>(frame), 0, 0}); });
+            harness->Step(1);
+            endangered = endangered && server->Run([&] { return member->IsInDangerZone(*AgentOn(*server, "b2")); });
+        }
+        EXPECT_TRUE(endangered);
+        const Vector3 away = server->Run([&] { return member->DirectionToAvoidFromPosition({0, 0, 2}); });
+        EXPECT_NEAR(away.z, 1, 1e-4F);
+        harness->Step(3);
+        EXPECT_FALSE(server->Run([&] { return member->IsInDangerZone(*AgentOn(*server, "b2")); }))
+            << "it stopped moving";
+        server->Run([&] { Engine::Object::Destroy(&mover->root().gameObject()); });
         harness->Step(1);
-        endangered = endangered && server->Run([&] { return member->IsInDangerZone(*AgentOn(*server, "b2")); });
     }
-    EXPECT_TRUE(endangered);
-    const Vector3 away = server->Run([&] { return member->DirectionToAvoidFromPosition({0, 0, 2}); });
-    EXPECT_NEAR(away.z, 1, 1e-4F);
-    harness->Step(3);
-    EXPECT_FALSE(server->Run([&] { return member->IsInDangerZone(*AgentOn(*server, "b2")); })) << "it stopped moving";
 }
 
 // The decision scorers against the bots' situation: b1 thinks; b2 is near, b3 far.

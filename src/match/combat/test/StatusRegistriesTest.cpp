@@ -38,6 +38,35 @@ TEST(StatusReporterTest, EventsFireOnlyWhenAKindsCountLeavesOrReachesZero) {
     EXPECT_FALSE((status.CheckAnd<ICastDisable, IFearBuff>()));
 }
 
+// Checks skip the look-up while no kind is above 0, so each way a count falls must leave the others' standing.
+TEST(StatusReporterTest, AKindStaysCheckedThroughTheOthersRemovalsPastZeroAndCountsAgainAfterAClear) {
+    StatusReporter status;
+    bool seenByListener = false;
+    status.OnActivate.AddListener<IFearBuff>([&] { seenByListener = status.Check<IFearBuff>(); });
+    status.Add<IFearBuff>();
+    EXPECT_TRUE(seenByListener) << "a listener sees the kind it is told of";
+    status.Add<ICastDisable>();
+    for (int i = 0; i < 3; ++i) {
+        status.Remove<ICastDisable>();
+    }
+    status.Remove<IAstral>();
+    EXPECT_TRUE(status.Check<IFearBuff>());
+    EXPECT_EQ(status.CheckCount<IFearBuff>(), 1);
+    status.Remove<IFearBuff>();
+    EXPECT_FALSE(status.Check<IFearBuff>());
+
+    for (const bool silent : {false, true}) {
+        status.Add<IAstral>();
+        silent ? status.ClearSilent() : status.Clear();
+        EXPECT_FALSE(status.Check<IAstral>());
+        status.Add<IMoveDisable>();
+        EXPECT_TRUE(status.Check<IMoveDisable>());
+        EXPECT_EQ(status.CheckCount<IMoveDisable>(), 1);
+        status.Remove<IMoveDisable>();
+        EXPECT_FALSE(status.Check<IMoveDisable>());
+    }
+}
+
 TEST(StatusReporterTest, ClearCallsEveryDeactivationListenerOnceAndClearSilentCallsNone) {
     StatusReporter status;
     int off = 0;

@@ -168,9 +168,12 @@ void VTNetworkAnimator::Update() {
             return;
         }
     }
+    // A peer that is no client applies nothing, so it need not find the animator.
+    if (!isClient()) {
+        return;
+    }
     Engine::Animator* animator = Controller();
-    if (!isClient() || !animator || !_tablesBuilt ||
-        static_cast<std::size_t>(animator->parameterCount()) != _parameters.Count()) {
+    if (!animator || !_tablesBuilt || static_cast<std::size_t>(animator->parameterCount()) != _parameters.Count()) {
         return;
     }
     for (std::size_t i = 0; i < _parameters.Count(); ++i) {
