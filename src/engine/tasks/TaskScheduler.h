@@ -76,10 +76,20 @@ private:
     class Busy;
     enum class Pass : std::uint8_t { Frame, FixedStep, EndOfFrame };
 
+    // A wait on game time, kept by its end; current while its record still waits with that number.
+    struct TimedWait {
+        double Deadline;
+        Detail::TaskRecord* Record;
+        std::uint64_t WaitNumber;
+    };
+
     void OnSuspend(Detail::TaskRecord& record, std::coroutine_handle<> leaf, const Detail::WaitSpec& wait);
     void Resume(Detail::TaskRecord& record);
     void RunPass(Pass pass);
-    bool IsDue(Detail::TaskRecord& record, Pass pass, std::int64_t frame);
+    void RunFramePass();
+    static bool EndsLater(const TimedWait& a, const TimedWait& b);
+    static bool IsCurrent(const TimedWait& wait);
+    bool IsDue(Detail::TaskRecord& record, Pass pass, std::int64_t frame, double now);
     void StopRecord(Detail::TaskRecord& record);
     void Destroy(Detail::TaskRecord& record);
     void ClearWait(Detail::TaskRecord& record);
@@ -91,6 +101,16 @@ private:
     // In start order. Finished and stopped records are removed only when no operation is in progress, so
     // indices and pointers stay valid while tasks start and stop each other.
     std::vector<std::shared_ptr<Detail::TaskRecord>> _records;
+    // The frame pass visits only records that may be due: those whose wait is asked every frame (next
+    // frame, real time, conditions), in start order, and those whose game-time wait has ended, taken from
+    // a heap by deadline. Both hold records of _records only; Compact drops destroyed ones from them.
+    // _polled may still hold records that no longer wait so; each pass drops them.
+    std::vector<Detail::TaskRecord*> _polled;
+    std::vector<TimedWait> _timed;
+    // Kept between passes so a pass does not allocate.
+    std::vector<Detail::TaskRecord*> _passRecords;
+    std::vector<TimedWait> _passTimed;
+    std::uint64_t _started = 0;
     std::size_t _running = 0;
     int _busy = 0;
     bool _dirty = false;
