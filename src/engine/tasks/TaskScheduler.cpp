@@ -245,9 +245,13 @@ void TaskScheduler::OnSuspend(TaskRecord& record, std::coroutine_handle<> leaf, 
     case WaitKind::Custom:
         break;
     }
-    if (!record.Polled && IsPolledWait(record)) {
-        record.Polled = true;
-        _polled.insert(std::upper_bound(_polled.begin(), _polled.end(), &record, StartedBefore), &record);
+    if (IsPolledWait(record)) {
+        if (!record.Polled) {
+            record.Polled = true;
+            _polled.insert(std::upper_bound(_polled.begin(), _polled.end(), &record, StartedBefore), &record);
+        }
+    } else if (record.Polled) {
+        _polledStale = true;
     }
 }
 
@@ -286,61 +290,41 @@ void TaskScheduler::Resume(TaskRecord& record) {
     }
 }
 
-bool TaskScheduler::EndsLater(const TimedWait& a, const TimedWait& b) {
-    return a.Deadline > b.Deadline;
-}
-
 bool TaskScheduler::IsCurrent(const TimedWait& wait) {
     return wait.Record->Waiting && wait.Record->WaitNumber == wait.WaitNumber;
 }
 
-bool TaskScheduler::IsDue(TaskRecord& record, Pass pass, std::int64_t frame, double now) {
+bool TaskScheduler::IsDue(const TaskRecord& record, Pass pass) const {
     switch (pass) {
     case Pass::FixedStep:
         return record.Wait.Kind == WaitKind::FixedUpdate && record.Stamp < _fixedSteps;
     case Pass::EndOfFrame:
         return record.Wait.Kind == WaitKind::EndOfFrame && record.Stamp < _endOfFramePasses;
-    case Pass::Frame:
-        break;
-    }
-    if (record.Stamp >= frame) {
-        return false; // a wait begun in this frame is first tested in the next
-    }
-    switch (record.Wait.Kind) {
-    case WaitKind::NextFrame:
-        return true;
-    case WaitKind::ScaledTime:
-        return now + TimeEpsilon >= record.Deadline;
-    case WaitKind::RealTime:
-        return Time::realtimeSinceStartupAsDouble() + TimeEpsilon >= record.Deadline;
-    case WaitKind::Custom: {
-        // The condition is the task's own code: while it runs, stopping the task must not free the
-        // wait object under it, and what it throws ends the task like a throw in the task would.
-        record.Executing = true;
-        bool keepWaiting = true;
-        try {
-            keepWaiting = record.Wait.Custom->keepWaiting();
-        } catch (...) {
-            LogFailure(std::current_exception());
-            StopRecord(record);
-        }
-        record.Executing = false;
-        if (record.Stopped) {
-            Destroy(record);
-            return false;
-        }
-        return !keepWaiting;
-    }
-    case WaitKind::FixedUpdate:
-    case WaitKind::EndOfFrame:
-        return false;
     }
     return false;
 }
 
+bool TaskScheduler::ConditionMet(TaskRecord& record) {
+    // The condition is the task's own code: while it runs, stopping the task must not free the
+    // wait object under it, and what it throws ends the task like a throw in the task would.
+    record.Executing = true;
+    bool keepWaiting = true;
+    try {
+        keepWaiting = record.Wait.Custom->keepWaiting();
+    } catch (...) {
+        LogFailure(std::current_exception());
+        StopRecord(record);
+    }
+    record.Executing = false;
+    if (record.Stopped) {
+        Destroy(record);
+        return false;
+    }
+    return !keepWaiting;
+}
+
 void TaskScheduler::RunPass(Pass pass) {
     Busy busy(*this);
-    const std::int64_t frame = Time::frameCount();
     // Tasks started during the pass have already run up to their first wait: not again in this pass.
     const std::size_t count = _records.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -348,7 +332,7 @@ void TaskScheduler::RunPass(Pass pass) {
         if (record.Stopped || record.Executing || !record.Waiting) {
             continue;
         }
-        if (IsDue(record, pass, frame, 0)) {
+        if (IsDue(record, pass)) {
             Resume(record);
         }
     }
@@ -363,16 +347,14 @@ void TaskScheduler::RunFramePass() {
     // Taken, not borrowed: a pass nested in a task's code gets buffers of its own.
     std::vector<TaskRecord*> records = std::exchange(_passRecords, {});
     std::vector<TimedWait> ended = std::exchange(_passTimed, {});
-    std::size_t kept = 0;
-    for (TaskRecord* record : _polled) {
-        if (!record->Destroyed && IsPolledWait(*record)) {
-            _polled[kept++] = record;
-            records.push_back(record);
-        } else {
-            record->Polled = false;
-        }
+    if (_polledStale) {
+        _polledStale = false;
+        std::erase_if(_polled, [](TaskRecord* record) {
+            record->Polled = !record->Destroyed && IsPolledWait(*record);
+            return !record->Polled;
+        });
     }
-    _polled.resize(kept);
+    records.assign(_polled.begin(), _polled.end());
     while (!_timed.empty() && now + TimeEpsilon >= _timed.front().Deadline) {
         std::pop_heap(_timed.begin(), _timed.end(), EndsLater);
         const TimedWait wait = _timed.back();
@@ -384,10 +366,29 @@ void TaskScheduler::RunFramePass() {
     }
     // Tasks started during the pass are in neither list: they have already run up to their first wait.
     for (TaskRecord* record : records) {
-        if (record->Stopped || record->Executing || !record->Waiting) {
+        // A wait begun in this frame is first tested in the next.
+        if (record->Stopped || record->Executing || !record->Waiting || record->Stamp >= frame) {
             continue;
         }
-        if (IsDue(*record, Pass::Frame, frame, now)) {
+        bool due = false;
+        switch (record->Wait.Kind) {
+        case WaitKind::NextFrame:
+            due = true;
+            break;
+        case WaitKind::ScaledTime:
+            due = now + TimeEpsilon >= record->Deadline;
+            break;
+        case WaitKind::RealTime:
+            due = Time::realtimeSinceStartupAsDouble() + TimeEpsilon >= record->Deadline;
+            break;
+        case WaitKind::Custom:
+            due = ConditionMet(*record);
+            break;
+        case WaitKind::FixedUpdate:
+        case WaitKind::EndOfFrame:
+            break;
+        }
+        if (due) {
             Resume(*record);
         }
     }
@@ -424,6 +425,7 @@ void TaskScheduler::Destroy(TaskRecord& record) {
     // Marked first: the frames' destructors may stop or start tasks, this one included.
     record.Destroyed = true;
     _dirty = true;
+    _polledStale = _polledStale || record.Polled;
     ClearWait(record);
     record.Leaf = {};
     Task<> frames = std::move(record.Root);

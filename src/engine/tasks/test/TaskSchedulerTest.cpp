@@ -110,6 +110,14 @@ TEST_F(TaskSchedulerTest, WaitsOfEveryKindResumeTogetherInStartOrder) {
         co_await WaitForSeconds(second);
         trace += static_cast<char>(std::toupper(name));
     };
+    auto switching = [&]() -> Task<> {
+        co_await NextFrame();
+        trace += 's';
+        co_await WaitForSeconds(0.2);
+        trace += 'S';
+        co_await NextFrame();
+        trace += 's';
+    };
     auto looper = [&]() -> Task<> {
         for (;;) {
             co_await NextFrame();
@@ -134,6 +142,7 @@ TEST_F(TaskSchedulerTest, WaitsOfEveryKindResumeTogetherInStartOrder) {
         }
     });
     loop.AddSystem(PlayerLoopPhase::LateUpdate, [&] { trace += '|'; });
+    scheduler.Start(switching());
     scheduler.Start(timed('d', 0.1, 10));
     scheduler.Start(timed('a', 0.2, 0.1));
     scheduler.Start(looper());
@@ -141,7 +150,7 @@ TEST_F(TaskSchedulerTest, WaitsOfEveryKindResumeTogetherInStartOrder) {
     stoppedLater = scheduler.Start(timed('e', 0.2, 10));
     scheduler.Start(realtime());
     Frames(4);
-    EXPECT_EQ(trace, "dbcg|abf|Ab|b|");
+    EXPECT_EQ(trace, "sdbcg|abf|SAb|sb|");
     EXPECT_FALSE(stoppedLater.IsRunning());
     EXPECT_EQ(scheduler.RunningCount(), 3u); // d, the looper and f wait on
     scheduler.StopAll();
