@@ -862,7 +862,7 @@ void World::RunInvokes() {
         MonoBehaviour& owner = *_currentInvoke.Owner.Get();
         const std::string& method = _currentInvoke.Method;
         bool called = true; // stays true when the method throws: it was found and called
-        Guard(owner, method.c_str(), [&] { called = InvokeByName(owner, method); });
+        Guard(owner, method.c_str(), [&] { called = InvokeByName(owner, method, _currentInvoke.Target); });
         _invoking = false;
         if (!called) {
             Log::Error("Trying to Invoke method: " + TypeName(owner) + "." + method + " couldn't be called.");

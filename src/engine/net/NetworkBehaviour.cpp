@@ -23,32 +23,9 @@ const NetworkClass& NetworkBehaviour::StaticNetworkClass() {
     return table;
 }
 
-NetworkIdentity* NetworkBehaviour::netIdentity() const {
-    if (NetworkIdentity* identity = _identity.Get()) {
-        return identity;
-    }
+NetworkIdentity* NetworkBehaviour::FindIdentity() const {
     _identity = GetComponent<NetworkIdentity>();
     return _identity.Get();
-}
-
-std::uint32_t NetworkBehaviour::netId() const {
-    NetworkIdentity* identity = netIdentity();
-    return identity ? identity->netId() : 0;
-}
-
-bool NetworkBehaviour::isServer() const {
-    NetworkIdentity* identity = netIdentity();
-    return identity && identity->isServer();
-}
-
-bool NetworkBehaviour::isClient() const {
-    NetworkIdentity* identity = netIdentity();
-    return identity && identity->isClient();
-}
-
-bool NetworkBehaviour::hasAuthority() const {
-    NetworkIdentity* identity = netIdentity();
-    return identity && identity->hasAuthority();
 }
 
 bool NetworkBehaviour::isLocalPlayer() const {

@@ -3,6 +3,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/net/NetworkClass.h"
+#include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkMessage.h"
 #include "engine/net/NetworkReader.h"
 #include "engine/net/NetworkTraits.h"
@@ -77,12 +78,28 @@ public:
     static const NetworkClass& StaticNetworkClass();
     virtual const NetworkClass& GetNetworkClass() const { return StaticNetworkClass(); }
 
-    NetworkIdentity* netIdentity() const;
+    // Inline: asked many times per frame, and almost always answered by the identity already found.
+    NetworkIdentity* netIdentity() const {
+        NetworkIdentity* identity = _identity.Get();
+        return identity ? identity : FindIdentity();
+    }
     // 0 until the object is spawned.
-    std::uint32_t netId() const;
-    bool isServer() const;
-    bool isClient() const;
-    bool hasAuthority() const;
+    std::uint32_t netId() const {
+        NetworkIdentity* identity = netIdentity();
+        return identity ? identity->netId() : 0;
+    }
+    bool isServer() const {
+        NetworkIdentity* identity = netIdentity();
+        return identity && identity->isServer();
+    }
+    bool isClient() const {
+        NetworkIdentity* identity = netIdentity();
+        return identity && identity->isClient();
+    }
+    bool hasAuthority() const {
+        NetworkIdentity* identity = netIdentity();
+        return identity && identity->hasAuthority();
+    }
     bool isLocalPlayer() const;
     std::int16_t playerControllerId() const;
     // Client side: the connection to the server; null elsewhere.
@@ -209,6 +226,8 @@ private:
         return writer;
     }
 
+    // The identity of the object, kept for the next questions; null without one.
+    NetworkIdentity* FindIdentity() const;
     // Ties the table's members to this instance; done once, when the object first goes on the network.
     void Bind(NetworkIdentity& identity);
     bool Serialize(NetworkWriter& writer, bool initialState, bool refresh) const;

@@ -5,6 +5,8 @@
 #include "engine/time/PlayerLoop.h"
 #include "engine/time/Time.h"
 
+#include <algorithm>
+#include <cmath>
 #include <coroutine>
 #include <exception>
 #include <memory>
@@ -49,19 +51,48 @@ public:
     TaskScheduler* Scheduler;
     Task<> Root;
     TaskOwner Owner;
+    std::uint64_t Order = 0;      // start order: records started later have larger numbers
     std::coroutine_handle<> Leaf; // what to resume; set while waiting
     WaitSpec Wait;
     bool Waiting = false;
     double Deadline = 0;
-    std::int64_t Stamp = 0; // the frame, fixed step or end-of-frame pass in which the wait began
-    bool Executing = false; // its code (or its wait's condition) is on the stack: destroy later
-    bool Stopped = false;   // finished, failed or stopped: no longer running
-    bool Destroyed = false; // frames gone; removed at the next compaction
+    std::int64_t Stamp = 0;       // the frame, fixed step or end-of-frame pass in which the wait began
+    std::uint64_t WaitNumber = 0; // counts its suspensions: tells its current wait from earlier ones
+    bool Polled = false;          // in the scheduler's list of waits asked every frame
+    bool Executing = false;       // its code (or its wait's condition) is on the stack: destroy later
+    bool Stopped = false;         // finished, failed or stopped: no longer running
+    bool Destroyed = false;       // frames gone; removed at the next compaction
 };
 
 } // namespace Detail
 
 using Detail::TaskRecord;
+
+namespace {
+
+bool StartedBefore(const TaskRecord* a, const TaskRecord* b) {
+    return a->Order < b->Order;
+}
+
+// Waits the frame pass asks about every frame; real time moves while the pass runs, so it is asked too.
+bool IsPolledWait(const TaskRecord& record) {
+    if (!record.Waiting) {
+        return false;
+    }
+    switch (record.Wait.Kind) {
+    case WaitKind::NextFrame:
+    case WaitKind::RealTime:
+    case WaitKind::Custom:
+        return true;
+    case WaitKind::ScaledTime:
+    case WaitKind::FixedUpdate:
+    case WaitKind::EndOfFrame:
+        return false;
+    }
+    return false;
+}
+
+} // namespace
 
 bool TaskHandle::IsRunning() const {
     std::shared_ptr<TaskRecord> record = _record.lock();
@@ -99,7 +130,7 @@ TaskScheduler::TaskScheduler(PlayerLoop& loop) : _loop(loop), _previous(t_curren
         PlayerLoopPhase::TaskResume,
         [this] {
             if (_running > 0) {
-                RunPass(Pass::Frame);
+                RunFramePass();
             }
         },
         TaskResumeOrder));
@@ -145,6 +176,7 @@ TaskHandle TaskScheduler::Start(Task<> task, TaskOwner owner) {
     }
     Busy busy(*this);
     record->Leaf = Detail::TaskAccess::Handle(record->Root);
+    record->Order = ++_started;
     _records.push_back(record);
     ++_running;
     Resume(*record);
@@ -189,9 +221,14 @@ void TaskScheduler::OnSuspend(TaskRecord& record, std::coroutine_handle<> leaf, 
     record.Wait = wait;
     record.Waiting = true;
     record.Stamp = Time::frameCount();
+    ++record.WaitNumber;
     switch (wait.Kind) {
     case WaitKind::ScaledTime:
         record.Deadline = Time::timeAsDouble() + wait.Seconds;
+        if (!std::isnan(record.Deadline)) { // a wait that never ends stays out of the heap's order
+            _timed.push_back({record.Deadline, &record, record.WaitNumber});
+            std::push_heap(_timed.begin(), _timed.end(), EndsLater);
+        }
         break;
     case WaitKind::RealTime:
         record.Deadline = Time::realtimeSinceStartupAsDouble() + wait.Seconds;
@@ -207,6 +244,14 @@ void TaskScheduler::OnSuspend(TaskRecord& record, std::coroutine_handle<> leaf, 
     case WaitKind::NextFrame:
     case WaitKind::Custom:
         break;
+    }
+    if (IsPolledWait(record)) {
+        if (!record.Polled) {
+            record.Polled = true;
+            _polled.insert(std::upper_bound(_polled.begin(), _polled.end(), &record, StartedBefore), &record);
+        }
+    } else if (record.Polled) {
+        _polledStale = true;
     }
 }
 
@@ -245,53 +290,41 @@ void TaskScheduler::Resume(TaskRecord& record) {
     }
 }
 
-bool TaskScheduler::IsDue(TaskRecord& record, Pass pass, std::int64_t frame) {
+bool TaskScheduler::IsCurrent(const TimedWait& wait) {
+    return wait.Record->Waiting && wait.Record->WaitNumber == wait.WaitNumber;
+}
+
+bool TaskScheduler::IsDue(const TaskRecord& record, Pass pass) const {
     switch (pass) {
     case Pass::FixedStep:
         return record.Wait.Kind == WaitKind::FixedUpdate && record.Stamp < _fixedSteps;
     case Pass::EndOfFrame:
         return record.Wait.Kind == WaitKind::EndOfFrame && record.Stamp < _endOfFramePasses;
-    case Pass::Frame:
-        break;
-    }
-    if (record.Stamp >= frame) {
-        return false; // a wait begun in this frame is first tested in the next
-    }
-    switch (record.Wait.Kind) {
-    case WaitKind::NextFrame:
-        return true;
-    case WaitKind::ScaledTime:
-        return Time::timeAsDouble() + TimeEpsilon >= record.Deadline;
-    case WaitKind::RealTime:
-        return Time::realtimeSinceStartupAsDouble() + TimeEpsilon >= record.Deadline;
-    case WaitKind::Custom: {
-        // The condition is the task's own code: while it runs, stopping the task must not free the
-        // wait object under it, and what it throws ends the task like a throw in the task would.
-        record.Executing = true;
-        bool keepWaiting = true;
-        try {
-            keepWaiting = record.Wait.Custom->keepWaiting();
-        } catch (...) {
-            LogFailure(std::current_exception());
-            StopRecord(record);
-        }
-        record.Executing = false;
-        if (record.Stopped) {
-            Destroy(record);
-            return false;
-        }
-        return !keepWaiting;
-    }
-    case WaitKind::FixedUpdate:
-    case WaitKind::EndOfFrame:
-        return false;
     }
     return false;
 }
 
+bool TaskScheduler::ConditionMet(TaskRecord& record) {
+    // The condition is the task's own code: while it runs, stopping the task must not free the
+    // wait object under it, and what it throws ends the task like a throw in the task would.
+    record.Executing = true;
+    bool keepWaiting = true;
+    try {
+        keepWaiting = record.Wait.Custom->keepWaiting();
+    } catch (...) {
+        LogFailure(std::current_exception());
+        StopRecord(record);
+    }
+    record.Executing = false;
+    if (record.Stopped) {
+        Destroy(record);
+        return false;
+    }
+    return !keepWaiting;
+}
+
 void TaskScheduler::RunPass(Pass pass) {
     Busy busy(*this);
-    const std::int64_t frame = Time::frameCount();
     // Tasks started during the pass have already run up to their first wait: not again in this pass.
     const std::size_t count = _records.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -299,10 +332,78 @@ void TaskScheduler::RunPass(Pass pass) {
         if (record.Stopped || record.Executing || !record.Waiting) {
             continue;
         }
-        if (IsDue(record, pass, frame)) {
+        if (IsDue(record, pass)) {
             Resume(record);
         }
     }
+}
+
+// The same resumptions as a visit of every record in start order: game time stands still during the
+// pass, so a game-time wait that has not ended at its start cannot end before the pass reaches it.
+void TaskScheduler::RunFramePass() {
+    Busy busy(*this);
+    const std::int64_t frame = Time::frameCount();
+    const double now = Time::timeAsDouble();
+    // Taken, not borrowed: a pass nested in a task's code gets buffers of its own.
+    std::vector<TaskRecord*> records = std::exchange(_passRecords, {});
+    std::vector<TimedWait> ended = std::exchange(_passTimed, {});
+    if (_polledStale) {
+        _polledStale = false;
+        std::erase_if(_polled, [](TaskRecord* record) {
+            record->Polled = !record->Destroyed && IsPolledWait(*record);
+            return !record->Polled;
+        });
+    }
+    records.assign(_polled.begin(), _polled.end());
+    while (!_timed.empty() && now + TimeEpsilon >= _timed.front().Deadline) {
+        std::pop_heap(_timed.begin(), _timed.end(), EndsLater);
+        const TimedWait wait = _timed.back();
+        _timed.pop_back();
+        if (IsCurrent(wait)) {
+            ended.push_back(wait);
+            records.insert(std::upper_bound(records.begin(), records.end(), wait.Record, StartedBefore), wait.Record);
+        }
+    }
+    // Tasks started during the pass are in neither list: they have already run up to their first wait.
+    for (TaskRecord* record : records) {
+        // A wait begun in this frame is first tested in the next.
+        if (record->Stopped || record->Executing || !record->Waiting || record->Stamp >= frame) {
+            continue;
+        }
+        bool due = false;
+        switch (record->Wait.Kind) {
+        case WaitKind::NextFrame:
+            due = true;
+            break;
+        case WaitKind::ScaledTime:
+            due = now + TimeEpsilon >= record->Deadline;
+            break;
+        case WaitKind::RealTime:
+            due = Time::realtimeSinceStartupAsDouble() + TimeEpsilon >= record->Deadline;
+            break;
+        case WaitKind::Custom:
+            due = ConditionMet(*record);
+            break;
+        case WaitKind::FixedUpdate:
+        case WaitKind::EndOfFrame:
+            break;
+        }
+        if (due) {
+            Resume(*record);
+        }
+    }
+    // An ended wait whose task did not go on (it began in this frame, or the task's code is on the stack)
+    // is asked again next frame.
+    for (const TimedWait& wait : ended) {
+        if (IsCurrent(wait)) {
+            _timed.push_back(wait);
+            std::push_heap(_timed.begin(), _timed.end(), EndsLater);
+        }
+    }
+    records.clear();
+    ended.clear();
+    _passRecords = std::move(records);
+    _passTimed = std::move(ended);
 }
 
 void TaskScheduler::StopRecord(TaskRecord& record) {
@@ -324,6 +425,7 @@ void TaskScheduler::Destroy(TaskRecord& record) {
     // Marked first: the frames' destructors may stop or start tasks, this one included.
     record.Destroyed = true;
     _dirty = true;
+    _polledStale = _polledStale || record.Polled;
     ClearWait(record);
     record.Leaf = {};
     Task<> frames = std::move(record.Root);
@@ -331,6 +433,11 @@ void TaskScheduler::Destroy(TaskRecord& record) {
 
 void TaskScheduler::Compact() {
     _dirty = false;
+    // The lists that point into the records first: erasing a record may free it.
+    std::erase_if(_polled, [](const TaskRecord* record) { return record->Destroyed; });
+    if (std::erase_if(_timed, [](const TimedWait& wait) { return wait.Record->Destroyed; }) > 0) {
+        std::make_heap(_timed.begin(), _timed.end(), EndsLater);
+    }
     std::erase_if(_records, [](const std::shared_ptr<TaskRecord>& record) { return record->Destroyed; });
 }
 

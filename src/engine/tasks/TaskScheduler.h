@@ -74,12 +74,24 @@ public:
 private:
     friend class Detail::TaskRecord;
     class Busy;
-    enum class Pass : std::uint8_t { Frame, FixedStep, EndOfFrame };
+    enum class Pass : std::uint8_t { FixedStep, EndOfFrame };
+
+    // A wait on game time, kept by its end; current while its record still waits with that number.
+    struct TimedWait {
+        double Deadline;
+        Detail::TaskRecord* Record;
+        std::uint64_t WaitNumber;
+    };
 
     void OnSuspend(Detail::TaskRecord& record, std::coroutine_handle<> leaf, const Detail::WaitSpec& wait);
     void Resume(Detail::TaskRecord& record);
     void RunPass(Pass pass);
-    bool IsDue(Detail::TaskRecord& record, Pass pass, std::int64_t frame);
+    bool IsDue(const Detail::TaskRecord& record, Pass pass) const;
+    void RunFramePass();
+    // Asks a custom wait's condition; a condition that throws or stops its task gives false.
+    bool ConditionMet(Detail::TaskRecord& record);
+    static bool EndsLater(const TimedWait& a, const TimedWait& b) { return a.Deadline > b.Deadline; }
+    static bool IsCurrent(const TimedWait& wait);
     void StopRecord(Detail::TaskRecord& record);
     void Destroy(Detail::TaskRecord& record);
     void ClearWait(Detail::TaskRecord& record);
@@ -91,6 +103,17 @@ private:
     // In start order. Finished and stopped records are removed only when no operation is in progress, so
     // indices and pointers stay valid while tasks start and stop each other.
     std::vector<std::shared_ptr<Detail::TaskRecord>> _records;
+    // The frame pass visits only records that may be due: those whose wait is asked every frame (next
+    // frame, real time, conditions), in start order, and those whose game-time wait has ended, taken from
+    // a heap by deadline. Both hold records of _records only; Compact drops destroyed ones from them.
+    // _polled may still hold records that no longer wait so (then _polledStale); the next pass drops them.
+    std::vector<Detail::TaskRecord*> _polled;
+    bool _polledStale = false;
+    std::vector<TimedWait> _timed;
+    // Kept between passes so a pass does not allocate.
+    std::vector<Detail::TaskRecord*> _passRecords;
+    std::vector<TimedWait> _passTimed;
+    std::uint64_t _started = 0;
     std::size_t _running = 0;
     int _busy = 0;
     bool _dirty = false;

@@ -32,6 +32,11 @@
 #include <utility>
 #include <vector>
 
+namespace Engine {
+class MethodInfo;
+class TypeInfo;
+} // namespace Engine
+
 namespace Engine::Detail {
 
 // The slot table behind Ref: one for the process, so that a handle stays checkable after its object's world
@@ -71,8 +76,16 @@ struct Pose {
 // The demangled name of an object's dynamic type, for log lines.
 std::string TypeName(const Object& object);
 
-// Calls the invoke target by its registered name; false when the type or method is not registered.
-bool InvokeByName(MonoBehaviour& behaviour, std::string_view method);
+// The registered method an invoke calls, found by its name at the first call and kept with the invoke: the
+// behaviour's type never changes.
+struct InvokeTarget {
+    const TypeInfo* Type = nullptr; // the behaviour's dynamic type
+    const MethodInfo* Method = nullptr;
+};
+
+// Calls the invoke target by its registered name, found into `target` when that is still empty; false when
+// the type or method is not registered.
+bool InvokeByName(MonoBehaviour& behaviour, std::string_view method, InvokeTarget& target);
 
 // The application events behaviours receive (Application).
 enum class ApplicationEvent : std::uint8_t { Focus, Pause, Quit };
@@ -204,6 +217,7 @@ private:
     struct InvokeEntry {
         Ref<MonoBehaviour> Owner;
         std::string Method;
+        InvokeTarget Target;
         double Due = 0;
         double Rate = -1; // < 0: once
         std::uint64_t Sequence = 0;

@@ -36,6 +36,27 @@ VT_DESCRIBE(Spawner) {
     VT_METHOD(Fail);
 }
 
+// A second base, at a non-zero offset inside the behaviour, declares the invoked method.
+struct Ticking {
+    VT_REFLECTABLE(Ticking);
+    virtual ~Ticking() = default;
+    int ticks = 0;
+    void Tick() { ++ticks; }
+};
+
+VT_DESCRIBE(Ticking) {
+    VT_METHOD(Tick);
+}
+
+class TickingSpawner : public Spawner, public Ticking {
+    VT_REFLECTABLE(TickingSpawner);
+};
+
+VT_DESCRIBE(TickingSpawner) {
+    VT_BASE(Spawner);
+    VT_BASE(Ticking);
+}
+
 namespace {
 
 struct InvokeTest : CoreFixture {
@@ -66,6 +87,15 @@ TEST_F(InvokeTest, InvokeRepeatingRepeatsUntilCancelledAndFollowsScaledTime) {
     spawner.CancelInvoke("Spawn");
     Frames(5);
     EXPECT_EQ(spawner.spawnTimes.size(), 3u);
+}
+
+TEST_F(InvokeTest, RepeatedInvokesReachMethodsOfEveryBaseOnTheRightObject) {
+    auto& both = *GameObject::Create("Both").AddComponent<TickingSpawner>();
+    both.InvokeRepeating("Tick", 0.0F, 0.02F);
+    both.InvokeRepeating("Spawn", 0.0F, 0.02F);
+    Frames(3);
+    EXPECT_EQ(both.ticks, 3);
+    EXPECT_EQ(both.spawnTimes.size(), 3u);
 }
 
 TEST_F(InvokeTest, InvokesGoOnWhileDisabledOrInactiveAndStopWithTheBehaviour) {

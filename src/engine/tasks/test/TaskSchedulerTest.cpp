@@ -98,6 +98,64 @@ TEST_F(TaskSchedulerTest, TasksResumeInStartOrderAndOneStartedDuringThePassWaits
     EXPECT_EQ(scheduler.RunningCount(), 5u);
 }
 
+// Game-time waits are kept by their end, the other waits are asked every frame: the pass still resumes
+// them together in start order, skips what an earlier task stopped, and keeps an ended wait begun in the
+// same frame for the next one.
+TEST_F(TaskSchedulerTest, WaitsOfEveryKindResumeTogetherInStartOrder) {
+    std::string trace;
+    TaskHandle stoppedLater;
+    auto timed = [&](char name, double first, double second) -> Task<> {
+        co_await WaitForSeconds(first);
+        trace += name;
+        co_await WaitForSeconds(second);
+        trace += static_cast<char>(std::toupper(name));
+    };
+    auto switching = [&]() -> Task<> {
+        co_await NextFrame();
+        trace += 's';
+        co_await WaitForSeconds(0.2);
+        trace += 'S';
+        co_await NextFrame();
+        trace += 's';
+    };
+    auto looper = [&]() -> Task<> {
+        for (;;) {
+            co_await NextFrame();
+            trace += 'b';
+            if (Frame() == 2) {
+                scheduler.Stop(stoppedLater);
+            }
+        }
+    };
+    Countdown countdown(1);
+    auto custom = [&]() -> Task<> {
+        co_await countdown;
+        trace += 'c';
+    };
+    auto realtime = [&]() -> Task<> {
+        co_await WaitForSecondsRealtime(0.1);
+        trace += 'g';
+    };
+    loop.AddSystem(PlayerLoopPhase::Update, [&] {
+        if (Frame() == 1) {
+            scheduler.Start(timed('f', 0, 10)); // ended at once, but begun in this frame: resumes in the next
+        }
+    });
+    loop.AddSystem(PlayerLoopPhase::LateUpdate, [&] { trace += '|'; });
+    scheduler.Start(switching());
+    scheduler.Start(timed('d', 0.1, 10));
+    scheduler.Start(timed('a', 0.2, 0.1));
+    scheduler.Start(looper());
+    scheduler.Start(custom());
+    stoppedLater = scheduler.Start(timed('e', 0.2, 10));
+    scheduler.Start(realtime());
+    Frames(4);
+    EXPECT_EQ(trace, "sdbcg|abf|SAb|sb|");
+    EXPECT_FALSE(stoppedLater.IsRunning());
+    EXPECT_EQ(scheduler.RunningCount(), 3u); // d, the looper and f wait on
+    scheduler.StopAll();
+}
+
 struct TimedCase {
     const char* Name;
     bool Realtime;
