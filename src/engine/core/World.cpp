@@ -132,15 +132,20 @@ TaskScheduler* World::Scheduler() const {
 
 // ---- lifecycle ----
 
+// Out of line and cold, so that Guard stays small enough to inline into the frame passes.
+[[gnu::noinline, gnu::cold]] static void LogCallbackFailure(const Component& component, const char* method,
+                                                            const char* what) {
+    Log::Write(LogLevel::Exception, TypeName(component) + "." + method + " of " + Quote(component.gameObject().name()) +
+                                        (what ? std::string(" failed: ") + what : " failed with an unknown exception"));
+}
+
 template <class F> void World::Guard(const Component& component, const char* method, F&& call) {
     try {
         call();
     } catch (const std::exception& e) {
-        Log::Write(LogLevel::Exception, TypeName(component) + "." + method + " of " +
-                                            Quote(component._gameObject->name()) + " failed: " + e.what());
+        LogCallbackFailure(component, method, e.what());
     } catch (...) {
-        Log::Write(LogLevel::Exception, TypeName(component) + "." + method + " of " +
-                                            Quote(component._gameObject->name()) + " failed with an unknown exception");
+        LogCallbackFailure(component, method, nullptr);
     }
 }
 
@@ -903,9 +908,9 @@ void World::RunPass(std::vector<Ref<MonoBehaviour>>& list, std::uint8_t pass, co
         }
         if (behaviour->_started && behaviour->_enabledCalled) {
             Guard(*behaviour, method, [&] { (behaviour->*Method)(); });
-            // The call may have destroyed it.
-            behaviour = list[i].Get();
-            if (behaviour && (behaviour->_inheritedPasses & pass) != 0) {
+            // The call may have destroyed it, but its memory stays until the end of the frame, and a
+            // destroyed one leaves the list anyway.
+            if ((behaviour->_inheritedPasses & pass) != 0) {
                 list[i] = nullptr;
                 dropped = true;
             }
