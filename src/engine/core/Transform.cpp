@@ -4,6 +4,7 @@
 #include "engine/core/detail/ObjectWorld.h"
 #include "engine/log/Log.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace Engine {
@@ -106,9 +107,24 @@ Transform* Transform::Find(std::string_view path) const {
     return nullptr;
 }
 
+std::uint64_t Transform::ChainStamp() const {
+    std::uint64_t newest = _stamp;
+    for (const GameObject* node = gameObject()._parent; node; node = node->_parent) {
+        newest = std::max(newest, node->_transform->_stamp);
+    }
+    return newest;
+}
+
 Vector3 Transform::position() const {
     Transform* up = parent();
-    return up ? up->TransformPoint(_localPosition) : _localPosition;
+    if (!up) {
+        return _localPosition;
+    }
+    if (const std::uint64_t stamp = ChainStamp(); stamp != _positionStamp) {
+        _worldPosition = up->TransformPoint(_localPosition);
+        _positionStamp = stamp;
+    }
+    return _worldPosition;
 }
 
 void Transform::setPosition(const Vector3& value) {
@@ -119,7 +135,14 @@ void Transform::setPosition(const Vector3& value) {
 
 Quaternion Transform::rotation() const {
     Transform* up = parent();
-    return up ? up->rotation() * _localRotation : _localRotation;
+    if (!up) {
+        return _localRotation;
+    }
+    if (const std::uint64_t stamp = ChainStamp(); stamp != _rotationStamp) {
+        _worldRotation = up->rotation() * _localRotation;
+        _rotationStamp = stamp;
+    }
+    return _worldRotation;
 }
 
 void Transform::setRotation(const Quaternion& value) {

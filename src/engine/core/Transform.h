@@ -107,11 +107,20 @@ private:
     friend class Detail::World;
 
     void Changed();
+    // The newest change stamp from this transform up to its root. Every change of a local placement or a
+    // parent takes a stamp newer than all before it, so while this stands nothing in the chain changed.
+    std::uint64_t ChainStamp() const;
 
     Vector3 _localPosition;
     Quaternion _localRotation = Quaternion::identity;
     Vector3 _localScale{1.0F, 1.0F, 1.0F};
     std::uint64_t _stamp;
+    // The world position and rotation of a child as last computed, with the chain stamp they were computed
+    // at (0: not yet): objects read their poses many times a frame, and a child's costs a walk up its parents.
+    mutable Vector3 _worldPosition;
+    mutable Quaternion _worldRotation;
+    mutable std::uint64_t _positionStamp = 0;
+    mutable std::uint64_t _rotationStamp = 0;
 };
 
 } // namespace Engine

@@ -409,7 +409,10 @@ std::unique_ptr<GameObject> World::Detach(GameObject& gameObject) {
         owned = siblings->Remove(gameObject);
     }
     // Not found: its scene went away while it was being destroyed, and the graveyard already holds it.
-    gameObject._parent = nullptr;
+    if (gameObject._parent) {
+        gameObject._parent = nullptr;
+        gameObject._transform->Changed(); // no longer under the chain its cached world pose came from
+    }
     return owned;
 }
 
