@@ -612,6 +612,12 @@ void World::DontDestroyOnLoad(Object* object) {
 }
 
 void World::FlushGraveyard() {
+    // Whatever is in the graveyard is being destroyed, as is everything under it.
+    if (!_deadComponents.empty() || !_deadObjects.empty()) {
+        for (std::vector<MonoBehaviour*>* list : {&_fixedUpdaters, &_updaters, &_lateUpdaters}) {
+            std::erase_if(*list, [](const MonoBehaviour* behaviour) { return behaviour->_destroying; });
+        }
+    }
     // Components first: a dead component may belong to a game object that dies in the same flush.
     std::vector<std::unique_ptr<Component>> components;
     components.swap(_deadComponents);
@@ -898,14 +904,17 @@ void World::RunInvokes() {
 
 // ---- frame passes ----
 
-// Behaviours added during the pass wait for the next one; entries of destroyed behaviours and of those that
-// turned out to inherit the pass are dropped at its end, keeping the order of the rest.
+// Behaviours added during the pass wait for the next one; entries of behaviours being destroyed and of those
+// that turned out to inherit the pass are dropped at its end, keeping the order of the rest. One being
+// destroyed (which a destroyed one always is) never runs a pass again: it was disabled before any of its
+// callbacks ran, or released without them.
 template <void (MonoBehaviour::*Method)()>
-void World::RunPass(std::vector<Ref<MonoBehaviour>>& list, std::uint8_t pass, const char* method) {
+void World::RunPass(std::vector<MonoBehaviour*>& list, std::uint8_t pass, const char* method) {
     bool dropped = false;
     for (std::size_t i = 0, n = list.size(); i < n; ++i) {
-        MonoBehaviour* behaviour = list[i].Get();
-        if (!behaviour) {
+        MonoBehaviour* behaviour = list[i];
+        if (behaviour->_destroying) {
+            list[i] = nullptr;
             dropped = true;
             continue;
         }
@@ -920,7 +929,7 @@ void World::RunPass(std::vector<Ref<MonoBehaviour>>& list, std::uint8_t pass, co
         }
     }
     if (dropped) {
-        std::erase_if(list, [](const Ref<MonoBehaviour>& b) { return !b; });
+        std::erase(list, nullptr);
     }
 }
 
