@@ -30,11 +30,6 @@ std::uint64_t Transform::worldChangeStamp() const {
     return Detail::World::Of(*this).ChangeStamp();
 }
 
-Transform* Transform::parent() const {
-    GameObject* parentObject = gameObject()._parent;
-    return parentObject ? parentObject->_transform : nullptr;
-}
-
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Vector3 worldPosition = position();
     const Quaternion worldRotation = rotation();
@@ -109,19 +104,15 @@ Transform* Transform::Find(std::string_view path) const {
 
 std::uint64_t Transform::ChainStamp() const {
     std::uint64_t newest = _stamp;
-    for (const GameObject* node = gameObject()._parent; node; node = node->_parent) {
-        newest = std::max(newest, node->_transform->_stamp);
+    for (const Transform* up = _parent; up; up = up->_parent) {
+        newest = std::max(newest, up->_stamp);
     }
     return newest;
 }
 
-Vector3 Transform::position() const {
-    Transform* up = parent();
-    if (!up) {
-        return _localPosition;
-    }
+Vector3 Transform::ChildPosition() const {
     if (const std::uint64_t stamp = ChainStamp(); stamp != _positionStamp) {
-        _worldPosition = up->TransformPoint(_localPosition);
+        _worldPosition = _parent->TransformPoint(_localPosition);
         _positionStamp = stamp;
     }
     return _worldPosition;
@@ -133,13 +124,9 @@ void Transform::setPosition(const Vector3& value) {
     Changed();
 }
 
-Quaternion Transform::rotation() const {
-    Transform* up = parent();
-    if (!up) {
-        return _localRotation;
-    }
+Quaternion Transform::ChildRotation() const {
     if (const std::uint64_t stamp = ChainStamp(); stamp != _rotationStamp) {
-        _worldRotation = up->rotation() * _localRotation;
+        _worldRotation = _parent->rotation() * _localRotation;
         _rotationStamp = stamp;
     }
     return _worldRotation;

@@ -342,6 +342,10 @@ bool World::Attach(GameObject& gameObject, std::unique_ptr<Component> component)
         transform->Changed();
         gameObject._components.insert(gameObject._components.begin(), std::move(component));
         gameObject._transform = transform;
+        transform->_parent = old->_parent;
+        for (const auto& child : gameObject._children) {
+            child->_transform->_parent = transform;
+        }
         DestroyComponent(*old, true);
     } else {
         gameObject._components.push_back(std::move(component));
@@ -411,6 +415,7 @@ std::unique_ptr<GameObject> World::Detach(GameObject& gameObject) {
     // Not found: its scene went away while it was being destroyed, and the graveyard already holds it.
     if (gameObject._parent) {
         gameObject._parent = nullptr;
+        gameObject._transform->_parent = nullptr;
         gameObject._transform->Changed(); // no longer under the chain its cached world pose came from
     }
     return owned;
@@ -444,6 +449,7 @@ bool World::Reparent(GameObject& child, GameObject* parent) {
     }
     if (parent) {
         child._parent = parent;
+        child._transform->_parent = parent->_transform;
         parent->_children.push_back(std::move(owned));
     } else {
         // Back to the roots of the scene it was in.
