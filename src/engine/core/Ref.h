@@ -15,7 +15,8 @@ class Object;
 namespace Detail {
 // A slot of the process's slot table (SlotTable): the object in it, null once given back, and its generation,
 // which each release bumps. The chunks of slots are never moved or freed, so that testing a handle is a few
-// loads without a call or a lock.
+// loads without a call or a lock; the generation alone tells whether the handle's object is still there, as
+// a slot is only ever given back by bumping it.
 struct ObjectSlot {
     std::atomic<Object*> Target{nullptr};
     std::atomic<std::uint32_t> Generation{0};
@@ -24,7 +25,8 @@ inline constexpr std::uint32_t SlotChunkBits = 12;
 inline constexpr std::uint32_t SlotChunkSize = 1U << SlotChunkBits;
 inline constexpr std::uint32_t MaxSlotChunks = 1U << 16;
 extern std::atomic<ObjectSlot*> g_slotChunks[MaxSlotChunks]; // null until taken
-inline bool IsLive(std::uint32_t slot, std::uint32_t generation) {
+// Forced inline: handles are tested all over every frame, and a call costs about as much as the test.
+[[gnu::always_inline]] inline bool IsLive(std::uint32_t slot, std::uint32_t generation) {
     const std::uint32_t chunk = slot >> SlotChunkBits;
     if (chunk >= MaxSlotChunks) {
         return false;
@@ -33,9 +35,7 @@ inline bool IsLive(std::uint32_t slot, std::uint32_t generation) {
     if (!slots) {
         return false;
     }
-    const ObjectSlot& entry = slots[slot & (SlotChunkSize - 1)];
-    return entry.Generation.load(std::memory_order_acquire) == generation &&
-           entry.Target.load(std::memory_order_acquire) != nullptr;
+    return slots[slot & (SlotChunkSize - 1)].Generation.load(std::memory_order_acquire) == generation;
 }
 [[noreturn]] void DereferencedDeadObject();
 } // namespace Detail

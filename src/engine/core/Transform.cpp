@@ -4,6 +4,7 @@
 #include "engine/core/detail/ObjectWorld.h"
 #include "engine/log/Log.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace Engine {
@@ -27,11 +28,6 @@ void Transform::Changed() {
 
 std::uint64_t Transform::worldChangeStamp() const {
     return Detail::World::Of(*this).ChangeStamp();
-}
-
-Transform* Transform::parent() const {
-    GameObject* parentObject = gameObject()._parent;
-    return parentObject ? parentObject->_transform : nullptr;
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -106,9 +102,20 @@ Transform* Transform::Find(std::string_view path) const {
     return nullptr;
 }
 
-Vector3 Transform::position() const {
-    Transform* up = parent();
-    return up ? up->TransformPoint(_localPosition) : _localPosition;
+std::uint64_t Transform::ChainStamp() const {
+    std::uint64_t newest = _stamp;
+    for (const Transform* up = _parent; up; up = up->_parent) {
+        newest = std::max(newest, up->_stamp);
+    }
+    return newest;
+}
+
+Vector3 Transform::ChildPosition() const {
+    if (const std::uint64_t stamp = ChainStamp(); stamp != _positionStamp) {
+        _worldPosition = _parent->TransformPoint(_localPosition);
+        _positionStamp = stamp;
+    }
+    return _worldPosition;
 }
 
 void Transform::setPosition(const Vector3& value) {
@@ -117,9 +124,12 @@ void Transform::setPosition(const Vector3& value) {
     Changed();
 }
 
-Quaternion Transform::rotation() const {
-    Transform* up = parent();
-    return up ? up->rotation() * _localRotation : _localRotation;
+Quaternion Transform::ChildRotation() const {
+    if (const std::uint64_t stamp = ChainStamp(); stamp != _rotationStamp) {
+        _worldRotation = _parent->rotation() * _localRotation;
+        _rotationStamp = stamp;
+    }
+    return _worldRotation;
 }
 
 void Transform::setRotation(const Quaternion& value) {

@@ -19,7 +19,7 @@ class Transform : public Component {
 public:
     Transform();
 
-    Transform* parent() const;
+    Transform* parent() const { return _parent; }
     // Moves the object under the parent (null: to the root of its scene), as the parent's last child.
     // With worldPositionStays the world position, rotation and (as far as it can be) scale are kept;
     // otherwise the local ones. A parent that is the object itself or one of its descendants, or an
@@ -63,9 +63,9 @@ public:
     // or relayered.
     std::uint64_t worldChangeStamp() const;
 
-    Vector3 position() const;
+    Vector3 position() const { return _parent ? ChildPosition() : _localPosition; }
     void setPosition(const Vector3& value);
-    Quaternion rotation() const;
+    Quaternion rotation() const { return _parent ? ChildRotation() : _localRotation; }
     void setRotation(const Quaternion& value);
     // The product of the local scales up to the root; exact only without rotated non-uniform scales.
     Vector3 lossyScale() const;
@@ -107,11 +107,25 @@ private:
     friend class Detail::World;
 
     void Changed();
+    // The newest change stamp from this transform up to its root. Every change of a local placement or a
+    // parent takes a stamp newer than all before it, so while this stands nothing in the chain changed.
+    std::uint64_t ChainStamp() const;
+    Vector3 ChildPosition() const;
+    Quaternion ChildRotation() const;
 
     Vector3 _localPosition;
     Quaternion _localRotation = Quaternion::identity;
     Vector3 _localScale{1.0F, 1.0F, 1.0F};
     std::uint64_t _stamp;
+    // The parent object's transform, null at a root: kept by the world as the object moves in the hierarchy,
+    // as it is read far more often than that.
+    Transform* _parent = nullptr;
+    // The world position and rotation of a child as last computed, with the chain stamp they were computed
+    // at (0: not yet): objects read their poses many times a frame, and a child's costs a walk up its parents.
+    mutable Vector3 _worldPosition;
+    mutable Quaternion _worldRotation;
+    mutable std::uint64_t _positionStamp = 0;
+    mutable std::uint64_t _rotationStamp = 0;
 };
 
 } // namespace Engine

@@ -132,15 +132,20 @@ TaskScheduler* World::Scheduler() const {
 
 // ---- lifecycle ----
 
+// Out of line and cold, so that Guard stays small enough to inline into the frame passes.
+[[gnu::noinline, gnu::cold]] static void LogCallbackFailure(const Component& component, const char* method,
+                                                            const char* what) {
+    Log::Write(LogLevel::Exception, TypeName(component) + "." + method + " of " + Quote(component.gameObject().name()) +
+                                        (what ? std::string(" failed: ") + what : " failed with an unknown exception"));
+}
+
 template <class F> void World::Guard(const Component& component, const char* method, F&& call) {
     try {
         call();
     } catch (const std::exception& e) {
-        Log::Write(LogLevel::Exception, TypeName(component) + "." + method + " of " +
-                                            Quote(component._gameObject->name()) + " failed: " + e.what());
+        LogCallbackFailure(component, method, e.what());
     } catch (...) {
-        Log::Write(LogLevel::Exception, TypeName(component) + "." + method + " of " +
-                                            Quote(component._gameObject->name()) + " failed with an unknown exception");
+        LogCallbackFailure(component, method, nullptr);
     }
 }
 
@@ -337,6 +342,10 @@ bool World::Attach(GameObject& gameObject, std::unique_ptr<Component> component)
         transform->Changed();
         gameObject._components.insert(gameObject._components.begin(), std::move(component));
         gameObject._transform = transform;
+        transform->_parent = old->_parent;
+        for (const auto& child : gameObject._children) {
+            child->_transform->_parent = transform;
+        }
         DestroyComponent(*old, true);
     } else {
         gameObject._components.push_back(std::move(component));
@@ -404,7 +413,11 @@ std::unique_ptr<GameObject> World::Detach(GameObject& gameObject) {
         owned = siblings->Remove(gameObject);
     }
     // Not found: its scene went away while it was being destroyed, and the graveyard already holds it.
-    gameObject._parent = nullptr;
+    if (gameObject._parent) {
+        gameObject._parent = nullptr;
+        gameObject._transform->_parent = nullptr;
+        gameObject._transform->Changed(); // no longer under the chain its cached world pose came from
+    }
     return owned;
 }
 
@@ -436,6 +449,7 @@ bool World::Reparent(GameObject& child, GameObject* parent) {
     }
     if (parent) {
         child._parent = parent;
+        child._transform->_parent = parent->_transform;
         parent->_children.push_back(std::move(owned));
     } else {
         // Back to the roots of the scene it was in.
@@ -604,6 +618,12 @@ void World::DontDestroyOnLoad(Object* object) {
 }
 
 void World::FlushGraveyard() {
+    // Whatever is in the graveyard is being destroyed, as is everything under it.
+    if (!_deadComponents.empty() || !_deadObjects.empty()) {
+        for (std::vector<MonoBehaviour*>* list : {&_fixedUpdaters, &_updaters, &_lateUpdaters}) {
+            std::erase_if(*list, [](const MonoBehaviour* behaviour) { return behaviour->_destroying; });
+        }
+    }
     // Components first: a dead component may belong to a game object that dies in the same flush.
     std::vector<std::unique_ptr<Component>> components;
     components.swap(_deadComponents);
@@ -890,29 +910,32 @@ void World::RunInvokes() {
 
 // ---- frame passes ----
 
-// Behaviours added during the pass wait for the next one; entries of destroyed behaviours and of those that
-// turned out to inherit the pass are dropped at its end, keeping the order of the rest.
+// Behaviours added during the pass wait for the next one; entries of behaviours being destroyed and of those
+// that turned out to inherit the pass are dropped at its end, keeping the order of the rest. One being
+// destroyed (which a destroyed one always is) never runs a pass again: it was disabled before any of its
+// callbacks ran, or released without them.
 template <void (MonoBehaviour::*Method)()>
-void World::RunPass(std::vector<Ref<MonoBehaviour>>& list, std::uint8_t pass, const char* method) {
+void World::RunPass(std::vector<MonoBehaviour*>& list, std::uint8_t pass, const char* method) {
     bool dropped = false;
     for (std::size_t i = 0, n = list.size(); i < n; ++i) {
-        MonoBehaviour* behaviour = list[i].Get();
-        if (!behaviour) {
+        MonoBehaviour* behaviour = list[i];
+        if (behaviour->_destroying) {
+            list[i] = nullptr;
             dropped = true;
             continue;
         }
         if (behaviour->_started && behaviour->_enabledCalled) {
             Guard(*behaviour, method, [&] { (behaviour->*Method)(); });
-            // The call may have destroyed it.
-            behaviour = list[i].Get();
-            if (behaviour && (behaviour->_inheritedPasses & pass) != 0) {
+            // The call may have destroyed it, but its memory stays until the end of the frame, and a
+            // destroyed one leaves the list anyway.
+            if ((behaviour->_inheritedPasses & pass) != 0) {
                 list[i] = nullptr;
                 dropped = true;
             }
         }
     }
     if (dropped) {
-        std::erase_if(list, [](const Ref<MonoBehaviour>& b) { return !b; });
+        std::erase(list, nullptr);
     }
 }
 

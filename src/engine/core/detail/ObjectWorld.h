@@ -226,7 +226,7 @@ private:
 
     template <class F> void Guard(const Component& component, const char* method, F&& call);
     template <void (MonoBehaviour::*Method)()>
-    void RunPass(std::vector<Ref<MonoBehaviour>>& list, std::uint8_t pass, const char* method);
+    void RunPass(std::vector<MonoBehaviour*>& list, std::uint8_t pass, const char* method);
     void RefreshComponent(Component& component);
     void Disable(Component& component);
     void MarkPending(GameObject& gameObject);
@@ -292,10 +292,12 @@ private:
     std::vector<Ref<MonoBehaviour>> _behaviours; // in the order they were added
     std::uint64_t _sweptReleases = 0;            // SlotTable::Released when the dead were last swept out
     // Per frame pass, the behaviours that may override it, in the order they were added; one found to
-    // inherit the base's empty body leaves that pass's list.
-    std::vector<Ref<MonoBehaviour>> _fixedUpdaters;
-    std::vector<Ref<MonoBehaviour>> _updaters;
-    std::vector<Ref<MonoBehaviour>> _lateUpdaters;
+    // inherit the base's empty body leaves that pass's list. Held by address, which a pass reads without a
+    // slot look-up: a destroyed behaviour's memory stays until the graveyard is flushed, and the flush
+    // takes it out of the lists first.
+    std::vector<MonoBehaviour*> _fixedUpdaters;
+    std::vector<MonoBehaviour*> _updaters;
+    std::vector<MonoBehaviour*> _lateUpdaters;
     std::vector<Ref<MonoBehaviour>> _startQueue;
     std::vector<Ref<Object>> _destroyQueue;
     // A min-heap by due time, then sequence: the order invokes are called in.

@@ -291,6 +291,7 @@ TEST_F(HierarchyTest, ASpecialisedTransformReplacesThePlainOne) {
     ExpectAbout(rectangle->localPosition(), {1, 2, 3});
     EXPECT_EQ(rectangle->parent(), &root.transform());
     EXPECT_EQ(rectangle->childCount(), 1);
+    EXPECT_EQ(rectangle->GetChild(0)->parent(), rectangle);
     EXPECT_EQ(a.AddComponent<Rectangle>(), nullptr);
     EXPECT_EQ(b.AddComponent<Transform>(), nullptr);
     EXPECT_EQ(capture.Count(LogLevel::Error), 2u);

@@ -278,5 +278,33 @@ TEST_F(FramePassTest, EachPassCallsWhatOverridesItInOrderThroughDisablingAndDest
     EXPECT_EQ(Join(trace), "C.FixedUpdate B.Update C.Update D.Update C.LateUpdate");
 }
 
+TEST_F(FramePassTest, BehavioursDestroyedDuringAPassRunNoPassAgainAndLeaveNothingBehind) {
+    GameObject& go = GameObject::Create("Host");
+    GameObject& other = GameObject::Create("Other");
+    Tracer* a = go.AddComponent<Tracer>(trace, "A");
+    Tracer* b = go.AddComponent<Tracer>(trace, "B");
+    other.AddComponent<Tracer>(trace, "C");
+    Frames(1);
+    // A takes out B and C's whole object in its Update, before their turns come.
+    a->onUpdate = [&](Tracer& self) {
+        self.onUpdate = nullptr;
+        Object::DestroyImmediate(b);
+        Object::DestroyImmediate(&other);
+    };
+    trace.clear();
+    Frames(1);
+    EXPECT_EQ(Join(trace), "A.FixedUpdate B.FixedUpdate C.FixedUpdate A.Update B.OnDisable B.OnDestroy C.OnDisable "
+                           "C.OnDestroy A.LateUpdate");
+
+    // Their memory is gone now, and may well be given to the next ones.
+    go.AddComponent<Tracer>(trace, "D");
+    GameObject::Create("Again").AddComponent<Tracer>(trace, "E");
+    Frames(1);
+    trace.clear();
+    Frames(1);
+    EXPECT_EQ(Join(trace), "A.FixedUpdate D.FixedUpdate E.FixedUpdate A.Update D.Update E.Update A.LateUpdate "
+                           "D.LateUpdate E.LateUpdate");
+}
+
 } // namespace
 } // namespace Engine::Testing

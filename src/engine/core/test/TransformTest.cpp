@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace Engine::Testing {
 namespace {
 
@@ -119,7 +123,7 @@ TEST_F(TransformTest, DirectionsTurnWithTheHierarchyButKeepTheirLength) {
         ExpectAbout(child.InverseTransformDirection(world), d);
         // Unlike points, the positions and scales play no part.
         ExpectAbout(child.TransformPoint(d) - child.TransformPoint(Vector3::zero),
-                   child.rotation() * Vector3::Scale(Vector3::Scale(parent.localScale(), child.localScale()), d));
+                    child.rotation() * Vector3::Scale(Vector3::Scale(parent.localScale(), child.localScale()), d));
     }
     ExpectAbout(child.TransformDirection(Vector3::forward), child.forward());
 }
@@ -138,6 +142,79 @@ TEST_F(TransformTest, LocalToWorldMatrixPlacesPointsAsTransformPointDoes) {
             ExpectAbout(m.inverse().MultiplyPoint3x4(t->TransformPoint(p)), p);
         }
         ExpectAbout(m.MultiplyPoint3x4(Vector3::zero), t->position());
+    }
+}
+
+// The world pose a child keeps between reads must follow every change up its chain, and equal to the last bit
+// what a walk up the parents gives (the rotation as the product from the root down, the position as each
+// parent placing the point in its own parent in turn).
+TEST_F(TransformTest, AChildsWorldPoseFollowsEveryChangeUpItsChain) {
+    GameObject& grandchildObject = GameObject::Create("Grandchild");
+    GameObject& otherObject = GameObject::Create("Other");
+    Transform& grandchild = grandchildObject.transform();
+    Transform& other = otherObject.transform();
+    other.setLocalPosition({-3, 4, 0.5F});
+    other.setLocalEulerAngles({0, 0, 70});
+    grandchild.SetParent(&child, false);
+    grandchild.setLocalPosition({1, 2, 3});
+    grandchild.setLocalEulerAngles({15, 25, 40});
+    auto expectWalked = [&](const Transform& t) {
+        std::vector<const Transform*> chain; // the root first
+        for (const Transform* node = &t; node; node = node->parent()) {
+            chain.insert(chain.begin(), node);
+        }
+        Quaternion rotation = chain.front()->localRotation();
+        Vector3 position = t.localPosition();
+        for (std::size_t i = 1; i < chain.size(); ++i) {
+            rotation = rotation * chain[i]->localRotation();
+        }
+        for (const Transform* up = t.parent(); up; up = up->parent()) {
+            position = up->localRotation() * Vector3::Scale(up->localScale(), position) + up->localPosition();
+        }
+        const Vector3 p = t.position();
+        const Quaternion r = t.rotation();
+        EXPECT_EQ(p.x, position.x);
+        EXPECT_EQ(p.y, position.y);
+        EXPECT_EQ(p.z, position.z);
+        EXPECT_EQ(r.x, rotation.x);
+        EXPECT_EQ(r.y, rotation.y);
+        EXPECT_EQ(r.z, rotation.z);
+        EXPECT_EQ(r.w, rotation.w);
+    };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"nothing", [] {}},
+        {"root moved",
+         [&] {
+             parent.setLocalPosition({1, 2, 3});
+         }},
+        {"root turned", [&] { parent.Rotate(10, 20, 30); }},
+        {"root scaled",
+         [&] {
+             parent.setLocalScale({1, 3, 0.5F});
+         }},
+        {"middle moved in the world",
+         [&] {
+             child.setPosition({5, -1, 2});
+         }},
+        {"middle turned in the world", [&] { child.setRotation(Quaternion::Euler(30, 0, 60)); }},
+        {"middle moved under another", [&] { child.SetParent(&other, false); }},
+        {"that one moved",
+         [&] {
+             other.setLocalPosition({7, 7, 7});
+         }},
+        {"middle back under the root, kept in place", [&] { child.SetParent(&parent, true); }},
+        {"grandchild made a root", [&] { grandchild.SetParent(nullptr, false); }},
+        {"grandchild under the middle again", [&] { grandchild.SetParent(&child, false); }},
+        // Its memory stays for the frame, and code still running in it may read its placement.
+        {"middle destroyed, its subtree cut off", [&] { Object::DestroyImmediate(&childObject); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        expectWalked(grandchild); // read first, so that the next read after the change could be a stale one
+        expectWalked(child);
+        change();
+        expectWalked(grandchild);
+        expectWalked(child);
     }
 }
 
