@@ -800,10 +800,14 @@ void PhysicsWorldImpl::PrepareBodies(float dt) {
         btRigidBody& rb = *record.rb;
         const bool move = body._movePosition || body._moveRotation;
         const auto none = [](const Vector3& v) { return v.x == 0.0F && v.y == 0.0F && v.z == 0.0F; };
-        if (!move && none(body._force) && none(body._acceleration) && none(body._impulse) &&
-            none(body._velocityChange) && none(body._torque) && none(body._angularAcceleration) &&
-            none(body._angularImpulse) && none(body._angularVelocityChange) &&
+        const bool nothingAsked =
+            !body._requested ||
+            (!move && none(body._force) && none(body._acceleration) && none(body._impulse) &&
+             none(body._velocityChange) && none(body._torque) && none(body._angularAcceleration) &&
+             none(body._angularImpulse) && none(body._angularVelocityChange));
+        if (nothingAsked &&
             (record.kinematic || (rb.getLinearVelocity().isZero() && rb.getAngularVelocity().isZero()))) {
+            body._requested = false;
             record.moved = false; // nothing asked of a body at rest: its velocities stay zero
             continue;
         }
@@ -868,6 +872,7 @@ void PhysicsWorldImpl::PrepareBodies(float dt) {
         body._torque = body._angularAcceleration = body._angularImpulse = body._angularVelocityChange = Vector3::zero;
         body._movePosition.reset();
         body._moveRotation.reset();
+        body._requested = false;
     }
 }
 
