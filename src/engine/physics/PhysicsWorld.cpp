@@ -22,6 +22,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -883,18 +884,31 @@ void PhysicsWorldImpl::IntegrateFree(float dt) {
         if (rb.getBroadphaseHandle() || rb.getActivationState() == ISLAND_SLEEPING) {
             continue;
         }
+        const btVector3 pull = record.kinematic ? btVector3(0, 0, 0) : rb.getGravity() * rb.getLinearFactor();
+        if (!record.kinematic && pull.isZero() && rb.getLinearVelocity().isZero() &&
+            rb.getAngularVelocity().isZero()) {
+            continue; // at rest with nothing pulling: the pose stands as it is
+        }
         btTransform next = rb.getWorldTransform();
         if (record.kinematic) {
-            btVector3 linear;
-            btVector3 angular;
-            btTransformUtil::calculateVelocity(rb.getInterpolationWorldTransform(), next, dt, linear, angular);
-            rb.setLinearVelocity(linear);
-            rb.setAngularVelocity(angular);
-        } else {
-            const btVector3 pull = rb.getGravity() * rb.getLinearFactor();
-            if (pull.isZero() && rb.getLinearVelocity().isZero() && rb.getAngularVelocity().isZero()) {
-                continue; // at rest with nothing pulling: the pose stands as it is
+            // The library's velocity of the move (btTransformUtil::calculateVelocity), its turn taken again only
+            // when the rotations differ from the last ones: compared bit for bit, equal bits give the same turn.
+            const btTransform& from = rb.getInterpolationWorldTransform();
+            rb.setLinearVelocity((next.getOrigin() - from.getOrigin()) / dt);
+            BodyRecord::FreeTurn& turn = record.freeTurn;
+            if (!turn.known || turn.dt != dt || std::memcmp(&turn.from, &from.getBasis(), sizeof(btMatrix3x3)) != 0 ||
+                std::memcmp(&turn.to, &next.getBasis(), sizeof(btMatrix3x3)) != 0) {
+                btVector3 axis;
+                btScalar angle = 0.0F;
+                btTransformUtil::calculateDiffAxisAngle(from, next, axis, angle);
+                turn.angular = axis * angle / dt;
+                turn.from = from.getBasis();
+                turn.to = next.getBasis();
+                turn.dt = dt;
+                turn.known = true;
             }
+            rb.setAngularVelocity(turn.angular);
+        } else {
             // As the library integrates its bodies: the velocity first, then the pose with the new velocity.
             rb.setLinearVelocity(rb.getLinearVelocity() + pull * dt);
             btTransformUtil::integrateTransform(rb.getWorldTransform(), rb.getLinearVelocity(), rb.getAngularVelocity(),

@@ -258,6 +258,15 @@ struct BodyRecord {
     bool warnedPose = false;
     std::uint64_t placements = 0; // counts the changes of its solids' places in its frame (the compound's children)
     TriggerPassSight sight;
+    // IntegrateFree's angular velocity of a kinematic body from its last move, with the rotations and step it came
+    // from: a body that travels without turning makes the same turn step after step.
+    struct FreeTurn {
+        btMatrix3x3 from;
+        btMatrix3x3 to;
+        btScalar dt = 0.0F;
+        btVector3 angular;
+        bool known = false;
+    } freeTurn;
 };
 
 class PhysicsWorldImpl {

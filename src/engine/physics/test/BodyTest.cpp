@@ -218,6 +218,36 @@ TEST_F(BodyTest, ABodyWithNothingSolidStaysAtRestUntilSomethingMovesIt) {
     EXPECT_LT(sphere.transform().position().y, 3.0F);
 }
 
+// A kinematic body with nothing solid takes its velocities from each step's move: a turn shows once, in the
+// step that makes it, and a travel without turning shows none.
+TEST_F(BodyTest, AKinematicBodyWithNothingSolidShowsTheVelocitiesOfEachMove) {
+    SphereCollider& sphere = Sphere("Ghost", {0, 0, 0}, 0.5F);
+    sphere.setIsTrigger(true);
+    Rigidbody& body = Body(sphere, true);
+    Steps(2);
+    EXPECT_TRUE(body.velocity().Equals(Vector3::zero));
+    EXPECT_TRUE(body.angularVelocity().Equals(Vector3::zero));
+
+    body.MovePosition({0.02F, 0, 0});
+    body.MoveRotation(Quaternion::Euler(0, 90, 0));
+    Steps(1);
+    EXPECT_NEAR(body.velocity().x, 1.0F, 1e-4F);
+    EXPECT_NEAR(body.angularVelocity().y, 0.5F * 3.14159265F / 0.02F, 0.01F);
+    for (int step = 2; step <= 3; ++step) {
+        SCOPED_TRACE(step);
+        body.MovePosition({0.02F * static_cast<float>(step), 0, 0});
+        Steps(1);
+        EXPECT_NEAR(body.velocity().x, 1.0F, 1e-4F);
+        EXPECT_NEAR(body.angularVelocity().magnitude(), 0.0F, 1e-3F);
+    }
+    body.MoveRotation(Quaternion::Euler(0, 45, 0));
+    Steps(1);
+    EXPECT_NEAR(body.velocity().magnitude(), 0.0F, 1e-6F);
+    EXPECT_NEAR(body.angularVelocity().y, -0.25F * 3.14159265F / 0.02F, 0.01F);
+    Steps(1);
+    EXPECT_NEAR(body.angularVelocity().magnitude(), 0.0F, 1e-3F);
+}
+
 TEST_F(BodyTest, BadValuesAreRefusedAndChangeNothing) {
     Rigidbody& body = Body(Sphere("Ball", {0, 0, 0}, 0.5F), false, false);
     LogCapture log;
