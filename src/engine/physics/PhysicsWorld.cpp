@@ -1127,7 +1127,12 @@ void Call(const Receiver& receiver, const std::vector<Handlers::Entry>& handlers
         collision.collider = other;
         collision.rigidbody = receiver.otherBody.Get();
         collision.gameObject = &other->gameObject();
-        collision.contacts.assign(receiver.points.begin(), receiver.points.end());
+        collision.contacts.reserve(receiver.points->size());
+        for (const ContactPoint& point : *receiver.points) {
+            collision.contacts.push_back(receiver.flipped ? ContactPoint{point.point, -point.normal, point.separation,
+                                                                         point.otherCollider, point.thisCollider}
+                                                          : point);
+        }
     }
     for (const Handlers::Entry& entry : handlers) {
         if (!entry.component || !receiver.other || !receiver.self) {
@@ -1200,12 +1205,8 @@ void PhysicsWorldImpl::Deliver(const std::vector<Touch>& entered, const std::vec
             if (otherRecord && otherRecord->body) {
                 receiver.otherBody = otherRecord->body->body;
             }
-            receiver.points.clear();
-            for (const ContactPoint& point : touch.points) {
-                receiver.points.push_back(side == 0 ? point
-                                                    : ContactPoint{point.point, -point.normal, point.separation,
-                                                                   point.otherCollider, point.thisCollider});
-            }
+            receiver.points = &touch.points;
+            receiver.flipped = side != 0;
             receiver.target = &self->gameObject();
             receiver.bodySide = false;
             ColliderRecord* selfRecord = self->_record;
@@ -1217,7 +1218,8 @@ void PhysicsWorldImpl::Deliver(const std::vector<Touch>& entered, const std::vec
                 bodySide.otherBody = first.otherBody;
                 bodySide.trigger = first.trigger;
                 bodySide.phase = first.phase;
-                bodySide.points.assign(first.points.begin(), first.points.end());
+                bodySide.points = first.points;
+                bodySide.flipped = first.flipped;
                 bodySide.target = &selfRecord->body->body->gameObject();
                 bodySide.bodySide = true;
             }

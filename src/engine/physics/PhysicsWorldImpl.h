@@ -211,7 +211,9 @@ struct ReportReceiver {
     Ref<Rigidbody> otherBody;
     bool trigger = false;
     ReportPhase phase = ReportPhase::Enter;
-    std::vector<ContactPoint> points; // as seen from self
+    // The touch's points, read only when a handler is called: the touch lists stand until the reports end.
+    const std::vector<ContactPoint>* points = nullptr;
+    bool flipped = false; // self is the touch's second collider: the points are turned to be seen from it
 };
 
 struct BodyRecord;
