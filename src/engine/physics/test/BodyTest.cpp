@@ -191,6 +191,30 @@ TEST_F(BodyTest, AnAwakeBodyAtRestLeavesItsTransformAlone) {
     EXPECT_TRUE(sphere.transform().position().Equals({2, 4, 0}));
 }
 
+// A body at rest under a body that moves is written back where the library holds it, once its parent's move
+// reaches it; a resting body beside them keeps its transform untouched.
+TEST_F(BodyTest, ABodyUnderAMovingBodyStaysWhereTheLibraryHoldsIt) {
+    Rigidbody& carrier = Body(Sphere("Carrier", {0, 0, 0}, 0.5F), false, false);
+    carrier.setSleepThreshold(0);
+    SphereCollider& riderSphere = Sphere("Rider", {0, 3, 0}, 0.5F);
+    riderSphere.transform().SetParent(&carrier.transform());
+    Rigidbody& rider = Body(riderSphere, false, false);
+    rider.setSleepThreshold(0);
+    SphereCollider& asideSphere = Sphere("Aside", {5, 0, 0}, 0.5F);
+    Rigidbody& aside = Body(asideSphere, false, false);
+    aside.setSleepThreshold(0);
+    Steps(2);
+    const std::uint64_t asideStamp = asideSphere.transform().changeStamp();
+
+    carrier.setVelocity({1, 0, 0});
+    Steps(3);
+    EXPECT_NEAR(carrier.transform().position().x, 0.06F, 1e-5F);
+    EXPECT_NEAR(riderSphere.transform().position().x, 0.0F, 1e-5F);
+    EXPECT_NEAR(rider.position().x, 0.0F, 1e-5F);
+    EXPECT_EQ(asideSphere.transform().changeStamp(), asideStamp);
+    EXPECT_TRUE(aside.position().Equals({5, 0, 0}));
+}
+
 // A body with nothing solid moves outside the library's world: at rest with nothing pulling it stays put,
 // and a velocity or gravity still moves it.
 TEST_F(BodyTest, ABodyWithNothingSolidStaysAtRestUntilSomethingMovesIt) {
