@@ -755,8 +755,15 @@ void PhysicsWorldImpl::Sync() {
         ResolveAttachments();
     }
     bool caughtUp = true;
-    for (auto& body : _bodies) {
-        caughtUp = SyncBody(*body) && caughtUp;
+    for (auto& owned : _bodies) {
+        BodyRecord& body = *owned;
+        // Most bodies stand as they were: told so here, without SyncBody's frame.
+        if (!body.settingsDirty && body.chain.Same(body.body->transform()) &&
+            std::all_of(body.solids.begin(), body.solids.end(),
+                        [](const ColliderRecord* solid) { return solid->chain.Same(solid->collider->transform()); })) {
+            continue;
+        }
+        caughtUp = SyncBody(body) && caughtUp;
     }
     for (auto& owned : _colliders) {
         ColliderRecord& record = *owned;
