@@ -1195,12 +1195,14 @@ void PhysicsWorldImpl::Deliver(const std::vector<Touch>& entered, const std::vec
         return used++;
     };
     auto add = [&](const Touch& touch, Phase phase) {
+        Collider* a = touch.a.Get();
+        Collider* b = touch.b.Get();
+        if (!a || !b) {
+            return;
+        }
         for (int side = 0; side < 2; ++side) {
-            Collider* self = side == 0 ? touch.a.Get() : touch.b.Get();
-            Collider* other = side == 0 ? touch.b.Get() : touch.a.Get();
-            if (!self || !other) {
-                return;
-            }
+            Collider* self = side == 0 ? a : b;
+            Collider* other = side == 0 ? b : a;
             const std::size_t index = take();
             Receiver& receiver = receivers[index];
             receiver.self = self;
