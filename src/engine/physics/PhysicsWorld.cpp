@@ -773,7 +773,9 @@ void PhysicsWorldImpl::Sync() {
             Refilter(record);
         }
         if (record.object) {
-            SyncObject(record);
+            if (!record.chain.Same(record.collider->transform())) { // most stand: told so without SyncObject's frame
+                SyncObject(record);
+            }
         } else if (!record.solid && !SameSize(record.built, record.collider->MakeWorldShape())) {
             _structureDirty = true; // a collider without a shape may have gained one
         }
