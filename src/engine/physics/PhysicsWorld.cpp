@@ -22,6 +22,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -754,8 +755,15 @@ void PhysicsWorldImpl::Sync() {
         ResolveAttachments();
     }
     bool caughtUp = true;
-    for (auto& body : _bodies) {
-        caughtUp = SyncBody(*body) && caughtUp;
+    for (auto& owned : _bodies) {
+        BodyRecord& body = *owned;
+        // Most bodies stand as they were: told so here, without SyncBody's frame.
+        if (!body.settingsDirty && body.chain.Same(body.body->transform()) &&
+            std::all_of(body.solids.begin(), body.solids.end(),
+                        [](const ColliderRecord* solid) { return solid->chain.Same(solid->collider->transform()); })) {
+            continue;
+        }
+        caughtUp = SyncBody(body) && caughtUp;
     }
     for (auto& owned : _colliders) {
         ColliderRecord& record = *owned;
@@ -765,7 +773,9 @@ void PhysicsWorldImpl::Sync() {
             Refilter(record);
         }
         if (record.object) {
-            SyncObject(record);
+            if (!record.chain.Same(record.collider->transform())) { // most stand: told so without SyncObject's frame
+                SyncObject(record);
+            }
         } else if (!record.solid && !SameSize(record.built, record.collider->MakeWorldShape())) {
             _structureDirty = true; // a collider without a shape may have gained one
         }
@@ -800,10 +810,14 @@ void PhysicsWorldImpl::PrepareBodies(float dt) {
         btRigidBody& rb = *record.rb;
         const bool move = body._movePosition || body._moveRotation;
         const auto none = [](const Vector3& v) { return v.x == 0.0F && v.y == 0.0F && v.z == 0.0F; };
-        if (!move && none(body._force) && none(body._acceleration) && none(body._impulse) &&
-            none(body._velocityChange) && none(body._torque) && none(body._angularAcceleration) &&
-            none(body._angularImpulse) && none(body._angularVelocityChange) &&
+        const bool nothingAsked =
+            !body._requested ||
+            (!move && none(body._force) && none(body._acceleration) && none(body._impulse) &&
+             none(body._velocityChange) && none(body._torque) && none(body._angularAcceleration) &&
+             none(body._angularImpulse) && none(body._angularVelocityChange));
+        if (nothingAsked &&
             (record.kinematic || (rb.getLinearVelocity().isZero() && rb.getAngularVelocity().isZero()))) {
+            body._requested = false;
             record.moved = false; // nothing asked of a body at rest: its velocities stay zero
             continue;
         }
@@ -868,6 +882,7 @@ void PhysicsWorldImpl::PrepareBodies(float dt) {
         body._torque = body._angularAcceleration = body._angularImpulse = body._angularVelocityChange = Vector3::zero;
         body._movePosition.reset();
         body._moveRotation.reset();
+        body._requested = false;
     }
 }
 
@@ -878,18 +893,31 @@ void PhysicsWorldImpl::IntegrateFree(float dt) {
         if (rb.getBroadphaseHandle() || rb.getActivationState() == ISLAND_SLEEPING) {
             continue;
         }
+        const btVector3 pull = record.kinematic ? btVector3(0, 0, 0) : rb.getGravity() * rb.getLinearFactor();
+        if (!record.kinematic && pull.isZero() && rb.getLinearVelocity().isZero() &&
+            rb.getAngularVelocity().isZero()) {
+            continue; // at rest with nothing pulling: the pose stands as it is
+        }
         btTransform next = rb.getWorldTransform();
         if (record.kinematic) {
-            btVector3 linear;
-            btVector3 angular;
-            btTransformUtil::calculateVelocity(rb.getInterpolationWorldTransform(), next, dt, linear, angular);
-            rb.setLinearVelocity(linear);
-            rb.setAngularVelocity(angular);
-        } else {
-            const btVector3 pull = rb.getGravity() * rb.getLinearFactor();
-            if (pull.isZero() && rb.getLinearVelocity().isZero() && rb.getAngularVelocity().isZero()) {
-                continue; // at rest with nothing pulling: the pose stands as it is
+            // The library's velocity of the move (btTransformUtil::calculateVelocity), its turn taken again only
+            // when the rotations differ from the last ones: compared bit for bit, equal bits give the same turn.
+            const btTransform& from = rb.getInterpolationWorldTransform();
+            rb.setLinearVelocity((next.getOrigin() - from.getOrigin()) / dt);
+            BodyRecord::FreeTurn& turn = record.freeTurn;
+            if (!turn.known || turn.dt != dt || std::memcmp(&turn.from, &from.getBasis(), sizeof(btMatrix3x3)) != 0 ||
+                std::memcmp(&turn.to, &next.getBasis(), sizeof(btMatrix3x3)) != 0) {
+                btVector3 axis;
+                btScalar angle = 0.0F;
+                btTransformUtil::calculateDiffAxisAngle(from, next, axis, angle);
+                turn.angular = axis * angle / dt;
+                turn.from = from.getBasis();
+                turn.to = next.getBasis();
+                turn.dt = dt;
+                turn.known = true;
             }
+            rb.setAngularVelocity(turn.angular);
+        } else {
             // As the library integrates its bodies: the velocity first, then the pose with the new velocity.
             rb.setLinearVelocity(rb.getLinearVelocity() + pull * dt);
             btTransformUtil::integrateTransform(rb.getWorldTransform(), rb.getLinearVelocity(), rb.getAngularVelocity(),
@@ -1108,7 +1136,12 @@ void Call(const Receiver& receiver, const std::vector<Handlers::Entry>& handlers
         collision.collider = other;
         collision.rigidbody = receiver.otherBody.Get();
         collision.gameObject = &other->gameObject();
-        collision.contacts.assign(receiver.points.begin(), receiver.points.end());
+        collision.contacts.reserve(receiver.points->size());
+        for (const ContactPoint& point : *receiver.points) {
+            collision.contacts.push_back(receiver.flipped ? ContactPoint{point.point, -point.normal, point.separation,
+                                                                         point.otherCollider, point.thisCollider}
+                                                          : point);
+        }
     }
     for (const Handlers::Entry& entry : handlers) {
         if (!entry.component || !receiver.other || !receiver.self) {
@@ -1164,12 +1197,14 @@ void PhysicsWorldImpl::Deliver(const std::vector<Touch>& entered, const std::vec
         return used++;
     };
     auto add = [&](const Touch& touch, Phase phase) {
+        Collider* a = touch.a.Get();
+        Collider* b = touch.b.Get();
+        if (!a || !b) {
+            return;
+        }
         for (int side = 0; side < 2; ++side) {
-            Collider* self = side == 0 ? touch.a.Get() : touch.b.Get();
-            Collider* other = side == 0 ? touch.b.Get() : touch.a.Get();
-            if (!self || !other) {
-                return;
-            }
+            Collider* self = side == 0 ? a : b;
+            Collider* other = side == 0 ? b : a;
             const std::size_t index = take();
             Receiver& receiver = receivers[index];
             receiver.self = self;
@@ -1181,12 +1216,8 @@ void PhysicsWorldImpl::Deliver(const std::vector<Touch>& entered, const std::vec
             if (otherRecord && otherRecord->body) {
                 receiver.otherBody = otherRecord->body->body;
             }
-            receiver.points.clear();
-            for (const ContactPoint& point : touch.points) {
-                receiver.points.push_back(side == 0 ? point
-                                                    : ContactPoint{point.point, -point.normal, point.separation,
-                                                                   point.otherCollider, point.thisCollider});
-            }
+            receiver.points = &touch.points;
+            receiver.flipped = side != 0;
             receiver.target = &self->gameObject();
             receiver.bodySide = false;
             ColliderRecord* selfRecord = self->_record;
@@ -1198,7 +1229,8 @@ void PhysicsWorldImpl::Deliver(const std::vector<Touch>& entered, const std::vec
                 bodySide.otherBody = first.otherBody;
                 bodySide.trigger = first.trigger;
                 bodySide.phase = first.phase;
-                bodySide.points.assign(first.points.begin(), first.points.end());
+                bodySide.points = first.points;
+                bodySide.flipped = first.flipped;
                 bodySide.target = &selfRecord->body->body->gameObject();
                 bodySide.bodySide = true;
             }

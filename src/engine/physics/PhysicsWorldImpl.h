@@ -97,14 +97,25 @@ inline std::uint64_t PairKey(InstanceId a, InstanceId b) {
 // links are held in place, so that a record's first capture allocates nothing for the usual depths.
 class Chain {
 public:
+    // Read from the transform up, without walking the hierarchy: a transform keeps its stamp only while it keeps
+    // its parent (a new parent gives it a new stamp), so a link is read only once the one below it was found
+    // with its parent of then, which is alive while that child is. The transform itself must be alive.
     bool Same(const Transform& transform) const {
-        std::size_t i = 0;
-        for (const Transform* t = &transform; t; t = t->parent(), ++i) {
-            if (i >= _count || At(i).transform != t || At(i).stamp != t->changeStamp()) {
+        if (_count == 0 || _held[0].transform != &transform) {
+            return false;
+        }
+        const std::size_t held = _count < Held ? _count : Held;
+        for (std::size_t i = 0; i < held; ++i) {
+            if (_held[i].transform->changeStamp() != _held[i].stamp) {
                 return false;
             }
         }
-        return i == _count;
+        for (const Link& link : _deeper) {
+            if (link.transform->changeStamp() != link.stamp) {
+                return false;
+            }
+        }
+        return true;
     }
     void Capture(const Transform& transform) {
         Forget();
@@ -125,11 +136,10 @@ public:
 
 private:
     struct Link {
-        const Transform* transform; // compared, never followed
+        const Transform* transform; // read by Same only while the links below it stand
         std::uint64_t stamp;
     };
     static constexpr std::size_t Held = 8;
-    const Link& At(std::size_t i) const { return i < Held ? _held[i] : _deeper[i - Held]; }
 
     std::array<Link, Held> _held{};
     std::vector<Link> _deeper; // past the held ones
@@ -211,7 +221,9 @@ struct ReportReceiver {
     Ref<Rigidbody> otherBody;
     bool trigger = false;
     ReportPhase phase = ReportPhase::Enter;
-    std::vector<ContactPoint> points; // as seen from self
+    // The touch's points, read only when a handler is called: the touch lists stand until the reports end.
+    const std::vector<ContactPoint>* points = nullptr;
+    bool flipped = false; // self is the touch's second collider: the points are turned to be seen from it
 };
 
 struct BodyRecord;
@@ -258,6 +270,15 @@ struct BodyRecord {
     bool warnedPose = false;
     std::uint64_t placements = 0; // counts the changes of its solids' places in its frame (the compound's children)
     TriggerPassSight sight;
+    // IntegrateFree's angular velocity of a kinematic body from its last move, with the rotations and step it came
+    // from: a body that travels without turning makes the same turn step after step.
+    struct FreeTurn {
+        btMatrix3x3 from;
+        btMatrix3x3 to;
+        btScalar dt = 0.0F;
+        btVector3 angular;
+        bool known = false;
+    } freeTurn;
 };
 
 class PhysicsWorldImpl {

@@ -184,6 +184,7 @@ void Rigidbody::MovePosition(const Vector3& position) {
         return;
     }
     _movePosition = position;
+    _requested = true;
 }
 
 void Rigidbody::MoveRotation(const Quaternion& rotation) {
@@ -192,6 +193,7 @@ void Rigidbody::MoveRotation(const Quaternion& rotation) {
         return;
     }
     _moveRotation = rotation.normalized();
+    _requested = true;
 }
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
@@ -200,6 +202,7 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
         return;
     }
     Accumulate(mode, force, _force, _acceleration, _impulse, _velocityChange);
+    _requested = true;
 }
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
@@ -208,6 +211,7 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
         return;
     }
     Accumulate(mode, torque, _torque, _angularAcceleration, _angularImpulse, _angularVelocityChange);
+    _requested = true;
 }
 
 void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode) {

@@ -141,6 +141,8 @@ private:
     Vector3 _angularVelocityChange;
     std::optional<Vector3> _movePosition;
     std::optional<Quaternion> _moveRotation;
+    // False while every request above is empty: the step passes over a body at rest without reading them.
+    bool _requested = false;
 
     Detail::BodyRecord* _record = nullptr;
 };

@@ -191,6 +191,30 @@ TEST_F(BodyTest, AnAwakeBodyAtRestLeavesItsTransformAlone) {
     EXPECT_TRUE(sphere.transform().position().Equals({2, 4, 0}));
 }
 
+// A body at rest under a body that moves is written back where the library holds it, once its parent's move
+// reaches it; a resting body beside them keeps its transform untouched.
+TEST_F(BodyTest, ABodyUnderAMovingBodyStaysWhereTheLibraryHoldsIt) {
+    Rigidbody& carrier = Body(Sphere("Carrier", {0, 0, 0}, 0.5F), false, false);
+    carrier.setSleepThreshold(0);
+    SphereCollider& riderSphere = Sphere("Rider", {0, 3, 0}, 0.5F);
+    riderSphere.transform().SetParent(&carrier.transform());
+    Rigidbody& rider = Body(riderSphere, false, false);
+    rider.setSleepThreshold(0);
+    SphereCollider& asideSphere = Sphere("Aside", {5, 0, 0}, 0.5F);
+    Rigidbody& aside = Body(asideSphere, false, false);
+    aside.setSleepThreshold(0);
+    Steps(2);
+    const std::uint64_t asideStamp = asideSphere.transform().changeStamp();
+
+    carrier.setVelocity({1, 0, 0});
+    Steps(3);
+    EXPECT_NEAR(carrier.transform().position().x, 0.06F, 1e-5F);
+    EXPECT_NEAR(riderSphere.transform().position().x, 0.0F, 1e-5F);
+    EXPECT_NEAR(rider.position().x, 0.0F, 1e-5F);
+    EXPECT_EQ(asideSphere.transform().changeStamp(), asideStamp);
+    EXPECT_TRUE(aside.position().Equals({5, 0, 0}));
+}
+
 // A body with nothing solid moves outside the library's world: at rest with nothing pulling it stays put,
 // and a velocity or gravity still moves it.
 TEST_F(BodyTest, ABodyWithNothingSolidStaysAtRestUntilSomethingMovesIt) {
@@ -216,6 +240,36 @@ TEST_F(BodyTest, ABodyWithNothingSolidStaysAtRestUntilSomethingMovesIt) {
     body.setUseGravity(true);
     Steps(1);
     EXPECT_LT(sphere.transform().position().y, 3.0F);
+}
+
+// A kinematic body with nothing solid takes its velocities from each step's move: a turn shows once, in the
+// step that makes it, and a travel without turning shows none.
+TEST_F(BodyTest, AKinematicBodyWithNothingSolidShowsTheVelocitiesOfEachMove) {
+    SphereCollider& sphere = Sphere("Ghost", {0, 0, 0}, 0.5F);
+    sphere.setIsTrigger(true);
+    Rigidbody& body = Body(sphere, true);
+    Steps(2);
+    EXPECT_TRUE(body.velocity().Equals(Vector3::zero));
+    EXPECT_TRUE(body.angularVelocity().Equals(Vector3::zero));
+
+    body.MovePosition({0.02F, 0, 0});
+    body.MoveRotation(Quaternion::Euler(0, 90, 0));
+    Steps(1);
+    EXPECT_NEAR(body.velocity().x, 1.0F, 1e-4F);
+    EXPECT_NEAR(body.angularVelocity().y, 0.5F * 3.14159265F / 0.02F, 0.01F);
+    for (int step = 2; step <= 3; ++step) {
+        SCOPED_TRACE(step);
+        body.MovePosition({0.02F * static_cast<float>(step), 0, 0});
+        Steps(1);
+        EXPECT_NEAR(body.velocity().x, 1.0F, 1e-4F);
+        EXPECT_NEAR(body.angularVelocity().magnitude(), 0.0F, 1e-3F);
+    }
+    body.MoveRotation(Quaternion::Euler(0, 45, 0));
+    Steps(1);
+    EXPECT_NEAR(body.velocity().magnitude(), 0.0F, 1e-6F);
+    EXPECT_NEAR(body.angularVelocity().y, -0.25F * 3.14159265F / 0.02F, 0.01F);
+    Steps(1);
+    EXPECT_NEAR(body.angularVelocity().magnitude(), 0.0F, 1e-3F);
 }
 
 TEST_F(BodyTest, BadValuesAreRefusedAndChangeNothing) {

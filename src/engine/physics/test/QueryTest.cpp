@@ -336,6 +336,27 @@ TEST_F(QueryTest, ADeepColliderFollowsEveryAncestor) {
     EXPECT_FALSE(leafAt({3, 10, 2}));
 }
 
+// A collider taken from under a parent that is then destroyed follows its new parent, the old one gone from
+// memory before the next query looks.
+TEST_F(QueryTest, AColliderTakenFromADestroyedParentFollowsItsNewOne) {
+    GameObject& oldParent = Object("Old", {0, 20, 0});
+    GameObject& newParent = Object("New", {5, 20, 0});
+    SphereCollider& ball = Sphere("Ball", {0, 20, 0}, 0.5F);
+    ball.transform().SetParent(&oldParent.transform());
+    const auto ballAt = [&](const Vector3& point) {
+        return physics.OverlapSphere(point, 0.1F) == std::vector<Collider*>{&ball};
+    };
+    EXPECT_TRUE(ballAt({0, 20, 0}));
+    ball.transform().SetParent(&newParent.transform(), false); // the local placement kept: now at x 5
+    Object::DestroyImmediate(&oldParent);
+    physics.setAutoSimulation(false);
+    Steps(1); // frees the old parent, with no step to sync before the query
+    EXPECT_TRUE(ballAt({5, 20, 0}));
+    EXPECT_FALSE(ballAt({0, 20, 0}));
+    newParent.transform().setPosition({5, 22, 0});
+    EXPECT_TRUE(ballAt({5, 22, 0}));
+}
+
 // The queries of a frame sync once while nothing changes; each kind of change on its own must still reach
 // the next query.
 TEST_F(QueryTest, EachChangeAloneReachesTheNextQuery) {
