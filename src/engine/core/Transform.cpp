@@ -4,7 +4,6 @@
 #include "engine/core/detail/ObjectWorld.h"
 #include "engine/log/Log.h"
 
-#include <algorithm>
 #include <limits>
 
 namespace Engine {
@@ -102,16 +101,8 @@ Transform* Transform::Find(std::string_view path) const {
     return nullptr;
 }
 
-std::uint64_t Transform::ChainStamp() const {
-    std::uint64_t newest = _stamp;
-    for (const Transform* up = _parent; up; up = up->_parent) {
-        newest = std::max(newest, up->_stamp);
-    }
-    return newest;
-}
-
 Vector3 Transform::ChildPosition() const {
-    if (const std::uint64_t stamp = ChainStamp(); stamp != _positionStamp) {
+    if (const std::uint64_t stamp = placementStamp(); stamp != _positionStamp) {
         _worldPosition = _parent->TransformPoint(_localPosition);
         _positionStamp = stamp;
     }
@@ -125,7 +116,7 @@ void Transform::setPosition(const Vector3& value) {
 }
 
 Quaternion Transform::ChildRotation() const {
-    if (const std::uint64_t stamp = ChainStamp(); stamp != _rotationStamp) {
+    if (const std::uint64_t stamp = placementStamp(); stamp != _rotationStamp) {
         _worldRotation = _parent->rotation() * _localRotation;
         _rotationStamp = stamp;
     }

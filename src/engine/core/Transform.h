@@ -62,6 +62,16 @@ public:
     // The world's latest stamp, of any transform or any object's layer: while it stands, nothing was moved
     // or relayered.
     std::uint64_t worldChangeStamp() const;
+    // The newest change stamp from this transform up to its root. Every change of a local placement or a
+    // parent takes a stamp newer than all before it, so while this stands at the same address neither the
+    // transform nor any parent was moved or reparented: its world placement is as it was.
+    std::uint64_t placementStamp() const {
+        std::uint64_t newest = _stamp;
+        for (const Transform* up = _parent; up; up = up->_parent) {
+            newest = up->_stamp > newest ? up->_stamp : newest;
+        }
+        return newest;
+    }
 
     Vector3 position() const { return _parent ? ChildPosition() : _localPosition; }
     void setPosition(const Vector3& value);
@@ -107,9 +117,6 @@ private:
     friend class Detail::World;
 
     void Changed();
-    // The newest change stamp from this transform up to its root. Every change of a local placement or a
-    // parent takes a stamp newer than all before it, so while this stands nothing in the chain changed.
-    std::uint64_t ChainStamp() const;
     Vector3 ChildPosition() const;
     Quaternion ChildRotation() const;
 
@@ -120,7 +127,7 @@ private:
     // The parent object's transform, null at a root: kept by the world as the object moves in the hierarchy,
     // as it is read far more often than that.
     Transform* _parent = nullptr;
-    // The world position and rotation of a child as last computed, with the chain stamp they were computed
+    // The world position and rotation of a child as last computed, with the placement stamp they were computed
     // at (0: not yet): objects read their poses many times a frame, and a child's costs a walk up its parents.
     mutable Vector3 _worldPosition;
     mutable Quaternion _worldRotation;

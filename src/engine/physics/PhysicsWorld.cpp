@@ -138,7 +138,6 @@ void PhysicsWorldImpl::Recycle(std::unique_ptr<ColliderRecord> record) {
     if (_spareColliders.size() >= MaxSpareColliders) {
         return;
     }
-    Chain chain = std::move(record->chain);
     Handlers handlers = std::move(record->handlers);
     // In the order the record's own destruction would drop them: the mesh shapes before the data they read.
     record->object.reset();
@@ -147,9 +146,7 @@ void PhysicsWorldImpl::Recycle(std::unique_ptr<ColliderRecord> record) {
     record->meshKeep.reset();
     record->shape.reset();
     *record = ColliderRecord{};
-    chain.Forget();
     handlers.Reset();
-    record->chain = std::move(chain);
     record->handlers = std::move(handlers);
     // The next collider to join takes the record on top: one whose handler lists have grown, if any. Those of
     // colliders that never touched anything (many leave at once when part of the arena goes) wait below, or a
@@ -367,8 +364,8 @@ const TriggerPassSight& PhysicsWorldImpl::SightOf(const btCollisionObject* objec
     }
     if (sight->pass != _triggerPass) {
         const btTransform& transform = object->getWorldTransform();
-        sight->still = sight->pass + 1 == _triggerPass && sight->placements == placements &&
-                       sight->transform == transform;
+        sight->still =
+            sight->pass + 1 == _triggerPass && sight->placements == placements && sight->transform == transform;
         sight->wasActive = sight->active;
         sight->pass = _triggerPass;
         sight->transform = transform;
@@ -635,9 +632,9 @@ bool PhysicsWorldImpl::SyncBody(BodyRecord& record) {
         ApplySettings(record);
     }
     const Transform& transform = record.body->transform();
-    if (record.chain.Same(transform) &&
+    if (record.placement.Same(transform) &&
         std::all_of(record.solids.begin(), record.solids.end(),
-                    [](const ColliderRecord* solid) { return solid->chain.Same(solid->collider->transform()); })) {
+                    [](const ColliderRecord* solid) { return solid->placement.Same(solid->collider->transform()); })) {
         return true;
     }
     const PhysicsPose pose = ReadPose(transform);
@@ -693,10 +690,10 @@ bool PhysicsWorldImpl::SyncBody(BodyRecord& record) {
         ApplySettings(record);
         return false; // caught up with at the next sync
     }
-    record.chain.Capture(transform);
+    record.placement.Capture(transform);
     record.wroteBack = false;
     for (ColliderRecord* solid : record.solids) {
-        solid->chain.Capture(solid->collider->transform());
+        solid->placement.Capture(solid->collider->transform());
     }
     if (moved) {
         record.compound.recalculateLocalAabb();
@@ -709,7 +706,7 @@ bool PhysicsWorldImpl::SyncBody(BodyRecord& record) {
 
 void PhysicsWorldImpl::SyncObject(ColliderRecord& record) {
     Collider& collider = *record.collider;
-    if (record.chain.Same(collider.transform())) {
+    if (record.placement.Same(collider.transform())) {
         return;
     }
     const WorldShape shape = collider.MakeWorldShape();
@@ -729,7 +726,7 @@ void PhysicsWorldImpl::SyncObject(ColliderRecord& record) {
         return;
     }
     record.built = shape;
-    record.chain.Capture(collider.transform());
+    record.placement.Capture(collider.transform());
     const PhysicsPose pose{shape.center, shape.rotation};
     if (!pose.Same(record.local)) {
         record.local = pose;
@@ -758,9 +755,10 @@ void PhysicsWorldImpl::Sync() {
     for (auto& owned : _bodies) {
         BodyRecord& body = *owned;
         // Most bodies stand as they were: told so here, without SyncBody's frame.
-        if (!body.settingsDirty && body.chain.Same(body.body->transform()) &&
-            std::all_of(body.solids.begin(), body.solids.end(),
-                        [](const ColliderRecord* solid) { return solid->chain.Same(solid->collider->transform()); })) {
+        if (!body.settingsDirty && body.placement.Same(body.body->transform()) &&
+            std::all_of(body.solids.begin(), body.solids.end(), [](const ColliderRecord* solid) {
+                return solid->placement.Same(solid->collider->transform());
+            })) {
             continue;
         }
         caughtUp = SyncBody(body) && caughtUp;
@@ -773,7 +771,8 @@ void PhysicsWorldImpl::Sync() {
             Refilter(record);
         }
         if (record.object) {
-            if (!record.chain.Same(record.collider->transform())) { // most stand: told so without SyncObject's frame
+            if (!record.placement.Same(
+                    record.collider->transform())) { // most stand: told so without SyncObject's frame
                 SyncObject(record);
             }
         } else if (!record.solid && !SameSize(record.built, record.collider->MakeWorldShape())) {
@@ -811,10 +810,9 @@ void PhysicsWorldImpl::PrepareBodies(float dt) {
         const bool move = body._movePosition || body._moveRotation;
         const auto none = [](const Vector3& v) { return v.x == 0.0F && v.y == 0.0F && v.z == 0.0F; };
         const bool nothingAsked =
-            !body._requested ||
-            (!move && none(body._force) && none(body._acceleration) && none(body._impulse) &&
-             none(body._velocityChange) && none(body._torque) && none(body._angularAcceleration) &&
-             none(body._angularImpulse) && none(body._angularVelocityChange));
+            !body._requested || (!move && none(body._force) && none(body._acceleration) && none(body._impulse) &&
+                                 none(body._velocityChange) && none(body._torque) && none(body._angularAcceleration) &&
+                                 none(body._angularImpulse) && none(body._angularVelocityChange));
         if (nothingAsked &&
             (record.kinematic || (rb.getLinearVelocity().isZero() && rb.getAngularVelocity().isZero()))) {
             body._requested = false;
@@ -894,8 +892,7 @@ void PhysicsWorldImpl::IntegrateFree(float dt) {
             continue;
         }
         const btVector3 pull = record.kinematic ? btVector3(0, 0, 0) : rb.getGravity() * rb.getLinearFactor();
-        if (!record.kinematic && pull.isZero() && rb.getLinearVelocity().isZero() &&
-            rb.getAngularVelocity().isZero()) {
+        if (!record.kinematic && pull.isZero() && rb.getLinearVelocity().isZero() && rb.getAngularVelocity().isZero()) {
             continue; // at rest with nothing pulling: the pose stands as it is
         }
         btTransform next = rb.getWorldTransform();
@@ -940,9 +937,9 @@ void PhysicsWorldImpl::WriteBack() {
         // Nothing but the step moved the body since the sync before it: what it writes is what the library
         // holds, and its solids ride along where their places in its frame say, so the next sync need not
         // read the body again.
-        const bool caughtUp = record.chain.Same(transform) &&
+        const bool caughtUp = record.placement.Same(transform) &&
                               std::all_of(record.solids.begin(), record.solids.end(), [](const ColliderRecord* solid) {
-                                  return solid->chain.Same(solid->collider->transform());
+                                  return solid->placement.Same(solid->collider->transform());
                               });
         if (caughtUp && record.wroteBack && t.getOrigin() == record.wroteFrom.getOrigin() &&
             t.getBasis() == record.wroteFrom.getBasis()) {
@@ -954,12 +951,12 @@ void PhysicsWorldImpl::WriteBack() {
         record.wroteFrom = t;
         record.wroteBack = caughtUp;
         if (caughtUp) {
-            record.chain.Capture(transform);
+            record.placement.Capture(transform);
             for (ColliderRecord* solid : record.solids) {
                 const PhysicsPose world = Compose(record.written, solid->local);
                 solid->built.center = world.position;
                 solid->built.rotation = world.rotation;
-                solid->chain.Capture(solid->collider->transform());
+                solid->placement.Capture(solid->collider->transform());
             }
         }
     }

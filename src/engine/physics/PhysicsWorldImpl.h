@@ -92,58 +92,25 @@ inline std::uint64_t PairKey(InstanceId a, InstanceId b) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | static_cast<std::uint32_t>(b);
 }
 
-// The transforms from one up to its root, with their change stamps, as last seen: while they stand, so does
-// everything derived from the transform's world placement, and comparing them reads no placement. The first
-// links are held in place, so that a record's first capture allocates nothing for the usual depths.
-class Chain {
+// A transform with its placement stamp, as last seen: while they stand, so does everything derived from the
+// transform's world placement, and comparing them reads no placement.
+class SeenPlacement {
 public:
-    // Read from the transform up, without walking the hierarchy: a transform keeps its stamp only while it keeps
-    // its parent (a new parent gives it a new stamp), so a link is read only once the one below it was found
-    // with its parent of then, which is alive while that child is. The transform itself must be alive.
     bool Same(const Transform& transform) const {
-        if (_count == 0 || _held[0].transform != &transform) {
-            return false;
-        }
-        const std::size_t held = _count < Held ? _count : Held;
-        for (std::size_t i = 0; i < held; ++i) {
-            if (_held[i].transform->changeStamp() != _held[i].stamp) {
-                return false;
-            }
-        }
-        for (const Link& link : _deeper) {
-            if (link.transform->changeStamp() != link.stamp) {
-                return false;
-            }
-        }
-        return true;
+        return _transform == &transform && transform.placementStamp() == _stamp;
     }
     void Capture(const Transform& transform) {
-        Forget();
-        for (const Transform* t = &transform; t; t = t->parent()) {
-            const Link link{t, t->changeStamp()};
-            if (_count < Held) {
-                _held[_count] = link;
-            } else {
-                _deeper.push_back(link);
-            }
-            ++_count;
-        }
+        _transform = &transform;
+        _stamp = transform.placementStamp();
     }
     void Forget() {
-        _count = 0;
-        _deeper.clear();
+        _transform = nullptr;
+        _stamp = 0;
     }
 
 private:
-    struct Link {
-        const Transform* transform; // read by Same only while the links below it stand
-        std::uint64_t stamp;
-    };
-    static constexpr std::size_t Held = 8;
-
-    std::array<Link, Held> _held{};
-    std::vector<Link> _deeper; // past the held ones
-    std::size_t _count = 0;
+    const Transform* _transform = nullptr; // compared, never followed
+    std::uint64_t _stamp = 0;
 };
 
 // The report handlers on an object, kept while its components stay the same, so that finding them costs
@@ -245,7 +212,7 @@ struct ColliderRecord {
     std::unique_ptr<btTriangleIndexVertexArray> meshData;
     std::unique_ptr<btBvhTriangleMeshShape> meshBase;
     std::unique_ptr<btCollisionObject> object; // own object when not part of a body
-    Chain chain;                               // the transform as of `built`
+    SeenPlacement placement;                   // the transform as of `built`
     Handlers handlers;                         // of the collider's object
     bool warnedConcave = false;
     bool warnedPose = false;
@@ -260,9 +227,9 @@ struct BodyRecord {
     std::unique_ptr<btRigidBody> rb;
     std::vector<ColliderRecord*> solids; // in joining order; child i of the compound
     PhysicsPose written;                 // the Transform's pose as last read or written
-    Chain chain;                         // the transform as of `written`
+    SeenPlacement placement;             // the transform as of `written`
     btTransform wroteFrom;               // the library's pose the step last wrote back
-    bool wroteBack = false;              // `chain` was captured by that write-back, not by a sync since
+    bool wroteBack = false;              // `placement` was captured by that write-back, not by a sync since
     Handlers handlers;                   // of the body's object
     bool settingsDirty = true;
     bool kinematic = false;
@@ -317,7 +284,7 @@ public:
     static void MarkChanged(Collider& collider) {
         if (ColliderRecord* record = collider._record) {
             record->world->_structureDirty = true;
-            record->chain.Forget();
+            record->placement.Forget();
         }
     }
     static void MarkChanged(Rigidbody& body) {

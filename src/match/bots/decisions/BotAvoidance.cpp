@@ -225,19 +225,19 @@ Vector3 LaserShotAvoidance::DirectionToAvoidFromPosition(const Vector3& position
 
 void LinearProjectileAvoidance::Awake() {
     _oldPosition = transform().position();
-    _oldPlacement.Capture(transform());
+    _oldPlacement = transform().placementStamp();
 }
 
 void LinearProjectileAvoidance::FixedUpdate() {
     const Engine::Transform& own = transform();
-    if (_oldPlacement.Same(own)) {
+    if (own.placementStamp() == _oldPlacement) {
         // Placed as at the last step: it has not moved.
         _direction = Vector3::zero;
         Active(false);
         return;
     }
     const Vector3 position = own.position();
-    _oldPlacement.Capture(own);
+    _oldPlacement = own.placementStamp();
     const Vector3 moved = position - _oldPosition;
     _oldPosition = position;
     if (moved.magnitude() > MovingThreshold) {

@@ -6,7 +6,6 @@
 #include "engine/perworld/PerWorld.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskScheduler.h"
-#include "match/bots/PlacementStamps.h"
 #include "match/session/MatchEventRecords.h"
 #include "match/spells/BotSpellInterfaces.h"
 
@@ -173,7 +172,7 @@ protected:
 private:
     Engine::Vector3 _direction;
     Engine::Vector3 _oldPosition;
-    PlacementStamps _oldPlacement; // where _oldPosition was read
+    std::uint64_t _oldPlacement = 0; // the transform's placement stamp when _oldPosition was read
 };
 
 // A chain lightning's projectile: around its current target point, for everyone.
