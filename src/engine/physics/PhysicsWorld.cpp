@@ -108,6 +108,7 @@ void PhysicsWorldImpl::AddCollider(Collider& collider) {
     record->collider = &collider;
     record->id = collider.GetInstanceID();
     record->serial = ++_lastSerial;
+    record->handlers.Reserve(collider.gameObject());
     collider._record = record.get();
     _colliders.push_back(std::move(record));
     _structureDirty = true;
@@ -166,6 +167,7 @@ void PhysicsWorldImpl::AddBody(Rigidbody& body) {
     record->body = &body;
     record->serial = ++_lastSerial;
     record->written = ReadPose(body.transform());
+    record->handlers.Reserve(body.gameObject());
     btRigidBody::btRigidBodyConstructionInfo info(body._isKinematic ? 0.0F : body._mass, nullptr, &record->compound);
     record->rb = std::make_unique<btRigidBody>(info);
     record->rb->setUserPointer(record.get());
