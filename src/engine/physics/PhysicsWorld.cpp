@@ -62,6 +62,11 @@ template <class F> void Guarded(const char* method, F&& call) {
     return true;
 }();
 
+// Room kept for the touching pairs of a step, and for the points of one pair's manifold (the library keeps at most
+// four), so that the report lists seldom grow.
+constexpr std::size_t KeptTouches = 128;
+constexpr std::size_t ManifoldPoints = 4;
+
 } // namespace
 
 PhysicsWorldImpl::PhysicsWorldImpl() {
@@ -78,6 +83,20 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
     solver.m_splitImpulsePenetrationThreshold = 0.0F;
     solver.m_erp2 = 0.8F;
     solver.m_linearSlop = 0.005F;
+    // The reports' lists, made with room for a fight's touches at once (a ten-player fight keeps some 80 pairs
+    // touching), so that a busier step than any before takes kept room instead of growing a list.
+    for (std::vector<Touch>* touches : {&_touching, &_current, &_entered, &_stayed, &_exited}) {
+        touches->reserve(KeptTouches);
+    }
+    _spareReports.resize(KeptTouches / 2);
+    for (std::vector<ContactPoint>& points : _spareReports) {
+        points.reserve(ManifoldPoints);
+    }
+    _receivers.resize(2 * KeptTouches);
+    for (ReportReceiver& receiver : _receivers) {
+        receiver.points.reserve(ManifoldPoints);
+    }
+    _collision.contacts.reserve(ManifoldPoints);
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
@@ -1022,6 +1041,8 @@ void PhysicsWorldImpl::Report() {
                 if (!trigger && !_spareReports.empty()) {
                     touch.points = std::move(_spareReports.back());
                     _spareReports.pop_back();
+                } else if (!trigger) {
+                    touch.points.reserve(ManifoldPoints);
                 }
                 current.push_back(std::move(touch));
                 it = current.end() - 1;
@@ -1161,7 +1182,7 @@ void PhysicsWorldImpl::Deliver(const std::vector<Touch>& entered, const std::vec
     std::size_t used = 0;
     auto take = [&]() -> std::size_t {
         if (used == receivers.size()) {
-            receivers.emplace_back();
+            receivers.emplace_back().points.reserve(ManifoldPoints);
         }
         return used++;
     };
