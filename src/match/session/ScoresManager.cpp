@@ -245,6 +245,7 @@ void ScoresManager::AddPlayer(Player* avatar) {
         _ratings.reserve(room);
         _ranking.reserve(room);
         _scoreKeys.reserve(room);
+        _processedPlayers.reserve(room);
     }
 }
 
