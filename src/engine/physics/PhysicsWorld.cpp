@@ -97,6 +97,13 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
         receiver.points.reserve(ManifoldPoints);
     }
     _collision.contacts.reserve(ManifoldPoints);
+    // The queries' lists, with room for a crowded query (a blast over the arena's props), which would otherwise
+    // grow them a step at a time through the fight.
+    constexpr std::size_t KeptQueryResults = 256;
+    _aabbFound.reserve(KeptQueryResults);
+    _candidates.reserve(KeptQueryResults);
+    _found.reserve(KeptQueryResults);
+    _overlapped.reserve(KeptQueryResults);
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
