@@ -311,7 +311,7 @@ void RuneSystem::InvokeOnRuneCapture(std::uint32_t player) {
 }
 
 void RuneSystem::InvokeOnRuneCapturing(const std::vector<std::uint32_t>& players,
-                                       const std::map<std::uint32_t, float>& times) {
+                                       const Rune::CapturedTimes& times) {
     const GameSession* session = GameSession::Instance();
     if (session &&
         (session->State.Get() == GameSessionState::Finished || session->State.Get() == GameSessionState::Ended)) {
