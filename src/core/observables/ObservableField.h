@@ -87,7 +87,9 @@ public:
     }
 
     // The current subscribers in order; null when there are none.
-    std::shared_ptr<const std::vector<ChangedDelegate>> GetSubsribers() const { return _onChanged.Snapshot(); }
+    std::shared_ptr<const typename Engine::Event<void(O*, V, V)>::List> GetSubsribers() const {
+        return _onChanged.Snapshot();
+    }
     // For the type registry's handler listings.
     std::vector<Engine::HandlerInfo> VtHandlers() const { return _onChanged.VtHandlers(); }
 

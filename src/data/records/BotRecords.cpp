@@ -108,21 +108,19 @@ VT_DESCRIBE(BotAggressionData) {
     VT_FIELD(RageRuneAggressionValue);
     VT_FIELD(ManaRegenAggressionValue);
     VT_FIELD(AgressionParams);
-    VT_INTERNAL(_lookup);
 }
 VT_DATA_ASSET(BotAggressionData);
 
 float BotAggressionData::GetAgressionValue(std::string_view id) const {
-    if (!_lookup) {
-        _lookup.emplace();
-        if (AgressionParams) {
-            for (const AgressionParam& param : *AgressionParams) {
-                _lookup->emplace(param.Param, param.Value);
-            }
+    if (!AgressionParams) {
+        return 0.0F;
+    }
+    for (const AgressionParam& param : *AgressionParams) {
+        if (param.Param == id) {
+            return param.Value;
         }
     }
-    auto found = _lookup->find(id);
-    return found == _lookup->end() ? 0.0F : found->second;
+    return 0.0F;
 }
 
 VT_DESCRIBE(BotAggressionLevels) {

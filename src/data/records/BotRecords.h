@@ -214,12 +214,9 @@ public:
     float ManaRegenAggressionValue = 0.2F;
     NullableList<AgressionParam> AgressionParams;
 
-    // The value stored for the name, 0 when there is none. The look-up is built on the first call and kept;
-    // with a name listed twice the first value counts.
+    // The value stored for the name, 0 when there is none; with a name listed twice the first value counts. The
+    // list is short and read in place, so a bot's first question in the fight allocates nothing.
     float GetAgressionValue(std::string_view id) const;
-
-private:
-    mutable std::optional<std::map<std::string, float, std::less<>>> _lookup;
 };
 
 class BotAggressionLevels : public Engine::DataAsset {

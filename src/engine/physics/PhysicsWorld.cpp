@@ -63,6 +63,11 @@ template <class F> void Guarded(const char* method, F&& call) {
     return true;
 }();
 
+// Room kept for the touching pairs of a step, and for the points of one pair's manifold (the library keeps at most
+// four), so that the report lists seldom grow.
+constexpr std::size_t KeptTouches = 128;
+constexpr std::size_t ManifoldPoints = 4;
+
 } // namespace
 
 PhysicsWorldImpl::PhysicsWorldImpl() {
@@ -79,6 +84,27 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
     solver.m_splitImpulsePenetrationThreshold = 0.0F;
     solver.m_erp2 = 0.8F;
     solver.m_linearSlop = 0.005F;
+    // The reports' lists, made with room for a fight's touches at once (a ten-player fight keeps some 80 pairs
+    // touching), so that a busier step than any before takes kept room instead of growing a list.
+    for (std::vector<Touch>* touches : {&_touching, &_current, &_entered, &_stayed, &_exited}) {
+        touches->reserve(KeptTouches);
+    }
+    _spareReports.resize(KeptTouches / 2);
+    for (std::vector<ContactPoint>& points : _spareReports) {
+        points.reserve(ManifoldPoints);
+    }
+    _receivers.resize(2 * KeptTouches);
+    for (ReportReceiver& receiver : _receivers) {
+        receiver.points.reserve(ManifoldPoints);
+    }
+    _collision.contacts.reserve(ManifoldPoints);
+    // The queries' lists, with room for a crowded query (a blast over the arena's props), which would otherwise
+    // grow them a step at a time through the fight.
+    constexpr std::size_t KeptQueryResults = 256;
+    _aabbFound.reserve(KeptQueryResults);
+    _candidates.reserve(KeptQueryResults);
+    _found.reserve(KeptQueryResults);
+    _overlapped.reserve(KeptQueryResults);
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
@@ -109,6 +135,7 @@ void PhysicsWorldImpl::AddCollider(Collider& collider) {
     record->collider = &collider;
     record->id = collider.GetInstanceID();
     record->serial = ++_lastSerial;
+    record->handlers.Reserve(collider.gameObject());
     collider._record = record.get();
     _colliders.push_back(std::move(record));
     _structureDirty = true;
@@ -164,6 +191,7 @@ void PhysicsWorldImpl::AddBody(Rigidbody& body) {
     record->body = &body;
     record->serial = ++_lastSerial;
     record->written = ReadPose(body.transform());
+    record->handlers.Reserve(body.gameObject());
     btRigidBody::btRigidBodyConstructionInfo info(body._isKinematic ? 0.0F : body._mass, nullptr, &record->compound);
     record->rb = std::make_unique<btRigidBody>(info);
     record->rb->setUserPointer(record.get());
@@ -1045,6 +1073,8 @@ void PhysicsWorldImpl::Report() {
                 if (!trigger && !_spareReports.empty()) {
                     touch.points = std::move(_spareReports.back());
                     _spareReports.pop_back();
+                } else if (!trigger) {
+                    touch.points.reserve(ManifoldPoints);
                 }
                 current.push_back(std::move(touch));
                 it = current.end() - 1;
@@ -1189,7 +1219,7 @@ void PhysicsWorldImpl::Deliver(const std::vector<Touch>& entered, const std::vec
     std::size_t used = 0;
     auto take = [&]() -> std::size_t {
         if (used == receivers.size()) {
-            receivers.emplace_back();
+            receivers.emplace_back().points.reserve(ManifoldPoints);
         }
         return used++;
     };

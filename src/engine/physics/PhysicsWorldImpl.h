@@ -138,6 +138,22 @@ struct Handlers {
         stamp = 0;
     }
 
+    // Room for the object's components in every list, taken when its collider or body joins (at a scene's load
+    // for the arena's) rather than when it first touches something in the fight. Lists that have room keep it.
+    void Reserve(const GameObject& object) {
+        if (seen.capacity() > 0) {
+            return;
+        }
+        constexpr std::size_t Least = 8;
+        now.reserve(Least);
+        Detail::FindComponents(object, &Detail::IsComponentOf<Component>, now);
+        const std::size_t room = std::max(now.size(), Least);
+        now.clear();
+        seen.reserve(room);
+        entries.reserve(room);
+        alive.reserve(room);
+    }
+
     void Refresh(const GameObject& object) {
         // The stamps are unique in a world, so an object at a reused address does not match; 0 is never
         // trusted, as every object starts with it.

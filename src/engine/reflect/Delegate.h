@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/memory/RecycledBlocks.h"
+
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -51,7 +53,8 @@ public:
              !std::is_function_v<std::remove_reference_t<F>> && std::is_invocable_r_v<R, std::decay_t<F>&, Args...>)
         Delegate(F&& callable) {
         using Stored = std::decay_t<F>;
-        auto owner = std::make_shared<Stored>(std::forward<F>(callable));
+        // From the kept blocks: delegates over lambdas are made in the fight (a rune's end-of-capture callback).
+        auto owner = std::allocate_shared<Stored>(RecycledAllocator<Stored>(), std::forward<F>(callable));
         _target = owner.get();
         _callable = std::move(owner);
         _kind = Kind::Callable;

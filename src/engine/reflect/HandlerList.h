@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/memory/RecycledBlocks.h"
 #include "engine/reflect/Delegate.h"
 
 #include <algorithm>
@@ -48,7 +49,9 @@ void InvokeAllGuarded(const List& handlers, OnError& onError, A&... args) {
     }
 }
 
-template <class Handler> using HandlerVector = std::vector<Handler>;
+// The snapshot lists and their shared records come from the kept blocks: a list replaced while a notification
+// holds it (a handler that unsubscribes itself as it runs) then reaches no heap in the steady state.
+template <class Handler> using HandlerVector = std::vector<Handler, RecycledAllocator<Handler>>;
 
 // The list with the last handler equal to `handler` removed, or null when none is equal.
 template <class Handler>
@@ -60,7 +63,7 @@ std::shared_ptr<const HandlerVector<Handler>> WithoutLast(const HandlerVector<Ha
     if (found == list->rend()) {
         return nullptr;
     }
-    auto next = std::make_shared<HandlerVector<Handler>>();
+    auto next = std::allocate_shared<HandlerVector<Handler>>(RecycledAllocator<HandlerVector<Handler>>());
     next->reserve(list->size() - 1);
     auto erased = std::prev(found.base());
     next->insert(next->end(), list->begin(), erased);
@@ -70,7 +73,7 @@ std::shared_ptr<const HandlerVector<Handler>> WithoutLast(const HandlerVector<Ha
 
 template <class Handler>
 std::shared_ptr<const HandlerVector<Handler>> WithAppended(const HandlerVector<Handler>* list, Handler handler) {
-    auto next = std::make_shared<HandlerVector<Handler>>();
+    auto next = std::allocate_shared<HandlerVector<Handler>>(RecycledAllocator<HandlerVector<Handler>>());
     next->reserve((list ? list->size() : 0) + 1);
     if (list) {
         next->insert(next->end(), list->begin(), list->end());
@@ -97,7 +100,7 @@ template <class Signature> class Event;
 template <class R, class... Args> class Event<R(Args...)> {
 public:
     using Handler = Delegate<R(Args...)>;
-    using List = std::vector<Handler>;
+    using List = detail::HandlerVector<Handler>;
     using VtHandlerList = void;
 
     void Subscribe(Handler handler) {
@@ -170,7 +173,7 @@ template <class Signature> class CopyOnWriteHandlerList;
 template <class R, class... Args> class CopyOnWriteHandlerList<R(Args...)> {
 public:
     using Handler = Delegate<R(Args...)>;
-    using List = std::vector<Handler>;
+    using List = detail::HandlerVector<Handler>;
     using VtHandlerList = void;
 
     CopyOnWriteHandlerList() = default;

@@ -43,6 +43,9 @@ void Bushes::Awake() {
     _id = "Bushes" + std::to_string(*_idd);
     _allBushes->push_back(this);
     _bushesGuests.clear();
+    // Room for a full match's units hiding at once, taken with the arena rather than at the fight's first guests.
+    constexpr std::size_t KeptGuests = 16;
+    _bushesGuests.reserve(KeptGuests);
     if (auto* collider = GetComponent<Engine::Collider>()) {
         collider->setEnabled(true);
         collider->setIsTrigger(true);

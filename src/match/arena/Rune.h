@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Ref.h"
+#include "engine/memory/RecycledBlocks.h"
 #include "engine/math/Vector3.h"
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/SyncVar.h"
@@ -60,9 +61,12 @@ public:
 
     Engine::Event<void(std::uint32_t capturer)> OnCaptureByPlayer;
     Engine::Event<void(std::int32_t team, std::string modifierId)> OnCaptureByTeam;
+    // Seconds in the zone by player net id; the nodes come from the kept blocks, as the times start afresh at
+    // each appearance of the rune.
+    using CapturedTimes =
+        std::map<std::uint32_t, float, std::less<>, Engine::RecycledAllocator<std::pair<const std::uint32_t, float>>>;
     // Raised every capture period with the rune's own lists, read in place.
-    Engine::Event<void(const std::vector<std::uint32_t>& players, const std::map<std::uint32_t, float>& times)>
-        OnCapturing;
+    Engine::Event<void(const std::vector<std::uint32_t>& players, const CapturedTimes& times)> OnCapturing;
     Engine::Event<void()> OnEndCapture;
     Engine::Event<void(Rune* rune)> OnCapturePosition;
 
@@ -112,7 +116,7 @@ private:
 
     std::vector<std::uint32_t> _playersBuffer;
     std::vector<SessionAvatar*> _zoneAvatars;
-    std::map<std::uint32_t, float> _capturedTimes;
+    CapturedTimes _capturedTimes;
     float _nextCapturingInvokeTime = 0;
     float _nextCapturingInvokePeriod = 1;
     const std::vector<Record>* _currentDatas = nullptr;

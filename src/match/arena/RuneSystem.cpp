@@ -232,6 +232,12 @@ Engine::Task<> RuneSystem::MultipleProcess() {
     const auto& sets = *_runeSystemData->Positions;
     const std::size_t times = _runeSystemData->StartTimes ? _runeSystemData->StartTimes->size() : 0;
     const std::size_t count = std::min(sets.size(), times);
+    // Room for a rune on every place of the sets, rather than grown as runes come in the fight.
+    std::size_t places = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        places += sets[k].Position ? sets[k].Position->size() : 0;
+    }
+    _occupied.reserve(_occupied.size() + places);
     // The set's free places, in room kept from set to set and from one look to the next; the set's own
     // places are read in place.
     std::vector<Engine::Vector3> candidates;
@@ -311,7 +317,7 @@ void RuneSystem::InvokeOnRuneCapture(std::uint32_t player) {
 }
 
 void RuneSystem::InvokeOnRuneCapturing(const std::vector<std::uint32_t>& players,
-                                       const std::map<std::uint32_t, float>& times) {
+                                       const Rune::CapturedTimes& times) {
     const GameSession* session = GameSession::Instance();
     if (session &&
         (session->State.Get() == GameSessionState::Finished || session->State.Get() == GameSessionState::Ended)) {

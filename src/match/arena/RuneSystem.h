@@ -8,6 +8,7 @@
 #include "engine/reflect/HandlerList.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/tasks/Task.h"
+#include "match/arena/Rune.h"
 
 #include <cstdint>
 #include <map>
@@ -75,7 +76,7 @@ private:
     void MakePoolRune();
     Engine::GameObject* MakeRune(const Engine::Vector3& position);
     void InvokeOnRuneCapture(std::uint32_t player);
-    void InvokeOnRuneCapturing(const std::vector<std::uint32_t>& players, const std::map<std::uint32_t, float>& times);
+    void InvokeOnRuneCapturing(const std::vector<std::uint32_t>& players, const Rune::CapturedTimes& times);
     void OnRuneCaptureByTeam(std::int32_t team, std::string modifierId);
     float DrawDelay(std::size_t entry) const;
 

@@ -63,6 +63,8 @@ ModifiersBehaviour* ModifiersBehaviour::ByNetId(std::uint32_t netId) {
 }
 
 void ModifiersBehaviour::Awake() {
+    constexpr std::size_t KeptClearing = 16;
+    _clearing.reserve(KeptClearing);
     Holders().push_back(this);
     VisibilityController = std::make_unique<Model::VisibilityController>(*this);
     DamageAgent = gameObject().GetComponent<ADamageAgent>();
@@ -178,10 +180,15 @@ void ModifiersBehaviour::Clear() {
     if (!isServer()) {
         return;
     }
-    const std::vector<Modifier*> active = ActiveModifiers;
+    // A copy, as each removal changes the list. It takes the room the last clear left; a clear within a removal
+    // finds it taken and makes its own.
+    std::vector<Modifier*> active = std::move(_clearing);
+    active.assign(ActiveModifiers.begin(), ActiveModifiers.end());
     for (Modifier* modifier : active) {
         RemoveModifierOnServer(modifier->Id());
     }
+    active.clear();
+    _clearing = std::move(active);
 }
 
 void ModifiersBehaviour::CastControlLostOnce() {

@@ -184,6 +184,8 @@ private:
     std::vector<Modifiers::Experimental::Kind> _controlBuffs;
     std::vector<Modifiers::Experimental::Kind> _moveBlockerBuffs;
     mutable std::vector<AbsorberState> _absorbers; // Absorbers' list
+    // Clear's copy of the active modifiers, its room kept from one death to the next.
+    std::vector<Modifier*> _clearing;
     // The connection controller whose status request was answered; one answer per (re)connection, each of
     // which brings a controller of its own.
     Engine::Ref<VT::PlayerController> _statusAnswered;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/memory/RecycledBlocks.h"
 #include "engine/reflect/Delegate.h"
 #include "match/combat/BuffElements.h"
 
@@ -70,7 +71,10 @@ private:
         Spares().push_back(std::move(chain));
     }
 
-    std::map<Kind, std::vector<Listener>> _events;
+    // The kinds' entries and lists come from the kept blocks: a unit's first listener of a kind in the fight (a
+    // dash that listens for the stuns while it lasts) reaches no heap.
+    using Chain = std::vector<Listener, Engine::RecycledAllocator<Listener>>;
+    std::map<Kind, Chain, std::less<Kind>, Engine::RecycledAllocator<std::pair<const Kind, Chain>>> _events;
 };
 
 } // namespace VT::Gameplay::Model::Modifiers::Experimental

@@ -234,6 +234,7 @@ void ScoresManager::AddPlayer(Player* avatar) {
     if (!hardTutorial && avatar->DamageAgent) {
         avatar->DamageAgent->OnDied.Subscribe({this, &ScoresManager::PlayerDied});
         _listened[avatar->AsNetId()] = avatar->DamageAgent;
+        KillerEntry(avatar->AsNetId());
     }
     AddToListPlayer(avatar);
     // The deaths' lists hold one entry per avatar: their room grows as avatars come, not in the fight.
@@ -245,6 +246,7 @@ void ScoresManager::AddPlayer(Player* avatar) {
         _ratings.reserve(room);
         _ranking.reserve(room);
         _scoreKeys.reserve(room);
+        _processedPlayers.reserve(room);
     }
 }
 
@@ -277,8 +279,25 @@ const ScoresManager::PlayerScore* ScoresManager::ScoreOf(const Player* avatar) c
 }
 
 std::pair<std::uint32_t, std::string> ScoresManager::KillerOf(std::uint32_t playerId) const {
-    const auto found = _killers.find(playerId);
-    return found == _killers.end() ? std::pair<std::uint32_t, std::string>{} : found->second;
+    const auto found = std::lower_bound(_killers.begin(), _killers.end(), playerId,
+                                        [](const Killer& killer, std::uint32_t id) { return killer.TargetId < id; });
+    if (found == _killers.end() || found->TargetId != playerId || !found->Known) {
+        return {};
+    }
+    return {found->AttackerId, found->AbilityName};
+}
+
+ScoresManager::Killer& ScoresManager::KillerEntry(std::uint32_t targetId) {
+    const auto found = std::lower_bound(_killers.begin(), _killers.end(), targetId,
+                                        [](const Killer& killer, std::uint32_t id) { return killer.TargetId < id; });
+    if (found != _killers.end() && found->TargetId == targetId) {
+        return *found;
+    }
+    constexpr std::size_t KeptNameLength = 64;
+    Killer killer;
+    killer.TargetId = targetId;
+    killer.AbilityName.reserve(KeptNameLength);
+    return *_killers.insert(found, std::move(killer));
 }
 
 void ScoresManager::PlayerDied(const DeathData& data) {
@@ -298,7 +317,10 @@ void ScoresManager::PlayerDied(const DeathData& data) {
         avatar->Place = static_cast<std::int32_t>(session->SessionPlayers().AllPlayers().size()) - _deadCounter;
         SetRatingDelta(avatar);
     }
-    _killers[data.TargetId] = {data.AttackerId, data.AbilityName};
+    Killer& killer = KillerEntry(data.TargetId);
+    killer.AttackerId = data.AttackerId;
+    killer.AbilityName.assign(data.AbilityName);
+    killer.Known = true;
     if (!teamBattle) {
         UpdateScores(avatar, false);
     }

@@ -173,8 +173,17 @@ private:
     std::vector<Player*> _field;
     std::vector<std::uint64_t> _ratings;
     std::vector<std::uint32_t> _ranking;
-    // Stands in for the match statistics' killer record until they exist.
-    std::map<std::uint32_t, std::pair<std::uint32_t, std::string>> _killers;
+    // Stands in for the match statistics' killer record until they exist: one entry per avatar by net id,
+    // made with its name's room as the avatar comes and filled at its final death, so that the fight's
+    // eliminations allocate nothing.
+    struct Killer {
+        std::uint32_t TargetId = 0;
+        std::uint32_t AttackerId = 0;
+        std::string AbilityName;
+        bool Known = false;
+    };
+    std::vector<Killer> _killers; // sorted by TargetId
+    Killer& KillerEntry(std::uint32_t targetId);
     // The agents whose final death is listened to, by avatar net id.
     std::map<std::uint32_t, Engine::Ref<ADamageAgent>> _listened;
     Engine::Ref<GameSession> _subscribedSession;

@@ -91,7 +91,7 @@ TYPED_TEST(SnapshotListTest, ChangesLeaveTheListsHandedOutAsTheyWere) {
     list.Unsubscribe(this->a.Handler());
     list.Subscribe(this->c.Handler());
     ASSERT_NE(before, nullptr);
-    EXPECT_EQ(*before, (std::vector<Delegate<void(int)>>{this->a.Handler(), this->b.Handler()}));
+    EXPECT_EQ(*before, (typename TypeParam::List{this->a.Handler(), this->b.Handler()}));
     list.Invoke(1);
     EXPECT_EQ(this->trace, "b1c1");
 

@@ -48,6 +48,10 @@ VT_DESCRIBE(Influence) {
 }
 
 void InfluenceProbe::Start() {
+    // Room for a full match's players, taken before the probe's first score (late in the fight for the probes
+    // made last) rather than at it.
+    constexpr std::size_t KeptPlayers = 32;
+    _alive.reserve(KeptPlayers);
     StartCoroutine(ScoreOnTimer());
 }
 

@@ -55,6 +55,12 @@ Vector3 Grounded(Vector3 vector) {
 void MeleeBehaviourModel::Start() {
     _player = gameObject().GetComponent<Player>();
     _maskLayer = Engine::LayerMask::GetMask({"Default", "Wall"}) | LevelConfigurator::WALL_MASK;
+    // Room for a full match's units and for the hits along a sight line, taken once rather than grown through
+    // the fight as units spawn and lines cross more walls.
+    constexpr std::size_t KeptCandidates = 32;
+    constexpr std::size_t KeptRayHits = 16;
+    _meleeCandidates.reserve(KeptCandidates);
+    _rayHits.reserve(KeptRayHits);
 }
 
 void MeleeBehaviourModel::Update() {

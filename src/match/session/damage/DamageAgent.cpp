@@ -217,6 +217,15 @@ void DamageAgent::Start() {
 }
 
 void DamageAgent::OnStartServer() {
+    // The attack records of a hit and of one more dealt within its handlers, with room for long card names, made
+    // as the unit starts rather than at its first hit in the fight.
+    constexpr std::size_t KeptAttackRecords = 2;
+    constexpr std::size_t KeptNameLength = 64;
+    while (_attackRecords.size() < KeptAttackRecords) {
+        auto& record = _attackRecords.emplace_back(std::make_unique<AttackData>());
+        record->AbilityName.reserve(KeptNameLength);
+        record->AbilityId.reserve(KeptNameLength);
+    }
     GameSession* session = GameSession::Instance();
     if (session && GameModeType::IsDuel(ModeType()) && !_subscribedSuddenDeath) {
         _subscribedSuddenDeath = true;

@@ -61,6 +61,9 @@ void SilenceAbility::Awake() {
     // server and on a host alike.
     SetWallMaskLayer(0);
     _collider = GetComponent<Engine::SphereCollider>();
+    // Room for every unit of a full match, so that a cast reaching more of them than the last does not allocate.
+    constexpr std::size_t KeptAttacked = 32;
+    _attackedPlayers.reserve(KeptAttacked);
 }
 
 Engine::Task<> SilenceAbility::Initialize() {

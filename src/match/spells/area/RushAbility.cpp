@@ -64,6 +64,9 @@ Engine::Task<> RushAbility::Initialize() {
         _ragDollData = Data()->GetDataModule<DataContainers::RagDollDataModule>();
         _moveSpeedData = Data()->GetDataModule<DataContainers::MoveSpeedDataModule>();
     }
+    // Room for every unit of a full match, so that a dash through more of them than the last does not allocate.
+    constexpr std::size_t KeptDashTargets = 32;
+    _dashTargets.reserve(KeptDashTargets);
     co_return;
 }
 
