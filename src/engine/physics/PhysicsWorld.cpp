@@ -175,14 +175,8 @@ void PhysicsWorldImpl::Recycle(std::unique_ptr<ColliderRecord> record) {
     *record = ColliderRecord{};
     handlers.Reset();
     record->handlers = std::move(handlers);
-    // The next collider to join takes the record on top: one whose handler lists have grown, if any. Those of
-    // colliders that never touched anything (many leave at once when part of the arena goes) wait below, or a
-    // projectile joining again would grow fresh lists each time.
-    if (record->handlers.seen.capacity() > 0) {
-        _spareColliders.push_back(std::move(record));
-    } else {
-        _spareColliders.insert(_spareColliders.begin(), std::move(record));
-    }
+    // Every record was given list room at its join, so the next collider to join may take any: the last.
+    _spareColliders.push_back(std::move(record));
 }
 
 void PhysicsWorldImpl::AddBody(Rigidbody& body) {
