@@ -94,9 +94,6 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
         points.reserve(ManifoldPoints);
     }
     _receivers.resize(2 * KeptTouches);
-    for (ReportReceiver& receiver : _receivers) {
-        receiver.points.reserve(ManifoldPoints);
-    }
     _collision.contacts.reserve(ManifoldPoints);
     // The queries' lists, with room for a crowded query (a blast over the arena's props), which would otherwise
     // grow them a step at a time through the fight.
@@ -1208,12 +1205,12 @@ void Call(const Receiver& receiver, const std::vector<Handlers::Entry>& handlers
 
 void PhysicsWorldImpl::Deliver(const std::vector<Touch>& entered, const std::vector<Touch>& stayed,
                                const std::vector<Touch>& exited) {
-    // The receivers of the last step are filled again in place, so that their point lists keep their room.
+    // The receivers of the last step are filled again in place, so that the list keeps its room.
     std::vector<Receiver>& receivers = _receivers;
     std::size_t used = 0;
     auto take = [&]() -> std::size_t {
         if (used == receivers.size()) {
-            receivers.emplace_back().points.reserve(ManifoldPoints);
+            receivers.emplace_back();
         }
         return used++;
     };
