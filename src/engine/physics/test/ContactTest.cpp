@@ -27,6 +27,17 @@ struct ContactTest : PhysicsFixture {
         collider.attachedRigidbody()->MovePosition(position);
         Steps(1);
     }
+    // Two still steps, `moved` set into touch for three, then back out for two; the trace with "|" between.
+    std::string VisitAndLeave(Transform& moved, const Vector3& into, const Vector3& back) {
+        Steps(2);
+        trace.push_back("|");
+        moved.setPosition(into);
+        Steps(3);
+        trace.push_back("|");
+        moved.setPosition(back);
+        Steps(2);
+        return Join(trace);
+    }
 };
 
 TEST_F(ContactTest, TriggersEnterStayAndExitInOrderAsABodyMovesThrough) {
@@ -176,15 +187,10 @@ TEST_F(ContactTest, TriggersReportWhatMovesAgainstWhatStandsStill) {
         part.setIsTrigger(c.partIsTrigger);
         part.transform().SetParent(&anchor.transform());
         Record(zone, "zone");
-        Steps(2);
-        trace.push_back("|");
-        part.transform().setPosition({0, 1, 0.5F}); // the body stands: only its part moves
-        Steps(3);
-        trace.push_back("|");
-        part.transform().setPosition({0, 1, 4});
-        Steps(2);
-        EXPECT_EQ(Join(trace), "| zone.OnTriggerEnter:Part zone.OnTriggerStay:Part zone.OnTriggerStay:Part | "
-                               "zone.OnTriggerExit:Part");
+        // The body stands: only its part moves.
+        EXPECT_EQ(VisitAndLeave(part.transform(), {0, 1, 0.5F}, {0, 1, 4}),
+                  "| zone.OnTriggerEnter:Part zone.OnTriggerStay:Part zone.OnTriggerStay:Part | "
+                  "zone.OnTriggerExit:Part");
         Object::DestroyImmediate(&zone.gameObject());
         Object::DestroyImmediate(&anchor.gameObject());
     }
@@ -195,15 +201,9 @@ TEST_F(ContactTest, TriggersReportWhatMovesAgainstWhatStandsStill) {
     zone.setIsTrigger(true);
     Mover({0, 1, 0});
     Record(zone, "zone");
-    Steps(2);
-    trace.push_back("|");
-    zone.transform().setPosition({0, 1, 0.5F});
-    Steps(3);
-    trace.push_back("|");
-    zone.transform().setPosition({0, 1, 5});
-    Steps(2);
-    EXPECT_EQ(Join(trace), "| zone.OnTriggerEnter:Mover zone.OnTriggerStay:Mover zone.OnTriggerStay:Mover | "
-                           "zone.OnTriggerExit:Mover");
+    EXPECT_EQ(VisitAndLeave(zone.transform(), {0, 1, 0.5F}, {0, 1, 5}),
+              "| zone.OnTriggerEnter:Mover zone.OnTriggerStay:Mover zone.OnTriggerStay:Mover | "
+              "zone.OnTriggerExit:Mover");
 }
 
 TEST_F(ContactTest, IgnoredPairsAndLayersDoNotMeet) {
