@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/util/SortedVector.h"
 #include "match/combat/BuffElements.h"
 #include "match/combat/TypeEvent.h"
 
@@ -36,11 +37,10 @@ public:
     StatusReporter() { _statusContainer.reserve(KindOrder::Room); }
 
     void Add(Kind kind) {
-        auto [at, end] = KindOrder::Range(_statusContainer, kind);
-        if (at == end) {
-            at = _statusContainer.emplace(at, kind, 0);
-        }
-        if (++at->second == 1) {
+        Entry& entry = SortedVector::FindOrInsert(_statusContainer, kind, &Entry::first, [kind] {
+                           return Entry{kind, 0};
+                       }).first;
+        if (++entry.second == 1) {
             ++_active;
             OnActivate.Invoke(kind);
         }
@@ -94,13 +94,14 @@ public:
 
 private:
     int* Find(Kind kind) {
-        auto [at, end] = KindOrder::Range(_statusContainer, kind);
-        return at == end ? nullptr : &at->second;
+        Entry* entry = SortedVector::Find(_statusContainer, kind, &Entry::first);
+        return entry ? &entry->second : nullptr;
     }
     const int* Find(Kind kind) const { return const_cast<StatusReporter*>(this)->Find(kind); }
 
     // A kind stays once added (at 0 when its buffs are gone), as removal at 0 still raises OnDeactivate.
-    std::vector<std::pair<Kind, int>> _statusContainer;
+    using Entry = std::pair<Kind, int>;
+    std::vector<Entry> _statusContainer;
     // The kinds above 0: most checks come while an avatar carries no buff at all, and then need no look-up.
     int _active = 0;
 };

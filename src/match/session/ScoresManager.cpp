@@ -5,6 +5,7 @@
 
 #include "core/lifetime/ResetUtility.h"
 #include "core/util/KLogger.h"
+#include "core/util/SortedVector.h"
 #include "data/meta/MetaRegistryData.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/tasks/WaitUntil.h"
@@ -279,25 +280,22 @@ const ScoresManager::PlayerScore* ScoresManager::ScoreOf(const Player* avatar) c
 }
 
 std::pair<std::uint32_t, std::string> ScoresManager::KillerOf(std::uint32_t playerId) const {
-    const auto found = std::lower_bound(_killers.begin(), _killers.end(), playerId,
-                                        [](const Killer& killer, std::uint32_t id) { return killer.TargetId < id; });
-    if (found == _killers.end() || found->TargetId != playerId || !found->Known) {
+    const Killer* found = SortedVector::Find(_killers, playerId, &Killer::TargetId);
+    if (!found || !found->Known) {
         return {};
     }
     return {found->AttackerId, found->AbilityName};
 }
 
 ScoresManager::Killer& ScoresManager::KillerEntry(std::uint32_t targetId) {
-    const auto found = std::lower_bound(_killers.begin(), _killers.end(), targetId,
-                                        [](const Killer& killer, std::uint32_t id) { return killer.TargetId < id; });
-    if (found != _killers.end() && found->TargetId == targetId) {
-        return *found;
-    }
-    constexpr std::size_t KeptNameLength = 64;
-    Killer killer;
-    killer.TargetId = targetId;
-    killer.AbilityName.reserve(KeptNameLength);
-    return *_killers.insert(found, std::move(killer));
+    const auto unseen = [targetId] {
+        constexpr std::size_t KeptNameLength = 64;
+        Killer killer;
+        killer.TargetId = targetId;
+        killer.AbilityName.reserve(KeptNameLength);
+        return killer;
+    };
+    return SortedVector::FindOrInsert(_killers, targetId, &Killer::TargetId, unseen).first;
 }
 
 void ScoresManager::PlayerDied(const DeathData& data) {

@@ -1,5 +1,6 @@
 #include "match/bots/decisions/BotCommunication.h"
 
+#include "core/util/SortedVector.h"
 #include "data/records/BotRecords.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Random.h"
@@ -212,16 +213,17 @@ bool BotCommunication::CheckQuoteOvershoot(QuoteId quote) {
         return true;
     }
     const auto key = static_cast<std::int32_t>(quote);
-    auto entry = std::lower_bound(_quoteRepeatTimes.begin(), _quoteRepeatTimes.end(), key,
-                                  [](const auto& said, std::int32_t id) { return said.first < id; });
-    if (entry == _quoteRepeatTimes.end() || entry->first != key) {
-        _quoteRepeatTimes.emplace(entry, key, 0);
+    using Said = decltype(_quoteRepeatTimes)::value_type;
+    auto [said, first] = SortedVector::FindOrInsert(_quoteRepeatTimes, key, &Said::first, [key] {
+        return Said{key, 0};
+    });
+    if (first) {
         return false;
     }
-    if (entry->second > limit) {
+    if (said.second > limit) {
         return true;
     }
-    ++entry->second;
+    ++said.second;
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "match/session/damage/DamageAgentStatistics.h"
 
 #include "core/util/IdHelper.h"
+#include "core/util/SortedVector.h"
 #include "engine/core/GameObject.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "match/session/Player.h"
@@ -95,13 +96,10 @@ void DamageAgentStatistics::OnDamageStatistic(std::uint32_t targetId, std::uint3
     if (cardId.empty() || cardId == IdHelper::Ability::MELEE) {
         return;
     }
-    auto& cards = attacker->_cardsDamage;
-    auto at = std::lower_bound(cards.begin(), cards.end(), cardId,
-                               [](const auto& entry, const std::string& id) { return entry.first < id; });
-    if (at == cards.end() || at->first != cardId) {
-        at = cards.emplace(at, std::move(cardId), 0);
-    }
-    at->second += part;
+    using CardDamage = decltype(_cardsDamage)::value_type;
+    SortedVector::FindOrInsert(attacker->_cardsDamage, cardId, &CardDamage::first, [&cardId] {
+        return CardDamage{std::move(cardId), 0};
+    }).first.second += part;
 }
 
 void DamageAgentStatistics::OnHealReceived(HealData data) {
