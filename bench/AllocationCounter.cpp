@@ -23,9 +23,13 @@ void __libc_free(void* p) noexcept;
 namespace {
 
 std::atomic<std::uint64_t> allocations{0};
+// Constant-initialised and in the program itself, so it sits in the static TLS block: reading it never
+// allocates, even while a thread is being set up.
+thread_local std::uint64_t threadAllocations = 0;
 
 void Count() noexcept {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    ++threadAllocations;
 }
 
 } // namespace
@@ -34,6 +38,10 @@ namespace Bench {
 
 std::uint64_t Allocations() {
     return allocations.load(std::memory_order_relaxed);
+}
+
+std::uint64_t ThreadAllocations() {
+    return threadAllocations;
 }
 
 } // namespace Bench

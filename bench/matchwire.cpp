@@ -80,7 +80,9 @@ Mark Take(const SceneMatch& match) {
 class PacedMatch : public SceneMatch {
 public:
     explicit PacedMatch(Network network) : SceneMatch(1.0 / FramesPerSecond), _network(network) {
-        CountAllocations(&Bench::Allocations);
+        // The server's frames run on this thread, among the clients': the transports' threads and the clients'
+        // own frames stay out of its count.
+        CountAllocations(&Bench::ThreadAllocations);
     }
     Network network() const { return _network; }
     // Puts scripted fingers on every client from the next frame on.

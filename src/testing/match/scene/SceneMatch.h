@@ -73,8 +73,8 @@ public:
     // A UDP port of 127.0.0.1 that is free now (0 when none could be found).
     static int FreeUdpPort();
 
-    // The process's count of heap allocations so far (a benchmark's replaced operator new), read around each
-    // peer's frame.
+    // A count of heap allocations so far (a benchmark's replaced allocator: this thread's, as the frame's CPU
+    // time is), read around each peer's frame.
     void CountAllocations(std::uint64_t (*allocations)()) { _allocations = allocations; }
     // One frame of every world, in turn; Observe sees each client after its frame.
     void Step(int frames);
