@@ -175,8 +175,9 @@ void BotCommunication::SayImpressive() {
 }
 
 void BotCommunication::SayText(QuoteId quote, bool force) {
-    // A dedicated server has no local profile, so the tutorial's silence never applies to it.
-    if (!IsAlive() || !enabled() || _isSpamming) {
+    // A dedicated server has no local profile, so the tutorial's silence never applies to it. A mind switched
+    // off (as at the match's end) can run no send delay, so it says nothing either.
+    if (!IsAlive() || !isActiveAndEnabled() || _isSpamming) {
         return;
     }
     const DataContainers::AI::BotCommunicationSettings& data = Data();

@@ -1,9 +1,10 @@
 // Bot chat: the greeting's timing, the mode gate, the spam filter, the repeat limit, a death during the
-// send delay, and Impressive for a rune the bot took.
+// send delay, a mind switched off, and Impressive for a rune the bot took.
 #include "match/bots/test/BotDataSetUp.h"
 #include "match/bots/test/BotFixture.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/log/Log.h"
 #include "engine/time/Time.h"
 #include "match/bots/behaviours/BotsDataHolder.h"
 #include "match/bots/decisions/BotCommunication.h"
@@ -124,6 +125,19 @@ TEST_F(BotCommunicationTest, ABotThatDiesDuringTheSendDelaySendsNothing) {
     for (const RecordingTaunts::Sent& sent : taunts.Messages) {
         EXPECT_NE(sent.Avatar, b1) << static_cast<int>(sent.Text);
     }
+}
+
+TEST_F(BotCommunicationTest, ABotWhoseMindIsSwitchedOffSaysNothingAndLogsNoError) {
+    StartChat();
+    Wait(16);
+    taunts.Messages.clear();
+    Engine::LogCapture capture;
+    BotCommunication* chat = Chat();
+    server->Run([&] { chat->gameObject().SetActive(false); });
+    Say(WellPlayed);
+    Wait(3.1F);
+    EXPECT_TRUE(taunts.Messages.empty());
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Error), 0U) << capture.Messages(Engine::LogLevel::Error).front();
 }
 
 TEST_F(BotCommunicationTest, ThanksForATakenRuneIsSentAsImpressive) {
