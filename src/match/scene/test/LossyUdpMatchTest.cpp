@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/log/Log.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/net/NetworkWriter.h"
@@ -22,6 +23,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <iostream>
 #include <map>
 #include <string>
 #include <typeinfo>
@@ -73,6 +75,25 @@ std::map<std::uint32_t, ObjectState> NetworkedState() {
 struct LossyUdpMatch : ::testing::Test, SceneMatch {
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     Engine::Testing::LossyUdpRelay* relay = nullptr;
+    // The match's log is kept here, off stderr: a failure prints its own lines and then the log's last ones,
+    // so that a long CI log cut in the middle still shows why.
+    Engine::LogCapture log;
+    static constexpr std::size_t ShownLogLines = 60;
+
+    LossyUdpMatch() { Engine::Log::SetStderrEnabled(false); }
+    ~LossyUdpMatch() override { Engine::Log::SetStderrEnabled(true); }
+    void TearDown() override {
+        if (!HasFailure()) {
+            return;
+        }
+        const std::vector<Engine::LogEntry> entries = log.Entries();
+        const std::size_t from = entries.size() > ShownLogLines ? entries.size() - ShownLogLines : 0;
+        std::cout << "The log's last " << entries.size() - from << " of " << entries.size() << " lines:\n";
+        for (std::size_t i = from; i < entries.size(); ++i) {
+            std::cout << "[" << Engine::ToString(entries[i].Level) << "] " << entries[i].Message << "\n";
+        }
+        std::cout << std::flush;
+    }
 
     // One frame of every world, then the relay serves until real time has caught up with the match's.
     bool Paced(const std::function<bool()>& done, int frames) {
