@@ -12,6 +12,7 @@
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/operations/ServerClock.h"
+#include "testing/SoftReset.h"
 
 namespace VT::MatchTest {
 
@@ -25,6 +26,9 @@ ScoresMatch::~ScoresMatch() {
     Requests::ProfileOperationQueue::Uninstall(queue);
     Requests::ServerClock::SetInformer(nullptr);
     Engine::Resources::SetRoot({});
+    // The records read from the game's resources stay cached in the registry: drop them, so that the tests run
+    // after these in the same process see the built-in records again.
+    Testing::SimulateSoftReset();
 }
 
 void ScoresMatch::Start(std::int32_t type, int count, int botCount, bool host, std::int32_t hostTutorialStage) {
