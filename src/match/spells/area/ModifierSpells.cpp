@@ -1,6 +1,7 @@
 #include "match/spells/area/ModifierSpells.h"
 
 #include "core/util/CollectionExtensions.h"
+#include "core/util/SortedVector.h"
 #include "data/records/ModifierServerData.h"
 #include "data/records/SpellDataModules.h"
 #include "engine/core/GameObject.h"
@@ -22,6 +23,7 @@
 #include "match/spells/area/detail/SpellParts.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace VT::Gameplay::Abilities {
@@ -40,7 +42,11 @@ namespace Exp = Gameplay::Model::Modifiers::Experimental;
 void ContactDamageState::Arm(float duration, std::uint32_t ownerId) {
     _active = true;
     _timer = duration;
-    _collisionList.insert(ownerId);
+    Handle(ownerId);
+}
+
+void ContactDamageState::Handle(std::uint32_t ownerId) {
+    SortedVector::FindOrInsert(_collisionList, ownerId, std::identity{}, [ownerId] { return ownerId; });
 }
 
 template <class Hit>
@@ -56,7 +62,7 @@ void ContactDamageState::Step(Engine::Vector3 centre, float radius, std::uint32_
             continue;
         }
         const std::uint32_t owner = agent->OwnerId();
-        if (_collisionList.contains(owner)) {
+        if (SortedVector::Find(_collisionList, owner, std::identity{})) {
             continue;
         }
         if ((agent->transform().position() - centre).sqrMagnitude() > radius * radius) {
@@ -65,7 +71,7 @@ void ContactDamageState::Step(Engine::Vector3 centre, float radius, std::uint32_
         if (!Team::Same(owner, friendOf)) {
             hit(*agent);
         }
-        _collisionList.insert(owner);
+        Handle(owner);
     }
     agents.clear();
     _agentsRoom = std::move(agents);

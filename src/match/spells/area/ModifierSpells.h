@@ -12,7 +12,6 @@
 #include "match/spells/ModifierAbilityModel.h"
 
 #include <cstdint>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -27,9 +26,11 @@ namespace VT::Gameplay::Abilities {
 // handled owner ids (the caster's from the start) are forgotten when the time runs out.
 class ContactDamageState {
 public:
+    ContactDamageState() { _collisionList.reserve(HandledRoom); }
     bool Active() const { return _active; }
     float Timer() const { return _timer; }
-    const std::set<std::uint32_t>& CollisionList() const { return _collisionList; }
+    // The handled owner ids, in order.
+    const std::vector<std::uint32_t>& CollisionList() const { return _collisionList; }
     void Arm(float duration, std::uint32_t ownerId);
     // Each unit not yet handled and within the radius of the centre: `hit` (its agent) unless its owner is on
     // `friendOf`'s team; then it is handled.
@@ -39,7 +40,10 @@ public:
 private:
     bool _active = false;
     float _timer = 0;
-    std::set<std::uint32_t> _collisionList;
+    void Handle(std::uint32_t ownerId);
+    // A cast handles a few owners: a sorted list with room for a full arena's never allocates in a fight.
+    static constexpr std::size_t HandledRoom = 16;
+    std::vector<std::uint32_t> _collisionList;
     std::vector<Engine::Ref<Gameplay::Model::DamageAgent>> _agentsRoom; // Step's copy of the agents, kept between steps
 };
 
