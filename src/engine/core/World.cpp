@@ -310,6 +310,11 @@ GameObject& World::CreateGameObject(std::string name) {
     GameObject& gameObject = *owned;
     gameObject._world = this;
     gameObject._transform->_world = this;
+    // Its look-ups' room now, while making it allocates anyway, rather than at its first look-up in a frame.
+    ComponentLookups& lookups = _lookups[gameObject._slot];
+    lookups.Generation = gameObject._generation;
+    lookups.Clear();
+    lookups.Stamp = 0;
     SceneRecord& scene = TargetScene();
     gameObject._sceneHandle = scene.Handle;
     scene.Roots.push_back(std::move(owned));
@@ -639,10 +644,16 @@ Component* World::FindComponent(const GameObject& gameObject, ComponentMatcher m
     ComponentLookups& lookups = Of(gameObject)._lookups[gameObject._slot];
     if (lookups.Generation != gameObject._generation) {
         lookups.Generation = gameObject._generation;
-        lookups.Answers.clear();
+        lookups.Clear();
         lookups.Stamp = 0;
     }
-    for (const auto& [asked, answer] : lookups.Answers) {
+    const std::size_t held = std::min<std::size_t>(lookups.Count, ComponentLookups::Held);
+    for (std::size_t i = 0; i < held; ++i) {
+        if (lookups.Answers[i].first == matcher) {
+            return lookups.Answers[i].second;
+        }
+    }
+    for (const auto& [asked, answer] : lookups.More) {
         if (asked == matcher) {
             return answer;
         }
@@ -654,19 +665,19 @@ Component* World::FindComponent(const GameObject& gameObject, ComponentMatcher m
             break;
         }
     }
-    if (lookups.Answers.capacity() == 0) {
-        // Room for the few types an object is asked for, taken at once rather than grown one by one through the
-        // match as game code asks new questions of it.
-        lookups.Answers.reserve(8);
+    if (lookups.Count < ComponentLookups::Held) {
+        lookups.Answers[lookups.Count] = {matcher, found};
+    } else {
+        lookups.More.emplace_back(matcher, found);
     }
-    lookups.Answers.emplace_back(matcher, found);
+    ++lookups.Count;
     return found;
 }
 
 void World::ForgetLookups(const GameObject& gameObject) {
     ComponentLookups& lookups = _lookups[gameObject._slot];
     lookups.Generation = gameObject._generation;
-    lookups.Answers.clear();
+    lookups.Clear();
     lookups.Stamp = ++_componentsStamp;
 }
 
@@ -680,7 +691,7 @@ void World::DropLookups(const GameObject& gameObject) {
     // Emptied rather than erased: the slot goes to another object soon, which then finds the entry and its
     // answers' storage in place instead of allocating them anew.
     if (auto it = _lookups.find(gameObject._slot); it != _lookups.end()) {
-        it->second.Answers.clear();
+        it->second.Clear();
         it->second.Stamp = 0;
     }
 }

@@ -178,6 +178,12 @@ TaskHandle TaskScheduler::Start(Task<> task, TaskOwner owner) {
     record->Leaf = Detail::TaskAccess::Handle(record->Root);
     record->Order = ++_started;
     _records.push_back(record);
+    if (_records.capacity() > _polled.capacity()) {
+        // The waiting lists hold records of _records only: room for all of them, taken as _records grows,
+        // means a frame's waits never grow them past a high-water mark mid-match.
+        _polled.reserve(_records.capacity());
+        _timed.reserve(_records.capacity());
+    }
     ++_running;
     Resume(*record);
     return TaskHandle(record);
@@ -347,6 +353,11 @@ void TaskScheduler::RunFramePass() {
     // Taken, not borrowed: a pass nested in a task's code gets buffers of its own.
     std::vector<TaskRecord*> records = std::exchange(_passRecords, {});
     std::vector<TimedWait> ended = std::exchange(_passTimed, {});
+    // A pass visits records of _records only, each once.
+    if (records.capacity() < _records.size()) {
+        records.reserve(_records.capacity());
+        ended.reserve(_records.capacity());
+    }
     if (_polledStale) {
         _polledStale = false;
         std::erase_if(_polled, [](TaskRecord* record) {

@@ -20,7 +20,9 @@
 #include "engine/math/Vector3.h"
 #include "engine/tasks/TaskScheduler.h"
 
+#include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -242,10 +244,21 @@ private:
 
     // GetComponent's answers for one object, by the type asked for, until its components change: a frame
     // asks the same objects the same few questions, and each type test of a plain search is a dynamic_cast.
+    // Made with the object and kept for its slot after it is gone, answers held in place: asking an object
+    // something new allocates nothing unless it is asked more types than fit.
     struct ComponentLookups {
+        using Answer = std::pair<ComponentMatcher, Component*>;
+        static constexpr std::size_t Held = 8;
         std::uint32_t Generation = 0; // of the object in its slot; another object in that slot starts afresh
-        std::vector<std::pair<ComponentMatcher, Component*>> Answers;
-        std::uint64_t Stamp = 0; // Detail::ComponentsStamp
+        std::uint32_t Count = 0;      // of the answers in Answers; those past Held in More
+        std::uint64_t Stamp = 0;      // Detail::ComponentsStamp
+        std::array<Answer, Held> Answers{};
+        std::vector<Answer> More;
+
+        void Clear() {
+            Count = 0;
+            More.clear();
+        }
     };
     // Call whenever the object's component list or a component's liveness changes.
     void ForgetLookups(const GameObject& gameObject);

@@ -12,6 +12,7 @@
 
 #include <cctype>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Engine::Testing {
@@ -128,6 +129,30 @@ TEST_F(HierarchyTest, GetComponentSeesEveryChangeOfTheComponentsSinceTheLastAsk)
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(GameObject::Create("Plain").GetComponent<IMarker>(), nullptr);
     }
+}
+
+template <int N> class Kind : public MonoBehaviour {};
+
+// More types asked of one object than its look-ups hold in place: each keeps its own answer, and every one,
+// the overflow's too, sees the components change.
+TEST_F(HierarchyTest, GetComponentKeepsTheAnswersOfManyTypesApart) {
+    auto answers = [this]<int... N>(std::integer_sequence<int, N...>) {
+        return std::vector<Component*>{a.GetComponent<Kind<N>>()...};
+    };
+    constexpr auto kinds = std::make_integer_sequence<int, 12>{};
+    EXPECT_EQ(answers(kinds), std::vector<Component*>(12, nullptr));
+    Kind<2>* early = a.AddComponent<Kind<2>>();
+    Kind<10>* late = a.AddComponent<Kind<10>>();
+    for (int ask = 0; ask < 2; ++ask) { // found, then kept
+        std::vector<Component*> expected(12, nullptr);
+        expected[2] = early;
+        expected[10] = late;
+        EXPECT_EQ(answers(kinds), expected) << "ask " << ask;
+    }
+    EXPECT_EQ(Label(a.GetComponent<IMarker>()), "a");
+    Object::DestroyImmediate(late);
+    EXPECT_EQ(a.GetComponent<Kind<10>>(), nullptr);
+    EXPECT_EQ(a.GetComponent<Kind<2>>(), early);
 }
 
 TEST_F(HierarchyTest, ChildrenKeepTheirOrderAndSiblingIndicesMoveThem) {
