@@ -263,6 +263,15 @@ bool NetworkServer::Spawn(GameObject& object) {
     if (identity->_server != this) {
         return false; // OnStartServer took it off the network again
     }
+    for (NetworkBehaviour* behaviour : identity->NetworkBehaviours()) {
+        for (const NetworkClass* level : behaviour->GetNetworkClass().Chain()) {
+            for (const NetworkOperation& operation : level->Operations()) {
+                if (operation.Coalesced) {
+                    _relays.Prepare(identity->_netId, operation.Id);
+                }
+            }
+        }
+    }
     for (const auto& connection : std::vector(_connections)) {
         if (connection->IsReady()) {
             SendSpawn(*identity, connection);
@@ -489,6 +498,7 @@ void NetworkServer::TakeOffNetwork(NetworkIdentity& identity, bool destroy) {
     writer.FinishMessage();
     SendWriterToReady(writer);
     _objects.erase(netId);
+    _relays.Forget(netId);
     if (const auto& player = identity._playerConnection; player && player->_playerObject.Get() == &identity) {
         player->_playerObject = nullptr;
         player->_playerControllerId = -1;
@@ -505,6 +515,7 @@ void NetworkServer::TakeOffNetwork(NetworkIdentity& identity, bool destroy) {
 void NetworkServer::DropObjects() {
     std::vector<NetworkIdentity*> objects = Objects();
     _objects.clear();
+    _relays.Clear();
     _dirty.clear();
     _refreshes.clear();
     _refreshHead = 0;

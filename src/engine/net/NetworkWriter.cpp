@@ -19,7 +19,7 @@ public:
     static constexpr std::size_t MaxBuffers = 16;
     static constexpr std::size_t MaxKeptCapacity = 64 * 1024;
     // What a new buffer starts with: the usual message fits without regrowing.
-    static constexpr std::size_t InitialCapacity = 128;
+    static constexpr std::size_t InitialCapacity = NetworkWriter::UsualMessageBytes;
 
     BufferPool() { _free.reserve(MaxBuffers); }
     ~BufferPool() { _destroyed = true; }

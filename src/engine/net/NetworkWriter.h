@@ -29,6 +29,8 @@ public:
     static constexpr std::size_t MaxPayloadSize = 0xFFFF;
     static constexpr std::size_t MaxStringBytes = 32767;
     static constexpr std::size_t MaxArrayItems = 0xFFFF;
+    // Room that holds the usual message without regrowing.
+    static constexpr std::size_t UsualMessageBytes = 128;
 
     NetworkWriter();
     ~NetworkWriter();
@@ -73,6 +75,8 @@ public:
     std::size_t Size() const { return _buffer.size(); }
     bool Failed() const { return _failed; }
     void Reset();
+    // Room for `bytes` in all, so that writing or copying in as much allocates nothing.
+    void Reserve(std::size_t bytes) { _buffer.reserve(bytes); }
 
 private:
     static constexpr std::size_t NoMessage = static_cast<std::size_t>(-1);

@@ -15,7 +15,7 @@ bool RelayCoalescer::Relay(NetworkServer& server, std::uint32_t netId, std::uint
     const std::uint64_t sequence = ++_sequence;
     if (!fromCommand || now - entry.LastSent >= interval) {
         // What waits of this call is older than this value: superseded.
-        entry.Pending = false;
+        SetPending(entry, false);
         SendOlder(server, netId, sequence, now);
         entry.Message = message;
         Send(server, entry, now);
@@ -34,13 +34,38 @@ bool RelayCoalescer::Relay(NetworkServer& server, std::uint32_t netId, std::uint
         }
     }
     entry.Message = message;
-    entry.Pending = true;
+    SetPending(entry, true);
     entry.Sequence = sequence;
     return abusive;
 }
 
+void RelayCoalescer::Prepare(std::uint32_t netId, std::uint32_t operationId) {
+    _entries[{netId, operationId}].Message.Reserve(NetworkWriter::UsualMessageBytes);
+}
+
+void RelayCoalescer::Forget(std::uint32_t netId) {
+    auto first = _entries.lower_bound({netId, 0});
+    auto last = first;
+    for (; last != _entries.end() && last->first.first == netId; ++last) {
+        SetPending(last->second, false);
+    }
+    _entries.erase(first, last);
+}
+
+void RelayCoalescer::Clear() {
+    _entries.clear();
+    _pending = 0;
+}
+
+void RelayCoalescer::SetPending(Entry& entry, bool pending) {
+    if (entry.Pending != pending) {
+        entry.Pending = pending;
+        pending ? ++_pending : --_pending;
+    }
+}
+
 void RelayCoalescer::Send(NetworkServer& server, Entry& entry, double now) {
-    entry.Pending = false;
+    SetPending(entry, false);
     entry.LastSent = now;
     server.SendWriterToReady(entry.Message, entry.Channel);
 }
@@ -62,11 +87,15 @@ void RelayCoalescer::SendOlder(NetworkServer& server, std::uint32_t netId, std::
 void RelayCoalescer::Flush(NetworkServer& server, double now) {
     // An entry stays while its object does, though nothing waits: its message's room and its node are used
     // again by the next relay instead of being made anew.
+    if (_pending == 0) {
+        return;
+    }
     std::vector<std::pair<std::uint64_t, Key>>& due = _due;
     due.clear();
     for (auto it = _entries.begin(); it != _entries.end();) {
         Entry& entry = it->second;
         if (!server.FindIdentity(it->first.first)) {
+            SetPending(entry, false);
             it = _entries.erase(it);
             continue;
         }
@@ -84,11 +113,6 @@ void RelayCoalescer::Flush(NetworkServer& server, double now) {
             Send(server, found->second, now);
         }
     }
-}
-
-std::size_t RelayCoalescer::Waiting() const {
-    return static_cast<std::size_t>(
-        std::count_if(_entries.begin(), _entries.end(), [](const auto& entry) { return entry.second.Pending; }));
 }
 
 } // namespace Engine::Detail

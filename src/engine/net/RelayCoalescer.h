@@ -29,9 +29,15 @@ public:
     // second): the sender's fault.
     bool Relay(NetworkServer& server, std::uint32_t netId, std::uint32_t operationId, float interval,
                std::uint8_t channel, const NetworkWriter& message, bool fromCommand, double now);
+    // Makes the object's entry of the call, with room for a message, so that relaying it first allocates
+    // nothing. Done when the object is spawned.
+    void Prepare(std::uint32_t netId, std::uint32_t operationId);
+    // The object is gone: its entries go, and what waits of them is dropped.
+    void Forget(std::uint32_t netId);
+    void Clear();
     // Sends what has waited its interval; forgets the objects that are gone.
     void Flush(NetworkServer& server, double now);
-    std::size_t Waiting() const;
+    std::size_t Waiting() const { return _pending; }
 
 private:
     using Key = std::pair<std::uint32_t, std::uint32_t>; // net id, operation id
@@ -48,11 +54,14 @@ private:
     };
 
     void Send(NetworkServer& server, Entry& entry, double now);
+    void SetPending(Entry& entry, bool pending);
     // Sends the object's waiting calls made before `before`, oldest first.
     void SendOlder(NetworkServer& server, std::uint32_t netId, std::uint64_t before, double now);
 
     std::map<Key, Entry> _entries;
     std::uint64_t _sequence = 0;
+    // Entries that wait: none, and a flush has nothing to look at.
+    std::size_t _pending = 0;
     // The lists of one SendOlder or Flush, their room kept between calls.
     std::vector<Entry*> _older;
     std::vector<std::pair<std::uint64_t, Key>> _due;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -14,10 +16,18 @@ namespace Detail {
 // The values of one world's PerWorld statics, made on first use and destroyed (in the reverse order of
 // their making) when the world clears it. A world runs on one thread at a time, so a storage is never used
 // by two threads at once; only key allocation is shared.
+//
+// The values live in blocks the storage holds from its making (room for what a match's world uses), so a
+// static first reached in the middle of a match costs no heap allocation of its own.
 class WorldStorage {
 public:
-    WorldStorage() = default;
-    ~WorldStorage() { Clear(); }
+    // The room made with the storage, and the least a further block holds.
+    static constexpr std::size_t BlockBytes = 32 * 1024;
+    // Keys the storage has room for from its making.
+    static constexpr std::size_t InitialKeys = 1024;
+
+    WorldStorage();
+    ~WorldStorage();
     WorldStorage(const WorldStorage&) = delete;
     WorldStorage& operator=(const WorldStorage&) = delete;
 
@@ -33,13 +43,13 @@ public:
         if (key < _values.size() && _values[key].Value) {
             return *static_cast<T*>(_values[key].Value);
         }
-        T* made = make();
-        Add(key, made, [](void* value) { delete static_cast<T*>(value); });
+        T* made = make(Room(sizeof(T), alignof(T)));
+        Add(key, made, [](void* value) { static_cast<T*>(value)->~T(); });
         return *made;
     }
 
     // Destroys every value, the last made first. A destructor that reaches a value again makes it anew,
-    // and that one goes too.
+    // and that one goes too. The blocks stay, for the values made afresh.
     void Clear();
 
     static std::uint32_t NewKey();
@@ -49,10 +59,19 @@ private:
         void* Value = nullptr;
         void (*Destroy)(void*) = nullptr;
     };
+    struct Block {
+        std::unique_ptr<std::byte[]> Bytes;
+        std::size_t Size = 0;
+        std::size_t Used = 0;
+    };
     void Add(std::uint32_t key, void* value, void (*destroy)(void*));
+    // Room for a value: in the current block, else in the next one (made when there is none).
+    void* Room(std::size_t size, std::size_t alignment);
 
     std::vector<Entry> _values; // by key
     std::vector<std::uint32_t> _order;
+    std::vector<Block> _blocks;
+    std::size_t _block = 0; // the one being filled
 };
 
 } // namespace Detail
@@ -75,7 +94,8 @@ public:
     PerWorld() = default;
     // Every world's copy starts as a copy of initial.
     PerWorld(T initial) requires std::is_copy_constructible_v<T>
-        : _initial(std::make_unique<const T>(std::move(initial))), _copy([](const T& value) { return new T(value); }) {}
+        : _initial(std::make_unique<const T>(std::move(initial))),
+          _copy([](const T& value, void* room) { return new (room) T(value); }) {}
     PerWorld(const PerWorld&) = delete;
     PerWorld& operator=(const PerWorld&) = delete;
 
@@ -83,7 +103,8 @@ public:
     T& Get() const { return In(Detail::WorldStorage::Current()); }
     // The copy of the world that owns the storage.
     T& In(Detail::WorldStorage& storage) const {
-        return storage.template Get<T>(Key(), [this] { return _initial ? _copy(*_initial) : new T(); });
+        return storage.template Get<T>(Key(),
+                                       [this](void* room) { return _initial ? _copy(*_initial, room) : new (room) T(); });
     }
 
     T& operator*() const { return Get(); }
@@ -106,7 +127,7 @@ private:
     }
 
     std::unique_ptr<const T> _initial;
-    T* (*_copy)(const T&) = nullptr;
+    T* (*_copy)(const T&, void*) = nullptr;
     mutable std::atomic<std::uint32_t> _key{0};
 };
 

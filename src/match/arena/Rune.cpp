@@ -13,6 +13,7 @@
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/time/Time.h"
 #include "match/arena/LevelConfigurator.h"
+#include "match/arena/RuneSystem.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/Team.h"
@@ -110,6 +111,7 @@ Engine::Task<> Rune::StartUp() {
         return current && current->IsGameModeTypeSend.Get();
     });
     co_await modeKnown;
+    ReserveRoom();
     ChooseActiveSet();
     if (_captured.Get()) {
         // Joined while a captured rune waits for its removal.
@@ -127,6 +129,19 @@ Engine::Task<> Rune::StartUp() {
     }
     const float distance = RuneSystemData ? RuneSystemData->TargetDistance : 0.0F;
     _sqrDistance = distance * distance;
+}
+
+void Rune::ReserveRoom() {
+    // The pool's runes may all be up at once.
+    GameSession* session = GameSession::Instance();
+    if (!session) {
+        return;
+    }
+    const auto places = std::max(static_cast<std::size_t>(std::max(session->MaximumPlayerCount(), 0)),
+                                 session->SessionPlayers().AllPlayers().size());
+    _zoneAvatars.reserve(places);
+    _playersBuffer.reserve(places);
+    Runes().reserve(RuneSystem::PoolCount);
 }
 
 void Rune::ChooseActiveSet() {

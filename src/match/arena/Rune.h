@@ -82,6 +82,9 @@ public:
     std::int32_t SerialNumber() const { return _serialNumber; }
 
     void StartRune(std::int32_t serialNumber, bool tutorial);
+    // Room for the zone's lists (every place of the match, or every player there is, if more) and the live
+    // runes, so that a rune's appearance and its zone allocate nothing.
+    void ReserveRoom();
     void OnBattlegroundReset();
 
     void RpcStartRune(Engine::Vector3 position);

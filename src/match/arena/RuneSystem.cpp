@@ -176,6 +176,12 @@ void RuneSystem::StartSpawn() {
     if (!isServer()) {
         return;
     }
+    // Every player has joined by now: the pool's runes make room for them all.
+    for (const Engine::Ref<Rune>& rune : _runes) {
+        if (rune) {
+            rune->ReserveRoom();
+        }
+    }
     if (GameModeType::IsDuel(SessionMode())) {
         StartCoroutine(DuelProcess());
     } else if (_runeSystemData && _runeSystemData->Positions && !_runeSystemData->Positions->empty()) {

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VT_ASAN 1
@@ -100,10 +101,13 @@ public:
     SyncVar<Vector3> Place;
     int calls = 0;
     int commands = 0;
+    int points = 0;
 
     void Hit(std::int32_t damage) { SendRpc(&QuietUnit::RpcHit, damage); }
+    void Point(Vector3 at) { SendRpc(&QuietUnit::RpcPoint, at); }
     void Aim(Vector3 point) { SendCommand(&QuietUnit::CmdAim, point); }
     void RpcHit(std::int32_t) { ++calls; }
+    void RpcPoint(Vector3) { ++points; }
     void CmdAim(Vector3) { ++commands; }
 };
 
@@ -111,6 +115,7 @@ VT_NETWORK_DESCRIBE(QuietUnit, NetworkBehaviour) {
     t.SyncVar("Health", &QuietUnit::Health);
     t.SyncVar("Place", &QuietUnit::Place);
     t.ClientRpc("RpcHit", &QuietUnit::RpcHit);
+    t.ClientRpc("RpcPoint", &QuietUnit::RpcPoint).Coalesced();
     t.Command("CmdAim", &QuietUnit::CmdAim);
 }
 
@@ -224,6 +229,36 @@ TEST_F(SteadyStateAllocationTest, UpdatesCallsAndCommandsAllocateNothing) {
     EXPECT_EQ(moverCopy->Place.Get(), Vector3(0, 50, 2));
     EXPECT_EQ(copy->calls, 50);
     EXPECT_EQ(unit->commands, 50);
+}
+
+// A coalesced call's entry and its message's room come with the object's spawn, so each unit's first one
+// allocates nothing.
+TEST_F(SteadyStateAllocationTest, AnObjectsFirstCoalescedCallAllocatesNothing) {
+    unit->Point(Vector3(0, 0, 1));
+    for (int i = 0; i < 20; ++i) {
+        Step();
+    }
+    std::vector<QuietUnit*> others;
+    for (NetworkIdentity* identity : server.Objects()) {
+        auto* other = identity->GetComponent<QuietUnit>();
+        if (other && other != unit && others.size() < 20) {
+            others.push_back(other);
+        }
+    }
+    ASSERT_EQ(others.size(), 20u);
+    std::uint64_t allocations = 0;
+    {
+        AllocationProbe probe;
+        for (std::size_t i = 0; i < others.size(); ++i) {
+            others[i]->Point(Vector3(static_cast<float>(i), 0, 0));
+            Step();
+        }
+        allocations = probe.Count();
+    }
+    EXPECT_EQ(allocations, 0u);
+    for (QuietUnit* other : others) {
+        EXPECT_EQ(client.FindLocalObject(other->netId())->GetComponent<QuietUnit>()->points, 1);
+    }
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,6 +66,76 @@ TEST(PerWorldTest, ClearingDestroysTheLastMadeFirstAndForgetsTheValues) {
     storage.Clear();
     EXPECT_EQ(log, (std::vector<std::string>{"b", "a"}));
     EXPECT_EQ(a.In(storage).log, nullptr);
+}
+
+struct alignas(64) Aligned {
+    int value = 7;
+};
+// Bigger than a block of the storage's room.
+struct Large {
+    std::array<std::uint8_t, WorldStorage::BlockBytes * 2> bytes{};
+    int value = 9;
+};
+struct Medium {
+    std::array<std::uint8_t, WorldStorage::BlockBytes / 3> bytes{};
+    std::string name = "medium";
+};
+PerWorld<Aligned> g_aligned;
+PerWorld<Large> g_large;
+std::array<PerWorld<Medium>, 8> g_media; // past the first block
+PerWorld<std::string> g_late{"late"};
+
+// Values of every size and alignment get room of their own, and a cleared storage makes them afresh in
+// the room it keeps.
+TEST(PerWorldTest, ValuesOfAnySizeAndAlignmentKeepTheirOwnRoomAcrossClears) {
+    WorldStorage storage;
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(g_aligned.In(storage).value, 7);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(&g_aligned.In(storage)) % alignof(Aligned), 0u);
+        g_aligned.In(storage).value = 70;
+        EXPECT_EQ(g_large.In(storage).value, 9);
+        g_large.In(storage).bytes.fill(0xAB);
+        for (std::size_t i = 0; i < g_media.size(); ++i) {
+            EXPECT_EQ(g_media[i].In(storage).name, "medium");
+            g_media[i].In(storage).name = "medium " + std::to_string(i);
+            g_media[i].In(storage).bytes.fill(static_cast<std::uint8_t>(i));
+        }
+        EXPECT_EQ(g_late.In(storage), "late");
+        g_late.In(storage) += " and changed";
+
+        EXPECT_EQ(g_aligned.In(storage).value, 70);
+        EXPECT_EQ(g_large.In(storage).bytes.back(), 0xAB);
+        for (std::size_t i = 0; i < g_media.size(); ++i) {
+            EXPECT_EQ(g_media[i].In(storage).name, "medium " + std::to_string(i));
+            EXPECT_EQ(g_media[i].In(storage).bytes.front(), i);
+            EXPECT_EQ(g_media[i].In(storage).bytes.back(), i);
+        }
+        EXPECT_EQ(g_late.In(storage), "late and changed");
+        storage.Clear();
+    }
+}
+
+TEST(PerWorldTest, AValueADestructorReachesDuringTheClearingIsMadeAnewAndGoesToo) {
+    struct Reaching {
+        std::vector<std::string>* log = nullptr;
+        ~Reaching() {
+            if (log) {
+                g_endpoint.Get() += "/again";
+                log->push_back(g_endpoint.Get());
+            }
+        }
+    };
+    static PerWorld<Reaching> reaching;
+    std::vector<std::string> log;
+    WorldStorage storage;
+    {
+        Entered entered(storage);
+        reaching->log = &log;
+        g_endpoint.Get() = "made first";
+        storage.Clear();
+        EXPECT_EQ(log, (std::vector<std::string>{"https://default/again"}));
+        EXPECT_EQ(g_endpoint.Get(), "https://default");
+    }
 }
 
 } // namespace
