@@ -122,11 +122,6 @@ bool DamageAgent::IsFriendly(std::uint32_t other) {
             return friendly;
         }
     }
-    // Room for a full match's units at once, so that each new opponent of a fight does not allocate.
-    constexpr std::size_t FriendlyLookupCapacity = 32;
-    if (_friendlyFastLookup.capacity() == 0) {
-        _friendlyFastLookup.reserve(FriendlyLookupCapacity);
-    }
     const bool friendly = IsFriendly(other, OwnerId());
     _friendlyFastLookup.emplace_back(other, friendly);
     return friendly;
@@ -227,6 +222,13 @@ void DamageAgent::OnStartServer() {
         record->AbilityId.reserve(KeptNameLength);
     }
     GameSession* session = GameSession::Instance();
+    if (session) {
+        // The friendliness answers are about the match's players (and no owner at all): room for all of them, so
+        // that each new opponent of a fight does not allocate. A match may hold more players than its mode's
+        // maximum, so those already in count too.
+        const auto maximum = static_cast<std::size_t>(std::max(0, session->MaximumPlayerCount()));
+        _friendlyFastLookup.reserve(std::max(maximum, session->SessionPlayers().AllPlayers().size()) + 1);
+    }
     if (session && GameModeType::IsDuel(ModeType()) && !_subscribedSuddenDeath) {
         _subscribedSuddenDeath = true;
         session->OnDuelResurrectSuddenDeath.Subscribe({this, &DamageAgent::OnSuddenDeath});
