@@ -58,6 +58,16 @@ std::vector<RaycastHit> Physics::SphereCastAll(const Vector3& origin, float radi
                  : std::vector<RaycastHit>{};
 }
 
+int Physics::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction, std::vector<RaycastHit>& hits,
+                           float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+    PhysicsWorld* world = World("SphereCastAll");
+    if (!world) {
+        hits.clear();
+        return 0;
+    }
+    return world->SphereCastAll(origin, radius, direction, hits, maxDistance, layerMask, triggers);
+}
+
 int Physics::SphereCastNonAlloc(const Vector3& origin, float radius, const Vector3& direction,
                                 std::span<RaycastHit> results, float maxDistance, int layerMask,
                                 QueryTriggerInteraction triggers) {

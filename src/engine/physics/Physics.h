@@ -40,6 +40,11 @@ public:
                                                  float maxDistance = Mathf::Infinity,
                                                  int layerMask = DefaultRaycastLayers,
                                                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // The hits of SphereCastAll into the caller's list, whose room is kept for its next query; returns how many.
+    static int SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
+                             std::vector<RaycastHit>& hits, float maxDistance = Mathf::Infinity,
+                             int layerMask = DefaultRaycastLayers,
+                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static int SphereCastNonAlloc(const Vector3& origin, float radius, const Vector3& direction,
                                   std::span<RaycastHit> results, float maxDistance = Mathf::Infinity,
                                   int layerMask = DefaultRaycastLayers,

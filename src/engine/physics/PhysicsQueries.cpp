@@ -393,6 +393,13 @@ std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const Vector3& origin, float
     return Hits(_impl->CastShape(SphereQuery(origin, radius), direction, maxDistance, layerMask, triggers, false));
 }
 
+int PhysicsWorld::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
+                                std::vector<RaycastHit>& hits, float maxDistance, int layerMask,
+                                QueryTriggerInteraction triggers) {
+    Fill(_impl->CastShape(SphereQuery(origin, radius), direction, maxDistance, layerMask, triggers, false), hits);
+    return static_cast<int>(hits.size());
+}
+
 int PhysicsWorld::SphereCastNonAlloc(const Vector3& origin, float radius, const Vector3& direction,
                                      std::span<RaycastHit> results, float maxDistance, int layerMask,
                                      QueryTriggerInteraction triggers) {

@@ -90,6 +90,10 @@ public:
     std::vector<RaycastHit> SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
                                           float maxDistance = Mathf::Infinity, int layerMask = DefaultRaycastLayers,
                                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // The hits of SphereCastAll into the caller's list, whose room is kept for its next query; returns how many.
+    int SphereCastAll(const Vector3& origin, float radius, const Vector3& direction, std::vector<RaycastHit>& hits,
+                      float maxDistance = Mathf::Infinity, int layerMask = DefaultRaycastLayers,
+                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // The nearest hits of SphereCastAll, as many as fit; returns how many were written.
     int SphereCastNonAlloc(const Vector3& origin, float radius, const Vector3& direction, std::span<RaycastHit> results,
                            float maxDistance = Mathf::Infinity, int layerMask = DefaultRaycastLayers,

@@ -179,6 +179,7 @@ void GriffinController::Awake() {
         }
     };
     _previousPosition = LevelCentre();
+    PropsPusher::KeepRoom();
 }
 
 void GriffinController::OnDestroy() {

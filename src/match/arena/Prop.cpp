@@ -92,13 +92,18 @@ Engine::PerWorld<std::vector<Engine::Collider*>> g_blasted;
 
 } // namespace
 
-void PropsPusher::PushPropsFrom(const Engine::Vector3& centre, float radius, float force) {
+void PropsPusher::KeepRoom() {
     std::vector<Engine::Collider*>& blasted = g_blasted.Get();
     if (blasted.capacity() == 0) {
         // Room for a blast among many props at once, rather than grown blast by blast.
         constexpr std::size_t KeptBlasted = 64;
         blasted.reserve(KeptBlasted);
     }
+}
+
+void PropsPusher::PushPropsFrom(const Engine::Vector3& centre, float radius, float force) {
+    KeepRoom();
+    std::vector<Engine::Collider*>& blasted = g_blasted.Get();
     Engine::Physics::OverlapSphere(centre, radius, blasted);
     for (Engine::Collider* collider : blasted) {
         Engine::Rigidbody* body = collider->attachedRigidbody();

@@ -12,6 +12,10 @@ namespace Exp = Modifiers::Experimental;
 namespace DC = DataContainers;
 
 DamageReciever::DamageReciever(ModifiersBehaviour* modifiersBehaviour) : _modifiersBehaviour(modifiersBehaviour) {
+    // Room for the receivers a unit has up at once (shields, blocks, absorbers), made with the unit rather than at
+    // its first hit in the fight.
+    constexpr std::size_t KeptReceivers = 8;
+    _receivers.reserve(KeptReceivers);
     for (auto& card : RegistryData::GetDataList<DC::WeaponCardServerData>()) {
         _abilityData.try_emplace(card->NameId(), std::move(card));
     }

@@ -28,6 +28,11 @@ const std::string BalanceDurationStat = "balance_duration";
 
 TickableBehaviour::TickableBehaviour(Modifier& modifier) : _modifier(&modifier) {
     RegisterCoreBuffs();
+    // Every run ends by writing these two: their entries are made with the avatar's table, not at the end of
+    // the first run in a fight. The buffs add the ones they write.
+    for (const std::string* name : {&BalanceDurationStat, &DurationStat}) {
+        KeepStat(*name);
+    }
     for (const auto& data : modifier.Data().Buffs) {
         BuffBuildResult built = BuffFabric::Create({&modifier, data, this});
         if (!built.Buff) {
@@ -37,13 +42,14 @@ TickableBehaviour::TickableBehaviour(Modifier& modifier) : _modifier(&modifier) 
         }
         _buffs.push_back(std::move(built.Buff));
     }
-    // Every run ends by writing these two: their entries are made with the avatar's table, not at the end of
-    // the first run in a fight.
-    _spareStats.reserve(2);
-    for (const std::string* name : {&BalanceDurationStat, &DurationStat}) {
-        std::map<std::string, float> made{{*name, 0.0F}};
-        _spareStats.push_back(made.extract(made.begin()));
+}
+
+void TickableBehaviour::KeepStat(const std::string& name) {
+    if (std::any_of(_spareStats.begin(), _spareStats.end(), [&](const auto& node) { return node.key() == name; })) {
+        return;
     }
+    std::map<std::string, float> made{{name, 0.0F}};
+    _spareStats.push_back(made.extract(made.begin()));
 }
 
 TickableBehaviour::~TickableBehaviour() = default;

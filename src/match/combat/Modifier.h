@@ -58,6 +58,8 @@ public:
 
     float GetDuration(std::int32_t cardLevel) const;
     void SetStats(const std::string& stat, float value) { Stat(stat) += value; }
+    // A stat a buff writes into its runs: its entry is made with the avatar's table, not in its first run.
+    void KeepStat(const std::string& name);
     void SetTimer(float value) { _timer = _duration = value; }
     bool IsActive() const { return _isActive; }
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace Engine::Testing {
 namespace {
@@ -203,8 +204,19 @@ TEST_F(QueryTest, SphereCastsSkipOrReportWhatTheyStartIn) {
     EXPECT_EQ(capped[0].collider(), &prop);
     EXPECT_EQ(capped[1].collider(), &trigger);
 
+    // Into a kept list: the same hits, none of what the list held before.
+    std::vector<RaycastHit> kept(3);
+    EXPECT_EQ(physics.SphereCastAll({2, 1, 0}, 0.25F, {1, 0, 0}, kept, 7, PhysicsWorld::AllLayers), 4);
+    ASSERT_EQ(kept.size(), all.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(kept[i].collider(), all[i].collider());
+        EXPECT_FLOAT_EQ(kept[i].distance, all[i].distance);
+    }
+
     // Bad shapes find nothing.
     EXPECT_TRUE(physics.SphereCastAll({0, 1, 0}, -1, {1, 0, 0}).empty());
+    EXPECT_EQ(physics.SphereCastAll({0, 1, 0}, -1, {1, 0, 0}, kept), 0);
+    EXPECT_TRUE(kept.empty());
     EXPECT_FALSE(physics.SphereCast({0, 1, 0}, 0.25F, {0, 0, 0}, hit));
 }
 

@@ -95,6 +95,9 @@ float BotAttacking::CastRadius() const {
 
 void BotAttacking::Start() {
     _botContext = GetComponent<BotContext>();
+    // Room for what one cast's path crosses (walls, pillars, units), kept across the bot's checks.
+    constexpr std::size_t KeptCastHits = 16;
+    _castHits.reserve(KeptCastHits);
 }
 
 Engine::Vector3 BotAttacking::SelfPosition() const {
@@ -427,9 +430,10 @@ bool BotAttacking::CheckLayerMaskForDirection(const Engine::Vector3& position) c
     if (const BotContext* context = _botContext.Get(); context && context->Player) {
         avatar = &context->Player->gameObject();
     }
-    std::vector<Engine::RaycastHit> hits = Engine::Physics::SphereCastAll(
-        from + Engine::Vector3::up, 1.0F, along / distance, distance, _blockingMask.value);
-    return std::any_of(hits.begin(), hits.end(), [avatar](const Engine::RaycastHit& hit) {
+    std::vector<Engine::RaycastHit>& hits = _castHits;
+    Engine::Physics::SphereCastAll(from + Engine::Vector3::up, 1.0F, along / distance, hits, distance,
+                                   _blockingMask.value);
+    const bool blocked = std::any_of(hits.begin(), hits.end(), [avatar](const Engine::RaycastHit& hit) {
         const Engine::Collider* collider = hit.collider();
         if (!collider) {
             return false;
@@ -441,6 +445,9 @@ bool BotAttacking::CheckLayerMaskForDirection(const Engine::Vector3& position) c
         }
         return object.CompareTag(BlockProjectilesTag);
     });
+    // No hit outlives the check: its colliders may be gone by the next.
+    hits.clear();
+    return blocked;
 }
 
 bool BotAttacking::HasEnemyInAttackRadius(const CardData& card, float offset) const {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace VT::DataContainers {
 class WeaponCardServerData;
@@ -106,6 +107,8 @@ private:
     Engine::Vector3 _focusPosition;
     Engine::Vector3 _focus;
     float _focusSpeed = AimFocusSpeed;
+    // The last direction check's hits, their room kept for the next.
+    mutable std::vector<Engine::RaycastHit> _castHits;
 };
 
 } // namespace VT

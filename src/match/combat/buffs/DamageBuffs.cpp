@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <string>
 
 namespace VT::Gameplay::Model::Modifiers::Experimental {
 
@@ -19,6 +21,19 @@ using Detail::DataOf;
 using Gameplay::Model::DamageAgent;
 
 namespace {
+
+// The stats the hit-point buffs write into their run.
+const std::string HealDealtStat = "HEAL_DEALED";
+const std::string DamageDealtStat = "DAMAGE_DEALED";
+const std::string DamageAmountStat = "DAMAGE_AMOUNT";
+
+void KeepStats(const ModifierArgs& args, std::initializer_list<const std::string*> names) {
+    if (args.TickableBehaviour) {
+        for (const std::string* name : names) {
+            args.TickableBehaviour->KeepStat(*name);
+        }
+    }
+}
 
 Engine::Vector3 Horizontal(Engine::Vector3 v) {
     v.y = 0;
@@ -161,9 +176,15 @@ void AdditionalDamageBuff::OnDeactivate() {
 // ChangeHitPointValueBuff
 
 ChangeHitPointValueBuff::ChangeHitPointValueBuff(const ModifierArgs& args)
-    : BuffBase(args, KindsOf<IBuffElement>()), _data(DataOf<DC::ChangeHitPointValueBuffData>(args)) {}
+    : BuffBase(args, KindsOf<IBuffElement>()), _data(DataOf<DC::ChangeHitPointValueBuffData>(args)) {
+    if (_data && _data->IsPositive) {
+        KeepStats(args, {&HealDealtStat});
+    } else {
+        KeepStats(args, {&DamageDealtStat, &DamageAmountStat});
+    }
+}
 
-void ChangeHitPointValueBuff::Stat(const char* name, float value) {
+void ChangeHitPointValueBuff::Stat(const std::string& name, float value) {
     if (_modifierData.TickableBehaviour) {
         _modifierData.TickableBehaviour->SetStats(name, value);
     }
@@ -190,7 +211,7 @@ void ChangeHitPointValueBuff::OnActivate(const ModifierMessage& message) {
         }
         const std::int32_t healed =
             carrier->Heal(message.SenderId, amount, HealSource::AbilityModifier, message.SourceId, false);
-        Stat("HEAL_DEALED", static_cast<float>(healed));
+        Stat(HealDealtStat, static_cast<float>(healed));
         return;
     }
     DamageAgent* sender = DamageAgent::Find(message.SenderId);
@@ -204,14 +225,16 @@ void ChangeHitPointValueBuff::OnActivate(const ModifierMessage& message) {
     const std::int32_t dealt = sender->AttackOther(
         message.RecieverId, damage, message.SourceId, DamageReason::Weapon | DamageReason::Modifier, message.SourceId,
         senderPosition, 0, direction * _data->RagDollForceData.Force, false, false);
-    Stat("DAMAGE_DEALED", static_cast<float>(dealt));
-    Stat("DAMAGE_AMOUNT", static_cast<float>(damage));
+    Stat(DamageDealtStat, static_cast<float>(dealt));
+    Stat(DamageAmountStat, static_cast<float>(damage));
 }
 
 // DamageByMoveDistanceBuff
 
 DamageByMoveDistanceBuff::DamageByMoveDistanceBuff(const ModifierArgs& args)
-    : BuffBase(args, KindsOf<IBuffElement>()), _data(DataOf<DC::DamageByMoveDistanceBuffData>(args)) {}
+    : BuffBase(args, KindsOf<IBuffElement>()), _data(DataOf<DC::DamageByMoveDistanceBuffData>(args)) {
+    KeepStats(args, {&DamageDealtStat, &DamageAmountStat});
+}
 
 Engine::Vector3 DamageByMoveDistanceBuff::CarrierPosition() const {
     return Horizontal(_modifiersBehaviour->transform().position());
@@ -270,8 +293,8 @@ void DamageByMoveDistanceBuff::Attack(std::int32_t count) {
     _damageCounter += damage;
     _modifierData.Modifier->SpecialEvent(_message.SenderId, _message.RecieverId, "OnAttack");
     if (_modifierData.TickableBehaviour) {
-        _modifierData.TickableBehaviour->SetStats("DAMAGE_DEALED", static_cast<float>(dealt));
-        _modifierData.TickableBehaviour->SetStats("DAMAGE_AMOUNT", static_cast<float>(damage));
+        _modifierData.TickableBehaviour->SetStats(DamageDealtStat, static_cast<float>(dealt));
+        _modifierData.TickableBehaviour->SetStats(DamageAmountStat, static_cast<float>(damage));
     }
     if (_damageCounter >= _totalDamage) {
         _modifiersBehaviour->RemoveModifierOnServer(_modifierData.Modifier->Id());

@@ -109,7 +109,7 @@ public:
     void OnActivate(const ModifierMessage& message) override;
 
 private:
-    void Stat(const char* name, float value);
+    void Stat(const std::string& name, float value);
 
     const DataContainers::ChangeHitPointValueBuffData* _data;
 };

@@ -18,6 +18,7 @@
 #include "match/session/Team.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace VT::Gameplay::Model {
 
@@ -122,11 +123,6 @@ bool DamageAgent::IsFriendly(std::uint32_t other) {
             return friendly;
         }
     }
-    // Room for a full match's units at once, so that each new opponent of a fight does not allocate.
-    constexpr std::size_t FriendlyLookupCapacity = 32;
-    if (_friendlyFastLookup.capacity() == 0) {
-        _friendlyFastLookup.reserve(FriendlyLookupCapacity);
-    }
     const bool friendly = IsFriendly(other, OwnerId());
     _friendlyFastLookup.emplace_back(other, friendly);
     return friendly;
@@ -218,7 +214,7 @@ void DamageAgent::Start() {
 
 void DamageAgent::OnStartServer() {
     // The attack records of a hit and of one more dealt within its handlers, with room for long card names, made
-    // as the unit starts rather than at its first hit in the fight.
+    // as the unit starts rather than at its first hit in the fight; so is the death record's.
     constexpr std::size_t KeptAttackRecords = 2;
     constexpr std::size_t KeptNameLength = 64;
     while (_attackRecords.size() < KeptAttackRecords) {
@@ -226,7 +222,16 @@ void DamageAgent::OnStartServer() {
         record->AbilityName.reserve(KeptNameLength);
         record->AbilityId.reserve(KeptNameLength);
     }
+    _deathRecord.AbilityName.reserve(KeptNameLength);
+    _deathRecord.ReasonId.reserve(KeptNameLength);
     GameSession* session = GameSession::Instance();
+    if (session) {
+        // The friendliness answers are about the match's players (and no owner at all): room for all of them, so
+        // that each new opponent of a fight does not allocate. A match may hold more players than its mode's
+        // maximum, so those already in count too.
+        const auto maximum = static_cast<std::size_t>(std::max(0, session->MaximumPlayerCount()));
+        _friendlyFastLookup.reserve(std::max(maximum, session->SessionPlayers().AllPlayers().size()) + 1);
+    }
     if (session && GameModeType::IsDuel(ModeType()) && !_subscribedSuddenDeath) {
         _subscribedSuddenDeath = true;
         session->OnDuelResurrectSuddenDeath.Subscribe({this, &DamageAgent::OnSuddenDeath});
@@ -487,6 +492,44 @@ void DamageAgent::Spawn() {
     Alive = true;
 }
 
+// The record of a death or knock-down, filled in place in the one the agent keeps; a death raised again within its
+// handlers, before the first is sent, gets a record of its own.
+class DamageAgent::DeathRecord {
+public:
+    explicit DeathRecord(DamageAgent& agent) : _agent(agent), _owns(!agent._deathRecordTaken) {
+        _data = _owns ? &agent._deathRecord : &_own.emplace();
+        agent._deathRecordTaken = true;
+    }
+    ~DeathRecord() {
+        if (_owns) {
+            _agent._deathRecordTaken = false;
+        }
+    }
+    DeathRecord(const DeathRecord&) = delete;
+    DeathRecord& operator=(const DeathRecord&) = delete;
+
+    const DeathData& Set(std::uint32_t targetId, std::uint32_t attackerId, DamageReason reason,
+                         const std::string& abilityName, const std::string& reasonId, Engine::Vector3 attackPoint,
+                         std::int32_t attackerKillCount, Engine::Vector3 force, Engine::Vector3 torque) {
+        _data->TargetId = targetId;
+        _data->AttackerId = attackerId;
+        _data->Reason = reason;
+        _data->AbilityName.assign(abilityName);
+        _data->ReasonId.assign(reasonId);
+        _data->AttackPoint = attackPoint;
+        _data->AttackerKillCount = attackerKillCount;
+        _data->RagDollForce = force;
+        _data->RagDollTorque = torque;
+        return *_data;
+    }
+
+private:
+    DamageAgent& _agent;
+    bool _owns;
+    std::optional<DeathData> _own;
+    DeathData* _data;
+};
+
 void DamageAgent::Death(std::uint32_t attackerId, DamageReason reason, const std::string& abilityName,
                         const std::string& reasonId, Engine::Vector3 attackPoint, Engine::Vector3 force,
                         Engine::Vector3 torque) {
@@ -513,15 +556,9 @@ void DamageAgent::Death(std::uint32_t attackerId, DamageReason reason, const std
             !(session && session->IsDuelResurrectSuddenDeath())) {
             _hasUsedLastChance = true;
             IncrementKnockdownCount(attacker);
-            DeathData data{AsNetId(),
-                           attackerId,
-                           reason,
-                           abilityName,
-                           reasonId,
-                           attackPoint,
-                           attacker ? attacker->Knockdowns.Get() : 0,
-                           force,
-                           torque};
+            DeathRecord record(*this);
+            const DeathData& data = record.Set(AsNetId(), attackerId, reason, abilityName, reasonId, attackPoint,
+                                               attacker ? attacker->Knockdowns.Get() : 0, force, torque);
             OnKnockDown.Invoke(data);
             SendRpc(&DamageAgent::RpcInvokeOnKnockDown, data);
             StartCoroutine(DuelResurrectTask());
@@ -538,9 +575,9 @@ void DamageAgent::Death(std::uint32_t attackerId, DamageReason reason, const std
     }
     CalcAmulets(attacker);
     _lifesLeft = _lifesLeft.Get() - 1;
-    DeathData data{
-        AsNetId(), attackerId, reason, abilityName, reasonId, attackPoint, attacker ? attacker->KillCount.Get() : 0,
-        force,     torque};
+    DeathRecord record(*this);
+    const DeathData& data = record.Set(AsNetId(), attackerId, reason, abilityName, reasonId, attackPoint,
+                                       attacker ? attacker->KillCount.Get() : 0, force, torque);
     RaiseDied(data);
     SendRpc(&DamageAgent::RpcInvokeOnDied, data);
 }

@@ -168,6 +168,10 @@ private:
     class AttackRecord;
     std::vector<std::unique_ptr<AttackData>> _attackRecords;
     std::size_t _attackDepth = 0;
+    // The death's and knock-down's record, its names' room made as the unit starts.
+    class DeathRecord;
+    DeathData _deathRecord;
+    bool _deathRecordTaken = false;
 
     static Engine::PerWorld<AgentList> _damageAgents;
     static Engine::PerWorld<Engine::Event<void(std::uint32_t, std::uint32_t, std::int32_t)>> _onPlayerHealthChanged;

@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
 namespace VT::CombatTest {
 namespace {
 
@@ -153,6 +158,31 @@ TEST_F(DamageBuffsTest, ATickingHealGrowsWithEachTickTimesTheRuneFactorAndARelat
 TEST_F(DamageBuffsTest, ANegativeChangeHitsTheCarrierFromTheSender) {
     Apply(target, "burn", attacker);
     EXPECT_EQ(Health(target), 970);
+}
+
+TEST_F(DamageBuffsTest, EachRunReportsOnlyTheStatsItsBuffsWroteWithThisRunsValues) {
+    std::vector<std::string> reports;
+    OnServer([&] {
+        Mods(target)->OnModifierDeactivate.Subscribe(
+            [&](std::uint32_t, std::uint32_t, std::string id, std::string, bool, std::map<std::string, float> stats) {
+                std::string report = id;
+                for (const auto& [name, value] : stats) {
+                    report += " " + name + "=" + std::to_string(std::lround(value));
+                }
+                reports.push_back(report);
+            });
+    });
+    for (int run = 0; run < 2; ++run) {
+        Apply(target, "burn", attacker);
+        Remove(target, "burn");
+    }
+    Apply(target, "relative", target);
+    Remove(target, "relative");
+    EXPECT_EQ(reports, (std::vector<std::string>{
+                           "burn DAMAGE_AMOUNT=30 DAMAGE_DEALED=30 balance_duration=100 duration=0",
+                           "burn DAMAGE_AMOUNT=30 DAMAGE_DEALED=30 balance_duration=100 duration=0",
+                           "relative HEAL_DEALED=60 balance_duration=100 duration=0",
+                       }));
 }
 
 TEST_F(DamageBuffsTest, WalkingDealsItsPartsPerTriggerDistanceKeepsTheRestAndEndsAtTheTotal) {

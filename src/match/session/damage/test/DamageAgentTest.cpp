@@ -345,6 +345,24 @@ TEST_F(DamageMatch, DuelKnockDownResurrectsThenAKillGivesThreeAndNothing) {
     });
 }
 
+TEST_F(DamageMatch, AKnockDownAndTheFinalDeathEachCarryTheirOwnHitsNames) {
+    Begin(7, true);
+    // Longer than the room the agent keeps for names, then shorter: neither leaves anything of the other.
+    const std::string longName(80, 'N');
+    std::vector<std::string> records;
+    OnServer([&] {
+        DamageAgent& victim = *AgentOf(second);
+        victim.OnKnockDown.Subscribe(
+            [&](const DeathData& data) { records.push_back("knocked " + data.AbilityName + " " + data.ReasonId); });
+        victim.OnDied.Subscribe(
+            [&](const DeathData& data) { records.push_back("died " + data.AbilityName + " " + data.ReasonId); });
+        victim.ReceiveDamage(Id(first), 5000, DamageReason::Weapon, longName, "100001200001", {}, {}, {}, false);
+    });
+    harness->Step(static_cast<int>(5.0 / FrameTime) + 2);
+    Attack(first, second, 5000);
+    EXPECT_EQ(records, (std::vector<std::string>{"knocked " + longName + " 100001200001", "died Fireball 100001"}));
+}
+
 TEST_F(DamageMatch, DuelKillAfterSuddenDeathBeganIsFinalAndGivesTwoAndOne) {
     Begin(7);
     OnServer([&] {
