@@ -13,10 +13,19 @@
 #include "engine/net/WorldNetwork.h"
 #include "engine/reflect/TypeBuilder.h"
 
+#include <algorithm>
+
 namespace {
 
 using NetIds = std::unordered_map<Engine::InstanceId, std::uint32_t>;
-using LocalObjects = std::unordered_map<std::uint32_t, Engine::Ref<Engine::GameObject>>;
+using LocalObjects = SyncListExtensions::LocalObjects;
+
+// Room for a match's worth of objects looked up, taken with the first.
+constexpr std::size_t LocalObjectsRoom = 256;
+
+bool ByNetId(const LocalObjects::value_type& entry, std::uint32_t netId) {
+    return entry.first < netId;
+}
 
 // Destroyed components are as good as missing.
 bool IsLive(const Engine::Component* component) {
@@ -76,13 +85,24 @@ void SyncListExtensions::FlushNetId(const Engine::Component* component) {
 }
 
 Engine::GameObject* SyncListExtensions::FromNetId(std::uint32_t netId) {
-    if (auto cached = _localObjects->find(netId); cached != _localObjects->end()) {
-        return cached->second.Get();
+    LocalObjects& cache = _localObjects.Get();
+    auto at = std::lower_bound(cache.begin(), cache.end(), netId, ByNetId);
+    if (at != cache.end() && at->first == netId) {
+        return at->second.Get();
     }
     Engine::GameObject* found = FindLocalObject(netId);
-    if (found) {
-        _localObjects->emplace(netId, found);
+    if (!found) {
+        return found;
     }
+    if (cache.size() == cache.capacity()) {
+        // A destroyed object's entry reads null, as a search for its identifier (never given again) does: full,
+        // the list drops those before it grows, so a long match's projectiles do not pile up in it.
+        std::erase_if(cache, [](const LocalObjects::value_type& entry) { return !entry.second; });
+        cache.reserve(std::max(LocalObjectsRoom, 2 * cache.size()));
+        at = std::lower_bound(cache.begin(), cache.end(), netId, ByNetId);
+    }
+    // Identifiers grow as objects are spawned: most go at the end.
+    cache.emplace(at, netId, found);
     return found;
 }
 

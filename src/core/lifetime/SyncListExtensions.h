@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace Engine {
 class Component;
@@ -26,6 +28,8 @@ class SyncListExtensions {
     VT_REFLECTABLE(SyncListExtensions);
 
 public:
+    using LocalObjects = std::vector<std::pair<std::uint32_t, Engine::Ref<Engine::GameObject>>>;
+
     // The identifier of the networked object that holds the component, as first seen (cached); 0 for a
     // missing or destroyed component, which is not cached. A component asked before its object had an
     // identifier keeps 0 until FlushNetId (or a scene change).
@@ -62,7 +66,9 @@ private:
 
     // By the component's instance id, which is never reused.
     static Engine::PerWorld<std::unordered_map<Engine::InstanceId, std::uint32_t>> netids;
-    static Engine::PerWorld<std::unordered_map<std::uint32_t, Engine::Ref<Engine::GameObject>>> _localObjects;
+    // FromNetId's: sorted by identifier, a flat list so that a look-up of a known one, or the entry of a new one
+    // while the list has room, allocates nothing.
+    static Engine::PerWorld<LocalObjects> _localObjects;
     static Engine::PerWorld<bool> _isSubscribed;
     static inline Engine::PerWorld<Engine::CallbackList<Engine::Scene, Engine::Scene>::Id> _sceneChangedHandler;
 };

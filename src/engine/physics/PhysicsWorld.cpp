@@ -71,6 +71,10 @@ constexpr std::size_t ManifoldPoints = 4;
 } // namespace
 
 PhysicsWorldImpl::PhysicsWorldImpl() {
+    _scratchHandlers.now.reserve(Handlers::Least);
+    _scratchHandlers.seen.reserve(Handlers::Least);
+    _scratchHandlers.entries.reserve(Handlers::Least);
+    _scratchHandlers.alive.reserve(Handlers::Least);
     _layerCollision.fill(0xFFFFFFFFU);
     _world.getPairCache()->setOverlapFilterCallback(&_filter);
     _world.setGravity(btVector3(0, 0, 0)); // each body gets its own (useGravity)
@@ -132,7 +136,7 @@ void PhysicsWorldImpl::AddCollider(Collider& collider) {
     record->collider = &collider;
     record->id = collider.GetInstanceID();
     record->serial = ++_lastSerial;
-    record->handlers.Reserve(collider.gameObject());
+    record->handlers.Fit(collider.gameObject());
     collider._record = record.get();
     _colliders.push_back(std::move(record));
     _structureDirty = true;
@@ -182,7 +186,7 @@ void PhysicsWorldImpl::AddBody(Rigidbody& body) {
     record->body = &body;
     record->serial = ++_lastSerial;
     record->written = ReadPose(body.transform());
-    record->handlers.Reserve(body.gameObject());
+    record->handlers.Fit(body.gameObject());
     btRigidBody::btRigidBodyConstructionInfo info(body._isKinematic ? 0.0F : body._mass, nullptr, &record->compound);
     record->rb = std::make_unique<btRigidBody>(info);
     record->rb->setUserPointer(record.get());
@@ -612,9 +616,13 @@ void PhysicsWorldImpl::ApplySettings(BodyRecord& record) {
 
 void PhysicsWorldImpl::ResolveAttachments() {
     _structureDirty = false;
+    for (auto& owned : _bodies) {
+        owned->handlers.Fit(owned->body->gameObject());
+    }
     for (auto& owned : _colliders) {
         ColliderRecord& record = *owned;
         Collider& collider = *record.collider;
+        record.handlers.Fit(collider.gameObject());
         Rigidbody* rigidbody = collider.GetComponentInParent<Rigidbody>();
         BodyRecord* body = rigidbody ? rigidbody->_record : nullptr;
         if (body && body->world != this) {

@@ -127,6 +127,10 @@ struct Handlers {
     std::vector<Component*> now;       // Refresh's, kept so that a steady refresh allocates nothing
     const GameObject* of = nullptr;    // compared, never followed
     std::uint64_t stamp = 0;           // its Detail::ComponentsStamp when the lists were made
+    bool fitted = false;               // Fit has sized the lists for the object
+    std::uint64_t fittedStamp = 0;     // its Detail::ComponentsStamp then
+
+    static constexpr std::size_t Least = 8;
 
     // Forgets the object; the lists keep their room.
     void Reset() {
@@ -136,19 +140,26 @@ struct Handlers {
         now.clear();
         of = nullptr;
         stamp = 0;
+        fitted = false;
+        fittedStamp = 0;
     }
 
-    // Room for the object's components in every list, taken when its collider or body joins (at a scene's load
-    // for the arena's) rather than when it first touches something in the fight. Lists that have room keep it.
-    void Reserve(const GameObject& object) {
-        if (seen.capacity() > 0) {
+    // Room for the object's components in every list, taken when its collider or body joins and again whenever
+    // its components changed since (a unit is built on after its collider joins), so that its first touch in the
+    // fight finds the room in place. Lists that have more room keep it.
+    void Fit(const GameObject& object) {
+        const std::uint64_t objectStamp = Detail::ComponentsStamp(object);
+        if (fitted && objectStamp == fittedStamp) {
             return;
         }
-        constexpr std::size_t Least = 8;
+        fitted = true;
+        fittedStamp = objectStamp;
+        now.clear();
         now.reserve(Least);
         Detail::FindComponents(object, &Detail::IsComponentOf<Component>, now);
         const std::size_t room = std::max(now.size(), Least);
         now.clear();
+        now.reserve(room);
         seen.reserve(room);
         entries.reserve(room);
         alive.reserve(room);

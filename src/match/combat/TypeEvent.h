@@ -15,6 +15,8 @@ class TypeEvent {
 public:
     using Listener = Engine::Delegate<void()>;
 
+    TypeEvent() { Spares(); }
+
     void AddListener(Kind kind, Listener listener) { _events[kind].push_back(std::move(listener)); }
     template <class T> void AddListener(Listener listener) { AddListener(Kind(typeid(T)), std::move(listener)); }
     void RemoveListener(Kind kind, const Listener& listener) {
@@ -52,10 +54,23 @@ public:
     void Clear() { _events.clear(); }
 
 private:
-    // The copies' lists, one per depth of calls made within a listener.
+    // The copies' lists, one per depth of calls made within a listener. The thread's lists are made with room
+    // when its first event is (a unit's, as it is built), so a call within that many depths and listeners
+    // reaches no heap; one past it grows a list, which keeps the room.
+    struct SpareLists {
+        static constexpr std::size_t Depths = 8;
+        static constexpr std::size_t Listeners = 16;
+        std::vector<std::vector<Listener>> lists;
+        SpareLists() {
+            lists.resize(Depths);
+            for (auto& list : lists) {
+                list.reserve(Listeners);
+            }
+        }
+    };
     static std::vector<std::vector<Listener>>& Spares() {
-        static thread_local std::vector<std::vector<Listener>> spares;
-        return spares;
+        static thread_local SpareLists spares;
+        return spares.lists;
     }
     static std::vector<Listener> TakeSpare() {
         std::vector<std::vector<Listener>>& spares = Spares();

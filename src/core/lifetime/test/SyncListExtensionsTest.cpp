@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace VT {
 namespace {
 
@@ -61,6 +63,33 @@ TEST_F(SyncListExtensionsTest, FromNetIdCachesWhatItFindsAndOnlyThat) {
 
     Engine::Object::DestroyImmediate(&object);
     EXPECT_EQ(SyncListExtensions::FromNetId(id), nullptr); // the cached object reads null
+}
+
+TEST_F(SyncListExtensionsTest, FromNetIdAnswersStayRightAsManyObjectsComeAndGo) {
+    // More objects than the cache's first room, looked up newest first, with most destroyed after their look-up
+    // as projectiles are: the entries the cache drops or keeps must not change an answer.
+    constexpr std::size_t Count = 600;
+    std::vector<Engine::GameObject*> objects;
+    std::vector<std::uint32_t> ids;
+    for (std::size_t i = 0; i < Count; ++i) {
+        objects.push_back(&Spawn(RuneTemplate));
+        ids.push_back(SyncListExtensions::AsNetId(objects.back()));
+    }
+    for (std::size_t i = Count; i-- > 0;) {
+        ASSERT_EQ(SyncListExtensions::FromNetId(ids[i]), objects[i]) << i;
+        if (i % 10 != 0) {
+            Engine::Object::DestroyImmediate(objects[i]);
+            objects[i] = nullptr;
+        }
+    }
+    for (std::size_t i = 0; i < Count; ++i) {
+        EXPECT_EQ(SyncListExtensions::FromNetId(ids[i]), objects[i]) << i;
+    }
+    // Objects spawned after all that are found and cached among the rest.
+    Engine::GameObject& late = Spawn(RuneTemplate);
+    const std::uint32_t lateId = SyncListExtensions::AsNetId(&late);
+    EXPECT_EQ(SyncListExtensions::FromNetId(lateId), &late);
+    EXPECT_EQ(SyncListExtensions::FromNetId(ids[0]), objects[0]);
 }
 
 TEST_F(SyncListExtensionsTest, AChangeOfTheActiveSceneEmptiesBothCaches) {

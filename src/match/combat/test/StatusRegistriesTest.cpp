@@ -136,6 +136,32 @@ TEST(TypeEventTest, ACallWithinAListenerLeavesTheOuterCallsListenersAsTheyWere) 
     EXPECT_EQ(calls, std::vector<std::string>{"after"});
 }
 
+TEST(TypeEventTest, CallsNestedDeeperAndWiderThanTheKeptListsEachKeepTheirOwnCopy) {
+    // Deeper and with more listeners than the copies' lists are first made for: every depth still runs its own
+    // list whole, in order, after the calls within it.
+    constexpr int Depth = 12;
+    constexpr int Listeners = 20;
+    TypeEvent event;
+    std::vector<int> calls;
+    int depth = 0;
+    event.AddListener<IAstral>([&] {
+        if (++depth < Depth) {
+            event.Invoke(typeid(IAstral));
+        }
+    });
+    for (int i = 1; i < Listeners; ++i) {
+        event.AddListener<IAstral>([&calls, i] { calls.push_back(i); });
+    }
+    event.Invoke(typeid(IAstral));
+    std::vector<int> expected;
+    for (int d = 0; d < Depth; ++d) {
+        for (int i = 1; i < Listeners; ++i) {
+            expected.push_back(i);
+        }
+    }
+    EXPECT_EQ(calls, expected);
+}
+
 TEST(BuffContainerTest, QueriesOnAbsentOrEmptyKindsGiveNoneAndRemovalsAlwaysRaiseTheirEvent) {
     BuffContainer container;
     Element a, b;
