@@ -26,7 +26,10 @@ namespace VT::Gameplay::Abilities {
 // handled owner ids (the caster's from the start) are forgotten when the time runs out.
 class ContactDamageState {
 public:
-    ContactDamageState() { _collisionList.reserve(HandledRoom); }
+    ContactDamageState() {
+        _collisionList.reserve(HandledRoom);
+        _agentsRoom.reserve(AgentsRoom);
+    }
     bool Active() const { return _active; }
     float Timer() const { return _timer; }
     // The handled owner ids, in order.
@@ -43,6 +46,8 @@ private:
     void Handle(std::uint32_t ownerId);
     // A cast handles a few owners: a sorted list with room for a full arena's never allocates in a fight.
     static constexpr std::size_t HandledRoom = 16;
+    // The arena's damageable units: the avatars, and the boxes and creatures among them.
+    static constexpr std::size_t AgentsRoom = 32;
     std::vector<std::uint32_t> _collisionList;
     std::vector<Engine::Ref<Gameplay::Model::DamageAgent>> _agentsRoom; // Step's copy of the agents, kept between steps
 };
