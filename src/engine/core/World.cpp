@@ -123,6 +123,11 @@ void SlotTable::Release(Object& object) {
 // ---- worlds ----
 
 World::World(Engine::World* owner) : _owner(owner) {
+    // Room for a match's pending invokes, so that one started in the fight, or held over a pass, allocates
+    // nothing of the lists' own.
+    constexpr std::size_t InvokesRoom = 64;
+    _invokes.reserve(InvokesRoom);
+    _heldInvokes.reserve(InvokesRoom);
     EnsureInitialScene();
 }
 
