@@ -11,6 +11,11 @@
 
 namespace VT {
 
+namespace {
+// The balance read while the records lack one; made with the program, not at the fight's first hit.
+const DataContainers::PlayerServerData NoBalance{};
+} // namespace
+
 void DeadBoostBehaviour::Awake() {
     _player = GetComponentInParent<VT::Player>();
     Gameplay::Model::DamageServices::Current().DeadBoostMultiplier = &DeadBoostBehaviour::MultiplierOf;
@@ -26,8 +31,7 @@ float DeadBoostBehaviour::GetDeadBoostMultiplier() const {
     GameSession* session = GameSession::Instance();
     // Read in place: this runs for every hit, heal and projectile, and the record is large.
     const auto stored = RecordsRegistryData::PlayerServerData();
-    static const DataContainers::PlayerServerData none{};
-    const DataContainers::PlayerServerData& data = stored ? *stored : none;
+    const DataContainers::PlayerServerData& data = stored ? *stored : NoBalance;
     VT::Player* player = _player.Get();
     if (!session || session->LocalGameModeType.Get() != GameModeType::Team || !data.DeadBoost || !player) {
         return 1.0F;
