@@ -316,10 +316,7 @@ GameObject& World::CreateGameObject(std::string name) {
     gameObject._world = this;
     gameObject._transform->_world = this;
     // Its look-ups' room now, while making it allocates anyway, rather than at its first look-up in a frame.
-    ComponentLookups& lookups = _lookups[gameObject._slot];
-    lookups.Generation = gameObject._generation;
-    lookups.Clear();
-    lookups.Stamp = 0;
+    _lookups[gameObject._slot].Restart(gameObject._generation, 0);
     SceneRecord& scene = TargetScene();
     gameObject._sceneHandle = scene.Handle;
     scene.Roots.push_back(std::move(owned));
@@ -648,9 +645,7 @@ void World::FlushGraveyard() {
 Component* World::FindComponent(const GameObject& gameObject, ComponentMatcher matcher) {
     ComponentLookups& lookups = Of(gameObject)._lookups[gameObject._slot];
     if (lookups.Generation != gameObject._generation) {
-        lookups.Generation = gameObject._generation;
-        lookups.Clear();
-        lookups.Stamp = 0;
+        lookups.Restart(gameObject._generation, 0);
     }
     const std::size_t held = std::min<std::size_t>(lookups.Count, ComponentLookups::Held);
     for (std::size_t i = 0; i < held; ++i) {
@@ -680,10 +675,7 @@ Component* World::FindComponent(const GameObject& gameObject, ComponentMatcher m
 }
 
 void World::ForgetLookups(const GameObject& gameObject) {
-    ComponentLookups& lookups = _lookups[gameObject._slot];
-    lookups.Generation = gameObject._generation;
-    lookups.Clear();
-    lookups.Stamp = ++_componentsStamp;
+    _lookups[gameObject._slot].Restart(gameObject._generation, ++_componentsStamp);
 }
 
 std::uint64_t World::ComponentsStamp(const GameObject& gameObject) {

@@ -259,6 +259,12 @@ private:
             Count = 0;
             More.clear();
         }
+        // Empty, for the object of that generation in the slot, as of that components stamp.
+        void Restart(std::uint32_t generation, std::uint64_t stamp) {
+            Generation = generation;
+            Clear();
+            Stamp = stamp;
+        }
     };
     // Call whenever the object's component list or a component's liveness changes.
     void ForgetLookups(const GameObject& gameObject);
