@@ -137,8 +137,7 @@ void Rune::ReserveRoom() {
     if (!session) {
         return;
     }
-    const auto places = std::max(static_cast<std::size_t>(std::max(session->MaximumPlayerCount(), 0)),
-                                 session->SessionPlayers().AllPlayers().size());
+    const std::size_t places = session->PlayerRoom();
     _zoneAvatars.reserve(places);
     _playersBuffer.reserve(places);
     Runes().reserve(RuneSystem::PoolCount);

@@ -95,6 +95,10 @@ std::int32_t GameSession::MaximumPlayerCount() const {
     return mode ? mode->MaximumPlayerCount() : 0;
 }
 
+std::size_t GameSession::PlayerRoom() {
+    return std::max(static_cast<std::size_t>(std::max(MaximumPlayerCount(), 0)), SessionPlayers().AllPlayers().size());
+}
+
 bool GameSession::IsDuelResurrectSuddenDeath() const {
     return _duelResurrectSuddenDeathTime.Get() >= _duelResurrectSuddenDeathThreshold &&
            _duelResurrectSuddenDeathEnabled;

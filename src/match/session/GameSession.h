@@ -13,6 +13,7 @@
 #include "match/session/KnownPlayer.h"
 #include "match/session/SessionPlayers.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -99,6 +100,8 @@ public:
     const KnownPlayers& GetKnownPlayers() const { return _knownPlayers; }
     PlayerAcceptanceMode ParticipantsAcceptanceMode() const { return _participantsAcceptanceMode; }
     std::int32_t MaximumPlayerCount() const;
+    // The players a match's lists make room for: its mode's maximum, or the players already in where more came.
+    std::size_t PlayerRoom();
     bool IsGameFinished() const { return State.Get() > GameSessionState::InProgress; }
     bool IsDuelResurrectSuddenDeath() const;
     float DuelResurrectSuddenDeathTime() const { return _duelResurrectSuddenDeathTime; }

@@ -227,10 +227,8 @@ void DamageAgent::OnStartServer() {
     GameSession* session = GameSession::Instance();
     if (session) {
         // The friendliness answers are about the match's players (and no owner at all): room for all of them, so
-        // that each new opponent of a fight does not allocate. A match may hold more players than its mode's
-        // maximum, so those already in count too.
-        const auto maximum = static_cast<std::size_t>(std::max(0, session->MaximumPlayerCount()));
-        _friendlyFastLookup.reserve(std::max(maximum, session->SessionPlayers().AllPlayers().size()) + 1);
+        // that each new opponent of a fight does not allocate.
+        _friendlyFastLookup.reserve(session->PlayerRoom() + 1);
     }
     if (session && GameModeType::IsDuel(ModeType()) && !_subscribedSuddenDeath) {
         _subscribedSuddenDeath = true;
