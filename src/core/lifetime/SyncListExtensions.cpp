@@ -3,6 +3,7 @@
 #include "core/lifetime/ResetUtility.h"
 #include "core/net/NetworkPeers.h"
 #include "core/util/KLogger.h"
+#include "core/util/SortedVector.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -23,9 +24,7 @@ using LocalObjects = SyncListExtensions::LocalObjects;
 // Room for a match's worth of objects looked up, taken with the first.
 constexpr std::size_t LocalObjectsRoom = 256;
 
-bool ByNetId(const LocalObjects::value_type& entry, std::uint32_t netId) {
-    return entry.first < netId;
-}
+constexpr auto NetIdOf = &LocalObjects::value_type::first;
 
 // Destroyed components are as good as missing.
 bool IsLive(const Engine::Component* component) {
@@ -86,7 +85,7 @@ void SyncListExtensions::FlushNetId(const Engine::Component* component) {
 
 Engine::GameObject* SyncListExtensions::FromNetId(std::uint32_t netId) {
     LocalObjects& cache = _localObjects.Get();
-    auto at = std::lower_bound(cache.begin(), cache.end(), netId, ByNetId);
+    auto at = VT::SortedVector::LowerBound(cache, netId, NetIdOf);
     if (at != cache.end() && at->first == netId) {
         return at->second.Get();
     }
@@ -99,7 +98,7 @@ Engine::GameObject* SyncListExtensions::FromNetId(std::uint32_t netId) {
         // the list drops those before it grows, so a long match's projectiles do not pile up in it.
         std::erase_if(cache, [](const LocalObjects::value_type& entry) { return !entry.second; });
         cache.reserve(std::max(LocalObjectsRoom, 2 * cache.size()));
-        at = std::lower_bound(cache.begin(), cache.end(), netId, ByNetId);
+        at = VT::SortedVector::LowerBound(cache, netId, NetIdOf);
     }
     // Identifiers grow as objects are spawned: most go at the end.
     cache.emplace(at, netId, found);
