@@ -175,6 +175,7 @@ void BuildCompactManaBar(Engine::Transform& parent) {
     shower->setEnabled(false);
 
     auto* bar = root.AddComponent<CompactManaBar>();
+    bar->FollowsLocalPlayer = true;
     bar->_manaText = manaText;
     // The number's pulse: an animation that takes the one trigger.
     auto pulse = std::make_shared<Engine::AnimatorController>("ManaTextPulse");
