@@ -1,5 +1,6 @@
 #include "match/hud/bars/HPBar.h"
 
+#include "app/settings/GlobalSettings.h"
 #include "data/localization/Localization.h"
 #include "data/records/GameModeType.h"
 #include "engine/core/GameObject.h"
@@ -43,6 +44,19 @@ void SetAlpha(Engine::CanvasGroup* group, float alpha) {
 
 void HPBar::Awake() {
     _hudBars = GetComponent<HUDBars>();
+    // Read once: a change in the settings reaches the bars made after it.
+    if (GlobalSettings* settings = GlobalSettings::Instance()) {
+        const GlobalInterfaceSettings& interface = settings->InterfaceSettings();
+        if (_damageView) {
+            _damageView->SetVisible(interface.ShowPlayersDamage());
+        }
+        if (_healthText) {
+            _healthText->setEnabled(interface.ShowPlayersHealth());
+        }
+        if (_nameText) {
+            _nameText->setEnabled(interface.ShowPlayersName());
+        }
+    }
 }
 
 bool HPBar::Show() const {

@@ -1,5 +1,6 @@
 #include "match/hud/bars/HUDBars.h"
 
+#include "app/settings/GlobalSettings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -69,6 +70,21 @@ void HUDBars::PlayerDamageAgent(DamageAgent* agent) {
 void HUDBars::SetUpBarMarks(std::int32_t totalHealth) {
     RebuildBarMarks(_marksContainer, _barMarkTransform.Get(), _barMarkTransform ? _barMarkTransform->parent() : nullptr,
                     totalHealth);
+    ApplyHealthNumbersSetting();
+}
+
+void HUDBars::ApplyHealthNumbersSetting() {
+    if (!_healthText) {
+        return;
+    }
+    GlobalSettings* settings = GlobalSettings::Instance();
+    _healthText->setEnabled(!settings || settings->ControlSettings().IsHealthNumbersEnabled());
+}
+
+void HUDBars::ToggleText(bool /*oldValue*/, bool newValue) {
+    if (_healthText) {
+        _healthText->setEnabled(newValue);
+    }
 }
 
 std::vector<float> HUDBars::MarkPositions() const {
@@ -201,6 +217,9 @@ void HUDBars::SetImmunityMaskAlpha(float alpha) {
 }
 
 void HUDBars::Start() {
+    if (GlobalSettings* settings = GlobalSettings::Instance()) {
+        settings->ControlSettings().HealthNumbersEnabledChanged.Subscribe({this, &HUDBars::ToggleText});
+    }
     StartCoroutine(BindTrail());
 }
 
@@ -222,6 +241,9 @@ void HUDBars::Update() {
 }
 
 void HUDBars::OnDestroy() {
+    if (GlobalSettings* settings = GlobalSettings::Instance()) {
+        settings->ControlSettings().HealthNumbersEnabledChanged.Unsubscribe({this, &HUDBars::ToggleText});
+    }
     Player(nullptr);
 }
 

@@ -215,6 +215,8 @@ void BuildCompactManaBar(Engine::Transform& parent) {
 
 HPBar& BuildHPBar(Engine::Transform& parent, bool tutorial) {
     Engine::GameObject& root = Engine::CreateUIObject("HPBar", &parent);
+    // Wired while inactive, so that the bar wakes with its parts in place and applies the settings to them.
+    root.SetActive(false);
     static_cast<Engine::RectTransform&>(root.transform()).setSizeDelta(BarSize);
     // The fill layer first: the bar finds it when it wakes.
     auto* bars = root.AddComponent<HUDBars>();
@@ -307,6 +309,7 @@ HPBar& BuildHPBar(Engine::Transform& parent, bool tutorial) {
     developer->_manaText = Engine::CreateUIObject("DeveloperMana", &root.transform()).AddComponent<Engine::Text>();
     developer->_agressionText =
         Engine::CreateUIObject("DeveloperAggression", &root.transform()).AddComponent<Engine::Text>();
+    root.SetActive(true);
     return *bar;
 }
 

@@ -45,6 +45,20 @@ CompactManaBar& Compact() {
     return *Engine::GameObject::Find(CompactManaBarName)->GetComponent<CompactManaBar>();
 }
 
+// Numbers the client's own bar has shown so far.
+int OwnNumbers() {
+    for (const Engine::Ref<HPBar>& bar : Controller()->HpBars()) {
+        if (bar->Player() == Player::My()) {
+            int plays = 0;
+            for (const Engine::Ref<DamageInfo>& number : bar->_damageView->Pool()) {
+                plays += number->Plays();
+            }
+            return plays;
+        }
+    }
+    return -1;
+}
+
 int OwnMana() {
     return dynamic_cast<ManaBehaviour*>(Player::My()->ManaBehaviour.Get())->CurrentMana();
 }
@@ -141,6 +155,48 @@ TEST_F(TwoPlayersBarsMatchTest, EachPlayersCompactManaBarShowsTheirOwnMana) {
             EXPECT_EQ(bar._manaText->text(), std::to_string(OwnMana()));
         });
     }
+}
+
+TEST_F(TwoPlayersBarsMatchTest, EachDevicesSettingsShowOrHideItsBarsNumbersNamesAndHealth) {
+    // The zone hurts both: the hit's number shows on the victim's own bar only, where the setting lets it.
+    const int firstBefore = first->World->Run(OwnNumbers);
+    const int secondBefore = second->World->Run(OwnNumbers);
+    server->World->Run([] {
+        for (const char* user : {"u1", "u2"}) {
+            auto* agent = AgentOf(AvatarOf(user));
+            agent->IsGodlike = false;
+            agent->ReceiveDamage(0, 100, DamageReason::DamageZone, "Zone", "", {}, {}, {}, false);
+        }
+    });
+    Step(10);
+    struct Case {
+        SceneMatchTest::ScenePeer* client;
+        Settings settings;
+        int numbersBefore;
+    };
+    for (const Case& c : {Case{first, FirstSettings, firstBefore}, Case{second, SecondSettings, secondBefore}}) {
+        SCOPED_TRACE(c.client->Name);
+        c.client->World->Run([&c] {
+            ASSERT_LT(AgentOf(Player::My())->RemainHealth.Get(), AgentOf(Player::My())->FullHealth.Get());
+            EXPECT_EQ(OwnNumbers() - c.numbersBefore, c.settings.damage ? 1 : 0);
+            for (const Engine::Ref<HPBar>& bar : Controller()->HpBars()) {
+                EXPECT_EQ(bar->_nameText->enabled(), c.settings.names);
+                EXPECT_EQ(bar->Bars()->_healthText->enabled(), c.settings.healthNumbers);
+            }
+        });
+    }
+    // The health numbers follow the setting at once, and a marks rebuild keeps what it says.
+    second->World->Run([] {
+        GlobalSettings::Instance()->ControlSettings().IsHealthNumbersEnabled(true);
+        for (const Engine::Ref<HPBar>& bar : Controller()->HpBars()) {
+            EXPECT_TRUE(bar->Bars()->_healthText->enabled());
+        }
+        GlobalSettings::Instance()->ControlSettings().IsHealthNumbersEnabled(false);
+        for (const Engine::Ref<HPBar>& bar : Controller()->HpBars()) {
+            bar->Bars()->SetUpBarMarks(1800);
+            EXPECT_FALSE(bar->Bars()->_healthText->enabled());
+        }
+    });
 }
 
 } // namespace
