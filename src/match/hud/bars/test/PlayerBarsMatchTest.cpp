@@ -5,10 +5,10 @@
 #include "testing/match/scene/SceneMatch.h"
 
 #include "data/localization/Localization.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
-#include "engine/animation/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
@@ -160,6 +160,24 @@ TEST_F(PlayerBarsMatchTest, TheBarsFollowTheAvatarListsRemovalsAndAdditions) {
     ASSERT_TRUE(StepUntil([&] { return client->World->Run([&] { return BarOf(removed) != nullptr; }); },
                           static_cast<int>(PlayerBarController::BarDelay / 0.05) + 20));
     client->World->Run([] { EXPECT_EQ(Controller()->HpBars().size(), static_cast<std::size_t>(Bots + 1)); });
+}
+
+TEST_F(PlayerBarsMatchTest, NoBarIsMadeBeforeTwoSecondsAfterItsAvatarIsReady) {
+    // Every avatar is ready (coloured, with a local avatar): a refill waits only the bar's delay.
+    client->World->Run([] {
+        Controller()->Refill();
+        EXPECT_TRUE(Controller()->HpBars().empty());
+    });
+    constexpr int delayFrames = 40; // 2 s of 0.05 s frames
+    int stepped = 0;
+    for (const auto& [frames, made] :
+         {std::pair{delayFrames - 1, false}, {delayFrames, true}, {delayFrames + 1, true}}) {
+        Step(frames - stepped);
+        stepped = frames;
+        EXPECT_EQ(client->World->Run([] { return Controller()->HpBars().size(); }),
+                  made ? static_cast<std::size_t>(Bots + 1) : 0U)
+            << frames * 0.05 << " s";
+    }
 }
 
 TEST_F(PlayerBarsMatchTest, AHitEasesTheFillThenTheTrailFollowsAfterItsDelayAndANumberShows) {
