@@ -60,11 +60,15 @@ void HUDBars::PlayerDamageAgent(DamageAgent* agent) {
     }
     _previousHealth = agent->RemainHealth;
     SetUpBarMarks(agent->FullHealth);
+    SetUpSecondaryBars();
+    agent->FullHealthChanged.Subscribe({this, &HUDBars::SetUpBarMarks});
+}
+
+void HUDBars::SetUpSecondaryBars() {
     // The small mana bar of the bar's player, once there is a local avatar or the client spectates.
-    if (_secondaryManaBar && (VT::Player::My() || PlayerController::Spectator())) {
+    if (_secondaryManaBar && _playerDamageAgent && (VT::Player::My() || PlayerController::Spectator())) {
         _secondaryManaBar->SetUp(_player.Get());
     }
-    agent->FullHealthChanged.Subscribe({this, &HUDBars::SetUpBarMarks});
 }
 
 void HUDBars::SetUpBarMarks(std::int32_t totalHealth) {
@@ -227,6 +231,7 @@ Engine::Task<> HUDBars::BindTrail() {
     while (!_player || !VT::Player::My()) {
         co_await Engine::NextFrame();
     }
+    SetUpSecondaryBars();
     if (_playerDamageAgent && _damageBarFillImage && _playerDamageAgent->FullHealth > 0) {
         _damageBarFillImage->setFillAmount(static_cast<float>(_playerDamageAgent->RemainHealth) /
                                            static_cast<float>(_playerDamageAgent->FullHealth));

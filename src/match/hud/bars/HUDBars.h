@@ -56,6 +56,7 @@ public:
 
     void SetUpBarMarks(std::int32_t totalHealth);
     void SetBarMarks(std::int32_t absorbAmount);
+    void SetUpSecondaryBars();
     void UpdateBars();
     void OnHealthChanged(std::int32_t value);
     void StartImmunityHandler();

@@ -228,6 +228,8 @@ HPBar& BuildHPBar(Engine::Transform& parent, bool tutorial) {
     bars->_barFillImage = &Fill("HealthFill", body.transform());
     bars->_shieldFillImage = &Fill("ShieldFill", body.transform());
     bars->_shieldFillImage->setFillAmount(0);
+    Engine::GameObject& ghost = Stretched("GhostHP", body.transform());
+    ghost.AddComponent<Engine::Image>();
     bars->_immunityFillImage = &Fill("ImmunityFill", body.transform());
     bars->_immunityOverlay = &Group(Stretched("ImmunityOverlay", body.transform()), 0);
     bars->_immunityMaskOverlay = &Group(Stretched("HitFlash", body.transform()), 0);
@@ -285,6 +287,7 @@ HPBar& BuildHPBar(Engine::Transform& parent, bool tutorial) {
     bar->_hideStatusImage = &Hidden("HalfInvisible", root.transform());
     bar->_targetMark = targetMark;
     bar->_damageView = damage;
+    bar->_ghostHP = &ghost;
     bar->_levelImage = badgeImage;
     bar->_healthFrameImage = frameImage;
     bar->_healthFrameSplitBarImage = &splitBar;
