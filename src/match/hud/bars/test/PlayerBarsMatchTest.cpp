@@ -220,6 +220,31 @@ TEST_F(PlayerBarsMatchTest, ABarHidesOutsideTheViewportMarginOnceItHasFadedIn) {
     }
 }
 
+// A bar follows its model only while the avatar is alive with health above 0.
+TEST_F(PlayerBarsMatchTest, ABarFollowsItsModelOnlyWhileAliveWithHealthAboveZero) {
+    struct Case {
+        bool alive;
+        int health;
+        bool follows;
+    };
+    for (const Case& c : {Case{true, 1, true}, Case{true, 0, false}, Case{false, 1, false}, Case{true, 2, true}}) {
+        // The client's copy of the avatar's life, as the server would send it; the bar's offset moves where
+        // a following bar is drawn.
+        const Engine::Vector3 before = client->World->Run([&] {
+            HPBar& bar = *BarOf(myId);
+            DamageAgent& agent = *AgentOf(Player::My());
+            agent.Alive = c.alive;
+            agent.RemainHealth = c.health;
+            bar.Offset = bar.Offset + Engine::Vector3{1, 0, 0};
+            return bar.transform().position();
+        });
+        Step(1);
+        const Engine::Vector3 after =
+            client->World->Run([] { return BarOf(Player::My()->netId())->transform().position(); });
+        EXPECT_EQ(!after.Equals(before), c.follows) << "alive " << c.alive << ", health " << c.health;
+    }
+}
+
 // With a shield capacity of at least 1 the shield fill shows health and absorb over the larger total; a shield
 // that starts makes the trail jump to it, and a hit that only takes shield moves the trail to the health fill.
 TEST_F(PlayerBarsMatchTest, TheShieldFillNeedsACapacityOfOneAndTheTrailFollowsTheShield) {
