@@ -25,6 +25,7 @@
 #include "match/hud/bars/ModifierState.h"
 #include "match/hud/bars/PlayerBarController.h"
 #include "match/session/AvatarsController.h"
+#include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerAIController.h"
 #include "match/session/damage/DamageAgent.h"
@@ -217,6 +218,47 @@ TEST_F(PlayerBarsMatchTest, ABarHidesOutsideTheViewportMarginOnceItHasFadedIn) {
     for (int frame = 0; frame < 10; ++frame) {
         Step(1);
         EXPECT_FLOAT_EQ(shown(), 0) << "frame " << frame;
+    }
+}
+
+// A hit that dealt at least 1 shows its number and flashes the bar; less shows nothing.
+TEST_F(PlayerBarsMatchTest, OnlyAHitOfAtLeastOneShowsANumberAndFlashesTheBar) {
+    client->World->Run([this] {
+        HPBar& bar = *BarOf(myId);
+        const auto plays = [&bar] {
+            int count = 0;
+            for (const Engine::Ref<DamageInfo>& number : bar._damageView->Pool()) {
+                count += number->Plays();
+            }
+            return count;
+        };
+        for (const auto& [dealt, shown] : {std::pair{0, false}, {1, true}, {2, true}}) {
+            bar.Bars()->SetImmunityMaskAlpha(0);
+            const int before = plays();
+            Gameplay::Model::AttackData data;
+            data.TargetId = myId;
+            data.DamageDealt = dealt;
+            data.Reason = DamageReason::Weapon;
+            bar.PlayerAttackedHandler(data);
+            EXPECT_EQ(plays() - before, shown ? 1 : 0) << dealt;
+            EXPECT_FLOAT_EQ(bar.Bars()->_immunityMaskOverlay->alpha(), shown ? 1.0F : 0.0F) << dealt;
+        }
+    });
+}
+
+// From the match's PreFinished state on, every bar fades out for the game's end.
+TEST_F(PlayerBarsMatchTest, TheBarsFadeOutFromPreFinishedOn) {
+    for (const auto& [state, over] : {std::pair{GameSessionState::InProgress, false},
+                                      {GameSessionState::PreFinished, true},
+                                      {GameSessionState::Finished, true}}) {
+        // The client's copy of the state, as the server would send it.
+        client->World->Run([state] { GameSession::Instance()->State = state; });
+        Step(1);
+        client->World->Run([over] {
+            for (const Engine::Ref<HPBar>& bar : Controller()->HpBars()) {
+                EXPECT_EQ(bar->IsGameOver(), over) << static_cast<int>(GameSession::Instance()->State.Get());
+            }
+        });
     }
 }
 
