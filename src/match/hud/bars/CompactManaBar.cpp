@@ -104,6 +104,7 @@ void CompactManaBar::Start() {
 }
 
 void CompactManaBar::PlayerIndex(std::int32_t value) {
+    FollowsLocalPlayer = false;
     if (value == _internalPlayerIndex) {
         return;
     }
@@ -134,9 +135,24 @@ void CompactManaBar::Unbind() {
     _player = nullptr;
 }
 
+std::int32_t CompactManaBar::LocalPlayerIndex() {
+    GameSession* session = GameSession::Instance();
+    const VT::Player* my = VT::Player::My();
+    if (!session || !my) {
+        return -1;
+    }
+    const auto& all = session->SessionPlayers().AllPlayers();
+    const auto at = std::find(all.begin(), all.end(), static_cast<const SessionAvatar*>(my));
+    return at == all.end() ? -1 : static_cast<std::int32_t>(at - all.begin());
+}
+
 Engine::Task<> CompactManaBar::WaitForPlayer() {
     Unbind();
+    _waiting = true;
     for (;;) {
+        if (FollowsLocalPlayer) {
+            _internalPlayerIndex = LocalPlayerIndex();
+        }
         GameSession* session = GameSession::Instance();
         if (session && _internalPlayerIndex >= 0 &&
             static_cast<std::size_t>(_internalPlayerIndex) < session->SessionPlayers().AllPlayers().size()) {
@@ -144,14 +160,15 @@ Engine::Task<> CompactManaBar::WaitForPlayer() {
         }
         co_await Engine::NextFrame();
     }
+    _waiting = false;
     GameSession* session = GameSession::Instance();
     auto* player = dynamic_cast<VT::Player*>(
         session->SessionPlayers().AllPlayers()[static_cast<std::size_t>(_internalPlayerIndex)]);
     auto* mana = player ? dynamic_cast<ManaBehaviour*>(player->ManaBehaviour.Get()) : nullptr;
+    _player = player;
     if (!mana) {
         co_return;
     }
-    _player = player;
     _manaBehaviour = mana;
     _statusReporter = dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(player->ModifiersBehaviour.Get());
     mana->SetManaBarValue.Subscribe({this, &CompactManaBar::SetValue});
@@ -255,6 +272,10 @@ void CompactManaBarFrame::Step(float target, float deltaTime, float& current, fl
 }
 
 void CompactManaBar::Update() {
+    // A new local avatar (the player came back) takes the bar over.
+    if (FollowsLocalPlayer && _started && !_waiting && _player.Get() != VT::Player::My()) {
+        PlayerChangedHandler();
+    }
     CompactManaBarFrame{
         _manaBehaviour.Get(), _sliderTransform.Get(), _manaSliderHandler.Get(), _fullManaShower.Get(), _barSpeed,
         _handlePosition,      _sliderEndPosition}

@@ -120,6 +120,10 @@ public:
     Engine::AnimationCurve _barSpeed;
     std::vector<Engine::Ref<Engine::CanvasGroup>> _mysteriaGroups;
 
+    // Set on the match HUD's own bar: it shows the local avatar, wherever that stands in this peer's player list.
+    // Choosing an index turns it off.
+    bool FollowsLocalPlayer = false;
+
     // The shown avatar's index in the match's player list; a changed index rebinds.
     std::int32_t PlayerIndex() const { return _internalPlayerIndex; }
     void PlayerIndex(std::int32_t value);
@@ -142,6 +146,8 @@ protected:
 private:
     void PlayerChangedHandler();
     Engine::Task<> WaitForPlayer();
+    // The local avatar's place in the session's player list, -1 while it has none.
+    static std::int32_t LocalPlayerIndex();
     void Unbind();
     float Frontier(std::int32_t mana) const;
 
@@ -154,6 +160,7 @@ private:
     float _timer = 0;
     bool _dividersInitialized = false;
     bool _started = false;
+    bool _waiting = false;
     std::int32_t _internalPlayerIndex = 0;
 };
 

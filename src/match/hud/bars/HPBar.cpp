@@ -1,5 +1,6 @@
 #include "match/hud/bars/HPBar.h"
 
+#include "app/settings/GlobalSettings.h"
 #include "data/localization/Localization.h"
 #include "data/records/GameModeType.h"
 #include "engine/core/GameObject.h"
@@ -43,6 +44,19 @@ void SetAlpha(Engine::CanvasGroup* group, float alpha) {
 
 void HPBar::Awake() {
     _hudBars = GetComponent<HUDBars>();
+    // Read once: a change in the settings reaches the bars made after it.
+    if (GlobalSettings* settings = GlobalSettings::Instance()) {
+        const GlobalInterfaceSettings& interface = settings->InterfaceSettings();
+        if (_damageView) {
+            _damageView->SetVisible(interface.ShowPlayersDamage());
+        }
+        if (_healthText) {
+            _healthText->setEnabled(interface.ShowPlayersHealth());
+        }
+        if (_nameText) {
+            _nameText->setEnabled(interface.ShowPlayersName());
+        }
+    }
 }
 
 bool HPBar::Show() const {
@@ -54,6 +68,12 @@ void HPBar::Player(VT::Player* player) {
     _player = player;
     _playerDamageAgent = player ? dynamic_cast<DamageAgent*>(player->DamageAgent.Get()) : nullptr;
     const GameSession* session = GameSession::Instance();
+    if (_playerDamageAgent && session && GameModeType::IsTeamBattle(session->LocalGameModeType)) {
+        if (_ghostHP) {
+            _ghostHP->SetActive(false);
+        }
+        _playerDamageAgent->OnBecameSpirit.Subscribe({this, &HPBar::OnBecameSpirit});
+    }
     if (_playerDamageAgent && session && GameModeType::IsDuel(session->LocalGameModeType)) {
         _playerDamageAgent->OnKnockDown.Subscribe({this, &HPBar::OnDiedFirstTime});
         _playerDamageAgent->OnDuelResurrect.Subscribe({this, &HPBar::OnDuelResurrect});
@@ -99,6 +119,7 @@ void HPBar::OnPlayerChange() {
     PlayerIsInitializeChangedHandler(_player.Get());
     _player->OnPlayerConnectedChanged.Subscribe({this, &HPBar::PlayerIsConnectedChangedHandler});
     PlayerIsConnectedChangedHandler(_player.Get());
+    Team::OnPlayerAddedToTeam().Subscribe({this, &HPBar::PlayerAddedToTeam});
     TrackStatuses();
 }
 
@@ -231,6 +252,7 @@ void HPBar::UnsubscribeListeners() {
         return;
     }
     _subscribed = false;
+    Team::OnPlayerAddedToTeam().Unsubscribe({this, &HPBar::PlayerAddedToTeam});
     if (DamageAgent* agent = Agent()) {
         agent->OnDamageReceived.Unsubscribe({this, &HPBar::PlayerAttackedHandler});
         if (_targetMark) {
@@ -242,6 +264,7 @@ void HPBar::UnsubscribeListeners() {
         agent->OnInitialized.Unsubscribe({this, &HPBar::OnPlayerInitialized});
         agent->OnKnockDown.Unsubscribe({this, &HPBar::OnDiedFirstTime});
         agent->OnDuelResurrect.Unsubscribe({this, &HPBar::OnDuelResurrect});
+        agent->OnBecameSpirit.Unsubscribe({this, &HPBar::OnBecameSpirit});
     }
     if (_player) {
         if (auto* absorption = _player->GetComponent<DamageAbsorptionBehaviour>()) {
@@ -415,7 +438,26 @@ void HPBar::OnPlayerInitialized(std::uint32_t) {
             object->SetActive(true);
         }
     }
+    StartCoroutine(ShowTextNextFrame());
+}
+
+Engine::Task<> HPBar::ShowTextNextFrame() {
+    co_await Engine::WaitForSeconds(0);
     SetAlpha(TextGroup.Get(), 1);
+}
+
+void HPBar::OnBecameSpirit(Gameplay::Model::SpiritData) {
+    if (_ghostHP) {
+        _ghostHP->SetActive(false);
+    }
+}
+
+void HPBar::PlayerAddedToTeam(std::uint32_t playerNetId) {
+    const VT::Player* my = VT::Player::My();
+    if ((my && my->netId() == playerNetId) || !_player || _player->netId() != playerNetId) {
+        return;
+    }
+    SetColorByMyTeam();
 }
 
 void HPBar::SubscribeStatuses(bool on) {

@@ -63,6 +63,8 @@ public:
     Engine::Ref<Engine::GameObject> _hideStatusImage;
     Engine::Ref<MeleeTargetMark> _targetMark;
     Engine::Ref<DamageView> _damageView;
+    // The ghost health image, off in team battles.
+    Engine::Ref<Engine::GameObject> _ghostHP;
     // The status looks: level badge and health frame pictures, the split bar of the wide layout, the masks
     // over the badge while not alive and over the frame while resurrected, and the name's materials.
     Engine::Ref<PlayerStatusBasedImage> _levelImage;
@@ -105,6 +107,8 @@ public:
     void OnImmunityEnd();
     void OnShieldStart();
     void OnShieldEnd();
+    void OnBecameSpirit(Gameplay::Model::SpiritData data);
+    void PlayerAddedToTeam(std::uint32_t playerNetId);
     void OnDiedFirstTime(const Gameplay::Model::DeathData& data);
     void OnDuelResurrect(std::uint32_t netId);
     void StartInvisibilityHandler();
@@ -126,6 +130,7 @@ private:
     Engine::Task<> Fade(Engine::Ref<Engine::CanvasGroup> group, float target, float duration);
     Engine::Task<> FadeText(Engine::Ref<Engine::Text> text, float duration);
     Engine::Task<> HideTextLater(float delay);
+    Engine::Task<> ShowTextNextFrame();
     void OnPlayerChange();
     void SetScoreBasedOnAuthority();
     void SetColorByMyTeam();

@@ -1,5 +1,6 @@
 #include "match/hud/bars/HUDBars.h"
 
+#include "app/settings/GlobalSettings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -59,16 +60,35 @@ void HUDBars::PlayerDamageAgent(DamageAgent* agent) {
     }
     _previousHealth = agent->RemainHealth;
     SetUpBarMarks(agent->FullHealth);
+    SetUpSecondaryBars();
+    agent->FullHealthChanged.Subscribe({this, &HUDBars::SetUpBarMarks});
+}
+
+void HUDBars::SetUpSecondaryBars() {
     // The small mana bar of the bar's player, once there is a local avatar or the client spectates.
-    if (_secondaryManaBar && (VT::Player::My() || PlayerController::Spectator())) {
+    if (_secondaryManaBar && _playerDamageAgent && (VT::Player::My() || PlayerController::Spectator())) {
         _secondaryManaBar->SetUp(_player.Get());
     }
-    agent->FullHealthChanged.Subscribe({this, &HUDBars::SetUpBarMarks});
 }
 
 void HUDBars::SetUpBarMarks(std::int32_t totalHealth) {
     RebuildBarMarks(_marksContainer, _barMarkTransform.Get(), _barMarkTransform ? _barMarkTransform->parent() : nullptr,
                     totalHealth);
+    ApplyHealthNumbersSetting();
+}
+
+void HUDBars::ApplyHealthNumbersSetting() {
+    if (!_healthText) {
+        return;
+    }
+    GlobalSettings* settings = GlobalSettings::Instance();
+    _healthText->setEnabled(!settings || settings->ControlSettings().IsHealthNumbersEnabled());
+}
+
+void HUDBars::ToggleText(bool /*oldValue*/, bool newValue) {
+    if (_healthText) {
+        _healthText->setEnabled(newValue);
+    }
 }
 
 std::vector<float> HUDBars::MarkPositions() const {
@@ -201,6 +221,9 @@ void HUDBars::SetImmunityMaskAlpha(float alpha) {
 }
 
 void HUDBars::Start() {
+    if (GlobalSettings* settings = GlobalSettings::Instance()) {
+        settings->ControlSettings().HealthNumbersEnabledChanged.Subscribe({this, &HUDBars::ToggleText});
+    }
     StartCoroutine(BindTrail());
 }
 
@@ -208,6 +231,7 @@ Engine::Task<> HUDBars::BindTrail() {
     while (!_player || !VT::Player::My()) {
         co_await Engine::NextFrame();
     }
+    SetUpSecondaryBars();
     if (_playerDamageAgent && _damageBarFillImage && _playerDamageAgent->FullHealth > 0) {
         _damageBarFillImage->setFillAmount(static_cast<float>(_playerDamageAgent->RemainHealth) /
                                            static_cast<float>(_playerDamageAgent->FullHealth));
@@ -222,6 +246,9 @@ void HUDBars::Update() {
 }
 
 void HUDBars::OnDestroy() {
+    if (GlobalSettings* settings = GlobalSettings::Instance()) {
+        settings->ControlSettings().HealthNumbersEnabledChanged.Unsubscribe({this, &HUDBars::ToggleText});
+    }
     Player(nullptr);
 }
 

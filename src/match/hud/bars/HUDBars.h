@@ -56,6 +56,7 @@ public:
 
     void SetUpBarMarks(std::int32_t totalHealth);
     void SetBarMarks(std::int32_t absorbAmount);
+    void SetUpSecondaryBars();
     void UpdateBars();
     void OnHealthChanged(std::int32_t value);
     void StartImmunityHandler();
@@ -63,6 +64,8 @@ public:
     void OnShieldActivated() { UpdateBars(); }
     void OnShieldDeactivated() { UpdateBars(); }
     void SetImmunityMaskAlpha(float alpha);
+    // The health-numbers setting's change handler.
+    void ToggleText(bool oldValue, bool newValue);
     // The anchor x of every current mark, in order.
     std::vector<float> MarkPositions() const;
 
@@ -77,6 +80,7 @@ private:
     Engine::Task<> FadeImmunity(float target);
     void RestartDamageTrail(float target);
     Gameplay::Model::DamageAbsorptionBehaviour* Absorption() const;
+    void ApplyHealthNumbersSetting();
 
     Engine::Ref<VT::Player> _player;
     Engine::Ref<Gameplay::Model::DamageAgent> _playerDamageAgent;

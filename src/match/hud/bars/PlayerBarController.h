@@ -43,6 +43,9 @@ public:
     // -1, 0 or 1 as a's score is below, equal to or above b's.
     static int HPBarComparison(const HPBar& a, const HPBar& b);
     const std::vector<std::uint32_t>& AvatarLookup() const { return avatarLookup; }
+    // Every bar made again from the synchronised list; and every bar gone.
+    void Refill();
+    void ClearHpBars();
     // Shows or hides the bars of human players and of bots; only the tutorial's controller does.
     virtual void TutorialChangeVisibility(bool /*player*/, bool /*bot*/) {}
 
@@ -58,8 +61,6 @@ private:
     void SyncListChanged(Engine::SyncListOperation op, int index);
     void AddAvatar(std::uint32_t netId);
     void RemovedAvatar(std::uint32_t netId);
-    void ClearHpBars();
-    void Refill();
     void RefillIfCountsDiffer();
 
     std::vector<Engine::Ref<HPBar>> hpBars;

@@ -175,6 +175,7 @@ void BuildCompactManaBar(Engine::Transform& parent) {
     shower->setEnabled(false);
 
     auto* bar = root.AddComponent<CompactManaBar>();
+    bar->FollowsLocalPlayer = true;
     bar->_manaText = manaText;
     // The number's pulse: an animation that takes the one trigger.
     auto pulse = std::make_shared<Engine::AnimatorController>("ManaTextPulse");
@@ -214,6 +215,8 @@ void BuildCompactManaBar(Engine::Transform& parent) {
 
 HPBar& BuildHPBar(Engine::Transform& parent, bool tutorial) {
     Engine::GameObject& root = Engine::CreateUIObject("HPBar", &parent);
+    // Wired while inactive, so that the bar wakes with its parts in place and applies the settings to them.
+    root.SetActive(false);
     static_cast<Engine::RectTransform&>(root.transform()).setSizeDelta(BarSize);
     // The fill layer first: the bar finds it when it wakes.
     auto* bars = root.AddComponent<HUDBars>();
@@ -225,6 +228,8 @@ HPBar& BuildHPBar(Engine::Transform& parent, bool tutorial) {
     bars->_barFillImage = &Fill("HealthFill", body.transform());
     bars->_shieldFillImage = &Fill("ShieldFill", body.transform());
     bars->_shieldFillImage->setFillAmount(0);
+    Engine::GameObject& ghost = Stretched("GhostHP", body.transform());
+    ghost.AddComponent<Engine::Image>();
     bars->_immunityFillImage = &Fill("ImmunityFill", body.transform());
     bars->_immunityOverlay = &Group(Stretched("ImmunityOverlay", body.transform()), 0);
     bars->_immunityMaskOverlay = &Group(Stretched("HitFlash", body.transform()), 0);
@@ -282,6 +287,7 @@ HPBar& BuildHPBar(Engine::Transform& parent, bool tutorial) {
     bar->_hideStatusImage = &Hidden("HalfInvisible", root.transform());
     bar->_targetMark = targetMark;
     bar->_damageView = damage;
+    bar->_ghostHP = &ghost;
     bar->_levelImage = badgeImage;
     bar->_healthFrameImage = frameImage;
     bar->_healthFrameSplitBarImage = &splitBar;
@@ -306,6 +312,7 @@ HPBar& BuildHPBar(Engine::Transform& parent, bool tutorial) {
     developer->_manaText = Engine::CreateUIObject("DeveloperMana", &root.transform()).AddComponent<Engine::Text>();
     developer->_agressionText =
         Engine::CreateUIObject("DeveloperAggression", &root.transform()).AddComponent<Engine::Text>();
+    root.SetActive(true);
     return *bar;
 }
 

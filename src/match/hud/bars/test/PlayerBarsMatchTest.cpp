@@ -5,10 +5,11 @@
 #include "testing/match/scene/SceneMatch.h"
 
 #include "data/localization/Localization.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
-#include "engine/animation/Animator.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
@@ -24,9 +25,11 @@
 #include "match/hud/bars/ModifierState.h"
 #include "match/hud/bars/PlayerBarController.h"
 #include "match/session/AvatarsController.h"
+#include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerAIController.h"
 #include "match/session/damage/DamageAgent.h"
+#include "match/session/damage/DamageAgentStatistics.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +163,162 @@ TEST_F(PlayerBarsMatchTest, TheBarsFollowTheAvatarListsRemovalsAndAdditions) {
     ASSERT_TRUE(StepUntil([&] { return client->World->Run([&] { return BarOf(removed) != nullptr; }); },
                           static_cast<int>(PlayerBarController::BarDelay / 0.05) + 20));
     client->World->Run([] { EXPECT_EQ(Controller()->HpBars().size(), static_cast<std::size_t>(Bots + 1)); });
+}
+
+TEST_F(PlayerBarsMatchTest, NoBarIsMadeBeforeTwoSecondsAfterItsAvatarIsReady) {
+    // Every avatar is ready (coloured, with a local avatar): a refill waits only the bar's delay.
+    client->World->Run([] {
+        Controller()->Refill();
+        EXPECT_TRUE(Controller()->HpBars().empty());
+    });
+    constexpr int delayFrames = 40; // 2 s of 0.05 s frames
+    int stepped = 0;
+    for (const auto& [frames, made] :
+         {std::pair{delayFrames - 1, false}, {delayFrames, true}, {delayFrames + 1, true}}) {
+        Step(frames - stepped);
+        stepped = frames;
+        EXPECT_EQ(client->World->Run([] { return Controller()->HpBars().size(); }),
+                  made ? static_cast<std::size_t>(Bots + 1) : 0U)
+            << frames * 0.05 << " s";
+    }
+}
+
+// The outer group shows the bar while it is inside the viewport with a margin of a tenth on every side; a
+// bar still fading in is not shown early by being on screen.
+TEST_F(PlayerBarsMatchTest, ABarHidesOutsideTheViewportMarginOnceItHasFadedIn) {
+    // Where the own bar is drawn next frame: the model's place minus the offset, put at a viewport point.
+    const auto placeAt = [this](float x, float y) {
+        client->World->Run([&] {
+            HPBar& bar = *BarOf(myId);
+            const Engine::Camera& camera = *Engine::Camera::main();
+            const Engine::Vector3 model = Player::My()->PlayerModelMover->transform().position();
+            const float depth = camera.WorldToViewportPoint(model).z;
+            bar.Offset = model - camera.ViewportToWorldPoint({x, y, depth});
+        });
+    };
+    const auto shown = [this] { return client->World->Run([this] { return BarOf(myId)->BigGroup->alpha(); }); };
+    struct Case {
+        float x;
+        float y;
+        bool visible;
+    };
+    const Case cases[] = {
+        {0.5F, 0.5F, true},  {-0.11F, 0.5F, false}, {-0.09F, 0.5F, true}, {1.11F, 0.5F, false},
+        {1.09F, 0.5F, true}, {0.5F, -0.11F, false}, {0.5F, -0.09F, true}, {0.5F, 1.11F, false},
+        {0.5F, 1.09F, true}, {1.11F, 1.11F, false}, {0.5F, 0.5F, true},
+    };
+    for (const Case& c : cases) {
+        placeAt(c.x, c.y);
+        Step(1);
+        EXPECT_FLOAT_EQ(shown(), c.visible ? 1.0F : 0.0F) << c.x << ", " << c.y;
+    }
+    // A bar made again waits hidden for its fade-in even on screen.
+    client->World->Run([] { Controller()->Refill(); });
+    ASSERT_TRUE(StepUntil([&] { return client->World->Run([this] { return BarOf(myId) != nullptr; }); }, 60));
+    for (int frame = 0; frame < 10; ++frame) {
+        Step(1);
+        EXPECT_FLOAT_EQ(shown(), 0) << "frame " << frame;
+    }
+}
+
+// A hit that dealt at least 1 shows its number and flashes the bar; less shows nothing.
+TEST_F(PlayerBarsMatchTest, OnlyAHitOfAtLeastOneShowsANumberAndFlashesTheBar) {
+    client->World->Run([this] {
+        HPBar& bar = *BarOf(myId);
+        const auto plays = [&bar] {
+            int count = 0;
+            for (const Engine::Ref<DamageInfo>& number : bar._damageView->Pool()) {
+                count += number->Plays();
+            }
+            return count;
+        };
+        for (const auto& [dealt, shown] : {std::pair{0, false}, {1, true}, {2, true}}) {
+            bar.Bars()->SetImmunityMaskAlpha(0);
+            const int before = plays();
+            Gameplay::Model::AttackData data;
+            data.TargetId = myId;
+            data.DamageDealt = dealt;
+            data.Reason = DamageReason::Weapon;
+            bar.PlayerAttackedHandler(data);
+            EXPECT_EQ(plays() - before, shown ? 1 : 0) << dealt;
+            EXPECT_FLOAT_EQ(bar.Bars()->_immunityMaskOverlay->alpha(), shown ? 1.0F : 0.0F) << dealt;
+        }
+    });
+}
+
+// From the match's PreFinished state on, every bar fades out for the game's end.
+TEST_F(PlayerBarsMatchTest, TheBarsFadeOutFromPreFinishedOn) {
+    for (const auto& [state, over] : {std::pair{GameSessionState::InProgress, false},
+                                      {GameSessionState::PreFinished, true},
+                                      {GameSessionState::Finished, true}}) {
+        // The client's copy of the state, as the server would send it.
+        client->World->Run([state] { GameSession::Instance()->State = state; });
+        Step(1);
+        client->World->Run([over] {
+            for (const Engine::Ref<HPBar>& bar : Controller()->HpBars()) {
+                EXPECT_EQ(bar->IsGameOver(), over) << static_cast<int>(GameSession::Instance()->State.Get());
+            }
+        });
+    }
+}
+
+// A bar follows its model only while the avatar is alive with health above 0.
+TEST_F(PlayerBarsMatchTest, ABarFollowsItsModelOnlyWhileAliveWithHealthAboveZero) {
+    struct Case {
+        bool alive;
+        int health;
+        bool follows;
+    };
+    for (const Case& c : {Case{true, 1, true}, Case{true, 0, false}, Case{false, 1, false}, Case{true, 2, true}}) {
+        // The client's copy of the avatar's life, as the server would send it; the bar's offset moves where
+        // a following bar is drawn.
+        const Engine::Vector3 before = client->World->Run([&] {
+            HPBar& bar = *BarOf(myId);
+            DamageAgent& agent = *AgentOf(Player::My());
+            agent.Alive = c.alive;
+            agent.RemainHealth = c.health;
+            bar.Offset = bar.Offset + Engine::Vector3{1, 0, 0};
+            return bar.transform().position();
+        });
+        Step(1);
+        const Engine::Vector3 after =
+            client->World->Run([] { return BarOf(Player::My()->netId())->transform().position(); });
+        EXPECT_EQ(!after.Equals(before), c.follows) << "alive " << c.alive << ", health " << c.health;
+    }
+}
+
+// With a shield capacity of at least 1 the shield fill shows health and absorb over the larger total; a shield
+// that starts makes the trail jump to it, and a hit that only takes shield moves the trail to the health fill.
+TEST_F(PlayerBarsMatchTest, TheShieldFillNeedsACapacityOfOneAndTheTrailFollowsTheShield) {
+    const int full = server->World->Run([] { return AgentOf(AvatarOf("u1"))->FullHealth.Get(); });
+    // The client's copy of the absorb state, as the server's absorbers would send it (the server's own loop
+    // works it out from its absorbers every 0.3 s); the fill eases by a tenth a frame.
+    const auto shield = [this](int capacity, int absorb) {
+        client->World->Run([&] {
+            auto* absorption = Player::My()->GetComponent<Gameplay::Model::DamageAbsorptionBehaviour>();
+            absorption->MaxDamageAbsorbAmount = capacity;
+            absorption->DamageAbsorbAmount = absorb;
+        });
+        Step(12);
+    };
+    const auto fill = [this](const char* name) {
+        return client->World->Run([&] { return Fill(*BarOf(myId), name).fillAmount(); });
+    };
+    for (const int capacity : {0, 1, 2}) {
+        SCOPED_TRACE(capacity);
+        shield(capacity, 0);
+        const float total = static_cast<float>(full + capacity);
+        EXPECT_NEAR(fill("ShieldFill"), capacity >= 1 ? static_cast<float>(full) / total : 0.0F, 1e-6);
+        EXPECT_NEAR(fill("HealthFill"), static_cast<float>(full) / total, 1e-6);
+    }
+    shield(0, 0);
+    // Health 1 of 2 parts, shield the other: the trail stands at the whole shield while it is untouched.
+    shield(full, full);
+    EXPECT_NEAR(fill("ShieldFill"), 1, 1e-6);
+    EXPECT_NEAR(fill("DamageFill"), 1, 1e-6);
+    shield(full, full / 2);
+    EXPECT_NEAR(fill("ShieldFill"), 0.75F, 1e-3);
+    EXPECT_NEAR(fill("DamageFill"), fill("HealthFill"), 1e-6) << "no delay when health did not drop";
 }
 
 TEST_F(PlayerBarsMatchTest, AHitEasesTheFillThenTheTrailFollowsAfterItsDelayAndANumberShows) {

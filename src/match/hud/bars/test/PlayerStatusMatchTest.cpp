@@ -12,24 +12,24 @@
 #include "data/registry/RegistryData.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/Image.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "engine/time/Clock.h"
 #include "engine/render/Material.h"
+#include "engine/time/Clock.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "match/hud/bars/HPBar.h"
-#include "match/hud/bars/PlayerBarController.h"
 #include "match/arena/ManaBehaviour.h"
 #include "match/arena/ManasphereModel.h"
-#include "match/hud/bars/CompactManaBar.h"
-#include "match/hud/bars/HUDBars.h"
-#include "match/hud/bars/ModifierIcons.h"
-#include "match/hud/bars/PlayerBars.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/combat/VisibilityController.h"
+#include "match/hud/bars/CompactManaBar.h"
+#include "match/hud/bars/HPBar.h"
+#include "match/hud/bars/HUDBars.h"
+#include "match/hud/bars/ModifierIcons.h"
+#include "match/hud/bars/PlayerBarController.h"
+#include "match/hud/bars/PlayerBars.h"
 #include "match/session/AvatarsController.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
@@ -107,6 +107,7 @@ TEST_F(PlayerStatusFfaTest, TheOwnBarIsMeInTheWideLayoutAndTheOthersAreEnemiesIn
             EXPECT_EQ(bar->_healthFrameSplitBarImage->activeSelf(), own);
             EXPECT_FALSE(bar->_levelNotAliveMask->activeSelf());
             EXPECT_EQ(bar->_levelImage->Tracker()->CurrentLifeStatus(), LifeStatus::Alive);
+            EXPECT_TRUE(bar->_ghostHP->activeSelf()) << "outside team battles the ghost health stays";
         }
     });
 }
@@ -214,8 +215,8 @@ TEST_F(PlayerStatusFfaTest, ManaPopUpsComeFromTheirPoolAndRiseWhileTheyFade) {
         const auto* controller = Engine::GameObject::Find(ManaPopupsName)->GetComponent<UIManasphereBarsController>();
         const UIManasphereBar& bar = *controller->_bars[0];
         EXPECT_NEAR(bar._canvasGroup->alpha(), 0.5F, 1e-3);
-        const Engine::Vector3 start = Engine::Object::FindObjectOfType<ManasphereModel>()->transform().position() +
-                                      controller->_barsOffset;
+        const Engine::Vector3 start =
+            Engine::Object::FindObjectOfType<ManasphereModel>()->transform().position() + controller->_barsOffset;
         EXPECT_NEAR(bar.transform().position().y - start.y, 125.0F, 1e-2);
     });
     Step(12);
@@ -328,8 +329,8 @@ TEST_F(PlayerStatusFfaTest, ACardsEffectOnTheLocalPlayerShowsInTheIconRowUntilIt
     const auto firstSlot = [] {
         return Engine::GameObject::Find(ModifierIconsName)->GetComponent<ModifiersIconsPanel>()->_icons[0].Get();
     };
-    ASSERT_TRUE(StepUntil([&] { return client->World->Run([&] { return firstSlot()->gameObject().activeSelf(); }); },
-                          40));
+    ASSERT_TRUE(
+        StepUntil([&] { return client->World->Run([&] { return firstSlot()->gameObject().activeSelf(); }); }, 40));
     client->World->Run([&] {
         const ModifierIcon& icon = *firstSlot();
         EXPECT_EQ(icon._positiveFilling->gameObject().activeSelf(), positive);
@@ -343,8 +344,8 @@ TEST_F(PlayerStatusFfaTest, ACardsEffectOnTheLocalPlayerShowsInTheIconRowUntilIt
         }
     });
     server->World->Run([&] { modifiersOfU1()->RemoveModifierOnServer(modifierId); });
-    ASSERT_TRUE(StepUntil([&] { return client->World->Run([&] { return !firstSlot()->gameObject().activeSelf(); }); },
-                          40));
+    ASSERT_TRUE(
+        StepUntil([&] { return client->World->Run([&] { return !firstSlot()->gameObject().activeSelf(); }); }, 40));
 }
 
 // An enemy turning invisible takes its bar's body and texts with it; half visible shows the mark.
@@ -380,8 +381,10 @@ TEST(CostShowerTest, TheGlowWidthFollowsTheCost) {
         Engine::GameObject& object = Engine::CreateUIObject("Cost");
         object.AddComponent<Engine::CanvasGroup>();
         auto* shower = object.AddComponent<CostShower>();
-        shower->_glowBody = &static_cast<Engine::RectTransform&>(Engine::CreateUIObject("Body", &object.transform()).transform());
-        shower->_glowEnd = &static_cast<Engine::RectTransform&>(Engine::CreateUIObject("End", &object.transform()).transform());
+        shower->_glowBody =
+            &static_cast<Engine::RectTransform&>(Engine::CreateUIObject("Body", &object.transform()).transform());
+        shower->_glowEnd =
+            &static_cast<Engine::RectTransform&>(Engine::CreateUIObject("End", &object.transform()).transform());
         shower->_glowBody->setAnchoredPosition({10, 0});
         for (const auto& [cost, width] : std::vector<std::pair<int, float>>{{12, 458}, {3, 100.25F}, {0, -19}}) {
             shower->Enable(cost);
@@ -417,6 +420,7 @@ TEST_F(PlayerStatusTeamTest, TeammatesTakeTheirColourSlotAndEnemiesTheTeamEnemyS
         for (const Engine::Ref<HPBar>& bar : BarController()->HpBars()) {
             const Player& player = *bar->Player();
             SCOPED_TRACE(player.UserId());
+            EXPECT_FALSE(bar->_ghostHP->activeSelf()) << "no ghost health in team battles";
             const RelationshipStatus status = NameTracker(*bar)->CurrentRelationshipStatus();
             if (Team::Same(me, &player)) {
                 ++allies;

@@ -79,6 +79,25 @@ TEST_F(AbilityButtonTest, TheFirstCardShowsAtOnceAndLaterOnesWaitTheirTurn) {
     EXPECT_FALSE(button->IsMoving);
 }
 
+TEST_F(AbilityButtonTest, OnlyAWaitOverHalfASecondGrowsAndFadesTheOldCardFirst) {
+    for (const auto& [wait, fades] : {std::pair{0.4F, false}, {0.5F, false}, {0.6F, true}}) {
+        SCOPED_TRACE(wait);
+        auto* queue = Engine::GameObject::Create("Cards").AddComponent<JoystickGroupView>();
+        queue->CooldownTime = wait;
+        auto* card = Engine::CreateUIObject("Card").AddComponent<AbilityButton>();
+        card->_groupView = queue;
+        card->_comingAbilityMover = &AddCardPicture(card->gameObject(), nextCard.transform());
+        Frames(1);
+        card->SetAbility(Card("a"), true);
+        // One card already queued: the next waits one cooldown time.
+        queue->GetWaitTime();
+        card->SetAbility(Card("b"), true);
+        EXPECT_FLOAT_EQ(card->CooldownTimer(), wait);
+        EXPECT_EQ(card->Fading(), fades);
+        EXPECT_EQ(card->ShownCardId(), fades ? "a" : "b");
+    }
+}
+
 TEST_F(AbilityButtonTest, FillUpdatesWaitForTheComingCard) {
     AbilityImage& icon = *button->_abilityImage;
     const auto lockOverlay = [&icon] { return icon._lockedGroups.front()->alpha(); };
