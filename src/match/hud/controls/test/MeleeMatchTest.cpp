@@ -80,6 +80,24 @@ TEST_F(AimMatchTest, AHeldMeleeButtonShrinksItsIconToItsFloorAndTheReleaseSnapsI
     EXPECT_FLOAT_EQ(scale(), 1.0F);
 }
 
+TEST_F(AimMatchTest, APressWithNoHealthLeftShowsNoRangeAndSwingsNothing) {
+    const Vector2 at = PointOf(MeleeButtonName);
+    // What this client knows of its health: none left, and a step either side.
+    for (const auto [health, shows] : {std::pair{-1, false}, std::pair{0, false}, std::pair{1, true}}) {
+        client->World->Run([health = health] {
+            dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get())->RemainHealth = health;
+        });
+        finger->Press(at);
+        EXPECT_EQ(client->World->Run([] { return Preview().AbilityCircleShown(); }), shows) << health;
+        finger->Release();
+        EXPECT_EQ(client->World->Run(
+                      [] { return !Player::My()->GetComponent<Gameplay::Model::MeleeBehaviourModel>()->CanAttack(); }),
+                  shows)
+            << health << ": the release swings";
+        Step(40);
+    }
+}
+
 TEST_F(AimMatchTest, ABlockedMeleeButtonShowsItsShadowsAndLetsTouchesThrough) {
     for (const bool blocked : {true, false}) {
         client->World->Run([&] {
