@@ -62,8 +62,7 @@
 #include "match/flow/MatchFlow.h"
 #include "match/flow/PlayerDiedToggle.h"
 #include "match/hud/bars/PlayerBars.h"
-#include "match/hud/controls/ArrowControllerBase.h"
-#include "match/hud/controls/ConicImage.h"
+#include "match/hud/controls/AimPreviewTemplate.h"
 #include "match/hud/controls/ControlsHud.h"
 #include "match/hud/controls/ControlsNotices.h"
 #include "match/hud/overlays/AirdropBars.h"
@@ -684,20 +683,7 @@ void BuildAvatar(Engine::GameObject& root, const AvatarVariant& variant) {
     }
     if (HasPlayerAtDevice()) {
         // Beside the model, which its mover parks away from the avatar: the preview aims from the avatar.
-        Engine::GameObject& preview = Engine::GameObject::Create("AimPreview");
-        preview.transform().SetParent(&root.transform(), false);
-        auto* arrows = preview.AddComponent<Hud::PlayerArrowContoller>();
-        Engine::GameObject& circle = Engine::GameObject::Create("AbilityCircle");
-        circle.transform().SetParent(&preview.transform(), false);
-        circle.SetActive(false);
-        arrows->_abilityCircle = &circle;
-        Engine::GameObject& cone = Engine::GameObject::Create("Cone");
-        cone.transform().SetParent(&preview.transform(), false);
-        cone.AddComponent<Engine::MeshFilter>();
-        cone.AddComponent<Engine::MeshRenderer>();
-        arrows->_conicImage = cone.AddComponent<Hud::ConicImage>();
-        cone.SetActive(false);
-        Hud::AddAvatarOverlays(root, preview);
+        Hud::AddAvatarOverlays(root, Hud::BuildAimPreview(root));
     }
     root.AddComponent<AuthorityOverUserId>();
     root.AddComponent<Gameplay::Model::AttackStateModel>();
@@ -732,6 +718,9 @@ void BuildAvatar(Engine::GameObject& root, const AvatarVariant& variant) {
     AddAvatarArenaParts(root, variant);
     if (keeps(AvatarPart::Aiming)) {
         BotMind::AddAvatarParts(root);
+        if (HasPlayerAtDevice()) {
+            Hud::AddTargetMarker(root);
+        }
     }
     if (keeps(AvatarPart::BotMind) && NetworkPeers::IsServerActive()) {
         BotMind::Assemble(root, BotMind::BuiltInGraphs());

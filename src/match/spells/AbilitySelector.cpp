@@ -1,6 +1,7 @@
 #include "match/spells/AbilitySelector.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
@@ -8,6 +9,7 @@
 #include "engine/tasks/YieldInstruction.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/session/Player.h"
+#include "match/session/PlayerParts.h"
 #include "match/session/Team.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/session/damage/DamageParts.h"
@@ -73,7 +75,29 @@ bool AbilitySelector::BehindWall(const Vector3& from, const Vector3& to) {
     return false;
 }
 
-void AbilitySelector::Scan(bool fast, TargetType filter, bool /*refreshMarker*/) {
+Engine::Transform& AbilitySelector::ReferenceOf(DamageAgent& agent) {
+    if (const auto* avatar = agent.gameObject().GetComponent<VT::Player>(); avatar && avatar->PlayerModelMover) {
+        return avatar->PlayerModelMover->transform();
+    }
+    return agent.transform();
+}
+
+void AbilitySelector::ShowMarker(bool shown) {
+    Engine::GameObject* marker = _lineTarget.Get();
+    if (!marker) {
+        return;
+    }
+    if (shown) {
+        marker->transform().SetParent(&ReferenceOf(*Target), false);
+        marker->transform().setLocalPosition(Vector3::zero);
+    } else if (marker->transform().parent() != &transform()) {
+        // Back under its owner: a target that leaves the match must not take the marker with it.
+        marker->transform().SetParent(&transform(), false);
+    }
+    marker->SetActive(shown);
+}
+
+void AbilitySelector::Scan(bool fast, TargetType filter, bool refreshMarker) {
     ScanFilter = filter;
     _targetsBuffer.clear();
     const VT::Player* owner = Owner();
@@ -89,7 +113,7 @@ void AbilitySelector::Scan(bool fast, TargetType filter, bool /*refreshMarker*/)
             continue;
         }
         const Vector3 at = agent->transform().position();
-        const float d = Vector3::Distance(origin, at) - UnitEdge;
+        const float d = Vector3::Distance(origin, ReferenceOf(*agent).position()) - UnitEdge;
         const float dot = Vector3::Dot((at - origin).normalized(), forward);
         if (d > Radius || !(dot > FacingDot || (fast && AimAssist))) {
             continue;
@@ -120,6 +144,7 @@ void AbilitySelector::Scan(bool fast, TargetType filter, bool /*refreshMarker*/)
         DamageAgent* self = OwnerAgent();
         Target = self && TargetIsValid(*self) ? self : nullptr;
     }
+    ShowMarker(Target && refreshMarker);
     _targetsBuffer.clear();
 }
 
@@ -145,6 +170,18 @@ void AbilitySelector::StopScan() {
     }
     _scan = {};
     _isActive = false;
+    ShowMarker(false);
+}
+
+void AbilitySelector::OnDestroy() {
+    if (_scan.IsRunning()) {
+        StopCoroutine(_scan);
+    }
+    _isActive = false;
+    // A marker left on another unit goes with its owner.
+    if (Engine::GameObject* marker = _lineTarget.Get(); marker && marker->transform().parent() != &transform()) {
+        Engine::Object::Destroy(marker);
+    }
 }
 
 Engine::Task<> AbilitySelector::ScanRoutine() {

@@ -31,6 +31,8 @@ public:
     // Units within about 45.6 degrees of the caster's facing.
     static constexpr float FacingDot = 0.7F;
 
+    // The marker shown on the chosen target while the owner aims; set by the avatar's template.
+    Engine::Ref<Engine::GameObject> _lineTarget;
     Engine::Ref<DamageAgent> Target;
     float Radius = 0;
     TargetType ScanFilter = TargetType::Enemy;
@@ -53,12 +55,15 @@ public:
     bool CheckAvailbable(const VT::Player& candidate) const;
     // A wall tagged "BlockProjectiles" stands between the two points.
     static bool BehindWall(const Engine::Vector3& from, const Engine::Vector3& to);
+    // Where a unit stands for the scan: an avatar's visible model, else the unit itself.
+    static Engine::Transform& ReferenceOf(DamageAgent& agent);
 
 protected:
-    void OnDestroy() override { StopScan(); }
+    void OnDestroy() override;
 
 private:
     Engine::Task<> ScanRoutine();
+    void ShowMarker(bool shown);
     VT::Player* Owner() const;
     DamageAgent* OwnerAgent() const;
 

@@ -271,7 +271,7 @@ HPBar& BuildHPBar(Engine::Transform& parent, bool tutorial) {
     secondaryBar->_fillingImage = &Fill("ManaFill", secondary.transform());
     secondary.SetActive(false);
     bars->_secondaryManaBar = secondaryBar;
-    auto* targetMark = Engine::CreateUIObject("MeleeTargetMark", &root.transform()).AddComponent<MeleeTargetMark>();
+    auto* targetMark = &BuildMeleeTargetMark(root.transform());
     auto* damage = Stretched("DamageView", root.transform()).AddComponent<DamageView>();
 
     HPBar* bar = tutorial ? root.AddComponent<HPBarTutorial>() : root.AddComponent<HPBar>();

@@ -7,16 +7,21 @@
 #include "data/records/CardServerData.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/tasks/Task.h"
 #include "match/session/MatchEventRecords.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace Engine {
 class SphereCollider;
-}
+class Sprite;
+class SpriteRenderer;
+class Transform;
+} // namespace Engine
 
 namespace VT {
 class Player;
@@ -42,20 +47,48 @@ public:
     enum class Shape : int { None, Arrow, Circle, Self, Cone, ConeAndCircle, Area, Needles, Rectangle };
 
     static constexpr const char* PRISON_ID = "200030";
+    static constexpr const char* METEOR_ID = "200016";
+    static constexpr const char* COLOR = "_Color";
+    static constexpr const char* BLIND_SPOT_NAME = "BlindSpot";
     static constexpr float RaycastInterval = 0.2F;
     static constexpr float MinimumNeedleReach = 2.0F;
     static constexpr float DefaultDirectionLength = 1.0F;
+    // A needle whose probe stands this close to a wall keeps its last length: the probe is inside the wall.
+    static constexpr float NeedleWallTouch = 0.01F;
+    static constexpr int NeedleCount = 3;
     // The cone's waist, as a share of its length.
     static constexpr float ConeMilestone = 0.72F;
 
+    // Set by the template.
     int _wallMask = 0;
+    float _lineRendererForwardOffset = 1.0045F;
+    float _raycastInterval = RaycastInterval;
+    float _defaultDirectiobLength = DefaultDirectionLength;
+    float _brightness = 2.6F;
+    Engine::Color _mainColor = Engine::Color::white;
+    Engine::Color _blindSpotColor = Engine::Color::white;
     bool _improvedAimingIsIncluded = true;
     Engine::Ref<ConicImage> _conicImage;
+    Engine::Ref<Engine::GameObject> _abilityArrow;
+    Engine::Ref<Engine::GameObject> _abilityArrowRadius;
+    Engine::Ref<Engine::GameObject> _abilityArrowArea;
     Engine::Ref<Engine::GameObject> _abilityCircle;
+    Engine::Ref<Engine::GameObject> _abilityNeedles;
+    Engine::Ref<Engine::GameObject> _abilitySelf;
+    Engine::Ref<Engine::GameObject> _abilityRectangle;
+    Engine::Ref<Engine::Transform> _lineBegin;
+    Engine::Ref<Engine::GameObject> _AoEParent;
+    Engine::Ref<Engine::SpriteRenderer> _AoEMaxDistance;
+    Engine::Ref<Engine::SpriteRenderer> _AoERadius;
+    std::shared_ptr<Engine::Sprite> _aoeAreaImage;
+    std::shared_ptr<Engine::Sprite> _aoeAreaImagePrison;
+    std::shared_ptr<Engine::Sprite> _aoeAreaImageMeteor;
     // The aim volume: a trigger sized to the card's reach, which the wall blind spots watch.
     Engine::Ref<Engine::SphereCollider> _aimCollider;
 
     Engine::Vector3 TargetPosition;
+    // The shape shown for the current card; none before the first aim.
+    Engine::GameObject* AbilityImage() const { return _abilityImage.Get(); }
     bool IsAiming() const { return _isAiming; }
     AbilityModel* Ability() const { return _ability.Get(); }
     Shape ShownShape() const { return _shape; }
@@ -72,9 +105,12 @@ public:
     virtual void DisableAbilityAim(bool cancelled);
     virtual void TurnOffImages();
     virtual Engine::Vector3 GetTargetDirection() = 0;
-    void SetCancelColor(bool cancel) { _cancelColor = cancel; }
-    void ResetAbilityCircleColor() { _circleRed = false; }
+    void SetCancelColor(bool cancel);
+    void ResetAbilityCircleColor();
+    // The circle around the caster, scaled uniformly (the melee button shows its reach with it).
     void ShowAbilityCircle(bool shown, float scale);
+    // Every renderer under the shape takes the colour: those named "BlindSpot" their own, the rest brightened.
+    void ApplyColor(Engine::GameObject* shape, const Engine::Color& color);
 
     // The shape a behaviour shows, and its aim volume radius.
     static Shape ShapeOf(Behavior behavior);
@@ -82,9 +118,12 @@ public:
     // The 9 vertices of the cone for the minimum and maximum width and the length.
     static std::array<Engine::Vector3, 9> ConeVertices(float minWidth, float maxWidth, float maxDistance,
                                                        float milestone = ConeMilestone);
-    // The shortest distance to a counted wall from the origins along the direction; distance when none.
+    // The shortest distance to a counted wall from the origins along the direction; distance when none. A
+    // friendly shield counts as nothing, and hides what stands behind it.
     float WallTest(const std::array<Engine::Vector3, 2>& origins, const Engine::Vector3& direction,
                    float distance) const;
+    // The mask the wall test casts against: the template's, else the walls with the friendly shields.
+    int WallMask() const;
 
     // What the aim axes are scaled by: the card's radius, or 1 for a card without one.
     static float AimScale(const AbilityModel& ability);
@@ -92,6 +131,8 @@ public:
     static Behavior ShapeBehaviorOf(const DataContainers::WeaponCardServerData& card);
 
 protected:
+    void Awake() override;
+    void Start() override;
     void LateUpdate() override;
     virtual bool OwnPreview() const { return false; }
     virtual VT::Player* Caster() const { return nullptr; }
@@ -99,15 +140,20 @@ protected:
 private:
     void UpdateArrow(const Engine::Vector3& direction);
     void UpdateNeedles(Engine::Vector3 direction);
+    void UpdateArea(const Engine::Vector3& direction);
+    // Counts the wall tests' interval down; true when a test is due.
+    bool WallTestDue();
     void Smooth(std::size_t index);
+    Engine::GameObject* ShapeObject(Shape shape) const;
+    void ScaleAbilityCircle(const Engine::Vector3& scale);
 
     Engine::Ref<AbilityModel> _ability;
+    Engine::Ref<Engine::GameObject> _abilityImage;
     bool _isAiming = false;
     Shape _shape = Shape::None;
     std::optional<float> _aimVolume;
     bool _cancelColor = false;
     bool _circleShown = false;
-    bool _circleRed = false;
     float _circleScale = 1;
     float _raycastIntervalTimer = 0;
     std::array<float, 3> _newDistances{DefaultDirectionLength, 0, 0};
@@ -139,6 +185,7 @@ protected:
 private:
     Engine::Task<> Bind();
     void OnDied(const Gameplay::Model::DeathData&) { TurnOffImages(); }
+    void OnWin() { TurnOffImages(); }
     Gameplay::Model::AbilitySelector* Selector() const;
 
     Engine::Ref<VT::Player> _player;

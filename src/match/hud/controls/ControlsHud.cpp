@@ -262,7 +262,7 @@ Engine::GameObject& BuildControlsHud() {
     addJoystick(ExtraAbilityJoystickName, ExtraCardAt, true);
 
     Engine::GameObject& melee = Panel(MeleeButtonName, root.transform(), MeleeButtonAt, MeleeButtonSize);
-    melee.AddComponent<MeleeButton>()->_joystickGroup = group;
+    BuildMeleeButton(melee, *group);
 
     Engine::CreateUIObject("CastBar", &root.transform()).AddComponent<CastBar>()->Offset = {0, -2.5F, 0};
 

@@ -1,7 +1,10 @@
 #include "match/hud/controls/MeleeTargetMark.h"
 
+#include "engine/render/Sprite.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "match/combat/hand/MeleeBehaviourModel.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerController.h"
@@ -13,11 +16,42 @@ namespace VT::Hud {
 
 void MeleeTargetMark::Awake() {
     MeleeTargetMarksController::MeleeTargetMarks().push_back(this);
+    Refresh();
 }
 
 void MeleeTargetMark::OnDestroy() {
     auto& marks = MeleeTargetMarksController::MeleeTargetMarks();
     marks.erase(std::remove(marks.begin(), marks.end(), this), marks.end());
+}
+
+MeleeTargetMark& BuildMeleeTargetMark(Engine::Transform& bar) {
+    Engine::GameObject& object = Engine::CreateUIObject("MeleeTargetMark", &bar);
+    auto* image = Engine::CreateUIObject("Mark", &object.transform()).AddComponent<Engine::Image>();
+    image->setRaycastTarget(false);
+    auto* mark = object.AddComponent<MeleeTargetMark>();
+    mark->_targetMarks = {image};
+    mark->_aimmed = Engine::Sprite::Create("MeleeTargetAimed", {64, 64});
+    mark->_attacked = Engine::Sprite::Create("MeleeTargetAttacked", {64, 64});
+    return *mark;
+}
+
+void MeleeTargetMark::SetIsMarked(bool value) {
+    _isMarked = value;
+    Refresh();
+}
+
+void MeleeTargetMark::SetIsAttacked(bool value) {
+    _isAttacked = value;
+    Refresh();
+}
+
+void MeleeTargetMark::Refresh() {
+    for (const auto& image : _targetMarks) {
+        if (Engine::Image* shown = image.Get()) {
+            shown->setColor(Lit() ? _markedColor : _unmarkedColor);
+            shown->setSprite(_isAttacked ? _attacked : _aimmed);
+        }
+    }
 }
 
 void MeleeTargetMark::PlayerAttackedHandler(const Gameplay::Model::AttackData& data) {
@@ -26,7 +60,7 @@ void MeleeTargetMark::PlayerAttackedHandler(const Gameplay::Model::AttackData& d
         return;
     }
     if (data.AttackerId == my->AsNetId() && data.AbilityId == Gameplay::Model::MeleeBehaviourModel::MeleeCardId) {
-        _isAttacked = true;
+        SetIsAttacked(true);
         _attackedTimer = AttackedDuration;
     }
 }
@@ -37,7 +71,7 @@ void MeleeTargetMark::Update() {
     }
     _attackedTimer -= Engine::Time::deltaTime();
     if (_attackedTimer <= 0) {
-        _isAttacked = false;
+        SetIsAttacked(false);
     }
 }
 

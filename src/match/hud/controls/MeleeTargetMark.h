@@ -4,12 +4,21 @@
 // a second while the local player lives, and a mark shows its attacked look for 1.5 s after a melee hit.
 
 #include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Color.h"
 #include "engine/perworld/PerWorld.h"
 #include "engine/tasks/Task.h"
 #include "match/session/MatchEventRecords.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+namespace Engine {
+class Image;
+class Sprite;
+class Transform;
+} // namespace Engine
 
 namespace VT::Hud {
 
@@ -17,11 +26,18 @@ class MeleeTargetMark : public Engine::MonoBehaviour {
 public:
     static constexpr float AttackedDuration = 1.5F;
 
+    // Set by the template.
+    std::vector<Engine::Ref<Engine::Image>> _targetMarks;
+    std::shared_ptr<Engine::Sprite> _aimmed;
+    std::shared_ptr<Engine::Sprite> _attacked;
+    Engine::Color _markedColor = Engine::Color::white;
+    Engine::Color _unmarkedColor{1, 1, 1, 0};
+
     std::uint32_t TargetId = 0;
 
     void PlayerAttackedHandler(const Gameplay::Model::AttackData& data);
-    void SetIsMarked(bool value) { _isMarked = value; }
-    void SetIsAttacked(bool value) { _isAttacked = value; }
+    void SetIsMarked(bool value);
+    void SetIsAttacked(bool value);
     bool IsMarked() const { return _isMarked; }
     bool IsAttacked() const { return _isAttacked; }
     // Marked or attacked: the mark shows.
@@ -33,6 +49,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The images show the mark's state: tinted while lit, the attacked look after a hit.
+    void Refresh();
+
     bool _isMarked = false;
     bool _isAttacked = false;
     float _attackedTimer = 0;
@@ -51,5 +70,8 @@ private:
 
     static inline Engine::PerWorld<std::vector<MeleeTargetMark*>> _marks;
 };
+
+// A bar's mark, its image dark until lit.
+MeleeTargetMark& BuildMeleeTargetMark(Engine::Transform& bar);
 
 } // namespace VT::Hud

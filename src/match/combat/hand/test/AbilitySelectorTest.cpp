@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -48,6 +49,24 @@ TEST_F(AbilitySelectorTest, AScanPicksByItsTable) {
         std::function<void()> Arrange;
         // 1: u2, 0: the caster, -1: none.
         int Picks;
+        // On the server right before the scan, after the frames that follow Arrange.
+        std::function<void()> Just = [] {};
+    };
+    // u2 5 m out where its direction from u1 makes exactly this dot product with u1's facing.
+    const auto facing = [&](float dot) {
+        return [this, dot] {
+            Engine::Transform& caster = u1->transform();
+            Engine::Transform& target = u2->transform();
+            const Vector3 side = Vector3::Cross(Vector3::up, caster.forward()).normalized();
+            const float angle = std::acos(dot);
+            Vector3 at = caster.position() + (caster.forward() * std::cos(angle) + side * std::sin(angle)) * 5;
+            const auto seen = [&] { return Vector3::Dot((at - caster.position()).normalized(), caster.forward()); };
+            for (int i = 0; i < 1000 && seen() != dot; ++i) {
+                at.x = std::nextafter(at.x, (seen() > dot) == (side.x > 0) ? at.x + 1 : at.x - 1);
+            }
+            ASSERT_EQ(seen(), dot);
+            target.setPosition(at);
+        };
     };
     Engine::GameObject* wall = nullptr;
     const auto noWall = [&] {
@@ -64,7 +83,10 @@ TEST_F(AbilitySelectorTest, AScanPicksByItsTable) {
         {"no ally but the caster", TargetType::Ally, 10, false, true, [] {}, 0},
         {"a fast scan for all with aim assist: the caster is nearest", TargetType::All, 10, true, true, [] {}, 0},
         {"behind a wall of the wall layer only", TargetType::Enemy, 10, false, true,
-         [&] { wall = Wall({0, 0, 2.5F}, "Untagged"); }, 1},
+         [&] {
+             wall = Wall({0, 0, 2.5F}, "Untagged");
+         },
+         1},
         {"behind a wall that blocks projectiles", TargetType::Enemy, 10, false, true,
          [&] {
              noWall();
@@ -79,6 +101,12 @@ TEST_F(AbilitySelectorTest, AScanPicksByItsTable) {
          -1},
         {"behind the caster, fast with aim assist", TargetType::Enemy, 10, true, true, [] {}, 1},
         {"behind the caster, fast without aim assist", TargetType::Enemy, 10, true, false, [] {}, -1},
+        {"an enemy on the facing edge", TargetType::Enemy, 10, false, true, [] {}, -1,
+         facing(AbilitySelector::FacingDot)},
+        {"an enemy a step inside the facing edge", TargetType::Enemy, 10, false, true, [] {}, 1,
+         facing(AbilitySelector::FacingDot + 0.01F)},
+        {"an enemy a step outside the facing edge", TargetType::Enemy, 10, false, true, [] {}, -1,
+         facing(AbilitySelector::FacingDot - 0.01F)},
         {"an invisible enemy", TargetType::Enemy, 10, false, true,
          [&] {
              Place("u2", {0, 0, 5});
@@ -94,6 +122,7 @@ TEST_F(AbilitySelectorTest, AScanPicksByItsTable) {
             selector->Target = nullptr;
             selector->Radius = c.Radius;
             selector->AimAssist = c.AimAssist;
+            c.Just();
             selector->Scan(c.Fast, c.Filter, false);
             return selector->Target.Get();
         });

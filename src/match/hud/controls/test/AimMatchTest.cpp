@@ -1,0 +1,186 @@
+// The aim previews and the target marker on the battle scene a client builds.
+#include "match/hud/controls/test/AimMatch.h"
+
+#include <gtest/gtest.h>
+
+namespace VT::Hud::AimTest {
+namespace {
+
+TEST_F(AimMatchTest, AUnitCardsAimMarksTheNearestEnemyOnItsModelAndTheAimsEndTakesTheMarkerAndShapesOff) {
+    struct Case {
+        const char* Name;
+        std::function<void()> End;
+        // The finger still holds the card.
+        bool Held;
+    };
+    const std::vector<Case> ends = {
+        {"the cancel area",
+         [&] {
+             const Vector2 cancel = client->World->Run([] {
+                 return Engine::PointerDriver::ScreenPointOf(JoystickGroup::Instance()->CastCancelButton->gameObject());
+             });
+             finger->MoveTo(cancel);
+             finger->MoveTo(cancel + Vector2{2, 0});
+             finger->Release();
+         },
+         false},
+        {"the win",
+         [&] {
+             server->World->Run([] { AvatarOf("u1")->Win(); });
+             Step(3);
+         },
+         true},
+    };
+    for (const Case& c : ends) {
+        BotAhead(4);
+        // Along the avatar's facing: the screen's x and y are the ground's x and z.
+        const Vector3 forward = client->World->Run([] { return Player::My()->transform().forward(); });
+        Aim(LifeDrain, Vector2{forward.x, forward.z} * 12);
+        Step(3);
+        const std::uint32_t bot = server->World->Run([] { return Bot()->AsNetId(); });
+        client->World->Run([&] {
+            const Player* target = Player::GetPlayerByNetID(bot);
+            Engine::GameObject* marker = Selector()._lineTarget.Get();
+            ASSERT_NE(marker, nullptr) << c.Name;
+            EXPECT_TRUE(Selector().IsScanning()) << c.Name;
+            EXPECT_EQ(Selector().Target.Get(), target->DamageAgent.Get()) << c.Name;
+            EXPECT_TRUE(marker->activeSelf()) << c.Name;
+            EXPECT_EQ(marker->transform().parent(), &target->PlayerModelMover->transform()) << c.Name;
+            EXPECT_FLOAT_EQ(marker->transform().localPosition().magnitude(), 0) << c.Name;
+            EXPECT_TRUE(Preview().AbilityImage()->activeSelf()) << c.Name;
+            EXPECT_TRUE(Preview().AbilityCircle()->activeSelf()) << c.Name;
+        });
+        c.End();
+        Step(2);
+        client->World->Run([&] {
+            Engine::GameObject* marker = Selector()._lineTarget.Get();
+            ASSERT_NE(marker, nullptr) << c.Name;
+            EXPECT_FALSE(marker->activeSelf()) << c.Name;
+            EXPECT_FALSE(Selector().IsScanning()) << c.Name;
+            EXPECT_FALSE(Preview().AbilityImage()->activeSelf()) << c.Name;
+            EXPECT_FALSE(Preview().AbilityCircle()->activeSelf()) << c.Name;
+        });
+        if (c.Held) {
+            finger->Release();
+        }
+        Step(40);
+    }
+}
+
+TEST_F(AimMatchTest, TheWallTestLooksThroughAFriendlyBarrierAndStopsAtAnEnemysOnEitherLayer) {
+    constexpr float Reach = 10;
+    const int friendly = ArenaLoader::FriendlyShieldLayer;
+    const int wall = LevelConfigurator::WALL_LAYER;
+    struct Case {
+        const char* Name;
+        bool Barrier;
+        bool Own;
+        int Layer;
+        float Shows;
+    };
+    // A wall 6 m ahead of the caster (its face at 5.9 m); a barrier 3 m ahead (its face at 2.75 m).
+    const std::vector<Case> cases = {
+        {"no barrier", false, false, wall, 5.9F},
+        {"the caster's own barrier", true, true, friendly, Reach},
+        {"an enemy's barrier, where a client places it", true, false, wall, 2.75F},
+        {"an enemy's barrier, where a host places every barrier", true, false, friendly, 2.75F},
+    };
+    const Vector3 from = client->World->Run([] { return Player::My()->transform().position(); });
+    const Vector3 forward = OpenDirection(Reach + 1);
+    ASSERT_GT(forward.sqrMagnitude(), 0) << "no open side around the avatar";
+    const auto block = [&](const char* name, float distance, Vector3 size, int layer) {
+        Engine::GameObject& object = Engine::GameObject::Create(name);
+        object.setLayer(layer);
+        object.transform().setPosition(from + forward * distance);
+        object.transform().setRotation(Engine::Quaternion::LookRotation(forward));
+        object.AddComponent<Engine::BoxCollider>()->setSize(size);
+        return &object;
+    };
+    client->World->Run([&] { block("Wall", 6, {4, 3, 0.2F}, wall); });
+    for (const Case& c : cases) {
+        Engine::GameObject* barrier = nullptr;
+        if (c.Barrier) {
+            client->World->Run([&] {
+                barrier = block("Barrier", 3, {3, 3, 0.5F}, c.Layer);
+                auto* agent = barrier->AddComponent<Gameplay::Model::DamageAgent>();
+                agent->IsShield = true;
+                agent->ShieldOwner =
+                    c.Own ? Player::My()
+                          : Player::GetPlayerByNetID(server->World->Run([] { return Bot()->AsNetId(); }));
+            });
+        }
+        Step(1);
+        const float shown = client->World->Run([&] { return Preview().WallTest({from, from}, forward, Reach); });
+        EXPECT_NEAR(shown, c.Shows, 0.05F) << c.Name;
+        if (barrier) {
+            client->World->Run([&] { Engine::Object::DestroyImmediate(barrier); });
+        }
+    }
+}
+
+TEST_F(AimMatchTest, EachNeedleIsShortenedByTheWallInItsOwnPath) {
+    // A short drag: the aim point stays 2 m out and the outer needles open wide.
+    Aim(Needles, {0, 10}, 2);
+    Step(20);
+    const float reach = client->World->Run([] { return Preview().Ability()->MaxDistance(); });
+    const float width = client->World->Run([] { return Preview().Ability()->Data()->ArrowWidth(); });
+    const auto needle = [](int i) -> Engine::Transform& { return *Preview()._abilityNeedles->transform().GetChild(i); };
+    // Across needle 1's path 5 m out, narrow enough to miss the others.
+    client->World->Run([&] {
+        const Vector3 up = needle(1).up();
+        const Vector3 base = needle(1).position();
+        EXPECT_GT(Vector3::Angle(up, needle(0).up()), 8.0F) << "the fan opens";
+        Engine::GameObject& wall = Engine::GameObject::Create("Wall");
+        wall.setLayer(LevelConfigurator::WALL_LAYER);
+        wall.transform().setPosition(base + up * 5.1F);
+        wall.transform().setRotation(Engine::Quaternion::LookRotation(up));
+        wall.AddComponent<Engine::BoxCollider>()->setSize({width + 0.2F, 3, 0.2F});
+    });
+    Step(30);
+    client->World->Run([&] {
+        EXPECT_NEAR(Preview().ArrowLength(0), reach, 0.05F);
+        EXPECT_NEAR(Preview().ArrowLength(1), 5, 0.1F);
+        EXPECT_NEAR(Preview().ArrowLength(2), reach, 0.05F);
+        for (int i = 0; i < ArrowControllerBase::NeedleCount; ++i) {
+            const auto* line = needle(i).gameObject().GetComponent<Engine::LineRenderer>();
+            EXPECT_NEAR(line->GetPosition(1).y, Preview().ArrowLength(i), 1e-4F) << i;
+            EXPECT_NEAR(needle(i).GetChild(0)->localPosition().y, Preview().ArrowLength(i), 1e-4F) << i;
+        }
+    });
+    finger->Release();
+}
+
+TEST_F(AimMatchTest, TheShapesWearTheChosenAimColourBrightenedAndTurnRedOverTheCancelArea) {
+    const auto check = [&](const char* when, bool aiming, bool cancel) {
+        client->World->Run([&] {
+            const PlayerArrowContoller& preview = Preview();
+            const Engine::Color main = GlobalSettings::Instance()->AimSettings().GetCurrentColorWithAlpha();
+            const Engine::Color shape = (cancel ? Engine::Color::red : main) * preview._brightness;
+            ExpectColor(ColorOf(*preview.AbilityCircle()), shape, std::string(when) + ": circle");
+            if (!aiming) {
+                return;
+            }
+            const Engine::GameObject& cone = *preview.AbilityImage();
+            ExpectColor(ColorOf(cone), shape, std::string(when) + ": cone");
+            const Engine::Transform* blindSpot = cone.transform().Find(ArrowControllerBase::BLIND_SPOT_NAME);
+            ASSERT_NE(blindSpot, nullptr);
+            ExpectColor(ColorOf(blindSpot->gameObject()), cancel ? Engine::Color::red : preview._blindSpotColor,
+                        std::string(when) + ": blind spot");
+        });
+    };
+    check("at rest", false, false);
+    Aim(LifeDrain, {0, 60});
+    check("aimed", true, false);
+    const Vector2 cancel = client->World->Run(
+        [] { return Engine::PointerDriver::ScreenPointOf(JoystickGroup::Instance()->CastCancelButton->gameObject()); });
+    finger->MoveTo(cancel);
+    finger->MoveTo(cancel + Vector2{2, 0});
+    check("over the cancel area", true, true);
+    finger->MoveTo(cancel + Vector2{0, -400});
+    finger->MoveTo(cancel + Vector2{0, -402});
+    check("off the cancel area", true, false);
+    finger->Release();
+}
+
+} // namespace
+} // namespace VT::Hud::AimTest
