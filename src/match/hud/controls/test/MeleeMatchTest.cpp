@@ -83,7 +83,7 @@ TEST_F(AimMatchTest, AHeldMeleeButtonShrinksItsIconToItsFloorAndTheReleaseSnapsI
 TEST_F(AimMatchTest, APressWithNoHealthLeftShowsNoRangeAndSwingsNothing) {
     const Vector2 at = PointOf(MeleeButtonName);
     // What this client knows of its health: none left, and a step either side.
-    for (const auto [health, shows] : {std::pair{-1, false}, std::pair{0, false}, std::pair{1, true}}) {
+    for (const auto& [health, shows] : {std::pair{-1, false}, std::pair{0, false}, std::pair{1, true}}) {
         client->World->Run([health = health] {
             dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get())->RemainHealth = health;
         });
