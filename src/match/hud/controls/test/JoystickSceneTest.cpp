@@ -1,0 +1,241 @@
+// The card joysticks as the battle scene wires them on a client: a dedicated server and a client, each in its
+// own world on the manual clock, over the loopback.
+#include "match/hud/controls/ControlsHud.h"
+
+#include "testing/match/scene/SceneMatch.h"
+
+#include "app/settings/GlobalSettings.h"
+#include "core/lifetime/DontDestroyOnLoadRegistry.h"
+#include "data/profile/CardData.h"
+#include "data/profile/ProfileData.h"
+#include "data/records/CardServerData.h"
+#include "data/records/PlayerServerData.h"
+#include "data/records/RecordsRegistryData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/log/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/PointerDriver.h"
+#include "match/arena/ManaBehaviour.h"
+#include "match/combat/hand/AbilitiesBehaviour.h"
+#include "match/hud/controls/AbilityButton.h"
+#include "match/hud/controls/AbilityImage.h"
+#include "match/hud/controls/AbilityJoystick.h"
+#include "match/hud/controls/JoystickGroup.h"
+#include "match/hud/controls/JoystickGroupView.h"
+#include "match/hud/controls/JoystickModel.h"
+#include "match/presentation/camera/CameraOperator.h"
+#include "match/session/AttackStateModel.h"
+#include "match/session/GameSession.h"
+#include "match/session/Player.h"
+#include "match/session/SessionServices.h"
+#include "match/session/TauntEvents.h"
+#include "match/session/damage/DamageAgent.h"
+#include "match/spells/AbilityModel.h"
+#include "profile/model/ProfileModel.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Named apart: the test sources build as one unit beside the controls' other match tests.
+namespace VT::Hud::JoystickScene {
+namespace {
+
+using Hand = Gameplay::Model::AbilitiesBehaviour;
+using Engine::Vector2;
+using Engine::Vector3;
+
+constexpr const char* ZeroNextCard = "[JoystickGroupView] - Next Ability Id is zero! Skip";
+
+Hand* HandOf(const Player* player) {
+    return player ? dynamic_cast<Hand*>(player->AbilitiesBehaviour.Get()) : nullptr;
+}
+
+Player* AvatarOf(const std::string& userId) {
+    for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+        if (player->UserId() == userId) {
+            return player;
+        }
+    }
+    return nullptr;
+}
+
+ManaBehaviour& ManaOf(Player* player) {
+    return *dynamic_cast<ManaBehaviour*>(player->ManaBehaviour.Get());
+}
+
+// The backend's profiles with a deck of cards that raise the camera (200007, 200016, 200032) and cards that do
+// not; held back, when asked, until the test lets them go, as a backend far away answers after the avatar spawned.
+class DeckBackend final : public IMatchBackend {
+public:
+    bool HoldBack = false;
+
+    void GetBattleProfiles(std::vector<std::string> userIds, ProfilesCallback callback) override {
+        GetProfiles(std::move(userIds), std::move(callback));
+    }
+    void GetProfiles(std::vector<std::string> userIds, ProfilesCallback callback) override {
+        if (HoldBack) {
+            _held.emplace_back(std::move(userIds), std::move(callback));
+            return;
+        }
+        Answer(std::move(userIds), std::move(callback));
+    }
+    void GetPlayerStatuses(std::vector<std::string>, StatusesCallback callback) override { callback(true, {}); }
+    void SetPlayerStatus(const std::string&, PlayerStatus) override {}
+
+    bool Holding() const { return !_held.empty(); }
+    void Release() {
+        HoldBack = false;
+        auto held = std::move(_held);
+        for (auto& [ids, callback] : held) {
+            Answer(std::move(ids), std::move(callback));
+        }
+    }
+
+private:
+    void Answer(std::vector<std::string> userIds, ProfilesCallback callback) {
+        std::vector<std::shared_ptr<ProfileModel>> profiles;
+        for (const std::string& userId : userIds) {
+            DataContainers::ProfileData data;
+            data.UserId = userId;
+            data.Nickname = userId;
+            data.Level = 1;
+            const std::vector<std::string> deck{"200007", "200016", "200032", "200002", "200003", "200005"};
+            data.ActiveCardsIds = deck;
+            std::vector<DataContainers::CardData> collection;
+            for (const std::string& id : deck) {
+                DataContainers::CardData card;
+                card.Id = id;
+                card.Count = 1;
+                card.Level = 1;
+                collection.push_back(card);
+            }
+            data.CardsIds = collection;
+            auto profile = std::make_shared<ProfileModel>();
+            profile->UpdateFrom(data);
+            OnUserProfileReceived.Invoke(userId, profile);
+            profiles.push_back(std::move(profile));
+        }
+        callback(true, std::move(profiles));
+    }
+
+    std::vector<std::pair<std::vector<std::string>, ProfilesCallback>> _held;
+};
+
+struct JoystickSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
+    SceneMatchTest::ScenePeer* server = nullptr;
+    SceneMatchTest::ScenePeer* client = nullptr;
+    std::shared_ptr<DeckBackend> backend = std::make_shared<DeckBackend>();
+    std::optional<Engine::PointerDriver> finger;
+    Engine::LogCapture log;
+
+    JoystickSceneTest() : SceneMatch(0.05) {}
+
+    // On the client's world before its battle scene is built.
+    virtual void BeforeScene() {}
+
+    void SetUp() override {
+        server = &Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", "9311"});
+        client = &Client("u1", 9311);
+        ASSERT_TRUE(server->Started && client->Started);
+        server->World->Run([this] { MatchServices::Current().Backend = backend; });
+        client->World->Run([this] { BeforeScene(); });
+        ASSERT_TRUE(StepUntil([&] { return client->World->Run([] { return Player::My() != nullptr; }); }, 1200));
+        if (backend->HoldBack) {
+            // The client's panel is listening to its avatar's hand before the deck comes.
+            Step(20);
+            ASSERT_TRUE(backend->Holding());
+            server->World->Run([this] { backend->Release(); });
+        }
+        ASSERT_TRUE(StartWithBots(*server, 1));
+        finger.emplace(*client->World, Frame(), [this](int frames) { Step(frames); });
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                return client->World->Run([] {
+                    const JoystickGroup* group = JoystickGroup::Instance();
+                    const auto* view = group ? group->GetComponent<JoystickGroupView>() : nullptr;
+                    return group && group->Player() && view && view->Touchable() && !Button(0).IsMoving;
+                });
+            },
+            400));
+        FillMana();
+    }
+
+    void FillMana() {
+        server->World->Run([] { ManaOf(AvatarOf("u1")).CurrentMana(ManaOf(AvatarOf("u1")).MaxMana); });
+        client->World->Run([] { ManaOf(Player::My()).CurrentMana(ManaOf(Player::My()).MaxMana); });
+        Step(10);
+    }
+    static AbilityJoystick& Joystick(int slot) { return *JoystickGroup::Instance()->AbilityJoysticks[slot]; }
+    static AbilityButton& Button(int slot) { return *Joystick(slot).Button(); }
+    Vector2 CardPoint(int slot) {
+        return client->World->Run([&] {
+            Engine::GameObject* object = Engine::GameObject::Find(AbilityJoystickName + std::to_string(slot));
+            return object ? Engine::PointerDriver::ScreenPointOf(*object) : Vector2{};
+        });
+    }
+    std::vector<bool> Blocks() {
+        return client->World->Run([] {
+            std::vector<bool> blocks;
+            for (int i = 0; i < HandJoysticks; ++i) {
+                blocks.push_back(Joystick(i).Block());
+            }
+            return blocks;
+        });
+    }
+    std::vector<std::uint32_t> ServerHand() {
+        return server->World->Run([] { return HandOf(AvatarOf("u1"))->Abilities.Items(); });
+    }
+};
+
+const std::vector<bool> AllBlocked(HandJoysticks, true);
+const std::vector<bool> NoneBlocked(HandJoysticks, false);
+
+TEST_F(JoystickSceneTest, ACardCastsWhenTheManaReachesItsCostAndNotOneBelow) {
+    struct Case {
+        int FromCost;
+        bool Casts;
+    };
+    for (const Case c : {Case{-1, false}, Case{0, true}, Case{1, true}}) {
+        const bool casts = client->World->Run([&] {
+            ManaOf(Player::My()).CurrentMana(Joystick(0).Ability->Data()->ManaCost() + c.FromCost);
+            return JoystickGroup::Instance()->CheckCanCast(Joystick(0));
+        });
+        EXPECT_EQ(casts, c.Casts) << c.FromCost;
+    }
+    // A tap with the mana at the cost, here and on the server, casts the card.
+    const std::vector<std::uint32_t> before = ServerHand();
+    const int cost = client->World->Run([] { return Joystick(0).Ability->Data()->ManaCost(); });
+    server->World->Run([&] { ManaOf(AvatarOf("u1")).CurrentMana(cost); });
+    Step(2);
+    client->World->Run([&] { ManaOf(Player::My()).CurrentMana(cost); });
+    finger->Tap(CardPoint(0));
+    EXPECT_TRUE(StepUntil([&] { return ServerHand()[0] != before[0]; }, 200));
+}
+
+struct LateDeckTest : JoystickSceneTest {
+    LateDeckTest() { backend->HoldBack = true; }
+};
+
+TEST_F(LateDeckTest, ADeckThatComesAfterTheAvatarShowsItsNextCardWithoutAZeroId) {
+    const auto nextShown = [&] {
+        return client->World->Run([] {
+            const auto* view = JoystickGroup::Instance()->GetComponent<JoystickGroupView>();
+            const Hand* hand = HandOf(Player::My());
+            return hand->ClientNextAbilityId.Get() != 0 && view->NextAbility() &&
+                   view->NextAbility()->netId() == hand->ClientNextAbilityId.Get();
+        });
+    };
+    EXPECT_TRUE(StepUntil(nextShown, 200));
+    EXPECT_EQ(ServerHand().size(), 6U);
+    EXPECT_FALSE(log.Contains(ZeroNextCard));
+}
+
+} // namespace
+} // namespace VT::Hud::JoystickScene
