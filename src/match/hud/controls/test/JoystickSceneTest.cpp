@@ -197,6 +197,39 @@ struct JoystickSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
 const std::vector<bool> AllBlocked(HandJoysticks, true);
 const std::vector<bool> NoneBlocked(HandJoysticks, false);
 
+TEST_F(JoystickSceneTest, ATauntOfTheLocalAvatarBlocksTheCardsUntilItsOpeningHasPlayed) {
+    ASSERT_EQ(Blocks(), NoneBlocked);
+    // Another avatar's taunt leaves the cards alone.
+    client->World->Run([] {
+        for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+            if (player != Player::My()) {
+                TauntEvents::OnTauntBegin().Invoke(player);
+            }
+        }
+    });
+    EXPECT_EQ(Blocks(), NoneBlocked);
+    const auto tauntLock = [](bool on) {
+        Player::My()->GetComponent<Gameplay::Model::AttackStateModel>()->IsBlockedByTaunt(on);
+    };
+    client->World->Run([&] {
+        tauntLock(true);
+        TauntEvents::OnTauntBegin().Invoke(Player::My());
+    });
+    EXPECT_EQ(Blocks(), AllBlocked);
+    // While the taunt still locks the attacks its end frees nothing; once the lock is off it frees every card.
+    client->World->Run([] { TauntEvents::OnTauntBeginEnded().Invoke(Player::My()); });
+    EXPECT_EQ(Blocks(), AllBlocked);
+    client->World->Run([&] {
+        tauntLock(false);
+        TauntEvents::OnTauntBeginEnded().Invoke(Player::My());
+    });
+    EXPECT_EQ(Blocks(), NoneBlocked);
+    // A tap casts again.
+    const std::vector<std::uint32_t> before = ServerHand();
+    finger->Tap(CardPoint(0));
+    EXPECT_TRUE(StepUntil([&] { return ServerHand()[0] != before[0]; }, 200));
+}
+
 TEST_F(JoystickSceneTest, ACardCastsWhenTheManaReachesItsCostAndNotOneBelow) {
     struct Case {
         int FromCost;
