@@ -19,6 +19,7 @@
 #include "match/session/AttackStateModel.h"
 #include "match/session/Player.h"
 #include "match/session/damage/DamageAgent.h"
+#include "match/spells/ACameraOperator.h"
 #include "match/spells/AbilityModel.h"
 
 namespace VT::Hud {
@@ -178,6 +179,10 @@ void AbilityJoystick::ForceAbilityChange() {
     }
 }
 
+bool AbilityJoystick::RisesCamera() const {
+    return Ability && Ability->Data() && Ability->Data()->RiseCameraOnCast();
+}
+
 bool AbilityJoystick::IsActive() const {
     const JoystickGroup* group = _joystickGroup.Get();
     return group && group->ActiveJoystick() == this;
@@ -267,6 +272,11 @@ void AbilityJoystick::StartAim() {
     JoystickGroup* group = _joystickGroup.Get();
     if (!group || group->ActiveJoystick()) {
         return;
+    }
+    if (RisesCamera()) {
+        if (ACameraOperator* camera = ACameraOperator::Instance()) {
+            camera->RiseCamera();
+        }
     }
     if (Channeling()) {
         group->TryCast(JoystickIndex);
@@ -362,6 +372,11 @@ void AbilityJoystick::StopAim() {
             _abilityButton->Skip = true;
         }
         return;
+    }
+    if (RisesCamera()) {
+        if (ACameraOperator* camera = ACameraOperator::Instance()) {
+            camera->SetNormalCameraHeight();
+        }
     }
     HideCostSpell().Invoke();
     if (!_pressed) {

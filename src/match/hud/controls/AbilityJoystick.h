@@ -112,6 +112,8 @@ private:
     void OnCastRefused();
     void OnEndCast(bool broken);
     void OnButtonDisabled() { SkipCast(true); }
+    // The card asks the match camera to rise while it is aimed.
+    bool RisesCamera() const;
     void Hint(const std::string& text);
     bool IsActive() const;
     void Unsubscribe();

@@ -230,6 +230,35 @@ TEST_F(JoystickSceneTest, ATauntOfTheLocalAvatarBlocksTheCardsUntilItsOpeningHas
     EXPECT_TRUE(StepUntil([&] { return ServerHand()[0] != before[0]; }, 200));
 }
 
+TEST_F(JoystickSceneTest, ACardThatRaisesTheCameraLiftsItWhileHeldAndAnotherCardDoesNot) {
+    const auto rises = [this](int slot) {
+        return client->World->Run([slot] { return Joystick(slot).Ability->Data()->RiseCameraOnCast(); });
+    };
+    std::optional<int> lifting;
+    std::optional<int> level;
+    for (int slot = 0; slot < HandJoysticks; ++slot) {
+        std::optional<int>& kind = rises(slot) ? lifting : level;
+        if (!kind) {
+            kind = slot;
+        }
+    }
+    ASSERT_TRUE(lifting && level) << "the deal changed: the hand should hold both kinds of card";
+    const Vector3 normal = client->World->Run([] { return CameraOperator::Instance()->Offset; });
+    const Vector3 lift = client->World->Run([] { return CameraOperator::Instance()->_riseCameraOffset; });
+    const auto offsetIs = [this](Vector3 expected) {
+        return client->World->Run(
+            [&] { return Vector3::Distance(CameraOperator::Instance()->Offset, expected) < 1e-4F; });
+    };
+    finger->Press(CardPoint(*lifting));
+    EXPECT_TRUE(offsetIs(normal + lift));
+    finger->Release();
+    EXPECT_TRUE(offsetIs(normal));
+    finger->Press(CardPoint(*level));
+    EXPECT_TRUE(offsetIs(normal));
+    finger->Release();
+    EXPECT_TRUE(offsetIs(normal));
+}
+
 TEST_F(JoystickSceneTest, ACardCastsWhenTheManaReachesItsCostAndNotOneBelow) {
     struct Case {
         int FromCost;
