@@ -259,6 +259,31 @@ TEST_F(JoystickSceneTest, ACardThatRaisesTheCameraLiftsItWhileHeldAndAnotherCard
     EXPECT_TRUE(offsetIs(normal));
 }
 
+TEST_F(JoystickSceneTest, TheWinDisablesTheCardsAndTheAvatarsNextSpawnUnblocksThem) {
+    std::vector<std::string> aimCancels;
+    server->World->Run([&] {
+        HandOf(AvatarOf("u1"))->OnAbilityAimCancelEvent.Subscribe([&](const std::string& id) {
+            aimCancels.push_back(id);
+        });
+    });
+    // A card held when the match is won: its aim is dropped on the server.
+    finger->Press(CardPoint(1));
+    ASSERT_TRUE(client->World->Run([] { return Joystick(1).Pressed(); }));
+    server->World->Run([] { AvatarOf("u1")->Win(); });
+    Step(10);
+    EXPECT_EQ(Blocks(), AllBlocked);
+    client->World->Run([] {
+        EXPECT_FALSE(Joystick(1).Pressed());
+        EXPECT_FALSE(Joystick(1).IsAbilityAimed());
+    });
+    EXPECT_FALSE(aimCancels.empty());
+    finger->Release();
+    // The damage agent initialises again when the avatar comes back: the cards take touches again.
+    client->World->Run(
+        [] { dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get())->Initialize(); });
+    EXPECT_EQ(Blocks(), NoneBlocked);
+}
+
 TEST_F(JoystickSceneTest, ACardCastsWhenTheManaReachesItsCostAndNotOneBelow) {
     struct Case {
         int FromCost;
