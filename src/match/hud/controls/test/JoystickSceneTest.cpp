@@ -324,5 +324,43 @@ TEST_F(LateDeckTest, ADeckThatComesAfterTheAvatarShowsItsNextCardWithoutAZeroId)
     EXPECT_FALSE(log.Contains(ZeroNextCard));
 }
 
+// The local settings of the client, with the see-through sticks setting on or off, and a reload time of the
+// balance other than the built-in one.
+template <bool StickAlpha> struct StickSettingsTest : JoystickSceneTest {
+    static constexpr float ReloadTime = 3.5F;
+    float builtInReload = 0;
+
+    void BeforeScene() override {
+        Engine::GameObject& holder = Engine::GameObject::Create("Settings");
+        DontDestroyOnLoadRegistry::DontDestroyOnLoad(holder);
+        holder.AddComponent<GlobalSettings>()->ControlSettings().StickAlpha(StickAlpha);
+        builtInReload = RecordsRegistryData::PlayerServerData()->TimeToReload;
+        RecordsRegistryData::PlayerServerData()->TimeToReload = ReloadTime;
+    }
+    void TearDown() override {
+        client->World->Run([this] { RecordsRegistryData::PlayerServerData()->TimeToReload = builtInReload; });
+    }
+    void ExpectLooks(float panelAlpha, bool seeThrough) {
+        client->World->Run([&] {
+            const auto* view = JoystickGroup::Instance()->GetComponent<JoystickGroupView>();
+            EXPECT_FLOAT_EQ(view->_panel->alpha(), panelAlpha);
+            EXPECT_FLOAT_EQ(view->CooldownTime, ReloadTime);
+            for (int i = 0; i < HandJoysticks; ++i) {
+                EXPECT_EQ(Button(i)._abilityImage->Transparent(), seeThrough) << i;
+            }
+        });
+    }
+};
+using StickAlphaOnTest = StickSettingsTest<true>;
+using StickAlphaOffTest = StickSettingsTest<false>;
+
+TEST_F(StickAlphaOnTest, TheCardPanelIsHalfSeenTheCardsSeeThroughAndTheReloadIsTheBalances) {
+    ExpectLooks(0.5F, true);
+}
+
+TEST_F(StickAlphaOffTest, TheCardPanelAndTheCardsAreSolidAndTheReloadIsTheBalances) {
+    ExpectLooks(1.0F, false);
+}
+
 } // namespace
 } // namespace VT::Hud::JoystickScene
