@@ -6,6 +6,7 @@
 
 #include "app/settings/GlobalSettings.h"
 #include "core/lifetime/DontDestroyOnLoadRegistry.h"
+#include "data/localization/Localization.h"
 #include "data/profile/CardData.h"
 #include "data/profile/ProfileData.h"
 #include "data/records/CardServerData.h"
@@ -17,10 +18,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerDriver.h"
 #include "match/arena/ManaBehaviour.h"
+#include "match/combat/ModifiersBehaviour.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/hud/controls/AbilityButton.h"
 #include "match/hud/controls/AbilityImage.h"
 #include "match/hud/controls/AbilityJoystick.h"
+#include "match/hud/controls/ControlsNotices.h"
 #include "match/hud/controls/JoystickGroup.h"
 #include "match/hud/controls/JoystickGroupView.h"
 #include "match/hud/controls/JoystickModel.h"
@@ -304,6 +307,119 @@ TEST_F(JoystickSceneTest, ACardCastsWhenTheManaReachesItsCostAndNotOneBelow) {
     client->World->Run([&] { ManaOf(Player::My()).CurrentMana(cost); });
     finger->Tap(CardPoint(0));
     EXPECT_TRUE(StepUntil([&] { return ServerHand()[0] != before[0]; }, 200));
+}
+
+TEST_F(JoystickSceneTest, ThePressTellsWhyTheCardCannotBeCastWhenTheManaIsBelowItsCostOrTheCardIsBlocked) {
+    std::vector<std::string> notices;
+    client->World->Run(
+        [&] { ControlsNotices::SetErrorHandler([&](const std::string& text) { notices.push_back(text); }); });
+    const auto silence = [this](bool on) {
+        server->World->Run([on] {
+            auto* modifiers =
+                dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(AvatarOf("u1")->ModifiersBehaviour.Get());
+            if (on) {
+                modifiers->AddModifierOnServer("300033", 1, 0, "300033");
+            } else {
+                modifiers->RemoveModifierOnServer("300033");
+            }
+        });
+        Step(4);
+    };
+    struct Case {
+        const char* Name;
+        int ManaFromCost;
+        std::function<void()> Arrange;
+        std::vector<std::string> Notices;
+    };
+    const std::vector<Case> cases = {
+        {"one below the cost", -1, [] {}, {"HUD_NOTIFY_TXT_NOMANA"}},
+        {"at the cost", 0, [] {}, {}},
+        {"one above the cost", 1, [] {}, {}},
+        {"silenced", 0, [&] { silence(true); }, {"HUD_NOTIFY_TXT_CANTCAST"}},
+        {"blocked and short of mana",
+         -1,
+         [this] { client->World->Run([] { Joystick(0).Block(true); }); },
+         {"HUD_NOTIFY_TXT_CANTCAST"}},
+        {"blocked while another card channels",
+         0,
+         [this] {
+             client->World->Run([] {
+                 Joystick(0).Block(true);
+                 Joystick(1).Channeling(true);
+             });
+         },
+         {"HUD_NOTIFY_TXT_NOTREADY"}},
+    };
+    for (const Case& c : cases) {
+        // Past the no-mana notice's quiet time.
+        Step(6);
+        c.Arrange();
+        notices.clear();
+        client->World->Run([&] {
+            ManaOf(Player::My()).CurrentMana(Joystick(0).Ability->Data()->ManaCost() + c.ManaFromCost);
+            JoystickGroup::Instance()->GetComponent<JoystickErrors>()->ShowErrorsIfExists(Joystick(0),
+                                                                                          Joystick(0).Ability.Get());
+        });
+        std::vector<std::string> expected;
+        for (const std::string& key : c.Notices) {
+            expected.push_back(client->World->Run([&] { return Localization::GetText(key); }));
+        }
+        EXPECT_EQ(notices, expected) << c.Name;
+        client->World->Run([] {
+            Joystick(0).Block(false);
+            Joystick(1).Channeling(false);
+        });
+        silence(false);
+    }
+}
+
+TEST_F(JoystickSceneTest, ADragAimsTheCardWhileTheAvatarHasAtLeastOneHealth) {
+    const auto setHealth = [this](int health) {
+        server->World->Run([health] {
+            dynamic_cast<Gameplay::Model::DamageAgent*>(AvatarOf("u1")->DamageAgent.Get())->RemainHealth = health;
+        });
+        return StepUntil(
+            [&] {
+                return client->World->Run([health] {
+                    return dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get())
+                               ->RemainHealth.Get() == health;
+                });
+            },
+            100);
+    };
+    for (const auto& [health, aims] : std::vector<std::pair<int, bool>>{{0, false}, {1, true}, {2, true}}) {
+        ASSERT_TRUE(setHealth(health)) << health;
+        const Vector2 card = CardPoint(2);
+        finger->Press(card);
+        for (int i = 1; i <= 4; ++i) {
+            finger->MoveTo(card + Vector2{0, 30.0F * static_cast<float>(i)});
+        }
+        EXPECT_EQ(client->World->Run([] { return Joystick(2).IsAbilityAimed(); }), aims) << health;
+        // The aim given up before the release: nothing is cast and the card stays.
+        client->World->Run([] { Joystick(2).SkipCast(true); });
+        finger->Release();
+        Step(4);
+    }
+}
+
+TEST_F(JoystickSceneTest, AnAimedCardShowsTheCancelLookWhileItsCostIsAboveTheMana) {
+    std::vector<bool> looks;
+    client->World->Run([&] { Joystick(0).OnCancel.Subscribe([&](bool cancel) { looks.push_back(cancel); }); });
+    const Vector2 card = CardPoint(0);
+    finger->Press(card);
+    for (int i = 1; i <= 4; ++i) {
+        finger->MoveTo(card + Vector2{0, 30.0F * static_cast<float>(i)});
+    }
+    ASSERT_TRUE(client->World->Run([] { return Joystick(0).IsAbilityAimed(); }));
+    for (const auto& [fromCost, cancel] : std::vector<std::pair<int, bool>>{{-1, true}, {1, false}}) {
+        client->World->Run(
+            [&] { ManaOf(Player::My()).CurrentMana(Joystick(0).Ability->Data()->ManaCost() + fromCost); });
+        Step(2);
+        ASSERT_FALSE(looks.empty()) << fromCost;
+        EXPECT_EQ(looks.back(), cancel) << fromCost;
+    }
+    client->World->Run([] { Joystick(0).SkipCast(true); });
+    finger->Release();
 }
 
 struct LateDeckTest : JoystickSceneTest {
