@@ -422,6 +422,36 @@ TEST_F(JoystickSceneTest, AnAimedCardShowsTheCancelLookWhileItsCostIsAboveTheMan
     finger->Release();
 }
 
+TEST_F(JoystickSceneTest, TheReloadCountdownShowsOnlyWhileCardsAreQueued) {
+    const auto shown = [this] {
+        return client->World->Run(
+            [] { return JoystickGroup::Instance()->GetComponent<JoystickGroupView>()->_cooldownTimeText->enabled(); });
+    };
+    EXPECT_FALSE(shown());
+    // Two cards queued behind each other at the built-in 2 s: 3.95 s to wait one frame later, shown as 2.
+    const std::string text = client->World->Run([] {
+        auto* view = JoystickGroup::Instance()->GetComponent<JoystickGroupView>();
+        view->GetWaitTime();
+        view->GetWaitTime();
+        return "2" + Localization::GetText("TIME_SECOND");
+    });
+    Step(1);
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(client->World->Run([] {
+        return JoystickGroup::Instance()->GetComponent<JoystickGroupView>()->_cooldownTimeText->text();
+    }),
+              text);
+    // No reload time while cards still wait (the tutorial's forced change): the count reads no seconds.
+    client->World->Run([] {
+        auto* view = JoystickGroup::Instance()->GetComponent<JoystickGroupView>();
+        const float reload = view->CooldownTime;
+        view->CooldownTime = 0;
+        EXPECT_EQ(view->CountdownSeconds(), 0);
+        view->CooldownTime = reload;
+    });
+    EXPECT_TRUE(StepUntil([&] { return !shown(); }, 200));
+}
+
 struct LateDeckTest : JoystickSceneTest {
     LateDeckTest() { backend->HoldBack = true; }
 };
