@@ -1,8 +1,8 @@
 #pragma once
 
 // The match camera as the spell views, the lobby and the HUD reach it: the one of the scene, whether it follows
-// its target, what it follows, per-axis overrides of the point it aims at, and the free camera's pan. The match
-// presentation's camera derives from it; on its own it is the plain follower of the engine.
+// its target, what it follows, per-axis overrides of the point it aims at, the free camera's pan and the lift for
+// aimed cards. The match presentation's camera derives from it; on its own it is the plain follower of the engine.
 
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
@@ -38,6 +38,9 @@ public:
         _freeOffset = shift;
     }
     virtual const Engine::Vector3& FreeCameraOffset() const { return _freeOffset; }
+    // The lift some cards ask for while they are aimed, and the way back; the plain follower has neither.
+    virtual void RiseCamera() {}
+    virtual void SetNormalCameraHeight() {}
 
 protected:
     void Awake() override { *_instance = this; }

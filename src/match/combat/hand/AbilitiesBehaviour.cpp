@@ -270,6 +270,11 @@ void AbilitiesBehaviour::OnCardsChanged(int operation, int index) {
         }
         break;
     case Engine::SyncListOperation::Clear:
+        // Only a deck that had cards is cleared: emptying an empty one (the set-up of a profile that came
+        // after the avatar) would announce an empty hand with no next card.
+        if (_observedIds.empty()) {
+            break;
+        }
         _observedIds.clear();
         CardsCleared();
         InvokeAbilitiesChangedEvent();

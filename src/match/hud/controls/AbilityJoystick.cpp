@@ -19,6 +19,7 @@
 #include "match/session/AttackStateModel.h"
 #include "match/session/Player.h"
 #include "match/session/damage/DamageAgent.h"
+#include "match/spells/ACameraOperator.h"
 #include "match/spells/AbilityModel.h"
 
 namespace VT::Hud {
@@ -29,6 +30,10 @@ using Gameplay::Model::AbilitiesOf;
 namespace {
 constexpr const char* WrongSound = "tutorial_notification_wrong";
 constexpr const char* HealCard = "200017";
+
+Gameplay::Model::DamageAgent* AgentOf(const VT::Player* player) {
+    return player ? dynamic_cast<Gameplay::Model::DamageAgent*>(player->DamageAgent.Get()) : nullptr;
+}
 } // namespace
 
 void AbilityJoystick::Awake() {
@@ -46,6 +51,53 @@ void AbilityJoystick::Awake() {
         surface->OnPointerUpEvent.Subscribe({this, &AbilityJoystick::StopAim});
         surface->OnButtonDisabled.Subscribe({this, &AbilityJoystick::OnButtonDisabled});
     }
+    StartCoroutine(WaitForPlayer());
+}
+
+// The local avatar's win, end of cast and (re)spawn reach the joystick whether or not the group bound it yet.
+Engine::Task<> AbilityJoystick::WaitForPlayer() {
+    while (!VT::Player::My()) {
+        co_await Engine::NextFrame();
+    }
+    VT::Player* player = VT::Player::My();
+    _avatar = player;
+    player->OnPlayerWin.Subscribe({this, &AbilityJoystick::DisableButtons});
+    if (Gameplay::Model::DamageAgent* agent = AgentOf(player)) {
+        agent->OnInitialized.Subscribe({this, &AbilityJoystick::OnAvatarInitialized});
+    }
+    while (_avatar && !AbilitiesOf(_avatar.Get())) {
+        co_await Engine::NextFrame();
+    }
+    Hand* hand = AbilitiesOf(_avatar.Get());
+    if (!hand) {
+        co_return;
+    }
+    hand->OnEndCast.Subscribe({this, &AbilityJoystick::OnEndCast});
+    _endCastSubscribed = true;
+    if (JoystickGroup* group = _joystickGroup.Get(); group && group->CastCancelButton) {
+        _cancelArea = group->CastCancelButton.Get();
+        _cancelArea->OnPointerOverCancelArea.Subscribe({this, &AbilityJoystick::FingerOnCancel});
+    }
+}
+
+void AbilityJoystick::UnsubscribeAvatar() {
+    if (CastCancelButton* area = _cancelArea.Get()) {
+        area->OnPointerOverCancelArea.Unsubscribe({this, &AbilityJoystick::FingerOnCancel});
+    }
+    _cancelArea = nullptr;
+    VT::Player* player = _avatar.Get();
+    if (!player) {
+        return;
+    }
+    player->OnPlayerWin.Unsubscribe({this, &AbilityJoystick::DisableButtons});
+    if (Gameplay::Model::DamageAgent* agent = AgentOf(player)) {
+        agent->OnInitialized.Unsubscribe({this, &AbilityJoystick::OnAvatarInitialized});
+    }
+    if (Hand* hand = AbilitiesOf(player); hand && _endCastSubscribed) {
+        hand->OnEndCast.Unsubscribe({this, &AbilityJoystick::OnEndCast});
+    }
+    _endCastSubscribed = false;
+    _avatar = nullptr;
 }
 
 void AbilityJoystick::OnDestroy() {
@@ -61,6 +113,7 @@ void AbilityJoystick::OnDestroy() {
         Ability->OnBattleIconIdChanged.Unsubscribe({this, &AbilityJoystick::SetAbilityIcon});
     }
     Unsubscribe();
+    UnsubscribeAvatar();
 }
 
 void AbilityJoystick::Unsubscribe() {
@@ -72,14 +125,10 @@ void AbilityJoystick::Unsubscribe() {
         group->OnStartChanneling.Unsubscribe({this, &AbilityJoystick::OnStartChanneling});
         group->OnCastAbility.Unsubscribe({this, &AbilityJoystick::OnCastAbilityEvent});
         group->OnAttack.Unsubscribe({this, &AbilityJoystick::OnAttack});
-        if (group->CastCancelButton) {
-            group->CastCancelButton->OnPointerOverCancelArea.Unsubscribe({this, &AbilityJoystick::FingerOnCancel});
-        }
     }
     if (Hand* hand = AbilitiesOf(_player.Get())) {
         hand->EventOnAbilitiesChanged.Unsubscribe({this, &AbilityJoystick::OnAbilityChange});
         hand->OnCastRefused.Unsubscribe({this, &AbilityJoystick::OnCastRefused});
-        hand->OnEndCast.Unsubscribe({this, &AbilityJoystick::OnEndCast});
     }
 }
 
@@ -91,16 +140,14 @@ void AbilityJoystick::Init(VT::Player& player, int abilityIndex) {
         group->OnStartChanneling.Subscribe({this, &AbilityJoystick::OnStartChanneling});
         group->OnCastAbility.Subscribe({this, &AbilityJoystick::OnCastAbilityEvent});
         group->OnAttack.Subscribe({this, &AbilityJoystick::OnAttack});
-        if (group->CastCancelButton) {
-            group->CastCancelButton->OnPointerOverCancelArea.Subscribe({this, &AbilityJoystick::FingerOnCancel});
-        }
     }
     if (Hand* hand = AbilitiesOf(&player)) {
         hand->OnCastRefused.Subscribe({this, &AbilityJoystick::OnCastRefused});
-        hand->OnEndCast.Subscribe({this, &AbilityJoystick::OnEndCast});
     }
     _subscribed = true;
     OnInit(player, abilityIndex);
+    setEnabled(true);
+    IsCancel(!_isReady);
 }
 
 void AbilityJoystick::OnInit(VT::Player& player, int) {
@@ -176,6 +223,14 @@ void AbilityJoystick::ForceAbilityChange() {
     if (JoystickGroupView* view = button ? button->_groupView.Get() : nullptr) {
         view->CooldownTime = 0;
     }
+}
+
+bool AbilityJoystick::RisesCamera() const {
+    return Ability && Ability->Data() && Ability->Data()->RiseCameraOnCast();
+}
+
+void AbilityJoystick::OnAvatarInitialized(std::uint32_t) {
+    UnblockJoystick();
 }
 
 bool AbilityJoystick::IsActive() const {
@@ -268,6 +323,11 @@ void AbilityJoystick::StartAim() {
     if (!group || group->ActiveJoystick()) {
         return;
     }
+    if (RisesCamera()) {
+        if (ACameraOperator* camera = ACameraOperator::Instance()) {
+            camera->RiseCamera();
+        }
+    }
     if (Channeling()) {
         group->TryCast(JoystickIndex);
         return;
@@ -341,8 +401,7 @@ void AbilityJoystick::Aim() {
 }
 
 void AbilityJoystick::OnDrag() {
-    const VT::Player* player = VT::Player::My();
-    const auto* agent = player ? dynamic_cast<const Gameplay::Model::DamageAgent*>(player->DamageAgent.Get()) : nullptr;
+    const Gameplay::Model::DamageAgent* agent = AgentOf(VT::Player::My());
     if (!IsActive() || (agent && agent->RemainHealth.Get() < 1)) {
         return;
     }
@@ -362,6 +421,11 @@ void AbilityJoystick::StopAim() {
             _abilityButton->Skip = true;
         }
         return;
+    }
+    if (RisesCamera()) {
+        if (ACameraOperator* camera = ACameraOperator::Instance()) {
+            camera->SetNormalCameraHeight();
+        }
     }
     HideCostSpell().Invoke();
     if (!_pressed) {

@@ -26,6 +26,7 @@ class AbilityModel;
 namespace VT::Hud {
 
 class AbilityButton;
+class CastCancelButton;
 class JoystickErrors;
 class JoystickGroup;
 class JoystickModel;
@@ -112,6 +113,11 @@ private:
     void OnCastRefused();
     void OnEndCast(bool broken);
     void OnButtonDisabled() { SkipCast(true); }
+    void OnAvatarInitialized(std::uint32_t netId);
+    Engine::Task<> WaitForPlayer();
+    void UnsubscribeAvatar();
+    // The card asks the match camera to rise while it is aimed.
+    bool RisesCamera() const;
     void Hint(const std::string& text);
     bool IsActive() const;
     void Unsubscribe();
@@ -120,6 +126,10 @@ private:
     static inline Engine::PerWorld<Engine::Event<void()>> _hideCostSpell;
 
     Engine::Ref<VT::Player> _player;
+    // The local avatar the wake-time subscriptions went to.
+    Engine::Ref<VT::Player> _avatar;
+    Engine::Ref<CastCancelButton> _cancelArea;
+    bool _endCastSubscribed = false;
     bool _isAbilityAimed = false;
     bool _used = true;
     bool _pressed = false;

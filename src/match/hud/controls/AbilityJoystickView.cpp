@@ -1,10 +1,12 @@
 #include "match/hud/controls/AbilityJoystickView.h"
 
+#include "app/settings/GlobalSettings.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "match/hud/controls/AbilityButton.h"
+#include "match/hud/controls/AbilityImage.h"
 #include "match/hud/controls/AbilityJoystick.h"
 #include "match/hud/controls/ControlsNotices.h"
 #include "match/hud/controls/JoystickModel.h"
@@ -35,6 +37,11 @@ void AbilityJoystickView::Awake() {
     _joystick = GetComponent<JoystickModel>();
     if (!_abilityButton) {
         _abilityButton = GetComponent<AbilityButton>();
+    }
+    if (GlobalSettings* settings = GlobalSettings::Instance(); settings && _abilityButton) {
+        if (AbilityImage* image = _abilityButton->_abilityImage.Get()) {
+            image->Transparent(settings->ControlSettings().StickAlpha());
+        }
     }
     if (AbilityJoystick* joystick = _abilityJoystick.Get()) {
         joystick->OnChannelingChanged.Subscribe({this, &AbilityJoystickView::OnChannelingChanged});

@@ -20,6 +20,7 @@
 #include "match/hud/controls/JoystickModel.h"
 #include "match/session/AttackStateModel.h"
 #include "match/session/Player.h"
+#include "match/session/TauntEvents.h"
 #include "match/spells/AbilityModel.h"
 
 namespace VT::Hud {
@@ -114,6 +115,8 @@ Engine::Task<> JoystickGroup::WaitPlayerConnection() {
         }
     }
     _player = VT::Player::My();
+    TauntEvents::OnTauntBegin().Subscribe({this, &JoystickGroup::OnTauntBegin});
+    TauntEvents::OnTauntBeginEnded().Subscribe({this, &JoystickGroup::OnTauntEnd});
     Hand* hand = AbilitiesOf(_player.Get());
     if (!hand) {
         co_return;
@@ -152,6 +155,8 @@ void JoystickGroup::Unsubscribe() {
     if (!_player) {
         return;
     }
+    TauntEvents::OnTauntBegin().Unsubscribe({this, &JoystickGroup::OnTauntBegin});
+    TauntEvents::OnTauntBeginEnded().Unsubscribe({this, &JoystickGroup::OnTauntEnd});
     if (_player->DamageAgent) {
         _player->DamageAgent->OnDied.Unsubscribe({this, &JoystickGroup::OnDied});
     }
@@ -307,6 +312,19 @@ void JoystickGroup::OnCastControlAvailble() {
         if (joystick) {
             joystick->UnblockJoystick();
         }
+    }
+}
+
+// A taunt of the bound avatar takes its casts away until its opening has played.
+void JoystickGroup::OnTauntBegin(VT::Player* player) {
+    if (player && player == _player.Get()) {
+        OnCastControlLost();
+    }
+}
+
+void JoystickGroup::OnTauntEnd(VT::Player* player) {
+    if (player && player == _player.Get()) {
+        OnCastControlAvailble();
     }
 }
 

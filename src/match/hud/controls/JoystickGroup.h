@@ -75,6 +75,8 @@ public:
     void OnCastControlAvailble();
     void OnBreakCast();
     void OnAbilityCastEnd(std::int32_t abilityIndex);
+    void OnTauntBegin(VT::Player* player);
+    void OnTauntEnd(VT::Player* player);
     void OnGotExtraAbility(float time);
     void InitIPadCastCancelButton();
 

@@ -1,9 +1,11 @@
 #include "match/hud/controls/JoystickGroupView.h"
 
+#include "app/settings/GlobalSettings.h"
 #include "core/lifetime/SyncListExtensions.h"
 #include "core/util/KLogger.h"
 #include "data/localization/Localization.h"
 #include "data/records/CardServerData.h"
+#include "data/records/PlayerServerData.h"
 #include "data/records/RecordsRegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -31,8 +33,8 @@
 namespace VT::Hud {
 
 using Hand = Gameplay::Model::AbilitiesBehaviour;
-using Gameplay::Model::AbilitiesOf;
 using Gameplay::Abilities::AbilityModel;
+using Gameplay::Model::AbilitiesOf;
 namespace Exp = Gameplay::Model::Modifiers::Experimental;
 
 namespace {
@@ -58,7 +60,13 @@ void JoystickGroupView::Start() {
         group->OnSpellInterrupted.Subscribe({this, &JoystickGroupView::OnChannelingSpellInterrupted});
     }
     SetTouchable(false);
+    if (GlobalSettings* settings = GlobalSettings::Instance(); settings && _panel) {
+        _panel->setAlpha(settings->ControlSettings().StickAlpha() ? StickAlphaPanel : 1.0F);
+    }
     StartCoroutine(WaitForPlayer());
+    if (const auto balance = RecordsRegistryData::PlayerServerData()) {
+        CooldownTime = balance->TimeToReload;
+    }
 }
 
 void JoystickGroupView::OnDestroy() {

@@ -36,7 +36,10 @@ public:
     // After the match leaves Created: the first wait, then the second before the panel takes touches.
     static constexpr float FirstWait = 3.0F;
     static constexpr float SecondWait = 2.51F;
+    // The panel's alpha with the see-through sticks setting on.
+    static constexpr float StickAlphaPanel = 0.5F;
 
+    // The balance's reload time per card, taken when the panel starts.
     float CooldownTime = 2;
     Engine::Ref<Engine::CanvasGroup> _panel;
     std::vector<Engine::Ref<Engine::CanvasGroup>> _rageCanvasGroups;

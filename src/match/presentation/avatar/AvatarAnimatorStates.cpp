@@ -1,6 +1,5 @@
 #include "match/presentation/avatar/AvatarAnimatorStates.h"
 
-#include "core/lifetime/ResetUtility.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -14,15 +13,7 @@
 
 namespace VT {
 
-Engine::PerWorld<Engine::Event<void(Player*)>> TauntAnimationState::_onTauntBegin =
-    ResetUtility::Register<TauntAnimationState, Engine::Event<void(Player*)>>("OnTauntBegin");
-Engine::PerWorld<Engine::Event<void(Player*)>> TauntAnimationState::_onTauntBeginEnded =
-    ResetUtility::Register<TauntAnimationState, Engine::Event<void(Player*)>>("OnTauntBeginEnded");
-
-VT_DESCRIBE(TauntAnimationState) {
-    t.Field<&TauntAnimationState::_onTauntBegin>("OnTauntBegin").Private();
-    t.Field<&TauntAnimationState::_onTauntBeginEnded>("OnTauntBeginEnded").Private();
-}
+VT_DESCRIBE(TauntAnimationState) {}
 
 namespace {
 

@@ -4,9 +4,9 @@
 // state's one-second lock of movement and casting, the reset of the hit triggers, and two empty markers.
 
 #include "engine/animation/AnimatorController.h"
-#include "engine/perworld/PerWorld.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/reflect/Reflect.h"
+#include "match/session/TauntEvents.h"
 
 namespace VT {
 
@@ -27,15 +27,11 @@ public:
     static constexpr float LockDuration = 1.0F;
 
     // With the avatar whose taunt begins, and once its lock ends.
-    static Engine::Event<void(Player* player)>& OnTauntBegin() { return *_onTauntBegin; }
-    static Engine::Event<void(Player* player)>& OnTauntBeginEnded() { return *_onTauntBeginEnded; }
+    static Engine::Event<void(Player* player)>& OnTauntBegin() { return TauntEvents::OnTauntBegin(); }
+    static Engine::Event<void(Player* player)>& OnTauntBeginEnded() { return TauntEvents::OnTauntBeginEnded(); }
 
     void OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateInfo& stateInfo, int layerIndex) override;
     void OnStateExit(Engine::Animator& animator, const Engine::AnimatorStateInfo& stateInfo, int layerIndex) override;
-
-private:
-    static Engine::PerWorld<Engine::Event<void(Player*)>> _onTauntBegin;
-    static Engine::PerWorld<Engine::Event<void(Player*)>> _onTauntBeginEnded;
 };
 
 class AimAnimationState : public Engine::StateMachineBehaviour {};

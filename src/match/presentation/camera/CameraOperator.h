@@ -103,8 +103,8 @@ public:
     static void StartCamera();
     void FlushPosition();
     void SetIsAttacking(bool isAttacking, Gameplay::Abilities::AbilityModel* ability, bool isCanceled);
-    void RiseCamera() { Offset += _riseCameraOffset; }
-    void SetNormalCameraHeight() { Offset = _originalOffset; }
+    void RiseCamera() override { Offset += _riseCameraOffset; }
+    void SetNormalCameraHeight() override { Offset = _originalOffset; }
     void SetStartCameraMoveTime(float time) { _startCameraMoveTime = time; }
     void OnBattlegroundReset() { CurrentDistance = Distance; }
     void GameOver();

@@ -1,0 +1,512 @@
+// The card joysticks as the battle scene wires them on a client: a dedicated server and a client, each in its
+// own world on the manual clock, over the loopback.
+#include "match/hud/controls/ControlsHud.h"
+
+#include "testing/match/scene/SceneMatch.h"
+
+#include "app/settings/GlobalSettings.h"
+#include "core/lifetime/DontDestroyOnLoadRegistry.h"
+#include "data/localization/Localization.h"
+#include "data/profile/CardData.h"
+#include "data/profile/ProfileData.h"
+#include "data/records/CardServerData.h"
+#include "data/records/PlayerServerData.h"
+#include "data/records/RecordsRegistryData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/log/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/PointerDriver.h"
+#include "match/arena/ManaBehaviour.h"
+#include "match/combat/ModifiersBehaviour.h"
+#include "match/combat/hand/AbilitiesBehaviour.h"
+#include "match/hud/controls/AbilityButton.h"
+#include "match/hud/controls/AbilityImage.h"
+#include "match/hud/controls/AbilityJoystick.h"
+#include "match/hud/controls/ControlsNotices.h"
+#include "match/hud/controls/JoystickGroup.h"
+#include "match/hud/controls/JoystickGroupView.h"
+#include "match/hud/controls/JoystickModel.h"
+#include "match/presentation/camera/CameraOperator.h"
+#include "match/session/AttackStateModel.h"
+#include "match/session/GameSession.h"
+#include "match/session/Player.h"
+#include "match/session/SessionServices.h"
+#include "match/session/TauntEvents.h"
+#include "match/session/damage/DamageAgent.h"
+#include "match/spells/AbilityModel.h"
+#include "profile/model/ProfileModel.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Named apart: the test sources build as one unit beside the controls' other match tests.
+namespace VT::Hud::JoystickScene {
+namespace {
+
+using Hand = Gameplay::Model::AbilitiesBehaviour;
+using Engine::Vector2;
+using Engine::Vector3;
+
+constexpr const char* ZeroNextCard = "[JoystickGroupView] - Next Ability Id is zero! Skip";
+
+Hand* HandOf(const Player* player) {
+    return player ? dynamic_cast<Hand*>(player->AbilitiesBehaviour.Get()) : nullptr;
+}
+
+Player* AvatarOf(const std::string& userId) {
+    for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+        if (player->UserId() == userId) {
+            return player;
+        }
+    }
+    return nullptr;
+}
+
+ManaBehaviour& ManaOf(Player* player) {
+    return *dynamic_cast<ManaBehaviour*>(player->ManaBehaviour.Get());
+}
+
+// The backend's profiles with a deck of cards that raise the camera (200007, 200016, 200032) and cards that do
+// not; held back, when asked, until the test lets them go, as a backend far away answers after the avatar spawned.
+class DeckBackend final : public IMatchBackend {
+public:
+    bool HoldBack = false;
+
+    void GetBattleProfiles(std::vector<std::string> userIds, ProfilesCallback callback) override {
+        GetProfiles(std::move(userIds), std::move(callback));
+    }
+    void GetProfiles(std::vector<std::string> userIds, ProfilesCallback callback) override {
+        if (HoldBack) {
+            _held.emplace_back(std::move(userIds), std::move(callback));
+            return;
+        }
+        Answer(std::move(userIds), std::move(callback));
+    }
+    void GetPlayerStatuses(std::vector<std::string>, StatusesCallback callback) override { callback(true, {}); }
+    void SetPlayerStatus(const std::string&, PlayerStatus) override {}
+
+    bool Holding() const { return !_held.empty(); }
+    void Release() {
+        HoldBack = false;
+        auto held = std::move(_held);
+        for (auto& [ids, callback] : held) {
+            Answer(std::move(ids), std::move(callback));
+        }
+    }
+
+private:
+    void Answer(std::vector<std::string> userIds, ProfilesCallback callback) {
+        std::vector<std::shared_ptr<ProfileModel>> profiles;
+        for (const std::string& userId : userIds) {
+            DataContainers::ProfileData data;
+            data.UserId = userId;
+            data.Nickname = userId;
+            data.Level = 1;
+            const std::vector<std::string> deck{"200007", "200016", "200032", "200002", "200003", "200005"};
+            data.ActiveCardsIds = deck;
+            std::vector<DataContainers::CardData> collection;
+            for (const std::string& id : deck) {
+                DataContainers::CardData card;
+                card.Id = id;
+                card.Count = 1;
+                card.Level = 1;
+                collection.push_back(card);
+            }
+            data.CardsIds = collection;
+            auto profile = std::make_shared<ProfileModel>();
+            profile->UpdateFrom(data);
+            OnUserProfileReceived.Invoke(userId, profile);
+            profiles.push_back(std::move(profile));
+        }
+        callback(true, std::move(profiles));
+    }
+
+    std::vector<std::pair<std::vector<std::string>, ProfilesCallback>> _held;
+};
+
+struct JoystickSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
+    SceneMatchTest::ScenePeer* server = nullptr;
+    SceneMatchTest::ScenePeer* client = nullptr;
+    std::shared_ptr<DeckBackend> backend = std::make_shared<DeckBackend>();
+    std::optional<Engine::PointerDriver> finger;
+    Engine::LogCapture log;
+
+    JoystickSceneTest() : SceneMatch(0.05) {}
+
+    // On the client's world before its battle scene is built.
+    virtual void BeforeScene() {}
+
+    void SetUp() override {
+        server = &Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", "9311"});
+        client = &Client("u1", 9311);
+        ASSERT_TRUE(server->Started && client->Started);
+        server->World->Run([this] { MatchServices::Current().Backend = backend; });
+        client->World->Run([this] { BeforeScene(); });
+        ASSERT_TRUE(StepUntil([&] { return client->World->Run([] { return Player::My() != nullptr; }); }, 1200));
+        if (backend->HoldBack) {
+            // The client's panel is listening to its avatar's hand before the deck comes.
+            Step(20);
+            ASSERT_TRUE(backend->Holding());
+            server->World->Run([this] { backend->Release(); });
+        }
+        ASSERT_TRUE(StartWithBots(*server, 1));
+        finger.emplace(*client->World, Frame(), [this](int frames) { Step(frames); });
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                return client->World->Run([] {
+                    const JoystickGroup* group = JoystickGroup::Instance();
+                    const auto* view = group ? group->GetComponent<JoystickGroupView>() : nullptr;
+                    return group && group->Player() && view && view->Touchable() && !Button(0).IsMoving;
+                });
+            },
+            400));
+        FillMana();
+    }
+
+    void FillMana() {
+        server->World->Run([] { ManaOf(AvatarOf("u1")).CurrentMana(ManaOf(AvatarOf("u1")).MaxMana); });
+        client->World->Run([] { ManaOf(Player::My()).CurrentMana(ManaOf(Player::My()).MaxMana); });
+        Step(10);
+    }
+    static AbilityJoystick& Joystick(int slot) { return *JoystickGroup::Instance()->AbilityJoysticks[slot]; }
+    static AbilityButton& Button(int slot) { return *Joystick(slot).Button(); }
+    Vector2 CardPoint(int slot) {
+        return client->World->Run([&] {
+            Engine::GameObject* object = Engine::GameObject::Find(AbilityJoystickName + std::to_string(slot));
+            return object ? Engine::PointerDriver::ScreenPointOf(*object) : Vector2{};
+        });
+    }
+    std::vector<bool> Blocks() {
+        return client->World->Run([] {
+            std::vector<bool> blocks;
+            for (int i = 0; i < HandJoysticks; ++i) {
+                blocks.push_back(Joystick(i).Block());
+            }
+            return blocks;
+        });
+    }
+    std::vector<std::uint32_t> ServerHand() {
+        return server->World->Run([] { return HandOf(AvatarOf("u1"))->Abilities.Items(); });
+    }
+};
+
+const std::vector<bool> AllBlocked(HandJoysticks, true);
+const std::vector<bool> NoneBlocked(HandJoysticks, false);
+
+TEST_F(JoystickSceneTest, ATauntOfTheLocalAvatarBlocksTheCardsUntilItsOpeningHasPlayed) {
+    ASSERT_EQ(Blocks(), NoneBlocked);
+    // Another avatar's taunt leaves the cards alone.
+    client->World->Run([] {
+        for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+            if (player != Player::My()) {
+                TauntEvents::OnTauntBegin().Invoke(player);
+            }
+        }
+    });
+    EXPECT_EQ(Blocks(), NoneBlocked);
+    const auto tauntLock = [](bool on) {
+        Player::My()->GetComponent<Gameplay::Model::AttackStateModel>()->IsBlockedByTaunt(on);
+    };
+    client->World->Run([&] {
+        tauntLock(true);
+        TauntEvents::OnTauntBegin().Invoke(Player::My());
+    });
+    EXPECT_EQ(Blocks(), AllBlocked);
+    // While the taunt still locks the attacks its end frees nothing; once the lock is off it frees every card.
+    client->World->Run([] { TauntEvents::OnTauntBeginEnded().Invoke(Player::My()); });
+    EXPECT_EQ(Blocks(), AllBlocked);
+    client->World->Run([&] {
+        tauntLock(false);
+        TauntEvents::OnTauntBeginEnded().Invoke(Player::My());
+    });
+    EXPECT_EQ(Blocks(), NoneBlocked);
+    // A tap casts again.
+    const std::vector<std::uint32_t> before = ServerHand();
+    finger->Tap(CardPoint(0));
+    EXPECT_TRUE(StepUntil([&] { return ServerHand()[0] != before[0]; }, 200));
+}
+
+TEST_F(JoystickSceneTest, ACardThatRaisesTheCameraLiftsItWhileHeldAndAnotherCardDoesNot) {
+    const auto rises = [this](int slot) {
+        return client->World->Run([slot] { return Joystick(slot).Ability->Data()->RiseCameraOnCast(); });
+    };
+    std::optional<int> lifting;
+    std::optional<int> level;
+    for (int slot = 0; slot < HandJoysticks; ++slot) {
+        std::optional<int>& kind = rises(slot) ? lifting : level;
+        if (!kind) {
+            kind = slot;
+        }
+    }
+    ASSERT_TRUE(lifting && level) << "the deal changed: the hand should hold both kinds of card";
+    const Vector3 normal = client->World->Run([] { return CameraOperator::Instance()->Offset; });
+    const Vector3 lift = client->World->Run([] { return CameraOperator::Instance()->_riseCameraOffset; });
+    const auto offsetIs = [this](Vector3 expected) {
+        return client->World->Run(
+            [&] { return Vector3::Distance(CameraOperator::Instance()->Offset, expected) < 1e-4F; });
+    };
+    finger->Press(CardPoint(*lifting));
+    EXPECT_TRUE(offsetIs(normal + lift));
+    finger->Release();
+    EXPECT_TRUE(offsetIs(normal));
+    finger->Press(CardPoint(*level));
+    EXPECT_TRUE(offsetIs(normal));
+    finger->Release();
+    EXPECT_TRUE(offsetIs(normal));
+}
+
+TEST_F(JoystickSceneTest, TheWinDisablesTheCardsAndTheAvatarsNextSpawnUnblocksThem) {
+    std::vector<std::string> aimCancels;
+    server->World->Run([&] {
+        HandOf(AvatarOf("u1"))->OnAbilityAimCancelEvent.Subscribe([&](const std::string& id) {
+            aimCancels.push_back(id);
+        });
+    });
+    // A card held when the match is won: its aim is dropped on the server.
+    finger->Press(CardPoint(1));
+    ASSERT_TRUE(client->World->Run([] { return Joystick(1).Pressed(); }));
+    server->World->Run([] { AvatarOf("u1")->Win(); });
+    Step(10);
+    EXPECT_EQ(Blocks(), AllBlocked);
+    client->World->Run([] {
+        EXPECT_FALSE(Joystick(1).Pressed());
+        EXPECT_FALSE(Joystick(1).IsAbilityAimed());
+    });
+    EXPECT_FALSE(aimCancels.empty());
+    finger->Release();
+    // The damage agent initialises again when the avatar comes back: the cards take touches again.
+    client->World->Run(
+        [] { dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get())->Initialize(); });
+    EXPECT_EQ(Blocks(), NoneBlocked);
+}
+
+TEST_F(JoystickSceneTest, ACardCastsWhenTheManaReachesItsCostAndNotOneBelow) {
+    struct Case {
+        int FromCost;
+        bool Casts;
+    };
+    for (const Case c : {Case{-1, false}, Case{0, true}, Case{1, true}}) {
+        const bool casts = client->World->Run([&] {
+            ManaOf(Player::My()).CurrentMana(Joystick(0).Ability->Data()->ManaCost() + c.FromCost);
+            return JoystickGroup::Instance()->CheckCanCast(Joystick(0));
+        });
+        EXPECT_EQ(casts, c.Casts) << c.FromCost;
+    }
+    // A tap with the mana at the cost, here and on the server, casts the card.
+    const std::vector<std::uint32_t> before = ServerHand();
+    const int cost = client->World->Run([] { return Joystick(0).Ability->Data()->ManaCost(); });
+    server->World->Run([&] { ManaOf(AvatarOf("u1")).CurrentMana(cost); });
+    Step(2);
+    client->World->Run([&] { ManaOf(Player::My()).CurrentMana(cost); });
+    finger->Tap(CardPoint(0));
+    EXPECT_TRUE(StepUntil([&] { return ServerHand()[0] != before[0]; }, 200));
+}
+
+TEST_F(JoystickSceneTest, ThePressTellsWhyTheCardCannotBeCastWhenTheManaIsBelowItsCostOrTheCardIsBlocked) {
+    std::vector<std::string> notices;
+    client->World->Run(
+        [&] { ControlsNotices::SetErrorHandler([&](const std::string& text) { notices.push_back(text); }); });
+    const auto silence = [this](bool on) {
+        server->World->Run([on] {
+            auto* modifiers =
+                dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(AvatarOf("u1")->ModifiersBehaviour.Get());
+            if (on) {
+                modifiers->AddModifierOnServer("300033", 1, 0, "300033");
+            } else {
+                modifiers->RemoveModifierOnServer("300033");
+            }
+        });
+        Step(4);
+    };
+    struct Case {
+        const char* Name;
+        int ManaFromCost;
+        std::function<void()> Arrange;
+        std::vector<std::string> Notices;
+    };
+    const std::vector<Case> cases = {
+        {"one below the cost", -1, [] {}, {"HUD_NOTIFY_TXT_NOMANA"}},
+        {"at the cost", 0, [] {}, {}},
+        {"one above the cost", 1, [] {}, {}},
+        {"silenced", 0, [&] { silence(true); }, {"HUD_NOTIFY_TXT_CANTCAST"}},
+        {"blocked and short of mana",
+         -1,
+         [this] { client->World->Run([] { Joystick(0).Block(true); }); },
+         {"HUD_NOTIFY_TXT_CANTCAST"}},
+        {"blocked while another card channels",
+         0,
+         [this] {
+             client->World->Run([] {
+                 Joystick(0).Block(true);
+                 Joystick(1).Channeling(true);
+             });
+         },
+         {"HUD_NOTIFY_TXT_NOTREADY"}},
+    };
+    for (const Case& c : cases) {
+        // Past the no-mana notice's quiet time.
+        Step(6);
+        c.Arrange();
+        notices.clear();
+        client->World->Run([&] {
+            ManaOf(Player::My()).CurrentMana(Joystick(0).Ability->Data()->ManaCost() + c.ManaFromCost);
+            JoystickGroup::Instance()->GetComponent<JoystickErrors>()->ShowErrorsIfExists(Joystick(0),
+                                                                                          Joystick(0).Ability.Get());
+        });
+        std::vector<std::string> expected;
+        for (const std::string& key : c.Notices) {
+            expected.push_back(client->World->Run([&] { return Localization::GetText(key); }));
+        }
+        EXPECT_EQ(notices, expected) << c.Name;
+        client->World->Run([] {
+            Joystick(0).Block(false);
+            Joystick(1).Channeling(false);
+        });
+        silence(false);
+    }
+}
+
+TEST_F(JoystickSceneTest, ADragAimsTheCardWhileTheAvatarHasAtLeastOneHealth) {
+    const auto setHealth = [this](int health) {
+        server->World->Run([health] {
+            dynamic_cast<Gameplay::Model::DamageAgent*>(AvatarOf("u1")->DamageAgent.Get())->RemainHealth = health;
+        });
+        return StepUntil(
+            [&] {
+                return client->World->Run([health] {
+                    return dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get())
+                               ->RemainHealth.Get() == health;
+                });
+            },
+            100);
+    };
+    for (const auto& [health, aims] : std::vector<std::pair<int, bool>>{{0, false}, {1, true}, {2, true}}) {
+        ASSERT_TRUE(setHealth(health)) << health;
+        const Vector2 card = CardPoint(2);
+        finger->Press(card);
+        for (int i = 1; i <= 4; ++i) {
+            finger->MoveTo(card + Vector2{0, 30.0F * static_cast<float>(i)});
+        }
+        EXPECT_EQ(client->World->Run([] { return Joystick(2).IsAbilityAimed(); }), aims) << health;
+        // The aim given up before the release: nothing is cast and the card stays.
+        client->World->Run([] { Joystick(2).SkipCast(true); });
+        finger->Release();
+        Step(4);
+    }
+}
+
+TEST_F(JoystickSceneTest, AnAimedCardShowsTheCancelLookWhileItsCostIsAboveTheMana) {
+    std::vector<bool> looks;
+    client->World->Run([&] { Joystick(0).OnCancel.Subscribe([&](bool cancel) { looks.push_back(cancel); }); });
+    const Vector2 card = CardPoint(0);
+    finger->Press(card);
+    for (int i = 1; i <= 4; ++i) {
+        finger->MoveTo(card + Vector2{0, 30.0F * static_cast<float>(i)});
+    }
+    ASSERT_TRUE(client->World->Run([] { return Joystick(0).IsAbilityAimed(); }));
+    for (const auto& [fromCost, cancel] : std::vector<std::pair<int, bool>>{{-1, true}, {1, false}}) {
+        client->World->Run(
+            [&] { ManaOf(Player::My()).CurrentMana(Joystick(0).Ability->Data()->ManaCost() + fromCost); });
+        Step(2);
+        ASSERT_FALSE(looks.empty()) << fromCost;
+        EXPECT_EQ(looks.back(), cancel) << fromCost;
+    }
+    client->World->Run([] { Joystick(0).SkipCast(true); });
+    finger->Release();
+}
+
+TEST_F(JoystickSceneTest, TheReloadCountdownShowsOnlyWhileCardsAreQueued) {
+    const auto shown = [this] {
+        return client->World->Run(
+            [] { return JoystickGroup::Instance()->GetComponent<JoystickGroupView>()->_cooldownTimeText->enabled(); });
+    };
+    EXPECT_FALSE(shown());
+    // Two cards queued behind each other at the built-in 2 s: 3.95 s to wait one frame later, shown as 2.
+    const std::string text = client->World->Run([] {
+        auto* view = JoystickGroup::Instance()->GetComponent<JoystickGroupView>();
+        view->GetWaitTime();
+        view->GetWaitTime();
+        return "2" + Localization::GetText("TIME_SECOND");
+    });
+    Step(1);
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(client->World->Run([] {
+        return JoystickGroup::Instance()->GetComponent<JoystickGroupView>()->_cooldownTimeText->text();
+    }),
+              text);
+    // No reload time while cards still wait (the tutorial's forced change): the count reads no seconds.
+    client->World->Run([] {
+        auto* view = JoystickGroup::Instance()->GetComponent<JoystickGroupView>();
+        const float reload = view->CooldownTime;
+        view->CooldownTime = 0;
+        EXPECT_EQ(view->CountdownSeconds(), 0);
+        view->CooldownTime = reload;
+    });
+    EXPECT_TRUE(StepUntil([&] { return !shown(); }, 200));
+}
+
+struct LateDeckTest : JoystickSceneTest {
+    LateDeckTest() { backend->HoldBack = true; }
+};
+
+TEST_F(LateDeckTest, ADeckThatComesAfterTheAvatarShowsItsNextCardWithoutAZeroId) {
+    const auto nextShown = [&] {
+        return client->World->Run([] {
+            const auto* view = JoystickGroup::Instance()->GetComponent<JoystickGroupView>();
+            const Hand* hand = HandOf(Player::My());
+            return hand->ClientNextAbilityId.Get() != 0 && view->NextAbility() &&
+                   view->NextAbility()->netId() == hand->ClientNextAbilityId.Get();
+        });
+    };
+    EXPECT_TRUE(StepUntil(nextShown, 200));
+    EXPECT_EQ(ServerHand().size(), 6U);
+    EXPECT_FALSE(log.Contains(ZeroNextCard));
+}
+
+// The local settings of the client, with the see-through sticks setting on or off, and a reload time of the
+// balance other than the built-in one.
+template <bool StickAlpha> struct StickSettingsTest : JoystickSceneTest {
+    static constexpr float ReloadTime = 3.5F;
+    float builtInReload = 0;
+
+    void BeforeScene() override {
+        Engine::GameObject& holder = Engine::GameObject::Create("Settings");
+        DontDestroyOnLoadRegistry::DontDestroyOnLoad(holder);
+        holder.AddComponent<GlobalSettings>()->ControlSettings().StickAlpha(StickAlpha);
+        builtInReload = RecordsRegistryData::PlayerServerData()->TimeToReload;
+        RecordsRegistryData::PlayerServerData()->TimeToReload = ReloadTime;
+    }
+    void TearDown() override {
+        client->World->Run([this] { RecordsRegistryData::PlayerServerData()->TimeToReload = builtInReload; });
+    }
+    void ExpectLooks(float panelAlpha, bool seeThrough) {
+        client->World->Run([&] {
+            const auto* view = JoystickGroup::Instance()->GetComponent<JoystickGroupView>();
+            EXPECT_FLOAT_EQ(view->_panel->alpha(), panelAlpha);
+            EXPECT_FLOAT_EQ(view->CooldownTime, ReloadTime);
+            for (int i = 0; i < HandJoysticks; ++i) {
+                EXPECT_EQ(Button(i)._abilityImage->Transparent(), seeThrough) << i;
+            }
+        });
+    }
+};
+using StickAlphaOnTest = StickSettingsTest<true>;
+using StickAlphaOffTest = StickSettingsTest<false>;
+
+TEST_F(StickAlphaOnTest, TheCardPanelIsHalfSeenTheCardsSeeThroughAndTheReloadIsTheBalances) {
+    ExpectLooks(0.5F, true);
+}
+
+TEST_F(StickAlphaOffTest, TheCardPanelAndTheCardsAreSolidAndTheReloadIsTheBalances) {
+    ExpectLooks(1.0F, false);
+}
+
+} // namespace
+} // namespace VT::Hud::JoystickScene
