@@ -323,9 +323,11 @@ void AbilityJoystick::StartAim() {
     if (!group || group->ActiveJoystick()) {
         return;
     }
-    if (RisesCamera()) {
+    // Raised once per press: a second press before the release must not lift the camera further.
+    if (RisesCamera() && !_raisedCamera) {
         if (ACameraOperator* camera = ACameraOperator::Instance()) {
             camera->RiseCamera();
+            _raisedCamera = true;
         }
     }
     if (Channeling()) {
@@ -416,16 +418,19 @@ void AbilityJoystick::OnDrag() {
 
 void AbilityJoystick::StopAim() {
     JoystickGroup* group = _joystickGroup.Get();
+    // Before the activity check: a press that raised the camera on a card still arriving never became active,
+    // and its release must still bring the camera down.
+    if (_raisedCamera) {
+        _raisedCamera = false;
+        if (ACameraOperator* camera = ACameraOperator::Instance()) {
+            camera->SetNormalCameraHeight();
+        }
+    }
     if (!IsActive()) {
         if (_abilityButton) {
             _abilityButton->Skip = true;
         }
         return;
-    }
-    if (RisesCamera()) {
-        if (ACameraOperator* camera = ACameraOperator::Instance()) {
-            camera->SetNormalCameraHeight();
-        }
     }
     HideCostSpell().Invoke();
     if (!_pressed) {

@@ -133,6 +133,8 @@ private:
     bool _isAbilityAimed = false;
     bool _used = true;
     bool _pressed = false;
+    // This joystick's press lifted the match camera and its release has not yet lowered it.
+    bool _raisedCamera = false;
     bool _breaked = false;
     bool _isReady = true;
     bool _tapEnabled = true;

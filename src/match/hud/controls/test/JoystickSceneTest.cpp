@@ -260,6 +260,15 @@ TEST_F(JoystickSceneTest, ACardThatRaisesTheCameraLiftsItWhileHeldAndAnotherCard
     EXPECT_TRUE(offsetIs(normal));
     finger->Release();
     EXPECT_TRUE(offsetIs(normal));
+    // A press on the lifting card while it is still arriving never makes it the active card; its release
+    // brings the camera down all the same, each time.
+    client->World->Run([&] { Joystick(*lifting).Button()->IsMoving = true; });
+    for (int press = 0; press < 2; ++press) {
+        finger->Press(CardPoint(*lifting));
+        EXPECT_TRUE(offsetIs(normal + lift)) << "press " << press;
+        finger->Release();
+        EXPECT_TRUE(offsetIs(normal)) << "press " << press;
+    }
 }
 
 TEST_F(JoystickSceneTest, TheWinDisablesTheCardsAndTheAvatarsNextSpawnUnblocksThem) {
