@@ -66,8 +66,9 @@ TEST(JoystickGroupViewTest, EachCardDrawnQueuesOneMoreReloadTime) {
     auto clock = std::make_shared<Engine::ManualClock>();
     Engine::Runtime runtime{clock};
     auto* view = Engine::GameObject::Create("Cards").AddComponent<JoystickGroupView>();
-    view->CooldownTime = 3;
     runtime.RunFrames(1, 0.1);
+    // After the view's start, which takes the balance's reload time when the records are loaded.
+    view->CooldownTime = 3;
     EXPECT_FLOAT_EQ(view->GetWaitTime(), 0);
     EXPECT_FLOAT_EQ(view->CooldownTimer(), 3);
     runtime.RunFrames(10, 0.1);
