@@ -2,7 +2,9 @@
 
 #include "data/records/GameModeType.h"
 #include "match/session/Player.h"
+#include "match/session/PlayerController.h"
 #include "match/session/ScoresManager.h"
+#include "match/session/damage/DamageAgent.h"
 
 #include <utility>
 
@@ -28,9 +30,19 @@ DataContainers::MatchCompleteData MatchResultsReport::Build(const ScoresManager&
         player.UsedCards = score.UsedCards;
         player.UsedCardsLevels = score.UsedCardsLevels;
         auto& statistics = player.StatisticsData;
+        const auto* agent = dynamic_cast<const Gameplay::Model::DamageAgent*>(avatar->DamageAgent.Get());
+        const MatchPlayerRecords& records = scores.Records();
+        const std::uint32_t netId = avatar->AsNetId();
         statistics.IsAlive = avatar->IsAlive();
+        statistics.RemainingHealth = avatar->IsAlive() && agent ? agent->RemainHealth.Get() : 0;
         statistics.Deaths = avatar->IsAlive() ? 0 : 1;
         statistics.Kills = score.Amulets;
+        statistics.AmuletsChange = agent ? agent->AmuletsChange.Get() : 0;
+        statistics.Assists = records.AssistsOf(netId);
+        statistics.Abandoned = records.AbandonedOf(netId);
+        statistics.Disconnects = records.DisconnectsOf(netId);
+        const bool controllerStays = !score.IsBot && PlayerController::GetByUserId(avatar->UserId()) != nullptr;
+        statistics.LeftStatus = records.LeftStatusOf(netId, avatar->Place.Get(), avatar->IsAbandoned, controllerStays);
         statistics.Damage = score.Damage;
         statistics.Heal = score.Heal;
         statistics.Gold = score.Gold;

@@ -20,7 +20,8 @@ public:
 
     static Sink& Current() { return *_current; }
 
-    // Every counted avatar's place, rating changes, gold, kills, damage and heal, in the scores' order.
+    // Every counted avatar's place, rating changes, gold, kills, amulets, assists, damage, heal, remaining health and
+    // how it left the match (disconnects, abandon, leave status), in the scores' order.
     static DataContainers::MatchCompleteData Build(const ScoresManager& scores, std::int32_t gameModeType,
                                                    std::string map);
 

@@ -9,6 +9,7 @@
 #include "data/meta/MetaRegistryData.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/tasks/WaitUntil.h"
+#include "engine/text/Ascii.h"
 #include "match/session/BattleRewardSystem.h"
 #include "match/session/GameMode.h"
 #include "match/session/GameSession.h"
@@ -23,6 +24,7 @@
 #include "profile/operations/Formulas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 
 namespace VT {
@@ -170,6 +172,7 @@ Engine::Task<> ScoresManager::StartUp() {
     _wasServer = true;
     SessionAvatar::OnPlayerCreated().Subscribe({this, &ScoresManager::OnPlayerCreated});
     PlayerController::OnPlayerReconnected().Subscribe({this, &ScoresManager::PlayerReconnected});
+    PlayerController::OnPlayerControllerDestroyedOnServer().Subscribe({this, &ScoresManager::RecordControllerGone});
     _subscribedSession = GameSession::Instance();
     _subscribedSession->OnGamePreFinishedOnServer.Subscribe({this, &ScoresManager::OnGamePreFinishedOnServer});
     _subscribedSession->OnGameFinishedOnServer.Subscribe({this, &ScoresManager::OnGameFinishedOnServer});
@@ -183,6 +186,8 @@ void ScoresManager::OnDestroy() {
     if (_wasServer) {
         SessionAvatar::OnPlayerCreated().Unsubscribe({this, &ScoresManager::OnPlayerCreated});
         PlayerController::OnPlayerReconnected().Unsubscribe({this, &ScoresManager::PlayerReconnected});
+        PlayerController::OnPlayerControllerDestroyedOnServer().Unsubscribe(
+            {this, &ScoresManager::RecordControllerGone});
         if (GameSession* session = _subscribedSession.Get()) {
             session->OnGamePreFinishedOnServer.Unsubscribe({this, &ScoresManager::OnGamePreFinishedOnServer});
             session->OnGameFinishedOnServer.Unsubscribe({this, &ScoresManager::OnGameFinishedOnServer});
@@ -193,6 +198,14 @@ void ScoresManager::OnDestroy() {
             }
         }
         _listened.clear();
+        for (auto& [id, agent] : _recorded) {
+            if (DamageAgent* live = agent.Get()) {
+                live->OnDied.Unsubscribe({this, &ScoresManager::RecordDeath});
+                live->OnKnockDown.Unsubscribe({this, &ScoresManager::RecordKnockDown});
+                live->DamageStatistic.Unsubscribe({this, &ScoresManager::RecordDamage});
+            }
+        }
+        _recorded.clear();
     }
     if (_instance->Get() == this) {
         *_instance = nullptr;
@@ -238,9 +251,16 @@ void ScoresManager::AddPlayer(Player* avatar) {
         KillerEntry(avatar->AsNetId());
     }
     AddToListPlayer(avatar);
-    // The deaths' lists hold one entry per avatar: their room grows as avatars come, not in the fight.
     GameSession* session = GameSession::Instance();
     const std::size_t avatars = (session ? session->SessionPlayers().AllPlayers().size() : 0) + 1;
+    if (DamageAgent* agent = AgentOf(*avatar); agent && !_recorded.contains(avatar->AsNetId())) {
+        agent->OnDied.Subscribe({this, &ScoresManager::RecordDeath});
+        agent->OnKnockDown.Subscribe({this, &ScoresManager::RecordKnockDown});
+        agent->DamageStatistic.Subscribe({this, &ScoresManager::RecordDamage});
+        _recorded[avatar->AsNetId()] = agent;
+        _records.Add(avatar->AsNetId(), std::max<std::size_t>(avatars, 8));
+    }
+    // The deaths' lists hold one entry per avatar: their room grows as avatars come, not in the fight.
     if (_field.capacity() < avatars) {
         const std::size_t room = std::max<std::size_t>(2 * _field.capacity(), avatars);
         _field.reserve(room);
@@ -330,6 +350,48 @@ void ScoresManager::PlayerDied(const DeathData& data) {
             agent->OnDied.Unsubscribe({this, &ScoresManager::PlayerDied});
         }
         _listened.erase(listened);
+    }
+}
+
+void ScoresManager::RecordDeath(const DeathData& data) {
+    Player* target = Player::GetPlayerByNetID(data.TargetId);
+    if (!target || !isServer()) {
+        return;
+    }
+    if (const DamageAgent* agent = AgentOf(*target)) {
+        _records.Credit(data.AttackerId, data.TargetId, agent->FullHealth.Get());
+    }
+    GameSession* session = GameSession::Instance();
+    const GameMode* mode = session ? session->GetGameMode() : nullptr;
+    const float lifetime = mode ? std::trunc(mode->FullGameDuration() - session->RemainGameDuration.Get()) : 0.0F;
+    _records.Died(data.TargetId, target->HasPlayerController(), lifetime);
+}
+
+void ScoresManager::RecordKnockDown(const DeathData& data) {
+    Player* target = Player::GetPlayerByNetID(data.TargetId);
+    const DamageAgent* agent = target ? AgentOf(*target) : nullptr;
+    if (agent && isServer()) {
+        _records.Credit(data.AttackerId, data.TargetId, agent->FullHealth.Get());
+    }
+}
+
+void ScoresManager::RecordDamage(std::uint32_t targetId, std::uint32_t attackerId, std::int32_t, std::int32_t dealt,
+                                 bool fromZone, std::string) {
+    if (!fromZone && isServer()) {
+        _records.Damage(attackerId, targetId, dealt);
+    }
+}
+
+void ScoresManager::RecordControllerGone(PlayerController* controller) {
+    GameSession* session = GameSession::Instance();
+    if (!controller || !session || !controller->HasUserId()) {
+        return;
+    }
+    for (SessionAvatar* avatar : session->SessionPlayers().AllPlayers()) {
+        if (auto* player = dynamic_cast<Player*>(avatar);
+            player && !player->IsBot() && Engine::EqualsIgnoreCase(player->UserId(), controller->UserId())) {
+            _records.Disconnected(player->AsNetId());
+        }
     }
 }
 

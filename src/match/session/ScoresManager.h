@@ -8,6 +8,7 @@
 #include "engine/tasks/Task.h"
 #include "match/session/KnownPlayer.h"
 #include "match/session/MatchEventRecords.h"
+#include "match/session/MatchPlayerRecords.h"
 
 #include <cstdint>
 #include <functional>
@@ -20,6 +21,9 @@
 namespace VT {
 
 class ADamageAgent;
+namespace Gameplay::Model {
+class DamageAgent;
+}
 class GameSession;
 class Player;
 class PlayerController;
@@ -124,6 +128,8 @@ public:
     const ScoreMap& Scores() const { return _playerScoreMap; }
     // The killer net id and ability name recorded at the avatar's final death (0 and empty before it).
     std::pair<std::uint32_t, std::string> KillerOf(std::uint32_t playerId) const;
+    // How each counted avatar fought and left, beyond its score.
+    const MatchPlayerRecords& Records() const { return _records; }
 
     // Calls on all clients.
     void RpcMatchRankingsUpdated(std::vector<std::uint32_t> placeList);
@@ -187,6 +193,15 @@ private:
     // The agents whose final death is listened to, by avatar net id.
     std::map<std::uint32_t, Engine::Ref<ADamageAgent>> _listened;
     Engine::Ref<GameSession> _subscribedSession;
+    MatchPlayerRecords _records;
+    // Every death and knock-down credits assists and marks how the avatar left; the damage between avatars feeds
+    // the assists.
+    void RecordDeath(const Gameplay::Model::DeathData& data);
+    void RecordKnockDown(const Gameplay::Model::DeathData& data);
+    void RecordDamage(std::uint32_t targetId, std::uint32_t attackerId, std::int32_t fullDamage, std::int32_t dealt,
+                      bool fromZone, std::string abilityId);
+    void RecordControllerGone(PlayerController* controller);
+    std::map<std::uint32_t, Engine::Ref<Gameplay::Model::DamageAgent>> _recorded;
 };
 
 } // namespace VT

@@ -5,11 +5,13 @@
 #include "engine/log/Log.h"
 #include "match/session/BattleRewardSystem.h"
 #include "match/session/GameSession.h"
+#include "match/session/MatchResultsReport.h"
 #include "match/session/PlayerController.h"
 #include "profile/model/ProfileModel.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -149,6 +151,84 @@ TEST_F(ScoresMatch, ADuelCountsTheDeathAfterTheKnockDownAndShowsTheLoserItsWindo
     EXPECT_EQ(rankings[0], (Strings{"u1", "u2"}));
     EXPECT_EQ(shown[0], (Strings{"window u1"}));
     EXPECT_EQ(shown[1], (Strings{"window u1", "champion u1"})) << "the end notice brings the champion";
+}
+
+// The report the server hands its backend at the end, by user id.
+struct ReportedMatch {
+    std::map<std::string, DataContainers::MatchPlayerData> Players;
+    int Count = 0;
+};
+
+void ReportInto(ScoresMatch& match, ReportedMatch& reported) {
+    match.OnServer([&] {
+        MatchResultsReport::Current() = [&reported](const DataContainers::MatchCompleteData& results) {
+            ++reported.Count;
+            for (const auto& player : results.PlayersData) {
+                reported.Players[player.PlayerId] = player;
+            }
+        };
+    });
+}
+
+TEST_F(ScoresMatch, ADuelsReportCarriesEachSidesAmuletsHealthAndHowItLeft) {
+    Start(7, 2);
+    ReportedMatch reported;
+    ReportInto(*this, reported);
+    Attack(first, second, 5000);
+    harness->Step(3);
+    ASSERT_TRUE(harness->StepUntil(
+        [&] { return OnServer([&] { return AgentOf(second)->IsAlive() && !AgentOf(second)->IsDuelResurrecting(); }); },
+        300));
+    Attack(second, first, 100);
+    Attack(first, second, 5000);
+    ASSERT_TRUE(harness->StepUntil([&] { return StateOf(*server) == GameSessionState::Ended; }, 200));
+    ASSERT_EQ(reported.Count, 1);
+    const auto& winner = reported.Players.at("u1").StatisticsData;
+    const auto& loser = reported.Players.at("u2").StatisticsData;
+    OnServer([&] {
+        EXPECT_NE(AgentOf(first)->AmuletsChange.Get(), 0);
+        EXPECT_EQ(winner.AmuletsChange, AgentOf(first)->AmuletsChange.Get());
+        EXPECT_EQ(loser.AmuletsChange, AgentOf(second)->AmuletsChange.Get());
+        EXPECT_EQ(winner.RemainingHealth, AgentOf(first)->RemainHealth.Get());
+    });
+    EXPECT_EQ(winner.RemainingHealth, 900);
+    EXPECT_EQ(loser.RemainingHealth, 0);
+    EXPECT_EQ(winner.LeftStatus, MatchPlayerRecords::NoPlace) << "the winner";
+    EXPECT_EQ(loser.LeftStatus, MatchPlayerRecords::LastDied) << "the last to die, still connected";
+    EXPECT_FALSE(loser.Abandoned);
+    EXPECT_EQ(loser.Disconnects, 0);
+    OnServer([] { MatchResultsReport::Current() = {}; });
+}
+
+TEST_F(ScoresMatch, AFreeForAllsReportCreditsAssistsFromAFifthOfTheVictimsHealthAndTellsWhoDiedLast) {
+    Start(0, 4);
+    ReportedMatch reported;
+    ReportInto(*this, reported);
+    Player* u3 = players[2];
+    Player* u4 = players[3];
+    Attack(second, u3, 200);
+    Attack(u4, u3, 199);
+    Attack(first, u3, 5000);
+    harness->Step(3);
+    Attack(first, u4, 5000);
+    harness->Step(3);
+    Attack(first, second, 5000);
+    ASSERT_TRUE(harness->StepUntil([&] { return StateOf(*server) == GameSessionState::Ended; }, 200));
+    ASSERT_EQ(reported.Count, 1);
+    EXPECT_EQ(reported.Players.at("u2").StatisticsData.Assists, 1) << "exactly a fifth";
+    EXPECT_EQ(reported.Players.at("u4").StatisticsData.Assists, 0) << "just under a fifth";
+    EXPECT_EQ(reported.Players.at("u1").StatisticsData.Assists, 0) << "the killer";
+    std::map<std::string, std::int32_t> statuses;
+    for (const auto& [user, player] : reported.Players) {
+        statuses[user] = player.StatisticsData.LeftStatus;
+        EXPECT_EQ(player.StatisticsData.AmuletsChange, player.StatisticsData.Kills) << user;
+    }
+    EXPECT_EQ(statuses, (std::map<std::string, std::int32_t>{{"u1", MatchPlayerRecords::NoPlace},
+                                                             {"u2", MatchPlayerRecords::LastDied},
+                                                             {"u3", MatchPlayerRecords::PlacedAndStayed},
+                                                             {"u4", MatchPlayerRecords::PlacedAndStayed}}));
+    EXPECT_EQ(reported.Players.at("u1").StatisticsData.AmuletsChange, 3);
+    OnServer([] { MatchResultsReport::Current() = {}; });
 }
 
 TEST_F(ScoresMatch, DuringTheFightTheLivingRankByHealthThenPlaceKillsAndDamageAndTheDeadByPlace) {

@@ -6,6 +6,9 @@
 #include "testing/MetaFixture.h"
 
 #include "backend/client/ServiceManager.h"
+#include "backend/push/ServerTime.h"
+#include "backend/push/ServerTimeInformer.h"
+#include "core/util/TimeUtils.h"
 #include "backend/push/WebSocketHandler.h"
 #include "data/files/IOUtils.h"
 #include "data/profile/ProfileData.h"
@@ -398,6 +401,56 @@ TEST_F(MatchReportProcessorTest, AnAppliedReportSendsItsMatchFilesFinishEventAnd
     EXPECT_EQ(Member<std::int32_t>(events[0], "loses_3x3"), 3);
     collector.FinishMatchTrigger.Clear();
     Engine::Paths::SetPersistentDataPath({});
+}
+
+// The server's clock, answering at once with one fixed moment.
+struct FixedTimeRequests final : IServerTimeRequests {
+    static constexpr std::int64_t Now = 1'700'000'000;
+    bool SendServerTimeRequest(std::function<void(bool, std::string)> done) override {
+        done(true, std::to_string(Now));
+        return true;
+    }
+};
+struct ReadyTimeContext final : IServerTimeContext {
+    bool IsReady() const override { return true; }
+    bool HasCurrentProfile() const override { return true; }
+    double DeltaLocalTime() const override { return 0; }
+};
+
+// The rewards window of a report read in the menu shows only while the last battle is younger than 12 hours.
+TEST_F(MatchReportProcessorTest, TheRewardsWindowShowsOnlyWhileTheLastBattleIsYoungerThanTwelveHours) {
+    FixedTimeRequests requests;
+    ReadyTimeContext context;
+    Push::TimeService service{requests};
+    ServerTime serverTime{service, context};
+    const DateTime now = TimeUtils::UnixSecondsToUtc(FixedTimeRequests::Now);
+    Engine::GameObject::Create("Time").AddComponent<ServerTimeInformer>(serverTime, [now] { return now; });
+    ASSERT_TRUE(Until([] { return ServerTimeInformer::Instance()->IsInitialized(); }));
+    ASSERT_EQ(ServerTimeInformer::Instance()->UtcNow(), now);
+
+    struct Case {
+        double AgeSeconds;
+        bool Shown;
+    };
+    int round = 0;
+    for (const Case& c : {Case{12 * 3600 - 1, true}, Case{12 * 3600, false}, Case{12 * 3600 + 1, false}}) {
+        Profile::Instance()->CurrentProfile()->LastBattleDateTime = now.AddSeconds(-c.AgeSeconds);
+        Engine::Object::DestroyImmediate(&processor->gameObject());
+        processor = &MainMenu::AddMatchReportProcessor(Engine::CreateUIObject("MenuCanvas"));
+        Frames(1);
+        const std::string id = "r-age-" + std::to_string(round++);
+        Unprocessed({Report(id, "FFA", true, {{"me", 1}})});
+        processor->StartCoroutine(RunCheck());
+        ASSERT_TRUE(Until([&] { return operations.queued.size() == static_cast<std::size_t>(round); }));
+        operations.Save(operations.queued.size() - 1);
+        ASSERT_TRUE(Until([&] { return processor->HasChecked(); }));
+        Frames(5);
+        const MainMenu::MatchReportWindow* window = MainMenu::MatchReportWindow::Instance();
+        EXPECT_EQ(window && window->RewardsWindow() != nullptr, c.Shown) << c.AgeSeconds << " s";
+        if (window && window->RewardsWindow()) {
+            Engine::Object::DestroyImmediate(&window->RewardsWindow()->gameObject());
+        }
+    }
 }
 
 TEST_F(MatchReportProcessorTest, AFailedFetchProcessesNothingAndStillEndsTheCheck) {
