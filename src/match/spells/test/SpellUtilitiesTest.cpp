@@ -10,7 +10,6 @@
 #include "engine/time/Time.h"
 #include "match/spells/CollisionDetector.h"
 #include "match/spells/LinkContainer.h"
-#include "match/spells/OnAstralEndPropsPusher.h"
 #include "match/spells/PresentationStandIns.h"
 #include "match/spells/PropsPusher.h"
 #include "testing/RecordsTestSupport.h"
@@ -169,16 +168,12 @@ TEST_F(SpellUtilitiesTest, ASecondSceneLinkRemovesItselfAndLeavesTheFirst) {
     EXPECT_EQ(world->Run([] { return Gameplay::LinkContainer::Instance(); }), nullptr);
 }
 
-// Avatars that clear props as they leave astral form; a prop beside u1 in every world.
+// The scene's avatars, which clear props as they leave astral form; a prop beside u1 in every world.
 struct AstralPropsTest : SpellFixture {
     AstralPropsTest() {
         physics = true;
         records = {CombatTest::ModifierRecord("astral", CombatTest::DC::StackMode::RESTART, {100},
                                               {CombatTest::ProbeOf<CombatTest::Exp::IAstral>("astral")})};
-        MatchTest::ExtraAvatarParts() = [parts = MatchTest::ExtraAvatarParts()](Engine::GameObject& root) {
-            parts(root);
-            root.AddComponent<Ab::View::OnAstralEndPropsPusher>();
-        };
     }
 };
 
