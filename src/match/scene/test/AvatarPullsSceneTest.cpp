@@ -3,8 +3,8 @@
 // astral form clears the props around an avatar on the clients.
 #include "testing/match/scene/SceneMatch.h"
 
-#include "data/profile/CardData.h"
-#include "data/profile/ProfileData.h"
+#include "testing/match/scene/DeckBackend.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -25,7 +25,6 @@
 #include "match/spells/catalogue/LinkModel.h"
 #include "match/spells/catalogue/LinkPullable.h"
 #include "match/spells/projectiles/ProjectilePool.h"
-#include "profile/model/ProfileModel.h"
 
 #include <gtest/gtest.h>
 
@@ -62,41 +61,6 @@ Hand* HandOf(const Player* player) {
     return player ? dynamic_cast<Hand*>(player->AbilitiesBehaviour.Get()) : nullptr;
 }
 
-// Every player's deck opens with the link and the grapple.
-class TetherDeckBackend final : public IMatchBackend {
-public:
-    void GetBattleProfiles(std::vector<std::string> userIds, ProfilesCallback callback) override {
-        GetProfiles(std::move(userIds), std::move(callback));
-    }
-    void GetProfiles(std::vector<std::string> userIds, ProfilesCallback callback) override {
-        std::vector<std::shared_ptr<ProfileModel>> profiles;
-        for (const std::string& userId : userIds) {
-            DataContainers::ProfileData data;
-            data.UserId = userId;
-            data.Nickname = userId;
-            data.Level = 1;
-            const std::vector<std::string> deck{LinkCard, GrappleCard, "200002", "200003", "200005", "200007"};
-            data.ActiveCardsIds = deck;
-            std::vector<DataContainers::CardData> collection;
-            for (const std::string& id : deck) {
-                DataContainers::CardData card;
-                card.Id = id;
-                card.Count = 1;
-                card.Level = 1;
-                collection.push_back(card);
-            }
-            data.CardsIds = collection;
-            auto profile = std::make_shared<ProfileModel>();
-            profile->UpdateFrom(data);
-            OnUserProfileReceived.Invoke(userId, profile);
-            profiles.push_back(std::move(profile));
-        }
-        callback(true, std::move(profiles));
-    }
-    void GetPlayerStatuses(std::vector<std::string>, StatusesCallback callback) override { callback(true, {}); }
-    void SetPlayerStatus(const std::string&, PlayerStatus) override {}
-};
-
 struct AvatarPullsSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
     ScenePeer* server = nullptr;
     ScenePeer* c1 = nullptr;
@@ -106,7 +70,10 @@ struct AvatarPullsSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
 
     void SetUp() override {
         server = &Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", "9497"});
-        server->World->Run([] { MatchServices::Current().Backend = std::make_shared<TetherDeckBackend>(); });
+        server->World->Run([] {
+            MatchServices::Current().Backend = std::make_shared<SceneMatchTest::DeckBackend>(
+                std::vector<std::string>{LinkCard, GrappleCard, "200002", "200003", "200005", "200007"});
+        });
         c1 = &Client("u1", 9497);
         c2 = &Client("u2", 9497);
         ASSERT_TRUE(server->Started && c1->Started && c2->Started);
