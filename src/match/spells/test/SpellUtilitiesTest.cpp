@@ -10,6 +10,7 @@
 #include "engine/time/Time.h"
 #include "match/spells/CollisionDetector.h"
 #include "match/spells/LinkContainer.h"
+#include "match/spells/OnAstralEndPropsPusher.h"
 #include "match/spells/PresentationStandIns.h"
 #include "match/spells/PropsPusher.h"
 #include "testing/RecordsTestSupport.h"
@@ -166,6 +167,17 @@ TEST_F(SpellUtilitiesTest, ASecondSceneLinkRemovesItselfAndLeavesTheFirst) {
     EXPECT_TRUE(world->Run([] { return Engine::GameObject::Find("links 2") == nullptr; }));
     world->Run([&] { Engine::Object::DestroyImmediate(&first->gameObject()); });
     EXPECT_EQ(world->Run([] { return Gameplay::LinkContainer::Instance(); }), nullptr);
+}
+
+TEST_F(SpellUtilitiesTest, AnAstralPropsPusherWithoutModifiersBesideItListensToNothingAndGoesQuietly) {
+    Engine::GameObject* object = world->Run([] {
+        Engine::GameObject& bare = Engine::GameObject::Create("bare");
+        bare.AddComponent<Ab::View::OnAstralEndPropsPusher>();
+        return &bare;
+    });
+    harness->Step(2);
+    world->Run([&] { Engine::Object::DestroyImmediate(object); });
+    harness->Step(1);
 }
 
 // The scene's avatars, which clear props as they leave astral form; a prop beside u1 in every world.

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -124,9 +125,39 @@ TEST_F(AnnouncerTest, NoticesShowInOrderAndADuplicateCountsUntilItsSlideOutEnds)
     EXPECT_EQ(Shown(6), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_TRUE(announcer->Queue().empty());
     EXPECT_FALSE(announcer->IsShowing());
-    // Once it has left the strip the same text shows again.
+    // Once it has left the strip the same text shows again, also behind another notice.
     announcer->Enqueue("A", true);
     EXPECT_EQ(Shown(3), std::vector<std::string>{"A"});
+    announcer->Enqueue("B", true);
+    announcer->Enqueue("A", true);
+    EXPECT_EQ(Shown(5), (std::vector<std::string>{"B", "A"}));
+}
+
+// A slide runs while time is left of it: a slide of exactly four frames takes four, a hair longer takes five.
+TEST_F(AnnouncerTest, ASlideTakesTheFramesItsTimeFills) {
+    const auto framesUntil = [this](const std::function<bool()>& done) {
+        int frames = 0;
+        while (!done() && frames < 200) {
+            runtime.RunFrames(1, Frame);
+            ++frames;
+        }
+        return frames;
+    };
+    struct Timing {
+        int UntilSlideOut;
+        int SlideOut;
+    };
+    std::vector<Timing> timings;
+    for (const float appear : {0.24F, 0.25F, 0.26F}) {
+        announcer->_appearTime = appear;
+        announcer->Enqueue("A", true);
+        const int untilOut = framesUntil([this] { return At().x > 0; });
+        timings.push_back({untilOut, framesUntil([this] { return !announcer->IsShowing(); })});
+    }
+    EXPECT_EQ(timings[0].UntilSlideOut, timings[1].UntilSlideOut);
+    EXPECT_EQ(timings[2].UntilSlideOut, timings[1].UntilSlideOut + 1);
+    EXPECT_EQ(timings[0].SlideOut, timings[1].SlideOut);
+    EXPECT_EQ(timings[2].SlideOut, timings[1].SlideOut + 1);
 }
 
 TEST_F(AnnouncerTest, ASuperMessageHoldsTheStripAndANoticeRaisedMeanwhileIsLost) {
