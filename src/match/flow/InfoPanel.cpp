@@ -1,61 +1,12 @@
 #include "match/flow/InfoPanel.h"
 
 #include "core/net/NetworkPeers.h"
-#include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Text.h"
+#include "match/hud/controls/Announcer.h"
 #include "match/session/Player.h"
 
-#include <algorithm>
-
 namespace VT {
-
-void Announcer::Enqueue(const std::string& text, bool negative) {
-    if (std::ranges::any_of(_queue, [&text](const auto& entry) { return entry.first == text; })) {
-        return;
-    }
-    _queue.emplace_back(text, negative);
-    if (_queue.size() == 1 && _showing.empty()) {
-        ShowHead();
-    }
-}
-
-void Announcer::Stop() {
-    _queue.clear();
-    _showing.clear();
-    _timer = 0;
-    if (_label) {
-        _label->setText("");
-    }
-}
-
-void Announcer::ShowHead() {
-    _showing = _queue.front().first;
-    _showingNegative = _queue.front().second;
-    _timer = _displayTime;
-    if (_label) {
-        _label->setText(_showing);
-    }
-}
-
-void Announcer::Update() {
-    if (_showing.empty()) {
-        return;
-    }
-    _timer -= Engine::Time::deltaTime();
-    if (_timer > 0) {
-        return;
-    }
-    _queue.pop_front();
-    _showing.clear();
-    if (_label) {
-        _label->setText("");
-    }
-    if (!_queue.empty()) {
-        ShowHead();
-    }
-}
 
 void InfoPanel::ShowError(const std::string& text) {
     if (InfoPanel* panel = Instance(); panel && !panel->ShowErrorMessage.Empty()) {

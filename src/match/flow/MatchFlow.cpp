@@ -6,7 +6,10 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/AnimationCurve.h"
+#include "engine/math/Vector2.h"
 #include "engine/net/NetworkIdentity.h"
+#include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/WaitUntil.h"
@@ -44,6 +47,7 @@
 #include "match/flow/spectator/SpectratorUI.h"
 #include "match/hud/bars/HPBarPlayersPanel.h"
 #include "match/hud/bars/HUDBars.h"
+#include "match/hud/controls/Announcer.h"
 #include "match/session/GameSession.h"
 #include "match/spells/LinkContainer.h"
 
@@ -160,12 +164,28 @@ BuildWaiters(Engine::GameObject& root, const Json& data, const std::map<std::str
     return waiters;
 }
 
+// The panel and the HUD's one announcer under it, which shows the panel's errors and the announcer's own notices.
 void BuildInfoPanel(Engine::GameObject& root, const Json& data) {
     Engine::GameObject& panel = Child(root, "InfoPanel");
     panel.AddComponent<Engine::CanvasGroup>();
-    auto* announcer = panel.AddComponent<Announcer>();
-    announcer->_label = AddText(panel, "Notice");
-    announcer->_displayTime = Section(data, "Announcer").value("DisplayTime", announcer->_displayTime);
+    const Json look = Section(data, "Announcer");
+    Engine::GameObject& strip = Child(panel, "Announcer");
+    auto* announcer = strip.AddComponent<Hud::Announcer>();
+    announcer->_rect = &dynamic_cast<Engine::RectTransform&>(strip.transform());
+    announcer->_canvasGroup = strip.AddComponent<Engine::CanvasGroup>();
+    announcer->_canvasGroup->setAlpha(0);
+    announcer->_background = AddImage(strip, "Background");
+    announcer->_tMesh = AddText(strip, "Text");
+    announcer->_appearTime = look.value("AppearTime", announcer->_appearTime);
+    announcer->_duration = look.value("Duration", announcer->_duration);
+    announcer->_offsetX = look.value("OffsetX", announcer->_offsetX);
+    announcer->_offsetY = look.value("OffsetY", announcer->_offsetY);
+    announcer->_animationCurve = Engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+    const Engine::Vector2 size{look.value("Width", 600.0F), look.value("Height", 80.0F)};
+    announcer->_backgroundSprite =
+        Engine::Sprite::Create(look.value("Background", std::string("AnnouncerBackground")), size);
+    announcer->_negativeBackgroundSprite =
+        Engine::Sprite::Create(look.value("NegativeBackground", std::string("AnnouncerNegativeBackground")), size);
     panel.AddComponent<InfoPanel>()->_errorAnnouncer = announcer;
 }
 

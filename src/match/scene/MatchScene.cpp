@@ -127,7 +127,9 @@
 #include "match/session/transport/ActivityObserver.h"
 #include "match/session/transport/PingMonitor.h"
 #include "match/session/transport/TransportComponents.h"
+#include "match/spells/OnAstralEndPropsPusher.h"
 #include "match/spells/builtin/BuiltInSpellTemplates.h"
+#include "match/spells/catalogue/LinkPullable.h"
 #include "match/spells/projectiles/IcePathProjectileModel.h"
 #include "match/spells/projectiles/ProjectileSpellTemplates.h"
 
@@ -708,6 +710,14 @@ void BuildAvatar(Engine::GameObject& root, const AvatarVariant& variant) {
         root.AddComponent<PlayerForceController>();
         root.AddComponent<ArenaCommands>();
         root.AddComponent<PlayerLavaBehaviour>();
+    }
+    // After the body and its synchroniser, which it drags: the tethers pull avatars on the server only.
+    if (NetworkPeers::IsServerActive()) {
+        root.AddComponent<Gameplay::Abilities::LinkPullable>();
+    }
+    // Leaving astral form clears the props around the avatar where someone sees them.
+    if (HasPlayerAtDevice()) {
+        root.AddComponent<Gameplay::Abilities::View::OnAstralEndPropsPusher>();
     }
     if (keeps(AvatarPart::Navigation)) {
         auto* navigation = root.AddComponent<Engine::NavMeshAgent>();

@@ -2,6 +2,7 @@
 #include "match/flow/InfoPanel.h"
 #include "match/flow/InterfaceSwitching.h"
 #include "match/flow/LobbyScreen.h"
+#include "match/hud/controls/Announcer.h"
 
 #include "data/profile/ProfileData.h"
 #include "profile/model/Profile.h"
@@ -31,8 +32,8 @@ struct LobbyAndInfoPanelTest : ::testing::Test, Testing::SourceResources, Testin
         Engine::GameObject& object = Engine::CreateUIObject("InfoPanel");
         object.SetActive(false);
         object.AddComponent<Engine::CanvasGroup>();
-        auto* announcer = object.AddComponent<Announcer>();
-        announcer->_label = Engine::CreateUIObject("Notice", &object.transform()).AddComponent<Engine::Text>();
+        auto* announcer = object.AddComponent<Hud::Announcer>();
+        announcer->_tMesh = Engine::CreateUIObject("Notice", &object.transform()).AddComponent<Engine::Text>();
         auto* panel = object.AddComponent<InfoPanel>();
         panel->_errorAnnouncer = announcer;
         object.SetActive(true);
@@ -106,13 +107,15 @@ TEST_F(LobbyAndInfoPanelTest, TheInfoPanelShowsANoticeOnceWhileQueuedAndNothingA
     InfoPanel::ShowError("Not ready");
     const auto& queue = panel._errorAnnouncer->Queue();
     ASSERT_EQ(queue.size(), 2U);
-    EXPECT_EQ(queue.front(), std::make_pair(std::string("No mana"), true)) << "a negative notice";
-    EXPECT_EQ(panel._errorAnnouncer->Showing(), "No mana");
+    EXPECT_EQ(queue.front().Text, "No mana");
+    EXPECT_TRUE(queue.front().IsNegative) << "a negative notice";
+    EXPECT_EQ(panel._errorAnnouncer->_tMesh->text(), "No mana");
     panel.Detach();
     EXPECT_TRUE(queue.empty());
+    EXPECT_FALSE(panel._errorAnnouncer->IsShowing());
     InfoPanel::ShowError("Cannot cast");
     EXPECT_TRUE(queue.empty());
-    EXPECT_EQ(panel._errorAnnouncer->Showing(), "");
+    EXPECT_EQ(panel._errorAnnouncer->_tMesh->text(), "No mana") << "the strip keeps its look";
 
     int places = 0;
     panel.OnGetPlayerPlace.Subscribe([&places](int) { ++places; });

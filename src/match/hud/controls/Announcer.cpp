@@ -2,7 +2,14 @@
 
 #include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
+#include "engine/math/Random.h"
+#include "engine/math/Vector2.h"
 #include "engine/tasks/YieldInstruction.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "match/arena/ManaBehaviour.h"
 #include "match/arena/ManasphereModel.h"
 #include "match/combat/hand/MeleeBehaviourModel.h"
@@ -12,6 +19,11 @@
 #include <algorithm>
 
 namespace VT::Hud {
+
+namespace {
+constexpr const char* MaxManaKey = "HUD_NOTIFY_TXT_MAXMANA";
+constexpr const char* CantAttackKey = "HUD_NOTIFY_TXT_CANTATTACK";
+} // namespace
 
 void Announcer::Awake() {
     ListenToSpheres(true);
@@ -48,11 +60,13 @@ void Announcer::Start() {
 
 void Announcer::OnDestroy() {
     Stop();
-    if (auto* melee = dynamic_cast<Gameplay::Model::MeleeBehaviourModel*>(_meleeBehaviour.Get())) {
+    if (Gameplay::Model::MeleeBehaviourModel* melee = _meleeBehaviour.Get()) {
         melee->OnNotReloadedAttack.Unsubscribe({this, &Announcer::NotReloadedAttack});
     }
+    _meleeBehaviour = nullptr;
 }
 
+// The local avatar arrives a while after the HUD.
 Engine::Task<> Announcer::BindMelee() {
     while (!VT::Player::My()) {
         co_await Engine::NextFrame();
@@ -67,6 +81,7 @@ void Announcer::Enqueue(const std::string& text, bool isNegative) {
     if (_isShowingSuperMessage) {
         return;
     }
+    // The notice on screen counts: it leaves the queue only when its slide-out ends.
     if (!_messageQueue.empty() &&
         std::find(_containsMessages.begin(), _containsMessages.end(), text) != _containsMessages.end()) {
         return;
@@ -80,16 +95,55 @@ void Announcer::Enqueue(const std::string& text, bool isNegative) {
 
 void Announcer::Publish() {
     if (_messageQueue.empty()) {
-        _shownText.clear();
         return;
     }
-    _shownText = _messageQueue.front().Text;
-    _shownNegative = _messageQueue.front().IsNegative;
+    const ContainsMessage& head = _messageQueue.front();
+    Put(head.Text, head.IsNegative);
     _show = StartCoroutine(TemporaryShow());
 }
 
+void Announcer::Put(const std::string& text, bool isNegative) {
+    if (Engine::Text* label = _tMesh.Get()) {
+        label->setText(text);
+    }
+    if (Engine::Image* background = _background.Get()) {
+        background->setSprite(isNegative ? _negativeBackgroundSprite : _backgroundSprite);
+    }
+}
+
+void Announcer::Place(float x, float y) {
+    if (Engine::RectTransform* rect = _rect.Get()) {
+        rect->setAnchoredPosition({x, y});
+    }
+}
+
+Engine::Task<> Announcer::SlideIn() {
+    Place(-_offsetX, 0);
+    for (float a = _appearTime; a > 0;) {
+        a -= Engine::Time::deltaTime();
+        if (Engine::CanvasGroup* group = _canvasGroup.Get()) {
+            group->setAlpha(_animationCurve.Evaluate(1 - a / _appearTime));
+        }
+        Place(-_animationCurve.Evaluate(a / _appearTime) * _offsetX, _offsetY);
+        co_await Engine::WaitForEndOfFrame();
+    }
+}
+
+Engine::Task<> Announcer::SlideOut() {
+    for (float a = _appearTime; a > 0;) {
+        a -= Engine::Time::deltaTime();
+        if (Engine::CanvasGroup* group = _canvasGroup.Get()) {
+            group->setAlpha(_animationCurve.Evaluate(a / _appearTime));
+        }
+        Place(_animationCurve.Evaluate(1 - a / _appearTime) * _offsetX, _offsetY);
+        co_await Engine::WaitForEndOfFrame();
+    }
+}
+
 Engine::Task<> Announcer::TemporaryShow() {
-    co_await Engine::WaitForSeconds(_appearTime + _duration + _appearTime);
+    co_await SlideIn();
+    co_await Engine::WaitForSeconds(_duration);
+    co_await SlideOut();
     if (!_messageQueue.empty()) {
         const std::string text = _messageQueue.front().Text;
         _messageQueue.pop_front();
@@ -115,30 +169,46 @@ void Announcer::Stop() {
 void Announcer::ShowSuperMessage(const std::string& text, bool isNegative) {
     _isShowingSuperMessage = true;
     Stop();
-    _shownText = text;
-    _shownNegative = isNegative;
+    Put(text, isNegative);
+    _show = StartCoroutine(SuperMessageIn());
+}
+
+Engine::Task<> Announcer::SuperMessageIn() {
+    co_await SlideIn();
 }
 
 void Announcer::HideSuperMessage() {
     if (!_isShowingSuperMessage) {
         return;
     }
-    _show = StartCoroutine(SlideOutSuper());
+    if (_show.IsRunning()) {
+        StopCoroutine(_show);
+    }
+    _show = StartCoroutine(SuperMessageOut());
 }
 
-Engine::Task<> Announcer::SlideOutSuper() {
-    co_await Engine::WaitForSeconds(_appearTime);
+Engine::Task<> Announcer::SuperMessageOut() {
+    co_await SlideOut();
     _isShowingSuperMessage = false;
-    _shownText.clear();
     _show = {};
 }
 
 void Announcer::AnnounceMaxMana() {
-    Enqueue(Localization::GetText("HUD_NOTIFY_TXT_MAXMANA"), false);
+    Enqueue(Localization::GetText(MaxManaKey), false);
 }
 
 void Announcer::NotReloadedAttack() {
-    Enqueue(Localization::GetText("HUD_NOTIFY_TXT_CANTATTACK"), true);
+    Enqueue(Localization::GetText(CantAttackKey), true);
+}
+
+void Announcer::TestRandomNotice() {
+    Enqueue("Test " + std::to_string(Engine::Random::Range(0, 100)), true);
+}
+
+void Announcer::TestNoticeSeries() {
+    for (const char* number : {"1", "2", "1", "1", "2", "2"}) {
+        Enqueue(std::string("Test ") + number, true);
+    }
 }
 
 } // namespace VT::Hud

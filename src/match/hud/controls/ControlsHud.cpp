@@ -15,7 +15,6 @@
 #include "match/hud/controls/AbilityJoystick.h"
 #include "match/hud/controls/AbilityJoystickExtra.h"
 #include "match/hud/controls/AbilityJoystickView.h"
-#include "match/hud/controls/Announcer.h"
 #include "match/hud/controls/CastBar.h"
 #include "match/hud/controls/CastCancelButton.h"
 #include "match/hud/controls/ComingAbilityMover.h"
@@ -266,8 +265,6 @@ Engine::GameObject& BuildControlsHud() {
 
     Engine::CreateUIObject("CastBar", &root.transform()).AddComponent<CastBar>()->Offset = {0, -2.5F, 0};
 
-    Engine::GameObject& notices = Engine::CreateUIObject("Announcer", &root.transform());
-    notices.AddComponent<Announcer>();
     Engine::GameObject::Create("MeleeTargetMarks").AddComponent<MeleeTargetMarksController>();
 
     root.SetActive(true);

@@ -23,6 +23,8 @@ void BuildObject(Engine::GameObject& root) {
     auto* box = root.AddComponent<Engine::BoxCollider>();
     box->setIsTrigger(true);
     box->setSize(TetherBox);
+    // Idle in its pool the tether touches nothing: its launch turns the box on and its end off again.
+    box->setEnabled(false);
     root.AddComponent<AuthorityOverUserId>();
 }
 

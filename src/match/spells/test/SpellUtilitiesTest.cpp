@@ -169,16 +169,23 @@ TEST_F(SpellUtilitiesTest, ASecondSceneLinkRemovesItselfAndLeavesTheFirst) {
     EXPECT_EQ(world->Run([] { return Gameplay::LinkContainer::Instance(); }), nullptr);
 }
 
-// Avatars that clear props as they leave astral form; a prop beside u1 in every world.
+TEST_F(SpellUtilitiesTest, AnAstralPropsPusherWithoutModifiersBesideItListensToNothingAndGoesQuietly) {
+    Engine::GameObject* object = world->Run([] {
+        Engine::GameObject& bare = Engine::GameObject::Create("bare");
+        bare.AddComponent<Ab::View::OnAstralEndPropsPusher>();
+        return &bare;
+    });
+    harness->Step(2);
+    world->Run([&] { Engine::Object::DestroyImmediate(object); });
+    harness->Step(1);
+}
+
+// The scene's avatars, which clear props as they leave astral form; a prop beside u1 in every world.
 struct AstralPropsTest : SpellFixture {
     AstralPropsTest() {
         physics = true;
         records = {CombatTest::ModifierRecord("astral", CombatTest::DC::StackMode::RESTART, {100},
                                               {CombatTest::ProbeOf<CombatTest::Exp::IAstral>("astral")})};
-        MatchTest::ExtraAvatarParts() = [parts = MatchTest::ExtraAvatarParts()](Engine::GameObject& root) {
-            parts(root);
-            root.AddComponent<Ab::View::OnAstralEndPropsPusher>();
-        };
     }
 };
 

@@ -14,7 +14,6 @@
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/AbilitySelector.h"
 #include "match/spells/catalogue/HomingSpellTemplates.h"
-#include "match/spells/catalogue/LinkPullable.h"
 #include "testing/match/ArenaMatch.h"
 
 namespace VT::HomingTest {
@@ -36,10 +35,7 @@ HomingFixture::HomingFixture()
     modes.MaximumPlayers = 4;
     Engine::LayerMask::SetLayerName(LevelConfigurator::WALL_LAYER, "Wall");
     ArenaTest::UseMovementParts();
-    MatchTest::ExtraAvatarParts() = [](Engine::GameObject& root) {
-        ArenaTest::TuneMovement(root);
-        root.AddComponent<Gameplay::Abilities::LinkPullable>();
-    };
+    MatchTest::ExtraAvatarParts() = [](Engine::GameObject& root) { ArenaTest::TuneMovement(root); };
     MatchTest::AppendPeerSetUp(peerSetUp, [](Peer&) {
         Engine::GameObject::Create("Level").AddComponent<LevelConfigurator>()->Radius = 40.0F;
     });

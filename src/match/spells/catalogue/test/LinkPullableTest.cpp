@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "match/arena/Movement.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace VT::HomingTest {
@@ -123,11 +125,13 @@ TEST_F(LinkPullableTest, APullStepKeepsClearOfTheFirstRealWallOnItsWay) {
             OnServer([&] { wall->GetComponent<Engine::BoxCollider>()->setIsTrigger(true); });
             harness->Step(1);
         }
-        const float z = OnServer([&] {
+        const auto [z, facing] = OnServer([&] {
             victim->FixedUpdatePull({0, 0, 0});
-            return ServerPlayer("u2")->GetComponent<Engine::Rigidbody>()->position().z;
+            const auto* body = ServerPlayer("u2")->GetComponent<Engine::Rigidbody>();
+            return std::pair{body->position().z, body->rotation() * Vector3::forward};
         });
         EXPECT_NEAR(z, c.Expected, 1e-4) << c.Name;
+        EXPECT_NEAR(facing.z, -1, 1e-4) << c.Name << ": turned to the destination";
         if (wall) {
             OnServer([&] { Engine::Object::Destroy(wall); });
             harness->Step(1);
@@ -152,6 +156,8 @@ TEST_F(LinkPullableTest, TheSafeDestinationLiesInFrontOfThePullingPointAndOutOfA
          {0.5F, -1.5F, 2},
          {4, 1, 2},
          {-0.422967F, -1, 0.4F}},
+        {"the other side for a centre on the other side", true, {-0.5F, -1.5F, 2}, {4, 1, 2}, {0.422967F, -1, 0.4F}},
+        {"a centre as far from both sides: the first", true, {0, -1.5F, 2}, {4, 1, 2}, {-0.422967F, -1, 0.4F}},
     };
     for (const Case& c : cases) {
         Engine::GameObject* wall = c.WithWall ? Wall(c.WallCentre, c.WallSize) : nullptr;
