@@ -332,7 +332,7 @@ void BuildClientParts(const LevelConfigurator* level) {
     auto* holder = metas.AddComponent<DataContainers::ComponentMetaHolder>();
     holder->SetMetas(RegistryData::GetOrLoadArray<DataContainers::Customization::ComponentMeta>(SkinComponents));
     holder->Initialize();
-    Customization::AvatarModelTemplates::Register();
+    Customization::AvatarModelTemplates::Register(*holder);
     // Views play their event sounds through it; it outlives the scene.
     OneShotPlayer::Ensure();
     // The match sounds' events come with their table, as the announcer's voice lines come with it.

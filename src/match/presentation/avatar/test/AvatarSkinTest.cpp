@@ -84,7 +84,7 @@ struct AvatarSkinTest : ::testing::Test {
                               MetaOf("skin_02_01_01", "Female"), MetaOf("weapon_000", "universal"),
                               MetaOf("weapon_002", "universal", false)});
             holder->Initialize();
-            Customization::AvatarModelTemplates::Register();
+            Customization::AvatarModelTemplates::Register(*holder);
             return Engine::GameObject::Create("Skin").AddComponent<RendererManager>();
         });
     }
