@@ -476,6 +476,7 @@ void AddDeathLooks(Engine::GameObject& view, PlayerModelLinks& links) {
     links._spiritGO = &spirit;
     links._spiritDeath = effect("SpiritDeath");
     links._deathParticle = effect("DeathParticle");
+    links._deathSparksEffect = effect("DeathSparks");
     links._deathSmokeEffect = effect("DeathSmoke");
 }
 

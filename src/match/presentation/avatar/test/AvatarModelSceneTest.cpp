@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/combat/VisibilityController.h"
@@ -226,6 +227,9 @@ TEST_F(AvatarModelSceneTest, ADeathThrowsTheRagdollThenDissolvesThePartsAndPutsT
             EXPECT_GT(parts[i]->GetFloat(RendererManager::DisPower), 0.0F);
         }
         EXPECT_TRUE(ManagerOf(player)->gameObject().activeSelf());
+        EXPECT_TRUE(LinksOf(player)->_deathParticle->isPlaying()) << "the view's disappear sequence played";
+        EXPECT_EQ(LinksOf(player)->_deathSparksEffect->shape().skinnedMeshRenderer.Get(), ManagerOf(player)->Renderer())
+            << "the sparks rise from the body";
     });
     Step(25);
     OnClient(bot, [](Player& player) { EXPECT_FALSE(ManagerOf(player)->gameObject().activeSelf()) << "dissolved"; });
