@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/math/Gradient.h"
 #include "engine/math/Vector3.h"
@@ -10,6 +11,8 @@
 #include <vector>
 
 namespace Engine {
+
+class SkinnedMeshRenderer;
 
 // A value that is either a constant or drawn between two constants per particle.
 struct MinMaxCurve {
@@ -89,6 +92,8 @@ public:
         float radiusThickness = 1.0F;
         // The shape's offset from the system, in its local space.
         Vector3 position;
+        // A skinned mesh the particles are born on instead (none: the circle).
+        Ref<SkinnedMeshRenderer> skinnedMeshRenderer;
     };
     // Scales the speed of every live particle (headless: a setting for whoever reads it).
     struct VelocityOverLifetimeModule {

@@ -332,6 +332,12 @@ void BuildCreatures(const ArenaContent& content) {
             BuildWanderer<IndrickController, WandererAnimator>("Beast", creature.Position, AINameMap::Indrick);
             break;
         case Kinds::Lizard:
+            // Its fire and wing beats sound on every peer it runs on.
+            for (const char* path : {SalamanderController::_lizardFireBreatheEvent,
+                                     SalamanderController::_lizardWingSoundEvent,
+                                     SalamanderController::_lizardDissappearEvent}) {
+                Engine::AudioSystem::RegisterEvent({.path = path, .length = 1.0F});
+            }
             BuildWanderer<SalamanderController, HedgehogAnimator>("Lizard", creature.Position, AINameMap::Hedgehog);
             break;
         }

@@ -230,6 +230,30 @@ std::vector<GameplaySounds::AudioSetting> SoundTable() {
     return table;
 }
 
+// The match's other events, played by path rather than by sound id, from the same resource
+// ({"Events": [{"EventPath", "Length"}]}): the lobby's countdown, the dash's impact, the duel's amulets.
+void RegisterOtherSoundEvents() {
+    auto asset = Engine::Resources::Load<Engine::TextAsset>(SoundsData);
+    const nlohmann::json data = asset ? nlohmann::json::parse(asset->text(), nullptr, false) : nlohmann::json();
+    if (!data.is_object() || !data.contains("Events")) {
+        return;
+    }
+    if (!data["Events"].is_array()) {
+        KLogger::LogError("[MatchScene] The sound table's \"Events\" in \"" + std::string(SoundsData) +
+                          "\" is not a list");
+        return;
+    }
+    for (const auto& entry : data["Events"]) {
+        const nlohmann::json path = entry.is_object() ? entry.value("EventPath", nlohmann::json()) : nlohmann::json();
+        const nlohmann::json length = entry.is_object() ? entry.value("Length", nlohmann::json(0.5)) : nlohmann::json();
+        if (!path.is_string() || !length.is_number()) {
+            KLogger::LogError("[MatchScene] An entry of the sound table's \"Events\" is not valid: " + entry.dump());
+            continue;
+        }
+        Engine::AudioSystem::RegisterEvent({.path = path.get<std::string>(), .length = length.get<float>()});
+    }
+}
+
 std::vector<ModeEntry> ModesOf(const nlohmann::json& data) {
     std::vector<ModeEntry> modes;
     if (!data.contains("Modes") || !data["Modes"].is_array()) {
@@ -333,7 +357,7 @@ void BuildClientParts(const LevelConfigurator* level) {
     auto* holder = metas.AddComponent<DataContainers::ComponentMetaHolder>();
     holder->SetMetas(RegistryData::GetOrLoadArray<DataContainers::Customization::ComponentMeta>(SkinComponents));
     holder->Initialize();
-    Customization::AvatarModelTemplates::Register();
+    Customization::AvatarModelTemplates::Register(*holder);
     // Views play their event sounds through it; it outlives the scene.
     OneShotPlayer::Ensure();
     // The match sounds' events come with their table, as the announcer's voice lines come with it.
@@ -344,6 +368,7 @@ void BuildClientParts(const LevelConfigurator* level) {
         }
     }
     Engine::GameObject::Create("GameplaySounds").AddComponent<GameplaySounds>()->AddEvents(sounds);
+    RegisterOtherSoundEvents();
     Engine::AudioSystem::RegisterEvent(
         {.path = std::string(FootstepEvent),
          .length = 0.3F,
@@ -477,6 +502,7 @@ void AddDeathLooks(Engine::GameObject& view, PlayerModelLinks& links) {
     links._spiritGO = &spirit;
     links._spiritDeath = effect("SpiritDeath");
     links._deathParticle = effect("DeathParticle");
+    links._deathSparksEffect = effect("DeathSparks");
     links._deathSmokeEffect = effect("DeathSmoke");
 }
 

@@ -326,11 +326,13 @@ void AvatarsController::SetupAvatar(Player& avatar, const KnownPlayer& sender,
         }
         const std::vector<std::string> cards = attack->CardsIds.Items();
         attack->CardsLevels.Clear();
-        for (std::int32_t level : GetCardsLevels(cards, *profile)) {
-            attack->CardsLevels.Add(level);
-        }
-        if (bot) {
-            attack->CardsLevels.Clear();
+        if (!bot) {
+            for (std::int32_t level : GetCardsLevels(cards, *profile)) {
+                attack->CardsLevels.Add(level);
+            }
+        } else {
+            // A bot plays the default profile, whose collection holds none of its cards: its levels come from
+            // the bot data alone.
             const std::int32_t extra =
                 avatar.AiController ? AvatarSetupData::CardsAdditionalLevels(*avatar.AiController) : 0;
             for (const std::string& id : cards) {

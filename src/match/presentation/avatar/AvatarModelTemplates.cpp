@@ -207,7 +207,7 @@ std::shared_ptr<const Engine::AnimatorController> InGameController() {
     return *Controller;
 }
 
-void Register() {
+void Register(DataContainers::ComponentMetaHolder& metas) {
     const auto data = MetaRegistryData::CustomizationServerData();
     if (data && data->RigsAsset) {
         for (const DC::IdentifiableRig& entry : data->RigsAsset->Rigs) {
@@ -216,15 +216,11 @@ void Register() {
             }
         }
     }
-    DataContainers::ComponentMetaHolder* holder = DataContainers::ComponentMetaHolder::Instance();
-    if (!holder) {
-        return;
-    }
     for (const auto& skin : RegistryData::GetDataList<DC::SkinServerData>()) {
         if (skin->Slot == DC::SlotType::Emote) {
             continue;
         }
-        const auto meta = holder->Get(skin->Id);
+        const auto meta = metas.Get(skin->Id);
         if (!meta || meta->InGameLOD.empty() || Engine::ObjectTemplates::Contains(meta->InGameLOD)) {
             continue;
         }

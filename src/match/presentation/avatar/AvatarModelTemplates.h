@@ -13,12 +13,17 @@ namespace Engine {
 class AnimatorController;
 }
 
+namespace VT::DataContainers {
+class ComponentMetaHolder;
+}
+
 namespace VT::Customization::AvatarModelTemplates {
 
 // The bone names of every rig, in the rig's bone order.
 const std::vector<std::string_view>& BoneNames();
-// Registers what is not registered yet in this world.
-void Register();
+// Registers what is not registered yet in this world, the parts as the metas describe them. The holder is
+// passed, not looked up: a scene build wakes it (and makes it the instance) only once the build ends.
+void Register(DataContainers::ComponentMetaHolder& metas);
 // The controller the rigs play when their data names none (one per world).
 std::shared_ptr<const Engine::AnimatorController> InGameController();
 

@@ -16,6 +16,7 @@
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/combat/hand/MeleeBehaviourModel.h"
 #include "match/flow/chat/TauntsManager.h"
+#include "match/presentation/avatar/PlayerModelLinks.h"
 #include "match/presentation/avatar/RendererManager.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
@@ -319,9 +320,12 @@ Engine::Task<> PlayerAnimator::DeathTask(float delay, bool onlyWhenDead) {
     if (onlyWhenDead && Health() >= 0) {
         co_return;
     }
+    // The view root's sequence: its smoke, sparks and particle with the skin's dissolve.
     Player* player = _player.Get();
-    if (auto* renderer = player ? dynamic_cast<RendererManager*>(player->RendererManager.Get()) : nullptr) {
-        renderer->PlayDisapearEffect();
+    if (auto* links = player && player->PlayerModelMover
+                          ? player->PlayerModelMover->GetComponentInChildren<PlayerModelLinks>(true)
+                          : nullptr) {
+        links->PlayDisappearAnimation();
     }
     if (auto* audio = GetComponent<APlayerAudio>()) {
         audio->PlaySound("DeathEffect");

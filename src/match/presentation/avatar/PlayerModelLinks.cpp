@@ -560,6 +560,10 @@ void PlayerModelLinks::PlayDisappearAnimation() {
         smoke->transform().setPosition(renderer->RootM()->position());
         smoke->transform().setRotation(renderer->RootM()->rotation());
     }
+    if (Engine::ParticleSystem* sparks = _deathSparksEffect.Get()) {
+        sparks->shape().skinnedMeshRenderer =
+            renderer ? dynamic_cast<Engine::SkinnedMeshRenderer*>(renderer->Renderer()) : nullptr;
+    }
     if (isActiveAndEnabled()) {
         StartCoroutine(PlayDeathParticleLater());
     }

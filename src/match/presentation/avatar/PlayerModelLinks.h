@@ -67,6 +67,7 @@ public:
     Engine::Ref<Engine::GameObject> _spiritGO;
     Engine::Ref<Engine::ParticleSystem> _spiritDeath;
     Engine::Ref<Engine::ParticleSystem> _deathParticle;
+    Engine::Ref<Engine::ParticleSystem> _deathSparksEffect;
     Engine::Ref<Engine::ParticleSystem> _deathSmokeEffect;
     Engine::Vector3 _testPushForce{0, 1, 0};
     Engine::Vector3 _testPushTorque{0, 1, 0};

@@ -187,6 +187,7 @@ struct AvatarCreationTest : CombatTest::CombatFixture {
 };
 
 TEST_F(AvatarCreationTest, FreeForAllGivesEachAvatarItsTeamColourIndexAndProfileAndBotsUniqueNames) {
+    Engine::LogCapture log;
     Run(0, 6);
     OnServer([] { AvatarsController::Instance()->_availableBotNicknames = {"n1", "n2", "n3", "n4"}; });
     Peer& first = Human("u1", {{"c1", 3}, {"C2", 5}}, {"c1", "c2", "c3"});
@@ -239,6 +240,11 @@ TEST_F(AvatarCreationTest, FreeForAllGivesEachAvatarItsTeamColourIndexAndProfile
         EXPECT_EQ(attack->CardsLevels.Items(), (std::vector<std::int32_t>{40, 40, 40}));
     });
     EXPECT_EQ(bots->Configured, 4);
+    // The human's missing card is told; a bot's deck, never in the default profile's collection, is not.
+    std::vector<std::string> missing = log.Messages(Engine::LogLevel::Error);
+    std::erase_if(missing, [](const std::string& line) { return !line.starts_with("[AvatarsController] Card"); });
+    EXPECT_EQ(missing, std::vector<std::string>{"[AvatarsController] Card \"c3\" of the deck is not in the collection "
+                                                "of \"u1\"; it plays at level 1"});
 }
 
 TEST_F(AvatarCreationTest, BotsBecomeReadyOneToTwoSecondsAfterEveryHumanEnteredButWaitTheirDelayInADuel) {

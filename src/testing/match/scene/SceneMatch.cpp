@@ -7,6 +7,7 @@
 #include "data/records/EngineNetworkingServerData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Clock.h"
 #include "engine/transport/CountingTransport.h"
@@ -16,6 +17,8 @@
 #include "match/session/transport/TransportComponents.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
+
+#include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -37,6 +40,18 @@ std::chrono::nanoseconds ThreadCpuTime() {
 
 SceneMatch::SceneMatch(double frameSeconds) : _frameSeconds(frameSeconds) {
     Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+    _logListener = Engine::Log::AddListener([this](const Engine::LogEntry& entry) {
+        if (entry.Level < Engine::LogLevel::Error) {
+            return;
+        }
+        for (std::string_view refused : RefusedLines) {
+            if (entry.Message.starts_with(refused)) {
+                const std::lock_guard lock(_refusedMutex);
+                ++_refused[entry.Message];
+                return;
+            }
+        }
+    });
 }
 
 SceneMatch::~SceneMatch() {
@@ -50,6 +65,10 @@ SceneMatch::~SceneMatch() {
     }
     _peers.clear();
     Engine::Resources::SetRoot({});
+    Engine::Log::RemoveListener(_logListener);
+    for (const auto& [line, count] : _refused) {
+        ADD_FAILURE() << "The scene logged (" << count << " times): " << line;
+    }
 }
 
 Engine::NetworkManager::TransportFactory SceneMatch::Loopback(ScenePeer& peer) {

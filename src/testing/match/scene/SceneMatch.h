@@ -3,18 +3,24 @@
 // The battle scene in process: a dedicated server and human clients, each in its own world on its own
 // manual clock, over the in-process loopback or real UDP on 127.0.0.1. Every peer's transport is wrapped by a counting
 // transport, so what a peer puts on the wire and takes from it can be read at any time; each peer's frames are timed in
-// thread CPU time, so the server's cost can be told apart from the clients' in one process.
+// thread CPU time, so the server's cost can be told apart from the clients' in one process. An error line that
+// tells of a fault in the scene's own assembly or built-in data (RefusedLines), logged while the match lives,
+// fails the running test.
 
 #include "engine/core/World.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/transport/LoopbackTransport.h"
 #include "match/session/GameSession.h"
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -48,6 +54,10 @@ public:
     enum class Network : std::uint8_t { Loopback, Udp };
 
     static constexpr double FrameSeconds = 0.1;
+    // The starts of the error lines no scene may log: an avatar's model that cannot be built, a deck card
+    // missing from its player's collection (a bot's deck is never checked), a sound without its event.
+    static constexpr std::array<std::string_view, 3> RefusedLines = {
+        "[CharacterSkinBuilder]", "[AvatarsController] Card", "[Audio] Event not found"};
     static constexpr const char* ServerName = "server";
 
     // Every world steps by frameSeconds of its manual clock per frame.
@@ -98,6 +108,10 @@ private:
     double _frameSeconds = FrameSeconds;
     int _seed = 0;
     std::uint64_t (*_allocations)() = nullptr;
+    int _logListener = -1;
+    std::mutex _refusedMutex;
+    // Each refused line logged, with how often.
+    std::map<std::string, int> _refused;
 };
 
 } // namespace VT::SceneMatchTest

@@ -16,9 +16,11 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/testing/WorldHarness.h"
+#include "engine/time/Time.h"
 #include "match/arena/LavaChecker.h"
 #include "match/arena/LevelConfigurator.h"
 #include "data/records/ModifierServerData.h"
@@ -84,7 +86,7 @@ struct AvatarSkinTest : ::testing::Test {
                               MetaOf("skin_02_01_01", "Female"), MetaOf("weapon_000", "universal"),
                               MetaOf("weapon_002", "universal", false)});
             holder->Initialize();
-            Customization::AvatarModelTemplates::Register();
+            Customization::AvatarModelTemplates::Register(*holder);
             return Engine::GameObject::Create("Skin").AddComponent<RendererManager>();
         });
     }
@@ -328,13 +330,19 @@ struct ModelLinksTest : AvatarSkinTest {
     // The modifiers the test raises, by id; each has a look of that power unless told otherwise.
     std::map<std::string, Modifier*> own;
 
-    void Build(bool team = false) {
+    void Build(bool team = false, const std::function<void(GameSession&)>& withSession = {}) {
         Run([&] {
             for (auto* old : Engine::Object::FindObjectsOfType<GameSession>(true)) {
                 Engine::Object::DestroyImmediate(&old->gameObject());
             }
-            if (team) {
-                Engine::GameObject::Create("Session").AddComponent<GameSession>()->LocalGameModeType = GameModeType::Team;
+            if (team || withSession) {
+                auto* session = Engine::GameObject::Create("Session").AddComponent<GameSession>();
+                if (team) {
+                    session->LocalGameModeType = GameModeType::Team;
+                }
+                if (withSession) {
+                    withSession(*session);
+                }
             }
             Engine::GameObject& avatar = Engine::GameObject::Create("Avatar");
             player = avatar.AddComponent<Player>();
@@ -513,6 +521,54 @@ TEST_F(ModelLinksTest, ADeathThrowsTheRagdollOnceAndARevertPutsItBack) {
     EXPECT_EQ(states().front(), "thrown") << "after a revert a new push works";
     harness->Step(10 * 60);
     EXPECT_FALSE(BodyShown()) << "the dead avatar's renderers go off 15 s after its death";
+}
+
+TEST_F(ModelLinksTest, AnAvatarStartingAtLeastThreeSecondsBeforeTheFightIsHiddenUntilItAppears) {
+    struct Case {
+        GameSessionState state;
+        float remain;
+        bool hidden;
+    };
+    for (const Case& c :
+         {Case{GameSessionState::PreStart, 3.0F, true}, Case{GameSessionState::InProgress, 3.0F, true},
+          Case{GameSessionState::PreFinished, 3.0F, false}, Case{GameSessionState::InProgress, 2.99F, false},
+          Case{GameSessionState::InProgress, 3.01F, true}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.state)) + " " + std::to_string(c.remain));
+        Build(false, [&c](GameSession& session) {
+            session.State = c.state;
+            session.RemainPreStartDuration = c.remain;
+        });
+        EXPECT_EQ(Run([&] { return ignored->enabled(); }), !c.hidden);
+    }
+}
+
+TEST_F(ModelLinksTest, TheCorpseFadesToNothingAfterItsPauseAndTheDeathParticlePlaysOnlyBelowOneHealth) {
+    Build();
+    const float pass = 2.0F * Run([] { return Engine::Time::deltaTime(); });
+    Run([&] { links->FadeOutTime = pass + pass + pass + pass; });
+    Die();
+    harness->Step(static_cast<int>(links->_fadeOutPause * 60.0F) + 4);
+    EXPECT_NEAR(Run([&] { return manager->GetColor().a; }), 0.5F, 0.26F) << "fading";
+    harness->Step(20);
+    EXPECT_EQ(Run([&] { return manager->GetColor().a; }), 0.0F) << "the fade ends at nothing, not beyond";
+    for (auto [health, plays] : {std::pair{0, true}, std::pair{1, false}, std::pair{2, false}}) {
+        SCOPED_TRACE(health);
+        Build();
+        Engine::ParticleSystem* particle = Run([&] {
+            Engine::GameObject& object = Engine::GameObject::Create("DeathParticle");
+            object.SetActive(false);
+            object.transform().SetParent(&links->transform(), false);
+            auto* system = object.AddComponent<Engine::ParticleSystem>();
+            system->main().playOnAwake = false;
+            object.SetActive(true);
+            links->_deathParticle = system;
+            agent->RemainHealth = health;
+            links->PlayDisappearAnimation();
+            return system;
+        });
+        harness->Step(45);
+        EXPECT_EQ(Run([&] { return particle->isPlaying(); }), plays);
+    }
 }
 
 TEST_F(ModelLinksTest, ASpiritShowsItsFormAndItsDeathEndsTheSequence) {
