@@ -487,6 +487,8 @@ DuelGameOverPlaceWindow& BuildDuelPlaceWindow(Engine::GameObject& parent) {
     DuelResultPlayerContainer* mine = panel("PlayerInfo");
     DuelResultPlayerContainer* theirs = panel("EnemyInfo");
     Engine::Image* addFriend = AddImage(window, "AddFriendButton");
+    // The one add-friend button offers the opponent.
+    theirs->_playerAddFriendHandler = addFriend->gameObject().AddComponent<ResultAddFriendButton>();
     Engine::Image* proceed = AddImage(window, "ProceedButton");
     auto* proceedButton = proceed->gameObject().AddComponent<Engine::Button>();
     AddText(proceed->gameObject(), "Caption")->setText("HUD_ENDGAME_BTN_QUIT");

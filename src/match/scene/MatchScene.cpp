@@ -381,11 +381,29 @@ void BuildClientParts(const LevelConfigurator* level) {
     Engine::GameObject& lobby = Engine::GameObject::Create("Lobby");
     lobby.SetActive(false);
     auto* cards = lobby.AddComponent<PlayerProfilesHandler>();
+    // Each card: the player's avatar, nickname and level over the connected content, and the spinner over
+    // the waiting content.
     const auto fill = [&lobby](PlayerProfilesHandler::Cards& list, int count) {
+        const auto part = [](Engine::GameObject& parent, const char* name) -> Engine::GameObject& {
+            Engine::GameObject& made = Engine::GameObject::Create(name);
+            made.transform().SetParent(&parent.transform(), false);
+            return made;
+        };
         for (int i = 0; i < count; ++i) {
-            Engine::GameObject& card = Engine::GameObject::Create("Card");
-            card.transform().SetParent(&lobby.transform(), false);
-            list.push_back(card.AddComponent<BattlePlayerProfileVar1>());
+            Engine::GameObject& card = part(lobby, "Card");
+            auto* profile = card.AddComponent<BattlePlayerProfileVar1>();
+            Engine::GameObject& connected = part(card, "Connected");
+            profile->_connectedContent = &connected;
+            profile->_avatarImage = part(connected, "Avatar").AddComponent<Engine::Image>();
+            profile->_nicknameLabel = part(connected, "Nickname").AddComponent<Engine::Text>();
+            profile->_levelText = part(connected, "Level").AddComponent<Engine::Text>();
+            profile->_emblem = part(connected, "Emblem").AddComponent<Engine::Image>();
+            Engine::GameObject& waiting = part(card, "NotConnected");
+            profile->_notConnectedContent = &waiting;
+            Engine::GameObject& spinner = part(waiting, "Loading");
+            spinner.AddComponent<Engine::Image>();
+            profile->_loadingImage = &spinner;
+            list.push_back(profile);
         }
     };
     fill(cards->_ffaProfiles, 6);

@@ -1,8 +1,15 @@
 #include "match/session/PlayerProfilesHandler.h"
 
 #include "core/util/Utils.h"
+#include "data/records/RecordsRegistryData.h"
+#include "data/records/ViewRecords.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "match/session/AvatarsController.h"
 #include "match/session/GameMode.h"
 #include "match/session/GameSession.h"
@@ -14,6 +21,45 @@
 #include <algorithm>
 
 namespace VT {
+
+void BattlePlayerProfileVar1::Player(VT::Player* player) {
+    _player = player;
+    if (!player) {
+        return;
+    }
+    if (Engine::Image* avatar = _avatarImage.Get()) {
+        if (const auto avatars = RecordsRegistryData::AvatarList()) {
+            avatar->setSprite(avatars->GetAvatar(player->AvatarId.Get()));
+        }
+    }
+    if (Engine::Text* nickname = _nicknameLabel.Get()) {
+        nickname->setText(player->Nickname());
+    }
+    // The stored level counts from 0; players count from 1.
+    if (Engine::Text* level = _levelText.Get()) {
+        level->setText(std::to_string(player->Level() + 1));
+    }
+}
+
+void BattlePlayerProfileVar1::Local(bool value) {
+    _local = value;
+    if (Engine::Text* nickname = _nicknameLabel.Get(); value && nickname) {
+        nickname->setColor(_localPlayerTextColor);
+    }
+}
+
+void BattlePlayerProfileVar1::Update() {
+    Engine::GameObject* connected = _connectedContent.Get();
+    Engine::GameObject* waiting = _notConnectedContent.Get();
+    if (!connected || !waiting) {
+        return;
+    }
+    connected->SetActive(IsConnected);
+    waiting->SetActive(!IsConnected);
+    if (Engine::GameObject* spinner = _loadingImage.Get(); spinner && !IsConnected) {
+        spinner->transform().Rotate(0, 0, SpinnerSpeed * Engine::Time::deltaTime());
+    }
+}
 
 void PlayerProfilesHandler::Start() {
     StartCoroutine(StartUp());
@@ -103,7 +149,7 @@ void PlayerProfilesHandler::AddProfile(Cards& cards, Player& avatar) {
             continue;
         }
         if (Player* shown = card->Player()) {
-            card->Local = IsLocalUser(*shown);
+            card->Local(IsLocalUser(*shown));
             continue;
         }
         if (static_cast<std::int32_t>(i) != avatar.ColorIndex.Get()) {
@@ -113,7 +159,7 @@ void PlayerProfilesHandler::AddProfile(Cards& cards, Player& avatar) {
             return;
         }
         card->Player(&avatar);
-        card->Local = IsLocalUser(avatar);
+        card->Local(IsLocalUser(avatar));
         avatar.OnPlayerConnectedChanged.Subscribe({this, &PlayerProfilesHandler::OnPlayerConnectedChanged});
         OnPlayerConnectedChanged(&avatar);
         return;

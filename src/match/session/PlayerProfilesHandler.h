@@ -6,6 +6,7 @@
 #include "core/observables/ObservableCollection.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Color.h"
 #include "engine/tasks/Task.h"
 
 #include <cstdint>
@@ -13,22 +14,48 @@
 #include <string>
 #include <vector>
 
+namespace Engine {
+class GameObject;
+class Image;
+class Text;
+} // namespace Engine
+
 namespace VT {
 
 class Player;
 
-// One player's card: its avatar and whether it shows the connected content or the loading image.
+// One player's card on the loading screen: the avatar picture, nickname and level of its player, filled once
+// when the player is given, and the connected content or the turning spinner while it waits.
 class BattlePlayerProfileVar1 : public Engine::MonoBehaviour {
 public:
+    // Degrees per second the spinner turns about z while the card waits.
+    static constexpr float SpinnerSpeed = -300.0F;
+
+    Engine::Ref<Engine::Image> _avatarImage;
+    Engine::Ref<Engine::Text> _nicknameLabel;
+    Engine::Ref<Engine::Text> _levelText;
+    // Laid out with the card; never changed.
+    Engine::Ref<Engine::Image> _emblem;
+    Engine::Color _localPlayerTextColor{1.0F, 0.84F, 0.0F, 1.0F};
+    Engine::Ref<Engine::GameObject> _connectedContent;
+    Engine::Ref<Engine::GameObject> _notConnectedContent;
+    Engine::Ref<Engine::GameObject> _loadingImage;
+
     VT::Player* Player() const { return _player.Get(); }
-    void Player(VT::Player* player) { _player = player; }
-    // The nickname is coloured as the local player's.
-    bool Local = false;
-    // False: the not-connected content with the turning loading image.
+    // A player fills the card once; none leaves its texts as they were.
+    void Player(VT::Player* player);
+    bool Local() const { return _local; }
+    // True colours the nickname as the local player's; false does not restore it.
+    void Local(bool value);
+    // False: the not-connected content with the turning spinner.
     bool IsConnected = false;
+
+protected:
+    void Update() override;
 
 private:
     Engine::Ref<VT::Player> _player;
+    bool _local = false;
 };
 
 class PlayerProfilesHandler : public Engine::MonoBehaviour {

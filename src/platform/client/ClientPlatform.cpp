@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "match/flow/ScreenParts.h"
+#include "match/flow/duel/DuelLobby.h"
 #include "match/presentation/audio/GameplayMusic.h"
 #include "match/presentation/audio/GameplaySounds.h"
 #include "match/results/ResultsMenuHooks.h"
@@ -22,6 +23,7 @@
 #include "menu/services/ConsumeChecker.h"
 #include "menu/services/MenuServices.h"
 #include "menu/shell/MenuShellInstaller.h"
+#include "menu/shell/WindowAnimators.h"
 #include "menu/shell/play/PlayScreen.h"
 #include "platform/client/MatchDemoRun.h"
 #include "platform/client/SetBlurSettings.h"
@@ -141,6 +143,11 @@ ClientLayers AssembleClientLayers() {
     results.BattleEndJingle = [](ResultsMenuHooks::BattleEndJingleState state) {
         AdaptiveMusicSystem::SetBattleEndJingle(static_cast<BattleState>(state));
     };
+    // The duel lobby's presentation waits for the menu's black overlay to fade.
+    DuelLobby::BlackOverlayAlpha([] {
+        const Shell::BlackOverlay* overlay = Shell::BlackOverlay::Instance();
+        return overlay ? overlay->Alpha() : 0.0F;
+    });
     ClientLayers layers = Shell::MenuShellComponents();
     // The blur's settings and the play area on the menu's canvas, its search loop played by the music system;
     // the trophy road and leagues units beside them.

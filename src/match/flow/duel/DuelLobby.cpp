@@ -139,6 +139,11 @@ Engine::Task<> DuelLobby::StartUp() {
         Engine::WaitUntil closed([content] { return !content || !content->activeInHierarchy(); });
         co_await closed;
     }
+    Engine::WaitUntil uncovered([] {
+        const std::function<float()>& alpha = *_blackOverlayAlpha;
+        return !alpha || alpha() < ClearOverlayAlpha;
+    });
+    co_await uncovered;
     co_await Engine::WaitForSeconds(0.2);
     Engine::WaitUntil started([] {
         const GameSession* s = GameSession::Instance();

@@ -7,9 +7,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/reflect/HandlerList.h"
 #include "match/session/GameSession.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -50,6 +52,8 @@ private:
 class DuelLobby : public Engine::MonoBehaviour {
 public:
     static constexpr const char* LoadingViewName = "BattleLoadingView(Clone)";
+    // The presentation starts once the black overlay has faded below this opacity.
+    static constexpr float ClearOverlayAlpha = 0.05F;
 
     Engine::Ref<DuelLobbyPlayerPanel> _selfPanel;
     Engine::Ref<DuelLobbyPlayerPanel> _enemyPanel;
@@ -65,6 +69,9 @@ public:
 
     // A preview: every trigger at once.
     void Test();
+    // The full-screen black overlay's opacity, from the menu that owns it: the client's start-up sets it.
+    // Without one nothing covers the screen.
+    static void BlackOverlayAlpha(std::function<float()> alpha) { *_blackOverlayAlpha = std::move(alpha); }
 
 protected:
     void Start() override;
@@ -75,6 +82,7 @@ private:
     void Trigger(const Engine::Ref<Engine::Animator>& animator, const char* name);
 
     GameSessionState _state = GameSessionState::Created;
+    static inline Engine::PerWorld<std::function<float()>> _blackOverlayAlpha;
 };
 
 } // namespace VT

@@ -61,6 +61,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -285,10 +286,13 @@ TEST_F(MatchHudTest, ADedicatedServerKeepsAHeadlessHudWhileEachClientsHudPlaysTh
 
 struct HostedHud : MatchHudTest {
     ScenePeer* host = nullptr;
-    // A local host of the mode with bots, in progress.
-    void Play(std::int32_t mode, int bots) {
+    // A local host of the mode with bots, in progress; beforeScene runs in its world first.
+    void Play(std::int32_t mode, int bots, const std::function<void()>& beforeScene = {}) {
         host = &Make("host");
         Application* application = host->World->Run([&] {
+            if (beforeScene) {
+                beforeScene();
+            }
             DataContainers::ProfileData data;
             data.UserId = "u1";
             auto profile = std::make_shared<ProfileModel>();
@@ -502,6 +506,27 @@ TEST_F(HostedHud, ASpectatorsWaiterFiresOnTheStateAlone) {
 }
 
 // Outside the duels the duel lobby switches itself off; the avatars' root of the same name is the scene's own.
+// The duel's versus presentation waits for the black overlay to fade below 0.05, then 0.2 s more.
+TEST_F(HostedHud, TheDuelLobbysPresentationWaitsForTheBlackOverlayToClear) {
+    float alpha = 1;
+    Play(GameModeType::Duel, 1, [&alpha] { DuelLobby::BlackOverlayAlpha([&alpha] { return alpha; }); });
+    const auto presented = [this] {
+        return host->World->Run([] {
+            const auto* lobby = Engine::Object::FindObjectOfType<DuelLobby>();
+            return lobby && lobby->_playersAppearAnimator->IsTriggerSet("PlayersAppear");
+        });
+    };
+    for (float covering : {1.0F, 0.051F, DuelLobby::ClearOverlayAlpha}) {
+        alpha = covering;
+        Step(5);
+        EXPECT_FALSE(presented()) << "the overlay still covers at " << covering;
+    }
+    alpha = 0.049F;
+    Step(2);
+    EXPECT_FALSE(presented()) << "0.2 s after the overlay cleared";
+    EXPECT_TRUE(StepUntil(presented, 3));
+}
+
 TEST_F(HostedHud, ATrainingMatchShowsTheExitButtonAndKeepsItsAvatarsOutOfTheSwitchedOffDuelLobby) {
     Play(3, 0);
     Step(5);

@@ -20,6 +20,7 @@
 #include "match/flow/InfoPanel.h"
 #include "match/presentation/avatar/RendererManager.h"
 #include "match/results/ResultsMenuHooks.h"
+#include "match/results/views/GameOverResultWindow.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/damage/DamageAgent.h"
@@ -65,6 +66,22 @@ void DuelResultPlayerContainer::Init(Player* player) {
              _staffRarityIcon.Get());
     if (Engine::Text* nickname = _nickName.Get()) {
         nickname->setText(player->Nickname());
+    }
+    ResultAddFriendButton* addFriend = _playerAddFriendHandler.Get();
+    if (!addFriend) {
+        return;
+    }
+    if (player->IsBot()) {
+        addFriend->SetFakeProfile(player->Nickname(), Engine::PlayerPrefs::GetString(FoundMatchIdKey, "error"));
+    } else {
+        // A real duellist's button waits for the profile the window asks for.
+        addFriend->SetEmptyProfile();
+    }
+}
+
+void DuelResultPlayerContainer::SetProfile(const ShortProfileModel& profile) {
+    if (ResultAddFriendButton* addFriend = _playerAddFriendHandler.Get()) {
+        addFriend->SetProfile(std::make_shared<ShortProfileModel>(profile));
     }
 }
 

@@ -28,6 +28,7 @@ class SkinCardViewResources;
 namespace VT {
 
 class Player;
+class ResultAddFriendButton;
 
 // One duellist's panel: hero skin and weapon with their names and rarity gems, nickname and amulet change.
 class DuelResultPlayerContainer : public Engine::MonoBehaviour {
@@ -43,14 +44,15 @@ public:
     Engine::Ref<Engine::Text> _staffName;
     Engine::Ref<Engine::Image> _staffRarityIcon;
     Engine::Ref<Engine::Text> _amuletsCount;
+    // The add-friend button of this duellist; a panel may have none.
+    Engine::Ref<ResultAddFriendButton> _playerAddFriendHandler;
     std::shared_ptr<const DataContainers::SkinCardViewResources> _skinCardViewResources;
 
     const std::string& UserId() const { return _userId; }
     Player* ShownPlayer() const { return _player.Get(); }
 
     void Init(Player* player);
-    // The profile goes to the add-friend button, which this client's duel panel does not have.
-    void SetProfile(const ShortProfileModel&) {}
+    void SetProfile(const ShortProfileModel& profile);
 
 protected:
     void Update() override;

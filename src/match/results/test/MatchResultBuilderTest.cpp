@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/resources/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "match/results/gameover/DuelGameOverPlaceWindow.h"
 #include "match/results/gameover/GameOverWindow.h"
@@ -25,6 +26,7 @@
 #include "match/session/damage/DamageAgent.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
+#include "profile/model/ShortProfileModel.h"
 
 #include <gtest/gtest.h>
 
@@ -250,6 +252,48 @@ TEST_F(MatchResultBuilderTest,
     });
     Step(static_cast<int>(std::lround(19.0 / Frame())));
     EXPECT_TRUE(host->World->Run([&] { return !duel; })) << "hidden by its twenty-second timer and destroyed";
+}
+
+TEST_F(MatchResultBuilderTest, TheDuelWindowsAddFriendButtonOffersABotByTheFoundMatchAndAPlayerOnlyByItsProfile) {
+    Play(GameModeType::Duel, 1);
+    host->World->Run([&] {
+        auto* duel = Engine::Object::FindObjectOfType<DuelGameOverPlaceWindow>(true);
+        ASSERT_NE(duel, nullptr);
+        DuelResultPlayerContainer* opponent = duel->_enemyInfoContainer.Get();
+        ASSERT_NE(opponent, nullptr);
+        ASSERT_NE(opponent->_playerAddFriendHandler, nullptr) << "the window's add-friend button offers the opponent";
+        ResultAddFriendButton& button = *opponent->_playerAddFriendHandler;
+        const std::string_view key = DuelResultPlayerContainer::FoundMatchIdKey;
+
+        // The bot: a fake profile under the match the search found, "error" when none is stored.
+        Engine::PlayerPrefs::DeleteKey(key);
+        duel->Init();
+        ASSERT_NE(opponent->ShownPlayer(), nullptr);
+        ASSERT_TRUE(opponent->ShownPlayer()->IsBot());
+        const std::string bot = opponent->ShownPlayer()->Nickname();
+        EXPECT_EQ(button.Shown(), ResultAddFriendButton::Look::Fake);
+        EXPECT_EQ(button.UserId(), bot + "@error");
+        Engine::PlayerPrefs::SetString(key, "M-42");
+        duel->Init();
+        EXPECT_EQ(button.UserId(), bot + "@M-42");
+
+        // A player: no button until its profile comes, and only its own profile (user ids ignoring case).
+        opponent->Init(Player::My());
+        EXPECT_EQ(button.Shown(), ResultAddFriendButton::Look::Empty);
+        const auto profile = [](const std::string& userId) {
+            auto made = std::make_shared<ShortProfileModel>();
+            made->UserId = userId;
+            return made;
+        };
+        duel->ProfilesReceivedHandler(false, std::vector{profile("U1")});
+        EXPECT_EQ(button.Shown(), ResultAddFriendButton::Look::Empty) << "a failed request changes nothing";
+        duel->ProfilesReceivedHandler(true, std::vector{profile("U2")});
+        EXPECT_EQ(button.Shown(), ResultAddFriendButton::Look::Empty) << "someone else's profile";
+        duel->ProfilesReceivedHandler(true, std::vector{profile("U2"), profile("u1")});
+        EXPECT_EQ(button.Shown(), ResultAddFriendButton::Look::Profile);
+        EXPECT_EQ(button.UserId(), "u1");
+        Engine::PlayerPrefs::DeleteKey(key);
+    });
 }
 
 } // namespace

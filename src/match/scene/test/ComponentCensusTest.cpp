@@ -218,7 +218,6 @@ const std::map<std::string, std::string>& NotInTheCensus() {
         {"PyroblazeProjectileModel", SpellPart},
         {"Ram", SpellPart},
         {"ReflectiveShieldRotationView", SpellPart},
-        {"ResultAddFriendButton", ResultBar},
         {"ResultDataHolder", Base},
         {"ResultDataWatcher", Base},
         {"ReturningProjectileModel", SpellPart},

@@ -18,6 +18,8 @@
 #include "data/messages/MatchCompleteData.h"
 #include "data/profile/ProfileData.h"
 #include "data/records/ArenaRecords.h"
+#include "data/records/RecordsRegistryData.h"
+#include "data/records/ViewRecords.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/Application.h"
@@ -115,6 +117,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -561,6 +564,79 @@ TEST_F(MatchSceneTest, TheClientsLoadingViewHandsTheLobbyTheArenaItShows) {
         matchmaking->State(MatchmakingState::Complete);
         EXPECT_EQ(Lobby::LoadingSceneId(), "Hex_Castle_3x3_ready");
     });
+}
+
+// The lobby's loading cards: each shows its player's avatar, nickname and level counted from 1, the local
+// player's nickname in its colour and the connected content once the player is ready; a card still waiting
+// shows its spinner turning.
+TEST_F(MatchSceneTest, TheLobbysCardsShowTheirPlayersAvatarNameAndLevelAndAWaitingCardsSpinnerTurns) {
+    Peer& server = Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", "9205"});
+    Peer& client = Client("u1", 9205);
+    ASSERT_TRUE(StepUntil([&] { return client.World->Run([] { return Player::My() != nullptr; }); }, 600))
+        << DescribeAll();
+    ASSERT_TRUE(StartWithBots(server, 3)) << DescribeAll();
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return client.World->Run([] {
+                int connected = 0;
+                for (const auto* card : Engine::Object::FindObjectsOfType<BattlePlayerProfileVar1>()) {
+                    connected += card->Player() && card->IsConnected ? 1 : 0;
+                }
+                return connected == 4;
+            });
+        },
+        200))
+        << DescribeAll();
+    Step(1);
+    const BattlePlayerProfileVar1* waiting = client.World->Run([] {
+        const auto avatars = RecordsRegistryData::AvatarList();
+        EXPECT_NE(avatars, nullptr);
+        const BattlePlayerProfileVar1* empty = nullptr;
+        int shown = 0;
+        for (const auto* card : Engine::Object::FindObjectsOfType<BattlePlayerProfileVar1>()) {
+            EXPECT_TRUE(card->_avatarImage && card->_nicknameLabel && card->_levelText && card->_emblem &&
+                        card->_connectedContent && card->_notConnectedContent && card->_loadingImage)
+                << "every card has its parts";
+            if (!card->_connectedContent || !card->_notConnectedContent) {
+                continue;
+            }
+            EXPECT_EQ(card->_connectedContent->activeSelf(), card->IsConnected);
+            EXPECT_EQ(card->_notConnectedContent->activeSelf(), !card->IsConnected);
+            const Player* player = card->Player();
+            if (!player) {
+                empty = card->IsConnected ? empty : card;
+                continue;
+            }
+            ++shown;
+            const bool mine = player == Player::My();
+            SCOPED_TRACE(player->Nickname());
+            EXPECT_EQ(card->_nicknameLabel->text(), player->Nickname());
+            EXPECT_EQ(card->_levelText->text(), std::to_string(player->Level() + 1));
+            if (avatars) {
+                EXPECT_EQ(card->_avatarImage->sprite(), avatars->GetAvatar(player->AvatarId.Get()));
+            }
+            EXPECT_EQ(card->Local(), mine);
+            EXPECT_EQ(card->_nicknameLabel->color() == card->_localPlayerTextColor, mine);
+        }
+        // The stored level counts from 0: a player at 0 shows level 1.
+        for (auto* card : Engine::Object::FindObjectsOfType<BattlePlayerProfileVar1>()) {
+            if (Player* player = card->Player(); player == Player::My()) {
+                player->Level(0);
+                card->Player(player);
+                EXPECT_EQ(card->_levelText->text(), "1");
+            }
+        }
+        EXPECT_EQ(shown, 4);
+        return empty;
+    });
+    ASSERT_NE(waiting, nullptr) << "six free-for-all cards for four players";
+    const auto spin = [&] {
+        return client.World->Run([&] { return waiting->_loadingImage->transform().localEulerAngles().z; });
+    };
+    const float before = spin();
+    Step(1);
+    const float turned = std::remainder(spin() - before, 360.0F);
+    EXPECT_NEAR(turned, BattlePlayerProfileVar1::SpinnerSpeed * static_cast<float>(Frame()), 0.01F);
 }
 
 // The card controls stay transparent while the start-up's loading screen is up and show once it has gone, 1.5 s

@@ -69,7 +69,7 @@ struct PlayerProfilesHandlerTest : CombatTest::CombatFixture {
             // The free-for-all cards as the handler shuffled them.
             for (const auto& card : handler->_ffaProfiles) {
                 const Player* player = card->Player();
-                rows.push_back(player ? player->UserId() + (card->Local ? "*" : "") + (card->IsConnected ? "+" : "")
+                rows.push_back(player ? player->UserId() + (card->Local() ? "*" : "") + (card->IsConnected ? "+" : "")
                                       : "-");
             }
             return rows;
