@@ -10,6 +10,7 @@
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
+#include "match/flow/HudTweens.h"
 #include "match/flow/InfoPanel.h"
 #include "match/flow/chat/TauntsManager.h"
 #include "match/hud/controls/ArrowControllerBase.h"
@@ -260,6 +261,13 @@ Engine::TweenPtr ChatPanel::FadeAsTween(float targetAlpha, float duration) {
 
 void ChatPanel::Fade(float targetAlpha, float duration) {
     FadeAsTween(targetAlpha, duration);
+}
+
+void ChatPanel::Fade(float targetAlpha) {
+    if (FadeTweener* tweener = GetComponent<FadeTweener>()) {
+        tweener->SetTargetAlpha(targetAlpha);
+        tweener->Try();
+    }
 }
 
 void ChatPanel::Update() {

@@ -75,6 +75,8 @@ public:
     // Takes the panel away for the rest of the match.
     void Hide();
     void Fade(float targetAlpha, float duration);
+    // Runs the fade tweener on the panel's object towards targetAlpha; nothing without one.
+    void Fade(float targetAlpha);
     Engine::TweenPtr FadeAsTween(float targetAlpha, float duration);
     float AntiSpamTimer() const { return _antiSpamTimer; }
     int AntiSpamTries() const { return _antiSpamTries; }
