@@ -10,6 +10,7 @@
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
+#include "match/flow/HudTweens.h"
 #include "match/flow/InfoPanel.h"
 #include "match/flow/chat/TauntsManager.h"
 #include "match/hud/controls/ArrowControllerBase.h"
@@ -26,7 +27,6 @@ namespace VT {
 Engine::PerWorld<Engine::Ref<ChatPanel>> ChatPanel::_instance;
 
 namespace {
-
 
 // The match's quote data where no panel holds its own: kept for the world, as the records are handed out.
 Engine::PerWorld<std::shared_ptr<DataContainers::QuotesData>> LoadedQuotes;
@@ -79,6 +79,26 @@ const ChatPanel::QuoteProperties* ChatPanel::GetQuoteProperties(std::uint32_t qu
     return nullptr;
 }
 
+std::array<DataContainers::QuoteId, 6> ChatPanel::DefaultQuotes(bool teamMatch) {
+    using DataContainers::QuoteId;
+    if (teamMatch) {
+        return {QuoteId::Hello,    QuoteId::EverythingWasCalculated,
+                QuoteId::Whoops,   QuoteId::AttackNow,
+                QuoteId::NeedHelp, QuoteId::Attention};
+    }
+    return {QuoteId::Hello,     QuoteId::EverythingWasCalculated, QuoteId::Whoops, QuoteId::WellPlayed, QuoteId::Lucky,
+            QuoteId::Impressive};
+}
+
+std::optional<DataContainers::QuoteId> ChatPanel::QuoteOfEmote(const std::string& emoteId) {
+    const DataContainers::QuotesData* data = MatchQuotes();
+    if (!data) {
+        return std::nullopt;
+    }
+    const auto found = data->QuoteMap.find(emoteId);
+    return found == data->QuoteMap.end() ? std::nullopt : std::optional(found->second);
+}
+
 std::optional<QuoteRecord> ChatPanel::Record(DataContainers::QuoteId quote) const {
     const QuoteProperties* found = GetQuoteProperties(static_cast<std::uint32_t>(quote));
     return found ? std::optional<QuoteRecord>(*found) : std::nullopt;
@@ -111,12 +131,9 @@ Engine::Task<> ChatPanel::StartUp() {
     Engine::WaitUntil created(
         [] { return GameSession::Instance() && GameSession::Instance()->State.Get() != GameSessionState::Created; });
     co_await created;
-    using DataContainers::QuoteId;
     const bool team = TeamMatch();
-    const QuoteId teamQuotes[] = {QuoteId::AttackNow, QuoteId::NeedHelp, QuoteId::Attention};
-    const QuoteId otherQuotes[] = {QuoteId::WellPlayed, QuoteId::Lucky, QuoteId::Impressive};
-    QuoteRecords defaults{Record(QuoteId::Hello), Record(QuoteId::EverythingWasCalculated), Record(QuoteId::Whoops)};
-    for (const QuoteId quote : team ? teamQuotes : otherQuotes) {
+    QuoteRecords defaults;
+    for (const DataContainers::QuoteId quote : DefaultQuotes(team)) {
         defaults.push_back(Record(quote));
     }
     if (_chatWheelController) {
@@ -244,6 +261,13 @@ Engine::TweenPtr ChatPanel::FadeAsTween(float targetAlpha, float duration) {
 
 void ChatPanel::Fade(float targetAlpha, float duration) {
     FadeAsTween(targetAlpha, duration);
+}
+
+void ChatPanel::Fade(float targetAlpha) {
+    if (FadeTweener* tweener = GetComponent<FadeTweener>()) {
+        tweener->SetTargetAlpha(targetAlpha);
+        tweener->Try();
+    }
 }
 
 void ChatPanel::Update() {

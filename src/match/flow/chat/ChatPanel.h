@@ -9,8 +9,10 @@
 #include "engine/tween/Tween.h"
 #include "match/flow/chat/ChatWheelController.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,10 @@ public:
     // The quote's record in the panel's table, or the match's data where no panel runs (the server); null
     // when it has none.
     static const QuoteProperties* GetQuoteProperties(std::uint32_t quoteId);
+    // The wheel of a player without a preset, in slot order.
+    static std::array<DataContainers::QuoteId, 6> DefaultQuotes(bool teamMatch);
+    // The quote an emote says, from the emote map of the match's quote data; none for an unmapped id.
+    static std::optional<DataContainers::QuoteId> QuoteOfEmote(const std::string& emoteId);
 
     ChatPanel();
     ~ChatPanel() override;
@@ -69,6 +75,8 @@ public:
     // Takes the panel away for the rest of the match.
     void Hide();
     void Fade(float targetAlpha, float duration);
+    // Runs the fade tweener on the panel's object towards targetAlpha; nothing without one.
+    void Fade(float targetAlpha);
     Engine::TweenPtr FadeAsTween(float targetAlpha, float duration);
     float AntiSpamTimer() const { return _antiSpamTimer; }
     int AntiSpamTries() const { return _antiSpamTries; }

@@ -5,16 +5,23 @@
 #include "data/records/GameModeType.h"
 #include "data/records/ViewRecords.h"
 #include "engine/core/Transform.h"
+#include "engine/net/NetworkConnection.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/net/NetworkServer.h"
 #include "match/flow/MessagesController.h"
 #include "match/flow/chat/ChatPanel.h"
 #include "match/flow/chat/PingArrow.h"
 #include "match/flow/chat/PingArrowIndicator.h"
 #include "match/flow/chat/PlayerBaloonsController.h"
 #include "match/session/GameSession.h"
+#include "match/session/KnownPlayer.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerParts.h"
 #include "match/session/Team.h"
 #include "match/session/damage/DamageAgent.h"
+#include "match/session/damage/DamageParts.h"
+#include "profile/model/CustomizationModels.h"
+#include "profile/model/ProfileModel.h"
 
 #include <algorithm>
 
@@ -24,7 +31,6 @@ Engine::PerWorld<Engine::Ref<TauntsManager>> TauntsManager::_instance;
 
 namespace {
 
-
 bool SameTeam(const Player* a, const Player* b) {
     return a && b && Team::Same(a, b);
 }
@@ -32,9 +38,11 @@ bool SameTeam(const Player* a, const Player* b) {
 } // namespace
 
 VT_NETWORK_DESCRIBE(TauntsManager, Engine::NetworkBehaviour) {
-    t.ClientRpc("RpcSendTextMessage", &TauntsManager::RpcSendTextMessage);
-    t.ClientRpc("RpcShowPingArrow", &TauntsManager::RpcShowPingArrow);
-    t.ClientRpc("RpcShowPingArrowPerPlayer", &TauntsManager::RpcShowPingArrowPerPlayer);
+    // Sent connection by connection (a call to a team must reach no one else); the frames and ids are those
+    // of calls to all clients.
+    t.TargetRpc("RpcSendTextMessage", &TauntsManager::RpcSendTextMessage);
+    t.TargetRpc("RpcShowPingArrow", &TauntsManager::RpcShowPingArrow);
+    t.TargetRpc("RpcShowPingArrowPerPlayer", &TauntsManager::RpcShowPingArrowPerPlayer);
 }
 
 TauntsManager::~TauntsManager() {
@@ -93,8 +101,11 @@ void TauntsManager::CallSendTextMessage(DataContainers::QuoteId quote, std::uint
         KLogger::LogError("[TauntsManager] a quote to all clients asked where no match server runs");
         return;
     }
-    OnChatMessageServer.Invoke(static_cast<std::uint32_t>(quote), avatarNetId);
-    SendRpc(&TauntsManager::RpcSendTextMessage, static_cast<std::uint32_t>(quote), avatarNetId, automatic);
+    const Player* sender = Player::GetPlayerByNetID(avatarNetId);
+    if (sender && GameOverFor(*sender)) {
+        return;
+    }
+    SendQuote(static_cast<std::uint32_t>(quote), avatarNetId, automatic);
 }
 
 std::optional<std::string> TauntsManager::QuoteAnimation(DataContainers::QuoteId quote) const {
@@ -105,23 +116,150 @@ std::optional<std::string> TauntsManager::QuoteAnimation(DataContainers::QuoteId
     return record->AnimationId;
 }
 
-void TauntsManager::RelayText(std::uint32_t quoteId, std::uint32_t playerId) {
+bool TauntsManager::GameOverFor(const Player& avatar) {
+    const GameSession* session = GameSession::Instance();
+    if (session && session->State.Get() >= GameSessionState::Finished) {
+        return true;
+    }
+    // Out for good: dead with no life left to come back with.
+    return !avatar.IsAlive() && avatar.DamageAgent && avatar.DamageAgent->LifesLeft() < 1;
+}
+
+bool TauntsManager::Unlocked(const Player& avatar, std::uint32_t quoteId) {
+    const GameSession* session = GameSession::Instance();
+    const bool team = session && session->LocalGameModeType.Get() == GameModeType::Team;
+    for (const DataContainers::QuoteId quote : ChatPanel::DefaultQuotes(team)) {
+        if (static_cast<std::uint32_t>(quote) == quoteId) {
+            return true;
+        }
+    }
+    std::shared_ptr<ProfileModel> profile;
+    if (session) {
+        for (const auto& known : session->GetKnownPlayers()) {
+            if (known && known->UserId == avatar.UserId()) {
+                profile = known->Profile();
+                break;
+            }
+        }
+    }
+    if (!profile) {
+        return false;
+    }
+    const auto says = [quoteId](const DataContainers::NullableList<std::string>& emotes) {
+        return emotes && std::any_of(emotes->begin(), emotes->end(), [quoteId](const std::string& emote) {
+                   const auto quote = ChatPanel::QuoteOfEmote(emote);
+                   return quote && static_cast<std::uint32_t>(*quote) == quoteId;
+               });
+    };
+    const auto customization = profile->Customization().Value();
+    return says(profile->SkinList) ||
+           (customization && says(team ? customization->EmotesTeam : customization->EmotesFFA));
+}
+
+void TauntsManager::Refuse(const Player& sender, const std::string& why) {
+    sender.RefuseCommand("[TauntsManager] " + why + " (player " + std::to_string(sender.AsNetId()) + ")", true);
+}
+
+std::vector<std::shared_ptr<Engine::NetworkConnection>> TauntsManager::Everyone() const {
+    std::vector<std::shared_ptr<Engine::NetworkConnection>> ready;
+    const Engine::NetworkServer* server = netIdentity() ? netIdentity()->server() : nullptr;
+    if (!server) {
+        return ready;
+    }
+    for (const auto& connection : server->Connections()) {
+        if (connection && connection->IsConnected() && connection->IsReady()) {
+            ready.push_back(connection);
+        }
+    }
+    return ready;
+}
+
+std::vector<std::shared_ptr<Engine::NetworkConnection>> TauntsManager::TeamOf(std::uint32_t playerId) {
+    std::vector<std::shared_ptr<Engine::NetworkConnection>> ready;
+    for (const auto& team : Team::Teams()) {
+        if (!team || !team->Contains(playerId)) {
+            continue;
+        }
+        for (const std::uint32_t member : team->PlayersIds) {
+            const Player* avatar = Player::GetPlayerByNetID(member);
+            Engine::NetworkIdentity* identity = avatar ? avatar->netIdentity() : nullptr;
+            const std::shared_ptr<Engine::NetworkConnection>& owner =
+                identity ? identity->clientAuthorityOwner() : nullptr;
+            if (owner && owner->IsConnected() && owner->IsReady() &&
+                std::find(ready.begin(), ready.end(), owner) == ready.end()) {
+                ready.push_back(owner);
+            }
+        }
+        break;
+    }
+    return ready;
+}
+
+void TauntsManager::SendQuote(std::uint32_t quoteId, std::uint32_t playerId, bool automatic) {
     OnChatMessageServer.Invoke(quoteId, playerId);
-    SendRpc(&TauntsManager::RpcSendTextMessage, quoteId, playerId, false);
+    const auto* quote = ChatPanel::GetQuoteProperties(quoteId);
+    const GameSession* session = GameSession::Instance();
+    const bool teamOnly = quote && quote->QuoteType == DataContainers::QuoteType::Message && session &&
+                          session->LocalGameModeType.Get() == GameModeType::Team;
+    for (const auto& connection : teamOnly ? TeamOf(playerId) : Everyone()) {
+        SendTargetRpc(connection, &TauntsManager::RpcSendTextMessage, quoteId, playerId, automatic);
+    }
+}
+
+void TauntsManager::RelayText(std::uint32_t quoteId, std::uint32_t playerId) {
+    const Player* sender = Player::GetPlayerByNetID(playerId);
+    if (!sender) {
+        return;
+    }
+    if (GameOverFor(*sender)) {
+        Refuse(*sender, "quote " + std::to_string(quoteId) + " refused: the player's match is over");
+        return;
+    }
+    if (!Unlocked(*sender, quoteId)) {
+        Refuse(*sender, "quote " + std::to_string(quoteId) + " refused: not unlocked");
+        return;
+    }
+    SendQuote(quoteId, playerId, false);
 }
 
 void TauntsManager::RelayPing(std::uint32_t playerId, const Engine::Vector3& position) {
+    const Player* sender = Player::GetPlayerByNetID(playerId);
+    if (!sender) {
+        return;
+    }
+    if (GameOverFor(*sender)) {
+        Refuse(*sender, "ping refused: the player's match is over");
+        return;
+    }
     OnPingMessageServer.Invoke(position, playerId);
-    SendRpc(&TauntsManager::RpcShowPingArrow, playerId, position);
+    for (const auto& connection : TeamOf(playerId)) {
+        SendTargetRpc(connection, &TauntsManager::RpcShowPingArrow, playerId, position);
+    }
 }
 
 void TauntsManager::RelayPingPerPlayer(std::uint32_t playerId, std::uint32_t targetPlayerId) {
-    if (const Player* target = Player::GetPlayerByNetID(targetPlayerId)) {
-        const Engine::Transform& model =
-            target->PlayerModelMover ? target->PlayerModelMover->transform() : target->transform();
-        OnPingMessageServer.Invoke(model.position(), playerId);
+    const Player* sender = Player::GetPlayerByNetID(playerId);
+    if (!sender) {
+        return;
     }
-    SendRpc(&TauntsManager::RpcShowPingArrowPerPlayer, playerId, targetPlayerId);
+    if (GameOverFor(*sender)) {
+        Refuse(*sender, "player ping refused: the player's match is over");
+        return;
+    }
+    // What the sender's own client hides (stealth, a bush) it cannot point out to its team.
+    const Player* target = Player::GetPlayerByNetID(targetPlayerId);
+    const auto* status =
+        target ? dynamic_cast<const Gameplay::Model::IDamageStatus*>(target->ModifiersBehaviour.Get()) : nullptr;
+    if (!target || (status && !status->VisibleFor(playerId))) {
+        Refuse(*sender, "ping on player " + std::to_string(targetPlayerId) + " refused: not in the player's sight");
+        return;
+    }
+    const Engine::Transform& model =
+        target->PlayerModelMover ? target->PlayerModelMover->transform() : target->transform();
+    OnPingMessageServer.Invoke(model.position(), playerId);
+    for (const auto& connection : TeamOf(playerId)) {
+        SendTargetRpc(connection, &TauntsManager::RpcShowPingArrowPerPlayer, playerId, targetPlayerId);
+    }
 }
 
 void TauntsManager::RpcSendTextMessage(std::uint32_t quoteId, std::uint32_t playerId, bool automatic) {

@@ -9,23 +9,32 @@
 #include "match/bots/decisions/BotCommunication.h"
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace Engine {
+class NetworkConnection;
 class Transform;
-}
+} // namespace Engine
 
 namespace VT {
 
 class MessagesController;
+class Player;
 class PingArrow;
 class PingArrowIndicator;
 
 // The match's relay of quick chat and map pings, a scene object the server owns. On a client it sends the
-// local player's quotes and pings through the local avatar's Commander; on the server it calls every client
+// local player's quotes and pings through the local avatar's Commander; on the server it calls the clients
 // with what passed the avatar's checks (and the bots' quotes); on a client it filters what arrives: in a team
 // match an enemy's message is dropped, and a ping shows only to its sender's team.
+//
+// What only a team may read (a team match's messages, every ping) the server sends to the connections of
+// that team's avatars alone, so that no other client ever receives it. It also refuses, as a fault of the
+// asking connection, a quote the player has not unlocked, a ping on an avatar the player cannot see, and
+// anything from a player whose match is over.
 class TauntsManager : public Engine::NetworkBehaviour, public IChatRelay, public IBotTauntService {
     VT_NETWORK_CLASS(TauntsManager);
 
@@ -66,12 +75,28 @@ public:
     void RelayPing(std::uint32_t playerId, const Engine::Vector3& position) override;
     void RelayPingPerPlayer(std::uint32_t playerId, std::uint32_t targetPlayerId) override;
 
-    // Calls to all clients.
+    // Server: whether the player's match is over (finally out, or the match finished): nothing more of it
+    // is relayed.
+    static bool GameOverFor(const Player& avatar);
+    // Server: the quotes the player may say, from the profile the server was given: the mode's default
+    // wheel and the quotes of the emotes the profile owns or has on the mode's wheel.
+    static bool Unlocked(const Player& avatar, std::uint32_t quoteId);
+
+    // Calls to the clients, each sent to one connection.
     void RpcSendTextMessage(std::uint32_t quoteId, std::uint32_t playerId, bool automatic);
     void RpcShowPingArrow(std::uint32_t playerId, Engine::Vector3 position);
     void RpcShowPingArrowPerPlayer(std::uint32_t playerId, std::uint32_t targetPlayerId);
 
 private:
+    // Server: the quote to its audience: in a team match a message to the sender's team only, anything else
+    // to every ready client.
+    void SendQuote(std::uint32_t quoteId, std::uint32_t playerId, bool automatic);
+    // Server: a command's refusal, counted against the sender's connection.
+    static void Refuse(const Player& sender, const std::string& why);
+    // Server: the ready connections of every client, or of the human avatars on the player's team.
+    std::vector<std::shared_ptr<Engine::NetworkConnection>> Everyone() const;
+    static std::vector<std::shared_ptr<Engine::NetworkConnection>> TeamOf(std::uint32_t playerId);
+
     // The colour index of a sender on the local avatar's team; none for anyone else.
     std::optional<std::int32_t> TeamColorOf(std::uint32_t senderId) const;
     template <class Marker> static Marker* ByColor(const std::vector<Engine::Ref<Marker>>& markers, std::int32_t color);

@@ -1,5 +1,6 @@
 // The quick chat's parts on their own, as the match HUD builds them: the quote wheel and the panel's emote
 // preset, the ping indicator's placement, and the automatic quotes' buffers and blocks.
+#include "match/flow/HudTweens.h"
 #include "match/flow/chat/AutomaticMessagesController.h"
 #include "match/flow/chat/ChatHud.h"
 #include "match/flow/chat/ChatPanel.h"
@@ -156,6 +157,25 @@ TEST_F(QuickChatPartsTest, ThePanelSendsOnReleaseOutsideTheDeadZoneTakesItsPrese
     wheel.OnPositionChange({0.9F, 0.5F});
     panel.OnEndDrag();
     EXPECT_EQ(panel.AntiSpamTries(), 1) << "after Hide the stick sends nothing";
+}
+
+TEST_F(QuickChatPartsTest, ThePanelsFadeToATargetRunsTheFadeTweenerOnItsObject) {
+    ChatPanel& panel = Panel();
+    auto* group = panel.GetComponent<Engine::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    panel.Fade(0.4F);
+    runtime.RunFrames(100, 0.05);
+    EXPECT_FLOAT_EQ(group->alpha(), 1) << "without a tweener nothing fades";
+
+    Engine::GameObject& object = panel.gameObject();
+    object.SetActive(false);
+    auto* tweener = object.AddComponent<FadeTweener>();
+    object.SetActive(true);
+    panel.Fade(0.4F);
+    EXPECT_FLOAT_EQ(tweener->GetTargetAlpha(), 0.4F);
+    EXPECT_FLOAT_EQ(group->alpha(), 0) << "prepared";
+    runtime.RunFrames(86, 0.05);
+    EXPECT_FLOAT_EQ(group->alpha(), 0.4F) << "the tweener's own wait and duration";
 }
 
 TEST_F(QuickChatPartsTest, TheEdgeIndicatorRunsAlongTheVisibleAreasBorderTowardsThePoint) {

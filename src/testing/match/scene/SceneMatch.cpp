@@ -73,7 +73,7 @@ SceneMatch::~SceneMatch() {
 
 Engine::NetworkManager::TransportFactory SceneMatch::Loopback(ScenePeer& peer) {
     return [this, &peer](const Engine::ConnectionConfig& config) -> std::unique_ptr<Engine::ITransport> {
-        auto counted = std::make_unique<Engine::CountingTransport>(_network.CreateTransport(config));
+        auto counted = std::make_unique<Engine::CountingTransport>(Wrap(peer, _network.CreateTransport(config)));
         peer.Transport = counted.get();
         peer.Socket = nullptr;
         return counted;

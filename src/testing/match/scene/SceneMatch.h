@@ -100,6 +100,11 @@ public:
 
 protected:
     virtual void Observe(ScenePeer&) {}
+    // The loopback transport a peer's connection runs on, before it is counted: a test may put a reader of
+    // the raw traffic under a peer.
+    virtual std::unique_ptr<Engine::ITransport> Wrap(ScenePeer&, std::unique_ptr<Engine::ITransport> transport) {
+        return transport;
+    }
 
 private:
     Engine::LoopbackNetwork _network;
