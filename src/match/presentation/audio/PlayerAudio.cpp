@@ -5,9 +5,12 @@
 #include "engine/core/Transform.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "match/arena/Movement.h"
+#include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/presentation/avatar/PlayerModelLinks.h"
 #include "match/session/Player.h"
 #include "match/session/damage/DamageAgent.h"
+#include "match/spells/AbilityModel.h"
+#include "match/spells/AbilityView.h"
 
 namespace VT {
 
@@ -201,7 +204,23 @@ void PlayerAudio::InvokeAbilitySoundEvent(const std::string& soundEventId) {
 }
 
 bool PlayerAudio::AcceptsAbilitySound(const std::string& path) const {
-    return path.starts_with("event:/") && path.size() <= MaxEventPathLength;
+    // Only the cast and impact sounds of the sender's own spells: what the views of its hand send.
+    const Gameplay::Model::AbilitiesBehaviour* hand = Gameplay::Model::AbilitiesOf(GetComponent<Player>());
+    if (path.empty() || !hand) {
+        return false;
+    }
+    for (std::size_t slot = 0; slot < hand->Abilities.Count(); ++slot) {
+        const Gameplay::Abilities::AbilityModel* spell = hand->AbilityAt(static_cast<int>(slot));
+        if (!spell) {
+            continue;
+        }
+        for (const auto* view : spell->gameObject().GetComponents<Gameplay::Abilities::AbilityView>()) {
+            if (view->_castSoundEvent == path || view->_impactSound == path) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 bool PlayerAudio::AcceptsSound(const std::string& soundId) const {

@@ -26,7 +26,6 @@ public:
         std::string SoundId;
         AudioEvent Event;
     };
-    static constexpr std::size_t MaxEventPathLength = 256;
 
     std::vector<AudioParameter> AudioEvents;
     float _saySoundInterval = 1.0F;
@@ -50,7 +49,7 @@ public:
     void CmdPlaySound(std::string soundId);
     void RpcPlaySound(std::string soundId);
 
-    // What the server relays of a client: an event path of the ability-sound form; an id of this avatar's list.
+    // What the server relays of a client: a cast or impact sound of its own spells; an id of this avatar's list.
     bool AcceptsAbilitySound(const std::string& path) const;
     bool AcceptsSound(const std::string& soundId) const;
     bool SayBlocked() const { return _saySoundBlock; }
