@@ -5,6 +5,8 @@
 #include "engine/core/Transform.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "match/arena/Movement.h"
+#include "match/combat/BuffElements.h"
+#include "match/combat/ModifiersBehaviour.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/presentation/avatar/PlayerModelLinks.h"
 #include "match/session/Player.h"
@@ -25,6 +27,8 @@ VT_NETWORK_DESCRIBE(PlayerAudio, APlayerAudio) {
 }
 
 namespace {
+
+namespace Exp = Gameplay::Model::Modifiers::Experimental;
 
 Engine::Task<> After(float seconds, Engine::Ref<PlayerAudio> audio, void (*clear)(PlayerAudio&)) {
     co_await Engine::WaitForSeconds(seconds);
@@ -60,6 +64,13 @@ void PlayerAudio::Start() {
         }
     }
     player->OnPlayerWin.Subscribe({this, &PlayerAudio::OnWin});
+    if (auto* modifiers = dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(player->ModifiersBehaviour.Get())) {
+        _modifiers = modifiers;
+        modifiers->Status.OnActivate.AddListener<Exp::ICastDisable>({this, &PlayerAudio::BlockModifierVoice});
+        modifiers->Status.OnActivate.AddListener<Exp::IFearBuff>({this, &PlayerAudio::BlockModifierVoice});
+        modifiers->Status.OnDeactivate.AddListener<Exp::ICastDisable>({this, &PlayerAudio::UnblockModifierVoice});
+        modifiers->Status.OnDeactivate.AddListener<Exp::IFearBuff>({this, &PlayerAudio::UnblockModifierVoice});
+    }
     _subscribed = true;
 }
 
@@ -75,6 +86,13 @@ void PlayerAudio::OnDestroy() {
         }
         if (PlayerModelLinks* links = _links.Get()) {
             links->OnPlayerDeath.Unsubscribe({this, &PlayerAudio::OnDeath});
+        }
+        if (Gameplay::Model::ModifiersBehaviour* modifiers = _modifiers.Get()) {
+            modifiers->Status.OnActivate.RemoveListener<Exp::ICastDisable>({this, &PlayerAudio::BlockModifierVoice});
+            modifiers->Status.OnActivate.RemoveListener<Exp::IFearBuff>({this, &PlayerAudio::BlockModifierVoice});
+            modifiers->Status.OnDeactivate.RemoveListener<Exp::ICastDisable>(
+                {this, &PlayerAudio::UnblockModifierVoice});
+            modifiers->Status.OnDeactivate.RemoveListener<Exp::IFearBuff>({this, &PlayerAudio::UnblockModifierVoice});
         }
     }
     for (AudioParameter& parameter : AudioEvents) {

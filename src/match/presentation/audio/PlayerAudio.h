@@ -18,6 +18,10 @@ namespace VT {
 class Player;
 class PlayerModelLinks;
 
+namespace Gameplay::Model {
+class ModifiersBehaviour;
+}
+
 class PlayerAudio : public APlayerAudio {
     VT_NETWORK_CLASS(PlayerAudio);
 
@@ -69,6 +73,9 @@ private:
     void OnWin() { PlayVoice("Victory"); }
     void ClearSayBlock() { _saySoundBlock = false; }
     void ClearPainBlock() { _painSoundBlock = false; }
+    // A cast-disabling or fear status mutes the pain voice while it lasts.
+    void BlockModifierVoice() { _modifierVoiceBlocker = true; }
+    void UnblockModifierVoice() { _modifierVoiceBlocker = false; }
 
     std::map<std::string, AudioEvent, std::less<>> _voiceLookUp;
     bool _saySoundBlock = false;
@@ -77,6 +84,7 @@ private:
     bool _subscribed = false;
     Engine::Ref<Player> _player;
     Engine::Ref<PlayerModelLinks> _links;
+    Engine::Ref<Gameplay::Model::ModifiersBehaviour> _modifiers;
 };
 
 } // namespace VT

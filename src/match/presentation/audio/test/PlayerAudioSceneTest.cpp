@@ -150,5 +150,18 @@ TEST_F(PlayerAudioSceneTest, TheServerRelaysOnlyTheCastAndImpactSoundsOfTheSende
     }
 }
 
+TEST_F(PlayerAudioSceneTest, FearAndCastDisablingStatusesMuteThePainVoiceWhileTheyLast) {
+    for (const char* modifier : {FearModifier, StunModifier}) {
+        Modifier(modifier, true);
+        Hit(*first);
+        EXPECT_FALSE(PainBlocked(*first)) << modifier << ": no pain voice, so nothing to block the next";
+        Modifier(modifier, false);
+        Hit(*first);
+        EXPECT_TRUE(PainBlocked(*first)) << modifier << ": the voice again once the status ends";
+        Step(25);
+        ASSERT_FALSE(PainBlocked(*first));
+    }
+}
+
 } // namespace
 } // namespace VT::AudioScene
