@@ -12,18 +12,18 @@
 #include "engine/math/Quaternion.h"
 #include "engine/net/NetworkConnection.h"
 #include "engine/net/NetworkIdentity.h"
-#include "match/combat/ModifiersBehaviour.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerParts.h"
 #include "match/session/damage/DamageAgent.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace VT {
+namespace VT::AnimationScene {
 namespace {
 
 using Engine::Vector3;
@@ -72,6 +72,35 @@ struct AvatarAnimationSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
         Step(5);
     }
     template <class F> auto On(ScenePeer& peer, F&& call) { return peer.World->Run(std::forward<F>(call)); }
+    // A hit on u1's avatar as the first client receives it; whether it played a reaction (its triggers are then
+    // cleared).
+    bool Reacts(Vector3 from = {0, 0, 1}, std::string_view ability = {}) {
+        return On(*first, [&] {
+            Player* avatar = AvatarOf("u1");
+            Gameplay::Model::AttackData hit;
+            hit.DamageDealt = 10;
+            hit.Reason = DamageReason::Weapon;
+            hit.AbilityName = std::string(ability);
+            hit.TargetId = avatar->AsNetId();
+            hit.AttackPoint = avatar->transform().position() + from;
+            dynamic_cast<Gameplay::Model::DamageAgent*>(avatar->DamageAgent.Get())->OnDamageReceived.Invoke(hit);
+            Engine::Animator* animator = ModelAnimator("u1");
+            const bool reacted = animator->IsTriggerSet("DamageTaken");
+            for (const char* trigger :
+                 {"DamageTaken", "PushDamage", "DamageFront", "DamageBack", "DamageLeft", "DamageRight"}) {
+                animator->ResetTrigger(trigger);
+            }
+            return reacted;
+        });
+    }
+    // Frames of these lengths on every world.
+    void Frames(const std::vector<double>& seconds) {
+        for (double frame : seconds) {
+            SetFrame(frame);
+            Step(1);
+        }
+        SetFrame(FrameTime);
+    }
     std::uint32_t Refused() {
         return On(*server, [] {
             return AvatarOf("u1")->GetComponent<VTNetworkAnimator>()->netIdentity()->clientAuthorityOwner()->Faults(
@@ -102,5 +131,69 @@ TEST_F(AvatarAnimationSceneTest, TheDedicatedServerTakesTheOwnersParametersAndRe
     EXPECT_TRUE(On(*second, [] { return ModelAnimator("u1")->IsTriggerSet("ChannelingEnd"); }));
 }
 
+TEST_F(AvatarAnimationSceneTest, AHitReactionWaitsOutItsCooldownOfEightTenthsOfASecond) {
+    ASSERT_TRUE(Reacts());
+    EXPECT_FALSE(Reacts()) << "a second hit in the same frame";
+    Frames({0.0});
+    EXPECT_FALSE(Reacts()) << "a frame that took no time: the cooldown at 0 runs";
+    // 0.2 s frames add up to 0.8 s exactly (as floats), the cooldown's edge.
+    Frames({0.2, 0.2, 0.2, 0.15});
+    EXPECT_FALSE(Reacts()) << "0.75 s after the reaction";
+    Frames({1.0});
+    ASSERT_TRUE(Reacts());
+    Frames({0.2, 0.2, 0.2, 0.2});
+    EXPECT_TRUE(Reacts()) << "0.8 s after the reaction";
+    Frames({0.2, 0.2, 0.2, 0.2, 0.05});
+    EXPECT_TRUE(Reacts()) << "0.85 s after the reaction";
+}
+
+TEST_F(AvatarAnimationSceneTest, AHitFromInFrontOrBehindPlaysTheFrontOrBackReactionAndTiesGoToTheSides) {
+    struct Case {
+        Vector3 from; // the attack point, from the avatar facing +z with +x on its right
+        std::string_view ability;
+        std::string_view trigger;
+    };
+    const std::vector<Case> cases = {
+        {{0, 0, 1}, {}, "DamageFront"},
+        {{0, 0, -1}, {}, "DamageBack"},
+        {{0, 0, -1}, "CAST_NAME_SWAP", "DamageFront"},
+        {{0, 0, 1}, "CAST_NAME_POWERSTOMP", "DamageBack"},
+        // The diagonals are the edge between front or back and the sides.
+        {{1, 0, 1}, {}, "DamageRight"},
+        {{0.99F, 0, 1}, {}, "DamageFront"},
+        {{1, 0, 0.99F}, {}, "DamageRight"},
+        {{-1, 0, -1}, {}, "DamageLeft"},
+        {{-0.99F, 0, -1}, {}, "DamageBack"},
+        {{-1, 0, -0.99F}, {}, "DamageLeft"},
+        // No direction at all: neither axis is negative.
+        {{0, 0, 0}, {}, "DamageLeft"},
+    };
+    On(*first, [&] {
+        Player* avatar = AvatarOf("u1");
+        auto* animator = avatar->GetComponent<PlayerAnimator>();
+        for (const Case& c : cases) {
+            // Whole coordinates, so that the point's offset from the avatar comes back exactly.
+            avatar->transform().setPosition({2, 0, 2});
+            avatar->transform().setRotation(Engine::Quaternion::identity);
+            EXPECT_EQ(animator->DirectionTrigger(avatar->transform().position() + c.from, c.ability), c.trigger)
+                << c.from.x << "," << c.from.z << " " << c.ability;
+        }
+    });
+    // The reaction sets the hit and its direction.
+    On(*first, [] {
+        Player* avatar = AvatarOf("u1");
+        avatar->transform().setRotation(Engine::Quaternion::identity);
+        Gameplay::Model::AttackData hit;
+        hit.DamageDealt = 10;
+        hit.Reason = DamageReason::Weapon;
+        hit.TargetId = avatar->AsNetId();
+        hit.AttackPoint = avatar->transform().position() + Vector3{0, 0, -1};
+        dynamic_cast<Gameplay::Model::DamageAgent*>(avatar->DamageAgent.Get())->OnDamageReceived.Invoke(hit);
+        EXPECT_TRUE(ModelAnimator("u1")->IsTriggerSet("DamageTaken"));
+        EXPECT_TRUE(ModelAnimator("u1")->IsTriggerSet("DamageBack"));
+        EXPECT_FALSE(ModelAnimator("u1")->IsTriggerSet("DamageFront"));
+    });
+}
+
 } // namespace
-} // namespace VT
+} // namespace VT::AnimationScene
