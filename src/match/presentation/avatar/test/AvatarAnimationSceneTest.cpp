@@ -12,6 +12,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/net/NetworkConnection.h"
 #include "engine/net/NetworkIdentity.h"
+#include "match/combat/ModifiersBehaviour.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerParts.h"
 #include "match/session/damage/DamageAgent.h"
@@ -193,6 +194,37 @@ TEST_F(AvatarAnimationSceneTest, AHitFromInFrontOrBehindPlaysTheFrontOrBackReact
         EXPECT_TRUE(ModelAnimator("u1")->IsTriggerSet("DamageBack"));
         EXPECT_FALSE(ModelAnimator("u1")->IsTriggerSet("DamageFront"));
     });
+}
+
+TEST_F(AvatarAnimationSceneTest, FearAndControlDisablingStatusesHoldTheirPoses) {
+    const auto modifier = [&](const char* id, bool add) {
+        On(*server, [&] {
+            Player* avatar = AvatarOf("u1");
+            auto* modifiers = dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(avatar->ModifiersBehaviour.Get());
+            if (add) {
+                modifiers->AddModifierOnServer(id, 1, avatar->AsNetId(), "");
+            } else {
+                modifiers->RemoveModifierOnServer(id);
+            }
+        });
+        Step(3);
+    };
+    // On the owner's client: the others apply the networked animator's list over their controller.
+    const auto pose = [&](const char* name) {
+        return On(*first, [name] { return ModelAnimator("u1")->GetBool(name); });
+    };
+    modifier("300007", true);
+    EXPECT_TRUE(pose("IsFear"));
+    modifier("300007", false);
+    EXPECT_FALSE(pose("IsFear"));
+    modifier("300034", true);
+    EXPECT_TRUE(pose("IsStun"));
+    // A stun hit on a stunned avatar plays nothing.
+    EXPECT_FALSE(Reacts({0, 0, 1}, "CAST_NAME_STUN"));
+    modifier("300034", false);
+    EXPECT_FALSE(pose("IsStun"));
+    Frames({1.0});
+    EXPECT_TRUE(Reacts({0, 0, 1}, "CAST_NAME_STUN"));
 }
 
 } // namespace
