@@ -1,9 +1,16 @@
 // The avatar's audio in the battle scene as the executables build it: a dedicated server and two human
 // clients, each in its own world on the manual clock, over the loopback.
+#include "match/presentation/audio/GameplaySounds.h"
 #include "match/presentation/audio/PlayerAudio.h"
 
 #include "testing/match/scene/SceneMatch.h"
 
+#include "core/util/CollectionExtensions.h"
+#include "data/records/CardServerData.h"
+#include "data/records/PlayerServerData.h"
+#include "data/records/RecordsRegistryData.h"
+#include "data/records/SpellDataModules.h"
+#include "data/registry/RegistryData.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -12,6 +19,7 @@
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/session/Player.h"
+#include "match/session/PlayerAttackBehaviour.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/AbilityModel.h"
 #include "match/spells/AbilityView.h"
@@ -161,6 +169,35 @@ TEST_F(PlayerAudioSceneTest, FearAndCastDisablingStatusesMuteThePainVoiceWhileTh
         Step(25);
         ASSERT_FALSE(PainBlocked(*first));
     }
+}
+
+using MatchSoundsSceneTest = PlayerAudioSceneTest;
+
+TEST_F(MatchSoundsSceneTest, AHitIsCriticalOnlyAboveTheTableValueAtTheAttackersLevel) {
+    Deal("u2", {"200013", "200016", "200002", "200003", "200005", "200007"});
+    On(*first, [] {
+        Player* attacker = AvatarOf("u2");
+        const auto* deck = attacker->GetComponent<Gameplay::Model::PlayerAttackBehaviour>();
+        const auto cardTable = [&](const char* card) {
+            const auto record = RegistryData::GetDataById<DataContainers::WeaponCardServerData>(card);
+            const auto* damage = record->GetDataModule<DataContainers::DamageDataModule>();
+            return ListExtensions::TryGetElementById(damage->DamageAmountList(), deck->CardLevelById(card));
+        };
+        const std::vector<std::pair<std::string, std::int32_t>> abilities = {
+            {"CAST_NAME_METEOR", cardTable("200016")},
+            {"CAST_NAME_ARCANEMISSILES", cardTable("200013")},
+            {"200045", ListExtensions::TryGetElementById(*RecordsRegistryData::PlayerServerData()->MeleeDamageAmount,
+                                                         attacker->Level())},
+        };
+        const GameplaySounds* sounds = GameplaySounds::Instance();
+        ASSERT_NE(sounds, nullptr);
+        for (const auto& [ability, table] : abilities) {
+            ASSERT_GT(table, 1) << ability;
+            EXPECT_FALSE(sounds->IsCrit(attacker->AsNetId(), table - 1, DamageReason::Weapon, ability)) << ability;
+            EXPECT_FALSE(sounds->IsCrit(attacker->AsNetId(), table, DamageReason::Weapon, ability)) << ability;
+            EXPECT_TRUE(sounds->IsCrit(attacker->AsNetId(), table + 1, DamageReason::Weapon, ability)) << ability;
+        }
+    });
 }
 
 } // namespace
