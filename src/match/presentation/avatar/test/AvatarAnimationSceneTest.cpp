@@ -75,11 +75,11 @@ struct AvatarAnimationSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
     template <class F> auto On(ScenePeer& peer, F&& call) { return peer.World->Run(std::forward<F>(call)); }
     // A hit on u1's avatar as the first client receives it; whether it played a reaction (its triggers are then
     // cleared).
-    bool Reacts(Vector3 from = {0, 0, 1}, std::string_view ability = {}) {
+    bool Reacts(Vector3 from = {0, 0, 1}, std::string_view ability = {}, std::int32_t damage = 10) {
         return On(*first, [&] {
             Player* avatar = AvatarOf("u1");
             Gameplay::Model::AttackData hit;
-            hit.DamageDealt = 10;
+            hit.DamageDealt = damage;
             hit.Reason = DamageReason::Weapon;
             hit.AbilityName = std::string(ability);
             hit.TargetId = avatar->AsNetId();
@@ -146,6 +146,11 @@ TEST_F(AvatarAnimationSceneTest, AHitReactionWaitsOutItsCooldownOfEightTenthsOfA
     EXPECT_TRUE(Reacts()) << "0.8 s after the reaction";
     Frames({0.2, 0.2, 0.2, 0.2, 0.05});
     EXPECT_TRUE(Reacts()) << "0.85 s after the reaction";
+    // A hit below one point plays nothing.
+    for (const std::int32_t damage : {0, 1, 2}) {
+        Frames({1.0});
+        EXPECT_EQ(Reacts({0, 0, 1}, {}, damage), damage >= 1) << damage;
+    }
 }
 
 TEST_F(AvatarAnimationSceneTest, AHitFromInFrontOrBehindPlaysTheFrontOrBackReactionAndTiesGoToTheSides) {
