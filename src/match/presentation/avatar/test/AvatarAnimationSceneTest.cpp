@@ -102,6 +102,8 @@ struct AvatarAnimationSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
         }
         SetFrame(FrameTime);
     }
+    // A second in frames the clock takes whole (it cuts a frame at a third of a second).
+    void Second() { Frames({0.25, 0.25, 0.25, 0.25}); }
     std::uint32_t Refused() {
         return On(*server, [] {
             return AvatarOf("u1")->GetComponent<VTNetworkAnimator>()->netIdentity()->clientAuthorityOwner()->Faults(
@@ -140,7 +142,7 @@ TEST_F(AvatarAnimationSceneTest, AHitReactionWaitsOutItsCooldownOfEightTenthsOfA
     // 0.2 s frames add up to 0.8 s exactly (as floats), the cooldown's edge.
     Frames({0.2, 0.2, 0.2, 0.15});
     EXPECT_FALSE(Reacts()) << "0.75 s after the reaction";
-    Frames({1.0});
+    Second();
     ASSERT_TRUE(Reacts());
     Frames({0.2, 0.2, 0.2, 0.2});
     EXPECT_TRUE(Reacts()) << "0.8 s after the reaction";
@@ -148,7 +150,7 @@ TEST_F(AvatarAnimationSceneTest, AHitReactionWaitsOutItsCooldownOfEightTenthsOfA
     EXPECT_TRUE(Reacts()) << "0.85 s after the reaction";
     // A hit below one point plays nothing.
     for (const std::int32_t damage : {0, 1, 2}) {
-        Frames({1.0});
+        Second();
         EXPECT_EQ(Reacts({0, 0, 1}, {}, damage), damage >= 1) << damage;
     }
 }
@@ -228,7 +230,7 @@ TEST_F(AvatarAnimationSceneTest, FearAndControlDisablingStatusesHoldTheirPoses) 
     EXPECT_FALSE(Reacts({0, 0, 1}, "CAST_NAME_STUN"));
     modifier("300034", false);
     EXPECT_FALSE(pose("IsStun"));
-    Frames({1.0});
+    Second();
     EXPECT_TRUE(Reacts({0, 0, 1}, "CAST_NAME_STUN"));
 }
 
