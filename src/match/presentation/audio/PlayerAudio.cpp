@@ -5,9 +5,14 @@
 #include "engine/core/Transform.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "match/arena/Movement.h"
+#include "match/combat/BuffElements.h"
+#include "match/combat/ModifiersBehaviour.h"
+#include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/presentation/avatar/PlayerModelLinks.h"
 #include "match/session/Player.h"
 #include "match/session/damage/DamageAgent.h"
+#include "match/spells/AbilityModel.h"
+#include "match/spells/AbilityView.h"
 
 namespace VT {
 
@@ -22,6 +27,8 @@ VT_NETWORK_DESCRIBE(PlayerAudio, APlayerAudio) {
 }
 
 namespace {
+
+namespace Exp = Gameplay::Model::Modifiers::Experimental;
 
 Engine::Task<> After(float seconds, Engine::Ref<PlayerAudio> audio, void (*clear)(PlayerAudio&)) {
     co_await Engine::WaitForSeconds(seconds);
@@ -57,6 +64,13 @@ void PlayerAudio::Start() {
         }
     }
     player->OnPlayerWin.Subscribe({this, &PlayerAudio::OnWin});
+    if (auto* modifiers = dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(player->ModifiersBehaviour.Get())) {
+        _modifiers = modifiers;
+        modifiers->Status.OnActivate.AddListener<Exp::ICastDisable>({this, &PlayerAudio::BlockModifierVoice});
+        modifiers->Status.OnActivate.AddListener<Exp::IFearBuff>({this, &PlayerAudio::BlockModifierVoice});
+        modifiers->Status.OnDeactivate.AddListener<Exp::ICastDisable>({this, &PlayerAudio::UnblockModifierVoice});
+        modifiers->Status.OnDeactivate.AddListener<Exp::IFearBuff>({this, &PlayerAudio::UnblockModifierVoice});
+    }
     _subscribed = true;
 }
 
@@ -72,6 +86,13 @@ void PlayerAudio::OnDestroy() {
         }
         if (PlayerModelLinks* links = _links.Get()) {
             links->OnPlayerDeath.Unsubscribe({this, &PlayerAudio::OnDeath});
+        }
+        if (Gameplay::Model::ModifiersBehaviour* modifiers = _modifiers.Get()) {
+            modifiers->Status.OnActivate.RemoveListener<Exp::ICastDisable>({this, &PlayerAudio::BlockModifierVoice});
+            modifiers->Status.OnActivate.RemoveListener<Exp::IFearBuff>({this, &PlayerAudio::BlockModifierVoice});
+            modifiers->Status.OnDeactivate.RemoveListener<Exp::ICastDisable>(
+                {this, &PlayerAudio::UnblockModifierVoice});
+            modifiers->Status.OnDeactivate.RemoveListener<Exp::IFearBuff>({this, &PlayerAudio::UnblockModifierVoice});
         }
     }
     for (AudioParameter& parameter : AudioEvents) {
@@ -201,7 +222,23 @@ void PlayerAudio::InvokeAbilitySoundEvent(const std::string& soundEventId) {
 }
 
 bool PlayerAudio::AcceptsAbilitySound(const std::string& path) const {
-    return path.starts_with("event:/") && path.size() <= MaxEventPathLength;
+    // Only the cast and impact sounds of the sender's own spells: what the views of its hand send.
+    const Gameplay::Model::AbilitiesBehaviour* hand = Gameplay::Model::AbilitiesOf(GetComponent<Player>());
+    if (path.empty() || !hand) {
+        return false;
+    }
+    for (std::size_t slot = 0; slot < hand->Abilities.Count(); ++slot) {
+        const Gameplay::Abilities::AbilityModel* spell = hand->AbilityAt(static_cast<int>(slot));
+        if (!spell) {
+            continue;
+        }
+        for (const auto* view : spell->gameObject().GetComponents<Gameplay::Abilities::AbilityView>()) {
+            if (view->_castSoundEvent == path || view->_impactSound == path) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 bool PlayerAudio::AcceptsSound(const std::string& soundId) const {

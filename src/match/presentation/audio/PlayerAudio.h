@@ -18,6 +18,10 @@ namespace VT {
 class Player;
 class PlayerModelLinks;
 
+namespace Gameplay::Model {
+class ModifiersBehaviour;
+}
+
 class PlayerAudio : public APlayerAudio {
     VT_NETWORK_CLASS(PlayerAudio);
 
@@ -26,7 +30,6 @@ public:
         std::string SoundId;
         AudioEvent Event;
     };
-    static constexpr std::size_t MaxEventPathLength = 256;
 
     std::vector<AudioParameter> AudioEvents;
     float _saySoundInterval = 1.0F;
@@ -50,7 +53,7 @@ public:
     void CmdPlaySound(std::string soundId);
     void RpcPlaySound(std::string soundId);
 
-    // What the server relays of a client: an event path of the ability-sound form; an id of this avatar's list.
+    // What the server relays of a client: a cast or impact sound of its own spells; an id of this avatar's list.
     bool AcceptsAbilitySound(const std::string& path) const;
     bool AcceptsSound(const std::string& soundId) const;
     bool SayBlocked() const { return _saySoundBlock; }
@@ -70,6 +73,9 @@ private:
     void OnWin() { PlayVoice("Victory"); }
     void ClearSayBlock() { _saySoundBlock = false; }
     void ClearPainBlock() { _painSoundBlock = false; }
+    // A cast-disabling or fear status mutes the pain voice while it lasts.
+    void BlockModifierVoice() { _modifierVoiceBlocker = true; }
+    void UnblockModifierVoice() { _modifierVoiceBlocker = false; }
 
     std::map<std::string, AudioEvent, std::less<>> _voiceLookUp;
     bool _saySoundBlock = false;
@@ -78,6 +84,7 @@ private:
     bool _subscribed = false;
     Engine::Ref<Player> _player;
     Engine::Ref<PlayerModelLinks> _links;
+    Engine::Ref<Gameplay::Model::ModifiersBehaviour> _modifiers;
 };
 
 } // namespace VT

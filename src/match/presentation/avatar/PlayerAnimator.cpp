@@ -13,7 +13,9 @@
 #include "match/arena/Movement.h"
 #include "match/arena/PlayerForceController.h"
 #include "match/arena/PlayerLavaBehaviour.h"
+#include "match/combat/BuffElements.h"
 #include "match/combat/ModifiersBehaviour.h"
+#include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/combat/hand/MeleeBehaviourModel.h"
 #include "match/flow/chat/TauntsManager.h"
 #include "match/presentation/avatar/PlayerModelLinks.h"
@@ -37,6 +39,12 @@ constexpr std::string_view Hook = "CAST_NAME_HOOK";
 constexpr std::string_view PowerStomp = "CAST_NAME_POWERSTOMP";
 constexpr std::string_view Swap = "CAST_NAME_SWAP";
 constexpr std::string_view RushModifier = "300036";
+// While pulled by a hook or thrown by a stomp the stun pose is left as it is.
+constexpr std::string_view HookPullModifier = "300020";
+constexpr std::string_view StompThrowModifier = "300069";
+constexpr float BodyDropHeight = 0.4F;
+
+namespace Exp = Gameplay::Model::Modifiers::Experimental;
 
 bool HasBit(DamageReason reason, DamageReason bit) {
     return (static_cast<std::int32_t>(reason) & static_cast<std::int32_t>(bit)) != 0;
@@ -81,6 +89,16 @@ void PlayerAnimator::Start() {
         melee->OnMeleeAttack.Subscribe({this, &PlayerAnimator::OnSwing});
         melee->OnSuccessAttack.Subscribe({this, &PlayerAnimator::ResetInactivityTimer});
     }
+    if (auto* hand = GetComponent<Gameplay::Model::AbilitiesBehaviour>()) {
+        hand->OnAttack.Subscribe({this, &PlayerAnimator::OnCastAttack});
+    }
+    _modifiers = dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(player->ModifiersBehaviour.Get());
+    if (auto* modifiers = _modifiers.Get()) {
+        modifiers->Status.OnActivate.AddListener<Exp::IFearBuff>({this, &PlayerAnimator::OnFearOn});
+        modifiers->Status.OnDeactivate.AddListener<Exp::IFearBuff>({this, &PlayerAnimator::OnFearOff});
+        modifiers->Status.OnActivate.AddListener<Exp::IControlDisable>({this, &PlayerAnimator::OnStunOn});
+        modifiers->Status.OnDeactivate.AddListener<Exp::IControlDisable>({this, &PlayerAnimator::OnStunOff});
+    }
     _bound = true;
 }
 
@@ -111,6 +129,30 @@ void PlayerAnimator::OnDestroy() {
         melee->OnMeleeAttack.Unsubscribe({this, &PlayerAnimator::OnSwing});
         melee->OnSuccessAttack.Unsubscribe({this, &PlayerAnimator::ResetInactivityTimer});
     }
+    if (auto* hand = GetComponent<Gameplay::Model::AbilitiesBehaviour>()) {
+        hand->OnAttack.Unsubscribe({this, &PlayerAnimator::OnCastAttack});
+    }
+    if (auto* modifiers = _modifiers.Get()) {
+        modifiers->Status.OnActivate.RemoveListener<Exp::IFearBuff>({this, &PlayerAnimator::OnFearOn});
+        modifiers->Status.OnDeactivate.RemoveListener<Exp::IFearBuff>({this, &PlayerAnimator::OnFearOff});
+        modifiers->Status.OnActivate.RemoveListener<Exp::IControlDisable>({this, &PlayerAnimator::OnStunOn});
+        modifiers->Status.OnDeactivate.RemoveListener<Exp::IControlDisable>({this, &PlayerAnimator::OnStunOff});
+    }
+}
+
+void PlayerAnimator::SetStun(bool value) {
+    auto* modifiers = _modifiers.Get();
+    if (modifiers &&
+        (modifiers->IsModifierActive(HookPullModifier) || modifiers->IsModifierActive(StompThrowModifier))) {
+        return;
+    }
+    SetBool("IsStun", value);
+    _inStun = value;
+}
+
+bool PlayerAnimator::Disabled() const {
+    const auto* modifiers = _modifiers.Get();
+    return modifiers && (modifiers->Status.Check<Exp::IFearBuff>() || modifiers->Status.Check<Exp::IControlDisable>());
 }
 
 Engine::Animator* PlayerAnimator::Animator() const {
@@ -307,7 +349,27 @@ void PlayerAnimator::OnDied(const Gameplay::Model::DeathData& data) {
         }
     }
     _died = true;
+    // One fall per death: a body that never came down does not wait on into the next life.
+    StopCoroutine(_fallTask);
+    _fallTask = StartCoroutine(FallTask());
     StartCoroutine(DeathTask(5.0F, false));
+}
+
+Engine::Task<> PlayerAnimator::FallTask() {
+    Engine::WaitUntil fallen([this] {
+        Player* player = _player.Get();
+        auto* renderer = player ? dynamic_cast<RendererManager*>(player->RendererManager.Get()) : nullptr;
+        if (!renderer) {
+            return false;
+        }
+        const Engine::Transform* root = renderer->RootM();
+        const Engine::Transform* head = renderer->Head();
+        return (root && root->position().y < BodyDropHeight) || (head && head->position().y < BodyDropHeight);
+    });
+    co_await fallen;
+    if (auto* audio = GetComponent<APlayerAudio>()) {
+        audio->PlaySound("BodyDrop");
+    }
 }
 
 void PlayerAnimator::OnKnockDown(const Gameplay::Model::DeathData&) {
@@ -428,6 +490,8 @@ void PlayerAnimator::PlayerWin() {
 }
 
 Engine::Task<> PlayerAnimator::WinTask() {
+    Engine::WaitWhile held([this] { return Disabled(); });
+    co_await held;
     auto* body = GetComponent<Engine::Rigidbody>();
     Engine::WaitWhile moving(
         [body = Engine::Ref<Engine::Rigidbody>(body)] { return body && body->velocity().magnitude() >= 0.05F; });

@@ -26,7 +26,8 @@ class Player;
 
 namespace Gameplay::Model {
 class DamageAgent;
-}
+class ModifiersBehaviour;
+} // namespace Gameplay::Model
 
 class PlayerAnimator : public APlayerAnimator {
 public:
@@ -78,6 +79,15 @@ private:
     void OnChatMessage(std::uint32_t quoteId, std::uint32_t playerId);
     void OnSwing(int variant, std::uint32_t target);
     void PlayerWin();
+    void OnCastAttack(float) { ResetInactivityTimer(); }
+    void OnFearOn() { SetBool("IsFear", true); }
+    void OnFearOff() { SetBool("IsFear", false); }
+    void OnStunOn() { SetStun(true); }
+    void OnStunOff() { SetStun(false); }
+    void SetStun(bool value);
+    // A fear or control-disabling status holds the avatar.
+    bool Disabled() const;
+    Engine::Task<> FallTask();
     void Trigger(std::string_view name);
     void SetBool(std::string_view name, bool value);
     int Health() const;
@@ -88,6 +98,7 @@ private:
 
     Engine::Ref<Player> _player;
     Engine::Ref<Gameplay::Model::DamageAgent> _damageAgent;
+    Engine::Ref<Gameplay::Model::ModifiersBehaviour> _modifiers;
     float _inactivityTimer = 0.0F;
     float _disconnectTime = 0.0F;
     float _damageAnimationCooldown = -1.0F;
@@ -98,6 +109,7 @@ private:
     bool _died = false;
     bool _subscribedChat = false;
     bool _bound = false;
+    Engine::TaskHandle _fallTask;
     std::vector<std::string> _exceptionModifiers;
     std::vector<std::string> _exceptionAbilities;
 };

@@ -113,11 +113,21 @@ bool VTNetworkAnimator::BuildTables() {
         return true;
     }
     Engine::Animator* animator = Controller();
-    if (!animator || !animator->isInitialized()) {
-        return false;
+    if (animator && !animator->isInitialized()) {
+        animator = nullptr;
+    }
+    // A dedicated server shows no model, yet it keeps the list and checks its owner's commands: its table
+    // comes from the controller the avatar's model plays.
+    std::shared_ptr<const Engine::AnimatorController> data;
+    if (!animator) {
+        if (!isServer() || isClient()) {
+            return false;
+        }
+        data = Customization::AvatarModelTemplates::InGameController();
     }
     _tablesBuilt = true;
-    const std::vector<Engine::AnimatorControllerParameter>& parameters = animator->parameters();
+    const std::vector<Engine::AnimatorControllerParameter>& parameters =
+        animator ? animator->parameters() : data->parameters();
     for (std::size_t i = 0; i < parameters.size(); ++i) {
         const auto& parameter = parameters[i];
         const int index = static_cast<int>(i);
@@ -128,15 +138,17 @@ bool VTNetworkAnimator::BuildTables() {
     }
     if (isServer() && _parameters.Empty()) {
         for (const auto& parameter : parameters) {
+            const int hash = parameter.nameHash();
             switch (parameter.type) {
             case ParameterType::Float:
-                _parameters.Add(ToText(animator->GetFloat(parameter.nameHash())));
+                _parameters.Add(ToText(animator ? animator->GetFloat(hash) : parameter.defaultFloat));
                 break;
             case ParameterType::Int:
-                _parameters.Add(ToText(static_cast<std::int32_t>(animator->GetInteger(parameter.nameHash()))));
+                _parameters.Add(
+                    ToText(static_cast<std::int32_t>(animator ? animator->GetInteger(hash) : parameter.defaultInt)));
                 break;
             case ParameterType::Bool:
-                _parameters.Add(ToText(animator->GetBool(parameter.nameHash())));
+                _parameters.Add(ToText(animator ? animator->GetBool(hash) : parameter.defaultBool));
                 break;
             case ParameterType::Trigger:
                 _parameters.Add(std::string());
@@ -148,10 +160,7 @@ bool VTNetworkAnimator::BuildTables() {
 }
 
 void VTNetworkAnimator::Start() {
-    if (!BuildTables() && isServer()) {
-        // A server that shows no model still knows the avatar's parameter kinds, to check the triggers it relays.
-        _reference = Customization::AvatarModelTemplates::InGameController()->parameters();
-    }
+    BuildTables();
 }
 
 void VTNetworkAnimator::Update() {
@@ -373,11 +382,6 @@ bool VTNetworkAnimator::AcceptsValues(const std::vector<std::int32_t>& batchInde
 bool VTNetworkAnimator::AcceptsTrigger(const std::string& name) const {
     if (std::optional<int> index = IndexOf(name)) {
         return _parametersInfo[static_cast<std::size_t>(*index)].Type == ParameterType::Trigger;
-    }
-    for (const auto& parameter : _reference) {
-        if (parameter.name == name) {
-            return parameter.type == ParameterType::Trigger;
-        }
     }
     return false;
 }

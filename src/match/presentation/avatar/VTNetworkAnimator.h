@@ -140,7 +140,8 @@ protected:
 private:
     Engine::Animator* Controller() const;
     bool Owns() const;
-    // Builds the tables from the controller once one exists; true when they are built.
+    // Builds the tables from the model's controller once one exists (on a dedicated server, from the avatar's
+    // animator data at once); true when they are built.
     bool BuildTables();
     void Apply(int index, const std::string& text);
 
@@ -153,8 +154,6 @@ private:
     bool _tablesBuilt = false;
     std::vector<std::int32_t> indexes;
     std::vector<std::string> values;
-    // The parameter kinds a dedicated server checks triggers against when it shows no model.
-    std::vector<Engine::AnimatorControllerParameter> _reference;
     // The avatar on this object, found on first need and again once it is gone.
     mutable Engine::Ref<Player> _player;
 };

@@ -1,5 +1,4 @@
-// The avatar's audio on a dedicated server with two clients: an ability sound heard once on every client
-// (at once by its owner, by the relay elsewhere), the one-second say block, and the server's refusals.
+// The avatar's audio on a dedicated server with two clients: the one-second say block and the server's refusals.
 #include "match/presentation/audio/PlayerAudio.h"
 #include "match/presentation/audio/OneShotPlayer.h"
 #include "testing/match/ArenaMatch.h"
@@ -46,17 +45,6 @@ struct PlayerAudioTest : ArenaTest::ArenaMatch {
     }
 };
 
-TEST_F(PlayerAudioTest, AnAbilitySoundIsHeardOnceOnEveryClient) {
-    first->Run([&] { Audio(*first)->InvokeAbilitySoundEvent(Cast); });
-    EXPECT_EQ(Heard(*first), 1) << "the owner hears it at once";
-    // The views call it on every client: the other client's copy neither plays nor travels.
-    second->Run([&] { Audio(*second)->InvokeAbilitySoundEvent(Cast); });
-    harness->Step(10);
-    EXPECT_EQ(Heard(*first), 1) << "the relayed copy is ignored by the owner";
-    EXPECT_EQ(Heard(*second), 1);
-    EXPECT_EQ(Heard(*server), 0);
-}
-
 TEST_F(PlayerAudioTest, OneSayPhrasePerSecondIsLetThroughAndTheRestIsDropped) {
     const auto blocked = [&] { return first->Run([&] { return Audio(*first)->SayBlocked(); }); };
     first->Run([&] { Audio(*first)->PlaySaySound("OnCast", true); });
@@ -67,7 +55,7 @@ TEST_F(PlayerAudioTest, OneSayPhrasePerSecondIsLetThroughAndTheRestIsDropped) {
     EXPECT_FALSE(blocked());
 }
 
-TEST_F(PlayerAudioTest, TheServerRefusesSoundsOutsideTheAvatarsListAndPathsOfAnotherForm) {
+TEST_F(PlayerAudioTest, TheServerRefusesSoundsOutsideTheAvatarsListAndAbilitySoundsOfNoSpellOfItsOwn) {
     const std::uint32_t netId = first->Run([&] { return Audio(*first)->netId(); });
     const auto send = [&](auto method, const std::string& text) {
         const Engine::NetworkOperation* operation =
@@ -89,14 +77,12 @@ TEST_F(PlayerAudioTest, TheServerRefusesSoundsOutsideTheAvatarsListAndPathsOfAno
     const std::uint32_t before = refused();
     send(&PlayerAudio::CmdPlaySound, "NoSuchSound");
     send(&PlayerAudio::CmdInvokeAbilitySoundEvent, "../../etc/passwd");
-    send(&PlayerAudio::CmdInvokeAbilitySoundEvent, std::string("event:/") + std::string(300, 'x'));
-    harness->Step(10);
-    EXPECT_EQ(refused(), before + 3);
-    EXPECT_EQ(Heard(*second), 0);
+    send(&PlayerAudio::CmdInvokeAbilitySoundEvent, "");
+    // A well-formed path, but this avatar holds no spell that sounds it.
     send(&PlayerAudio::CmdInvokeAbilitySoundEvent, Cast);
     harness->Step(10);
-    EXPECT_EQ(refused(), before + 3);
-    EXPECT_EQ(Heard(*second), 1);
+    EXPECT_EQ(refused(), before + 4);
+    EXPECT_EQ(Heard(*second), 0);
 }
 
 } // namespace

@@ -1,0 +1,204 @@
+// The avatar's audio in the battle scene as the executables build it: a dedicated server and two human
+// clients, each in its own world on the manual clock, over the loopback.
+#include "match/presentation/audio/GameplaySounds.h"
+#include "match/presentation/audio/PlayerAudio.h"
+
+#include "testing/match/scene/SceneMatch.h"
+
+#include "core/util/CollectionExtensions.h"
+#include "data/records/CardServerData.h"
+#include "data/records/PlayerServerData.h"
+#include "data/records/RecordsRegistryData.h"
+#include "data/records/SpellDataModules.h"
+#include "data/registry/RegistryData.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/net/NetworkConnection.h"
+#include "engine/net/NetworkIdentity.h"
+#include "match/combat/ModifiersBehaviour.h"
+#include "match/combat/hand/AbilitiesBehaviour.h"
+#include "match/session/Player.h"
+#include "match/session/PlayerAttackBehaviour.h"
+#include "match/session/damage/DamageAgent.h"
+#include "match/spells/AbilityModel.h"
+#include "match/spells/AbilityView.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace VT::AudioScene {
+namespace {
+
+using SceneMatchTest::ScenePeer;
+
+constexpr double FrameTime = 0.05;
+constexpr const char* RootsCard = "200033";
+constexpr const char* RootsImpact = "event:/PLAYER/ability/roots/impact";
+// The roots' view has no cast sound of its own: the test gives it one, as the editor may.
+constexpr const char* RootsCast = "event:/PLAYER/ability/roots/cast";
+constexpr const char* Jingle = "event:/PLAYER/hud/interface_duel_mode_jingle_death";
+constexpr const char* FearModifier = "300007";
+constexpr const char* StunModifier = "300034";
+
+Player* AvatarOf(const std::string& userId) {
+    for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+        if (player->UserId() == userId) {
+            return player;
+        }
+    }
+    return nullptr;
+}
+
+PlayerAudio* AudioOf(const std::string& userId) {
+    Player* player = AvatarOf(userId);
+    return player ? player->GetComponent<PlayerAudio>() : nullptr;
+}
+
+struct PlayerAudioSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
+    ScenePeer* server = nullptr;
+    ScenePeer* first = nullptr;
+    ScenePeer* second = nullptr;
+
+    PlayerAudioSceneTest() : SceneMatch(FrameTime) {}
+
+    void SetUp() override {
+        server = &Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", "9650"});
+        first = &Client("u1", 9650);
+        second = &Client("u2", 9650);
+        ASSERT_TRUE(server->Started && first->Started && second->Started);
+        for (ScenePeer* client : {first, second}) {
+            ASSERT_TRUE(StepUntil([&] { return client->World->Run([] { return Player::My() != nullptr; }); }, 1200));
+            client->World->Run([] {
+                for (const char* path : {RootsImpact, RootsCast, Jingle}) {
+                    Engine::AudioSystem::RegisterEvent({.path = path, .length = 1.0F});
+                }
+            });
+        }
+        ASSERT_TRUE(StartWithBots(*server, 0));
+        Step(5);
+    }
+    template <class F> auto On(ScenePeer& peer, F&& call) { return peer.World->Run(std::forward<F>(call)); }
+    std::uint32_t Refused(const std::string& userId) {
+        return On(*server, [&] {
+            return AudioOf(userId)->netIdentity()->clientAuthorityOwner()->Faults(Engine::NetworkFault::Refused);
+        });
+    }
+    int Heard(ScenePeer& peer, const char* path) {
+        return On(peer, [path] { return Engine::AudioSystem::Recorder().Played(path); });
+    }
+    // The server's deck of the user: its spells are what the server relays the sounds of.
+    void Deal(const std::string& userId, const std::vector<std::string>& deck) {
+        On(*server, [&] {
+            auto* hand = Gameplay::Model::AbilitiesOf(AvatarOf(userId));
+            ASSERT_NE(hand, nullptr);
+            hand->SetDeck(deck);
+            for (std::size_t slot = 0; slot < hand->Abilities.Count(); ++slot) {
+                Gameplay::Abilities::AbilityModel* spell = hand->AbilityAt(static_cast<int>(slot));
+                if (spell && spell->DataId.Get() == RootsCard) {
+                    spell->GetComponent<Gameplay::Abilities::AbilityView>()->_castSoundEvent = RootsCast;
+                }
+            }
+        });
+        Step(5);
+    }
+    void Hit(ScenePeer& peer) {
+        On(peer, [] {
+            Gameplay::Model::AttackData hit;
+            hit.DamageDealt = 10;
+            hit.TargetId = Player::My()->AsNetId();
+            dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get())->OnDamageReceived.Invoke(hit);
+        });
+    }
+    bool PainBlocked(ScenePeer& peer) {
+        return On(peer, [] { return Player::My()->GetComponent<PlayerAudio>()->PainBlocked(); });
+    }
+    void Modifier(const char* id, bool add) {
+        On(*server, [&] {
+            Player* avatar = AvatarOf("u1");
+            auto* modifiers = dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(avatar->ModifiersBehaviour.Get());
+            if (add) {
+                modifiers->AddModifierOnServer(id, 1, avatar->AsNetId(), "");
+            } else {
+                modifiers->RemoveModifierOnServer(id);
+            }
+        });
+        Step(3);
+    }
+};
+
+TEST_F(PlayerAudioSceneTest, TheServerRelaysOnlyTheCastAndImpactSoundsOfTheSendersOwnSpells) {
+    Deal("u1", {"200002", "200003", "200005", "200007", "200014", "200026"});
+    Deal("u2", {"200002", "200003", "200005", "200007", "200014", RootsCard});
+    // u1's modified client sends another player's card's sound and a jingle: each refused, nothing relayed.
+    const std::uint32_t before = Refused("u1");
+    for (const char* path : {RootsImpact, RootsCast, Jingle}) {
+        On(*first, [path] { AudioOf("u1")->InvokeAbilitySoundEvent(path); });
+    }
+    Step(10);
+    EXPECT_EQ(Refused("u1"), before + 3);
+    for (const char* path : {RootsImpact, RootsCast, Jingle}) {
+        EXPECT_EQ(Heard(*second, path), 0) << path;
+    }
+    // The card's owner is heard once everywhere: at once on its own client, by the relay on the other (where
+    // the modified client has played its own copies).
+    const std::uint32_t owner = Refused("u2");
+    for (const char* path : {RootsCast, RootsImpact}) {
+        On(*second, [path] { AudioOf("u2")->InvokeAbilitySoundEvent(path); });
+        EXPECT_EQ(Heard(*second, path), 1) << path;
+    }
+    Step(10);
+    EXPECT_EQ(Refused("u2"), owner);
+    for (const char* path : {RootsCast, RootsImpact}) {
+        EXPECT_EQ(Heard(*first, path), 2) << path;
+        EXPECT_EQ(Heard(*second, path), 1) << path << ": the owner ignores the relayed copy";
+    }
+}
+
+TEST_F(PlayerAudioSceneTest, FearAndCastDisablingStatusesMuteThePainVoiceWhileTheyLast) {
+    for (const char* modifier : {FearModifier, StunModifier}) {
+        Modifier(modifier, true);
+        Hit(*first);
+        EXPECT_FALSE(PainBlocked(*first)) << modifier << ": no pain voice, so nothing to block the next";
+        Modifier(modifier, false);
+        Hit(*first);
+        EXPECT_TRUE(PainBlocked(*first)) << modifier << ": the voice again once the status ends";
+        Step(25);
+        ASSERT_FALSE(PainBlocked(*first));
+    }
+}
+
+using MatchSoundsSceneTest = PlayerAudioSceneTest;
+
+TEST_F(MatchSoundsSceneTest, AHitIsCriticalOnlyAboveTheTableValueAtTheAttackersLevel) {
+    Deal("u2", {"200013", "200016", "200002", "200003", "200005", "200007"});
+    On(*first, [] {
+        Player* attacker = AvatarOf("u2");
+        const auto* deck = attacker->GetComponent<Gameplay::Model::PlayerAttackBehaviour>();
+        const auto cardTable = [&](const char* card) {
+            const auto record = RegistryData::GetDataById<DataContainers::WeaponCardServerData>(card);
+            const auto* damage = record->GetDataModule<DataContainers::DamageDataModule>();
+            return ListExtensions::TryGetElementById(damage->DamageAmountList(), deck->CardLevelById(card));
+        };
+        const std::vector<std::pair<std::string, std::int32_t>> abilities = {
+            {"CAST_NAME_METEOR", cardTable("200016")},
+            {"CAST_NAME_ARCANEMISSILES", cardTable("200013")},
+            {"200045", ListExtensions::TryGetElementById(*RecordsRegistryData::PlayerServerData()->MeleeDamageAmount,
+                                                         attacker->Level())},
+        };
+        const GameplaySounds* sounds = GameplaySounds::Instance();
+        ASSERT_NE(sounds, nullptr);
+        for (const auto& [ability, table] : abilities) {
+            ASSERT_GT(table, 1) << ability;
+            EXPECT_FALSE(sounds->IsCrit(attacker->AsNetId(), table - 1, DamageReason::Weapon, ability)) << ability;
+            EXPECT_FALSE(sounds->IsCrit(attacker->AsNetId(), table, DamageReason::Weapon, ability)) << ability;
+            EXPECT_TRUE(sounds->IsCrit(attacker->AsNetId(), table + 1, DamageReason::Weapon, ability)) << ability;
+        }
+    });
+}
+
+} // namespace
+} // namespace VT::AudioScene

@@ -1,0 +1,238 @@
+// The avatar's animation in the battle scene as the executables build it: a dedicated server (no model on its
+// avatars) and two human clients, each in its own world on the manual clock, over the loopback.
+#include "match/presentation/avatar/PlayerAnimator.h"
+#include "match/presentation/avatar/VTNetworkAnimator.h"
+
+#include "testing/match/scene/SceneMatch.h"
+
+#include "data/records/DamageReason.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/net/NetworkConnection.h"
+#include "engine/net/NetworkIdentity.h"
+#include "match/combat/ModifiersBehaviour.h"
+#include "match/session/Player.h"
+#include "match/session/PlayerParts.h"
+#include "match/session/damage/DamageAgent.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace VT::AnimationScene {
+namespace {
+
+using Engine::Vector3;
+using SceneMatchTest::ScenePeer;
+
+constexpr double FrameTime = 0.05;
+
+// The peer's avatar of the user.
+Player* AvatarOf(const std::string& userId) {
+    for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+        if (player->UserId() == userId) {
+            return player;
+        }
+    }
+    return nullptr;
+}
+
+Engine::Animator* ModelAnimator(const std::string& userId) {
+    Player* player = AvatarOf(userId);
+    return player && player->RendererManager ? player->RendererManager->Animator() : nullptr;
+}
+
+struct AvatarAnimationSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
+    ScenePeer* server = nullptr;
+    ScenePeer* first = nullptr;
+    ScenePeer* second = nullptr;
+
+    AvatarAnimationSceneTest() : SceneMatch(FrameTime) {}
+
+    void SetUp() override {
+        server = &Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", "9640"});
+        first = &Client("u1", 9640);
+        second = &Client("u2", 9640);
+        ASSERT_TRUE(server->Started && first->Started && second->Started);
+        for (ScenePeer* client : {first, second}) {
+            ASSERT_TRUE(StepUntil([&] { return client->World->Run([] { return Player::My() != nullptr; }); }, 1200));
+        }
+        ASSERT_TRUE(StartWithBots(*server, 0));
+        // Both clients show u1's model.
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                return first->World->Run([] { return ModelAnimator("u1") != nullptr; }) &&
+                       second->World->Run([] { return ModelAnimator("u1") != nullptr; });
+            },
+            400));
+        Step(5);
+    }
+    template <class F> auto On(ScenePeer& peer, F&& call) { return peer.World->Run(std::forward<F>(call)); }
+    // A hit on u1's avatar as the first client receives it; whether it played a reaction (its triggers are then
+    // cleared).
+    bool Reacts(Vector3 from = {0, 0, 1}, std::string_view ability = {}, std::int32_t damage = 10) {
+        return On(*first, [&] {
+            Player* avatar = AvatarOf("u1");
+            Gameplay::Model::AttackData hit;
+            hit.DamageDealt = damage;
+            hit.Reason = DamageReason::Weapon;
+            hit.AbilityName = std::string(ability);
+            hit.TargetId = avatar->AsNetId();
+            hit.AttackPoint = avatar->transform().position() + from;
+            dynamic_cast<Gameplay::Model::DamageAgent*>(avatar->DamageAgent.Get())->OnDamageReceived.Invoke(hit);
+            Engine::Animator* animator = ModelAnimator("u1");
+            const bool reacted = animator->IsTriggerSet("DamageTaken");
+            for (const char* trigger :
+                 {"DamageTaken", "PushDamage", "DamageFront", "DamageBack", "DamageLeft", "DamageRight"}) {
+                animator->ResetTrigger(trigger);
+            }
+            return reacted;
+        });
+    }
+    // Frames of these lengths on every world.
+    void Frames(const std::vector<double>& seconds) {
+        for (double frame : seconds) {
+            SetFrame(frame);
+            Step(1);
+        }
+        SetFrame(FrameTime);
+    }
+    // A second in frames the clock takes whole (it cuts a frame at a third of a second).
+    void Second() { Frames({0.25, 0.25, 0.25, 0.25}); }
+    std::uint32_t Refused() {
+        return On(*server, [] {
+            return AvatarOf("u1")->GetComponent<VTNetworkAnimator>()->netIdentity()->clientAuthorityOwner()->Faults(
+                Engine::NetworkFault::Refused);
+        });
+    }
+};
+
+TEST_F(AvatarAnimationSceneTest, TheDedicatedServerTakesTheOwnersParametersAndRelaysThemToTheOtherClient) {
+    EXPECT_EQ(On(*server, [] { return ModelAnimator("u1"); }), nullptr) << "the server shows no model";
+    const std::uint32_t before = Refused();
+    On(*first,
+       [] { AvatarOf("u1")->GetComponent<VTNetworkAnimator>()->SetParameter(std::string_view("TauntIndex"), 2); });
+    Step(10);
+    EXPECT_EQ(Refused(), before);
+    EXPECT_EQ(On(*server,
+                 [] {
+                     auto* sync = AvatarOf("u1")->GetComponent<VTNetworkAnimator>();
+                     const std::optional<int> index = sync->IndexOf("TauntIndex");
+                     return index ? sync->_parameters[static_cast<std::size_t>(*index)] : std::string("none");
+                 }),
+              "2");
+    EXPECT_EQ(On(*second, [] { return ModelAnimator("u1")->GetInteger("TauntIndex"); }), 2);
+    // A trigger of the owner's reaches the other client through the server's check as well.
+    On(*first, [] { AvatarOf("u1")->GetComponent<VTNetworkAnimator>()->SetTrigger("ChannelingEnd"); });
+    Step(5);
+    EXPECT_EQ(Refused(), before);
+    EXPECT_TRUE(On(*second, [] { return ModelAnimator("u1")->IsTriggerSet("ChannelingEnd"); }));
+}
+
+TEST_F(AvatarAnimationSceneTest, AHitReactionWaitsOutItsCooldownOfEightTenthsOfASecond) {
+    ASSERT_TRUE(Reacts());
+    EXPECT_FALSE(Reacts()) << "a second hit in the same frame";
+    Frames({0.0});
+    EXPECT_FALSE(Reacts()) << "a frame that took no time: the cooldown at 0 runs";
+    // 0.2 s frames add up to 0.8 s exactly (as floats), the cooldown's edge.
+    Frames({0.2, 0.2, 0.2, 0.15});
+    EXPECT_FALSE(Reacts()) << "0.75 s after the reaction";
+    Second();
+    ASSERT_TRUE(Reacts());
+    Frames({0.2, 0.2, 0.2, 0.2});
+    EXPECT_TRUE(Reacts()) << "0.8 s after the reaction";
+    Frames({0.2, 0.2, 0.2, 0.2, 0.05});
+    EXPECT_TRUE(Reacts()) << "0.85 s after the reaction";
+    // A hit below one point plays nothing.
+    for (const std::int32_t damage : {0, 1, 2}) {
+        Second();
+        EXPECT_EQ(Reacts({0, 0, 1}, {}, damage), damage >= 1) << damage;
+    }
+}
+
+TEST_F(AvatarAnimationSceneTest, AHitFromInFrontOrBehindPlaysTheFrontOrBackReactionAndTiesGoToTheSides) {
+    struct Case {
+        Vector3 from; // the attack point, from the avatar facing +z with +x on its right
+        std::string_view ability;
+        std::string_view trigger;
+    };
+    const std::vector<Case> cases = {
+        {{0, 0, 1}, {}, "DamageFront"},
+        {{0, 0, -1}, {}, "DamageBack"},
+        {{0, 0, -1}, "CAST_NAME_SWAP", "DamageFront"},
+        {{0, 0, 1}, "CAST_NAME_POWERSTOMP", "DamageBack"},
+        // The diagonals are the edge between front or back and the sides.
+        {{1, 0, 1}, {}, "DamageRight"},
+        {{0.99F, 0, 1}, {}, "DamageFront"},
+        {{1, 0, 0.99F}, {}, "DamageRight"},
+        {{-1, 0, -1}, {}, "DamageLeft"},
+        {{-0.99F, 0, -1}, {}, "DamageBack"},
+        {{-1, 0, -0.99F}, {}, "DamageLeft"},
+        // No direction at all: neither axis is negative.
+        {{0, 0, 0}, {}, "DamageLeft"},
+    };
+    On(*first, [&] {
+        Player* avatar = AvatarOf("u1");
+        auto* animator = avatar->GetComponent<PlayerAnimator>();
+        for (const Case& c : cases) {
+            // Whole coordinates, so that the point's offset from the avatar comes back exactly.
+            avatar->transform().setPosition({2, 0, 2});
+            avatar->transform().setRotation(Engine::Quaternion::identity);
+            EXPECT_EQ(animator->DirectionTrigger(avatar->transform().position() + c.from, c.ability), c.trigger)
+                << c.from.x << "," << c.from.z << " " << c.ability;
+        }
+    });
+    // The reaction sets the hit and its direction.
+    On(*first, [] {
+        Player* avatar = AvatarOf("u1");
+        avatar->transform().setRotation(Engine::Quaternion::identity);
+        Gameplay::Model::AttackData hit;
+        hit.DamageDealt = 10;
+        hit.Reason = DamageReason::Weapon;
+        hit.TargetId = avatar->AsNetId();
+        hit.AttackPoint = avatar->transform().position() + Vector3{0, 0, -1};
+        dynamic_cast<Gameplay::Model::DamageAgent*>(avatar->DamageAgent.Get())->OnDamageReceived.Invoke(hit);
+        EXPECT_TRUE(ModelAnimator("u1")->IsTriggerSet("DamageTaken"));
+        EXPECT_TRUE(ModelAnimator("u1")->IsTriggerSet("DamageBack"));
+        EXPECT_FALSE(ModelAnimator("u1")->IsTriggerSet("DamageFront"));
+    });
+}
+
+TEST_F(AvatarAnimationSceneTest, FearAndControlDisablingStatusesHoldTheirPoses) {
+    const auto modifier = [&](const char* id, bool add) {
+        On(*server, [&] {
+            Player* avatar = AvatarOf("u1");
+            auto* modifiers = dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(avatar->ModifiersBehaviour.Get());
+            if (add) {
+                modifiers->AddModifierOnServer(id, 1, avatar->AsNetId(), "");
+            } else {
+                modifiers->RemoveModifierOnServer(id);
+            }
+        });
+        Step(3);
+    };
+    // On the owner's client: the others apply the networked animator's list over their controller.
+    const auto pose = [&](const char* name) {
+        return On(*first, [name] { return ModelAnimator("u1")->GetBool(name); });
+    };
+    modifier("300007", true);
+    EXPECT_TRUE(pose("IsFear"));
+    modifier("300007", false);
+    EXPECT_FALSE(pose("IsFear"));
+    modifier("300034", true);
+    EXPECT_TRUE(pose("IsStun"));
+    // A stun hit on a stunned avatar plays nothing.
+    EXPECT_FALSE(Reacts({0, 0, 1}, "CAST_NAME_STUN"));
+    modifier("300034", false);
+    EXPECT_FALSE(pose("IsStun"));
+    Second();
+    EXPECT_TRUE(Reacts({0, 0, 1}, "CAST_NAME_STUN"));
+}
+
+} // namespace
+} // namespace VT::AnimationScene
