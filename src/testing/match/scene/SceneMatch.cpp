@@ -18,8 +18,6 @@
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -38,7 +36,7 @@ std::chrono::nanoseconds ThreadCpuTime() {
 
 } // namespace
 
-SceneMatch::SceneMatch(double frameSeconds) : _frameSeconds(frameSeconds) {
+SceneMatch::SceneMatch(double frameSeconds, RefusedReport report) : _frameSeconds(frameSeconds), _report(report) {
     Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
     _logListener = Engine::Log::AddListener([this](const Engine::LogEntry& entry) {
         if (entry.Level < Engine::LogLevel::Error) {
@@ -67,7 +65,9 @@ SceneMatch::~SceneMatch() {
     Engine::Resources::SetRoot({});
     Engine::Log::RemoveListener(_logListener);
     for (const auto& [line, count] : _refused) {
-        ADD_FAILURE() << "The scene logged (" << count << " times): " << line;
+        if (_report) {
+            _report(line, count);
+        }
     }
 }
 

@@ -12,6 +12,8 @@
 #include "engine/transport/LoopbackTransport.h"
 #include "match/session/GameSession.h"
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -60,8 +62,16 @@ public:
         "[CharacterSkinBuilder]", "[AvatarsController] Card", "[Audio] Event not found"};
     static constexpr const char* ServerName = "server";
 
+    // How a refused line fails the running test. Made in the test program, not in this library: each shared
+    // library that carried its own copy of the test framework would construct and free its globals again.
+    using RefusedReport = void (*)(const std::string& line, int count);
+    static void ReportRefused(const std::string& line, int count) {
+        ADD_FAILURE() << "The scene logged (" << count << " times): " << line;
+    }
+
     // Every world steps by frameSeconds of its manual clock per frame.
-    explicit SceneMatch(double frameSeconds = FrameSeconds);
+    explicit SceneMatch(double frameSeconds = FrameSeconds) : SceneMatch(frameSeconds, &ReportRefused) {}
+    SceneMatch(double frameSeconds, RefusedReport report);
     virtual ~SceneMatch();
     SceneMatch(const SceneMatch&) = delete;
     SceneMatch& operator=(const SceneMatch&) = delete;
@@ -117,6 +127,7 @@ private:
     std::mutex _refusedMutex;
     // Each refused line logged, with how often.
     std::map<std::string, int> _refused;
+    RefusedReport _report = nullptr;
 };
 
 } // namespace VT::SceneMatchTest
