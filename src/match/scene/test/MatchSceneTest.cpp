@@ -16,10 +16,12 @@
 #include "backend/push/ServerTimeInformer.h"
 #include "data/files/IOUtils.h"
 #include "data/messages/MatchCompleteData.h"
+#include "data/meta/SkinServerData.h"
 #include "data/profile/ProfileData.h"
 #include "data/records/ArenaRecords.h"
 #include "data/records/RecordsRegistryData.h"
 #include "data/records/ViewRecords.h"
+#include "data/registry/RegistryData.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/Application.h"
@@ -77,6 +79,8 @@
 #include "match/hud/bars/HPBarTutorial.h"
 #include "match/hud/bars/PlayerBarTutorialController.h"
 #include "match/hud/controls/ControlsHud.h"
+#include "match/presentation/avatar/RendererManager.h"
+#include "match/presentation/avatar/Rig.h"
 #include "match/presentation/camera/CameraOperator.h"
 #include "match/results/gameover/GameOverPlaceWindow.h"
 #include "match/results/gameover/GameOverWindow.h"
@@ -1246,6 +1250,62 @@ TEST_F(MatchSceneTest, TheSuddenDeathBannerSendsAFireToEachSidesAmuletsThatSwitc
     Step(static_cast<int>(2.2 / Frame()));
     EXPECT_EQ(fires(), 0) << "each fire swells, fades and switches itself off";
 }
+
+// A local host serves its avatars from the one copy its client draws: outside a duel the skins are chosen at
+// pre-start, after the avatars' models were first built, and each model must still come to wear them.
+struct HostedSkinTest : MatchSceneTest, ::testing::WithParamInterface<std::int32_t> {};
+
+TEST_P(HostedSkinTest, EveryAvatarWearsTheSkinsChosenForItAndIsShownOnceItAppears) {
+    Peer& host = Make("host");
+    std::string body;
+    std::string weapon;
+    Application* application = Host(host, "u1", "Mode", [&](Application&) {
+        for (const auto& skin : RegistryData::GetDataList<DataContainers::Customization::SkinServerData>()) {
+            std::string& pick = skin->Slot == DataContainers::Customization::SlotType::Body ? body : weapon;
+            if (skin->Slot != DataContainers::Customization::SlotType::Emote && !skin->Hide && pick.empty() &&
+                skin->Id != RendererManager::FallbackBody && skin->Id != RendererManager::FallbackStuff) {
+                pick = skin->Id;
+            }
+        }
+        DataContainers::ProfileData data;
+        data.UserId = "u1";
+        data.Customization.SkinId = body;
+        data.Customization.WeaponId = weapon;
+        auto profile = std::make_shared<ProfileModel>();
+        profile->UpdateFrom(data);
+        Engine::Object::FindObjectOfType<Profile>()->CurrentProfile(profile);
+    });
+    ASSERT_FALSE(body.empty() || weapon.empty());
+    Step(2);
+    host.World->Run([&] {
+        application->GameMode(GetParam());
+        application->StartHost(false);
+    });
+    ASSERT_TRUE(StepUntil([&] { return host.World->Run([] { return Player::My() != nullptr; }); }, 900))
+        << DescribeAll();
+    ASSERT_TRUE(StartWithBots(host, GetParam() == GameModeType::Team ? 5 : 2)) << DescribeAll();
+    Step(static_cast<int>(5.0 / Frame()));
+    host.World->Run([&] {
+        EXPECT_EQ(Player::My()->SkinId.Get(), body) << "the profile's choice";
+        EXPECT_EQ(Player::My()->WeaponId.Get(), weapon);
+        for (const Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+            SCOPED_TRACE(player->Nickname());
+            const auto* manager = dynamic_cast<const RendererManager*>(player->RendererManager.Get());
+            ASSERT_NE(manager, nullptr);
+            EXPECT_FALSE(player->SkinId.Get().empty()) << "the resolver chose a body";
+            EXPECT_EQ(manager->CurrentBody(), player->SkinId.Get());
+            EXPECT_EQ(manager->CurrentStuff(), player->WeaponId.Get());
+            for (std::string_view slot : {RendererManager::BodySlot, RendererManager::StuffSlot}) {
+                const RendererObject* part = manager->Part(slot);
+                ASSERT_TRUE(part && part->Link() && part->Link()->Renderer()) << slot;
+                EXPECT_TRUE(part->Link()->Renderer()->enabled()) << slot << " shown after the avatar appeared";
+            }
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(FreeForAllAndTeam, HostedSkinTest,
+                         ::testing::Values(GameModeType::Deathmatch, GameModeType::Team));
 
 // Every mode the match data names: a host and a bot get the fight going under the mode's own rules.
 struct EveryModeTest : MatchSceneTest, ::testing::WithParamInterface<std::int32_t> {};
