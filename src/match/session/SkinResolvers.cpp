@@ -11,6 +11,7 @@
 #include "match/session/GameMode.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
+#include "match/session/PlayerParts.h"
 #include "profile/model/ProfileModel.h"
 
 #include <algorithm>
@@ -29,6 +30,14 @@ template <class T> std::optional<T> PickUniform(const std::vector<T>& items) {
 
 bool Contains(const std::vector<std::string>& ids, const std::string& id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+void DressOnHost(Player& player, const std::string& slot, const std::string& skinId) {
+    // A host's own client shares this avatar and ignores the equipment call, and its model may already have
+    // been built with the skins of before the choice; a dedicated server draws nothing.
+    if (player.isServer() && player.isClient() && player.RendererManager) {
+        player.RendererManager->SetSlot(slot, skinId);
+    }
 }
 } // namespace
 
@@ -113,11 +122,13 @@ std::optional<std::string> ProfileSkinRules::GetRandomSkin(const ProfileModel& /
 void ProfileSkinRules::SetSkin(Player& player, const std::string& skinId) {
     player.SkinId = skinId;
     player.SetEquipment(player.AsNetId(), "Body", skinId);
+    DressOnHost(player, "Body", skinId);
 }
 
 void ProfileSkinRules::SetWeaponSkin(Player& player, const std::string& skinId) {
     player.WeaponId = skinId;
     player.SetEquipment(player.AsNetId(), "Stuff", skinId);
+    DressOnHost(player, "Stuff", skinId);
 }
 
 void ProfileSkinRules::SetupHuman(Player& player, const ProfileModel& profile) {
