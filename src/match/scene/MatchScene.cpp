@@ -474,11 +474,20 @@ void BuildClientParts(const LevelConfigurator* level) {
     // The arena is loaded: its walls cast their shadows while the local player aims.
     Hud::AddWallBlindSpots();
     // What the controls refuse is told on the HUD's info panel.
-    Hud::ControlsNotices::SetErrorHandler([](const std::string& text) { InfoPanel::ShowError(text); });
+    // A notice or sound with nowhere to go is logged, not dropped unseen.
+    Hud::ControlsNotices::SetErrorHandler([](const std::string& text) {
+        if (!InfoPanel::Instance()) {
+            KLogger::LogError("[TUTORIAL] InfoPanel.Instance IS NULL");
+            return;
+        }
+        InfoPanel::ShowError(text);
+    });
     // Their sounds ("CardReady", the first card's arrival) are match sounds.
     Hud::ControlsNotices::SetSoundHandler([](const std::string& id) {
         if (GameplaySounds* match = GameplaySounds::Instance()) {
             match->PlaySound(id);
+        } else {
+            KLogger::LogError("[TUTORIAL] GameplaySounds.Instance IS NULL");
         }
     });
     if (const std::function<void()>& addParts = *s_clientSceneParts) {

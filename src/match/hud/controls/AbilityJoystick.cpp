@@ -568,8 +568,8 @@ bool AbilityJoystick::CastAbility(Engine::Vector3 target) {
 }
 
 void AbilityJoystick::OnDisable() {
-    // Only a running aim has anything to drop on the server.
-    SkipCast(_pressed || _isAbilityAimed);
+    // Whatever the server believes of this card's aim is dropped with the joystick.
+    SkipCast(true);
 }
 
 void AbilityJoystick::Update() {

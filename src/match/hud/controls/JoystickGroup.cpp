@@ -117,9 +117,14 @@ Engine::Task<> JoystickGroup::WaitPlayerConnection() {
     _player = VT::Player::My();
     TauntEvents::OnTauntBegin().Subscribe({this, &JoystickGroup::OnTauntBegin});
     TauntEvents::OnTauntBeginEnded().Subscribe({this, &JoystickGroup::OnTauntEnd});
+    // The hand may come up after the avatar is known: wait for it rather than give up binding.
     Hand* hand = AbilitiesOf(_player.Get());
-    if (!hand) {
-        co_return;
+    while (!hand) {
+        co_await Engine::NextFrame();
+        if (!_player) {
+            co_return;
+        }
+        hand = AbilitiesOf(_player.Get());
     }
     if (_player->DamageAgent) {
         _player->DamageAgent->OnDied.Subscribe({this, &JoystickGroup::OnDied});

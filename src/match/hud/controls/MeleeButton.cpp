@@ -15,9 +15,9 @@
 #include "match/hud/controls/ArrowControllerBase.h"
 #include "match/hud/controls/ControlsNotices.h"
 #include "match/hud/controls/JoystickGroup.h"
-#include "match/session/AttackStateModel.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
+#include "match/session/TauntEvents.h"
 #include "match/session/damage/DamageAgent.h"
 
 namespace VT::Hud {
@@ -64,6 +64,8 @@ void MeleeButton::Start() {
 }
 
 void MeleeButton::OnDestroy() {
+    TauntEvents::OnTauntBegin().Unsubscribe({this, &MeleeButton::OnTauntBegin});
+    TauntEvents::OnTauntBeginEnded().Unsubscribe({this, &MeleeButton::OnTauntBeginEnded});
     if (auto* agent = _player ? dynamic_cast<Gameplay::Model::DamageAgent*>(_player->DamageAgent.Get()) : nullptr) {
         agent->OnKnockDown.Unsubscribe({this, &MeleeButton::OnKnockDown});
     }
@@ -74,6 +76,20 @@ Engine::Task<> MeleeButton::BindPlayer() {
         co_await Engine::NextFrame();
     }
     Bind(*VT::Player::My());
+    TauntEvents::OnTauntBegin().Subscribe({this, &MeleeButton::OnTauntBegin});
+    TauntEvents::OnTauntBeginEnded().Subscribe({this, &MeleeButton::OnTauntBeginEnded});
+}
+
+void MeleeButton::OnTauntBegin(VT::Player* player) {
+    if (player && player == _player.Get()) {
+        Unavailable = true;
+    }
+}
+
+void MeleeButton::OnTauntBeginEnded(VT::Player* player) {
+    if (player && player == _player.Get()) {
+        Unavailable = false;
+    }
 }
 
 void MeleeButton::IsBlock(bool value) {
@@ -169,9 +185,6 @@ bool MeleeButton::Fighting() const {
 
 void MeleeButton::Update() {
     if (_meleeBehaviourModel) {
-        // The opening of a taunt of the local player locks its attacks: melee is unavailable meanwhile.
-        const auto* attackState = _player ? _player->GetComponent<Gameplay::Model::AttackStateModel>() : nullptr;
-        Unavailable = attackState && attackState->IsBlockedByTaunt();
         const bool enabled = !Unavailable && !_meleeBehaviourModel->IsBlocked() && !_isFilling;
         if (enabled != _isStaffEnabled) {
             _isStaffEnabled = enabled;

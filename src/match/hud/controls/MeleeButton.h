@@ -83,6 +83,9 @@ private:
     Engine::Task<> BindPlayer();
     void Bind(VT::Player& player);
     void OnKnockDown(const Gameplay::Model::DeathData&) { ButtonUnPressed(); }
+    // The opening of a taunt of the local player locks its attacks: melee is unavailable meanwhile.
+    void OnTauntBegin(VT::Player* player);
+    void OnTauntBeginEnded(VT::Player* player);
     bool Fighting() const;
     void BuildAttackSequence();
     void SetFilling(bool filling);

@@ -20,6 +20,7 @@
 #include "match/arena/ManaBehaviour.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
+#include "match/flow/InfoPanel.h"
 #include "match/hud/controls/AbilityButton.h"
 #include "match/hud/controls/AbilityImage.h"
 #include "match/hud/controls/AbilityJoystick.h"
@@ -515,6 +516,31 @@ TEST_F(StickAlphaOnTest, TheCardPanelIsHalfSeenTheCardsSeeThroughAndTheReloadIsT
 
 TEST_F(StickAlphaOffTest, TheCardPanelAndTheCardsAreSolidAndTheReloadIsTheBalances) {
     ExpectLooks(1.0F, false);
+}
+
+TEST_F(JoystickSceneTest, AJoystickDisabledWhileIdleStillCancelsItsCardsAimOnTheServer) {
+    std::vector<std::string> cancels;
+    server->World->Run([&] {
+        HandOf(AvatarOf("u1"))->OnAbilityAimCancelEvent.Subscribe([&](std::string id) { cancels.push_back(id); });
+    });
+    const std::string card = client->World->Run([] {
+        Joystick(1).setEnabled(false);
+        return Joystick(1).Ability->DataId.Get();
+    });
+    EXPECT_TRUE(StepUntil([&] { return !cancels.empty(); }, 40));
+    EXPECT_EQ(cancels, std::vector<std::string>{card});
+    client->World->Run([] { Joystick(1).setEnabled(true); });
+}
+
+TEST_F(JoystickSceneTest, ANoManaRefusalWithNoInfoPanelOrMatchSoundsIsLoggedAsAnError) {
+    client->World->Run([] {
+        Engine::Object::DestroyImmediate(&Engine::Object::FindObjectOfType<InfoPanel>()->gameObject());
+        Engine::Object::DestroyImmediate(Engine::GameObject::Find("GameplaySounds"));
+        ManaOf(Player::My()).CurrentMana(Joystick(0).Ability->Data()->ManaCost() - 1);
+        EXPECT_FALSE(JoystickGroup::Instance()->CheckCanCast(Joystick(0)));
+    });
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "[TUTORIAL] InfoPanel.Instance IS NULL"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "[TUTORIAL] GameplaySounds.Instance IS NULL"));
 }
 
 } // namespace

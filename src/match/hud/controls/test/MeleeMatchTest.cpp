@@ -1,6 +1,8 @@
 // The melee button and the bars' melee marks on the battle scene a client builds.
 #include "match/hud/controls/test/AimMatch.h"
 
+#include "match/session/TauntEvents.h"
+
 #include <gtest/gtest.h>
 
 namespace VT::Hud::AimTest {
@@ -154,6 +156,43 @@ TEST_F(AimMatchTest, TheBotsBarMarkLightsWhileItIsTheClosestAndShowsTheAttackedL
     EXPECT_TRUE(attackedAt(MeleeTargetMark::AttackedDuration - 0.1));
     EXPECT_FALSE(attackedAt(MeleeTargetMark::AttackedDuration + 0.1));
     client->World->Run([&] { EXPECT_EQ(mark()->_targetMarks.front()->sprite(), mark()->_aimmed); });
+}
+
+TEST_F(AimMatchTest, ATauntOfTheLocalPlayerMakesMeleeUnavailableUntilItsOpeningHasPlayed) {
+    const Vector2 at = PointOf(MeleeButtonName);
+    const auto state = [&] {
+        Step(1);
+        return client->World->Run([] {
+            const MeleeButton& b = *Engine::Object::FindObjectOfType<MeleeButton>();
+            return std::pair{b.Unavailable, b.StaffEnabled()};
+        });
+    };
+    const auto canSwing = [&] {
+        return client->World->Run(
+            [] { return Player::My()->GetComponent<Gameplay::Model::MeleeBehaviourModel>()->CanAttack(); });
+    };
+    // Another avatar's taunt leaves the button as it is.
+    client->World->Run([] {
+        for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+            if (player != Player::My()) {
+                TauntEvents::OnTauntBegin().Invoke(player);
+            }
+        }
+    });
+    EXPECT_EQ(state(), (std::pair{false, true}));
+    // Held across frames, and a release then only tells why it does not swing.
+    client->World->Run([] { TauntEvents::OnTauntBegin().Invoke(Player::My()); });
+    EXPECT_EQ(state(), (std::pair{true, false}));
+    Step(5);
+    EXPECT_EQ(state(), (std::pair{true, false}));
+    finger->Press(at);
+    finger->Release();
+    EXPECT_TRUE(canSwing());
+    client->World->Run([] { TauntEvents::OnTauntBeginEnded().Invoke(Player::My()); });
+    EXPECT_EQ(state(), (std::pair{false, true}));
+    finger->Press(at);
+    finger->Release();
+    EXPECT_FALSE(canSwing());
 }
 
 } // namespace
