@@ -30,6 +30,12 @@ VT::Player* AbilitySelector::Owner() const {
     return gameObject().GetComponent<VT::Player>();
 }
 
+bool AbilitySelector::AimAssist() const {
+    const VT::Player* owner = Owner();
+    const AAbilitiesBehaviour* hand = owner ? owner->AbilitiesBehaviour.Get() : nullptr;
+    return hand && hand->UsesAutoAim();
+}
+
 bool AbilitySelector::SendsToServer() const {
     return !isServer() && (hasAuthority() || isLocalPlayer());
 }
@@ -127,7 +133,7 @@ void AbilitySelector::Scan(bool fast, TargetType filter, bool refreshMarker) {
         const Vector3 at = agent->transform().position();
         const float d = Vector3::Distance(origin, ReferenceOf(*agent).position()) - UnitEdge;
         const float dot = Vector3::Dot((at - origin).normalized(), forward);
-        if (d > Radius || !(dot > FacingDot || (fast && AimAssist))) {
+        if (d > Radius || !(dot > FacingDot || (fast && AimAssist()))) {
             continue;
         }
         if (const auto* candidate = agent->gameObject().GetComponent<VT::Player>();

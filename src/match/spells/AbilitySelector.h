@@ -39,8 +39,6 @@ public:
     Engine::Ref<DamageAgent> Target;
     float Radius = 0;
     TargetType ScanFilter = TargetType::Enemy;
-    // The owner's aim-assist setting: a fast scan then accepts units beside and behind the caster.
-    bool AimAssist = true;
 
     // One scan with that filter (kept in ScanFilter).
     void Scan(bool fast, TargetType filter, bool refreshMarker);
@@ -74,6 +72,8 @@ private:
     void ShowMarker(bool shown);
     VT::Player* Owner() const;
     DamageAgent* OwnerAgent() const;
+    // The owner's aim-assist setting: a fast scan then accepts units beside and behind the caster.
+    bool AimAssist() const;
     // Where the local client owns the avatar and no server runs here.
     bool SendsToServer() const;
 

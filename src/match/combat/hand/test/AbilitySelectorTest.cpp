@@ -121,7 +121,7 @@ TEST_F(AbilitySelectorTest, AScanPicksByItsTable) {
         Gameplay::Model::DamageAgent* picked = OnServer([&] {
             selector->Target = nullptr;
             selector->Radius = c.Radius;
-            selector->AimAssist = c.AimAssist;
+            HandIn(*server, "u1")->UseAutoAim = c.AimAssist;
             c.Just();
             selector->Scan(c.Fast, c.Filter, false);
             return selector->Target.Get();

@@ -236,5 +236,34 @@ TEST_F(AimMatchTest, TheChosenTargetGoesToTheServerWithTheCastAndCancellingTheAi
     }
 }
 
+struct AimAssistMatchTest : AimMatchTest, ::testing::WithParamInterface<bool> {
+    AimAssistMatchTest() { aimAssist = GetParam(); }
+};
+
+TEST_P(AimAssistMatchTest, TheDevicesAimAssistSettingReachesTheServerAndDecidesWhetherATapLooksBehind) {
+    const bool on = GetParam();
+    EXPECT_EQ(
+        client->World->Run([] { return dynamic_cast<Hand*>(Player::My()->AbilitiesBehaviour.Get())->UseAutoAim; }), on);
+    EXPECT_EQ(
+        server->World->Run([] { return dynamic_cast<Hand*>(AvatarOf("u1")->AbilitiesBehaviour.Get())->UseAutoAim; }),
+        on);
+    BotAhead(4);
+    const std::uint32_t bot = server->World->Run([] { return Bot()->AsNetId(); });
+    client->World->Run([&] {
+        Engine::Transform& avatar = Player::My()->transform();
+        avatar.setRotation(avatar.rotation() * Engine::Quaternion::Euler(0, 180, 0));
+        Selector().Radius = 10;
+        Selector().Target = nullptr;
+        Selector().FastScan(Gameplay::Model::AbilitySelector::TargetType::Enemy);
+        EXPECT_EQ(Selector().Target.Get(), on ? AgentOf(Player::GetPlayerByNetID(bot)) : nullptr);
+        // A periodic scan never looks behind.
+        Selector().Target = nullptr;
+        Selector().Scan(false, Gameplay::Model::AbilitySelector::TargetType::Enemy, false);
+        EXPECT_EQ(Selector().Target.Get(), nullptr);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(AimAssist, AimAssistMatchTest, ::testing::Bool());
+
 } // namespace
 } // namespace VT::Hud::AimTest
