@@ -90,6 +90,8 @@ public:
     // A card or the melee attack was used (caster id, card id, auto-aimed).
     Engine::Event<void(std::uint32_t casterId, std::string cardId, bool autoAimed)> OnAbilityUse;
     virtual void SetCanAttack(bool value) = 0;
+    // The owner's aim-assist setting.
+    virtual bool UsesAutoAim() const { return true; }
 
 protected:
     AAbilitiesBehaviour() = default;

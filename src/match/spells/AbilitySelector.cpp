@@ -3,6 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/net/NetworkClient.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/net/NetworkServer.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
@@ -18,8 +21,23 @@ namespace VT::Gameplay::Model {
 
 using Engine::Vector3;
 
+VT_NETWORK_DESCRIBE(AbilitySelector, Engine::NetworkBehaviour) {
+    // Any id is in range: one that names no unit leaves the target empty, as the unit may have just gone.
+    t.Command("CmdSendTarget", &AbilitySelector::CmdSendTarget);
+}
+
 VT::Player* AbilitySelector::Owner() const {
     return gameObject().GetComponent<VT::Player>();
+}
+
+bool AbilitySelector::AimAssist() const {
+    const VT::Player* owner = Owner();
+    const AAbilitiesBehaviour* hand = owner ? owner->AbilitiesBehaviour.Get() : nullptr;
+    return hand && hand->UsesAutoAim();
+}
+
+bool AbilitySelector::SendsToServer() const {
+    return !isServer() && (hasAuthority() || isLocalPlayer());
 }
 
 DamageAgent* AbilitySelector::OwnerAgent() const {
@@ -115,7 +133,7 @@ void AbilitySelector::Scan(bool fast, TargetType filter, bool refreshMarker) {
         const Vector3 at = agent->transform().position();
         const float d = Vector3::Distance(origin, ReferenceOf(*agent).position()) - UnitEdge;
         const float dot = Vector3::Dot((at - origin).normalized(), forward);
-        if (d > Radius || !(dot > FacingDot || (fast && AimAssist))) {
+        if (d > Radius || !(dot > FacingDot || (fast && AimAssist()))) {
             continue;
         }
         if (const auto* candidate = agent->gameObject().GetComponent<VT::Player>();
@@ -151,6 +169,35 @@ void AbilitySelector::Scan(bool fast, TargetType filter, bool refreshMarker) {
 void AbilitySelector::SendTarget(float /*preparation*/) {
     if (_isActive) {
         Scan(false, ScanFilter, false);
+    }
+    const std::uint32_t id = Target ? Target->AsNetId() : 0U;
+    if (isServer()) {
+        ChangeTarget(id);
+    } else if (SendsToServer()) {
+        SendCommand(&AbilitySelector::CmdSendTarget, id);
+    }
+}
+
+void AbilitySelector::ChangeTarget(std::uint32_t netId) {
+    Engine::GameObject* object = nullptr;
+    if (Engine::NetworkIdentity* identity = netIdentity(); identity && netId != 0) {
+        if (Engine::NetworkServer* server = identity->server()) {
+            object = server->FindLocalObject(netId);
+        } else if (Engine::NetworkClient* client = identity->client()) {
+            object = client->FindLocalObject(netId);
+        }
+    }
+    Target = object ? object->GetComponent<DamageAgent>() : nullptr;
+}
+
+void AbilitySelector::CmdSendTarget(std::uint32_t netId) {
+    ChangeTarget(netId);
+}
+
+void AbilitySelector::Clean() {
+    Target = nullptr;
+    if (SendsToServer()) {
+        SendCommand(&AbilitySelector::CmdSendTarget, 0U);
     }
 }
 

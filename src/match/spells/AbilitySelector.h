@@ -2,15 +2,16 @@
 
 // The avatar's target selector for unit cards and auto-aimed casts: the nearest valid unit in range, in front
 // of the caster and not behind a projectile-blocking wall. On the owning client it scans while the player
-// aims a unit card and its target goes with the cast; on the server it holds the target the spells read, and
-// bots drive it directly.
+// aims a unit card and sends its target to the server when the card is cast; on the server it holds the
+// target the spells read, and bots drive it directly.
 
 #include "data/records/CardServerData.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
+#include "engine/net/NetworkBehaviour.h"
 #include "engine/tasks/Task.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace VT {
@@ -21,7 +22,9 @@ namespace VT::Gameplay::Model {
 
 class DamageAgent;
 
-class AbilitySelector : public Engine::MonoBehaviour {
+class AbilitySelector : public Engine::NetworkBehaviour {
+    VT_NETWORK_CLASS(AbilitySelector);
+
 public:
     using TargetType = DataContainers::WeaponCardServerData::TargetType;
 
@@ -36,16 +39,19 @@ public:
     Engine::Ref<DamageAgent> Target;
     float Radius = 0;
     TargetType ScanFilter = TargetType::Enemy;
-    // The owner's aim-assist setting: a fast scan then accepts units beside and behind the caster.
-    bool AimAssist = true;
 
     // One scan with that filter (kept in ScanFilter).
     void Scan(bool fast, TargetType filter, bool refreshMarker);
     void FastScan(TargetType filter) { Scan(true, filter, false); }
-    // A cast is starting: an active periodic scan looks once more, so the cast names the freshest target.
+    // A cast is starting: an active periodic scan looks once more, then the target goes to the server (the
+    // server itself takes it at once).
     void SendTarget(float preparation);
-    // Forgets the target; the next cast names none.
-    void Clean() { Target = nullptr; }
+    // The unit of the networked object with that id; none for 0 or an id that names no unit here.
+    void ChangeTarget(std::uint32_t netId);
+    // Owner to server.
+    void CmdSendTarget(std::uint32_t netId);
+    // Forgets the target, on the server too when the owner forgets it.
+    void Clean();
     // Periodic scanning while the player aims a unit card.
     void StartScan();
     void StopScan();
@@ -66,6 +72,10 @@ private:
     void ShowMarker(bool shown);
     VT::Player* Owner() const;
     DamageAgent* OwnerAgent() const;
+    // The owner's aim-assist setting: a fast scan then accepts units beside and behind the caster.
+    bool AimAssist() const;
+    // Where the local client owns the avatar and no server runs here.
+    bool SendsToServer() const;
 
     std::vector<DamageAgent*> _targetsBuffer;
     Engine::TaskHandle _scan;

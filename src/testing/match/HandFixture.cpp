@@ -70,7 +70,9 @@ HandFixture::HandFixture() {
     records = {
         CombatTest::ModifierRecord("stun", DataContainers::StackMode::RESTART, {100}, {CombatTest::Stun("stun")}),
         CombatTest::ModifierRecord("invis", DataContainers::StackMode::RESTART, {100},
-                                   {std::make_shared<DataContainers::InvisibleBuffData>()})};
+                                   {std::make_shared<DataContainers::InvisibleBuffData>()}),
+        CombatTest::ModifierRecord("astral", DataContainers::StackMode::RESTART, {100},
+                                   {CombatTest::ProbeOf<CombatTest::Exp::IAstral>("astral")})};
     modes = {.Created = 3, .PreStart = 1, .Game = 1000, .MaximumPlayers = 3};
     physics = true;
     MatchTest::AvatarHand() = [](Engine::GameObject& root) -> AAbilitiesBehaviour* {

@@ -1,5 +1,6 @@
 #include "match/combat/hand/AbilitiesBehaviour.h"
 
+#include "app/settings/GlobalSettings.h"
 #include "core/lifetime/SyncListExtensions.h"
 #include "core/util/KLogger.h"
 #include "data/records/SpellDataModules.h"
@@ -131,6 +132,11 @@ Engine::GameObject& Pool() {
 
 void AbilitiesBehaviour::Awake() {
     _player = gameObject().GetComponent<Player>();
+    // The device's setting, read before authority can come (which reports it to the server); a server
+    // without one keeps aim assist on until the owner reports it.
+    if (GlobalSettings* settings = GlobalSettings::Instance()) {
+        UseAutoAim = settings->ControlSettings().IsAimAssist();
+    }
     Pool();
 }
 
@@ -942,9 +948,6 @@ void AbilitiesBehaviour::CmdToggleSwapAbilities() {
 
 void AbilitiesBehaviour::CmdSetAimAssist(bool use) {
     UseAutoAim = use;
-    if (auto* selector = gameObject().GetComponent<AbilitySelector>()) {
-        selector->AimAssist = use;
-    }
 }
 
 AbilitiesBehaviour* AbilitiesOf(const Player* player) {

@@ -99,6 +99,7 @@ public:
     AimingAbility& OnAbilityAiming() override { return OnAbilityAimingEvent; }
     AimCancelAbility& OnAbilityAimCancel() override { return OnAbilityAimCancelEvent; }
     void SetCanAttack(bool value) override { CanAttack = value; }
+    bool UsesAutoAim() const override { return UseAutoAim; }
 
     // The hand.
     std::int32_t NextAbilityIndex() const { return _nextAbilityIndex; }

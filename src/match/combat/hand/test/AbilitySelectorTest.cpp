@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "match/arena/LevelConfigurator.h"
+#include "match/session/damage/DamageAgent.h"
 #include "match/spells/AbilitySelector.h"
 
 #include <gtest/gtest.h>
@@ -121,7 +122,7 @@ TEST_F(AbilitySelectorTest, AScanPicksByItsTable) {
         Gameplay::Model::DamageAgent* picked = OnServer([&] {
             selector->Target = nullptr;
             selector->Radius = c.Radius;
-            selector->AimAssist = c.AimAssist;
+            HandIn(*server, "u1")->UseAutoAim = c.AimAssist;
             c.Just();
             selector->Scan(c.Fast, c.Filter, false);
             return selector->Target.Get();
@@ -151,6 +152,64 @@ TEST_F(AbilitySelectorTest, ThePeriodicScanFollowsTheNearestUntilItStopsAndTheTa
     harness->Step(3);
     EXPECT_FALSE(OnServer([&] { return selector->IsScanning(); }));
     EXPECT_EQ(OnServer([&] { return selector->Target.Get(); }), AgentOf(u2));
+}
+
+// u3 joins the match too: on u1's team for the astral cases, then on its own against both for equal distances.
+struct AbilitySelectorThreeTest : AbilitySelectorTest {
+    Player* u3 = nullptr;
+    void SetUp() override {
+        extraUsers = {"u3"};
+        StartHand();
+        u3 = ServerPlayer("u3");
+    }
+    Gameplay::Model::DamageAgent* Picked(TargetType filter) {
+        AbilitySelector* selector = Selector();
+        return OnServer([&] {
+            selector->Target = nullptr;
+            selector->Radius = 10;
+            selector->Scan(false, filter, false);
+            return selector->Target.Get();
+        });
+    }
+};
+
+TEST_F(AbilitySelectorThreeTest, AnAstralEnemyIsSkippedAndAnAstralAllyIsNot) {
+    JoinTeamOf("u3", "u1");
+    Place("u2", {0, 0, 5});
+    Place("u3", {0, 0, 4});
+    Apply(u2, "astral");
+    Apply(u3, "astral");
+    harness->Step(2);
+    EXPECT_EQ(Picked(TargetType::Enemy), nullptr) << "the astral enemy";
+    EXPECT_EQ(Picked(TargetType::Ally), AgentOf(u3)) << "the astral ally, not the caster";
+    Remove(u2, "astral");
+    harness->Step(2);
+    EXPECT_EQ(Picked(TargetType::Enemy), AgentOf(u2)) << "the enemy back from the astral form";
+}
+
+TEST_F(AbilitySelectorThreeTest, OfTwoAtTheSameDistanceTheEarlierInTheUnitListWins) {
+    // The earlier of u2 and u3 in the server's list of units, wherever each stands.
+    Gameplay::Model::DamageAgent* earlier = OnServer([&]() -> Gameplay::Model::DamageAgent* {
+        for (const auto& agent : Gameplay::Model::DamageAgent::DamageAgents()) {
+            if (agent.Get() == AgentOf(u2) || agent.Get() == AgentOf(u3)) {
+                return agent.Get();
+            }
+        }
+        return nullptr;
+    });
+    ASSERT_NE(earlier, nullptr);
+    for (const float side : {1.0F, -1.0F}) {
+        Place("u2", {side, 0, 5});
+        Place("u3", {-side, 0, 5});
+        harness->Step(2);
+        EXPECT_EQ(Picked(TargetType::Enemy), earlier) << "u2 at x " << side;
+    }
+    // A step nearer beats the list's order.
+    Gameplay::Model::DamageAgent* later = earlier == AgentOf(u2) ? AgentOf(u3) : AgentOf(u2);
+    Place(later == AgentOf(u2) ? "u2" : "u3", {0.9F, 0, 5});
+    Place(later == AgentOf(u2) ? "u3" : "u2", {-1, 0, 5});
+    harness->Step(2);
+    EXPECT_EQ(Picked(TargetType::Enemy), later);
 }
 
 } // namespace

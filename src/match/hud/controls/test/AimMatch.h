@@ -122,6 +122,8 @@ struct AimMatchTest : ::testing::Test, SceneMatchTest::SceneMatch {
     SceneMatchTest::ScenePeer* server = nullptr;
     SceneMatchTest::ScenePeer* client = nullptr;
     std::optional<Engine::PointerDriver> finger;
+    // The device's aim-assist setting when the avatar starts.
+    bool aimAssist = true;
 
     AimMatchTest() : SceneMatch(0.05) {}
 
@@ -130,7 +132,7 @@ struct AimMatchTest : ::testing::Test, SceneMatchTest::SceneMatch {
         client = &Client("u1", 9320);
         ASSERT_TRUE(server->Started && client->Started);
         // The device's settings, as the client's start-up makes them, before the avatar's preview wakes.
-        client->World->Run([] {
+        client->World->Run([this] {
             if (!GlobalSettings::Instance()) {
                 Engine::GameObject& persistent = Engine::GameObject::Create("GlobalSettings");
                 Engine::Object::DontDestroyOnLoad(&persistent);
@@ -140,6 +142,7 @@ struct AimMatchTest : ::testing::Test, SceneMatchTest::SceneMatch {
             settings.AimSettings().AimColorIndex(1);
             settings.AimSettings().AimAlpha(0.5F);
             settings.GraphicsSettings().ImprovedAiming(true);
+            settings.ControlSettings().IsAimAssist(aimAssist);
         });
         server->World->Run([] {
             MatchServices::Current().Backend = std::make_shared<DeckBackend>(

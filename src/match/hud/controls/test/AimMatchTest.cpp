@@ -1,6 +1,9 @@
 // The aim previews and the target marker on the battle scene a client builds.
 #include "match/hud/controls/test/AimMatch.h"
 
+#include "engine/net/NetworkClass.h"
+#include "match/session/damage/DamageAgent.h"
+
 #include <gtest/gtest.h>
 
 namespace VT::Hud::AimTest {
@@ -181,6 +184,86 @@ TEST_F(AimMatchTest, TheShapesWearTheChosenAimColourBrightenedAndTurnRedOverTheC
     check("off the cancel area", true, false);
     finger->Release();
 }
+
+Gameplay::Model::DamageAgent* AgentOf(const Player* player) {
+    return player ? dynamic_cast<Gameplay::Model::DamageAgent*>(player->DamageAgent.Get()) : nullptr;
+}
+
+Gameplay::Model::AbilitySelector& SelectorOf(const Player& player) {
+    return *player.GetComponent<Gameplay::Model::AbilitySelector>();
+}
+
+TEST_F(AimMatchTest, TheChosenTargetGoesToTheServerWithTheCastAndCancellingTheAimSendsNone) {
+    client->World->Run([] {
+        const Engine::NetworkOperation* command = Selector().GetNetworkClass().FindOperation(0x9868DB62U);
+        ASSERT_NE(command, nullptr);
+        EXPECT_EQ(command->Name, "CmdSendTarget");
+        EXPECT_EQ(command->Channel, 0);
+    });
+    BotAhead(4);
+    const std::uint32_t bot = server->World->Run([] { return Bot()->AsNetId(); });
+    const auto serverTarget = [&] {
+        return server->World->Run([] { return SelectorOf(*AvatarOf("u1")).Target.Get(); });
+    };
+    const auto serverBot = server->World->Run([] { return AgentOf(Bot()); });
+    // A cast's start sends what the client chose, with no aim running.
+    client->World->Run([&] {
+        Selector().Target = AgentOf(Player::GetPlayerByNetID(bot));
+        Selector().SendTarget(0);
+    });
+    Step(3);
+    EXPECT_EQ(serverTarget(), serverBot);
+    // An aim ended in the cancel area forgets the target on the server too.
+    const Vector3 forward = client->World->Run([] { return Player::My()->transform().forward(); });
+    Aim(LifeDrain, Vector2{forward.x, forward.z} * 12);
+    Step(3);
+    const Vector2 cancel = client->World->Run(
+        [] { return Engine::PointerDriver::ScreenPointOf(JoystickGroup::Instance()->CastCancelButton->gameObject()); });
+    finger->MoveTo(cancel);
+    finger->MoveTo(cancel + Vector2{2, 0});
+    finger->Release();
+    Step(3);
+    EXPECT_EQ(client->World->Run([] { return Selector().Target.Get(); }), nullptr);
+    EXPECT_EQ(serverTarget(), nullptr);
+    // The server's side of the command: the named unit, or none for 0 and for an id that names nothing.
+    struct Case {
+        std::uint32_t Id;
+        Gameplay::Model::DamageAgent* Target;
+    };
+    for (const Case& c : {Case{bot, serverBot}, Case{0, nullptr}, Case{bot, serverBot}, Case{0xFFFFFFF0U, nullptr}}) {
+        server->World->Run([&] { SelectorOf(*AvatarOf("u1")).ChangeTarget(c.Id); });
+        EXPECT_EQ(serverTarget(), c.Target) << c.Id;
+    }
+}
+
+struct AimAssistMatchTest : AimMatchTest, ::testing::WithParamInterface<bool> {
+    AimAssistMatchTest() { aimAssist = GetParam(); }
+};
+
+TEST_P(AimAssistMatchTest, TheDevicesAimAssistSettingReachesTheServerAndDecidesWhetherATapLooksBehind) {
+    const bool on = GetParam();
+    EXPECT_EQ(
+        client->World->Run([] { return dynamic_cast<Hand*>(Player::My()->AbilitiesBehaviour.Get())->UseAutoAim; }), on);
+    EXPECT_EQ(
+        server->World->Run([] { return dynamic_cast<Hand*>(AvatarOf("u1")->AbilitiesBehaviour.Get())->UseAutoAim; }),
+        on);
+    BotAhead(4);
+    const std::uint32_t bot = server->World->Run([] { return Bot()->AsNetId(); });
+    client->World->Run([&] {
+        Engine::Transform& avatar = Player::My()->transform();
+        avatar.setRotation(avatar.rotation() * Engine::Quaternion::Euler(0, 180, 0));
+        Selector().Radius = 10;
+        Selector().Target = nullptr;
+        Selector().FastScan(Gameplay::Model::AbilitySelector::TargetType::Enemy);
+        EXPECT_EQ(Selector().Target.Get(), on ? AgentOf(Player::GetPlayerByNetID(bot)) : nullptr);
+        // A periodic scan never looks behind.
+        Selector().Target = nullptr;
+        Selector().Scan(false, Gameplay::Model::AbilitySelector::TargetType::Enemy, false);
+        EXPECT_EQ(Selector().Target.Get(), nullptr);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(AimAssist, AimAssistMatchTest, ::testing::Bool());
 
 } // namespace
 } // namespace VT::Hud::AimTest
