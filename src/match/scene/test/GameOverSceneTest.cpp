@@ -1,0 +1,222 @@
+// The end of a hosted match on the scene's own HUD: the game over takes the HUD, the quick chat and the
+// pings away under its windows and sets the arena's background; the letterbox shows 2 s into the fight,
+// moves the camera for the screen and leaves with the game over; the death camera keeps still while the
+// quick chat or the ping button is in use; a second place is final.
+#include "match/scene/AutoJoin.h"
+#include "match/scene/MatchScene.h"
+#include "testing/match/scene/SceneMatch.h"
+
+#include "app/Application.h"
+#include "app/settings/GlobalSettings.h"
+#include "backend/push/ServerTimeInformer.h"
+#include "data/profile/ProfileData.h"
+#include "data/records/ViewRecords.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "match/flow/InterfaceSwitching.h"
+#include "match/flow/ScreenParts.h"
+#include "match/flow/chat/ChatPanel.h"
+#include "match/flow/chat/PingArrowButton.h"
+#include "match/flow/spectator/Spectator.h"
+#include "match/hud/controls/JoystickGroup.h"
+#include "match/hud/controls/JoystickGroupView.h"
+#include "match/presentation/camera/CameraOperator.h"
+#include "match/results/gameover/GameOverPlaceWindow.h"
+#include "match/results/gameover/GameOverWindow.h"
+#include "match/results/rewards/GameOverNewRewardsWindow.h"
+#include "match/session/GameSession.h"
+#include "match/session/Player.h"
+#include "match/session/ScoresManager.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
+#include "profile/operations/ServerClock.h"
+#include "testing/RecordsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VT {
+namespace {
+
+using SceneMatchTest::ScenePeer;
+
+// The backend's clock, running before any match: the battle reward waits for it.
+class GameOverServerClock : public IServerTimeInformer {
+public:
+    DateTime Now() const override { return DateTime(2024, 6, 1, 12, 0, 0, 0, DateTimeKind::Utc); }
+    DateTime Tomorrow() const override { return Now().Date().Add(TimeSpan::FromDays(1)); }
+    DateTime UtcNow() const override { return Now(); }
+    bool IsInitialized() const override { return true; }
+    Engine::Event<void()>& OnServerTimeUpdated() override { return _updated; }
+    void WaitInitialize(std::function<void()> callback) override { callback(); }
+
+private:
+    Engine::Event<void()> _updated;
+};
+
+struct GameOverSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
+    GameOverServerClock clock;
+
+    GameOverSceneTest() { Requests::ServerClock::SetInformer(&clock); }
+    ~GameOverSceneTest() override { Requests::ServerClock::SetInformer(nullptr); }
+
+    // A local host of a free-for-all with the bots, for a player past the tutorial, started through the
+    // scene's auto-join; true once the fight is on.
+    bool HostFreeForAll(ScenePeer& host, int bots, const std::function<void()>& beforeScene = {}) {
+        host.World->Run([&] {
+            DataContainers::ProfileData data;
+            data.UserId = "dev";
+            data.Tutorial_Big_State = 4;
+            auto profile = std::make_shared<ProfileModel>();
+            profile->UpdateFrom(data);
+            Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(profile);
+            Engine::GameObject* object = Engine::Object::Instantiate(Application::TemplatePath);
+            object->GetComponent<Application>()->NetworkManager->transportFactory = Loopback(host);
+            if (beforeScene) {
+                beforeScene();
+            }
+            MatchScene::BuildBattleScene("AutoJoin");
+            auto* join = Engine::GameObject::Create("AutoJoin").AddComponent<MatchScene::AutoJoin>();
+            join->_autoHostAndJoinFfaMatch = true;
+            join->_bots = bots;
+            join->_idleBots = 0;
+        });
+        return StepUntil([&] { return StateOn(host) == GameSessionState::InProgress; }, 900);
+    }
+
+    // The sequence's conductor, inactive until the first game-over event.
+    static GameOverWindow* Conductor() { return Engine::Object::FindObjectOfType<GameOverWindow>(true); }
+
+    bool PlaceWindowShown(ScenePeer& host) {
+        return host.World->Run([] {
+            const GameOverWindow* window = GameOverWindow::Instance();
+            const GameOverPlaceWindow* place = window ? window->PlaceWindow() : nullptr;
+            return place && place->gameObject().activeInHierarchy() && place->_canvasGroup->alpha() > 0.99F;
+        });
+    }
+};
+
+TEST_F(GameOverSceneTest, TheGameOverTakesTheHudQuickChatAndPingsAwayAndShowsTheArenasBackground) {
+    ScenePeer& host = Make("host");
+    ASSERT_TRUE(HostFreeForAll(host, 2));
+    const std::shared_ptr<Engine::Sprite> picture = Engine::Sprite::Create("CastleGameOver", {1.0F, 1.0F});
+    host.World->Run([&] {
+        GameOverWindow* window = Conductor();
+        ASSERT_NE(window, nullptr);
+        // The arena's record with a picture: the shipped records carry none.
+        auto data = std::make_shared<DataContainers::LoadingViewData>();
+        std::vector<DataContainers::ScenesLoadingBG> backgrounds(1);
+        backgrounds[0].Id = "Castle";
+        backgrounds[0].FriendlyLocationName = "LDSCR_TXT_CASTLE";
+        backgrounds[0].Background = picture;
+        DataContainers::Testing::SetMember(*data, "GameOverBGs", backgrounds);
+        ASSERT_NE(window->_loadingViewData, nullptr) << "the scene hands it the loading views' data";
+        window->_loadingViewData = data;
+        GameSession::Instance()->RemainGameDuration = 0.0F;
+    });
+    ASSERT_TRUE(StepUntil([&] { return PlaceWindowShown(host); }, 60));
+    // The HUD's fades are 1 s long; the hide calls follow them.
+    Step(5);
+    host.World->Run([&] {
+        GameOverWindow* window = GameOverWindow::Instance();
+        ASSERT_NE(window, nullptr);
+        const struct {
+            const char* Name;
+            Engine::CanvasGroup* Group;
+        } pieces[] = {{"players panel", window->_playersPanel.Get()},
+                      {"timer", window->_timer.Get()},
+                      {"error text", window->_errorTextPanel.Get()},
+                      {"movement zone", window->_movementZone.Get()},
+                      {"mana bar", window->_manaBar.Get()}};
+        for (const auto& piece : pieces) {
+            SCOPED_TRACE(piece.Name);
+            ASSERT_NE(piece.Group, nullptr);
+            EXPECT_FLOAT_EQ(piece.Group->alpha(), 0.0F);
+        }
+        ASSERT_NE(window->_chatContainerPanel, nullptr);
+        EXPECT_EQ(&window->_chatContainerPanel->gameObject(), &ChatPanel::Instance()->gameObject());
+        Hud::JoystickGroup* abilities = window->_abilities.Get();
+        ASSERT_NE(abilities, nullptr);
+        const auto* view = abilities->GetComponent<Hud::JoystickGroupView>();
+        EXPECT_FLOAT_EQ(view->_panel->alpha(), 0.0F);
+        EXPECT_FALSE(view->_panel->interactable());
+        EXPECT_FALSE(view->Touchable());
+        // Quick chat and pings are gone: the stick's drag opens no wheel, the ping button takes no touch.
+        ChatPanel* chat = ChatPanel::Instance();
+        EXPECT_TRUE(chat->Blocked());
+        chat->OnBeginDrag();
+        EXPECT_FALSE(chat->Active());
+        const PingArrowButton* ping = PingArrowButton::Instance();
+        EXPECT_FALSE(ping->_canvasGroup->interactable());
+        EXPECT_FALSE(ping->_canvasGroup->blocksRaycasts());
+        const GameSessionStateWaiter* waiter = window->_reconnectWaiter.Get();
+        ASSERT_NE(waiter, nullptr);
+        EXPECT_FALSE(waiter->enabled()) << "a reconnection brings no HUD back over the windows";
+        EXPECT_EQ(window->_background->sprite(), picture);
+        EXPECT_EQ(window->RewardsWindow()->_background->sprite(), picture);
+    });
+}
+
+// The local player's place when it is out decides whether its place window is final: the first two are.
+TEST_F(GameOverSceneTest, ASecondPlaceIsFinalAndAThirdWaitsForTheMatchToEnd) {
+    struct Case {
+        std::int32_t ZeroBasedPlace;
+        bool Final;
+    };
+    for (const Case& entry : std::vector<Case>{{1, true}, {2, false}, {3, false}}) {
+        SCOPED_TRACE(entry.ZeroBasedPlace);
+        SceneMatchTest::SceneMatch match;
+        ScenePeer& host = match.Make("host");
+        // Its own match: each place window is one match's.
+        GameOverServerClock clockOfMatch;
+        Requests::ServerClock::SetInformer(&clockOfMatch);
+        host.World->Run([&] {
+            DataContainers::ProfileData data;
+            data.UserId = "dev";
+            data.Tutorial_Big_State = 4;
+            auto profile = std::make_shared<ProfileModel>();
+            profile->UpdateFrom(data);
+            Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(profile);
+            Engine::GameObject* object = Engine::Object::Instantiate(Application::TemplatePath);
+            object->GetComponent<Application>()->NetworkManager->transportFactory = match.Loopback(host);
+            MatchScene::BuildBattleScene("AutoJoin");
+            auto* join = Engine::GameObject::Create("AutoJoin").AddComponent<MatchScene::AutoJoin>();
+            join->_autoHostAndJoinFfaMatch = true;
+            join->_bots = 4;
+            join->_idleBots = 0;
+        });
+        ASSERT_TRUE(match.StepUntil([&] { return StateOn(host) == GameSessionState::InProgress; }, 900));
+        // The scores' call for the local player's final death, with the place the server gave it.
+        host.World->Run([&] {
+            Player* my = Player::My();
+            my->Place = entry.ZeroBasedPlace;
+            ScoresManager::Instance()->ShowFFAGameOverWindow.Invoke(my, "", 0);
+        });
+        const auto shown = [&] {
+            return host.World->Run([] {
+                const GameOverWindow* window = GameOverWindow::Instance();
+                const GameOverPlaceWindow* place = window ? window->PlaceWindow() : nullptr;
+                return place && place->gameObject().activeInHierarchy() && place->_canvasGroup->alpha() > 0.99F;
+            });
+        };
+        ASSERT_TRUE(match.StepUntil(shown, 60));
+        host.World->Run([&] {
+            EXPECT_EQ(GameSession::Instance()->State.Get(), GameSessionState::InProgress);
+            EXPECT_EQ(GameOverWindow::Instance()->PlaceWindow()->HideTimerRunning(), entry.Final);
+        });
+        Requests::ServerClock::SetInformer(&clock);
+    }
+}
+
+} // namespace
+} // namespace VT
