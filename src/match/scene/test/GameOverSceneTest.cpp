@@ -167,6 +167,50 @@ TEST_F(GameOverSceneTest, TheGameOverTakesTheHudQuickChatAndPingsAwayAndShowsThe
     });
 }
 
+// The bars come 2 s into the fight, the camera takes the screen's offset, and the bars leave with the
+// game over.
+TEST_F(GameOverSceneTest, TheLetterboxShowsTwoSecondsIntoTheFightMovesTheCameraAndLeavesWithTheGameOver) {
+    SetFrame(0.05);
+    ScenePeer& host = Make("host");
+    ASSERT_TRUE(HostFreeForAll(host, 2, [] {
+        GlobalSettings* settings = GlobalSettings::Instance();
+        if (!settings) {
+            settings = Engine::GameObject::Create("Settings").AddComponent<GlobalSettings>();
+        }
+        settings->CameraSetting().CameraViewType(ScreenLimitter::CameraType::UltraWide);
+    }));
+    const auto barAlpha = [&] {
+        return host.World->Run([] { return ScreenLimitter::Instance()->_topLimitter->color().a; });
+    };
+    // InProgress was seen after this frame; the limiter's wait began in it at the latest.
+    struct Case {
+        double After;
+        bool Shown;
+    };
+    double elapsed = 0;
+    for (const Case& entry : std::vector<Case>{{1.9, false}, {2.0, false}, {2.15, true}}) {
+        SCOPED_TRACE(entry.After);
+        const int frames = static_cast<int>((entry.After - elapsed) / Frame() + 0.5);
+        Step(frames);
+        elapsed += frames * Frame();
+        EXPECT_EQ(barAlpha() > 0.0F, entry.Shown);
+    }
+    host.World->Run([] {
+        const ScreenLimitter* limiter = ScreenLimitter::Instance();
+        ASSERT_GT(limiter->LimitterHeight(), 0.08F) << "an ultrawide view on a 16:9 screen";
+        const CameraOperator* camera = CameraOperator::Instance();
+        ASSERT_NE(camera, nullptr);
+        EXPECT_NEAR(camera->StillOffset.y, limiter->StillOffset().y, 1e-4);
+        EXPECT_NEAR(camera->StillOffset.z, limiter->StillOffset().z, 1e-4);
+        EXPECT_NEAR(camera->StillOffset.y, 3.53F, 1e-3);
+        EXPECT_EQ(limiter->_gameOverWindow.Get(), &Conductor()->gameObject());
+        GameSession::Instance()->RemainGameDuration = 0.0F;
+    });
+    ASSERT_TRUE(StepUntil([&] { return PlaceWindowShown(host); }, 120));
+    Step(50);
+    EXPECT_FLOAT_EQ(barAlpha(), 0.0F) << "slid out over 2 s once the window opened";
+}
+
 // The local player's place when it is out decides whether its place window is final: the first two are.
 TEST_F(GameOverSceneTest, ASecondPlaceIsFinalAndAThirdWaitsForTheMatchToEnd) {
     struct Case {
