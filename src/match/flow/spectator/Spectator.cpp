@@ -8,6 +8,8 @@
 #include "engine/tasks/WaitUntil.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Input.h"
+#include "match/flow/chat/ChatPanel.h"
+#include "match/flow/chat/PingArrowButton.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerController.h"
@@ -338,6 +340,10 @@ void Spectator::FollowChosen(float deltaTime) {
 void Spectator::LateUpdate() {
     const GameSession* session = GameSession::Instance();
     if (!_active || !session || session->State.Get() != GameSessionState::InProgress) {
+        return;
+    }
+    const PingArrowButton* ping = PingArrowButton::Instance();
+    if ((_chatPanel && _chatPanel->Active()) || (ping && ping->Active())) {
         return;
     }
     const float deltaTime = Engine::Time::deltaTime();

@@ -211,6 +211,60 @@ TEST_F(GameOverSceneTest, TheLetterboxShowsTwoSecondsIntoTheFightMovesTheCameraA
     EXPECT_FLOAT_EQ(barAlpha(), 0.0F) << "slid out over 2 s once the window opened";
 }
 
+// A dead player's drag of the chat stick or the ping button is no pan of the death camera.
+TEST_F(GameOverSceneTest, TheDeathCameraKeepsStillWhileTheQuickChatOrThePingButtonIsInUse) {
+    ScenePeer& host = Make("host");
+    ASSERT_TRUE(HostFreeForAll(host, 2));
+    struct Case {
+        const char* Name;
+        std::function<void(bool)> Use;
+        bool Pans;
+    };
+    const std::vector<Case> cases{
+        {"chat wheel open",
+         [](bool on) {
+             if (on) {
+                 ChatPanel::Instance()->OnBeginDrag();
+             } else {
+                 ChatPanel::Instance()->OnEndDrag();
+             }
+         },
+         false},
+        {"ping button dragged", [](bool on) { PingArrowButton::Instance()->IsDragButton(on); }, false},
+        {"neither", [](bool) {}, true},
+    };
+    host.World->Run([] {
+        auto* spectator = Engine::Object::FindObjectOfType<Spectator>();
+        ASSERT_NE(spectator, nullptr);
+        spectator->DeathCamera(Player::My(), nullptr);
+        spectator->Activate();
+        // A free camera: only the finger moves the dummy.
+        spectator->Follow(nullptr);
+    });
+    Step(2);
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.Name);
+        Engine::Vector3 before;
+        host.World->Run([&] {
+            before = Engine::Object::FindObjectOfType<Spectator>()->_dummy->transform().position();
+            entry.Use(true);
+            Engine::Input::BeginTouch(0, {400, 400});
+        });
+        Step(1);
+        for (int frame = 1; frame <= 5; ++frame) {
+            host.World->Run([&] { Engine::Input::MoveTouch(0, {400.0F + 60.0F * frame, 400.0F + 30.0F * frame}); });
+            Step(1);
+        }
+        host.World->Run([&] {
+            const Engine::Vector3 after = Engine::Object::FindObjectOfType<Spectator>()->_dummy->transform().position();
+            EXPECT_EQ(Engine::Vector3::Distance(before, after) > 1.0F, entry.Pans);
+            Engine::Input::EndTouch(0);
+            entry.Use(false);
+        });
+        Step(3);
+    }
+}
+
 // The local player's place when it is out decides whether its place window is final: the first two are.
 TEST_F(GameOverSceneTest, ASecondPlaceIsFinalAndAThirdWaitsForTheMatchToEnd) {
     struct Case {
