@@ -19,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "match/arena/LevelConfigurator.h"
 #include "match/flow/InterfaceSwitching.h"
 #include "match/flow/ScreenParts.h"
 #include "match/flow/chat/ChatPanel.h"
@@ -30,6 +31,7 @@
 #include "match/results/gameover/GameOverPlaceWindow.h"
 #include "match/results/gameover/GameOverWindow.h"
 #include "match/results/rewards/GameOverNewRewardsWindow.h"
+#include "match/results/views/GameOverResultWindow.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/ScoresManager.h"
@@ -120,7 +122,7 @@ TEST_F(GameOverSceneTest, TheGameOverTakesTheHudQuickChatAndPingsAwayAndShowsThe
         backgrounds[0].FriendlyLocationName = "LDSCR_TXT_CASTLE";
         backgrounds[0].Background = picture;
         DataContainers::Testing::SetMember(*data, "GameOverBGs", backgrounds);
-        ASSERT_NE(window->_loadingViewData, nullptr) << "the scene hands it the loading views' data";
+        EXPECT_NE(window->_loadingViewData, nullptr) << "the scene hands it the loading views' data";
         window->_loadingViewData = data;
         GameSession::Instance()->RemainGameDuration = 0.0F;
     });
@@ -140,14 +142,13 @@ TEST_F(GameOverSceneTest, TheGameOverTakesTheHudQuickChatAndPingsAwayAndShowsThe
                       {"mana bar", window->_manaBar.Get()}};
         for (const auto& piece : pieces) {
             SCOPED_TRACE(piece.Name);
-            ASSERT_NE(piece.Group, nullptr);
-            EXPECT_FLOAT_EQ(piece.Group->alpha(), 0.0F);
+            EXPECT_TRUE(piece.Group && piece.Group->alpha() == 0.0F);
         }
-        ASSERT_NE(window->_chatContainerPanel, nullptr);
-        EXPECT_EQ(&window->_chatContainerPanel->gameObject(), &ChatPanel::Instance()->gameObject());
-        Hud::JoystickGroup* abilities = window->_abilities.Get();
-        ASSERT_NE(abilities, nullptr);
-        const auto* view = abilities->GetComponent<Hud::JoystickGroupView>();
+        const Engine::CanvasGroup* chatContainer = window->_chatContainerPanel.Get();
+        EXPECT_TRUE(chatContainer && &chatContainer->gameObject() == &ChatPanel::Instance()->gameObject());
+        const auto* controls = Engine::Object::FindObjectOfType<Hud::JoystickGroup>();
+        EXPECT_EQ(window->_abilities.Get(), controls);
+        const auto* view = controls->GetComponent<Hud::JoystickGroupView>();
         EXPECT_FLOAT_EQ(view->_panel->alpha(), 0.0F);
         EXPECT_FALSE(view->_panel->interactable());
         EXPECT_FALSE(view->Touchable());
@@ -160,10 +161,56 @@ TEST_F(GameOverSceneTest, TheGameOverTakesTheHudQuickChatAndPingsAwayAndShowsThe
         EXPECT_FALSE(ping->_canvasGroup->interactable());
         EXPECT_FALSE(ping->_canvasGroup->blocksRaycasts());
         const GameSessionStateWaiter* waiter = window->_reconnectWaiter.Get();
-        ASSERT_NE(waiter, nullptr);
-        EXPECT_FALSE(waiter->enabled()) << "a reconnection brings no HUD back over the windows";
+        EXPECT_TRUE(waiter && !waiter->enabled()) << "a reconnection brings no HUD back over the windows";
         EXPECT_EQ(window->_background->sprite(), picture);
         EXPECT_EQ(window->RewardsWindow()->_background->sprite(), picture);
+    });
+}
+
+// In a team battle the ping button is on; the spectator view of a player who is out takes it away, and the
+// results window gets the arena's background too.
+TEST_F(GameOverSceneTest, ATeamPlayersSpectatorViewTakesThePingButtonAwayAndShowsTheArenasBackground) {
+    ScenePeer& server = Server({"local", "-g", "TEAM", "-m", "hex_castle_3x3_ready", "-p", "9290"});
+    ASSERT_TRUE(server.Started);
+    ScenePeer& client = Client("u1", 9290);
+    ASSERT_TRUE(client.Started);
+    ASSERT_TRUE(StepUntil([&] { return client.World->Run([] { return Player::My() != nullptr; }); }, 600));
+    ASSERT_TRUE(StartWithBots(server, 5));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return client.World->Run(
+                [] { return PingArrowButton::Instance() && PingArrowButton::Instance()->Switched(); });
+        },
+        300));
+    const std::shared_ptr<Engine::Sprite> picture = Engine::Sprite::Create("Castle3x3GameOver", {1.0F, 1.0F});
+    client.World->Run([&] {
+        GameOverWindow* window = Conductor();
+        ASSERT_NE(window, nullptr);
+        auto data = std::make_shared<DataContainers::LoadingViewData>();
+        std::vector<DataContainers::ScenesLoadingBG> backgrounds(1);
+        backgrounds[0].Id = "Castle3x3";
+        backgrounds[0].FriendlyLocationName = LevelConfigurator::Instance()->ArenaName;
+        backgrounds[0].Background = picture;
+        DataContainers::Testing::SetMember(*data, "GameOverBGs", backgrounds);
+        window->_loadingViewData = data;
+        EXPECT_TRUE(PingArrowButton::Instance()->_canvasGroup->interactable());
+        // The scores' call for the local player's final death while the battle goes on.
+        ScoresManager::Instance()->ShowTeamSpectator.Invoke(nullptr, "", 0);
+    });
+    Step(20);
+    client.World->Run([&] {
+        const GameOverWindow* window = GameOverWindow::Instance();
+        ASSERT_NE(window, nullptr);
+        const PingArrowButton* ping = PingArrowButton::Instance();
+        EXPECT_FALSE(ping->_canvasGroup->interactable());
+        EXPECT_FALSE(ping->_canvasGroup->blocksRaycasts());
+        EXPECT_FLOAT_EQ(ping->_canvasGroup->alpha(), 0.0F);
+        EXPECT_TRUE(ChatPanel::Instance()->Blocked());
+        const GameSessionStateWaiter* waiter = window->_reconnectWaiter.Get();
+        EXPECT_TRUE(waiter && !waiter->enabled());
+        EXPECT_EQ(window->_background->sprite(), picture);
+        ASSERT_NE(window->ResultWindow(), nullptr);
+        EXPECT_EQ(window->ResultWindow()->_background->sprite(), picture);
     });
 }
 
