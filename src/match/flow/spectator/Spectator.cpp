@@ -13,6 +13,7 @@
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerController.h"
+#include "match/session/PlayerStats.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/ACameraOperator.h"
 
@@ -200,8 +201,10 @@ Engine::Task<> Spectator::StartUp() {
     co_await my;
     Player* mine = Player::My();
     if (const auto* agent = AgentOf(mine); agent && !agent->IsAlive()) {
-        // Here after the final death: the recorded last attacker is the killer.
-        DeathCamera(mine, Player::GetPlayerByNetID(agent->LastAttackedNetId.Get()));
+        // Here after the final death: the avatar's record names the killer (its last attacker is cleared at
+        // death).
+        const auto* stats = mine->GetComponent<Gameplay::Model::PlayerStats>();
+        DeathCamera(mine, stats ? Player::GetPlayerByNetID(stats->KillerID) : nullptr);
         co_return;
     }
     _watched = mine;

@@ -10,10 +10,12 @@
 #include "app/settings/GlobalSettings.h"
 #include "backend/push/ServerTimeInformer.h"
 #include "data/profile/ProfileData.h"
+#include "data/records/DamageReason.h"
 #include "data/records/ViewRecords.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/net/NetworkManager.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -35,6 +37,7 @@
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/ScoresManager.h"
+#include "match/session/damage/DamageAgent.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/operations/ServerClock.h"
@@ -310,6 +313,59 @@ TEST_F(GameOverSceneTest, TheDeathCameraKeepsStillWhileTheQuickChatOrThePingButt
         });
         Step(3);
     }
+}
+
+// A client that comes back after its final death gets the death camera at once, following its killer.
+TEST_F(GameOverSceneTest, AClientBackAfterItsFinalDeathFollowsItsKiller) {
+    ScenePeer& server = Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", "9291"});
+    ASSERT_TRUE(server.Started);
+    ScenePeer& first = Client("u1", 9291);
+    ASSERT_TRUE(StepUntil([&] { return first.World->Run([] { return Player::My() != nullptr; }); }, 600));
+    ASSERT_TRUE(StartWithBots(server, 3));
+    // The killer: the bot farthest from the victim, which the nearest-player choice would not pick.
+    const std::uint32_t killer = server.World->Run([] {
+        Player* victim = nullptr;
+        for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+            if (player->UserId() == "u1") {
+                victim = player;
+            }
+        }
+        Player* farthest = nullptr;
+        for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+            if (player != victim &&
+                (!farthest ||
+                 Engine::Vector3::Distance(player->transform().position(), victim->transform().position()) >
+                     Engine::Vector3::Distance(farthest->transform().position(), victim->transform().position()))) {
+                farthest = player;
+            }
+        }
+        auto* agent = dynamic_cast<Gameplay::Model::DamageAgent*>(victim->DamageAgent.Get());
+        agent->LifesLeft(0);
+        // Past the spawn's protection, on its last life.
+        agent->IsGodlike = false;
+        agent->ReceiveDamage(farthest->AsNetId(), 1000000, DamageReason::Weapon, "Fireball", "",
+                             victim->transform().position(), {}, {}, false);
+        return farthest->AsNetId();
+    });
+    ASSERT_TRUE(StepUntil([&] { return first.World->Run([] { return !Player::My()->IsAlive(); }); }, 100));
+    first.World->Run([] { Engine::Object::FindObjectOfType<Engine::NetworkManager>()->StopClient(); });
+    first.Frozen = true;
+    Step(10);
+    ScenePeer& back = Client("u1", 9291);
+    ASSERT_TRUE(back.Started);
+    const auto watching = [&] {
+        return back.World->Run([] {
+            const auto* spectator = Engine::Object::FindObjectOfType<Spectator>();
+            return spectator && spectator->Active();
+        });
+    };
+    ASSERT_TRUE(StepUntil(watching, 300));
+    back.World->Run([&] {
+        const auto* spectator = Engine::Object::FindObjectOfType<Spectator>();
+        EXPECT_TRUE(spectator->FollowsKiller());
+        ASSERT_NE(spectator->ChosenPlayer(), nullptr);
+        EXPECT_EQ(spectator->ChosenPlayer()->AsNetId(), killer);
+    });
 }
 
 // The local player's place when it is out decides whether its place window is final: the first two are.
