@@ -590,6 +590,8 @@ GameOverWindow& BuildSequence(Engine::GameObject& hud) {
     auto* subscriber = root.AddComponent<GameOverWindowSubscriber>();
     subscriber->_gameOverWindow = window;
     subscriber->_canvas = canvas;
+    // Without it no touch reaches the windows' buttons.
+    subscriber->_graphicRaycaster = root.AddComponent<Engine::GraphicRaycaster>();
     return *window;
 }
 

@@ -803,6 +803,9 @@ void GameOverWindowSubscriber::Start() {
     if (_canvas) {
         _canvas->setEnabled(false);
     }
+    if (_graphicRaycaster) {
+        _graphicRaycaster->setEnabled(false);
+    }
     StartCoroutine(Subscribe());
 }
 
@@ -850,6 +853,9 @@ Engine::Task<> GameOverWindowSubscriber::FadeInAfterDelay() {
     co_await Engine::WaitForSeconds(1);
     if (_canvas) {
         _canvas->setEnabled(true);
+    }
+    if (_graphicRaycaster) {
+        _graphicRaycaster->setEnabled(true);
     }
 }
 

@@ -22,6 +22,7 @@
 namespace Engine {
 class Canvas;
 class CanvasGroup;
+class GraphicRaycaster;
 class Image;
 class Sequence;
 } // namespace Engine
@@ -170,6 +171,8 @@ public:
     Engine::Ref<ScoresManager> _scoresManager;
     Engine::Ref<GameOverWindow> _gameOverWindow;
     Engine::Ref<Engine::Canvas> _canvas;
+    // The game-over canvas's touch input: off until the canvas comes on.
+    Engine::Ref<Engine::GraphicRaycaster> _graphicRaycaster;
 
 protected:
     void Start() override;

@@ -129,7 +129,15 @@ TEST_F(GameOverSceneTest, TheGameOverTakesTheHudQuickChatAndPingsAwayAndShowsThe
         window->_loadingViewData = data;
         GameSession::Instance()->RemainGameDuration = 0.0F;
     });
+    const auto touchInput = [&] {
+        return host.World->Run([] {
+            const auto* input = Conductor()->transform().root().gameObject().GetComponent<Engine::GraphicRaycaster>();
+            return input && input->enabled();
+        });
+    };
+    EXPECT_FALSE(touchInput()) << "no touch on the hidden windows during the match";
     ASSERT_TRUE(StepUntil([&] { return PlaceWindowShown(host); }, 60));
+    EXPECT_TRUE(touchInput()) << "the windows' buttons take touches";
     // The HUD's fades are 1 s long; the hide calls follow them.
     Step(5);
     host.World->Run([&] {
