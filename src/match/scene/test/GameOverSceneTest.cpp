@@ -253,6 +253,8 @@ TEST_F(GameOverSceneTest, TheLetterboxShowsTwoSecondsIntoTheFightMovesTheCameraA
         elapsed += frames * Frame();
         EXPECT_EQ(barAlpha() > 0.0F, entry.Shown);
     }
+    Step(20);
+    EXPECT_FLOAT_EQ(barAlpha(), 1.0F) << "the bars stay while the fight goes on";
     host.World->Run([] {
         const ScreenLimitter* limiter = ScreenLimitter::Instance();
         ASSERT_GT(limiter->LimitterHeight(), 0.08F) << "an ultrawide view on a 16:9 screen";
@@ -376,7 +378,8 @@ TEST_F(GameOverSceneTest, AClientBackAfterItsFinalDeathFollowsItsKiller) {
     });
 }
 
-// The local player's place when it is out decides whether its place window is final: the first two are.
+// The local player's place when it is out decides whether its place window is final: the first two are, and
+// only a window that is not final turns to the champion.
 TEST_F(GameOverSceneTest, ASecondPlaceIsFinalAndAThirdWaitsForTheMatchToEnd) {
     struct Case {
         std::int32_t ZeroBasedPlace;
@@ -421,7 +424,21 @@ TEST_F(GameOverSceneTest, ASecondPlaceIsFinalAndAThirdWaitsForTheMatchToEnd) {
         ASSERT_TRUE(match.StepUntil(shown, 60));
         host.World->Run([&] {
             EXPECT_EQ(GameSession::Instance()->State.Get(), GameSessionState::InProgress);
-            EXPECT_EQ(GameOverWindow::Instance()->PlaceWindow()->HideTimerRunning(), entry.Final);
+            const GameOverPlaceWindow* place = GameOverWindow::Instance()->PlaceWindow();
+            EXPECT_EQ(place->HideTimerRunning(), entry.Final);
+            // The match's champion then: a final window keeps the player's own ribbon, any other turns to the
+            // champion's and hides by itself.
+            Player* champion = nullptr;
+            for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+                if (player != Player::My()) {
+                    champion = player;
+                }
+            }
+            champion->Place = 0;
+            ScoresManager::Instance()->ShowChampion.Invoke(champion, 3);
+            EXPECT_EQ(place->_place, entry.Final ? entry.ZeroBasedPlace + 1 : 1);
+            EXPECT_EQ(place->_killer.Get(), entry.Final ? Player::My() : champion);
+            EXPECT_TRUE(place->HideTimerRunning());
         });
         Requests::ServerClock::SetInformer(&clock);
     }
