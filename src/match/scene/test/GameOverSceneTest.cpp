@@ -383,10 +383,15 @@ TEST_F(GameOverSceneTest, AClientBackAfterItsFinalDeathFollowsItsKiller) {
 TEST_F(GameOverSceneTest, ASecondPlaceIsFinalAndAThirdWaitsForTheMatchToEnd) {
     struct Case {
         std::int32_t ZeroBasedPlace;
+        GameSessionState State;
         bool Final;
     };
-    for (const Case& entry : std::vector<Case>{{1, true}, {2, false}, {3, false}}) {
-        SCOPED_TRACE(entry.ZeroBasedPlace);
+    for (const Case& entry : std::vector<Case>{{1, GameSessionState::InProgress, true},
+                                               {2, GameSessionState::InProgress, false},
+                                               {3, GameSessionState::InProgress, false},
+                                               // Out when the fight is over: final whatever the place.
+                                               {3, GameSessionState::PreFinished, true}}) {
+        SCOPED_TRACE(std::to_string(entry.ZeroBasedPlace) + " " + std::to_string(static_cast<int>(entry.State)));
         SceneMatchTest::SceneMatch match;
         ScenePeer& host = match.Make("host");
         // Its own match: each place window is one match's.
@@ -412,6 +417,9 @@ TEST_F(GameOverSceneTest, ASecondPlaceIsFinalAndAThirdWaitsForTheMatchToEnd) {
         host.World->Run([&] {
             Player* my = Player::My();
             my->Place = entry.ZeroBasedPlace;
+            GameSession* session = GameSession::Instance();
+            session->TimeFrozen = true;
+            session->State = entry.State;
             ScoresManager::Instance()->ShowFFAGameOverWindow.Invoke(my, "", 0);
         });
         const auto shown = [&] {
@@ -423,9 +431,12 @@ TEST_F(GameOverSceneTest, ASecondPlaceIsFinalAndAThirdWaitsForTheMatchToEnd) {
         };
         ASSERT_TRUE(match.StepUntil(shown, 60));
         host.World->Run([&] {
-            EXPECT_EQ(GameSession::Instance()->State.Get(), GameSessionState::InProgress);
+            EXPECT_EQ(GameSession::Instance()->State.Get(), entry.State);
             const GameOverPlaceWindow* place = GameOverWindow::Instance()->PlaceWindow();
             EXPECT_EQ(place->HideTimerRunning(), entry.Final);
+            if (entry.State != GameSessionState::InProgress) {
+                return;
+            }
             // The match's champion then: a final window keeps the player's own ribbon, any other turns to the
             // champion's and hides by itself.
             Player* champion = nullptr;
