@@ -31,6 +31,7 @@
 #include "match/flow/TeamPanels.h"
 #include "match/flow/chat/AutomaticMessagesController.h"
 #include "match/flow/chat/ChatHud.h"
+#include "match/flow/chat/ChatPanel.h"
 #include "match/flow/chat/TauntsManager.h"
 #include "match/flow/duel/DuelAmulets.h"
 #include "match/flow/duel/DuelLobby.h"
@@ -682,6 +683,7 @@ void BuildDeathCamera(Engine::GameObject& root, const Json& data, PlayersPanelMa
     spectator->Distance = camera.value("Distance", spectator->Distance);
     spectator->_pitchMinDistance = camera.value("PitchMinDistance", spectator->_pitchMinDistance);
     spectator->_pitchMaxDistance = camera.value("PitchMaxDistance", spectator->_pitchMaxDistance);
+    spectator->_chatPanel = root.GetComponentInChildren<ChatPanel>(true);
 
     // The watcher's keyboard panel; it switches itself off on a client that plays.
     Engine::GameObject& keys = Child(root, "SpectatorKeys");

@@ -9,6 +9,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "match/presentation/camera/CameraOperator.h"
 #include "match/session/GameMode.h"
 #include "match/session/GameSession.h"
 #include "profile/model/Profile.h"
@@ -120,6 +121,9 @@ void ScreenLimitter::Initialize() {
     }
     const float t = std::clamp(std::fabs((upper - aspect) / (upper - lower)), 0.0F, 1.0F);
     _stillOffset = Engine::Vector3::Lerp(Engine::Vector3{0, 0, 0}, offset, t);
+    if (CameraOperator* camera = CameraOperator::Instance()) {
+        camera->StillOffset = _stillOffset;
+    }
     const float bar = _limitterHeight * height;
     for (const auto& [image, y] : {std::pair{_topLimitter, bar}, std::pair{_botLimitter, -bar}}) {
         if (!image) {

@@ -4,6 +4,7 @@
 #include "core/util/KLogger.h"
 #include "data/meta/CurrencyServerData.h"
 #include "data/records/PlayerServerData.h"
+#include "data/records/ViewRecords.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
@@ -13,7 +14,15 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "match/flow/Counters.h"
+#include "match/flow/InfoPanel.h"
+#include "match/flow/InterfaceSwitching.h"
+#include "match/flow/ScreenParts.h"
+#include "match/flow/chat/ChatPanel.h"
 #include "match/flow/spectator/Spectator.h"
+#include "match/hud/bars/PlayerBars.h"
+#include "match/hud/controls/ControlsHud.h"
+#include "match/hud/controls/JoystickGroup.h"
 #include "match/results/gameover/DuelGameOverPlaceWindow.h"
 #include "match/results/gameover/GameOverPlaceRibbon.h"
 #include "match/results/gameover/GameOverPlaceWindow.h"
@@ -35,6 +44,7 @@ namespace VT::GameOverWindows {
 namespace {
 
 constexpr std::string_view SkinCardViewResourcesPath = "DataContainers/Server/Store/SkinCardViewResources";
+constexpr std::string_view LoadingViewDataPath = "DataContainers/Application/View/LoadingViewData";
 
 using Json = nlohmann::json;
 
@@ -180,6 +190,49 @@ void BuildPlayerBar(Engine::GameObject& root) {
         auto* button = Child(content, key).AddComponent<PlayerBarStatButton>();
         button->_playerBar = bar;
         button->_textKey = key;
+    }
+}
+
+// The piece's canvas group, given one when it has none; null without the piece.
+Engine::CanvasGroup* GroupOf(Engine::GameObject* piece) {
+    if (!piece) {
+        return nullptr;
+    }
+    auto* group = piece->GetComponent<Engine::CanvasGroup>();
+    return group ? group : piece->AddComponent<Engine::CanvasGroup>();
+}
+
+template <class T> Engine::GameObject* ObjectOf(const T* component) {
+    return component ? &component->gameObject() : nullptr;
+}
+
+Engine::GameObject* ChildOf(Engine::GameObject* root, std::string_view path) {
+    Engine::Transform* found = root ? root->transform().Find(path) : nullptr;
+    return found ? &found->gameObject() : nullptr;
+}
+
+// The match HUD's pieces that the sequence fades and switches off, from the HUD and the controls and bars
+// built beside it.
+void LinkHud(GameOverWindow& window, Engine::GameObject& hud) {
+    window._playersPanel = GroupOf(ChildOf(&hud, "PlayersPanel"));
+    window._timer = GroupOf(ObjectOf(hud.GetComponentInChildren<TimerOfGroundFall>(true)));
+    window._errorTextPanel = GroupOf(ObjectOf(hud.GetComponentInChildren<InfoPanel>(true)));
+    window._chatContainerPanel = GroupOf(ObjectOf(hud.GetComponentInChildren<ChatPanel>(true)));
+    auto* abilities = Engine::Object::FindObjectOfType<Hud::JoystickGroup>(true);
+    window._abilities = abilities;
+    Engine::GameObject* controls = abilities ? &abilities->transform().root().gameObject() : nullptr;
+    window._movementZone = GroupOf(ChildOf(controls, Hud::MovementStickName));
+    window._manaBar = GroupOf(ChildOf(Engine::GameObject::Find(Hud::PlayerBarsCanvasName), Hud::ManaBarName));
+    for (auto* waiter : hud.GetComponentsInChildren<GameSessionStateWaiter>(true)) {
+        if (waiter->TurnOffOnReconnect) {
+            window._reconnectWaiter = waiter;
+            break;
+        }
+    }
+    window._loadingViewData = Engine::Resources::Load<DataContainers::LoadingViewData>(LoadingViewDataPath);
+    // The letterbox slides out when the sequence's window opens.
+    if (auto* limiter = hud.GetComponentInChildren<ScreenLimitter>(true)) {
+        limiter->_gameOverWindow = &window.gameObject();
     }
 }
 
@@ -415,9 +468,9 @@ GameOverPlaceRibbon& BuildPlaceRibbon(Engine::GameObject& parent) {
     ribbon->_minVoidtideUI = &Child(smallFooter, "Voidtide");
     // The ribbon's named animation values.
     ribbon->_animationParams = {
-        {"FadeInFooter", {0.0F, 1.0F, 0.5F}},    {"FooterAppearDelay", {0.0F, 0.0F, 0.3F}},
+        {"FadeInFooter", {0.0F, 1.0F, 0.5F}},      {"FooterAppearDelay", {0.0F, 0.0F, 0.3F}},
         {"KillCountInterval", {0.0F, 0.0F, 0.1F}}, {"MoveXMinRibbon", {0.0F, -200.0F, 0.5F}},
-        {"FadeOutMinRibbon", {1.0F, 0.0F, 0.5F}}, {"FadeOutFullRibbon", {1.0F, 0.0F, 0.5F}},
+        {"FadeOutMinRibbon", {1.0F, 0.0F, 0.5F}},  {"FadeOutFullRibbon", {1.0F, 0.0F, 0.5F}},
     };
     ribbon->PrepareParams();
     return *ribbon;
@@ -531,6 +584,7 @@ GameOverWindow& BuildSequence(Engine::GameObject& hud) {
     auto* gameplay = hud.GetComponent<Engine::CanvasGroup>();
     window->_gamePlayCanvasGroup = gameplay ? gameplay : hud.AddComponent<Engine::CanvasGroup>();
     window->_spectator = Engine::Object::FindObjectOfType<Spectator>(true);
+    LinkHud(*window, hud);
     // In the match the next button closes the rewards window: the chain then moves on or closes.
     if (Engine::Button* next = windows.Rewards->_nextButtonControl.Get()) {
         next->onClick().AddListener({windows.Rewards, &GameOverNewRewardsWindow::Hide});
@@ -538,6 +592,8 @@ GameOverWindow& BuildSequence(Engine::GameObject& hud) {
     auto* subscriber = root.AddComponent<GameOverWindowSubscriber>();
     subscriber->_gameOverWindow = window;
     subscriber->_canvas = canvas;
+    // Without it no touch reaches the windows' buttons.
+    subscriber->_graphicRaycaster = root.AddComponent<Engine::GraphicRaycaster>();
     return *window;
 }
 

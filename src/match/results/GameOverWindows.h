@@ -53,7 +53,7 @@ DuelGameOverPlaceWindow& BuildDuelPlaceWindow(Engine::GameObject& parent);
 // The game-over sequence of a match with a player at the device: its own canvas root (kept across the
 // scene change to the menu, switched on at the first game-over event) with the safe panel, the place,
 // rewards and results windows, the conductor's inactive object and the subscriber to the scores; it fades
-// the HUD's gameplay group when it leaves.
+// the HUD's gameplay group when it leaves. After the HUD's controls and bars: it takes the HUD pieces it fades.
 GameOverWindow& BuildSequence(Engine::GameObject& hud);
 
 } // namespace VT::GameOverWindows

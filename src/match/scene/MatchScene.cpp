@@ -853,9 +853,10 @@ void BuildBattleScene(std::string_view scenePath) {
     Engine::Ref<Engine::GameObject> hud;
     if (HasPlayerAtDevice()) {
         hud = &MatchFlow::BuildMatchHud();
-        // The end-of-match windows wait hidden over the HUD for the game-over sequence.
-        GameOverWindows::BuildSequence(*hud);
         BuildClientParts(level);
+        // The end-of-match windows wait hidden over the HUD for the game-over sequence, which fades the HUD's
+        // pieces, the controls and bars among them.
+        GameOverWindows::BuildSequence(*hud);
         AddAutoJoin(data);
     } else {
         Engine::GameObject::Create("HUD").AddComponent<HeadlessHud>();

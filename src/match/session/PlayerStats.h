@@ -7,6 +7,7 @@
 #include "engine/tasks/Task.h"
 #include "match/session/GameplayFinishReport.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,10 @@ public:
 
     // Once the match reaches its pre-start or its fight.
     Engine::Event<void()> OnMatchStart;
+    // The avatar's killer (net id) and the killing ability, recorded with its final death: a client that
+    // comes back after it follows that killer.
+    std::uint32_t KillerID = 0;
+    std::string KillerAbilityName;
 
     // The saved report of the found match, else a new one.
     static GameplayFinishReport GetStats();

@@ -16,6 +16,7 @@
 #include "match/session/Player.h"
 #include "match/session/PlayerAttackBehaviour.h"
 #include "match/session/PlayerController.h"
+#include "match/session/PlayerStats.h"
 #include "match/session/Team.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/session/damage/DamageAgentStatistics.h"
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <string_view>
 
 namespace VT {
 
@@ -72,6 +74,14 @@ DamageAgent* AgentOf(const Player& avatar) {
 
 DamageAgentStatistics* StatisticsOf(const Player& avatar) {
     return dynamic_cast<DamageAgentStatistics*>(avatar.DamageAgentStatistics.Get());
+}
+
+// The avatar's own record of its final death, which a client reads when it comes back after it.
+void RecordKiller(Player& avatar, std::uint32_t killerId, std::string_view abilityName) {
+    if (auto* stats = avatar.GetComponent<Gameplay::Model::PlayerStats>()) {
+        stats->KillerID = killerId;
+        stats->KillerAbilityName.assign(abilityName);
+    }
 }
 
 std::int32_t KillsOf(const Player* avatar) {
@@ -339,6 +349,7 @@ void ScoresManager::PlayerDied(const DeathData& data) {
     killer.AttackerId = data.AttackerId;
     killer.AbilityName.assign(data.AbilityName);
     killer.Known = true;
+    RecordKiller(*avatar, data.AttackerId, data.AbilityName);
     if (!teamBattle) {
         UpdateScores(avatar, false);
     }
@@ -660,6 +671,7 @@ void ScoresManager::RpcTriggerGameOverEvents(std::uint32_t playerId, std::uint32
                                              std::int32_t killerKillCount, bool hasWinner, std::int32_t place) {
     if (Player* fallen = Player::GetPlayerByNetID(playerId)) {
         fallen->Place = place;
+        RecordKiller(*fallen, killerId, abilityName);
     }
     StartCoroutine(TriggerGameOverEvents(playerId, killerId, std::move(abilityName), killerKillCount, hasWinner));
 }

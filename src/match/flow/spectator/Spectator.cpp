@@ -8,9 +8,12 @@
 #include "engine/tasks/WaitUntil.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Input.h"
+#include "match/flow/chat/ChatPanel.h"
+#include "match/flow/chat/PingArrowButton.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerController.h"
+#include "match/session/PlayerStats.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/ACameraOperator.h"
 
@@ -198,8 +201,10 @@ Engine::Task<> Spectator::StartUp() {
     co_await my;
     Player* mine = Player::My();
     if (const auto* agent = AgentOf(mine); agent && !agent->IsAlive()) {
-        // Here after the final death: the recorded last attacker is the killer.
-        DeathCamera(mine, Player::GetPlayerByNetID(agent->LastAttackedNetId.Get()));
+        // Here after the final death: the avatar's record names the killer (its last attacker is cleared at
+        // death).
+        const auto* stats = mine->GetComponent<Gameplay::Model::PlayerStats>();
+        DeathCamera(mine, stats ? Player::GetPlayerByNetID(stats->KillerID) : nullptr);
         co_return;
     }
     _watched = mine;
@@ -338,6 +343,10 @@ void Spectator::FollowChosen(float deltaTime) {
 void Spectator::LateUpdate() {
     const GameSession* session = GameSession::Instance();
     if (!_active || !session || session->State.Get() != GameSessionState::InProgress) {
+        return;
+    }
+    const PingArrowButton* ping = PingArrowButton::Instance();
+    if ((_chatPanel && _chatPanel->Active()) || (ping && ping->Active())) {
         return;
     }
     const float deltaTime = Engine::Time::deltaTime();

@@ -19,6 +19,7 @@
 
 namespace VT {
 
+class ChatPanel;
 class Player;
 enum class PlayerControllerRole : std::int32_t;
 
@@ -113,6 +114,8 @@ public:
     Engine::Ref<Engine::GameObject> _dummy;
     float _pitchMinDistance = 0;
     float _pitchMaxDistance = 10;
+    // While it (or the ping button) is in use the death camera keeps still: the chat stick's drag is no pan.
+    Engine::Ref<ChatPanel> _chatPanel;
     float _followOtherSpeed = 7;
     float _followKillerSpeed = 2;
 

@@ -10,6 +10,7 @@
 #include "core/net/NetworkPeers.h"
 #include "core/util/KLogger.h"
 #include "data/records/GameModeType.h"
+#include "data/records/ViewRecords.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -21,8 +22,14 @@
 #include "engine/ui/Image.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/flow/InfoPanel.h"
+#include "match/flow/InterfaceSwitching.h"
 #include "match/flow/QuestPanel.h"
+#include "match/flow/chat/ChatPanel.h"
+#include "match/flow/chat/PingArrowButton.h"
+#include "match/flow/duel/DuelPlayersPanel.h"
 #include "match/flow/spectator/Spectator.h"
+#include "match/hud/controls/JoystickGroup.h"
+#include "match/hud/controls/JoystickGroupView.h"
 #include "match/results/ResultsMenuHooks.h"
 #include "match/results/gameover/DuelGameOverPlaceWindow.h"
 #include "match/results/gameover/GameOverPlaceWindow.h"
@@ -238,14 +245,15 @@ void GameOverWindow::Open() {
 void GameOverWindow::ShowFFA(Player* killer, std::string abilityName, std::int32_t killerKillCount) {
     // The window's own object is inactive; the wait runs on the game-over root's active subscriber, which
     // outlives the avatars (a killer gone within the second still opens the window).
-    auto* runner = transform().parent() ? transform().parent()->gameObject().GetComponent<GameOverWindowSubscriber>()
-                                        : nullptr;
+    auto* runner =
+        transform().parent() ? transform().parent()->gameObject().GetComponent<GameOverWindowSubscriber>() : nullptr;
     if (!runner) {
         runner = Engine::Object::FindObjectOfType<GameOverWindowSubscriber>();
     }
     if (!runner) {
         Open();
         InitWindows(MyPlace(), killer, abilityName, killerKillCount);
+        TurnOffReconnectWaiter();
         auto sequence = HideGameMenu();
         Engine::Ref<GameOverWindow> self(this);
         sequence->OnComplete([self] {
@@ -268,6 +276,7 @@ Engine::Task<> GameOverWindow::DelayedFFA(Engine::Ref<Player> killer, std::strin
     }
     Open();
     InitWindows(MyPlace(), killer.Get(), abilityName, killerKillCount);
+    TurnOffReconnectWaiter();
     auto sequence = HideGameMenu();
     sequence->OnComplete([self] {
         if (GameOverWindow* window = self.Get()) {
@@ -284,6 +293,31 @@ void GameOverWindow::InitWindows(std::int32_t place, Player* killer, const std::
     } else if (GameOverPlaceWindow* window = _placeWindow.Get()) {
         window->Init(place, killer, abilityName, killCount);
     }
+    SetGameOverBackground();
+}
+
+void GameOverWindow::SetGameOverBackground() {
+    const LevelConfigurator* level = LevelConfigurator::Instance();
+    const DataContainers::ScenesLoadingBG* found =
+        _loadingViewData && level ? _loadingViewData->GetGameOverBG(level->ArenaName) : nullptr;
+    if (!found) {
+        return;
+    }
+    if (_background) {
+        _background->setSprite(found->Background);
+    }
+    if (GameOverNewRewardsWindow* rewards = _rewardsWindow.Get(); rewards && rewards->_background) {
+        rewards->_background->setSprite(found->Background);
+    }
+    if (GameOverResultWindow* results = _resultWindow.Get(); _isTeamBattle && results && results->_background) {
+        results->_background->setSprite(found->Background);
+    }
+}
+
+void GameOverWindow::TurnOffReconnectWaiter() {
+    if (GameSessionStateWaiter* waiter = _reconnectWaiter.Get()) {
+        waiter->setEnabled(false);
+    }
 }
 
 void GameOverWindow::ShowSpectatorTeam(Player* killer, std::string abilityName, std::int32_t killerKillCount) {
@@ -297,6 +331,8 @@ void GameOverWindow::ShowSpectatorTeam(Player* killer, std::string abilityName, 
     _killerKillCount = killerKillCount;
     _isSpectatorShown = true;
     Open();
+    SetGameOverBackground();
+    TurnOffReconnectWaiter();
     auto sequence = HideGameMenu();
     Engine::Ref<GameOverWindow> self(this);
     sequence->OnComplete([self, callback = std::move(callback)] {
@@ -403,16 +439,36 @@ std::shared_ptr<Engine::Sequence> GameOverWindow::HideGameMenu() {
     if (!_isTeamBattle && _timer) {
         sequence->Join(Engine::Tweens::FadeTo(*_timer, 0, 1));
     }
+    if (Hud::JoystickGroup* abilities = _abilities.Get()) {
+        if (auto* view = abilities->GetComponent<Hud::JoystickGroupView>()) {
+            if (auto tween = view->HideAsTween(1)) {
+                sequence->Join(tween);
+            }
+        }
+    }
+    // The quick chat and the pings go with the HUD: nothing is sent from under the windows.
     sequence->AppendCallback([] {
         if (InfoPanel* info = InfoPanel::Instance()) {
             info->Hide();
+        }
+        if (ChatPanel* chat = ChatPanel::Instance()) {
+            chat->Hide();
+        }
+        if (PingArrowButton* ping = PingArrowButton::Instance()) {
+            ping->Hide();
+        }
+        if (auto* duel = Engine::Object::FindObjectOfType<DuelPlayersPanel>()) {
+            duel->Hide();
         }
     });
     return sequence;
 }
 
 void GameOverWindow::ShowWindow(IGameOverWindow* window) {
-    _current = IsPlaceWindow(window) ? Place : IsRewardsWindow(window) ? Rewards : IsResultWindow(window) ? Results : None;
+    _current = IsPlaceWindow(window)     ? Place
+               : IsRewardsWindow(window) ? Rewards
+               : IsResultWindow(window)  ? Results
+                                         : None;
     if (!window || _current == None) {
         return;
     }
@@ -440,8 +496,13 @@ void GameOverWindow::ShowWindow(IGameOverWindow* window) {
                 spectator->Activate();
             }
         }
-    } else if (InfoPanel* info = InfoPanel::Instance()) {
-        info->gameObject().SetActive(false);
+    } else {
+        if (InfoPanel* info = InfoPanel::Instance()) {
+            info->gameObject().SetActive(false);
+        }
+        if (_timer) {
+            _timer->gameObject().SetActive(false);
+        }
     }
     if (_current == Rewards) {
         GameOverNewRewardsWindow* rewards = _rewardsWindow.Get();
@@ -474,7 +535,9 @@ void GameOverWindow::ShowWindow(IGameOverWindow* window) {
         place->Show();
     }
     if (_hidePlaceWindow) {
-        place->SetTimeToHide(IsDuel() ? DuelTimeToHide : Profile::HardTutorialIsActive() ? _tutorialTimeToHide : _timeToHide);
+        place->SetTimeToHide(IsDuel()                          ? DuelTimeToHide
+                             : Profile::HardTutorialIsActive() ? _tutorialTimeToHide
+                                                               : _timeToHide);
     }
 }
 
@@ -740,6 +803,9 @@ void GameOverWindowSubscriber::Start() {
     if (_canvas) {
         _canvas->setEnabled(false);
     }
+    if (_graphicRaycaster) {
+        _graphicRaycaster->setEnabled(false);
+    }
     StartCoroutine(Subscribe());
 }
 
@@ -787,6 +853,9 @@ Engine::Task<> GameOverWindowSubscriber::FadeInAfterDelay() {
     co_await Engine::WaitForSeconds(1);
     if (_canvas) {
         _canvas->setEnabled(true);
+    }
+    if (_graphicRaycaster) {
+        _graphicRaycaster->setEnabled(true);
     }
 }
 

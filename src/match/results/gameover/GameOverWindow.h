@@ -22,15 +22,25 @@
 namespace Engine {
 class Canvas;
 class CanvasGroup;
+class GraphicRaycaster;
 class Image;
 class Sequence;
 } // namespace Engine
+
+namespace VT::DataContainers {
+class LoadingViewData;
+}
+
+namespace VT::Hud {
+class JoystickGroup;
+}
 
 namespace VT {
 
 class GameOverNewRewardsWindow;
 class GameOverPlaceWindow;
 class GameOverResultWindow;
+class GameSessionStateWaiter;
 class IGameOverWindow;
 class Player;
 class ScoresManager;
@@ -56,10 +66,16 @@ public:
     Engine::Ref<Engine::CanvasGroup> _movementZone;
     Engine::Ref<Engine::CanvasGroup> _manaBar;
     Engine::Ref<Engine::CanvasGroup> _gamePlayCanvasGroup;
+    // Its view fades out with the HUD.
+    Engine::Ref<Hud::JoystickGroup> _abilities;
     Engine::Ref<Spectator> _spectator;
+    // Would fade the HUD back in on a reconnection: off once the sequence runs.
+    Engine::Ref<GameSessionStateWaiter> _reconnectWaiter;
     Engine::Ref<Engine::CanvasGroup> _canvasGroup;
     Engine::Ref<Engine::GameObject> _safePanel;
     Engine::Ref<Engine::Image> _background;
+    // The per-arena game-over backgrounds.
+    std::shared_ptr<DataContainers::LoadingViewData> _loadingViewData;
     std::vector<std::function<void()>> _onWindowShowed;
     float _timeToHide = 10.0F;
     float _tutorialTimeToHide = 5.0F;
@@ -102,6 +118,8 @@ private:
     Engine::Task<> DelayedFFA(Engine::Ref<Player> killer, std::string abilityName, std::int32_t killerKillCount);
     void Open();
     void InitWindows(std::int32_t place, Player* killer, const std::string& abilityName, std::int32_t killCount);
+    void SetGameOverBackground();
+    void TurnOffReconnectWaiter();
     std::shared_ptr<Engine::Sequence> HideGameMenu();
     void ShowWindow(IGameOverWindow* window);
     IGameOverWindow* GetNextWindow(IGameOverWindow* current);
@@ -153,6 +171,8 @@ public:
     Engine::Ref<ScoresManager> _scoresManager;
     Engine::Ref<GameOverWindow> _gameOverWindow;
     Engine::Ref<Engine::Canvas> _canvas;
+    // The game-over canvas's touch input: off until the canvas comes on.
+    Engine::Ref<Engine::GraphicRaycaster> _graphicRaycaster;
 
 protected:
     void Start() override;
