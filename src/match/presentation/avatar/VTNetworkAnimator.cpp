@@ -159,6 +159,12 @@ bool VTNetworkAnimator::BuildTables() {
     return true;
 }
 
+// Before the spawn goes out: a dedicated server's list then rides in every client's initial state, rather
+// than in list changes that may reach a client ahead of the spawn they belong to.
+void VTNetworkAnimator::OnStartServer() {
+    BuildTables();
+}
+
 void VTNetworkAnimator::Start() {
     BuildTables();
 }

@@ -134,6 +134,7 @@ public:
     bool AcceptsTrigger(const std::string& name) const;
 
 protected:
+    void OnStartServer() override;
     void Start() override;
     void Update() override;
 
