@@ -56,6 +56,7 @@
 #include "match/combat/buffs/BuffCatalogue.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/combat/hand/SpiritHasteBehaviourModel.h"
+#include "match/flow/HudSound.h"
 #include "match/flow/HudTweens.h"
 #include "match/flow/InfoPanel.h"
 #include "match/flow/InterfaceSwitching.h"
@@ -147,6 +148,8 @@ namespace {
 constexpr std::string_view SoundsData = "Match/GameplaySounds";
 // The avatars' footstep event with its surface parameters.
 constexpr std::string_view FootstepEvent = "event:/PLAYER/footsteps";
+// What the match sounds play when the lobby closes and the battle begins.
+constexpr const char* BattleBeginEvent = "event:/PLAYER/hud/battle_begin";
 // Where the skins' build descriptions (component metas) lie.
 constexpr const char* LoadingViewDataPath = "DataContainers/Application/View/LoadingViewData";
 constexpr std::string_view SkinComponents = "DataContainers/Server/Customization/Skins/Components";
@@ -375,6 +378,12 @@ void BuildClientParts(const LevelConfigurator* level) {
     }
     auto* gameplaySounds = Engine::GameObject::Create("GameplaySounds").AddComponent<GameplaySounds>();
     gameplaySounds->AddEvents(sounds);
+    gameplaySounds->_onBattleBegin.Subscribe(+[] { AOneShotPlayer::PlayOneShot(BattleBeginEvent, {}); });
+    HudSound::SetStartHandler([] {
+        if (GameplaySounds* match = GameplaySounds::Instance()) {
+            match->PlayStart();
+        }
+    });
     RegisterOtherSoundEvents();
     Engine::AudioSystem::RegisterEvent(
         {.path = std::string(FootstepEvent),

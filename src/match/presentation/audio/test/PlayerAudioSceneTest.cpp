@@ -195,6 +195,17 @@ TEST_F(PlayerAudioSceneTest, AnAvatarsSpawnAndDeathPlayItsSounds) {
 
 using MatchSoundsSceneTest = PlayerAudioSceneTest;
 
+// The lobby's close plays the match sounds' battle-begin sound, once on every client, through their start.
+TEST_F(MatchSoundsSceneTest, TheBattleBeginsWithItsSoundWhenTheLobbyCloses) {
+    constexpr const char* BattleBegin = "event:/PLAYER/hud/battle_begin";
+    ASSERT_TRUE(StepUntil([&] { return Heard(*first, BattleBegin) > 0 && Heard(*second, BattleBegin) > 0; }, 1200));
+    Step(40);
+    EXPECT_EQ(Heard(*first, BattleBegin), 1);
+    EXPECT_EQ(Heard(*second, BattleBegin), 1);
+    On(*first, [] { GameplaySounds::Instance()->PlayStart(); });
+    EXPECT_EQ(Heard(*first, BattleBegin), 2);
+}
+
 TEST_F(MatchSoundsSceneTest, AHitIsCriticalOnlyAboveTheTableValueAtTheAttackersLevel) {
     Deal("u2", {"200013", "200016", "200002", "200003", "200005", "200007"});
     On(*first, [] {
