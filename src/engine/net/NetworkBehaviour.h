@@ -293,6 +293,14 @@ public:
             return *this;
         }
 
+        // The id the wire fixes for the operation, in place of the derived one (checked for clashes alike).
+        MethodOptions& Id(std::uint32_t id) {
+            if (this->_index >= 0 && !this->_table.SetOperationId(this->_index, id)) {
+                this->_index = -1;
+            }
+            return *this;
+        }
+
         // A call that relays a client's state to the others (an aim, a steering report, a trigger): sent
         // while a command runs, it reaches them at most once per send interval, as the latest value.
         MethodOptions& Coalesced() {
@@ -369,12 +377,28 @@ public:
         return SyncVarOptions<T>(_table, index);
     }
 
-    template <class M, class T> void SyncList(std::string name, Engine::SyncList<T> M::*member) {
+    class ListOptions {
+    public:
+        ListOptions(NetworkClass& table, int index) : _table(table), _index(index) {}
+        // The id the wire fixes for the list's change messages, in place of the derived one.
+        ListOptions& Id(std::uint32_t id) {
+            if (_index >= 0 && !_table.SetListId(_index, id)) {
+                _index = -1;
+            }
+            return *this;
+        }
+
+    private:
+        NetworkClass& _table;
+        int _index;
+    };
+
+    template <class M, class T> ListOptions SyncList(std::string name, Engine::SyncList<T> M::*member) {
         static_assert(std::is_base_of_v<M, C>, "the list belongs to the class");
         Engine::SyncList<T> C::*field = member;
         int index = _table.AddSyncVar(std::move(name), true);
         if (index < 0) {
-            return;
+            return ListOptions(_table, index);
         }
         NetworkSyncVarEntry& entry = _table.SyncVarAt(index);
         entry.Write = [field](const NetworkBehaviour& b, NetworkWriter& writer) {
@@ -393,6 +417,7 @@ public:
         entry.ApplyChange = [field](NetworkBehaviour& b, NetworkReader& reader) {
             return (static_cast<C&>(b).*field).ApplyChange(reader);
         };
+        return ListOptions(_table, index);
     }
 
     template <class M, class... P> MethodOptions<P...> Command(std::string name, void (M::*method)(P...)) {

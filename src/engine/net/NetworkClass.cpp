@@ -173,6 +173,33 @@ int NetworkClass::AddOperation(NetworkOperationKind kind, std::string name, cons
     return static_cast<int>(_operations.size() - 1);
 }
 
+bool NetworkClass::SetOperationId(int index, std::uint32_t id) {
+    NetworkOperation& op = OperationAt(index);
+    const NetworkOperation* other = FindOperation(id);
+    if (other && other != &op) {
+        Log::Error("Network class " + _name + ": the " + std::string(ToString(op.Kind)) + " '" + op.Name +
+                   "' has the id of " + other->Class->Name() + "." + other->Name + "; it is left out");
+        _operations.erase(_operations.begin() + index);
+        return false;
+    }
+    op.Id = id;
+    return true;
+}
+
+bool NetworkClass::SetListId(int index, std::uint32_t id) {
+    NetworkSyncVarEntry& entry = SyncVarAt(index);
+    const NetworkSyncVarEntry* other = FindList(id);
+    if (other && other != &entry) {
+        Log::Error("Network class " + _name + ": the list '" + entry.Name + "' has the id of the list '" + other->Name +
+                   "'; it is left out");
+        _syncVars.erase(_syncVars.begin() + index);
+        _anySyncVars = !_syncVars.empty();
+        return false;
+    }
+    entry.ListId = id;
+    return true;
+}
+
 void NetworkClass::SetSettings(std::uint8_t channel, float sendInterval) {
     _channel = channel;
     _sendInterval = sendInterval < 0 ? 0 : sendInterval;

@@ -135,6 +135,10 @@ public:
     // (logged) when it is refused: a name or id taken, or a level full.
     int AddSyncVar(std::string name, bool isList);
     int AddOperation(NetworkOperationKind kind, std::string name, const MemberKey& key);
+    // An id the wire fixes in place of the derived one, for the entry just added. Refused (logged, and the
+    // entry left out) when another operation or list already has it; false then.
+    bool SetOperationId(int index, std::uint32_t id);
+    bool SetListId(int index, std::uint32_t id);
     NetworkSyncVarEntry& SyncVarAt(int index) { return _syncVars[static_cast<std::size_t>(index)]; }
     NetworkOperation& OperationAt(int index) { return _operations[static_cast<std::size_t>(index)]; }
     void SetSettings(std::uint8_t channel, float sendInterval);

@@ -236,7 +236,7 @@ void LobbyScreen::SetGameModeText(const std::string& text) {
 
 void LobbyScreen::PrepareGameplay() {
     OnLobbyClosed.Invoke();
-    HudSound::PlayOneShot(BattleBeginSound);
+    HudSound::PlayStart();
     if (ACameraOperator* camera = ACameraOperator::Instance()) {
         camera->Follow(true);
     }

@@ -60,8 +60,6 @@ public:
 
 class LobbyScreen : public Engine::MonoBehaviour {
 public:
-    static constexpr const char* BattleBeginSound = "event:/PLAYER/hud/battle_begin";
-
     Engine::Ref<Engine::GameObject> _canvas;
     Engine::Ref<Engine::Image> _background;
     Engine::Ref<Engine::Text> _locationName;

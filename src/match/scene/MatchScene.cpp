@@ -56,6 +56,7 @@
 #include "match/combat/buffs/BuffCatalogue.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/combat/hand/SpiritHasteBehaviourModel.h"
+#include "match/flow/HudSound.h"
 #include "match/flow/HudTweens.h"
 #include "match/flow/InfoPanel.h"
 #include "match/flow/InterfaceSwitching.h"
@@ -138,6 +139,7 @@
 #include <map>
 #include <mutex>
 #include <stdexcept>
+#include <utility>
 
 namespace VT::MatchScene {
 
@@ -146,6 +148,8 @@ namespace {
 constexpr std::string_view SoundsData = "Match/GameplaySounds";
 // The avatars' footstep event with its surface parameters.
 constexpr std::string_view FootstepEvent = "event:/PLAYER/footsteps";
+// What the match sounds play when the lobby closes and the battle begins.
+constexpr const char* BattleBeginEvent = "event:/PLAYER/hud/battle_begin";
 // Where the skins' build descriptions (component metas) lie.
 constexpr const char* LoadingViewDataPath = "DataContainers/Application/View/LoadingViewData";
 constexpr std::string_view SkinComponents = "DataContainers/Server/Customization/Skins/Components";
@@ -212,16 +216,18 @@ nlohmann::json LoadSceneData() {
     return ParseSceneData(asset->text());
 }
 
-// The match sounds by id, from the resource "Match/GameplaySounds" ({"Sounds": [{"Id", "EventPath"}]}).
-std::vector<GameplaySounds::AudioSetting> SoundTable() {
+// Sound ids and their event paths, from the list `key` of the resource "Match/GameplaySounds"
+// ({key: [{"Id", "EventPath"}]}): "Sounds" for the match, "AvatarSounds" for every avatar.
+std::vector<GameplaySounds::AudioSetting> SoundTable(const char* key = "Sounds") {
     std::vector<GameplaySounds::AudioSetting> table;
     auto asset = Engine::Resources::Load<Engine::TextAsset>(SoundsData);
     const nlohmann::json data = asset ? nlohmann::json::parse(asset->text(), nullptr, false) : nlohmann::json();
-    if (!data.is_object() || !data.contains("Sounds") || !data["Sounds"].is_array()) {
-        KLogger::LogError("[MatchScene] The sound table \"" + std::string(SoundsData) + "\" is missing or not valid");
+    if (!data.is_object() || !data.contains(key) || !data[key].is_array()) {
+        KLogger::LogError("[MatchScene] The sound table \"" + std::string(SoundsData) + "\" (" + key +
+                          ") is missing or not valid");
         return table;
     }
-    for (const auto& entry : data["Sounds"]) {
+    for (const auto& entry : data[key]) {
         if (entry.is_object() && entry.value("Id", nlohmann::json()).is_string() &&
             entry.value("EventPath", nlohmann::json()).is_string()) {
             table.push_back({entry["Id"].get<std::string>(), AudioEvent(entry["EventPath"].get<std::string>())});
@@ -362,12 +368,22 @@ void BuildClientParts(const LevelConfigurator* level) {
     OneShotPlayer::Ensure();
     // The match sounds' events come with their table, as the announcer's voice lines come with it.
     std::vector<GameplaySounds::AudioSetting> sounds = SoundTable();
-    for (const GameplaySounds::AudioSetting& sound : sounds) {
-        if (!sound.Event.EventPath.empty()) {
-            Engine::AudioSystem::RegisterEvent({.path = sound.Event.EventPath, .length = 0.5F});
+    const std::vector<GameplaySounds::AudioSetting> avatarSounds = SoundTable("AvatarSounds");
+    for (const std::vector<GameplaySounds::AudioSetting>* table : {&std::as_const(sounds), &avatarSounds}) {
+        for (const GameplaySounds::AudioSetting& sound : *table) {
+            if (!sound.Event.EventPath.empty()) {
+                Engine::AudioSystem::RegisterEvent({.path = sound.Event.EventPath, .length = 0.5F});
+            }
         }
     }
-    Engine::GameObject::Create("GameplaySounds").AddComponent<GameplaySounds>()->AddEvents(sounds);
+    auto* gameplaySounds = Engine::GameObject::Create("GameplaySounds").AddComponent<GameplaySounds>();
+    gameplaySounds->AddEvents(sounds);
+    gameplaySounds->_onBattleBegin.Subscribe(+[] { AOneShotPlayer::PlayOneShot(BattleBeginEvent, {}); });
+    HudSound::SetStartHandler([] {
+        if (GameplaySounds* match = GameplaySounds::Instance()) {
+            match->PlayStart();
+        }
+    });
     RegisterOtherSoundEvents();
     Engine::AudioSystem::RegisterEvent(
         {.path = std::string(FootstepEvent),
@@ -734,7 +750,11 @@ void BuildAvatar(Engine::GameObject& root, const AvatarVariant& variant) {
         root.AddComponent<MovementView>();
     }
     if (keeps("PlayerAudio")) {
-        root.AddComponent<PlayerAudio>();
+        auto* audio = root.AddComponent<PlayerAudio>();
+        // Each avatar owns its events (released with it).
+        for (GameplaySounds::AudioSetting& sound : SoundTable("AvatarSounds")) {
+            audio->AudioEvents.push_back({std::move(sound.Id), std::move(sound.Event)});
+        }
     }
     if (HasPlayerAtDevice()) {
         // Beside the model, which its mover parks away from the avatar: the preview aims from the avatar.

@@ -63,9 +63,17 @@ TEST(NetworkClassTest, DeclarationsThatCannotWorkAreRefused) {
         EXPECT_GE(c.AddOperation(NetworkOperationKind::Command, "CmdA", MemberKey::Of(&Dummy::A)), 0);
         EXPECT_EQ(c.AddOperation(NetworkOperationKind::Command, "CmdA", MemberKey::Of(&Dummy::B)), -1);
         EXPECT_EQ(c.AddOperation(NetworkOperationKind::ClientRpc, "RpcA", MemberKey::Of(&Dummy::A)), -1);
+        // A fixed id is checked like a derived one, against derived and fixed ids alike.
+        const std::uint32_t derived = c.OperationAt(0).Id;
+        int rpc = c.AddOperation(NetworkOperationKind::ClientRpc, "RpcB", MemberKey::Of(&Dummy::B));
+        EXPECT_FALSE(c.SetOperationId(rpc, derived));
+        rpc = c.AddOperation(NetworkOperationKind::ClientRpc, "RpcB", MemberKey::Of(&Dummy::B));
+        EXPECT_TRUE(c.SetOperationId(rpc, 0x62B339B6u));
     });
     EXPECT_EQ(table.SyncVars().size(), NetworkClass::MaxSyncVarsPerLevel);
-    EXPECT_EQ(table.Operations().size(), 1u);
+    ASSERT_EQ(table.Operations().size(), 2u);
+    EXPECT_EQ(table.FindOperation(0x62B339B6u), &table.Operations()[1]);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "'RpcB' has the id of Crowded.CmdA"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "more than 32 synchronised variables; 'v32' is left out"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "'CmdA' has the id of Crowded.CmdA"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "already declared as 'CmdA'"));

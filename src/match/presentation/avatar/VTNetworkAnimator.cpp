@@ -19,17 +19,20 @@ using ParameterType = Engine::AnimatorControllerParameterType;
 
 VT_NETWORK_DESCRIBE(VTNetworkAnimator, ANetworkAnimator) {
     t.NetworkSettings(2, 0.1F);
-    t.SyncList("_parameters", &VTNetworkAnimator::_parameters);
+    t.SyncList("_parameters", &VTNetworkAnimator::_parameters).Id(0x9530C8BD);
     t.Command("CmdSetTrigger", &VTNetworkAnimator::CmdSetTrigger)
+        .Id(0xE2076960)
         .Validate([](const VTNetworkAnimator& self, const std::string& name) { return self.AcceptsTrigger(name); });
     t.Command("CmdSetParameter", &VTNetworkAnimator::CmdSetParameter)
+        .Id(0x18FC7D51)
         .Validate([](const VTNetworkAnimator& self, std::int32_t index, const std::string& value) {
             return self.AcceptsValue(index, value);
         });
     t.Command("CmdSetParameters", &VTNetworkAnimator::CmdSetParameters)
+        .Id(0x06932D42)
         .Validate([](const VTNetworkAnimator& self, const std::vector<std::int32_t>& indexes,
                      const std::vector<std::string>& values) { return self.AcceptsValues(indexes, values); });
-    t.ClientRpc("RpcSetTrigger", &VTNetworkAnimator::RpcSetTrigger).Channel(2);
+    t.ClientRpc("RpcSetTrigger", &VTNetworkAnimator::RpcSetTrigger).Id(0x62B339B6).Channel(2);
     t.ServerOnly(&VTNetworkAnimator::SetParameterOnServer,
                  "void VT::VTNetworkAnimator::SetParameterOnServer(int,System.String)");
     t.ServerOnly(&VTNetworkAnimator::SetParametersOnServer,

@@ -171,7 +171,40 @@ TEST_F(PlayerAudioSceneTest, FearAndCastDisablingStatusesMuteThePainVoiceWhileTh
     }
 }
 
+// The avatar's sounds come with the scene's data: its spawn is heard by its owner alone, its death by all.
+TEST_F(PlayerAudioSceneTest, AnAvatarsSpawnAndDeathPlayItsSounds) {
+    constexpr const char* Spawn = "event:/PLAYER/avatar/Spawn";
+    constexpr const char* DeathEffect = "event:/PLAYER/avatar/DeathEffect";
+    const int spawned[] = {Heard(*first, Spawn), Heard(*second, Spawn)};
+    for (ScenePeer* client : {first, second}) {
+        On(*client, [] { AvatarOf("u1")->Appear(); });
+    }
+    EXPECT_EQ(Heard(*first, Spawn), spawned[0] + 1);
+    EXPECT_EQ(Heard(*second, Spawn), spawned[1]) << "another player's spawn is not heard";
+    for (ScenePeer* client : {first, second}) {
+        On(*client, [] {
+            Player* avatar = AvatarOf("u1");
+            dynamic_cast<Gameplay::Model::DamageAgent*>(avatar->DamageAgent.Get())
+                ->OnDied.Invoke(Gameplay::Model::DeathData{.TargetId = avatar->AsNetId()});
+        });
+    }
+    Step(110);
+    EXPECT_EQ(Heard(*first, DeathEffect), 1);
+    EXPECT_EQ(Heard(*second, DeathEffect), 1);
+}
+
 using MatchSoundsSceneTest = PlayerAudioSceneTest;
+
+// The lobby's close plays the match sounds' battle-begin sound, once on every client, through their start.
+TEST_F(MatchSoundsSceneTest, TheBattleBeginsWithItsSoundWhenTheLobbyCloses) {
+    constexpr const char* BattleBegin = "event:/PLAYER/hud/battle_begin";
+    ASSERT_TRUE(StepUntil([&] { return Heard(*first, BattleBegin) > 0 && Heard(*second, BattleBegin) > 0; }, 1200));
+    Step(40);
+    EXPECT_EQ(Heard(*first, BattleBegin), 1);
+    EXPECT_EQ(Heard(*second, BattleBegin), 1);
+    On(*first, [] { GameplaySounds::Instance()->PlayStart(); });
+    EXPECT_EQ(Heard(*first, BattleBegin), 2);
+}
 
 TEST_F(MatchSoundsSceneTest, AHitIsCriticalOnlyAboveTheTableValueAtTheAttackersLevel) {
     Deal("u2", {"200013", "200016", "200002", "200003", "200005", "200007"});

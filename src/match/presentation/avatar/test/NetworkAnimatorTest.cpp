@@ -227,6 +227,48 @@ TEST_F(NetworkAnimatorTest, TheServerRefusesCommandsOutsideTheListOrItsKinds) {
     EXPECT_EQ(Entry(*server, "TauntIndex"), "5");
 }
 
+// Peers speak fixed ids, not the derived ones: frames built with them run, and the table sends them.
+TEST_F(NetworkAnimatorTest, FramesCarryTheIdsPeersSpeak) {
+    const Engine::NetworkClass& table = VTNetworkAnimator::StaticNetworkClass();
+    const struct {
+        std::uint32_t Id;
+        const char* Name;
+    } operations[] = {{0xE2076960u, "CmdSetTrigger"},
+                      {0x18FC7D51u, "CmdSetParameter"},
+                      {0x06932D42u, "CmdSetParameters"},
+                      {0x62B339B6u, "RpcSetTrigger"}};
+    for (const auto& row : operations) {
+        const Engine::NetworkOperation* operation = table.FindOperation(row.Id);
+        ASSERT_NE(operation, nullptr) << row.Name;
+        EXPECT_EQ(operation->Name, row.Name);
+    }
+    ASSERT_NE(table.FindList(0x9530C8BDu), nullptr);
+    EXPECT_EQ(table.FindList(0x9530C8BDu)->Name, "_parameters");
+
+    Start();
+    const std::uint32_t netId = first->Run([&] { return Sync(*first)->netId(); });
+    const int taunt = *first->Run([&] { return Sync(*first)->IndexOf("TauntIndex"); });
+    const auto command = [&](std::uint32_t id, const std::function<void(Engine::NetworkWriter&)>& arguments) {
+        Engine::NetworkWriter writer;
+        writer.StartMessage(Engine::MessageTypes::Command);
+        writer.WritePackedUInt32(id);
+        writer.WritePackedUInt32(netId);
+        arguments(writer);
+        writer.FinishMessage();
+        first->Run([&] { first->Client()->SendWriter(writer, 0); });
+    };
+    command(0x18FC7D51u, [&](Engine::NetworkWriter& writer) {
+        writer.WritePackedInt32(taunt);
+        writer.WriteString("6");
+    });
+    command(0xE2076960u, [](Engine::NetworkWriter& writer) { writer.WriteString("Blink"); });
+    harness->Step(12);
+    EXPECT_EQ(Entry(*server, "TauntIndex"), "6");
+    // The list's change and the relayed call reached the other client under the fixed ids.
+    EXPECT_EQ(second->Run([&] { return AnimatorOf(*second)->GetInteger("TauntIndex"); }), 6);
+    EXPECT_EQ(SetOn("Blink"), (std::vector<bool>{false, false, true}));
+}
+
 TEST_F(NetworkAnimatorTest, TheOwnersTauntingAvatarNeitherMovesNorCastsForASecond) {
     fullController = true;
     Start();
