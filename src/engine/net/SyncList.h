@@ -67,6 +67,15 @@ public:
     const Callback& GetCallback() const { return _callback; }
     void SetCallback(Callback callback) { _callback = std::move(callback); }
 
+    // The items an object starts with, set before its spawn: the spawn's state carries them, so no change
+    // message goes out (one could reach a client ahead of the spawn it belongs to, or after it, twice).
+    void SetInitialItems(std::vector<T> items) {
+        if (items.size() > NetworkWriter::MaxArrayItems) {
+            items.resize(NetworkWriter::MaxArrayItems);
+        }
+        ReplaceItems(std::move(items));
+    }
+
     // False, changing nothing, when the list already holds the most items its wire form can carry.
     bool Add(T item) {
         if (_items.size() >= NetworkWriter::MaxArrayItems) {

@@ -111,7 +111,7 @@ bool VTNetworkAnimator::Owns() const {
     return OwnsObject(*this);
 }
 
-bool VTNetworkAnimator::BuildTables() {
+bool VTNetworkAnimator::BuildTables(bool beforeSpawn) {
     if (_tablesBuilt) {
         return true;
     }
@@ -140,22 +140,30 @@ bool VTNetworkAnimator::BuildTables() {
         _lastParameters.emplace_back();
     }
     if (isServer() && _parameters.Empty()) {
+        std::vector<std::string> initial;
         for (const auto& parameter : parameters) {
             const int hash = parameter.nameHash();
             switch (parameter.type) {
             case ParameterType::Float:
-                _parameters.Add(ToText(animator ? animator->GetFloat(hash) : parameter.defaultFloat));
+                initial.push_back(ToText(animator ? animator->GetFloat(hash) : parameter.defaultFloat));
                 break;
             case ParameterType::Int:
-                _parameters.Add(
+                initial.push_back(
                     ToText(static_cast<std::int32_t>(animator ? animator->GetInteger(hash) : parameter.defaultInt)));
                 break;
             case ParameterType::Bool:
-                _parameters.Add(ToText(animator ? animator->GetBool(hash) : parameter.defaultBool));
+                initial.push_back(ToText(animator ? animator->GetBool(hash) : parameter.defaultBool));
                 break;
             case ParameterType::Trigger:
-                _parameters.Add(std::string());
+                initial.push_back(std::string());
                 break;
+            }
+        }
+        if (beforeSpawn) {
+            _parameters.SetInitialItems(std::move(initial));
+        } else {
+            for (std::string& item : initial) {
+                _parameters.Add(std::move(item));
             }
         }
     }
@@ -165,7 +173,7 @@ bool VTNetworkAnimator::BuildTables() {
 // Before the spawn goes out: a dedicated server's list then rides in every client's initial state, rather
 // than in list changes that may reach a client ahead of the spawn they belong to.
 void VTNetworkAnimator::OnStartServer() {
-    BuildTables();
+    BuildTables(true);
 }
 
 void VTNetworkAnimator::Start() {

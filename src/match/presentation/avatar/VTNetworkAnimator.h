@@ -143,7 +143,8 @@ private:
     bool Owns() const;
     // Builds the tables from the model's controller once one exists (on a dedicated server, from the avatar's
     // animator data at once); true when they are built.
-    bool BuildTables();
+    // beforeSpawn: the list is filled as the state the spawn carries, with no change messages.
+    bool BuildTables(bool beforeSpawn = false);
     void Apply(int index, const std::string& text);
 
     std::vector<std::string> _lastParameters;

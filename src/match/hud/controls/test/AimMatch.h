@@ -3,6 +3,7 @@
 // The battle scene a client builds, for the aim and melee controls: a dedicated server with a bot and one client
 // whose deck holds a unit card, the needles and a direction card, each in its own world on the manual clock, over
 // the loopback.
+#include "testing/match/scene/DeckBackend.h"
 #include "testing/match/scene/SceneMatch.h"
 
 #include "app/settings/GlobalGraphicsSettings.h"
@@ -81,42 +82,7 @@ inline Player* Bot() {
 }
 
 // The backend's profiles: the player's hand is the deck's first cards.
-class DeckBackend final : public IMatchBackend {
-public:
-    explicit DeckBackend(std::vector<std::string> deck) : _deck(std::move(deck)) {}
-    void GetBattleProfiles(std::vector<std::string> userIds, ProfilesCallback callback) override {
-        GetProfiles(std::move(userIds), std::move(callback));
-    }
-    void GetProfiles(std::vector<std::string> userIds, ProfilesCallback callback) override {
-        std::vector<std::shared_ptr<ProfileModel>> profiles;
-        for (const std::string& userId : userIds) {
-            DataContainers::ProfileData data;
-            data.UserId = userId;
-            data.Nickname = userId;
-            data.Level = 1;
-            data.ActiveCardsIds = _deck;
-            std::vector<DataContainers::CardData> collection;
-            for (const std::string& id : _deck) {
-                DataContainers::CardData card;
-                card.Id = id;
-                card.Count = 1;
-                card.Level = 1;
-                collection.push_back(card);
-            }
-            data.CardsIds = collection;
-            auto profile = std::make_shared<ProfileModel>();
-            profile->UpdateFrom(data);
-            OnUserProfileReceived.Invoke(userId, profile);
-            profiles.push_back(std::move(profile));
-        }
-        callback(true, std::move(profiles));
-    }
-    void GetPlayerStatuses(std::vector<std::string>, StatusesCallback callback) override { callback(true, {}); }
-    void SetPlayerStatus(const std::string&, PlayerStatus) override {}
-
-private:
-    std::vector<std::string> _deck;
-};
+using SceneMatchTest::DeckBackend;
 
 struct AimMatchTest : ::testing::Test, SceneMatchTest::SceneMatch {
     SceneMatchTest::ScenePeer* server = nullptr;
