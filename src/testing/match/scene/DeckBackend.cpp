@@ -13,6 +13,22 @@ void DeckBackend::GetBattleProfiles(std::vector<std::string> userIds, ProfilesCa
 }
 
 void DeckBackend::GetProfiles(std::vector<std::string> userIds, ProfilesCallback callback) {
+    if (HoldBack) {
+        _held.emplace_back(std::move(userIds), std::move(callback));
+        return;
+    }
+    Answer(std::move(userIds), std::move(callback));
+}
+
+void DeckBackend::Release() {
+    HoldBack = false;
+    auto held = std::move(_held);
+    for (auto& [ids, callback] : held) {
+        Answer(std::move(ids), std::move(callback));
+    }
+}
+
+void DeckBackend::Answer(std::vector<std::string> userIds, ProfilesCallback callback) {
     std::vector<std::shared_ptr<ProfileModel>> profiles;
     for (const std::string& userId : userIds) {
         DataContainers::ProfileData data;

@@ -2,6 +2,7 @@
 // own world on the manual clock, over the loopback.
 #include "match/hud/controls/ControlsHud.h"
 
+#include "testing/match/scene/DeckBackend.h"
 #include "testing/match/scene/SceneMatch.h"
 
 #include "app/settings/GlobalSettings.h"
@@ -74,68 +75,13 @@ ManaBehaviour& ManaOf(Player* player) {
     return *dynamic_cast<ManaBehaviour*>(player->ManaBehaviour.Get());
 }
 
-// The backend's profiles with a deck of cards that raise the camera (200007, 200016, 200032) and cards that do
-// not; held back, when asked, until the test lets them go, as a backend far away answers after the avatar spawned.
-class DeckBackend final : public IMatchBackend {
-public:
-    bool HoldBack = false;
-
-    void GetBattleProfiles(std::vector<std::string> userIds, ProfilesCallback callback) override {
-        GetProfiles(std::move(userIds), std::move(callback));
-    }
-    void GetProfiles(std::vector<std::string> userIds, ProfilesCallback callback) override {
-        if (HoldBack) {
-            _held.emplace_back(std::move(userIds), std::move(callback));
-            return;
-        }
-        Answer(std::move(userIds), std::move(callback));
-    }
-    void GetPlayerStatuses(std::vector<std::string>, StatusesCallback callback) override { callback(true, {}); }
-    void SetPlayerStatus(const std::string&, PlayerStatus) override {}
-
-    bool Holding() const { return !_held.empty(); }
-    void Release() {
-        HoldBack = false;
-        auto held = std::move(_held);
-        for (auto& [ids, callback] : held) {
-            Answer(std::move(ids), std::move(callback));
-        }
-    }
-
-private:
-    void Answer(std::vector<std::string> userIds, ProfilesCallback callback) {
-        std::vector<std::shared_ptr<ProfileModel>> profiles;
-        for (const std::string& userId : userIds) {
-            DataContainers::ProfileData data;
-            data.UserId = userId;
-            data.Nickname = userId;
-            data.Level = 1;
-            const std::vector<std::string> deck{"200007", "200016", "200032", "200002", "200003", "200005"};
-            data.ActiveCardsIds = deck;
-            std::vector<DataContainers::CardData> collection;
-            for (const std::string& id : deck) {
-                DataContainers::CardData card;
-                card.Id = id;
-                card.Count = 1;
-                card.Level = 1;
-                collection.push_back(card);
-            }
-            data.CardsIds = collection;
-            auto profile = std::make_shared<ProfileModel>();
-            profile->UpdateFrom(data);
-            OnUserProfileReceived.Invoke(userId, profile);
-            profiles.push_back(std::move(profile));
-        }
-        callback(true, std::move(profiles));
-    }
-
-    std::vector<std::pair<std::vector<std::string>, ProfilesCallback>> _held;
-};
+// A deck of cards that raise the camera (200007, 200016, 200032) and cards that do not.
+const std::vector<std::string> CameraDeck{"200007", "200016", "200032", "200002", "200003", "200005"};
 
 struct JoystickSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
     SceneMatchTest::ScenePeer* server = nullptr;
     SceneMatchTest::ScenePeer* client = nullptr;
-    std::shared_ptr<DeckBackend> backend = std::make_shared<DeckBackend>();
+    std::shared_ptr<SceneMatchTest::DeckBackend> backend = std::make_shared<SceneMatchTest::DeckBackend>(CameraDeck);
     std::optional<Engine::PointerDriver> finger;
     Engine::LogCapture log;
 
