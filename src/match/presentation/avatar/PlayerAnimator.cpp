@@ -20,6 +20,7 @@
 #include "match/flow/chat/TauntsManager.h"
 #include "match/presentation/avatar/PlayerModelLinks.h"
 #include "match/presentation/avatar/RendererManager.h"
+#include "match/presentation/avatar/VTNetworkAnimator.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/damage/DamageAgent.h"
@@ -146,7 +147,7 @@ void PlayerAnimator::SetStun(bool value) {
         (modifiers->IsModifierActive(HookPullModifier) || modifiers->IsModifierActive(StompThrowModifier))) {
         return;
     }
-    SetBool("IsStun", value);
+    SetPose("IsStun", value);
     _inStun = value;
 }
 
@@ -175,6 +176,18 @@ void PlayerAnimator::SetBool(std::string_view name, bool value) {
     if (Engine::Animator* animator = Animator()) {
         animator->SetBool(name, value);
     }
+}
+
+void PlayerAnimator::SetPose(std::string_view name, bool value) {
+    // The server has the statuses first hand; an owner's command could land after the server's own later
+    // change and hold a pose the status has left.
+    const Player* player = _player.Get();
+    if (player && player->isServer()) {
+        if (auto* sync = GetComponent<VTNetworkAnimator>()) {
+            sync->SetParameter(name, value);
+        }
+    }
+    SetBool(name, value);
 }
 
 int PlayerAnimator::Health() const {
@@ -338,7 +351,9 @@ void PlayerAnimator::OnDied(const Gameplay::Model::DeathData& data) {
         for (const char* trigger : {"DamageBack", "DamageLeft", "DamageFront", "DamageRight"}) {
             animator->ResetTrigger(trigger);
         }
-        animator->SetBool("IsFear", false);
+    }
+    SetPose("IsFear", false);
+    if (Engine::Animator* animator = Animator()) {
         animator->SetTrigger("Death");
         if (HasBit(data.Reason, DamageReason::Modifier) && Contains(_exceptionModifiers, data.AbilityName)) {
             animator->SetTrigger("DeathCenter");

@@ -80,8 +80,8 @@ private:
     void OnSwing(int variant, std::uint32_t target);
     void PlayerWin();
     void OnCastAttack(float) { ResetInactivityTimer(); }
-    void OnFearOn() { SetBool("IsFear", true); }
-    void OnFearOff() { SetBool("IsFear", false); }
+    void OnFearOn() { SetPose("IsFear", true); }
+    void OnFearOff() { SetPose("IsFear", false); }
     void OnStunOn() { SetStun(true); }
     void OnStunOff() { SetStun(false); }
     void SetStun(bool value);
@@ -90,6 +90,9 @@ private:
     Engine::Task<> FallTask();
     void Trigger(std::string_view name);
     void SetBool(std::string_view name, bool value);
+    // A pose that follows the avatar's statuses, which the server tells the other clients through the
+    // networked animator's list (they apply it over what they set themselves).
+    void SetPose(std::string_view name, bool value);
     int Health() const;
     bool InProgress() const;
     Engine::Task<> AppearDelayed();

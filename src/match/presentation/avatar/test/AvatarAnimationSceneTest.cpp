@@ -203,7 +203,7 @@ TEST_F(AvatarAnimationSceneTest, AHitFromInFrontOrBehindPlaysTheFrontOrBackReact
     });
 }
 
-TEST_F(AvatarAnimationSceneTest, FearAndControlDisablingStatusesHoldTheirPoses) {
+TEST_F(AvatarAnimationSceneTest, FearAndControlDisablingStatusesHoldTheirPosesOnEveryClient) {
     const auto modifier = [&](const char* id, bool add) {
         On(*server, [&] {
             Player* avatar = AvatarOf("u1");
@@ -214,11 +214,15 @@ TEST_F(AvatarAnimationSceneTest, FearAndControlDisablingStatusesHoldTheirPoses) 
                 modifiers->RemoveModifierOnServer(id);
             }
         });
-        Step(3);
+        // A few of the other client's list applications.
+        Step(6);
     };
-    // On the owner's client: the others apply the networked animator's list over their controller.
+    // The owner sets its own; the other client applies the networked animator's list over its controller.
     const auto pose = [&](const char* name) {
-        return On(*first, [name] { return ModelAnimator("u1")->GetBool(name); });
+        const bool owner = On(*first, [name] { return ModelAnimator("u1")->GetBool(name); });
+        const bool other = On(*second, [name] { return ModelAnimator("u1")->GetBool(name); });
+        EXPECT_EQ(owner, other) << name << ": the owner's and the other client's";
+        return owner && other;
     };
     modifier("300007", true);
     EXPECT_TRUE(pose("IsFear"));
