@@ -18,6 +18,7 @@
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/combat/hand/MeleeBehaviourModel.h"
 #include "match/flow/chat/TauntsManager.h"
+#include "match/presentation/avatar/AvatarAnimatorStates.h"
 #include "match/presentation/avatar/PlayerModelLinks.h"
 #include "match/presentation/avatar/RendererManager.h"
 #include "match/presentation/avatar/VTNetworkAnimator.h"
@@ -64,6 +65,7 @@ void PlayerAnimator::Awake() {
     _player = GetComponent<Player>();
     if (TauntsManager* relay = TauntsManager::Instance()) {
         relay->OnChatMessage.Subscribe({this, &PlayerAnimator::OnChatMessage});
+        relay->OnChatMessageServer.Subscribe({this, &PlayerAnimator::OnChatMessageServer});
         _subscribedChat = true;
     }
 }
@@ -107,6 +109,7 @@ void PlayerAnimator::OnDestroy() {
     if (_subscribedChat) {
         if (TauntsManager* relay = TauntsManager::Instance()) {
             relay->OnChatMessage.Unsubscribe({this, &PlayerAnimator::OnChatMessage});
+            relay->OnChatMessageServer.Unsubscribe({this, &PlayerAnimator::OnChatMessageServer});
         }
     }
     if (!_bound) {
@@ -438,26 +441,52 @@ void PlayerAnimator::PlayWinAnimation(int index) {
     }
 }
 
-void PlayerAnimator::OnChatMessage(std::uint32_t quoteId, std::uint32_t playerId) {
+std::optional<int> PlayerAnimator::TauntIndex(std::uint32_t quoteId) const {
     TauntsManager* relay = TauntsManager::Instance();
-    Player* player = _player.Get();
-    Engine::Animator* animator = Animator();
-    if (!relay || !player || !animator || player->netId() != playerId) {
-        return;
-    }
     const std::optional<std::string> animation =
-        relay->QuoteAnimation(static_cast<DataContainers::QuoteId>(static_cast<std::int32_t>(quoteId)));
+        relay ? relay->QuoteAnimation(static_cast<DataContainers::QuoteId>(static_cast<std::int32_t>(quoteId)))
+              : std::nullopt;
     if (!animation) {
-        return;
+        return std::nullopt;
     }
     auto found = std::find(_quotesToAnimate.begin(), _quotesToAnimate.end(), *animation);
     if (found == _quotesToAnimate.end()) {
+        return std::nullopt;
+    }
+    return static_cast<int>(found - _quotesToAnimate.begin());
+}
+
+void PlayerAnimator::OnChatMessage(std::uint32_t quoteId, std::uint32_t playerId) {
+    Player* player = _player.Get();
+    Engine::Animator* animator = Animator();
+    if (!player || !animator || player->netId() != playerId) {
+        return;
+    }
+    const std::optional<int> index = TauntIndex(quoteId);
+    if (!index) {
         return;
     }
     animator->SetBool("IdleInactivity", true);
-    animator->SetInteger("TauntIndex", static_cast<int>(found - _quotesToAnimate.begin()));
+    animator->SetInteger("TauntIndex", *index);
     animator->SetTrigger("Taunt");
     OnTauntPlayed.Invoke();
+}
+
+void PlayerAnimator::OnChatMessageServer(std::uint32_t quoteId, std::uint32_t playerId) {
+    // A host's own client shows the avatar, and its taunt state holds the locks there.
+    Player* player = _player.Get();
+    if (!player || !player->isServer() || player->isClient() || player->netId() != playerId || !TauntIndex(quoteId)) {
+        return;
+    }
+    SetTauntLocks(*player, true);
+    StartCoroutine(ServerTauntLock());
+}
+
+Engine::Task<> PlayerAnimator::ServerTauntLock() {
+    co_await Engine::WaitForSeconds(TauntAnimationState::LockDuration);
+    if (Player* player = _player.Get()) {
+        SetTauntLocks(*player, false);
+    }
 }
 
 void PlayerAnimator::Appear() {

@@ -12,6 +12,7 @@
 #include "match/spells/PresentationStandIns.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +78,11 @@ private:
     void OnImpulse(Engine::Vector3 force, const std::string& reason);
     void OnRespawn(std::uint32_t netId);
     void OnChatMessage(std::uint32_t quoteId, std::uint32_t playerId);
+    // A dedicated server has no taunt state to enter: it holds the taunt's locks from the quote it relays.
+    void OnChatMessageServer(std::uint32_t quoteId, std::uint32_t playerId);
+    // The taunt index of the quote's animation; none for a quote that starts no taunt.
+    std::optional<int> TauntIndex(std::uint32_t quoteId) const;
+    Engine::Task<> ServerTauntLock();
     void OnSwing(int variant, std::uint32_t target);
     void PlayerWin();
     void OnCastAttack(float) { ResetInactivityTimer(); }

@@ -5,6 +5,7 @@
 
 #include "testing/match/scene/SceneMatch.h"
 
+#include "data/records/BotRecords.h"
 #include "data/records/DamageReason.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Object.h"
@@ -12,7 +13,10 @@
 #include "engine/math/Quaternion.h"
 #include "engine/net/NetworkConnection.h"
 #include "engine/net/NetworkIdentity.h"
+#include "match/arena/MovementStateModel.h"
 #include "match/combat/ModifiersBehaviour.h"
+#include "match/flow/chat/TauntsManager.h"
+#include "match/session/AttackStateModel.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerParts.h"
 #include "match/session/damage/DamageAgent.h"
@@ -236,6 +240,35 @@ TEST_F(AvatarAnimationSceneTest, FearAndControlDisablingStatusesHoldTheirPosesOn
     EXPECT_FALSE(pose("IsStun"));
     Second();
     EXPECT_TRUE(Reacts({0, 0, 1}, "CAST_NAME_STUN"));
+}
+
+TEST_F(AvatarAnimationSceneTest, ATauntingAvatarCannotMoveCastOrSwingOnTheDedicatedServerForItsFirstSecond) {
+    // Whether the server holds the user's avatar: its movement, and its casts and swings.
+    const auto held = [&](const char* userId) {
+        return On(*server, [userId] {
+            Player* avatar = AvatarOf(userId);
+            const bool moves = avatar->GetComponent<MovementStateModel>()->IsMovementControlled();
+            const bool attacks = avatar->GetComponent<Gameplay::Model::AttackStateModel>()->IsAttackingControlled();
+            EXPECT_EQ(moves, attacks) << userId << ": movement and attacks are held together";
+            return !moves && !attacks;
+        });
+    };
+    const auto say = [&](DataContainers::QuoteId quote) {
+        On(*server,
+           [quote] { TauntsManager::Instance()->CallSendTextMessage(quote, AvatarOf("u1")->AsNetId(), false); });
+    };
+    ASSERT_TRUE(StepUntil([&] { return !held("u1"); }, 400)) << "the spawn's freeze ends";
+    say(DataContainers::QuoteId::Sorry);
+    Step(1);
+    EXPECT_FALSE(held("u1")) << "a quote without a taunt";
+    say(DataContainers::QuoteId::GoodGame);
+    Step(1);
+    EXPECT_TRUE(held("u1"));
+    EXPECT_FALSE(held("u2")) << "another player's avatar";
+    Frames({0.25, 0.25, 0.25, 0.15});
+    EXPECT_TRUE(held("u1")) << "0.95 s after the taunt";
+    Frames({0.1});
+    EXPECT_FALSE(held("u1")) << "1.05 s after the taunt";
 }
 
 } // namespace
