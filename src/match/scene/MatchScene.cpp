@@ -890,7 +890,7 @@ void BuildBattleScene(std::string_view scenePath) {
         MatchServices::Current().Backend = BackendMatchResults::MakeProfiles();
     }
     if (!MatchServices::Current().Backend) {
-        MatchServices::Current().Backend = std::make_shared<OfflineMatchBackend>();
+        MatchServices::Current().Backend = std::make_shared<OfflineMatchBackend>(HasPlayerAtDevice());
     }
     BuildSpawner(layout);
     BuildTrainingPlaces(layout);
