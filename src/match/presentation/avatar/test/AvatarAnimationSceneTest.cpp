@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -258,6 +259,14 @@ TEST_F(AvatarAnimationSceneTest, ATauntingAvatarCannotMoveCastOrSwingOnTheDedica
            [quote] { TauntsManager::Instance()->CallSendTextMessage(quote, AvatarOf("u1")->AsNetId(), false); });
     };
     ASSERT_TRUE(StepUntil([&] { return !held("u1"); }, 400)) << "the spawn's freeze ends";
+    // The taunts each avatar starts on the other client.
+    std::map<std::string, int> taunts;
+    On(*second, [&] {
+        for (const char* user : {"u1", "u2"}) {
+            AvatarOf(user)->GetComponent<PlayerAnimator>()->OnTauntPlayed.Subscribe(
+                [&taunts, user] { ++taunts[user]; });
+        }
+    });
     say(DataContainers::QuoteId::Sorry);
     Step(1);
     EXPECT_FALSE(held("u1")) << "a quote without a taunt";
@@ -269,6 +278,8 @@ TEST_F(AvatarAnimationSceneTest, ATauntingAvatarCannotMoveCastOrSwingOnTheDedica
     EXPECT_TRUE(held("u1")) << "0.95 s after the taunt";
     Frames({0.1});
     EXPECT_FALSE(held("u1")) << "1.05 s after the taunt";
+    EXPECT_EQ(taunts["u1"], 1) << "the sender's avatar taunts on the other client, once";
+    EXPECT_EQ(taunts["u2"], 0);
 }
 
 } // namespace
