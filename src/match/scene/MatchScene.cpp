@@ -237,7 +237,8 @@ std::vector<GameplaySounds::AudioSetting> SoundTable(const char* key = "Sounds")
 }
 
 // The match's other events, played by path rather than by sound id, from the same resource
-// ({"Events": [{"EventPath", "Length"}]}): the lobby's countdown, the dash's impact, the duel's amulets.
+// ({"Events": [{"EventPath", "Length"}]}): the lobby's countdown, the dash's and the roots' impacts, the duel's
+// amulets.
 void RegisterOtherSoundEvents() {
     auto asset = Engine::Resources::Load<Engine::TextAsset>(SoundsData);
     const nlohmann::json data = asset ? nlohmann::json::parse(asset->text(), nullptr, false) : nlohmann::json();
@@ -890,7 +891,7 @@ void BuildBattleScene(std::string_view scenePath) {
         MatchServices::Current().Backend = BackendMatchResults::MakeProfiles();
     }
     if (!MatchServices::Current().Backend) {
-        MatchServices::Current().Backend = std::make_shared<OfflineMatchBackend>();
+        MatchServices::Current().Backend = std::make_shared<OfflineMatchBackend>(HasPlayerAtDevice());
     }
     BuildSpawner(layout);
     BuildTrainingPlaces(layout);

@@ -1,15 +1,22 @@
 #include "match/scene/OfflineMatchBackend.h"
 
 #include "data/profile/ProfileData.h"
+#include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 
 namespace VT::MatchScene {
 
 namespace {
 
-std::vector<std::shared_ptr<ProfileModel>> DefaultProfiles(const std::vector<std::string>& userIds) {
+std::vector<std::shared_ptr<ProfileModel>> DefaultProfiles(const std::vector<std::string>& userIds,
+                                                           bool knowsDevicePlayer) {
+    const std::shared_ptr<ProfileModel> device = knowsDevicePlayer ? Profile::Current() : nullptr;
     std::vector<std::shared_ptr<ProfileModel>> profiles;
     for (const std::string& userId : userIds) {
+        if (device && device->UserId == userId) {
+            profiles.push_back(device);
+            continue;
+        }
         DataContainers::ProfileData data;
         data.UserId = userId;
         data.Nickname = userId;
@@ -28,7 +35,7 @@ void OfflineMatchBackend::GetBattleProfiles(std::vector<std::string> userIds, Pr
 }
 
 void OfflineMatchBackend::GetProfiles(std::vector<std::string> userIds, ProfilesCallback callback) {
-    const auto profiles = DefaultProfiles(userIds);
+    const auto profiles = DefaultProfiles(userIds, _knowsDevicePlayer);
     // As the profile service does: every profile received is announced.
     for (const auto& profile : profiles) {
         OnUserProfileReceived.Invoke(profile->UserId, profile);

@@ -18,8 +18,10 @@
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/combat/hand/MeleeBehaviourModel.h"
 #include "match/flow/chat/TauntsManager.h"
+#include "match/presentation/avatar/AvatarAnimatorStates.h"
 #include "match/presentation/avatar/PlayerModelLinks.h"
 #include "match/presentation/avatar/RendererManager.h"
+#include "match/presentation/avatar/VTNetworkAnimator.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/damage/DamageAgent.h"
@@ -63,6 +65,7 @@ void PlayerAnimator::Awake() {
     _player = GetComponent<Player>();
     if (TauntsManager* relay = TauntsManager::Instance()) {
         relay->OnChatMessage.Subscribe({this, &PlayerAnimator::OnChatMessage});
+        relay->OnChatMessageServer.Subscribe({this, &PlayerAnimator::OnChatMessageServer});
         _subscribedChat = true;
     }
 }
@@ -106,6 +109,7 @@ void PlayerAnimator::OnDestroy() {
     if (_subscribedChat) {
         if (TauntsManager* relay = TauntsManager::Instance()) {
             relay->OnChatMessage.Unsubscribe({this, &PlayerAnimator::OnChatMessage});
+            relay->OnChatMessageServer.Unsubscribe({this, &PlayerAnimator::OnChatMessageServer});
         }
     }
     if (!_bound) {
@@ -146,7 +150,7 @@ void PlayerAnimator::SetStun(bool value) {
         (modifiers->IsModifierActive(HookPullModifier) || modifiers->IsModifierActive(StompThrowModifier))) {
         return;
     }
-    SetBool("IsStun", value);
+    SetPose("IsStun", value);
     _inStun = value;
 }
 
@@ -175,6 +179,18 @@ void PlayerAnimator::SetBool(std::string_view name, bool value) {
     if (Engine::Animator* animator = Animator()) {
         animator->SetBool(name, value);
     }
+}
+
+void PlayerAnimator::SetPose(std::string_view name, bool value) {
+    // The server has the statuses first hand; an owner's command could land after the server's own later
+    // change and hold a pose the status has left.
+    const Player* player = _player.Get();
+    if (player && player->isServer()) {
+        if (auto* sync = GetComponent<VTNetworkAnimator>()) {
+            sync->SetParameter(name, value);
+        }
+    }
+    SetBool(name, value);
 }
 
 int PlayerAnimator::Health() const {
@@ -338,7 +354,9 @@ void PlayerAnimator::OnDied(const Gameplay::Model::DeathData& data) {
         for (const char* trigger : {"DamageBack", "DamageLeft", "DamageFront", "DamageRight"}) {
             animator->ResetTrigger(trigger);
         }
-        animator->SetBool("IsFear", false);
+    }
+    SetPose("IsFear", false);
+    if (Engine::Animator* animator = Animator()) {
         animator->SetTrigger("Death");
         if (HasBit(data.Reason, DamageReason::Modifier) && Contains(_exceptionModifiers, data.AbilityName)) {
             animator->SetTrigger("DeathCenter");
@@ -423,26 +441,52 @@ void PlayerAnimator::PlayWinAnimation(int index) {
     }
 }
 
-void PlayerAnimator::OnChatMessage(std::uint32_t quoteId, std::uint32_t playerId) {
+std::optional<int> PlayerAnimator::TauntIndex(std::uint32_t quoteId) const {
     TauntsManager* relay = TauntsManager::Instance();
-    Player* player = _player.Get();
-    Engine::Animator* animator = Animator();
-    if (!relay || !player || !animator || player->netId() != playerId) {
-        return;
-    }
     const std::optional<std::string> animation =
-        relay->QuoteAnimation(static_cast<DataContainers::QuoteId>(static_cast<std::int32_t>(quoteId)));
+        relay ? relay->QuoteAnimation(static_cast<DataContainers::QuoteId>(static_cast<std::int32_t>(quoteId)))
+              : std::nullopt;
     if (!animation) {
-        return;
+        return std::nullopt;
     }
     auto found = std::find(_quotesToAnimate.begin(), _quotesToAnimate.end(), *animation);
     if (found == _quotesToAnimate.end()) {
+        return std::nullopt;
+    }
+    return static_cast<int>(found - _quotesToAnimate.begin());
+}
+
+void PlayerAnimator::OnChatMessage(std::uint32_t quoteId, std::uint32_t playerId) {
+    Player* player = _player.Get();
+    Engine::Animator* animator = Animator();
+    if (!player || !animator || player->netId() != playerId) {
+        return;
+    }
+    const std::optional<int> index = TauntIndex(quoteId);
+    if (!index) {
         return;
     }
     animator->SetBool("IdleInactivity", true);
-    animator->SetInteger("TauntIndex", static_cast<int>(found - _quotesToAnimate.begin()));
+    animator->SetInteger("TauntIndex", *index);
     animator->SetTrigger("Taunt");
     OnTauntPlayed.Invoke();
+}
+
+void PlayerAnimator::OnChatMessageServer(std::uint32_t quoteId, std::uint32_t playerId) {
+    // A host's own client shows the avatar, and its taunt state holds the locks there.
+    Player* player = _player.Get();
+    if (!player || !player->isServer() || player->isClient() || player->netId() != playerId || !TauntIndex(quoteId)) {
+        return;
+    }
+    SetTauntLocks(*player, true);
+    StartCoroutine(ServerTauntLock());
+}
+
+Engine::Task<> PlayerAnimator::ServerTauntLock() {
+    co_await Engine::WaitForSeconds(TauntAnimationState::LockDuration);
+    if (Player* player = _player.Get()) {
+        SetTauntLocks(*player, false);
+    }
 }
 
 void PlayerAnimator::Appear() {

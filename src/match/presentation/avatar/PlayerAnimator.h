@@ -12,6 +12,7 @@
 #include "match/spells/PresentationStandIns.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,11 +78,16 @@ private:
     void OnImpulse(Engine::Vector3 force, const std::string& reason);
     void OnRespawn(std::uint32_t netId);
     void OnChatMessage(std::uint32_t quoteId, std::uint32_t playerId);
+    // A dedicated server has no taunt state to enter: it holds the taunt's locks from the quote it relays.
+    void OnChatMessageServer(std::uint32_t quoteId, std::uint32_t playerId);
+    // The taunt index of the quote's animation; none for a quote that starts no taunt.
+    std::optional<int> TauntIndex(std::uint32_t quoteId) const;
+    Engine::Task<> ServerTauntLock();
     void OnSwing(int variant, std::uint32_t target);
     void PlayerWin();
     void OnCastAttack(float) { ResetInactivityTimer(); }
-    void OnFearOn() { SetBool("IsFear", true); }
-    void OnFearOff() { SetBool("IsFear", false); }
+    void OnFearOn() { SetPose("IsFear", true); }
+    void OnFearOff() { SetPose("IsFear", false); }
     void OnStunOn() { SetStun(true); }
     void OnStunOff() { SetStun(false); }
     void SetStun(bool value);
@@ -90,6 +96,9 @@ private:
     Engine::Task<> FallTask();
     void Trigger(std::string_view name);
     void SetBool(std::string_view name, bool value);
+    // A pose that follows the avatar's statuses, which the server tells the other clients through the
+    // networked animator's list (they apply it over what they set themselves).
+    void SetPose(std::string_view name, bool value);
     int Health() const;
     bool InProgress() const;
     Engine::Task<> AppearDelayed();

@@ -1252,7 +1252,8 @@ TEST_F(MatchSceneTest, TheSuddenDeathBannerSendsAFireToEachSidesAmuletsThatSwitc
 }
 
 // A local host serves its avatars from the one copy its client draws: outside a duel the skins are chosen at
-// pre-start, after the avatars' models were first built, and each model must still come to wear them.
+// pre-start, after the avatars' models were first built, and each model must still come to wear them; the
+// host player's own are those of the profile it plays with.
 struct HostedSkinTest : MatchSceneTest, ::testing::WithParamInterface<std::int32_t> {};
 
 TEST_P(HostedSkinTest, EveryAvatarWearsTheSkinsChosenForItAndIsShownOnceItAppears) {
@@ -1286,12 +1287,11 @@ TEST_P(HostedSkinTest, EveryAvatarWearsTheSkinsChosenForItAndIsShownOnceItAppear
     ASSERT_TRUE(StartWithBots(host, GetParam() == GameModeType::Team ? 5 : 2)) << DescribeAll();
     Step(static_cast<int>(5.0 / Frame()));
     host.World->Run([&] {
+        // The host player's own avatar wears what its profile chose.
+        ASSERT_NE(Player::My(), nullptr);
+        EXPECT_EQ(Player::My()->SkinId.Get(), body);
+        EXPECT_EQ(Player::My()->WeaponId.Get(), weapon);
         for (const Player* player : Engine::Object::FindObjectsOfType<Player>()) {
-            // The host player's own choice is not checked: the profile this set-up gives the host does not reach
-            // the skin resolver yet, so that avatar wears the fallbacks, which the model shows as well.
-            if (player == Player::My()) {
-                continue;
-            }
             SCOPED_TRACE(player->Nickname());
             const auto* manager = dynamic_cast<const RendererManager*>(player->RendererManager.Get());
             ASSERT_NE(manager, nullptr);

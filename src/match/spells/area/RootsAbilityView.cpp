@@ -16,7 +16,6 @@
 #include "match/session/Player.h"
 #include "match/session/PlayerController.h"
 #include "match/spells/AbilityView.h"
-#include "match/spells/PresentationStandIns.h"
 #include "match/spells/area/RootsAbility.h"
 #include "match/spells/catalogue/PlacedSpellSides.h"
 
@@ -160,10 +159,10 @@ Engine::Task<> RootsAbilityView::Fade(float duration, float alphaFrom, float alp
     }
 }
 
-void RootsAbilityView::OnAttack(Engine::Vector3 position) {
-    const AbilityView* view = GetComponent<AbilityView>();
-    if (view && !view->_impactSound.empty()) {
-        AOneShotPlayer::PlayOneShot(view->_impactSound, position);
+void RootsAbilityView::OnAttack(Engine::Vector3 /*position*/) {
+    // Through the caster's audio relay: its owner hears it at once, everyone else from the server.
+    if (AbilityView* view = GetComponent<AbilityView>()) {
+        view->PlayImpactSound();
     }
 }
 

@@ -23,10 +23,12 @@
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/AbilityModel.h"
 #include "match/spells/AbilityView.h"
+#include "match/spells/area/RootsAbility.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,7 +75,8 @@ struct PlayerAudioSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
         for (ScenePeer* client : {first, second}) {
             ASSERT_TRUE(StepUntil([&] { return client->World->Run([] { return Player::My() != nullptr; }); }, 1200));
             client->World->Run([] {
-                for (const char* path : {RootsImpact, RootsCast, Jingle}) {
+                // The roots' impact comes with the scene's sound data.
+                for (const char* path : {RootsCast, Jingle}) {
                     Engine::AudioSystem::RegisterEvent({.path = path, .length = 1.0F});
                 }
             });
@@ -155,6 +158,48 @@ TEST_F(PlayerAudioSceneTest, TheServerRelaysOnlyTheCastAndImpactSoundsOfTheSende
     for (const char* path : {RootsCast, RootsImpact}) {
         EXPECT_EQ(Heard(*first, path), 2) << path;
         EXPECT_EQ(Heard(*second, path), 1) << path << ": the owner ignores the relayed copy";
+    }
+}
+
+// The roots' impact is the caster's sound: its client hears it at once, every other client through the server,
+// each at the caster.
+TEST_F(PlayerAudioSceneTest, TheRootsImpactIsHeardOnceOnEveryClientAtItsCaster) {
+    Deal("u2", {"200002", "200003", "200005", "200007", "200014", RootsCard});
+    // Where each client heard the impact, and where it shows the caster and the one hit.
+    struct Heard {
+        int times = 0;
+        Engine::Vector3 at;
+        Engine::Vector3 caster;
+        Engine::Vector3 hit;
+    };
+    const auto heard = [&](ScenePeer& peer) {
+        return On(peer, [] {
+            Heard seen{.caster = AvatarOf("u2")->transform().position(), .hit = AvatarOf("u1")->transform().position()};
+            for (const Engine::AudioRecord& record : Engine::AudioSystem::Recorder().records()) {
+                if (record.path == RootsImpact && record.kind == Engine::AudioRecord::Kind::OneShot) {
+                    ++seen.times;
+                    seen.at = record.position;
+                }
+            }
+            return seen;
+        });
+    };
+    On(*server, [] {
+        auto* hand = Gameplay::Model::AbilitiesOf(AvatarOf("u2"));
+        for (std::size_t slot = 0; slot < hand->Abilities.Count(); ++slot) {
+            auto* roots = dynamic_cast<Gameplay::Abilities::RootsAbility*>(hand->AbilityAt(static_cast<int>(slot)));
+            if (roots) {
+                roots->AttackTarget(*dynamic_cast<Gameplay::Model::DamageAgent*>(AvatarOf("u1")->DamageAgent.Get()));
+            }
+        }
+    });
+    Step(10);
+    for (ScenePeer* client : {first, second}) {
+        const Heard seen = heard(*client);
+        SCOPED_TRACE(client->Name);
+        ASSERT_GT((seen.caster - seen.hit).magnitude(), 1.0F) << "the avatars stand apart";
+        EXPECT_EQ(seen.times, 1);
+        EXPECT_LT((seen.at - seen.caster).magnitude(), 0.01F);
     }
 }
 

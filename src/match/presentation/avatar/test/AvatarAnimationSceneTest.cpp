@@ -5,6 +5,7 @@
 
 #include "testing/match/scene/SceneMatch.h"
 
+#include "data/records/BotRecords.h"
 #include "data/records/DamageReason.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Object.h"
@@ -12,13 +13,17 @@
 #include "engine/math/Quaternion.h"
 #include "engine/net/NetworkConnection.h"
 #include "engine/net/NetworkIdentity.h"
+#include "match/arena/MovementStateModel.h"
 #include "match/combat/ModifiersBehaviour.h"
+#include "match/flow/chat/TauntsManager.h"
+#include "match/session/AttackStateModel.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerParts.h"
 #include "match/session/damage/DamageAgent.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -203,7 +208,7 @@ TEST_F(AvatarAnimationSceneTest, AHitFromInFrontOrBehindPlaysTheFrontOrBackReact
     });
 }
 
-TEST_F(AvatarAnimationSceneTest, FearAndControlDisablingStatusesHoldTheirPoses) {
+TEST_F(AvatarAnimationSceneTest, FearAndControlDisablingStatusesHoldTheirPosesOnEveryClient) {
     const auto modifier = [&](const char* id, bool add) {
         On(*server, [&] {
             Player* avatar = AvatarOf("u1");
@@ -214,11 +219,15 @@ TEST_F(AvatarAnimationSceneTest, FearAndControlDisablingStatusesHoldTheirPoses) 
                 modifiers->RemoveModifierOnServer(id);
             }
         });
-        Step(3);
+        // A few of the other client's list applications.
+        Step(6);
     };
-    // On the owner's client: the others apply the networked animator's list over their controller.
+    // The owner sets its own; the other client applies the networked animator's list over its controller.
     const auto pose = [&](const char* name) {
-        return On(*first, [name] { return ModelAnimator("u1")->GetBool(name); });
+        const bool owner = On(*first, [name] { return ModelAnimator("u1")->GetBool(name); });
+        const bool other = On(*second, [name] { return ModelAnimator("u1")->GetBool(name); });
+        EXPECT_EQ(owner, other) << name << ": the owner's and the other client's";
+        return owner && other;
     };
     modifier("300007", true);
     EXPECT_TRUE(pose("IsFear"));
@@ -232,6 +241,45 @@ TEST_F(AvatarAnimationSceneTest, FearAndControlDisablingStatusesHoldTheirPoses) 
     EXPECT_FALSE(pose("IsStun"));
     Second();
     EXPECT_TRUE(Reacts({0, 0, 1}, "CAST_NAME_STUN"));
+}
+
+TEST_F(AvatarAnimationSceneTest, ATauntingAvatarCannotMoveCastOrSwingOnTheDedicatedServerForItsFirstSecond) {
+    // Whether the server holds the user's avatar: its movement, and its casts and swings.
+    const auto held = [&](const char* userId) {
+        return On(*server, [userId] {
+            Player* avatar = AvatarOf(userId);
+            const bool moves = avatar->GetComponent<MovementStateModel>()->IsMovementControlled();
+            const bool attacks = avatar->GetComponent<Gameplay::Model::AttackStateModel>()->IsAttackingControlled();
+            EXPECT_EQ(moves, attacks) << userId << ": movement and attacks are held together";
+            return !moves && !attacks;
+        });
+    };
+    const auto say = [&](DataContainers::QuoteId quote) {
+        On(*server,
+           [quote] { TauntsManager::Instance()->CallSendTextMessage(quote, AvatarOf("u1")->AsNetId(), false); });
+    };
+    ASSERT_TRUE(StepUntil([&] { return !held("u1"); }, 400)) << "the spawn's freeze ends";
+    // The taunts each avatar starts on the other client.
+    std::map<std::string, int> taunts;
+    On(*second, [&] {
+        for (const char* user : {"u1", "u2"}) {
+            AvatarOf(user)->GetComponent<PlayerAnimator>()->OnTauntPlayed.Subscribe(
+                [&taunts, user] { ++taunts[user]; });
+        }
+    });
+    say(DataContainers::QuoteId::Sorry);
+    Step(1);
+    EXPECT_FALSE(held("u1")) << "a quote without a taunt";
+    say(DataContainers::QuoteId::GoodGame);
+    Step(1);
+    EXPECT_TRUE(held("u1"));
+    EXPECT_FALSE(held("u2")) << "another player's avatar";
+    Frames({0.25, 0.25, 0.25, 0.15});
+    EXPECT_TRUE(held("u1")) << "0.95 s after the taunt";
+    Frames({0.1});
+    EXPECT_FALSE(held("u1")) << "1.05 s after the taunt";
+    EXPECT_EQ(taunts["u1"], 1) << "the sender's avatar taunts on the other client, once";
+    EXPECT_EQ(taunts["u2"], 0);
 }
 
 } // namespace

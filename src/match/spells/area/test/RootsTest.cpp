@@ -8,7 +8,6 @@
 #include "match/session/damage/DamageParts.h"
 #include "match/spells/area/RootsAbility.h"
 #include "match/spells/area/RootsAbilityView.h"
-#include "testing/match/SpellSounds.h"
 
 #include <gtest/gtest.h>
 
@@ -130,7 +129,6 @@ TEST_F(RootsTest, TheServerBringsAPointPastTheReachBackOntoIt) {
 }
 
 using Gameplay::Abilities::RootsAbilityView;
-constexpr const char* ImpactSound = "event:/PLAYER/ability/roots/impact";
 
 // What a client shows of the owner's roots.
 struct RootsShown {
@@ -180,7 +178,6 @@ TEST_F(RootsTest, EveryClientShowsTheRingInItsColourForTheOwnerFadingInAndOutAro
         };
         const std::vector<Peer*> clients{c1, c2, c3, spectator};
         for (Peer* peer : clients) {
-            HearSounds(*peer, {ImpactSound});
             const RootsShown seen = shown(*peer);
             EXPECT_EQ(seen.alpha, 0.0F) << peer->Name();
             EXPECT_EQ(seen.roots, 0.7F) << peer->Name() << ": hidden until the roots appear";
@@ -202,9 +199,6 @@ TEST_F(RootsTest, EveryClientShowsTheRingInItsColourForTheOwnerFadingInAndOutAro
             EXPECT_EQ(seen.alpha, 1.0F) << clients[client]->Name();
             EXPECT_NEAR(seen.roots, 0.4F, 1e-6F) << clients[client]->Name();
             EXPECT_EQ(seen.at, (Vector3{0, 0, 5})) << clients[client]->Name();
-            const auto impacts = OneShotsOf(*clients[client], ImpactSound);
-            ASSERT_FALSE(impacts.empty()) << clients[client]->Name() << ": a sound at each hit";
-            EXPECT_EQ(impacts.front(), (Vector3{0, 0, 5})) << clients[client]->Name();
         }
         Wait(6.5F);
         for (Peer* peer : clients) {
