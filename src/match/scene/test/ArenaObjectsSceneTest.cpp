@@ -29,6 +29,7 @@
 #include "match/session/GameModeTeam.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
+#include "match/session/PlayerController.h"
 #include "match/session/PlayerParts.h"
 #include "match/session/ScorePoint.h"
 #include "match/session/Team.h"
@@ -51,12 +52,20 @@ struct ArenaObjectsSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
     ScenePeer* server = nullptr;
     ScenePeer* client = nullptr;
 
-    // A dedicated server of the mode with the client "u1" in the fight, and bots.
-    void Play(const char* mode, const char* map, int port, int bots) {
+    ScenePeer* watcher = nullptr;
+
+    // A dedicated server of the mode with the client "u1" in the fight, and bots; and, when asked, a client that
+    // only watches.
+    void Play(const char* mode, const char* map, int port, int bots, bool watched = false) {
         server = &Server({"local", "-g", mode, "-m", map, "-p", std::to_string(port)});
         ASSERT_TRUE(server->Started);
         client = &Client("u1", port);
         ASSERT_TRUE(client->Started);
+        if (watched) {
+            watcher = &Client("s1", port);
+            ASSERT_TRUE(watcher->Started);
+            watcher->World->Run([] { PlayerController::Spectator(true); });
+        }
         ASSERT_TRUE(StepUntil([&] { return client->World->Run([] { return Player::My() != nullptr; }); }, 600));
         ASSERT_TRUE(StartWithBots(*server, bots, 900));
     }
@@ -91,9 +100,9 @@ struct ArenaObjectsSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
 
 // The built-in arena's capture points in a team battle: the server neutralises a point in 10 s and captures it in
 // 10 s more for the team standing alone inside its radius, awarding that player one of the three runes; the
-// client sees the holder, follows the progress and colours the ring as its own side's.
+// client sees the holder, follows the progress and colours the ring as its own side's; a watcher sees it white.
 TEST_F(ArenaObjectsSceneTest, ATeamBattlesCapturePointIsScoredByTheServerAndSeenByTheClient) {
-    Play("TEAM", "hex_castle_3x3_ready", 9620, 1);
+    Play("TEAM", "hex_castle_3x3_ready", 9620, 1, true);
     const std::vector<Engine::Vector3> places =
         server->World->Run([] { return ArenaLayout::Current()->Content.ScorePoints; });
     ASSERT_FALSE(places.empty());
@@ -186,6 +195,15 @@ TEST_F(ArenaObjectsSceneTest, ATeamBattlesCapturePointIsScoredByTheServerAndSeen
         EXPECT_FLOAT_EQ(point->_radiusFillImage->fillAmount(), 1.0F);
         EXPECT_EQ(point->_radiusFillImage->color(), point->_allyColor);
         EXPECT_NE(point->_allyColor, point->_enemyColor);
+    });
+    // A watcher sees every ring white, the held one too.
+    watcher->World->Run([&] {
+        int held = 0;
+        for (const ScorePoint* point : Engine::Object::FindObjectsOfType<ScorePoint>()) {
+            held += point->TeamId.Get() == static_cast<std::int32_t>(team) ? 1 : 0;
+            EXPECT_EQ(point->_radiusFillImage->color(), Engine::Color::white) << point->TeamId.Get();
+        }
+        EXPECT_EQ(held, 1);
     });
 }
 
