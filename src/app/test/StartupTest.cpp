@@ -11,6 +11,7 @@
 #include "app/GameplayIndicator.h"
 #include "app/InitializationToReady.h"
 #include "app/Matchmaking.h"
+#include "app/NetworkManager.h"
 #include "app/PptosVersionObserver.h"
 #include "app/ServerCommandLine.h"
 #include "app/SessionStores.h"
@@ -21,6 +22,7 @@
 #include "app/TelemetryService.h"
 #include "app/UniversalPPToS.h"
 #include "app/test/AppFixture.h"
+#include "app/test/ComponentCensus.h"
 #include "backend/client/DefaultEndpoint.h"
 #include "backend/client/RequestManager.h"
 #include "backend/client/RootCertificatesLoader.h"
@@ -42,9 +44,11 @@
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
 #include "engine/tls/CertificateStore.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "match/flow/spectator/ObserverControl.h"
 #include "match/flow/spectator/ObserverPanels.h"
 #include "match/flow/spectator/SpectatorGameOver.h"
@@ -126,6 +130,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -2215,6 +2220,31 @@ TEST_F(WholeRoadTest, TheSpectateWindowsAutomaticModeWaitsForARunningMatchAndWat
     EXPECT_EQ(statistics->Bars().size(), 3U) << "a bar per player";
     EXPECT_FALSE(PlayerController::Spectator()) << "cleared when the menu loads";
     EXPECT_FALSE(ServerLostShown());
+}
+
+// The census of the whole program's components (ComponentCensus.h): the battle scene on every role, then a
+// returning player's client from its start-up to its loaded main menu on the game's own resources.
+struct ComponentCensusTest : StartupTest {};
+
+TEST_F(ComponentCensusTest, EveryComponentClassIsOnSomeObjectOfARunningRoleOrNamesWhatMakesIt) {
+    std::set<std::string> seen = Census::SeenInBattleScenes();
+    // The battle scenes leave the resources unset; the client plays on the game's own.
+    Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+    Returning();
+    // Counted each frame: the start-up's objects go as it moves on.
+    const auto counting = [&](const std::function<bool()>& done) {
+        return [&, done] {
+            Census::Collect(seen);
+            return done();
+        };
+    };
+    Start();
+    ASSERT_TRUE(Until(counting([&] { return RouteChosen(); }))) << "stopped in " << Step();
+    ASSERT_TRUE(Until(counting([] { return Application::Instance() && Application::Instance()->IsLoaded(); })));
+    GameSeconds(5);
+    Census::Collect(seen);
+    const std::string faults = Census::Faults(seen);
+    EXPECT_TRUE(faults.empty()) << faults;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "testing/match/scene/SceneMatch.h"
 
 #include "app/Application.h"
+#include "app/NetworkManager.h"
 #include "app/settings/GlobalSettings.h"
 #include "backend/push/ServerTimeInformer.h"
 #include "data/profile/ProfileData.h"

@@ -1,0 +1,461 @@
+#include "app/test/ComponentCensus.h"
+#include "app/test/ComponentCensusList.h"
+
+#include "testing/match/scene/SceneMatch.h"
+
+#include "app/Application.h"
+#include "app/NetworkManager.h"
+#include "data/profile/ProfileData.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "match/scene/MatchScene.h"
+#include "match/session/GameSession.h"
+#include "match/session/Player.h"
+#include "match/session/PlayerController.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
+
+#include <gtest/gtest.h>
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace VT::Census {
+namespace {
+
+using SceneMatchTest::ScenePeer;
+
+// A class name without its namespaces and template arguments.
+std::string BareName(std::string name) {
+    for (std::size_t open = name.find('<'); open != std::string::npos; open = name.find('<')) {
+        int depth = 0;
+        std::size_t close = open;
+        for (; close < name.size(); ++close) {
+            depth += name[close] == '<' ? 1 : name[close] == '>' ? -1 : 0;
+            if (depth == 0) {
+                break;
+            }
+        }
+        name.erase(open, close - open + 1);
+    }
+    const std::size_t colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+// The text without template arguments, namespaces kept.
+std::string BareNameKeepingScopes(const std::string& text) {
+    std::string out;
+    int depth = 0;
+    for (const char c : text) {
+        depth += c == '<' ? 1 : 0;
+        if (depth == 0) {
+            out += c;
+        }
+        depth -= c == '>' && depth > 0 ? 1 : 0;
+    }
+    return out;
+}
+
+// Demangled once per class: the census asks for every component of every world every few frames.
+const std::string& RuntimeName(const Engine::Component& component) {
+    static std::unordered_map<std::type_index, std::string> names;
+    const std::type_index type(typeid(component));
+    if (const auto found = names.find(type); found != names.end()) {
+        return found->second;
+    }
+    int status = 0;
+    const char* mangled = type.name();
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : mangled;
+    std::free(demangled);
+    return names.emplace(type, BareName(name)).first->second;
+}
+
+struct SourceFile {
+    std::string Path; // relative to src/
+    std::string Text;
+};
+
+// The program's sources: src/ without the tests and the shared test helpers. Read once.
+const std::vector<SourceFile>& Sources() {
+    static const std::vector<SourceFile> files = [] {
+        std::vector<SourceFile> read;
+        const std::filesystem::path source = std::filesystem::path(VT_SOURCE_DIR) / "src";
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(source)) {
+            const std::filesystem::path& path = entry.path();
+            const std::string relative = std::filesystem::relative(path, source).generic_string();
+            if (!entry.is_regular_file() || (path.extension() != ".h" && path.extension() != ".cpp") ||
+                relative.find("/test/") != std::string::npos || relative.starts_with("testing/")) {
+                continue;
+            }
+            std::ifstream file(path);
+            std::stringstream text;
+            text << file.rdbuf();
+            read.push_back({relative, text.str()});
+        }
+        std::sort(read.begin(), read.end(), [](const SourceFile& a, const SourceFile& b) { return a.Path < b.Path; });
+        return read;
+    }();
+    return files;
+}
+
+// Where the next "class" or "struct" starts at or after `from` (npos: none).
+std::size_t NextClassKeyword(const std::string& text, std::size_t from) {
+    return std::min(text.find("class", from), text.find("struct", from));
+}
+
+struct Declared {
+    // class name -> the names of its direct bases
+    std::map<std::string, std::set<std::string>> Bases;
+    // class name -> the files that declare it
+    std::map<std::string, std::set<std::string>> Files;
+};
+
+// Every class with bases in the program's sources.
+const Declared& DeclaredClasses() {
+    static const Declared declared = [] {
+        Declared found;
+        const std::regex declaration(R"(\b(?:class|struct)\s+(\w+)\s*(?:final\s*)?:\s*([^{;()]*)\{)");
+        for (const SourceFile& file : Sources()) {
+            const std::string& content = file.Text;
+            // The pattern is tried only where a keyword starts: std::regex otherwise tries it at every character.
+            std::smatch match;
+            for (std::size_t at = NextClassKeyword(content, 0); at != std::string::npos;
+                 at = NextClassKeyword(content, at)) {
+                const auto start = content.cbegin() + static_cast<std::ptrdiff_t>(at);
+                // \b looks at the character before the start, where there is one.
+                const auto flags =
+                    std::regex_constants::match_continuous |
+                    (at > 0 ? std::regex_constants::match_prev_avail : std::regex_constants::match_default);
+                if (!std::regex_search(start, content.cend(), match, declaration, flags)) {
+                    ++at;
+                    continue;
+                }
+                at = static_cast<std::size_t>(match[0].second - content.cbegin());
+                const std::string name = match[1];
+                std::set<std::string>& known = found.Bases[name];
+                found.Files[name].insert(file.Path);
+                // Without the template arguments, the bases are a list of access words and names.
+                std::stringstream list(BareNameKeepingScopes(match[2].str()));
+                std::string base;
+                while (std::getline(list, base, ',')) {
+                    std::stringstream words(BareName(base));
+                    std::string word;
+                    std::string last;
+                    while (words >> word) {
+                        last = word;
+                    }
+                    if (!last.empty()) {
+                        known.insert(BareName(last));
+                    }
+                }
+            }
+        }
+        return found;
+    }();
+    return declared;
+}
+
+// The classes that are engine components (a behaviour, a network behaviour, ...).
+const std::set<std::string>& ComponentClasses() {
+    static const std::set<std::string> classes = [] {
+        const Declared& declared = DeclaredClasses();
+        std::set<std::string> components = {"Component", "Behaviour", "MonoBehaviour", "NetworkBehaviour"};
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (const auto& [name, bases] : declared.Bases) {
+                if (components.contains(name)) {
+                    continue;
+                }
+                if (std::any_of(bases.begin(), bases.end(),
+                                [&](const std::string& base) { return components.contains(base); })) {
+                    components.insert(name);
+                    grew = true;
+                }
+            }
+        }
+        std::set<std::string> declaredOnes;
+        for (const std::string& name : components) {
+            if (declared.Files.contains(name)) {
+                declaredOnes.insert(name);
+            }
+        }
+        return declaredOnes;
+    }();
+    return classes;
+}
+
+// A place in the program's sources that makes a component: the template call naming it (AddComponent<X>, a
+// spell part, a binding, ...) and the definition it stands in (the function, or the class whose body holds it).
+struct Making {
+    std::string File;
+    std::string Definition;
+};
+
+// Template calls that name a component without making it.
+bool OnlyNames(const std::string& call) {
+    static const std::regex names(
+        R"(^(Get\w*|Find\w*|TryGet\w*|Has\w*|Destroy\w*|Remove\w*|Ref|Singleton|MonoSingleton|ResettableMonoSingleton|)"
+        R"(vector|optional|unique_ptr|shared_ptr|weak_ptr|make_shared|To|FromNetId|IsComponentOf|TypeOf|TypeTag|)"
+        R"(dynamic_cast|static_cast|reinterpret_cast|const_cast|NullableList|ObservableInstance|Observable|Layer|Drawn|)"
+        R"(PerWorld|set|map|function|span|array|list|pair|Instance|is_base_of_v|is_same_v|ObjectPool|ReactiveList|)"
+        R"(Signal|Event|Action|Func|RequireComponent|InForce)$)");
+    return std::regex_match(call, names);
+}
+
+// The definition that the text at `at` stands in: the last function definition starting in the first column
+// before it, or the last class opened after that.
+std::string DefinitionAt(const std::string& text, std::size_t at) {
+    std::string function;
+    std::size_t functionAt = 0;
+    std::string klass;
+    std::size_t klassAt = 0;
+    static const std::regex classLine(R"(^\s*(?:template\s*<[^>]*>\s*)?(?:class|struct)\s+(\w+)[^;]*$)");
+    static const std::regex functionLine(R"(((?:\w+::)*~?\w+)\s*\()");
+    std::size_t lineStart = 0;
+    while (lineStart < at) {
+        std::size_t lineEnd = text.find('\n', lineStart);
+        if (lineEnd == std::string::npos) {
+            lineEnd = text.size();
+        }
+        const std::string line = text.substr(lineStart, lineEnd - lineStart);
+        std::smatch match;
+        if (std::regex_match(line, match, classLine)) {
+            klass = match[1];
+            klassAt = lineStart;
+        } else if (!line.empty() && (std::isalpha(static_cast<unsigned char>(line[0])) || line[0] == '_') &&
+                   !line.starts_with("namespace") && !line.starts_with("using") && !line.starts_with("static_assert") &&
+                   !line.starts_with("extern") && !line.starts_with("typedef") &&
+                   std::regex_search(line, match, functionLine)) {
+            function = match[1];
+            functionAt = lineStart;
+        }
+        lineStart = lineEnd + 1;
+    }
+    return klassAt > functionAt ? klass : function;
+}
+
+// Every place that makes each component class.
+const std::map<std::string, std::vector<Making>>& Makings() {
+    static const std::map<std::string, std::vector<Making>> makings = [] {
+        std::map<std::string, std::vector<Making>> found;
+        const std::set<std::string>& classes = ComponentClasses();
+        const std::regex call(R"((\w+)\s*<\s*(?:\w+::)*(\w+)\s*>)");
+        for (const SourceFile& file : Sources()) {
+            for (auto it = std::sregex_iterator(file.Text.begin(), file.Text.end(), call); it != std::sregex_iterator();
+                 ++it) {
+                const std::string name = (*it)[2];
+                if (!classes.contains(name) || OnlyNames((*it)[1])) {
+                    continue;
+                }
+                found[name].push_back({file.Path, DefinitionAt(file.Text, static_cast<std::size_t>(it->position()))});
+            }
+        }
+        return found;
+    }();
+    return makings;
+}
+
+// Whether `creator` makes `name`: a data file of the build's resources that names it, or a place of the program's
+// sources that makes it, named "<file under src/>: <definition>" (a function, qualified or not, or a class).
+bool Makes(const std::string& creator, const std::string& name) {
+    if (creator.starts_with("resources/")) {
+        std::ifstream file(std::filesystem::path(VT_SOURCE_DIR) / creator);
+        std::stringstream text;
+        text << file.rdbuf();
+        return file && text.str().find(name) != std::string::npos;
+    }
+    const std::size_t colon = creator.find(": ");
+    const auto found = Makings().find(name);
+    if (colon == std::string::npos || found == Makings().end()) {
+        return false;
+    }
+    const std::string file = creator.substr(0, colon);
+    const std::string definition = creator.substr(colon + 2);
+    return std::any_of(found->second.begin(), found->second.end(),
+                       [&](const Making& making) { return making.File == file && making.Definition == definition; });
+}
+
+// The places that make the class, as a list's creators name them.
+std::string MakersOf(const std::string& name) {
+    std::string makers;
+    if (const auto found = Makings().find(name); found != Makings().end()) {
+        for (const Making& making : found->second) {
+            makers += (makers.empty() ? "" : " | ") + making.File + ": " + making.Definition;
+        }
+    }
+    return makers;
+}
+
+struct CensusMatch : SceneMatchTest::SceneMatch {
+    std::set<std::string> seen;
+
+    void Collect() {
+        for (const auto& peer : Peers()) {
+            peer->World->Run([&] { Census::Collect(seen); });
+        }
+    }
+    // Steps the frames, counting what is there every few frames.
+    void Play(int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            Step(1);
+            if (frame % 5 == 0) {
+                Collect();
+            }
+        }
+        Collect();
+    }
+};
+
+// Fights of this many frames (0.1 s each): long enough for spells, deaths and the zone's first stage.
+constexpr int FightFrames = 300;
+
+} // namespace
+
+void Collect(std::set<std::string>& seen) {
+    for (const Engine::Component* component : Engine::Object::FindObjectsOfType<Engine::Component>(true)) {
+        seen.insert(RuntimeName(*component));
+    }
+}
+
+std::set<std::string> SeenInBattleScenes() {
+    std::set<std::string> seen;
+    // The dedicated server and a client, on each of the server's modes and maps.
+    int port = SceneMatchTest::SceneMatch::FreeUdpPort();
+    for (const auto& [mode, map] : std::vector<std::pair<std::string, std::string>>{
+             {"FFA", "hex_castle_ready"}, {"FFA", "mystic_forrest_ready"}, {"TEAM", "hex_castle_3x3_ready"}}) {
+        SCOPED_TRACE(mode + " on " + map);
+        CensusMatch match;
+        ScenePeer& server = match.Server({"local", "-g", mode, "-m", map, "-p", std::to_string(port)});
+        EXPECT_TRUE(server.Started);
+        ScenePeer& client = match.Client("u1", port);
+        EXPECT_TRUE(client.Started);
+        // And a client that only watches, whose screen is the observer's.
+        ScenePeer& watcher = match.Client("s1", port++);
+        EXPECT_TRUE(watcher.Started);
+        watcher.World->Run([] { PlayerController::Spectator(true); });
+        EXPECT_TRUE(match.StepUntil([&] { return client.World->Run([] { return Player::My() != nullptr; }); }, 600));
+        EXPECT_TRUE(match.StartWithBots(server, 3, 900));
+        match.Play(FightFrames);
+        seen.insert(match.seen.begin(), match.seen.end());
+    }
+    // A local host on each mode of the scene data.
+    std::vector<std::int32_t> types;
+    {
+        CensusMatch probe;
+        probe.Make("modes").World->Run([&] {
+            for (const MatchScene::ModeEntry& entry : MatchScene::SceneModes()) {
+                types.push_back(entry.Type);
+            }
+        });
+    }
+    EXPECT_FALSE(types.empty());
+    for (const std::int32_t type : types) {
+        SCOPED_TRACE("a host of mode " + std::to_string(type));
+        CensusMatch match;
+        ScenePeer& host = match.Make("host");
+        Application* application = host.World->Run([&] {
+            DataContainers::ProfileData data;
+            data.UserId = "u1";
+            auto profile = std::make_shared<ProfileModel>();
+            profile->UpdateFrom(data);
+            Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(profile);
+            auto* made = Engine::Object::Instantiate(Application::TemplatePath)->GetComponent<Application>();
+            made->NetworkManager->transportFactory = match.Loopback(host);
+            // A local host knows its mode before its scene is built (the tutorial's bars depend on it).
+            made->GameMode(type);
+            MatchScene::BuildBattleScene("Census");
+            return made;
+        });
+        // Before the first frame: the scene's developer switch, off, leaves when it starts.
+        match.Collect();
+        match.Step(2);
+        host.World->Run([&] {
+            application->GameMode(type);
+            application->StartHost(false);
+        });
+        EXPECT_TRUE(match.StepUntil([&] { return host.World->Run([] { return Player::My() != nullptr; }); }, 900));
+        EXPECT_TRUE(match.StartWithBots(host, 2, 900));
+        match.Play(FightFrames);
+        seen.insert(match.seen.begin(), match.seen.end());
+    }
+    return seen;
+}
+
+std::string Faults(const std::set<std::string>& seen) {
+    const std::set<std::string>& classes = ComponentClasses();
+    const Declared& declared = DeclaredClasses();
+    const auto& made = MadeElsewhere();
+    const auto& uncreated = NotMadeYet();
+    std::string faults;
+    const auto fault = [&](const std::string& name, const std::string& what) { faults += "\n  " + name + ": " + what; };
+
+    // Covered: seen, or listed with a creator that makes it; then, growing, each base of a covered class.
+    std::set<std::string> covered;
+    for (const std::string& name : classes) {
+        if (seen.contains(name)) {
+            covered.insert(name);
+        } else if (const auto listed = made.find(name); listed != made.end() && Makes(listed->second.Creator, name)) {
+            covered.insert(name);
+        }
+    }
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const std::string& name : covered) {
+            for (const std::string& base : declared.Bases.at(name)) {
+                if (classes.contains(base) && !covered.contains(base) && !made.contains(base)) {
+                    covered.insert(base);
+                    grew = true;
+                }
+            }
+        }
+    }
+
+    for (const std::string& name : classes) {
+        const auto listed = made.find(name);
+        const bool waiting = uncreated.contains(name);
+        if (seen.contains(name) && (listed != made.end() || waiting)) {
+            fault(name, "listed, but the census saw it: take it off the list");
+        } else if (listed != made.end() && !Makes(listed->second.Creator, name)) {
+            fault(name, "listed as made by " + listed->second.Creator + ", which does not make it (made by " +
+                            MakersOf(name) + ")");
+        } else if (waiting && Makings().contains(name)) {
+            fault(name, "listed as made by nothing, but made by " + MakersOf(name) + ": name its creator");
+        } else if (waiting && covered.contains(name)) {
+            fault(name, "listed as made by nothing, but a class of it is covered: take it off the list");
+        } else if (!covered.contains(name) && !waiting) {
+            const std::string makers = MakersOf(name);
+            fault(name, "on no object of a running role, and listed with no creator" +
+                            (makers.empty() ? std::string() : " (made by " + makers + ")"));
+        }
+    }
+    for (const auto& [name, entry] : made) {
+        if (!classes.contains(name)) {
+            fault(name, "listed, but no component class of the program");
+        }
+    }
+    for (const auto& [name, owner] : uncreated) {
+        if (!classes.contains(name)) {
+            fault(name, "listed, but no component class of the program");
+        }
+    }
+    return faults;
+}
+
+} // namespace VT::Census

@@ -1,0 +1,23 @@
+#pragma once
+
+// The census of the running program's components: every component class of the program's sources must be on some
+// object of a running role (the battle scene on every role, the client up to its loaded main menu), or be listed
+// with the definition that makes it (a function, a class or a data file that the census checks creates it), or be a
+// base of one that is.
+
+#include <set>
+#include <string>
+
+namespace VT::Census {
+
+// The classes of the components on the objects of the world running now, inactive ones too.
+void Collect(std::set<std::string>& seen);
+
+// The battle scene on every role: a dedicated server with a playing client and a watcher on each of the server's
+// modes and maps, and a local host on each mode of the scene data, each playing a short fight with bots.
+std::set<std::string> SeenInBattleScenes();
+
+// What the census finds wrong, a line each; empty when every component class is covered.
+std::string Faults(const std::set<std::string>& seen);
+
+} // namespace VT::Census

@@ -1,0 +1,24 @@
+#pragma once
+
+// The census's lists: the components no running role of the census shows, each with what makes it, and those
+// that nothing in the program makes yet, each with what is to make it.
+
+#include <map>
+#include <string>
+
+namespace VT::Census {
+
+struct Made {
+    // A function (qualified or not) or a class of the program's sources that makes the component, or a data
+    // file of the build's resources ("resources/...") that names it.
+    std::string Creator;
+};
+
+// By class name: what makes each component that the census's running roles do not show.
+const std::map<std::string, Made>& MadeElsewhere();
+
+// By class name: components nothing makes yet, each with what is to make it. The list is there to shrink: an entry
+// that gains a maker, or is seen, fails the census.
+const std::map<std::string, std::string>& NotMadeYet();
+
+} // namespace VT::Census
