@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/core/MonoBehaviour.h"
+#include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,36 @@ struct ArenaCreaturePlace {
     friend bool operator==(const ArenaCreaturePlace&, const ArenaCreaturePlace&) = default;
 };
 
+// A ring of hexagon floor tiles: how far from the level's centre they stand and how many go round.
+struct ArenaHexRing {
+    float Radius = 0;
+    int Tiles = 0;
+
+    friend bool operator==(const ArenaHexRing&, const ArenaHexRing&) = default;
+};
+
+// A flock of birds: where it flies, its wait between moves (whole seconds, the highest excluded) and how far
+// along z it may go.
+struct ArenaFlock {
+    Engine::Vector3 Position;
+    int MinDelay = 0;
+    int MaxDelay = 0;
+    float Radius = 0;
+
+    friend bool operator==(const ArenaFlock&, const ArenaFlock&) = default;
+};
+
+// The water riding on the closing zone: its colour, its alpha at the zone's lowest and highest stage, and,
+// for electric water, the seconds between its shocks.
+struct ArenaWater {
+    Engine::Color Color = Engine::Color::white;
+    float StartAlpha = 1;
+    float EndAlpha = 1;
+    bool Shocks = false;
+    float MinShockDelay = 0;
+    float MaxShockDelay = 0;
+};
+
 // The arena's pick-ups, hiding places and objectives, as its data places them. Empty members build nothing.
 struct ArenaContent {
     // The mana spheres: their record (resource path), the moments of match time that reset them, their zones.
@@ -56,6 +88,17 @@ struct ArenaContent {
     std::vector<ArenaBox> Bushes;
     // Loose props, each a box of its size.
     std::vector<ArenaBox> Props;
+    // Destructible props: their record (resource path) and boxes.
+    std::string DestructiblePropData;
+    std::vector<ArenaBox> DestructibleProps;
+    // The capture points of team battles.
+    std::vector<Engine::Vector3> ScorePoints;
+    // Items lying on the floor from the start, which players pick up and drop at their death.
+    std::vector<Engine::Vector3> Pickables;
+    // The floor's hexagon rings, the first to fall first.
+    std::vector<ArenaHexRing> HexRings;
+    std::vector<ArenaFlock> Birds;
+    std::optional<ArenaWater> Water;
     // The modifiers a rune grants outside duels and in duels (record ids).
     std::vector<std::string> RuneModifiers;
     std::vector<std::string> DuelRuneModifiers;

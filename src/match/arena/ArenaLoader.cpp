@@ -140,6 +140,33 @@ ArenaContent ReadContent(const Json& arena) {
     content.CrystalAbilities = arena.value("CrystalAbilities", std::vector<std::string>{});
     content.Creatures = ReadCreatures(arena);
     content.RingGlows = arena.value("RingGlows", std::vector<int>{});
+    if (const auto props = arena.find("DestructibleProps"); props != arena.end()) {
+        content.DestructiblePropData = props->at("Data").get<std::string>();
+        content.DestructibleProps = ReadBoxes(*props, "Boxes");
+    }
+    content.ScorePoints = ReadVectors(arena.value("ScorePoints", Json::array()));
+    content.Pickables = ReadVectors(arena.value("Pickables", Json::array()));
+    for (const Json& ring : arena.value("HexRings", Json::array())) {
+        content.HexRings.push_back({.Radius = ring.at("Radius").get<float>(), .Tiles = ring.at("Tiles").get<int>()});
+    }
+    for (const Json& flock : arena.value("Birds", Json::array())) {
+        content.Birds.push_back({.Position = ReadVector(flock.at("Position")),
+                                 .MinDelay = flock.at("MinDelay").get<int>(),
+                                 .MaxDelay = flock.at("MaxDelay").get<int>(),
+                                 .Radius = flock.at("Radius").get<float>()});
+    }
+    if (const auto water = arena.find("Water"); water != arena.end()) {
+        const Vector3 colour = ReadVector(water->at("Color"));
+        ArenaWater surface{.Color = {colour.x, colour.y, colour.z, 1},
+                           .StartAlpha = water->at("StartAlpha").get<float>(),
+                           .EndAlpha = water->at("EndAlpha").get<float>()};
+        if (const auto shocks = water->find("Shocks"); shocks != water->end()) {
+            surface.Shocks = true;
+            surface.MinShockDelay = shocks->at("MinDelay").get<float>();
+            surface.MaxShockDelay = shocks->at("MaxDelay").get<float>();
+        }
+        content.Water = surface;
+    }
     return content;
 }
 

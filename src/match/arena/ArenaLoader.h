@@ -15,8 +15,8 @@ class LevelConfigurator;
 // wall layer with their projectile tags; then the navigation mesh from the same colliders; and registers
 // the template of its closing zone (ArenaZone), without which an arena is refused (logged). A polygon that
 // is not baked is refused (logged) and the circle used. The authored places ("SpawnPoints",
-// "TrainingPlaces") and the content's places (mana spheres, health packs, bushes, props, runes, magic boxes,
-// creatures; the battle scene builds them; an unknown creature kind is malformed) go into the level's ArenaLayout, the
+// "TrainingPlaces") and the content's places (mana spheres, health packs, bushes, props, destructible props,
+// capture points, hexagon rings, water, birds, runes, magic boxes, creatures; the battle scene builds them; an unknown creature kind is malformed) go into the level's ArenaLayout, the
 // rune record into the level, and each of "Waypoints" becomes an object tagged "Waypoint" under the level. The match
 // session then sets the arena up through MatchServices.
 class ArenaLoader {

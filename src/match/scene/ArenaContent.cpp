@@ -7,6 +7,7 @@
 #include "data/records/ModifierServerData.h"
 #include "data/registry/RegistryData.h"
 #include "engine/ai/UtilityAIComponent.h"
+#include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/audio/AudioSystem.h"
@@ -15,6 +16,7 @@
 #include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
 #include "engine/math/AnimationCurve.h"
+#include "engine/math/Mathf.h"
 #include "engine/math/Uuid.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/net/NetworkIdentity.h"
@@ -24,6 +26,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "match/arena/Airdrop.h"
 #include "match/arena/ArenaCreatures.h"
 #include "match/arena/ArenaLayout.h"
@@ -33,6 +38,7 @@
 #include "match/arena/FriendlyBoost.h"
 #include "match/arena/GameplayManaManager.h"
 #include "match/arena/HealthPackManager.h"
+#include "match/arena/HealthPackView.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/arena/MagicBoxPoint.h"
 #include "match/arena/ManaRegenPoint.h"
@@ -55,17 +61,22 @@
 #include "match/bots/creatures/WanderNPCContext.h"
 #include "match/bots/decisions/BotMind.h"
 #include "match/combat/ModifiersBehaviour.h"
-#include "match/presentation/audio/GameplayMusic.h"
+#include "match/presentation/arena-views/AmbientArena.h"
 #include "match/presentation/arena-views/BushesVertexAnimation.h"
+#include "match/presentation/arena-views/HexView.h"
+#include "match/presentation/audio/GameplayMusic.h"
 #include "match/presentation/audio/ObjectiveViews.h"
 #include "match/presentation/avatar/CreatureAnimators.h"
 #include "match/presentation/effects/ComponentRecolor.h"
 #include "match/presentation/spell-views/InteractiveProps.h"
 #include "match/scene/MatchScene.h"
+#include "match/session/GameModeTeam.h"
+#include "match/session/ScorePoint.h"
 #include "match/session/ScoresManager.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/LinkContainer.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -145,9 +156,59 @@ void BuildManaSpheres(const ArenaContent& content, unsigned& sceneId) {
     }
 }
 
+// A pack's sounds, our own events; the idle hum loops while the local player stands near.
+constexpr std::string_view HealthPackSounds[][2] = {{"Idle", "event:/AMBIENT/healthpack/healthpack_idle_loop"},
+                                                    {"Appear", "event:/AMBIENT/healthpack/healthpack_appear"},
+                                                    {"Pickup", "event:/AMBIENT/healthpack/healthpack_pickup"}};
+// How near the local player hears a pack.
+constexpr float HealthPackHearing = 4.0F;
+
+void RegisterHealthPackSounds() {
+    for (const auto& [id, path] : HealthPackSounds) {
+        const bool loop = id == "Idle";
+        Engine::AudioSystem::RegisterEvent({.path = std::string(path),
+                                            .length = loop ? 2.0F : 1.0F,
+                                            .sustainPoint = loop ? 1.0F : -1.0F,
+                                            .fadeOut = loop ? 0.3F : 0.0F});
+    }
+}
+
+// The pack's bottle bouncing while it can be taken, the refill rings and its sounds in its own zone.
+void AddHealthPackView(Engine::GameObject& point, HealthPack& pack) {
+    Engine::GameObject& bottle = Engine::GameObject::Create("Bottle");
+    bottle.transform().SetParent(&point.transform(), false);
+    bottle.transform().setLocalPosition({0, 0.5F, 0});
+    Engine::GameObject& canvas = Engine::CreateUIObject("Canvas", &point.transform());
+    canvas.transform().setLocalEulerAngles({90, 0, 0});
+    canvas.AddComponent<Engine::Canvas>()->setRenderMode(Engine::RenderMode::WorldSpace);
+    const auto fill = [&canvas](const char* name) {
+        auto* image = Engine::CreateUIObject(name, &canvas.transform()).AddComponent<Engine::Image>();
+        image->setType(Engine::Image::Type::Filled);
+        image->setFillMethod(Engine::Image::FillMethod::Radial360);
+        return image;
+    };
+    auto* view = point.AddComponent<HealthPackView>();
+    view->_point = &pack;
+    view->_bottle = &bottle;
+    view->_fillImage = fill("Fill");
+    view->_edgefillImage = fill("EdgeFill");
+    Engine::GameObject& zone = Engine::GameObject::Create("Sound");
+    zone.transform().SetParent(&point.transform(), false);
+    AddTrigger(zone, HealthPackHearing);
+    auto* sound = zone.AddComponent<HealthPackSound>();
+    sound->_point = &pack;
+    sound->_bottle = &bottle;
+    for (const auto& [id, path] : HealthPackSounds) {
+        sound->_audioEventsList.push_back({std::string(id), std::string(path)});
+    }
+}
+
 void BuildHealthPacks(const ArenaContent& content, unsigned& sceneId) {
     if (content.HealthPacks.empty()) {
         return;
+    }
+    if (HasPlayerAtDevice()) {
+        RegisterHealthPackSounds();
     }
     Engine::GameObject& root = NetworkedSceneObject("HealthPacks", sceneId);
     auto* manager = root.AddComponent<HealthPackManager>();
@@ -156,7 +217,11 @@ void BuildHealthPacks(const ArenaContent& content, unsigned& sceneId) {
         point.transform().SetParent(&root.transform(), false);
         point.transform().setPosition(at);
         AddTrigger(point, 0.75F);
-        manager->_points.emplace_back(point.AddComponent<HealthPack>());
+        auto* pack = point.AddComponent<HealthPack>();
+        manager->_points.emplace_back(pack);
+        if (HasPlayerAtDevice()) {
+            AddHealthPackView(point, *pack);
+        }
     }
 }
 
@@ -505,6 +570,160 @@ void BuildRingGlows(const ArenaContent& content, const ArenaLayout* layout) {
     }
 }
 
+// The capture ring of a point: its outline and the fill of the capture, in the viewer's side's colour.
+void AddScorePointView(Engine::GameObject& root, ScorePoint& point) {
+    Engine::GameObject& canvas = Engine::CreateUIObject("Canvas", &root.transform());
+    canvas.transform().setLocalEulerAngles({90, 0, 0});
+    canvas.AddComponent<Engine::Canvas>()->setRenderMode(Engine::RenderMode::WorldSpace);
+    point._radiusImage = Engine::CreateUIObject("Radius", &canvas.transform()).AddComponent<Engine::Image>();
+    auto* fill = Engine::CreateUIObject("Fill", &point._radiusImage->transform()).AddComponent<Engine::Image>();
+    fill->setType(Engine::Image::Type::Filled);
+    fill->setFillMethod(Engine::Image::FillMethod::Radial360);
+    fill->setFillAmount(0);
+    point._radiusFillImage = fill;
+    point._allyColor = OwnPointColor;
+    point._enemyColor = OtherPointColor;
+    auto appear = std::make_shared<Engine::AnimatorController>("ScorePoint");
+    appear->AddLayer("Base Layer").AddState("Appear", 1.0F);
+    auto* animator = root.AddComponent<Engine::Animator>();
+    animator->setRuntimeAnimatorController(std::move(appear));
+    point.AppearAnimator = animator;
+}
+
+// The team battle's capture points, which its game mode counts; the other modes leave them neutral.
+void BuildScorePoints(const ArenaContent& content, unsigned& sceneId) {
+    const std::vector<GameModeTeam*> modes = Engine::Object::FindObjectsOfType<GameModeTeam>(true);
+    for (const Vector3& at : content.ScorePoints) {
+        Engine::GameObject& root = NetworkedSceneObject("ScorePoint", sceneId, at);
+        auto* point = root.AddComponent<ScorePoint>();
+        if (HasPlayerAtDevice()) {
+            AddScorePointView(root, *point);
+        }
+        for (GameModeTeam* mode : modes) {
+            mode->_scorePoints.emplace_back(point);
+        }
+    }
+}
+
+// The items on the floor at the start, each taken once by the first avatar that touches it.
+void BuildPickables(const ArenaContent& content, unsigned& sceneId) {
+    for (const Vector3& at : content.Pickables) {
+        Engine::GameObject& item = NetworkedSceneObject("Pickable", sceneId, at);
+        AddTrigger(item, 0.5F);
+        item.AddComponent<PickableObjective>();
+    }
+}
+
+// A prop that spells break: its health is its record's, its destruction plays on every peer.
+void BuildDestructibleProps(const ArenaContent& content, unsigned& sceneId) {
+    if (content.DestructibleProps.empty()) {
+        return;
+    }
+    auto data = LoadRecord<DC::PropsServerData>(content.DestructiblePropData, "destructible prop");
+    auto animation = std::make_shared<Engine::AnimatorController>("DestructibleProp");
+    animation->AddParameter(PropsAnimationNetwork::DieTrigger, Engine::AnimatorControllerParameterType::Trigger);
+    Engine::AnimatorControllerLayer& layer = animation->AddLayer("Base Layer");
+    layer.AddState("Idle", 1.0F, true);
+    layer.AddState("Destroyed", 1.0F);
+    layer.AddAnyStateTransition("Destroyed")
+        .AddCondition(Engine::AnimatorConditionMode::If, 0, PropsAnimationNetwork::DieTrigger);
+    for (const ArenaBox& box : content.DestructibleProps) {
+        Engine::GameObject& prop = NetworkedSceneObject("DestructibleProp", sceneId, box.Center);
+        auto* collider = prop.AddComponent<Engine::BoxCollider>();
+        collider->setSize(box.Size);
+        auto* agent = prop.AddComponent<Gameplay::Model::DamageAgent>();
+        auto* animator = prop.AddComponent<Engine::Animator>();
+        animator->setRuntimeAnimatorController(animation);
+        auto* destructible = prop.AddComponent<PropsAnimationNetwork>();
+        destructible->_animator = animator;
+        destructible->_damageAgent = agent;
+        destructible->_collider = collider;
+        destructible->_data = data;
+        if (HasPlayerAtDevice()) {
+            // Splinters fly at every hit.
+            Engine::GameObject& splinters = Part(prop, "Splinters", true);
+            auto* particles = splinters.AddComponent<Engine::ParticleSystem>();
+            particles->main().playOnAwake = false;
+            particles->main().loop = false;
+            destructible->OnAttacked.Subscribe([particles = Engine::Ref<Engine::ParticleSystem>(particles)] {
+                if (Engine::ParticleSystem* system = particles.Get()) {
+                    system->Play();
+                }
+            });
+        }
+    }
+}
+
+// A tile's fall and rise: the clips drive its fall progress, and the fall's end tells the tile it is down.
+constexpr float HexFallTime = 1.5F;
+
+std::shared_ptr<Engine::AnimatorController> HexAnimation() {
+    auto fall = std::make_shared<Engine::AnimationClip>("HexFall");
+    fall->SetCurve<View::HexView>("", "FallingProgress", Engine::AnimationCurve::Linear(0, 0, HexFallTime, 1));
+    fall->AddEvent({HexFallTime, "HexDestroyed"});
+    auto rise = std::make_shared<Engine::AnimationClip>("HexRise");
+    rise->SetCurve<View::HexView>("", "FallingProgress", Engine::AnimationCurve::Linear(0, 1, HexFallTime, 0));
+    auto controller = std::make_shared<Engine::AnimatorController>("Hex");
+    controller->AddParameter(View::HexView::FallTrigger, Engine::AnimatorControllerParameterType::Trigger);
+    controller->AddParameter(View::HexView::ElevateTrigger, Engine::AnimatorControllerParameterType::Trigger);
+    Engine::AnimatorControllerLayer& layer = controller->AddLayer("Base Layer");
+    layer.AddState("Idle", 1.0F, true);
+    layer.AddState("Falling", fall);
+    layer.AddState("Elevating", rise);
+    layer.AddAnyStateTransition("Falling").AddCondition(Engine::AnimatorConditionMode::If, 0,
+                                                        View::HexView::FallTrigger);
+    layer.AddAnyStateTransition("Elevating")
+        .AddCondition(Engine::AnimatorConditionMode::If, 0, View::HexView::ElevateTrigger);
+    return controller;
+}
+
+// The floor's hexagon rings: each ring's holder stands for its ring (its place among the rings) and drops its
+// tiles when that ring falls, which the server hears.
+void BuildHexRings(const ArenaContent& content, const ArenaLayout* layout, unsigned& sceneId) {
+    if (content.HexRings.empty()) {
+        return;
+    }
+    const LevelConfigurator* level = layout ? layout->GetComponent<LevelConfigurator>() : nullptr;
+    const Vector3 centre = level ? level->LevelOffset : Vector3::zero;
+    const std::shared_ptr<Engine::AnimatorController> animation = HexAnimation();
+    const auto material = std::make_shared<Engine::Material>("Default", "Hexagon");
+    Engine::GameObject& rings = Engine::GameObject::Create("HexRings");
+    for (const ArenaHexRing& ring : content.HexRings) {
+        Engine::GameObject& holder = Part(rings, "HexRing", true);
+        std::vector<Engine::Ref<View::HexView>> tiles;
+        for (int k = 0; k < ring.Tiles; ++k) {
+            const float angle = 2.0F * Engine::Mathf::PI * static_cast<float>(k) / static_cast<float>(ring.Tiles);
+            Engine::GameObject& tile = NetworkedSceneObject(
+                "Hex", sceneId, centre + Vector3{ring.Radius * std::cos(angle), 0, ring.Radius * std::sin(angle)});
+            tile.AddComponent<Engine::Animator>()->setRuntimeAnimatorController(animation);
+            if (HasPlayerAtDevice()) {
+                tile.AddComponent<Engine::MeshRenderer>()->setSharedMaterial(material);
+            }
+            tiles.emplace_back(tile.AddComponent<View::HexView>());
+        }
+        holder.AddComponent<TurnOffOnGroundFall>()->OnFallEvent.Subscribe([tiles] {
+            for (const Engine::Ref<View::HexView>& tile : tiles) {
+                if (View::HexView* hex = tile.Get()) {
+                    hex->FallOnServer();
+                }
+            }
+        });
+    }
+}
+
+// The flocks over the arena, for whoever is at the device.
+void BuildBirds(const ArenaContent& content) {
+    for (const ArenaFlock& flock : content.Birds) {
+        Engine::GameObject& birds = Engine::GameObject::Create("Birds");
+        birds.transform().setPosition(flock.Position);
+        birds.AddComponent<DisableObjectOnServerAtStartup>();
+        auto* flying = birds.AddComponent<Birds>();
+        flying->_minDelay = flock.MinDelay;
+        flying->_maxDelay = flock.MaxDelay;
+        flying->_radiusTerrain = flock.Radius;
+    }
+}
+
 } // namespace
 
 std::vector<std::string> ArenaTemplatePaths() {
@@ -601,7 +820,12 @@ void BuildArenaContent(const ArenaLayout* layout) {
         ->BoxTemplate = MagicBoxTemplate;
     NetworkedSceneObject("Airdrops", sceneId).AddComponent<AirdropSpawner>()->BoxTemplate = AirdropTemplate;
     BuildTrainingDummies(layout, sceneId);
+    BuildScorePoints(content, sceneId);
+    BuildPickables(content, sceneId);
+    BuildDestructibleProps(content, sceneId);
+    BuildHexRings(content, layout, sceneId);
     BuildRingGlows(content, layout);
+    BuildBirds(content);
     // What spells and bots reach through the scene; the closing zone joins it when it is spawned.
     auto* links = Engine::GameObject::Create("Links").AddComponent<Gameplay::LinkContainer>();
     links->RuneSystem = runes;

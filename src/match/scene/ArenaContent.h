@@ -1,9 +1,10 @@
 #pragma once
 
 // The arena's content in the battle scene, on every role: the match-wide mana schedule, the mana spheres and
-// their zones, the regeneration points dropped at deaths, the health packs, the bushes, the props, the bots'
-// influence map, the creatures, the prison placement, the runes, the magic boxes, the airdrops, the parked
-// training dummies, the glows hung on the rings' falls and the scene's links; and the arena parts every avatar
+// their zones, the regeneration points dropped at deaths, the health packs and their views, the bushes, the
+// props and the destructible props, the bots' influence map, the creatures, the prison placement, the runes, the
+// magic boxes, the airdrops, the parked training dummies, the capture points, the floor's hexagon rings, the
+// glows hung on the rings' falls, the birds and the scene's links; and the arena parts every avatar
 // carries. Where things stand is the arena's data (ArenaLayout::Content); which of them play in a match is the
 // game mode's data, which each part reads itself.
 

@@ -21,12 +21,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "match/arena/ArenaLayout.h"
 #include "match/arena/ArenaZone.h"
 #include "match/arena/BaseLava.h"
 #include "match/arena/LavaChecker.h"
 #include "match/arena/LavaFlowingController.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/arena/RingHexSystemModel.h"
+#include "match/presentation/arena-views/AmbientArena.h"
 #include "match/presentation/arena-views/LavaWaves.h"
 #include "match/presentation/arena-views/MaterialFadeTweneer.h"
 #include "match/presentation/arena-views/RingHexSystemView.h"
@@ -36,6 +38,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,7 +78,42 @@ Engine::GameObject& Child(Engine::GameObject& parent, const char* name, bool act
     return object;
 }
 
-void AddZoneViews(Engine::GameObject& root, float outerRadius) {
+// The water riding on the zone, clearer as it rises; electric water shocks now and then.
+void AddWater(Engine::GameObject& root, const ArenaWater& water) {
+    Engine::GameObject& surface = Child(root, "Water", false);
+    surface.AddComponent<Engine::MeshRenderer>()->setSharedMaterial(
+        std::make_shared<Engine::Material>("Default", "Water"));
+    auto* depth = surface.AddComponent<WaterDepth>();
+    depth->colorWithoutAlpha = water.Color;
+    depth->startAlpha = water.StartAlpha;
+    depth->endAlpha = water.EndAlpha;
+    surface.SetActive(true);
+    if (!water.Shocks) {
+        return;
+    }
+    Engine::GameObject& shock = Child(surface, "Shock", false);
+    auto animation = std::make_shared<Engine::AnimatorController>("WaterShock");
+    animation->AddParameter(WaterElectric::Shock, Engine::AnimatorControllerParameterType::Trigger);
+    animation->AddParameter(WaterElectric::StopShock, Engine::AnimatorControllerParameterType::Trigger);
+    Engine::AnimatorControllerLayer& layer = animation->AddLayer("Base Layer");
+    layer.AddState("Calm", 1.0F, true);
+    layer.AddState("Shock", 1.0F, true);
+    layer.AddAnyStateTransition("Shock").AddCondition(Engine::AnimatorConditionMode::If, 0, WaterElectric::Shock);
+    layer.AddAnyStateTransition("Calm").AddCondition(Engine::AnimatorConditionMode::If, 0, WaterElectric::StopShock);
+    auto* animator = shock.AddComponent<Engine::Animator>();
+    animator->setRuntimeAnimatorController(std::move(animation));
+    auto* sparks = shock.AddComponent<Engine::ParticleSystem>();
+    sparks->main().playOnAwake = false;
+    sparks->main().loop = false;
+    auto* electric = shock.AddComponent<WaterElectric>();
+    electric->_animator = animator;
+    electric->_particle = sparks;
+    electric->_minDelay = water.MinShockDelay;
+    electric->_maxDelay = water.MaxShockDelay;
+    shock.SetActive(true);
+}
+
+void AddZoneViews(Engine::GameObject& root, float outerRadius, const std::optional<ArenaWater>& water) {
     auto* lava = root.GetComponent<BaseLava>();
     const auto* checker = root.GetComponent<LavaChecker>();
     if (!lava || !checker) {
@@ -150,6 +188,10 @@ void AddZoneViews(Engine::GameObject& root, float outerRadius) {
     rimFollower->Radius = heightToRadius;
     rimFollower->BigRadius = Offset(heightToRadius, ZoneRimWidth);
     rim.SetActive(true);
+
+    if (water) {
+        AddWater(root, *water);
+    }
 }
 
 // One rune type's explosion in its colour.
@@ -274,8 +316,11 @@ void AddArenaViewParts(const LevelConfigurator* level) {
                                             .parameters = {{RingHexSystemView::DistanceParameter, 0}}});
     }
     const float outerRadius = level ? std::max(level->Radius, level->WaterMinRadius) * 2.0F : 60.0F;
-    Engine::ExtendObjectTemplate(ArenaZone::Template,
-                                 [outerRadius](Engine::GameObject& root) { AddZoneViews(root, outerRadius); });
+    const ArenaLayout* layout = level ? level->GetComponent<ArenaLayout>() : nullptr;
+    const std::optional<ArenaWater> water = layout ? layout->Content.Water : std::nullopt;
+    Engine::ExtendObjectTemplate(ArenaZone::Template, [outerRadius, water](Engine::GameObject& root) {
+        AddZoneViews(root, outerRadius, water);
+    });
 }
 
 } // namespace VT::MatchScene

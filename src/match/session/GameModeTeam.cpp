@@ -11,6 +11,7 @@
 #include "match/session/Player.h"
 #include "match/session/PlayerController.h"
 #include "match/session/PlayerPhysicsBehaviour.h"
+#include "match/session/ScorePoint.h"
 #include "match/session/Spawner.h"
 #include "match/session/Team.h"
 #include "match/session/TeamRespawnConfig.h"
@@ -251,9 +252,9 @@ void GameModeTeam::SpawnScorePoints() {
 }
 
 void GameModeTeam::CalculatePoints() {
-    for (const ScorePoint& point : _scorePoints) {
-        if (point.Holder != -1) {
-            ++_teamPoints[static_cast<std::uint32_t>(point.Holder)];
+    for (const Engine::Ref<ScorePoint>& point : _scorePoints) {
+        if (point && point->Model.CurrentTeam != -1) {
+            ++_teamPoints[static_cast<std::uint32_t>(point->Model.CurrentTeam)];
         }
     }
     ShowPoints();

@@ -15,6 +15,7 @@
 namespace VT {
 
 class GameSession;
+class ScorePoint;
 class Team;
 
 // The arena's closing ring as the team battle hears it: raised on the server when a ring of hexes falls
@@ -32,16 +33,12 @@ public:
         Engine::Ref<VT::Player> Player;
         float ReviveCooldown = 0;
     };
-    // A capture point's holder: a team's net id, or -1 for nobody.
-    struct ScorePoint {
-        std::int64_t Holder = -1;
-    };
-
     bool ticker = false;
     std::vector<Resting> _tavern;
     float _spawnProtectionTime = 0;
     float _reviveTime = 0;
-    std::vector<ScorePoint> _scorePoints;
+    // The arena's capture points; each counts for the team holding it.
+    std::vector<Engine::Ref<ScorePoint>> _scorePoints;
     float _calculateDelay = 0;
     std::map<std::uint32_t, std::int32_t> _teamPoints;
     // Client: the last status text the server sent, which the respawn panel shows as its team points.

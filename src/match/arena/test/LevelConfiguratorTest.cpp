@@ -331,7 +331,9 @@ TEST_F(LevelTest, TheBuiltInArenasPlacesAndWaypointsStandOnItsWalkableFloorInsid
             points.push_back(onFloor(pack));
         }
         EXPECT_FALSE(content.Bushes.empty());
-        for (const auto* boxes : {&content.Bushes, &content.Props}) {
+        EXPECT_FALSE(content.DestructibleProps.empty());
+        EXPECT_FALSE(content.DestructiblePropData.empty()) << "the destructible props' record";
+        for (const auto* boxes : {&content.Bushes, &content.Props, &content.DestructibleProps}) {
             for (const ArenaBox& box : *boxes) {
                 points.push_back(onFloor(box.Center));
                 // The whole box stands clear of the walls.
@@ -357,6 +359,27 @@ TEST_F(LevelTest, TheBuiltInArenasPlacesAndWaypointsStandOnItsWalkableFloorInsid
             points.push_back(onFloor(creature.Position));
         }
         EXPECT_EQ(kinds.size(), 3U) << "a griffin, a beast and a lizard";
+        EXPECT_FALSE(content.ScorePoints.empty());
+        EXPECT_FALSE(content.Pickables.empty());
+        for (const auto* places : {&content.ScorePoints, &content.Pickables}) {
+            for (const Vector3& point : *places) {
+                points.push_back(onFloor(point));
+            }
+        }
+        // Each hexagon ring lies between the zone circles of its fall; its tiles go round on the floor.
+        EXPECT_FALSE(content.HexRings.empty());
+        for (const ArenaHexRing& ring : content.HexRings) {
+            EXPECT_GT(ring.Tiles, 0);
+            EXPECT_LE(ring.Radius, 25.0F);
+        }
+        ASSERT_TRUE(content.Water.has_value());
+        EXPECT_TRUE(content.Water->Shocks);
+        EXPECT_LE(content.Water->MinShockDelay, content.Water->MaxShockDelay);
+        ASSERT_FALSE(content.Birds.empty());
+        for (const ArenaFlock& flock : content.Birds) {
+            EXPECT_LE(flock.MinDelay, flock.MaxDelay);
+            EXPECT_TRUE(level->InLevel({flock.Position.x, 0, flock.Position.z}));
+        }
         for (const Vector3& point : points) {
             SCOPED_TRACE(std::to_string(point.x) + ", " + std::to_string(point.z));
             Engine::NavMeshHit hit;

@@ -10,6 +10,7 @@
 #include "match/session/GameModeFFA.h"
 #include "match/session/GameModeTeam.h"
 #include "match/session/PlayerPhysicsBehaviour.h"
+#include "match/session/ScorePoint.h"
 #include "match/session/Team.h"
 
 #include <gtest/gtest.h>
@@ -324,7 +325,14 @@ TEST_F(ModeMatchTest, TheTeamPointsTextReachesClientsEverySecond) {
     };
     harness->Step(12);
     EXPECT_EQ(shown(), "") << "no capture points: the empty text";
-    OnServer([&] { mode->_scorePoints = {{static_cast<std::int64_t>(team)}, {-1}}; });
+    OnServer([&] {
+        // One point held by the team, one by nobody.
+        for (const std::int32_t holder : {static_cast<std::int32_t>(team), -1}) {
+            auto* point = Engine::GameObject::Create("ScorePoint").AddComponent<ScorePoint>();
+            point->Model.CurrentTeam = holder;
+            mode->_scorePoints.emplace_back(point);
+        }
+    });
     harness->Step(11);
     EXPECT_EQ(shown(), "\nteam : " + std::to_string(team) + "; points = 1;");
     harness->Step(11);

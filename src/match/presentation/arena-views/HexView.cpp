@@ -1,0 +1,83 @@
+#include "match/presentation/arena-views/HexView.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "match/presentation/audio/GameplaySounds.h"
+
+namespace VT::View {
+
+VT_DESCRIBE(HexView) {
+    VT_PROPERTY(FallingProgress, GetFallingProgress, SetFallingProgress);
+    VT_METHOD(HexDestroyed);
+}
+
+VT_NETWORK_DESCRIBE(HexView, Engine::NetworkBehaviour) {
+    t.SyncVar("FallingProgress", &HexView::FallingProgress);
+    t.ClientRpc("RpcFall", &HexView::RpcFall);
+    t.ClientRpc("RpcReset", &HexView::RpcReset);
+    t.ServerOnly(&HexView::FallOnServer, "System.Void VT.View.HexView::FallOnServer()");
+    t.ServerOnly(&HexView::ResetOnserver, "System.Void VT.View.HexView::ResetOnserver()");
+}
+
+void HexView::Awake() {
+    _startPosition = transform().position();
+    _animator = GetComponent<Engine::Animator>();
+}
+
+void HexView::LateUpdate() {
+    transform().setPosition(_startPosition + _offset * FallingProgress.Get());
+}
+
+void HexView::SetTrigger(const std::string& trigger) {
+    if (Engine::Animator* animator = _animator.Get()) {
+        animator->ResetTrigger(_fallAnimationTrigger);
+        animator->ResetTrigger(_elevateAnimationTrigger);
+        animator->SetTrigger(trigger);
+    }
+}
+
+void HexView::FallOnServer() {
+    if (!ServerGuard(&HexView::FallOnServer)) {
+        return;
+    }
+    // A host's client side plays it on the call.
+    if (!isClient()) {
+        SetTrigger(_fallAnimationTrigger);
+    }
+    SendRpc(&HexView::RpcFall);
+}
+
+void HexView::ResetOnserver() {
+    if (!ServerGuard(&HexView::ResetOnserver)) {
+        return;
+    }
+    if (!isClient()) {
+        SetTrigger(_elevateAnimationTrigger);
+    }
+    SendRpc(&HexView::RpcReset);
+}
+
+void HexView::OnBattlegroundReset() {
+    if (isServer()) {
+        ResetOnserver();
+    }
+}
+
+void HexView::HexDestroyed() {
+    OnHexDestroyed.Invoke();
+    OnFall.Invoke();
+}
+
+void HexView::RpcFall() {
+    SetTrigger(_fallAnimationTrigger);
+    if (GameplaySounds* sounds = GameplaySounds::Instance()) {
+        sounds->PlaySound(_fallSoundName);
+    }
+}
+
+void HexView::RpcReset() {
+    SetTrigger(_elevateAnimationTrigger);
+}
+
+} // namespace VT::View

@@ -1,0 +1,422 @@
+// The arena's objects on the real battle scene: a dedicated server and a client through the real start-up,
+// each object built from the built-in arena's data on the roles that have it, and its rules at work.
+#include "match/scene/MatchScene.h"
+
+#include "testing/match/scene/SceneMatch.h"
+
+#include "data/records/ArenaRecords.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Vector2.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Image.h"
+#include "match/arena/ArenaLayout.h"
+#include "match/arena/HealthPackManager.h"
+#include "match/arena/HealthPackView.h"
+#include "match/arena/PickableObjective.h"
+#include "match/arena/Prop.h"
+#include "match/arena/RingHexSystemModel.h"
+#include "match/arena/SceneSwitches.h"
+#include "match/bots/creatures/Influence.h"
+#include "match/presentation/arena-views/AmbientArena.h"
+#include "match/presentation/arena-views/HexView.h"
+#include "match/session/GameModeTeam.h"
+#include "match/session/GameSession.h"
+#include "match/session/Player.h"
+#include "match/session/PlayerController.h"
+#include "match/session/PlayerParts.h"
+#include "match/session/ScorePoint.h"
+#include "match/session/Team.h"
+#include "match/session/damage/DamageAgent.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace VT {
+namespace {
+
+using SceneMatchTest::ScenePeer;
+
+struct ArenaObjectsSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
+    ScenePeer* server = nullptr;
+    ScenePeer* client = nullptr;
+
+    ScenePeer* watcher = nullptr;
+
+    // A dedicated server of the mode with the client "u1" in the fight, and bots; and, when asked, a client that
+    // only watches.
+    void Play(const char* mode, const char* map, int port, int bots, bool watched = false) {
+        server = &Server({"local", "-g", mode, "-m", map, "-p", std::to_string(port)});
+        ASSERT_TRUE(server->Started);
+        client = &Client("u1", port);
+        ASSERT_TRUE(client->Started);
+        if (watched) {
+            watcher = &Client("s1", port);
+            ASSERT_TRUE(watcher->Started);
+            watcher->World->Run([] { PlayerController::Spectator(true); });
+        }
+        ASSERT_TRUE(StepUntil([&] { return client->World->Run([] { return Player::My() != nullptr; }); }, 600));
+        ASSERT_TRUE(StartWithBots(*server, bots, 900));
+    }
+    // Brings the first ring's fall forward; the built-in arena names no ring data of its own for its modes.
+    void FallFirstRing() {
+        server->World->Run([] {
+            RingHexSystemModel::Instance()->RingHexSystemData =
+                Engine::Resources::Load<DataContainers::RingHexSystemData>(
+                    "DataContainers/Server/Arena/RingHex/RingHexFFA");
+        });
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                return server->World->Run([] {
+                    RingHexSystemModel* rings = RingHexSystemModel::Instance();
+                    if (rings->GetCurrentGround() == 0 && rings->RemainTime() > 0.05F) {
+                        rings->SetRemainTime(0.05F);
+                    }
+                    return rings->GetCurrentGround() > 0;
+                });
+            },
+            200));
+    }
+    static Player* Avatar(const std::string& userId) {
+        for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+            if (player->UserId() == userId) {
+                return player;
+            }
+        }
+        return nullptr;
+    }
+};
+
+// The built-in arena's capture points in a team battle: the server neutralises a point in 10 s and captures it in
+// 10 s more for the team standing alone inside its radius, awarding that player one of the three runes; the
+// client sees the holder, follows the progress and colours the ring as its own side's; a watcher sees it white.
+TEST_F(ArenaObjectsSceneTest, ATeamBattlesCapturePointIsScoredByTheServerAndSeenByTheClient) {
+    Play("TEAM", "hex_castle_3x3_ready", 9620, 1, true);
+    const std::vector<Engine::Vector3> places =
+        server->World->Run([] { return ArenaLayout::Current()->Content.ScorePoints; });
+    ASSERT_FALSE(places.empty());
+    for (ScenePeer* peer : {server, client}) {
+        EXPECT_EQ(peer->World->Run([] { return Engine::Object::FindObjectsOfType<ScorePoint>().size(); }),
+                  places.size())
+            << peer->Name;
+    }
+    server->World->Run([&] {
+        auto* mode = dynamic_cast<GameModeTeam*>(GameSession::Instance()->GetGameMode());
+        ASSERT_NE(mode, nullptr);
+        EXPECT_EQ(mode->_scorePoints.size(), places.size()) << "the team mode counts the arena's points";
+    });
+    // One point rides with u1's avatar, at a radius that hardly holds anybody else: the radius exceeds the
+    // point's flat distance to the avatar by `margin`.
+    const auto follow = [&](float margin) {
+        server->World->Run([&] {
+            ScorePoint* point = Engine::Object::FindObjectsOfType<ScorePoint>().front();
+            const Engine::Vector3 at = Avatar("u1")->transform().position();
+            point->Model.Position = at + Engine::Vector3{0.3F, 0, 0.2F};
+            const Engine::Vector3 to = point->Model.Position;
+            point->Model.Radius = Engine::Vector2::Distance({at.x, at.z}, {to.x, to.z}) + margin;
+        });
+    };
+    const auto model = [&] {
+        return server->World->Run([] { return Engine::Object::FindObjectsOfType<ScorePoint>().front()->Model; });
+    };
+    const std::uint32_t team = server->World->Run([] { return Team::ByPlayer(Avatar("u1")->AsNetId()); });
+    // Only a point with someone inside drains.
+    for (const auto& [margin, inside] : {std::pair{-0.5F, false}, {1.0F, true}}) {
+        SCOPED_TRACE(margin);
+        const float before = model()._captureTime;
+        for (int frame = 0; frame < 3; ++frame) {
+            follow(margin);
+            Step(1);
+        }
+        EXPECT_EQ(model()._players.size(), inside ? 1U : 0U);
+        EXPECT_EQ(model()._captureTime < before, inside);
+    }
+    // Drained to below 0, the point changes hands at 0.
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            follow(1.0F);
+            return model().CurrentTeam != -1;
+        },
+        120));
+    EXPECT_EQ(model().CurrentTeam, static_cast<std::int32_t>(team));
+    EXPECT_EQ(model()._captureTime, 0.0F);
+    // Then fills for 10 s and awards one rune.
+    const std::vector<std::string> runes(ScorePoint::RuneModifiers.begin(), ScorePoint::RuneModifiers.end());
+    const auto runesOf = [&] {
+        return server->World->Run([&] {
+            int count = 0;
+            for (const std::string& id : Avatar("u1")->ModifiersBehaviour->ActiveModifierIds()) {
+                count += std::count(runes.begin(), runes.end(), id) > 0 ? 1 : 0;
+            }
+            return count;
+        });
+    };
+    EXPECT_EQ(runesOf(), 0);
+    int frames = 0;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            follow(1.0F);
+            ++frames;
+            return model().Progress() >= 1.0F;
+        },
+        200));
+    EXPECT_GE(frames * Frame(), 10.0 - Frame()) << "the capture takes the capture duration";
+    EXPECT_EQ(runesOf(), 1) << "the capturing player has one of the three runes";
+    for (int frame = 0; frame < 5; ++frame) {
+        follow(1.0F);
+        Step(1);
+    }
+    EXPECT_EQ(model()._captureTime, model()._captureDuration) << "a full point stays full";
+    EXPECT_EQ(runesOf(), 1) << "staying inside awards nothing more";
+    // The client has the holder and the progress, and shows the ring in its own side's colour, filled.
+    Step(70);
+    client->World->Run([&] {
+        const ScorePoint* point = nullptr;
+        for (const ScorePoint* each : Engine::Object::FindObjectsOfType<ScorePoint>()) {
+            if (each->TeamId.Get() != -1) {
+                point = each;
+            }
+        }
+        ASSERT_NE(point, nullptr) << "the held point reached the client";
+        EXPECT_EQ(point->TeamId.Get(), static_cast<std::int32_t>(team));
+        EXPECT_FLOAT_EQ(point->ProgressView, 1.0F);
+        ASSERT_NE(point->_radiusFillImage.Get(), nullptr);
+        EXPECT_FLOAT_EQ(point->_radiusFillImage->fillAmount(), 1.0F);
+        EXPECT_EQ(point->_radiusFillImage->color(), point->_allyColor);
+        EXPECT_NE(point->_allyColor, point->_enemyColor);
+    });
+    // A watcher sees every ring white, the held one too.
+    watcher->World->Run([&] {
+        int held = 0;
+        for (const ScorePoint* point : Engine::Object::FindObjectsOfType<ScorePoint>()) {
+            held += point->TeamId.Get() == static_cast<std::int32_t>(team) ? 1 : 0;
+            EXPECT_EQ(point->_radiusFillImage->color(), Engine::Color::white) << point->TeamId.Get();
+        }
+        EXPECT_EQ(held, 1);
+    });
+}
+
+// The floor's hexagon rings: every peer has the tiles of each ring; when the first ring falls, the server drops
+// its tiles on every peer, 20 units down at the fall's end, and leaves the inner rings in place. The water on the
+// zone clears as the zone rises.
+TEST_F(ArenaObjectsSceneTest, AFallingRingDropsItsHexagonTilesForEveryPeerAndTheWaterClearsAsTheZoneRises) {
+    Play("FFA", "hex_castle_ready", 9621, 1);
+    const std::vector<ArenaHexRing> rings = server->World->Run([] { return ArenaLayout::Current()->Content.HexRings; });
+    ASSERT_GE(rings.size(), 2U);
+    // Each peer's tiles, by ring (the place of their holder among the rings) and fall progress.
+    struct Tile {
+        float Progress;
+        float Drop;
+    };
+    const auto tiles = [&](ScenePeer& peer) {
+        return peer.World->Run([&] {
+            std::map<int, std::vector<Tile>> byRing;
+            const std::vector<TurnOffOnGroundFall*> holders = Engine::Object::FindObjectsOfType<TurnOffOnGroundFall>();
+            for (const View::HexView* hex : Engine::Object::FindObjectsOfType<View::HexView>()) {
+                const Engine::Vector3 at = hex->_startPosition;
+                const float radius = std::sqrt(at.x * at.x + at.z * at.z);
+                int ring = -1;
+                for (std::size_t i = 0; i < rings.size(); ++i) {
+                    if (std::abs(rings[i].Radius - radius) < 0.01F) {
+                        ring = static_cast<int>(i);
+                    }
+                }
+                byRing[ring].push_back({hex->FallingProgress.Get(), at.y - hex->transform().position().y});
+            }
+            EXPECT_EQ(holders.size(), rings.size());
+            return byRing;
+        });
+    };
+    for (ScenePeer* peer : {server, client}) {
+        SCOPED_TRACE(peer->Name);
+        const auto byRing = tiles(*peer);
+        for (std::size_t i = 0; i < rings.size(); ++i) {
+            ASSERT_TRUE(byRing.contains(static_cast<int>(i)));
+            EXPECT_EQ(byRing.at(static_cast<int>(i)).size(), static_cast<std::size_t>(rings[i].Tiles));
+        }
+    }
+    const auto waterAlpha = [&] {
+        return client->World->Run([] {
+            const std::vector<WaterDepth*> water = Engine::Object::FindObjectsOfType<WaterDepth>();
+            return water.size() == 1U && water.front()->material ? water.front()->material->GetColor("_Color").a
+                                                                 : -1.0F;
+        });
+    };
+    const float clearAtStart = waterAlpha();
+    EXPECT_EQ(server->World->Run([] { return Engine::Object::FindObjectsOfType<WaterDepth>().size(); }), 0U)
+        << "a dedicated server draws no water";
+    FallFirstRing();
+    // Halfway through the fall the tiles are on their way; past its end, down.
+    Step(8);
+    for (ScenePeer* peer : {server, client}) {
+        SCOPED_TRACE(peer->Name);
+        const auto byRing = tiles(*peer);
+        for (const Tile& tile : byRing.at(0)) {
+            EXPECT_GT(tile.Progress, 0.0F);
+            EXPECT_LT(tile.Progress, 1.0F);
+            EXPECT_NEAR(tile.Drop, 20.0F * tile.Progress, 0.01F) << "the offset scales with the progress";
+        }
+    }
+    Step(20);
+    for (ScenePeer* peer : {server, client}) {
+        SCOPED_TRACE(peer->Name);
+        const auto byRing = tiles(*peer);
+        for (const Tile& tile : byRing.at(0)) {
+            EXPECT_FLOAT_EQ(tile.Progress, 1.0F);
+            EXPECT_NEAR(tile.Drop, 20.0F, 0.01F);
+        }
+        for (std::size_t i = 1; i < rings.size(); ++i) {
+            for (const Tile& tile : byRing.at(static_cast<int>(i))) {
+                EXPECT_EQ(tile.Progress, 0.0F) << "ring " << i << " stays";
+            }
+        }
+    }
+    // The zone rises over its change time; the water over it clears towards its high alpha.
+    Step(100);
+    const float later = waterAlpha();
+    EXPECT_GE(later, 0.0F) << "the client's zone carries its water";
+    EXPECT_LT(later, clearAtStart < 0 ? 0.8F : std::max(clearAtStart, 0.8F) - 0.01F);
+}
+
+// The health packs' views on the client: each pack's bottle bounces once the packs appear and its sounds wait for the
+// local player in their zone; a dedicated server builds no pack views.
+TEST_F(ArenaObjectsSceneTest, TheClientsHealthPacksShowTheirBottlesOnceThePacksAppear) {
+    Play("FFA", "hex_castle_ready", 9622, 1);
+    const std::size_t packs = server->World->Run([] { return ArenaLayout::Current()->Content.HealthPacks.size(); });
+    ASSERT_GT(packs, 0U);
+    EXPECT_EQ(server->World->Run([] { return Engine::Object::FindObjectsOfType<HealthPackView>().size(); }), 0U);
+    EXPECT_EQ(server->World->Run([] { return Engine::Object::FindObjectsOfType<HealthPackSound>().size(); }), 0U);
+    const auto bouncing = [&] {
+        return client->World->Run([] {
+            std::size_t count = 0;
+            for (const HealthPackView* view : Engine::Object::FindObjectsOfType<HealthPackView>()) {
+                count += view->IsBouncing() ? 1 : 0;
+            }
+            return count;
+        });
+    };
+    EXPECT_EQ(client->World->Run([] { return Engine::Object::FindObjectsOfType<HealthPackSound>().size(); }), packs);
+    EXPECT_EQ(bouncing(), 0U) << "no pack before the first countdown ends";
+    // The first packs come the record's initial delay into the fight.
+    ASSERT_TRUE(StepUntil([&] { return bouncing() == packs; }, 400)) << "every pack's bottle bounces once it appears";
+    client->World->Run([] {
+        for (const HealthPackSound* sound : Engine::Object::FindObjectsOfType<HealthPackSound>()) {
+            EXPECT_TRUE(sound->IsMuted()) << "the local player stands away from every pack";
+        }
+    });
+}
+
+// The destructible props: their health is their record's on every peer, and a prop the server destroys plays its
+// destruction on the client too.
+TEST_F(ArenaObjectsSceneTest, ADestructiblePropTakesItsRecordsHealthAndItsDestructionPlaysOnTheClient) {
+    Play("FFA", "hex_castle_ready", 9623, 1);
+    const std::int32_t health = server->World->Run([] {
+        const auto record = Engine::Resources::Load<DataContainers::PropsServerData>(
+            ArenaLayout::Current()->Content.DestructiblePropData);
+        return record ? record->FullHealth : 0;
+    });
+    ASSERT_GT(health, 1);
+    const auto props = [](ScenePeer& peer) {
+        return peer.World->Run([] { return Engine::Object::FindObjectsOfType<PropsAnimationNetwork>(); });
+    };
+    for (ScenePeer* peer : {server, client}) {
+        SCOPED_TRACE(peer->Name);
+        peer->World->Run([&] {
+            const auto all = Engine::Object::FindObjectsOfType<PropsAnimationNetwork>();
+            ASSERT_EQ(all.size(), 2U);
+            for (const PropsAnimationNetwork* prop : all) {
+                EXPECT_EQ(prop->_damageAgent->FullHealth.Get(), health);
+                EXPECT_EQ(prop->_damageAgent->RemainHealth.Get(), health);
+                EXPECT_TRUE(prop->_collider->enabled());
+            }
+        });
+    }
+    server->World->Run([&] {
+        PropsAnimationNetwork* prop = props(*server).front();
+        prop->_damageAgent->ReceiveDamage(0, health, DamageReason::Weapon, "test", "", prop->transform().position(), {},
+                                          {}, false);
+    });
+    Step(5);
+    for (ScenePeer* peer : {server, client}) {
+        SCOPED_TRACE(peer->Name);
+        peer->World->Run([&] {
+            int destroyed = 0;
+            for (const PropsAnimationNetwork* prop : Engine::Object::FindObjectsOfType<PropsAnimationNetwork>()) {
+                const bool down = !prop->_collider->enabled();
+                destroyed += down ? 1 : 0;
+                EXPECT_EQ(prop->_animator->GetCurrentAnimatorStateInfo(0).IsName("Destroyed"), down);
+            }
+            EXPECT_EQ(destroyed, 1);
+        });
+    }
+}
+
+// The items on the floor: on every peer from the start; the first avatar to touch one carries it, and it leaves
+// every peer.
+TEST_F(ArenaObjectsSceneTest, AnItemOnTheFloorIsTakenByTheFirstAvatarToTouchItAndLeavesEveryPeer) {
+    Play("FFA", "hex_castle_ready", 9625, 1);
+    const std::size_t items = server->World->Run([] { return ArenaLayout::Current()->Content.Pickables.size(); });
+    ASSERT_GT(items, 0U);
+    const auto count = [](ScenePeer& peer) {
+        return peer.World->Run([] { return Engine::Object::FindObjectsOfType<PickableObjective>().size(); });
+    };
+    EXPECT_EQ(count(*server), items);
+    EXPECT_EQ(count(*client), items);
+    server->World->Run([] {
+        Engine::Object::FindObjectsOfType<PickableObjective>().front()->transform().setPosition(
+            Avatar("u1")->transform().position());
+    });
+    ASSERT_TRUE(StepUntil([&] { return count(*client) == items - 1; }, 20));
+    EXPECT_EQ(count(*server), items - 1);
+    EXPECT_EQ(
+        server->World->Run([] { return Avatar("u1")->GetComponent<PickableObjectivesManager>()->PickablesCount(); }),
+        1);
+}
+
+// The flock and the electric water run on the client; the dedicated server switches the flock off at its start.
+TEST_F(ArenaObjectsSceneTest, TheFlockMovesAndTheWaterShocksOnTheClientWhileTheServerSwitchesTheFlockOff) {
+    Play("FFA", "hex_castle_ready", 9624, 1);
+    const std::vector<ArenaFlock> flocks = server->World->Run([] { return ArenaLayout::Current()->Content.Birds; });
+    ASSERT_EQ(flocks.size(), 1U);
+    server->World->Run([] {
+        const auto birds = Engine::Object::FindObjectsOfType<Birds>(true);
+        ASSERT_EQ(birds.size(), 1U);
+        EXPECT_FALSE(birds.front()->gameObject().activeInHierarchy());
+        EXPECT_NE(birds.front()->GetComponent<DisableObjectOnServerAtStartup>(), nullptr);
+    });
+    std::vector<float> spots;
+    bool shocked = false;
+    for (int frame = 0; frame < 200; ++frame) {
+        Step(1);
+        client->World->Run([&] {
+            const auto birds = Engine::Object::FindObjectsOfType<Birds>();
+            ASSERT_EQ(birds.size(), 1U);
+            const Engine::Vector3 at = birds.front()->transform().position();
+            EXPECT_FLOAT_EQ(at.x, flocks.front().Position.x);
+            EXPECT_FLOAT_EQ(at.y, flocks.front().Position.y);
+            EXPECT_LE(std::abs(at.z), flocks.front().Radius);
+            if (spots.empty() || spots.back() != at.z) {
+                spots.push_back(at.z);
+            }
+            for (const WaterElectric* water : Engine::Object::FindObjectsOfType<WaterElectric>()) {
+                shocked = shocked || water->_animator->GetCurrentAnimatorStateInfo(0).IsName("Shock");
+            }
+        });
+    }
+    EXPECT_GE(spots.size(), 3U) << "20 s hold several moves of 3 to 5 s";
+    EXPECT_TRUE(shocked) << "the water shocks within 20 s (4 to 9 s apart)";
+}
+
+} // namespace
+} // namespace VT
