@@ -378,11 +378,17 @@ TEST_F(DialogsTest, TwoQuickCountingBackPressesSendTheAppToTheBackground) {
         double gap;
         int movedToBack;
     };
-    for (const Case& c : std::vector<Case>{{0.6, 0}, {0.4, 1}}) {
+    // The gap in frames of a quarter second and a last one with the second press, so that the game time
+    // between the presses is the gap exactly (a frame is at most a third of a second).
+    for (const Case& c : std::vector<Case>{{0.6, 0}, {0.52, 0}, {0.5, 1}, {0.48, 1}, {0.4, 1}}) {
         const int before = Engine::AndroidActivity::movedToBackCount();
         PressBack();
-        Seconds(c.gap);
-        PressBack();
+        double left = c.gap;
+        for (; left > 0.25; left -= 0.25) {
+            Frames(1, 0.25);
+        }
+        Engine::Input::PressKey(Engine::KeyCode::Escape);
+        Frames(1, left);
         EXPECT_EQ(Engine::AndroidActivity::movedToBackCount() - before, c.movedToBack) << c.gap;
         Seconds(2);
     }
