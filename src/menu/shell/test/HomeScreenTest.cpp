@@ -409,6 +409,20 @@ TEST_F(CoinPanelTest, TheCountsShowFromTheFirstFrameAndFollowEveryChange) {
     EXPECT_EQ(gems.Get()->text(), "1234567") << "a missing text leaves the change without effect";
 }
 
+TEST_F(CoinPanelTest, EachMenuLoadLeavesTheProfilesCountsWithTheHandlersOfOnePanel) {
+    Frames(1);
+    const std::size_t gold = model->Monet().OnChanged().Count();
+    const std::size_t gems = model->Gems().OnChanged().Count();
+    for (int load = 0; load < 3; ++load) {
+        LoadMenu();
+    }
+    EXPECT_EQ(model->Monet().OnChanged().Count(), gold);
+    EXPECT_EQ(model->Gems().OnChanged().Count(), gems);
+    Set(7, 8);
+    EXPECT_EQ(Gold(), "7");
+    EXPECT_EQ(Gems(), "8");
+}
+
 TEST_F(CoinPanelTest, APlusButtonClosesTheOtherWindowsAndTakesThePlayerToItsStoreSection) {
     Frames(1);
     std::vector<std::string> hidden;
