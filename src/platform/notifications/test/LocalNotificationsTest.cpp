@@ -84,16 +84,21 @@ TEST_F(LocalNotificationsTest, NightHoursKeepOnlyNightPriority) {
 
     struct Case {
         int hour;
+        int second;
         bool nightPriority;
         bool kept;
     };
-    for (Case c : {Case{3, true, true}, Case{3, false, false}, Case{8, false, false}, Case{9, false, true},
-                   Case{22, false, true}, Case{23, true, true}}) {
+    // From 09:00 to 23:00 both included; a second either side of them is night.
+    for (Case c :
+         {Case{3, 0, true, true}, Case{3, 0, false, false}, Case{8, 0, false, false}, Case{9, -1, false, false},
+          Case{9, 0, false, true}, Case{9, 1, false, true}, Case{22, 0, false, true}, Case{23, -1, false, true},
+          Case{23, 0, false, true}, Case{23, 1, false, false}, Case{23, 1, true, true}}) {
         notifications->CancelAllLocalNotifs();
         now = DateTime(2026, 5, 4, 0, 0, 0, 0, DateTimeKind::Local);
-        notifications->CreateLocalNotif("at " + std::to_string(c.hour), std::int64_t{c.hour} * 3600 + 3600 * 24,
-                                        c.nightPriority);
-        EXPECT_EQ(notifications->Pending().size(), c.kept ? 1U : 0U) << c.hour << " " << c.nightPriority;
+        notifications->CreateLocalNotif("at " + std::to_string(c.hour),
+                                        std::int64_t{c.hour} * 3600 + c.second + 3600 * 24, c.nightPriority);
+        EXPECT_EQ(notifications->Pending().size(), c.kept ? 1U : 0U)
+            << c.hour << " " << c.second << " " << c.nightPriority;
     }
 
     now = DateTime(2026, 5, 4, 12, 0, 0, 0, DateTimeKind::Local);
