@@ -1,5 +1,6 @@
 #include "platform/notifications/LocalNotifications.h"
 #include "core/lifetime/ResetUtility.h"
+#include "data/json/JsonSerializationExtension.h"
 #include "data/meta/DailyQuestServerData.h"
 #include "data/registry/RegistryData.h"
 #include "engine/core/Application.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -126,15 +128,21 @@ TEST_F(LocalNotificationsTest, AShortDelayTextIsNotRepeatedWithinTheHour) {
 }
 
 TEST_F(LocalNotificationsTest, TheMemoryOfShortDelayTextsLastsAcrossPauses) {
+    // The shared JSON writer's date form, text to date.
     const DateTime tenMinutesAgo = now.AddMinutes(-10);
-    Engine::PlayerPrefs::SetString(LocalNotifications::SendedNotificationsKey,
-                                   "{\"reward\": " + std::to_string(tenMinutesAgo.Ticks()) + "}");
+    auto written = JsonSerializationExtension::Serialize(std::map<std::string, DateTime>{{"reward", tenMinutesAgo}});
+    ASSERT_TRUE(written);
+    Engine::PlayerPrefs::SetString(LocalNotifications::SendedNotificationsKey, *written);
     ProfileModel profile;
     notifications->Schedule(profile);
     notifications->CreateLocalNotif("reward", 300, false);
     EXPECT_EQ(notifications->Pending().size(), 3U) << "only the three absence reminders";
-    EXPECT_NE(Engine::PlayerPrefs::GetString(LocalNotifications::SendedNotificationsKey).find("reward"),
-              std::string::npos);
+    const std::string stored = Engine::PlayerPrefs::GetString(LocalNotifications::SendedNotificationsKey);
+    EXPECT_NE(stored.find("\"reward\""), std::string::npos) << stored;
+    EXPECT_NE(stored.find("\"2026-05-04T11:50:00"), std::string::npos) << stored;
+    std::map<std::string, DateTime> read;
+    ASSERT_TRUE(JsonSerializationExtension::TryDeserialize(stored, read)) << stored;
+    EXPECT_EQ(read["reward"].Ticks(), tenMinutesAgo.Ticks());
 
     Engine::PlayerPrefs::SetString(LocalNotifications::SendedNotificationsKey, "not json");
     notifications->CancelAllLocalNotifs();
