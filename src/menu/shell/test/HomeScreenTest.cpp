@@ -226,6 +226,11 @@ struct HomeScreenHubTest : HomeScreenTest {
 };
 
 TEST_F(HomeScreenHubTest, EachButtonOpensItsUnitsWindowAndTheProfileButtonThePlayersOwnProfile) {
+    // The leagues unit's window, which takes the slot while it lives.
+    struct LeaderBoards final : ILeaderBoardsWindow {
+        void Open() override { Requests().push_back("Leaders.Open"); }
+    } leaderBoards;
+    ILeaderBoardsWindow::Current(&leaderBoards);
     SignIn(3);
     const std::pair<const char*, const char*> table[] = {
         {"StoreButton", "Store.Open"},
@@ -249,6 +254,9 @@ TEST_F(HomeScreenHubTest, EachButtonOpensItsUnitsWindowAndTheProfileButtonThePla
     Tap("GameModeButton");
     EXPECT_EQ(popup.Openings, 1) << "the game-mode pop-up opens";
     EXPECT_TRUE(Requests().empty());
+    ILeaderBoardsWindow::Current(nullptr);
+    Tap("RankButton");
+    EXPECT_TRUE(Requests().empty()) << "without a leaderboards window the button does nothing";
 }
 
 TEST_F(HomeScreenHubTest, DuringTheHardTutorialTheCollectionOpensImmediately) {
