@@ -125,6 +125,16 @@ TEST_F(LocalNotificationsTest, AShortDelayTextIsNotRepeatedWithinTheHour) {
     notifications->CreateLocalNotif("long", 3600, false);
     notifications->CreateLocalNotif("long", 3600, false);
     EXPECT_EQ(notifications->Pending().size(), 4U) << "an hour or more is never compared";
+
+    // Refused only when the time since the record is longer than the new delay.
+    for (const auto& [delay, kept] : {std::pair{299, false}, std::pair{300, true}, std::pair{301, true}}) {
+        const std::string text = "since " + std::to_string(delay);
+        notifications->CreateLocalNotif(text, 60, false);
+        now = now.AddSeconds(300);
+        const std::size_t before = notifications->Pending().size();
+        notifications->CreateLocalNotif(text, delay, false);
+        EXPECT_EQ(notifications->Pending().size(), before + (kept ? 1 : 0)) << delay;
+    }
 }
 
 TEST_F(LocalNotificationsTest, TheMemoryOfShortDelayTextsLastsAcrossPauses) {
