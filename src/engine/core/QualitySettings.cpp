@@ -2,6 +2,16 @@
 
 #include "engine/perworld/PerWorld.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <system_error>
+
 namespace Engine {
 namespace {
 struct QualityState {
@@ -9,7 +19,8 @@ struct QualityState {
     int ExpensiveApplications = 0;
     ShadowQuality Shadows = ShadowQuality::All;
     int MaximumLodLevel = 0;
-    int SystemMemorySize = 4096;
+    // -1: the device's.
+    int SystemMemorySize = -1;
 };
 PerWorld<QualityState> s_quality;
 } // namespace
@@ -45,7 +56,59 @@ void QualitySettings::setMaximumLODLevel(int level) {
     s_quality->MaximumLodLevel = level;
 }
 
+int SystemInfo::MemTotalMegabytes(std::string_view meminfo) {
+    constexpr std::string_view Label = "MemTotal:";
+    std::size_t line = 0;
+    while (line < meminfo.size()) {
+        std::size_t end = meminfo.find('\n', line);
+        if (end == std::string_view::npos) {
+            end = meminfo.size();
+        }
+        std::string_view entry = meminfo.substr(line, end - line);
+        if (entry.starts_with(Label)) {
+            entry.remove_prefix(Label.size());
+            while (!entry.empty() && (entry.front() == ' ' || entry.front() == '\t')) {
+                entry.remove_prefix(1);
+            }
+            long long kilobytes = 0;
+            const auto [rest, error] = std::from_chars(entry.data(), entry.data() + entry.size(), kilobytes);
+            const std::string_view unit(rest, static_cast<std::size_t>(entry.data() + entry.size() - rest));
+            if (error != std::errc() || kilobytes < 0 || !unit.starts_with(" kB")) {
+                return -1;
+            }
+            return static_cast<int>(std::min<long long>(kilobytes / 1024, std::numeric_limits<int>::max()));
+        }
+        line = end + 1;
+    }
+    return -1;
+}
+
+namespace {
+int DeviceMemoryMegabytes() {
+    std::ifstream file("/proc/meminfo");
+    if (file) {
+        std::stringstream text;
+        text << file.rdbuf();
+        if (const int megabytes = SystemInfo::MemTotalMegabytes(text.str()); megabytes >= 0) {
+            return megabytes;
+        }
+    }
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || pageSize <= 0) {
+        return 0;
+    }
+    return static_cast<int>(
+        std::min<long long>(static_cast<long long>(pages) * pageSize / (1024 * 1024), std::numeric_limits<int>::max()));
+}
+} // namespace
+
 int SystemInfo::systemMemorySize() {
+    if (s_quality->SystemMemorySize < 0) {
+        // The device does not change while the process runs.
+        static const int device = DeviceMemoryMegabytes();
+        return device;
+    }
     return s_quality->SystemMemorySize;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 namespace Engine {
 
 enum class ShadowQuality : int { Disable = 0, HardOnly = 1, All = 2 };
@@ -20,12 +22,15 @@ public:
     static void setMaximumLODLevel(int level);
 };
 
-// The device's facts the game adapts to. Per world; the platform glue (or a test) sets them.
+// The device's facts the game adapts to. Per world; the platform glue (or a test) may set them.
 class SystemInfo {
 public:
-    // Megabytes of system memory; 4096 until set.
+    // Megabytes of system memory: the device's total ("MemTotal" of /proc/meminfo, else the physical pages)
+    // until set; 0 when neither can be read.
     static int systemMemorySize();
     static void setSystemMemorySize(int megabytes);
+    // The megabytes of a meminfo text's "MemTotal" line (kB), or -1 when it has none that reads.
+    static int MemTotalMegabytes(std::string_view meminfo);
 };
 
 } // namespace Engine

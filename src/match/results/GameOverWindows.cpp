@@ -1,6 +1,7 @@
 #include "match/results/GameOverWindows.h"
 
 #include "app/TweenController.h"
+#include "core/scene/RegisteringWindowGameplay.h"
 #include "core/util/KLogger.h"
 #include "data/meta/CurrencyServerData.h"
 #include "data/records/PlayerServerData.h"
@@ -265,6 +266,8 @@ static GameOverNewRewardsWindow& BuildRewardsWindowFrom(Engine::GameObject& pare
     Engine::GameObject& background = Child(object, "Background");
     background.SetActive(false);
     auto* window = object.AddComponent<GameOverNewRewardsWindow>();
+    // The end-of-match windows count as open over the menu while they show.
+    object.AddComponent<RegisteringWindowGameplay>();
     window->_background = background.AddComponent<Engine::Image>();
     window->_teleportingToBackCanvas = AddGroup(object, "TeleportingToBack", 0);
     Engine::GameObject& next = Child(object, "NextButton");
@@ -379,6 +382,7 @@ GameOverResultWindow& BuildResultWindow(Engine::GameObject& parent) {
     object.AddComponent<MatchModeView>()->_modeText = AddText(object, "Mode");
     object.AddComponent<MatchMapNameView>()->_nameText = AddText(object, "Map");
     auto* window = object.AddComponent<GameOverResultWindow>();
+    object.AddComponent<RegisteringWindowGameplay>();
     window->_matchResultDataView = matchView;
     window->_background = AddImage(object, "Background");
     window->_contentCanvasGroup = AddGroup(object, "Content", 0);
@@ -575,6 +579,7 @@ GameOverWindow& BuildSequence(Engine::GameObject& hud) {
     Engine::GameObject& object = Child(root, "GameOverWindow");
     object.SetActive(false);
     auto* window = object.AddComponent<GameOverWindow>();
+    object.AddComponent<RegisteringWindowGameplay>();
     window->_placeWindowTemplate = &place;
     window->_rewardsWindowTemplate = windows.Rewards;
     window->_resultWindowTemplate = windows.Results;

@@ -42,6 +42,8 @@ struct ResultsMenuHooks {
     // The game-over sequence has woken with its rewards window (none in the hard tutorial): the menu's
     // queues wait while they exist.
     std::function<void(Engine::GameObject& gameOverWindow, Engine::GameObject* rewardsWindow)> GameOverOpened;
+    // The team results window has woken: the menu's back key and queues wait while it exists.
+    std::function<void(Engine::GameObject& resultWindow)> ResultWindowOpened;
 
     // The menu's match report processor lives, and the rectangle it keeps the match's windows under (none
     // while it is not set). Without these hooks there is no menu to hand the windows to.

@@ -35,6 +35,9 @@ void InstallMatchResultsHooks() {
         *Shell::EndOfMatchWindows::GameOverWindow = &gameOverWindow;
         *Shell::EndOfMatchWindows::GameOverNewRewardsWindow = rewardsWindow;
     };
+    hooks.ResultWindowOpened = [](Engine::GameObject& resultWindow) {
+        *Shell::EndOfMatchWindows::GameOverResultWindow = &resultWindow;
+    };
     hooks.HasReportProcessor = [] { return MatchReportProcessor::Instance() != nullptr; };
     hooks.WindowHolder = []() -> Engine::GameObject* {
         const MatchReportProcessor* processor = MatchReportProcessor::Instance();

@@ -13,8 +13,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "menu/shell/BlurImageGenerator.h"
 #include "menu/shell/DialogWindowContent.h"
 #include "menu/shell/IWindowAnimator.h"
+#include "menu/shell/RegisteringPanelController.h"
 #include "profile/model/DailyQuestModels.h"
 
 #include <algorithm>
@@ -75,10 +77,23 @@ void DialogWindow::TryShow() {
 
 void DialogWindow::ShowWindow() {
     gameObject().SetActive(true);
+    TakeBlurredBackground();
     if (Animator) {
         Animator->ShowWindow();
     }
     _opened = true;
+}
+
+void DialogWindow::TakeBlurredBackground() {
+    Engine::GameObject* blur = HasBlur ? _blur.Get() : nullptr;
+    TakeBlur* take = blur ? blur->GetComponent<TakeBlur>() : nullptr;
+    const BlurImageGenerator* generator = BlurImageGenerator::Instance();
+    const RegisteringPanelController* registry = RegisteringPanelController::Instance();
+    if (!take || !generator || !generator->Initialized || !registry || registry->OpenedWindowsList().empty()) {
+        return;
+    }
+    // Its stacking layer: the windows open under it, each of which has its own picture.
+    take->GetBlurredTexture(static_cast<int>(registry->OpenedWindowsList().size()) - 1);
 }
 
 void DialogWindow::Initialize(const DialogWindowBuilder& builder) {

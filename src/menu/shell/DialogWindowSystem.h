@@ -91,6 +91,8 @@ protected:
     void OnDisable() override;
 
 private:
+    // A fresh blurred capture of what lies behind, in the blur object's picture.
+    void TakeBlurredBackground();
     void HideWindow(bool forced);
     void OnButtonClick(const DialogWindowButton& button);
     void OnCloseClicked() { HideWindow(); }

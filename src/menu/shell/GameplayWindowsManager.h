@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/scene/RegisteringWindowGameplay.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/perworld/PerWorld.h"
@@ -14,25 +15,7 @@ class GameObject;
 
 namespace VT::Shell {
 
-// An in-match window that a match leaves open over the menu; it reports its enable and disable to whoever
-// counts such windows (window, pop-up flag, duel-only flag).
-class RegisteringWindowGameplay : public Engine::MonoBehaviour {
-public:
-    using WindowEvent = Engine::Event<void(Engine::GameObject* window, bool isPopupWindow, bool duelOnly)>;
-    static WindowEvent& OnWindowOpened() { return *_onWindowOpened; }
-    static WindowEvent& OnWindowClosed() { return *_onWindowClosed; }
-
-    bool _isPopupWindow = false;
-    bool _duelOnly = false;
-
-protected:
-    void OnEnable() override { OnWindowOpened().Invoke(&gameObject(), _isPopupWindow, _duelOnly); }
-    void OnDisable() override { OnWindowClosed().Invoke(&gameObject(), _isPopupWindow, _duelOnly); }
-
-private:
-    static inline Engine::PerWorld<WindowEvent> _onWindowOpened;
-    static inline Engine::PerWorld<WindowEvent> _onWindowClosed;
-};
+using VT::RegisteringWindowGameplay;
 
 // The end-of-match windows the menu waits for: each screen sets its object while it exists.
 struct EndOfMatchWindows {

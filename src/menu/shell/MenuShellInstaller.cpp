@@ -106,6 +106,7 @@ void BuildDialog(Engine::GameObject& root) {
     Engine::GameObject& blocker = Engine::CreateUIChild(root, "Blocker");
     blocker.AddComponent<Engine::Button>();
     Engine::GameObject& blur = Engine::CreateUIChild(root, "Blur");
+    blur.AddComponent<TakeBlur>()->_image = blur.AddComponent<Engine::RawImage>();
     Engine::GameObject& close = Engine::CreateUIChild(root, "Close");
     close.AddComponent<Engine::Button>();
     Engine::Text* title = AddText(root, "Title");

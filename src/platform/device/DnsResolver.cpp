@@ -91,20 +91,25 @@ void DnsResolver::Work(std::shared_ptr<Shared> shared, Lookup lookup, std::chron
             std::optional<DnsResolver::Answer> Found;
         };
         auto pending = std::make_shared<Pending>();
-        std::thread([pending, lookup, name] {
+        std::thread lookupThread([pending, lookup, name] {
             DnsResolver::Answer answer = lookup(name);
             std::lock_guard lock(pending->Lock);
             pending->Found = std::move(answer);
             pending->Done.notify_one();
-        }).detach();
+        });
         Result result{name, {}};
+        bool answered = false;
         {
             std::unique_lock lock(pending->Lock);
-            if (pending->Done.wait_for(lock, timeout, [&] { return pending->Found.has_value(); })) {
-                result.Address = pending->Found->Text;
-            } else {
-                result.Address = "The operation has timed out.";
-            }
+            answered = pending->Done.wait_for(lock, timeout, [&] { return pending->Found.has_value(); });
+            result.Address = answered ? pending->Found->Text : "The operation has timed out.";
+        }
+        if (answered) {
+            lookupThread.join();
+        } else {
+            // Joined when the resolver goes, so that no lookup outlives the process's teardown.
+            std::lock_guard lock(shared->LookupsLock);
+            shared->Abandoned.push_back(std::move(lookupThread));
         }
         std::lock_guard lock(shared->ResultsLock);
         shared->Results.push_back(std::move(result));
@@ -129,6 +134,14 @@ void DnsResolver::StopWorkers() {
         thread.join();
     }
     _threads.clear();
+    std::vector<std::thread> abandoned;
+    {
+        std::lock_guard lock(_shared->LookupsLock);
+        abandoned.swap(_shared->Abandoned);
+    }
+    for (std::thread& thread : abandoned) {
+        thread.join();
+    }
 }
 
 void DnsResolver::OnDestroy() {

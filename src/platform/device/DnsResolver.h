@@ -30,8 +30,8 @@ public:
 
 // Resolves host names on worker threads, one name at a time per worker, and raises the results on the main
 // thread in the order they finished, every frame. A lookup that takes longer than the time-out reports the
-// time-out's text in place of the address. Every worker stops and is joined when the resolver goes (at
-// shutdown and at a soft reset), so none outlives the queues it reads.
+// time-out's text in place of the address. Every worker, and every lookup still running past its time-out,
+// is joined when the resolver goes (at shutdown and at a soft reset), so none outlives the queues it reads.
 class DnsResolver : public Engine::MonoBehaviour, public IDnsResolver {
 public:
     struct Result {
@@ -73,6 +73,9 @@ private:
         std::mutex ResultsLock;
         std::deque<Result> Results;
         std::atomic<bool> Stopping{false};
+        // The lookups that outlasted their time-out, still running.
+        std::mutex LookupsLock;
+        std::vector<std::thread> Abandoned;
     };
     static void Work(std::shared_ptr<Shared> shared, Lookup lookup, std::chrono::milliseconds timeout);
     void StopWorkers();

@@ -5,6 +5,7 @@
 #include "core/lifetime/DontDestroyOnLoadRegistry.h"
 #include "core/util/KLogger.h"
 #include "core/util/TimeUtils.h"
+#include "data/json/JsonSerializationExtension.h"
 #include "data/localization/Localization.h"
 #include "data/meta/ChestServerData.h"
 #include "data/meta/DailyQuestServerData.h"
@@ -20,9 +21,9 @@
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
+#include <map>
+#include <string>
 
 namespace VT {
 
@@ -90,25 +91,22 @@ void LocalNotifications::Schedule(const ProfileModel& profile) {
 
 void LocalNotifications::LoadSended() {
     _sendedNotifications.clear();
-    const std::string text = Engine::PlayerPrefs::GetString(SendedNotificationsKey);
-    const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-    if (!document.is_object()) {
-        return;
-    }
-    for (const auto& [body, date] : document.items()) {
-        if (date.is_number_integer()) {
-            _sendedNotifications[body] = DateTime(date.get<std::int64_t>(), DateTimeKind::Local);
-        }
+    // The shared JSON form: text to date; a value that cannot be read leaves the memory empty.
+    std::map<std::string, DateTime> stored;
+    if (JsonSerializationExtension::TryDeserialize(Engine::PlayerPrefs::GetString(SendedNotificationsKey), stored)) {
+        _sendedNotifications.insert(stored.begin(), stored.end());
     }
 }
 
 void LocalNotifications::SaveSended() {
-    nlohmann::json document = nlohmann::json::object();
-    for (const auto& [body, date] : _sendedNotifications) {
-        document[body] = date.Ticks();
+    const std::map<std::string, DateTime> stored(_sendedNotifications.begin(), _sendedNotifications.end());
+    auto text = JsonSerializationExtension::Serialize(stored);
+    if (!text) {
+        KLogger::LogError("[LocalNotifications] Cannot write the sent notifications: " + text.Error());
+        return;
     }
     Engine::PlayerPrefs::DeleteKey(SendedNotificationsKey);
-    Engine::PlayerPrefs::SetString(SendedNotificationsKey, document.dump());
+    Engine::PlayerPrefs::SetString(SendedNotificationsKey, *text);
     Engine::PlayerPrefs::Save();
 }
 

@@ -60,6 +60,18 @@ TEST_F(PlayerPrefSettingTest, AnEqualValueChangesNothing) {
     EXPECT_EQ(calls.size(), 1U) << "0.002 apart counts as a change";
 }
 
+TEST_F(PlayerPrefSettingTest, ValuesCloserThanAThousandthAreEqual) {
+    // From 0, so that the differences are the values themselves, exactly.
+    for (const auto& [value, changes] :
+         {std::pair{0.0009F, false}, std::pair{0.001F, true}, std::pair{0.0011F, true}}) {
+        Prefs::DeleteKey("Volume");
+        calls.clear();
+        FloatSetting volume = Volume(0.0F);
+        volume.Value(value);
+        EXPECT_EQ(calls.size(), changes ? 1U : 0U) << value;
+    }
+}
+
 TEST_F(PlayerPrefSettingTest, LoadedValuesAreTakenAsStored) {
     Prefs::SetFloat("Volume", 3.0F);
     FloatSetting volume = Volume();

@@ -187,6 +187,9 @@ void GameOverResultWindow::Awake() {
         return;
     }
     *_instance = this;
+    if (const auto& opened = ResultsMenuHooks::Current().ResultWindowOpened) {
+        opened(gameObject());
+    }
 }
 
 void GameOverResultWindow::OnDestroy() {

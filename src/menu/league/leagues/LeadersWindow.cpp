@@ -629,6 +629,7 @@ void LeadersWindowPresenter::Awake() {
         KLogger::LogError("Duplicate instance of LeadersWindowPresenter singleton!");
     } else {
         LeadersWindowInstance = this;
+        Shell::ILeaderBoardsWindow::Current(this);
     }
     for (const LeaguePanelHolder& holder : _panelsList) {
         _panels.emplace_back(holder.Type, holder.Panel);
@@ -640,6 +641,9 @@ void LeadersWindowPresenter::OnDestroy() {
     *_alive = false;
     if (Instance() == this) {
         LeadersWindowInstance = static_cast<LeadersWindowPresenter*>(nullptr);
+    }
+    if (Shell::ILeaderBoardsWindow::Current() == this) {
+        Shell::ILeaderBoardsWindow::Current(nullptr);
     }
     _panels.clear();
 }

@@ -12,6 +12,7 @@
 #include "menu/league/leagues/LeadersModels.h"
 #include "menu/league/leagues/TopSystem.h"
 #include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/home/MenuUnits.h"
 
 #include <cstdint>
 #include <functional>
@@ -306,7 +307,9 @@ struct LeaguePanelHolder {
     Engine::Ref<LeadersPanelPresenter> Panel;
 };
 
-class LeadersWindowPresenter : public Engine::MonoBehaviour, public Engine::IInjectable {
+class LeadersWindowPresenter : public Engine::MonoBehaviour,
+                               public Engine::IInjectable,
+                               public Shell::ILeaderBoardsWindow {
     VT_INJECTABLE(LeadersWindowPresenter);
 
 public:
@@ -322,7 +325,7 @@ public:
         _topSystemAccess = &topSystemAccess;
     }
     bool Opened() const { return _opened; }
-    void Open();
+    void Open() override;
     void Close();
     void Initialize(ILeadersWindowView* view, ILeadersWindowModel* model);
     // The league board's rows: deduplicated, ranked, compared with the snapshot or saved as the new one, and

@@ -380,10 +380,6 @@ void AddLeadersWindow(Engine::GameObject& unit) {
     }
     window.SetActive(false);
     holder.SetActive(true);
-
-    // The home screen's rank button.
-    Engine::GameObject& button = Engine::CreateUIChild(unit, "RankButton");
-    OnClick(button, presenter, &LeadersWindowPresenter::Open);
 }
 
 // The league information window, over the menu's other windows (the trophy road opens it over its own).

@@ -6,6 +6,7 @@
 
 #include "data/profile/ProfileData.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Canvas.h"
@@ -14,6 +15,7 @@
 #include "match/results/ResultsMenuHooks.h"
 #include "match/results/gameover/GameOverWindow.h"
 #include "match/results/rewards/GameOverNewRewardsWindow.h"
+#include "match/results/views/GameOverResultWindow.h"
 #include "menu/match/MatchResultsHooks.h"
 #include "menu/shell/GameplayWindowsManager.h"
 #include "profile/model/Profile.h"
@@ -70,6 +72,29 @@ TEST_F(GameOverWindowBlockerTest, AMenuPanelMadeUnderTheGameOverWindowsWaitsForT
     Engine::GameObject& free = Engine::CreateUIObject("Other");
     MainMenu::AddGameOverWindowBlocker(free);
     EXPECT_TRUE(free.GetComponent<Engine::CanvasGroup>()->interactable());
+}
+
+TEST_F(GameOverWindowBlockerTest, TheMenuSeesTheTeamResultsWindowAndTheTrackerCountsItWhileItShows) {
+    auto* tracker = Engine::GameObject::Create("Menu").AddComponent<Shell::GameplayWindowsManager>();
+    GameOverResultWindow& results = GameOverWindows::BuildResultWindow(Engine::CreateUIObject("HUD"));
+    results.gameObject().SetActive(true);
+    EXPECT_EQ(Shell::EndOfMatchWindows::GameOverResultWindow->Get(), &results.gameObject());
+    EXPECT_TRUE(tracker->IsHaveOpenedWindow());
+    results.gameObject().SetActive(false);
+    EXPECT_FALSE(tracker->IsHaveOpenedWindow());
+    Engine::Object::DestroyImmediate(&results.gameObject());
+    EXPECT_EQ(Shell::EndOfMatchWindows::GameOverResultWindow->Get(), nullptr);
+}
+
+TEST_F(GameOverWindowBlockerTest, TheTrackerCountsTheGameOverSequenceUntilItCloses) {
+    auto* tracker = Engine::GameObject::Create("Menu").AddComponent<Shell::GameplayWindowsManager>();
+    GameOverWindow& window = GameOverWindows::BuildSequence(Engine::CreateUIObject("HUD"));
+    window.ShowFFA(nullptr, "", 0);
+    Seconds(1.1);
+    EXPECT_TRUE(tracker->IsHaveOpenedWindow());
+    window.Close();
+    Seconds(0.2);
+    EXPECT_FALSE(tracker->IsHaveOpenedWindow());
 }
 
 } // namespace

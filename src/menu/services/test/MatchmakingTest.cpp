@@ -349,6 +349,15 @@ TEST_F(MatchmakingTest, CloseFollowsItsArguments) {
     EXPECT_EQ(Ending(), R::Canceled);
     EXPECT_EQ(matchmaking->State(), St::None);
     matchmaking->StopSearch();
+    // Preparing: a disconnection alone closes it too.
+    seen.clear();
+    matchmaking->Search();
+    runtime.RunFrames(1, Dt);
+    ASSERT_EQ(matchmaking->State(), St::Preparing);
+    matchmaking->Close(false, true, false);
+    EXPECT_EQ(Ending(), R::Closed);
+    EXPECT_EQ(matchmaking->State(), St::None);
+    matchmaking->StopSearch();
     latencies.Probing.Value(false);
 
     // Searching: a disconnection that cancels sends the DELETE and ends with Closed.

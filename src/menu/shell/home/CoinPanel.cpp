@@ -7,6 +7,8 @@
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/home/MenuUnits.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
 
 #include <string>
 #include <utility>
@@ -15,16 +17,23 @@ namespace VT::Shell {
 
 void CoinPanelModel::Construct(IPlayerClientDataAdapter& playerClientDataAdapter) {
     _playerClientDataAdapter = &playerClientDataAdapter;
-    _playerClientDataAdapter->Gems().OnChanged() += [this, alive = _alive](std::int32_t, std::int32_t count) {
+    _gemsChanged = [this, alive = _alive](std::int32_t, std::int32_t count) {
         if (*alive) {
             _onGemCountChanged.Invoke(count);
         }
     };
-    _playerClientDataAdapter->Gold().OnChanged() += [this, alive = _alive](std::int32_t, std::int32_t count) {
+    _goldChanged = [this, alive = _alive](std::int32_t, std::int32_t count) {
         if (*alive) {
             _onGoldCountChanged.Invoke(count);
         }
     };
+    _gems = &_playerClientDataAdapter->Gems();
+    _gems->OnChanged() += _gemsChanged;
+    _gold = &_playerClientDataAdapter->Gold();
+    _gold->OnChanged() += _goldChanged;
+    if (Profile* holder = Profile::Instance()) {
+        _profile = holder->CurrentProfile();
+    }
 }
 
 std::int32_t CoinPanelModel::GetGoldCount() {
@@ -37,6 +46,18 @@ std::int32_t CoinPanelModel::GetGemCount() {
 
 void CoinPanelModel::OnDestroy() {
     *_alive = false;
+    // Only from a profile that still lives: one dropped since took its observables and our handlers along.
+    if (const std::shared_ptr<ProfileModel> model = _profile.lock()) {
+        if (&model->Gems() == _gems) {
+            _gems->OnChanged() -= _gemsChanged;
+        }
+        if (&model->Monet() == _gold) {
+            _gold->OnChanged() -= _goldChanged;
+        }
+    }
+    _profile.reset();
+    _gems = nullptr;
+    _gold = nullptr;
     _playerClientDataAdapter = nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/di/Inject.h"
 #include "engine/di/MonoInstaller.h"
+#include "engine/reflect/Delegate.h"
 #include "engine/reflect/HandlerList.h"
 
 #include <cstdint>
@@ -16,6 +17,8 @@ class Text;
 
 namespace VT {
 class IPlayerClientDataAdapter;
+class ProfileModel;
+template <class T> class ReadOnlyObservable;
 } // namespace VT
 
 namespace VT::Shell {
@@ -47,10 +50,18 @@ protected:
     void OnDestroy() override;
 
 private:
+    using CountChanged = Engine::Delegate<void(std::int32_t, std::int32_t)>;
+
     IPlayerClientDataAdapter* _playerClientDataAdapter = nullptr;
     // The profile's observables may go before this component (a soft reset drops the facade and its stand-in
-    // model): their handlers check that the panel is still there and are never removed.
+    // model): their handlers check that the panel is still there, and are removed when the profile they were
+    // taken from still lives.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    std::weak_ptr<ProfileModel> _profile;
+    ReadOnlyObservable<std::int32_t>* _gems = nullptr;
+    ReadOnlyObservable<std::int32_t>* _gold = nullptr;
+    CountChanged _gemsChanged;
+    CountChanged _goldChanged;
     Engine::Event<void(std::int32_t)> _onGoldCountChanged;
     Engine::Event<void(std::int32_t)> _onGemCountChanged;
 };

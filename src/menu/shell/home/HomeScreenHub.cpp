@@ -5,6 +5,7 @@
 #include "core/util/KLogger.h"
 #include "engine/core/Transform.h"
 #include "engine/di/DiContainer.h"
+#include "engine/perworld/PerWorld.h"
 #include "menu/league/play/PlayInterfaces.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/home/MenuUnits.h"
@@ -33,9 +34,23 @@ void UnbuiltMenuWindows::QuestTipView::AddCard(const std::shared_ptr<DataContain
     Owner->Record("QuestTip.AddCard " + (card ? card->Id : std::string()));
 }
 
+namespace {
+Engine::PerWorld<ILeaderBoardsWindow*> LeaderBoardsWindow;
+} // namespace
+
+ILeaderBoardsWindow* ILeaderBoardsWindow::Current() {
+    return *LeaderBoardsWindow;
+}
+
+void ILeaderBoardsWindow::Current(ILeaderBoardsWindow* window) {
+    *LeaderBoardsWindow = window;
+}
+
 void HomeScreenView::OpenLeaderBoardsWindow() {
-    if (UnbuiltMenuWindows* windows = UnbuiltMenuWindows::Instance()) {
-        windows->OpenLeaderBoards();
+    if (ILeaderBoardsWindow* window = ILeaderBoardsWindow::Current()) {
+        window->Open();
+    } else {
+        KLogger::LogWarning("GAME_LOG: the leaderboards window is not in this menu");
     }
 }
 

@@ -186,9 +186,20 @@ public:
     virtual ILootboxPresenter* FindNotAcquiringChest() = 0;
 };
 
+// The leaderboards window, as the hub's rank button opens it: the leagues unit's window presenter holds the
+// slot while it lives.
+class ILeaderBoardsWindow {
+public:
+    virtual ~ILeaderBoardsWindow() = default;
+    virtual void Open() = 0;
+
+    static ILeaderBoardsWindow* Current();
+    static void Current(ILeaderBoardsWindow* window);
+};
+
 // Stands in for what the home screen reaches of units not built yet: the store, customization, profile,
-// friends and squads windows; the faces of the collection, guild and quest tip windows; the leaderboards,
-// daily quests, community and settings windows' single instances; the chest panel and its slots, which
+// friends and squads windows; the faces of the collection, guild and quest tip windows; the daily quests,
+// community and settings windows' single instances; the chest panel and its slots, which
 // have no chests until the chests unit is; and the event sources of the menu hints (daily quests, daily
 // and special offers, the store window, the amulet chest panel), which raise nothing until their units
 // do. `Requests` lists each request as "<window>.<operation>[ <argument>]".
@@ -345,7 +356,6 @@ public:
     } SpecialOfferManagerView;
 
     // The single-instance windows the hub's view opens.
-    void OpenLeaderBoards() { Record("Leaders.Open"); }
     void OpenDailyQuests() { Record("DailyQuests.Open"); }
     void OpenCommunity() { Record("Community.Open"); }
     void OpenSettings() { Record("Settings.Open"); }

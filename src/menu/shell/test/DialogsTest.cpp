@@ -1,4 +1,5 @@
 #include "menu/shell/BackButtonListener.h"
+#include "menu/shell/BlurImageGenerator.h"
 #include "menu/shell/DialogWindowContent.h"
 #include "menu/shell/DialogWindowSystem.h"
 #include "menu/shell/GameplayWindowsManager.h"
@@ -83,6 +84,29 @@ struct DialogsTest : Testing::ShellFixture {
     }
     void MenuLoaded() { CanvasController::Instance()->IsMainMenuLoaded(true); }
 };
+
+TEST_F(DialogsTest, AShownDialogSitsOnABlurredCaptureOfItsLayerFreedWhenItCloses) {
+    MenuLoaded();
+    Frames(2);
+    auto* dialog = static_cast<DialogWindow*>(Builder().SetHasClose(true).Show());
+    Frames(2);
+    ASSERT_TRUE(dialog->Opened());
+    BlurImageGenerator* generator = BlurImageGenerator::Instance();
+    ASSERT_NE(generator, nullptr);
+    ASSERT_EQ(generator->Textures().size(), 1U) << "the first window's layer, 0";
+    auto* picture = dialog->_blur->GetComponent<Engine::RawImage>();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->texture(), generator->Textures()[0].First);
+    PressBack();
+    // Past its hiding and the dialog's destruction delay.
+    Seconds(3);
+    EXPECT_TRUE(generator->Textures().empty()) << "the last window closed";
+
+    auto* clear = static_cast<DialogWindow*>(Builder().SetHasBlur(false).SetHasClose(true).Show());
+    Frames(2);
+    ASSERT_TRUE(clear->Opened());
+    EXPECT_TRUE(generator->Textures().empty()) << "a dialog without blur takes no capture";
+}
 
 TEST_F(DialogsTest, ABuilderWithNoSetterGivesTheDefaultDialog) {
     auto* dialog = static_cast<DialogWindow*>(Builder().Setup());
@@ -378,11 +402,17 @@ TEST_F(DialogsTest, TwoQuickCountingBackPressesSendTheAppToTheBackground) {
         double gap;
         int movedToBack;
     };
-    for (const Case& c : std::vector<Case>{{0.6, 0}, {0.4, 1}}) {
+    // The gap in frames of a quarter second and a last one with the second press, so that the game time
+    // between the presses is the gap exactly (a frame is at most a third of a second).
+    for (const Case& c : std::vector<Case>{{0.6, 0}, {0.52, 0}, {0.5, 1}, {0.48, 1}, {0.4, 1}}) {
         const int before = Engine::AndroidActivity::movedToBackCount();
         PressBack();
-        Seconds(c.gap);
-        PressBack();
+        double left = c.gap;
+        for (; left > 0.25; left -= 0.25) {
+            Frames(1, 0.25);
+        }
+        Engine::Input::PressKey(Engine::KeyCode::Escape);
+        Frames(1, left);
         EXPECT_EQ(Engine::AndroidActivity::movedToBackCount() - before, c.movedToBack) << c.gap;
         Seconds(2);
     }

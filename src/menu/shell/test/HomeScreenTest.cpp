@@ -226,6 +226,11 @@ struct HomeScreenHubTest : HomeScreenTest {
 };
 
 TEST_F(HomeScreenHubTest, EachButtonOpensItsUnitsWindowAndTheProfileButtonThePlayersOwnProfile) {
+    // The leagues unit's window, which takes the slot while it lives.
+    struct LeaderBoards final : ILeaderBoardsWindow {
+        void Open() override { Requests().push_back("Leaders.Open"); }
+    } leaderBoards;
+    ILeaderBoardsWindow::Current(&leaderBoards);
     SignIn(3);
     const std::pair<const char*, const char*> table[] = {
         {"StoreButton", "Store.Open"},
@@ -249,6 +254,9 @@ TEST_F(HomeScreenHubTest, EachButtonOpensItsUnitsWindowAndTheProfileButtonThePla
     Tap("GameModeButton");
     EXPECT_EQ(popup.Openings, 1) << "the game-mode pop-up opens";
     EXPECT_TRUE(Requests().empty());
+    ILeaderBoardsWindow::Current(nullptr);
+    Tap("RankButton");
+    EXPECT_TRUE(Requests().empty()) << "without a leaderboards window the button does nothing";
 }
 
 TEST_F(HomeScreenHubTest, DuringTheHardTutorialTheCollectionOpensImmediately) {
@@ -407,6 +415,20 @@ TEST_F(CoinPanelTest, TheCountsShowFromTheFirstFrameAndFollowEveryChange) {
     View()._gemText = nullptr;
     Set(1499, 5);
     EXPECT_EQ(gems.Get()->text(), "1234567") << "a missing text leaves the change without effect";
+}
+
+TEST_F(CoinPanelTest, EachMenuLoadLeavesTheProfilesCountsWithTheHandlersOfOnePanel) {
+    Frames(1);
+    const std::size_t gold = model->Monet().OnChanged().Count();
+    const std::size_t gems = model->Gems().OnChanged().Count();
+    for (int load = 0; load < 3; ++load) {
+        LoadMenu();
+    }
+    EXPECT_EQ(model->Monet().OnChanged().Count(), gold);
+    EXPECT_EQ(model->Gems().OnChanged().Count(), gems);
+    Set(7, 8);
+    EXPECT_EQ(Gold(), "7");
+    EXPECT_EQ(Gems(), "8");
 }
 
 TEST_F(CoinPanelTest, APlusButtonClosesTheOtherWindowsAndTakesThePlayerToItsStoreSection) {

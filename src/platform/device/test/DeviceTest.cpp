@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -192,11 +193,17 @@ TEST_F(DeviceTest, LogSettingsQuietTheAudioAndTweensForItsSceneAndRestoreTheAudi
 TEST_F(DeviceTest, NamesResolveInQueueOrderAndASlowOneTimesOut) {
     auto release = std::make_shared<std::promise<void>>();
     std::shared_future<void> released = release->get_future().share();
+    auto slowRunning = std::make_shared<std::atomic<bool>>(false);
     DnsResolver* resolver = DnsResolver::Instance();
     resolver->SetLookup(
-        [released](const std::string& name) -> DnsResolver::Answer {
+        [released, slowRunning](const std::string& name) -> DnsResolver::Answer {
             if (name == "slow.test") {
+                *slowRunning = true;
                 released.wait();
+                // Long enough past the release that a lookup nobody waits for is still here when the
+                // resolver goes.
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                *slowRunning = false;
                 return {true, "10.0.0.9"};
             }
             if (name == "empty.test") {
@@ -218,6 +225,7 @@ TEST_F(DeviceTest, NamesResolveInQueueOrderAndASlowOneTimesOut) {
                                                                          {"abc.test", "10.0.0.8"},
                                                                          {"empty.test", ""}}));
     Engine::Object::DestroyImmediate(&resolver->gameObject());
+    EXPECT_FALSE(*slowRunning) << "the timed-out lookup is joined with the resolver";
     EXPECT_EQ(DnsResolver::Instance() == resolver, false);
 }
 

@@ -172,6 +172,17 @@ TEST_F(BattleMusicTest, HealthMovesByStepsPastATwentiethAndDeathsCountTheAlive) 
     EXPECT_EQ(Written("PlayersOnMap").size(), counts.size() + 1);
 }
 
+TEST_F(BattleMusicTest, TheHealthMovesOnlyByMoreThanATwentiethOfFullHealth) {
+    Begin();
+    Gameplay::Model::DamageAgent* agent = MyAgent();
+    // From 1000 of 1000 the step is 50; a change that leaves the parameter keeps the last written amount.
+    for (const auto& [value, moves] : {std::pair{951, false}, std::pair{950, false}, std::pair{949, true}}) {
+        const std::size_t before = Written("Health").size();
+        client->Run([&] { agent->HealthChangedOnClient.Invoke(agent, value); });
+        EXPECT_EQ(Written("Health").size(), before + (moves ? 1 : 0)) << value;
+    }
+}
+
 TEST_F(BattleMusicTest, DuelKnockDownsCountDownFromFiveWithinTheRange) {
     Begin(7);
     Gameplay::Model::DamageAgent* agent = MyAgent();

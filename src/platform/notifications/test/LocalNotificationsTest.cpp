@@ -1,5 +1,6 @@
 #include "platform/notifications/LocalNotifications.h"
 #include "core/lifetime/ResetUtility.h"
+#include "data/json/JsonSerializationExtension.h"
 #include "data/meta/DailyQuestServerData.h"
 #include "data/registry/RegistryData.h"
 #include "engine/core/Application.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -84,16 +86,21 @@ TEST_F(LocalNotificationsTest, NightHoursKeepOnlyNightPriority) {
 
     struct Case {
         int hour;
+        int second;
         bool nightPriority;
         bool kept;
     };
-    for (Case c : {Case{3, true, true}, Case{3, false, false}, Case{8, false, false}, Case{9, false, true},
-                   Case{22, false, true}, Case{23, true, true}}) {
+    // From 09:00 to 23:00 both included; a second either side of them is night.
+    for (Case c :
+         {Case{3, 0, true, true}, Case{3, 0, false, false}, Case{8, 0, false, false}, Case{9, -1, false, false},
+          Case{9, 0, false, true}, Case{9, 1, false, true}, Case{22, 0, false, true}, Case{23, -1, false, true},
+          Case{23, 0, false, true}, Case{23, 1, false, false}, Case{23, 1, true, true}}) {
         notifications->CancelAllLocalNotifs();
         now = DateTime(2026, 5, 4, 0, 0, 0, 0, DateTimeKind::Local);
-        notifications->CreateLocalNotif("at " + std::to_string(c.hour), std::int64_t{c.hour} * 3600 + 3600 * 24,
-                                        c.nightPriority);
-        EXPECT_EQ(notifications->Pending().size(), c.kept ? 1U : 0U) << c.hour << " " << c.nightPriority;
+        notifications->CreateLocalNotif("at " + std::to_string(c.hour),
+                                        std::int64_t{c.hour} * 3600 + c.second + 3600 * 24, c.nightPriority);
+        EXPECT_EQ(notifications->Pending().size(), c.kept ? 1U : 0U)
+            << c.hour << " " << c.second << " " << c.nightPriority;
     }
 
     now = DateTime(2026, 5, 4, 12, 0, 0, 0, DateTimeKind::Local);
@@ -118,18 +125,34 @@ TEST_F(LocalNotificationsTest, AShortDelayTextIsNotRepeatedWithinTheHour) {
     notifications->CreateLocalNotif("long", 3600, false);
     notifications->CreateLocalNotif("long", 3600, false);
     EXPECT_EQ(notifications->Pending().size(), 4U) << "an hour or more is never compared";
+
+    // Refused only when the time since the record is longer than the new delay.
+    for (const auto& [delay, kept] : {std::pair{299, false}, std::pair{300, true}, std::pair{301, true}}) {
+        const std::string text = "since " + std::to_string(delay);
+        notifications->CreateLocalNotif(text, 60, false);
+        now = now.AddSeconds(300);
+        const std::size_t before = notifications->Pending().size();
+        notifications->CreateLocalNotif(text, delay, false);
+        EXPECT_EQ(notifications->Pending().size(), before + (kept ? 1 : 0)) << delay;
+    }
 }
 
 TEST_F(LocalNotificationsTest, TheMemoryOfShortDelayTextsLastsAcrossPauses) {
+    // The shared JSON writer's date form, text to date.
     const DateTime tenMinutesAgo = now.AddMinutes(-10);
-    Engine::PlayerPrefs::SetString(LocalNotifications::SendedNotificationsKey,
-                                   "{\"reward\": " + std::to_string(tenMinutesAgo.Ticks()) + "}");
+    auto written = JsonSerializationExtension::Serialize(std::map<std::string, DateTime>{{"reward", tenMinutesAgo}});
+    ASSERT_TRUE(written);
+    Engine::PlayerPrefs::SetString(LocalNotifications::SendedNotificationsKey, *written);
     ProfileModel profile;
     notifications->Schedule(profile);
     notifications->CreateLocalNotif("reward", 300, false);
     EXPECT_EQ(notifications->Pending().size(), 3U) << "only the three absence reminders";
-    EXPECT_NE(Engine::PlayerPrefs::GetString(LocalNotifications::SendedNotificationsKey).find("reward"),
-              std::string::npos);
+    const std::string stored = Engine::PlayerPrefs::GetString(LocalNotifications::SendedNotificationsKey);
+    EXPECT_NE(stored.find("\"reward\""), std::string::npos) << stored;
+    EXPECT_NE(stored.find("\"2026-05-04T11:50:00"), std::string::npos) << stored;
+    std::map<std::string, DateTime> read;
+    ASSERT_TRUE(JsonSerializationExtension::TryDeserialize(stored, read)) << stored;
+    EXPECT_EQ(read["reward"].Ticks(), tenMinutesAgo.Ticks());
 
     Engine::PlayerPrefs::SetString(LocalNotifications::SendedNotificationsKey, "not json");
     notifications->CancelAllLocalNotifs();

@@ -845,8 +845,8 @@ TEST_F(LeadersWindowTest, TheRankButtonOpensTheWindowWithItsThreeBoards) {
     Rate(450, 1, 1);
     ASSERT_TRUE(Until([&] { return !RequestsTo("POST", "/top/v1/global").empty(); }))
         << "the player's score is on the board";
-    Engine::GameObject* button =
-        unit->transform().Find("RankButton") ? &unit->transform().Find("RankButton")->gameObject() : nullptr;
+    // The home screen's own button.
+    Engine::GameObject* button = Engine::GameObject::Find("RankButton");
     ASSERT_NE(button, nullptr);
     button->GetComponent<Engine::Button>()->onClick().Invoke();
     EXPECT_TRUE(window->Opened());

@@ -175,7 +175,16 @@ TEST(DuelChoice, PlayButtonModesByRatingAndRecentResults) {
           Case{1800, std::vector<bool>{false, true}, 5, false, 7}, Case{2200, std::vector<bool>{false}, 5, false, 8},
           Case{2200, std::vector<bool>{true, false, false}, 5, false, 7},
           Case{800, std::vector<bool>{true}, 1, false, 8}, Case{800, std::vector<bool>{true}, 2, false, 7},
-          Case{2500, std::vector<bool>{true}, 5, true, 8}}) {
+          Case{2500, std::vector<bool>{true}, 5, true, 8},
+          // The bands' edges: bots alone decide below 900, the last duel below 1500; two lost duels are enough
+          // up to 2099.
+          Case{899, std::vector<bool>{true}, 1, false, 8}, Case{900, std::vector<bool>{true}, 1, false, 7},
+          Case{901, std::vector<bool>{true}, 1, false, 7}, Case{1499, std::vector<bool>{true, false}, 5, false, 8},
+          Case{1500, std::vector<bool>{true, false}, 5, false, 7},
+          Case{1501, std::vector<bool>{true, false}, 5, false, 7},
+          Case{2098, std::vector<bool>{true, false, false}, 5, false, 8},
+          Case{2099, std::vector<bool>{true, false, false}, 5, false, 8},
+          Case{2100, std::vector<bool>{true, false, false}, 5, false, 7}}) {
         DuelRecord record{.Rating = c.Rating, .LastThreeDuelResults = c.Results, .MatchesWithBots = c.Bots};
         if (c.BackSinceLastBattle) {
             record.LastBattleDateTime = now - TimeSpan::FromDays(2);
@@ -204,7 +213,14 @@ TEST(DuelChoice, StartMatchModesByLeagueAndRating) {
           Case{1000, std::vector<bool>{true, false}, 8}, Case{1000, std::vector<bool>{false, true}, 7},
           Case{2200, std::vector<bool>{true, false, false}, 7}, Case{2200, std::vector<bool>{false, false, false}, 8},
           Case{2200, std::vector<bool>{false, false}, 8}, Case{2200, std::vector<bool>{false, false, true}, 7},
-          Case{2000, std::vector<bool>{true, false, false}, 8}}) {
+          Case{2000, std::vector<bool>{true, false, false}, 8},
+          // The bands' edges: a lost one of the last two is enough below 900, the last one below 1500; a won
+          // third counts from 2100.
+          Case{899, std::vector<bool>{false, true}, 8}, Case{900, std::vector<bool>{false, true}, 7},
+          Case{901, std::vector<bool>{false, true}, 7}, Case{1499, std::vector<bool>{true, false}, 8},
+          Case{1500, std::vector<bool>{true, false}, 7}, Case{1501, std::vector<bool>{true, false}, 7},
+          Case{2098, std::vector<bool>{true, false, false}, 8}, Case{2099, std::vector<bool>{true, false, false}, 8},
+          Case{2100, std::vector<bool>{true, false, false}, 7}}) {
         EXPECT_EQ(StartMatchDuelGameMode({.Rating = c.Rating, .LastThreeDuelResults = c.Results}), c.Mode) << c.Rating;
     }
 }

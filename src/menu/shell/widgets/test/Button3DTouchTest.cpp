@@ -76,6 +76,22 @@ TEST_F(Button3DTouchTest, AFirmPressStopsTheLongPressAndSuppressesTheTap) {
     EXPECT_EQ(log, (std::vector<std::string>{"3d", "up"}));
 }
 
+TEST_F(Button3DTouchTest, APressIsFirmOnlyAboveTheShareOfTheMaximumPressure) {
+    Engine::Input::setTouchPressureSupported(true);
+    // 0.85 of a maximum of 2 is 1.7.
+    for (const auto& [pressure, firm] : {std::pair{1.69F, false}, std::pair{1.7F, false}, std::pair{1.71F, true}}) {
+        log.clear();
+        Make();
+        driver.Press(centre, 0, 0.2F, 2.0F);
+        driver.Hold(0.25);
+        driver.MoveTo(centre, 0, pressure);
+        EXPECT_EQ(log, firm ? std::vector<std::string>{"3d"} : std::vector<std::string>{}) << pressure;
+        driver.Release();
+        driver.Frames();
+        Engine::Object::DestroyImmediate(&button->gameObject());
+    }
+}
+
 TEST_F(Button3DTouchTest, MovingAwayPreventsTheLongPress) {
     Make();
     driver.Press(centre);

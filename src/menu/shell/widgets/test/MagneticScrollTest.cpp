@@ -67,7 +67,10 @@ TEST_F(MagneticScrollTest, AReleaseTurnsThePageOnlyPastTheThreshold) {
         bool leftward;
         float page;
     };
-    for (const Case c : {Case{-185.0F, true, -200.0F}, Case{-170.0F, true, -100.0F}, Case{-215.0F, false, -200.0F},
+    // The 20 px threshold past the page at -200: from -180 leftwards, from -220 rightwards.
+    for (const Case c : {Case{-185.0F, true, -200.0F}, Case{-181.0F, true, -200.0F}, Case{-180.0F, true, -200.0F},
+                         Case{-179.0F, true, -100.0F}, Case{-170.0F, true, -100.0F}, Case{-215.0F, false, -200.0F},
+                         Case{-219.0F, false, -200.0F}, Case{-220.0F, false, -200.0F}, Case{-221.0F, false, -300.0F},
                          Case{-230.0F, false, -300.0F}}) {
         ReleaseAt(c.x, c.leftward);
         EXPECT_FLOAT_EQ(holder->anchoredPosition().x, c.page) << c.x;
