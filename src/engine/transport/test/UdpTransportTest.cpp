@@ -7,6 +7,7 @@
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -126,6 +127,79 @@ TEST_F(UdpAbuseTest, KeepsReadingPastBadDatagramsAndLogsThemOnceASecond) {
     DrainOneFrame();
     EXPECT_EQ(log.Count(LogLevel::Error), 2u);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "servicing the socket failed (19 more since the last report)"));
+}
+
+// A flood of datagrams ENet ignores (for slots that hold no peer, of an old session, too short, or noise in a
+// connection request), sent without pause at 60,000 a second, beside an honest client
+// that sends one datagram a frame, while the server runs frames at the dedicated server's rate with its receive
+// buffer: each frame reads the socket empty, so the kernel finds room for the client's datagrams.
+TEST(UdpFloodTest, EveryDatagramOfAnHonestClientArrivesThroughAFloodOfGarbage) {
+    ConnectionConfig config;
+    config.UdpSocketReceiveBufferMaxSize = 4 * 1024 * 1024;
+    config.ReceiveBudget = 60000; // the budget is not what this shows: a frame reads until the socket is empty
+    UdpTransport server(config);
+    UdpTransport client(SendAtEveryFlush());
+    LogCapture log;
+    ASSERT_EQ(server.Listen(0), NetworkError::Ok);
+    if (log.Contains(LogLevel::Warning, "receive buffer holds")) {
+        GTEST_SKIP() << "the system grants no receive buffer this large (net.core.rmem_max)";
+    }
+    TransportConnectionId toServer = 0;
+    ASSERT_EQ(client.Connect("127.0.0.1", server.ListenPort(), toServer), NetworkError::Ok);
+    std::size_t received = 0;
+    bool up = false;
+    const auto serve = [&] {
+        TransportEvent event;
+        while (server.Poll(event)) {
+            received += event.Type == TransportEventType::Data ? 1 : 0;
+        }
+        while (client.Poll(event)) {
+            up |= event.Type == TransportEventType::Connected;
+        }
+    };
+    ASSERT_TRUE(PollUntil([&] {
+        serve();
+        return up;
+    }));
+    const std::vector<std::vector<std::uint8_t>> garbage = {
+        {0x0A, 0xBC, 1, 2, 3, 4, 5, 6},       // a slot past the last
+        {0x00, 0x05, 9, 9, 9, 9},             // a slot that holds no peer
+        {0x30, 0x00, 7, 7, 7, 7, 7, 7, 7, 7}, // the client's slot, another address and session
+        {0x42},                               // shorter than a header
+        {0x0F, 0xFF, 0xEE, 0xEE, 0xEE, 0xEE}, // a connection request of noise
+    };
+    constexpr int Frames = 60;
+    constexpr auto FrameTime = std::chrono::microseconds(16667);
+    constexpr int FloodPerMillisecond = 60; // 60,000 a second: 1,000 a frame, a few batches of ENet's
+    std::atomic<bool> stop{false};
+    const std::uint16_t port = server.ListenPort();
+    std::thread flood([&] {
+        RawSender attacker;
+        auto next = std::chrono::steady_clock::now();
+        for (std::size_t sent = 0; !stop; next += std::chrono::milliseconds(1)) {
+            for (int i = 0; i < FloodPerMillisecond; ++i) {
+                attacker.Send(port, garbage[sent++ % garbage.size()]);
+            }
+            std::this_thread::sleep_until(next);
+        }
+    });
+    for (int frame = 0; frame < Frames; ++frame) {
+        ASSERT_EQ(client.Send(toServer, Channels::DefaultUnreliable,
+                              std::vector<std::uint8_t>{static_cast<std::uint8_t>(frame)}),
+                  NetworkError::Ok);
+        client.Flush();
+        std::this_thread::sleep_for(FrameTime);
+        serve();
+    }
+    stop = true;
+    flood.join();
+    PollUntil(
+        [&] {
+            serve();
+            return received == Frames;
+        },
+        200);
+    EXPECT_EQ(received, static_cast<std::size_t>(Frames));
 }
 
 // The socket's counts are whole datagrams as sent, compressed: a frame's packets travel together, each datagram with
