@@ -151,13 +151,8 @@ struct UdpTransport::Impl {
     std::chrono::steady_clock::time_point ReadUntil;
     // This machine's address in ENet's form: no per-address limit applies to it.
     enet_uint32 ThisMachine = 0;
-    // Per address that opened connections: how many more it may open now (ConnectsPerAddress at most, regained
-    // over ConnectWindow), and the clock's time that was worked out at.
-    struct Allowance {
-        double Left = 0;
-        double Since = 0;
-    };
-    std::unordered_map<enet_uint32, Allowance> Allowances;
+    // Per address that opened connections lately: the clock's times of its last ConnectsPerAddress at most.
+    std::unordered_map<enet_uint32, std::deque<double>> Opened;
     std::uint64_t DroppedConnects = 0;
     LogThrottle ConnectLog;
 
@@ -235,8 +230,9 @@ struct UdpTransport::Impl {
             }
         }
         if (Config.ConnectsPerAddress > 0) {
-            auto it = Allowances.find(from);
-            if (it != Allowances.end() && Regained(it->second) < 1.0) {
+            auto it = Opened.find(from);
+            if (it != Opened.end() && it->second.size() >= Config.ConnectsPerAddress &&
+                Clock->Now() - it->second.front() < Config.ConnectWindow / 1000.0) {
                 DropConnect(from, "it opened " + std::to_string(Config.ConnectsPerAddress) + " connections within " +
                                       std::to_string(Config.ConnectWindow) + " ms");
                 return false;
@@ -254,34 +250,21 @@ struct UdpTransport::Impl {
         }
     }
 
-    // The connections the address may open now.
-    double Regained(Allowance& allowance) const {
-        const double now = Clock->Now();
-        const auto most = static_cast<double>(Config.ConnectsPerAddress);
-        const double window = Config.ConnectWindow / 1000.0;
-        const double regained = window > 0 ? (now - allowance.Since) * most / window : most;
-        allowance.Left = std::min(most, allowance.Left + std::max(0.0, regained));
-        allowance.Since = now;
-        return allowance.Left;
-    }
-
-    // A connection from the address was opened: it may open one fewer until the window gives it back.
-    // Addresses that have regained all they may open are forgotten.
+    // A connection from the address was opened. Addresses whose last one is a window old are forgotten.
     void ChargeConnect(enet_uint32 from) {
         if (!Listening || from == ThisMachine || Config.ConnectsPerAddress == 0) {
             return;
         }
-        for (auto it = Allowances.begin(); it != Allowances.end();) {
-            const bool whole =
-                it->first != from && Regained(it->second) >= static_cast<double>(Config.ConnectsPerAddress);
-            it = whole ? Allowances.erase(it) : std::next(it);
+        const double now = Clock->Now();
+        const double window = Config.ConnectWindow / 1000.0;
+        for (auto it = Opened.begin(); it != Opened.end();) {
+            it = now - it->second.back() >= window ? Opened.erase(it) : std::next(it);
         }
-        auto [it, added] = Allowances.try_emplace(from);
-        if (added) {
-            it->second = Allowance{static_cast<double>(Config.ConnectsPerAddress), Clock->Now()};
+        std::deque<double>& times = Opened[from];
+        times.push_back(now);
+        while (times.size() > Config.ConnectsPerAddress) {
+            times.pop_front();
         }
-        Regained(it->second);
-        it->second.Left -= 1.0;
     }
 
     PeerRecord& Add(ENetPeer* peer) {

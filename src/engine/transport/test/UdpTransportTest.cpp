@@ -202,6 +202,139 @@ TEST(UdpFloodTest, EveryDatagramOfAnHonestClientArrivesThroughAFloodOfGarbage) {
     EXPECT_EQ(received, static_cast<std::size_t>(Frames));
 }
 
+// A stock ENet socket on 127.0.0.2, which a server takes for another machine than its own: it connects once and
+// keeps what becomes of it.
+class OtherMachineSocket {
+public:
+    explicit OtherMachineSocket(std::uint16_t port) {
+        EXPECT_TRUE(EnsureEnetInitialized());
+        ENetAddress local{};
+        enet_address_set_host_ip(&local, "127.0.0.2");
+        _host = enet_host_create(&local, 1, 3, 0, 0);
+        EXPECT_NE(_host, nullptr);
+        enet_host_compress_with_range_coder(_host);
+        ENetAddress server{};
+        enet_address_set_host_ip(&server, "127.0.0.1");
+        server.port = port;
+        enet_host_connect(_host, &server, 3, 0);
+    }
+    ~OtherMachineSocket() { enet_host_destroy(_host); }
+    OtherMachineSocket(const OtherMachineSocket&) = delete;
+    OtherMachineSocket& operator=(const OtherMachineSocket&) = delete;
+
+    void Service() {
+        ENetEvent event;
+        while (enet_host_service(_host, &event, 0) > 0) {
+            if (event.type == ENET_EVENT_TYPE_CONNECT) {
+                Connected = true;
+            } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+                Closed = true;
+                CloseData = event.data;
+            } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+                enet_packet_destroy(event.packet);
+            }
+        }
+    }
+
+    bool Connected = false;
+    bool Closed = false;
+    enet_uint32 CloseData = 0;
+
+private:
+    ENetHost* _host = nullptr;
+};
+
+// A listening transport on a clock of its own, and sockets of another machine, serviced together.
+struct UdpAdmissionTest : ::testing::Test {
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    std::unique_ptr<UdpTransport> server;
+    std::vector<std::unique_ptr<OtherMachineSocket>> sockets;
+    std::vector<TransportConnectionId> accepted;
+
+    void Open(ConnectionConfig config) {
+        server = std::make_unique<UdpTransport>(config, clock);
+        ASSERT_EQ(server->Listen(0), NetworkError::Ok);
+    }
+    OtherMachineSocket& Add() {
+        return *sockets.emplace_back(std::make_unique<OtherMachineSocket>(server->ListenPort()));
+    }
+    // Services everything until done holds; false when it does not within the tries (a millisecond each).
+    bool Serve(const std::function<bool()>& done, int maxTries = 3000) {
+        return PollUntil(
+            [&] {
+                TransportEvent event;
+                while (server->Poll(event)) {
+                    if (event.Type == TransportEventType::Connected) {
+                        accepted.push_back(event.Connection);
+                    }
+                }
+                for (const auto& socket : sockets) {
+                    socket->Service();
+                }
+                return done();
+            },
+            maxTries);
+    }
+};
+
+// An address holds its share of slots and one more, in which a refusal tells the client why and is freed at once;
+// a request past that is dropped unread. This machine's own address has no share.
+TEST_F(UdpAdmissionTest, AnAddressHoldsItsShareAndOneSlotToBeRefusedIn) {
+    ConnectionConfig config;
+    config.MaxConnectionsPerAddress = 2;
+    Open(config);
+    for (int i = 0; i < 2; ++i) {
+        OtherMachineSocket& held = Add();
+        ASSERT_TRUE(Serve([&] { return held.Connected; }));
+    }
+    OtherMachineSocket& third = Add();
+    ASSERT_TRUE(Serve([&] { return accepted.size() == 3; })) << "the slot past the share takes the request";
+    server->DisconnectWithReason(accepted.back(), NetworkError::Refused);
+    ASSERT_TRUE(Serve([&] { return third.Closed; }));
+    EXPECT_EQ(third.CloseData, 2u) << "told it was refused";
+
+    LogCapture log;
+    OtherMachineSocket& fourth = Add();
+    OtherMachineSocket& fifth = Add();
+    Serve([&] {
+        return log.Contains(LogLevel::Warning, "dropped a connection request from 127.0.0.2: it holds 3 slots");
+    });
+    Serve([] { return false; }, 300);
+    EXPECT_EQ(accepted.size(), 4u) << "the freed slot takes one of them, the other is dropped";
+    EXPECT_NE(fourth.Connected, fifth.Connected);
+
+    UdpTransport local;
+    TransportConnectionId id = 0;
+    ASSERT_EQ(local.Connect("127.0.0.1", server->ListenPort(), id), NetworkError::Ok);
+    bool up = false;
+    ASSERT_TRUE(Serve([&] {
+        TransportEvent event;
+        while (local.Poll(event)) {
+            up |= event.Type == TransportEventType::Connected;
+        }
+        return up;
+    }));
+}
+
+// An address opens ConnectsPerAddress connections within ConnectWindow: its next request is dropped until the
+// first of them is ConnectWindow old.
+TEST_F(UdpAdmissionTest, AnAddressThatOpenedItsConnectionsWaitsForTheWindowToGiveOneBack) {
+    ConnectionConfig config;
+    config.ConnectsPerAddress = 2;
+    config.ConnectWindow = 10000;
+    Open(config);
+    for (int i = 0; i < 2; ++i) {
+        OtherMachineSocket& socket = Add();
+        ASSERT_TRUE(Serve([&] { return socket.Connected; }));
+    }
+    OtherMachineSocket& third = Add();
+    EXPECT_FALSE(Serve([&] { return third.Connected; }, 1500));
+    clock->Advance(9.5);
+    EXPECT_FALSE(Serve([&] { return third.Connected; }, 1500));
+    clock->Advance(0.5);
+    EXPECT_TRUE(Serve([&] { return third.Connected; }));
+}
+
 // The socket's counts are whole datagrams as sent, compressed: a frame's packets travel together, each datagram with
 // ENet's headers and the 28 bytes of IPv4 and UDP; what one side sent is what the other received.
 TEST_F(UdpAbuseTest, CountsTheDatagramsOnTheSocketWithTheirHeaders) {
