@@ -647,8 +647,7 @@ bool UdpTransport::Poll(TransportEvent& event) {
         }
         if (result == 0) {
             // A full batch may have left more behind it: read on while the round's time lasts.
-            if (_impl->ServiceDatagrams >= EnetReceiveBatch && _impl->Config.ReceiveBudget > 0 &&
-                std::chrono::steady_clock::now() < _impl->ReadUntil) {
+            if (_impl->ServiceDatagrams >= EnetReceiveBatch && std::chrono::steady_clock::now() < _impl->ReadUntil) {
                 continue;
             }
             _impl->RoundOpen = false;
