@@ -162,7 +162,8 @@ TEST(UdpFloodTest, EveryDatagramOfAnHonestClientArrivesThroughAFloodOfGarbage) {
         return up;
     }));
     const std::vector<std::vector<std::uint8_t>> garbage = {
-        {0x0A, 0xBC, 1, 2, 3, 4, 5, 6},       // a slot past the last
+        {0x0A, 0xBC, 1, 2, 3, 4, 5, 6},       // a slot far past the last
+        {0x00, 0x40, 1, 2, 3, 4, 5, 6},       // the first slot past the last (64 by default)
         {0x00, 0x05, 9, 9, 9, 9},             // a slot that holds no peer
         {0x30, 0x00, 7, 7, 7, 7, 7, 7, 7, 7}, // the client's slot, another address and session
         {0x42},                               // shorter than a header
@@ -303,17 +304,22 @@ TEST_F(UdpAdmissionTest, AnAddressHoldsItsShareAndOneSlotToBeRefusedIn) {
     EXPECT_EQ(accepted.size(), 4u) << "the freed slot takes one of them, the other is dropped";
     EXPECT_NE(fourth.Connected, fifth.Connected);
 
-    UdpTransport local;
-    TransportConnectionId id = 0;
-    ASSERT_EQ(local.Connect("127.0.0.1", server->ListenPort(), id), NetworkError::Ok);
-    bool up = false;
-    ASSERT_TRUE(Serve([&] {
+    std::vector<std::unique_ptr<UdpTransport>> local;
+    int up = 0;
+    for (int i = 0; i < 4; ++i) {
+        TransportConnectionId id = 0;
+        ASSERT_EQ(local.emplace_back(std::make_unique<UdpTransport>())->Connect("127.0.0.1", server->ListenPort(), id),
+                  NetworkError::Ok);
+    }
+    EXPECT_TRUE(Serve([&] {
         TransportEvent event;
-        while (local.Poll(event)) {
-            up |= event.Type == TransportEventType::Connected;
+        for (const auto& client : local) {
+            while (client->Poll(event)) {
+                up += event.Type == TransportEventType::Connected ? 1 : 0;
+            }
         }
-        return up;
-    }));
+        return up == 4;
+    })) << "twice the share from this machine";
 }
 
 // An address opens ConnectsPerAddress connections within ConnectWindow: its next request is dropped until the
@@ -580,6 +586,23 @@ TEST_F(UdpHoldTest, HeldPacketsLeaveWithTheAcknowledgementOfReliableData) {
     EXPECT_EQ(ClientDatagrams(), held + 1) << "the acknowledgement and the held packet share a datagram";
     ASSERT_TRUE(Receive(2));
     EXPECT_EQ(received[1].back(), Bytes(4, 2));
+}
+
+// Datagrams for the client's slot from another address, in every session, are not the client's: they neither count
+// as heard from it (which would keep a silent peer open) nor reach ENet.
+TEST_F(UdpHoldTest, DatagramsForAPeersSlotFromAnotherAddressAreNotItsOwn) {
+    NetworkError error = NetworkError::Ok;
+    const int before = server->IncomingPacketCount(toClient, error);
+    ASSERT_EQ(error, NetworkError::Ok);
+    const std::uint64_t socketBefore = server->SocketReceived().Packets;
+    RawSender other;
+    for (std::uint8_t session = 0; session < 4; ++session) {
+        other.Send(server->ListenPort(), {static_cast<std::uint8_t>(session << 4), 0x00, 1, 2, 3, 4});
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // loopback delivery
+    Receive(0);
+    EXPECT_EQ(server->SocketReceived().Packets, socketBefore + 4) << "they reached the socket";
+    EXPECT_EQ(server->IncomingPacketCount(toClient, error), before);
 }
 
 // ENet holds a 500 ms placeholder until its first acknowledgement: that is reported as unknown, and the
