@@ -14,6 +14,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/resources/Resources.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -72,6 +73,10 @@ bool DedicatedServer::Start(const ServerCommandLine& commandLine, Engine::Networ
     // Idle connections must not hold the slots of the match's players.
     manager.connectionConfig.ReadyTimeout = ReadyTimeout;
     manager.connectionConfig.MaxConnectionsPerAddress = MaxConnectionsPerAddress;
+    manager.connectionConfig.ConnectsPerAddress = ConnectsPerAddress;
+    manager.connectionConfig.ConnectWindow = ConnectWindow;
+    manager.connectionConfig.UdpSocketReceiveBufferMaxSize =
+        std::max(manager.connectionConfig.UdpSocketReceiveBufferMaxSize, ReceiveBufferSize);
     manager.networkPort = static_cast<std::uint16_t>(commandLine.Port);
     manager.onlineScene = ServerScenePath(commandLine);
     manager.transportFactory = std::move(transport);

@@ -23,6 +23,12 @@ public:
     // (other than this machine's) holds at most this many connections.
     static constexpr std::uint32_t ReadyTimeout = 10000;
     static constexpr std::size_t MaxConnectionsPerAddress = 4;
+    // One address (other than this machine's) opens at most this many connections within the window (ms):
+    // enough for a household's players to join and come back a few times, not for a reconnect loop.
+    static constexpr std::size_t ConnectsPerAddress = 8;
+    static constexpr std::uint32_t ConnectWindow = 10000;
+    // The socket's receive buffer at least (bytes): a burst of datagrams waits there for the next frame.
+    static constexpr std::uint32_t ReceiveBufferSize = 4 * 1024 * 1024;
 
     // What a battle scene holds besides its indicator (the match layer supplies it), given the scene's path.
     using BattleContent = std::function<void(std::string_view scenePath)>;

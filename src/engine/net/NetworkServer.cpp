@@ -150,7 +150,7 @@ void NetworkServer::HandleEvent(ITransport& transport, TransportEvent& event) {
 bool NetworkServer::OverAddressShare(const ITransport& transport, TransportConnectionId id) const {
     const std::size_t share = transport.Config().MaxConnectionsPerAddress;
     const std::string address = transport.Address(id);
-    if (share == 0 || address == "127.0.0.1" || address == "localClient") {
+    if (share == 0 || IsThisMachine(address)) {
         return false;
     }
     const auto held = std::count_if(_connections.begin(), _connections.end(),

@@ -55,8 +55,19 @@ struct ConnectionConfig {
     // (0: no limit for either, the default): idle connections must not fill the slots of honest players.
     std::uint32_t ReadyTimeout = 0;
     std::size_t MaxConnectionsPerAddress = 0;
-    // The socket's receive buffer in bytes (0: the system's default).
+    // A listening UDP transport drops the connection requests of an address other than this machine's unread,
+    // before they take a slot: while the address holds MaxConnectionsPerAddress + 1 slots (handshakes and
+    // goodbyes included; the one past the share lets the server tell a refused client why, and a refusal frees
+    // its slot at once), and while it opened ConnectsPerAddress connections within the last ConnectWindow
+    // milliseconds (0: no limit), so that an address reconnecting in a loop costs a dropped datagram each time.
+    std::size_t ConnectsPerAddress = 0;
+    std::uint32_t ConnectWindow = 10000;
+    // The socket's receive buffer in bytes (0: ENet's, 256 KiB).
     std::uint32_t UdpSocketReceiveBufferMaxSize = 0;
+    // Milliseconds one round of Poll may spend reading the socket: it reads until the socket is empty or the
+    // budget is spent, so a flood of datagrams does not push an honest peer's out of the socket's buffer (0:
+    // one batch of ENet's, 256 datagrams).
+    std::uint32_t ReceiveBudget = 8;
 
     // The match transport's tuning (times in milliseconds, sizes in bytes), as the networking settings
     // record sets it. The UDP transport uses PacketSize (its datagram size), ConnectTimeout,

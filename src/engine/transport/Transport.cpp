@@ -2,6 +2,10 @@
 
 namespace Engine {
 
+bool IsThisMachine(std::string_view address) {
+    return address == ThisMachineAddress || address == "localClient";
+}
+
 NetworkError CheckOutgoingPacket(const ConnectionConfig& config, std::uint8_t channel,
                                  std::span<const std::uint8_t> packet) {
     if (channel >= config.Channels.size()) {

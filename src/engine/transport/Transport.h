@@ -80,6 +80,11 @@ public:
     virtual int IncomingPacketCount(TransportConnectionId connection, NetworkError& error) const = 0;
 };
 
+// The address of a peer on this machine, which no per-address limit applies to.
+inline constexpr std::string_view ThisMachineAddress = "127.0.0.1";
+// True for a peer on this machine or in this process ("localClient").
+bool IsThisMachine(std::string_view address);
+
 // The send-side checks every transport makes: channel in range, size within the limit.
 NetworkError CheckOutgoingPacket(const ConnectionConfig& config, std::uint8_t channel,
                                  std::span<const std::uint8_t> packet);

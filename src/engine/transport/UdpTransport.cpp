@@ -7,13 +7,18 @@
 #include <enet/enet.h>
 #include <enet/time.h>
 
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <chrono>
 #include <deque>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine {
@@ -53,6 +58,14 @@ NetworkError DisconnectReason(enet_uint32 data) {
 // Failed services one Poll goes past before it leaves the rest for the next: a persistent socket error must
 // not spin the frame.
 constexpr int MaxFailuresPerPoll = 1024;
+// The datagrams one service of ENet reads at most; one that read as many may have left more in the socket.
+constexpr std::size_t EnetReceiveBatch = 256;
+
+// The header word of an ENet datagram: flags, session and the receiver's peer slot (the one past the last
+// for a connection request).
+enet_uint16 HeaderWord(const ENetHost& host) {
+    return static_cast<enet_uint16>((host.receivedData[0] << 8) | host.receivedData[1]);
+}
 
 // A packet queued for a peer and not yet handed to ENet.
 struct HeldPacket {
@@ -85,11 +98,15 @@ struct PeerRecord {
 // ENet marks the datagrams that carry reliable commands with their send time: it acknowledges those, in a
 // datagram of its own right after it has read them.
 bool CarriesReliable(const ENetHost& host) {
-    if (host.receivedDataLength < sizeof(enet_uint16)) {
-        return false;
-    }
-    const auto word = static_cast<enet_uint16>((host.receivedData[0] << 8) | host.receivedData[1]);
-    return (word & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) != 0;
+    return host.receivedDataLength >= sizeof(enet_uint16) &&
+           (HeaderWord(host) & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) != 0;
+}
+
+std::string AddressText(enet_uint32 host) {
+    ENetAddress address{};
+    address.host = host;
+    char text[64] = {};
+    return enet_address_get_host_ip(&address, text, sizeof text) == 0 ? std::string(text) : std::string();
 }
 
 // ENet's range coder reads a byte past an empty buffer (a zero-length packet's, whose data is null) as if it held
@@ -108,6 +125,11 @@ size_t ENET_CALLBACK CompressSkippingEmpty(void* context, const ENetBuffer* in, 
 
 } // namespace
 
+namespace {
+// The transport whose host ENet is servicing on this thread: its intercept screens the datagrams.
+thread_local UdpTransport::Impl* Servicing = nullptr;
+} // namespace
+
 struct UdpTransport::Impl {
     ConnectionConfig Config;
     std::shared_ptr<const IClock> Clock;
@@ -124,31 +146,125 @@ struct UdpTransport::Impl {
     bool FlushedSinceRound = false;
     // Events of this side's own making, reported before ENet's.
     std::deque<TransportEvent> Pending;
+    // Datagrams the current service of ENet read; the end of this round's reading time.
+    std::size_t ServiceDatagrams = 0;
+    std::chrono::steady_clock::time_point ReadUntil;
+    // This machine's address in ENet's form: no per-address limit applies to it.
+    enet_uint32 ThisMachine = 0;
+    // Per address that opened connections lately: the clock's times of its last ConnectsPerAddress at most.
+    std::unordered_map<enet_uint32, std::deque<double>> Opened;
+    std::uint64_t DroppedConnects = 0;
+    LogThrottle ConnectLog;
 
     PeerRecord* Find(TransportConnectionId id) const {
         auto it = Records.find(id);
         return it == Records.end() ? nullptr : it->second.get();
     }
 
-    // Counts every datagram per peer, ENet's own acknowledgements and pings included, before ENet handles it.
-    // One that ENet will acknowledge takes the peer's held packets along with the acknowledgements: that
-    // datagram goes out anyway, so they cost no datagram of their own.
+    // Sees every datagram before ENet does; 1 drops it unread.
     static int ENET_CALLBACK Intercept(ENetHost* host, ENetEvent*) {
-        for (std::size_t i = 0; i < host->peerCount; ++i) {
-            ENetPeer& peer = host->peers[i];
-            if (peer.state != ENET_PEER_STATE_DISCONNECTED && peer.data != nullptr &&
-                peer.address.host == host->receivedAddress.host && peer.address.port == host->receivedAddress.port) {
-                auto* record = static_cast<PeerRecord*>(peer.data);
-                ++record->PacketsReceived;
-                record->LastHeard = host->serviceTime;
-                if (record->HeldCount > 0 && record->Connected && !record->Closing &&
-                    peer.state == ENET_PEER_STATE_CONNECTED && CarriesReliable(*host)) {
-                    record->Owner->Release(*record);
-                }
-                break;
+        Impl* self = Servicing;
+        if (self == nullptr) {
+            return 0;
+        }
+        ++self->ServiceDatagrams;
+        return self->Screen(*host) ? 0 : 1;
+    }
+
+    // Whether ENet is to read the datagram. What ENet would ignore (too short for a header, for a slot that
+    // holds no peer or another peer, of an old session) is dropped on its header alone, before ENet
+    // decompresses or parses it: a flood of garbage costs one look each. Connection requests pass as
+    // AdmitConnect says. A peer's datagram is counted, ENet's own acknowledgements and pings included; one that
+    // ENet will acknowledge takes the peer's held packets along with the acknowledgements: that datagram goes
+    // out anyway, so they cost no datagram of their own.
+    bool Screen(ENetHost& host) {
+        if (host.receivedDataLength < sizeof(enet_uint16)) {
+            return false;
+        }
+        const enet_uint16 word = HeaderWord(host);
+        const auto slot =
+            static_cast<enet_uint16>(word & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK));
+        if (slot == ENET_PROTOCOL_MAXIMUM_PEER_ID) {
+            return AdmitConnect(host);
+        }
+        if (slot >= host.peerCount) {
+            return false;
+        }
+        ENetPeer& peer = host.peers[slot];
+        const auto session =
+            static_cast<enet_uint8>((word & ENET_PROTOCOL_HEADER_SESSION_MASK) >> ENET_PROTOCOL_HEADER_SESSION_SHIFT);
+        const bool otherAddress =
+            (peer.address.host != host.receivedAddress.host || peer.address.port != host.receivedAddress.port) &&
+            peer.address.host != ENET_HOST_BROADCAST;
+        if (peer.state == ENET_PEER_STATE_DISCONNECTED || peer.state == ENET_PEER_STATE_ZOMBIE || otherAddress ||
+            (peer.outgoingPeerID < ENET_PROTOCOL_MAXIMUM_PEER_ID && session != peer.incomingSessionID)) {
+            return false;
+        }
+        if (auto* record = static_cast<PeerRecord*>(peer.data)) {
+            ++record->PacketsReceived;
+            record->LastHeard = host.serviceTime;
+            if (record->HeldCount > 0 && record->Connected && !record->Closing &&
+                peer.state == ENET_PEER_STATE_CONNECTED && CarriesReliable(host)) {
+                Release(*record);
             }
         }
-        return 0;
+        return true;
+    }
+
+    // A connection request reaches ENet (which gives it a slot) unless a listening transport's limits for its
+    // address say otherwise: the address holds more than its share of slots already, or opened too many
+    // connections of late. A request dropped here costs nothing more; its sender tries again later.
+    bool AdmitConnect(const ENetHost& host) {
+        const enet_uint32 from = host.receivedAddress.host;
+        if (!Listening || from == ThisMachine) {
+            return true;
+        }
+        if (const std::size_t share = Config.MaxConnectionsPerAddress; share > 0) {
+            std::size_t held = 0;
+            for (std::size_t i = 0; i < host.peerCount; ++i) {
+                held += host.peers[i].state != ENET_PEER_STATE_DISCONNECTED && host.peers[i].address.host == from;
+            }
+            if (held > share) {
+                DropConnect(from, "it holds " + std::to_string(held) + " slots");
+                return false;
+            }
+        }
+        if (Config.ConnectsPerAddress > 0) {
+            auto it = Opened.find(from);
+            if (it != Opened.end() && it->second.size() >= Config.ConnectsPerAddress &&
+                Clock->Now() - it->second.front() < Config.ConnectWindow / 1000.0) {
+                DropConnect(from, "it opened " + std::to_string(Config.ConnectsPerAddress) + " connections within " +
+                                      std::to_string(Config.ConnectWindow) + " ms");
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void DropConnect(enet_uint32 from, const std::string& why) {
+        ++DroppedConnects;
+        std::uint64_t held = 0;
+        if (ConnectLog.Allow(Clock->Now(), held)) {
+            Log::Warning("UdpTransport: dropped a connection request from " + AddressText(from) + ": " + why +
+                         LogThrottle::HeldText(held));
+        }
+    }
+
+    // A connection from the address was opened. Addresses whose last one is a window old are forgotten.
+    void ChargeConnect(enet_uint32 from) {
+        if (!Listening || from == ThisMachine || Config.ConnectsPerAddress == 0) {
+            return;
+        }
+        const double now = Clock->Now();
+        const double window = Config.ConnectWindow / 1000.0;
+        for (auto it = Opened.begin(); it != Opened.end();) {
+            it = now - it->second.back() >= window ? Opened.erase(it) : std::next(it);
+        }
+        std::deque<double>& times = Opened[from];
+        times.push_back(now);
+        while (times.size() > Config.ConnectsPerAddress) {
+            times.pop_front();
+        }
     }
 
     PeerRecord& Add(ENetPeer* peer) {
@@ -332,11 +448,29 @@ struct UdpTransport::Impl {
         // The largest datagram; larger packets travel in fragments. ENet keeps it within its own bounds.
         Host->mtu = std::clamp<enet_uint32>(Config.PacketSize, ENET_PROTOCOL_MINIMUM_MTU, ENET_PROTOCOL_MAXIMUM_MTU);
         if (Config.UdpSocketReceiveBufferMaxSize > 0) {
-            enet_socket_set_option(Host->socket, ENET_SOCKOPT_RCVBUF,
-                                   static_cast<int>(std::min<std::uint32_t>(Config.UdpSocketReceiveBufferMaxSize,
-                                                                            std::numeric_limits<int>::max())));
+            SetReceiveBuffer(static_cast<int>(std::min<std::uint32_t>(
+                Config.UdpSocketReceiveBufferMaxSize, static_cast<std::uint32_t>(std::numeric_limits<int>::max()))));
         }
         return NetworkError::Ok;
+    }
+
+    // The system holds an ordinary process to its own bound (net.core.rmem_max on Linux); a privileged one may
+    // pass it. What the socket got is checked, so a buffer smaller than asked is said once rather than
+    // found in a flood.
+    void SetReceiveBuffer(int bytes) const {
+        bool forced = false;
+#ifdef SO_RCVBUFFORCE
+        forced = setsockopt(Host->socket, SOL_SOCKET, SO_RCVBUFFORCE, &bytes, sizeof bytes) == 0;
+#endif
+        if (!forced) {
+            enet_socket_set_option(Host->socket, ENET_SOCKOPT_RCVBUF, bytes);
+        }
+        int granted = 0;
+        socklen_t length = sizeof granted;
+        if (getsockopt(Host->socket, SOL_SOCKET, SO_RCVBUF, &granted, &length) == 0 && granted < bytes) {
+            Log::Warning("UdpTransport: the socket's receive buffer holds " + std::to_string(granted) +
+                         " bytes of the " + std::to_string(bytes) + " asked (the system's limit)");
+        }
     }
 
     void ReportFailure(const char* what = "UdpTransport: servicing the socket failed") {
@@ -388,6 +522,9 @@ NetworkError UdpTransport::Listen(std::uint16_t port) {
     }
     ENetAddress bound{};
     _impl->Port = enet_socket_get_address(_impl->Host->socket, &bound) == 0 ? bound.port : port;
+    ENetAddress thisMachine{};
+    enet_address_set_host_ip(&thisMachine, std::string(ThisMachineAddress).c_str());
+    _impl->ThisMachine = thisMachine.host;
     _impl->Listening = true;
     return NetworkError::Ok;
 }
@@ -454,6 +591,14 @@ void UdpTransport::DisconnectWithReason(TransportConnectionId connection, Networ
     if (record == nullptr || record->Closing) {
         return;
     }
+    if (reason == NetworkError::Refused) {
+        // Nothing is owed to a refused peer: its slot is free at once, and the goodbye that says why goes once,
+        // unacknowledged, so a peer that never answers cannot keep holding the slot.
+        ENetPeer* peer = record->Peer;
+        _impl->Erase(*record);
+        enet_peer_disconnect_now(peer, RefusedDisconnect);
+        return;
+    }
     record->Closing = true;
     _impl->Release(*record);
     // Waits for queued packets to go out, then ENet's reliable goodbye; its completion is not reported.
@@ -476,6 +621,7 @@ bool UdpTransport::Poll(TransportEvent& event) {
         // Once per round: what the last round's services sent is held before this round's resend checks.
         _impl->HoldResendWaits();
         _impl->CloseSilentPeers();
+        _impl->ReadUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(_impl->Config.ReceiveBudget);
         _impl->RoundOpen = true;
     }
     if (!_impl->Pending.empty()) {
@@ -486,7 +632,10 @@ bool UdpTransport::Poll(TransportEvent& event) {
     ENetEvent enetEvent;
     int failures = 0;
     while (true) {
+        _impl->ServiceDatagrams = 0;
+        Servicing = _impl.get();
         int result = enet_host_service(_impl->Host, &enetEvent, 0);
+        Servicing = nullptr;
         if (result < 0) {
             // The datagram that failed is consumed; the ones queued behind it are read on.
             _impl->ReportFailure();
@@ -497,6 +646,10 @@ bool UdpTransport::Poll(TransportEvent& event) {
             continue;
         }
         if (result == 0) {
+            // A full batch may have left more behind it: read on while the round's time lasts.
+            if (_impl->ServiceDatagrams >= EnetReceiveBatch && std::chrono::steady_clock::now() < _impl->ReadUntil) {
+                continue;
+            }
             _impl->RoundOpen = false;
             return false;
         }
@@ -504,6 +657,7 @@ bool UdpTransport::Poll(TransportEvent& event) {
         switch (enetEvent.type) {
         case ENET_EVENT_TYPE_CONNECT:
             if (record == nullptr) {
+                _impl->ChargeConnect(enetEvent.peer->address.host);
                 if (enetEvent.peer->channelCount != _impl->Config.Channels.size()) {
                     Log::Warning("UdpTransport: refused a peer with " + std::to_string(enetEvent.peer->channelCount) +
                                  " channels (configured: " + std::to_string(_impl->Config.Channels.size()) + ")");

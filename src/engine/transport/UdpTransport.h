@@ -38,7 +38,13 @@ namespace Engine {
 // peer without it drops compressed datagrams).
 //
 // A datagram ENet cannot take (one larger than its receive buffer) fails that one receive; Poll goes on
-// reading the datagrams behind it, and logs the failures at most once a second (timed by the clock).
+// reading the datagrams behind it, and logs the failures at most once a second (timed by the clock). A round of
+// Poll reads the socket until it is empty or ConnectionConfig::ReceiveBudget is spent; a datagram ENet would
+// ignore is dropped on its header alone.
+//
+// A listening transport screens connection requests before ENet gives them a slot, by
+// ConnectionConfig::MaxConnectionsPerAddress and ConnectsPerAddress; what it drops is logged at most once a second.
+// A refusal (DisconnectWithReason with Refused) frees the slot at once.
 class UdpTransport final : public ITransport {
 public:
     explicit UdpTransport(ConnectionConfig config = {}, std::shared_ptr<const IClock> clock = nullptr);

@@ -7,6 +7,7 @@
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -126,6 +127,218 @@ TEST_F(UdpAbuseTest, KeepsReadingPastBadDatagramsAndLogsThemOnceASecond) {
     DrainOneFrame();
     EXPECT_EQ(log.Count(LogLevel::Error), 2u);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "servicing the socket failed (19 more since the last report)"));
+}
+
+// A flood of datagrams ENet ignores (for slots that hold no peer, of an old session, too short, or noise in a
+// connection request), sent without pause at 60,000 a second, beside an honest client
+// that sends one datagram a frame, while the server runs frames at the dedicated server's rate with its receive
+// buffer: each frame reads the socket empty, so the kernel finds room for the client's datagrams.
+TEST(UdpFloodTest, EveryDatagramOfAnHonestClientArrivesThroughAFloodOfGarbage) {
+    ConnectionConfig config;
+    config.UdpSocketReceiveBufferMaxSize = 4 * 1024 * 1024;
+    config.ReceiveBudget = 60000; // the budget is not what this shows: a frame reads until the socket is empty
+    UdpTransport server(config);
+    UdpTransport client(SendAtEveryFlush());
+    LogCapture log;
+    ASSERT_EQ(server.Listen(0), NetworkError::Ok);
+    if (log.Contains(LogLevel::Warning, "receive buffer holds")) {
+        GTEST_SKIP() << "the system grants no receive buffer this large (net.core.rmem_max)";
+    }
+    TransportConnectionId toServer = 0;
+    ASSERT_EQ(client.Connect("127.0.0.1", server.ListenPort(), toServer), NetworkError::Ok);
+    std::size_t received = 0;
+    bool up = false;
+    const auto serve = [&] {
+        TransportEvent event;
+        while (server.Poll(event)) {
+            received += event.Type == TransportEventType::Data ? 1 : 0;
+        }
+        while (client.Poll(event)) {
+            up |= event.Type == TransportEventType::Connected;
+        }
+    };
+    ASSERT_TRUE(PollUntil([&] {
+        serve();
+        return up;
+    }));
+    const std::vector<std::vector<std::uint8_t>> garbage = {
+        {0x0A, 0xBC, 1, 2, 3, 4, 5, 6},       // a slot far past the last
+        {0x00, 0x40, 1, 2, 3, 4, 5, 6},       // the first slot past the last (64 by default)
+        {0x00, 0x05, 9, 9, 9, 9},             // a slot that holds no peer
+        {0x30, 0x00, 7, 7, 7, 7, 7, 7, 7, 7}, // the client's slot, another address and session
+        {0x42},                               // shorter than a header
+        {0x0F, 0xFF, 0xEE, 0xEE, 0xEE, 0xEE}, // a connection request of noise
+    };
+    constexpr int Frames = 60;
+    constexpr auto FrameTime = std::chrono::microseconds(16667);
+    constexpr int FloodPerMillisecond = 60; // 60,000 a second: 1,000 a frame, a few batches of ENet's
+    std::atomic<bool> stop{false};
+    const std::uint16_t port = server.ListenPort();
+    std::thread flood([&] {
+        RawSender attacker;
+        auto next = std::chrono::steady_clock::now();
+        for (std::size_t sent = 0; !stop; next += std::chrono::milliseconds(1)) {
+            for (int i = 0; i < FloodPerMillisecond; ++i) {
+                attacker.Send(port, garbage[sent++ % garbage.size()]);
+            }
+            std::this_thread::sleep_until(next);
+        }
+    });
+    for (int frame = 0; frame < Frames; ++frame) {
+        ASSERT_EQ(client.Send(toServer, Channels::DefaultUnreliable,
+                              std::vector<std::uint8_t>{static_cast<std::uint8_t>(frame)}),
+                  NetworkError::Ok);
+        client.Flush();
+        std::this_thread::sleep_for(FrameTime);
+        serve();
+    }
+    stop = true;
+    flood.join();
+    PollUntil(
+        [&] {
+            serve();
+            return received == Frames;
+        },
+        200);
+    EXPECT_EQ(received, static_cast<std::size_t>(Frames));
+}
+
+// A stock ENet socket on 127.0.0.2, which a server takes for another machine than its own: it connects once and
+// keeps what becomes of it.
+class OtherMachineSocket {
+public:
+    explicit OtherMachineSocket(std::uint16_t port) {
+        EXPECT_TRUE(EnsureEnetInitialized());
+        ENetAddress local{};
+        enet_address_set_host_ip(&local, "127.0.0.2");
+        _host = enet_host_create(&local, 1, 3, 0, 0);
+        EXPECT_NE(_host, nullptr);
+        enet_host_compress_with_range_coder(_host);
+        ENetAddress server{};
+        enet_address_set_host_ip(&server, "127.0.0.1");
+        server.port = port;
+        enet_host_connect(_host, &server, 3, 0);
+    }
+    ~OtherMachineSocket() { enet_host_destroy(_host); }
+    OtherMachineSocket(const OtherMachineSocket&) = delete;
+    OtherMachineSocket& operator=(const OtherMachineSocket&) = delete;
+
+    void Service() {
+        ENetEvent event;
+        while (enet_host_service(_host, &event, 0) > 0) {
+            if (event.type == ENET_EVENT_TYPE_CONNECT) {
+                Connected = true;
+            } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+                Closed = true;
+                CloseData = event.data;
+            } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+                enet_packet_destroy(event.packet);
+            }
+        }
+    }
+
+    bool Connected = false;
+    bool Closed = false;
+    enet_uint32 CloseData = 0;
+
+private:
+    ENetHost* _host = nullptr;
+};
+
+// A listening transport on a clock of its own, and sockets of another machine, serviced together.
+struct UdpAdmissionTest : ::testing::Test {
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    std::unique_ptr<UdpTransport> server;
+    std::vector<std::unique_ptr<OtherMachineSocket>> sockets;
+    std::vector<TransportConnectionId> accepted;
+
+    void Open(ConnectionConfig config) {
+        server = std::make_unique<UdpTransport>(config, clock);
+        ASSERT_EQ(server->Listen(0), NetworkError::Ok);
+    }
+    OtherMachineSocket& Add() {
+        return *sockets.emplace_back(std::make_unique<OtherMachineSocket>(server->ListenPort()));
+    }
+    // Services everything until done holds; false when it does not within the tries (a millisecond each).
+    bool Serve(const std::function<bool()>& done, int maxTries = 3000) {
+        return PollUntil(
+            [&] {
+                TransportEvent event;
+                while (server->Poll(event)) {
+                    if (event.Type == TransportEventType::Connected) {
+                        accepted.push_back(event.Connection);
+                    }
+                }
+                for (const auto& socket : sockets) {
+                    socket->Service();
+                }
+                return done();
+            },
+            maxTries);
+    }
+};
+
+// An address holds its share of slots and one more, in which a refusal tells the client why and is freed at once;
+// a request past that is dropped unread. This machine's own address has no share.
+TEST_F(UdpAdmissionTest, AnAddressHoldsItsShareAndOneSlotToBeRefusedIn) {
+    ConnectionConfig config;
+    config.MaxConnectionsPerAddress = 2;
+    Open(config);
+    for (int i = 0; i < 2; ++i) {
+        OtherMachineSocket& held = Add();
+        ASSERT_TRUE(Serve([&] { return held.Connected; }));
+    }
+    OtherMachineSocket& third = Add();
+    ASSERT_TRUE(Serve([&] { return accepted.size() == 3; })) << "the slot past the share takes the request";
+    server->DisconnectWithReason(accepted.back(), NetworkError::Refused);
+    ASSERT_TRUE(Serve([&] { return third.Closed; }));
+    EXPECT_EQ(third.CloseData, 2u) << "told it was refused";
+
+    LogCapture log;
+    OtherMachineSocket& fourth = Add();
+    OtherMachineSocket& fifth = Add();
+    Serve([&] {
+        return log.Contains(LogLevel::Warning, "dropped a connection request from 127.0.0.2: it holds 3 slots");
+    });
+    Serve([] { return false; }, 300);
+    EXPECT_EQ(accepted.size(), 4u) << "the freed slot takes one of them, the other is dropped";
+    EXPECT_NE(fourth.Connected, fifth.Connected);
+
+    std::vector<std::unique_ptr<UdpTransport>> local;
+    int up = 0;
+    for (int i = 0; i < 4; ++i) {
+        TransportConnectionId id = 0;
+        ASSERT_EQ(local.emplace_back(std::make_unique<UdpTransport>())->Connect("127.0.0.1", server->ListenPort(), id),
+                  NetworkError::Ok);
+    }
+    EXPECT_TRUE(Serve([&] {
+        TransportEvent event;
+        for (const auto& client : local) {
+            while (client->Poll(event)) {
+                up += event.Type == TransportEventType::Connected ? 1 : 0;
+            }
+        }
+        return up == 4;
+    })) << "twice the share from this machine";
+}
+
+// An address opens ConnectsPerAddress connections within ConnectWindow: its next request is dropped until the
+// first of them is ConnectWindow old.
+TEST_F(UdpAdmissionTest, AnAddressThatOpenedItsConnectionsWaitsForTheWindowToGiveOneBack) {
+    ConnectionConfig config;
+    config.ConnectsPerAddress = 2;
+    config.ConnectWindow = 10000;
+    Open(config);
+    for (int i = 0; i < 2; ++i) {
+        OtherMachineSocket& socket = Add();
+        ASSERT_TRUE(Serve([&] { return socket.Connected; }));
+    }
+    OtherMachineSocket& third = Add();
+    EXPECT_FALSE(Serve([&] { return third.Connected; }, 1500));
+    clock->Advance(9.5);
+    EXPECT_FALSE(Serve([&] { return third.Connected; }, 1500));
+    clock->Advance(0.5);
+    EXPECT_TRUE(Serve([&] { return third.Connected; }));
 }
 
 // The socket's counts are whole datagrams as sent, compressed: a frame's packets travel together, each datagram with
@@ -373,6 +586,23 @@ TEST_F(UdpHoldTest, HeldPacketsLeaveWithTheAcknowledgementOfReliableData) {
     EXPECT_EQ(ClientDatagrams(), held + 1) << "the acknowledgement and the held packet share a datagram";
     ASSERT_TRUE(Receive(2));
     EXPECT_EQ(received[1].back(), Bytes(4, 2));
+}
+
+// Datagrams for the client's slot from another address, in every session, are not the client's: they neither count
+// as heard from it (which would keep a silent peer open) nor reach ENet.
+TEST_F(UdpHoldTest, DatagramsForAPeersSlotFromAnotherAddressAreNotItsOwn) {
+    NetworkError error = NetworkError::Ok;
+    const int before = server->IncomingPacketCount(toClient, error);
+    ASSERT_EQ(error, NetworkError::Ok);
+    const std::uint64_t socketBefore = server->SocketReceived().Packets;
+    RawSender other;
+    for (std::uint8_t session = 0; session < 4; ++session) {
+        other.Send(server->ListenPort(), {static_cast<std::uint8_t>(session << 4), 0x00, 1, 2, 3, 4});
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // loopback delivery
+    Receive(0);
+    EXPECT_EQ(server->SocketReceived().Packets, socketBefore + 4) << "they reached the socket";
+    EXPECT_EQ(server->IncomingPacketCount(toClient, error), before);
 }
 
 // ENet holds a 500 ms placeholder until its first acknowledgement: that is reported as unknown, and the

@@ -275,6 +275,13 @@ TEST_F(MovementTest, ABurstOfAttackDirectionsIsRelayedAsItsLatestAndAnImpossible
     EXPECT_EQ(refusals(), before + 1);
     EXPECT_FLOAT_EQ(server->Run([&] { return PartOn<Movement>(*server, "u1")->AttackDirection().x; }), 1.0F);
     EXPECT_FLOAT_EQ(second->Run([&] { return other->AttackDirection().x; }), 1.0F) << "nothing was relayed";
+
+    // An owner aiming with its joystick at rest, or whose attack is not under its control, reports a zero
+    // direction: that is no fault, and the others learn it.
+    forge({Vector3::zero});
+    harness->Step(20);
+    EXPECT_EQ(refusals(), before + 1);
+    EXPECT_FLOAT_EQ(second->Run([&] { return other->AttackDirection().sqrMagnitude(); }), 0.0F);
 }
 
 TEST_F(MovementTest, ARotateTaskTurnsTheBodyToTheTargetAndDelayedBlockTurningEnds) {
