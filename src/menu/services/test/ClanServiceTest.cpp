@@ -11,6 +11,8 @@
 #include "menu/services/ChatService.h"
 #include "menu/services/ClanOperations.h"
 #include "menu/services/MenuServices.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
 #include "profile/operations/test/OperationTesting.h"
 #include "testbackend/TestBackend.h"
 #include "testing/FramePump.h"
@@ -114,6 +116,15 @@ struct ClanServiceTest : MetaTest::MetaFixture {
         clans = dynamic_cast<ClanService*>(ServiceManager::GetService<VT::ClanService>().Get());
         ASSERT_NE(clans, nullptr) << "the client's service fills the clan slot";
     }
+    // The player's profile names the clan as the player's own.
+    void InClan(const std::string& clanId) {
+        DataContainers::ProfileData data;
+        data.UserId = "player-1";
+        data.ClanId = clanId;
+        auto model = std::make_shared<ProfileModel>();
+        model->UpdateFrom(data);
+        Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(model);
+    }
     void TearDown() override {
         for (std::size_t slot = 0; slot < ServiceSlotCount; ++slot) {
             ServiceManager::SetServiceFactory(static_cast<ServiceSlot>(slot), {});
@@ -182,9 +193,17 @@ TEST_F(ClanServiceTest, AJoinAnswerIsReadByStatusName) {
                   R"({"playerId":"player-1","clanId":"c 1","invoker":"PLAYER"})");
     }
 
+    // Without a clan of the player's own there is no path to send to.
+    const std::size_t sent = backend.RequestCount();
+    std::optional<bool> leftOk;
+    ASSERT_TRUE(Finish(clans->LeaveClan(true, [&](bool ok, std::optional<bool>) { leftOk = ok; })));
+    EXPECT_EQ(leftOk, false);
+    EXPECT_EQ(backend.RequestCount(), sent);
+
+    InClan("c 1");
     auto left = clans->LeaveClan(true, nullptr);
     ASSERT_TRUE(Finish(left));
-    EXPECT_EQ(Last().Target, "/clan/v1//member?force=True");
+    EXPECT_EQ(Last().Target, "/clan/v1/c%201/member?force=True");
     EXPECT_EQ(Last().Header("X-Profile-Id"), "player-1");
     DataContainers::Transport::UpdateClanRequestParameters edit;
     edit.IsEditAccessType = true;
@@ -245,6 +264,7 @@ TEST_F(ClanServiceTest, APushAboutAClanThatTookThePlayerInFetchesThatClan) {
 
 TEST_F(ClanServiceTest, ADonationChecksCardsTimeLimitsAndTheBackendInOrder) {
     Balance();
+    InClan("clan-1");
     auto help = std::make_shared<Models::HelpNotificationModel>();
     help->HelpId = "h/1";
     help->CardId = "common_card";
@@ -291,7 +311,7 @@ TEST_F(ClanServiceTest, ADonationChecksCardsTimeLimitsAndTheBackendInOrder) {
             EXPECT_EQ(rod.DonateCount, 1);
             EXPECT_EQ((*rod.CardsIds)[0].Count, 0);
             EXPECT_EQ(rod.NextDonateCountResetDateTime, "2024-06-02T12:00:00Z");
-            EXPECT_EQ(Last().Target, "/clan/v1//help/h%2F1?grant=1");
+            EXPECT_EQ(Last().Target, "/clan/v1/clan-1/help/h%2F1?grant=1");
         }
     }
 }
