@@ -14,6 +14,9 @@
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/operations/test/OperationTesting.h"
+#include "testbackend/ChatRoutes.h"
+#include "testbackend/ClanRoutes.h"
+#include "testbackend/PlayerSockets.h"
 #include "testbackend/TestBackend.h"
 #include "testing/FramePump.h"
 #include "testing/MetaFixture.h"
@@ -210,6 +213,81 @@ TEST_F(ClanServiceTest, AJoinAnswerIsReadByStatusName) {
     edit.NewAccessType = DataContainers::ClanAccessType::Private;
     ASSERT_TRUE(Finish(clans->UpdateClan(edit, nullptr)));
     EXPECT_EQ(nlohmann::json::parse(Last().Body), nlohmann::json::parse(R"({"EDIT_ACCESS_TYPE":"PRIVATE"})"));
+}
+
+// The test backend's clans are found by the search the clan windows send, edited, visited and helped, as the
+// client asks.
+TEST_F(ClanServiceTest, TheTestBackendSearchesEditsVisitsAndHelpsItsClans) {
+    PlayerSockets sockets(backend);
+    ChatRoutes chats(backend, sockets);
+    ClanRoutes routes(backend, sockets, chats);
+    std::vector<std::string> made;
+    for (const char* name : {"Night Walkers", "Sleepers", "walkabout"}) {
+        auto created = clans->CreateClan(name, name[0] == 'w' ? "FR" : "DE", "motto", nullptr);
+        ASSERT_TRUE(Finish(created));
+        ASSERT_TRUE(created->Data());
+        made.push_back(created->Data()->Info.GUID);
+    }
+    struct Case {
+        std::string sort;
+        std::string region;
+        std::optional<std::int32_t> skip, limit;
+        std::vector<std::string> names;
+    };
+    const std::vector<Case> cases = {
+        {"", "", std::nullopt, std::nullopt, {"Night Walkers", "Sleepers", "walkabout"}},
+        {"name.like=WALK", "", std::nullopt, std::nullopt, {"Night Walkers", "walkabout"}},
+        {"name.like=walk", "DE", std::nullopt, std::nullopt, {"Night Walkers"}},
+        {"", "", 1, 1, {"Sleepers"}},
+    };
+    for (const Case& c : cases) {
+        auto found = clans->FetchClans(c.skip, c.limit, c.sort, -1, c.region, nullptr);
+        ASSERT_TRUE(Finish(found));
+        std::vector<std::string> names;
+        for (const auto& info : found->Data()) {
+            names.push_back(info->Name);
+        }
+        EXPECT_EQ(names, c.names) << c.sort << " " << c.region;
+    }
+
+    InClan(made[0]);
+    DataContainers::Transport::UpdateClanRequestParameters edit;
+    edit.IsEditName = true;
+    edit.NewName = "Day \"Walkers\"";
+    edit.IsEditAccessType = true;
+    edit.NewAccessType = DataContainers::ClanAccessType::Public;
+    std::optional<bool> edited;
+    ASSERT_TRUE(Finish(clans->UpdateClan(edit, [&](bool ok) { edited = ok; })));
+    EXPECT_EQ(edited, true);
+    std::optional<bool> visited;
+    ASSERT_TRUE(Finish(clans->VisitClan(made[1], [&](bool ok, const std::string&) { visited = ok; })));
+    EXPECT_EQ(visited, true);
+
+    std::string helpId;
+    ASSERT_TRUE(Finish(
+        clans->RequestClanHelp("common_card", 2, [&](bool ok, const std::string&, std::int32_t, const std::string& id) {
+            EXPECT_TRUE(ok);
+            helpId = id;
+        })));
+    ASSERT_FALSE(helpId.empty());
+    std::optional<bool> given;
+    ASSERT_TRUE(Finish(clans->SupportClanHelpRequest(1, helpId, [&](bool ok) { given = ok; })));
+    EXPECT_EQ(given, true);
+    auto mine = clans->GetUserClan(nullptr);
+    ASSERT_TRUE(Finish(mine));
+    ASSERT_TRUE(mine->Data());
+    EXPECT_EQ(mine->Data()->Info.Name, "Day \"Walkers\"");
+    EXPECT_EQ(mine->Data()->Info.AccessType, DataContainers::ClanAccessType::Public);
+    ASSERT_EQ(mine->Data()->HelpRequests.size(), 1u);
+    EXPECT_EQ(mine->Data()->HelpRequests[0].GUID, helpId);
+    EXPECT_EQ(mine->Data()->HelpRequests[0].Type, "common_card");
+    EXPECT_EQ(mine->Data()->HelpRequests[0].TotalContributions(), 1);
+    EXPECT_FALSE(mine->Data()->HelpRequests[0].IsClosed);
+    ASSERT_TRUE(Finish(clans->SupportClanHelpRequest(1, helpId, nullptr)));
+    mine = clans->GetUserClan(nullptr);
+    ASSERT_TRUE(Finish(mine));
+    EXPECT_TRUE(mine->Data()->HelpRequests[0].IsClosed) << "its grant is given";
+    EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "[Request Manager]"));
 }
 
 TEST_F(ClanServiceTest, TheControllerFollowsJoinsAndPushes) {
