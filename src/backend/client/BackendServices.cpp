@@ -102,11 +102,12 @@ MatchmakingService::GetCurrentMatch(std::function<void(const FoundMatch& found)>
 std::shared_ptr<AsyncOperation<MatchmakingService::FoundMatch>>
 MatchmakingService::InternalGetMatch(const char* path, std::function<void(const FoundMatch& found)> callback) {
     auto op = std::make_shared<AsyncOperation<FoundMatch>>();
+    // A typed read calls back first, then completes.
     if (!_requestManager) {
-        op->CompleteWithData({});
         if (callback) {
             callback({});
         }
+        op->CompleteWithData({});
         return op;
     }
     auto request = _requestManager->CreateRequest("GET", path, {}, UserId(), true, false);
@@ -119,14 +120,14 @@ MatchmakingService::InternalGetMatch(const char* path, std::function<void(const 
             if (JsonSerializationExtension::TryDeserialize(response->Body, *match)) {
                 found.Match = std::move(match);
             } else {
+                // Still a success, without a match.
                 Detail::LogUnreadableBody(finished, "VT.DataContainers.MatchmakingWaitingData");
-                found.Success = false;
             }
         }
-        op->CompleteWithData(found);
         if (callback) {
             callback(found);
         }
+        op->CompleteWithData(found);
     });
     return _requestManager->SendRequest(request, op, false, true, false, std::string("MatchmakingService"));
 }
