@@ -82,9 +82,10 @@ std::shared_ptr<AsyncOperation<bool>> MatchmakingService::ProcessReport(const st
                                                                         std::function<void(bool success)> callback) {
     std::shared_ptr<HTTPRequest> request;
     if (_requestManager) {
-        // The id is escaped on its own, so an id from a push never reaches another path.
-        std::string path = std::string("/match/v1/reports/") + ParameterizedUrlBuilder::EscapeDataString(reportId);
-        request = _requestManager->CreateRequest("PUT", path, {}, UserId(), true, false);
+        // An id from a push stays one segment of this path, or the request is refused.
+        request = _requestManager->CreateRequest(
+            "PUT", ParameterizedUrlBuilder::FormatPath(MATCH_PROCESS_REPORT_ARG, {reportId}), {}, UserId(), true,
+            false);
     }
     return SendForSuccess(std::move(request), std::move(callback), "MatchmakingService", false);
 }

@@ -46,6 +46,13 @@ TEST_F(MatchmakingServiceTest, TheSearchOperationsAskTheirPathsForThePlayer) {
     EXPECT_TRUE(processed);
     EXPECT_EQ(report.Method, "PUT");
     EXPECT_EQ(report.Target, "/match/v1/reports/r%2F1%20x");
+    // A report id that is only dots would process another route: refused, unsent.
+    const std::size_t sent = backend.RequestCount();
+    std::optional<bool> refused;
+    Service().ProcessReport("..", [&](bool success) { refused = success; });
+    ASSERT_TRUE(PumpUntil([&] { return refused.has_value(); }));
+    EXPECT_FALSE(*refused);
+    EXPECT_EQ(backend.RequestCount(), sent);
 }
 
 TEST_F(MatchmakingServiceTest, ARefusedSearchCompletesTheHandleWithFalseBeforeTheCallback) {
