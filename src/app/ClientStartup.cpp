@@ -250,6 +250,8 @@ int RunClient(const std::vector<std::string>& args, Application::TransportCompon
         const std::string deadline = setting("VT_CLIENT_DEADLINE_SECONDS");
         report = &StartupReport::Create(deadline.empty() ? StartupReport::DefaultDeadline : std::atof(deadline.c_str()),
                                         !startMatchRun);
+        const std::string stay = setting("VT_CLIENT_MAIN_MENU_SECONDS");
+        report->MainMenuSeconds = stay.empty() ? 0 : std::atof(stay.c_str());
     }
     std::function<int()> matchRunExitCode;
     if (startMatchRun) {

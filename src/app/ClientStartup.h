@@ -59,7 +59,8 @@ std::vector<std::string> ClientCommandLine(const std::vector<std::string>& args)
 // VT_GEO_LOCATION_URL, VT_CONNECTIVITY_CHECK_URL, the root store file VT_ROOT_STORE, the data folder
 // VT_DATA_DIR); the frame loop runs until the application quits. With VT_CLIENT_EXIT_AT_MAIN_MENU=1 it
 // prints each start-up step as it starts and ends: 0 once the main menu is reached, 1 naming the step when
-// a step fails or the start-up is still there after VT_CLIENT_DEADLINE_SECONDS (60 by default). With
+// a step fails or the start-up is still there after VT_CLIENT_DEADLINE_SECONDS (60 by default); with
+// VT_CLIENT_MAIN_MENU_SECONDS it stays that many seconds in the main menu before it ends with 0. With
 // VT_CLIENT_PLAY_MATCH=1 (and the layers' StartMatchRun) the start-up is reported the same way but the run goes
 // on from the main menu; its exit code is the start-up's when that failed, else the match run's, whose deadline
 // is VT_CLIENT_MATCH_DEADLINE_SECONDS (240 by default).

@@ -40,6 +40,15 @@ void StartupReport::Update() {
     ApplicationStageControllerSingleton* holder = ApplicationStageControllerSingleton::Instance();
     InitializationToReady* startup = holder ? holder->InitializationToReady() : nullptr;
     ApplicationStageController* stages = holder ? holder->ApplicationStageController() : nullptr;
+    if (_stayingSince) {
+        if (Engine::Time::realtimeSinceStartupAsDouble() - *_stayingSince >= MainMenuSeconds) {
+            _stayingSince.reset();
+            std::printf("start-up: left the main menu after %d s\n", static_cast<int>(MainMenuSeconds));
+            std::fflush(stdout);
+            Engine::Application::Quit();
+        }
+        return;
+    }
     if (!startup || !stages || _done) {
         return;
     }
@@ -98,7 +107,9 @@ void StartupReport::Finish(int code, const std::string& message) {
     std::fflush(stdout);
     _outcome = message;
     ExitCode = code;
-    if (code != 0 || QuitAtMainMenu) {
+    if (code == 0 && QuitAtMainMenu && MainMenuSeconds > 0) {
+        _stayingSince = Engine::Time::realtimeSinceStartupAsDouble();
+    } else if (code != 0 || QuitAtMainMenu) {
         Engine::Application::Quit();
     }
 }

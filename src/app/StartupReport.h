@@ -2,6 +2,7 @@
 
 #include "engine/core/MonoBehaviour.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,7 +11,8 @@ namespace VT {
 // Reports the start-up of a demo run on stdout, each step as it starts, and ends the run (Quit) at the main
 // menu with exit code 0, or with 1 at a failed step, at another route, or at the deadline, naming the step it
 // stopped in, or the check that held it before its first step. A report that does not quit at the main menu
-// only sets ExitCode 0 there and leaves the run to whatever goes on from the menu.
+// only sets ExitCode 0 there and leaves the run to whatever goes on from the menu. With MainMenuSeconds, a
+// report that quits at the main menu stays there that long (real time) first.
 class StartupReport : public Engine::MonoBehaviour {
 public:
     static constexpr double DefaultDeadline = 60;
@@ -20,6 +22,7 @@ public:
 
     double DeadlineSeconds = DefaultDeadline;
     bool QuitAtMainMenu = true;
+    double MainMenuSeconds = 0;
     int ExitCode = 1;
 
     bool Finished() const { return _done; }
@@ -37,6 +40,8 @@ private:
     void Finish(int code, const std::string& message);
 
     bool _done = false;
+    // When the main menu was reached, while the report stays there before quitting.
+    std::optional<double> _stayingSince;
     std::string _current;
     std::string _outcome;
 };

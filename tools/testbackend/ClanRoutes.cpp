@@ -8,26 +8,37 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string_view>
 
 namespace VT {
 
 using Json = nlohmann::ordered_json;
 
+namespace {
+
+struct ClanRoutesMember {
+    std::string Id;
+    std::string Role;
+    std::int64_t JoinedAt = 0;
+};
+
+} // namespace
+
 struct ClanRoutes::State {
     State(PlayerSockets& sockets, ChatRoutes& chats) : Sockets(sockets), Chats(chats) {}
 
-    struct Member {
-        std::string Id;
-        std::string Role;
-        std::int64_t JoinedAt = 0;
-    };
+    using Member = ClanRoutesMember;
     struct Clan {
         Json Info; // without its members
         std::vector<Member> Members;
+        std::vector<Json> HelpRequests; // help request records, in the order they were asked
     };
 
     PlayerSockets& Sockets;
@@ -56,7 +67,11 @@ struct ClanRoutes::State {
         return info;
     }
     static Json RecordOf(const Clan& clan) {
-        return {{"Info", InfoOf(clan)}, {"JoinRequests", Json::array()}, {"HelpRequests", Json::array()}};
+        Json help = Json::array();
+        for (const Json& request : clan.HelpRequests) {
+            help.push_back(request);
+        }
+        return {{"Info", InfoOf(clan)}, {"JoinRequests", Json::array()}, {"HelpRequests", std::move(help)}};
     }
     // Under the lock: the chat follows the membership, and every member hears of it.
     void Changed(const std::string& id, const std::string& leaver = {}) {
@@ -96,6 +111,103 @@ std::string ClanIdOf(const std::string& path, bool member) {
     return rest.empty() || rest.find('/') != std::string_view::npos ? std::string() : PercentDecode(rest);
 }
 
+// The path's segments after "/clan/v1/", decoded.
+std::vector<std::string> SegmentsOf(const std::string& path) {
+    std::vector<std::string> segments;
+    std::string_view rest(path);
+    if (!rest.starts_with("/clan/v1/")) {
+        return segments;
+    }
+    rest.remove_prefix(std::string_view("/clan/v1/").size());
+    while (!rest.empty()) {
+        const std::size_t slash = rest.find('/');
+        segments.push_back(PercentDecode(rest.substr(0, slash)));
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    }
+    return segments;
+}
+
+// A whole decimal number of a query parameter; none when absent or not a number.
+std::optional<std::int64_t> NumberOf(const BackendRequest& request, std::string_view name) {
+    const std::optional<std::string> text = request.QueryParameter(name);
+    if (!text || text->empty()) {
+        return std::nullopt;
+    }
+    char* end = nullptr;
+    const long long value = std::strtoll(text->c_str(), &end, 10);
+    return *end == '\0' ? std::optional<std::int64_t>(value) : std::nullopt;
+}
+
+bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
+    const auto lower = [](unsigned char c) { return static_cast<char>(std::tolower(c)); };
+    std::string a(text.size(), ' ');
+    std::string b(part.size(), ' ');
+    std::transform(text.begin(), text.end(), a.begin(), lower);
+    std::transform(part.begin(), part.end(), b.begin(), lower);
+    return a.find(b) != std::string::npos;
+}
+
+// Applies one clan update body (its upper-case command members) to the clan; false for a body that names
+// no known command or carries a value of the wrong kind. The players kicked go to `kicked`.
+bool ApplyUpdate(const Json& body, Json& info, std::vector<ClanRoutesMember>& members,
+                 std::vector<std::string>& kicked) {
+    if (!body.is_object() || body.empty()) {
+        return false;
+    }
+    for (const auto& [command, value] : body.items()) {
+        if (command == "EDIT_NAME" || command == "EDIT_DESCRIPTION") {
+            if (!value.is_string()) {
+                return false;
+            }
+            info[command == "EDIT_NAME" ? "name" : "description"] = value;
+        } else if (command == "EDIT_ACCESS_TYPE") {
+            if (value != "PUBLIC" && value != "PRIVATE") {
+                return false;
+            }
+            info["accessType"] = value;
+        } else if (command == "EDIT_MIN_LEVEL") {
+            if (!value.is_number_integer()) {
+                return false;
+            }
+            info["minLevel"] = value;
+        } else if (command == "EDIT_EMBLEM") {
+            if (!value.is_object() || !value.contains("Id")) {
+                return false;
+            }
+            info["emblem"] = value;
+        } else if (command == "KICK_MEMBERS") {
+            if (!value.is_array()) {
+                return false;
+            }
+            for (const Json& id : value) {
+                if (id.is_string() && std::erase_if(members, [&](const ClanRoutesMember& m) { return m.Id == id; })) {
+                    kicked.push_back(id.get<std::string>());
+                }
+            }
+        } else if (command == "EDIT_MEMBER_PERMISSIONS") {
+            if (!value.is_object()) {
+                return false;
+            }
+            for (const auto& [id, role] : value.items()) {
+                if (role != "USUAL" && role != "ELDER" && role != "HELPER" && role != "DIRECTOR") {
+                    return false;
+                }
+                for (ClanRoutesMember& member : members) {
+                    if (member.Id == id) {
+                        member.Role = role.get<std::string>();
+                    }
+                }
+            }
+        } else if (command == "ACCEPT_REQUESTS" || command == "REMOVE_REQUESTS") {
+            // Public clans take their players at once: there is never a join request to answer.
+            return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 ClanRoutes::ClanRoutes(TestBackend& backend, PlayerSockets& sockets, ChatRoutes& chats)
@@ -126,6 +238,116 @@ ClanRoutes::ClanRoutes(TestBackend& backend, PlayerSockets& sockets, ChatRoutes&
         state.Order.push_back(id);
         state.Changed(id);
         return JsonReply(200, State::InfoOf(clan).dump());
+    });
+    // The search: the filters the clan windows send, then skip and limit.
+    RouteToState<State>(backend, weak, "GET", "/clan/v1", [](State& state, const BackendRequest& request) {
+        const std::optional<std::string> country = request.QueryParameter("country.eq");
+        const std::optional<std::int64_t> minLevel = NumberOf(request, "minLevel.gte");
+        const std::optional<std::string> name = request.QueryParameter("name.like");
+        const std::int64_t skip = std::max<std::int64_t>(0, NumberOf(request, "skip").value_or(0));
+        const std::int64_t limit = NumberOf(request, "limit").value_or(0);
+        std::lock_guard lock(state.Lock);
+        Json list = Json::array();
+        std::int64_t matched = 0;
+        for (const std::string& id : state.Order) {
+            const State::Clan& clan = state.Clans[id];
+            if ((country && clan.Info.value("country", "") != *country) ||
+                (minLevel && clan.Info.value("minLevel", 0) < *minLevel) ||
+                (name && !ContainsIgnoringCase(clan.Info.value("name", ""), *name))) {
+                continue;
+            }
+            if (matched++ < skip) {
+                continue;
+            }
+            if (limit > 0 && static_cast<std::int64_t>(list.size()) >= limit) {
+                break;
+            }
+            list.push_back(State::InfoOf(clan));
+        }
+        return JsonReply(200, list.dump());
+    });
+    // The clan's edits and its leaders' commands: one upper-case member per change.
+    RouteToState<State>(backend, weak, "PUT", "/clan/v1/*", [](State& state, const BackendRequest& request) {
+        const std::vector<std::string> at = SegmentsOf(request.Path);
+        if (at.size() != 1) {
+            return JsonReply(404);
+        }
+        std::lock_guard lock(state.Lock);
+        const auto clan = state.Clans.find(at[0]);
+        if (clan == state.Clans.end()) {
+            return JsonReply(404);
+        }
+        Json info = clan->second.Info;
+        std::vector<State::Member> members = clan->second.Members;
+        std::vector<std::string> kicked;
+        if (!ApplyUpdate(Json::parse(request.Body, nullptr, false), info, members, kicked)) {
+            return JsonReply(400);
+        }
+        clan->second.Info = std::move(info);
+        clan->second.Members = std::move(members);
+        state.Changed(at[0]);
+        for (const std::string& player : kicked) {
+            state.Sockets.Push(player, Json{{"type", "ClanInfoUpdated"}, {"payload", Json::object()}}.dump());
+        }
+        return JsonReply(200);
+    });
+    // A visit, and the card help: asking (the asker's "X-Profile-Id"; the answer is the request's id) and
+    // giving to a request, which closes once its grant is given.
+    RouteToState<State>(backend, weak, "POST", "/clan/v1/*", [](State& state, const BackendRequest& request) {
+        const std::vector<std::string> at = SegmentsOf(request.Path);
+        std::lock_guard lock(state.Lock);
+        const auto clan = at.empty() ? state.Clans.end() : state.Clans.find(at[0]);
+        if (clan == state.Clans.end()) {
+            return JsonReply(404);
+        }
+        if (at.size() == 2 && at[1] == "member") {
+            return JsonReply(200);
+        }
+        if (at.size() != 3 || at[1] != "help") {
+            return JsonReply(404);
+        }
+        const std::optional<std::int64_t> grant = NumberOf(request, "grant");
+        if (!grant || *grant <= 0) {
+            return JsonReply(400);
+        }
+        if (at[2] == "request") {
+            const std::optional<std::string> player = request.Header("X-Profile-Id");
+            const std::optional<std::string> type = request.QueryParameter("type");
+            if (!player || !type || type->empty()) {
+                return JsonReply(400);
+            }
+            const std::string guid = "help-" + std::to_string(state.NextId++);
+            clan->second.HelpRequests.push_back({{"GUID", guid},
+                                                 {"ClanId", at[0]},
+                                                 {"PlayerId", *player},
+                                                 {"Grant", *grant},
+                                                 {"Type", *type},
+                                                 {"ContributorsAmount", 0},
+                                                 {"CreatedAt", State::Now()},
+                                                 {"IsClosed", false},
+                                                 {"Contributions", Json::object()}});
+            return JsonReply(200, Json(guid).dump());
+        }
+        for (Json& help : clan->second.HelpRequests) {
+            if (help["GUID"] != at[2]) {
+                continue;
+            }
+            if (help["IsClosed"].get<bool>()) {
+                return JsonReply(409);
+            }
+            std::int64_t given = *grant;
+            for (const auto& [donor, cards] : help["Contributions"].items()) {
+                given += cards.get<std::int64_t>();
+            }
+            // The giver is known by the session only; each gift counts as one more contributor.
+            const std::string donor =
+                request.Header("X-Profile-Id").value_or("contributor-" + std::to_string(state.NextId++));
+            help["Contributions"][donor] = help["Contributions"].value(donor, std::int64_t{0}) + *grant;
+            help["ContributorsAmount"] = help["Contributions"].size();
+            help["IsClosed"] = given >= help["Grant"].get<std::int64_t>();
+            return JsonReply(200);
+        }
+        return JsonReply(404);
     });
     RouteToState<State>(backend, weak, "GET", "/clan/v1/*", [](State& state, const BackendRequest& request) {
         std::lock_guard lock(state.Lock);

@@ -18,6 +18,14 @@ class TestBackend;
 //   GET    /clan/v1/<id>             {"Info":{...},"JoinRequests":[],"HelpRequests":[]}; 404 when unknown
 //   PUT    /clan/v2/<id>/member      {"playerId","clanId","invoker"}: joins; {"status":"JOINED","clan":{...}}
 //   DELETE /clan/v1/<id>/member      the "X-Profile-Id" player leaves
+//   GET    /clan/v1                  the clans' infos, filtered by "country.eq", "minLevel.gte" and "name.like"
+//                                    (a part of the name, any letter case), then "skip" and "limit"
+//   PUT    /clan/v1/<id>             an edit ("EDIT_NAME", "EDIT_DESCRIPTION", "EDIT_ACCESS_TYPE", "EDIT_MIN_LEVEL",
+//                                    "EDIT_EMBLEM") or a command ("KICK_MEMBERS", "EDIT_MEMBER_PERMISSIONS"); 400 for
+//                                    another body (join requests never wait here, so none can be answered)
+//   POST   /clan/v1/<id>/member      a visit: 200
+//   POST   /clan/v1/<id>/help/request?type=<card>&grant=<n>  the "X-Profile-Id" player asks; the help's id
+//   POST   /clan/v1/<id>/help/<help>?grant=<n>               cards given; the help closes once its grant is given
 class ClanRoutes {
 public:
     ClanRoutes(TestBackend& backend, PlayerSockets& sockets, ChatRoutes& chats);

@@ -6,6 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -16,9 +20,18 @@
 namespace VT {
 
 struct FriendRoutes::State {
+    struct Request {
+        std::string Sender;
+        std::string Recipient;
+    };
+
     std::mutex Lock;
-    std::string Friends = "[]";
-    std::string Invites = "[]";
+    // Both ways: each friend lists the other.
+    std::map<std::string, std::set<std::string>> Friends;
+    // Open requests, in the order they were sent.
+    std::vector<Request> Requests;
+    // Activity records, in the order they were posted.
+    std::vector<nlohmann::json> Activities;
     // By user and push type.
     std::map<std::pair<std::string, std::string>, std::set<std::string>> Subscriptions;
     std::map<std::string, std::string> Statuses;
@@ -50,6 +63,58 @@ struct FriendRoutes::State {
         return reached;
     }
     static constexpr const char* StatusPushType = "playerStatus";
+
+    // Under the lock.
+    bool AreFriends(const std::string& a, const std::string& b) const {
+        const auto found = Friends.find(a);
+        return found != Friends.end() && found->second.contains(b);
+    }
+    bool HasRequest(const std::string& sender, const std::string& recipient) const {
+        return std::any_of(Requests.begin(), Requests.end(),
+                           [&](const Request& r) { return r.Sender == sender && r.Recipient == recipient; });
+    }
+    bool DropRequest(const std::string& sender, const std::string& recipient) {
+        return std::erase_if(Requests,
+                             [&](const Request& r) { return r.Sender == sender && r.Recipient == recipient; }) > 0;
+    }
+    void Befriend(const std::string& a, const std::string& b) {
+        Friends[a].insert(b);
+        Friends[b].insert(a);
+        DropRequest(a, b);
+        DropRequest(b, a);
+    }
+    // Tells `to` that `by` changed their friendship.
+    void PushChange(const std::string& to, const std::string& by, const char* status) const {
+        if (Sockets) {
+            Sockets->Push(to, nlohmann::json{{"type", "FriendshipStatusChanged"},
+                                             {"payload", {{"friendId", by}, {"status", status}}}}
+                                  .dump());
+        }
+    }
+    // The answer to a new request or a forced add, before anything changes; empty when it may go ahead.
+    std::string Refusal(const std::string& sender, const std::string& recipient) const {
+        if (sender == recipient) {
+            return "REQUEST_TO_YOURSELF";
+        }
+        if (AreFriends(sender, recipient)) {
+            return "ALREADY_FRIENDS";
+        }
+        return {};
+    }
+    void Unfriend(const std::string& player, const std::string& other) {
+        if (AreFriends(player, other)) {
+            Friends[player].erase(other);
+            Friends[other].erase(player);
+            PushChange(other, player, "FRIEND_REMOVED");
+        }
+    }
+    void Decline(const std::string& player, const std::string& other) {
+        if (DropRequest(other, player)) {
+            PushChange(other, player, "REQUEST_DECLINED");
+        } else {
+            DropRequest(player, other);
+        }
+    }
 };
 
 namespace {
@@ -67,28 +132,180 @@ std::vector<std::string> Segments(const std::string& path, std::string_view pref
 }
 
 constexpr std::string_view SubscriptionPrefix = "/subscription/v1/";
+constexpr std::string_view FriendsPrefix = "/friends/v1/";
+
+// A whole number at least 0 of a query parameter; `fallback` when absent or not such a number.
+long CountOf(const BackendRequest& request, std::string_view name, long fallback) {
+    const std::string text = request.QueryParameter(name).value_or("");
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    return text.empty() || *end != '\0' || value < 0 ? fallback : value;
+}
+
+// The ids of a comma-separated list parameter, each decoded on its own.
+std::vector<std::string> ListOf(const BackendRequest& request, std::string_view name) {
+    std::vector<std::string> ids;
+    std::string_view rest = request.RawQueryParameter(name).value_or("");
+    while (!rest.empty()) {
+        const std::size_t comma = rest.find(',');
+        if (std::string id = PercentDecode(rest.substr(0, comma)); !id.empty()) {
+            ids.push_back(std::move(id));
+        }
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+    return ids;
+}
+
+// The page of `items` that "skip" and "count" ask for.
+template <class T> std::vector<T> Page(const std::vector<T>& items, const BackendRequest& request) {
+    const auto skip = static_cast<std::size_t>(CountOf(request, "skip", 0));
+    const long count = CountOf(request, "count", 0);
+    std::vector<T> page;
+    for (std::size_t i = skip; i < items.size() && (count == 0 || static_cast<long>(page.size()) < count); ++i) {
+        page.push_back(items[i]);
+    }
+    return page;
+}
+
+BackendResponse StatusReply(std::string_view status) {
+    return JsonReply(200, nlohmann::json(status).dump());
+}
+
+std::int64_t UnixMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
 
 } // namespace
 
 FriendRoutes::FriendRoutes(TestBackend& backend, PlayerSockets* sockets) : _state(std::make_shared<State>()) {
     _state->Sockets = sockets;
     using Handler = std::function<BackendResponse(State&, const BackendRequest&)>;
-    RouteToState<State>(backend, _state, "GET", "/friends/v1/*",
-                        Handler([](State& state, const BackendRequest& request) {
-                            std::lock_guard lock(state.Lock);
-                            if (request.Path.starts_with("/friends/v1/invites/")) {
-                                return JsonReply(200, state.Invites);
-                            }
-                            if (request.Path.ends_with("/count")) {
-                                const nlohmann::json friends = nlohmann::json::parse(state.Friends, nullptr, false);
-                                return JsonReply(200, std::to_string(friends.is_array() ? friends.size() : 0));
-                            }
-                            return JsonReply(200, state.Friends);
-                        }));
+    RouteToState<State>(
+        backend, _state, "GET", "/friends/v1/*", Handler([](State& state, const BackendRequest& request) {
+            const std::vector<std::string> at = Segments(request.Path, FriendsPrefix);
+            std::lock_guard lock(state.Lock);
+            if (at.size() == 2 && at[0] == "invites") {
+                nlohmann::json list = nlohmann::json::array();
+                for (const State::Request& open : state.Requests) {
+                    if (open.Sender == at[1] || open.Recipient == at[1]) {
+                        list.push_back(
+                            {{"senderId", open.Sender}, {"recipientId", open.Recipient}, {"accepted", false}});
+                    }
+                }
+                return JsonReply(200, list.dump());
+            }
+            if (at.empty() || at.size() > 2 || (at.size() == 2 && at[1] != "count")) {
+                return JsonReply(404);
+            }
+            const auto found = state.Friends.find(at[0]);
+            const std::vector<std::string> ids =
+                found == state.Friends.end() ? std::vector<std::string>()
+                                             : std::vector<std::string>(found->second.begin(), found->second.end());
+            if (at.size() == 2) {
+                return JsonReply(200, std::to_string(ids.size()));
+            }
+            return JsonReply(200, nlohmann::json(Page(ids, request)).dump());
+        }));
     RouteToState<State>(backend, _state, "POST", "/friends/v1/*",
-                        Handler([](State&, const BackendRequest&) { return JsonReply(200, R"("OK")"); }));
-    RouteToState<State>(backend, _state, "DELETE", "/friends/v1/*", Handler([](State&, const BackendRequest&) {
-                            return BackendResponse{200, {}, ""};
+                        Handler([](State& state, const BackendRequest& request) {
+                            const std::vector<std::string> at = Segments(request.Path, FriendsPrefix);
+                            if (at.size() == 3 && (at[0] == "invites" || at[0] == "force")) {
+                                const std::string& player = at[1];
+                                const std::string& other = at[2];
+                                std::lock_guard lock(state.Lock);
+                                if (std::string refusal = state.Refusal(player, other); !refusal.empty()) {
+                                    return StatusReply(refusal);
+                                }
+                                if (at[0] == "force") {
+                                    state.Befriend(player, other);
+                                    state.PushChange(other, player, "FRIEND_ADDED");
+                                    return StatusReply("OK");
+                                }
+                                if (state.HasRequest(player, other)) {
+                                    return StatusReply("ALREADY_INVITED");
+                                }
+                                state.Requests.push_back({player, other});
+                                state.PushChange(other, player, "REQUEST_ADDED");
+                                return StatusReply("OK");
+                            }
+                            if (at.size() != 2 || at[0] == "invites" || at[0] == "force") {
+                                return JsonReply(404);
+                            }
+                            std::lock_guard lock(state.Lock);
+                            if (!state.HasRequest(at[1], at[0])) {
+                                return StatusReply("NOT_EXIST");
+                            }
+                            state.Befriend(at[0], at[1]);
+                            state.PushChange(at[1], at[0], "FRIEND_ADDED");
+                            return StatusReply("OK");
+                        }));
+    RouteToState<State>(backend, _state, "DELETE", "/friends/v1/*",
+                        Handler([](State& state, const BackendRequest& request) {
+                            std::vector<std::string> at = Segments(request.Path, FriendsPrefix);
+                            const bool invites = !at.empty() && at[0] == "invites";
+                            if (invites) {
+                                at.erase(at.begin());
+                            }
+                            if (at.empty() || at.size() > 2) {
+                                return JsonReply(404);
+                            }
+                            const std::vector<std::string> others =
+                                at.size() == 2 ? std::vector<std::string>{at[1]} : ListOf(request, "friendIds");
+                            std::lock_guard lock(state.Lock);
+                            for (const std::string& other : others) {
+                                if (invites) {
+                                    state.Decline(at[0], other);
+                                } else {
+                                    state.Unfriend(at[0], other);
+                                }
+                            }
+                            return JsonReply(200);
+                        }));
+    RouteToState<State>(
+        backend, _state, "POST", "/activity/v1", Handler([](State& state, const BackendRequest& request) {
+            const nlohmann::json body = nlohmann::json::parse(request.Body, nullptr, false);
+            if (!body.is_object() || !body.contains("activityType") || !body["activityType"].is_number_integer() ||
+                !body.contains("playerId") || !body["playerId"].is_string() ||
+                (body.contains("data") && !body["data"].is_object())) {
+                return JsonReply(400);
+            }
+            const nlohmann::json record{{"activityType", body["activityType"]},
+                                        {"playerId", body["playerId"]},
+                                        {"createdAt", UnixMilliseconds()},
+                                        {"data", body.value("data", nlohmann::json::object())}};
+            std::lock_guard lock(state.Lock);
+            state.Activities.push_back(record);
+            const std::string frame = nlohmann::json{{"type", "ActivityMessage"}, {"payload", record}}.dump();
+            if (state.Sockets) {
+                for (const std::string& player : state.Friends[body["playerId"].get<std::string>()]) {
+                    state.Sockets->Push(player, frame);
+                }
+            }
+            return JsonReply(200);
+        }));
+    RouteToState<State>(backend, _state, "GET", "/activity/v1/*",
+                        Handler([](State& state, const BackendRequest& request) {
+                            const std::vector<std::string> at = Segments(request.Path, "/activity/v1/");
+                            if (at.size() != 1) {
+                                return JsonReply(404);
+                            }
+                            std::set<std::string> players;
+                            for (const std::string& id : ListOf(request, "addIds")) {
+                                players.insert(id);
+                            }
+                            std::lock_guard lock(state.Lock);
+                            if (request.QueryParameter("onlySpecified").value_or("") != "true") {
+                                const std::set<std::string>& friends = state.Friends[at[0]];
+                                players.insert(friends.begin(), friends.end());
+                            }
+                            std::vector<nlohmann::json> list;
+                            for (auto it = state.Activities.rbegin(); it != state.Activities.rend(); ++it) {
+                                if (players.contains((*it)["playerId"].get<std::string>())) {
+                                    list.push_back(*it);
+                                }
+                            }
+                            return JsonReply(200, nlohmann::json(Page(list, request)).dump());
                         }));
     RouteToState<State>(backend, _state, "PUT", "/subscription/v1/*",
                         Handler([](State& state, const BackendRequest& request) {
@@ -156,20 +373,30 @@ std::vector<std::string> FriendRoutes::SetStatus(const std::string& playerId, co
 
 FriendRoutes::~FriendRoutes() = default;
 
-void FriendRoutes::SetFriends(std::string jsonArray) {
+void FriendRoutes::Befriend(const std::string& playerId, const std::string& friendId) {
     std::lock_guard lock(_state->Lock);
-    _state->Friends = std::move(jsonArray);
+    _state->Befriend(playerId, friendId);
+}
+
+std::vector<std::string> FriendRoutes::FriendsOf(const std::string& playerId) const {
+    std::lock_guard lock(_state->Lock);
+    const auto found = _state->Friends.find(playerId);
+    return found == _state->Friends.end() ? std::vector<std::string>()
+                                          : std::vector<std::string>(found->second.begin(), found->second.end());
+}
+
+void FriendRoutes::Invite(const std::string& senderId, const std::string& recipientId) {
+    std::lock_guard lock(_state->Lock);
+    if (!_state->HasRequest(senderId, recipientId)) {
+        _state->Requests.push_back({senderId, recipientId});
+        _state->PushChange(recipientId, senderId, "REQUEST_ADDED");
+    }
 }
 
 std::set<std::string> FriendRoutes::Subscribed(const std::string& userId, const std::string& type) const {
     std::lock_guard lock(_state->Lock);
     const auto found = _state->Subscriptions.find({userId, type});
     return found == _state->Subscriptions.end() ? std::set<std::string>() : found->second;
-}
-
-void FriendRoutes::SetInvites(std::string jsonArray) {
-    std::lock_guard lock(_state->Lock);
-    _state->Invites = std::move(jsonArray);
 }
 
 } // namespace VT

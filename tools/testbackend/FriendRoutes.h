@@ -11,12 +11,24 @@ namespace VT {
 class PlayerSockets;
 class TestBackend;
 
-// The friends service on a started test backend, for one player's friends:
-//   GET    /friends/v1/{id}           the friend ids (a JSON array), none unless set
-//   GET    /friends/v1/{id}/count     their number
-//   GET    /friends/v1/invites/{id}   the open friend requests (a JSON array of requests), none unless set
-//   POST   /friends/v1/...            invitations, accepts and forced adds: "OK"
-//   DELETE /friends/v1/...            removals and declines: 200
+// The friends service and the friends' activity feed on a started test backend. Friendships go both ways and
+// open friend requests wait for their recipient; each change is pushed to the other player as
+// {"type":"FriendshipStatusChanged","payload":{"friendId":<the player who acted>,"status":..}}:
+//   GET    /friends/v1/{id}              the player's friend ids (a JSON array; "count" and "skip" page it)
+//   GET    /friends/v1/{id}/count        their number
+//   GET    /friends/v1/invites/{id}      the open requests the player sent or received
+//   POST   /friends/v1/invites/{id}/{to} sends a request: "OK" (pushed "REQUEST_ADDED"), "REQUEST_TO_YOURSELF",
+//                                        "ALREADY_FRIENDS" or "ALREADY_INVITED"
+//   POST   /friends/v1/{id}/{from}       accepts {from}'s request: "OK" (pushed "FRIEND_ADDED") or "NOT_EXIST"
+//   POST   /friends/v1/force/{id}/{to}   befriends at once (an invite link): as sending, pushed "FRIEND_ADDED"
+//   DELETE /friends/v1/invites/{id}/{from}  declines {from}'s request (pushed "REQUEST_DECLINED"), or takes back
+//                                        the player's own request to {from}
+//   DELETE /friends/v1/{id}/{friend}     ends the friendship (pushed "FRIEND_REMOVED")
+//   DELETE /friends/v1/{id}?friendIds=a,b, /friends/v1/invites/{id}?friendIds=a,b  the same for each of those
+//   POST   /activity/v1                  {"activityType","playerId","data"}: recorded with "createdAt" (Unix ms) and
+//                                        pushed as "ActivityMessage" to the player's friends
+//   GET    /activity/v1/{id}             the activities of the player's friends, newest first ("addIds" adds
+//                                        players, "onlySpecified=true" keeps only those; "count" and "skip" page it)
 //   PUT    /subscription/v1/{user}/{type}       the user's whole set of ids of that push type (a JSON array)
 //   DELETE /subscription/v1/{user}/{type}/{id}  one id out of it
 //   GET    /statuses/v1/?_id.in=a,b             the known statuses of those players (a JSON object by id)
@@ -31,8 +43,11 @@ public:
     FriendRoutes(const FriendRoutes&) = delete;
     FriendRoutes& operator=(const FriendRoutes&) = delete;
 
-    void SetFriends(std::string jsonArray);
-    void SetInvites(std::string jsonArray);
+    // Both players are each other's friends from now on (no push).
+    void Befriend(const std::string& playerId, const std::string& friendId);
+    std::vector<std::string> FriendsOf(const std::string& playerId) const;
+    // An open request from `senderId` to `recipientId`, as the sender's client would send it (pushed).
+    void Invite(const std::string& senderId, const std::string& recipientId);
     // The ids the user is subscribed to for pushes of the type.
     std::set<std::string> Subscribed(const std::string& userId, const std::string& type) const;
     // Adds ids to the user's subscriptions, as the backend keeps them for the friends it hands out.

@@ -6,17 +6,24 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string_view>
 #include <utility>
 
 namespace VT {
 
 struct MatchmakerRoutes::State {
+    struct Finished {
+        std::int64_t EndTime = 0;
+        nlohmann::json Report;
+    };
     struct Ticket {
         std::string Id;
         std::string MatchType;
@@ -131,6 +138,107 @@ struct MatchmakerRoutes::State {
 
     std::string NewMatchId() { return "match-" + std::to_string(++NextId); }
 
+    static std::int64_t Now() {
+        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    }
+
+    // The player's result in the report, or null.
+    static const nlohmann::json* ResultOf(const nlohmann::json& report, const std::string& userId) {
+        if (!report.contains("players") || !report["players"].is_array()) {
+            return nullptr;
+        }
+        for (const nlohmann::json& player : report["players"]) {
+            if (player.is_object() && player.value("playerId", "") == userId) {
+                return &player;
+            }
+        }
+        return nullptr;
+    }
+
+    // The finished matches the player took part in, newest first.
+    std::vector<const Finished*> MatchesOf(const std::string& userId) const {
+        std::vector<const Finished*> matches;
+        for (auto it = History.rbegin(); it != History.rend(); ++it) {
+            if (ResultOf(it->Report, userId)) {
+                matches.push_back(&*it);
+            }
+        }
+        return matches;
+    }
+
+    // One match of the history answer: the report's players as the history's player reports.
+    static nlohmann::json HistoryEntry(const Finished& match) {
+        const nlohmann::json& report = match.Report;
+        const auto duration = static_cast<std::int64_t>(report.value("duration", 0.0));
+        nlohmann::json entry{{"_id", report.value("matchId", "")},
+                             {"matchedPlayers", nlohmann::json::array()},
+                             {"type", report.value("type", "FFA")},
+                             {"map", report.value("map", "")},
+                             {"startTime", match.EndTime - duration},
+                             {"endTime", match.EndTime},
+                             {"duration", duration},
+                             {"results", nlohmann::json::array()},
+                             {"bot", false}};
+        for (const nlohmann::json& player : report.value("players", nlohmann::json::array())) {
+            if (!player.is_object()) {
+                continue;
+            }
+            nlohmann::json result = nlohmann::json::object();
+            for (const char* key : {"playerId", "team", "place", "ratingChange", "bot", "botData", "usedCards",
+                                    "usedCardsLevels", "stat"}) {
+                if (player.contains(key)) {
+                    result[key] = player[key];
+                }
+            }
+            if (player.contains("stat") && player["stat"].is_object() && player["stat"].contains("botRatingDelta")) {
+                result["botRatingDelta"] = player["stat"]["botRatingDelta"];
+            }
+            const bool bot = player.value("bot", false);
+            entry["bot"] = entry["bot"].get<bool>() || bot;
+            if (!bot && player.contains("playerId")) {
+                entry["matchedPlayers"].push_back(player["playerId"]);
+            }
+            entry["results"].push_back(std::move(result));
+        }
+        return entry;
+    }
+
+    // Wins by kind of match, kills, and the card cast most over the player's finished matches.
+    nlohmann::json StatsOf(const std::string& userId) const {
+        int ffaWins = 0;
+        int teamWins = 0;
+        int duelWins = 0;
+        std::int64_t kills = 0;
+        std::map<std::string, std::int64_t> casts;
+        for (const Finished* match : MatchesOf(userId)) {
+            const nlohmann::json& result = *ResultOf(match->Report, userId);
+            const std::string type = match->Report.value("type", "FFA");
+            if (result.value("place", 0) == 1) {
+                ++(type == "DUEL" ? duelWins : type.starts_with("TEAM") ? teamWins : ffaWins);
+            }
+            const nlohmann::json stat = result.value("stat", nlohmann::json::object());
+            if (stat.is_object()) {
+                kills += stat.value("kills", 0);
+                for (const nlohmann::json& use : stat.value("spellUseDatas", nlohmann::json::array())) {
+                    if (use.is_object() && use.contains("id") && use["id"].is_string()) {
+                        casts[use["id"].get<std::string>()] += use.value("castsCount", 0);
+                    }
+                }
+            }
+        }
+        std::string best;
+        std::int64_t most = 0;
+        for (const auto& [card, count] : casts) {
+            if (count > most) {
+                best = card;
+                most = count;
+            }
+        }
+        return {{"ffaWins", ffaWins},  {"teamWins", teamWins}, {"duelWins", duelWins},
+                {"totalKills", kills}, {"bestSpell", best},    {"playerId", userId}};
+    }
+
     // A match server's final results: the report of the match placed on that port (a match of its own when none
     // was), listed unprocessed and pushed to each of its human players; the match no longer runs.
     BackendResponse TakeResults(const BackendRequest& request) {
@@ -163,6 +271,7 @@ struct MatchmakerRoutes::State {
         report["matchId"] = matchId;
         report["processedPlayers"] = nlohmann::json::array();
         Reports.emplace_back(id, report.dump());
+        History.push_back({Now(), report});
         for (const nlohmann::json& player : report["players"]) {
             const bool bot = player.is_object() && player.value("bot", false);
             if (player.is_object() && !bot && player.contains("playerId") && player["playerId"].is_string()) {
@@ -189,6 +298,8 @@ struct MatchmakerRoutes::State {
     std::vector<std::pair<std::string, std::string>> Reports; // id, JSON; unprocessed
     std::optional<std::string> ServerKey;
     std::vector<std::string> Processed;
+    // Every match report, processed or not, with when it came (Unix seconds), in that order.
+    std::vector<Finished> History;
 };
 
 MatchmakerRoutes::MatchmakerRoutes(TestBackend& backend) : _state(std::make_shared<State>(backend)) {
@@ -239,6 +350,112 @@ MatchmakerRoutes::MatchmakerRoutes(TestBackend& backend) : _state(std::make_shar
                             }
                             return JsonReply(200, list + "]");
                         }));
+    RouteToState<State>(backend, _state, "GET", "/match/v1/history/*",
+                        Handler([](State& state, const BackendRequest& request) {
+                            const std::string user = PercentDecode(request.Path.substr(request.Path.rfind('/') + 1));
+                            const auto number = [&](std::string_view name) {
+                                const std::string text = request.QueryParameter(name).value_or("");
+                                char* end = nullptr;
+                                const long value = std::strtol(text.c_str(), &end, 10);
+                                return text.empty() || *end != '\0' || value < 0 ? -1L : value;
+                            };
+                            const long count = number("count");
+                            const long skip = std::max(0L, number("skip"));
+                            std::lock_guard lock(state.Lock);
+                            const std::vector<const State::Finished*> matches = state.MatchesOf(user);
+                            nlohmann::json list = nlohmann::json::array();
+                            for (std::size_t i = static_cast<std::size_t>(skip); i < matches.size(); ++i) {
+                                if (count >= 0 && static_cast<long>(list.size()) >= count) {
+                                    break;
+                                }
+                                list.push_back(State::HistoryEntry(*matches[i]));
+                            }
+                            return JsonReply(200, nlohmann::json{{"count", matches.size()}, {"matches", list}}.dump());
+                        }));
+    RouteToState<State>(
+        backend, _state, "GET", "/match/v1/recentPlayers", Handler([](State& state, const BackendRequest& request) {
+            const std::string user = request.Header("X-Profile-Id").value_or("");
+            std::lock_guard lock(state.Lock);
+            state.Note(request);
+            nlohmann::json list = nlohmann::json::array();
+            std::set<std::string> seen;
+            for (const State::Finished* match : state.MatchesOf(user)) {
+                const std::string team = State::ResultOf(match->Report, user)->value("team", "");
+                for (const nlohmann::json& player : match->Report["players"]) {
+                    const std::string other = player.is_object() ? player.value("playerId", "") : "";
+                    if (other.empty() || other == user || player.value("bot", false) || !seen.insert(other).second) {
+                        continue;
+                    }
+                    list.push_back({{"playerId", user},
+                                    {"coPlayerId", other},
+                                    {"type", match->Report.value("type", "FFA")},
+                                    {"teammate", !team.empty() && player.value("team", "") == team}});
+                }
+            }
+            return JsonReply(200, list.dump());
+        }));
+    // The player's search while it waits; 204 when there is none.
+    RouteToState<State>(
+        backend, _state, "GET", "/match/v1/ticket", Handler([](State& state, const BackendRequest& request) {
+            const std::string user = request.Header("X-Profile-Id").value_or("");
+            std::lock_guard lock(state.Lock);
+            state.Note(request);
+            for (const State::Ticket& ticket : state.Waiting) {
+                if (std::find(ticket.Players.begin(), ticket.Players.end(), user) != ticket.Players.end()) {
+                    return JsonReply(200, nlohmann::json{{"get_id", ticket.Id},
+                                                         {"players", ticket.Players},
+                                                         {"type", ticket.MatchType},
+                                                         {"status", "SEARCHING"}}
+                                              .dump());
+                }
+            }
+            return BackendResponse{204, {}, ""};
+        }));
+    // Per player asked for (or once for all matches without "playerIds"), the maps of the latest finished
+    // matches of "mode" (all modes without it), newest first, at most "limit".
+    RouteToState<State>(backend, _state, "GET", "/match/internal/v1/maps",
+                        Handler([](State& state, const BackendRequest& request) {
+                            const std::string limitText = request.QueryParameter("limit").value_or("");
+                            char* end = nullptr;
+                            const long limit = std::strtol(limitText.c_str(), &end, 10);
+                            if (limitText.empty() || *end != '\0' || limit < 0) {
+                                return BackendResponse{400, {}, "bad limit"};
+                            }
+                            const std::optional<std::string> mode = request.QueryParameter("mode");
+                            std::vector<std::optional<std::string>> players;
+                            if (const std::optional<std::string> ids = request.QueryParameter("playerIds")) {
+                                for (std::size_t start = 0; start <= ids->size();) {
+                                    const std::size_t comma = std::min(ids->find(',', start), ids->size());
+                                    players.emplace_back(ids->substr(start, comma - start));
+                                    start = comma + 1;
+                                }
+                            } else {
+                                players.emplace_back();
+                            }
+                            std::lock_guard lock(state.Lock);
+                            nlohmann::json answer = nlohmann::json::array();
+                            for (const std::optional<std::string>& player : players) {
+                                nlohmann::json maps = nlohmann::json::array();
+                                for (auto it = state.History.rbegin(); it != state.History.rend(); ++it) {
+                                    if (static_cast<long>(maps.size()) >= limit) {
+                                        break;
+                                    }
+                                    if ((player && !State::ResultOf(it->Report, *player)) ||
+                                        (mode && it->Report.value("type", "FFA") != *mode)) {
+                                        continue;
+                                    }
+                                    maps.push_back(it->Report.value("map", ""));
+                                }
+                                answer.push_back(std::move(maps));
+                            }
+                            return JsonReply(200, answer.dump());
+                        }));
+    RouteToState<State>(backend, _state, "GET", "/match/v1/stats/*",
+                        Handler([](State& state, const BackendRequest& request) {
+                            const std::string user = PercentDecode(request.Path.substr(request.Path.rfind('/') + 1));
+                            std::lock_guard lock(state.Lock);
+                            return JsonReply(200, state.StatsOf(user).dump());
+                        }));
     RouteToState<State>(backend, _state, "POST", "/match/v1/results",
                         Handler([](State& state, const BackendRequest& request) {
                             std::lock_guard lock(state.Lock);
@@ -264,6 +481,9 @@ MatchmakerRoutes::~MatchmakerRoutes() = default;
 void MatchmakerRoutes::AddReport(const std::string& id, const std::string& reportJson) {
     std::lock_guard lock(_state->Lock);
     _state->Reports.emplace_back(id, reportJson);
+    if (nlohmann::json report = nlohmann::json::parse(reportJson, nullptr, false); report.is_object()) {
+        _state->History.push_back({State::Now(), std::move(report)});
+    }
 }
 
 void MatchmakerRoutes::AcceptServerResults(const std::string& key) {

@@ -23,6 +23,12 @@ struct BackendRequest;
 //   POST   /match/v1/results   a match server's final results {port, results}, with the server key in
 //                      "X-Server-Key" (403 without the key AcceptServerResults set): the report of the match
 //                      placed on that port, listed unprocessed and pushed as "matchComplete" to its human players
+//   GET    /match/v1/history/<id>?count=..&skip=..  {"count", "matches"}: the player's finished matches, newest first
+//   GET    /match/v1/recentPlayers  the other human players of the player's finished matches, once each
+//   GET    /match/v1/ticket         the player's waiting search {"get_id", "players", "type", "status"}; 204 without
+//   GET    /match/internal/v1/maps?playerIds=a,b&mode=..&limit=n  per player, the maps of its latest matches
+//   GET    /match/v1/stats/<id>     the player's wins by kind of match, kills and most cast card
+// Finished matches are those whose reports came (from a match server or AddReport).
 // Waiting searches stay waiting until the test places them (Place), fails them or a team search joins them.
 // Pushes go to the player's push socket: the one bound by BindPlayer, else the open connection whose token is
 // the session cookie the player's last request carried; a push without a socket is only recorded. Pushes may be

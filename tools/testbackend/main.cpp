@@ -3,7 +3,8 @@
 // the root store that trusts it to PATH; with --returning-device, the device of that identifier signs in as the
 // demo player, past the tutorial's start; with --match-server, every search is placed, a moment after it
 // starts, on the dedicated server at that port of this machine (its map MAP, "mystic_forrest_ready" by
-// default). On stopping it prints the demo player's stored rating, gold, keys and last processed report.
+// default). It pings every push socket every 5 s. On stopping it prints the demo player's stored rating, gold, keys and
+// last processed report.
 #include "testbackend/AccountRoutes.h"
 #include "testbackend/ChatRoutes.h"
 #include "testbackend/ClanRoutes.h"
@@ -160,6 +161,8 @@ int main(int argc, char** argv) {
     }
     // In a region the built-in game data names, so the client's latency probe finds it.
     environment.SetNodes({{"127.0.0.1", "eu-central-1"}});
+    // A backend pings each push socket well inside the client's time-out (15 s without a ping closes it).
+    backend.SetSocketPingInterval(5);
     // The start-up's geo-location, configuration documents and found match.
     VT::StartupRoutes startup(backend);
     // An empty inbox, chats and clans to join, the feeds, and receipts for the store.

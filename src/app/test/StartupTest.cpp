@@ -499,6 +499,22 @@ TEST_F(StartupTest, AReportThatGoesOnFromTheMainMenuEndsThereWithoutQuitting) {
     EXPECT_FALSE(Engine::Application::IsQuitRequested());
 }
 
+// The demo's stay in the main menu: the report quits once it has been there that long, not before.
+TEST_F(StartupTest, AReportWithAStayQuitsOnlyAfterItsTimeInTheMainMenu) {
+    Returning();
+    Start();
+    StartupReport& report = StartupReport::Create();
+    report.MainMenuSeconds = 60;
+    ASSERT_TRUE(Until([&] { return report.Finished(); })) << "stopped in " << Step();
+    EXPECT_EQ(report.ExitCode, 0);
+    EXPECT_EQ(report.Outcome(), "start-up: main menu reached");
+    GameSeconds(59);
+    EXPECT_FALSE(Engine::Application::IsQuitRequested()) << "still staying";
+    GameSeconds(1.5);
+    EXPECT_TRUE(Engine::Application::IsQuitRequested());
+    EXPECT_EQ(report.ExitCode, 0);
+}
+
 // Storage the client cannot reach holds the start-up before its first step; the demo's report names that check.
 TEST_F(StartupTest, TheReportNamesTheStorageCheckThatHoldsTheStartUpBeforeItsFirstStep) {
     Returning();

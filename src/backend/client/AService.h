@@ -39,16 +39,16 @@ protected:
     // Without a request or a request manager both hear a failure at once. `sender` names the service in the
     // request manager's log.
     std::shared_ptr<AsyncOperation<bool>> SendForSuccess(std::shared_ptr<HTTPRequest> request,
-                                                         std::function<void(bool success)> callback,
-                                                         std::string sender, bool readCookies = true);
+                                                         std::function<void(bool success)> callback, std::string sender,
+                                                         bool readCookies = true);
 
     // Completes `op` with whether the request succeeded (answered with 2xx or 304), then calls back.
     static void SetSuccessCallback(HTTPRequest& request, std::shared_ptr<AsyncOperation<bool>> op,
                                    std::function<void(bool success)> callback);
 
-    // Calls back with (success, data). Success needs an answer with 2xx or 304 and, unless the status is
-    // 204 (or a 304 without a body), a body that reads as a T; a body that does not read is logged and
-    // reported as failure. Data is T's default whenever it was not read.
+    // Calls back with (success, data). Success is an answer with 2xx or 304; its body, unless the status is
+    // 204 (or a 304 without a body), is read as a T. A body that does not read is logged and still a success.
+    // Data is T's default whenever it was not read.
     template <class T>
     static void SetRequestCallback(HTTPRequest& request, std::function<void(bool success, T data)> callback,
                                    const Engine::JsonSettings* settings = nullptr) {
@@ -65,7 +65,6 @@ protected:
                     data = std::move(read);
                 } else {
                     Detail::LogUnreadableBody(finished, Engine::TypeOf<T>().FullName());
-                    ok = false;
                 }
             }
             if (callback) {

@@ -82,9 +82,10 @@ std::shared_ptr<AsyncOperation<bool>> MatchmakingService::ProcessReport(const st
                                                                         std::function<void(bool success)> callback) {
     std::shared_ptr<HTTPRequest> request;
     if (_requestManager) {
-        // The id is escaped on its own, so an id from a push never reaches another path.
-        std::string path = std::string("/match/v1/reports/") + ParameterizedUrlBuilder::EscapeDataString(reportId);
-        request = _requestManager->CreateRequest("PUT", path, {}, UserId(), true, false);
+        // An id from a push stays one segment of this path, or the request is refused.
+        request = _requestManager->CreateRequest(
+            "PUT", ParameterizedUrlBuilder::FormatPath(MATCH_PROCESS_REPORT_ARG, {reportId}), {}, UserId(), true,
+            false);
     }
     return SendForSuccess(std::move(request), std::move(callback), "MatchmakingService", false);
 }
@@ -102,11 +103,12 @@ MatchmakingService::GetCurrentMatch(std::function<void(const FoundMatch& found)>
 std::shared_ptr<AsyncOperation<MatchmakingService::FoundMatch>>
 MatchmakingService::InternalGetMatch(const char* path, std::function<void(const FoundMatch& found)> callback) {
     auto op = std::make_shared<AsyncOperation<FoundMatch>>();
+    // A typed read calls back first, then completes.
     if (!_requestManager) {
-        op->CompleteWithData({});
         if (callback) {
             callback({});
         }
+        op->CompleteWithData({});
         return op;
     }
     auto request = _requestManager->CreateRequest("GET", path, {}, UserId(), true, false);
@@ -119,14 +121,14 @@ MatchmakingService::InternalGetMatch(const char* path, std::function<void(const 
             if (JsonSerializationExtension::TryDeserialize(response->Body, *match)) {
                 found.Match = std::move(match);
             } else {
+                // Still a success, without a match.
                 Detail::LogUnreadableBody(finished, "VT.DataContainers.MatchmakingWaitingData");
-                found.Success = false;
             }
         }
-        op->CompleteWithData(found);
         if (callback) {
             callback(found);
         }
+        op->CompleteWithData(found);
     });
     return _requestManager->SendRequest(request, op, false, true, false, std::string("MatchmakingService"));
 }

@@ -57,7 +57,8 @@ public:
     };
 
     // GET of the player's running match, with the player's id and the stored cookies, unsigned. An empty
-    // answer (no content, or an empty body) is a success without a match.
+    // answer (no content, or an empty body) or one that does not read is a success without a match. Calls
+    // back, then completes.
     std::shared_ptr<AsyncOperation<FoundMatch>> GetFoundMatch(std::function<void(const FoundMatch& found)> callback);
     // The same question of the player's current match, at its own address.
     std::shared_ptr<AsyncOperation<FoundMatch>> GetCurrentMatch(std::function<void(const FoundMatch& found)> callback);

@@ -234,6 +234,13 @@ std::shared_ptr<HTTPRequest> RequestManager::CreateRequest(std::string method, s
     if (applyCookies && !_cookies.empty()) {
         http.Cookies = _cookies;
     }
+    // A path that failed to fill is empty, or only a query: it would reach the endpoint's root.
+    if (!url.starts_with('/')) {
+        KLogger::LogErrorFormat("[Request Manager] - {0} request without a path refused: \"{1}\"",
+                                request->MethodName(), url);
+        request->Refuse("the request has no path");
+        return request;
+    }
     if (!requestData.Error().empty()) {
         KLogger::LogErrorFormat("[Request Manager] - {0} {1} request data cannot be written: {2}",
                                 request->MethodName(), request->Uri(), requestData.Error());

@@ -44,6 +44,13 @@ public:
 private:
     Engine::Task<> Run() {
         const SubscriptionRequest call = _build();
+        if (call.Url.empty()) {
+            // An id that would have moved the path: the builder refused it (and logged why).
+            if (_done) {
+                _done(false);
+            }
+            co_return;
+        }
         Engine::HttpRequest http;
         http.Method = call.Method;
         http.Url = call.Url;

@@ -1,7 +1,7 @@
 #include "backend/push/Subscriptions.h"
 
+#include "core/util/ParameterizedUrlBuilder.h"
 #include "engine/json/Json.h"
-#include "engine/text/Ascii.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,13 +23,14 @@ std::string Subscriptions::PutBody(const std::set<std::string>& ids) {
 }
 
 std::string Subscriptions::PutUrl(std::string_view host, std::string_view userId, std::string_view type) {
-    return "https://" + std::string(host) + "/subscription/v1/" + Engine::PercentEncode(userId) + "/" +
-           Engine::PercentEncode(type);
+    const std::string path = ParameterizedUrlBuilder::FormatPath("/subscription/v1/{0}/{1}", {userId, type});
+    return path.empty() ? std::string() : "https://" + std::string(host) + path;
 }
 
 std::string Subscriptions::DeleteUrl(std::string_view host, std::string_view userId, std::string_view type,
                                      std::string_view id) {
-    return PutUrl(host, userId, type) + "/" + Engine::PercentEncode(id);
+    const std::string path = ParameterizedUrlBuilder::FormatPath("/subscription/v1/{0}/{1}/{2}", {userId, type, id});
+    return path.empty() ? std::string() : "https://" + std::string(host) + path;
 }
 
 void Subscriptions::Store(std::map<std::string, IdSet>& map, const std::string& type, IdSet ids) {

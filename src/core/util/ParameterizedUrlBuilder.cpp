@@ -48,6 +48,13 @@ std::string ParameterizedUrlBuilder::FormatPath(std::string_view pattern,
     std::vector<std::string> escaped;
     escaped.reserve(segments.size());
     for (std::string_view segment : segments) {
+        // Percent-encoding leaves dots alone, and an empty segment collapses into its neighbours: each would
+        // point the request at another resource.
+        if (segment.empty() || segment == "." || segment == "..") {
+            KLogger::LogErrorFormat("[ParameterizedUrlBuilder] Refused the path \"{0}\": segment {1} is \"{2}\"",
+                                    pattern, escaped.size(), segment);
+            return {};
+        }
         escaped.push_back(EscapeDataString(segment));
     }
     if (auto path = TryFormat(pattern, escaped)) {

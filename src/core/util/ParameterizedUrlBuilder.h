@@ -25,7 +25,8 @@ public:
     // RFC 3986 percent-encoding of one query value or path segment.
     static std::string EscapeDataString(std::string_view text);
     // Fills "{0}", "{1}", ... of a path pattern ("/friends/v1/{0}") with percent-encoded segments. A
-    // placeholder without a segment, or a malformed pattern, is logged and gives empty text.
+    // placeholder without a segment, a segment that is empty, "." or "..", or a malformed pattern, is logged
+    // and gives empty text, which the request manager refuses to send.
     static std::string FormatPath(std::string_view pattern, std::initializer_list<std::string_view> segments);
 
 private:

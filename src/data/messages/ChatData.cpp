@@ -30,8 +30,8 @@ template <class T> T ReadAttachment(Detail::TokenReader& item) {
 }
 
 ChatType ChatTypeOf(Detail::TokenReader& item) {
-    const Engine::JsonNode* node = item.Node();
-    if (node && node->is_object() && node->contains("groupType") && (*node)["groupType"].is_number_integer()) {
+    const Engine::JsonNode* node = item.Find("groupType");
+    if (node && node->is_number_integer()) {
         return static_cast<ChatType>(item.Int32("groupType"));
     }
     return ChatTypeHelper::ToType(item.String("groupType"));

@@ -21,11 +21,7 @@ std::shared_ptr<ChatData> DropChatItem(std::string_view reason) {
 }
 
 const Engine::JsonNode* Member(const Engine::JsonNode& node, std::string_view name) {
-    if (!node.is_object()) {
-        return nullptr;
-    }
-    const auto found = node.find(std::string(name));
-    return found == node.end() ? nullptr : &*found;
+    return DataContainers::Detail::FindMember(node, name);
 }
 
 std::string WordOf(const Engine::JsonNode* node, std::string_view name) {

@@ -1,5 +1,7 @@
 #include "data/messages/InboxMessageFactory.h"
 
+#include "data/messages/detail/TokenReader.h"
+
 #include "core/util/KLogger.h"
 
 #include <nlohmann/json.hpp>
@@ -46,14 +48,14 @@ std::shared_ptr<MessageData> InboxMessageFactory::CreateMessageData(std::string_
 
 std::shared_ptr<MessageData> InboxMessageFactory::CreateMessageData(const Engine::JsonValue& frame) {
     const Engine::JsonNode& root = frame.Node();
-    const auto found = root.is_object() ? root.find(".ServerMessage$InboxMessage") : root.end();
-    if (!root.is_object() || found == root.end() || !found->is_object()) {
+    const Engine::JsonNode* found = DataContainers::Detail::FindMember(root, ".ServerMessage$InboxMessage");
+    if (!found || !found->is_object()) {
         return DropInboxMessage("the frame holds no \".ServerMessage$InboxMessage\" object");
     }
     const Engine::JsonNode& message = *found;
     std::string word;
-    if (const auto attachment = message.find("attachment"); attachment != message.end() && attachment->is_object()) {
-        if (const auto type = attachment->find("type"); type != attachment->end() && type->is_string()) {
+    if (const Engine::JsonNode* attachment = DataContainers::Detail::FindMember(message, "attachment")) {
+        if (const Engine::JsonNode* type = DataContainers::Detail::FindMember(*attachment, "type"); type && type->is_string()) {
             word = type->get<std::string>();
         }
     }

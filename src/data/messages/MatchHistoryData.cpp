@@ -1,5 +1,7 @@
 #include "data/messages/MatchHistoryData.h"
 
+#include "data/messages/detail/TokenReader.h"
+
 #include "data/json/JsonSerializationExtension.h"
 #include "engine/reflect/TypeBuilder.h"
 
@@ -99,7 +101,7 @@ Engine::JsonResult<std::int32_t> ToInt32(const nlohmann::ordered_json& value, st
 // A whole-number statistic: 0 when absent.
 Engine::JsonResult<std::int32_t> WholeStatistic(const std::map<std::string, Engine::JsonValue>& statistics,
                                                 std::string_view name) {
-    const auto found = statistics.find(std::string(name));
+    const auto found = DataContainers::Detail::FindMember(statistics, name);
     if (found == statistics.end()) {
         return 0;
     }
@@ -111,7 +113,7 @@ template <class T>
 Engine::JsonResult<std::vector<T>> ListStatistic(const std::map<std::string, Engine::JsonValue>& statistics,
                                                  std::string_view name) {
     std::vector<T> list;
-    const auto found = statistics.find(std::string(name));
+    const auto found = DataContainers::Detail::FindMember(statistics, name);
     if (found == statistics.end() || !found->second.Node().is_array()) {
         return list;
     }

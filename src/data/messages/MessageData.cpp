@@ -28,7 +28,7 @@ std::string TextOf(const Engine::JsonNode& value) {
 
 template <class N>
 Engine::JsonStatus ParseDecimal(const MessageData::Attachment& attachment, std::string_view name, N& out) {
-    const auto found = attachment.find(std::string(name));
+    const auto found = DataContainers::Detail::FindMember(attachment, name);
     if (found == attachment.end()) {
         return Engine::JsonError{"the attachment has no \"" + std::string(name) + "\""};
     }
@@ -41,7 +41,7 @@ Engine::JsonStatus ParseDecimal(const MessageData::Attachment& attachment, std::
 }
 
 Engine::JsonStatus Required(const MessageData::Attachment& attachment, std::string_view name, std::string& out) {
-    const auto found = attachment.find(std::string(name));
+    const auto found = DataContainers::Detail::FindMember(attachment, name);
     if (found == attachment.end()) {
         return Engine::JsonError{"the attachment has no \"" + std::string(name) + "\""};
     }
@@ -50,7 +50,7 @@ Engine::JsonStatus Required(const MessageData::Attachment& attachment, std::stri
 }
 
 std::optional<std::string> Optional(const MessageData::Attachment& attachment, std::string_view name) {
-    const auto found = attachment.find(std::string(name));
+    const auto found = DataContainers::Detail::FindMember(attachment, name);
     if (found == attachment.end()) {
         return std::nullopt;
     }
@@ -83,7 +83,7 @@ Engine::JsonStatus MessageData::Populate(const Engine::JsonNode& message, InboxM
 }
 
 std::string MessageData::GetValueOrEmpty(const Attachment& attachment, std::string_view name) {
-    const auto found = attachment.find(std::string(name));
+    const auto found = DataContainers::Detail::FindMember(attachment, name);
     return found == attachment.end() ? std::string() : found->second;
 }
 

@@ -1,5 +1,7 @@
 #include "data/messages/NewsData.h"
 
+#include "data/messages/detail/TokenReader.h"
+
 #include "data/json/JsonSerializationExtension.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/text/Ascii.h"
@@ -140,10 +142,11 @@ Engine::JsonResult<std::vector<std::shared_ptr<const INewsContentData>>> NewsDat
         return Engine::JsonError{"the news content is not a JSON array"};
     }
     for (const auto& element : array) {
-        if (!element.is_object() || !element.contains("type")) {
+        const Engine::JsonNode* named = DataContainers::Detail::FindMember(element, "type");
+        if (!named) {
             return Engine::JsonError{"a news content element has no \"type\""};
         }
-        const std::optional<NewsContentType> type = ContentTypeOf(element["type"]);
+        const std::optional<NewsContentType> type = ContentTypeOf(*named);
         if (!type) {
             continue;
         }

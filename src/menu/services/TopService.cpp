@@ -108,13 +108,14 @@ TopService::InternalGetTop(const char* type, const std::string& country, std::op
     auto request = _requestManager->CreateRequest("GET", url.ToString(), {}, UserId(), true, false);
     SetRequestCallback<std::optional<DataContainers::TopData>>(
         *request, [op, callback = std::move(callback)](bool success, std::optional<DataContainers::TopData> data) {
+            // An answer without a record that reads (a 204, say) is an empty board.
             std::shared_ptr<Models::TopModel> top;
-            if (success && data) {
+            if (success) {
                 top = std::make_shared<Models::TopModel>();
-                top->UpdateFrom(*data);
+                top->UpdateFrom(data.value_or(DataContainers::TopData{}));
             }
             if (callback) {
-                callback(top != nullptr, top);
+                callback(success, top);
             }
             op->CompleteWithData(top);
         });

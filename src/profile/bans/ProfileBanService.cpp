@@ -3,8 +3,8 @@
 #include "backend/client/RequestManager.h"
 #include "backend/client/ServiceManager.h"
 #include "core/util/KLogger.h"
+#include "core/util/ParameterizedUrlBuilder.h"
 #include "core/util/StringExtensions.h"
-#include "core/util/TextFormat.h"
 #include "data/messages/BanData.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/text/Ascii.h"
@@ -82,9 +82,8 @@ ProfileBanService::GetBanDetails(std::function<void(bool success, std::shared_pt
         return result;
     }
     const std::string userId = banId ? std::string() : UserId();
-    // The id comes from an answer header: one path segment, whatever it holds.
-    const std::string route =
-        TryFormatValues(GET_BAN, Engine::PercentEncode(banId ? *banId : userId)).value_or(GET_BAN);
+    // The id comes from an answer header: one path segment, or the request is refused.
+    const std::string route = ParameterizedUrlBuilder::FormatPath(GET_BAN, {banId ? *banId : userId});
     auto request = _requestManager->CreateRequest("GET", route, {}, userId, true, false);
     SetRequestCallback<DataContainers::BanData>(
         *request, [onBanFound = std::move(onBanFound), result](bool success, DataContainers::BanData data) {

@@ -244,7 +244,7 @@ Engine::Task<> PlayerOfferDataProceed::Run(ProfileData& rod, UpdateComplete onCo
             break;
         }
         case IAPTransactionStatus::VerifyStarted: {
-            Step("Verify started");
+            Step("Verify: started");
             if (!service) {
                 KLogger::LogError("[PlayerOfferDataProceed] there is no receipt service: the purchase waits");
                 co_return;
@@ -283,6 +283,9 @@ Engine::Task<> PlayerOfferDataProceed::Run(ProfileData& rod, UpdateComplete onCo
                 co_return;
             }
             Step(std::string("Verify: ") + (valid ? "success" : "failed"));
+            // The backend has the receipt now: no store purchase waits on this device any more.
+            Engine::PlayerPrefs::SetInt(PendingPurchaseFile::HasActivePurchase, 0);
+            Step("Set HasActivePurchase to false");
             break;
         }
         case IAPTransactionStatus::VerifyCompleted: {
@@ -335,7 +338,6 @@ Engine::Task<> PlayerOfferDataProceed::Run(ProfileData& rod, UpdateComplete onCo
             co_return;
         }
         case IAPTransactionStatus::Applied: {
-            Step("Consume started");
             co_await ChangeStatus(rod, IAPTransactionStatus::ConsumeStarted, changed);
             if (!changed) {
                 co_return;
@@ -367,9 +369,7 @@ Engine::Task<> PlayerOfferDataProceed::Run(ProfileData& rod, UpdateComplete onCo
             if (!changed) {
                 co_return;
             }
-            Step("Consume success: " + std::string(answer->Success ? "True" : "False") + " response: " + answer->Text);
-            Step(std::string("Consume: ") + (consumed ? "success" : "failed") +
-                 " with :" + Engine::ToText(StringToResponse(answer->Text)));
+            Step(std::string("Consume: ") + (answer->Success ? "success" : "failed"));
             if (consumed && Data.AnalyticsData) {
                 Step("3");
                 const std::string& bundleId = Data.AnalyticsData->BundleId;

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace VT::BackendTest {
 namespace {
@@ -45,6 +46,13 @@ TEST_F(MatchmakingServiceTest, TheSearchOperationsAskTheirPathsForThePlayer) {
     EXPECT_TRUE(processed);
     EXPECT_EQ(report.Method, "PUT");
     EXPECT_EQ(report.Target, "/match/v1/reports/r%2F1%20x");
+    // A report id that is only dots would process another route: refused, unsent.
+    const std::size_t sent = backend.RequestCount();
+    std::optional<bool> refused;
+    Service().ProcessReport("..", [&](bool success) { refused = success; });
+    ASSERT_TRUE(PumpUntil([&] { return refused.has_value(); }));
+    EXPECT_FALSE(*refused);
+    EXPECT_EQ(backend.RequestCount(), sent);
 }
 
 TEST_F(MatchmakingServiceTest, ARefusedSearchCompletesTheHandleWithFalseBeforeTheCallback) {
@@ -61,6 +69,44 @@ TEST_F(MatchmakingServiceTest, ARefusedSearchCompletesTheHandleWithFalseBeforeTh
     ASSERT_FALSE(backend.Requests().empty());
     EXPECT_EQ(backend.Requests().back().Body,
               R"({"matchType":"FFA","balanceVersion":1,"buildVersion":2676,"pings":null})");
+}
+
+// A typed read hands its answer to the callback before its handle completes; an answer without a match that
+// reads is still a success.
+TEST_F(MatchmakingServiceTest, TheMatchReadsCallBackBeforeCompleting) {
+    struct Case {
+        const char* path;
+        int status;
+        std::string body;
+        bool success;
+        bool match;
+    };
+    const std::vector<Case> cases = {
+        {"/match/v1/found", 200, R"({"matchId":"m1","ipAddress":"127.0.0.1","port":7777})", true, true},
+        {"/match/v1/current", 200, R"({"matchId":"m2"})", true, true},
+        {"/match/v1/found", 204, "", true, false},
+        {"/match/v1/current", 200, "not a match", true, false},
+        {"/match/v1/found", 500, "{}", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.status));
+        backend.Route("GET", c.path, [c](const BackendRequest&) { return BackendResponse{c.status, {}, c.body}; });
+        std::optional<bool> completedFirst;
+        std::optional<MatchmakingService::FoundMatch> heard;
+        std::shared_ptr<AsyncOperation<MatchmakingService::FoundMatch>> op;
+        const auto callback = [&](const MatchmakingService::FoundMatch& found) {
+            completedFirst = op && op->IsComplete();
+            heard = found;
+        };
+        op = std::string(c.path) == "/match/v1/found" ? Service().GetFoundMatch(callback)
+                                                      : Service().GetCurrentMatch(callback);
+        ASSERT_TRUE(PumpUntil([&] { return op->IsComplete(); }));
+        ASSERT_TRUE(heard.has_value());
+        EXPECT_EQ(completedFirst, false);
+        EXPECT_EQ(heard->Success, c.success);
+        EXPECT_EQ(heard->Match != nullptr, c.match);
+        EXPECT_EQ(op->Data().Success, c.success);
+    }
 }
 
 } // namespace

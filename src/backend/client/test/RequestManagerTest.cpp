@@ -175,6 +175,25 @@ TEST_F(RequestManagerTest, BanGateRefusesProfileRoutesWithAFailedResult) {
     EXPECT_EQ(backend.RequestCount(), 2u);
 }
 
+TEST_F(RequestManagerTest, ARequestWithoutAPathIsRefusedUnsent) {
+    backend.Route("*", "/*", Answer(200));
+    for (std::string_view url : {"", "?count=5", "friends/v1"}) {
+        Engine::LogCapture capture;
+        auto refused = Manager().CreateRequest("GET", url);
+        auto op = std::make_shared<AsyncOperation<bool>>();
+        std::vector<bool> reported;
+        ProbeService::SetSuccessCallback(*refused, op, [&](bool ok) { reported.push_back(ok); });
+        Manager().SendRequest<bool>(refused, op, false, true, true);
+        runtime.RunFrames(1, 1.0 / 60);
+        EXPECT_THAT(reported, ElementsAre(false)) << '"' << url << '"';
+        EXPECT_TRUE(refused->IsRefused()) << '"' << url << '"';
+        EXPECT_EQ(capture.Count(Engine::LogLevel::Error), 1u) << '"' << url << '"';
+    }
+    EXPECT_EQ(backend.RequestCount(), 0u);
+    Run(Manager().CreateRequest("GET", "/friends/v1"));
+    EXPECT_EQ(backend.RequestCount(), 1u);
+}
+
 TEST_F(RequestManagerTest, ProfileAndChatAnswersAreReportedForBans) {
     backend.Route("GET", "/chat/v1/group/a/b/messages", Answer(403));
     backend.Route("GET", "/profile/v1/banned", Answer(403, "{}", {{"X-Ban-Id", "ban-7"}, {"X-Ban-Id", "ban-8"}}));

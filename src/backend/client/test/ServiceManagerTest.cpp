@@ -203,8 +203,8 @@ TEST_F(ServiceManagerTest, RequestCallbackMapsStatusAndBody) {
     };
     const std::vector<Case> cases = {
         {200, "5", true, 5, nullptr}, {201, "7", true, 7, nullptr},  {204, "", true, 0, nullptr},
-        {304, "", true, 0, nullptr},  {500, "5", false, 0, nullptr}, {200, "abc", false, 0, "abc"},
-        {200, "", false, 0, "null"},
+        {304, "", true, 0, nullptr},  {500, "5", false, 0, nullptr}, {200, "abc", true, 0, "abc"},
+        {200, "", true, 0, "null"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.status) + " " + c.body);

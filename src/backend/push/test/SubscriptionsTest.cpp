@@ -164,6 +164,11 @@ TEST_F(SubscriptionsTest, IdsCannotBreakTheBodyOrThePath) {
     EXPECT_EQ(queue.Finish(true).Url, "https://backend.test/subscription/v1/me/playerStatus/a%22b%5Cc");
     EXPECT_EQ(Subscriptions::DeleteUrl("h", "u/../x", "t?q", "../admin"),
               "https://h/subscription/v1/u%2F..%2Fx/t%3Fq/..%2Fadmin");
+    // An id that is only dots, or none, would name another route: no call goes out for it.
+    for (const char* id : {"..", ".", ""}) {
+        EXPECT_EQ(Subscriptions::DeleteUrl("h", "me", "t", id), "") << '"' << id << '"';
+        EXPECT_EQ(Subscriptions::PutUrl("h", id, "t"), "") << '"' << id << '"';
+    }
     // A byte that is no UTF-8 would leave a body the backend cannot read: it is replaced.
     subscriptions->Add("me", type, std::string("x\xFFy\x01"));
     EXPECT_EQ(queue.Finish(true).Body, "[\"x\xEF\xBF\xBDy\\u0001\"]");

@@ -37,5 +37,29 @@ TEST(ParameterizedUrlBuilderTest, ValuesCannotChangeTheQueryOrThePath) {
     EXPECT_EQ(capture.Count(Engine::LogLevel::Error), 1u);
 }
 
+TEST(ParameterizedUrlBuilderTest, ASegmentThatWouldMoveThePathIsRefused) {
+    struct Case {
+        std::string_view segment;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"..", ""},
+        {".", ""},
+        {"", ""},
+        {"...", "/friends/v1/force/me/..."},
+        {".a", "/friends/v1/force/me/.a"},
+        {" ..", "/friends/v1/force/me/%20.."},
+        {"../x", "/friends/v1/force/me/..%2Fx"},
+    };
+    for (const Case& c : cases) {
+        Engine::LogCapture capture;
+        EXPECT_EQ(ParameterizedUrlBuilder::FormatPath("/friends/v1/force/{0}/{1}", {"me", c.segment}), c.expected)
+            << '"' << c.segment << '"';
+        EXPECT_EQ(capture.Count(Engine::LogLevel::Error), c.expected.empty() ? 1u : 0u) << '"' << c.segment << '"';
+    }
+    // The first segment is checked as well as the last.
+    EXPECT_EQ(ParameterizedUrlBuilder::FormatPath("/friends/v1/{0}/list", {".."}), "");
+}
+
 } // namespace
 } // namespace VT

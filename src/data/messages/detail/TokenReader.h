@@ -1,11 +1,12 @@
 #pragma once
 
 // Reads named values out of a JSON tree for the records that fill themselves from one (chat items, inbox
-// messages). A required name that is missing, or a value of the wrong kind, records the first failure and
-// gives a default; the caller checks Status() once at the end. Only .cpp files include this (it needs the
-// JSON library's full header).
+// messages), matching names without regard to letter case. A required name that is missing, or a value of the wrong
+// kind, records the first failure and gives a default; the caller checks Status() once at the end. Only .cpp files
+// include this (it needs the JSON library's full header).
 
 #include "engine/json/Json.h"
+#include "engine/text/Ascii.h"
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +20,36 @@
 
 namespace VT::DataContainers::Detail {
 
+// The member of that name in a JSON object: the exact name first, else the first whose name differs only in
+// letter case (the backend's member names carry no meaning in their case); null when none or not an object.
+inline const Engine::JsonNode* FindMember(const Engine::JsonNode& object, std::string_view name) {
+    if (!object.is_object()) {
+        return nullptr;
+    }
+    if (const auto exact = object.find(std::string(name)); exact != object.end()) {
+        return &*exact;
+    }
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (Engine::EqualsIgnoreCase(it.key(), name)) {
+            return &*it;
+        }
+    }
+    return nullptr;
+}
+
+// The same over a map of members read by name.
+template <class Map> auto FindMember(const Map& members, std::string_view name) {
+    if (auto exact = members.find(std::string(name)); exact != members.end()) {
+        return exact;
+    }
+    for (auto it = members.begin(); it != members.end(); ++it) {
+        if (Engine::EqualsIgnoreCase(it->first, name)) {
+            return it;
+        }
+    }
+    return members.end();
+}
+
 class TokenReader {
 public:
     // `node` may be null: a record that has no tree, whose every required read fails.
@@ -26,6 +57,8 @@ public:
 
     const Engine::JsonNode* Node() const { return _node; }
     bool Has(std::string_view name) const { return Lookup(name) != nullptr; }
+    // The member, without recording a failure when it is missing.
+    const Engine::JsonNode* Find(std::string_view name) const { return Lookup(name); }
 
     // Text, or a number or flag as its text; null gives the empty text.
     std::string String(std::string_view name) {
@@ -84,13 +117,7 @@ public:
     }
 
 private:
-    const Engine::JsonNode* Lookup(std::string_view name) const {
-        if (!_node || !_node->is_object()) {
-            return nullptr;
-        }
-        const auto found = _node->find(std::string(name));
-        return found == _node->end() ? nullptr : &*found;
-    }
+    const Engine::JsonNode* Lookup(std::string_view name) const { return _node ? FindMember(*_node, name) : nullptr; }
 
     const Engine::JsonNode* Require(std::string_view name) {
         const Engine::JsonNode* value = Lookup(name);

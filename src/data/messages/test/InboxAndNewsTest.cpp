@@ -1,4 +1,6 @@
 #include "data/json/JsonSerializationExtension.h"
+#include "data/messages/ChatData.h"
+#include "data/messages/ChatFactory.h"
 #include "data/messages/GiftData.h"
 #include "data/messages/InboxMessageFactory.h"
 #include "data/messages/MatchHistoryData.h"
@@ -30,7 +32,8 @@ template <class T> std::shared_ptr<T> CreateInbox(const std::string& text) {
 }
 
 TEST(InboxMessageFactory, MakesTheRecordTheAttachmentNames) {
-    const auto inbox = CreateInbox<InboxMessageData>(Frame(R"({"type": "inbox", "header": "News", "content": "Body"})"));
+    const auto inbox =
+        CreateInbox<InboxMessageData>(Frame(R"({"type": "inbox", "header": "News", "content": "Body"})"));
     EXPECT_EQ(inbox->GetId(), "i1");
     EXPECT_EQ(inbox->GetSenderId(), "support");
     EXPECT_FALSE(inbox->GetIsRead());
@@ -142,6 +145,49 @@ TEST(NewsData, ReadsItsContentElements) {
     }
     EXPECT_TRUE(Read<NewsData>(R"({"id": "n1"})").GetContentData()->empty());
     EXPECT_TRUE(GlobalGiftData().GiftList.empty());
+}
+
+// The backend's member names carry no meaning in their letter case: the hand-written readers find them in
+// any case, as the reflective reader does.
+TEST(HandWrittenReaders, FindMemberNamesInAnyLetterCase) {
+    const auto item = ChatFactory::CreateData(
+        R"({".SERVERMESSAGE$GROUPMESSAGE": {"ID": "m1", "GroupType": 2, "GROUPID": "c1", "Index": 4, "DATE": 7,
+            "SENDERID": "p1", "UserName": "S", "Text": "hi", "ATTACHMENT": {"TYPE": "PlayerInfo", "AvatarId": 7}}})");
+    const auto player = std::dynamic_pointer_cast<IPlayerChatMessageData>(item);
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->GetId(), "m1");
+    EXPECT_EQ(player->GetChatType(), ChatType::Clan);
+    EXPECT_EQ(player->GetIndex(), 4);
+    EXPECT_EQ(player->GetText(), "hi");
+    EXPECT_EQ(player->GetSenderAvatarId(), 7);
+
+    const auto help = CreateInbox<IHelpMessageData>(
+        R"({".serverMessage$inboxMessage": {"Id": "i1", "SenderId": "s", "TEXT": "t", "Read": true,
+            "Attachment": {"Type": "help", "GRANT": "3", "HelpType": "200002"}}})");
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->GetGrant(), 3);
+    EXPECT_EQ(help->GetHelpType(), "200002");
+    EXPECT_TRUE(help->GetIsRead());
+    const auto inbox = CreateInbox<InboxMessageData>(Frame(R"({"TYPE": "inbox", "Header": "H", "CONTENT": "B"})"));
+    EXPECT_EQ(inbox->GetHeader(), "H");
+    EXPECT_EQ(inbox->GetText(), "B");
+
+    NewsData news;
+    news.content = R"([{"TYPE": "text", "text": "Hello"}, {"Type": "divider"}])";
+    const auto elements = news.GetContentData();
+    ASSERT_TRUE(elements) << elements.Error();
+    ASSERT_EQ(elements->size(), 2U);
+    EXPECT_EQ((*elements)[1]->GetType(), NewsContentType::divider);
+
+    const auto report = Read<PlayerReportData>(
+        R"({"stat": {"KILLS": 3, "LeftStatus": 2, "SpellUseDatas": [{"id": "200002", "castsCount": 4}],
+            "collectedrunes": ["r1"]}})");
+    EXPECT_EQ(*report.GetKills(), 3);
+    EXPECT_EQ(*report.GetLeftStatus(), 2);
+    EXPECT_EQ(report.GetSpellUse()->size(), 1U);
+    EXPECT_EQ(*report.GetCollectedRunes(), std::vector<std::string>{"r1"});
+    // An exact name wins over one that differs only in case.
+    EXPECT_EQ(*Read<PlayerReportData>(R"({"stat": {"Kills": 1, "kills": 2}})").GetKills(), 2);
 }
 
 TEST(PlayerReportData, ReadsItsStatisticsFromTheMap) {

@@ -11,7 +11,12 @@
 #include "menu/services/ChatService.h"
 #include "menu/services/ClanOperations.h"
 #include "menu/services/MenuServices.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
 #include "profile/operations/test/OperationTesting.h"
+#include "testbackend/ChatRoutes.h"
+#include "testbackend/ClanRoutes.h"
+#include "testbackend/PlayerSockets.h"
 #include "testbackend/TestBackend.h"
 #include "testing/FramePump.h"
 #include "testing/MetaFixture.h"
@@ -114,6 +119,15 @@ struct ClanServiceTest : MetaTest::MetaFixture {
         clans = dynamic_cast<ClanService*>(ServiceManager::GetService<VT::ClanService>().Get());
         ASSERT_NE(clans, nullptr) << "the client's service fills the clan slot";
     }
+    // The player's profile names the clan as the player's own.
+    void InClan(const std::string& clanId) {
+        DataContainers::ProfileData data;
+        data.UserId = "player-1";
+        data.ClanId = clanId;
+        auto model = std::make_shared<ProfileModel>();
+        model->UpdateFrom(data);
+        Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(model);
+    }
     void TearDown() override {
         for (std::size_t slot = 0; slot < ServiceSlotCount; ++slot) {
             ServiceManager::SetServiceFactory(static_cast<ServiceSlot>(slot), {});
@@ -182,15 +196,98 @@ TEST_F(ClanServiceTest, AJoinAnswerIsReadByStatusName) {
                   R"({"playerId":"player-1","clanId":"c 1","invoker":"PLAYER"})");
     }
 
+    // Without a clan of the player's own there is no path to send to.
+    const std::size_t sent = backend.RequestCount();
+    std::optional<bool> leftOk;
+    ASSERT_TRUE(Finish(clans->LeaveClan(true, [&](bool ok, std::optional<bool>) { leftOk = ok; })));
+    EXPECT_EQ(leftOk, false);
+    EXPECT_EQ(backend.RequestCount(), sent);
+
+    InClan("c 1");
     auto left = clans->LeaveClan(true, nullptr);
     ASSERT_TRUE(Finish(left));
-    EXPECT_EQ(Last().Target, "/clan/v1//member?force=True");
+    EXPECT_EQ(Last().Target, "/clan/v1/c%201/member?force=True");
     EXPECT_EQ(Last().Header("X-Profile-Id"), "player-1");
     DataContainers::Transport::UpdateClanRequestParameters edit;
     edit.IsEditAccessType = true;
     edit.NewAccessType = DataContainers::ClanAccessType::Private;
     ASSERT_TRUE(Finish(clans->UpdateClan(edit, nullptr)));
     EXPECT_EQ(nlohmann::json::parse(Last().Body), nlohmann::json::parse(R"({"EDIT_ACCESS_TYPE":"PRIVATE"})"));
+}
+
+// The test backend's clans are found by the search the clan windows send, edited, visited and helped, as the
+// client asks.
+TEST_F(ClanServiceTest, TheTestBackendSearchesEditsVisitsAndHelpsItsClans) {
+    PlayerSockets sockets(backend);
+    ChatRoutes chats(backend, sockets);
+    ClanRoutes routes(backend, sockets, chats);
+    std::vector<std::string> made;
+    for (const char* name : {"Night Walkers", "Sleepers", "walkabout"}) {
+        auto created = clans->CreateClan(name, name[0] == 'w' ? "FR" : "DE", "motto", nullptr);
+        ASSERT_TRUE(Finish(created));
+        ASSERT_TRUE(created->Data());
+        made.push_back(created->Data()->Info.GUID);
+    }
+    struct Case {
+        std::string sort;
+        std::string region;
+        std::optional<std::int32_t> skip, limit;
+        std::vector<std::string> names;
+    };
+    const std::vector<Case> cases = {
+        {"", "", std::nullopt, std::nullopt, {"Night Walkers", "Sleepers", "walkabout"}},
+        {"name.like=WALK", "", std::nullopt, std::nullopt, {"Night Walkers", "walkabout"}},
+        {"name.like=walk", "DE", std::nullopt, std::nullopt, {"Night Walkers"}},
+        {"", "", 1, 1, {"Sleepers"}},
+    };
+    for (const Case& c : cases) {
+        auto found = clans->FetchClans(c.skip, c.limit, c.sort, -1, c.region, nullptr);
+        ASSERT_TRUE(Finish(found));
+        std::vector<std::string> names;
+        for (const auto& info : found->Data()) {
+            names.push_back(info->Name);
+        }
+        EXPECT_EQ(names, c.names) << c.sort << " " << c.region;
+    }
+
+    InClan(made[0]);
+    DataContainers::Transport::UpdateClanRequestParameters edit;
+    edit.IsEditName = true;
+    edit.NewName = "Day \"Walkers\"";
+    edit.IsEditAccessType = true;
+    edit.NewAccessType = DataContainers::ClanAccessType::Public;
+    std::optional<bool> edited;
+    ASSERT_TRUE(Finish(clans->UpdateClan(edit, [&](bool ok) { edited = ok; })));
+    EXPECT_EQ(edited, true);
+    std::optional<bool> visited;
+    ASSERT_TRUE(Finish(clans->VisitClan(made[1], [&](bool ok, const std::string&) { visited = ok; })));
+    EXPECT_EQ(visited, true);
+
+    std::string helpId;
+    ASSERT_TRUE(Finish(
+        clans->RequestClanHelp("common_card", 2, [&](bool ok, const std::string&, std::int32_t, const std::string& id) {
+            EXPECT_TRUE(ok);
+            helpId = id;
+        })));
+    ASSERT_FALSE(helpId.empty());
+    std::optional<bool> given;
+    ASSERT_TRUE(Finish(clans->SupportClanHelpRequest(1, helpId, [&](bool ok) { given = ok; })));
+    EXPECT_EQ(given, true);
+    auto mine = clans->GetUserClan(nullptr);
+    ASSERT_TRUE(Finish(mine));
+    ASSERT_TRUE(mine->Data());
+    EXPECT_EQ(mine->Data()->Info.Name, "Day \"Walkers\"");
+    EXPECT_EQ(mine->Data()->Info.AccessType, DataContainers::ClanAccessType::Public);
+    ASSERT_EQ(mine->Data()->HelpRequests.size(), 1u);
+    EXPECT_EQ(mine->Data()->HelpRequests[0].GUID, helpId);
+    EXPECT_EQ(mine->Data()->HelpRequests[0].Type, "common_card");
+    EXPECT_EQ(mine->Data()->HelpRequests[0].TotalContributions(), 1);
+    EXPECT_FALSE(mine->Data()->HelpRequests[0].IsClosed);
+    ASSERT_TRUE(Finish(clans->SupportClanHelpRequest(1, helpId, nullptr)));
+    mine = clans->GetUserClan(nullptr);
+    ASSERT_TRUE(Finish(mine));
+    EXPECT_TRUE(mine->Data()->HelpRequests[0].IsClosed) << "its grant is given";
+    EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "[Request Manager]"));
 }
 
 TEST_F(ClanServiceTest, TheControllerFollowsJoinsAndPushes) {
@@ -245,6 +342,7 @@ TEST_F(ClanServiceTest, APushAboutAClanThatTookThePlayerInFetchesThatClan) {
 
 TEST_F(ClanServiceTest, ADonationChecksCardsTimeLimitsAndTheBackendInOrder) {
     Balance();
+    InClan("clan-1");
     auto help = std::make_shared<Models::HelpNotificationModel>();
     help->HelpId = "h/1";
     help->CardId = "common_card";
@@ -291,7 +389,7 @@ TEST_F(ClanServiceTest, ADonationChecksCardsTimeLimitsAndTheBackendInOrder) {
             EXPECT_EQ(rod.DonateCount, 1);
             EXPECT_EQ((*rod.CardsIds)[0].Count, 0);
             EXPECT_EQ(rod.NextDonateCountResetDateTime, "2024-06-02T12:00:00Z");
-            EXPECT_EQ(Last().Target, "/clan/v1//help/h%2F1?grant=1");
+            EXPECT_EQ(Last().Target, "/clan/v1/clan-1/help/h%2F1?grant=1");
         }
     }
 }

@@ -5,14 +5,20 @@
 #include "engine/http/HttpClient.h"
 #include "engine/log/Log.h"
 #include "engine/time/Clock.h"
+#include "engine/websocket/WebSocket.h"
 #include "menu/services/ActivityService.h"
 #include "menu/services/FriendService.h"
 #include "menu/services/MenuServices.h"
+#include "testbackend/FriendRoutes.h"
+#include "testbackend/PlayerSockets.h"
 #include "testbackend/TestBackend.h"
 #include "testing/FramePump.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -170,6 +176,99 @@ TEST_F(FriendServicesTest, ActivitiesAreFetchedByKeysInOrderAndPostedForTheirPla
                             R"({"type":"ActivityMessage","payload":{"activityType":3,"playerId":"q","data":{}}})");
     EXPECT_EQ(pushed, 1) << "only the activity that reads";
     activity->OnDynamicActivityReceived.Unsubscribe(handler);
+}
+
+// The test backend's friends service keeps the friendships and requests the client makes, and pushes each
+// change to the other player, as the client's own pushes read them.
+TEST_F(FriendServicesTest, TheTestBackendKeepsFriendshipsAndPushesEachChangeToTheOtherPlayer) {
+    PlayerSockets sockets(backend);
+    FriendRoutes routes(backend, &sockets);
+    // The other player's push socket.
+    Engine::WebSocket other(std::make_shared<Engine::CertificateStore>(backend.CaStore()));
+    ASSERT_TRUE(other.Connect(backend.SocketUrl("other-token")));
+    ASSERT_TRUE(backend.WaitForSocketConnections(1, std::chrono::seconds(20)));
+    sockets.Bind("x/y", "other-token");
+    const auto pushedToOther = [&] {
+        std::vector<std::string> texts;
+        const std::vector<SocketConnection> connections = backend.SocketConnections();
+        for (const std::string& frame : connections.front().Sent) {
+            const nlohmann::json json = nlohmann::json::parse(frame, nullptr, false);
+            if (json.is_object() && json.value("type", "") == "FriendshipStatusChanged") {
+                texts.push_back(json["payload"].value("friendId", "") + " " + json["payload"].value("status", ""));
+            }
+        }
+        return texts;
+    };
+    using Sent = FriendService::FriendInviteSentStatus;
+    using Accepted = FriendService::FriendInviteAcceptedStatus;
+    const auto send = [&](const std::string& id, bool force) {
+        std::optional<Sent> status;
+        auto op = force ? friends->AddFriend(id, [&](Sent s, const std::string&) { status = s; })
+                        : friends->SendInvite(id, [&](Sent s, const std::string&) { status = s; });
+        EXPECT_TRUE(Wait(op));
+        return status.value_or(Sent::UNKNOWN);
+    };
+    const auto accept = [&](const std::string& id) {
+        std::optional<Accepted> status;
+        EXPECT_TRUE(Wait(friends->AcceptInvite(id, [&](Accepted s, const std::string&) { status = s; })));
+        return status.value_or(Accepted::UNKNOWN);
+    };
+    const auto list = [&] {
+        auto op = friends->FetchFriends(std::nullopt, std::nullopt, nullptr);
+        EXPECT_TRUE(Wait(op));
+        return op->Data() ? *op->Data() : std::vector<std::string>{"failed"};
+    };
+
+    EXPECT_EQ(send("x/y", false), Sent::OK);
+    EXPECT_EQ(send("x/y", false), Sent::ALREADY_INVITED);
+    EXPECT_EQ(send("me/1", false), Sent::REQUEST_TO_YOURSELF);
+    auto sent = friends->GetInvites(nullptr);
+    ASSERT_TRUE(Wait(sent));
+    EXPECT_EQ(sent->Data()->UserSentInvites(), std::vector<std::string>{"x/y"});
+
+    routes.Invite("z", "me/1");
+    EXPECT_EQ(accept("q"), Accepted::NOT_EXIST);
+    EXPECT_EQ(accept("z"), Accepted::OK);
+    EXPECT_EQ(routes.FriendsOf("z"), std::vector<std::string>{"me/1"}) << "both ways";
+    EXPECT_EQ(send("x/y", true), Sent::OK) << "an invite link befriends at once";
+    EXPECT_EQ(send("z", true), Sent::ALREADY_FRIENDS);
+    EXPECT_EQ(list(), (std::vector<std::string>{"x/y", "z"}));
+    auto count = friends->GetFriendCount(nullptr);
+    ASSERT_TRUE(Wait(count));
+    EXPECT_EQ(count->Data(), 2);
+
+    // The other player's friend posts; the player fetches it among the friends' activities.
+    auto posted = activity->PostActivityPentakillEarnedFFA(std::string("x/y"), "m1");
+    ASSERT_TRUE(Wait(posted));
+    EXPECT_TRUE(posted->Data());
+    auto feed = activity->FetchFriendActivity(std::nullopt, std::nullopt, nullptr, "");
+    ASSERT_TRUE(Wait(feed));
+    ASSERT_NE(feed->Data(), nullptr);
+    ASSERT_EQ(feed->Data()->size(), 1u);
+    EXPECT_EQ(feed->Data()->front()->PlayerID, "x/y");
+    EXPECT_EQ(feed->Data()->front()->TryGetMatchId(), "m1");
+    auto only = activity->FetchFriendActivity(std::nullopt, std::nullopt, nullptr, "z");
+    ASSERT_TRUE(Wait(only));
+    EXPECT_TRUE(only->Data()->empty()) << "only the named player's";
+
+    EXPECT_TRUE(Wait(friends->RemoveFriend("x/y", nullptr)));
+    routes.Invite("w", "me/1");
+    EXPECT_TRUE(Wait(friends->DeclineInvite("w", nullptr)));
+    EXPECT_EQ(list(), std::vector<std::string>{"z"});
+    auto open = friends->GetInvites(nullptr);
+    ASSERT_TRUE(Wait(open));
+    EXPECT_TRUE(open->Data()->UserAwaitingInvites().empty());
+    EXPECT_TRUE(open->Data()->UserSentInvites().empty()) << "the invite to x/y ended in the friendship";
+
+    ASSERT_TRUE(Testing::RunFramesUntil(runtime, [&] { return pushedToOther().size() == 3; }));
+    EXPECT_EQ(pushedToOther(),
+              (std::vector<std::string>{"me/1 REQUEST_ADDED", "me/1 FRIEND_ADDED", "me/1 FRIEND_REMOVED"}));
+    const std::vector<std::string> frames = backend.SocketConnections().front().Sent;
+    EXPECT_EQ(std::count_if(frames.begin(), frames.end(),
+                            [](const std::string& f) { return f.find("\"ActivityMessage\"") != std::string::npos; }),
+              0)
+        << "x/y's own activity goes to its friends, not to x/y";
+    other.Close(1000, "done");
 }
 
 } // namespace

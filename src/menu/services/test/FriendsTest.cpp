@@ -299,5 +299,18 @@ TEST_F(FriendsTest, AnInviteLinkAddsItsFriendOnceInTheMainMenu) {
     friends->FriendInviteAcceptHandler.Unsubscribe(onAccept);
 }
 
+// A click label or a link code is the friend's id: one that is only dots would climb out of the route.
+TEST_F(FriendsTest, AnInviteLinkWhoseIdIsDotsSendsNothing) {
+    backend.Route("POST", "/friends/v1/*", [](const BackendRequest&) { return BackendResponse{200, {}, R"("OK")"}; });
+    Sdk::InstallAttribution::SetDeepLinkUrl("voidtide://deep");
+    Sdk::InstallAttribution::SetAttribution({"InviteFriends", ".."});
+    inMenu = true;
+    ASSERT_TRUE(Until([&] { return log.Contains("Refused the path"); }));
+    runtime.RunFrames(3, Dt);
+    for (const BackendRequest& request : backend.Requests()) {
+        EXPECT_NE(request.Method, "POST") << request.Target;
+    }
+}
+
 } // namespace
 } // namespace VT

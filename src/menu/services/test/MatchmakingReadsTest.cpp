@@ -7,10 +7,12 @@
 #include "engine/time/Clock.h"
 #include "menu/services/MatchmakingPushService.h"
 #include "menu/services/MenuServices.h"
+#include "testbackend/MatchmakerRoutes.h"
 #include "testbackend/TestBackend.h"
 #include "testing/FramePump.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <optional>
@@ -152,6 +154,92 @@ TEST_F(MatchmakingReadsTest, PlayersMetaReadsEachProfileDocumentWhateverTheKeysL
         service->PlayersMeta({"a"}, [&](bool success, const auto& list) { failed = !success && list == nullptr; });
     ASSERT_TRUE(Wait(refused));
     EXPECT_TRUE(failed);
+}
+
+// The test backend's matchmaker answers the reads from the reports it holds, as the client reads them.
+TEST_F(MatchmakingReadsTest, TheTestBackendAnswersTheReadsFromItsFinishedMatches) {
+    MatchmakerRoutes matchmaker(backend);
+    const std::size_t errors = log.Count(Engine::LogLevel::Error);
+    const auto player = [](const char* id, const char* team, int place, bool bot, int kills, const char* card) {
+        return nlohmann::json{{"playerId", id},
+                              {"team", team},
+                              {"place", place},
+                              {"bot", bot},
+                              {"ratingChange", 12},
+                              {"usedCards", {card}},
+                              {"stat",
+                               {{"kills", kills},
+                                {"botRatingDelta", 0},
+                                {"spellUseDatas", {{{"id", card}, {"castsCount", kills + 1}}}}}}};
+    };
+    const auto report = [&](const char* id, const char* type, const char* map, nlohmann::json players) {
+        return nlohmann::json{
+            {"id", id},          {"matchId", std::string("m-") + id}, {"type", type}, {"map", map}, {"duration", 90.0},
+            {"succeeded", true}, {"players", std::move(players)}}
+            .dump();
+    };
+    matchmaker.AddReport("r1",
+                         report("r1", "FFA", "forest",
+                                {player("me/1", "a", 1, false, 4, "fire"), player("other", "b", 2, false, 1, "ice"),
+                                 player("bot-1", "c", 3, true, 0, "ice")}));
+    matchmaker.AddReport("r2", report("r2", "TEAM3x3", "desert",
+                                      {player("me/1", "a", 2, false, 2, "ice"), player("mate", "a", 2, false, 0, "ice"),
+                                       player("other", "b", 1, false, 3, "ice")}));
+
+    std::vector<std::string> seen;
+    auto history = service->DescribeMatchmakingHistory(std::nullopt, std::nullopt, [&](bool ok, const auto& list) {
+        ASSERT_TRUE(ok);
+        ASSERT_NE(list, nullptr);
+        for (const auto& match : *list) {
+            seen.push_back(match->GUID + " " + match->Map + " " + std::to_string(match->PlayerResults().size()));
+        }
+    });
+    ASSERT_TRUE(Wait(history));
+    EXPECT_EQ(seen, (std::vector<std::string>{"m-r2 desert 3", "m-r1 forest 3"})) << "newest first";
+    seen.clear();
+    auto page = service->DescribeMatchmakingHistory(1, 1, [&](bool, const auto& list) {
+        for (const auto& match : *list) {
+            seen.push_back(match->GUID);
+        }
+    });
+    ASSERT_TRUE(Wait(page));
+    EXPECT_EQ(seen, (std::vector<std::string>{"m-r1"}));
+
+    seen.clear();
+    auto recent = service->GetRecentPlayers([&](bool ok, const auto& list) {
+        ASSERT_TRUE(ok && list);
+        for (const auto& met : *list) {
+            seen.push_back(met->PlayerId + (met->Teammate ? " mate" : ""));
+        }
+    });
+    ASSERT_TRUE(Wait(recent));
+    EXPECT_EQ(seen, (std::vector<std::string>{"mate mate", "other"})) << "humans only, each once";
+
+    auto stats = service->GetPlayerStats(std::nullopt, nullptr);
+    ASSERT_TRUE(Wait(stats));
+    ASSERT_NE(stats->Data(), nullptr);
+    EXPECT_EQ(stats->Data()->FFAWins, 1);
+    EXPECT_EQ(stats->Data()->TeamWins, 0);
+    EXPECT_EQ(stats->Data()->TotalKills, 6);
+    EXPECT_EQ(stats->Data()->FavouriteCardId, "fire");
+
+    auto maps = service->GetMapList(std::vector<std::string>{"me/1", "mate"}, std::nullopt, 5, nullptr);
+    ASSERT_TRUE(Wait(maps));
+    ASSERT_NE(maps->Data(), nullptr);
+    EXPECT_EQ(*maps->Data(), (std::vector<std::vector<std::string>>{{"desert", "forest"}, {"desert"}}));
+
+    // No search, no ticket; a waiting search is the ticket.
+    auto none = service->GetCurrentTicket(nullptr);
+    ASSERT_TRUE(Wait(none));
+    EXPECT_EQ(none->Data(), nullptr);
+    auto search = service->StartMatchmaking(0, 1, false, nullptr, nullptr);
+    ASSERT_TRUE(Wait(search));
+    auto ticket = service->GetCurrentTicket(nullptr);
+    ASSERT_TRUE(Wait(ticket));
+    ASSERT_NE(ticket->Data(), nullptr);
+    EXPECT_EQ(ticket->Data()->Id, matchmaker.Searches().back().TicketId);
+    EXPECT_EQ(ticket->Data()->Players, (std::vector<std::string>{"me/1"}));
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), errors);
 }
 
 TEST_F(MatchmakingReadsTest, ReportAndResultPushesBecomeModels) {

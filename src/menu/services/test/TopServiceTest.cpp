@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,32 @@ TEST_F(TopServiceTest, BoardsAreReadByTypeAndCountryWithTheQueryInOrder) {
     auto posted = top->PostFFAScores("NL", 1500, nullptr);
     ASSERT_TRUE(Finish(posted));
     EXPECT_EQ(Last().Body, R"({"country":"NL","scores":1500})");
+}
+
+// Success is a 2xx answer: one without a record that reads is an empty board, and only a failed answer is none.
+TEST_F(TopServiceTest, ABoardAnswerWithoutARecordIsAnEmptyBoard) {
+    struct Case {
+        int status;
+        std::string body;
+        bool success;
+        bool board;
+    };
+    const std::vector<Case> cases = {
+        {204, "", true, true}, {200, "not a board", true, true}, {200, "", true, true}, {500, "{}", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.status) + " " + c.body);
+        backend.Route("GET", "/top/v1/*", [c](const BackendRequest&) { return BackendResponse{c.status, {}, c.body}; });
+        std::optional<bool> reported;
+        auto board =
+            top->GetFFAScores(std::nullopt, std::nullopt, std::nullopt,
+                              [&](bool success, const std::shared_ptr<Models::TopModel>&) { reported = success; });
+        ASSERT_TRUE(Finish(board));
+        EXPECT_EQ(reported, c.success);
+        EXPECT_EQ(board->Data() != nullptr, c.board);
+        if (board->Data()) {
+            EXPECT_TRUE(board->Data()->TopRecords.empty());
+        }
+    }
 }
 
 TEST_F(TopServiceTest, RanksAreZeroBasedAndAFailureIsMinusOne) {

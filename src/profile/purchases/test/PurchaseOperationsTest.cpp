@@ -161,15 +161,17 @@ TEST_F(PurchaseTest, ThePurchaseIsCreditedAndSavedBeforeItsConsumeGoesOut) {
     std::vector<std::string> reported;
     proceed.OnStart = [&](const std::string& id) { reported.push_back("start " + id); };
     proceed.OnComplete = [&](const std::string& id) { reported.push_back("done " + id); };
+    Engine::PlayerPrefs::SetInt(PendingPurchaseFile::HasActivePurchase, 1);
     EXPECT_TRUE(Run(proceed));
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt(PendingPurchaseFile::HasActivePurchase, 1), 0) << "once verified";
     EXPECT_EQ(Record().Status, static_cast<std::int32_t>(Status::Applied));
     EXPECT_EQ(record.Gems, 500);
     EXPECT_TRUE(receipts.ConsumedReceipts.empty()) << "no consume before the credit is saved";
     EXPECT_EQ(reported, (std::vector<std::string>{"start bundle_gems", "done bundle_gems", "done "}));
-    EXPECT_EQ(steps,
-              (std::vector<std::string>{"Transaction state: Complete", "Transaction product id: com.game.gems_500",
-                                        "Transaction has receipt: True", "Transaction success state: Complete",
-                                        "Verify started", "Verify: success", "Request applied"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{
+                         "Transaction state: Complete", "Transaction product id: com.game.gems_500",
+                         "Transaction has receipt: True", "Transaction success state: Complete", "Verify: started",
+                         "Verify: success", "Set HasActivePurchase to false", "Request applied"}));
     ASSERT_EQ(receipts.VerifiedReceipts.size(), 1U);
     const auto body = receipts.VerifiedReceipts[0];
     EXPECT_NE(body.find("\"type\": \"GoogleReceipt\""), std::string::npos);
@@ -186,8 +188,7 @@ TEST_F(PurchaseTest, ThePurchaseIsCreditedAndSavedBeforeItsConsumeGoesOut) {
     EXPECT_EQ(record.Gems, 500);
     ASSERT_EQ(receipts.ConsumedReceipts.size(), 1U);
     EXPECT_NE(receipts.ConsumedReceipts[0].find("\"localPrice\": null"), std::string::npos);
-    EXPECT_EQ(steps, (std::vector<std::string>{"Consume started", "Consume success: True response: \"fulfilled\"",
-                                               "Consume: success with :Fulfilled", "3"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"Consume: success", "3"}));
     EXPECT_EQ(purchased, (std::vector<std::string>{"com.game.gems_500 1 4.99"}));
 
     Engine::PlayerPrefs::SetInt(PendingPurchaseFile::HasActivePurchase, 1);
@@ -319,8 +320,7 @@ TEST_F(PurchaseTest, ARefusedConsumeWaitsAtFailedConsumingUntilARetrySendsItAgai
     PlayerOfferDatasProceed proceed;
     EXPECT_TRUE(Run(proceed));
     EXPECT_EQ(Record().Status, static_cast<std::int32_t>(Status::FailedConsuming));
-    ASSERT_FALSE(steps.empty());
-    EXPECT_EQ(steps.back(), "failed");
+    EXPECT_EQ(steps, (std::vector<std::string>{"Consume: failed", "failed"}));
     EXPECT_TRUE(purchased.empty());
     EXPECT_EQ(record.Gems, 0) << "an Applied record is not credited again";
 
