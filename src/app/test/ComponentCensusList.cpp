@@ -165,6 +165,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"SunRayProjectile", {"match/spells/catalogue/PlacedSpellTemplates.cpp: Entries"}},
         {"SunRayProjectileView", {"match/spells/catalogue/PlacedSpellTemplates.cpp: Entries"}},
         {"SwapProjectileModel", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
+        {"TakeBlur", {"menu/shell/MenuShellInstaller.cpp: BuildDialog"}},
         {"TextButton", {"menu/shell/DialogWindowSystem.cpp: DialogWindow::Initialize"}},
         {"TimedAvoidance", {"match/spells/builtin/BotSpellParts.cpp: RegisterBotSpellParts"}},
         {"TrapAbility", {"match/spells/area/TrapAndTurretSpellTemplates.cpp: RegisterTrapAndTurretSpellTemplates"}},
@@ -297,7 +298,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"RegisteredWindow", "window registry and stack: nothing in the program places it yet"},
         {"RegisteringPanel", "window screen-time and touch analytics: nothing in the program places it yet"},
         {"RegisteringPanelsHolder", "window screen-time and touch analytics: nothing in the program places it yet"},
-        {"RegisteringWindowGameplay", "to be placed by the users flow observer, not built yet"},
         {"RegisteringWindowPresenter", "window registry and stack: nothing in the program places it yet"},
         {"RemainTimeView", "remaining-time, cooldown and elapsed-time views: nothing in the program places it yet"},
         {"ResultDataWatcher", "nothing in the program makes it yet"},
@@ -337,7 +337,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"SwipeScroll",
          "scroll rect extensions, magnetic paging and drag routing: nothing in the program places it yet"},
         {"SyncRigidbody", "rigid-body synchronisation: nothing in the program places it yet"},
-        {"TakeBlur", "to be placed by the chest opening window, not built yet"},
         {"TakeTexture", "blurred background: nothing in the program places it yet"},
         {"TemporalDisplacer", "remaining-time, cooldown and elapsed-time views: nothing in the program places it yet"},
         {"TextAnimation", "base tween animations, per-frame appliers and small animation components: nothing in the "
