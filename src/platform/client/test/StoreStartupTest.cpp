@@ -540,6 +540,58 @@ TEST_F(StoreStartupTest, APendingPaymentIsCreditedAtTheNextStartAndAnUnsoldOneSt
     EXPECT_EQ(store.UnconfirmedCount(), 1U);
 }
 
+TEST_F(StoreStartupTest, ADeferredPaymentArrivingWhileAnotherPackIsBoughtCreditsOnlyItsOwnPack) {
+    sold.push_back(GemBundle("bundle_gems60", DearGemPack, 6000));
+    store.Products.push_back({DearGemPack, "EUR", 49.99, 54.99});
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::int32_t before = Gems();
+    store.Script.push_back(Sdk::ScriptedAppStore::Outcome::Deferred);
+    auto cheap = BuyGems();
+    ASSERT_TRUE(Until([&] { return cheap->Heard.size() == 2; }));
+
+    // The small payment is approved while the dear pack's buy waits for its own.
+    store.ApproveDeferred();
+    auto dear = BuyGems(DearGemPack);
+    ASSERT_TRUE(Until([&] { return Count("/iap/v2/consume") == 2 && StoredStatuses().empty(); }));
+    EXPECT_EQ(dear->Heard, (std::vector<std::string>{"paid", "credited"})) << "the buy heard its own purchase";
+    EXPECT_EQ(Gems(), before + 500 + 6000) << "each payment credited its own pack, once";
+}
+
+TEST_F(StoreStartupTest, AnOfferPurchaseArrivingAfterAnotherOffersBuyNeverCreditsThatOffer) {
+    constexpr const char* CheapOffer = "com.orvanta.voidtidevtg.offer.1";
+    constexpr const char* DearOffer = "com.orvanta.voidtidevtg.offer.25";
+    sold.push_back(GemBundle("offer_cheap", CheapOffer, 100));
+    sold.push_back(GemBundle("offer_dear", DearOffer, 2500));
+    store.Products.push_back({CheapOffer, "EUR", 0.99, 1.09});
+    store.Products.push_back({DearOffer, "EUR", 24.99, 27.49});
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::int32_t before = Gems();
+    const auto bundle = [](const char* id) {
+        return DataContainers::StoreBundleDataContainer::Instance().GetItemData(id);
+    };
+    // The cheap offer's payment is left pending; the dear offer is bought and credited.
+    store.Script.push_back(Sdk::ScriptedAppStore::Outcome::Pending);
+    Model::APData::Instance()->BuySpecialOffer(CheapOffer, {}, bundle("offer_cheap"), nullptr, nullptr, nullptr,
+                                               nullptr);
+    std::vector<bool> dear;
+    Model::APData::Instance()->BuySpecialOffer(
+        DearOffer, {}, bundle("offer_dear"), [&](bool success) { dear.push_back(success); }, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(Until([&] { return Count("/iap/v2/consume") == 1 && StoredStatuses().empty(); }));
+    EXPECT_EQ(dear, std::vector<bool>{true});
+    EXPECT_EQ(Gems(), before + 2500);
+    EXPECT_FALSE(Engine::PlayerPrefs::HasKey(Model::APData::LastOfferId)) << "the ended buy's offer is forgotten";
+
+    // The cheap payment arrives at the next start: the dear offer is not what it paid for.
+    End();
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([&] { return store.UnconfirmedCount() == 1; }));
+    EXPECT_EQ(Gems(), before + 2500);
+    EXPECT_EQ(Count("/iap/v1/receipt"), 1U);
+}
+
 TEST_F(StoreStartupTest, TheLoginMendsWhatThePlayerWearsAndOwnsWhenTheGameDataNoLongerKnowsIt) {
     // A data version the start-up does not reset.
     profiles->SetDocument(
