@@ -607,8 +607,11 @@ void APData::OnPurchaseFailed(const Sdk::StorePurchase& product, Sdk::PurchaseFa
     Engine::PlayerPrefs::SetInt(HasActivePurchase, 0);
     CompleteTransactions(result);
     if (reason == Sdk::PurchaseFailureReason::DuplicateTransaction) {
-        KLogger::Log("[IAP] - OnPurchaseFailed: ConfirmPendingPurchase");
-        _store.ConfirmPendingPurchase(product.StoreSpecificId);
+        // The store still holds a purchase of the product only because it was kept pending uncredited (every
+        // recorded purchase is completed at once): confirming it would leave it paid and never granted. It
+        // stays with the store, which delivers it again, until it is credited.
+        KLogger::Log("[IAP] - OnPurchaseFailed: the pending purchase of " + product.DefinitionId +
+                     " is kept until it is credited");
     }
 }
 

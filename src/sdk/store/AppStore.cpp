@@ -229,10 +229,24 @@ void ScriptedAppStore::InitiatePurchase(const std::string& productId) {
     case Outcome::Failed:
         Fail(std::move(purchase), PurchaseFailureReason::PaymentDeclined, "ERROR", "The payment was declined");
         return;
-    case Outcome::Duplicate:
+    case Outcome::Duplicate: {
+        const std::string owned = purchase.DefinitionId;
         Fail(std::move(purchase), PurchaseFailureReason::DuplicateTransaction, "ITEM_ALREADY_OWNED",
              "The product is already owned");
+        // Then the store hands the owned purchase over again, unless the listener confirmed it meanwhile.
+        _callbacks.push_back([this, owned] {
+            std::vector<StorePurchase> kept;
+            for (StorePurchase& held : _unconfirmed) {
+                if (EqualsIgnoringCase(held.DefinitionId, owned)) {
+                    Deliver(std::move(held));
+                } else {
+                    kept.push_back(std::move(held));
+                }
+            }
+            _unconfirmed = std::move(kept);
+        });
         return;
+    }
     default:
         break;
     }

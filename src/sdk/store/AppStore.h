@@ -104,7 +104,8 @@ public:
         Pending,
         // Waits for approval: OnDeferred now, delivered at ApproveDeferred.
         Deferred,
-        // An earlier purchase of the product is still unconfirmed: OnPurchaseFailed with DuplicateTransaction.
+        // An earlier purchase of the product is still unconfirmed: OnPurchaseFailed with DuplicateTransaction,
+        // and the held purchases of the product come again.
         Duplicate,
     };
 

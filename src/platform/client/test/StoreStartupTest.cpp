@@ -532,12 +532,18 @@ TEST_F(StoreStartupTest, APendingPaymentIsCreditedAtTheNextStartAndAnUnsoldOneSt
     EXPECT_EQ(Count("/iap/v1/receipt"), 1U);
     EXPECT_EQ(store.UnconfirmedCount(), 2U) << "the purchases nothing can credit stay with the store";
 
-    // Buying a product the store still holds is a duplicate: the held purchase is confirmed.
+    // The shop sells the held product now; buying it is a duplicate, and the held purchase, kept and handed
+    // over again, is credited, not confirmed away unpaid.
+    Sell(GemBundle("bundle_gems60", DearGemPack, 6000));
     store.Script.push_back(Sdk::ScriptedAppStore::Outcome::Duplicate);
-    auto duplicate = BuyGems("com.orvanta.voidtidevtg.purchases.gems60");
+    auto duplicate = BuyGems(DearGemPack);
     ASSERT_TRUE(Until([&] { return duplicate->Heard.size() == 2; }));
     EXPECT_EQ(duplicate->Heard, (std::vector<std::string>{"refused", "unpaid"}));
-    EXPECT_EQ(store.UnconfirmedCount(), 1U);
+    // Only the duplicate buy's failure stays on record.
+    const std::vector<int> failed{static_cast<int>(DataContainers::IAPTransactionStatus::FailedTransaction)};
+    ASSERT_TRUE(Until([&] { return Count("/iap/v2/consume") == 2 && StoredStatuses() == failed; }));
+    EXPECT_EQ(Gems(), before + 500 + 6000);
+    EXPECT_EQ(store.UnconfirmedCount(), 1U) << "only the offer nothing can credit stays";
 }
 
 TEST_F(StoreStartupTest, ADeferredPaymentArrivingWhileAnotherPackIsBoughtCreditsOnlyItsOwnPack) {

@@ -142,6 +142,31 @@ TEST_F(ScriptedAppStoreFlow, ReceiptsNestThePurchaseDataAndItsSignatureInThePayl
     EXPECT_EQ(Signature(listener.Delivered[2].Receipt), "");
 }
 
+TEST_F(ScriptedAppStoreFlow, ADuplicateBuyHandsTheHeldPurchaseOverAgainUnlessItWasConfirmed) {
+    listener.Answer = PurchaseProcessingResult::Pending;
+    Buy(ScriptedAppStore::Outcome::Bought);
+    store.DeliverCallbacks();
+    ASSERT_EQ(store.UnconfirmedCount(), 1U);
+    listener.Answer = PurchaseProcessingResult::Complete;
+    Buy(ScriptedAppStore::Outcome::Duplicate);
+    store.DeliverCallbacks();
+    EXPECT_EQ(listener.Heard,
+              (std::vector<std::string>{"bought gems1", "failed gems1 DuplicateTransaction", "bought gems1"}));
+    ASSERT_EQ(listener.Delivered.size(), 2U);
+    EXPECT_EQ(listener.Delivered[1].TransactionId, listener.Delivered[0].TransactionId);
+    EXPECT_EQ(store.UnconfirmedCount(), 0U);
+
+    // A listener that confirms the held purchase on the failure gets nothing more.
+    listener.Answer = PurchaseProcessingResult::Pending;
+    Buy(ScriptedAppStore::Outcome::Bought);
+    store.DeliverCallbacks();
+    listener.Heard.clear();
+    Buy(ScriptedAppStore::Outcome::Duplicate);
+    store.ConfirmPendingPurchase("gems1");
+    store.DeliverCallbacks();
+    EXPECT_EQ(listener.Heard, std::vector<std::string>{"failed gems1 DuplicateTransaction"});
+}
+
 TEST_F(ScriptedAppStoreFlow, APendingPurchaseComesAgainAtTheNextInitialisationUntilConfirmed) {
     Buy(ScriptedAppStore::Outcome::Pending);
     listener.Answer = PurchaseProcessingResult::Pending;
