@@ -289,6 +289,11 @@ TEST_F(PurchaseTest, OnlyABundleSoldUnderThePurchasedProductIsCredited) {
     offer->IapId = "com.game.offer_25";
     offer->Price = 2500;
     DataContainers::StoreBundleDataContainer::Instance().AddBundleData(offer);
+    // Sold for gold: no product of the platform store.
+    auto gold = std::make_shared<DataContainers::StoreBundleData>();
+    gold->Id = "bundle_for_gold";
+    gold->Price = 300;
+    DataContainers::StoreBundleDataContainer::Instance().AddBundleData(gold);
     struct Case {
         const char* name;
         const char* type;
