@@ -9,10 +9,13 @@ namespace VT {
 
 class TestBackend;
 
-// The in-app purchase routes, on a started test backend:
-//   POST /iap/v1/receipt  verifies a receipt: {"status": "paid"} unless scripted
-//   POST /iap/v2/consume  consumes a purchase: "fulfilled" (a JSON text) unless scripted
-// Each route answers its scripted answers in order, then its default. Every body received is kept. Thread-safe.
+// The in-app purchase routes, on a started test backend, checking receipts as a store backend does:
+//   POST /iap/v1/receipt  verifies a receipt: {"status": "paid"} for a purchase the store signed, of a product
+//                         sold here, not yet consumed; {"status": "fulfilled"} once consumed; {"status":
+//                         "invalid"} for a forged or altered receipt; 400 for a body that is no receipt
+//   POST /iap/v2/consume  consumes a verified purchase: "fulfilled" (a JSON text), again for one consumed;
+//                         400 "invalid" for any other
+// Each route answers its scripted answers first, in order. Every body received is kept. Thread-safe.
 class IapRoutes {
 public:
     struct Answer {
@@ -20,7 +23,16 @@ public:
         std::string Body;
     };
 
-    explicit IapRoutes(TestBackend& backend);
+    // Names the file holding the platform store's public key (PEM) with which receipts are checked.
+    static constexpr const char* StoreKeySetting = "VT_STORE_PUBLIC_KEY";
+    // The products sold for real money.
+    static const std::vector<std::string>& Products();
+
+    // The store's public key read from the file StoreKeySetting names; empty (logged) when there is none.
+    static std::string StorePublicKey();
+
+    // Without a key no receipt checks out.
+    explicit IapRoutes(TestBackend& backend, std::string storePublicKeyPem = StorePublicKey());
     ~IapRoutes();
     IapRoutes(const IapRoutes&) = delete;
     IapRoutes& operator=(const IapRoutes&) = delete;

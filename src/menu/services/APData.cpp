@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <utility>
 
 namespace VT::Model {
@@ -84,6 +85,12 @@ std::string InternalData(const char* type, std::optional<std::int32_t> count, st
         data["from"] = "withoutInvoke";
     }
     return data.dump();
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
 }
 
 bool Contains(const std::vector<std::string>& list, const std::string& value) {
@@ -284,37 +291,38 @@ void APData::InternalBuy(const std::string& productId, bool isOffer, BuyHandler 
     step("Transaction: initialize");
     const std::uint64_t id = _nextHandler++;
     Engine::Ref<APData> self(this);
-    _onTransactionCompleteAction.emplace_back(id, [self, isOffer, handler, onComplete, step](const Result& result) {
-        step(std::string("Transaction state: ") + ToText(result.state));
-        step("Transaction product id: " + (result.Product ? result.Product->DefinitionId : std::string()));
-        const std::string receipt = result.Product ? GetReceiptData(result) : std::string();
-        step(std::string("Transaction has receipt: ") + (receipt.empty() ? "False" : "True"));
-        handler(result, receipt);
-        APData* live = self.Get();
-        if (result.state == State::Failed || result.state == State::Deferred) {
-            if (onComplete) {
-                onComplete(false);
-            }
-            if (result.state == State::Failed) {
-                step(std::string("Transaction failture reason: ") + Sdk::ToText(result.reason));
-            }
-            if (live && !live->OnPurchaseFailing.Empty()) {
-                live->OnPurchaseFailing.Invoke(result);
-            }
-        } else {
-            step(std::string("Transaction success state: ") + ToText(result.state));
-            if (onComplete) {
-                onComplete(true);
-            }
-        }
-        if (result.Product && result.state == State::Complete && !result.receipt.empty()) {
-            const nlohmann::json data = ParseObject(GetVendorResponseData(result.receipt));
-            if (_onVerifyPurchaseGP && !_onVerifyPurchaseGP->Empty()) {
-                _onVerifyPurchaseGP->Invoke(TextMember(data, "productId"), TextMember(data, "purchaseToken"),
-                                            TextMember(data, "developerPayload"), result, isOffer);
-            }
-        }
-    });
+    _onTransactionCompleteAction.push_back(
+        {id, productId, [self, isOffer, handler, onComplete, step](const Result& result) {
+             step(std::string("Transaction state: ") + ToText(result.state));
+             step("Transaction product id: " + (result.Product ? result.Product->DefinitionId : std::string()));
+             const std::string receipt = result.Product ? GetReceiptData(result) : std::string();
+             step(std::string("Transaction has receipt: ") + (receipt.empty() ? "False" : "True"));
+             handler(result, receipt);
+             APData* live = self.Get();
+             if (result.state == State::Failed || result.state == State::Deferred) {
+                 if (onComplete) {
+                     onComplete(false);
+                 }
+                 if (result.state == State::Failed) {
+                     step(std::string("Transaction failture reason: ") + Sdk::ToText(result.reason));
+                 }
+                 if (live && !live->OnPurchaseFailing.Empty()) {
+                     live->OnPurchaseFailing.Invoke(result);
+                 }
+             } else {
+                 step(std::string("Transaction success state: ") + ToText(result.state));
+                 if (onComplete) {
+                     onComplete(true);
+                 }
+             }
+             if (result.Product && result.state == State::Complete && !result.receipt.empty()) {
+                 const nlohmann::json data = ParseObject(GetVendorResponseData(result.receipt));
+                 if (_onVerifyPurchaseGP && !_onVerifyPurchaseGP->Empty()) {
+                     _onVerifyPurchaseGP->Invoke(TextMember(data, "productId"), TextMember(data, "purchaseToken"),
+                                                 TextMember(data, "developerPayload"), result, isOffer);
+                 }
+             }
+         }});
     _store.InitiatePurchase(productId);
     if (onStart) {
         onStart();
@@ -323,13 +331,20 @@ void APData::InternalBuy(const std::string& productId, bool isOffer, BuyHandler 
     step("Set HasActivePurchase to True");
 }
 
-void APData::CompleteTransactions(const Result& result) {
-    // Each handler waiting now hears it once.
-    auto waiting = std::move(_onTransactionCompleteAction);
-    _onTransactionCompleteAction.clear();
-    for (auto& [id, handler] : waiting) {
-        handler(result);
+bool APData::CompleteTransactions(const Result& result) {
+    // A buy hears only its own product: another product's purchase credits what was paid for, not what the
+    // buy would have credited.
+    std::vector<WaitingBuy> hearing;
+    std::vector<WaitingBuy> still;
+    for (WaitingBuy& buy : _onTransactionCompleteAction) {
+        const bool ours = !result.Product || EqualsIgnoringCase(buy.ProductId, result.Product->DefinitionId);
+        (ours ? hearing : still).push_back(std::move(buy));
     }
+    _onTransactionCompleteAction = std::move(still);
+    for (WaitingBuy& buy : hearing) {
+        buy.Handler(result);
+    }
+    return !hearing.empty();
 }
 
 void APData::BuyGem(const std::string& productId, std::int32_t count, IAPPurchaseAnalyticsData analytics,
@@ -384,6 +399,11 @@ void APData::BuySpecialOffer(const std::string& productId, IAPPurchaseAnalyticsD
                 resultAction(success);
             }
         };
+        // The saved offer belongs to this buy alone: once it ends, no later purchase of another offer may
+        // read it. A deferred payment keeps it, as it still arrives for this offer.
+        if (result.state == State::Failed || result.state == State::Complete) {
+            Engine::PlayerPrefs::DeleteKey(LastOfferId);
+        }
         if (result.state == State::Failed) {
             tell(false);
             auto add = std::make_shared<Requests::PlayerOfferDataAdd>();
@@ -483,8 +503,7 @@ Sdk::PurchaseProcessingResult APData::ProcessPurchase(const Sdk::StorePurchase& 
     if (!OnPurchaseProcessing.Empty()) {
         OnPurchaseProcessing.Invoke(result);
     }
-    if (!_onTransactionCompleteAction.empty()) {
-        CompleteTransactions(result);
+    if (CompleteTransactions(result)) {
         return Sdk::PurchaseProcessingResult::Complete;
     }
     return RecordOutOfFlow(purchase, result);
@@ -545,15 +564,24 @@ Sdk::PurchaseProcessingResult APData::RecordOutOfFlow(const Sdk::StorePurchase& 
             KLogger::LogError("[IAP] - Something went wrong - itemId is null");
             return Sdk::PurchaseProcessingResult::Pending;
         }
-        analytics.Amount = 1;
-        analytics.OfferId = offerId;
-        analytics.OfferType = "server";
+        std::shared_ptr<DataContainers::IStoreBundleData> offer;
         for (const auto& candidate : bundles) {
             if (candidate && candidate->GetId() == offerId) {
-                analytics.Price = candidate->GetIapPrice();
+                offer = candidate;
                 break;
             }
         }
+        if (!offer || offer->GetIapId() != purchase.DefinitionId) {
+            // The saved offer is not sold under this product: crediting it would give what was not paid for.
+            KLogger::LogError("[IAP] - the saved offer " + offerId + " is not sold as " + purchase.DefinitionId +
+                              "; the purchase stays pending with the store");
+            return Sdk::PurchaseProcessingResult::Pending;
+        }
+        Engine::PlayerPrefs::DeleteKey(LastOfferId);
+        analytics.Amount = 1;
+        analytics.OfferId = offerId;
+        analytics.OfferType = "server";
+        analytics.Price = offer->GetIapPrice();
         RecordAndProceed(static_cast<std::int32_t>(IAPTransactionStatus::Started), purchase.TransactionId, receiptData,
                          result.vendorResponse,
                          InternalData("special_offer", std::nullopt, offerId, std::nullopt, true), analytics, nullptr);
@@ -579,8 +607,11 @@ void APData::OnPurchaseFailed(const Sdk::StorePurchase& product, Sdk::PurchaseFa
     Engine::PlayerPrefs::SetInt(HasActivePurchase, 0);
     CompleteTransactions(result);
     if (reason == Sdk::PurchaseFailureReason::DuplicateTransaction) {
-        KLogger::Log("[IAP] - OnPurchaseFailed: ConfirmPendingPurchase");
-        _store.ConfirmPendingPurchase(product.StoreSpecificId);
+        // The store still holds a purchase of the product only because it was kept pending uncredited (every
+        // recorded purchase is completed at once): confirming it would leave it paid and never granted. It
+        // stays with the store, which delivers it again, until it is credited.
+        KLogger::Log("[IAP] - OnPurchaseFailed: the pending purchase of " + product.DefinitionId +
+                     " is kept until it is credited");
     }
 }
 

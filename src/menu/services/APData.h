@@ -127,7 +127,8 @@ private:
 
     void InternalBuy(const std::string& productId, bool isOffer, BuyHandler handler, std::function<void()> onStart,
                      std::function<void(bool)> onComplete, StepAction onStepAction);
-    void CompleteTransactions(const Result& result);
+    // Hands the result to the buys waiting for its product; false when none waits for it.
+    bool CompleteTransactions(const Result& result);
     // Records the purchase, then runs the pending-purchase processing; `credited` hears whether it credited.
     void RecordAndProceed(std::int32_t status, const std::string& transactionId, const std::string& receipt,
                           const std::string& vendorResponse, std::string internalData,
@@ -146,7 +147,12 @@ private:
 
     Sdk::ScriptedAppStore& _store = Sdk::ScriptedAppStore::Device();
     bool _storeController = false;
-    std::vector<std::pair<std::uint64_t, std::function<void(const Result&)>>> _onTransactionCompleteAction;
+    struct WaitingBuy {
+        std::uint64_t Id = 0;
+        std::string ProductId;
+        std::function<void(const Result&)> Handler;
+    };
+    std::vector<WaitingBuy> _onTransactionCompleteAction;
     std::uint64_t _nextHandler = 1;
     bool _initialized = false;
     bool _isInAppPurchasesEnabled = false;

@@ -63,17 +63,28 @@ std::string InternalType(const std::string& internalData) {
     return data["type"].get<std::string>();
 }
 
+// The product the store's purchase data names: the part of the receipt the backend verified.
+std::string PurchasedProduct(const std::string& vendorResponse) {
+    const nlohmann::json data = nlohmann::json::parse(vendorResponse, nullptr, false);
+    if (!data.is_object() || !data.contains("productId") || !data["productId"].is_string()) {
+        return {};
+    }
+    return data["productId"].get<std::string>();
+}
+
+// Only a bundle sold under the purchased product is credited, whatever the record's analytics name: they
+// come from the buy the purchase was handed to, which may have been for another product.
 std::shared_ptr<DataContainers::IStoreBundleData> FindBundle(const IAPTransactionData& record) {
-    if (!record.AnalyticsData) {
+    const std::string product = PurchasedProduct(record.VendorResponse);
+    if (!record.AnalyticsData || product.empty()) {
         return nullptr;
     }
     const std::string type = InternalType(record.InternalData);
     for (const auto& bundle : DataContainers::StoreBundleDataContainer::Instance().GetAllItemData()) {
-        if (!bundle) {
+        if (!bundle || bundle->GetIapId() != product) {
             continue;
         }
-        if ((type == "ruby" && bundle->GetIapId() == record.AnalyticsData->BundleId) ||
-            (type == "special_offer" && bundle->GetId() == record.AnalyticsData->OfferId)) {
+        if (type == "ruby" || (type == "special_offer" && bundle->GetId() == record.AnalyticsData->OfferId)) {
             return bundle;
         }
     }

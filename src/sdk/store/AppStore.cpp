@@ -1,9 +1,18 @@
 #include "sdk/store/AppStore.h"
 
+#include "engine/log/Log.h"
+
 #include <nlohmann/json.hpp>
+#include <openssl/bio.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <utility>
 
 namespace Sdk {
@@ -20,6 +29,42 @@ std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
     return text;
+}
+
+std::string ReadFile(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return in ? text.str() : std::string();
+}
+
+// Signs the text with the PEM private key; empty when the key cannot be read or used.
+std::string Sign(const std::string& keyPem, const std::string& text) {
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(keyPem.data(), static_cast<int>(keyPem.size())),
+                                                  &BIO_free);
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
+        bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr) : nullptr, &EVP_PKEY_free);
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    if (!key || !context || EVP_DigestSignInit(context.get(), nullptr, EVP_sha256(), nullptr, key.get()) != 1) {
+        return {};
+    }
+    std::size_t length = 0;
+    const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+    if (EVP_DigestSign(context.get(), nullptr, &length, data, text.size()) != 1) {
+        return {};
+    }
+    std::string signature(length, '\0');
+    if (EVP_DigestSign(context.get(), reinterpret_cast<unsigned char*>(signature.data()), &length, data, text.size()) !=
+        1) {
+        return {};
+    }
+    signature.resize(length);
+    std::string encoded(4 * ((length + 2) / 3), '\0');
+    const int written =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
+                        reinterpret_cast<const unsigned char*>(signature.data()), static_cast<int>(length));
+    encoded.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
+    return encoded;
 }
 
 } // namespace
@@ -64,7 +109,7 @@ ScriptedAppStore& ScriptedAppStore::Device() {
 }
 
 std::string ScriptedAppStore::MakeReceipt(const std::string& productId, const std::string& transactionId,
-                                          const std::string& purchaseToken) {
+                                          const std::string& purchaseToken) const {
     nlohmann::ordered_json data = nlohmann::ordered_json::object();
     data["orderId"] = transactionId;
     data["packageName"] = "com.orvanta.voidtidevtg";
@@ -72,10 +117,20 @@ std::string ScriptedAppStore::MakeReceipt(const std::string& productId, const st
     data["purchaseState"] = 0;
     data["purchaseToken"] = purchaseToken;
     data["developerPayload"] = "";
+    const std::string json = data.dump();
+    std::string key = SigningKeyPem;
+    if (key.empty()) {
+        const char* path = std::getenv(SigningKeySetting);
+        key = path && *path ? ReadFile(path) : std::string();
+    }
+    std::string signature = key.empty() ? std::string() : Sign(key, json);
+    if (signature.empty()) {
+        Engine::Log::Error(std::string("[Store] no usable signing key (setting ") + SigningKeySetting +
+                           "): the receipt of " + transactionId + " goes unsigned");
+    }
     nlohmann::ordered_json payload = nlohmann::ordered_json::object();
-    payload["json"] = data.dump();
-    // The stand-in signs nothing: the backend double checks no signature.
-    payload["signature"] = "signature-" + purchaseToken;
+    payload["json"] = json;
+    payload["signature"] = std::move(signature);
     nlohmann::ordered_json receipt = nlohmann::ordered_json::object();
     receipt["Store"] = "GooglePlay";
     receipt["TransactionID"] = transactionId;
@@ -174,10 +229,24 @@ void ScriptedAppStore::InitiatePurchase(const std::string& productId) {
     case Outcome::Failed:
         Fail(std::move(purchase), PurchaseFailureReason::PaymentDeclined, "ERROR", "The payment was declined");
         return;
-    case Outcome::Duplicate:
+    case Outcome::Duplicate: {
+        const std::string owned = purchase.DefinitionId;
         Fail(std::move(purchase), PurchaseFailureReason::DuplicateTransaction, "ITEM_ALREADY_OWNED",
              "The product is already owned");
+        // Then the store hands the owned purchase over again, unless the listener confirmed it meanwhile.
+        _callbacks.push_back([this, owned] {
+            std::vector<StorePurchase> kept;
+            for (StorePurchase& held : _unconfirmed) {
+                if (EqualsIgnoringCase(held.DefinitionId, owned)) {
+                    Deliver(std::move(held));
+                } else {
+                    kept.push_back(std::move(held));
+                }
+            }
+            _unconfirmed = std::move(kept);
+        });
         return;
+    }
     default:
         break;
     }
@@ -203,6 +272,10 @@ void ScriptedAppStore::ConfirmPendingPurchase(const std::string& productId) {
     };
     std::erase_if(_unconfirmed, matches);
     std::erase_if(_nextInitialisation, matches);
+}
+
+void ScriptedAppStore::Replay(StorePurchase purchase) {
+    Deliver(std::move(purchase));
 }
 
 void ScriptedAppStore::ApproveDeferred() {

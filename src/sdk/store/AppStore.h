@@ -104,11 +104,18 @@ public:
         Pending,
         // Waits for approval: OnDeferred now, delivered at ApproveDeferred.
         Deferred,
-        // An earlier purchase of the product is still unconfirmed: OnPurchaseFailed with DuplicateTransaction.
+        // An earlier purchase of the product is still unconfirmed: OnPurchaseFailed with DuplicateTransaction,
+        // and the held purchases of the product come again.
         Duplicate,
     };
 
+    // Names the file holding the store's receipt signing key (an RSA private key, PEM).
+    static constexpr const char* SigningKeySetting = "VT_STORE_SIGNING_KEY";
+
     bool Connected = true;
+    // The signing key's PEM text; when empty, the key is read from the file SigningKeySetting names at each
+    // receipt. Without a key receipts go out unsigned, and no backend accepts them.
+    std::string SigningKeyPem;
     // Initialisation fails with this reason when set.
     std::optional<InitializationFailureReason> InitializationFailure;
     std::vector<StoreProduct> Products;
@@ -134,12 +141,15 @@ public:
     void ApproveDeferred();
     // Purchases delivered and not yet confirmed, and purchases waiting for the next initialisation.
     std::size_t UnconfirmedCount() const { return _unconfirmed.size() + _nextInitialisation.size(); }
-    // Forgets every purchase and callback (a fresh device).
+    // Forgets every purchase and callback (a fresh device); the signing key stays the store's.
     void Reset();
+    // Delivers a purchase once more, as a store repeating itself or a tampered device would.
+    void Replay(StorePurchase purchase);
 
-    // The receipt of a purchase in the store's layout.
-    static std::string MakeReceipt(const std::string& productId, const std::string& transactionId,
-                                   const std::string& purchaseToken);
+    // The receipt of a purchase in the store's layout, the purchase data signed with the store's key
+    // (RSA PKCS#1 v1.5 over SHA-256, Base64).
+    std::string MakeReceipt(const std::string& productId, const std::string& transactionId,
+                            const std::string& purchaseToken) const;
 
 private:
     StorePurchase MakePurchase(const StoreProduct& product);

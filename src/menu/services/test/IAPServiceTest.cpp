@@ -7,19 +7,35 @@
 #include "engine/time/Clock.h"
 #include "engine/tls/CertificateStore.h"
 #include "menu/services/MenuServices.h"
+#include "sdk/store/AppStore.h"
 #include "testbackend/IapRoutes.h"
 #include "testbackend/TestBackend.h"
 #include "testing/FramePump.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <openssl/bio.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/rsa.h>
 
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace VT {
 namespace {
+
+std::string KeyText(const char* name) {
+    std::ifstream in(std::string(VT_SOURCE_DIR) + "/tools/testbackend/keys/" + name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 // The client's receipt service in the registry's slot, against the test backend's receipt routes.
 struct IAPServiceTest : ::testing::Test {
@@ -30,7 +46,7 @@ struct IAPServiceTest : ::testing::Test {
 
     void SetUp() override {
         ASSERT_TRUE(backend.Start());
-        routes = std::make_unique<IapRoutes>(backend);
+        routes = std::make_unique<IapRoutes>(backend, KeyText("stand-in-store.pub.pem"));
         InstallMenuServices();
         BackendSettings settings;
         settings.Client = std::make_shared<Engine::HttpClient>(
@@ -108,6 +124,95 @@ TEST_F(IAPServiceTest, AConsumeSucceedsOnlyWhenFulfilledAndNamesThePlayerInTheQu
         }
     }
     EXPECT_EQ(routes->ConsumeUserIds(), std::vector<std::string>(4, "user 1"));
+}
+
+// A private key of no store's (PEM).
+std::string AnotherKey() {
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(EVP_RSA_gen(2048), &EVP_PKEY_free);
+    std::unique_ptr<BIO, decltype(&BIO_free)> out(BIO_new(BIO_s_mem()), &BIO_free);
+    if (!key || !out || PEM_write_bio_PrivateKey(out.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) != 1) {
+        return {};
+    }
+    char* text = nullptr;
+    const long length = BIO_get_mem_data(out.get(), &text);
+    return std::string(text, static_cast<std::size_t>(length));
+}
+
+// The verification body of a receipt the stand-in store made; `edit` may tamper with it on the way.
+std::string
+Body(const std::string& receipt,
+     const std::function<void(nlohmann::json& data, std::string& signature, std::string& purchaseId)>& edit = nullptr) {
+    const nlohmann::json payload =
+        nlohmann::json::parse(nlohmann::json::parse(receipt).at("Payload").get<std::string>());
+    nlohmann::json data = nlohmann::json::parse(payload.at("json").get<std::string>());
+    std::string signature = payload.at("signature");
+    std::string purchaseId = data.at("orderId");
+    std::string vendorResponse = payload.at("json");
+    if (edit) {
+        edit(data, signature, purchaseId);
+        vendorResponse = data.dump();
+    }
+    nlohmann::ordered_json body = nlohmann::ordered_json::object();
+    body["type"] = "GoogleReceipt";
+    body["purchaseId"] = purchaseId;
+    body["vendorResponse"] = vendorResponse;
+    body["signatureEncoded"] = signature;
+    body["localPrice"] = nullptr;
+    return body.dump();
+}
+
+TEST_F(IAPServiceTest, TheBackendGrantsOnlyWhatTheStoreSignedOnceAndFulfilsItAfterTheConsume) {
+    Sdk::ScriptedAppStore store;
+    store.SigningKeyPem = KeyText("stand-in-store.key.pem");
+    const std::string product = "com.orvanta.voidtidevtg.purchases.gems5";
+    const std::string receipt = store.MakeReceipt(product, "GPA.1", "token-1");
+    Sdk::ScriptedAppStore forger;
+    forger.SigningKeyPem = AnotherKey();
+    const auto verify = [&](const std::string& body) {
+        std::string heard;
+        auto op = service->Verify(body, [&](bool success, std::optional<std::string> status) {
+            heard = std::string(success ? "2xx " : "failed ") + status.value_or("none");
+        });
+        EXPECT_TRUE(Wait([&] { return op->IsComplete(); }));
+        return heard;
+    };
+    const auto consume = [&](const std::string& body) {
+        std::string heard;
+        auto op = service->Consume(body, [&](bool, std::string text) { heard = text; });
+        EXPECT_TRUE(Wait([&] { return op->IsComplete(); }));
+        return op->Data() ? heard : std::string("refused");
+    };
+    struct Case {
+        const char* name;
+        std::string body;
+        std::string heard;
+    };
+    const std::vector<Case> refused = {
+        {"no receipt", "{\"type\": \"Other\"}", "failed none"},
+        {"unsigned", Body(receipt, [](nlohmann::json&, std::string& signature, std::string&) { signature = ""; }),
+         "2xx invalid"},
+        {"a dearer product under the cheap one's signature",
+         Body(receipt, [](nlohmann::json& data, std::string&,
+                          std::string&) { data["productId"] = "com.orvanta.voidtidevtg.purchases.gems60"; }),
+         "2xx invalid"},
+        {"another order's id", Body(receipt, [](nlohmann::json&, std::string&, std::string& id) { id = "GPA.2"; }),
+         "2xx invalid"},
+        {"signed by the store, a product not sold here",
+         Body(store.MakeReceipt("com.orvanta.voidtidevtg.purchases.gems7", "GPA.3", "token-3")), "2xx invalid"},
+        {"signed with another key", Body(forger.MakeReceipt(product, "GPA.4", "token-4")), "2xx invalid"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(verify(c.body), c.heard);
+        EXPECT_EQ(consume(c.body), "refused") << "nothing unverified is consumed";
+    }
+
+    const std::string body = Body(receipt);
+    EXPECT_EQ(verify(body), "2xx paid");
+    EXPECT_EQ(verify(body), "2xx paid") << "paid until consumed: a verify whose answer was lost is asked again";
+    EXPECT_EQ(consume(body), "\"fulfilled\"");
+    EXPECT_EQ(verify(body), "2xx fulfilled") << "a consumed receipt is never granted again";
+    EXPECT_EQ(consume(body), "\"fulfilled\"") << "a consume whose answer was lost is asked again";
 }
 
 } // namespace

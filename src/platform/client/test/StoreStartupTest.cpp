@@ -44,8 +44,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,6 +57,27 @@ namespace {
 
 constexpr const char* Player = "player-1";
 constexpr const char* GemPack = "com.orvanta.voidtidevtg.purchases.gems5";
+constexpr const char* DearGemPack = "com.orvanta.voidtidevtg.purchases.gems60";
+
+std::string KeyFile(const char* name) {
+    return std::string(VT_SOURCE_DIR) + "/tools/testbackend/keys/" + name;
+}
+
+// A store bundle of the shop's data: `gems` gems sold under the product.
+std::shared_ptr<DataContainers::StoreBundleData> GemBundle(const std::string& id, const std::string& productId,
+                                                           std::int32_t gems) {
+    auto bundle = std::make_shared<DataContainers::StoreBundleData>();
+    bundle->Id = id;
+    bundle->IapId = productId;
+    bundle->IsIap = true;
+    bundle->IapPrice = 4.99F;
+    bundle->SetPriceType(DataContainers::PriceType::USD);
+    auto item = std::make_shared<DataContainers::ItemData>();
+    item->ItemId = "gems_pack";
+    item->Count = gems;
+    bundle->SetItemList(DataContainers::NullableList<std::shared_ptr<DataContainers::ItemData>>{{item}});
+    return bundle;
+}
 
 // The client as its executable starts it, with the platform's store stand-in, against the test backend with
 // the receipt routes; a run can be ended as by a kill (its world goes, nothing more is sent) and started again
@@ -72,10 +95,15 @@ struct StoreStartupTest : ::testing::Test {
     std::shared_ptr<Engine::ManualClock> clock;
     std::unique_ptr<Engine::Runtime> runtime;
     Sdk::ScriptedAppStore& store = Sdk::ScriptedAppStore::Device();
+    // The bundles the shop's data gives at each start, beside the gem pack's.
+    std::vector<std::shared_ptr<DataContainers::StoreBundleData>> sold;
 
     void SetUp() override {
         // First: the device's identity lives in its data.
         Engine::Paths::SetPersistentDataPath(data.Path().string());
+        // The store signs its receipts, the backend checks them.
+        setenv(Sdk::ScriptedAppStore::SigningKeySetting, KeyFile("stand-in-store.key.pem").c_str(), 1);
+        setenv(IapRoutes::StoreKeySetting, KeyFile("stand-in-store.pub.pem").c_str(), 1);
         ASSERT_TRUE(backend.Start());
         profiles = std::make_unique<ProfileRoutes>(backend, Player);
         accounts = std::make_unique<AccountRoutes>(backend, *profiles);
@@ -105,6 +133,8 @@ struct StoreStartupTest : ::testing::Test {
         unsetenv("VT_CONTENT_HOST");
         unsetenv("VT_GEO_LOCATION_URL");
         unsetenv("VT_CONNECTIVITY_CHECK_URL");
+        unsetenv(Sdk::ScriptedAppStore::SigningKeySetting);
+        unsetenv(IapRoutes::StoreKeySetting);
         Engine::Paths::SetPersistentDataPath({});
     }
 
@@ -120,18 +150,9 @@ struct StoreStartupTest : ::testing::Test {
         Engine::PlayerPrefs::SetInt(InitializationToReady::PPToSAcceptedKey, 1);
         InstallClientStartup(nullptr, {}, Platform::AssembleClientLayers());
         // The store's bundle for the gem pack, as the shop's data gives it.
-        auto bundle = std::make_shared<DataContainers::StoreBundleData>();
-        bundle->Id = "bundle_gems5";
-        bundle->IapId = GemPack;
-        bundle->IsIap = true;
-        bundle->IapPrice = 4.99F;
-        bundle->SetPriceType(DataContainers::PriceType::USD);
-        auto item = std::make_shared<DataContainers::ItemData>();
-        item->ItemId = "gems_pack";
-        item->Count = 500;
-        bundle->SetItemList(DataContainers::NullableList<std::shared_ptr<DataContainers::ItemData>>{{item}});
-        if (!DataContainers::StoreBundleDataContainer::Instance().GetItemData(bundle->Id)) {
-            DataContainers::StoreBundleDataContainer::Instance().AddBundleData(bundle);
+        Sell(GemBundle("bundle_gems5", GemPack, 500));
+        for (const auto& bundle : sold) {
+            Sell(bundle);
         }
         CreateClientFirstScene();
         ASSERT_TRUE(Until([] {
@@ -140,6 +161,11 @@ struct StoreStartupTest : ::testing::Test {
         })) << "the start-up did not reach the main menu";
         ASSERT_NE(Model::APData::Instance(), nullptr);
         ASSERT_TRUE(Until([] { return Model::APData::Instance()->IsInitialized(); }));
+    }
+    static void Sell(const std::shared_ptr<DataContainers::StoreBundleData>& bundle) {
+        if (!DataContainers::StoreBundleDataContainer::Instance().GetItemData(bundle->Id)) {
+            DataContainers::StoreBundleDataContainer::Instance().AddBundleData(bundle);
+        }
     }
     // The run ends as by a kill: its objects go, nothing is sent any more.
     void End() {
@@ -383,6 +409,51 @@ TEST_F(StoreStartupTest, ADeferredBuyEndsUnboughtAndItsLaterPaymentIsCreditedOnc
     EXPECT_EQ(store.UnconfirmedCount(), 0U);
 }
 
+TEST_F(StoreStartupTest, AConsumedReceiptLeftInThePendingFileOrDeliveredAgainGrantsNothingMore) {
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::int32_t before = Gems();
+    std::string leftover;
+    BuyGems();
+    ASSERT_TRUE(Until([&] {
+        std::ifstream file(Requests::PendingPurchaseFile::Path(), std::ios::binary);
+        if (file && leftover.empty()) {
+            std::stringstream text;
+            text << file.rdbuf();
+            leftover = text.str();
+        }
+        return Count("/iap/v2/consume") == 1 && StoredStatuses().empty();
+    }));
+    ASSERT_FALSE(leftover.empty());
+    EXPECT_EQ(Gems(), before + 500);
+
+    // A crash kept the pending file of the consumed purchase: the next start verifies it and grants nothing.
+    End();
+    std::ofstream(Requests::PendingPurchaseFile::Path(), std::ios::binary | std::ios::trunc) << leftover;
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<int> fulfilled{static_cast<int>(DataContainers::IAPTransactionStatus::FailedVerifyingFulfilled)};
+    ASSERT_TRUE(Until([&] { return Count("/iap/v1/receipt") == 2 && StoredStatuses() == fulfilled; }));
+    EXPECT_EQ(Gems(), before + 500);
+
+    // Another purchase, consumed, then delivered again by the store: its receipt is not granted twice.
+    std::vector<Sdk::StorePurchase> delivered;
+    Model::APData::Instance()->OnPurchaseProcessing += [&](const Model::APData::Result& result) {
+        if (result.Product) {
+            delivered.push_back(*result.Product);
+        }
+    };
+    BuyGems();
+    ASSERT_TRUE(Until([&] { return Count("/iap/v2/consume") == 2 && StoredStatuses() == fulfilled; }));
+    EXPECT_EQ(Gems(), before + 1000);
+    ASSERT_EQ(delivered.size(), 1U);
+    store.Replay(delivered[0]);
+    ASSERT_TRUE(Until([&] { return Count("/iap/v1/receipt") == 4 && StoredStatuses().size() == 2; }));
+    EXPECT_EQ(StoredStatuses(), (std::vector<int>{fulfilled[0], fulfilled[0]}));
+    EXPECT_EQ(Gems(), before + 1000);
+    EXPECT_EQ(Count("/iap/v2/consume"), 2U);
+}
+
 // A credit that refuses whatever it is given.
 class RefusingCredit : public Requests::AUpdateProfileOperation {
 public:
@@ -461,12 +532,70 @@ TEST_F(StoreStartupTest, APendingPaymentIsCreditedAtTheNextStartAndAnUnsoldOneSt
     EXPECT_EQ(Count("/iap/v1/receipt"), 1U);
     EXPECT_EQ(store.UnconfirmedCount(), 2U) << "the purchases nothing can credit stay with the store";
 
-    // Buying a product the store still holds is a duplicate: the held purchase is confirmed.
+    // The shop sells the held product now; buying it is a duplicate, and the held purchase, kept and handed
+    // over again, is credited, not confirmed away unpaid.
+    Sell(GemBundle("bundle_gems60", DearGemPack, 6000));
     store.Script.push_back(Sdk::ScriptedAppStore::Outcome::Duplicate);
-    auto duplicate = BuyGems("com.orvanta.voidtidevtg.purchases.gems60");
+    auto duplicate = BuyGems(DearGemPack);
     ASSERT_TRUE(Until([&] { return duplicate->Heard.size() == 2; }));
     EXPECT_EQ(duplicate->Heard, (std::vector<std::string>{"refused", "unpaid"}));
-    EXPECT_EQ(store.UnconfirmedCount(), 1U);
+    // Only the duplicate buy's failure stays on record.
+    const std::vector<int> failed{static_cast<int>(DataContainers::IAPTransactionStatus::FailedTransaction)};
+    ASSERT_TRUE(Until([&] { return Count("/iap/v2/consume") == 2 && StoredStatuses() == failed; }));
+    EXPECT_EQ(Gems(), before + 500 + 6000);
+    EXPECT_EQ(store.UnconfirmedCount(), 1U) << "only the offer nothing can credit stays";
+}
+
+TEST_F(StoreStartupTest, ADeferredPaymentArrivingWhileAnotherPackIsBoughtCreditsOnlyItsOwnPack) {
+    sold.push_back(GemBundle("bundle_gems60", DearGemPack, 6000));
+    store.Products.push_back({DearGemPack, "EUR", 49.99, 54.99});
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::int32_t before = Gems();
+    store.Script.push_back(Sdk::ScriptedAppStore::Outcome::Deferred);
+    auto cheap = BuyGems();
+    ASSERT_TRUE(Until([&] { return cheap->Heard.size() == 2; }));
+
+    // The small payment is approved while the dear pack's buy waits for its own.
+    store.ApproveDeferred();
+    auto dear = BuyGems(DearGemPack);
+    ASSERT_TRUE(Until([&] { return Count("/iap/v2/consume") == 2 && StoredStatuses().empty(); }));
+    EXPECT_EQ(dear->Heard, (std::vector<std::string>{"paid", "credited"})) << "the buy heard its own purchase";
+    EXPECT_EQ(Gems(), before + 500 + 6000) << "each payment credited its own pack, once";
+}
+
+TEST_F(StoreStartupTest, AnOfferPurchaseArrivingAfterAnotherOffersBuyNeverCreditsThatOffer) {
+    constexpr const char* CheapOffer = "com.orvanta.voidtidevtg.offer.1";
+    constexpr const char* DearOffer = "com.orvanta.voidtidevtg.offer.25";
+    sold.push_back(GemBundle("offer_cheap", CheapOffer, 100));
+    sold.push_back(GemBundle("offer_dear", DearOffer, 2500));
+    store.Products.push_back({CheapOffer, "EUR", 0.99, 1.09});
+    store.Products.push_back({DearOffer, "EUR", 24.99, 27.49});
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::int32_t before = Gems();
+    const auto bundle = [](const char* id) {
+        return DataContainers::StoreBundleDataContainer::Instance().GetItemData(id);
+    };
+    // The cheap offer's payment is left pending; the dear offer is bought and credited.
+    store.Script.push_back(Sdk::ScriptedAppStore::Outcome::Pending);
+    Model::APData::Instance()->BuySpecialOffer(CheapOffer, {}, bundle("offer_cheap"), nullptr, nullptr, nullptr,
+                                               nullptr);
+    std::vector<bool> dear;
+    Model::APData::Instance()->BuySpecialOffer(
+        DearOffer, {}, bundle("offer_dear"), [&](bool success) { dear.push_back(success); }, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(Until([&] { return Count("/iap/v2/consume") == 1 && StoredStatuses().empty(); }));
+    EXPECT_EQ(dear, std::vector<bool>{true});
+    EXPECT_EQ(Gems(), before + 2500);
+    EXPECT_FALSE(Engine::PlayerPrefs::HasKey(Model::APData::LastOfferId)) << "the ended buy's offer is forgotten";
+
+    // The cheap payment arrives at the next start: the dear offer is not what it paid for.
+    End();
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([&] { return store.UnconfirmedCount() == 1; }));
+    EXPECT_EQ(Gems(), before + 2500);
+    EXPECT_EQ(Count("/iap/v1/receipt"), 1U);
 }
 
 TEST_F(StoreStartupTest, TheLoginMendsWhatThePlayerWearsAndOwnsWhenTheGameDataNoLongerKnowsIt) {

@@ -92,7 +92,7 @@ struct PurchaseTest : ProfileFixture {
         PlayerOfferDataAdd& add = *made;
         add.TransactionId = transactionId;
         add.Receipt = "signature-" + transactionId;
-        add.VendorResponse = "{\"orderId\": \"" + transactionId + "\"}";
+        add.VendorResponse = "{\"orderId\": \"" + transactionId + "\", \"productId\": \"com.game.gems_500\"}";
         add.InternalData = "{\"type\": \"" + type + "\"}";
         DataContainers::IAPPurchaseAnalyticsData analytics;
         analytics.BundleId = "com.game.gems_500";
@@ -136,7 +136,7 @@ TEST_F(PurchaseTest, ARecordedPurchaseIsKeptEncipheredAndRecordedOnce) {
     ASSERT_EQ(record.InAppPurchaseTransactionDatas->size(), 1U);
     EXPECT_EQ(Record().GUID, "t1");
     const std::string file = FileText();
-    EXPECT_EQ(file.find("t1"), std::string::npos) << "nothing readable in the file";
+    EXPECT_EQ(file.find("com.game.gems_500"), std::string::npos) << "nothing readable in the file";
     const auto json = RijndaelStringEncrypt::DecryptString(file);
     ASSERT_TRUE(json);
     EXPECT_NE(json->find("\"TransactionId\": \"t1\""), std::string::npos);
@@ -276,6 +276,56 @@ TEST_F(PurchaseTest, AnUnidentifiedBundleIsNeitherCreditedNorConsumed) {
     EXPECT_TRUE(Run(next));
     EXPECT_EQ(receipts.VerifiedReceipts.size(), 1U);
     EXPECT_EQ(Record().Status, static_cast<std::int32_t>(Status::VerifyCompleted));
+}
+
+TEST_F(PurchaseTest, OnlyABundleSoldUnderThePurchasedProductIsCredited) {
+    // A dearer pack and an offer, each sold under its own product.
+    auto dear = std::make_shared<DataContainers::StoreBundleData>();
+    dear->Id = "bundle_gems_dear";
+    dear->IapId = "com.game.gems_6000";
+    dear->Price = 6000;
+    DataContainers::StoreBundleDataContainer::Instance().AddBundleData(dear);
+    auto offer = std::make_shared<DataContainers::StoreBundleData>();
+    offer->Id = "offer_dear";
+    offer->IapId = "com.game.offer_25";
+    offer->Price = 2500;
+    DataContainers::StoreBundleDataContainer::Instance().AddBundleData(offer);
+    // Sold for gold: no product of the platform store.
+    auto gold = std::make_shared<DataContainers::StoreBundleData>();
+    gold->Id = "bundle_for_gold";
+    gold->Price = 300;
+    DataContainers::StoreBundleDataContainer::Instance().AddBundleData(gold);
+    struct Case {
+        const char* name;
+        const char* type;
+        std::string offerId;
+        std::string analyticsProduct;
+        std::string purchasedProduct;
+        std::int32_t gems;
+    };
+    const Case cases[] = {
+        {"the pack named", "ruby", "", "com.game.gems_500", "com.game.gems_500", 500},
+        {"the record names a dearer pack", "ruby", "", "com.game.gems_6000", "com.game.gems_500", 500},
+        {"the purchase data names no product", "ruby", "", "com.game.gems_500", "", 0},
+        {"the offer sold under the product", "special_offer", "offer_dear", "com.game.offer_25", "com.game.offer_25",
+         2500},
+        {"the offer saved is not sold under the product", "special_offer", "offer_dear", "com.game.offer_25",
+         "com.game.gems_500", 0},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        record = {};
+        auto add = Purchase("t" + std::to_string(i++), c.type, c.offerId);
+        add->AnalyticsData->BundleId = c.analyticsProduct;
+        add->VendorResponse = c.purchasedProduct.empty() ? "{}" : "{\"productId\": \"" + c.purchasedProduct + "\"}";
+        EXPECT_TRUE(Run(*add));
+        receipts.AddVerifyAnswer({true, "paid"});
+        PlayerOfferDatasProceed proceed;
+        EXPECT_TRUE(Run(proceed));
+        EXPECT_EQ(record.Gems, c.gems);
+        EXPECT_EQ(Record().Status, static_cast<std::int32_t>(c.gems > 0 ? Status::Applied : Status::VerifyCompleted));
+    }
 }
 
 TEST_F(PurchaseTest, ARecordOnlyTheFileKnowsIsVerifiedBeforeAnythingIsCredited) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -106,17 +108,63 @@ TEST_F(ScriptedAppStoreFlow, AnswersEachScriptedOutcomeAtTheNextDelivery) {
     EXPECT_DOUBLE_EQ(listener.Delivered[0].LocalizedPrice, 1.09);
 }
 
-TEST_F(ScriptedAppStoreFlow, ReceiptsNestThePurchaseDataAndSignatureInThePayload) {
+std::string Signature(const std::string& receipt) {
+    const nlohmann::json payload =
+        nlohmann::json::parse(nlohmann::json::parse(receipt).at("Payload").get<std::string>());
+    return payload.at("signature").get<std::string>();
+}
+
+TEST_F(ScriptedAppStoreFlow, ReceiptsNestThePurchaseDataAndItsSignatureInThePayload) {
+    std::ifstream key(std::string(VT_SOURCE_DIR) + "/tools/testbackend/keys/stand-in-store.key.pem");
+    std::stringstream pem;
+    pem << key.rdbuf();
+    store.SigningKeyPem = pem.str();
+    Buy(ScriptedAppStore::Outcome::Bought);
     Buy(ScriptedAppStore::Outcome::Bought);
     store.DeliverCallbacks();
-    ASSERT_EQ(listener.Delivered.size(), 1U);
+    ASSERT_EQ(listener.Delivered.size(), 2U);
     const nlohmann::json receipt = nlohmann::json::parse(listener.Delivered[0].Receipt);
     const nlohmann::json payload = nlohmann::json::parse(receipt.at("Payload").get<std::string>());
     const nlohmann::json data = nlohmann::json::parse(payload.at("json").get<std::string>());
     EXPECT_EQ(data.at("productId"), "gems1");
+    EXPECT_EQ(data.at("orderId"), listener.Delivered[0].TransactionId);
     EXPECT_FALSE(data.at("purchaseToken").get<std::string>().empty());
     EXPECT_TRUE(data.contains("developerPayload"));
-    EXPECT_FALSE(payload.at("signature").get<std::string>().empty());
+    // RSA-2048: 256 bytes, 344 Base64 characters.
+    EXPECT_EQ(Signature(listener.Delivered[0].Receipt).size(), 344U);
+    EXPECT_NE(Signature(listener.Delivered[0].Receipt), Signature(listener.Delivered[1].Receipt));
+
+    // A store without a usable key signs nothing.
+    store.SigningKeyPem = "not a key";
+    Buy(ScriptedAppStore::Outcome::Bought);
+    store.DeliverCallbacks();
+    ASSERT_EQ(listener.Delivered.size(), 3U);
+    EXPECT_EQ(Signature(listener.Delivered[2].Receipt), "");
+}
+
+TEST_F(ScriptedAppStoreFlow, ADuplicateBuyHandsTheHeldPurchaseOverAgainUnlessItWasConfirmed) {
+    listener.Answer = PurchaseProcessingResult::Pending;
+    Buy(ScriptedAppStore::Outcome::Bought);
+    store.DeliverCallbacks();
+    ASSERT_EQ(store.UnconfirmedCount(), 1U);
+    listener.Answer = PurchaseProcessingResult::Complete;
+    Buy(ScriptedAppStore::Outcome::Duplicate);
+    store.DeliverCallbacks();
+    EXPECT_EQ(listener.Heard,
+              (std::vector<std::string>{"bought gems1", "failed gems1 DuplicateTransaction", "bought gems1"}));
+    ASSERT_EQ(listener.Delivered.size(), 2U);
+    EXPECT_EQ(listener.Delivered[1].TransactionId, listener.Delivered[0].TransactionId);
+    EXPECT_EQ(store.UnconfirmedCount(), 0U);
+
+    // A listener that confirms the held purchase on the failure gets nothing more.
+    listener.Answer = PurchaseProcessingResult::Pending;
+    Buy(ScriptedAppStore::Outcome::Bought);
+    store.DeliverCallbacks();
+    listener.Heard.clear();
+    Buy(ScriptedAppStore::Outcome::Duplicate);
+    store.ConfirmPendingPurchase("gems1");
+    store.DeliverCallbacks();
+    EXPECT_EQ(listener.Heard, std::vector<std::string>{"failed gems1 DuplicateTransaction"});
 }
 
 TEST_F(ScriptedAppStoreFlow, APendingPurchaseComesAgainAtTheNextInitialisationUntilConfirmed) {
