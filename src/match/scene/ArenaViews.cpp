@@ -33,6 +33,7 @@
 #include "match/presentation/arena-views/RingMeshGenerators.h"
 #include "match/presentation/arena-views/RuneIndicator.h"
 #include "match/presentation/arena-views/RuneViews.h"
+#include "match/scene/ArenaDressing.h"
 
 #include <algorithm>
 #include <memory>
@@ -95,6 +96,10 @@ void AddZoneViews(Engine::GameObject& root, float outerRadius) {
     follower->_baseLava = lava;
     follower->_heightToRadius = heightToRadius;
     follower->_lavaMeshGenerator = generator;
+    const std::vector<Engine::Keyframe>& heights = heightToRadius.keys();
+    const float firstHeight = heights.empty() ? 0.0F : heights.front().time;
+    const float lastHeight = heights.empty() ? 1.0F : heights.back().time;
+    AddLavaFollowers(ring, *lava, firstHeight, lastHeight);
     ring.SetActive(true);
     // The lava ring is the flowing surface: one distortion layer per stage of the zone.
     if (auto* flow = root.GetComponent<LavaFlowingController>()) {
@@ -149,7 +154,9 @@ void AddZoneViews(Engine::GameObject& root, float outerRadius) {
     rimFollower->_baseLava = lava;
     rimFollower->Radius = heightToRadius;
     rimFollower->BigRadius = Offset(heightToRadius, ZoneRimWidth);
+    AddRimFollower(rim, *lava, firstHeight, lastHeight);
     rim.SetActive(true);
+    AddBlizzardDress(root, ring);
 }
 
 // One rune type's explosion in its colour.
@@ -225,6 +232,7 @@ void AddRuneView(Engine::GameObject& view) {
     model.AddComponent<Engine::MeshRenderer>()->setSharedMaterial(
         std::make_shared<Engine::Material>("Default", "Rune"));
     model.AddComponent<RuneAnimation>();
+    DressRuneView(view, model);
 }
 
 Engine::GameObject& BuildRuneIndicator() {
