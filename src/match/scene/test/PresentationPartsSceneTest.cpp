@@ -220,6 +220,8 @@ TEST_F(PresentationPartsSceneTest, ASprayStreamsItsParticlesToTheObjectOfItsTarg
 
 TEST_F(PresentationPartsSceneTest, TheBreathKeepsEachUnitOnceWithAFreshCountdownAndOnlyTheServerRunsItDown) {
     Start(9484);
+    // Quarter-second frames count the breath's period down exactly.
+    SetFrame(0.25);
     for (ScenePeer* peer : {server, client}) {
         SCOPED_TRACE(peer->Name);
         peer->World->Run([] {
@@ -239,16 +241,21 @@ TEST_F(PresentationPartsSceneTest, TheBreathKeepsEachUnitOnceWithAFreshCountdown
             }
             breath->OnTriggerEnter(*collider);
         });
-        Step(3);
-        peer->World->Run([peer, this] {
+        const auto left = [peer] {
+            return peer->World->Run([] {
+                const auto* breath = Engine::Object::FindObjectOfType<Gameplay::View::AttackAOE>();
+                return breath->Targets().empty() ? -1.0F : breath->Targets().front().Frequency;
+            });
+        };
+        const bool onServer = peer == server;
+        // A quarter above zero, on zero, and then the countdown starts again rather than going below.
+        for (const float expected : {0.25F, 0.0F, MatchScene::BreathPeriod}) {
+            Step(expected == 0.25F ? 3 : 1);
+            EXPECT_FLOAT_EQ(left(), onServer ? expected : MatchScene::BreathPeriod)
+                << "a client keeps the list but runs no countdown";
+        }
+        peer->World->Run([] {
             auto* breath = Engine::Object::FindObjectOfType<Gameplay::View::AttackAOE>();
-            ASSERT_EQ(breath->Targets().size(), 1U);
-            const float left = breath->Targets().front().Frequency;
-            if (peer == server) {
-                EXPECT_NEAR(left, MatchScene::BreathPeriod - 3 * Frame(), 1e-4F);
-            } else {
-                EXPECT_FLOAT_EQ(left, MatchScene::BreathPeriod) << "a client keeps the list but runs no countdown";
-            }
             breath->OnBattlegroundReset();
             EXPECT_TRUE(breath->Targets().empty());
         });
