@@ -95,7 +95,7 @@ void BlizzardEffects::EnableDisableBlizzardVisual() {
 }
 
 void BlizzardEffects::OnDestroy() {
-    if (JustLava* lava = _justLava.Get(); lava && !_started) {
+    if (JustLava* lava = _justLava.Get()) {
         lava->OnPositionChanged.Unsubscribe({this, &BlizzardEffects::OnPositionChanged});
     }
     if (_instance->Get() == this) {

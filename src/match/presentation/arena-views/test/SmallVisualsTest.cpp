@@ -94,6 +94,19 @@ TEST_F(SmallVisualsTest, AFlightEndsOnlyCloserThanItsDistanceAndOnlyWhenItGivesU
     }
 }
 
+TEST_F(SmallVisualsTest, AMoverOnItsTargetKeepsItsHeading) {
+    auto* mover = Run([] {
+        Engine::GameObject& target = Engine::GameObject::Create("Target");
+        Engine::GameObject& object = Engine::GameObject::Create("Spark");
+        object.transform().setEulerAngles({0, 90, 0});
+        auto* made = object.AddComponent<MoveToTransform>();
+        made->Target = &target.transform();
+        return made;
+    });
+    harness.Step(2);
+    EXPECT_NEAR(Run([&] { return mover->transform().forward().x; }), 1.0F, 1e-4F) << "no direction to face";
+}
+
 TEST_F(SmallVisualsTest, AMoverFliesAtItsSpeedWithoutOvershooting) {
     auto* mover = Run([&] {
         Engine::GameObject& target = Engine::GameObject::Create("Target");
@@ -343,6 +356,16 @@ TEST_F(SmallVisualsTest, TheBlizzardsFogNeedsItsQualityAndTheVisualGroupFlips) {
         harness.Step(1);
         Run([] { EXPECT_EQ(BlizzardEffects::Instance(), nullptr); });
     }
+    // An older blizzard going leaves the newer one the instance.
+    Blizzard older;
+    Blizzard newer;
+    Run([&] {
+        older = MakeBlizzard(1);
+        newer = MakeBlizzard(1);
+        Engine::Object::Destroy(&older.effects->gameObject());
+    });
+    harness.Step(1);
+    Run([&] { EXPECT_EQ(BlizzardEffects::Instance(), newer.effects); });
 }
 
 } // namespace
