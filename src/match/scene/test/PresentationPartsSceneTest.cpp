@@ -170,7 +170,20 @@ TEST_F(PresentationPartsSceneTest, ASoundPlayerUnderAnAvatarPlaysForThatAvatarsO
             hum.Sound->StopForPlayer();
             hum.Emitter->instance().GetPlaybackState(state);
             EXPECT_EQ(state == Engine::PlaybackState::Sustaining, !hum.Own) << "only the owner's stop passes the cue";
+            EXPECT_TRUE(hum.Emitter->IsPlaying()) << "past its cue the sound plays out";
         }
+        // A sound without a cue to pass is stopped instead.
+        Engine::AudioSystem::RegisterEvent({.path = "event:/TEST/staff_tick", .length = 2.0F});
+        Engine::GameObject& object = Engine::GameObject::Create("Tick");
+        object.SetActive(false);
+        auto* emitter = object.AddComponent<Engine::AudioEmitter>();
+        emitter->setEventPath("event:/TEST/staff_tick");
+        auto* sound = object.AddComponent<Gameplay::Music::GameplaySoundPlayer>();
+        object.SetActive(true);
+        sound->PlayEmitter();
+        ASSERT_TRUE(emitter->IsPlaying());
+        sound->StopEmitter();
+        EXPECT_FALSE(emitter->IsPlaying());
     });
 }
 
