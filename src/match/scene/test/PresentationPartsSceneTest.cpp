@@ -225,6 +225,14 @@ TEST_F(PresentationPartsSceneTest, ASprayStreamsItsParticlesToTheObjectOfItsTarg
                 const Engine::Vector3 expected = (local - particle.position).normalized() * 4;
                 EXPECT_LT(Engine::Vector3::Distance(particle.velocity, expected), 0.2F);
             }
+            // A changed id is followed while the old target still lives.
+            Engine::Object::FindObjectOfType<ElecticSpray>()->TargetId =
+                LavaChecker::Instance()->GetComponent<BaseLava>()->netId();
+        });
+        Step(1);
+        peer->World->Run([] {
+            const auto* attract = Engine::Object::FindObjectOfType<ParticlesAttract>();
+            EXPECT_EQ(attract->AttractionPoint.Get(), &LavaChecker::Instance()->transform());
             Engine::Object::Destroy(&attract->transform().parent()->gameObject());
         });
         Step(1);
