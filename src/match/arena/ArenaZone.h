@@ -13,6 +13,8 @@ struct ArenaZone {
 
     Engine::Vector3 Center;
     Engine::AnimationCurve HeightToRadius;
+    // A blizzard's zone height is a plain value (JustLava); other zones raise their object (VerticalLava).
+    bool Blizzard = false;
 
     // Registers the zone template of these settings in the current world.
     void RegisterTemplate() const;

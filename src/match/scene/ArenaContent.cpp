@@ -1,4 +1,5 @@
 #include "match/scene/ArenaContent.h"
+#include "match/scene/ArenaDressing.h"
 #include "match/scene/ArenaViews.h"
 
 #include "core/net/NetworkPeers.h"
@@ -79,6 +80,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace VT::MatchScene {
@@ -322,11 +324,12 @@ void AddDeadBoost(Engine::GameObject& root) {
         boost->_friendlyBoostPool.emplace_back(flying);
     }
     if (auto* agent = root.GetComponent<Gameplay::Model::DamageAgent>()) {
-        agent->OnKnockDown.Subscribe([boost = Engine::Ref<FriendlyBoostManager>(boost)](const Gameplay::Model::DeathData&) {
-            if (FriendlyBoostManager* manager = boost.Get()) {
-                manager->Die();
-            }
-        });
+        agent->OnKnockDown.Subscribe(
+            [boost = Engine::Ref<FriendlyBoostManager>(boost)](const Gameplay::Model::DeathData&) {
+                if (FriendlyBoostManager* manager = boost.Get()) {
+                    manager->Die();
+                }
+            });
     }
 }
 
@@ -361,11 +364,12 @@ template <class Look> void AddCreatureLook(Engine::GameObject& root) {
     auto* animator = model.AddComponent<Engine::Animator>();
     animator->setRuntimeAnimatorController(std::move(controller));
     root.AddComponent<Look>()->_animator = animator;
+    DressCreatureModel(model, std::is_same_v<Look, HedgehogAnimator> ? CreatureBody::Knight : CreatureBody::Cape);
 }
 
 // A creature walked by the wandering agent: its graph's trigger strings drive the creature.
 template <class Creature, class Look>
-void BuildWanderer(const char* name, const Vector3& at, const Engine::Uuid& graph) {
+Engine::GameObject& BuildWanderer(const char* name, const Vector3& at, const Engine::Uuid& graph) {
     Engine::GameObject& root = Engine::GameObject::Create(name);
     root.SetActive(false);
     root.transform().setPosition(at);
@@ -384,6 +388,7 @@ void BuildWanderer(const char* name, const Vector3& at, const Engine::Uuid& grap
     ai->AddClient({.GraphId = graph, .ContextProvider = provider});
     AddCreatureLook<Look>(root);
     root.SetActive(true);
+    return root;
 }
 
 void BuildCreatures(const ArenaContent& content) {
@@ -398,12 +403,13 @@ void BuildCreatures(const ArenaContent& content) {
             break;
         case Kinds::Lizard:
             // Its fire and wing beats sound on every peer it runs on.
-            for (const char* path : {SalamanderController::_lizardFireBreatheEvent,
-                                     SalamanderController::_lizardWingSoundEvent,
-                                     SalamanderController::_lizardDissappearEvent}) {
+            for (const char* path :
+                 {SalamanderController::_lizardFireBreatheEvent, SalamanderController::_lizardWingSoundEvent,
+                  SalamanderController::_lizardDissappearEvent}) {
                 Engine::AudioSystem::RegisterEvent({.path = path, .length = 1.0F});
             }
-            BuildWanderer<SalamanderController, HedgehogAnimator>("Lizard", creature.Position, AINameMap::Hedgehog);
+            AddBreathArea(BuildWanderer<SalamanderController, HedgehogAnimator>("Lizard", creature.Position,
+                                                                                AINameMap::Hedgehog));
             break;
         }
     }
@@ -444,14 +450,14 @@ void AddManaRegenPointView(Engine::GameObject& root) {
     // Its body bounces from the dying player to where it lands.
     auto* flight = root.AddComponent<ManaRegenPointView>();
     flight->_manaRegenPointRenderer = &glow;
-    flight->_bounceCurve = Engine::AnimationCurve{Engine::Keyframe(0, 1), Engine::Keyframe(0.3F, 2.0F),
-                                                  Engine::Keyframe(0.6F, 0.5F)};
+    flight->_bounceCurve =
+        Engine::AnimationCurve{Engine::Keyframe(0, 1), Engine::Keyframe(0.3F, 2.0F), Engine::Keyframe(0.6F, 0.5F)};
 }
 
 // The sphere's states: its core's colour and its sounds, its hum near the local player.
 constexpr std::string_view SphereSounds[][2] = {{"Appear", "event:/AMBIENT/manasphere/manasphere_appear"},
-                                               {"Idle", "event:/AMBIENT/manasphere/manasphere_idle_loop"},
-                                               {"Collect", "event:/AMBIENT/manasphere/manasphere_collect"}};
+                                                {"Idle", "event:/AMBIENT/manasphere/manasphere_idle_loop"},
+                                                {"Collect", "event:/AMBIENT/manasphere/manasphere_collect"}};
 
 void AddManasphereView(Engine::GameObject& root) {
     Engine::GameObject& core = Engine::GameObject::Create("Core");
@@ -468,6 +474,7 @@ void AddManasphereView(Engine::GameObject& root) {
     for (const auto& [id, path] : SphereSounds) {
         view->_audioEvents.push_back({std::string(id), AudioEvent(std::string(path))});
     }
+    AddSpherePickupSpark(root);
 }
 
 // The box shakes when nearly broken and flashes at every hit.
@@ -496,6 +503,7 @@ void AddAirdropView(Engine::GameObject& root) {
     view->_start = timed("Start");
     view->_area = timed("Area");
     view->_timer = timed("Timer");
+    AddAirdropGroundMark(root);
 }
 
 void RegisterObjectiveSounds() {
@@ -504,8 +512,8 @@ void RegisterObjectiveSounds() {
         Engine::AudioSystem::RegisterEvent(
             {.path = std::string(path), .length = loop ? 2.0F : 1.0F, .sustainPoint = loop ? 1.0F : -1.0F});
     }
-    for (const char* path : {"event:/AMBIENT/manasphere/manaregensphere_appear",
-                             "event:/AMBIENT/manasphere/manaregensphere_pickup"}) {
+    for (const char* path :
+         {"event:/AMBIENT/manasphere/manaregensphere_appear", "event:/AMBIENT/manasphere/manaregensphere_pickup"}) {
         Engine::AudioSystem::RegisterEvent({.path = path, .length = 1.0F});
     }
     Engine::AudioSystem::RegisterEvent(

@@ -35,6 +35,7 @@
 #include "match/presentation/arena-views/RingMeshGenerators.h"
 #include "match/presentation/arena-views/RuneIndicator.h"
 #include "match/presentation/arena-views/RuneViews.h"
+#include "match/scene/ArenaDressing.h"
 
 #include <algorithm>
 #include <memory>
@@ -133,6 +134,10 @@ void AddZoneViews(Engine::GameObject& root, float outerRadius, const std::option
     follower->_baseLava = lava;
     follower->_heightToRadius = heightToRadius;
     follower->_lavaMeshGenerator = generator;
+    const std::vector<Engine::Keyframe>& heights = heightToRadius.keys();
+    const float firstHeight = heights.empty() ? 0.0F : heights.front().time;
+    const float lastHeight = heights.empty() ? 1.0F : heights.back().time;
+    AddLavaFollowers(ring, *lava, firstHeight, lastHeight);
     ring.SetActive(true);
     // The lava ring is the flowing surface: one distortion layer per stage of the zone.
     if (auto* flow = root.GetComponent<LavaFlowingController>()) {
@@ -187,7 +192,9 @@ void AddZoneViews(Engine::GameObject& root, float outerRadius, const std::option
     rimFollower->_baseLava = lava;
     rimFollower->Radius = heightToRadius;
     rimFollower->BigRadius = Offset(heightToRadius, ZoneRimWidth);
+    AddRimFollower(rim, *lava, firstHeight, lastHeight);
     rim.SetActive(true);
+    AddBlizzardDress(root, ring);
 
     if (water) {
         AddWater(root, *water);
@@ -267,6 +274,7 @@ void AddRuneView(Engine::GameObject& view) {
     model.AddComponent<Engine::MeshRenderer>()->setSharedMaterial(
         std::make_shared<Engine::Material>("Default", "Rune"));
     model.AddComponent<RuneAnimation>();
+    DressRuneView(view, model);
 }
 
 Engine::GameObject& BuildRuneIndicator() {

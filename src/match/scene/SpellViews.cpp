@@ -11,6 +11,9 @@
 #include "engine/math/Gradient.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "match/presentation/audio/GameplaySoundPlayer.h"
 #include "match/presentation/effects/ComponentRecolor.h"
 #include "match/presentation/spell-views/InteractiveProps.h"
 #include "match/presentation/spell-views/LinkRenderer.h"
@@ -18,6 +21,9 @@
 #include "match/presentation/spell-views/ReflectiveShieldRotationView.h"
 #include "match/presentation/spell-views/SpecialProjectileViews.h"
 #include "match/spells/ModifierAbilityView.h"
+#include "match/spells/area/MirrorImageTurretView.h"
+#include "match/spells/area/TrapAndTurretTemplatePaths.h"
+#include "match/spells/catalogue/BaseProjectileTimer.h"
 #include "match/spells/projectiles/ProjectileSpellTemplates.h"
 
 #include <algorithm>
@@ -39,6 +45,7 @@ constexpr float ReflectiveShieldSpeed = 180.0F;
 constexpr const char* SunRayTemplate = "Spells/Projectiles/SunRay";
 constexpr const char* NetTemplate = "Spells/Projectiles/Net";
 constexpr const char* DivineWaveTemplate = "Spells/Projectiles/DivineWave";
+constexpr const char* SteerableProjectileClass = "GlobalProjectileModel";
 constexpr const char* IcePathTemplate = "Templates/Projectiles/IcePathWave";
 // Explosions that shake the camera.
 constexpr std::string_view Shaking[] = {"Spells/Projectiles/Fireball", "Spells/Projectiles/Pyroblaze",
@@ -237,6 +244,36 @@ void ReflectiveShield(Engine::GameObject& root) {
     });
 }
 
+// The steered projectile's countdown over it while it flies.
+void SteerableProjectile(Engine::GameObject& root, const std::string& path) {
+    auto& view = Flying<SV::GlobalProjectileView>(root, path);
+    Engine::GameObject& timerObject = Engine::GameObject::Create("Timer");
+    timerObject.SetActive(false);
+    timerObject.transform().SetParent(&root.transform(), false);
+    auto* timer = timerObject.AddComponent<Gameplay::Abilities::View::BaseProjectileTimer>();
+    for (auto* image : {&timer->_background, &timer->_circle}) {
+        Engine::GameObject& part =
+            Engine::CreateUIObject(image == &timer->_background ? "Background" : "Circle", &timerObject.transform());
+        *image = part.AddComponent<Engine::Image>();
+    }
+    timerObject.SetActive(true);
+    view._timerUI = timer;
+}
+
+// The mirror image's hum where it stands, from its cast to its end.
+void TurretSound(Engine::GameObject& root) {
+    auto* view = root.GetComponent<Gameplay::Abilities::MirrorImageTurretView>();
+    if (!view || view->_soundPlayer) {
+        return;
+    }
+    Engine::GameObject& sound = Engine::GameObject::Create(TurretSoundName);
+    sound.SetActive(false);
+    sound.transform().SetParent(&root.transform(), false);
+    sound.AddComponent<Engine::AudioEmitter>()->setEventPath(TurretLoop);
+    view->_soundPlayer = sound.AddComponent<Gameplay::Music::GameplaySoundPlayer>();
+    sound.SetActive(true);
+}
+
 template <class Marker> void Extend(std::string_view path, void (*build)(Engine::GameObject&)) {
     RegisterSounds(path);
     Engine::ExtendObjectTemplate(path, [build](Engine::GameObject& root) {
@@ -257,8 +294,16 @@ ProjectileSounds SoundsOf(std::string_view templatePath) {
 void AddSpellViewParts() {
     Engine::AudioSystem::RegisterEvent({.path = std::string(SV::ProjectileView::ReflectSound), .length = 1.0F});
     for (const Gameplay::Abilities::ProjectileSpellChoice& choice : Gameplay::Abilities::ProjectileSpellChoices()) {
-        for (const std::string& path : choice.ProjectileTemplates) {
-            if (path == NetTemplate) {
+        for (std::size_t i = 0; i < choice.ProjectileTemplates.size(); ++i) {
+            const std::string& path = choice.ProjectileTemplates[i];
+            if (i < choice.ProjectileClasses.size() && choice.ProjectileClasses[i] == SteerableProjectileClass) {
+                RegisterSounds(path);
+                Engine::ExtendObjectTemplate(path, [path](Engine::GameObject& root) {
+                    if (!root.GetComponent<View::AbilityColorOption>()) {
+                        SteerableProjectile(root, path);
+                    }
+                });
+            } else if (path == NetTemplate) {
                 Extend<View::AbilityColorOption>(
                     path, [](Engine::GameObject& root) { Flying<SV::NetProjectileView>(root, NetTemplate); });
             } else if (path == DivineWaveTemplate) {
@@ -299,6 +344,8 @@ void AddSpellViewParts() {
     }
     Extend<View::AbilityColorOption>(GravityWellTemplate, GravityWell);
     Engine::ExtendObjectTemplate(ReflectTemplate, ReflectiveShield);
+    Engine::AudioSystem::RegisterEvent({.path = TurretLoop, .length = 2.0F, .sustainPoint = 1.0F, .fadeOut = 0.3F});
+    Engine::ExtendObjectTemplate(Gameplay::Abilities::TrapAndTurretTemplatePaths::Turret, TurretSound);
     Engine::ExtendObjectTemplate(SunRayTemplate, [](Engine::GameObject& root) {
         if (!root.GetComponent<SV::SunRayInteractProps>()) {
             root.AddComponent<SV::SunRayInteractProps>();

@@ -18,6 +18,10 @@ struct ProjectileSounds {
 };
 ProjectileSounds SoundsOf(std::string_view templatePath);
 
+// The mirror image turret's sound player, on its child of this name, and its loop.
+inline constexpr const char* TurretSoundName = "Sound";
+inline constexpr const char* TurretLoop = "event:/PLAYER/ability/mirrorimage/ability_mirrorimage_loop";
+
 // Completes the current world's projectile templates with their views and registers their sounds.
 void AddSpellViewParts();
 

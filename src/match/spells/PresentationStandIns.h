@@ -95,6 +95,15 @@ private:
     static inline Engine::PerWorld<Engine::Ref<AOneShotPlayer>> _instance;
 };
 
+// A sound player under an avatar or a spell object, started and let go by the spell's view.
+class AGameplaySoundPlayer : public Engine::MonoBehaviour {
+public:
+    // Starts the emitter again from its beginning.
+    virtual void PlayEmitter() = 0;
+    // Lets the emitter's sound play out past its cue, or stops it when it has none.
+    virtual void StopEmitter() = 0;
+};
+
 // A living line between two points that a tether view shows and moves.
 class ALinkRenderer : public Engine::MonoBehaviour {
 public:

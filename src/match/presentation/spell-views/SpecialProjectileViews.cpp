@@ -19,8 +19,10 @@
 #include "match/session/PlayerController.h"
 #include "match/session/Team.h"
 #include "match/spells/PresentationStandIns.h"
+#include "match/spells/catalogue/BaseProjectileTimer.h"
 #include "match/spells/catalogue/Gravity.h"
 #include "match/spells/projectiles/DivineWaveProjectileModel.h"
+#include "match/spells/projectiles/GlobalProjectile.h"
 #include "match/spells/projectiles/IcePathProjectileModel.h"
 
 #include <algorithm>
@@ -32,6 +34,51 @@ namespace {
 const Engine::Vector3 Tiny{0.001F, 0.001F, 0.001F};
 
 } // namespace
+
+// ---- GlobalProjectileView ----
+
+void GlobalProjectileView::Awake() {
+    ProjectileView::Awake();
+    _globalProjectileModel = GetComponent<Model::GlobalProjectileModel>();
+    if (Model::GlobalProjectileModel* model = _globalProjectileModel.Get()) {
+        model->OnMoveJoystick.Subscribe({this, &GlobalProjectileView::MoveJoystick});
+        model->OnProjectileShoot.Subscribe({this, &GlobalProjectileView::OnActivate});
+        model->OnProjectileDestroy.Subscribe({this, &GlobalProjectileView::OnDeactivate});
+    }
+}
+
+void GlobalProjectileView::OnDestroy() {
+    ProjectileView::OnDestroy();
+    if (Model::GlobalProjectileModel* model = _globalProjectileModel.Get()) {
+        model->OnMoveJoystick.Unsubscribe({this, &GlobalProjectileView::MoveJoystick});
+        model->OnProjectileShoot.Unsubscribe({this, &GlobalProjectileView::OnActivate});
+        model->OnProjectileDestroy.Unsubscribe({this, &GlobalProjectileView::OnDeactivate});
+    }
+}
+
+void GlobalProjectileView::MoveJoystick(Engine::Vector2 input) {
+    if (Engine::AudioEmitter* loop = _loopEmitter.Get()) {
+        loop->SetParameter(HomingParameter, FullHoming * std::min(input.magnitude(), 1.0F));
+    }
+}
+
+void GlobalProjectileView::OnActivate(CastData /*data*/) {
+    Model::GlobalProjectileModel* model = _globalProjectileModel.Get();
+    if (Abilities::View::BaseProjectileTimer* timer = _timerUI.Get(); timer && model) {
+        timer->StartTimer(model->Lifetime(), model->OwnerId());
+    }
+    if (Engine::AudioEmitter* loop = _loopEmitter.Get()) {
+        const VT::Player* my = VT::Player::My();
+        const bool own = my && model && my->AsNetId() == model->OwnerId();
+        loop->SetParameter(YourAlienParameter, own ? 1.0F : 0.0F);
+    }
+}
+
+void GlobalProjectileView::OnDeactivate(DestroyData /*data*/) {
+    if (Abilities::View::BaseProjectileTimer* timer = _timerUI.Get()) {
+        timer->CloseTimer();
+    }
+}
 
 // ---- GravityProjectileView ----
 

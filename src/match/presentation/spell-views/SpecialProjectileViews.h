@@ -21,7 +21,12 @@ class GameObject;
 } // namespace Engine
 
 namespace VT::Gameplay::Model {
+class GlobalProjectileModel;
 class GravityProjectileModel;
+} // namespace VT::Gameplay::Model
+
+namespace VT::Gameplay::Abilities::View {
+class BaseProjectileTimer;
 }
 
 namespace VT::Gameplay::Abilities {
@@ -30,6 +35,28 @@ class IcePathProjectileModel;
 } // namespace VT::Gameplay::Abilities
 
 namespace VT::Gameplay::View {
+
+// The steerable projectile: its lifetime countdown, and its homing loop that rises with the steering.
+class GlobalProjectileView : public ProjectileView {
+public:
+    static constexpr const char* HomingParameter = "homing";
+    static constexpr const char* YourAlienParameter = "your_alien";
+    // The homing parameter at full steering.
+    static constexpr float FullHoming = 60;
+
+    Engine::Ref<Abilities::View::BaseProjectileTimer> _timerUI;
+
+    void MoveJoystick(Engine::Vector2 input);
+    void OnActivate(CastData data);
+    void OnDeactivate(DestroyData data);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    Engine::Ref<Model::GlobalProjectileModel> _globalProjectileModel;
+};
 
 class GravityProjectileView : public Engine::MonoBehaviour {
 public:

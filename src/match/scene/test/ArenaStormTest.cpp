@@ -2,13 +2,18 @@
 #include "match/scene/ArenaContent.h"
 
 #include "core/net/NetworkPeers.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/testing/WorldHarness.h"
 #include "match/arena/ArenaLayout.h"
 #include "match/arena/ArenaLoader.h"
+#include "match/arena/ArenaZone.h"
+#include "match/arena/BaseLava.h"
 #include "match/arena/BlizzardShapeThickness.h"
 #include "match/arena/LevelConfigurator.h"
+#include "match/presentation/arena-views/BlizzardEffects.h"
+#include "match/scene/ArenaViews.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +51,39 @@ TEST(ArenaStormTest, ABlizzardArenaStormsOnEveryPeerWithSomeoneAtTheDeviceAndNow
             if (c.storm) {
                 EXPECT_NE(storms.front()->_particleSystem.Get(), nullptr) << "the storm's emitter";
             }
+        });
+    }
+}
+
+TEST(ArenaStormTest, ABlizzardZoneIsAPlainHeightThatAClientDressesAndALavaZoneRaisesItsObject) {
+    for (const int blueZone : {3, 0}) {
+        SCOPED_TRACE(blueZone);
+        Engine::Testing::WorldHarness harness;
+        Engine::Testing::Peer& peer = harness.StartHost();
+        peer.Run([&] {
+            NetworkPeers::Use(peer.Server(), peer.Client());
+            const LevelConfigurator* level = ArenaLoader::LoadText(ArenaOfZone(blueZone));
+            ASSERT_NE(level, nullptr);
+            MatchScene::AddArenaViewParts(level);
+            Engine::GameObject* zone = Engine::Object::Instantiate(ArenaZone::Template);
+            ASSERT_NE(zone, nullptr);
+            EXPECT_EQ(zone->GetComponent<JustLava>() != nullptr, blueZone == 3);
+            EXPECT_EQ(zone->GetComponent<VerticalLava>() != nullptr, blueZone != 3);
+            auto* blizzard = zone->GetComponent<BlizzardEffects>();
+            EXPECT_EQ(blizzard != nullptr, blueZone == 3);
+            if (!blizzard) {
+                return;
+            }
+            EXPECT_EQ(BlizzardEffects::Instance(), blizzard);
+            auto* lava = zone->GetComponent<JustLava>();
+            lava->Position(blizzard->_startPosition);
+            EXPECT_FALSE(blizzard->Started());
+            lava->Position(0.5F);
+            EXPECT_TRUE(blizzard->Started());
+            ASSERT_NE(blizzard->_blizzardVolume.Get(), nullptr);
+            EXPECT_TRUE(blizzard->_blizzardVolume->isPlaying());
+            ASSERT_EQ(blizzard->_goEnableWithStartMove.size(), 1U);
+            EXPECT_TRUE(blizzard->_goEnableWithStartMove.front()->activeSelf()) << "the snowfall";
         });
     }
 }

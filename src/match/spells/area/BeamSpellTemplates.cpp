@@ -1,4 +1,5 @@
 #include "match/spells/area/BeamSpellTemplates.h"
+#include "match/spells/area/ElecticSpray.h"
 
 #include "engine/audio/AudioEmitter.h"
 #include "engine/core/GameObject.h"
@@ -99,6 +100,11 @@ void BuildStarBeam(Engine::GameObject& root) {
     BuildTetherLook(root, *view, "event:/PLAYER/ability/starbeam/starbeam");
     view->_allyEffects = &CreateChild(root, "AllyEffects");
     view->_enemyEffects = &CreateChild(root, "EnemyEffects");
+    // Sparks stream from the caster to the beam's target.
+    Engine::GameObject& sparks = CreateChild(root, StarBeamSparksName);
+    sparks.AddComponent<Engine::ParticleSystem>();
+    sparks.AddComponent<ParticlesAttract>()->Speed = StarBeamSparksSpeed;
+    root.AddComponent<ElecticSpray>();
 }
 
 void BuildBlink(Engine::GameObject& root) {

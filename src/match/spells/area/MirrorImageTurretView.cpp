@@ -1,5 +1,7 @@
 #include "match/spells/area/MirrorImageTurretView.h"
 
+#include "match/spells/PresentationStandIns.h"
+
 #include "data/records/SpellDataModules.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
@@ -97,7 +99,13 @@ Engine::Task<> MirrorImageTurretView::CastRoutine(Engine::Vector3 target) {
             live->transform().setPosition(target);
         }
     }
+    if (AGameplaySoundPlayer* sound = _soundPlayer.Get()) {
+        sound->transform().setPosition(target);
+    }
     SetActive(_turretEnterParticles, true);
+    if (AGameplaySoundPlayer* sound = _soundPlayer.Get()) {
+        sound->PlayEmitter();
+    }
     co_await Engine::WaitForSeconds(ModelDelay);
     SetActive(_cloneModel, true);
 }
@@ -112,6 +120,9 @@ void MirrorImageTurretView::OnActivate() {
 void MirrorImageTurretView::OnDeactivate() {
     if (View::BaseProjectileTimer* timer = _projectileTimer.Get()) {
         timer->CloseTimer();
+    }
+    if (AGameplaySoundPlayer* sound = _soundPlayer.Get()) {
+        sound->StopEmitter();
     }
     StopCoroutine(_castRoutine);
     _castRoutine = {};

@@ -17,6 +17,7 @@ class GameObject;
 } // namespace Engine
 
 namespace VT {
+class AGameplaySoundPlayer;
 class ARendererManager;
 class Player;
 } // namespace VT
@@ -42,6 +43,8 @@ public:
     Engine::Ref<ARendererManager> _rendererManager;
     Engine::Ref<Engine::Animator> _cloneAnimator;
     Engine::Ref<View::BaseProjectileTimer> _projectileTimer;
+    // Set where someone is at the device: the turret's sound, started at the cast and let go at the end.
+    Engine::Ref<AGameplaySoundPlayer> _soundPlayer;
 
     bool IsShown() const { return _isActive; }
 

@@ -1,5 +1,7 @@
 #include "match/spells/area/TetherAbility.h"
 
+#include "match/spells/area/ElecticSpray.h"
+
 #include "data/records/SpellDataModules.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -79,11 +81,19 @@ Engine::Transform* TetherAbility::NodeOf(DamageAgent& agent) {
 void TetherAbility::SetTarget(DamageAgent& agent) {
     _target = &agent;
     _targetTransform = NodeOf(agent);
+    AimSpray(agent.netId());
 }
 
 void TetherAbility::ClearTarget() {
     _target = nullptr;
     _targetTransform = nullptr;
+    AimSpray(0);
+}
+
+void TetherAbility::AimSpray(std::uint32_t targetId) {
+    if (ElecticSpray* spray = GetComponent<ElecticSpray>(); spray && isServer()) {
+        spray->TargetId = targetId;
+    }
 }
 
 void TetherAbility::SubscribeBreaks(bool astralBreaks) {

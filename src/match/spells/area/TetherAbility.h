@@ -87,6 +87,8 @@ private:
     void OnTargetDied(const Gameplay::Model::DeathData& data);
     void OnOwnerDied(const Gameplay::Model::DeathData& data);
     void OnImmortal();
+    // Server: a spray on the tether streams to its target.
+    void AimSpray(std::uint32_t targetId);
 
     Engine::Ref<Gameplay::Model::DamageAgent> _target;
     Engine::Ref<Engine::Transform> _targetTransform;

@@ -1,0 +1,287 @@
+// The small presentation parts of the battle scene against a dedicated server: what a client's arena, creatures
+// and spell objects carry and the server's do not, the sound player that only its owner hears, the spray that
+// streams to the object the server names, and the lizard's breath that counts down on the server only.
+#include "match/scene/ArenaDressing.h"
+#include "match/scene/SpellViews.h"
+
+#include "testing/match/scene/SceneMatch.h"
+
+#include "engine/audio/AudioEmitter.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "match/arena/ArenaCreatures.h"
+#include "match/arena/BaseLava.h"
+#include "match/arena/LavaChecker.h"
+#include "match/presentation/arena-views/BlizzardEffects.h"
+#include "match/presentation/arena-views/SmallVisuals.h"
+#include "match/presentation/audio/GameplaySoundPlayer.h"
+#include "match/presentation/avatar/PlayerModelControllers.h"
+#include "match/presentation/spell-views/AttackAOE.h"
+#include "match/session/Player.h"
+#include "match/session/PlayerParts.h"
+#include "match/spells/area/BeamSpellTemplates.h"
+#include "match/spells/area/ElecticSpray.h"
+#include "match/spells/area/TrapAndTurretTemplatePaths.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace VT {
+namespace {
+
+using SceneMatchTest::ScenePeer;
+
+struct PresentationPartsSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
+    ScenePeer* server = nullptr;
+    ScenePeer* client = nullptr;
+
+    void Start(int port) {
+        server = &Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", std::to_string(port)});
+        client = &Client("u1", port);
+        ASSERT_TRUE(server->Started && client->Started);
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                return client->World->Run([] { return Player::My() != nullptr && LavaChecker::Instance() != nullptr; });
+            },
+            1200));
+        Step(2);
+    }
+    static Engine::GameObject* Instantiate(ScenePeer& peer, const char* path) {
+        return peer.World->Run([path] {
+            Engine::GameObject* made = Engine::Object::Instantiate(path);
+            made->SetActive(true);
+            return made;
+        });
+    }
+};
+
+TEST_F(PresentationPartsSceneTest, AClientDressesItsZoneCreaturesAndSpellObjectsAndTheServerKeepsWhatItRuns) {
+    Start(9481);
+    server->World->Run([] {
+        EXPECT_EQ(Engine::Object::FindObjectOfType<MaterialFloatPropertyChanger>(true), nullptr);
+        EXPECT_EQ(Engine::Object::FindObjectOfType<Gameplay::View::PlayerModelControllerBase>(true), nullptr);
+        EXPECT_EQ(Engine::Object::FindObjectsOfType<Gameplay::View::AttackAOE>(true).size(), 1U)
+            << "the lizard's breath counts down where the match runs";
+    });
+    client->World->Run([] {
+        const LavaChecker* zone = LavaChecker::Instance();
+        const auto* glow = zone->GetComponentInChildren<MaterialFloatPropertyChanger>(true);
+        ASSERT_NE(glow, nullptr);
+        const auto* ring = glow->GetComponent<Engine::Renderer>();
+        const float height = zone->GetComponent<BaseLava>()->Position();
+        EXPECT_FLOAT_EQ(const_cast<Engine::Renderer*>(ring)->material()->GetFloat(MatchScene::LavaGlowProperty),
+                        glow->FloatValues.Evaluate(height));
+        EXPECT_NE(glow->GetComponent<MaterialColorBrightnessPropertyChanger>(), nullptr);
+        EXPECT_NE(zone->GetComponentInChildren<MaterialColorAlphaPropertyChanger>(true), nullptr);
+        EXPECT_EQ(zone->GetComponent<BlizzardEffects>(), nullptr) << "a lava zone has no blizzard";
+
+        const auto* beast = Engine::Object::FindObjectOfType<IndrickController>();
+        const auto* lizard = Engine::Object::FindObjectOfType<SalamanderController>();
+        ASSERT_NE(beast, nullptr);
+        ASSERT_NE(lizard, nullptr);
+        const auto* cape = beast->GetComponentInChildren<Gameplay::View::CapeModelController>(true);
+        ASSERT_NE(cape, nullptr);
+        ASSERT_NE(cape->Material(), nullptr);
+        for (const auto& slot : cape->Model()->sharedMaterials()) {
+            EXPECT_EQ(slot, cape->Material()) << "every slot holds the controller's own material";
+        }
+        const auto* knight = lizard->GetComponentInChildren<Gameplay::View::DarkKnightModelController>(true);
+        ASSERT_NE(knight, nullptr);
+        EXPECT_NE(knight->_dagger.Get(), nullptr);
+        EXPECT_NE(lizard->GetComponentInChildren<Gameplay::View::AttackAOE>(true), nullptr);
+    });
+
+    // The spell objects, made on each side.
+    for (ScenePeer* peer : {server, client}) {
+        SCOPED_TRACE(peer->Name);
+        const bool shown = peer == client;
+        Engine::GameObject* turret = Instantiate(*peer, Gameplay::Abilities::TrapAndTurretTemplatePaths::Turret);
+        Engine::GameObject* beam = Instantiate(*peer, "Spells/Starbeam");
+        peer->World->Run([&] {
+            const auto* sound = turret->GetComponentInChildren<Gameplay::Music::GameplaySoundPlayer>(true);
+            EXPECT_EQ(sound != nullptr, shown);
+            if (sound) {
+                ASSERT_NE(sound->Emitter(), nullptr);
+                EXPECT_EQ(sound->Emitter()->eventPath(), MatchScene::TurretLoop);
+            }
+            const auto* spray = beam->GetComponent<ElecticSpray>();
+            ASSERT_NE(spray, nullptr) << "networked: on every side";
+            ASSERT_EQ(spray->Attractors().size(), 1U);
+            EXPECT_FLOAT_EQ(spray->Attractors().front()->Speed, Gameplay::Abilities::StarBeamSparksSpeed);
+            Engine::Object::Destroy(turret);
+            Engine::Object::Destroy(beam);
+        });
+    }
+    Step(1);
+}
+
+TEST_F(PresentationPartsSceneTest, ASoundPlayerUnderAnAvatarPlaysForThatAvatarsOwnerOnly) {
+    Start(9482);
+    ASSERT_TRUE(StartWithBots(*server, 1));
+    Step(5);
+    struct Hum {
+        Gameplay::Music::GameplaySoundPlayer* Sound;
+        Engine::AudioEmitter* Emitter;
+        bool Own;
+    };
+    std::vector<Hum> hums;
+    client->World->Run([&] {
+        Engine::AudioSystem::RegisterEvent({.path = "event:/TEST/staff_hum", .length = 2.0F, .sustainPoint = 0.5F});
+        Player* my = Player::My();
+        Player* other = nullptr;
+        for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+            other = player != my ? player : other;
+        }
+        ASSERT_NE(other, nullptr);
+        for (Player* owner : {my, other}) {
+            SCOPED_TRACE(owner == my ? "own avatar" : "another avatar");
+            ASSERT_NE(owner->PlayerModelMover.Get(), nullptr);
+            Engine::GameObject& object = Engine::GameObject::Create("Hum");
+            object.SetActive(false);
+            object.transform().SetParent(&owner->PlayerModelMover->transform(), false);
+            auto* emitter = object.AddComponent<Engine::AudioEmitter>();
+            emitter->setEventPath("event:/TEST/staff_hum");
+            auto* sound = object.AddComponent<Gameplay::Music::GameplaySoundPlayer>();
+            object.SetActive(true);
+            EXPECT_EQ(sound->Player(), owner) << "found through the model mover above it";
+            sound->PlayForPlayer();
+            EXPECT_EQ(emitter->IsPlaying(), owner == my);
+            // Anyone's emitter plays when a view starts it.
+            sound->PlayEmitter();
+            hums.push_back({sound, emitter, owner == my});
+        }
+    });
+    // Both reach their sustain, where only a cue lets them go.
+    Step(8);
+    client->World->Run([&] {
+        for (const Hum& hum : hums) {
+            SCOPED_TRACE(hum.Own ? "own avatar" : "another avatar");
+            Engine::PlaybackState state = Engine::PlaybackState::Stopped;
+            hum.Emitter->instance().GetPlaybackState(state);
+            ASSERT_EQ(state, Engine::PlaybackState::Sustaining);
+            hum.Sound->StopForPlayer();
+            hum.Emitter->instance().GetPlaybackState(state);
+            EXPECT_EQ(state == Engine::PlaybackState::Sustaining, !hum.Own) << "only the owner's stop passes the cue";
+            EXPECT_TRUE(hum.Emitter->IsPlaying()) << "past its cue the sound plays out";
+        }
+        // A sound without a cue to pass is stopped instead.
+        Engine::AudioSystem::RegisterEvent({.path = "event:/TEST/staff_tick", .length = 2.0F});
+        Engine::GameObject& object = Engine::GameObject::Create("Tick");
+        object.SetActive(false);
+        auto* emitter = object.AddComponent<Engine::AudioEmitter>();
+        emitter->setEventPath("event:/TEST/staff_tick");
+        auto* sound = object.AddComponent<Gameplay::Music::GameplaySoundPlayer>();
+        object.SetActive(true);
+        sound->PlayEmitter();
+        ASSERT_TRUE(emitter->IsPlaying());
+        sound->StopEmitter();
+        EXPECT_FALSE(emitter->IsPlaying());
+    });
+}
+
+TEST_F(PresentationPartsSceneTest, ASprayStreamsItsParticlesToTheObjectOfItsTargetIdOnEachSide) {
+    Start(9483);
+    for (ScenePeer* peer : {server, client}) {
+        SCOPED_TRACE(peer->Name);
+        peer->World->Run([] {
+            Engine::GameObject& root = Engine::GameObject::Create("Spray");
+            root.SetActive(false);
+            Engine::GameObject& sparks = Engine::GameObject::Create("Sparks");
+            sparks.transform().SetParent(&root.transform(), false);
+            auto* particles = sparks.AddComponent<Engine::ParticleSystem>();
+            // Only the particles the test emits.
+            particles->main().playOnAwake = false;
+            auto* attract = sparks.AddComponent<ParticlesAttract>();
+            attract->Speed = 4;
+            auto* spray = root.AddComponent<ElecticSpray>();
+            root.SetActive(true);
+            // Nothing to stream to: the particles fly as they are.
+            particles->Emit(3);
+            const Engine::ParticleSystem::Particle before = particles->particles().front();
+            EXPECT_EQ(attract->AttractionPoint.Get(), nullptr);
+            spray->TargetId = 0;
+            Player* target = Player::My() ? Player::My() : Engine::Object::FindObjectOfType<Player>();
+            ASSERT_NE(target, nullptr);
+            EXPECT_EQ(before.velocity, particles->particles().front().velocity);
+            spray->TargetId = target->AsNetId();
+        });
+        Step(2);
+        peer->World->Run([] {
+            const auto* attract = Engine::Object::FindObjectOfType<ParticlesAttract>();
+            Player* target = Player::My() ? Player::My() : Engine::Object::FindObjectOfType<Player>();
+            ASSERT_NE(attract->AttractionPoint.Get(), nullptr);
+            EXPECT_EQ(attract->AttractionPoint.Get(), &target->transform());
+            const Engine::Vector3 local =
+                attract->ParticleSystem()->transform().InverseTransformPoint(target->transform().position());
+            for (const Engine::ParticleSystem::Particle& particle : attract->ParticleSystem()->particles()) {
+                const Engine::Vector3 expected = (local - particle.position).normalized() * 4;
+                EXPECT_LT(Engine::Vector3::Distance(particle.velocity, expected), 0.2F);
+            }
+            // A changed id is followed while the old target still lives.
+            Engine::Object::FindObjectOfType<ElecticSpray>()->TargetId =
+                LavaChecker::Instance()->GetComponent<BaseLava>()->netId();
+        });
+        Step(1);
+        peer->World->Run([] {
+            const auto* attract = Engine::Object::FindObjectOfType<ParticlesAttract>();
+            EXPECT_EQ(attract->AttractionPoint.Get(), &LavaChecker::Instance()->transform());
+            Engine::Object::Destroy(&attract->transform().parent()->gameObject());
+        });
+        Step(1);
+    }
+}
+
+TEST_F(PresentationPartsSceneTest, TheBreathKeepsEachUnitOnceWithAFreshCountdownAndOnlyTheServerRunsItDown) {
+    Start(9484);
+    // Quarter-second frames count the breath's period down exactly.
+    SetFrame(0.25);
+    for (ScenePeer* peer : {server, client}) {
+        SCOPED_TRACE(peer->Name);
+        peer->World->Run([] {
+            auto* breath = Engine::Object::FindObjectOfType<Gameplay::View::AttackAOE>();
+            ASSERT_NE(breath, nullptr);
+            EXPECT_FLOAT_EQ(breath->AttackFrequency(), MatchScene::BreathPeriod);
+            Player* unit = Engine::Object::FindObjectOfType<Player>();
+            auto* collider = unit->GetComponent<Engine::Collider>();
+            ASSERT_NE(collider, nullptr);
+            for (int pass = 0; pass < 2; ++pass) {
+                breath->OnTriggerEnter(*collider);
+                breath->OnTriggerEnter(*collider);
+                ASSERT_EQ(breath->Targets().size(), 1U) << "listed once at a time";
+                EXPECT_FLOAT_EQ(breath->Targets().front().Frequency, MatchScene::BreathPeriod);
+                breath->OnTriggerExit(*collider);
+                EXPECT_TRUE(breath->Targets().empty());
+            }
+            breath->OnTriggerEnter(*collider);
+        });
+        const auto left = [peer] {
+            return peer->World->Run([] {
+                const auto* breath = Engine::Object::FindObjectOfType<Gameplay::View::AttackAOE>();
+                return breath->Targets().empty() ? -1.0F : breath->Targets().front().Frequency;
+            });
+        };
+        const bool onServer = peer == server;
+        // A quarter above zero, on zero, and then the countdown starts again rather than going below.
+        for (const float expected : {0.25F, 0.0F, MatchScene::BreathPeriod}) {
+            Step(expected == 0.25F ? 3 : 1);
+            EXPECT_FLOAT_EQ(left(), onServer ? expected : MatchScene::BreathPeriod)
+                << "a client keeps the list but runs no countdown";
+        }
+        peer->World->Run([] {
+            auto* breath = Engine::Object::FindObjectOfType<Gameplay::View::AttackAOE>();
+            breath->OnBattlegroundReset();
+            EXPECT_TRUE(breath->Targets().empty());
+        });
+    }
+}
+
+} // namespace
+} // namespace VT
