@@ -2,6 +2,7 @@
 #include "app/ClientStartup.h"
 #include "app/InitializationToReady.h"
 #include "app/StageTransitions.h"
+#include "app/StartupGates.h"
 #include "backend/client/DefaultEndpoint.h"
 #include "backend/client/RequestManager.h"
 #include "backend/client/RootCertificatesLoader.h"
@@ -48,6 +49,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace VT {
@@ -170,7 +172,18 @@ struct DamagedFilesStartupTest : ::testing::Test {
         return handler && handler->Client() && handler->Client()->State().Value() == WebSocketClientState::Connecting;
     }
 
-    fs::path PreferencesFile() const { return data.Path() / std::string(Engine::PlayerPrefs::FileName); }
+    // The device's data directory holds preferences written by the test. The fixture's set-up has read the
+    // preferences of its own directory already (a reset reads the stored language), so the run moves to this
+    // one, whose preferences the start-up is the first to read.
+    Engine::Testing::TempDir device;
+    void WritePreferences(const std::string& suffix, std::string_view content) {
+        device.Write(std::string(Engine::PlayerPrefs::FileName) + suffix, content);
+    }
+    std::string PreferencesFile() const { return (device / Engine::PlayerPrefs::FileName).string(); }
+    void StartOnTheDevice() {
+        Engine::Paths::SetPersistentDataPath(device.Path().string());
+        Start(false);
+    }
 };
 
 // What lies in the place of a finished match's statistics file when the menu applies the match's report.
@@ -244,10 +257,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MatchFileCase>& param) { return std::string(param.param.Name); });
 
 TEST_F(DamagedFilesStartupTest, ASecondDamagedPreferencesFileIsKeptBesideTheFirstKeptCopy) {
-    const std::string file = PreferencesFile().string();
-    data.Write(std::string(Engine::PlayerPrefs::FileName) + ".corrupt", "the first damaged copy");
-    data.Write(std::string(Engine::PlayerPrefs::FileName), DamagedPreferences);
-    Start(false);
+    const std::string file = PreferencesFile();
+    WritePreferences(".corrupt", "the first damaged copy");
+    WritePreferences("", DamagedPreferences);
+    StartOnTheDevice();
     ASSERT_TRUE(Until([] { return Step() == "HandlePptosAcceptance"; })) << "stopped in " << Step();
     EXPECT_EQ(ReadFile(file + ".corrupt"), "the first damaged copy");
     EXPECT_EQ(ReadFile(file + ".corrupt.1"), DamagedPreferences);
@@ -261,24 +274,22 @@ TEST_F(DamagedFilesStartupTest, ASecondDamagedPreferencesFileIsKeptBesideTheFirs
 }
 
 TEST_F(DamagedFilesStartupTest, DamagedPreferencesThatNoCopyCanBeKeptOfAreNeverWrittenOver) {
-    const std::string file = PreferencesFile().string();
+    const std::string file = PreferencesFile();
     for (int copy = 0; copy < Engine::KeptAside::MaxCopies; ++copy) {
-        data.Write(std::string(Engine::PlayerPrefs::FileName) + ".corrupt" +
-                       (copy > 0 ? "." + std::to_string(copy) : std::string()),
-                   "an earlier damaged copy");
+        WritePreferences(".corrupt" + (copy > 0 ? "." + std::to_string(copy) : std::string()),
+                         "an earlier damaged copy");
     }
-    data.Write(std::string(Engine::PlayerPrefs::FileName), DamagedPreferences);
-    Start(false);
-    ASSERT_TRUE(Until([] { return Step() == "HandlePptosAcceptance"; })) << "stopped in " << Step();
+    WritePreferences("", DamagedPreferences);
+    StartOnTheDevice();
+    // Nothing the run stores can be saved: the start-up holds at its storage check, probing again and again.
+    ASSERT_TRUE(Until([] { return PermissionAsker::Instance() != nullptr; })) << "stopped in " << Step();
+    runtime.RunFrames(1000, 0.02);
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "cannot be kept aside"));
-
-    // The run goes on with its changes in memory.
-    Consent();
-    ASSERT_TRUE(Until(InTheMainMenu)) << "stopped in " << Step();
+    EXPECT_FALSE(PermissionAsker::Instance()->IsChecked);
     EXPECT_FALSE(Engine::PlayerPrefs::Save());
     Engine::Testing::TempDir elsewhere;
     Engine::Paths::SetPersistentDataPath(elsewhere.Path().string());
-    (void)Engine::PlayerPrefs::Store(); // the data directory's store goes, with its last save, as at exit
+    (void)Engine::PlayerPrefs::Store(); // the device's store goes, with its last save, as at exit
     EXPECT_EQ(ReadFile(file), DamagedPreferences);
     EXPECT_EQ(ReadFile(file + ".corrupt.9"), "an earlier damaged copy");
 }
