@@ -1,5 +1,4 @@
 #include "app/ClientStartup.h"
-#include "app/SoftResetWiring.h"
 #include "match/scene/MatchScene.h"
 #include "platform/client/ClientPlatform.h"
 
@@ -7,7 +6,6 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    VT::InstallSoftResetRegistry();
     return VT::RunClient(std::vector<std::string>(argv + 1, argv + argc), VT::MatchScene::AddApplicationComponents,
                          VT::MatchScene::BuildBattleScene, VT::Platform::AssembleClientLayers());
 }

@@ -18,6 +18,7 @@
 #include "app/MainMenuLoader.h"
 #include "app/MatchConnectionDialogs.h"
 #include "app/PptosVersionObserver.h"
+#include "app/SoftResetWiring.h"
 #include "app/StageTransitions.h"
 #include "app/StartupGates.h"
 #include "app/StartupReport.h"
@@ -268,6 +269,9 @@ int RunClient(const std::vector<std::string>& args, Application::TransportCompon
 
 void InstallClientStartup(Application::TransportComponents addTransport, DedicatedServer::BattleContent battleContent,
                           ClientLayers layers) {
+    // The data layer's statics reach the soft reset only through this wiring: without it a reset keeps the
+    // records, bundles and texts read before it.
+    InstallSoftResetRegistry();
     InstallPushServiceFactories();
     InstallProfileServiceFactories();
     InstallTelemetryServiceFactory();

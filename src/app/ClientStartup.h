@@ -32,7 +32,8 @@ struct ClientLayers {
 };
 
 // What the client build sets up before its first scene, in one place the client's executable and the
-// end-to-end tests share: the registry factories of every library, the profile layer's hooks and the
+// end-to-end tests share: the soft reset's reach into the data layer, the registry factories of every library,
+// the profile layer's hooks and the
 // templates of the objects the start-up instantiates. `addTransport` gives the application object its match
 // transport (the match layer supplies it), and `battleContent`, when given, the battle scenes the client loads
 // when its match server names them; `layers` what the layers above add. Call once per process, before the first

@@ -1,8 +1,10 @@
 #include "data/files/IOUtils.h"
 
+#include "engine/resources/KeepAside.h"
 #include "engine/resources/Paths.h"
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -110,21 +112,62 @@ Engine::JsonStatus IOUtils::Provider::WriteText(std::string_view relativePath, c
     return {};
 }
 
-std::optional<std::string> IOUtils::Provider::ReadText(const std::string& file) {
+std::optional<std::string> IOUtils::Provider::ReadText(const std::string& file, bool* damaged) {
+    const auto unreadable = [&](const std::string& reason) -> std::optional<std::string> {
+        KLogger::LogError("[IOUtils] Cannot read \"" + file + "\": " + reason);
+        if (damaged) {
+            *damaged = true;
+        }
+        return std::nullopt;
+    };
     std::error_code ec;
-    if (!fs::exists(file, ec)) {
+    const fs::file_status status = fs::status(file, ec);
+    if (status.type() == fs::file_type::not_found) {
         return std::nullopt;
     }
+    if (ec) {
+        return unreadable(ec.message());
+    }
+    // A directory or a pipe in the file's place: opening one blocks or fails only once reading starts.
+    if (status.type() != fs::file_type::regular) {
+        return unreadable("it is not a file");
+    }
     std::ifstream in(file, std::ios::binary);
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in.is_open() || in.bad()) {
-        KLogger::LogError("[IOUtils] Cannot read \"" + file + "\"");
-        return std::nullopt;
+    if (!in.is_open()) {
+        return unreadable("it cannot be opened");
+    }
+    std::string text;
+    try {
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception& e) {
+        // The file buffer throws on a read error whatever the stream's exception mask.
+        return unreadable(e.what());
+    }
+    if (in.bad()) {
+        return unreadable("reading failed");
     }
     if (std::string_view(text).starts_with(Bom)) {
         text.erase(0, Bom.size());
     }
     return text;
+}
+
+void IOUtils::Provider::RemoveFile(const std::string& file) {
+    std::error_code ec;
+    fs::remove(file, ec);
+    if (ec) {
+        KLogger::LogError("[IOUtils] Cannot delete \"" + file + "\": " + ec.message());
+    }
+}
+
+void IOUtils::Provider::SetAside(const std::string& file) {
+    const Engine::KeptAside aside = Engine::KeepAside(file);
+    if (aside.Kept) {
+        KLogger::LogWarning("[IOUtils] Kept the damaged \"" + file + "\" as \"" + aside.Path + "\"");
+    } else {
+        KLogger::LogError("[IOUtils] Cannot keep the damaged \"" + file + "\" aside (" + aside.Failure +
+                          "): it is left in place");
+    }
 }
 
 std::vector<std::string> IOUtils::Provider::JsonFiles(std::string_view folderPath) {
@@ -151,24 +194,14 @@ int IOUtils::Provider::GetFileCount(std::string_view folderPath) {
 }
 
 void IOUtils::Provider::Delete(std::string_view relativePath) {
-    auto file = FullPath(relativePath, true);
-    if (!file) {
-        return;
-    }
-    std::error_code ec;
-    fs::remove(*file, ec);
-    if (ec) {
-        KLogger::LogError("[IOUtils] Cannot delete \"" + *file + "\": " + ec.message());
+    if (auto file = FullPath(relativePath, true)) {
+        RemoveFile(*file);
     }
 }
 
 void IOUtils::Provider::ClearFolder(std::string_view folderPath) {
     for (const std::string& file : JsonFiles(folderPath)) {
-        std::error_code ec;
-        fs::remove(file, ec);
-        if (ec) {
-            KLogger::LogError("[IOUtils] Cannot delete \"" + file + "\": " + ec.message());
-        }
+        RemoveFile(file);
     }
 }
 

@@ -43,6 +43,23 @@ public:
             return Load<T>(*file);
         }
 
+        // The record of a file read once, whose file goes with the reading: deleted once read; when it cannot
+        // be read or parsed (logged) it is kept aside (Engine::KeepAside), not deleted, and gives nothing.
+        template <class T> static std::optional<T> Take(std::string_view relativePath) {
+            auto file = FullPath(relativePath, true);
+            if (!file) {
+                return std::nullopt;
+            }
+            bool damaged = false;
+            std::optional<T> record = Load<T>(*file, &damaged);
+            if (record) {
+                RemoveFile(*file);
+            } else if (damaged) {
+                SetAside(*file);
+            }
+            return record;
+        }
+
         // The records of every "*.json" file directly in the folder, by file name; nothing for a file
         // that fails (logged). Empty when the folder does not exist.
         template <class T> static std::vector<std::optional<T>> GetFiles(std::string_view folderPath) {
@@ -70,14 +87,18 @@ public:
     private:
         using JsonSettings = Engine::JsonSettings;
 
-        template <class T> static std::optional<T> Load(const std::string& file) {
-            auto text = ReadText(file);
+        // `damaged`, when given, tells a file that is there but cannot be read or parsed from no file.
+        template <class T> static std::optional<T> Load(const std::string& file, bool* damaged = nullptr) {
+            auto text = ReadText(file, damaged);
             if (!text) {
                 return std::nullopt;
             }
             auto record = Engine::Json::Deserialize<T>(*text, JsonSettings{});
             if (!record) {
                 KLogger::LogError("[IOUtils] Cannot read \"" + file + "\": " + record.Error());
+                if (damaged) {
+                    *damaged = true;
+                }
                 return std::nullopt;
             }
             return std::move(record).Value();
@@ -85,8 +106,11 @@ public:
 
         static std::optional<std::string> FullPath(std::string_view path, bool withExtension);
         static Engine::JsonStatus WriteText(std::string_view relativePath, const std::string& text);
-        // The file's text; nothing when it does not exist, and (logged) when it cannot be read.
-        static std::optional<std::string> ReadText(const std::string& file);
+        // The file's text; nothing when it does not exist, and (logged, `damaged` set) when something that
+        // is no readable file is in its place.
+        static std::optional<std::string> ReadText(const std::string& file, bool* damaged = nullptr);
+        static void RemoveFile(const std::string& file);
+        static void SetAside(const std::string& file);
         static std::vector<std::string> JsonFiles(std::string_view folderPath);
     };
 };

@@ -1,6 +1,7 @@
 #include "engine/resources/PlayerPrefs.h"
 
 #include "engine/log/Log.h"
+#include "engine/resources/KeepAside.h"
 #include "engine/resources/Paths.h"
 
 #include <fcntl.h>
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -243,7 +245,14 @@ void PlayerPrefsStore::EnsureLoaded() {
         KeepUnreadable(std::strerror(errno));
         return;
     }
-    std::string text(std::istreambuf_iterator<char>(in), (std::istreambuf_iterator<char>()));
+    std::string text;
+    try {
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception& e) {
+        // The file buffer throws on a read error whatever the stream's exception mask.
+        KeepUnreadable(std::string("reading failed: ") + e.what());
+        return;
+    }
     if (in.bad()) {
         KeepUnreadable("reading failed");
         return;
@@ -254,14 +263,17 @@ void PlayerPrefsStore::EnsureLoaded() {
     }
     // Read in full and not ours: kept aside for inspection, and the store starts over.
     _values.clear();
-    std::string aside = _filePath + ".corrupt";
-    if (::rename(_filePath.c_str(), aside.c_str()) == 0) {
+    KeptAside aside = KeepAside(_filePath);
+    if (aside.Kept) {
         Log::Error("[PlayerPrefs] Corrupt preferences file \"" + _filePath + "\" (" + *problem + "): kept as \"" +
-                   aside + "\", starting empty");
-    } else {
-        Log::Error("[PlayerPrefs] Corrupt preferences file \"" + _filePath + "\" (" + *problem + "), " +
-                   ErrnoText("and it cannot be kept aside as \"" + aside + "\"") + "; starting empty");
+                   aside.Path + "\", starting empty");
+        return;
     }
+    // Its only copy: written over by the next save, the values would be gone for good.
+    _unreadable = true;
+    Log::Error("[PlayerPrefs] Corrupt preferences file \"" + _filePath + "\" (" + *problem +
+               "), and it cannot be kept aside (" + aside.Failure +
+               "): it is left as it is, and changes are kept in memory only");
 }
 
 void PlayerPrefsStore::KeepUnreadable(const std::string& reason) {
@@ -338,7 +350,7 @@ bool PlayerPrefsStore::Save() {
     }
     if (_unreadable) {
         Log::Error("[PlayerPrefs] Cannot save the preferences: \"" + _filePath +
-                   "\" could not be read, so it is not written over");
+                   "\" could not be read or kept aside, so it is not written over");
         return false;
     }
     std::string text(Header);

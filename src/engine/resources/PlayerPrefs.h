@@ -13,9 +13,10 @@ namespace Engine {
 // over it, so it always holds either the previous or the new values in full. A key has the type of its
 // last Set: a getter of another type answers its default.
 //
-// A file that was read but does not parse is logged, kept aside as "<file>.corrupt" and treated as empty. A
-// file that cannot be read at all (no permission, not a file, an I/O error) is logged and left exactly as
-// it is: the store starts empty and Save refuses to write over it.
+// A file that was read but does not parse is logged, kept aside (KeepAside: "<file>.corrupt", an earlier
+// copy never replaced) and treated as empty. A file that cannot be read at all (no permission, not a file,
+// an I/O error), or a corrupt one that cannot be kept aside, is logged and left exactly as it is: the store
+// starts empty and Save refuses to write over it.
 //
 // File format (UTF-8 text, LF line ends, every line ending in LF):
 //   VoidtidePrefs 1

@@ -393,8 +393,8 @@ void MatchReportProcessor::LogMatchFinish(const Models::MatchPlayerModel& player
     if (!path) {
         return;
     }
-    const auto record = IOUtils::Provider::Get<Gameplay::Model::GameplayFinishReport>(*path);
-    IOUtils::Provider::Delete(*path);
+    // Read once and gone with the reading; a damaged file is kept aside for inspection instead.
+    const auto record = IOUtils::Provider::Take<Gameplay::Model::GameplayFinishReport>(*path);
     const ProfileModel* profile = CurrentProfile();
     if (!record || !profile) {
         return;

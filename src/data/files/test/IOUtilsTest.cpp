@@ -6,8 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace VT::FilesTest {
 
@@ -71,6 +77,43 @@ TEST_F(IOUtilsTest, AMissingFileIsNoRecordAndABrokenOneIsLogged) {
     auto bom = Provider::Get<MatchStats>("bom");
     ASSERT_TRUE(bom);
     EXPECT_EQ(bom->Reconnects, 4);
+}
+
+// A record read once goes with its reading; what cannot be read is named in the log and kept aside, and a
+// copy kept earlier stays as it was.
+TEST_F(IOUtilsTest, TakingARecordDeletesItAndKeepsADamagedFileAside) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        bool damaged;
+    };
+    const std::vector<Case> cases = {
+        {"a record", [&](const fs::path&) { ASSERT_TRUE(Provider::Save("MatchData/m", Stats("m"))); }, false},
+        {"nothing", [](const fs::path&) {}, false},
+        {"a cut-off record", [](const fs::path& file) { std::ofstream(file) << "{\"MatchId\":"; }, true},
+        {"a directory",
+         [](const fs::path& file) {
+             fs::create_directory(file);
+             std::ofstream(file / "inside") << "x";
+         },
+         true},
+        {"a pipe", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, true},
+    };
+    const fs::path file = data / "app/MatchData/m.json";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(data / "app/MatchData");
+        fs::create_directories(file.parent_path());
+        data.Write("app/MatchData/m.json.corrupt", "kept before");
+        c.make(file);
+        Engine::LogCapture log;
+        const std::optional<MatchStats> record = Provider::Take<MatchStats>("MatchData/m");
+        EXPECT_EQ(record.has_value(), std::string(c.name) == "a record");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file)));
+        EXPECT_EQ(Engine::Testing::ReadFile(data / "app/MatchData/m.json.corrupt"), "kept before");
+        EXPECT_EQ(fs::exists(fs::symlink_status(data / "app/MatchData/m.json.corrupt.1")), c.damaged);
+        EXPECT_EQ(log.Contains(Engine::LogLevel::Error, "[IOUtils] Cannot read \"" + file.string() + "\""), c.damaged);
+    }
 }
 
 TEST_F(IOUtilsTest, CountsListsAndClearsOnlyJsonFiles) {
