@@ -841,6 +841,26 @@ Engine::GameObject& BuildTauntsManager(unsigned sceneId) {
     return object;
 }
 
+// The quick-chat panel's own fade, which its Fade(targetAlpha) runs; it also brings the panel in with the
+// match's controls, and a reconnection completes it like theirs.
+void BuildChatFade(Engine::GameObject& root, const Json& data,
+                   const std::map<std::string, Engine::Ref<GameSessionStateWaiter>>& waiters,
+                   ReconnectUIToggler& toggler) {
+    ChatPanel* panel = root.GetComponentInChildren<ChatPanel>(true);
+    if (!panel) {
+        return;
+    }
+    auto* fade = panel->gameObject().AddComponent<FadeTweener>();
+    fade->waitTime = data.value("WaitTime", fade->waitTime);
+    fade->duration = data.value("Duration", fade->duration);
+    if (const auto found = waiters.find(data.value("Waiter", std::string())); found != waiters.end() && found->second) {
+        found->second->tweenAnimations.emplace_back(fade);
+    }
+    if (data.value("Reconnect", false)) {
+        toggler._tweenAnimations.emplace_back(fade);
+    }
+}
+
 Engine::GameObject& BuildMatchHud(std::string_view text) {
     const Json data = ParseHudData(text);
     const Json canvasData = Section(data, "Canvas");
@@ -883,6 +903,7 @@ Engine::GameObject& BuildMatchHud(std::string_view text) {
     BuildFeed(*GroupOr(fades, Section(data, "Feed"), root), data);
     BuildLobby(root, data);
     Chat::BuildChat(root);
+    BuildChatFade(root, Section(data, "Chat"), waiters, *toggler);
     BuildDuelLobby(root, data);
     BuildDuelScreen(root, data);
     BuildDeathCamera(root, data, BuildTeamPanels(root, data));
