@@ -1,6 +1,7 @@
 #include "app/Application.h"
 #include "app/ApplicationStageController.h"
 #include "app/Aviarist.h"
+#include "app/BattleLoadingView.h"
 #include "app/BundleLoader.h"
 #include "app/ClientStartup.h"
 #include "app/ConnectionListeners.h"
@@ -516,6 +517,32 @@ TEST_F(StartupTest, AReportWithAStayQuitsOnlyAfterItsTimeInTheMainMenu) {
 }
 
 // Storage the client cannot reach holds the start-up before its first step; the demo's report names that check.
+// The loading screen carries the battle loading view's instance, the one the duel lobby waits on: its first child
+// is active while the screen is up and no longer once the menu has loaded.
+TEST_F(StartupTest, TheLoadingScreenCarriesTheBattleLoadingViewWhoseFirstChildShowsWhileTheScreenIsUp) {
+    Returning();
+    Start();
+    const auto content = []() -> const Engine::GameObject* {
+        for (const BattleLoadingView* view : Engine::Object::FindObjectsOfType<BattleLoadingView>(true)) {
+            if (view->gameObject().name() == "BattleLoadingView(Clone)" && view->transform().childCount() > 0) {
+                return &view->transform().GetChild(0)->gameObject();
+            }
+        }
+        return nullptr;
+    };
+    bool shown = false;
+    ASSERT_TRUE(Until([&] {
+        const Engine::GameObject* child = content();
+        shown = shown ||
+                (child && child->activeInHierarchy() &&
+                 Engine::GameObject::Find("BattleLoadingView(Clone)") == &child->transform().parent()->gameObject());
+        return Application::Instance() && Application::Instance()->IsLoaded();
+    })) << "stopped in "
+        << Step();
+    EXPECT_TRUE(shown);
+    ASSERT_TRUE(Until([&] { return content() && !content()->activeInHierarchy(); }));
+}
+
 TEST_F(StartupTest, TheReportNamesTheStorageCheckThatHoldsTheStartUpBeforeItsFirstStep) {
     Returning();
     // The audio mixing group the storage check reaches first is gone.
