@@ -1,6 +1,7 @@
 #include "match/flow/MatchFlow.h"
 
 #include "core/util/KLogger.h"
+#include "data/meta/CurrencyServerData.h"
 #include "data/records/GameModeType.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
@@ -58,6 +59,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace VT::MatchFlow {
 
@@ -65,6 +68,7 @@ namespace {
 
 // Player colour indices a match can give out.
 constexpr int PingColors = 6;
+constexpr std::string_view SkinCardViewResourcesPath = "DataContainers/Server/Store/SkinCardViewResources";
 
 using Json = nlohmann::json;
 
@@ -424,9 +428,11 @@ Engine::Animator* AddTriggers(Engine::GameObject& object, std::initializer_list<
     return animator;
 }
 
-DuelLobbyPlayerPanel* BuildLobbySide(Engine::GameObject& parent, const std::string& name) {
+DuelLobbyPlayerPanel* BuildLobbySide(Engine::GameObject& parent, const std::string& name,
+                                     std::shared_ptr<const DataContainers::SkinCardViewResources> gems) {
     Engine::GameObject& object = Child(parent, name);
     auto* side = object.AddComponent<DuelLobbyPlayerPanel>();
+    side->_skinCardViewResources = std::move(gems);
     side->_nicknameText = AddText(object, "Nickname");
     side->_skinNameText = AddText(object, "SkinName");
     side->_weaponNameText = AddText(object, "WeaponName");
@@ -446,8 +452,12 @@ void BuildDuelLobby(Engine::GameObject& root, const Json& data) {
     lobby->_lobbyAnimator = AddTriggers(object, {"Appear", "Ready"});
     Engine::GameObject& players = Child(object, "Players");
     lobby->_playersAppearAnimator = AddTriggers(players, {"PlayersAppear"});
-    lobby->_selfPanel = BuildLobbySide(players, "Self");
-    lobby->_enemyPanel = BuildLobbySide(players, "Enemy");
+    auto gems = Engine::Resources::Load<DataContainers::SkinCardViewResources>(SkinCardViewResourcesPath);
+    if (gems) {
+        gems->NameMissingGems();
+    }
+    lobby->_selfPanel = BuildLobbySide(players, "Self", gems);
+    lobby->_enemyPanel = BuildLobbySide(players, "Enemy", gems);
     lobby->_timerText = AddText(object, "Timer");
     lobby->_levelBackground = AddImage(object, "LevelBackground");
     lobby->_levelName = AddText(object, "LevelName");
