@@ -1,5 +1,6 @@
 #include "match/presentation/audio/GameplaySounds.h"
 
+#include "core/lifetime/ResetUtility.h"
 #include "core/util/CollectionExtensions.h"
 #include "data/records/CardServerData.h"
 #include "data/records/PlayerServerData.h"
@@ -7,6 +8,7 @@
 #include "data/records/SpellDataModules.h"
 #include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/time/Time.h"
 #include "match/arena/Movement.h"
@@ -20,7 +22,12 @@
 
 namespace VT {
 
-Engine::PerWorld<Engine::Ref<GameplaySounds>> GameplaySounds::_instance;
+Engine::PerWorld<Engine::Ref<GameplaySounds>> GameplaySounds::_instance =
+    ResetUtility::Register<GameplaySounds, Engine::Ref<GameplaySounds>>("Instance");
+
+VT_DESCRIBE(GameplaySounds) {
+    t.Field<&GameplaySounds::_instance>("Instance").Private();
+}
 
 namespace {
 
