@@ -6,8 +6,12 @@
 #include "data/localization/Localization.h"
 #include "data/records/GameModeRecords.h"
 #include "data/records/ViewRecords.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectTemplates.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "engine/resources/PlayerPrefs.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "profile/login/AuthMethodProvider.h"
@@ -87,6 +91,24 @@ std::string BattleLoadingView::GameModeCaption(std::int32_t gameMode, const Prof
                                                                                  : "UI_BATTLE_BTN_QUICKPLAY");
     }
     return caption;
+}
+
+void RegisterBattleLoadingViewTemplate() {
+    Engine::ObjectTemplates::Register(BattleLoadingViewTemplate, [](Engine::GameObject& root) {
+        const auto child = [](Engine::GameObject& parent, const char* name) -> Engine::GameObject& {
+            Engine::GameObject& part = Engine::GameObject::Create(name);
+            part.transform().SetParent(&parent.transform(), false);
+            return part;
+        };
+        auto* view = root.AddComponent<BattleLoadingView>();
+        view->LoadingViewData =
+            Engine::Resources::Load<DataContainers::LoadingViewData>("DataContainers/Application/View/LoadingViewData");
+        // The first child: what the screen shows.
+        Engine::GameObject& content = child(root, "Content");
+        view->Background = child(content, "Background").AddComponent<Engine::Image>();
+        view->LocationText = child(content, "Location").AddComponent<Engine::Text>();
+        view->GameModeText = child(content, "GameMode").AddComponent<Engine::Text>();
+    });
 }
 
 void BattleLoadingView::Start() {

@@ -30,6 +30,11 @@ class TipsData;
 class ApplicationSingleton;
 class ProfileModel;
 
+// The battle loading view's template. Its instance, "BattleLoadingView(Clone)", lives under the client's loading
+// screen, so its first child is active exactly while that screen is up: the duel lobby waits for it to close.
+inline constexpr const char* BattleLoadingViewTemplate = "Templates/BattleLoadingView";
+void RegisterBattleLoadingViewTemplate();
+
 // Follows the matchmaking state of the application holder, applying it at once and moving to each new
 // holder; when stopped it calls the handler once more with None.
 class MatchmakingStateFollower {

@@ -2,6 +2,7 @@
 
 #include "app/ApplicationStageController.h"
 #include "app/Aviarist.h"
+#include "app/BattleLoadingView.h"
 #include "app/Bootloader.h"
 #include "app/BundleLoader.h"
 #include "app/CanvasController.h"
@@ -37,6 +38,7 @@
 #include "backend/push/WebSocketConnection.h"
 #include "backend/push/WebSocketHandler.h"
 #include "backend/push/WebSocketReconnect.h"
+#include "core/commands/WaitAndInstantiateTemplateIntoSelf.h"
 #include "core/lifetime/DontDestroyOnLoadRegistry.h"
 #include "core/util/KLogger.h"
 #include "engine/core/Application.h"
@@ -203,6 +205,8 @@ void CreateLoadingScreens() {
         view->To = to;
         view->View = &screen;
     }
+    RegisterBattleLoadingViewTemplate();
+    screen.AddComponent<Model::WaitAndInstantiateTemplateIntoSelf>()->WayToTemplate = BattleLoadingViewTemplate;
     screens.AddComponent<GameLogoController>();
     DontDestroyOnLoadRegistry::DontDestroyOnLoad(screens);
 }

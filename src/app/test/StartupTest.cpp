@@ -1,6 +1,7 @@
 #include "app/Application.h"
 #include "app/ApplicationStageController.h"
 #include "app/Aviarist.h"
+#include "app/BattleLoadingView.h"
 #include "app/BundleLoader.h"
 #include "app/ClientStartup.h"
 #include "app/ConnectionListeners.h"
@@ -34,6 +35,8 @@
 #include "backend/push/WebSocketReconnect.h"
 #include "core/util/TimeUtils.h"
 #include "data/meta/FriendGiftBalanceData.h"
+#include "data/records/DamageReason.h"
+#include "data/records/GameModeType.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Object.h"
@@ -58,11 +61,14 @@
 #include "match/results/gameover/GameOverWindow.h"
 #include "match/results/rewards/GameOverNewRewardsAnimation.h"
 #include "match/results/rewards/GameOverNewRewardsWindow.h"
+#include "match/results/views/GameOverResultWindow.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/GameSession.h"
 #include "match/session/KnownPlayer.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerController.h"
+#include "match/session/ScoresManager.h"
+#include "match/session/SessionAvatar.h"
 #include "match/session/SessionServices.h"
 #include "match/session/damage/DamageAgent.h"
 #include "menu/league/play/MatchmakingSystem.h"
@@ -89,6 +95,7 @@
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/operations/ProfileUpgrade.h"
+#include "profile/operations/RequestAnalyticCollector.h"
 #include "profile/service/PlayerService.h"
 #include "profile/services/TrophyRoadSeams.h"
 #include "profile/services/TrophyRoadService.h"
@@ -516,6 +523,32 @@ TEST_F(StartupTest, AReportWithAStayQuitsOnlyAfterItsTimeInTheMainMenu) {
 }
 
 // Storage the client cannot reach holds the start-up before its first step; the demo's report names that check.
+// The loading screen carries the battle loading view's instance, the one the duel lobby waits on: its first child
+// is active while the screen is up and no longer once the menu has loaded.
+TEST_F(StartupTest, TheLoadingScreenCarriesTheBattleLoadingViewWhoseFirstChildShowsWhileTheScreenIsUp) {
+    Returning();
+    Start();
+    const auto content = []() -> const Engine::GameObject* {
+        for (const BattleLoadingView* view : Engine::Object::FindObjectsOfType<BattleLoadingView>(true)) {
+            if (view->gameObject().name() == "BattleLoadingView(Clone)" && view->transform().childCount() > 0) {
+                return &view->transform().GetChild(0)->gameObject();
+            }
+        }
+        return nullptr;
+    };
+    bool shown = false;
+    ASSERT_TRUE(Until([&] {
+        const Engine::GameObject* child = content();
+        shown = shown ||
+                (child && child->activeInHierarchy() &&
+                 Engine::GameObject::Find("BattleLoadingView(Clone)") == &child->transform().parent()->gameObject());
+        return Application::Instance() && Application::Instance()->IsLoaded();
+    })) << "stopped in "
+        << Step();
+    EXPECT_TRUE(shown);
+    ASSERT_TRUE(Until([&] { return content() && !content()->activeInHierarchy(); }));
+}
+
 TEST_F(StartupTest, TheReportNamesTheStorageCheckThatHoldsTheStartUpBeforeItsFirstStep) {
     Returning();
     // The audio mixing group the storage check reaches first is gone.
@@ -1792,8 +1825,13 @@ TEST_F(StartupTest, AStoredMatchReportIsAppliedByTheMenusStartUpOrderAndMarkedPr
 // backend it reports to.
 constexpr const char* RoadEndingVariable = "VT_ROAD_ENDING";
 constexpr const char* RoadGoVariable = "VT_ROAD_GO";
+constexpr const char* RoadModeVariable = "VT_ROAD_MODE";
 constexpr const char* RoadServerKey = "road-server-key";
 constexpr const char* RoadMap = "hex_castle_ready";
+constexpr const char* RoadTeamMap = "hex_castle_3x3_ready";
+// What a profile that earns amulets holds: two unlocked kill chests give the room for them.
+constexpr const char* RoadKillChests = R"(, "ChestsForKills": [{"GUID": "kill-1", "Id": "400002", "State": 2}, )"
+                                       R"({"GUID": "kill-2", "Id": "400002", "State": 2}])";
 
 struct WholeRoadTest : StartupTest {
     MatchmakerRoutes matchmaker{backend};
@@ -1813,8 +1851,9 @@ struct WholeRoadTest : StartupTest {
 
     // The match server, ending its match as told once the test writes the go file: "clock" runs its clock out,
     // "drop" disconnects its players first, "timeout" also ends its Finished state after 2 s, "winner" leaves only
-    // the first player standing (its fight starts without anyone, for watchers).
-    void StartTheServer(const std::string& ending) {
+    // the first player standing (its fight starts without anyone, for watchers), "kills" has the first player kill
+    // every enemy. mode: "FFA", "TEAM" or "DUEL".
+    void StartTheServer(const std::string& ending, const std::string& mode = "FFA") {
         matchmaker.AcceptServerResults(RoadServerKey);
         // The battle the server names is built from the game's own resources.
         Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
@@ -1828,8 +1867,8 @@ struct WholeRoadTest : StartupTest {
             std::vector<std::string>{std::string(MatchPortVariable) + "=" + std::to_string(port),
                                      std::string(RoadEndingVariable) + "=" + ending,
                                      std::string(RoadGoVariable) + "=" + go.string(),
-                                     "VT_BACKEND_HOST=" + backend.Host(), std::string("VT_SERVER_KEY=") + RoadServerKey,
-                                     "VT_ROOT_STORE=" + roots.string()},
+                                     std::string(RoadModeVariable) + "=" + mode, "VT_BACKEND_HOST=" + backend.Host(),
+                                     std::string("VT_SERVER_KEY=") + RoadServerKey, "VT_ROOT_STORE=" + roots.string()},
             data / "server.log");
         ASSERT_TRUE(server->Started());
     }
@@ -1849,6 +1888,9 @@ struct WholeRoadTest : StartupTest {
         int Place = 0;
         std::int64_t RatingDelta = 0;
         int Keys = 0;
+        int Amulets = 0;
+        int Coins = 0;
+        int Bonus = 0;
     };
     std::vector<Rewards> rewardsShown;
     bool rewardsLive = false;
@@ -1857,7 +1899,8 @@ struct WholeRoadTest : StartupTest {
         const bool live = window && window->gameObject().activeInHierarchy() && window->_rewardsAnimation.Get();
         if (live && !rewardsLive) {
             const GameOverNewRewardsAnimation& shown = *window->_rewardsAnimation.Get();
-            rewardsShown.push_back({shown.Place(), shown.RatingDelta(), shown.KeyCount()});
+            rewardsShown.push_back({shown.Place(), shown.RatingDelta(), shown.KeyCount(), shown.AmuletCount(),
+                                    shown.CoinDelta(), shown.BonusDelta()});
         }
         rewardsLive = live;
     }
@@ -1883,8 +1926,16 @@ struct WholeRoadTest : StartupTest {
             << Described();
         EXPECT_FALSE(ServerLostShown());
         GameOverNewRewardsWindow::Instance()->_nextButtonControl->onClick().Invoke();
-        ASSERT_TRUE(WithTheServer(
-            [] { return GameOverWindow::Instance() == nullptr && GameOverNewRewardsWindow::Instance() == nullptr; }));
+        // A team battle's chain shows its statistics after the rewards, under the menu: the player closes them.
+        ASSERT_TRUE(WithTheServer([] {
+            if (GameOverResultWindow* statistics = GameOverResultWindow::Instance();
+                statistics && statistics->IsOpened()) {
+                statistics->Close();
+            }
+            return GameOverWindow::Instance() == nullptr && GameOverNewRewardsWindow::Instance() == nullptr &&
+                   GameOverResultWindow::Instance() == nullptr;
+        })) << Described();
+        EXPECT_TRUE(InTheMenu());
     }
     // The report was applied once, with the rewards the player saw, and the backend holds the saved profile.
     void AppliedAndSavedOnce(const nlohmann::json& report, const nlohmann::json& mine) {
@@ -1899,6 +1950,10 @@ struct WholeRoadTest : StartupTest {
         ASSERT_EQ(rewardsShown.size(), 1U) << "one rewards window";
         EXPECT_EQ(rewardsShown[0].Place, mine.value("place", -1) + 1) << mine.dump();
         EXPECT_EQ(rewardsShown[0].RatingDelta, mine.value("ratingChange", -1)) << mine.dump();
+        const nlohmann::json& stat = mine["stat"];
+        EXPECT_EQ(rewardsShown[0].Amulets, stat.value("amuletsChange", -1)) << "the amulets the rewards showed";
+        EXPECT_EQ(rewardsShown[0].Coins, stat.value("gold", -1)) << "the coins the rewards showed";
+        EXPECT_EQ(rewardsShown[0].Bonus, stat.value("bonus", -1)) << "the bonus coins the rewards showed";
         const nlohmann::json saved = nlohmann::json::parse(profiles->Document());
         const ProfileModel& profile = *Profile::Instance()->CurrentProfile();
         EXPECT_EQ(profile.LastProcessedMatchReportId, reportId);
@@ -1908,6 +1963,26 @@ struct WholeRoadTest : StartupTest {
         EXPECT_EQ(saved.value("CurrentChestKeys", -1), 1 + rewardsShown[0].Keys) << "the keys the rewards showed";
         EXPECT_EQ(saved.value("CurrentChestKeys", -1), profile.CurrentChestKeys().Value());
         EXPECT_EQ(saved.value("RealRating", std::int64_t{-1}), profile.RealRating().Value());
+        EXPECT_EQ(saved.value("KillsForChest", -1), amuletsStored) << "the amulets the profile stored";
+        EXPECT_EQ(saved.value("KillsForChest", -1), profile.KillsForChest().Value());
+        if (!expectedExit.empty()) {
+            EXPECT_EQ(finishedExits, std::vector<std::string>{expectedExit}) << "one finish_match, with the exit";
+        }
+    }
+    // What the profile's amulets are once the report is applied (a free-for-all stores none), and the exit type
+    // the finish_match event names.
+    int amuletsStored = 0;
+    std::string expectedExit;
+    std::vector<std::string> finishedExits;
+    void ListenToFinishedMatches() {
+        Requests::RequestAnalyticCollector::Instance().FinishMatchTrigger.Subscribe(
+            [this](const std::string& name, const Requests::AnalyticProperties& properties) {
+                if (name == "finish_match") {
+                    const Engine::Any* exit = properties.Find("exit_type");
+                    const std::string* text = exit ? exit->As<std::string>() : nullptr;
+                    finishedExits.push_back(text ? *text : "none");
+                }
+            });
     }
     void Go() { std::ofstream(go) << "go"; }
     // The dropped player's match ends.
@@ -2009,16 +2084,26 @@ TEST_F(StartupTest, DISABLED_TheRoadsMatchServer) {
     const char* port = std::getenv(MatchPortVariable);
     const char* endingText = std::getenv(RoadEndingVariable);
     const char* goText = std::getenv(RoadGoVariable);
-    ASSERT_TRUE(port && endingText && goText) << "the whole road's cases start this one";
+    const char* modeText = std::getenv(RoadModeVariable);
+    ASSERT_TRUE(port && endingText && goText && modeText) << "the whole road's cases start this one";
     const std::string ending = endingText;
+    const std::string mode = modeText;
     const std::filesystem::path goFile = goText;
     Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
     SceneMatchTest::SceneMatch match(1.0 / DedicatedServer::FrameRate);
     SceneMatchTest::ScenePeer& server = match.Make(SceneMatchTest::SceneMatch::ServerName);
     server.Started = server.World->Run([&] {
-        const ServerCommandLineResult parsed =
-            ParseServerCommandLine({"local", "-g", "FFA", "-m", RoadMap, "-p", port});
-        return parsed.CommandLine && DedicatedServer::Start(*parsed.CommandLine, match.Udp(server));
+        // The command line names the free-for-all and the team battle; a duel's server takes its mode as the
+        // matchmaker's placement hands it over, before its scene is up.
+        const ServerCommandLineResult parsed = ParseServerCommandLine(
+            {"local", "-g", mode == "TEAM" ? "TEAM" : "FFA", "-m", mode == "TEAM" ? RoadTeamMap : RoadMap, "-p", port});
+        if (!parsed.CommandLine || !DedicatedServer::Start(*parsed.CommandLine, match.Udp(server))) {
+            return false;
+        }
+        if (mode == "DUEL") {
+            Application::Instance()->GameMode(GameModeType::Duel);
+        }
+        return true;
     });
     ASSERT_TRUE(server.Started);
     const auto say = [](const std::string& line) {
@@ -2049,7 +2134,8 @@ TEST_F(StartupTest, DISABLED_TheRoadsMatchServer) {
             }
             if (!started && (ending == "winner" || !entered.empty())) {
                 started = true;
-                for (int i = 0; i < (ending == "winner" ? 3 : 2); ++i) {
+                const int bots = mode == "TEAM" ? 5 : mode == "DUEL" ? 1 : ending == "winner" ? 3 : 2;
+                for (int i = 0; i < bots; ++i) {
                     session->SpawnBot(false, {}, Engine::Quaternion::identity, false);
                 }
                 session->IsForceStartGame = true;
@@ -2074,8 +2160,26 @@ TEST_F(StartupTest, DISABLED_TheRoadsMatchServer) {
                     for (std::size_t i = 1; i < all.size(); ++i) {
                         Gameplay::Model::AgentOf(dynamic_cast<Player*>(all[i]))->Loose();
                     }
-                } else {
+                } else if (ending != "kills") {
                     session->RemainGameDuration = 0.0F;
+                }
+            }
+            // The player's hits, until no enemy stands: each kill is the player's.
+            if (ending == "kills" && ended && session->State.Get() == GameSessionState::InProgress) {
+                const auto& all = session->SessionPlayers().AllPlayers();
+                Player* killer = nullptr;
+                for (SessionAvatar* avatar : all) {
+                    auto* player = dynamic_cast<Player*>(avatar);
+                    killer = !killer && player && !player->IsBot() ? player : killer;
+                }
+                for (SessionAvatar* avatar : killer ? all : std::vector<SessionAvatar*>{}) {
+                    auto* agent = Gameplay::Model::AgentOf(dynamic_cast<Player*>(avatar));
+                    if (avatar != killer && agent && agent->IsAlive() &&
+                        session->SessionPlayers().IsEnemy(killer, avatar, false)) {
+                        agent->LifesLeft(1);
+                        agent->ReceiveDamage(killer->AsNetId(), 9999, DamageReason::Weapon, "Road", "",
+                                             avatar->transform().position(), {}, {}, false);
+                    }
                 }
             }
             // The dropped player's match goes on until the test has seen the player back in the menu.
@@ -2092,12 +2196,13 @@ TEST_F(StartupTest, DISABLED_TheRoadsMatchServer) {
     }
 }
 
-// From the main menu to saved rewards: the player searches, is placed on the server, plays with bots to the end,
+// From the main menu to saved rewards: the player searches, is placed on the server, plays with bots and kills them,
 // sees its place and the server's figures in its rewards, and is back in the menu, where the report the backend
-// built from the server's results is applied once and saved.
+// built from the server's results is applied once and saved. A free-for-all's amulets stay out of the profile.
 TEST_F(WholeRoadTest, AFoundMatchIsPlayedToItsEndAndItsRewardsAreTheServersAndSavedOnce) {
-    Returning(3, R"(, "Monet": 300, "CurrentChestKeys": 1)");
-    ASSERT_NO_FATAL_FAILURE(StartTheServer("clock"));
+    Returning(3, std::string(R"(, "Monet": 300, "CurrentChestKeys": 1)") + RoadKillChests);
+    ListenToFinishedMatches();
+    ASSERT_NO_FATAL_FAILURE(StartTheServer("kills"));
     ASSERT_NO_FATAL_FAILURE(SearchAndJoin());
     EXPECT_TRUE(Steer()) << "the avatar moves on the player's stick" << Described();
     Go();
@@ -2113,7 +2218,59 @@ TEST_F(WholeRoadTest, AFoundMatchIsPlayedToItsEndAndItsRewardsAreTheServersAndSa
     ASSERT_TRUE(WithTheServer([&] { return !rewardsShown.empty(); })) << Described();
     EXPECT_EQ(rewardsShown[0].Place, place);
     EXPECT_NE(GameOverWindow::Instance(), nullptr) << "the match's own chain shows them";
+    EXPECT_EQ(place, 1) << "the player killed every bot";
+    EXPECT_EQ(mine["stat"].value("amuletsChange", -1), 2) << "a free-for-all's amulets are its kills";
     ASSERT_NO_FATAL_FAILURE(ThroughTheRewardsToTheMenu());
+    expectedExit = "winner";
+    AppliedAndSavedOnce(report, mine);
+}
+
+// A duel from the main menu: the player takes its opponent's lives, the duel's chain runs to its rewards, and back
+// in the menu the profile stores the amulets the duel won.
+TEST_F(WholeRoadTest, ADuelWonOnThePlayersKillsReturnsToTheMenuAndStoresItsAmulets) {
+    Returning(3, std::string(R"(, "Monet": 300, "CurrentChestKeys": 1)") + RoadKillChests);
+    ListenToFinishedMatches();
+    ASSERT_NO_FATAL_FAILURE(StartTheServer("kills", "DUEL"));
+    ASSERT_NO_FATAL_FAILURE(SearchAndJoin());
+    EXPECT_TRUE(GameModeType::IsDuel(GameSession::Instance()->LocalGameModeType.Get()));
+    Go();
+    nlohmann::json report;
+    nlohmann::json mine;
+    ASSERT_NO_FATAL_FAILURE(TheReport(report, mine));
+    EXPECT_EQ(mine.value("place", -1), 0) << report.dump();
+    EXPECT_GT(mine["stat"].value("amuletsChange", 0), 0) << "a won duel brings amulets";
+    ASSERT_NO_FATAL_FAILURE(ThroughTheRewardsToTheMenu());
+    amuletsStored = mine["stat"].value("amuletsChange", -1);
+    expectedExit = "winner";
+    AppliedAndSavedOnce(report, mine);
+}
+
+// A team battle from the main menu: the player's team wins on the player's kills, the client shows the team
+// game-over window, and the profile stores the kills as amulets within the room its kill chests give.
+TEST_F(WholeRoadTest, ATeamBattleWonOnThePlayersKillsShowsTheTeamGameOverAndStoresItsAmulets) {
+    Returning(3, std::string(R"(, "Monet": 300, "CurrentChestKeys": 1)") + RoadKillChests);
+    ListenToFinishedMatches();
+    ASSERT_NO_FATAL_FAILURE(StartTheServer("kills", "TEAM"));
+    ASSERT_NO_FATAL_FAILURE(SearchAndJoin());
+    std::vector<std::string> shown;
+    ScoresManager* scores = ScoresManager::Instance();
+    ASSERT_NE(scores, nullptr);
+    scores->ShowTeamGameOverWindow.Subscribe([&shown](Player*, std::string, std::int32_t) { shown.push_back("team"); });
+    scores->ShowTeamSpectator.Subscribe([&shown](Player*, std::string, std::int32_t) { shown.push_back("spectator"); });
+    Go();
+    ASSERT_TRUE(WithTheServer([] {
+        const GameOverWindow* window = GameOverWindow::Instance();
+        return window && window->PlaceWindow() && window->PlaceWindow()->gameObject().activeInHierarchy();
+    })) << Described();
+    EXPECT_EQ(shown, std::vector<std::string>{"team"}) << "the winners' window, no spectator's";
+    nlohmann::json report;
+    nlohmann::json mine;
+    ASSERT_NO_FATAL_FAILURE(TheReport(report, mine));
+    EXPECT_EQ(mine.value("place", -1), 0) << report.dump();
+    EXPECT_EQ(mine["stat"].value("amuletsChange", -1), 3) << "the three enemies the player killed";
+    ASSERT_NO_FATAL_FAILURE(ThroughTheRewardsToTheMenu());
+    amuletsStored = mine["stat"].value("kills", -1);
+    expectedExit = "winner";
     AppliedAndSavedOnce(report, mine);
 }
 

@@ -6,6 +6,8 @@
 #include "engine/render/Sprite.h"
 
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace VT::DataContainers {
 
@@ -137,6 +139,16 @@ const Engine::Color& SkinCardViewResources::GetSkinBackgroundColorForRarity(Skin
 
 const Engine::Color& SkinCardViewResources::GetTextBackgroundColorForRarity(SkinRarity rarity) const {
     return CommonToLegendary(rarity, BasicTextColor, CommonTextColor, RareTextColor, EpicTextColor, LegendaryTextColor);
+}
+
+void SkinCardViewResources::NameMissingGems() {
+    constexpr Engine::Vector2 GemSize{64, 64};
+    for (auto [gem, name] : {std::pair{&CommonGemSprite, "Common"}, std::pair{&RareGemSprite, "Rare"},
+                             std::pair{&EpicGemSprite, "Epic"}, std::pair{&LegendaryGemSprite, "Legendary"}}) {
+        if (!*gem) {
+            *gem = Engine::Sprite::Create(std::string("Skins/Gems/") + name, GemSize);
+        }
+    }
 }
 
 SpritePtr SkinCardViewResources::GetGemSpriteForRarity(SkinRarity rarity) const {

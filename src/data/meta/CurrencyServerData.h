@@ -82,6 +82,8 @@ public:
     // Common to Legendary their own; Basic, Mythic and any other the Basic colour.
     const Engine::Color& GetSkinBackgroundColorForRarity(Customization::SkinRarity rarity) const;
     const Engine::Color& GetTextBackgroundColorForRarity(Customization::SkinRarity rarity) const;
+    // Names the gems the data leaves out after the rarity ("Skins/Gems/Rare"): pictures are not part of the data.
+    void NameMissingGems();
     // Basic and Common the Common gem; Rare to Legendary their own; none for Mythic and any other.
     std::shared_ptr<Engine::Sprite> GetGemSpriteForRarity(Customization::SkinRarity rarity) const;
     // Common to Legendary their own; the Basic borders otherwise (so spelled).

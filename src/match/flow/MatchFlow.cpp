@@ -1,6 +1,7 @@
 #include "match/flow/MatchFlow.h"
 
 #include "core/util/KLogger.h"
+#include "data/meta/CurrencyServerData.h"
 #include "data/records/GameModeType.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
@@ -58,6 +59,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace VT::MatchFlow {
 
@@ -65,6 +68,7 @@ namespace {
 
 // Player colour indices a match can give out.
 constexpr int PingColors = 6;
+constexpr std::string_view SkinCardViewResourcesPath = "DataContainers/Server/Store/SkinCardViewResources";
 
 using Json = nlohmann::json;
 
@@ -424,9 +428,11 @@ Engine::Animator* AddTriggers(Engine::GameObject& object, std::initializer_list<
     return animator;
 }
 
-DuelLobbyPlayerPanel* BuildLobbySide(Engine::GameObject& parent, const std::string& name) {
+DuelLobbyPlayerPanel* BuildLobbySide(Engine::GameObject& parent, const std::string& name,
+                                     std::shared_ptr<const DataContainers::SkinCardViewResources> gems) {
     Engine::GameObject& object = Child(parent, name);
     auto* side = object.AddComponent<DuelLobbyPlayerPanel>();
+    side->_skinCardViewResources = std::move(gems);
     side->_nicknameText = AddText(object, "Nickname");
     side->_skinNameText = AddText(object, "SkinName");
     side->_weaponNameText = AddText(object, "WeaponName");
@@ -446,8 +452,12 @@ void BuildDuelLobby(Engine::GameObject& root, const Json& data) {
     lobby->_lobbyAnimator = AddTriggers(object, {"Appear", "Ready"});
     Engine::GameObject& players = Child(object, "Players");
     lobby->_playersAppearAnimator = AddTriggers(players, {"PlayersAppear"});
-    lobby->_selfPanel = BuildLobbySide(players, "Self");
-    lobby->_enemyPanel = BuildLobbySide(players, "Enemy");
+    auto gems = Engine::Resources::Load<DataContainers::SkinCardViewResources>(SkinCardViewResourcesPath);
+    if (gems) {
+        gems->NameMissingGems();
+    }
+    lobby->_selfPanel = BuildLobbySide(players, "Self", gems);
+    lobby->_enemyPanel = BuildLobbySide(players, "Enemy", gems);
     lobby->_timerText = AddText(object, "Timer");
     lobby->_levelBackground = AddImage(object, "LevelBackground");
     lobby->_levelName = AddText(object, "LevelName");
@@ -841,6 +851,26 @@ Engine::GameObject& BuildTauntsManager(unsigned sceneId) {
     return object;
 }
 
+// The quick-chat panel's own fade, which its Fade(targetAlpha) runs; it also brings the panel in with the
+// match's controls, and a reconnection completes it like theirs.
+void BuildChatFade(Engine::GameObject& root, const Json& data,
+                   const std::map<std::string, Engine::Ref<GameSessionStateWaiter>>& waiters,
+                   ReconnectUIToggler& toggler) {
+    ChatPanel* panel = root.GetComponentInChildren<ChatPanel>(true);
+    if (!panel) {
+        return;
+    }
+    auto* fade = panel->gameObject().AddComponent<FadeTweener>();
+    fade->waitTime = data.value("WaitTime", fade->waitTime);
+    fade->duration = data.value("Duration", fade->duration);
+    if (const auto found = waiters.find(data.value("Waiter", std::string())); found != waiters.end() && found->second) {
+        found->second->tweenAnimations.emplace_back(fade);
+    }
+    if (data.value("Reconnect", false)) {
+        toggler._tweenAnimations.emplace_back(fade);
+    }
+}
+
 Engine::GameObject& BuildMatchHud(std::string_view text) {
     const Json data = ParseHudData(text);
     const Json canvasData = Section(data, "Canvas");
@@ -883,6 +913,7 @@ Engine::GameObject& BuildMatchHud(std::string_view text) {
     BuildFeed(*GroupOr(fades, Section(data, "Feed"), root), data);
     BuildLobby(root, data);
     Chat::BuildChat(root);
+    BuildChatFade(root, Section(data, "Chat"), waiters, *toggler);
     BuildDuelLobby(root, data);
     BuildDuelScreen(root, data);
     BuildDeathCamera(root, data, BuildTeamPanels(root, data));

@@ -527,6 +527,9 @@ DuelGameOverPlaceWindow& BuildDuelPlaceWindow(Engine::GameObject& parent) {
     AddText(defeat, "Header")->setText("HUD_ENDGAME_TXT_LOSE");
     Engine::Text* defeatText = AddText(defeat, "Comment");
     const auto gems = Engine::Resources::Load<DataContainers::SkinCardViewResources>(SkinCardViewResourcesPath);
+    if (gems) {
+        gems->NameMissingGems();
+    }
     const auto panel = [&](const std::string& name) {
         Engine::GameObject& root = Child(window, name);
         auto* container = root.AddComponent<DuelResultPlayerContainer>();

@@ -768,8 +768,15 @@ TEST_F(DuelHud, TheDuelScreensBindBothDuellistsAndFollowTheSessionsOneSuddenDeat
     // The call to fight, 5 s after the players' first appearance, through the exclusive slot.
     Step(55);
     first->World->Run([] {
-        EXPECT_FALSE(Engine::Object::FindObjectOfType<DuelLobby>()->GetComponent<Engine::Canvas>()->enabled())
+        const auto* lobby = Engine::Object::FindObjectOfType<DuelLobby>();
+        EXPECT_FALSE(lobby->GetComponent<Engine::Canvas>()->enabled())
             << "stops drawing 6 s after the opponent's side is filled";
+        // The opponent's side shows the rarity gems of its body and weapon skins (the host's profile has none).
+        const DuelLobbyPlayerPanel* side = lobby->_enemyPanel.Get();
+        ASSERT_TRUE(side->Filled());
+        for (const Engine::Image* gem : {side->_skinGemImage.Get(), side->_weaponGemImage.Get()}) {
+            EXPECT_TRUE(gem->sprite() && gem->gameObject().activeSelf()) << gem->gameObject().name();
+        }
     });
     EXPECT_EQ(Current(*first), "Fight");
     EXPECT_EQ(Flashes(*first), 1);

@@ -1,11 +1,13 @@
 #include "match/hud/controls/AbilityJoystick.h"
 
+#include "core/lifetime/ResetUtility.h"
 #include "core/lifetime/SyncListExtensions.h"
 #include "data/localization/Localization.h"
 #include "data/records/CardServerData.h"
 #include "data/records/RecordsRegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "match/arena/ManaBehaviour.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
@@ -23,6 +25,16 @@
 #include "match/spells/AbilityModel.h"
 
 namespace VT::Hud {
+
+Engine::PerWorld<Engine::Event<void(int)>> AbilityJoystick::_showCostSpell =
+    ResetUtility::Register<AbilityJoystick, Engine::Event<void(int)>>("ShowCostSpell");
+Engine::PerWorld<Engine::Event<void()>> AbilityJoystick::_hideCostSpell =
+    ResetUtility::Register<AbilityJoystick, Engine::Event<void()>>("HideCostSpell");
+
+VT_DESCRIBE(AbilityJoystick) {
+    t.Field<&AbilityJoystick::_showCostSpell>("ShowCostSpell").Private();
+    t.Field<&AbilityJoystick::_hideCostSpell>("HideCostSpell").Private();
+}
 
 using Hand = Gameplay::Model::AbilitiesBehaviour;
 using Gameplay::Model::AbilitiesOf;

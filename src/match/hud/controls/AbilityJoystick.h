@@ -9,6 +9,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/perworld/PerWorld.h"
 #include "engine/reflect/HandlerList.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/tasks/Task.h"
 
 #include <cstdint>
@@ -32,6 +33,8 @@ class JoystickGroup;
 class JoystickModel;
 
 class AbilityJoystick : public Engine::MonoBehaviour {
+    VT_REFLECTABLE(AbilityJoystick);
+
 public:
     using AbilityModel = Gameplay::Abilities::AbilityModel;
 
@@ -122,8 +125,8 @@ private:
     bool IsActive() const;
     void Unsubscribe();
 
-    static inline Engine::PerWorld<Engine::Event<void(int)>> _showCostSpell;
-    static inline Engine::PerWorld<Engine::Event<void()>> _hideCostSpell;
+    static Engine::PerWorld<Engine::Event<void(int)>> _showCostSpell;
+    static Engine::PerWorld<Engine::Event<void()>> _hideCostSpell;
 
     Engine::Ref<VT::Player> _player;
     // The local avatar the wake-time subscriptions went to.

@@ -1,10 +1,12 @@
 #include "match/hud/controls/JoystickGroup.h"
 
+#include "core/lifetime/ResetUtility.h"
 #include "core/lifetime/SyncListExtensions.h"
 #include "core/util/KLogger.h"
 #include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/time/Time.h"
 #include "match/arena/LevelConfigurator.h"
@@ -24,6 +26,13 @@
 #include "match/spells/AbilityModel.h"
 
 namespace VT::Hud {
+
+Engine::PerWorld<Engine::Ref<JoystickGroup>> JoystickGroup::_instance =
+    ResetUtility::Register<JoystickGroup, Engine::Ref<JoystickGroup>>("Instance");
+
+VT_DESCRIBE(JoystickGroup) {
+    t.Field<&JoystickGroup::_instance>("Instance").Private();
+}
 
 using Engine::Vector3;
 using Hand = Gameplay::Model::AbilitiesBehaviour;

@@ -10,6 +10,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/perworld/PerWorld.h"
 #include "engine/reflect/HandlerList.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/tasks/Task.h"
 #include "match/session/MatchEventRecords.h"
 
@@ -32,6 +33,8 @@ class CastCancelButton;
 class PlayerArrowContoller;
 
 class JoystickGroup : public Engine::MonoBehaviour {
+    VT_REFLECTABLE(JoystickGroup);
+
 public:
     using AbilityModel = Gameplay::Abilities::AbilityModel;
 
@@ -91,7 +94,7 @@ private:
     void OnDied(const Gameplay::Model::DeathData& data);
     bool CanCast() const;
 
-    static inline Engine::PerWorld<Engine::Ref<JoystickGroup>> _instance;
+    static Engine::PerWorld<Engine::Ref<JoystickGroup>> _instance;
     Engine::Ref<VT::Player> _player;
     Engine::Ref<PlayerArrowContoller> _playerArrowContoller;
     Engine::Ref<AbilityJoystick> _activeJoystick;

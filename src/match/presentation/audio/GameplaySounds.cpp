@@ -1,5 +1,6 @@
 #include "match/presentation/audio/GameplaySounds.h"
 
+#include "core/lifetime/ResetUtility.h"
 #include "core/util/CollectionExtensions.h"
 #include "data/records/CardServerData.h"
 #include "data/records/PlayerServerData.h"
@@ -7,6 +8,7 @@
 #include "data/records/SpellDataModules.h"
 #include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/time/Time.h"
 #include "match/arena/Movement.h"
@@ -20,7 +22,12 @@
 
 namespace VT {
 
-Engine::PerWorld<Engine::Ref<GameplaySounds>> GameplaySounds::_instance;
+Engine::PerWorld<Engine::Ref<GameplaySounds>> GameplaySounds::_instance =
+    ResetUtility::Register<GameplaySounds, Engine::Ref<GameplaySounds>>("Instance");
+
+VT_DESCRIBE(GameplaySounds) {
+    t.Field<&GameplaySounds::_instance>("Instance").Private();
+}
 
 namespace {
 
@@ -173,15 +180,23 @@ bool GameplaySounds::IsCrit(std::uint32_t attackerId, std::int32_t damage, Damag
         return false;
     }
     const auto* attack = attacker->GetComponent<Gameplay::Model::PlayerAttackBehaviour>();
-    std::int32_t reference = 0;
+    const std::vector<std::int32_t>* table = nullptr;
+    int level = 0;
     if (abilityName == Meteor) {
-        reference = Clamped(_meteorDamage, attack ? attack->CardLevelById("200016") : 0);
+        table = &_meteorDamage;
+        level = attack ? attack->CardLevelById("200016") : 0;
     } else if (abilityName == Melee) {
-        reference = Clamped(_meleeDamage, attacker->Level());
+        table = &_meleeDamage;
+        level = attacker->Level();
     } else if (abilityName == Arcane) {
-        reference = Clamped(_arcaneDamage, attack ? attack->CardLevelById("200013") : 0);
+        table = &_arcaneDamage;
+        level = attack ? attack->CardLevelById("200013") : 0;
     }
-    return reference < damage;
+    // Without a damage table there is nothing a hit could exceed.
+    if (!table || table->empty()) {
+        return false;
+    }
+    return Clamped(*table, level) < damage;
 }
 
 void GameplaySounds::OnImpact(const Gameplay::Model::AttackData& data) {

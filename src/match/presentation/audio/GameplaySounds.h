@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/perworld/PerWorld.h"
 #include "engine/reflect/HandlerList.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/tasks/Task.h"
 #include "match/session/MatchEventRecords.h"
 
@@ -24,6 +25,8 @@ namespace VT {
 class Player;
 
 class GameplaySounds : public Engine::MonoBehaviour {
+    VT_REFLECTABLE(GameplaySounds);
+
 public:
     struct AudioSetting {
         std::string Id;

@@ -140,6 +140,9 @@ public:
     float NewTargetProgressValue() const { return _newTargetProgressValue; }
     float ProgressDuration() const { return _progressDuration; }
     int KeyCount() const { return _keyCount; }
+    int AmuletCount() const { return _amuletCount; }
+    int CoinDelta() const { return _coinDelta; }
+    int BonusDelta() const { return _bonusDelta; }
     bool BlockCoins() const { return _blockCoins; }
     bool BlockKeys() const { return _blockKeys; }
     bool NewCards() const { return _newCards; }

@@ -179,6 +179,24 @@ TEST_F(GameOverSceneTest, TheGameOverTakesTheHudQuickChatAndPingsAwayAndShowsThe
     });
 }
 
+// The quick-chat panel comes in with the match's controls, and its Fade(targetAlpha) runs its own fade tweener:
+// hidden at once, then the target after the tweener's wait and length.
+TEST_F(GameOverSceneTest, TheQuickChatPanelFadesInWithTheMatchAndRunsItsFadeTweener) {
+    SetFrame(0.05);
+    ScenePeer& host = Make("host");
+    ASSERT_TRUE(HostFreeForAll(host, 2));
+    const auto alpha = [&] {
+        return host.World->Run([] { return ChatPanel::Instance()->GetComponent<Engine::CanvasGroup>()->alpha(); });
+    };
+    EXPECT_FLOAT_EQ(alpha(), 0.0F) << "hidden until the fight's controls come";
+    Step(100);
+    EXPECT_FLOAT_EQ(alpha(), 1.0F);
+    host.World->Run([] { ChatPanel::Instance()->Fade(0.4F); });
+    EXPECT_FLOAT_EQ(alpha(), 0.0F);
+    Step(90);
+    EXPECT_NEAR(alpha(), 0.4F, 1e-4F);
+}
+
 // In a team battle the ping button is on; the spectator view of a player who is out takes it away, and the
 // results window gets the arena's background too.
 TEST_F(GameOverSceneTest, ATeamPlayersSpectatorViewTakesThePingButtonAwayAndShowsTheArenasBackground) {

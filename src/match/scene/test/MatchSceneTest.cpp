@@ -14,6 +14,7 @@
 #include "app/NetworkManager.h"
 #include "app/StageTransitions.h"
 #include "backend/push/ServerTimeInformer.h"
+#include "core/lifetime/ResetUtility.h"
 #include "data/files/IOUtils.h"
 #include "data/messages/MatchCompleteData.h"
 #include "data/meta/SkinServerData.h"
@@ -78,7 +79,10 @@
 #include "match/flow/spectator/SpectratorUI.h"
 #include "match/hud/bars/HPBarTutorial.h"
 #include "match/hud/bars/PlayerBarTutorialController.h"
+#include "match/hud/controls/AbilityJoystick.h"
 #include "match/hud/controls/ControlsHud.h"
+#include "match/hud/controls/JoystickGroup.h"
+#include "match/presentation/audio/GameplaySounds.h"
 #include "match/presentation/avatar/RendererManager.h"
 #include "match/presentation/avatar/Rig.h"
 #include "match/presentation/camera/CameraOperator.h"
@@ -677,6 +681,24 @@ TEST_F(MatchSceneTest, TheCardControlsShowOnceTheLoadingScreenHasGone) {
     EXPECT_EQ(host.World->Run(controlsAlpha), 0.0F) << "the screen hides 1.5 s after the transition ends";
     Step(3);
     EXPECT_EQ(host.World->Run(controlsAlpha), 1.0F);
+}
+
+// A soft reset leaves no match control, sound registry or cost-spell listener of the old scene behind.
+TEST_F(MatchSceneTest, ASoftResetForgetsTheScenesJoystickGroupSoundsAndCostSpellListeners) {
+    Peer& bare = Make("bare");
+    bare.World->Run([] { MatchScene::BuildBattleScene("Mode"); });
+    Step(1);
+    bare.World->Run([] {
+        ASSERT_NE(Hud::JoystickGroup::Instance(), nullptr);
+        ASSERT_NE(GameplaySounds::Instance(), nullptr);
+        Hud::AbilityJoystick::ShowCostSpell().Subscribe([](int) {});
+        Hud::AbilityJoystick::HideCostSpell().Subscribe([] {});
+        ResetUtility::Reset();
+        EXPECT_EQ(Hud::JoystickGroup::Instance(), nullptr);
+        EXPECT_EQ(GameplaySounds::Instance(), nullptr);
+        EXPECT_TRUE(Hud::AbilityJoystick::ShowCostSpell().Empty());
+        EXPECT_TRUE(Hud::AbilityJoystick::HideCostSpell().Empty());
+    });
 }
 
 // The local tutorial battle's host builds the tutorial's bars: no disconnected mark, the second flush gives the

@@ -275,6 +275,16 @@ TEST_F(MatchSoundsSceneTest, AHitIsCriticalOnlyAboveTheTableValueAtTheAttackersL
             EXPECT_FALSE(sounds->IsCrit(attacker->AsNetId(), table, DamageReason::Weapon, ability)) << ability;
             EXPECT_TRUE(sounds->IsCrit(attacker->AsNetId(), table + 1, DamageReason::Weapon, ability)) << ability;
         }
+        // Sounds made while the melee has no damage table: no melee hit is critical.
+        const auto player = RecordsRegistryData::PlayerServerData();
+        const auto melee = player->MeleeDamageAmount;
+        player->MeleeDamageAmount.reset();
+        Engine::GameObject& bare = Engine::GameObject::Create("BareSounds");
+        const GameplaySounds* untabled = bare.AddComponent<GameplaySounds>();
+        player->MeleeDamageAmount = melee;
+        for (const std::int32_t damage : {1, 5000}) {
+            EXPECT_FALSE(untabled->IsCrit(attacker->AsNetId(), damage, DamageReason::Weapon, "200045")) << damage;
+        }
     });
 }
 
