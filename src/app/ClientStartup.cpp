@@ -15,10 +15,12 @@
 #include "app/ForcedDeletionWindowSystem.h"
 #include "app/GameplayIndicator.h"
 #include "app/InitializationToReady.h"
+#include "app/LoadingObserver.h"
 #include "app/LoadingView.h"
 #include "app/MainMenuLoader.h"
 #include "app/MatchConnectionDialogs.h"
 #include "app/PptosVersionObserver.h"
+#include "app/SessionStores.h"
 #include "app/SoftResetWiring.h"
 #include "app/StageTransitions.h"
 #include "app/StartupGates.h"
@@ -340,12 +342,15 @@ void InstallClientStartup(Application::TransportComponents addTransport, Dedicat
         RegisterPersistent(path, nullptr);
     }
     // The dialog layer with the menu's dialog system, the two drivers of its technical and connection windows,
-    // and the refresh of the UI's input modules at each stage change, focus and pause.
+    // the flag of a match connection being restored, the refresh of the UI's input modules at each stage
+    // change, focus and pause, and the record of the scenes loaded, kept for a debugger.
     RegisterPersistent("Prefabs/Model/DialogWindows", [addDialogs = layers.AddDialogLayer](Engine::GameObject& root) {
         if (addDialogs) {
             addDialogs(root);
         }
         root.AddComponent<EventSystemResetter>();
+        root.AddComponent<LoadingObserverDebug>();
+        root.AddComponent<ReconnectController>();
         auto* technical = root.AddComponent<Aviarist>();
         technical->ReconnectView = BuildReconnectView(root);
         // A failed login opens the login-failed window, which holds the start-up until restart is pressed.

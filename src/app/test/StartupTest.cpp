@@ -1,5 +1,6 @@
 #include "app/Application.h"
 #include "app/ApplicationStageController.h"
+#include "app/ApplicationStageTransitionBase.h"
 #include "app/Aviarist.h"
 #include "app/BattleLoadingView.h"
 #include "app/BundleLoader.h"
@@ -11,6 +12,7 @@
 #include "app/EventSystemResetter.h"
 #include "app/GameplayIndicator.h"
 #include "app/InitializationToReady.h"
+#include "app/LoadingObserver.h"
 #include "app/Matchmaking.h"
 #include "app/NetworkManager.h"
 #include "app/PptosVersionObserver.h"
@@ -964,6 +966,46 @@ TEST_F(StartupTest, TheTechnicalWindowsShowTheReconnectionSpinnerWhileTheInterne
     technical->ProcessAll(ConnectionStatus::Yes);
     EXPECT_FALSE(spinner->Showed());
     EXPECT_EQ(spinner->CurrentCircle(), nullptr);
+}
+
+TEST_F(StartupTest, TheDialogLayerKeepsTheLoadedScenesAndTheRestoreFlagThroughTheWholeStartUp) {
+    Returning();
+    Start();
+    ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
+    ASSERT_TRUE(Until([&] { return Application::Instance() && Application::Instance()->IsLoaded(); }));
+    auto* scenes = Engine::Object::FindObjectOfType<LoadingObserverDebug>();
+    ASSERT_NE(scenes, nullptr);
+    const std::string menu(ApplicationStageTransitionBase::MainMenuScene);
+    EXPECT_TRUE(LoadingObserver::IsLoaded(menu));
+    // The last change, then every scene loaded after it, one a line.
+    std::string listed = "\nActive Scenes:\n";
+    for (const std::string& name : LoadingObserver::ActiveScenes()) {
+        listed += name + "\n";
+    }
+    const std::string& text = scenes->Text();
+    EXPECT_EQ(text.rfind("GAME_LOG: Scene ", 0), 0u) << text;
+    ASSERT_GE(text.size(), listed.size()) << text;
+    EXPECT_EQ(text.substr(text.size() - listed.size()), listed) << text;
+    EXPECT_NE(listed.find("\n" + menu + "\n"), std::string::npos) << listed;
+
+    auto* reconnect = Engine::Object::FindObjectOfType<ReconnectController>();
+    ASSERT_NE(reconnect, nullptr);
+    EXPECT_EQ(reconnect->gameObject().GetComponent<Aviarist>(), Engine::Object::FindObjectOfType<Aviarist>())
+        << "beside the technical windows";
+    EXPECT_FALSE(reconnect->RestoreInProgress());
+    auto seen = std::make_shared<std::vector<bool>>();
+    reconnect->RestoreInProgressObservation().Subscribe(
+        {[seen](ReconnectController*, bool, bool value) { seen->push_back(value); }});
+    const struct {
+        bool write;
+        std::vector<bool> heard;
+    } cases[] = {{false, {}}, {true, {true}}, {true, {true}}, {false, {true, false}}};
+    for (const auto& step : cases) {
+        reconnect->RestoreInProgress(step.write);
+        EXPECT_EQ(*seen, step.heard) << step.write;
+    }
+    reconnect->OnValidate();
+    EXPECT_EQ(*seen, (std::vector<bool>{true, false, false})) << "the hook re-announces the flag";
 }
 
 TEST_F(StartupTest, TheRunningClientsBundleLoaderTakesTheContentHostAndTheFetchedVersionList) {

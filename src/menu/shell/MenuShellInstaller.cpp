@@ -33,6 +33,7 @@
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/ServicesOrderController.h"
 #include "menu/shell/StateEventDispatcher.h"
+#include "menu/shell/TutorialSystemAccess.h"
 #include "menu/shell/WaitingDialogWindowsManager.h"
 #include "menu/shell/WaitingWindowsManager.h"
 #include "menu/shell/WarningWindow.h"
@@ -275,12 +276,14 @@ void AddMenuShell(Engine::GameObject& menuCanvas) {
     menuCanvas.AddComponent<GameplayWindowsManager>();
     auto* windows = menuCanvas.AddComponent<RegisteringPanelControllerAccess>();
     auto* matchWindows = menuCanvas.AddComponent<GameplayWindowControllerAccess>();
+    auto* tutorial = menuCanvas.AddComponent<MainMenu::TutorialSystemAccess>();
     // The menu scene's container: the canvas is its first root object, built before anything wakes.
     auto* presenters = menuCanvas.AddComponent<WindowRegisterManagerPresenter>();
     auto* presenterBindings = menuCanvas.AddComponent<WindowRegisterInstaller>();
     presenterBindings->_windowRegisterManagerPresenter = presenters;
     auto* menuBindings = menuCanvas.AddComponent<MainMenuInstaller>();
     menuBindings->_registeringPanelControllerAccess = windows;
+    menuBindings->_tutorialSystemAccess = tutorial;
     menuBindings->_gameplayWindowControllerAccess = matchWindows;
     auto* context = menuCanvas.AddComponent<Engine::SceneContext>();
     context->AddInstaller(*presenterBindings);

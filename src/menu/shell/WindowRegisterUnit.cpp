@@ -7,6 +7,8 @@
 #include "engine/di/DiContainer.h"
 #include "menu/shell/GameplayWindowsManager.h"
 #include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/home/HomeScreenAnimation.h"
+#include "menu/shell/home/MenuUnits.h"
 
 #include <algorithm>
 #include <string>
@@ -65,11 +67,25 @@ void WindowRegisterInstaller::InstallBindings() {
 }
 
 void MainMenuInstaller::InstallBindings() {
+    Engine::DiContainer& c = Container();
     if (RegisteringPanelControllerAccess* access = _registeringPanelControllerAccess.Get()) {
-        Container().Bind<IRegisteringPanelControllerAccess>().FromInstance(*access);
+        c.Bind<IRegisteringPanelControllerAccess>().FromInstance(*access);
+    }
+    if (MainMenu::TutorialSystemAccess* access = _tutorialSystemAccess.Get()) {
+        c.Bind<MainMenu::ITutorialSystemAccess>().FromInstance(*access);
+    }
+    if (HomeScreenAccess* access = _homeScreenAccess.Get()) {
+        c.Bind<IHomeScreenAccess>().FromInstance(*access);
+    }
+    if (UnbuiltMenuWindows* windows = _unbuiltWindows.Get()) {
+        c.Bind<IFriendsAccess>().FromInstance(windows->FriendsAccess);
+        c.Bind<IStoreAccess>().FromInstance(windows->StoreAccess);
+    }
+    if (MainMenu::ITopSystemAccess* access = TopSystemAccess()) {
+        c.Bind<MainMenu::ITopSystemAccess>().FromInstance(*access);
     }
     if (GameplayWindowControllerAccess* access = _gameplayWindowControllerAccess.Get()) {
-        Container().Bind<IGameplayWindowControllerAccess>().FromInstance(*access);
+        c.Bind<IGameplayWindowControllerAccess>().FromInstance(*access);
     }
 }
 

@@ -5,7 +5,10 @@
 #include "engine/di/Inject.h"
 #include "engine/di/MonoInstaller.h"
 #include "engine/reflect/HandlerList.h"
+#include "menu/shell/ITopSystemAccess.h"
+#include "menu/shell/TutorialSystemAccess.h"
 
+#include <concepts>
 #include <vector>
 
 namespace Engine {
@@ -96,15 +99,39 @@ public:
     void InstallBindings() override;
 };
 
-// Binds the menu's access components to the main-menu module's interfaces (those whose screens exist).
 class RegisteringPanelControllerAccess;
 class GameplayWindowControllerAccess;
+class HomeScreenAccess;
+class UnbuiltMenuWindows;
 
+// Binds the menu's access components to the main-menu module's interfaces, through which the menu's units
+// reach each other's screens.
 class MainMenuInstaller : public Engine::MonoInstaller {
 public:
     Engine::Ref<RegisteringPanelControllerAccess> _registeringPanelControllerAccess;
+    Engine::Ref<MainMenu::TutorialSystemAccess> _tutorialSystemAccess;
+    Engine::Ref<HomeScreenAccess> _homeScreenAccess;
+    // The friends and store units are not built: their access points are the stand-ins kept here.
+    Engine::Ref<UnbuiltMenuWindows> _unbuiltWindows;
     Engine::Ref<GameplayWindowControllerAccess> _gameplayWindowControllerAccess;
+
+    // The leagues unit's access component, which this library cannot name: kept as the component, for its
+    // lifetime, and as the interface it is bound to.
+    template <class T>
+    requires std::derived_from<T, Engine::MonoBehaviour> && std::derived_from<T, MainMenu::ITopSystemAccess>
+    void SetTopSystemAccess(T& access) {
+        _topSystemAccess = &access;
+        _topSystemAccessInterface = &access;
+    }
+    MainMenu::ITopSystemAccess* TopSystemAccess() const {
+        return _topSystemAccess.Get() ? _topSystemAccessInterface : nullptr;
+    }
+
     void InstallBindings() override;
+
+private:
+    Engine::Ref<Engine::MonoBehaviour> _topSystemAccess;
+    MainMenu::ITopSystemAccess* _topSystemAccessInterface = nullptr;
 };
 
 } // namespace VT::Shell

@@ -29,6 +29,7 @@
 #include "menu/league/trophyroad/TrophyRoadWindow.h"
 #include "menu/league/trophyroad/UILeagueIcon.h"
 #include "menu/profile/SettingTab.h"
+#include "menu/shell/WindowRegisterUnit.h"
 #include "menu/shell/widgets/CustomScrollPositionController.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
@@ -504,6 +505,10 @@ Engine::GameObject& AddLeagues(Engine::GameObject& menuCanvas) {
     unit.AddComponent<TrophyUnlockListener>();
     auto* system = unit.AddComponent<TopSystem>();
     auto* access = unit.AddComponent<TopSystemAccess>();
+    // The whole menu reaches the ranks through the menu's installer; the unit's own binding serves the unit.
+    if (auto* menuBindings = menuCanvas.GetComponent<Shell::MainMenuInstaller>()) {
+        menuBindings->SetTopSystemAccess(*access);
+    }
 
     AddLeadersWindow(unit);
 

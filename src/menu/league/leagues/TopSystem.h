@@ -5,6 +5,7 @@
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/di/Inject.h"
+#include "menu/shell/ITopSystemAccess.h"
 
 #include <cstdint>
 #include <functional>
@@ -24,11 +25,6 @@ class ProfileData;
 } // namespace VT
 
 namespace VT::MainMenu {
-
-using RankMap = std::map<std::string, std::int32_t>;
-using RankCallback = std::function<void(std::int32_t rank)>;
-using RanksCallback = std::function<void(const RankMap& ranks)>;
-using ShortProfiles = std::vector<std::shared_ptr<ShortProfileModel>>;
 
 // The top service's one operation the rank readers need.
 class ITopService {
@@ -69,15 +65,6 @@ private:
 
     IRegistryDataAdapter* _registryDataAdapter = nullptr;
     ITopService* _topService = nullptr;
-};
-
-class ITopSystemAccess {
-public:
-    virtual ~ITopSystemAccess() = default;
-    virtual void GetMyTopRank(RankCallback callback) = 0;
-    virtual void GetTopRank(const ShortProfileModel& profile, RankCallback callback) = 0;
-    virtual void GetTopRank(const ProfileModel& profile, RankCallback callback) = 0;
-    virtual void GetTopRanks(const ShortProfiles& profiles, RanksCallback callback) = 0;
 };
 
 class TopSystemAccess : public Engine::MonoBehaviour, public ITopSystemAccess, public Engine::IInjectable {

@@ -197,9 +197,6 @@ void HomeScreenInstaller::InstallBindings() {
         Container().Bind<IHomeScreenHighlightPresenter>().To<HomeScreenHighlightPresenter>().AsSingle();
         Container().Bind<IHomeScreenTipPresenter>().To<HomeScreenTipPresenter>().AsSingle();
     }
-    if (HomeScreenAccess* access = _homeScreenAccess.Get()) {
-        Container().Bind<IHomeScreenAccess>().FromInstance(*access);
-    }
     if (UnbuiltMenuWindows* windows = _unbuiltWindows.Get()) {
         Container().Bind<IStoreWindowPresenter>().FromInstance(windows->StoreWindow);
         Container().Bind<ICollectionsWindowView>().FromInstance(windows->CollectionsWindow);
@@ -208,8 +205,6 @@ void HomeScreenInstaller::InstallBindings() {
         Container().Bind<IProfileWindowManager>().FromInstance(windows->ProfileWindow);
         Container().Bind<IFriendsWindowPresenter>().FromInstance(windows->FriendsWindow);
         Container().Bind<ISquadsWindowPresenter>().FromInstance(windows->SquadsWindow);
-        Container().Bind<IStoreAccess>().FromInstance(windows->StoreAccess);
-        Container().Bind<IFriendsAccess>().FromInstance(windows->FriendsAccess);
         Container().Bind<IPurchaseReporter>().FromInstance(windows->PurchaseReporter);
         Container().Bind<IAmuletLootboxPanelPresenter>().FromInstance(windows->AmuletLootboxPanel);
         Container().Bind<IMainMenuQuest>().FromInstance(windows->MainMenuQuest);

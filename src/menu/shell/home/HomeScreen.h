@@ -196,7 +196,6 @@ private:
     IHomeScreenHighlightView* _view;
 };
 
-class HomeScreenAccess;
 class HomeScreenPresenter;
 class UnbuiltMenuWindows;
 class QuestTipWindowPresenter;
@@ -208,8 +207,6 @@ public:
     Engine::Ref<HomeScreenHighlightView> _highlightView;
     // Answers for the windows of the menu units that are not built yet.
     Engine::Ref<UnbuiltMenuWindows> _unbuiltWindows;
-    // The scene's access point, handed to the units that ask for IHomeScreenAccess.
-    Engine::Ref<HomeScreenAccess> _homeScreenAccess;
     Engine::Ref<QuestTipWindowPresenter> _questTipWindowPresenter;
     Engine::Ref<GuildWindowPresenter> _guildWindowPresenter;
     void InstallBindings() override;

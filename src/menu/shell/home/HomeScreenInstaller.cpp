@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/shell/MenuNotificationSystem.h"
+#include "menu/shell/WindowRegisterUnit.h"
 #include "menu/shell/home/CoinPanel.h"
 #include "menu/shell/home/CollectionsAndGuild.h"
 #include "menu/shell/home/Fireworks.h"
@@ -206,7 +207,12 @@ void AddHomeScreen(Engine::GameObject& menuCanvas, Engine::SceneContext& context
     homeBindings->_highlightView = highlight;
     homeBindings->_homeScreenPresenter = hubPresenter;
     homeBindings->_unbuiltWindows = unbuilt;
-    homeBindings->_homeScreenAccess = access;
+    // The menu's installer hands the home screen's access point and the stand-ins of the friends and store
+    // units to the other units.
+    if (auto* menuBindings = menuCanvas.GetComponent<MainMenuInstaller>()) {
+        menuBindings->_homeScreenAccess = access;
+        menuBindings->_unbuiltWindows = unbuilt;
+    }
     // The quest tip window's model and presenter; its face is the quests unit's.
     Engine::GameObject& questTip = Engine::CreateUIChild(home, "QuestTipWindow");
     questTip.AddComponent<QuestTipWindowModel>();

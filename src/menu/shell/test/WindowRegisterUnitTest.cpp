@@ -2,10 +2,24 @@
 #include "menu/shell/MenuShellInstaller.h"
 #include "menu/shell/test/ShellFixture.h"
 
+#include "menu/shell/GameplayWindowsManager.h"
+#include "menu/shell/ITopSystemAccess.h"
+#include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/TutorialSystemAccess.h"
+#include "menu/shell/home/HomeScreenAnimation.h"
+#include "menu/shell/home/MenuUnits.h"
+
 #include "app/CanvasController.h"
+#include "data/profile/ProfileData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/di/DiContainer.h"
+#include "engine/di/DiContext.h"
+#include "profile/operations/AUpdateProfileOperation.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +59,91 @@ TEST_F(WindowRegisterUnitTest, ARecorderInTheMenuSceneRegistersWithTheInjectedPr
     window->SetActive(false);
     EXPECT_EQ(registry->GetCurrentOpenedWindow(), nullptr);
     EXPECT_EQ(seen, (std::vector<std::string>{"opened Profile with 0", "closed Profile with 1"}));
+}
+
+// What the leagues unit hands the menu's installer: a component answering the rank requests.
+class RanksDouble : public Engine::MonoBehaviour, public MainMenu::ITopSystemAccess {
+public:
+    void GetMyTopRank(MainMenu::RankCallback callback) override { callback(1); }
+    void GetTopRank(const ShortProfileModel&, MainMenu::RankCallback callback) override { callback(2); }
+    void GetTopRank(const ProfileModel&, MainMenu::RankCallback callback) override { callback(3); }
+    void GetTopRanks(const MainMenu::ShortProfiles&, MainMenu::RanksCallback callback) override { callback({}); }
+};
+
+struct MainMenuInstallerTest : Testing::ShellFixture {
+    Engine::GameObject* canvas = nullptr;
+    RanksDouble* ranks = nullptr;
+
+    void LoadMenu(bool withRanks) {
+        Engine::SceneManager::RegisterScene("Menu", 0, [this, withRanks](const Engine::Scene&) {
+            canvas = &Engine::GameObject::Create("MainMenuCanvas");
+            canvas->AddComponent<CanvasController>();
+            AddMenuShell(*canvas);
+            if (withRanks) {
+                Engine::GameObject& leagues = Engine::GameObject::Create("Leagues");
+                leagues.transform().SetParent(&canvas->transform(), false);
+                ranks = leagues.AddComponent<RanksDouble>();
+                canvas->GetComponent<MainMenuInstaller>()->SetTopSystemAccess(*ranks);
+            }
+        });
+        Engine::SceneManager::LoadScene("Menu");
+        Frames(1);
+    }
+    Engine::DiContainer& Container() { return *canvas->GetComponent<Engine::SceneContext>()->Container(); }
+};
+
+// The seven access points of the main-menu module, each the one instance the menu carries.
+TEST_F(MainMenuInstallerTest, TheMenusInstallerBindsAllSevenAccessPointsToTheMenusOwnInstances) {
+    LoadMenu(true);
+    auto* unbuilt = canvas->GetComponentInChildren<UnbuiltMenuWindows>(true);
+    ASSERT_NE(unbuilt, nullptr);
+    Engine::DiContainer& c = Container();
+    EXPECT_EQ(c.Resolve<IRegisteringPanelControllerAccess>(), canvas->GetComponent<RegisteringPanelControllerAccess>());
+    EXPECT_EQ(c.Resolve<MainMenu::ITutorialSystemAccess>(), canvas->GetComponent<MainMenu::TutorialSystemAccess>());
+    EXPECT_EQ(c.Resolve<IHomeScreenAccess>(), canvas->GetComponentInChildren<HomeScreenAccess>(true));
+    EXPECT_EQ(c.Resolve<IFriendsAccess>(), &unbuilt->FriendsAccess);
+    EXPECT_EQ(c.Resolve<IStoreAccess>(), &unbuilt->StoreAccess);
+    EXPECT_EQ(c.Resolve<MainMenu::ITopSystemAccess>(), ranks);
+    EXPECT_EQ(c.Resolve<IGameplayWindowControllerAccess>(), canvas->GetComponent<GameplayWindowControllerAccess>());
+    for (void* bound : std::vector<void*>{c.Resolve<IRegisteringPanelControllerAccess>(),
+                                          c.Resolve<MainMenu::ITutorialSystemAccess>(), c.Resolve<IHomeScreenAccess>(),
+                                          c.Resolve<IGameplayWindowControllerAccess>()}) {
+        EXPECT_NE(bound, nullptr);
+    }
+}
+
+TEST_F(MainMenuInstallerTest, WithoutALeaguesUnitNoRankAccessIsBound) {
+    LoadMenu(false);
+    EXPECT_EQ(Container().Resolve<MainMenu::ITopSystemAccess>(), nullptr);
+    EXPECT_NE(Container().Resolve<MainMenu::ITutorialSystemAccess>(), nullptr);
+}
+
+class HeldBack final : public Requests::AUpdateProfileOperation {
+public:
+    std::optional<Engine::Task<>> UpdateProfile(DataContainers::ProfileData&, UpdateComplete onComplete) override {
+        onComplete();
+        return std::nullopt;
+    }
+};
+
+// No tutorial runs in the menu, so nothing takes a held-back operation: it is dropped, neither kept nor run.
+TEST_F(MainMenuInstallerTest, TheTutorialAccessDropsAnOperationWhileNoTutorialTakesThem) {
+    LoadMenu(false);
+    MainMenu::ITutorialSystemAccess* tutorial = Container().Resolve<MainMenu::ITutorialSystemAccess>();
+    ASSERT_NE(tutorial, nullptr);
+    ASSERT_FALSE(MainMenu::TutorialSystemAccess::AddTutorialRequest()) << "no tutorial is running";
+    auto dropped = std::make_shared<HeldBack>();
+    std::weak_ptr<HeldBack> watch = dropped;
+    tutorial->AddRequest(std::move(dropped));
+    EXPECT_TRUE(watch.expired()) << "nothing kept it";
+
+    std::vector<std::shared_ptr<Requests::AUpdateProfileOperation>> taken;
+    MainMenu::TutorialSystemAccess::AddTutorialRequest() = [&](auto request) { taken.push_back(std::move(request)); };
+    auto held = std::make_shared<HeldBack>();
+    tutorial->AddRequest(held);
+    MainMenu::TutorialSystemAccess::AddTutorialRequest() = nullptr;
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken.front(), held) << "a running tutorial's hand-in takes it as it is";
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 #include "engine/core/QualitySettings.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/di/DiContainer.h"
+#include "engine/di/DiContext.h"
 #include "engine/log/Log.h"
 #include "engine/render/Light.h"
 #include "engine/resources/Paths.h"
@@ -27,8 +29,16 @@
 #include "match/scene/MatchScene.h"
 #include "match/session/MatchSceneSettings.h"
 #include "match/session/PlayerController.h"
+#include "menu/league/leagues/TopSystem.h"
 #include "menu/match/SpectateWindow.h"
 #include "menu/shell/BlurImageGenerator.h"
+#include "menu/shell/GameplayWindowsManager.h"
+#include "menu/shell/ITopSystemAccess.h"
+#include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/TutorialSystemAccess.h"
+#include "menu/shell/WindowRegisterUnit.h"
+#include "menu/shell/home/HomeScreenAnimation.h"
+#include "menu/shell/home/MenuUnits.h"
 #include "platform/device/Logging.h"
 #include "platform/device/ScreenScaleController.h"
 #include "platform/music/AdaptiveMusicSystem.h"
@@ -42,6 +52,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace VT {
 namespace {
@@ -163,6 +174,33 @@ TEST_F(ClientPlatformTest, EveryMenuLoadCarriesTheSpectateWindowAndStartsWithout
         runtime.RunFrames(2, 0.02);
         ASSERT_NE(SpectateWindow::Instance(), nullptr) << load;
         EXPECT_FALSE(PlayerController::Spectator()) << load;
+    }
+}
+
+// The running menu's installer hands every unit the seven access points, the ranks from the leagues unit.
+TEST_F(ClientPlatformTest, TheRunningMenusInstallerResolvesAllSevenAccessPoints) {
+    LoadPersistentObjects();
+    Engine::SceneManager::LoadScene(std::string(ApplicationStageTransitionBase::MainMenuScene));
+    runtime.RunFrames(2, 0.02);
+    auto* installer = Engine::Object::FindObjectOfType<Shell::MainMenuInstaller>();
+    ASSERT_NE(installer, nullptr);
+    auto* context = installer->GetComponent<Engine::SceneContext>();
+    ASSERT_NE(context, nullptr);
+    ASSERT_NE(context->Container(), nullptr);
+    Engine::DiContainer& c = *context->Container();
+    auto* ranks = Engine::Object::FindObjectOfType<MainMenu::TopSystemAccess>();
+    ASSERT_NE(ranks, nullptr);
+    const std::pair<const char*, bool> bound[] = {
+        {"IRegisteringPanelControllerAccess", c.Resolve<Shell::IRegisteringPanelControllerAccess>() != nullptr},
+        {"ITutorialSystemAccess", c.Resolve<MainMenu::ITutorialSystemAccess>() != nullptr},
+        {"IHomeScreenAccess", c.Resolve<Shell::IHomeScreenAccess>() != nullptr},
+        {"IFriendsAccess", c.Resolve<Shell::IFriendsAccess>() != nullptr},
+        {"IStoreAccess", c.Resolve<Shell::IStoreAccess>() != nullptr},
+        {"ITopSystemAccess", c.Resolve<MainMenu::ITopSystemAccess>() == ranks},
+        {"IGameplayWindowControllerAccess", c.Resolve<Shell::IGameplayWindowControllerAccess>() != nullptr},
+    };
+    for (const auto& [name, resolved] : bound) {
+        EXPECT_TRUE(resolved) << name;
     }
 }
 
