@@ -75,6 +75,7 @@
 #include "match/session/ScoresManager.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/LinkContainer.h"
+#include "match/spells/catalogue/GrappleProjectileModel.h"
 
 #include <cmath>
 #include <memory>
@@ -322,11 +323,12 @@ void AddDeadBoost(Engine::GameObject& root) {
         boost->_friendlyBoostPool.emplace_back(flying);
     }
     if (auto* agent = root.GetComponent<Gameplay::Model::DamageAgent>()) {
-        agent->OnKnockDown.Subscribe([boost = Engine::Ref<FriendlyBoostManager>(boost)](const Gameplay::Model::DeathData&) {
-            if (FriendlyBoostManager* manager = boost.Get()) {
-                manager->Die();
-            }
-        });
+        agent->OnKnockDown.Subscribe(
+            [boost = Engine::Ref<FriendlyBoostManager>(boost)](const Gameplay::Model::DeathData&) {
+                if (FriendlyBoostManager* manager = boost.Get()) {
+                    manager->Die();
+                }
+            });
     }
 }
 
@@ -398,9 +400,9 @@ void BuildCreatures(const ArenaContent& content) {
             break;
         case Kinds::Lizard:
             // Its fire and wing beats sound on every peer it runs on.
-            for (const char* path : {SalamanderController::_lizardFireBreatheEvent,
-                                     SalamanderController::_lizardWingSoundEvent,
-                                     SalamanderController::_lizardDissappearEvent}) {
+            for (const char* path :
+                 {SalamanderController::_lizardFireBreatheEvent, SalamanderController::_lizardWingSoundEvent,
+                  SalamanderController::_lizardDissappearEvent}) {
                 Engine::AudioSystem::RegisterEvent({.path = path, .length = 1.0F});
             }
             BuildWanderer<SalamanderController, HedgehogAnimator>("Lizard", creature.Position, AINameMap::Hedgehog);
@@ -444,14 +446,14 @@ void AddManaRegenPointView(Engine::GameObject& root) {
     // Its body bounces from the dying player to where it lands.
     auto* flight = root.AddComponent<ManaRegenPointView>();
     flight->_manaRegenPointRenderer = &glow;
-    flight->_bounceCurve = Engine::AnimationCurve{Engine::Keyframe(0, 1), Engine::Keyframe(0.3F, 2.0F),
-                                                  Engine::Keyframe(0.6F, 0.5F)};
+    flight->_bounceCurve =
+        Engine::AnimationCurve{Engine::Keyframe(0, 1), Engine::Keyframe(0.3F, 2.0F), Engine::Keyframe(0.6F, 0.5F)};
 }
 
 // The sphere's states: its core's colour and its sounds, its hum near the local player.
 constexpr std::string_view SphereSounds[][2] = {{"Appear", "event:/AMBIENT/manasphere/manasphere_appear"},
-                                               {"Idle", "event:/AMBIENT/manasphere/manasphere_idle_loop"},
-                                               {"Collect", "event:/AMBIENT/manasphere/manasphere_collect"}};
+                                                {"Idle", "event:/AMBIENT/manasphere/manasphere_idle_loop"},
+                                                {"Collect", "event:/AMBIENT/manasphere/manasphere_collect"}};
 
 void AddManasphereView(Engine::GameObject& root) {
     Engine::GameObject& core = Engine::GameObject::Create("Core");
@@ -504,8 +506,8 @@ void RegisterObjectiveSounds() {
         Engine::AudioSystem::RegisterEvent(
             {.path = std::string(path), .length = loop ? 2.0F : 1.0F, .sustainPoint = loop ? 1.0F : -1.0F});
     }
-    for (const char* path : {"event:/AMBIENT/manasphere/manaregensphere_appear",
-                             "event:/AMBIENT/manasphere/manaregensphere_pickup"}) {
+    for (const char* path :
+         {"event:/AMBIENT/manasphere/manaregensphere_appear", "event:/AMBIENT/manasphere/manaregensphere_pickup"}) {
         Engine::AudioSystem::RegisterEvent({.path = path, .length = 1.0F});
     }
     Engine::AudioSystem::RegisterEvent(
@@ -826,6 +828,14 @@ void BuildArenaContent(const ArenaLayout* layout) {
     BuildHexRings(content, layout, sceneId);
     BuildRingGlows(content, layout);
     BuildBirds(content);
+    // The grapple's hook holds on the low walls too, which projectiles fly over.
+    if (const auto* level = Engine::Object::FindObjectOfType<LevelConfigurator>(true)) {
+        for (const auto& wall : level->LowWalls()) {
+            if (wall) {
+                wall->gameObject().AddComponent<Gameplay::Abilities::LinkGettable>();
+            }
+        }
+    }
     // What spells and bots reach through the scene; the closing zone joins it when it is spawned.
     auto* links = Engine::GameObject::Create("Links").AddComponent<Gameplay::LinkContainer>();
     links->RuneSystem = runes;
