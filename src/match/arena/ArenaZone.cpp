@@ -16,7 +16,11 @@ void ArenaZone::RegisterTemplate() const {
         root.AddComponent<RingHexSystemModel>();
         // The lava surface's flow layer, moved by the ring falls.
         root.AddComponent<LavaFlowingController>();
-        root.AddComponent<VerticalLava>();
+        if (zone.Blizzard) {
+            root.AddComponent<JustLava>();
+        } else {
+            root.AddComponent<VerticalLava>();
+        }
         auto* checker = root.AddComponent<LavaChecker>();
         checker->_heightToRadius = zone.HeightToRadius;
         checker->_centerPosition = zone.Center;

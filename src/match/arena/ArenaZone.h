@@ -13,6 +13,8 @@ struct ArenaZone {
 
     Engine::Vector3 Center;
     Engine::AnimationCurve HeightToRadius;
+    // A blizzard's zone has no surface to raise: its height is a value the storm's looks follow.
+    bool Blizzard = false;
 
     // Registers the zone template of these settings in the current world.
     void RegisterTemplate() const;
