@@ -273,6 +273,8 @@ LevelConfigurator* ArenaLoader::LoadText(std::string_view text) {
         ArenaZone settings;
         settings.Center = ReadVector(zone->at("Center"));
         settings.HeightToRadius = ReadLinearCurve(zone->at("HeightToRadius"));
+        // A blizzard has no surface to raise: its height is a value its views follow.
+        settings.Blizzard = arena.value("BlueZone", 0) == static_cast<int>(BlueZoneType::BLIZZARD);
         if (settings.HeightToRadius.length() == 0) {
             KLogger::LogError("Arena data has a zone checker without radii");
             return nullptr;
@@ -341,7 +343,6 @@ LevelConfigurator* ArenaLoader::LoadText(std::string_view text) {
         }
         configurator->CollectWalls();
         layout->Content.InfluenceProbes = GridPoints(arena, configurator->LevelOffset);
-        settings.Blizzard = configurator->BlueZone == BlueZoneType::BLIZZARD;
         settings.RegisterTemplate();
         BuildNavigation(level.scene());
         MatchServices::Current().LevelConfigurator = std::make_shared<LevelConfiguratorService>();

@@ -13,7 +13,7 @@ struct ArenaZone {
 
     Engine::Vector3 Center;
     Engine::AnimationCurve HeightToRadius;
-    // A blizzard's zone has no surface to raise: its height is a value the storm's looks follow.
+    // A blizzard's zone height is a plain value (JustLava); other zones raise their object (VerticalLava).
     bool Blizzard = false;
 
     // Registers the zone template of these settings in the current world.
