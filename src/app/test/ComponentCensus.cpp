@@ -131,6 +131,16 @@ struct Declared {
 const Declared& DeclaredClasses() {
     static const Declared declared = [] {
         Declared found;
+        // A base named through an alias of a template's instance ("using Watcher = Base<Holder>;") is that
+        // template.
+        std::map<std::string, std::string> aliases;
+        const std::regex alias(R"(\busing\s+(\w+)\s*=\s*((?:\w+::)*\w+)\s*<[^;]*;)");
+        for (const SourceFile& file : Sources()) {
+            for (auto it = std::sregex_iterator(file.Text.begin(), file.Text.end(), alias);
+                 it != std::sregex_iterator(); ++it) {
+                aliases.emplace((*it)[1], BareName((*it)[2]));
+            }
+        }
         const std::regex declaration(R"(\b(?:class|struct)\s+(\w+)\s*(?:final\s*)?:\s*([^{;()]*)\{)");
         for (const SourceFile& file : Sources()) {
             const std::string& content = file.Text;
@@ -162,7 +172,9 @@ const Declared& DeclaredClasses() {
                         last = word;
                     }
                     if (!last.empty()) {
-                        known.insert(BareName(last));
+                        const std::string bare = BareName(last);
+                        const auto aliased = aliases.find(bare);
+                        known.insert(aliased != aliases.end() ? aliased->second : bare);
                     }
                 }
             }

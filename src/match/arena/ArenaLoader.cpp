@@ -20,6 +20,7 @@
 #include "match/arena/LevelChecker.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/arena/LevelConfiguratorService.h"
+#include "match/arena/NearestPosition.h"
 #include "match/session/SessionServices.h"
 
 #include <nlohmann/json.hpp>
@@ -39,12 +40,13 @@ Vector3 ReadVector(const Json& node) {
     return {node.at(0).get<float>(), node.at(1).get<float>(), node.at(2).get<float>()};
 }
 
-void AddBox(const std::string& name, const Json& box, int layer, const std::string& tag) {
+Engine::GameObject& AddBox(const std::string& name, const Json& box, int layer, const std::string& tag) {
     Engine::GameObject& object = Engine::GameObject::Create(name);
     object.setLayer(layer);
     object.setTag(tag);
     object.transform().setPosition(ReadVector(box.at("Center")));
     object.AddComponent<Engine::BoxCollider>()->setSize(ReadVector(box.at("Size")));
+    return object;
 }
 
 // Places of the arena: a position, a rotation as Euler angles in degrees (none faces forward), a slot and a
@@ -330,7 +332,11 @@ LevelConfigurator* ArenaLoader::LoadText(std::string_view text) {
         layout->TrainingPlaces = std::move(trainingPlaces);
         layout->Content = std::move(content);
         AddWaypoints(level, waypoints);
-        AddBox("Floor", arena.at("Floor"), GroundLayer, "Untagged");
+        Engine::GameObject& floor = AddBox("Floor", arena.at("Floor"), GroundLayer, "Untagged");
+        // The floor's edge, walked round its top face: the nearest place on the ground to any point.
+        const Vector3 half = ReadVector(arena.at("Floor").at("Size")) * 0.5F;
+        floor.AddComponent<NearestPosition>()->positions = {
+            {-half.x, half.y, -half.z}, {half.x, half.y, -half.z}, {half.x, half.y, half.z}, {-half.x, half.y, half.z}};
         for (const Json& wall : arena.value("Walls", Json::array())) {
             AddBox(wall.value("Name", std::string("Wall")), wall, LevelConfigurator::WALL_LAYER,
                    wall.value("Tag", std::string("BlockProjectiles")));

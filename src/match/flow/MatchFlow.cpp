@@ -144,8 +144,104 @@ Engine::GameObject* GroupOr(const std::map<std::string, Engine::Ref<FadeTweener>
     return found != fades.end() && found->second ? &found->second->gameObject() : &root;
 }
 
+Engine::AnimationCurve ReadCurve(const Json& keys) {
+    Engine::AnimationCurve curve;
+    for (const Json& key : keys) {
+        if (key.is_array() && key.size() == 2 && key[0].is_number() && key[1].is_number()) {
+            curve.AddKey({key[0].get<float>(), key[1].get<float>()});
+        }
+    }
+    return curve;
+}
+
+Engine::Vector2 ReadPoint(const Json& entry, const char* key) {
+    const Json point = entry.value(key, Json::array());
+    return point.is_array() && point.size() == 2 && point[0].is_number() && point[1].is_number()
+               ? Engine::Vector2{point[0].get<float>(), point[1].get<float>()}
+               : Engine::Vector2{0, 0};
+}
+
+// The HUD's pieces that animate on their own, each inside a fading group (or the HUD): a scale-up that a waiter
+// starts with the fades ("Scale"), a slide that a waiter's arrival starts ("Slide", wired by WireSlides) and the
+// endless pulses ("CyclicFade", "CyclicMove", "CyclicScale").
+struct HudTweens {
+    std::map<std::string, Engine::Ref<TweenAnimation>> Startable;
+    std::vector<std::pair<std::string, Engine::Ref<AnchoredPositionMove>>> Slides;
+};
+
+HudTweens BuildTweens(Engine::GameObject& root, const Json& data,
+                      const std::map<std::string, Engine::Ref<FadeTweener>>& fades) {
+    HudTweens tweens;
+    for (const auto& [name, fade] : fades) {
+        tweens.Startable[name] = fade.Get();
+    }
+    if (!data.contains("Tweens") || !data["Tweens"].is_array()) {
+        return tweens;
+    }
+    for (const Json& entry : data["Tweens"]) {
+        if (!entry.is_object() || !entry.contains("Name")) {
+            continue;
+        }
+        const std::string name = entry.value("Name", std::string());
+        const std::string kind = entry.value("Kind", std::string());
+        Engine::GameObject& piece = Child(*GroupOr(fades, entry, root), name);
+        if (kind == "Scale") {
+            auto* scale = piece.AddComponent<ScaleTweener>();
+            scale->waitTime = entry.value("WaitTime", scale->waitTime);
+            scale->duration = entry.value("Duration", scale->duration);
+            tweens.Startable[name] = scale;
+        } else if (kind == "Slide") {
+            auto* slide = piece.AddComponent<AnchoredPositionMove>();
+            slide->from = ReadPoint(entry, "From");
+            slide->to = ReadPoint(entry, "To");
+            slide->duration = entry.value("Duration", slide->duration);
+            slide->delay = entry.value("Delay", slide->delay);
+            tweens.Slides.emplace_back(entry.value("Waiter", std::string()), slide);
+        } else if (kind == "CyclicFade") {
+            piece.AddComponent<Engine::CanvasGroup>();
+            auto* pulse = piece.AddComponent<CyclicFadeTweener>();
+            pulse->Duration = entry.value("Duration", pulse->Duration);
+            pulse->FadeCurve = ReadCurve(entry.value("Curve", Json::array()));
+        } else if (kind == "CyclicMove" || kind == "CyclicScale") {
+            CyclicTweener* cycle = nullptr;
+            if (kind == "CyclicMove") {
+                auto* move = piece.AddComponent<CyclicRelativeMoveTweener>();
+                move->XCurve = ReadCurve(entry.value("X", Json::array()));
+                move->YCurve = ReadCurve(entry.value("Y", Json::array()));
+                cycle = move;
+            } else {
+                auto* scale = piece.AddComponent<CyclicScaleTweener>();
+                scale->XCurve = ReadCurve(entry.value("X", Json::array()));
+                scale->YCurve = ReadCurve(entry.value("Y", Json::array()));
+                cycle = scale;
+            }
+            cycle->Duration = entry.value("Duration", cycle->Duration);
+        } else {
+            KLogger::LogError("[MatchFlow] The HUD tween \"" + name + "\" is of no known kind");
+        }
+    }
+    return tweens;
+}
+
+// Each slide starts, from its starting place, when its waiter arrives.
+void WireSlides(const HudTweens& tweens, const std::map<std::string, Engine::Ref<GameSessionStateWaiter>>& waiters) {
+    for (const auto& [waiterName, slide] : tweens.Slides) {
+        const auto found = waiters.find(waiterName);
+        if (found == waiters.end() || !found->second) {
+            continue;
+        }
+        found->second->OnStateArrive.Subscribe([slide = slide] {
+            if (AnchoredPositionMove* move = slide.Get()) {
+                move->PrepareTween();
+                move->StartTweening();
+            }
+        });
+    }
+}
+
 std::map<std::string, Engine::Ref<GameSessionStateWaiter>>
-BuildWaiters(Engine::GameObject& root, const Json& data, const std::map<std::string, Engine::Ref<FadeTweener>>& fades) {
+BuildWaiters(Engine::GameObject& root, const Json& data,
+             const std::map<std::string, Engine::Ref<TweenAnimation>>& animations) {
     std::map<std::string, Engine::Ref<GameSessionStateWaiter>> waiters;
     if (!data.contains("Waiters") || !data["Waiters"].is_array()) {
         return waiters;
@@ -160,7 +256,7 @@ BuildWaiters(Engine::GameObject& root, const Json& data, const std::map<std::str
         waiter->IsPlayerNeedsToBeDead = entry.value("Dead", false);
         waiter->TurnOffOnReconnect = entry.value("TurnOffOnReconnect", false);
         for (const Json& animation : entry.value("Animations", Json::array())) {
-            if (const auto found = fades.find(animation.get<std::string>()); found != fades.end()) {
+            if (const auto found = animations.find(animation.get<std::string>()); found != animations.end()) {
                 waiter->tweenAnimations.emplace_back(found->second.Get());
             }
         }
@@ -884,7 +980,9 @@ Engine::GameObject& BuildMatchHud(std::string_view text) {
     root.AddComponent<GameSessionHud>();
 
     const auto fades = BuildFades(root, data);
-    const auto waiters = BuildWaiters(root, data, fades);
+    const HudTweens tweens = BuildTweens(root, data, fades);
+    const auto waiters = BuildWaiters(root, data, tweens.Startable);
+    WireSlides(tweens, waiters);
     const Json reconnect = Section(data, "Reconnect");
     auto* toggler = root.AddComponent<ReconnectUIToggler>();
     for (const Json& name : reconnect.value("Fades", Json::array())) {

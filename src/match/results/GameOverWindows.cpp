@@ -360,6 +360,15 @@ static GameOverNewRewardsWindow& BuildRewardsWindowFrom(Engine::GameObject& pare
     animation->_newCardsCanvasGroup = AddGroup(body, "NewCards", 0);
     animation->_cardsHolderRectTr = dynamic_cast<Engine::RectTransform*>(&animation->_newCardsCanvasGroup->transform());
     animation->_cardTemplate = std::string(NewCardTemplate);
+    // A reward's pop-up over the new cards; the window's animations show and hide it.
+    Engine::GameObject& popUp = Child(animation->_newCardsCanvasGroup->gameObject(), "RewardPopUp");
+    auto* popUpAnimation = popUp.AddComponent<RewardAnimationController>();
+    Engine::CanvasGroup* reward = AddGroup(popUp, "Reward", 0);
+    popUpAnimation->_rewardCanvasGroup = reward;
+    popUpAnimation->_rewardRectTransform = dynamic_cast<Engine::RectTransform*>(&reward->transform());
+    popUpAnimation->_background = dynamic_cast<Engine::RectTransform*>(&Child(popUp, "Background").transform());
+    popUpAnimation->_contentCanvasGroup = AddGroup(popUp, "Content", 0);
+    popUpAnimation->_whiteImage = AddImage(popUp, "Flash");
     Engine::CanvasGroup* rays = AddGroup(body, "Rays", 0);
     auto* controller = body.AddComponent<TweenControllerClasses::TweenController>();
     FillTweens(*controller, *animation, *rays, data);

@@ -76,6 +76,7 @@
 #include "match/session/ScoresManager.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/LinkContainer.h"
+#include "match/spells/catalogue/GrappleProjectileModel.h"
 
 #include <cmath>
 #include <memory>
@@ -834,6 +835,14 @@ void BuildArenaContent(const ArenaLayout* layout) {
     BuildHexRings(content, layout, sceneId);
     BuildRingGlows(content, layout);
     BuildBirds(content);
+    // The grapple's hook holds on the low walls too, which projectiles fly over.
+    if (const auto* level = Engine::Object::FindObjectOfType<LevelConfigurator>(true)) {
+        for (const auto& wall : level->LowWalls()) {
+            if (wall) {
+                wall->gameObject().AddComponent<Gameplay::Abilities::LinkGettable>();
+            }
+        }
+    }
     // What spells and bots reach through the scene; the closing zone joins it when it is spawned.
     auto* links = Engine::GameObject::Create("Links").AddComponent<Gameplay::LinkContainer>();
     links->RuneSystem = runes;

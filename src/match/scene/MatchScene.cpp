@@ -105,6 +105,7 @@
 #include "match/session/BattleRewardSystem.h"
 #include "match/session/GameMode.h"
 #include "match/session/GameSession.h"
+#include "match/session/LastMatchIdKeeper.h"
 #include "match/session/LoadingViewGameplayRegistrator.h"
 #include "match/session/MatchSceneSettings.h"
 #include "match/session/Player.h"
@@ -316,6 +317,7 @@ void BuildSpawner(const ArenaLayout* layout) {
             spawn->IsTeamSpawn = team;
             spawn->Spawn3v3 = team;
             spawn->TeamSpawnNumber = point.Team;
+            object.AddComponent<SpawnChecker>();
         }
     }
 }
@@ -874,6 +876,7 @@ void BuildBattleScene(std::string_view scenePath) {
     Engine::Ref<Engine::GameObject> hud;
     if (HasPlayerAtDevice()) {
         hud = &MatchFlow::BuildMatchHud();
+        hud->AddComponent<DeleteOnServer>();
         BuildClientParts(level);
         // The end-of-match windows wait hidden over the HUD for the game-over sequence, which fades the HUD's
         // pieces, the controls and bars among them.
@@ -925,6 +928,8 @@ void AddApplicationComponents(Engine::GameObject& root) {
         manager->playerPrefab = ControllerTemplate;
     }
     root.AddComponent<ApplicationGameplayRegistrator>();
+    // Beside the application's matchmaking, which it follows for as long as the application lives.
+    root.AddComponent<LastMatchIdKeeper>();
 }
 
 } // namespace VT::MatchScene

@@ -5,6 +5,20 @@
 
 namespace VT::Hud {
 
+// --- Enter and exit forwarding
+
+void EventTransmitter::OnPointerEnter(Engine::PointerEventData& eventData) {
+    if (_target) {
+        _target->PointerEnter(eventData);
+    }
+}
+
+void EventTransmitter::OnPointerExit(Engine::PointerEventData& eventData) {
+    if (_target) {
+        _target->PointerExit(eventData);
+    }
+}
+
 bool BaseCancelButton::Active() const {
     return _image && _image->activeSelf();
 }
@@ -26,13 +40,13 @@ void BaseCancelButton::PointerOverCancelArea(bool value) {
     OnPointerOverCancelArea.Invoke(value);
 }
 
-void BaseCancelButton::OnPointerEnter(Engine::PointerEventData&) {
+void BaseCancelButton::PointerEnter(Engine::PointerEventData&) {
     if (Active()) {
         PointerOverCancelArea(true);
     }
 }
 
-void BaseCancelButton::OnPointerExit(Engine::PointerEventData&) {
+void BaseCancelButton::PointerExit(Engine::PointerEventData&) {
     if (Active()) {
         PointerOverCancelArea(false);
     }

@@ -15,9 +15,31 @@ class RectTransform;
 
 namespace VT::Hud {
 
-class BaseCancelButton : public Engine::MonoBehaviour,
+// A receiver of pointer enter and exit, also from a transmitter elsewhere.
+class EventReceiver : public Engine::MonoBehaviour,
+                      public Engine::IPointerEnterHandler,
+                      public Engine::IPointerExitHandler {
+public:
+    void OnPointerEnter(Engine::PointerEventData& eventData) override { PointerEnter(eventData); }
+    void OnPointerExit(Engine::PointerEventData& eventData) override { PointerExit(eventData); }
+    virtual void PointerEnter(Engine::PointerEventData& eventData) = 0;
+    virtual void PointerExit(Engine::PointerEventData& eventData) = 0;
+
+protected:
+    EventReceiver() = default;
+};
+
+class EventTransmitter : public Engine::MonoBehaviour,
                          public Engine::IPointerEnterHandler,
                          public Engine::IPointerExitHandler {
+public:
+    Engine::Ref<EventReceiver> _target;
+
+    void OnPointerEnter(Engine::PointerEventData& eventData) override;
+    void OnPointerExit(Engine::PointerEventData& eventData) override;
+};
+
+class BaseCancelButton : public EventReceiver {
 public:
     Engine::Event<void(bool over)> OnPointerOverCancelArea;
     // The visible area: its object's active state is the area's.
@@ -29,8 +51,8 @@ public:
     bool PointerOverCancelArea() const { return _isCancelArea; }
     void PointerOverCancelArea(bool value);
 
-    void OnPointerEnter(Engine::PointerEventData& eventData) override;
-    void OnPointerExit(Engine::PointerEventData& eventData) override;
+    void PointerEnter(Engine::PointerEventData& eventData) override;
+    void PointerExit(Engine::PointerEventData& eventData) override;
 
 protected:
     void OnDisable() override { Active(false); }

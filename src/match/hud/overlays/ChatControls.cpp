@@ -13,13 +13,13 @@
 
 namespace VT::Hud {
 
-void ChatCancelButton::OnPointerEnter(Engine::PointerEventData& eventData) {
+void ChatCancelButton::PointerEnter(Engine::PointerEventData& eventData) {
     const Engine::GameObject* pressed = eventData.pointerPress.Get();
     if (!pressed) {
         pressed = eventData.pointerDrag.Get();
     }
     if (pressed && pressed->GetComponent<Joystick>()) {
-        BaseCancelButton::OnPointerEnter(eventData);
+        BaseCancelButton::PointerEnter(eventData);
     }
 }
 
@@ -37,6 +37,8 @@ void LinkStick(Engine::GameObject& overlays) {
     image.AddComponent<Engine::Image>();
     image.SetActive(false);
     cancel->_image = &image;
+    // The shown area covers its parent: a finger entering it enters the cancel area.
+    image.AddComponent<EventTransmitter>()->_target = cancel;
 
     Engine::Ref<ChatPanel> panel = ChatPanel::Instance();
     if (!panel) {

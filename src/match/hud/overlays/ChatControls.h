@@ -18,7 +18,7 @@ inline constexpr const char* ChatCancelName = "ChatCancelArea";
 // The cancel area used with the chat stick: it reacts only to a finger that began on a stick.
 class ChatCancelButton : public BaseCancelButton {
 public:
-    void OnPointerEnter(Engine::PointerEventData& eventData) override;
+    void PointerEnter(Engine::PointerEventData& eventData) override;
 };
 
 // Links the overlays' chat stick to the world's chat panel and wheel, and puts the pointer relays on the ping

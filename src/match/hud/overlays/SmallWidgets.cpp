@@ -50,20 +50,6 @@ void SceneScreenDimmingController::Start() {
     Engine::Screen::setSleepTimeout(Engine::SleepTimeout::NeverSleep);
 }
 
-// --- Enter and exit forwarding
-
-void EventTransmitter::OnPointerEnter(Engine::PointerEventData& eventData) {
-    if (_target) {
-        _target->PointerEnter(eventData);
-    }
-}
-
-void EventTransmitter::OnPointerExit(Engine::PointerEventData& eventData) {
-    if (_target) {
-        _target->PointerExit(eventData);
-    }
-}
-
 // --- Counter flight
 
 void CounterView::Start() {

@@ -77,30 +77,6 @@ public:
     void OnPointerClick(Engine::PointerEventData& /*eventData*/) override {}
 };
 
-// A receiver of pointer enter and exit, also from a transmitter elsewhere.
-class EventReceiver : public Engine::MonoBehaviour,
-                      public Engine::IPointerEnterHandler,
-                      public Engine::IPointerExitHandler {
-public:
-    void OnPointerEnter(Engine::PointerEventData& eventData) override { PointerEnter(eventData); }
-    void OnPointerExit(Engine::PointerEventData& eventData) override { PointerExit(eventData); }
-    virtual void PointerEnter(Engine::PointerEventData& eventData) = 0;
-    virtual void PointerExit(Engine::PointerEventData& eventData) = 0;
-
-protected:
-    EventReceiver() = default;
-};
-
-class EventTransmitter : public Engine::MonoBehaviour,
-                         public Engine::IPointerEnterHandler,
-                         public Engine::IPointerExitHandler {
-public:
-    Engine::Ref<EventReceiver> _target;
-
-    void OnPointerEnter(Engine::PointerEventData& eventData) override;
-    void OnPointerExit(Engine::PointerEventData& eventData) override;
-};
-
 // The counter modifier's effect: when the counter answers an enemy's attack, a particle flies from this
 // object to the attacker.
 class CounterView : public Engine::MonoBehaviour {

@@ -123,8 +123,8 @@ void BuildDashView(Engine::GameObject& root) {
     view->_effects = CreateChild(root, "DashEffects").AddComponent<Engine::ParticleSystem>();
     view->_trail = CreateChild(root, "DashTrail").AddComponent<Engine::TrailRenderer>();
 }
-void BuildForcewave(Engine::GameObject& root) {
-    root.AddComponent<ConicAbilityModel>();
+template <class Cone> void BuildCone(Engine::GameObject& root) {
+    root.AddComponent<Cone>();
     auto* sweep = root.AddComponent<Engine::BoxCollider>();
     sweep->setIsTrigger(true);
     auto* view = root.AddComponent<ConicAbilityView>();
@@ -219,7 +219,9 @@ void RegisterBeamSpellTemplates() {
         root.AddComponent<RushAbility>();
         BuildDashView(root);
     });
-    Engine::RegisterNetworkTemplate("Spells/Forcewave", BuildForcewave);
+    Engine::RegisterNetworkTemplate("Spells/Forcewave", BuildCone<ConicAbilityModel>);
+    // The surge is a cone that heals its caster's side; it looks and sounds as the force wave.
+    Engine::RegisterNetworkTemplate("Templates/Abilities/Surge", BuildCone<SurgeAbility>);
     Engine::RegisterNetworkTemplate("Templates/Abilities/LaserShot", BuildLaserShot);
     Engine::RegisterNetworkTemplate("Templates/Abilities/AggressiveLeap",
                                     [](Engine::GameObject& root) { root.AddComponent<AggressiveLeapAbility>(); });

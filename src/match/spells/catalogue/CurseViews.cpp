@@ -15,6 +15,19 @@ void CurseProjectileView::BuildOn(Engine::GameObject& root) {
     Engine::GameObject& impact = Engine::GameObject::Create("Impact");
     impact.transform().SetParent(&root.transform(), false);
     view->_impactParticleSystem = impact.AddComponent<Engine::ParticleSystem>();
+    // The spirit shows while the curse flies and lingers two seconds after it ends.
+    Engine::GameObject& spirit = Engine::GameObject::Create("Spirit");
+    spirit.transform().SetParent(&root.transform(), false);
+    spirit.SetActive(false);
+    auto* controller = root.AddComponent<CurseSpiritController>();
+    controller->_spirit = &spirit;
+    if (CurseProjectile* curse = root.GetComponent<CurseProjectile>()) {
+        curse->OnSetActive.Subscribe([controller = Engine::Ref<CurseSpiritController>(controller)](bool active) {
+            if (CurseSpiritController* spiritController = controller.Get()) {
+                active ? spiritController->Enable() : spiritController->Disable();
+            }
+        });
+    }
 }
 
 void CurseProjectileView::Awake() {

@@ -228,11 +228,14 @@ TEST_F(ModifierSpellsTest, InvisibilityAsksTheServersLifeDrainsToLetTheCasterGo)
 }
 
 TEST_F(ModifierSpellsTest, ManaTotemAddsThirtyCriticalDamageOnceAfterTheNextCard) {
-    spellTemplates["Templates/Abilities/Surge"] = [](Engine::GameObject& root) {
+    // The overload modifier that the surge card's data holds, switched on for a totem card of its own.
+    AddCardVariant("200054_Surge",
+                   R"({"Id": "900106", "AbilityBehaviourPrefabPath": "Test/Spells/ManaTotem", "_optionalModules": 4})");
+    spellTemplates["Test/Spells/ManaTotem"] = [](Engine::GameObject& root) {
         root.AddComponent<Gameplay::Abilities::ManaTotemAbilityModel>();
     };
-    Begin({"200054", "200011"});
-    CastNow("200054");
+    Begin({"900106", "200011"});
+    CastNow("900106");
     EXPECT_EQ(Modifiers(Owner), Strings{"300080"});
     Attack(Owner, IdOf(Enemy), 10);
     EXPECT_EQ(Health(Enemy), 990) << "no card used yet";
@@ -246,7 +249,7 @@ TEST_F(ModifierSpellsTest, ManaTotemAddsThirtyCriticalDamageOnceAfterTheNextCard
 
     // A totem that runs out before any card is used deals nothing extra.
     Wait(4);
-    CastNow("200054");
+    CastNow("900106");
     Wait(7);
     EXPECT_TRUE(Modifiers(Owner).empty());
     CastNow("200011");

@@ -28,11 +28,11 @@ namespace {
 
 // Every built-in card's spell template exists but these. Melee and spirit haste are behaviours every avatar
 // carries, not deck spells. The game has no spells yet for the hoofstomp, mystery-of-enigma and puppet super
-// abilities, nor for the surge, whose card data has no cone.
+// abilities.
 const std::set<std::string> CardsWithoutSpell = {
     "200044_SpiritHaste Spells/SpiritHaste",          "200045_Melee Templates/Abilities/Melee",
     "200047_Hoofstomp Templates/Abilities/Hoofstomp", "200049_MysteryOfEnigma Templates/Abilities/MysteryOfEnigma",
-    "200054_Surge Templates/Abilities/Surge",         "200059_Puppet Templates/Abilities/Puppet",
+    "200059_Puppet Templates/Abilities/Puppet",
 };
 
 TEST(BuiltInSpellTemplatesTest, EveryBuiltInCardsSpellIsRegisteredForTheNetwork) {
