@@ -7,6 +7,10 @@
 #include "app/Application.h"
 #include "app/NetworkManager.h"
 #include "data/localization/Localization.h"
+#include "data/meta/CurrencyServerData.h"
+#include "data/meta/CustomizationServerData.h"
+#include "data/meta/MetaRegistryData.h"
+#include "data/meta/SkinServerData.h"
 #include "data/profile/ProfileData.h"
 #include "data/records/GameModeType.h"
 #include "engine/animation/Animator.h"
@@ -15,6 +19,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
@@ -525,6 +530,114 @@ TEST_F(HostedHud, TheDuelLobbysPresentationWaitsForTheBlackOverlayToClear) {
     Step(2);
     EXPECT_FALSE(presented()) << "0.2 s after the overlay cleared";
     EXPECT_TRUE(StepUntil(presented, 3));
+}
+
+// The versus presentation also waits while the loading screen's first child is still shown.
+TEST_F(HostedHud, TheDuelLobbysPresentationWaitsForTheLoadingScreensContentToClose) {
+    Engine::GameObject* content = nullptr;
+    Play(GameModeType::Duel, 1, [&content] {
+        Engine::GameObject& view = Engine::GameObject::Create(DuelLobby::LoadingViewName);
+        content = &Engine::GameObject::Create("Content");
+        content->transform().SetParent(&view.transform(), false);
+        Engine::GameObject::Create("Second").transform().SetParent(&view.transform(), false);
+    });
+    const auto presented = [this] {
+        return host->World->Run([] {
+            const auto* lobby = Engine::Object::FindObjectOfType<DuelLobby>();
+            return lobby && lobby->_playersAppearAnimator->IsTriggerSet("PlayersAppear");
+        });
+    };
+    Step(30);
+    EXPECT_TRUE(host->World->Run([&content] { return content->activeInHierarchy(); }));
+    EXPECT_FALSE(presented()) << "the loading screen's content is still shown";
+    host->World->Run([&content] { content->SetActive(false); });
+    EXPECT_TRUE(StepUntil(presented, 10)) << "the loading screen has closed";
+}
+
+// The gem of each side shows its skin's rarity sprite; a recolour shows its base skin's; a rarity without
+// a sprite hides the gem.
+TEST_F(HostedHud, TheDuelLobbysGemsShowTheSkinsRaritySpritesTheBaseSkinsForARecolourAndHideWithoutOne) {
+    namespace Skins = DataContainers::Customization;
+    Play(GameModeType::Duel, 1);
+    ASSERT_TRUE(StepUntil(
+        [this] {
+            return host->World->Run([] {
+                const auto* lobby = Engine::Object::FindObjectOfType<DuelLobby>();
+                return lobby && lobby->_enemyPanel->Filled();
+            });
+        },
+        100));
+    auto gems = std::make_shared<DataContainers::SkinCardViewResources>();
+    gems->CommonGemSprite = Engine::Sprite::Create("CommonGem", {8, 8});
+    gems->RareGemSprite = Engine::Sprite::Create("RareGem", {8, 8});
+    gems->EpicGemSprite = Engine::Sprite::Create("EpicGem", {8, 8});
+    gems->LegendaryGemSprite = Engine::Sprite::Create("LegendaryGem", {8, 8});
+    struct Row {
+        Skins::SkinRarity Rarity;
+        std::shared_ptr<Engine::Sprite> Gem;
+    };
+    const std::vector<Row> rows = {
+        {Skins::SkinRarity::Basic, gems->CommonGemSprite},        {Skins::SkinRarity::Common, gems->CommonGemSprite},
+        {Skins::SkinRarity::Rare, gems->RareGemSprite},           {Skins::SkinRarity::Epic, gems->EpicGemSprite},
+        {Skins::SkinRarity::Legendary, gems->LegendaryGemSprite}, {Skins::SkinRarity::Mythic, nullptr}};
+    Player* enemy = nullptr;
+    DuelLobbyPlayerPanel* side = nullptr;
+    std::shared_ptr<Skins::SkinServerData> body;
+    std::shared_ptr<Skins::SkinServerData> weapon;
+    std::shared_ptr<Skins::SkinAsset> bodies;
+    host->World->Run([&] {
+        side = Engine::Object::FindObjectOfType<DuelLobby>()->_enemyPanel.Get();
+        side->_skinCardViewResources = gems;
+        enemy = dynamic_cast<Player*>(GameSession::Instance()->SessionPlayers().MyAliveEnemies().front());
+        const auto customization = MetaRegistryData::CustomizationServerData();
+        ASSERT_NE(customization, nullptr);
+        bodies = customization->BodiesAsset;
+        body = bodies->Get(enemy->SkinId.Get());
+        weapon = customization->StuffAsset->Get(enemy->WeaponId.Get());
+    });
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(weapon, nullptr);
+    const Skins::SkinRarity bodyRarity = body->Rarity;
+    const Skins::SkinRarity weaponRarity = weapon->Rarity;
+    const std::string bodyBase = body->BaseSkinId;
+    ASSERT_TRUE(bodyBase.empty()) << "the bot's body is a base skin";
+    // The gems after a fresh fill of the opponent's side.
+    const auto fill = [&] {
+        host->World->Run([&] { side->Initialize(enemy); });
+        Step(2);
+        return host->World->Run([&] {
+            return std::pair{side->_skinGemImage->gameObject().activeSelf() ? side->_skinGemImage->sprite() : nullptr,
+                             side->_weaponGemImage->gameObject().activeSelf() ? side->_weaponGemImage->sprite()
+                                                                              : nullptr};
+        });
+    };
+    for (const Row& row : rows) {
+        body->Rarity = row.Rarity;
+        weapon->Rarity = row.Rarity;
+        const auto [skinGem, weaponGem] = fill();
+        EXPECT_EQ(skinGem, row.Gem) << static_cast<int>(row.Rarity);
+        EXPECT_EQ(weaponGem, row.Gem) << static_cast<int>(row.Rarity);
+        host->World->Run([&] {
+            EXPECT_EQ(side->_skinGemImage->gameObject().activeSelf(), row.Gem != nullptr);
+            EXPECT_EQ(side->_weaponGemImage->gameObject().activeSelf(), row.Gem != nullptr);
+        });
+    }
+    // A recolour: its own rarity is Legendary, its base skin's Epic; the base skin's gem shows.
+    auto base = std::make_shared<Skins::SkinServerData>();
+    base->Id = "test-base-body";
+    base->Rarity = Skins::SkinRarity::Epic;
+    host->World->Run([&] { bodies->Add(base); });
+    body->Rarity = Skins::SkinRarity::Legendary;
+    body->BaseSkinId = base->Id;
+    EXPECT_EQ(fill().first, gems->EpicGemSprite) << "the base skin's record";
+    // A base skin whose rarity has no sprite: hidden although the recolour's own rarity has one.
+    base->Rarity = Skins::SkinRarity::Mythic;
+    EXPECT_EQ(fill().first, nullptr);
+
+    host->World->Run([&] { bodies->Remove(base); });
+    body->BaseSkinId = bodyBase;
+    body->Rarity = bodyRarity;
+    weapon->Rarity = weaponRarity;
 }
 
 TEST_F(HostedHud, ATrainingMatchShowsTheExitButtonAndKeepsItsAvatarsOutOfTheSwitchedOffDuelLobby) {
