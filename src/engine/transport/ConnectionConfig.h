@@ -62,6 +62,12 @@ struct ConnectionConfig {
     // milliseconds (0: no limit), so that an address reconnecting in a loop costs a dropped datagram each time.
     std::size_t ConnectsPerAddress = 0;
     std::uint32_t ConnectWindow = 10000;
+    // It also drops, on the header alone, what is sent to the connection-request slot and cannot be a request
+    // (longer than ENet's connect, or of another command), and the requests of such an address past
+    // ConnectRequestsPerAddress within ConnectRequestWindow milliseconds (0: no limit): a flood of them costs a
+    // look each, never ENet's decompression and parsing.
+    std::size_t ConnectRequestsPerAddress = 0;
+    std::uint32_t ConnectRequestWindow = 1000;
     // The socket's receive buffer in bytes (0: ENet's, 256 KiB).
     std::uint32_t UdpSocketReceiveBufferMaxSize = 0;
     // Milliseconds one round of Poll may spend reading the socket: it reads until the socket is empty or the

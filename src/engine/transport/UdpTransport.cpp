@@ -67,6 +67,25 @@ enet_uint16 HeaderWord(const ENetHost& host) {
     return static_cast<enet_uint16>((host.receivedData[0] << 8) | host.receivedData[1]);
 }
 
+// The longest connection request ENet sends: the header with its send time, the connect command and a checksum.
+// Compression only ever makes it shorter.
+constexpr std::size_t MaxConnectRequest =
+    sizeof(ENetProtocolHeader) + sizeof(ENetProtocolConnect) + sizeof(enet_uint32);
+
+// Whether the datagram for the connection-request slot can be ENet's connect: short enough, marked with a send
+// time (the connect is reliable), and, when not compressed, with the connect as its first command.
+bool MayBeConnectRequest(const ENetHost& host, enet_uint16 word) {
+    if (host.receivedDataLength > MaxConnectRequest || (word & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) == 0) {
+        return false;
+    }
+    if ((word & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) != 0) {
+        return true;
+    }
+    const std::size_t header = sizeof(ENetProtocolHeader) + (host.checksum != nullptr ? sizeof(enet_uint32) : 0);
+    return host.receivedDataLength >= header + sizeof(ENetProtocolConnect) &&
+           (host.receivedData[header] & ENET_PROTOCOL_COMMAND_MASK) == ENET_PROTOCOL_COMMAND_CONNECT;
+}
+
 // A packet queued for a peer and not yet handed to ENet.
 struct HeldPacket {
     std::uint8_t Channel = 0;
@@ -153,6 +172,13 @@ struct UdpTransport::Impl {
     enet_uint32 ThisMachine = 0;
     // Per address that opened connections lately: the clock's times of its last ConnectsPerAddress at most.
     std::unordered_map<enet_uint32, std::deque<double>> Opened;
+    // Per address that sent connection requests lately: when its current window began and how many it sent in it.
+    struct RequestCount {
+        double Since = 0.0;
+        std::size_t Count = 0;
+    };
+    std::unordered_map<enet_uint32, RequestCount> Requests;
+    double RequestsPruned = 0.0;
     std::uint64_t DroppedConnects = 0;
     LogThrottle ConnectLog;
 
@@ -185,7 +211,7 @@ struct UdpTransport::Impl {
         const auto slot =
             static_cast<enet_uint16>(word & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK));
         if (slot == ENET_PROTOCOL_MAXIMUM_PEER_ID) {
-            return AdmitConnect(host);
+            return MayBeConnectRequest(host, word) && AdmitConnect(host);
         }
         if (slot >= host.peerCount) {
             return false;
@@ -219,13 +245,20 @@ struct UdpTransport::Impl {
         if (!Listening || from == ThisMachine) {
             return true;
         }
+        if (!CountRequest(from)) {
+            DropConnect(from, [&] {
+                return "it sent " + std::to_string(Config.ConnectRequestsPerAddress) + " requests within " +
+                       std::to_string(Config.ConnectRequestWindow) + " ms";
+            });
+            return false;
+        }
         if (const std::size_t share = Config.MaxConnectionsPerAddress; share > 0) {
             std::size_t held = 0;
             for (std::size_t i = 0; i < host.peerCount; ++i) {
                 held += host.peers[i].state != ENET_PEER_STATE_DISCONNECTED && host.peers[i].address.host == from;
             }
             if (held > share) {
-                DropConnect(from, "it holds " + std::to_string(held) + " slots");
+                DropConnect(from, [&] { return "it holds " + std::to_string(held) + " slots"; });
                 return false;
             }
         }
@@ -233,19 +266,41 @@ struct UdpTransport::Impl {
             auto it = Opened.find(from);
             if (it != Opened.end() && it->second.size() >= Config.ConnectsPerAddress &&
                 Clock->Now() - it->second.front() < Config.ConnectWindow / 1000.0) {
-                DropConnect(from, "it opened " + std::to_string(Config.ConnectsPerAddress) + " connections within " +
-                                      std::to_string(Config.ConnectWindow) + " ms");
+                DropConnect(from, [&] {
+                    return "it opened " + std::to_string(Config.ConnectsPerAddress) + " connections within " +
+                           std::to_string(Config.ConnectWindow) + " ms";
+                });
                 return false;
             }
         }
         return true;
     }
 
-    void DropConnect(enet_uint32 from, const std::string& why) {
+    // Counts a request of the address in its window; false once the window holds ConnectRequestsPerAddress.
+    // Addresses whose window is over are forgotten once a window, so spoofed senders cannot grow the table.
+    bool CountRequest(enet_uint32 from) {
+        if (Config.ConnectRequestsPerAddress == 0) {
+            return true;
+        }
+        const double now = Clock->Now();
+        const double window = Config.ConnectRequestWindow / 1000.0;
+        if (!(now - RequestsPruned < window)) {
+            std::erase_if(Requests, [&](const auto& entry) { return !(now - entry.second.Since < window); });
+            RequestsPruned = now;
+        }
+        RequestCount& count = Requests[from];
+        if (count.Count == 0 || !(now - count.Since < window)) {
+            count = RequestCount{now, 0};
+        }
+        return ++count.Count <= Config.ConnectRequestsPerAddress;
+    }
+
+    // The reason is made only when it is logged: a flood of dropped requests costs no text each.
+    template <typename Why> void DropConnect(enet_uint32 from, const Why& why) {
         ++DroppedConnects;
         std::uint64_t held = 0;
         if (ConnectLog.Allow(Clock->Now(), held)) {
-            Log::Warning("UdpTransport: dropped a connection request from " + AddressText(from) + ": " + why +
+            Log::Warning("UdpTransport: dropped a connection request from " + AddressText(from) + ": " + why() +
                          LogThrottle::HeldText(held));
         }
     }

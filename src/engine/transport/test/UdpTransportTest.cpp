@@ -30,9 +30,13 @@ bool PollUntil(const std::function<bool()>& done, int maxTries = 3000) {
 // A plain UDP socket that sends whatever it is given, as an attacker's would.
 class RawSender {
 public:
-    RawSender() {
+    // From an ephemeral port of the address given (127.0.0.2 and up are other machines to the server).
+    explicit RawSender(const char* from = "127.0.0.1") {
         EXPECT_TRUE(EnsureEnetInitialized());
         _socket = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+        ENetAddress local{};
+        enet_address_set_host_ip(&local, from);
+        EXPECT_EQ(enet_socket_bind(_socket, &local), 0);
     }
     ~RawSender() { enet_socket_destroy(_socket); }
     RawSender(const RawSender&) = delete;
@@ -129,23 +133,21 @@ TEST_F(UdpAbuseTest, KeepsReadingPastBadDatagramsAndLogsThemOnceASecond) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "servicing the socket failed (19 more since the last report)"));
 }
 
-// A flood of datagrams ENet ignores (for slots that hold no peer, of an old session, too short, or noise in a
-// connection request), sent without pause at 60,000 a second, beside an honest client
-// that sends one datagram a frame, while the server runs frames at the dedicated server's rate with its receive
-// buffer: each frame reads the socket empty, so the kernel finds room for the client's datagrams.
-TEST(UdpFloodTest, EveryDatagramOfAnHonestClientArrivesThroughAFloodOfGarbage) {
-    ConnectionConfig config;
-    config.UdpSocketReceiveBufferMaxSize = 4 * 1024 * 1024;
-    config.ReceiveBudget = 60000; // the budget is not what this shows: a frame reads until the socket is empty
+// An honest client that sends one datagram a frame while a raw socket on `from` floods the server with the
+// garbage, without pause at 60,000 a second, and the server runs frames at the dedicated server's rate: how
+// many of the client's 60 datagrams the server received; none when the system grants no such receive buffer.
+std::optional<std::size_t> HonestDatagramsThroughAFlood(const ConnectionConfig& config,
+                                                        const std::vector<std::vector<std::uint8_t>>& garbage,
+                                                        const char* from) {
     UdpTransport server(config);
     UdpTransport client(SendAtEveryFlush());
     LogCapture log;
-    ASSERT_EQ(server.Listen(0), NetworkError::Ok);
+    EXPECT_EQ(server.Listen(0), NetworkError::Ok);
     if (log.Contains(LogLevel::Warning, "receive buffer holds")) {
-        GTEST_SKIP() << "the system grants no receive buffer this large (net.core.rmem_max)";
+        return std::nullopt;
     }
     TransportConnectionId toServer = 0;
-    ASSERT_EQ(client.Connect("127.0.0.1", server.ListenPort(), toServer), NetworkError::Ok);
+    EXPECT_EQ(client.Connect("127.0.0.1", server.ListenPort(), toServer), NetworkError::Ok);
     std::size_t received = 0;
     bool up = false;
     const auto serve = [&] {
@@ -157,25 +159,20 @@ TEST(UdpFloodTest, EveryDatagramOfAnHonestClientArrivesThroughAFloodOfGarbage) {
             up |= event.Type == TransportEventType::Connected;
         }
     };
-    ASSERT_TRUE(PollUntil([&] {
-        serve();
-        return up;
-    }));
-    const std::vector<std::vector<std::uint8_t>> garbage = {
-        {0x0A, 0xBC, 1, 2, 3, 4, 5, 6},       // a slot far past the last
-        {0x00, 0x40, 1, 2, 3, 4, 5, 6},       // the first slot past the last (64 by default)
-        {0x00, 0x05, 9, 9, 9, 9},             // a slot that holds no peer
-        {0x30, 0x00, 7, 7, 7, 7, 7, 7, 7, 7}, // the client's slot, another address and session
-        {0x42},                               // shorter than a header
-        {0x0F, 0xFF, 0xEE, 0xEE, 0xEE, 0xEE}, // a connection request of noise
-    };
+    if (!PollUntil([&] {
+            serve();
+            return up;
+        })) {
+        ADD_FAILURE() << "the client did not connect";
+        return 0;
+    }
     constexpr int Frames = 60;
     constexpr auto FrameTime = std::chrono::microseconds(16667);
-    constexpr int FloodPerMillisecond = 60; // 60,000 a second: 1,000 a frame, a few batches of ENet's
+    constexpr int FloodPerMillisecond = 60; // 1,000 a frame, a few batches of ENet's
     std::atomic<bool> stop{false};
     const std::uint16_t port = server.ListenPort();
     std::thread flood([&] {
-        RawSender attacker;
+        RawSender attacker(from);
         auto next = std::chrono::steady_clock::now();
         for (std::size_t sent = 0; !stop; next += std::chrono::milliseconds(1)) {
             for (int i = 0; i < FloodPerMillisecond; ++i) {
@@ -185,7 +182,7 @@ TEST(UdpFloodTest, EveryDatagramOfAnHonestClientArrivesThroughAFloodOfGarbage) {
         }
     });
     for (int frame = 0; frame < Frames; ++frame) {
-        ASSERT_EQ(client.Send(toServer, Channels::DefaultUnreliable,
+        EXPECT_EQ(client.Send(toServer, Channels::DefaultUnreliable,
                               std::vector<std::uint8_t>{static_cast<std::uint8_t>(frame)}),
                   NetworkError::Ok);
         client.Flush();
@@ -200,7 +197,53 @@ TEST(UdpFloodTest, EveryDatagramOfAnHonestClientArrivesThroughAFloodOfGarbage) {
             return received == Frames;
         },
         200);
-    EXPECT_EQ(received, static_cast<std::size_t>(Frames));
+    return received;
+}
+
+// A connection request's header and a body of the size given: the compressed flag, the send time, slot 0xFFF.
+std::vector<std::uint8_t> CompressedRequest(std::size_t size) {
+    std::vector<std::uint8_t> bytes(size, 0x5A);
+    bytes[0] = 0xCF;
+    bytes[1] = 0xFF;
+    return bytes;
+}
+
+// What ENet ignores (for slots that hold no peer, of an old session, too short, or noise in a connection
+// request), and connection requests too long to be ENet's (compressed ones that ENet would decompress first): each
+// frame reads the socket empty, so the kernel finds room for the client's datagrams.
+TEST(UdpFloodTest, EveryDatagramOfAnHonestClientArrivesThroughAFloodOfGarbage) {
+    ConnectionConfig config;
+    config.UdpSocketReceiveBufferMaxSize = 4 * 1024 * 1024;
+    config.ReceiveBudget = 60000; // the budget is not what this shows: a frame reads until the socket is empty
+    config.ConnectRequestsPerAddress = 32;
+    struct Case {
+        const char* Name;
+        const char* From;
+        std::vector<std::vector<std::uint8_t>> Garbage;
+    };
+    const Case cases[] = {
+        {"datagrams ENet ignores",
+         "127.0.0.1",
+         {
+             {0x0A, 0xBC, 1, 2, 3, 4, 5, 6},       // a slot far past the last
+             {0x00, 0x40, 1, 2, 3, 4, 5, 6},       // the first slot past the last (64 by default)
+             {0x00, 0x05, 9, 9, 9, 9},             // a slot that holds no peer
+             {0x30, 0x00, 7, 7, 7, 7, 7, 7, 7, 7}, // the client's slot, another address and session
+             {0x42},                               // shorter than a header
+             {0x0F, 0xFF, 0xEE, 0xEE, 0xEE, 0xEE}, // a connection request of noise
+         }},
+        {"long compressed requests from this machine", "127.0.0.1", {CompressedRequest(1200)}},
+        {"long compressed requests from another", "127.0.0.2", {CompressedRequest(1200)}},
+        {"short compressed requests from another", "127.0.0.2", {CompressedRequest(40)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::optional<std::size_t> received = HonestDatagramsThroughAFlood(config, c.Garbage, c.From);
+        if (!received) {
+            GTEST_SKIP() << "the system grants no receive buffer this large (net.core.rmem_max)";
+        }
+        EXPECT_EQ(*received, 60u);
+    }
 }
 
 // A stock ENet socket on 127.0.0.2, which a server takes for another machine than its own: it connects once and
