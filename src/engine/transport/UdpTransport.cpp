@@ -179,6 +179,13 @@ struct UdpTransport::Impl {
     };
     std::unordered_map<enet_uint32, RequestCount> Requests;
     double RequestsPruned = 0.0;
+    // Per peer slot: the handshake it holds (ENet's id of the request) and ENet's time when it was first seen.
+    struct Handshake {
+        bool Open = false;
+        enet_uint32 ConnectId = 0;
+        enet_uint32 Since = 0;
+    };
+    std::vector<Handshake> HandshakeSince;
     std::uint64_t DroppedConnects = 0;
     LogThrottle ConnectLog;
 
@@ -401,6 +408,31 @@ struct UdpTransport::Impl {
             ENetPeer* peer = record->Peer;
             Erase(*record);
             enet_peer_reset(peer);
+        }
+    }
+
+    // ENet gives a peer in its handshake ENet's own time-outs: a requester that never answers the verify would hold
+    // its slot for up to 30 s, and a few addresses could hold them all. It is let go without a goodbye once it has
+    // been silent as long as a connected peer may be, counted from its request (the round after it).
+    void CloseHalfOpen() {
+        if (!Listening || Config.DisconnectTimeout == 0) {
+            return;
+        }
+        const enet_uint32 now = enet_time_get();
+        HandshakeSince.resize(Host->peerCount);
+        for (std::size_t i = 0; i < Host->peerCount; ++i) {
+            ENetPeer& peer = Host->peers[i];
+            Handshake& since = HandshakeSince[i];
+            if (peer.state != ENET_PEER_STATE_ACKNOWLEDGING_CONNECT || peer.data != nullptr) {
+                since = Handshake{};
+                continue;
+            }
+            if (!since.Open || since.ConnectId != peer.connectID) {
+                since = Handshake{true, peer.connectID, now};
+            } else if (ENET_TIME_DIFFERENCE(now, since.Since) >= Config.DisconnectTimeout) {
+                since = Handshake{};
+                enet_peer_reset(&peer);
+            }
         }
     }
 
@@ -676,6 +708,7 @@ bool UdpTransport::Poll(TransportEvent& event) {
         // Once per round: what the last round's services sent is held before this round's resend checks.
         _impl->HoldResendWaits();
         _impl->CloseSilentPeers();
+        _impl->CloseHalfOpen();
         _impl->ReadUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(_impl->Config.ReceiveBudget);
         _impl->RoundOpen = true;
     }

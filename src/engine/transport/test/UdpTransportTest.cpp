@@ -384,6 +384,62 @@ TEST_F(UdpAdmissionTest, AnAddressThatOpenedItsConnectionsWaitsForTheWindowToGiv
     EXPECT_TRUE(Serve([&] { return third.Connected; }));
 }
 
+// Stock ENet sockets on one address that each send a connection request once and then never read again: the
+// server's verify goes unanswered.
+class HalfOpenRequests {
+public:
+    HalfOpenRequests(const char* from, std::uint16_t port, std::size_t count) {
+        EXPECT_TRUE(EnsureEnetInitialized());
+        ENetAddress local{};
+        enet_address_set_host_ip(&local, from);
+        _host = enet_host_create(&local, count, 3, 0, 0);
+        EXPECT_NE(_host, nullptr);
+        ENetAddress server{};
+        enet_address_set_host_ip(&server, "127.0.0.1");
+        server.port = port;
+        for (std::size_t i = 0; i < count; ++i) {
+            enet_host_connect(_host, &server, 3, 0);
+        }
+        enet_host_flush(_host);
+    }
+    ~HalfOpenRequests() { enet_host_destroy(_host); }
+    HalfOpenRequests(const HalfOpenRequests&) = delete;
+    HalfOpenRequests& operator=(const HalfOpenRequests&) = delete;
+
+private:
+    ENetHost* _host = nullptr;
+};
+
+// Four addresses take every slot with handshakes they never finish: each handshake is let go once it has been
+// silent as long as a connected peer may be, so an honest client waiting to join gets in long before ENet's own
+// time-out (30 s) would have freed a slot.
+TEST_F(UdpAdmissionTest, HandshakesThatAreNeverAnsweredGiveTheirSlotsBack) {
+    ConnectionConfig config;
+    config.MaxConnections = 16;
+    config.MaxConnectionsPerAddress = 4;
+    config.DisconnectTimeout = 1000;
+    Open(config);
+    std::vector<std::unique_ptr<HalfOpenRequests>> halfOpen;
+    for (const char* from : {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"}) {
+        halfOpen.push_back(std::make_unique<HalfOpenRequests>(from, server->ListenPort(), 4));
+    }
+    Serve([] { return false; }, 100);
+    UdpTransport honest;
+    TransportConnectionId id = 0;
+    ASSERT_EQ(honest.Connect("127.0.0.1", server->ListenPort(), id), NetworkError::Ok);
+    bool up = false;
+    EXPECT_TRUE(Serve(
+        [&] {
+            TransportEvent event;
+            while (honest.Poll(event)) {
+                up |= event.Type == TransportEventType::Connected;
+            }
+            return up;
+        },
+        10000));
+    EXPECT_EQ(accepted.size(), 1u) << "no half-open handshake became a connection";
+}
+
 // The socket's counts are whole datagrams as sent, compressed: a frame's packets travel together, each datagram with
 // ENet's headers and the 28 bytes of IPv4 and UDP; what one side sent is what the other received.
 TEST_F(UdpAbuseTest, CountsTheDatagramsOnTheSocketWithTheirHeaders) {
