@@ -71,8 +71,8 @@ struct ConnectionConfig {
     // The socket's receive buffer in bytes (0: ENet's, 256 KiB).
     std::uint32_t UdpSocketReceiveBufferMaxSize = 0;
     // Milliseconds one round of Poll may spend reading the socket: it reads until the socket is empty or the
-    // budget is spent, so a flood of datagrams does not push an honest peer's out of the socket's buffer (0:
-    // one batch of ENet's, 256 datagrams).
+    // budget is spent (looked at every few tens of datagrams, failed receives included), so a flood of datagrams
+    // does not push an honest peer's out of the socket's buffer.
     std::uint32_t ReceiveBudget = 8;
 
     // The match transport's tuning (times in milliseconds, sizes in bytes), as the networking settings

@@ -55,11 +55,11 @@ NetworkError DisconnectReason(enet_uint32 data) {
     }
     return NetworkError::Timeout;
 }
-// Failed services one Poll goes past before it leaves the rest for the next: a persistent socket error must
-// not spin the frame.
-constexpr int MaxFailuresPerPoll = 1024;
 // The datagrams one service of ENet reads at most; one that read as many may have left more in the socket.
 constexpr std::size_t EnetReceiveBatch = 256;
+// The round's reading time is looked at after every this many datagrams: a batch of cheap garbage ends within
+// a fraction of it once the budget is spent.
+constexpr std::size_t BudgetCheckInterval = 32;
 
 // The header word of an ENet datagram: flags, session and the receiver's peer slot (the one past the last
 // for a connection request).
@@ -168,6 +168,7 @@ struct UdpTransport::Impl {
     // Datagrams the current service of ENet read; the end of this round's reading time.
     std::size_t ServiceDatagrams = 0;
     std::chrono::steady_clock::time_point ReadUntil;
+    bool BudgetSpent = false;
     // This machine's address in ENet's form: no per-address limit applies to it.
     enet_uint32 ThisMachine = 0;
     // Per address that opened connections lately: the clock's times of its last ConnectsPerAddress at most.
@@ -195,13 +196,25 @@ struct UdpTransport::Impl {
     }
 
     // Sees every datagram before ENet does; 1 drops it unread.
-    static int ENET_CALLBACK Intercept(ENetHost* host, ENetEvent*) {
+    // Once the round's budget is spent, the next dropped datagram ends ENet's batch with an event of no peer
+    // (what ENet is to read is never held back: ENet could not be given it again).
+    static int ENET_CALLBACK Intercept(ENetHost* host, ENetEvent* event) {
         Impl* self = Servicing;
         if (self == nullptr) {
             return 0;
         }
-        ++self->ServiceDatagrams;
-        return self->Screen(*host) ? 0 : 1;
+        if (++self->ServiceDatagrams % BudgetCheckInterval == 0 && !self->BudgetSpent) {
+            self->BudgetSpent = std::chrono::steady_clock::now() >= self->ReadUntil;
+        }
+        if (self->Screen(*host)) {
+            return 0;
+        }
+        if (self->BudgetSpent && event != nullptr) {
+            *event = ENetEvent{};
+            event->type = ENET_EVENT_TYPE_DISCONNECT;
+            event->peer = nullptr;
+        }
+        return 1;
     }
 
     // Whether ENet is to read the datagram. What ENet would ignore (too short for a header, for a slot that
@@ -710,6 +723,7 @@ bool UdpTransport::Poll(TransportEvent& event) {
         _impl->CloseSilentPeers();
         _impl->CloseHalfOpen();
         _impl->ReadUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(_impl->Config.ReceiveBudget);
+        _impl->BudgetSpent = false;
         _impl->RoundOpen = true;
     }
     if (!_impl->Pending.empty()) {
@@ -718,20 +732,20 @@ bool UdpTransport::Poll(TransportEvent& event) {
         return true;
     }
     ENetEvent enetEvent;
-    int failures = 0;
     while (true) {
         _impl->ServiceDatagrams = 0;
         Servicing = _impl.get();
         int result = enet_host_service(_impl->Host, &enetEvent, 0);
         Servicing = nullptr;
         if (result < 0) {
-            // The datagram that failed is consumed; the ones queued behind it are read on.
+            // The datagram that failed is consumed; the ones queued behind it are read on while the round's time
+            // lasts, which also bounds a socket that fails without end.
             _impl->ReportFailure();
-            if (++failures >= MaxFailuresPerPoll) {
-                _impl->RoundOpen = false;
-                return false;
+            if (std::chrono::steady_clock::now() < _impl->ReadUntil) {
+                continue;
             }
-            continue;
+            _impl->RoundOpen = false;
+            return false;
         }
         if (result == 0) {
             // A full batch may have left more behind it: read on while the round's time lasts.
@@ -739,6 +753,10 @@ bool UdpTransport::Poll(TransportEvent& event) {
                 continue;
             }
             _impl->RoundOpen = false;
+            return false;
+        }
+        if (enetEvent.peer == nullptr) {
+            _impl->RoundOpen = false; // the budget ended the batch (Intercept)
             return false;
         }
         auto* record = static_cast<PeerRecord*>(enetEvent.peer->data);

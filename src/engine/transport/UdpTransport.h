@@ -43,7 +43,8 @@ namespace Engine {
 // ignore is dropped on its header alone.
 //
 // A listening transport screens connection requests before ENet gives them a slot, by
-// ConnectionConfig::MaxConnectionsPerAddress and ConnectsPerAddress; what it drops is logged at most once a second.
+// ConnectionConfig::MaxConnectionsPerAddress, ConnectsPerAddress and ConnectRequestsPerAddress; what it drops is
+// logged at most once a second. A handshake the requester does not finish within DisconnectTimeout is let go.
 // A refusal (DisconnectWithReason with Refused) frees the slot at once.
 class UdpTransport final : public ITransport {
 public:

@@ -71,7 +71,11 @@ struct UdpAbuseTest : ::testing::Test {
     std::vector<std::vector<std::uint8_t>> received;
 
     void SetUp() override {
+        LogCapture log;
         ASSERT_EQ(server.Listen(0), NetworkError::Ok);
+        if (log.Contains(LogLevel::Warning, "receive buffer holds")) {
+            GTEST_SKIP() << "the system grants no receive buffer this large";
+        }
         ASSERT_EQ(client.Connect("127.0.0.1", server.ListenPort(), toServer), NetworkError::Ok);
         bool serverUp = false;
         bool clientUp = false;
@@ -132,6 +136,89 @@ TEST_F(UdpAbuseTest, KeepsReadingPastBadDatagramsAndLogsThemOnceASecond) {
     EXPECT_EQ(log.Count(LogLevel::Error), 2u);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "servicing the socket failed (19 more since the last report)"));
 }
+
+// A server with a receive buffer for a burst, and a client of it from this machine.
+struct UdpBurstTest : ::testing::TestWithParam<std::uint32_t> {
+    UdpTransport server{Burst(GetParam())};
+    UdpTransport client{SendAtEveryFlush()};
+    TransportConnectionId toServer = 0;
+
+    static ConnectionConfig Burst(std::uint32_t budget) {
+        ConnectionConfig config;
+        config.UdpSocketReceiveBufferMaxSize = 16 * 1024 * 1024; // past 1,024 datagrams ENet cannot take
+        config.ReceiveBudget = budget;
+        return config;
+    }
+    void SetUp() override {
+        LogCapture log;
+        ASSERT_EQ(server.Listen(0), NetworkError::Ok);
+        if (log.Contains(LogLevel::Warning, "receive buffer holds")) {
+            GTEST_SKIP() << "the system grants no receive buffer this large";
+        }
+        ASSERT_EQ(client.Connect("127.0.0.1", server.ListenPort(), toServer), NetworkError::Ok);
+        bool up = false;
+        ASSERT_TRUE(PollUntil([&] {
+            TransportEvent event;
+            while (server.Poll(event)) {
+            }
+            while (client.Poll(event)) {
+                up |= event.Type == TransportEventType::Connected;
+            }
+            return up;
+        }));
+    }
+    // One round of the server's Poll: the client's packets it reported.
+    std::size_t Round() {
+        std::size_t data = 0;
+        TransportEvent event;
+        while (server.Poll(event)) {
+            data += event.Type == TransportEventType::Data ? 1 : 0;
+        }
+        return data;
+    }
+};
+
+// More failed receives than ENet's batches hold in a frame (each datagram too long for ENet's buffer) ahead of
+// the client's packets: a frame with the time to read them all reads on to the client's.
+using UdpBurstWithTimeTest = UdpBurstTest;
+TEST_P(UdpBurstWithTimeTest, AFrameReadsPastAnyNumberOfFailedReceivesWhileItsTimeLasts) {
+    RawSender attacker;
+    const std::vector<std::uint8_t> oversized(4200, 0xAB);
+    constexpr std::uint64_t Failing = 1100;
+    for (std::uint64_t i = 0; i < Failing; ++i) {
+        attacker.Send(server.ListenPort(), oversized);
+    }
+    for (std::uint8_t i = 0; i < 5; ++i) {
+        ASSERT_EQ(client.Send(toServer, Channels::DefaultReliable, std::vector<std::uint8_t>{i}), NetworkError::Ok);
+    }
+    client.Flush();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // loopback delivery
+    EXPECT_EQ(Round(), 5u);
+    EXPECT_EQ(server.ServiceFailures(), Failing);
+}
+INSTANTIATE_TEST_SUITE_P(Seconds, UdpBurstWithTimeTest, ::testing::Values(2000u));
+
+// A round with no time to spend stops at its first look at the time once the garbage it reads is dropped,
+// well inside one batch of ENet's; the next rounds read the rest.
+using UdpBurstWithoutTimeTest = UdpBurstTest;
+TEST_P(UdpBurstWithoutTimeTest, ARoundPastItsBudgetEndsWithinABatch) {
+    RawSender attacker;
+    constexpr std::uint64_t Garbage = 1000;
+    for (std::uint64_t i = 0; i < Garbage; ++i) {
+        attacker.Send(server.ListenPort(), {0x0A, 0xBC, 1, 2, 3, 4});
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // loopback delivery
+    const std::uint64_t before = server.SocketReceived().Packets;
+    Round();
+    const std::uint64_t first = server.SocketReceived().Packets - before;
+    EXPECT_GT(first, 0u);
+    EXPECT_LT(first, 256u);
+    EXPECT_TRUE(PollUntil([&] {
+        Round();
+        return server.SocketReceived().Packets - before >= Garbage;
+    }));
+}
+INSTANTIATE_TEST_SUITE_P(None, UdpBurstWithoutTimeTest, ::testing::Values(0u));
 
 // An honest client that sends one datagram a frame while a raw socket on `from` floods the server with the
 // garbage, without pause at 60,000 a second, and the server runs frames at the dedicated server's rate: how
