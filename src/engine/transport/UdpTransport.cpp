@@ -691,12 +691,15 @@ void UdpTransport::DisconnectWithReason(TransportConnectionId connection, Networ
     if (record == nullptr || record->Closing) {
         return;
     }
-    if (reason == NetworkError::Refused) {
-        // Nothing is owed to a refused peer: its slot is free at once, and the goodbye that says why goes once,
-        // unacknowledged, so a peer that never answers cannot keep holding the slot.
+    if (reason != NetworkError::Ok) {
+        // Nothing is owed to a refused or faulting peer: what it holds goes once, its slot is free at once, and
+        // the goodbye that says why goes once, unacknowledged, so a peer that never answers cannot keep holding the
+        // slot. Only a normal end waits for the peer to acknowledge.
         ENetPeer* peer = record->Peer;
+        _impl->Release(*record);
+        enet_host_flush(_impl->Host);
         _impl->Erase(*record);
-        enet_peer_disconnect_now(peer, RefusedDisconnect);
+        enet_peer_disconnect_now(peer, DisconnectData(reason));
         return;
     }
     record->Closing = true;

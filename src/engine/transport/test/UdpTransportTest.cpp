@@ -471,6 +471,44 @@ TEST_F(UdpAdmissionTest, AnAddressThatOpenedItsConnectionsWaitsForTheWindowToGiv
     EXPECT_TRUE(Serve([&] { return third.Connected; }));
 }
 
+// A server of one slot closes its peer for a refusal or a fault while the peer reads nothing: the slot is free at
+// once for the next client (the peer's acknowledgement of the goodbye is not awaited), and the peer, when it reads
+// again, finds the reason.
+TEST_F(UdpAdmissionTest, ARefusalOrAFaultFreesTheSlotAtOnceAndTellsThePeerWhy) {
+    for (const NetworkError reason : {NetworkError::Refused, NetworkError::BadMessage, NetworkError::Timeout}) {
+        SCOPED_TRACE(std::string(ToString(reason)));
+        ConnectionConfig config;
+        config.MaxConnections = 1;
+        config.DisconnectTimeout = 60000; // a goodbye left waiting would hold the slot past the test's bounds
+        accepted.clear();
+        Open(config);
+        OtherMachineSocket closed(server->ListenPort());
+        ASSERT_TRUE(Serve([&] {
+            closed.Service();
+            return closed.Connected && accepted.size() == 1;
+        }));
+        server->DisconnectWithReason(accepted.front(), reason);
+        UdpTransport next;
+        TransportConnectionId id = 0;
+        ASSERT_EQ(next.Connect("127.0.0.1", server->ListenPort(), id), NetworkError::Ok);
+        bool up = false;
+        EXPECT_TRUE(Serve(
+            [&] {
+                TransportEvent event;
+                while (next.Poll(event)) {
+                    up |= event.Type == TransportEventType::Connected;
+                }
+                return up;
+            },
+            10000));
+        EXPECT_TRUE(PollUntil([&] {
+            closed.Service();
+            return closed.Closed;
+        }));
+        EXPECT_EQ(closed.CloseData, reason == NetworkError::Refused ? 2u : 0x100u + static_cast<unsigned>(reason));
+    }
+}
+
 // Stock ENet sockets on one address that each send a connection request once and then never read again: the
 // server's verify goes unanswered.
 class HalfOpenRequests {
