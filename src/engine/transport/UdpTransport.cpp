@@ -318,10 +318,15 @@ struct UdpTransport::Impl {
     // The reason is made only when it is logged: a flood of dropped requests costs no text each.
     template <typename Why> void DropConnect(enet_uint32 from, const Why& why) {
         ++DroppedConnects;
+        LogRefusal(
+            [&] { return "UdpTransport: dropped a connection request from " + AddressText(from) + ": " + why(); });
+    }
+
+    // Dropped requests and refused peers share one line a second: a peer refused in a loop cannot flood the log.
+    template <typename Line> void LogRefusal(const Line& line) {
         std::uint64_t held = 0;
         if (ConnectLog.Allow(Clock->Now(), held)) {
-            Log::Warning("UdpTransport: dropped a connection request from " + AddressText(from) + ": " + why() +
-                         LogThrottle::HeldText(held));
+            Log::Warning(line() + LogThrottle::HeldText(held));
         }
     }
 
@@ -768,8 +773,10 @@ bool UdpTransport::Poll(TransportEvent& event) {
             if (record == nullptr) {
                 _impl->ChargeConnect(enetEvent.peer->address.host);
                 if (enetEvent.peer->channelCount != _impl->Config.Channels.size()) {
-                    Log::Warning("UdpTransport: refused a peer with " + std::to_string(enetEvent.peer->channelCount) +
-                                 " channels (configured: " + std::to_string(_impl->Config.Channels.size()) + ")");
+                    _impl->LogRefusal([&] {
+                        return "UdpTransport: refused a peer with " + std::to_string(enetEvent.peer->channelCount) +
+                               " channels (configured: " + std::to_string(_impl->Config.Channels.size()) + ")";
+                    });
                     enet_peer_disconnect_now(enetEvent.peer, RefusedDisconnect);
                     continue;
                 }

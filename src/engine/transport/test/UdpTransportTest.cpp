@@ -7,6 +7,7 @@
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -337,17 +338,17 @@ TEST(UdpFloodTest, EveryDatagramOfAnHonestClientArrivesThroughAFloodOfGarbage) {
 // keeps what becomes of it.
 class OtherMachineSocket {
 public:
-    explicit OtherMachineSocket(std::uint16_t port) {
+    explicit OtherMachineSocket(std::uint16_t port, std::size_t channels = 3) {
         EXPECT_TRUE(EnsureEnetInitialized());
         ENetAddress local{};
         enet_address_set_host_ip(&local, "127.0.0.2");
-        _host = enet_host_create(&local, 1, 3, 0, 0);
+        _host = enet_host_create(&local, 1, channels, 0, 0);
         EXPECT_NE(_host, nullptr);
         enet_host_compress_with_range_coder(_host);
         ENetAddress server{};
         enet_address_set_host_ip(&server, "127.0.0.1");
         server.port = port;
-        enet_host_connect(_host, &server, 3, 0);
+        enet_host_connect(_host, &server, channels, 0);
     }
     ~OtherMachineSocket() { enet_host_destroy(_host); }
     OtherMachineSocket(const OtherMachineSocket&) = delete;
@@ -469,6 +470,26 @@ TEST_F(UdpAdmissionTest, AnAddressThatOpenedItsConnectionsWaitsForTheWindowToGiv
     EXPECT_FALSE(Serve([&] { return third.Connected; }, 1500));
     clock->Advance(0.5);
     EXPECT_TRUE(Serve([&] { return third.Connected; }));
+}
+
+// Peers with the wrong number of channels are refused each; the refusals share the once-a-second line of the
+// dropped requests.
+TEST_F(UdpAdmissionTest, RefusedPeersWithOtherChannelsAreLoggedOnceASecond) {
+    Open({});
+    LogCapture log;
+    std::vector<std::unique_ptr<OtherMachineSocket>> wrong;
+    for (int i = 0; i < 5; ++i) {
+        wrong.push_back(std::make_unique<OtherMachineSocket>(server->ListenPort(), 2));
+    }
+    ASSERT_TRUE(Serve([&] {
+        for (const auto& socket : wrong) {
+            socket->Service();
+        }
+        return std::all_of(wrong.begin(), wrong.end(), [](const auto& socket) { return socket->Closed; });
+    }));
+    EXPECT_TRUE(accepted.empty());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "UdpTransport: refused a peer with 2 channels (configured: 3)"));
 }
 
 // A server of one slot closes its peer for a refusal or a fault while the peer reads nothing: the slot is free at
