@@ -1,6 +1,7 @@
 #include "engine/transport/UdpTransport.h"
 #include "engine/log/Log.h"
 #include "engine/testing/LossyUdpRelay.h"
+#include "engine/testing/UdpFlood.h"
 #include "engine/time/Clock.h"
 #include "engine/transport/EnetLibrary.h"
 
@@ -221,73 +222,6 @@ TEST_P(UdpBurstWithoutTimeTest, ARoundPastItsBudgetEndsWithinABatch) {
 }
 INSTANTIATE_TEST_SUITE_P(None, UdpBurstWithoutTimeTest, ::testing::Values(0u));
 
-// An honest client that sends one datagram a frame while a raw socket on `from` floods the server with the
-// garbage, without pause at 60,000 a second, and the server runs frames at the dedicated server's rate: how
-// many of the client's 60 datagrams the server received; none when the system grants no such receive buffer.
-std::optional<std::size_t> HonestDatagramsThroughAFlood(const ConnectionConfig& config,
-                                                        const std::vector<std::vector<std::uint8_t>>& garbage,
-                                                        const char* from) {
-    UdpTransport server(config);
-    UdpTransport client(SendAtEveryFlush());
-    LogCapture log;
-    EXPECT_EQ(server.Listen(0), NetworkError::Ok);
-    if (log.Contains(LogLevel::Warning, "receive buffer holds")) {
-        return std::nullopt;
-    }
-    TransportConnectionId toServer = 0;
-    EXPECT_EQ(client.Connect("127.0.0.1", server.ListenPort(), toServer), NetworkError::Ok);
-    std::size_t received = 0;
-    bool up = false;
-    const auto serve = [&] {
-        TransportEvent event;
-        while (server.Poll(event)) {
-            received += event.Type == TransportEventType::Data ? 1 : 0;
-        }
-        while (client.Poll(event)) {
-            up |= event.Type == TransportEventType::Connected;
-        }
-    };
-    if (!PollUntil([&] {
-            serve();
-            return up;
-        })) {
-        ADD_FAILURE() << "the client did not connect";
-        return 0;
-    }
-    constexpr int Frames = 60;
-    constexpr auto FrameTime = std::chrono::microseconds(16667);
-    constexpr int FloodPerMillisecond = 60; // 1,000 a frame, a few batches of ENet's
-    std::atomic<bool> stop{false};
-    const std::uint16_t port = server.ListenPort();
-    std::thread flood([&] {
-        RawSender attacker(from);
-        auto next = std::chrono::steady_clock::now();
-        for (std::size_t sent = 0; !stop; next += std::chrono::milliseconds(1)) {
-            for (int i = 0; i < FloodPerMillisecond; ++i) {
-                attacker.Send(port, garbage[sent++ % garbage.size()]);
-            }
-            std::this_thread::sleep_until(next);
-        }
-    });
-    for (int frame = 0; frame < Frames; ++frame) {
-        EXPECT_EQ(client.Send(toServer, Channels::DefaultUnreliable,
-                              std::vector<std::uint8_t>{static_cast<std::uint8_t>(frame)}),
-                  NetworkError::Ok);
-        client.Flush();
-        std::this_thread::sleep_for(FrameTime);
-        serve();
-    }
-    stop = true;
-    flood.join();
-    PollUntil(
-        [&] {
-            serve();
-            return received == Frames;
-        },
-        200);
-    return received;
-}
-
 // A connection request's header and a body of the size given: the compressed flag, the send time, slot 0xFFF.
 std::vector<std::uint8_t> CompressedRequest(std::size_t size) {
     std::vector<std::uint8_t> bytes(size, 0x5A);
@@ -296,13 +230,13 @@ std::vector<std::uint8_t> CompressedRequest(std::size_t size) {
     return bytes;
 }
 
-// What ENet ignores (for slots that hold no peer, of an old session, too short, or noise in a connection
-// request), and connection requests too long to be ENet's (compressed ones that ENet would decompress first): each
-// frame reads the socket empty, so the kernel finds room for the client's datagrams.
+// An honest client's datagrams through floods at 60,000 a second of what ENet ignores (for slots that hold no peer,
+// of an old session, too short, or noise in a connection request), and of connection requests too long to be
+// ENet's (compressed ones that ENet would decompress first): each frame reads the socket empty within the
+// transport's budget, so the kernel finds room for the client's datagrams.
 TEST(UdpFloodTest, EveryDatagramOfAnHonestClientArrivesThroughAFloodOfGarbage) {
     ConnectionConfig config;
     config.UdpSocketReceiveBufferMaxSize = 4 * 1024 * 1024;
-    config.ReceiveBudget = 60000; // the budget is not what this shows: a frame reads until the socket is empty
     config.ConnectRequestsPerAddress = 32;
     struct Case {
         const char* Name;
@@ -326,7 +260,7 @@ TEST(UdpFloodTest, EveryDatagramOfAnHonestClientArrivesThroughAFloodOfGarbage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        const std::optional<std::size_t> received = HonestDatagramsThroughAFlood(config, c.Garbage, c.From);
+        const std::optional<std::size_t> received = Testing::HonestDatagramsThroughAFlood(config, c.Garbage, c.From);
         if (!received) {
             GTEST_SKIP() << "the system grants no receive buffer this large (net.core.rmem_max)";
         }
