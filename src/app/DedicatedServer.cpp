@@ -75,6 +75,8 @@ bool DedicatedServer::Start(const ServerCommandLine& commandLine, Engine::Networ
     manager.connectionConfig.MaxConnectionsPerAddress = MaxConnectionsPerAddress;
     manager.connectionConfig.ConnectsPerAddress = ConnectsPerAddress;
     manager.connectionConfig.ConnectWindow = ConnectWindow;
+    manager.connectionConfig.ConnectRequestsPerAddress = ConnectRequestsPerAddress;
+    manager.connectionConfig.ConnectRequestWindow = ConnectRequestWindow;
     manager.connectionConfig.UdpSocketReceiveBufferMaxSize =
         std::max(manager.connectionConfig.UdpSocketReceiveBufferMaxSize, ReceiveBufferSize);
     manager.networkPort = static_cast<std::uint16_t>(commandLine.Port);

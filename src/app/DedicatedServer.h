@@ -27,6 +27,10 @@ public:
     // enough for a household's players to join and come back a few times, not for a reconnect loop.
     static constexpr std::size_t ConnectsPerAddress = 8;
     static constexpr std::uint32_t ConnectWindow = 10000;
+    // Connection requests one address (other than this machine's) sends at most within the window (ms): an honest
+    // client resends its request a few times a second at most, a flood of them is dropped unread.
+    static constexpr std::size_t ConnectRequestsPerAddress = 32;
+    static constexpr std::uint32_t ConnectRequestWindow = 1000;
     // The socket's receive buffer at least (bytes): a burst of datagrams waits there for the next frame.
     static constexpr std::uint32_t ReceiveBufferSize = 4 * 1024 * 1024;
 

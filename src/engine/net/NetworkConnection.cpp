@@ -123,6 +123,10 @@ void NetworkConnection::Disconnect() {
     Close(NetworkError::Ok);
 }
 
+void NetworkConnection::Reject() {
+    Close(NetworkError::Refused);
+}
+
 std::optional<int> NetworkConnection::RoundTripTime() const {
     if (_state != State::Connected || _transport == nullptr) {
         return std::nullopt;

@@ -87,6 +87,8 @@ public:
 
     // Closes the connection; its owner reports the disconnect at its next update.
     void Disconnect();
+    // Closes it as refused: the peer is told so once, and its slot is free at once.
+    void Reject();
 
     // What the body of a command refused of this peer: a line through the connection's throttled log and,
     // as a fault, a count toward closing it.

@@ -62,11 +62,17 @@ struct ConnectionConfig {
     // milliseconds (0: no limit), so that an address reconnecting in a loop costs a dropped datagram each time.
     std::size_t ConnectsPerAddress = 0;
     std::uint32_t ConnectWindow = 10000;
+    // It also drops, on the header alone, what is sent to the connection-request slot and cannot be a request
+    // (longer than ENet's connect, or of another command), and the requests of such an address past
+    // ConnectRequestsPerAddress within ConnectRequestWindow milliseconds (0: no limit): a flood of them costs a
+    // look each, never ENet's decompression and parsing.
+    std::size_t ConnectRequestsPerAddress = 0;
+    std::uint32_t ConnectRequestWindow = 1000;
     // The socket's receive buffer in bytes (0: ENet's, 256 KiB).
     std::uint32_t UdpSocketReceiveBufferMaxSize = 0;
     // Milliseconds one round of Poll may spend reading the socket: it reads until the socket is empty or the
-    // budget is spent, so a flood of datagrams does not push an honest peer's out of the socket's buffer (0:
-    // one batch of ENet's, 256 datagrams).
+    // budget is spent (looked at every few tens of datagrams, failed receives included), so a flood of datagrams
+    // does not push an honest peer's out of the socket's buffer.
     std::uint32_t ReceiveBudget = 8;
 
     // The match transport's tuning (times in milliseconds, sizes in bytes), as the networking settings

@@ -55,16 +55,35 @@ NetworkError DisconnectReason(enet_uint32 data) {
     }
     return NetworkError::Timeout;
 }
-// Failed services one Poll goes past before it leaves the rest for the next: a persistent socket error must
-// not spin the frame.
-constexpr int MaxFailuresPerPoll = 1024;
 // The datagrams one service of ENet reads at most; one that read as many may have left more in the socket.
 constexpr std::size_t EnetReceiveBatch = 256;
+// The round's reading time is looked at after every this many datagrams: a batch of cheap garbage ends within
+// a fraction of it once the budget is spent.
+constexpr std::size_t BudgetCheckInterval = 32;
 
 // The header word of an ENet datagram: flags, session and the receiver's peer slot (the one past the last
 // for a connection request).
 enet_uint16 HeaderWord(const ENetHost& host) {
     return static_cast<enet_uint16>((host.receivedData[0] << 8) | host.receivedData[1]);
+}
+
+// The longest connection request ENet sends: the header with its send time, the connect command and a checksum.
+// Compression only ever makes it shorter.
+constexpr std::size_t MaxConnectRequest =
+    sizeof(ENetProtocolHeader) + sizeof(ENetProtocolConnect) + sizeof(enet_uint32);
+
+// Whether the datagram for the connection-request slot can be ENet's connect: short enough, marked with a send
+// time (the connect is reliable), and, when not compressed, with the connect as its first command.
+bool MayBeConnectRequest(const ENetHost& host, enet_uint16 word) {
+    if (host.receivedDataLength > MaxConnectRequest || (word & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) == 0) {
+        return false;
+    }
+    if ((word & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) != 0) {
+        return true;
+    }
+    const std::size_t header = sizeof(ENetProtocolHeader) + (host.checksum != nullptr ? sizeof(enet_uint32) : 0);
+    return host.receivedDataLength >= header + sizeof(ENetProtocolConnect) &&
+           (host.receivedData[header] & ENET_PROTOCOL_COMMAND_MASK) == ENET_PROTOCOL_COMMAND_CONNECT;
 }
 
 // A packet queued for a peer and not yet handed to ENet.
@@ -149,10 +168,25 @@ struct UdpTransport::Impl {
     // Datagrams the current service of ENet read; the end of this round's reading time.
     std::size_t ServiceDatagrams = 0;
     std::chrono::steady_clock::time_point ReadUntil;
+    bool BudgetSpent = false;
     // This machine's address in ENet's form: no per-address limit applies to it.
     enet_uint32 ThisMachine = 0;
     // Per address that opened connections lately: the clock's times of its last ConnectsPerAddress at most.
     std::unordered_map<enet_uint32, std::deque<double>> Opened;
+    // Per address that sent connection requests lately: when its current window began and how many it sent in it.
+    struct RequestCount {
+        double Since = 0.0;
+        std::size_t Count = 0;
+    };
+    std::unordered_map<enet_uint32, RequestCount> Requests;
+    double RequestsPruned = 0.0;
+    // Per peer slot: the handshake it holds (ENet's id of the request) and ENet's time when it was first seen.
+    struct Handshake {
+        bool Open = false;
+        enet_uint32 ConnectId = 0;
+        enet_uint32 Since = 0;
+    };
+    std::vector<Handshake> HandshakeSince;
     std::uint64_t DroppedConnects = 0;
     LogThrottle ConnectLog;
 
@@ -162,13 +196,25 @@ struct UdpTransport::Impl {
     }
 
     // Sees every datagram before ENet does; 1 drops it unread.
-    static int ENET_CALLBACK Intercept(ENetHost* host, ENetEvent*) {
+    // Once the round's budget is spent, the next dropped datagram ends ENet's batch with an event of no peer
+    // (what ENet is to read is never held back: ENet could not be given it again).
+    static int ENET_CALLBACK Intercept(ENetHost* host, ENetEvent* event) {
         Impl* self = Servicing;
         if (self == nullptr) {
             return 0;
         }
-        ++self->ServiceDatagrams;
-        return self->Screen(*host) ? 0 : 1;
+        if (++self->ServiceDatagrams % BudgetCheckInterval == 0 && !self->BudgetSpent) {
+            self->BudgetSpent = std::chrono::steady_clock::now() >= self->ReadUntil;
+        }
+        if (self->Screen(*host)) {
+            return 0;
+        }
+        if (self->BudgetSpent && event != nullptr) {
+            *event = ENetEvent{};
+            event->type = ENET_EVENT_TYPE_DISCONNECT;
+            event->peer = nullptr;
+        }
+        return 1;
     }
 
     // Whether ENet is to read the datagram. What ENet would ignore (too short for a header, for a slot that
@@ -185,7 +231,7 @@ struct UdpTransport::Impl {
         const auto slot =
             static_cast<enet_uint16>(word & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK));
         if (slot == ENET_PROTOCOL_MAXIMUM_PEER_ID) {
-            return AdmitConnect(host);
+            return MayBeConnectRequest(host, word) && AdmitConnect(host);
         }
         if (slot >= host.peerCount) {
             return false;
@@ -219,13 +265,20 @@ struct UdpTransport::Impl {
         if (!Listening || from == ThisMachine) {
             return true;
         }
+        if (!CountRequest(from)) {
+            DropConnect(from, [&] {
+                return "it sent " + std::to_string(Config.ConnectRequestsPerAddress) + " requests within " +
+                       std::to_string(Config.ConnectRequestWindow) + " ms";
+            });
+            return false;
+        }
         if (const std::size_t share = Config.MaxConnectionsPerAddress; share > 0) {
             std::size_t held = 0;
             for (std::size_t i = 0; i < host.peerCount; ++i) {
                 held += host.peers[i].state != ENET_PEER_STATE_DISCONNECTED && host.peers[i].address.host == from;
             }
             if (held > share) {
-                DropConnect(from, "it holds " + std::to_string(held) + " slots");
+                DropConnect(from, [&] { return "it holds " + std::to_string(held) + " slots"; });
                 return false;
             }
         }
@@ -233,20 +286,47 @@ struct UdpTransport::Impl {
             auto it = Opened.find(from);
             if (it != Opened.end() && it->second.size() >= Config.ConnectsPerAddress &&
                 Clock->Now() - it->second.front() < Config.ConnectWindow / 1000.0) {
-                DropConnect(from, "it opened " + std::to_string(Config.ConnectsPerAddress) + " connections within " +
-                                      std::to_string(Config.ConnectWindow) + " ms");
+                DropConnect(from, [&] {
+                    return "it opened " + std::to_string(Config.ConnectsPerAddress) + " connections within " +
+                           std::to_string(Config.ConnectWindow) + " ms";
+                });
                 return false;
             }
         }
         return true;
     }
 
-    void DropConnect(enet_uint32 from, const std::string& why) {
+    // Counts a request of the address in its window; false once the window holds ConnectRequestsPerAddress.
+    // Addresses whose window is over are forgotten once a window, so spoofed senders cannot grow the table.
+    bool CountRequest(enet_uint32 from) {
+        if (Config.ConnectRequestsPerAddress == 0) {
+            return true;
+        }
+        const double now = Clock->Now();
+        const double window = Config.ConnectRequestWindow / 1000.0;
+        if (!(now - RequestsPruned < window)) {
+            std::erase_if(Requests, [&](const auto& entry) { return !(now - entry.second.Since < window); });
+            RequestsPruned = now;
+        }
+        RequestCount& count = Requests[from];
+        if (count.Count == 0 || !(now - count.Since < window)) {
+            count = RequestCount{now, 0};
+        }
+        return ++count.Count <= Config.ConnectRequestsPerAddress;
+    }
+
+    // The reason is made only when it is logged: a flood of dropped requests costs no text each.
+    template <typename Why> void DropConnect(enet_uint32 from, const Why& why) {
         ++DroppedConnects;
+        LogRefusal(
+            [&] { return "UdpTransport: dropped a connection request from " + AddressText(from) + ": " + why(); });
+    }
+
+    // Dropped requests and refused peers share one line a second: a peer refused in a loop cannot flood the log.
+    template <typename Line> void LogRefusal(const Line& line) {
         std::uint64_t held = 0;
         if (ConnectLog.Allow(Clock->Now(), held)) {
-            Log::Warning("UdpTransport: dropped a connection request from " + AddressText(from) + ": " + why +
-                         LogThrottle::HeldText(held));
+            Log::Warning(line() + LogThrottle::HeldText(held));
         }
     }
 
@@ -346,6 +426,31 @@ struct UdpTransport::Impl {
             ENetPeer* peer = record->Peer;
             Erase(*record);
             enet_peer_reset(peer);
+        }
+    }
+
+    // ENet gives a peer in its handshake ENet's own time-outs: a requester that never answers the verify would hold
+    // its slot for up to 30 s, and a few addresses could hold them all. It is let go without a goodbye once it has
+    // been silent as long as a connected peer may be, counted from its request (the round after it).
+    void CloseHalfOpen() {
+        if (!Listening || Config.DisconnectTimeout == 0) {
+            return;
+        }
+        const enet_uint32 now = enet_time_get();
+        HandshakeSince.resize(Host->peerCount);
+        for (std::size_t i = 0; i < Host->peerCount; ++i) {
+            ENetPeer& peer = Host->peers[i];
+            Handshake& since = HandshakeSince[i];
+            if (peer.state != ENET_PEER_STATE_ACKNOWLEDGING_CONNECT || peer.data != nullptr) {
+                since = Handshake{};
+                continue;
+            }
+            if (!since.Open || since.ConnectId != peer.connectID) {
+                since = Handshake{true, peer.connectID, now};
+            } else if (ENET_TIME_DIFFERENCE(now, since.Since) >= Config.DisconnectTimeout) {
+                since = Handshake{};
+                enet_peer_reset(&peer);
+            }
         }
     }
 
@@ -591,12 +696,15 @@ void UdpTransport::DisconnectWithReason(TransportConnectionId connection, Networ
     if (record == nullptr || record->Closing) {
         return;
     }
-    if (reason == NetworkError::Refused) {
-        // Nothing is owed to a refused peer: its slot is free at once, and the goodbye that says why goes once,
-        // unacknowledged, so a peer that never answers cannot keep holding the slot.
+    if (reason != NetworkError::Ok) {
+        // Nothing is owed to a refused or faulting peer: what it holds goes once, its slot is free at once, and
+        // the goodbye that says why goes once, unacknowledged, so a peer that never answers cannot keep holding the
+        // slot. Only a normal end waits for the peer to acknowledge.
         ENetPeer* peer = record->Peer;
+        _impl->Release(*record);
+        enet_host_flush(_impl->Host);
         _impl->Erase(*record);
-        enet_peer_disconnect_now(peer, RefusedDisconnect);
+        enet_peer_disconnect_now(peer, DisconnectData(reason));
         return;
     }
     record->Closing = true;
@@ -621,7 +729,9 @@ bool UdpTransport::Poll(TransportEvent& event) {
         // Once per round: what the last round's services sent is held before this round's resend checks.
         _impl->HoldResendWaits();
         _impl->CloseSilentPeers();
+        _impl->CloseHalfOpen();
         _impl->ReadUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(_impl->Config.ReceiveBudget);
+        _impl->BudgetSpent = false;
         _impl->RoundOpen = true;
     }
     if (!_impl->Pending.empty()) {
@@ -630,20 +740,20 @@ bool UdpTransport::Poll(TransportEvent& event) {
         return true;
     }
     ENetEvent enetEvent;
-    int failures = 0;
     while (true) {
         _impl->ServiceDatagrams = 0;
         Servicing = _impl.get();
         int result = enet_host_service(_impl->Host, &enetEvent, 0);
         Servicing = nullptr;
         if (result < 0) {
-            // The datagram that failed is consumed; the ones queued behind it are read on.
+            // The datagram that failed is consumed; the ones queued behind it are read on while the round's time
+            // lasts, which also bounds a socket that fails without end.
             _impl->ReportFailure();
-            if (++failures >= MaxFailuresPerPoll) {
-                _impl->RoundOpen = false;
-                return false;
+            if (std::chrono::steady_clock::now() < _impl->ReadUntil) {
+                continue;
             }
-            continue;
+            _impl->RoundOpen = false;
+            return false;
         }
         if (result == 0) {
             // A full batch may have left more behind it: read on while the round's time lasts.
@@ -653,14 +763,20 @@ bool UdpTransport::Poll(TransportEvent& event) {
             _impl->RoundOpen = false;
             return false;
         }
+        if (enetEvent.peer == nullptr) {
+            _impl->RoundOpen = false; // the budget ended the batch (Intercept)
+            return false;
+        }
         auto* record = static_cast<PeerRecord*>(enetEvent.peer->data);
         switch (enetEvent.type) {
         case ENET_EVENT_TYPE_CONNECT:
             if (record == nullptr) {
                 _impl->ChargeConnect(enetEvent.peer->address.host);
                 if (enetEvent.peer->channelCount != _impl->Config.Channels.size()) {
-                    Log::Warning("UdpTransport: refused a peer with " + std::to_string(enetEvent.peer->channelCount) +
-                                 " channels (configured: " + std::to_string(_impl->Config.Channels.size()) + ")");
+                    _impl->LogRefusal([&] {
+                        return "UdpTransport: refused a peer with " + std::to_string(enetEvent.peer->channelCount) +
+                               " channels (configured: " + std::to_string(_impl->Config.Channels.size()) + ")";
+                    });
                     enet_peer_disconnect_now(enetEvent.peer, RefusedDisconnect);
                     continue;
                 }

@@ -43,8 +43,9 @@ namespace Engine {
 // ignore is dropped on its header alone.
 //
 // A listening transport screens connection requests before ENet gives them a slot, by
-// ConnectionConfig::MaxConnectionsPerAddress and ConnectsPerAddress; what it drops is logged at most once a second.
-// A refusal (DisconnectWithReason with Refused) frees the slot at once.
+// ConnectionConfig::MaxConnectionsPerAddress, ConnectsPerAddress and ConnectRequestsPerAddress; what it drops is
+// logged at most once a second. A handshake the requester does not finish within DisconnectTimeout is let go.
+// A close for any reason but Ok (a refusal, a fault) frees the slot at once; Disconnect waits for the goodbye.
 class UdpTransport final : public ITransport {
 public:
     explicit UdpTransport(ConnectionConfig config = {}, std::shared_ptr<const IClock> clock = nullptr);

@@ -57,7 +57,7 @@ void GameSession::ProcessPlayerAcceptanceOnServer(PlayerController* controller) 
         break;
     case PlayerAcceptanceMode::DontAccept:
         if (const auto& connection = controller->connectionToClient()) {
-            connection->Disconnect();
+            connection->Reject();
         }
         break;
     case PlayerAcceptanceMode::OnlyListed: {

@@ -1,12 +1,14 @@
 #include "engine/transport/UdpTransport.h"
 #include "engine/log/Log.h"
 #include "engine/testing/LossyUdpRelay.h"
+#include "engine/testing/UdpFlood.h"
 #include "engine/time/Clock.h"
 #include "engine/transport/EnetLibrary.h"
 
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -30,9 +32,13 @@ bool PollUntil(const std::function<bool()>& done, int maxTries = 3000) {
 // A plain UDP socket that sends whatever it is given, as an attacker's would.
 class RawSender {
 public:
-    RawSender() {
+    // From an ephemeral port of the address given (127.0.0.2 and up are other machines to the server).
+    explicit RawSender(const char* from = "127.0.0.1") {
         EXPECT_TRUE(EnsureEnetInitialized());
         _socket = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+        ENetAddress local{};
+        enet_address_set_host_ip(&local, from);
+        EXPECT_EQ(enet_socket_bind(_socket, &local), 0);
     }
     ~RawSender() { enet_socket_destroy(_socket); }
     RawSender(const RawSender&) = delete;
@@ -67,7 +73,11 @@ struct UdpAbuseTest : ::testing::Test {
     std::vector<std::vector<std::uint8_t>> received;
 
     void SetUp() override {
+        LogCapture log;
         ASSERT_EQ(server.Listen(0), NetworkError::Ok);
+        if (log.Contains(LogLevel::Warning, "receive buffer holds")) {
+            GTEST_SKIP() << "the system grants no receive buffer this large";
+        }
         ASSERT_EQ(client.Connect("127.0.0.1", server.ListenPort(), toServer), NetworkError::Ok);
         bool serverUp = false;
         bool clientUp = false;
@@ -129,95 +139,150 @@ TEST_F(UdpAbuseTest, KeepsReadingPastBadDatagramsAndLogsThemOnceASecond) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "servicing the socket failed (19 more since the last report)"));
 }
 
-// A flood of datagrams ENet ignores (for slots that hold no peer, of an old session, too short, or noise in a
-// connection request), sent without pause at 60,000 a second, beside an honest client
-// that sends one datagram a frame, while the server runs frames at the dedicated server's rate with its receive
-// buffer: each frame reads the socket empty, so the kernel finds room for the client's datagrams.
+// A server with a receive buffer for a burst, and a client of it from this machine.
+struct UdpBurstTest : ::testing::TestWithParam<std::uint32_t> {
+    UdpTransport server{Burst(GetParam())};
+    UdpTransport client{SendAtEveryFlush()};
+    TransportConnectionId toServer = 0;
+
+    static ConnectionConfig Burst(std::uint32_t budget) {
+        ConnectionConfig config;
+        config.UdpSocketReceiveBufferMaxSize = 16 * 1024 * 1024; // past 1,024 datagrams ENet cannot take
+        config.ReceiveBudget = budget;
+        return config;
+    }
+    void SetUp() override {
+        LogCapture log;
+        ASSERT_EQ(server.Listen(0), NetworkError::Ok);
+        if (log.Contains(LogLevel::Warning, "receive buffer holds")) {
+            GTEST_SKIP() << "the system grants no receive buffer this large";
+        }
+        ASSERT_EQ(client.Connect("127.0.0.1", server.ListenPort(), toServer), NetworkError::Ok);
+        bool up = false;
+        ASSERT_TRUE(PollUntil([&] {
+            TransportEvent event;
+            while (server.Poll(event)) {
+            }
+            while (client.Poll(event)) {
+                up |= event.Type == TransportEventType::Connected;
+            }
+            return up;
+        }));
+    }
+    // One round of the server's Poll: the client's packets it reported.
+    std::size_t Round() {
+        std::size_t data = 0;
+        TransportEvent event;
+        while (server.Poll(event)) {
+            data += event.Type == TransportEventType::Data ? 1 : 0;
+        }
+        return data;
+    }
+};
+
+// More failed receives than ENet's batches hold in a frame (each datagram too long for ENet's buffer) ahead of
+// the client's packets: a frame with the time to read them all reads on to the client's.
+using UdpBurstWithTimeTest = UdpBurstTest;
+TEST_P(UdpBurstWithTimeTest, AFrameReadsPastAnyNumberOfFailedReceivesWhileItsTimeLasts) {
+    RawSender attacker;
+    const std::vector<std::uint8_t> oversized(4200, 0xAB);
+    constexpr std::uint64_t Failing = 1100;
+    for (std::uint64_t i = 0; i < Failing; ++i) {
+        attacker.Send(server.ListenPort(), oversized);
+    }
+    for (std::uint8_t i = 0; i < 5; ++i) {
+        ASSERT_EQ(client.Send(toServer, Channels::DefaultReliable, std::vector<std::uint8_t>{i}), NetworkError::Ok);
+    }
+    client.Flush();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // loopback delivery
+    EXPECT_EQ(Round(), 5u);
+    EXPECT_EQ(server.ServiceFailures(), Failing);
+}
+INSTANTIATE_TEST_SUITE_P(Seconds, UdpBurstWithTimeTest, ::testing::Values(2000u));
+
+// A round with no time to spend stops at its first look at the time once the garbage it reads is dropped,
+// well inside one batch of ENet's; the next rounds read the rest.
+using UdpBurstWithoutTimeTest = UdpBurstTest;
+TEST_P(UdpBurstWithoutTimeTest, ARoundPastItsBudgetEndsWithinABatch) {
+    RawSender attacker;
+    constexpr std::uint64_t Garbage = 1000;
+    for (std::uint64_t i = 0; i < Garbage; ++i) {
+        attacker.Send(server.ListenPort(), {0x0A, 0xBC, 1, 2, 3, 4});
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // loopback delivery
+    const std::uint64_t before = server.SocketReceived().Packets;
+    Round();
+    const std::uint64_t first = server.SocketReceived().Packets - before;
+    EXPECT_GT(first, 0u);
+    EXPECT_LT(first, 256u);
+    EXPECT_TRUE(PollUntil([&] {
+        Round();
+        return server.SocketReceived().Packets - before >= Garbage;
+    }));
+}
+INSTANTIATE_TEST_SUITE_P(None, UdpBurstWithoutTimeTest, ::testing::Values(0u));
+
+// A connection request's header and a body of the size given: the compressed flag, the send time, slot 0xFFF.
+std::vector<std::uint8_t> CompressedRequest(std::size_t size) {
+    std::vector<std::uint8_t> bytes(size, 0x5A);
+    bytes[0] = 0xCF;
+    bytes[1] = 0xFF;
+    return bytes;
+}
+
+// An honest client's datagrams through floods at 60,000 a second of what ENet ignores (for slots that hold no peer,
+// of an old session, too short, or noise in a connection request), and of connection requests too long to be
+// ENet's (compressed ones that ENet would decompress first): each frame reads the socket empty within the
+// transport's budget, so the kernel finds room for the client's datagrams.
 TEST(UdpFloodTest, EveryDatagramOfAnHonestClientArrivesThroughAFloodOfGarbage) {
     ConnectionConfig config;
     config.UdpSocketReceiveBufferMaxSize = 4 * 1024 * 1024;
-    config.ReceiveBudget = 60000; // the budget is not what this shows: a frame reads until the socket is empty
-    UdpTransport server(config);
-    UdpTransport client(SendAtEveryFlush());
-    LogCapture log;
-    ASSERT_EQ(server.Listen(0), NetworkError::Ok);
-    if (log.Contains(LogLevel::Warning, "receive buffer holds")) {
-        GTEST_SKIP() << "the system grants no receive buffer this large (net.core.rmem_max)";
-    }
-    TransportConnectionId toServer = 0;
-    ASSERT_EQ(client.Connect("127.0.0.1", server.ListenPort(), toServer), NetworkError::Ok);
-    std::size_t received = 0;
-    bool up = false;
-    const auto serve = [&] {
-        TransportEvent event;
-        while (server.Poll(event)) {
-            received += event.Type == TransportEventType::Data ? 1 : 0;
-        }
-        while (client.Poll(event)) {
-            up |= event.Type == TransportEventType::Connected;
-        }
+    config.ConnectRequestsPerAddress = 32;
+    struct Case {
+        const char* Name;
+        const char* From;
+        std::vector<std::vector<std::uint8_t>> Garbage;
     };
-    ASSERT_TRUE(PollUntil([&] {
-        serve();
-        return up;
-    }));
-    const std::vector<std::vector<std::uint8_t>> garbage = {
-        {0x0A, 0xBC, 1, 2, 3, 4, 5, 6},       // a slot far past the last
-        {0x00, 0x40, 1, 2, 3, 4, 5, 6},       // the first slot past the last (64 by default)
-        {0x00, 0x05, 9, 9, 9, 9},             // a slot that holds no peer
-        {0x30, 0x00, 7, 7, 7, 7, 7, 7, 7, 7}, // the client's slot, another address and session
-        {0x42},                               // shorter than a header
-        {0x0F, 0xFF, 0xEE, 0xEE, 0xEE, 0xEE}, // a connection request of noise
+    const Case cases[] = {
+        {"datagrams ENet ignores",
+         "127.0.0.1",
+         {
+             {0x0A, 0xBC, 1, 2, 3, 4, 5, 6},       // a slot far past the last
+             {0x00, 0x40, 1, 2, 3, 4, 5, 6},       // the first slot past the last (64 by default)
+             {0x00, 0x05, 9, 9, 9, 9},             // a slot that holds no peer
+             {0x30, 0x00, 7, 7, 7, 7, 7, 7, 7, 7}, // the client's slot, another address and session
+             {0x42},                               // shorter than a header
+             {0x0F, 0xFF, 0xEE, 0xEE, 0xEE, 0xEE}, // a connection request of noise
+         }},
+        {"long compressed requests from this machine", "127.0.0.1", {CompressedRequest(1200)}},
+        {"long compressed requests from another", "127.0.0.2", {CompressedRequest(1200)}},
+        {"short compressed requests from another", "127.0.0.2", {CompressedRequest(40)}},
     };
-    constexpr int Frames = 60;
-    constexpr auto FrameTime = std::chrono::microseconds(16667);
-    constexpr int FloodPerMillisecond = 60; // 60,000 a second: 1,000 a frame, a few batches of ENet's
-    std::atomic<bool> stop{false};
-    const std::uint16_t port = server.ListenPort();
-    std::thread flood([&] {
-        RawSender attacker;
-        auto next = std::chrono::steady_clock::now();
-        for (std::size_t sent = 0; !stop; next += std::chrono::milliseconds(1)) {
-            for (int i = 0; i < FloodPerMillisecond; ++i) {
-                attacker.Send(port, garbage[sent++ % garbage.size()]);
-            }
-            std::this_thread::sleep_until(next);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::optional<std::size_t> received = Testing::HonestDatagramsThroughAFlood(config, c.Garbage, c.From);
+        if (!received) {
+            GTEST_SKIP() << "the system grants no receive buffer this large (net.core.rmem_max)";
         }
-    });
-    for (int frame = 0; frame < Frames; ++frame) {
-        ASSERT_EQ(client.Send(toServer, Channels::DefaultUnreliable,
-                              std::vector<std::uint8_t>{static_cast<std::uint8_t>(frame)}),
-                  NetworkError::Ok);
-        client.Flush();
-        std::this_thread::sleep_for(FrameTime);
-        serve();
+        EXPECT_EQ(*received, 60u);
     }
-    stop = true;
-    flood.join();
-    PollUntil(
-        [&] {
-            serve();
-            return received == Frames;
-        },
-        200);
-    EXPECT_EQ(received, static_cast<std::size_t>(Frames));
 }
 
 // A stock ENet socket on 127.0.0.2, which a server takes for another machine than its own: it connects once and
 // keeps what becomes of it.
 class OtherMachineSocket {
 public:
-    explicit OtherMachineSocket(std::uint16_t port) {
+    explicit OtherMachineSocket(std::uint16_t port, std::size_t channels = 3) {
         EXPECT_TRUE(EnsureEnetInitialized());
         ENetAddress local{};
         enet_address_set_host_ip(&local, "127.0.0.2");
-        _host = enet_host_create(&local, 1, 3, 0, 0);
+        _host = enet_host_create(&local, 1, channels, 0, 0);
         EXPECT_NE(_host, nullptr);
         enet_host_compress_with_range_coder(_host);
         ENetAddress server{};
         enet_address_set_host_ip(&server, "127.0.0.1");
         server.port = port;
-        enet_host_connect(_host, &server, 3, 0);
+        enet_host_connect(_host, &server, channels, 0);
     }
     ~OtherMachineSocket() { enet_host_destroy(_host); }
     OtherMachineSocket(const OtherMachineSocket&) = delete;
@@ -341,6 +406,120 @@ TEST_F(UdpAdmissionTest, AnAddressThatOpenedItsConnectionsWaitsForTheWindowToGiv
     // The third may have given up its retries on a slow machine by now: a fresh request is admitted as well.
     OtherMachineSocket& fresh = Add();
     EXPECT_TRUE(Serve([&] { return third.Connected || fresh.Connected; }));
+}
+
+// Peers with the wrong number of channels are refused each; the refusals share the once-a-second line of the
+// dropped requests.
+TEST_F(UdpAdmissionTest, RefusedPeersWithOtherChannelsAreLoggedOnceASecond) {
+    Open({});
+    LogCapture log;
+    std::vector<std::unique_ptr<OtherMachineSocket>> wrong;
+    for (int i = 0; i < 5; ++i) {
+        wrong.push_back(std::make_unique<OtherMachineSocket>(server->ListenPort(), 2));
+    }
+    ASSERT_TRUE(Serve([&] {
+        for (const auto& socket : wrong) {
+            socket->Service();
+        }
+        return std::all_of(wrong.begin(), wrong.end(), [](const auto& socket) { return socket->Closed; });
+    }));
+    EXPECT_TRUE(accepted.empty());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "UdpTransport: refused a peer with 2 channels (configured: 3)"));
+}
+
+// A server of one slot closes its peer for a refusal or a fault while the peer reads nothing: the slot is free at
+// once for the next client (the peer's acknowledgement of the goodbye is not awaited), and the peer, when it reads
+// again, finds the reason.
+TEST_F(UdpAdmissionTest, ARefusalOrAFaultFreesTheSlotAtOnceAndTellsThePeerWhy) {
+    for (const NetworkError reason : {NetworkError::Refused, NetworkError::BadMessage, NetworkError::Timeout}) {
+        SCOPED_TRACE(std::string(ToString(reason)));
+        ConnectionConfig config;
+        config.MaxConnections = 1;
+        config.DisconnectTimeout = 60000; // a goodbye left waiting would hold the slot past the test's bounds
+        accepted.clear();
+        Open(config);
+        OtherMachineSocket closed(server->ListenPort());
+        ASSERT_TRUE(Serve([&] {
+            closed.Service();
+            return closed.Connected && accepted.size() == 1;
+        }));
+        server->DisconnectWithReason(accepted.front(), reason);
+        UdpTransport next;
+        TransportConnectionId id = 0;
+        ASSERT_EQ(next.Connect("127.0.0.1", server->ListenPort(), id), NetworkError::Ok);
+        bool up = false;
+        EXPECT_TRUE(Serve(
+            [&] {
+                TransportEvent event;
+                while (next.Poll(event)) {
+                    up |= event.Type == TransportEventType::Connected;
+                }
+                return up;
+            },
+            10000));
+        EXPECT_TRUE(PollUntil([&] {
+            closed.Service();
+            return closed.Closed;
+        }));
+        EXPECT_EQ(closed.CloseData, reason == NetworkError::Refused ? 2u : 0x100u + static_cast<unsigned>(reason));
+    }
+}
+
+// Stock ENet sockets on one address that each send a connection request once and then never read again: the
+// server's verify goes unanswered.
+class HalfOpenRequests {
+public:
+    HalfOpenRequests(const char* from, std::uint16_t port, std::size_t count) {
+        EXPECT_TRUE(EnsureEnetInitialized());
+        ENetAddress local{};
+        enet_address_set_host_ip(&local, from);
+        _host = enet_host_create(&local, count, 3, 0, 0);
+        EXPECT_NE(_host, nullptr);
+        ENetAddress server{};
+        enet_address_set_host_ip(&server, "127.0.0.1");
+        server.port = port;
+        for (std::size_t i = 0; i < count; ++i) {
+            enet_host_connect(_host, &server, 3, 0);
+        }
+        enet_host_flush(_host);
+    }
+    ~HalfOpenRequests() { enet_host_destroy(_host); }
+    HalfOpenRequests(const HalfOpenRequests&) = delete;
+    HalfOpenRequests& operator=(const HalfOpenRequests&) = delete;
+
+private:
+    ENetHost* _host = nullptr;
+};
+
+// Four addresses take every slot with handshakes they never finish: each handshake is let go once it has been
+// silent as long as a connected peer may be, so an honest client waiting to join gets in long before ENet's own
+// time-out (30 s) would have freed a slot.
+TEST_F(UdpAdmissionTest, HandshakesThatAreNeverAnsweredGiveTheirSlotsBack) {
+    ConnectionConfig config;
+    config.MaxConnections = 16;
+    config.MaxConnectionsPerAddress = 4;
+    config.DisconnectTimeout = 1000;
+    Open(config);
+    std::vector<std::unique_ptr<HalfOpenRequests>> halfOpen;
+    for (const char* from : {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"}) {
+        halfOpen.push_back(std::make_unique<HalfOpenRequests>(from, server->ListenPort(), 4));
+    }
+    Serve([] { return false; }, 100);
+    UdpTransport honest;
+    TransportConnectionId id = 0;
+    ASSERT_EQ(honest.Connect("127.0.0.1", server->ListenPort(), id), NetworkError::Ok);
+    bool up = false;
+    EXPECT_TRUE(Serve(
+        [&] {
+            TransportEvent event;
+            while (honest.Poll(event)) {
+                up |= event.Type == TransportEventType::Connected;
+            }
+            return up;
+        },
+        10000));
+    EXPECT_EQ(accepted.size(), 1u) << "no half-open handshake became a connection";
 }
 
 // The socket's counts are whole datagrams as sent, compressed: a frame's packets travel together, each datagram with

@@ -156,7 +156,7 @@ void NetworkManager::OnServerAddPlayer(const std::shared_ptr<Engine::NetworkConn
     if (AcceptNewPlayers) {
         Engine::NetworkManager::OnServerAddPlayer(connection, playerControllerId);
     } else {
-        connection->Disconnect();
+        connection->Reject();
     }
 }
 
