@@ -235,5 +235,47 @@ TEST_F(AvatarModelSceneTest, ADeathThrowsTheRagdollThenDissolvesThePartsAndPutsT
     OnClient(bot, [](Player& player) { EXPECT_FALSE(ManagerOf(player)->gameObject().activeSelf()) << "dissolved"; });
 }
 
+TEST_F(AvatarModelSceneTest, FullInvisibilityHidesTheModelAndItsShadowsAfterTheFadeAndTheReturnRestoresEachShadow) {
+    using Visibility = Gameplay::Model::VisibilityController;
+    using Engine::ShadowCastingMode;
+    const std::uint32_t bot = ABotId();
+    const auto parts = [](Player& player) {
+        std::vector<Engine::Renderer*> renderers;
+        for (std::string_view slot : {RendererManager::BodySlot, RendererManager::StuffSlot}) {
+            renderers.push_back(ManagerOf(player)->Part(slot)->Link()->Renderer());
+        }
+        return renderers;
+    };
+    // The controller's change from one state to the other.
+    const auto change = [&](int from, int to) {
+        OnClient(bot, [&](Player& player) {
+            auto* modifiers = dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(player.ModifiersBehaviour.Get());
+            (*modifiers->VisibilityController)[from].Exit();
+            (*modifiers->VisibilityController)[to].Enter();
+        });
+    };
+    const auto expect = [&](const char* when, bool drawn, std::vector<ShadowCastingMode> shadows) {
+        OnClient(bot, [&](Player& player) {
+            const std::vector<Engine::Renderer*> renderers = parts(player);
+            for (std::size_t i = 0; i < renderers.size(); ++i) {
+                EXPECT_EQ(renderers[i]->enabled(), drawn) << when << ", part " << i;
+                EXPECT_EQ(renderers[i]->shadowCastingMode(), shadows[i]) << when << ", part " << i;
+            }
+        });
+    };
+    // The weapon casts from both faces: each renderer gets its own mode back.
+    OnClient(bot, [&](Player& player) { parts(player)[1]->setShadowCastingMode(ShadowCastingMode::TwoSided); });
+    const std::vector<ShadowCastingMode> own{ShadowCastingMode::On, ShadowCastingMode::TwoSided};
+    change(Visibility::Visible, Visibility::Invisible);
+    // 0.2 s: the fade to nothing still plays on the drawn model.
+    Step(2);
+    expect("fading", true, own);
+    Step(2);
+    expect("hidden", false, {ShadowCastingMode::Off, ShadowCastingMode::Off});
+    change(Visibility::Invisible, Visibility::Visible);
+    Step(1);
+    expect("back", true, own);
+}
+
 } // namespace
 } // namespace VT
