@@ -80,6 +80,11 @@ void RendererManager::Awake() {
     }
 }
 
+// Whoever bound to the model before its first frame learns of the rig it has by then.
+void RendererManager::Start() {
+    OnSetupRig.Invoke(ARendererManager::Rig());
+}
+
 void RendererManager::OnDestroy() {
     ForEachPart([](RendererObject& part) {
         if (part.Material()) {
