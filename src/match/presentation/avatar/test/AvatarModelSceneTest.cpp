@@ -1,6 +1,7 @@
 // The avatars' models on a client of the battle scene: a dedicated server with a client and bots, each in its
 // own world on the manual clock, over the loopback. Every avatar wears its body and weapon on its rig, and the
 // hit flash, the visibility looks, the ragdoll and the dissolve at death act on those parts.
+#include "match/presentation/avatar/PlayerAnimator.h"
 #include "match/presentation/avatar/PlayerModelLinks.h"
 #include "match/presentation/avatar/RendererManager.h"
 #include "match/presentation/avatar/Rig.h"
@@ -11,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
@@ -233,6 +235,58 @@ TEST_F(AvatarModelSceneTest, ADeathThrowsTheRagdollThenDissolvesThePartsAndPutsT
     });
     Step(25);
     OnClient(bot, [](Player& player) { EXPECT_FALSE(ManagerOf(player)->gameObject().activeSelf()) << "dissolved"; });
+}
+
+TEST_F(AvatarModelSceneTest, EachRigLinksItsBonesControllerAndAvatarAnimatorAndHoldsItsRagdollStillUntilADeath) {
+    client->World->Run([] {
+        for (const Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+            SCOPED_TRACE(player->Nickname());
+            RendererManager* manager = ManagerOf(*player);
+            ASSERT_TRUE(manager && manager->CurrentRig());
+            const auto* link = manager->CurrentRig()->GetComponent<Gameplay::View::Rig>();
+            ASSERT_NE(link, nullptr);
+            EXPECT_EQ(link->StaffTransform.Get(), manager->StuffRoot());
+            EXPECT_EQ(link->AnkleL.Get(), manager->AnkleL());
+            EXPECT_EQ(link->AnkleR.Get(), manager->AnkleR());
+            EXPECT_EQ(link->RootM.Get(), manager->RootM());
+            EXPECT_EQ(link->Head.Get(), manager->Head());
+            ASSERT_NE(manager->Animator(), nullptr);
+            EXPECT_EQ(link->Animator.Get(), manager->Animator());
+            ASSERT_NE(player->GetComponent<PlayerAnimator>(), nullptr);
+            EXPECT_EQ(link->PlayerAnimator.Get(), player->GetComponent<PlayerAnimator>());
+            ASSERT_FALSE(link->RagdollColliders.empty());
+            ASSERT_EQ(link->RagdollRigidbodies.size(), link->RagdollColliders.size());
+            for (std::size_t i = 0; i < link->RagdollColliders.size(); ++i) {
+                const Engine::Collider* collider = link->RagdollColliders[i].Get();
+                const Engine::Rigidbody* body = link->RagdollRigidbodies[i].Get();
+                ASSERT_TRUE(collider && body) << i;
+                EXPECT_EQ(&body->gameObject(), &collider->gameObject()) << i;
+                EXPECT_FALSE(collider->enabled()) << i;
+                EXPECT_FALSE(body->useGravity()) << i;
+                EXPECT_EQ(body->velocity(), Engine::Vector3::zero) << i;
+            }
+            // The model's character selection chooses nothing in a match.
+            auto* selection = manager->GetComponent<CharacterSelectionInGame>();
+            ASSERT_NE(selection, nullptr);
+            selection->SelectCharacter(1);
+            EXPECT_EQ(manager->CurrentBody(), player->SkinId.Get());
+            EXPECT_EQ(manager->CurrentStuff(), player->WeaponId.Get());
+        }
+    });
+}
+
+TEST_F(AvatarModelSceneTest, ACastStateOfTheAvatarsControllerReachesItsAnimatorThroughTheRigsLink) {
+    const std::uint32_t me = MyId();
+    std::vector<std::string> heard;
+    OnClient(me, [&](Player& player) {
+        auto* animator = player.GetComponent<PlayerAnimator>();
+        animator->OnCast.Subscribe([&heard] { heard.emplace_back("cast"); });
+        animator->OnCastEnd.Subscribe([&heard] { heard.emplace_back("cast end"); });
+        ManagerOf(player)->Animator()->SetTrigger("Cast_Projectile");
+    });
+    Step(12);
+    // Entering the state ends the cast pose's wait, leaving it starts the cast: the pairing is the controller's.
+    EXPECT_EQ(heard, (std::vector<std::string>{"cast end", "cast"}));
 }
 
 TEST_F(AvatarModelSceneTest, FullInvisibilityHidesTheModelAndItsShadowsAfterTheFadeAndTheReturnRestoresEachShadow) {
