@@ -250,6 +250,42 @@ TEST_F(AimMatchTest, ADirectionArrowGrowsFromNothingOnTheFirstAimAndFromItsDefau
     }
 }
 
+TEST_F(AimMatchTest, TheArrowsWallTestsComeOnlyOnceTheirIntervalIsPastNotWhenItsCountReachesZero) {
+    constexpr float Reach = 14;
+    const Vector3 open = OpenDirection(Reach + 1);
+    ASSERT_GT(open.sqrMagnitude(), 0) << "no open side around the avatar";
+    Aim(Fireball, Vector2{open.x, open.z} * 60.0F);
+    Step(30);
+    ASSERT_FLOAT_EQ(client->World->Run([] { return Preview().ArrowLength(); }), Reach);
+    // Frames and interval the clock adds up exactly: two frames bring the count to zero, a third below it.
+    client->World->Run([] { Preview()._raycastInterval = 0.25F; });
+    SetFrame(0.125);
+    const Vector3 from = client->World->Run([] { return Player::My()->transform().position(); });
+    Engine::GameObject* wall = client->World->Run([&] {
+        Engine::GameObject& object = Engine::GameObject::Create("Wall");
+        object.setLayer(LevelConfigurator::WALL_LAYER);
+        object.transform().setPosition(from + open * 6);
+        object.transform().setRotation(Engine::Quaternion::LookRotation(open));
+        object.AddComponent<Engine::BoxCollider>()->setSize({4, 3, 0.2F});
+        return &object;
+    });
+    const auto length = [&] { return client->World->Run([] { return Preview().ArrowLength(); }); };
+    // The first test that sees the wall; the wall is gone right after it.
+    ASSERT_TRUE(StepUntil([&] { return length() < Reach; }, 10));
+    client->World->Run([&] { Engine::Object::DestroyImmediate(wall); });
+    std::vector<float> shown{length()};
+    for (int i = 0; i < 3; ++i) {
+        Step(1);
+        shown.push_back(length());
+    }
+    SetFrame(0.05);
+    // Still toward the wall a quarter second after that test, at the count's zero included; back out once below.
+    EXPECT_LT(shown[1], shown[0]);
+    EXPECT_LT(shown[2], shown[1]);
+    EXPECT_GT(shown[3], shown[2]);
+    finger->Release();
+}
+
 Gameplay::Model::DamageAgent* AgentOf(const Player* player) {
     return player ? dynamic_cast<Gameplay::Model::DamageAgent*>(player->DamageAgent.Get()) : nullptr;
 }
