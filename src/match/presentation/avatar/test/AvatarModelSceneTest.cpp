@@ -317,8 +317,29 @@ TEST_F(AvatarModelSceneTest, FullInvisibilityHidesTheModelAndItsShadowsAfterTheF
             }
         });
     };
-    // The weapon casts from both faces: each renderer gets its own mode back.
-    OnClient(bot, [&](Player& player) { parts(player)[1]->setShadowCastingMode(ShadowCastingMode::TwoSided); });
+    // The weapon casts from both faces: each renderer gets its own mode back. Beside the parts, a mark that stays
+    // seen anyway and a renderer already off, which the return must not switch on.
+    Engine::Renderer* seenAnyway = nullptr;
+    Engine::Renderer* off = nullptr;
+    OnClient(bot, [&](Player& player) {
+        parts(player)[1]->setShadowCastingMode(ShadowCastingMode::TwoSided);
+        const auto extra = [&](const char* name) {
+            Engine::GameObject& object = Engine::GameObject::Create(name);
+            object.transform().SetParent(&ManagerOf(player)->transform(), false);
+            return object.AddComponent<Engine::MeshRenderer>();
+        };
+        seenAnyway = extra("Mark");
+        seenAnyway->gameObject().setTag("IgnoreInvisibility");
+        off = extra("Off");
+        off->setEnabled(false);
+    });
+    const auto expectOthers = [&](const char* when) {
+        client->World->Run([&] {
+            EXPECT_TRUE(seenAnyway->enabled()) << when;
+            EXPECT_EQ(seenAnyway->shadowCastingMode(), ShadowCastingMode::On) << when;
+            EXPECT_FALSE(off->enabled()) << when;
+        });
+    };
     const std::vector<ShadowCastingMode> own{ShadowCastingMode::On, ShadowCastingMode::TwoSided};
     change(Visibility::Visible, Visibility::Invisible);
     // 0.2 s: the fade to nothing still plays on the drawn model.
@@ -326,9 +347,11 @@ TEST_F(AvatarModelSceneTest, FullInvisibilityHidesTheModelAndItsShadowsAfterTheF
     expect("fading", true, own);
     Step(2);
     expect("hidden", false, {ShadowCastingMode::Off, ShadowCastingMode::Off});
+    expectOthers("hidden");
     change(Visibility::Invisible, Visibility::Visible);
     Step(1);
     expect("back", true, own);
+    expectOthers("back");
 }
 
 } // namespace
