@@ -74,10 +74,10 @@ void BuildRig(Engine::GameObject& root) {
         }
     }
     // The controller and the avatar's animator join when the model sets the rig up.
-    const auto boneOf = [&bones](std::string_view rootId) -> Engine::Transform* {
-        for (std::size_t i = 0; i < bones.size(); ++i) {
-            if (Skeleton[i].Root == rootId) {
-                return bones[i];
+    const auto boneOf = [rig](std::string_view rootId) -> Engine::Transform* {
+        for (const BoneRoot& named : rig->Roots) {
+            if (named.Id == rootId) {
+                return named.Value.Get();
             }
         }
         return nullptr;
