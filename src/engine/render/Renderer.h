@@ -21,6 +21,9 @@ class Transform;
 // The world axis-aligned box around a local box placed by the transform.
 Bounds TransformBounds(const Transform& transform, const Bounds& local);
 
+// Whether a renderer casts shadows, and of which faces (ShadowsOnly: the shadow without the surface).
+enum class ShadowCastingMode : int { Off = 0, On = 1, TwoSided = 2, ShadowsOnly = 3 };
+
 // Something a camera draws. Headless: it holds its materials, per-renderer overrides and sorting, and
 // answers where it is (bounds) and whether a camera would see it.
 class Renderer : public Behaviour {
@@ -46,6 +49,8 @@ public:
     void setSortingOrder(int order) { _sortingOrder = order; }
     const std::string& sortingLayerName() const { return _sortingLayerName; }
     void setSortingLayerName(std::string name) { _sortingLayerName = std::move(name); }
+    ShadowCastingMode shadowCastingMode() const { return _shadowCastingMode; }
+    void setShadowCastingMode(ShadowCastingMode mode) { _shadowCastingMode = mode; }
 
     // World axis-aligned bounds; a renderer without geometry is a point at its position.
     virtual Bounds bounds() const;
@@ -63,6 +68,7 @@ private:
     MaterialPropertyBlock _propertyBlock;
     int _sortingOrder = 0;
     std::string _sortingLayerName = "Default";
+    ShadowCastingMode _shadowCastingMode = ShadowCastingMode::On;
 };
 
 // Holds the mesh a MeshRenderer on the same object draws.

@@ -80,6 +80,7 @@
 #include "match/presentation/avatar/PlayerAnimator.h"
 #include "match/presentation/avatar/PlayerModelLinks.h"
 #include "match/presentation/avatar/RendererManager.h"
+#include "match/presentation/avatar/Rig.h"
 #include "match/presentation/avatar/StaffEffects.h"
 #include "match/presentation/avatar/VTNetworkAnimator.h"
 #include "match/presentation/camera/CameraOperator.h"
@@ -721,6 +722,7 @@ void BuildAvatar(Engine::GameObject& root, const AvatarVariant& variant) {
         Engine::GameObject& skin = Engine::GameObject::Create("Skin");
         skin.transform().SetParent(&view.transform(), false);
         auto* renderer = skin.AddComponent<RendererManager>();
+        skin.AddComponent<CharacterSelectionInGame>();
         auto* links = view.AddComponent<PlayerModelLinks>();
         links->RendererManager = renderer;
         links->_player = player;

@@ -18,7 +18,7 @@ Engine::Transform* ARendererManager::Rig() const {
 
 void ARendererManager::SetupRig(Engine::Transform& rig) {
     _rig = &rig;
-    OnSetupRig.Invoke(rig);
+    OnSetupRig.Invoke(&rig);
 }
 
 void PlayerModelMover::Awake() {

@@ -125,8 +125,9 @@ protected:
 // Dresses the avatar's model: a skin per slot ("Body", "Stuff").
 class ARendererManager : public Engine::MonoBehaviour {
 public:
-    // Raised with the root of the rig each time the model sets up a new one.
-    Engine::Event<void(Engine::Transform& rig)> OnSetupRig;
+    // Raised with the root of the rig each time the model sets up a new one, and on the model's first frame with
+    // the rig it has then (none before a body is built).
+    Engine::Event<void(Engine::Transform* rig)> OnSetupRig;
 
     virtual void SetSlot(const std::string& slot, const std::string& skinId) = 0;
     // The rig of the model's current look (the root of its bones); none before one is set up.

@@ -84,8 +84,10 @@ void OverpowerAbilityView::OnDestroy() {
     }
 }
 
-void OverpowerAbilityView::OnRigChanged(Engine::Transform& rig) {
-    InstantiateOverpowerParticles(rig);
+void OverpowerAbilityView::OnRigChanged(Engine::Transform* rig) {
+    if (rig) {
+        InstantiateOverpowerParticles(*rig);
+    }
 }
 
 void OverpowerAbilityView::InstantiateOverpowerParticles(Engine::Transform& rig) {

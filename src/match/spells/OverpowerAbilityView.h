@@ -36,7 +36,7 @@ public:
     void OnStart();
     void OnEnd();
     void OnDied(const Gameplay::Model::DeathData& data);
-    void OnRigChanged(Engine::Transform& rig);
+    void OnRigChanged(Engine::Transform* rig);
     void InstantiateOverpowerParticles(Engine::Transform& rig);
 
 protected:

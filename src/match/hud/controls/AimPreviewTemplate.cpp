@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/AnimationCurve.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -102,6 +103,8 @@ Engine::GameObject& BuildAimPreview(Engine::GameObject& avatar) {
     // The friendly shields' layer too: the wall test lets the aim through them.
     preview->_wallMask = LevelConfigurator::WALL_MASK | (1 << ArenaLoader::FriendlyShieldLayer);
     preview->_blindSpotColor = Engine::Color{1, 1, 1, 0.35F};
+    // Quick over a long way, and never so slow near the wall that the last centimetres take seconds.
+    preview->_changeArrowSizeCurve = Engine::AnimationCurve::Linear(0, ArrowSizeStepFloor, 2, ArrowSizeStepCap);
     Engine::GameObject& circle = Child("AbilityCircle", root.transform(), false);
     Drawn<Engine::SpriteRenderer>(circle).setSprite(Engine::Sprite::Create("AbilityCircle", {1, 1}));
     preview->_abilityCircle = &circle;

@@ -281,10 +281,10 @@ bool ArrowControllerBase::WallTestDue() {
 }
 
 void ArrowControllerBase::Smooth(std::size_t index) {
-    // Eases toward the last wall test by a step per frame.
+    // A step per frame, whatever the frame's length, never past the wall test.
     const float gap = _newDistances[index] - _currentDistances[index];
-    const float step = std::min(std::abs(gap) * 0.5F, 2.0F);
-    _currentDistances[index] += std::clamp(gap, -std::max(step, 0.01F), std::max(step, 0.01F));
+    const float step = std::max(0.0F, _changeArrowSizeCurve.Evaluate(std::min(std::abs(gap) * 0.5F, 2.0F)));
+    _currentDistances[index] += std::clamp(gap, -step, step);
 }
 
 void ArrowControllerBase::UpdateArrow(const Vector3& direction) {

@@ -7,6 +7,7 @@
 #include "data/records/CardServerData.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/math/AnimationCurve.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/tasks/Task.h"
@@ -64,6 +65,8 @@ public:
     float _lineRendererForwardOffset = 1.0045F;
     float _raycastInterval = RaycastInterval;
     float _defaultDirectiobLength = DefaultDirectionLength;
+    // The step a shown length takes toward its wall test each frame, by the half gap (capped at 2 m).
+    Engine::AnimationCurve _changeArrowSizeCurve = Engine::AnimationCurve::Linear(0, 0, 2, 2);
     float _brightness = 2.6F;
     Engine::Color _mainColor = Engine::Color::white;
     Engine::Color _blindSpotColor = Engine::Color::white;
@@ -156,8 +159,8 @@ private:
     bool _circleShown = false;
     float _circleScale = 1;
     float _raycastIntervalTimer = 0;
-    std::array<float, 3> _newDistances{DefaultDirectionLength, 0, 0};
-    std::array<float, 3> _currentDistances{DefaultDirectionLength, 0, 0};
+    std::array<float, 3> _newDistances{};
+    std::array<float, 3> _currentDistances{};
 };
 
 // The preview of every avatar; for the local player it follows the aim axes the ability joysticks write.

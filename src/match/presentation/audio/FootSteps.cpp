@@ -125,7 +125,7 @@ void FootSteps::OnDied(const Gameplay::Model::DeathData& /*data*/) {
     setEnabled(false);
 }
 
-void FootSteps::OnSetupRig(Engine::Transform& /*rig*/) {
+void FootSteps::OnSetupRig(Engine::Transform* /*rig*/) {
     TakeFeet();
 }
 

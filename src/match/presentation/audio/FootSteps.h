@@ -83,7 +83,7 @@ private:
     Engine::Task<> Initialize();
     Engine::Task<> WaitFloor();
     void OnDied(const Gameplay::Model::DeathData& data);
-    void OnSetupRig(Engine::Transform& rig);
+    void OnSetupRig(Engine::Transform* rig);
     void TakeFeet();
     void Detect(Engine::Transform& foot, bool& raised);
     bool NearSpawn(const Engine::Vector3& point) const;

@@ -7,6 +7,7 @@
 #include "engine/tasks/YieldInstruction.h"
 #include "match/arena/MovementStateModel.h"
 #include "match/presentation/avatar/PlayerAnimator.h"
+#include "match/presentation/avatar/Rig.h"
 #include "match/session/AttackStateModel.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerParts.h"
@@ -17,11 +18,10 @@ VT_DESCRIBE(TauntAnimationState) {}
 
 namespace {
 
-// The avatar animator of the rig the controller plays on (the rig's model links lead to it).
+// The avatar animator the link of the rig the controller plays on leads to; none without a link.
 PlayerAnimator* AvatarAnimatorOf(Engine::Animator& animator) {
-    auto* mover = animator.GetComponentInParent<PlayerModelMover>(true);
-    Player* player = mover ? mover->Player() : nullptr;
-    return player ? player->GetComponent<PlayerAnimator>() : nullptr;
+    const auto* rig = animator.GetComponent<Gameplay::View::Rig>();
+    return rig ? rig->PlayerAnimator.Get() : nullptr;
 }
 
 Engine::Task<> ReleaseTaunt(Engine::Ref<Player> player, Engine::Ref<Engine::Animator> animator) {

@@ -36,8 +36,8 @@ struct Bone {
 };
 
 constexpr Bone Skeleton[] = {
-    {"Hips", -1, "Body", 0.25F},  {"Spine", 0, "", 0.25F},         {"Head", 1, "Head", 0.15F},
-    {"HandR", 1, "Stuff", 0.0F},  {"AnkleL", 0, "AnkleL", 0.0F},   {"AnkleR", 0, "AnkleR", 0.0F},
+    {"Hips", -1, "Body", 0.25F},    {"Spine", 0, "", 0.25F},       {"Head", 1, "Head", 0.15F},
+    {"HandR", 1, "Stuff", 0.0F},    {"AnkleL", 0, "AnkleL", 0.0F}, {"AnkleR", 0, "AnkleR", 0.0F},
     {"HandL", 1, "HandLeft", 0.0F},
 };
 
@@ -64,17 +64,31 @@ void BuildRig(Engine::GameObject& root) {
             rig->Roots.push_back({std::string(Skeleton[i].Root), bones[i]});
         }
         if (Skeleton[i].Ragdoll > 0.0F) {
-            // Still until a death throws it: kinematic, no gravity, its collider off.
+            // Kinematic until a death throws it; the link stills it (collider off, no gravity) when it wakes.
             auto* collider = bones[i]->gameObject().AddComponent<Engine::SphereCollider>();
             collider->setRadius(Skeleton[i].Ragdoll);
-            collider->setEnabled(false);
             auto* body = bones[i]->gameObject().AddComponent<Engine::Rigidbody>();
-            body->setUseGravity(false);
             body->setIsKinematic(true);
             rig->RagdollColliders.emplace_back(collider);
             rig->RagdollRigidbodies.emplace_back(body);
         }
     }
+    // The controller and the avatar's animator join when the model sets the rig up.
+    const auto boneOf = [rig](std::string_view rootId) -> Engine::Transform* {
+        for (const BoneRoot& named : rig->Roots) {
+            if (named.Id == rootId) {
+                return named.Value.Get();
+            }
+        }
+        return nullptr;
+    };
+    auto* link = root.AddComponent<Gameplay::View::Rig>();
+    link->StaffTransform = boneOf("Stuff");
+    link->AnkleL = boneOf("AnkleL");
+    link->AnkleR = boneOf("AnkleR");
+    link->RootM = boneOf("Body");
+    link->Head = boneOf("Head");
+    link->RagdollColliders.assign(rig->RagdollColliders.begin(), rig->RagdollColliders.end());
 }
 
 std::shared_ptr<Engine::Material> PartMaterial(std::string_view skinId) {

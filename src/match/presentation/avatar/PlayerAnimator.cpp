@@ -10,6 +10,7 @@
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/time/Time.h"
+#include "match/arena/LevelConfigurator.h"
 #include "match/arena/Movement.h"
 #include "match/arena/PlayerForceController.h"
 #include "match/arena/PlayerLavaBehaviour.h"
@@ -503,7 +504,9 @@ Engine::Task<> PlayerAnimator::AppearDelayed() {
         co_return;
     }
     const Engine::Vector3 position = player->transform().position();
-    const Engine::Vector3 centre{0.0F, position.y, 0.0F};
+    const LevelConfigurator* level = LevelConfigurator::Instance();
+    Engine::Vector3 centre = level ? level->LevelOffset : Engine::Vector3::zero;
+    centre.y = position.y;
     if ((centre - position).sqrMagnitude() > 0.0F) {
         player->transform().LookAt(centre);
     }

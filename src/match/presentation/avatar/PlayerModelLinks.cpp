@@ -221,15 +221,16 @@ void PlayerModelLinks::RecordRenderers() {
     _enabledRenderers.clear();
     for (Engine::Renderer* renderer : transform().root().GetComponentsInChildren<Engine::Renderer>()) {
         if (renderer->enabled() && !renderer->gameObject().CompareTag("IgnoreInvisibility")) {
-            _enabledRenderers.emplace_back(renderer);
+            _enabledRenderers.emplace_back(renderer, renderer->shadowCastingMode());
         }
     }
 }
 
 void PlayerModelLinks::ShowRecordedRenderers() {
-    for (const auto& renderer : _enabledRenderers) {
+    for (const auto& [renderer, shadows] : _enabledRenderers) {
         if (renderer) {
             renderer->setEnabled(true);
+            renderer->setShadowCastingMode(shadows);
         }
     }
 }
@@ -240,9 +241,11 @@ Engine::Task<> PlayerModelLinks::HideForInvisibility() {
     if (!_invisMark) {
         co_return;
     }
-    for (const auto& renderer : _enabledRenderers) {
-        if (renderer) {
+    // A hidden model casts no shadow either: the shadow would give the avatar away.
+    for (const auto& recorded : _enabledRenderers) {
+        if (Engine::Renderer* renderer = recorded.first.Get()) {
             renderer->setEnabled(false);
+            renderer->setShadowCastingMode(Engine::ShadowCastingMode::Off);
         }
     }
 }

@@ -12,18 +12,19 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/reflect/HandlerList.h"
+#include "engine/render/Renderer.h"
 #include "engine/tasks/Task.h"
 #include "match/session/MatchEventRecords.h"
 
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Engine {
 class Animator;
 class GameObject;
 class ParticleSystem;
-class Renderer;
 class Transform;
 } // namespace Engine
 
@@ -142,7 +143,8 @@ private:
     Engine::Ref<Gameplay::Model::DamageAgent> _damageAgent;
     Engine::Ref<Gameplay::Model::ModifiersBehaviour> _modifiers;
     Engine::Ref<Gameplay::Model::PlayerRespawn> _respawn;
-    std::vector<Engine::Ref<Engine::Renderer>> _enabledRenderers;
+    // The renderers drawn when the avatar stopped being fully visible, each with its shadow casting.
+    std::vector<std::pair<Engine::Ref<Engine::Renderer>, Engine::ShadowCastingMode>> _enabledRenderers;
     bool _invisMark = false;
     bool _isTeamMode = false;
     bool _spiritDeathPlayed = false;

@@ -17,7 +17,9 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
 #include "match/presentation/avatar/CharacterSkinBuilder.h"
+#include "match/presentation/avatar/PlayerAnimator.h"
 #include "match/presentation/avatar/Rig.h"
+#include "match/session/Player.h"
 
 namespace VT {
 
@@ -80,6 +82,11 @@ void RendererManager::Awake() {
     }
 }
 
+// Whoever bound to the model before its first frame learns of the rig it has by then.
+void RendererManager::Start() {
+    OnSetupRig.Invoke(ARendererManager::Rig());
+}
+
 void RendererManager::OnDestroy() {
     ForEachPart([](RendererObject& part) {
         if (part.Material()) {
@@ -124,6 +131,13 @@ void RendererManager::Set() {
 void RendererManager::SetupRig(Customization::Rig& rig) {
     _rig = &rig;
     _animator = rig.GetComponent<Engine::Animator>();
+    // The rig's link leads its controller's states to the avatar's animator.
+    if (auto* link = rig.GetComponent<Gameplay::View::Rig>()) {
+        link->Animator = _animator;
+        const auto* mover = GetComponentInParent<PlayerModelMover>(true);
+        const Player* avatar = mover ? mover->Player() : nullptr;
+        link->PlayerAnimator = avatar ? avatar->GetComponent<VT::PlayerAnimator>() : nullptr;
+    }
     ARendererManager::SetupRig(rig.transform());
 }
 

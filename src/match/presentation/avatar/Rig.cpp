@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace VT::Customization {
 
@@ -45,3 +47,23 @@ Engine::Transform* Rig::FindRoot(std::string_view id) {
 }
 
 } // namespace VT::Customization
+
+namespace VT::Gameplay::View {
+
+void Rig::Awake() {
+    RagdollRigidbodies.assign(RagdollColliders.size(), {});
+    for (std::size_t i = 0; i < RagdollColliders.size(); ++i) {
+        Engine::Collider* collider = RagdollColliders[i].Get();
+        if (!collider) {
+            continue;
+        }
+        collider->setEnabled(false);
+        if (auto* body = collider->gameObject().GetComponent<Engine::Rigidbody>()) {
+            body->setUseGravity(false);
+            body->setVelocity(Engine::Vector3::zero);
+            RagdollRigidbodies[i] = body;
+        }
+    }
+}
+
+} // namespace VT::Gameplay::View

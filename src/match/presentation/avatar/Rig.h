@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace Engine {
+class Animator;
 class Collider;
 class ParticleSystem;
 class Rigidbody;
@@ -69,3 +70,44 @@ private:
 };
 
 } // namespace VT::Customization
+
+namespace VT {
+class PlayerAnimator;
+}
+
+namespace VT::Gameplay::View {
+
+// The links a rig template gives the avatar's animation: its bones for the staff, feet, body and head, its
+// controller and the avatar's animator (which the cast state raises its events on), and the ragdoll, still
+// until a death throws it.
+class Rig : public Engine::MonoBehaviour {
+public:
+    Engine::Ref<Engine::Transform> StaffTransform;
+    Engine::Ref<Engine::Transform> AnkleL;
+    Engine::Ref<Engine::Transform> AnkleR;
+    Engine::Ref<Engine::Transform> RootM;
+    Engine::Ref<Engine::Transform> Head;
+    Engine::Ref<Engine::Animator> Animator;
+    Engine::Ref<VT::PlayerAnimator> PlayerAnimator;
+    std::vector<Engine::Ref<Engine::Collider>> RagdollColliders;
+    // The body on each collider's object, in the colliders' order.
+    std::vector<Engine::Ref<Engine::Rigidbody>> RagdollRigidbodies;
+
+    // A target for animation events; nothing to do.
+    void TurnOffIsAiming() {}
+
+protected:
+    void Awake() override;
+};
+
+} // namespace VT::Gameplay::View
+
+namespace VT {
+
+// On the in-match model, where there is no character to choose: its selection does nothing.
+class CharacterSelectionInGame : public Engine::MonoBehaviour {
+public:
+    void SelectCharacter(int /*index*/) {}
+};
+
+} // namespace VT

@@ -20,9 +20,7 @@ void StaffEffects::Start() {
     if (VT::RendererManager* renderer = links ? links->RendererManager.Get() : nullptr) {
         renderer->OnSetupRig.Subscribe({this, &StaffEffects::OnRigChanged});
         _rigSubscribed = true;
-        if (Engine::Transform* rig = renderer->Rig()) {
-            OnRigChanged(*rig);
-        }
+        OnRigChanged(renderer->Rig());
     }
     if (Player* player = _player.Get()) {
         _playerAudio = player->GetComponent<APlayerAudio>();
@@ -70,7 +68,7 @@ void StaffEffects::BindDeath(bool bind) {
     _deathSubscribed = bind;
 }
 
-void StaffEffects::OnRigChanged(Engine::Transform&) {
+void StaffEffects::OnRigChanged(Engine::Transform*) {
     PlayerModelLinks* links = _playerModelLink.Get();
     VT::RendererManager* renderer = links ? links->RendererManager.Get() : nullptr;
     Engine::Transform* bone = renderer ? renderer->StuffRoot() : nullptr;

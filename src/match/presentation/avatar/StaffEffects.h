@@ -48,7 +48,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    void OnRigChanged(Engine::Transform& rig);
+    void OnRigChanged(Engine::Transform* rig);
     void OnDied(const Gameplay::Model::DeathData& data);
     void BindDeath(bool bind);
     Engine::Task<> Fall();

@@ -22,13 +22,16 @@ void SuperIdleParticle::SetPlayer(VT::Player& player) {
     if (ARendererManager* renderer = player.RendererManager.Get()) {
         _renderer = renderer;
         renderer->OnSetupRig.Subscribe({this, &SuperIdleParticle::SetupOnRig});
-        if (Engine::Transform* rig = renderer->Rig()) {
-            SetupOnRig(*rig);
-        }
+        SetupOnRig(renderer->Rig());
     }
 }
 
-void SuperIdleParticle::SetupOnRig(Engine::Transform& rig) {
+// A model without a rig yet keeps what it has.
+void SuperIdleParticle::SetupOnRig(Engine::Transform* skeleton) {
+    if (!skeleton) {
+        return;
+    }
+    Engine::Transform& rig = *skeleton;
     if (Engine::GameObject* previous = _magicBall.Get()) {
         Engine::Object::Destroy(previous);
     }

@@ -42,7 +42,7 @@ public:
     std::map<std::string, Timing, std::less<>> _timeParam{{"Male", {1.0F, 4.0F}}, {"Female", {0.5F, 2.0F}}};
 
     void SetPlayer(VT::Player& player);
-    void SetupOnRig(Engine::Transform& rig);
+    void SetupOnRig(Engine::Transform* rig);
     void Play();
     void Stop();
     // The live particle object's particles; none before a rig.

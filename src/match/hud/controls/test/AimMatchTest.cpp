@@ -185,6 +185,107 @@ TEST_F(AimMatchTest, TheShapesWearTheChosenAimColourBrightenedAndTurnRedOverTheC
     finger->Release();
 }
 
+TEST_F(AimMatchTest, ADirectionArrowGrowsFromNothingOnTheFirstAimAndFromItsDefaultLengthLaterByTheCurvesStepAFrame) {
+    // The lengths the arrow shows on each frame of an aim along an open side, from the press to the full reach.
+    const auto aim = [&](const std::string& card, float reach) {
+        const Vector3 open = OpenDirection(reach + 1);
+        EXPECT_GT(open.sqrMagnitude(), 0) << "no open side around the avatar";
+        const Vector2 at = PointOf(AbilityJoystickName + std::to_string(SlotOf(card)));
+        std::vector<float> shown;
+        const auto record = [&] {
+            client->World->Run([&] {
+                if (Preview().IsAiming() && Preview().ShownShape() == ArrowControllerBase::Shape::Arrow) {
+                    shown.push_back(Preview().ArrowLength());
+                }
+            });
+        };
+        finger->Press(at);
+        record();
+        for (int i = 1; i <= 40 && (shown.empty() || shown.back() < reach); ++i) {
+            finger->MoveTo(at + Vector2{open.x, open.z} * 60.0F * (static_cast<float>(std::min(i, 5)) / 5.0F));
+            record();
+        }
+        return shown;
+    };
+    const auto step = [](float from, float to) {
+        const float gap = to - from;
+        return std::min(gap, Preview()._changeArrowSizeCurve.Evaluate(std::min(gap * 0.5F, 2.0F)));
+    };
+    struct Case {
+        const char* Name;
+        // The length the arrow starts from, and for how many frames at most it waits there for a wall test.
+        float From;
+        std::size_t Held;
+    };
+    constexpr float Reach = 14;
+    // The wall test of the first aim is due on its first frame; a later aim keeps the test interval's count.
+    for (const Case& c :
+         {Case{"the first aim", 0, 0}, Case{"after an aim ended", ArrowControllerBase::DefaultDirectionLength, 4}}) {
+        SCOPED_TRACE(c.Name);
+        const std::vector<float> shown = aim(Fireball, Reach);
+        ASSERT_GE(shown.size(), 3U);
+        client->World->Run([&] {
+            EXPECT_FLOAT_EQ(Preview()._changeArrowSizeCurve.Evaluate(2), ArrowSizeStepCap) << "the template's curve";
+            std::size_t held = 0;
+            while (held < shown.size() && shown[held] == c.From) {
+                ++held;
+            }
+            EXPECT_LE(held, c.Held);
+            ASSERT_LT(held, shown.size());
+            EXPECT_FLOAT_EQ(shown[held], c.From + step(c.From, Reach));
+            // A step a frame by the curve, and no frame past the reach.
+            for (std::size_t i = held + 1; i < shown.size(); ++i) {
+                EXPECT_NEAR(shown[i], shown[i - 1] + step(shown[i - 1], Reach), 1e-4F) << i;
+            }
+        });
+        EXPECT_FLOAT_EQ(shown.back(), Reach);
+        // Cancelled: the card stays in the hand.
+        const Vector2 cancel = client->World->Run([] {
+            return Engine::PointerDriver::ScreenPointOf(JoystickGroup::Instance()->CastCancelButton->gameObject());
+        });
+        finger->MoveTo(cancel);
+        finger->MoveTo(cancel + Vector2{2, 0});
+        finger->Release();
+        Step(20);
+    }
+}
+
+TEST_F(AimMatchTest, TheArrowsWallTestsComeOnlyOnceTheirIntervalIsPastNotWhenItsCountReachesZero) {
+    constexpr float Reach = 14;
+    const Vector3 open = OpenDirection(Reach + 1);
+    ASSERT_GT(open.sqrMagnitude(), 0) << "no open side around the avatar";
+    Aim(Fireball, Vector2{open.x, open.z} * 60.0F);
+    Step(30);
+    ASSERT_FLOAT_EQ(client->World->Run([] { return Preview().ArrowLength(); }), Reach);
+    // Frames and interval the clock adds up exactly: two frames bring the count to zero, a third below it.
+    client->World->Run([] { Preview()._raycastInterval = 0.25F; });
+    SetFrame(0.125);
+    const Vector3 from = client->World->Run([] { return Player::My()->transform().position(); });
+    Engine::GameObject* wall = client->World->Run([&] {
+        Engine::GameObject& object = Engine::GameObject::Create("Wall");
+        object.setLayer(LevelConfigurator::WALL_LAYER);
+        object.transform().setPosition(from + open * 6);
+        object.transform().setRotation(Engine::Quaternion::LookRotation(open));
+        object.AddComponent<Engine::BoxCollider>()->setSize({4, 3, 0.2F});
+        return &object;
+    });
+    const auto length = [&] { return client->World->Run([] { return Preview().ArrowLength(); }); };
+    // The first test that sees the wall; the wall is gone right after it.
+    ASSERT_TRUE(StepUntil([&] { return length() < Reach; }, 10));
+    client->World->Run([&] { Engine::Object::DestroyImmediate(wall); });
+    std::vector<float> shown{length()};
+    for (int i = 0; i < 3; ++i) {
+        Step(1);
+        shown.push_back(length());
+    }
+    SetFrame(0.05);
+    // Still toward the wall a quarter second after that test, at the count's zero included; back out once below.
+    EXPECT_LT(shown[1], shown[0]);
+    EXPECT_LT(shown[2], shown[1]);
+    EXPECT_GT(shown[3], shown[2]);
+    finger->Release();
+}
+
 Gameplay::Model::DamageAgent* AgentOf(const Player* player) {
     return player ? dynamic_cast<Gameplay::Model::DamageAgent*>(player->DamageAgent.Get()) : nullptr;
 }

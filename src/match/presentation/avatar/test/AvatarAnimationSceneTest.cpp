@@ -13,10 +13,12 @@
 #include "engine/math/Quaternion.h"
 #include "engine/net/NetworkConnection.h"
 #include "engine/net/NetworkIdentity.h"
+#include "match/arena/LevelConfigurator.h"
 #include "match/arena/MovementStateModel.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/flow/chat/TauntsManager.h"
 #include "match/session/AttackStateModel.h"
+#include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerParts.h"
 #include "match/session/damage/DamageAgent.h"
@@ -56,6 +58,8 @@ struct AvatarAnimationSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
     ScenePeer* server = nullptr;
     ScenePeer* first = nullptr;
     ScenePeer* second = nullptr;
+    // Where the clients' arena has its centre, when the test moves it before the match starts.
+    std::optional<Vector3> clientsCentre;
 
     AvatarAnimationSceneTest() : SceneMatch(FrameTime) {}
 
@@ -67,7 +71,17 @@ struct AvatarAnimationSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
         for (ScenePeer* client : {first, second}) {
             ASSERT_TRUE(StepUntil([&] { return client->World->Run([] { return Player::My() != nullptr; }); }, 1200));
         }
-        ASSERT_TRUE(StartWithBots(*server, 0));
+        if (clientsCentre) {
+            for (ScenePeer* client : {first, second}) {
+                client->World->Run([this] { LevelConfigurator::Instance()->LevelOffset = *clientsCentre; });
+            }
+            // The match starts with the clients watched frame by frame: the server's pose reaches them after.
+            server->World->Run([] { GameSession::Instance()->IsForceStartGame = true; });
+            ASSERT_TRUE(
+                StepUntil([&] { return WatchAppearance() && StateOn(*server) == GameSessionState::InProgress; }, 600));
+        } else {
+            ASSERT_TRUE(StartWithBots(*server, 0));
+        }
         // Both clients show u1's model.
         ASSERT_TRUE(StepUntil(
             [&] {
@@ -78,6 +92,27 @@ struct AvatarAnimationSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
         Step(5);
     }
     template <class F> auto On(ScenePeer& peer, F&& call) { return peer.World->Run(std::forward<F>(call)); }
+    // Each client's own avatar and model as they stand on the frame the appearance starts the spawn pose (the
+    // controller then holds still); true once both clients had it.
+    struct Appeared {
+        Vector3 At;
+        Vector3 Forward;
+        Vector3 ModelForward;
+    };
+    std::map<std::string, Appeared> appeared;
+    bool WatchAppearance() {
+        for (ScenePeer* client : {first, second}) {
+            client->World->Run([this] {
+                const Player* me = Player::My();
+                const Engine::Animator* animator = me ? ModelAnimator(me->UserId()) : nullptr;
+                if (animator && animator->speed() == 0 && appeared.count(me->UserId()) == 0) {
+                    appeared[me->UserId()] = {me->transform().position(), me->transform().forward(),
+                                              me->PlayerModelMover->transform().forward()};
+                }
+            });
+        }
+        return appeared.size() == 2;
+    }
     // A hit on u1's avatar as the first client receives it; whether it played a reaction (its triggers are then
     // cleared).
     bool Reacts(Vector3 from = {0, 0, 1}, std::string_view ability = {}, std::int32_t damage = 10) {
@@ -280,6 +315,25 @@ TEST_F(AvatarAnimationSceneTest, ATauntingAvatarCannotMoveCastOrSwingOnTheDedica
     EXPECT_FALSE(held("u1")) << "1.05 s after the taunt";
     EXPECT_EQ(taunts["u1"], 1) << "the sender's avatar taunts on the other client, once";
     EXPECT_EQ(taunts["u2"], 0);
+}
+
+// An arena whose centre is off the world's origin, on the clients that show the appearance.
+struct OffCentreAppearSceneTest : AvatarAnimationSceneTest {
+    OffCentreAppearSceneTest() { clientsCentre = Vector3{9, 0, -6}; }
+};
+
+TEST_F(OffCentreAppearSceneTest, AnAppearingAvatarTurnsToTheArenasCentreAtItsOwnHeightAndItsModelToTheFixedPoint) {
+    ASSERT_EQ(appeared.size(), 2U);
+    const Vector3 centre = *clientsCentre;
+    for (const auto& [user, seen] : appeared) {
+        SCOPED_TRACE(user);
+        const Vector3 toCentre = Vector3{centre.x - seen.At.x, 0, centre.z - seen.At.z}.normalized();
+        ASSERT_GT(Vector3::Angle(toCentre, Vector3{-seen.At.x, 0, -seen.At.z}), 10.0F)
+            << "the spawn point lies on the line to the origin: the case shows nothing";
+        EXPECT_NEAR(seen.Forward.y, 0, 1e-4F) << "level, at its own height";
+        EXPECT_LT(Vector3::Angle(seen.Forward, toCentre), 1.0F);
+        EXPECT_LT(Vector3::Angle(seen.ModelForward, Vector3{-100 - seen.At.x, 0, -seen.At.z}), 1.0F);
+    }
 }
 
 } // namespace

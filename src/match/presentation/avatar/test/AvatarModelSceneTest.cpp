@@ -1,6 +1,7 @@
 // The avatars' models on a client of the battle scene: a dedicated server with a client and bots, each in its
 // own world on the manual clock, over the loopback. Every avatar wears its body and weapon on its rig, and the
 // hit flash, the visibility looks, the ragdoll and the dissolve at death act on those parts.
+#include "match/presentation/avatar/PlayerAnimator.h"
 #include "match/presentation/avatar/PlayerModelLinks.h"
 #include "match/presentation/avatar/RendererManager.h"
 #include "match/presentation/avatar/Rig.h"
@@ -11,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
@@ -233,6 +235,123 @@ TEST_F(AvatarModelSceneTest, ADeathThrowsTheRagdollThenDissolvesThePartsAndPutsT
     });
     Step(25);
     OnClient(bot, [](Player& player) { EXPECT_FALSE(ManagerOf(player)->gameObject().activeSelf()) << "dissolved"; });
+}
+
+TEST_F(AvatarModelSceneTest, EachRigLinksItsBonesControllerAndAvatarAnimatorAndHoldsItsRagdollStillUntilADeath) {
+    client->World->Run([] {
+        for (const Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+            SCOPED_TRACE(player->Nickname());
+            RendererManager* manager = ManagerOf(*player);
+            ASSERT_TRUE(manager && manager->CurrentRig());
+            const auto* link = manager->CurrentRig()->GetComponent<Gameplay::View::Rig>();
+            ASSERT_NE(link, nullptr);
+            EXPECT_EQ(link->StaffTransform.Get(), manager->StuffRoot());
+            EXPECT_EQ(link->AnkleL.Get(), manager->AnkleL());
+            EXPECT_EQ(link->AnkleR.Get(), manager->AnkleR());
+            EXPECT_EQ(link->RootM.Get(), manager->RootM());
+            EXPECT_EQ(link->Head.Get(), manager->Head());
+            ASSERT_NE(manager->Animator(), nullptr);
+            EXPECT_EQ(link->Animator.Get(), manager->Animator());
+            ASSERT_NE(player->GetComponent<PlayerAnimator>(), nullptr);
+            EXPECT_EQ(link->PlayerAnimator.Get(), player->GetComponent<PlayerAnimator>());
+            ASSERT_FALSE(link->RagdollColliders.empty());
+            ASSERT_EQ(link->RagdollRigidbodies.size(), link->RagdollColliders.size());
+            for (std::size_t i = 0; i < link->RagdollColliders.size(); ++i) {
+                const Engine::Collider* collider = link->RagdollColliders[i].Get();
+                const Engine::Rigidbody* body = link->RagdollRigidbodies[i].Get();
+                ASSERT_TRUE(collider && body) << i;
+                EXPECT_EQ(&body->gameObject(), &collider->gameObject()) << i;
+                EXPECT_FALSE(collider->enabled()) << i;
+                EXPECT_FALSE(body->useGravity()) << i;
+                EXPECT_EQ(body->velocity(), Engine::Vector3::zero) << i;
+            }
+            // The model's character selection chooses nothing in a match.
+            auto* selection = manager->GetComponent<CharacterSelectionInGame>();
+            ASSERT_NE(selection, nullptr);
+            selection->SelectCharacter(1);
+            EXPECT_EQ(manager->CurrentBody(), player->SkinId.Get());
+            EXPECT_EQ(manager->CurrentStuff(), player->WeaponId.Get());
+        }
+    });
+}
+
+TEST_F(AvatarModelSceneTest, ACastStateOfTheAvatarsControllerReachesItsAnimatorThroughTheRigsLink) {
+    const std::uint32_t me = MyId();
+    std::vector<std::string> heard;
+    OnClient(me, [&](Player& player) {
+        auto* animator = player.GetComponent<PlayerAnimator>();
+        animator->OnCast.Subscribe([&heard] { heard.emplace_back("cast"); });
+        animator->OnCastEnd.Subscribe([&heard] { heard.emplace_back("cast end"); });
+        ManagerOf(player)->Animator()->SetTrigger("Cast_Projectile");
+    });
+    Step(12);
+    // Entering the state ends the cast pose's wait, leaving it starts the cast: the pairing is the controller's.
+    EXPECT_EQ(heard, (std::vector<std::string>{"cast end", "cast"}));
+}
+
+TEST_F(AvatarModelSceneTest, FullInvisibilityHidesTheModelAndItsShadowsAfterTheFadeAndTheReturnRestoresEachShadow) {
+    using Visibility = Gameplay::Model::VisibilityController;
+    using Engine::ShadowCastingMode;
+    const std::uint32_t bot = ABotId();
+    const auto parts = [](Player& player) {
+        std::vector<Engine::Renderer*> renderers;
+        for (std::string_view slot : {RendererManager::BodySlot, RendererManager::StuffSlot}) {
+            renderers.push_back(ManagerOf(player)->Part(slot)->Link()->Renderer());
+        }
+        return renderers;
+    };
+    // The controller's change from one state to the other.
+    const auto change = [&](int from, int to) {
+        OnClient(bot, [&](Player& player) {
+            auto* modifiers = dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(player.ModifiersBehaviour.Get());
+            (*modifiers->VisibilityController)[from].Exit();
+            (*modifiers->VisibilityController)[to].Enter();
+        });
+    };
+    const auto expect = [&](const char* when, bool drawn, std::vector<ShadowCastingMode> shadows) {
+        OnClient(bot, [&](Player& player) {
+            const std::vector<Engine::Renderer*> renderers = parts(player);
+            for (std::size_t i = 0; i < renderers.size(); ++i) {
+                EXPECT_EQ(renderers[i]->enabled(), drawn) << when << ", part " << i;
+                EXPECT_EQ(renderers[i]->shadowCastingMode(), shadows[i]) << when << ", part " << i;
+            }
+        });
+    };
+    // The weapon casts from both faces: each renderer gets its own mode back. Beside the parts, a mark that stays
+    // seen anyway and a renderer already off, which the return must not switch on.
+    Engine::Renderer* seenAnyway = nullptr;
+    Engine::Renderer* off = nullptr;
+    OnClient(bot, [&](Player& player) {
+        parts(player)[1]->setShadowCastingMode(ShadowCastingMode::TwoSided);
+        const auto extra = [&](const char* name) {
+            Engine::GameObject& object = Engine::GameObject::Create(name);
+            object.transform().SetParent(&ManagerOf(player)->transform(), false);
+            return object.AddComponent<Engine::MeshRenderer>();
+        };
+        seenAnyway = extra("Mark");
+        seenAnyway->gameObject().setTag("IgnoreInvisibility");
+        off = extra("Off");
+        off->setEnabled(false);
+    });
+    const auto expectOthers = [&](const char* when) {
+        client->World->Run([&] {
+            EXPECT_TRUE(seenAnyway->enabled()) << when;
+            EXPECT_EQ(seenAnyway->shadowCastingMode(), ShadowCastingMode::On) << when;
+            EXPECT_FALSE(off->enabled()) << when;
+        });
+    };
+    const std::vector<ShadowCastingMode> own{ShadowCastingMode::On, ShadowCastingMode::TwoSided};
+    change(Visibility::Visible, Visibility::Invisible);
+    // 0.2 s: the fade to nothing still plays on the drawn model.
+    Step(2);
+    expect("fading", true, own);
+    Step(2);
+    expect("hidden", false, {ShadowCastingMode::Off, ShadowCastingMode::Off});
+    expectOthers("hidden");
+    change(Visibility::Invisible, Visibility::Visible);
+    Step(1);
+    expect("back", true, own);
+    expectOthers("back");
 }
 
 } // namespace

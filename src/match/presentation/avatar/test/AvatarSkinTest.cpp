@@ -107,18 +107,21 @@ struct AvatarSkinTest : ::testing::Test {
 TEST_F(AvatarSkinTest, ABodyOfTheSameRigKeepsTheRigAndAnotherRigCarriesTheWeaponOver) {
     std::vector<std::string> rigs;
     Run([&] {
-        manager->OnSetupRig.Subscribe([&rigs](Engine::Transform& rig) { rigs.push_back(rig.gameObject().name()); });
+        manager->OnSetupRig.Subscribe(
+            [&rigs](Engine::Transform* rig) { rigs.push_back(rig ? rig->gameObject().name() : "none"); });
     });
+    // Its first frame tells of the rig it has then: none yet.
+    harness->Step(1);
     Run([&] {
         manager->SetSlot("Body", "skin_01_01_01");
         manager->SetSlot("Stuff", "weapon_000");
         manager->SetSlot("Body", "skin_01_01_02");
     });
-    EXPECT_EQ(rigs, std::vector<std::string>{"universal"});
+    EXPECT_EQ(rigs, (std::vector<std::string>{"none", "universal"}));
     EXPECT_EQ(Rigs(), 1);
     Run([&] { manager->SetSlot("Body", "skin_02_01_01"); });
     harness->Step(1);
-    EXPECT_EQ(rigs, (std::vector<std::string>{"universal", "Female"}));
+    EXPECT_EQ(rigs, (std::vector<std::string>{"none", "universal", "Female"}));
     EXPECT_EQ(Rigs(), 1);
     Run([&] {
         const RendererObject* weapon = manager->Part("Stuff");
