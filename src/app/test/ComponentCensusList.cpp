@@ -56,6 +56,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"EvocationAbility", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},
         {"ExplodeProjectileModel", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
         {"ExtendedButton", {"menu/shell/MenuShellInstaller.cpp: BuildButton"}},
+        {"FakeEndBattleCoinsPanelView", {"menu/cards/currency/CurrencyUnit.cpp: AddBattleCurrencyFlight"}},
         {"FireBurstAbility", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
         {"FireSound", {"platform/music/BattleMusicParams.cpp: AddBattleMusicParts"}},
         {"GameplaySoundPlayer", {"match/scene/SpellViews.cpp: TurretSound"}},

@@ -46,6 +46,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -318,6 +319,9 @@ TEST_F(ExcessCardsTest, ASaveThatMeetsAnotherDevicesIsResentWithoutPayingTwice) 
     profiles->AnswerChoice(1);
     StartWithSurplus();
     ExpectPaidOnce();
+    const std::vector<ProfileRoutes::Save> saves = profiles->Saves();
+    EXPECT_TRUE(std::any_of(saves.begin(), saves.end(), [](const auto& save) { return !save.Accepted; }))
+        << "a save was refused";
 }
 
 TEST_F(TrophyRoadClaimTest, ARescaleMessageBringsTheSeasonResultsThroughThePopUpQueue) {
