@@ -28,6 +28,11 @@ TEST_F(CurrencyPanelsTest, TheCounterShowsTheOldValueAndTicksOnlyUpwardPunchingI
     coins.Show(900);
     EXPECT_TRUE(coins.IsShowing());
     EXPECT_EQ(Shown(coins), "900");
+    // Show forgets the ticks before it: a landing is written when above the last one since the show (none: 0).
+    for (const auto& [landing, shown] : {std::pair{-1, "900"}, std::pair{0, "900"}, std::pair{1, "1"}}) {
+        Flight().OnCoinFlyEnded(landing, 1);
+        EXPECT_EQ(Shown(coins), shown) << landing;
+    }
     Flight().OnCoinFlyEnded(950, 1);
     EXPECT_EQ(Shown(coins), "950");
     EXPECT_TRUE(Punching(coins));
