@@ -49,8 +49,11 @@ struct CurrencyFixture : ::testing::Test {
         // A common card holds 20 copies at level 0 (4 above the 16 its levels take); a copy sells for 20 gold.
         root.Write("Localization/English.json", "{\"Culture\": \"en-US\"}");
         Asset("DataContainers/Server/Cards/200002", "CardServerData", R"("Id": "200002", "Rarity": 0)");
+        // A rare card holds 4 and sells for nothing.
+        Asset("DataContainers/Server/Cards/200003", "CardServerData", R"("Id": "200003", "Rarity": 1)");
         Asset("DataContainers/Server/UpgradeCardBalance", "CardUpgradeServerData",
-              R"("CommonCount": [0, 2, 4, 10], "CommonLimit": 4, "CommonCardPrice": 20)");
+              R"("CommonCount": [0, 2, 4, 10], "CommonLimit": 4, "CommonCardPrice": 20, "RareCount": [0, 2],)"
+              R"( "RareLimit": 2)");
         Asset("DataContainers/Server/Currencies/gold", "CurrencyServerData",
               R"("Id": "gold", "PriceType": 1, "ShardCount": 50)");
         Engine::Resources::SetRoot(root.Path().string());

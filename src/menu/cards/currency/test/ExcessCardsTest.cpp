@@ -125,6 +125,17 @@ TEST_F(ExcessCardsTest, OneCoinFliesPerGoldUpToFortyAndAFailedSaleFliesNothing) 
     }
 }
 
+TEST_F(ExcessCardsTest, ASaleWorthNoGoldFliesNothing) {
+    Own("200003", 5);
+    ASSERT_EQ(queue.entries.size(), 1U);
+    EXPECT_EQ(Sale(0)->MaxCount, 4);
+    ASSERT_TRUE(Apply(0));
+    EXPECT_EQ(profile->GetCard("200003")->Count().Value(), 4);
+    Seconds(2);
+    EXPECT_TRUE(landed.empty());
+    EXPECT_FALSE(Coins().IsShowing());
+}
+
 TEST_F(ExcessCardsTest, ACardWithoutDataIsLoggedAndKept) {
     Own("299999", 500);
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "CardServerData is null! CardId: 299999"));
