@@ -99,6 +99,30 @@ TEST_F(BuyCurrencyAnimationTest, ElementsAppearOverASecondFlyForTwoThirdsOfOneAn
     EXPECT_FLOAT_EQ(shine->color().a, 0.0F) << "and fades out in half a second";
 }
 
+TEST_F(BuyCurrencyAnimationTest, AnElementLandsThePassAfterItsFlightReachesTheEndAndShinesOnlyADimGlow) {
+    // Twice the speed in quarter-second frames: the flight reaches exactly 1 on the second frame.
+    Flight().animationSpeed = 2.0F;
+    Engine::Image* shine = Flight().goldShine.Get();
+    struct Case {
+        float alpha;
+        float after;
+    };
+    for (const Case& test : {Case{0.37F, 0.5F}, Case{0.375F, 0.375F}, Case{0.38F, 0.38F}}) {
+        int landings = 0;
+        Flight().Animate(
+            PriceType::Gold, Flight().goldElementTemplate, {0, 0}, {10, 10}, 1, 0.0F, nullptr,
+            [&landings] { ++landings; }, nullptr);
+        Frames(2, 0.25);
+        EXPECT_EQ(landings, 0) << "at the end, not yet landed";
+        // A still frame: the shine does not fade, so the landing sees the alpha as set.
+        shine->setColor(Engine::Color(1, 1, 1, test.alpha));
+        Frames(1, 0.0);
+        EXPECT_EQ(landings, 1);
+        EXPECT_FLOAT_EQ(shine->color().a, test.after) << test.alpha;
+        Frames(4, 0.25);
+    }
+}
+
 TEST_F(BuyCurrencyAnimationTest, SkipCutsTheFlightShortLandingEveryElementLeftAtOnce) {
     int landings = 0;
     bool ended = false;
