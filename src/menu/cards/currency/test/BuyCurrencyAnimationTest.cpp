@@ -123,6 +123,50 @@ TEST_F(BuyCurrencyAnimationTest, AnElementLandsThePassAfterItsFlightReachesTheEn
     }
 }
 
+TEST_F(BuyCurrencyAnimationTest, GoldCountsEveryLandingWhileGemsCountOnlyTheHeardOnes) {
+    // An instance of its own, whose landing events nobody follows until the flight is half-way.
+    auto* own = Engine::GameObject::Create("Own").AddComponent<BuyCurrencyAnimation>();
+    for (PriceType type : {PriceType::Gold, PriceType::Gem}) {
+        std::vector<int> heard;
+        own->Animate(own->CreateAnimation({0, 0}, Currency(type, 5), 100, 10), false);
+        Seconds(1.0);
+        ASSERT_TRUE(heard.empty());
+        auto& event = type == PriceType::Gold ? own->CoinFlyEnded : own->GemFlyEnded;
+        event += [&heard](int count, int) { heard.push_back(count); };
+        Seconds(1.5);
+        ASSERT_FALSE(heard.empty());
+        if (type == PriceType::Gold) {
+            EXPECT_GT(heard.front(), 102) << "gold's steps went on unheard";
+            EXPECT_EQ(heard.back(), 110);
+        } else {
+            EXPECT_EQ(heard.front(), 102) << "gems' steps waited for a listener";
+        }
+        event.Clear();
+    }
+}
+
+TEST_F(BuyCurrencyAnimationTest, EachCurrencyScalesByItsOwnCurveAndSounds) {
+    Flight().goldScaleCurveRelative = Engine::AnimationCurve::Linear(0, 2, 1, 2);
+    Flight().gemScaleCurveRelative = Engine::AnimationCurve::Linear(0, 3, 1, 3);
+    Flight().questPointScaleCurveRelative = Engine::AnimationCurve::Linear(0, 4, 1, 4);
+    struct Case {
+        PriceType type;
+        float scale;
+        const char* start;
+        const char* landing;
+    };
+    for (const Case& test :
+         {Case{PriceType::Gold, 2, "get_gold", "count_gold"}, Case{PriceType::Gem, 3, "get_gems", "count_gems"},
+          Case{PriceType::FREE, 4, "get_token", "count_token"}}) {
+        Flight().Animate(test.type, Flight().goldElementTemplate, {0, 0}, {10, 10}, 1, 0.0F, nullptr, nullptr, nullptr);
+        Frames(5);
+        EXPECT_FLOAT_EQ(Flight().transform().GetChild(0)->localScale().x, test.scale) << test.start;
+        EXPECT_EQ(Played(test.start), 1) << test.start;
+        Seconds(1);
+        EXPECT_EQ(Played(test.landing), 1) << test.landing;
+    }
+}
+
 TEST_F(BuyCurrencyAnimationTest, SkipCutsTheFlightShortLandingEveryElementLeftAtOnce) {
     int landings = 0;
     bool ended = false;
