@@ -12,6 +12,7 @@
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
+#include "menu/cards/currency/CurrencyPanels.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 
@@ -214,6 +215,15 @@ Engine::Task<> BuyCurrencyAnimation::Animation(CurrencyAnimationParams params, b
         Engine::WaitUntil released([this] { return !_chestReleased || _chestReleased(); });
         co_await released;
         co_await Engine::WaitForSeconds(0.5);
+        if (params.priceType == PriceType::Gold) {
+            if (FakeCoinsPanelView* counter = FakeCoinsPanelView::Instance()) {
+                counter->Show();
+            }
+        } else if (params.priceType == PriceType::Gem) {
+            if (FakeGemsPanelView* counter = FakeGemsPanelView::Instance()) {
+                counter->Show();
+            }
+        }
     }
     if (params.onStart) {
         params.onStart();

@@ -167,6 +167,25 @@ TEST_F(BuyCurrencyAnimationTest, EachCurrencyScalesByItsOwnCurveAndSounds) {
     }
 }
 
+TEST_F(BuyCurrencyAnimationTest, AFlightWaitingOnTheChestStartsHalfASecondAfterItsReleaseShowingTheCounter) {
+    bool released = false;
+    Flight()._chestReleased = [&released] { return released; };
+    int started = 0;
+    auto flight = Flight().CreateAnimation({0, 0}, Currency(PriceType::Gold, 3), 3);
+    flight.onStart = [&started] { ++started; };
+    Flight().Animate(std::move(flight), true);
+    Seconds(2);
+    EXPECT_EQ(started, 0);
+    EXPECT_FALSE(Coins().IsShowing());
+    released = true;
+    Seconds(0.4);
+    EXPECT_EQ(started, 0);
+    Seconds(0.2);
+    EXPECT_EQ(started, 1);
+    EXPECT_TRUE(Coins().IsShowing());
+    EXPECT_EQ(Coins().Text()->text(), "1000") << "at the current balance";
+}
+
 TEST_F(BuyCurrencyAnimationTest, SkipCutsTheFlightShortLandingEveryElementLeftAtOnce) {
     int landings = 0;
     bool ended = false;
