@@ -19,7 +19,6 @@
 
 namespace Engine {
 class GameObject;
-class Text;
 } // namespace Engine
 
 namespace VT {
