@@ -56,6 +56,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"EvocationAbility", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},
         {"ExplodeProjectileModel", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
         {"ExtendedButton", {"menu/shell/MenuShellInstaller.cpp: BuildButton"}},
+        {"FakeEndBattleCoinsPanelView", {"menu/cards/currency/CurrencyUnit.cpp: AddBattleCurrencyFlight"}},
         {"FireBurstAbility", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
         {"FireSound", {"platform/music/BattleMusicParams.cpp: AddBattleMusicParts"}},
         {"GameplaySoundPlayer", {"match/scene/SpellViews.cpp: TurretSound"}},
@@ -218,6 +219,10 @@ const std::map<std::string, std::string>& NotMadeYet() {
                                   "in the program places it yet"},
         {"ChangeRectMono", "small shared view behaviours: nothing in the program places it yet"},
         {"ChangeScaleController", "button behaviours: nothing in the program places it yet"},
+        {"CoinsPanel", "the menu's permanent gold and gem mirror: the home screen's coin panel shows the balances, "
+                       "nothing in the program places it yet"},
+        {"CoinsPanelView", "the menu's permanent gold and gem mirror: the home screen's coin panel shows the "
+                           "balances, nothing in the program places it yet"},
         {"CollisionDetector", "spell utilities: nothing in the program places it yet"},
         {"CooldownTracker", "remaining-time, cooldown and elapsed-time views: nothing in the program places it yet"},
         {"CustomToggleHelper", "button behaviours: nothing in the program places it yet"},
@@ -231,6 +236,7 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"FPSMeter", "small scene behaviours: nothing in the program places it yet"},
         {"FadingAnimation", "base tween animations, per-frame appliers and small animation components: nothing in the "
                             "program places it yet"},
+        {"FakeTokensPanelView", "to be placed by the daily quests window, not built yet"},
         {"FillingImageAnchorController", "small shared view behaviours: nothing in the program places it yet"},
         {"FrameRateController", "session, settings and model stores: nothing in the program places it yet"},
         {"GlobalProjectileAbility", "global projectile: nothing in the program places it yet"},
@@ -277,6 +283,7 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"Mover", "to be placed by the menu tutorial presentation, not built yet"},
         {"MovingAnimation", "base tween animations, per-frame appliers and small animation components: nothing in the "
                             "program places it yet"},
+        {"NewCardsWindow", "to be placed with the chest opening's card reward item, not built yet"},
         {"ObjectEnabler", "small shared view behaviours: nothing in the program places it yet"},
         {"OnClickEvent", "to be placed by the settings window, not built yet"},
         {"OnOffButton", "button behaviours: nothing in the program places it yet"},
@@ -333,6 +340,7 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"TextLabel", "nothing in the program makes it yet"},
         {"TimeSpanTextView", "to be placed by the activity feed list and activity items, not built yet"},
         {"TipsView", "battle loading screen and tips: nothing in the program places it yet"},
+        {"TokensPanelView", "to be placed by the daily quests window, not built yet"},
         {"ToggleAlpha", "scene object and interface utilities: nothing in the program places it yet"},
         {"ToggleGroup", "an engine component no object of the program uses yet"},
         {"TomeAppearPropertiesController", "small shared view behaviours: nothing in the program places it yet"},

@@ -10,6 +10,7 @@
 #include "match/presentation/audio/GameplaySounds.h"
 #include "match/results/ResultsMenuHooks.h"
 #include "match/scene/MatchScene.h"
+#include "menu/cards/currency/CurrencyUnit.h"
 #include "menu/league/leagues/BattleWindowRating.h"
 #include "menu/league/leagues/LeaguesUnit.h"
 #include "menu/league/trophyroad/TrophyRoadUnit.h"
@@ -45,10 +46,15 @@ namespace VT::Platform {
 namespace {
 
 // The interface sounds the code asks for by id, with their events in the sound project.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 6> InterfaceSounds = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 11> InterfaceSounds = {{
     {"ui_click_button", "event:/SOUND/base/ui_click_button"},
     {"ui_screentransition_new_screen", "event:/SOUND/base/ui_screentransition_new_screen"},
     {"count_gold", "event:/SOUND/base/count_gold"},
+    {"count_gems", "event:/SOUND/base/count_gems"},
+    {"count_token", "event:/SOUND/base/count_token"},
+    {"get_gold", "event:/SOUND/base/get_gold"},
+    {"get_gems", "event:/SOUND/base/get_gems"},
+    {"get_token", "event:/SOUND/base/get_token"},
     {"ui_tap_button", "event:/SOUND/base/ui_tap_button"},
     {"ui_menu_app", "event:/SOUND/base/ui_menu_app"},
     {"ui_unlock_team_battle", "event:/SOUND/base/ui_unlock_team_battle"},
@@ -106,6 +112,7 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
         // libraries log errors only while a battle lasts.
         MatchScene::SetClientSceneParts([] {
             Engine::GameObject::Create("LogSettings").AddComponent<LogSettings>();
+            MainMenu::AddBattleCurrencyFlight();
             AddBattleMusicParts({.PlayAmbient =
                                      [] {
                                          if (GameplayMusic* ambience = GameplayMusic::Instance()) {
@@ -166,6 +173,8 @@ ClientLayers AssembleClientLayers() {
         // The leagues unit's buttons first, so that the trophy road's window, which opens by itself, covers them.
         MainMenu::AddLeagues(menuCanvas);
         MainMenu::AddTrophyRoad(menuCanvas);
+        // The flying currency and its counters over the windows that pay out, with the excess-copies check.
+        MainMenu::AddCurrencyFlights(menuCanvas);
         // The critical news, the first of the start-up order's checks, which the later pop-ups wait on.
         MainMenu::AddWelcomeScreen(menuCanvas);
         // The reports of finished matches, and the holder the match's windows come to, above the menu's own.

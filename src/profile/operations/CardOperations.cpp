@@ -13,6 +13,7 @@
 #include "profile/operations/CurrencyRequestUtils.h"
 #include "profile/operations/OperationSteps.h"
 #include "profile/operations/SeasonOperations.h"
+#include "profile/operations/StoreOperations.h"
 
 #include <algorithm>
 #include <memory>
@@ -147,6 +148,51 @@ std::optional<Engine::Task<>> PlayerChangeCardCountRequest::UpdateProfile(Profil
         onComplete();
     }
     return std::nullopt;
+}
+
+std::optional<Engine::Task<>> PlayerSellExcessCardsRequest::UpdateProfile(ProfileData& rod, UpdateComplete onComplete) {
+    return Run(rod, std::move(onComplete));
+}
+
+Engine::Task<> PlayerSellExcessCardsRequest::Run(ProfileData& rod, UpdateComplete onComplete) {
+    _paid = 0;
+    auto type = RegistryData::GetDataById<CardServerData>(CardId);
+    auto balance = RecordsRegistryData::CardUpgradeBalance();
+    const CardData* card = OwnedCard(rod, CardId);
+    if (!type || !balance || !card || card->Count <= MaxCount) {
+        co_return;
+    }
+    const std::int32_t removed = card->Count - MaxCount;
+    CurrencyRequestUtils::SendCurrencyChangeLog(rod, card->Id, CurrencyAction::spent, removed, card->Count, card->Id);
+    auto copies = std::make_shared<PlayerChangeCardCountRequest>();
+    copies->CardId = CardId;
+    copies->Count = MaxCount;
+    bool changed = false;
+    co_await Steps::Nested(*this, copies, rod, changed);
+    if (!changed) {
+        co_return;
+    }
+    const std::int32_t gold = balance->GetCardPrice(type->Rarity()) * removed;
+    auto payment = std::make_shared<PlayerBuyCurrencyRequest>();
+    payment->CurrencyId = CurrencyId;
+    payment->Count = gold;
+    payment->PriceType = DataContainers::PriceType::Gold;
+    payment->PriceTypeLocal = Steps::PriceTypeName(DataContainers::PriceType::Gold);
+    payment->Price = 0;
+    payment->ByOffer = false;
+    payment->OfferId = "";
+    bool paid = false;
+    co_await Steps::Nested(*this, payment, rod, paid);
+    if (paid) {
+        _paid = gold;
+        onComplete();
+    }
+}
+
+void PlayerSellExcessCardsRequest::OnOperationComplete(bool success) {
+    if (OnResultAction) {
+        OnResultAction(success, success ? _paid : 0);
+    }
 }
 
 std::optional<Engine::Task<>> CollectionChangeCardStatusRequest::UpdateProfile(ProfileData& rod,

@@ -60,6 +60,28 @@ public:
     std::optional<Engine::Task<>> UpdateProfile(DataContainers::ProfileData& rod, UpdateComplete onComplete) override;
 };
 
+// Takes a card down to MaxCount copies and pays the copies removed at the card's price, as one change: the
+// copy count and the gold are its nested steps, and the gold is worked out from the copies the record holds
+// when the change is applied. A card not owned or not above MaxCount fails, paying nothing.
+class PlayerSellExcessCardsRequest : public AUpdateProfileOperation {
+public:
+    std::string CardId;
+    std::int32_t MaxCount = 0;
+    // The gold currency the copies are paid in.
+    std::string CurrencyId;
+    // The outcome and the gold paid.
+    std::function<void(bool, std::int32_t)> OnResultAction;
+
+    std::optional<std::vector<std::string>> Fields() const override { return {{"CardsIds", "Monet"}}; }
+    std::optional<Engine::Task<>> UpdateProfile(DataContainers::ProfileData& rod, UpdateComplete onComplete) override;
+    void OnOperationComplete(bool success) override;
+
+private:
+    Engine::Task<> Run(DataContainers::ProfileData& rod, UpdateComplete onComplete);
+
+    std::int32_t _paid = 0;
+};
+
 class CollectionChangeCardStatusRequest : public AUpdateProfileOperation {
 public:
     std::string CardId;

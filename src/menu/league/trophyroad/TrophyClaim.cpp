@@ -8,9 +8,9 @@
 #include "data/records/ModifierServerData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/tasks/YieldInstruction.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
+#include "menu/cards/currency/BuyCurrencyAnimation.h"
+#include "menu/cards/currency/CurrencyPanels.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 #include "profile/model/CardModels.h"
 
@@ -23,6 +23,7 @@ namespace VT::MainMenu {
 using DataContainers::CardStatData;
 using DataContainers::CardStats;
 using DataContainers::NullableList;
+using DataContainers::PriceType;
 using DataContainers::WeaponCardServerData;
 using DataContainers::Customization::ISkinServerData;
 using DataContainers::Customization::SlotType;
@@ -228,37 +229,57 @@ void TrophyClaimView::PlayTomeHarvest() {
     }
 }
 
-void TrophyClaimView::Show(std::int32_t count) {
-    _shownCounts.push_back(count);
-    if (Engine::Text* counter = _currencyCounter.Get()) {
-        counter->setText(std::to_string(count));
-    }
-}
-
 void TrophyClaimView::PlayCurrency(ITrophyRoadItemPresenter& item) {
     TrophyItem data = item.GetData();
     if (!data || !data->GetRewardData() || !_playerClientDataAdapter) {
         return;
     }
     const ITrophyRoadRewardData& reward = *data->GetRewardData();
+    PriceType currency = PriceType::FREE;
     std::int32_t start = 0;
     if (reward.GetType() == TrophyRoadRewardType::Gem) {
+        currency = PriceType::Gem;
         start = _playerClientDataAdapter->Gems().Value();
+        if (FakeGemsPanelView* counter = FakeGemsPanelView::Instance()) {
+            counter->Show(start);
+        }
     } else if (reward.GetType() == TrophyRoadRewardType::Gold) {
+        currency = PriceType::Gold;
         start = _playerClientDataAdapter->Gold().Value();
+        if (FakeCoinsPanelView* counter = FakeCoinsPanelView::Instance()) {
+            counter->Show(start);
+        }
     }
-    _shownCounts.clear();
-    Show(start);
-    if (gameObject().activeInHierarchy()) {
-        StartCoroutine(Fly(start, reward.GetAmount()));
-    }
+    _shownCounts = {start};
+    Fly(item, currency, start, reward.GetAmount());
 }
 
-Engine::Task<> TrophyClaimView::Fly(std::int32_t start, std::int32_t amount) {
-    for (int k = 1; k <= FlyingElements; ++k) {
-        co_await Engine::WaitForSeconds(FlightInterval);
-        Show(start + amount * k / FlyingElements);
+void TrophyClaimView::Fly(ITrophyRoadItemPresenter& item, PriceType currency, std::int32_t start, std::int32_t amount) {
+    BuyCurrencyAnimation* animation = BuyCurrencyAnimation::Instance();
+    if (!animation) {
+        return;
     }
+    ITrophyRoadItemView* view = item.View();
+    const Engine::Vector3 from = view ? view->Position() : transform().position();
+    auto landed = std::make_shared<std::int32_t>(0);
+    Engine::Ref<TrophyClaimView> self = this;
+    animation->AnimateCurrencyBuying(
+        {from.x, from.y}, currency, FlyingElements, nullptr,
+        [self, landed, currency, start, amount] {
+            const std::int32_t k = ++*landed;
+            const std::int32_t count = start + amount * k / FlyingElements;
+            if (TrophyClaimView* claim = self.Get()) {
+                claim->_shownCounts.push_back(count);
+            }
+            if (BuyCurrencyAnimation* flight = BuyCurrencyAnimation::Instance()) {
+                if (currency == PriceType::Gold) {
+                    flight->OnCoinFlyEnded(count, k);
+                } else {
+                    flight->OnGemFlyEnded(count, k);
+                }
+            }
+        },
+        nullptr);
 }
 
 void TrophyClaimPresenter::Construct(ITrophyClaimView& view, ITrophyClaimRewardDialog& trophyDialog,

@@ -3,6 +3,7 @@
 // Claiming a reward of the road: gold and gems fly to the counters, a tome is harvested, a card, a skin or
 // an avatar is first shown in its claim window. The acquisition itself is the road model's.
 
+#include "data/profile/DailyOfferData.h"
 #include "data/records/CardServerData.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
@@ -18,7 +19,6 @@
 
 namespace Engine {
 class GameObject;
-class Text;
 } // namespace Engine
 
 namespace VT {
@@ -45,21 +45,19 @@ public:
     // The home screen's effects, when the menu has them.
     std::function<void()> _fireworks;
     std::function<void()> _tomeHarvest;
-    // The counter that shows the flying currency.
-    Engine::Ref<Engine::Text> _currencyCounter;
 
     void ClaimEffect() override;
     void UnlockButton(ITrophyRoadItemPresenter& item) override { item.SetBlocked(false); }
     void PlayCurrency(ITrophyRoadItemPresenter& item) override;
     void PlayTomeHarvest() override;
 
-    // The counts the counter showed, from the start count to the last arrival.
+    // The counts the temporary counter was given, from the start count to the last landing.
     const std::vector<std::int32_t>& ShownCounts() const { return _shownCounts; }
     int Effects() const { return _effects; }
 
 private:
-    Engine::Task<> Fly(std::int32_t start, std::int32_t amount);
-    void Show(std::int32_t count);
+    void Fly(ITrophyRoadItemPresenter& item, DataContainers::PriceType currency, std::int32_t start,
+             std::int32_t amount);
 
     IPlayerClientDataAdapter* _playerClientDataAdapter = nullptr;
     std::vector<std::int32_t> _shownCounts;

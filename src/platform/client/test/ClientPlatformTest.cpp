@@ -1,4 +1,5 @@
 #include "platform/client/ClientPlatform.h"
+
 #include "app/ApplicationStageTransitionBase.h"
 #include "app/ClientAudio.h"
 #include "app/ClientStartup.h"
@@ -29,6 +30,8 @@
 #include "match/scene/MatchScene.h"
 #include "match/session/MatchSceneSettings.h"
 #include "match/session/PlayerController.h"
+#include "menu/cards/currency/BuyCurrencyAnimation.h"
+#include "menu/cards/currency/CurrencyPanels.h"
 #include "menu/league/leagues/TopSystem.h"
 #include "menu/match/SpectateWindow.h"
 #include "menu/shell/BlurImageGenerator.h"
@@ -97,6 +100,9 @@ TEST_F(ClientPlatformTest, TheStartUpsObjectsCarryTheSettingsSoundsAndPlatformPa
     EXPECT_EQ(SettingsManager::Instance()->GraphicParameters()->QualityLevel, OverallQualityLevel::High);
     ASSERT_NE(UISound::Instance(), nullptr);
     EXPECT_NE(UISound::Instance()->GetEvent("ui_menu_app"), nullptr);
+    for (const char* id : {"get_gems", "get_gold", "get_token", "count_gems", "count_gold", "count_token"}) {
+        EXPECT_NE(UISound::Instance()->GetEvent(id), nullptr) << "the flying currency's " << id;
+    }
     EXPECT_NE(ScreenScaleController::Instance(), nullptr);
     EXPECT_NE(AdaptiveMusicSystem::Instance(), nullptr);
     EXPECT_NE(Engine::Object::FindObjectOfType<LoadingMusic>(), nullptr);
@@ -130,6 +136,8 @@ TEST_F(ClientPlatformTest, ABattleSceneOfTheClientsWorldCarriesTheBattleMusicAnd
     MatchScene::BuildBattleScene("BattleScene");
     runtime.RunFrames(3, 0.02);
     EXPECT_NE(Engine::Object::FindObjectOfType<BattleMusicParams>(), nullptr);
+    EXPECT_NE(MainMenu::BuyCurrencyAnimation::BattleInstance(), nullptr) << "the battle's own flying currency";
+    EXPECT_NE(MainMenu::FakeEndBattleCoinsPanelView::Instance(), nullptr);
     EXPECT_NE(Engine::Object::FindObjectOfType<BattleMusicChanger>(), nullptr);
     EXPECT_NE(Engine::Object::FindObjectOfType<ZoneDecreasingAudioHandler>(), nullptr);
     EXPECT_NE(Engine::Object::FindObjectOfType<HealthObserver>(), nullptr);

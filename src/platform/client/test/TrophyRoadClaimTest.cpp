@@ -22,6 +22,9 @@
 #include "engine/tls/CertificateStore.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "menu/cards/currency/BuyCurrencyAnimation.h"
+#include "menu/cards/currency/CurrencyPanels.h"
 #include "menu/league/trophyroad/SeasonResult.h"
 #include "menu/league/trophyroad/TrophyRoadCells.h"
 #include "menu/league/trophyroad/TrophyRoadWindow.h"
@@ -43,6 +46,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -50,6 +54,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace VT {
 namespace {
@@ -111,7 +116,11 @@ struct TrophyRoadClaimTest : ::testing::Test {
                         R"({"$type": "VT.DataContainers.DefaultPlayerProfile, VT.DataContainer",)"
                         R"( "_profile": {"Nickname": "Newcomer", "Monet": 250}})");
         Asset(resources, "DataContainers/Server/Currencies/gold", "CurrencyServerData",
-              R"("Id": "gold", "PriceType": 1)");
+              R"("Id": "gold", "PriceType": 1, "ShardCount": 50)");
+        // A common card holds 20 copies at level 0 (4 above the 16 its levels take); a copy sells for 20 gold.
+        Asset(resources, "DataContainers/Server/Cards/200002", "CardServerData", R"("Id": "200002", "Rarity": 0)");
+        Asset(resources, "DataContainers/Server/UpgradeCardBalance", "CardUpgradeServerData",
+              R"("CommonCount": [0, 2, 4, 10], "CommonLimit": 4, "CommonCardPrice": 20)");
         const std::string leagues = "DataContainers/Server/TrophyRoad/Leagues/";
         const std::string league = "TrophyRoad.NewLeagueServerData";
         Asset(resources, leagues + "tutorial", league,
@@ -151,11 +160,11 @@ struct TrophyRoadClaimTest : ::testing::Test {
         Engine::Resources::UnloadAll();
     }
 
-    void Start(int rating = 320) {
+    // `members` adds members to the stored profile.
+    void Start(int rating = 320, const std::string& members = "") {
         const std::string ratings = std::to_string(rating);
-        profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Monet": 1000,)"
-                              R"( "RealRating": )" +
-                                  ratings + R"(, "TrophyRoadRating": )" + ratings +
+        profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Monet": 1000,)" +
+                                  members + R"( "RealRating": )" + ratings + R"(, "TrophyRoadRating": )" + ratings +
                                   R"(, "CurrentSeasonId": "s1",)"
                                   R"( "SeasonsHistory": [{"Id": "s1", "LastAcquiredRewardRating": 0}]})",
                               3);
@@ -242,11 +251,77 @@ TEST_F(TrophyRoadClaimTest, PastARewardTheRoadOpensByItselfAndATapClaimsAndSaves
     ASSERT_TRUE(claim->interactable());
     Engine::PointerDriver(runtime, FrameTime).TapOn(claim->gameObject());
     EXPECT_FALSE(claim->interactable()) << "the cell is blocked while its claim runs";
+    // The gold flies into the temporary counter, shown at the old balance.
+    MainMenu::FakeCoinsPanelView* counter = MainMenu::FakeCoinsPanelView::Instance();
+    ASSERT_NE(counter, nullptr);
+    EXPECT_TRUE(counter->IsShowing());
+    EXPECT_EQ(counter->Text()->text(), "1000");
+    std::vector<int> landings;
+    MainMenu::BuyCurrencyAnimation::Instance()->CoinFlyEnded +=
+        [&landings](int count, int) { landings.push_back(count); };
+    runtime.RunFrames(100, FrameTime);
+    EXPECT_EQ(landings, (std::vector<int>{1020, 1040, 1060, 1080, 1100}));
+    EXPECT_EQ(counter->Text()->text(), "1100");
 
     ASSERT_TRUE(Until([this] { return SavedClaimedRating() == 150; }, 20)) << profiles->Member("SeasonsHistory");
     EXPECT_EQ(nlohmann::json::parse(profiles->Member("Monet")).get<int>(), 1100) << "the gold is granted";
     ASSERT_TRUE(Until([] { return StateAt(150) == TrophyRoadRewardState::Acquired; }));
     EXPECT_EQ(StateAt(300), TrophyRoadRewardState::ReadyToAcquire);
+}
+
+// Three copies above what the card holds: they go, and their 60 gold flies as 40 coins into the counter.
+struct ExcessCardsTest : TrophyRoadClaimTest {
+    std::vector<int> landings;
+    bool following = false;
+
+    // The menu is up, with the coins' landings followed from the moment the flight exists.
+    void StartWithSurplus() {
+        Start(320, R"( "CardsIds": [{"Id": "200002", "Level": 0, "Count": 23}],)");
+        ASSERT_TRUE(Until([this] {
+            if (auto* flight = MainMenu::BuyCurrencyAnimation::Instance(); flight && !following) {
+                flight->CoinFlyEnded += [this](int count, int) { landings.push_back(count); };
+                following = true;
+            }
+            auto* stages = ApplicationStageController::Current();
+            return stages && stages->Stage() == ApplicationStage::MainMenu && !stages->IsTransitioning();
+        })) << "the start-up did not reach the main menu";
+    }
+    std::int32_t SavedCopies() const {
+        const nlohmann::json cards = nlohmann::json::parse(profiles->Member("CardsIds"));
+        for (const auto& card : cards) {
+            if (card.value("id", card.value("Id", std::string())) == "200002") {
+                return card.value("count", card.value("Count", -1));
+            }
+        }
+        return -1;
+    }
+    std::int32_t SavedGold() const { return nlohmann::json::parse(profiles->Member("Monet")).get<int>(); }
+    void ExpectPaidOnce() {
+        ASSERT_TRUE(Until([this] { return SavedCopies() == 20; }, 20)) << profiles->Member("CardsIds");
+        ASSERT_TRUE(Until([this] { return landings.size() >= 40U; }, 20)) << landings.size();
+        runtime.RunFrames(150, FrameTime);
+        EXPECT_EQ(SavedGold(), 1060);
+        EXPECT_EQ(Profile::Instance()->CurrentProfile()->Monet().Value(), 1060);
+        EXPECT_EQ(landings.size(), 40U) << "at most 40 coins fly";
+        EXPECT_EQ(landings.front(), 1001);
+        EXPECT_EQ(landings.back(), 1060);
+        EXPECT_EQ(MainMenu::FakeCoinsPanelView::Instance()->Text()->text(), "1060")
+            << "the counter ends on the balance";
+    }
+};
+
+TEST_F(ExcessCardsTest, SurplusCopiesAreSoldOnceAndTheirGoldFliesIntoTheCounter) {
+    StartWithSurplus();
+    ExpectPaidOnce();
+}
+
+TEST_F(ExcessCardsTest, ASaveThatMeetsAnotherDevicesIsResentWithoutPayingTwice) {
+    profiles->AnswerChoice(1);
+    StartWithSurplus();
+    ExpectPaidOnce();
+    const std::vector<ProfileRoutes::Save> saves = profiles->Saves();
+    EXPECT_TRUE(std::any_of(saves.begin(), saves.end(), [](const auto& save) { return !save.Accepted; }))
+        << "a save was refused";
 }
 
 TEST_F(TrophyRoadClaimTest, ARescaleMessageBringsTheSeasonResultsThroughThePopUpQueue) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace VT::ProfileTest {
@@ -139,6 +140,56 @@ TEST_F(CardOperationsTest, CopiesAreAddedToAnOwnedCardOrMakeANewOne) {
     seen.CardId = "200005";
     EXPECT_TRUE(engine.Run(seen, record));
     EXPECT_FALSE((*record.CardsIds)[0].IsNew);
+}
+
+TEST_F(CardOperationsTest, ExcessCopiesAreTakenDownToTheMaximumAndPaidOnceAtTheCardPrice) {
+    // A common card at level 0 holds 20 copies at most (4 above the 16 its levels take); a copy sells for 5.
+    Asset("DataContainers/Server/UpgradeCardBalance", "VT.DataContainers.CardUpgradeServerData",
+          "\"CommonCount\": [0, 2, 4, 10], \"CommonLimit\": 4, \"CommonCardPrice\": 5");
+    Asset("DataContainers/Server/Currencies/gold", "VT.DataContainers.CurrencyServerData",
+          "\"Id\": \"gold\", \"PriceType\": 1");
+    struct Case {
+        int count; // -1: not owned
+        bool sold;
+        int copiesAfter;
+        int goldAfter;
+    };
+    const Case cases[] = {
+        {-1, false, 0, 100}, {19, false, 19, 100}, {20, false, 20, 100}, {21, true, 20, 105}, {23, true, 20, 115},
+    };
+    for (const Case& test : cases) {
+        record = ProfileData();
+        record.Monet = 100;
+        if (test.count >= 0) {
+            Own("200002", 0, test.count);
+        }
+        log.values.clear();
+        PlayerSellExcessCardsRequest sale;
+        sale.CardId = "200002";
+        sale.MaxCount = 20;
+        sale.CurrencyId = "gold";
+        std::vector<std::pair<bool, int>> results;
+        sale.OnResultAction = [&results](bool success, int gold) { results.emplace_back(success, gold); };
+        const bool sold = engine.Run(sale, record);
+        sale.OnOperationComplete(sold);
+        EXPECT_EQ(sold, test.sold) << test.count;
+        EXPECT_EQ(record.Monet, test.goldAfter) << test.count;
+        if (test.count >= 0) {
+            EXPECT_EQ((*record.CardsIds)[0].Count, test.copiesAfter) << test.count;
+        }
+        EXPECT_EQ(results, (std::vector<std::pair<bool, int>>{{test.sold, test.goldAfter - 100}})) << test.count;
+        // The copies removed and the gold paid, each logged once.
+        EXPECT_EQ(log.values.size(), test.sold ? 2U : 0U) << test.count;
+        if (!test.sold) {
+            continue;
+        }
+        PlayerSellExcessCardsRequest again;
+        again.CardId = "200002";
+        again.MaxCount = 20;
+        again.CurrencyId = "gold";
+        EXPECT_FALSE(engine.Run(again, record)) << "the same copies are not paid twice";
+        EXPECT_EQ(record.Monet, test.goldAfter);
+    }
 }
 
 TEST_F(CardOperationsTest, SwappingAndChoosingDecks) {

@@ -1,10 +1,10 @@
 #include "menu/league/trophyroad/TrophyRoadUnit.h"
-#include "menu/shell/widgets/TimeViews.h"
 #include "menu/league/trophyroad/SeasonResult.h"
 #include "menu/league/trophyroad/TrophyClaim.h"
 #include "menu/league/trophyroad/TrophyRoadCells.h"
 #include "menu/league/trophyroad/TrophyRoadScroll.h"
 #include "menu/league/trophyroad/test/TrophyRoadTesting.h"
+#include "menu/shell/widgets/TimeViews.h"
 
 #include "app/CanvasController.h"
 #include "app/audio/UISound.h"
@@ -28,6 +28,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "menu/cards/currency/CurrencyPanels.h"
+#include "menu/cards/currency/CurrencyUnit.h"
 #include "menu/services/CustomizationHelper.h"
 #include "menu/shell/MenuShellInstaller.h"
 #include "menu/shell/test/GameModePopupDouble.h"
@@ -80,6 +82,7 @@ struct TrophyRoadUnitTest : ::testing::Test {
             popupBindings->Popup = &popup;
             canvas.GetComponent<Engine::SceneContext>()->AddInstaller(*popupBindings);
             unit = &AddTrophyRoad(canvas);
+            AddCurrencyFlights(canvas);
             auto* installer = unit->GetComponent<TrophyRoadUnitInstaller>();
             installer->_trophyRoadService = &service;
             installer->_friends = &friends;
@@ -246,9 +249,14 @@ TEST_F(TrophyRoadUnitTest, AClaimableRewardOpensTheWindowOnceTheMenuIsReadyAndAT
     reward->ClaimRewardPressed();
     EXPECT_EQ(service.ClaimedRatings, std::vector<std::int32_t>{150});
     EXPECT_EQ(profile->Season.Value()->LastAcquiredRewardRating, 150);
-    Seconds(1);
+    // Five coins fly into the temporary gold counter, which shows the old balance first.
+    ASSERT_NE(FakeCoinsPanelView::Instance(), nullptr);
+    EXPECT_TRUE(FakeCoinsPanelView::Instance()->IsShowing());
+    EXPECT_EQ(FakeCoinsPanelView::Instance()->Text()->text(), "1000");
+    Seconds(2);
     auto* claim = Find<TrophyClaimView>();
     EXPECT_EQ(claim->ShownCounts(), (std::vector<std::int32_t>{1000, 1020, 1040, 1060, 1080, 1100}));
+    EXPECT_EQ(FakeCoinsPanelView::Instance()->Text()->text(), "1100");
     EXPECT_EQ(claim->Effects(), 1);
     EXPECT_EQ(Cell(2)->GetData()->GetRewardState(), TrophyRoadRewardState::Acquired);
     EXPECT_FALSE(
