@@ -272,7 +272,7 @@ TEST_F(DeckSpellsSceneTest, TheSteeredBoltTurnsWithItsCastersJoystickAndHoldsThe
     EXPECT_TRUE(StepUntil([&] { return !casting(); }, 100));
 }
 
-// A prison standing on the arena keeps the placement's next prison off it once it has settled.
+// A prison the spell shows is listed for the placement, and keeps the next prison off it once it has settled.
 TEST_F(DeckSpellsSceneTest, AStandingPrisonTellsThePlacementToKeepTheNextPrisonAway) {
     Place("u1", {0, 0, -4});
     Place("u2", {0, 0, 0});
@@ -288,6 +288,9 @@ TEST_F(DeckSpellsSceneTest, AStandingPrisonTellsThePlacementToKeepTheNextPrisonA
             return nullptr;
         });
     };
+    const auto listed = [&] { return server->World->Run([] { return APrison::Prisons().size(); }); };
+    ASSERT_TRUE(StepUntil([&] { return listed() > 0; }, 20)) << "the prison shown is never listed";
+    EXPECT_EQ(standing(), nullptr) << "a prison just shown has not settled";
     ASSERT_TRUE(StepUntil([&] { return standing() != nullptr; }, 60)) << "no prison settled";
     const Vector3 at = server->World->Run([&] { return standing()->transform().position(); });
     const Vector3 next =
