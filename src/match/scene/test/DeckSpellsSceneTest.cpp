@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/log/Log.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Input.h"
@@ -249,6 +250,8 @@ TEST_F(DeckSpellsSceneTest, TheSteeredBoltTurnsWithItsCastersJoystickAndHoldsThe
     ASSERT_TRUE(
         StepUntil([&] { return server->World->Run([&] { return spell->CurrentProjectile() != nullptr; }); }, 40));
     auto* bolt = server->World->Run([&] { return spell->CurrentProjectile(); });
+    // u1's client plays the bolt's loop, the steering raising its homing.
+    const Engine::LogCapture log;
     const auto axis = [&](float value) {
         c1->World->Run([&] {
             std::shared_ptr<Engine::VirtualAxis> horizontal = Engine::VirtualAxes::Get("Horizontal");
@@ -266,6 +269,7 @@ TEST_F(DeckSpellsSceneTest, TheSteeredBoltTurnsWithItsCastersJoystickAndHoldsThe
     axis(0);
     const Vector3 heading = server->World->Run([&] { return bolt->transform().forward(); });
     EXPECT_GT(heading.x, 0.5F) << "the server's bolt turned with u1's joystick";
+    EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "[Audio]"));
     const auto casting = [&] { return c1->World->Run([] { return HandOf(Player::My())->IsCasting.Get(); }); };
     EXPECT_TRUE(casting()) << "u1's cast lasts the flight";
     // Its four seconds run out, at most: the bolt explodes and the cast ends.
