@@ -60,6 +60,8 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"FireBurstAbility", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
         {"FireSound", {"platform/music/BattleMusicParams.cpp: AddBattleMusicParts"}},
         {"GameplaySoundPlayer", {"match/scene/SpellViews.cpp: TurretSound"}},
+        {"GlobalProjectileAbility", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
+        {"GlobalProjectileModel", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
         {"GlobalProjectileView", {"match/scene/SpellViews.cpp: SteerableProjectile"}},
         {"GrappleAbility", {"match/spells/catalogue/HomingSpellTemplates.cpp: Templates"}},
         {"GrappleProjectileModel",
@@ -99,6 +101,8 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"ManaRegenPointColorOption", {"match/scene/ArenaContent.cpp: AddManaRegenPointView"}},
         {"ManaRegenPointSound", {"match/scene/ArenaContent.cpp: AddManaRegenPointView"}},
         {"ManaRegenPointView", {"match/scene/ArenaContent.cpp: AddManaRegenPointView"}},
+        {"ManaTotemAbilityModel",
+         {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},
         {"MatchDemoRun", {"platform/client/MatchDemoRun.cpp: MatchDemoRun::Create"}},
         {"MeteorAbility", {"match/spells/catalogue/PlacedSpellTemplates.cpp: Entries"}},
         {"MeteorProjectile", {"match/spells/catalogue/PlacedSpellTemplates.cpp: Entries"}},
@@ -128,6 +132,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"PrisonModel", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: BuildPrison"}},
         {"PrisonView", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: BuildPrison"}},
         {"PurifyAbility", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},
+        {"PurifyAbilityModel", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},
         {"PyroblazeProjectileModel", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
         {"Ram", {"match/spells/area/BeamSpellTemplates.cpp: RegisterBeamSpellTemplates"}},
         {"ReflectiveShieldRotationView", {"match/scene/SpellViews.cpp: ReflectiveShield"}},
@@ -186,6 +191,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"TrophyRoadFriendView", {"menu/league/trophyroad/TrophyRoadUnit.cpp: BuildFriend"}},
         {"VerticalLayoutGroup", {"menu/shell/MenuShellInstaller.cpp: BuildScrollingText"}},
         {"WarningNotification", {"menu/shell/WarningWindow.cpp: BuildToast"}},
+        {"WindProjectileModel", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
         {"ZoneDecreasingAudioHandler", {"platform/music/BattleMusicParams.cpp: AddBattleMusicParts"}},
     };
     return list;
@@ -193,7 +199,6 @@ const std::map<std::string, Made>& MadeElsewhere() {
 
 const std::map<std::string, std::string>& NotMadeYet() {
     static const std::map<std::string, std::string> list = {
-        {"APrison", "a base: none of its classes is made yet"},
         {"AlignedGridLayoutGroup", "aligned grid layout and scalable cell size: nothing in the program places it yet"},
         {"AlternationView", "small shared view behaviours: nothing in the program places it yet"},
         {"AnimationToTexture", "vertex animation baking: nothing in the program places it yet"},
@@ -239,8 +244,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"FakeTokensPanelView", "to be placed by the daily quests window, not built yet"},
         {"FillingImageAnchorController", "small shared view behaviours: nothing in the program places it yet"},
         {"FrameRateController", "session, settings and model stores: nothing in the program places it yet"},
-        {"GlobalProjectileAbility", "global projectile: nothing in the program places it yet"},
-        {"GlobalProjectileModel", "global projectile: nothing in the program places it yet"},
         {"GridLayoutGroup", "an engine component no object of the program uses yet"},
         {"HomeScreenSoundSwitch",
          "home screen show animation, sounds, highlight and tips: nothing in the program places it yet"},
@@ -276,7 +279,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"MagneticScroll", "to be placed by the quest tips, not built yet"},
         {"MagneticScrollArrows",
          "scroll rect extensions, magnetic paging and drag routing: nothing in the program places it yet"},
-        {"ManaTotemAbilityModel", "modifier spells: nothing in the program places it yet"},
         {"MenuCamerasController", "small shared view behaviours: nothing in the program places it yet"},
         {"MeshCollider", "an engine component no object of the program uses yet"},
         {"MovementJoystick", "pinch zoom gesture and virtual-axis joystick: nothing in the program places it yet"},
@@ -293,7 +295,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"ParticleColorSetter", "small shared view behaviours: nothing in the program places it yet"},
         {"ParticleSystemSimulate", "small shared view behaviours: nothing in the program places it yet"},
         {"ProjectileComponentsEnabler", "projectile components enabler: nothing in the program places it yet"},
-        {"PurifyAbilityModel", "purifying wave and global barrier: nothing in the program places it yet"},
         {"RectTransformScalingAnimationHelper", "small shared view behaviours: nothing in the program places it yet"},
         {"RegisteredWindow", "window registry and stack: nothing in the program places it yet"},
         {"RegisteringPanel", "window screen-time and touch analytics: nothing in the program places it yet"},
@@ -349,7 +350,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"TutorialMusicChanger", "to be placed by the music changers and loading-screen music, not built yet"},
         {"VideoPlayer", "an engine component no object of the program uses yet"},
         {"WaitPermissionsBeforeLoading", "permissions and push registration: nothing in the program places it yet"},
-        {"WindProjectileModel", "small specialised projectiles: nothing in the program places it yet"},
         {"WindowAnalyticsTimer", "to be placed by the users flow observer, not built yet"},
         {"WindowEnabler", "window animators and overlay: nothing in the program places it yet"},
         {"WindowMoving", "base tween animations, per-frame appliers and small animation components: nothing in the "

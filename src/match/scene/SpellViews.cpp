@@ -298,6 +298,13 @@ void AddSpellViewParts() {
             const std::string& path = choice.ProjectileTemplates[i];
             if (i < choice.ProjectileClasses.size() && choice.ProjectileClasses[i] == SteerableProjectileClass) {
                 RegisterSounds(path);
+                // Its loop also follows how hard its caster steers.
+                Engine::AudioSystem::RegisterEvent(
+                    {.path = SoundsOf(path).Loop,
+                     .length = 2.0F,
+                     .sustainPoint = 1.0F,
+                     .fadeOut = 0.3F,
+                     .parameters = {{"past", 0}, {SV::GlobalProjectileView::HomingParameter, 0}}});
                 Engine::ExtendObjectTemplate(path, [path](Engine::GameObject& root) {
                     if (!root.GetComponent<View::AbilityColorOption>()) {
                         SteerableProjectile(root, path);

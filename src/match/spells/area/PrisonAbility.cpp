@@ -1,6 +1,5 @@
 #include "match/spells/area/PrisonAbility.h"
 
-#include "core/lifetime/ResetUtility.h"
 #include "data/records/ModifierServerData.h"
 #include "data/records/SpellDataModules.h"
 #include "engine/core/GameObject.h"
@@ -147,27 +146,20 @@ void PrisonAbility::FindTargets() {
 
 // Markers.
 
-Engine::PerWorld<std::vector<Engine::Ref<PrisonModel>>> PrisonModel::_prisons =
-    ResetUtility::Register<PrisonModel, std::vector<Engine::Ref<PrisonModel>>>("Prisons");
-
 VT_DESCRIBE(PrisonModel) {
-    t.Field<&PrisonModel::_prisons>("Prisons").Private();
+    VT_BASE(APrison);
 }
 
-void PrisonModel::Awake() {
-    Prisons().emplace_back(this);
-}
-
-PrisonAbility* PrisonModel::Ability() {
+PrisonAbility* PrisonModel::Ability() const {
     for (Engine::Transform* node = transform().parent(); node && !_prisonAbility; node = node->parent()) {
         _prisonAbility = node->gameObject().GetComponent<PrisonAbility>();
     }
     return _prisonAbility.Get();
 }
 
-void PrisonModel::OnDestroy() {
-    std::erase_if(Prisons(),
-                  [this](const Engine::Ref<PrisonModel>& marker) { return !marker || marker.Get() == this; });
+bool PrisonModel::IsPrisonActive() const {
+    const PrisonAbility* ability = Ability();
+    return ability && ability->IsActive();
 }
 
 } // namespace VT::Gameplay::Abilities

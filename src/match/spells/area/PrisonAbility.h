@@ -10,6 +10,7 @@
 #include "engine/perworld/PerWorld.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/tasks/TaskScheduler.h"
+#include "match/arena/PrisonPlacement.h"
 #include "match/spells/AbilityModel.h"
 
 #include <cstdint>
@@ -61,21 +62,17 @@ private:
 };
 
 // The marker of a prison object, through which the arena sees the active prisons.
-class PrisonModel : public Engine::MonoBehaviour {
+class PrisonModel : public APrison {
     VT_REFLECTABLE(PrisonModel);
 
 public:
-    static std::vector<Engine::Ref<PrisonModel>>& Prisons() { return *_prisons; }
     // The prison spell among the object's parents (the pool puts the prison under it after making it).
-    PrisonAbility* Ability();
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
+    PrisonAbility* Ability() const;
+    // The spell's: false from the moment a cast begins until the prison has settled.
+    bool IsPrisonActive() const override;
 
 private:
-    static Engine::PerWorld<std::vector<Engine::Ref<PrisonModel>>> _prisons;
-    Engine::Ref<PrisonAbility> _prisonAbility;
+    mutable Engine::Ref<PrisonAbility> _prisonAbility;
 };
 
 } // namespace VT::Gameplay::Abilities

@@ -159,6 +159,7 @@ void RegisterSelfAndAreaSpellTemplates() {
     Register<IcePrisonAbility>("Templates/Abilities/IcePrison");
     Register<InvisibilityAbility>("Spells/Invisibility");
     Register<MovementTauntAbility>("Templates/Abilities/MovementTaunt");
+    Register<ManaTotemAbilityModel>("Templates/Abilities/ManaTotem");
     Register<AstralShiftAbility>("Spells/Astral");
     Engine::RegisterNetworkTemplate("Templates/Abilities/SacrificialMark", BuildSacrificialMark);
     Engine::ObjectTemplates::Register(SacrificialMarkEffect, [](Engine::GameObject& root) { Effect(root); });
@@ -166,8 +167,9 @@ void RegisterSelfAndAreaSpellTemplates() {
     RegisterAroundArea("Spells/Nightmare", "nightmare", false);
     RegisterAroundArea("Spells/Freeze", "freeze", false);
     RegisterRing<SilenceAbility>("Spells/Silence");
-    // The purify card channels its modifier: the modifier spell serves it (the purifying wave has no card).
+    // The purify card channels its modifier; the purifying wave's card sends out the rings.
     Register<PurifyAbility>("Spells/Purify");
+    RegisterRing<PurifyAbilityModel>("Templates/Abilities/PurifyingWave");
     Register<GlobalBarrierAbility>("Templates/Abilities/GlobalBarrier");
     Register<PrisonAbility>("Spells/Prison");
     Engine::RegisterNetworkTemplate(EvocationTemplate, [](Engine::GameObject& root) {

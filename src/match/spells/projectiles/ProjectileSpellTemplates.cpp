@@ -12,6 +12,7 @@
 #include "match/spells/projectiles/BurstAbilities.h"
 #include "match/spells/projectiles/DivineWaveProjectileModel.h"
 #include "match/spells/projectiles/ExplodeProjectileModel.h"
+#include "match/spells/projectiles/GlobalProjectile.h"
 #include "match/spells/projectiles/IcePathProjectileModel.h"
 #include "match/spells/projectiles/NeedlesAbility.h"
 #include "match/spells/projectiles/PooledProjectileAbility.h"
@@ -121,7 +122,8 @@ struct Row {
 // The classes follow the card's modules: damage, projectile and physics modules (with optional modifier and
 // rag-doll ones) make a plain single shot; a rag-doll module with a force range (MinForce..MaxForce) and a
 // radius makes an exploding one; the needles, shrapnel and healing (divine wave) modules and the burst
-// cards' projectile series select their own spells and projectiles.
+// cards' projectile series select their own spells and projectiles. The wind blast's gust flies through what
+// it strikes, and the steered bolt's caster steers its exploding shot.
 const std::vector<Row>& Rows() {
     static const std::vector<Row> rows = [] {
         const Part basic = SpellPart<BasicProjectileAbility>("BasicProjectileAbility");
@@ -149,6 +151,15 @@ const std::vector<Row>& Rows() {
              CommandedSpellPart<MegaBurstAbility>("MegaBurstAbility"),
              {{"Templates/Projectiles/MegaburstBolt",
                ProjectilePart<MegaBurstProjectileModel>("MegaBurstProjectileModel")}}},
+            {"200064",
+             "Templates/Abilities/WindBlast",
+             basic,
+             {{"Templates/Projectiles/WindBlast", ProjectilePart<WindProjectileModel>("WindProjectileModel")}}},
+            {"200070",
+             "Templates/Abilities/SteeredBolt",
+             SpellPart<GlobalProjectileAbility>("GlobalProjectileAbility"),
+             {{"Templates/Projectiles/SteeredBolt",
+               ProjectilePart<Gameplay::Model::GlobalProjectileModel>("GlobalProjectileModel")}}},
             {"200031",
              "Spells/Needles",
              SpellPart<NeedlesAbility>("NeedlesAbility"),

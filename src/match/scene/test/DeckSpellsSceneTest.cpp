@@ -1,0 +1,306 @@
+// Built-in cards cast through a player's own hand on the real battle scene: a dedicated server and two clients
+// whose decks hold the wind blast, the mana totem, the purifying wave, the steered bolt and the prison.
+#include "testing/match/scene/SceneMatch.h"
+
+#include "testing/match/scene/DeckBackend.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/log/Log.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Input.h"
+#include "match/arena/ManaBehaviour.h"
+#include "match/arena/Movement.h"
+#include "match/arena/PrisonPlacement.h"
+#include "match/combat/ModifiersBehaviour.h"
+#include "match/combat/hand/AbilitiesBehaviour.h"
+#include "match/session/AttackStateModel.h"
+#include "match/session/GameSession.h"
+#include "match/session/Player.h"
+#include "match/session/SessionServices.h"
+#include "match/session/damage/DamageAgent.h"
+#include "match/spells/AbilityModel.h"
+#include "match/spells/area/ModifierSpells.h"
+#include "match/spells/area/PrisonAbility.h"
+#include "match/spells/projectiles/GlobalProjectile.h"
+#include "match/spells/projectiles/SmallProjectiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VT::DeckSpellsSceneTest {
+namespace {
+
+using Engine::Vector3;
+using Hand = Gameplay::Model::AbilitiesBehaviour;
+using SceneMatchTest::ScenePeer;
+
+constexpr const char* WindBlast = "200064";
+constexpr const char* ManaTotem = "200065";
+constexpr const char* PurifyingWave = "200068";
+constexpr const char* SteeredBolt = "200070";
+constexpr const char* Prison = "200030";
+constexpr const char* Fireball = "200002";
+constexpr const char* ManaTotemModifier = "300079";
+constexpr const char* HasteModifier = "300013";
+
+Player* AvatarOf(const std::string& userId) {
+    for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+        if (player->UserId() == userId) {
+            return player;
+        }
+    }
+    return nullptr;
+}
+
+Hand* HandOf(const Player* player) {
+    return player ? dynamic_cast<Hand*>(player->AbilitiesBehaviour.Get()) : nullptr;
+}
+
+Gameplay::Model::ModifiersBehaviour* ModifiersOf(const std::string& userId) {
+    return dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(AvatarOf(userId)->ModifiersBehaviour.Get());
+}
+
+struct DeckSpellsSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
+    ScenePeer* server = nullptr;
+    ScenePeer* c1 = nullptr;
+    ScenePeer* c2 = nullptr;
+
+    DeckSpellsSceneTest() : SceneMatch(0.05) {}
+
+    void SetUp() override {
+        server = &Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", "9517"});
+        server->World->Run([] {
+            MatchServices::Current().Backend = std::make_shared<SceneMatchTest::DeckBackend>(
+                std::vector<std::string>{WindBlast, ManaTotem, PurifyingWave, SteeredBolt, Prison, Fireball});
+        });
+        c1 = &Client("u1", 9517);
+        c2 = &Client("u2", 9517);
+        ASSERT_TRUE(server->Started && c1->Started && c2->Started);
+        for (ScenePeer* client : {c1, c2}) {
+            ASSERT_TRUE(StepUntil([&] { return client->World->Run([] { return Player::My() != nullptr; }); }, 1200));
+        }
+        ASSERT_TRUE(StartWithBots(*server, 0));
+        ASSERT_TRUE(StepUntil(
+            [&] { return server->World->Run([] { return HandOf(AvatarOf("u1"))->Abilities.Count() >= 6; }); }, 400));
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                return c1->World->Run([] {
+                    const GameSession* session = GameSession::Instance();
+                    const auto* attack = Player::My()->GetComponent<Gameplay::Model::AttackStateModel>();
+                    return session && session->State.Get() == GameSessionState::InProgress &&
+                           attack->IsAttackingControlled();
+                });
+            },
+            400));
+        // The lizards' breath stops any projectile flying into it: out of the way of these shots.
+        server->World->Run([] {
+            for (Engine::SphereCollider* area : Engine::Object::FindObjectsOfType<Engine::SphereCollider>()) {
+                if (area->gameObject().name() == "BreathArea") {
+                    area->gameObject().SetActive(false);
+                }
+            }
+        });
+        Step(20);
+    }
+
+    void Place(const std::string& userId, Vector3 at) {
+        server->World->Run(
+            [&] { AvatarOf(userId)->GetComponent<Movement>()->TeleportOnServer(at, Engine::Quaternion::identity, 0); });
+    }
+    Vector3 PositionOf(const std::string& userId) {
+        return server->World->Run([&] { return AvatarOf(userId)->transform().position(); });
+    }
+    // The damage u2 takes on the server from now on, hit by hit (its health regenerates meanwhile).
+    std::shared_ptr<std::vector<int>> HitsOnU2() {
+        auto hits = std::make_shared<std::vector<int>>();
+        server->World->Run([&] {
+            AvatarOf("u2")->GetComponent<Gameplay::Model::DamageAgent>()->OnDamageReceived.Subscribe(
+                [hits](const Gameplay::Model::AttackData& attack) { hits->push_back(attack.DamageDealt); });
+        });
+        return hits;
+    }
+    bool HasModifier(const std::string& userId, const char* modifier) {
+        return server->World->Run([&] { return ModifiersOf(userId)->IsModifierActive(modifier); });
+    }
+    int SlotOf(const std::string& card) {
+        return c1->World->Run([&] {
+            const Hand* hand = HandOf(Player::My());
+            for (int slot = 0; hand && slot < Hand::HandSize; ++slot) {
+                const Gameplay::Abilities::AbilityModel* ability = hand->AbilityAt(slot);
+                if (ability && ability->DataId.Get() == card) {
+                    return slot;
+                }
+            }
+            return -1;
+        });
+    }
+    // u1 casts the card at the point through its own hand, with the mana for it; the server first brings the
+    // card into the hand when the deal left it out.
+    void CastFromU1(const std::string& card, Vector3 target) {
+        server->World->Run([&] {
+            Hand* hand = HandOf(AvatarOf("u1"));
+            for (int index = 0; index < static_cast<int>(hand->Abilities.Count()); ++index) {
+                if (index >= Hand::HandSize && hand->AbilityAt(index)->DataId.Get() == card) {
+                    hand->SwapTwoAbilities(index, 0);
+                }
+            }
+        });
+        ASSERT_TRUE(StepUntil([&] { return SlotOf(card) >= 0; }, 40)) << card;
+        for (ScenePeer* peer : {server, c1}) {
+            peer->World->Run([peer, this] {
+                Player* player = peer == server ? AvatarOf("u1") : Player::My();
+                auto* mana = dynamic_cast<ManaBehaviour*>(player->ManaBehaviour.Get());
+                mana->CurrentMana(mana->MaxMana);
+            });
+        }
+        Step(2);
+        const int slot = SlotOf(card);
+        ASSERT_TRUE(c1->World->Run([&] { return HandOf(Player::My())->Attack(target, slot, false); })) << card;
+    }
+    // What u1's spell of the card deals a player.
+    int DamageOf(const std::string& card) {
+        auto* spell = SpellOfU1<Gameplay::Abilities::AbilityModel>(card);
+        return spell ? server->World->Run([&] { return spell->Damage(); }) : -1;
+    }
+    template <typename Spell> Spell* SpellOfU1(const std::string& card) {
+        return server->World->Run([&]() -> Spell* {
+            for (Spell* spell : Engine::Object::FindObjectsOfType<Spell>()) {
+                if (spell->DataId.Get() == card && spell->Owner() == AvatarOf("u1")) {
+                    return spell;
+                }
+            }
+            return nullptr;
+        });
+    }
+};
+
+// The gust goes through the enemy it strikes: one strike, a push along its flight, and it flies on.
+TEST_F(DeckSpellsSceneTest, AWindBlastStrikesAndPushesTheEnemyInItsPathOnceAndFliesOn) {
+    Place("u1", {-3, 0, -3});
+    Place("u2", {-3, 0, 2});
+    Step(5);
+    const auto hits = HitsOnU2();
+    CastFromU1(WindBlast, {-3, 0, 6});
+    ASSERT_TRUE(StepUntil([&] { return !hits->empty(); }, 60)) << "the gust never struck u2";
+    const Vector3 struck = PositionOf("u2");
+    const bool flying = server->World->Run([] {
+        for (auto* gust : Engine::Object::FindObjectsOfType<Gameplay::Abilities::WindProjectileModel>()) {
+            if (!gust->IsAvailable()) {
+                return true;
+            }
+        }
+        return false;
+    });
+    EXPECT_TRUE(flying) << "the gust flies on past what it struck";
+    Step(30);
+    EXPECT_EQ(*hits, std::vector<int>{DamageOf(WindBlast)}) << "struck once";
+    EXPECT_GT(PositionOf("u2").z, struck.z + 0.3F) << "pushed along the gust's flight";
+}
+
+// The totem's modifier goes with the next card used, and the first hit after that deals 30 more.
+TEST_F(DeckSpellsSceneTest, AManaTotemIsConsumedByTheNextCardWhoseHitDealsThirtyMore) {
+    Place("u1", {-3, 0, -3});
+    Place("u2", {-3, 0, 2});
+    Step(5);
+    CastFromU1(ManaTotem, PositionOf("u1"));
+    ASSERT_TRUE(StepUntil([&] { return HasModifier("u1", ManaTotemModifier); }, 40));
+    Step(10);
+    const auto hits = HitsOnU2();
+    CastFromU1(Fireball, {-3, 0, 2});
+    ASSERT_TRUE(StepUntil([&] { return !hits->empty(); }, 60)) << "the fireball never struck u2";
+    Step(4);
+    EXPECT_FALSE(HasModifier("u1", ManaTotemModifier)) << "the card used consumed it";
+    EXPECT_EQ(*hits, (std::vector<int>{DamageOf(Fireball), Gameplay::Abilities::ManaTotemAbilityModel::ExtraDamage}));
+}
+
+// The wave's rings reach the enemy around the caster: damage once, its purgeable buff gone, thrown away.
+TEST_F(DeckSpellsSceneTest, APurifyingWaveStripsDamagesAndThrowsBackTheEnemyItReachesOnce) {
+    Place("u1", {0, 0, 0});
+    Place("u2", {0, 0, 3});
+    Step(5);
+    server->World->Run([] { ModifiersOf("u2")->AddModifierOnServer(HasteModifier, 1, 0, HasteModifier); });
+    Step(2);
+    ASSERT_TRUE(HasModifier("u2", HasteModifier));
+    const auto hits = HitsOnU2();
+    CastFromU1(PurifyingWave, PositionOf("u1"));
+    ASSERT_TRUE(StepUntil([&] { return !hits->empty(); }, 60)) << "no ring reached u2";
+    Step(2);
+    EXPECT_FALSE(HasModifier("u2", HasteModifier));
+    // Three rings over two seconds: the later ones spare what the first hit.
+    Step(60);
+    EXPECT_EQ(*hits, std::vector<int>{DamageOf(PurifyingWave)});
+    EXPECT_GT(PositionOf("u2").z, 3.1F) << "thrown away from the caster";
+}
+
+// The caster's movement joystick turns the bolt, the caster's camera follows it, and the cast lasts the flight.
+TEST_F(DeckSpellsSceneTest, TheSteeredBoltTurnsWithItsCastersJoystickAndHoldsTheCastUntilItEnds) {
+    Place("u1", {0, 0, -6});
+    Place("u2", {9, 0, 9});
+    Step(5);
+    CastFromU1(SteeredBolt, {0, 0, 6});
+    auto* spell = SpellOfU1<Gameplay::Abilities::GlobalProjectileAbility>(SteeredBolt);
+    ASSERT_NE(spell, nullptr);
+    ASSERT_TRUE(
+        StepUntil([&] { return server->World->Run([&] { return spell->CurrentProjectile() != nullptr; }); }, 40));
+    auto* bolt = server->World->Run([&] { return spell->CurrentProjectile(); });
+    // u1's client plays the bolt's loop, the steering raising its homing.
+    const Engine::LogCapture log;
+    const auto axis = [&](float value) {
+        c1->World->Run([&] {
+            std::shared_ptr<Engine::VirtualAxis> horizontal = Engine::VirtualAxes::Get("Horizontal");
+            if (!horizontal) {
+                horizontal = std::make_shared<Engine::VirtualAxis>("Horizontal");
+                Engine::VirtualAxes::Register(horizontal);
+            }
+            horizontal->Update(value);
+        });
+    };
+    // Past the start delay the joystick to the right steers it towards +x.
+    Step(8);
+    axis(1);
+    Step(12);
+    axis(0);
+    const Vector3 heading = server->World->Run([&] { return bolt->transform().forward(); });
+    EXPECT_GT(heading.x, 0.5F) << "the server's bolt turned with u1's joystick";
+    EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "[Audio]"));
+    const auto casting = [&] { return c1->World->Run([] { return HandOf(Player::My())->IsCasting.Get(); }); };
+    EXPECT_TRUE(casting()) << "u1's cast lasts the flight";
+    // Its four seconds run out, at most: the bolt explodes and the cast ends.
+    EXPECT_TRUE(StepUntil([&] { return !casting(); }, 100));
+}
+
+// A prison the spell shows is listed for the placement, and keeps the next prison off it once it has settled.
+TEST_F(DeckSpellsSceneTest, AStandingPrisonTellsThePlacementToKeepTheNextPrisonAway) {
+    Place("u1", {0, 0, -4});
+    Place("u2", {0, 0, 0});
+    Step(5);
+    CastFromU1(Prison, {0, 0, 2});
+    const auto standing = [&] {
+        return server->World->Run([]() -> const APrison* {
+            for (const auto& prison : APrison::Prisons()) {
+                if (prison && prison->IsPrisonActive()) {
+                    return prison.Get();
+                }
+            }
+            return nullptr;
+        });
+    };
+    const auto listed = [&] { return server->World->Run([] { return APrison::Prisons().size(); }); };
+    ASSERT_TRUE(StepUntil([&] { return listed() > 0; }, 20)) << "the prison shown is never listed";
+    EXPECT_EQ(standing(), nullptr) << "a prison just shown has not settled";
+    ASSERT_TRUE(StepUntil([&] { return standing() != nullptr; }, 60)) << "no prison settled";
+    const Vector3 at = server->World->Run([&] { return standing()->transform().position(); });
+    const Vector3 next =
+        server->World->Run([&] { return PrisonCollisionDetector::Instance()->GetPositionForPrison(at); });
+    EXPECT_GE(std::hypot(next.x - at.x, next.z - at.z), 2 * PrisonPositionScorerSorter::PrisonRadius);
+}
+
+} // namespace
+} // namespace VT::DeckSpellsSceneTest
