@@ -334,9 +334,32 @@ TEST_F(GameOverSceneTest, TheLetterboxShowsTwoSecondsIntoTheFightMovesTheCameraA
         EXPECT_EQ(limiter->_gameOverWindow.Get(), &Conductor()->gameObject());
         GameSession::Instance()->RemainGameDuration = 0.0F;
     });
-    ASSERT_TRUE(StepUntil([&] { return PlaceWindowShown(host); }, 120));
-    Step(50);
-    EXPECT_FLOAT_EQ(barAlpha(), 0.0F) << "slid out over 2 s once the window opened";
+    const auto barY = [&] {
+        return host.World->Run([] {
+            return dynamic_cast<Engine::RectTransform&>(ScreenLimitter::Instance()->_topLimitter->transform())
+                .anchoredPosition()
+                .y;
+        });
+    };
+    const float shownY = barY();
+    // The slide's first frame: one frame of it has passed.
+    ASSERT_TRUE(StepUntil([&] { return barAlpha() < 1.0F; }, 120));
+    // Out of the screen by its own height.
+    const float outY = host.World->Run([] {
+        return dynamic_cast<Engine::RectTransform&>(ScreenLimitter::Instance()->_topLimitter->transform())
+            .sizeDelta()
+            .y;
+    });
+    ASSERT_GT(outY, shownY);
+    elapsed = Frame();
+    for (const Case& entry : std::vector<Case>{{1.95, true}, {2.0, false}, {2.05, false}}) {
+        SCOPED_TRACE(entry.After);
+        const int frames = static_cast<int>((entry.After - elapsed) / Frame() + 0.5);
+        Step(frames);
+        elapsed += frames * Frame();
+        EXPECT_EQ(barAlpha() > 0.0F, entry.Shown) << "the bars slide out over 2 s";
+        EXPECT_EQ(barY() < outY - 1e-3F, entry.Shown);
+    }
 }
 
 // A dead player's drag of the chat stick or the ping button is no pan of the death camera.
