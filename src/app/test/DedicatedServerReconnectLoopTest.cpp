@@ -32,6 +32,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace VT {
@@ -91,8 +92,8 @@ struct ReconnectLoopTest : Testing::SourceResources, Testing::AppFixture {
     // The honest players' relay: the server sees them as 127.0.0.3.
     std::unique_ptr<Engine::Testing::LossyUdpRelay> otherMachine;
     std::vector<std::unique_ptr<Engine::NetworkClient>> clients;
-    // Every connection the server accepted, by its id: its address.
-    std::map<int, std::string> accepted;
+    // Every connection the server accepted, by its id: its address and the clock's time it was first seen.
+    std::map<int, std::pair<std::string, double>> accepted;
     Engine::LogCapture log;
 
     ReconnectLoopTest() { DedicatedServer::RegisterContent(Testing::AddTestTransport); }
@@ -143,7 +144,7 @@ struct ReconnectLoopTest : Testing::SourceResources, Testing::AppFixture {
             }
             Frames(1);
             for (const auto& connection : Server().Connections()) {
-                accepted.emplace(connection->ConnectionId(), connection->Address());
+                accepted.emplace(connection->ConnectionId(), std::pair{connection->Address(), clock->Now()});
             }
             mostHeldByLoop = std::max(mostHeldByLoop, HeldBy("127.0.0.2"));
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -182,7 +183,7 @@ struct ReconnectLoopTest : Testing::SourceResources, Testing::AppFixture {
     }
     int AcceptedFrom(const std::string& address) const {
         return static_cast<int>(std::count_if(accepted.begin(), accepted.end(),
-                                              [&](const auto& entry) { return entry.second == address; }));
+                                              [&](const auto& entry) { return entry.second.first == address; }));
     }
     std::size_t DropLines(const std::string& address) const {
         std::size_t lines = 0;
@@ -240,6 +241,13 @@ TEST_F(ReconnectLoopTest, AReconnectLoopPastItsWindowRegainsItsAllowanceAndLeave
     PumpSeconds(served->ReadyTimeout / 1000.0 + 1);
     for (const auto& client : clients) {
         EXPECT_TRUE(client->IsConnected()) << "ready players outlast the never-ready loop";
+    }
+    for (const auto& connection : Server().Connections()) {
+        if (connection->Address() == "127.0.0.2") {
+            EXPECT_LE(clock->Now() - accepted.at(connection->ConnectionId()).second,
+                      served->ReadyTimeout / 1000.0 + FrameTime)
+                << "a connection never ready is closed once its time is up";
+        }
     }
     EXPECT_EQ(AcceptedFrom("127.0.0.1"), 2);
     EXPECT_EQ(AcceptedFrom("127.0.0.3"), 2);
