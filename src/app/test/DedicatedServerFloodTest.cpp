@@ -5,6 +5,7 @@
 #include "app/ServerCommandLine.h"
 #include "app/test/AppFixture.h"
 #include "app/test/TransportDoubles.h"
+#include "testing/ManualRuntime.h"
 
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkManager.h"
@@ -34,8 +35,9 @@ std::vector<std::vector<std::uint8_t>> Garbage() {
     return {{0x0A, 0xBC, 1, 2, 3, 4, 5, 6}, {0x00, 0x05, 9, 9, 9, 9}, {0x42}, {0x0F, 0xFF, 0xEE, 0xEE}, request};
 }
 
-// The dedicated server started in this process on UDP, its transport's configuration kept.
-struct UdpFloodTest : Testing::AppFixture {
+// The dedicated server started in this process on UDP with its built-in networking settings, its transport's
+// configuration kept.
+struct UdpFloodTest : Testing::SourceResources, Testing::AppFixture {
     static constexpr int Port = 9131;
     std::optional<Engine::ConnectionConfig> served;
 

@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
+#include <string>
 
 namespace Engine::Testing {
 
 namespace {
 
-ENetSocket OpenLocalSocket() {
+ENetSocket OpenLocalSocket(const char* host = "127.0.0.1") {
     ENetSocket socket = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
     if (socket == ENET_SOCKET_NULL) {
         throw std::runtime_error("LossyUdpRelay: no socket");
@@ -18,11 +19,9 @@ ENetSocket OpenLocalSocket() {
     enet_socket_set_option(socket, ENET_SOCKOPT_NONBLOCK, 1);
     enet_socket_set_option(socket, ENET_SOCKOPT_RCVBUF, 1 << 20);
     ENetAddress any{};
-    enet_address_set_host_ip(&any, "127.0.0.1");
-    any.port = 0;
-    if (enet_socket_bind(socket, &any) != 0) {
+    if (enet_address_set_host_ip(&any, host) != 0 || enet_socket_bind(socket, &any) != 0) {
         enet_socket_destroy(socket);
-        throw std::runtime_error("LossyUdpRelay: cannot bind on 127.0.0.1");
+        throw std::runtime_error(std::string("LossyUdpRelay: cannot bind on ") + host);
     }
     return socket;
 }
@@ -62,7 +61,7 @@ ENetSocket LossyUdpRelay::Upstream(const ENetAddress& client) {
     if (it != _upstream.end()) {
         return it->second;
     }
-    ENetSocket socket = OpenLocalSocket();
+    ENetSocket socket = OpenLocalSocket(_settings.UpstreamFrom);
     _upstream[Key(client)] = socket;
     _clientOf[socket] = client;
     return socket;

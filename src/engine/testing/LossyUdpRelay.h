@@ -10,9 +10,9 @@
 
 namespace Engine::Testing {
 
-// A UDP relay on 127.0.0.1 between clients and one server port: each client that sends to Port() gets a
-// socket of its own towards the server (so the server sees one peer per client), and every datagram either
-// way is lost with the given chance or held for the latency (plus up to the jitter either way, which
+// A UDP relay on 127.0.0.1 between clients and one server port on 127.0.0.1: each client that sends to Port() gets a
+// socket of its own towards the server (so the server sees one peer per client, from Settings::UpstreamFrom), and every
+// datagram either way is lost with the given chance or held for the latency (plus up to the jitter either way, which
 // reorders), in real time. Seeded, pumped on the caller's thread. The real ENet path runs through it
 // under loss and delay; the kernel's own network emulation is not needed.
 class LossyUdpRelay {
@@ -22,6 +22,9 @@ public:
         double Latency = 0; // seconds, one way
         double Jitter = 0;  // seconds
         std::uint32_t Seed = 1;
+        // The address of the relay's sockets towards the server: from 127.0.0.2 on, the server takes each client
+        // for one of another machine.
+        const char* UpstreamFrom = "127.0.0.1";
     };
 
     LossyUdpRelay(std::uint16_t serverPort, Settings settings);

@@ -88,6 +88,11 @@ Engine::Task<> DuelLobbyPlayerPanel::WaitForReady(Engine::Ref<Player> player) {
     _filled = true;
 }
 
+bool DuelLobby::Covered() {
+    const std::function<float()>& alpha = *_blackOverlayAlpha;
+    return alpha && !(alpha() < ClearOverlayAlpha);
+}
+
 void DuelLobby::Start() {
     StartCoroutine(StartUp());
 }
@@ -139,10 +144,7 @@ Engine::Task<> DuelLobby::StartUp() {
         Engine::WaitUntil closed([content] { return !content || !content->activeInHierarchy(); });
         co_await closed;
     }
-    Engine::WaitUntil uncovered([] {
-        const std::function<float()>& alpha = *_blackOverlayAlpha;
-        return !alpha || alpha() < ClearOverlayAlpha;
-    });
+    Engine::WaitUntil uncovered([] { return !Covered(); });
     co_await uncovered;
     co_await Engine::WaitForSeconds(0.2);
     Engine::WaitUntil started([] {

@@ -72,6 +72,8 @@ public:
     // The full-screen black overlay's opacity, from the menu that owns it: the client's start-up sets it.
     // Without one nothing covers the screen.
     static void BlackOverlayAlpha(std::function<float()> alpha) { *_blackOverlayAlpha = std::move(alpha); }
+    // Whether the black overlay still covers the screen (not below ClearOverlayAlpha): the presentation waits.
+    static bool Covered();
 
 protected:
     void Start() override;

@@ -12,6 +12,7 @@
 #include "backend/push/ServerTimeInformer.h"
 #include "data/profile/ProfileData.h"
 #include "data/records/DamageReason.h"
+#include "data/records/GameModeType.h"
 #include "data/records/ViewRecords.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -27,6 +28,7 @@
 #include "match/flow/ScreenParts.h"
 #include "match/flow/chat/ChatPanel.h"
 #include "match/flow/chat/PingArrowButton.h"
+#include "match/flow/duel/DuelPlayersPanel.h"
 #include "match/flow/spectator/Spectator.h"
 #include "match/hud/controls/JoystickGroup.h"
 #include "match/hud/controls/JoystickGroupView.h"
@@ -111,6 +113,53 @@ struct GameOverSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
         });
     }
 };
+
+// The duellists' panel leaves with the rest of the HUD: after its delay it fades out once the game over opens.
+TEST_F(GameOverSceneTest, ADuelsGameOverTakesTheDuellistsPanelAway) {
+    ScenePeer& host = Make("host");
+    Application* application = host.World->Run([&] {
+        DataContainers::ProfileData data;
+        data.UserId = "dev";
+        data.Tutorial_Big_State = 4;
+        auto profile = std::make_shared<ProfileModel>();
+        profile->UpdateFrom(data);
+        Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(profile);
+        auto* made = Engine::Object::Instantiate(Application::TemplatePath)->GetComponent<Application>();
+        made->NetworkManager->transportFactory = Loopback(host);
+        MatchScene::BuildBattleScene("Duel");
+        return made;
+    });
+    Step(2);
+    host.World->Run([&] {
+        application->GameMode(GameModeType::Duel);
+        application->StartHost(false);
+    });
+    ASSERT_TRUE(StepUntil([&] { return host.World->Run([] { return Player::My() != nullptr; }); }, 900));
+    ASSERT_TRUE(StartWithBots(host, 1, 900));
+    const auto panelAlpha = [&] {
+        return host.World->Run([] {
+            const auto* panel = Engine::Object::FindObjectOfType<DuelPlayersPanel>();
+            const auto* group = panel ? panel->GetComponent<Engine::CanvasGroup>() : nullptr;
+            return group ? group->alpha() : -1.0F;
+        });
+    };
+    ASSERT_TRUE(StepUntil([&] { return panelAlpha() == 1.0F; }, 100)) << "the panel comes in with the fight";
+    // The scores' call for the local player's final death.
+    host.World->Run([] {
+        GameSession::Instance()->TimeFrozen = true;
+        ScoresManager::Instance()->ShowFFAGameOverWindow.Invoke(Player::My(), "", 0);
+    });
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return host.World->Run([] {
+                const GameOverWindow* window = GameOverWindow::Instance();
+                return window && window->gameObject().activeInHierarchy();
+            });
+        },
+        30));
+    EXPECT_FLOAT_EQ(panelAlpha(), 1.0F);
+    EXPECT_TRUE(StepUntil([&] { return panelAlpha() == 0.0F; }, 60)) << "gone after its delay and fade";
+}
 
 TEST_F(GameOverSceneTest, TheGameOverTakesTheHudQuickChatAndPingsAwayAndShowsTheArenasBackground) {
     ScenePeer& host = Make("host");
@@ -285,9 +334,32 @@ TEST_F(GameOverSceneTest, TheLetterboxShowsTwoSecondsIntoTheFightMovesTheCameraA
         EXPECT_EQ(limiter->_gameOverWindow.Get(), &Conductor()->gameObject());
         GameSession::Instance()->RemainGameDuration = 0.0F;
     });
-    ASSERT_TRUE(StepUntil([&] { return PlaceWindowShown(host); }, 120));
-    Step(50);
-    EXPECT_FLOAT_EQ(barAlpha(), 0.0F) << "slid out over 2 s once the window opened";
+    const auto barY = [&] {
+        return host.World->Run([] {
+            return dynamic_cast<Engine::RectTransform&>(ScreenLimitter::Instance()->_topLimitter->transform())
+                .anchoredPosition()
+                .y;
+        });
+    };
+    const float shownY = barY();
+    // The slide's first frame: one frame of it has passed.
+    ASSERT_TRUE(StepUntil([&] { return barAlpha() < 1.0F; }, 120));
+    // Out of the screen by its own height.
+    const float outY = host.World->Run([] {
+        return dynamic_cast<Engine::RectTransform&>(ScreenLimitter::Instance()->_topLimitter->transform())
+            .sizeDelta()
+            .y;
+    });
+    ASSERT_GT(outY, shownY);
+    elapsed = Frame();
+    for (const Case& entry : std::vector<Case>{{1.95, true}, {2.0, false}, {2.05, false}}) {
+        SCOPED_TRACE(entry.After);
+        const int frames = static_cast<int>((entry.After - elapsed) / Frame() + 0.5);
+        Step(frames);
+        elapsed += frames * Frame();
+        EXPECT_EQ(barAlpha() > 0.0F, entry.Shown) << "the bars slide out over 2 s";
+        EXPECT_EQ(barY() < outY - 1e-3F, entry.Shown);
+    }
 }
 
 // A dead player's drag of the chat stick or the ping button is no pan of the death camera.

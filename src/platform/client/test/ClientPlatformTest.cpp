@@ -24,7 +24,9 @@
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Clock.h"
+#include "engine/ui/Image.h"
 #include "match/arena/LevelConfigurator.h"
+#include "match/flow/duel/DuelLobby.h"
 #include "match/presentation/audio/GameplayMusic.h"
 #include "match/presentation/audio/GameplaySounds.h"
 #include "match/scene/MatchScene.h"
@@ -39,6 +41,7 @@
 #include "menu/shell/ITopSystemAccess.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/TutorialSystemAccess.h"
+#include "menu/shell/WindowAnimators.h"
 #include "menu/shell/WindowRegisterUnit.h"
 #include "menu/shell/home/HomeScreenAnimation.h"
 #include "menu/shell/home/MenuUnits.h"
@@ -172,6 +175,22 @@ TEST_F(ClientPlatformTest, TheMenuBlursAtHalfTheRenderSizeTheScalerApplies) {
     scaler->Scaling(50.0F);
     EXPECT_EQ(blur->_resWidth, scaler->CurrentSize().x / 2);
     EXPECT_EQ(blur->_resHeight, scaler->CurrentSize().y / 2);
+}
+
+// The duel lobby's presentation waits on the start-up's own black overlay: covered until it fades below 0.05.
+TEST_F(ClientPlatformTest, TheDuelLobbyWaitsOnTheStartUpsBlackOverlay) {
+    // The start-up's dialog layer, which carries the overlay.
+    ASSERT_NE(Engine::Object::Instantiate("Prefabs/Model/DialogWindows"), nullptr);
+    runtime.RunFrames(2, 0.02);
+    Shell::BlackOverlay* overlay = Shell::BlackOverlay::Instance();
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_NE(overlay->_overlay.Get(), nullptr);
+    for (const auto& [alpha, covered] : {std::pair{1.0F, true}, std::pair{0.051F, true},
+                                         std::pair{DuelLobby::ClearOverlayAlpha, true}, std::pair{0.049F, false}}) {
+        SCOPED_TRACE(alpha);
+        overlay->_overlay->setColor({0.0F, 0.0F, 0.0F, alpha});
+        EXPECT_EQ(DuelLobby::Covered(), covered);
+    }
 }
 
 TEST_F(ClientPlatformTest, EveryMenuLoadCarriesTheSpectateWindowAndStartsWithoutAWatchersJoin) {
