@@ -139,6 +139,43 @@ TEST_F(AvatarAnimationSceneTest, TheDedicatedServerTakesTheOwnersParametersAndRe
     EXPECT_TRUE(On(*second, [] { return ModelAnimator("u1")->IsTriggerSet("ChannelingEnd"); }));
 }
 
+// The other client's animator logic sets most of the avatar's parameters itself; the list carries only what
+// the server or the owner wrote, and leaves the rest as that logic set them.
+TEST_F(AvatarAnimationSceneTest, TheOtherClientKeepsWhatItsOwnAnimatorLogicSetsAndTakesOnlyWhatWasWritten) {
+    On(*second, [] {
+        auto* animator = AvatarOf("u1")->GetComponent<PlayerAnimator>();
+        animator->SetDash(true);
+        animator->PlayMeleeAnimation(2);
+        animator->PlayWinAnimation(3);
+        ModelAnimator("u1")->SetInteger("TauntIndex", 1);
+        ModelAnimator("u1")->SetBool("IdleInactivity", true);
+    });
+    const auto kept = [] {
+        Engine::Animator* model = ModelAnimator("u1");
+        return model->GetBool("IsDash") && model->GetInteger("MeleeAttack") == 2 && model->GetInteger("Win") == 3 &&
+               model->GetInteger("TauntIndex") == 1 && model->GetBool("IdleInactivity");
+    };
+    // Several of the list's applications.
+    Step(10);
+    EXPECT_TRUE(On(*second, kept));
+    EXPECT_EQ(On(*server,
+                 [] {
+                     auto* sync = AvatarOf("u1")->GetComponent<VTNetworkAnimator>();
+                     return sync->_parameters[static_cast<std::size_t>(*sync->IndexOf("IsDash"))];
+                 }),
+              "")
+        << "nothing wrote it";
+    // What the owner writes does reach it, and only that.
+    On(*first,
+       [] { AvatarOf("u1")->GetComponent<VTNetworkAnimator>()->SetParameter(std::string_view("TauntIndex"), 2); });
+    Step(10);
+    EXPECT_EQ(On(*second, [] { return ModelAnimator("u1")->GetInteger("TauntIndex"); }), 2);
+    EXPECT_TRUE(On(*second, [] {
+        Engine::Animator* model = ModelAnimator("u1");
+        return model->GetBool("IsDash") && model->GetInteger("MeleeAttack") == 2 && model->GetInteger("Win") == 3;
+    }));
+}
+
 TEST_F(AvatarAnimationSceneTest, AHitReactionWaitsOutItsCooldownOfEightTenthsOfASecond) {
     ASSERT_TRUE(Reacts());
     EXPECT_FALSE(Reacts()) << "a second hit in the same frame";

@@ -219,7 +219,7 @@ TEST_F(NetworkAnimatorTest, TheServerRefusesCommandsOutsideTheListOrItsKinds) {
     }
     harness->Step(10);
     EXPECT_EQ(Refused(), before + 7);
-    EXPECT_EQ(Entry(*server, "TauntIndex"), "0");
+    EXPECT_EQ(Entry(*server, "TauntIndex"), "") << "still unwritten";
     // A well-formed one still goes through.
     parameter(taunt, "5");
     harness->Step(10);
