@@ -113,6 +113,7 @@
 #include "match/session/transport/PingMonitor.h"
 #include "match/spells/AbilityModel.h"
 #include "match/spells/LinkContainer.h"
+#include "match/spells/PresentationStandIns.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/operations/ServerClock.h"
@@ -683,7 +684,8 @@ TEST_F(MatchSceneTest, TheCardControlsShowOnceTheLoadingScreenHasGone) {
     EXPECT_EQ(host.World->Run(controlsAlpha), 1.0F);
 }
 
-// A soft reset leaves no match control, sound registry or cost-spell listener of the old scene behind.
+// A soft reset leaves no match control, sound registry, one-shot player or cost-spell listener of the old scene
+// behind.
 TEST_F(MatchSceneTest, ASoftResetForgetsTheScenesJoystickGroupSoundsAndCostSpellListeners) {
     Peer& bare = Make("bare");
     bare.World->Run([] { MatchScene::BuildBattleScene("Mode"); });
@@ -691,11 +693,13 @@ TEST_F(MatchSceneTest, ASoftResetForgetsTheScenesJoystickGroupSoundsAndCostSpell
     bare.World->Run([] {
         ASSERT_NE(Hud::JoystickGroup::Instance(), nullptr);
         ASSERT_NE(GameplaySounds::Instance(), nullptr);
+        ASSERT_NE(AOneShotPlayer::Instance(), nullptr);
         Hud::AbilityJoystick::ShowCostSpell().Subscribe([](int) {});
         Hud::AbilityJoystick::HideCostSpell().Subscribe([] {});
         ResetUtility::Reset();
         EXPECT_EQ(Hud::JoystickGroup::Instance(), nullptr);
         EXPECT_EQ(GameplaySounds::Instance(), nullptr);
+        EXPECT_EQ(AOneShotPlayer::Instance(), nullptr);
         EXPECT_TRUE(Hud::AbilityJoystick::ShowCostSpell().Empty());
         EXPECT_TRUE(Hud::AbilityJoystick::HideCostSpell().Empty());
     });
