@@ -13,7 +13,9 @@
 #include "engine/math/Quaternion.h"
 #include "engine/net/NetworkConnection.h"
 #include "engine/net/NetworkIdentity.h"
+#include "match/arena/Movement.h"
 #include "match/arena/MovementStateModel.h"
+#include "match/arena/PlayerForceController.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/flow/chat/TauntsManager.h"
 #include "match/session/AttackStateModel.h"
@@ -23,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -176,6 +179,72 @@ TEST_F(AvatarAnimationSceneTest, TheOtherClientKeepsWhatItsOwnAnimatorLogicSetsA
     }));
 }
 
+// The owner sends a change, or a batch, at most once a tenth of a second, with 0.05 s frames the edge falls on a
+// frame; the other client applies the list every tenth of a second.
+TEST_F(AvatarAnimationSceneTest, TheOwnerSendsAtMostOnceATenthOfASecondAndTheOtherClientAppliesEveryTenth) {
+    const auto entry = [&](const char* name) {
+        return On(*server, [name] {
+            auto* sync = AvatarOf("u1")->GetComponent<VTNetworkAnimator>();
+            return sync->_parameters[static_cast<std::size_t>(*sync->IndexOf(name))];
+        });
+    };
+    const auto send = [&](std::int32_t value) {
+        On(*first, [value] {
+            AvatarOf("u1")->GetComponent<VTNetworkAnimator>()->SetParameter(std::string_view("TauntIndex"), value);
+        });
+    };
+    send(2);
+    Frames({0.05});
+    send(3);
+    Frames({0.05});
+    EXPECT_NE(entry("TauntIndex"), "3") << "0.05 s after the last command";
+    send(4);
+    Step(6);
+    EXPECT_EQ(entry("TauntIndex"), "4") << "0.1 s after the last command";
+
+    // A batch: applied at once on the owner in its order, its unknown hash skipped, sent under the same rule.
+    const auto batch = [&](std::int32_t taunt, std::optional<bool> dash) {
+        On(*first, [taunt, dash] {
+            const IntParameter index(Engine::Animator::StringToHash("TauntIndex"), taunt);
+            const IntParameter unknown(Engine::Animator::StringToHash("NoSuchParameter"), 1);
+            const BoolParameter dashing(Engine::Animator::StringToHash("IsDash"), dash.value_or(false));
+            std::vector<const IAnimationParameter*> parameters{&index, &unknown};
+            if (dash) {
+                parameters.push_back(&dashing);
+            }
+            AvatarOf("u1")->GetComponent<VTNetworkAnimator>()->SetParameters(parameters);
+            EXPECT_EQ(ModelAnimator("u1")->GetInteger("TauntIndex"), taunt);
+        });
+    };
+    batch(5, true);
+    Frames({0.05});
+    batch(6, std::nullopt);
+    Frames({0.05});
+    EXPECT_EQ(entry("TauntIndex"), "5");
+    EXPECT_EQ(entry("IsDash"), "True");
+    batch(7, std::nullopt);
+    Step(6);
+    EXPECT_EQ(entry("TauntIndex"), "7");
+    // The first index is the owner's to send as well.
+    On(*first, [] {
+        AvatarOf("u1")->GetComponent<VTNetworkAnimator>()->SetParameter(0, 0.5F);
+        EXPECT_EQ(ModelAnimator("u1")->GetFloat("MoveSpeed"), 0.5F) << "applied at once";
+    });
+    Step(6);
+    EXPECT_EQ(entry("MoveSpeed"), "0.5");
+
+    // The other client: found at an application, then a local change lasts until the next, a tenth later.
+    const auto local = [&] { return On(*second, [] { return ModelAnimator("u1")->GetInteger("TauntIndex"); }); };
+    const auto change = [&] { On(*second, [] { ModelAnimator("u1")->SetInteger("TauntIndex", 9); }); };
+    change();
+    ASSERT_TRUE(StepUntil([&] { return local() == 7; }, 10));
+    change();
+    Frames({0.05});
+    EXPECT_EQ(local(), 9) << "0.05 s after an application";
+    Frames({0.05});
+    EXPECT_EQ(local(), 7) << "0.1 s after it";
+}
+
 TEST_F(AvatarAnimationSceneTest, AHitReactionWaitsOutItsCooldownOfEightTenthsOfASecond) {
     ASSERT_TRUE(Reacts());
     EXPECT_FALSE(Reacts()) << "a second hit in the same frame";
@@ -245,6 +314,124 @@ TEST_F(AvatarAnimationSceneTest, AHitFromInFrontOrBehindPlaysTheFrontOrBackReact
     });
 }
 
+// The triggers of u1's model that are set on the first client, each cleared after the look.
+std::vector<std::string> SetTriggers() {
+    std::vector<std::string> set;
+    Engine::Animator* animator = ModelAnimator("u1");
+    for (const char* trigger : {"DamageTaken", "PushDamage", "DamageFront", "DamageBack", "DamageLeft", "DamageRight",
+                                "Death", "DeathCenter"}) {
+        if (animator->IsTriggerSet(trigger)) {
+            set.emplace_back(trigger);
+            animator->ResetTrigger(trigger);
+        }
+    }
+    return set;
+}
+
+using Triggers = std::vector<std::string>;
+
+// The reaction's triggers follow the hit's spell and reason; the avatar faces +z and every hit comes from behind.
+TEST_F(AvatarAnimationSceneTest, AHitsReactionFollowsItsSpellAndReason) {
+    struct Case {
+        DamageReason reason;
+        std::string_view ability;
+        Triggers triggers;
+    };
+    const DamageReason weapon = DamageReason::Weapon;
+    const DamageReason modifier = DamageReason::Modifier;
+    const std::vector<Case> cases = {
+        {weapon, {}, {"DamageTaken", "DamageBack"}},
+        {modifier, "CAST_NAME_ICEBOLT", {"DamageTaken", "DamageFront"}},
+        {modifier, "CAST_NAME_HASTE", {"DamageTaken", "DamageBack"}},
+        {weapon, "CAST_NAME_SUNRAY", {"DamageTaken", "DamageFront"}},
+        {weapon, "CAST_NAME_HOOK", {"PushDamage", "DamageBack"}},
+        // The stomp turns the direction round as well.
+        {weapon, "CAST_NAME_POWERSTOMP", {"PushDamage", "DamageFront"}},
+        {weapon, "CAST_NAME_NIGHTMARE", {}},
+        {DamageReason::DamageZone, {}, {"DamageTaken"}},
+    };
+    for (const Case& c : cases) {
+        Second();
+        On(*first, [&] {
+            Player* avatar = AvatarOf("u1");
+            avatar->transform().setRotation(Engine::Quaternion::identity);
+            Gameplay::Model::AttackData hit;
+            hit.DamageDealt = 10;
+            hit.Reason = c.reason;
+            hit.AbilityName = std::string(c.ability);
+            hit.TargetId = avatar->AsNetId();
+            hit.AttackPoint = avatar->transform().position() + Vector3{0, 0, -1};
+            dynamic_cast<Gameplay::Model::DamageAgent*>(avatar->DamageAgent.Get())->OnDamageReceived.Invoke(hit);
+            EXPECT_EQ(SetTriggers(), c.triggers) << c.ability << " " << static_cast<int>(c.reason);
+        });
+    }
+    // Zone damage sets the hit alone even within the cool-down of another reaction.
+    Second();
+    ASSERT_TRUE(Reacts());
+    On(*first, [] {
+        Player* avatar = AvatarOf("u1");
+        Gameplay::Model::AttackData hit;
+        hit.DamageDealt = 1;
+        hit.Reason = DamageReason::DamageZone;
+        hit.TargetId = avatar->AsNetId();
+        dynamic_cast<Gameplay::Model::DamageAgent*>(avatar->DamageAgent.Get())->OnDamageReceived.Invoke(hit);
+        EXPECT_EQ(SetTriggers(), Triggers{"DamageTaken"});
+    });
+}
+
+// A push stronger than the avatar's threshold plays the knock-back and stands for the next hit's reaction.
+TEST_F(AvatarAnimationSceneTest, APushAboveTheThresholdPlaysTheKnockBackInPlaceOfTheNextHit) {
+    const auto push = [&](float over) {
+        return On(*first, [over] {
+            Player* avatar = AvatarOf("u1");
+            const float threshold = avatar->GetComponent<Movement>()->PlayerMovementData.IsPushedForceMagnitude;
+            avatar->GetComponent<PlayerForceController>()->OnImpulse.Invoke(Vector3{threshold + over, 0, 0}, "");
+            const Triggers set = SetTriggers();
+            return std::find(set.begin(), set.end(), "PushDamage") != set.end();
+        });
+    };
+    EXPECT_FALSE(push(0)) << "at the threshold";
+    EXPECT_TRUE(Reacts()) << "a push at the threshold stands for nothing";
+    Second();
+    EXPECT_TRUE(push(1));
+    EXPECT_FALSE(Reacts()) << "the hit after the knock-back";
+    EXPECT_TRUE(Reacts()) << "the one after that";
+}
+
+// A death sets the death and either its direction or the centre, by its spell and reason.
+TEST_F(AvatarAnimationSceneTest, ADeathFallsTowardsItsDirectionOrToTheCentreBySpellAndReason) {
+    struct Case {
+        DamageReason reason;
+        std::string_view ability;
+        Triggers triggers;
+    };
+    const DamageReason weapon = DamageReason::Weapon;
+    const DamageReason modifier = DamageReason::Modifier;
+    const std::vector<Case> cases = {
+        {modifier, "CAST_NAME_CURSE", {"Death", "DeathCenter"}},
+        {modifier | weapon, "CAST_NAME_NET", {"Death", "DeathCenter"}},
+        {modifier, "CAST_NAME_HOOK", {"DamageBack", "Death"}},
+        {weapon, "CAST_NAME_SUNRAY", {"Death", "DeathCenter"}},
+        {weapon, "CAST_NAME_LIFEDRAIN", {"Death", "DeathCenter"}},
+        {weapon | DamageReason::RedZone, "CAST_NAME_SUNRAY", {"DamageBack", "Death"}},
+        {weapon, "CAST_NAME_CURSE", {"DamageBack", "Death"}},
+    };
+    On(*first, [&] {
+        Player* avatar = AvatarOf("u1");
+        avatar->transform().setRotation(Engine::Quaternion::identity);
+        auto* agent = dynamic_cast<Gameplay::Model::DamageAgent*>(avatar->DamageAgent.Get());
+        for (const Case& c : cases) {
+            Gameplay::Model::DeathData death;
+            death.Reason = c.reason;
+            death.AbilityName = std::string(c.ability);
+            death.TargetId = avatar->AsNetId();
+            death.AttackPoint = avatar->transform().position() + Vector3{0, 0, -1};
+            agent->OnDied.Invoke(death);
+            EXPECT_EQ(SetTriggers(), c.triggers) << c.ability << " " << static_cast<int>(c.reason);
+        }
+    });
+}
+
 TEST_F(AvatarAnimationSceneTest, FearAndControlDisablingStatusesHoldTheirPosesOnEveryClient) {
     const auto modifier = [&](const char* id, bool add) {
         On(*server, [&] {
@@ -278,6 +465,45 @@ TEST_F(AvatarAnimationSceneTest, FearAndControlDisablingStatusesHoldTheirPosesOn
     EXPECT_FALSE(pose("IsStun"));
     Second();
     EXPECT_TRUE(Reacts({0, 0, 1}, "CAST_NAME_STUN"));
+    // Pulled by a hook or thrown by a stomp, a stun leaves the pose as it is.
+    for (const char* held : {"300020", "300069"}) {
+        modifier(held, true);
+        modifier("300034", true);
+        EXPECT_FALSE(pose("IsStun")) << held;
+        modifier("300034", false);
+        modifier(held, false);
+    }
+}
+
+// The victory pose waits while a fear holds the avatar, then cycles through the three poses.
+TEST_F(AvatarAnimationSceneTest, TheVictoryPoseWaitsForTheFearToEndAndCyclesThroughThePoses) {
+    const auto fear = [&](bool add) {
+        On(*server, [add] {
+            Player* avatar = AvatarOf("u1");
+            auto* modifiers = dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(avatar->ModifiersBehaviour.Get());
+            if (add) {
+                modifiers->AddModifierOnServer("300007", 1, avatar->AsNetId(), "");
+            } else {
+                modifiers->RemoveModifierOnServer("300007");
+            }
+        });
+        Step(6);
+    };
+    const auto pose = [&] { return On(*first, [] { return ModelAnimator("u1")->GetInteger("Win"); }); };
+    const auto win = [&] { On(*first, [] { AvatarOf("u1")->OnPlayerWin.Invoke(); }); };
+    fear(true);
+    win();
+    Step(5);
+    EXPECT_EQ(pose(), 0) << "held by the fear";
+    fear(false);
+    const int firstPose = pose();
+    EXPECT_GE(firstPose, 1);
+    EXPECT_LE(firstPose, 3);
+    for (int step = 1; step <= 3; ++step) {
+        win();
+        Step(2);
+        EXPECT_EQ(pose(), (firstPose - 1 + step) % 3 + 1) << step;
+    }
 }
 
 TEST_F(AvatarAnimationSceneTest, ATauntingAvatarCannotMoveCastOrSwingOnTheDedicatedServerForItsFirstSecond) {
