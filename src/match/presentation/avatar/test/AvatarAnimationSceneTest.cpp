@@ -19,6 +19,7 @@
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/flow/chat/TauntsManager.h"
 #include "match/session/AttackStateModel.h"
+#include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerParts.h"
 #include "match/session/damage/DamageAgent.h"
@@ -243,6 +244,27 @@ TEST_F(AvatarAnimationSceneTest, TheOwnerSendsAtMostOnceATenthOfASecondAndTheOth
     EXPECT_EQ(local(), 9) << "0.05 s after an application";
     Frames({0.05});
     EXPECT_EQ(local(), 7) << "0.1 s after it";
+}
+
+// An idle avatar fidgets once its inactivity reaches the editor's whole seconds (10), counted from its last hit.
+TEST_F(AvatarAnimationSceneTest, AnIdleAvatarFidgetsOnceItsInactivityReachesTenSeconds) {
+    ASSERT_TRUE(StepUntil(
+        [&] { return On(*first, [] { return GameSession::Instance()->State.Get() == GameSessionState::InProgress; }); },
+        600));
+    const auto waiting = [&] {
+        return On(*first, [] { return ModelAnimator("u1")->GetBool("IdleInactivityDisable"); });
+    };
+    Second();
+    ASSERT_TRUE(Reacts());
+    ASSERT_TRUE(waiting());
+    // Quarter-second frames add up to whole seconds exactly.
+    for (int second = 0; second < 9; ++second) {
+        Second();
+    }
+    Frames({0.25, 0.25, 0.25});
+    EXPECT_TRUE(waiting()) << "9.75 s idle";
+    Frames({0.25});
+    EXPECT_FALSE(waiting()) << "10 s idle: the fidget clears it";
 }
 
 TEST_F(AvatarAnimationSceneTest, AHitReactionWaitsOutItsCooldownOfEightTenthsOfASecond) {
