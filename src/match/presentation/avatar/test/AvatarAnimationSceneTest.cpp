@@ -124,8 +124,13 @@ struct AvatarAnimationSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
 TEST_F(AvatarAnimationSceneTest, TheDedicatedServerTakesTheOwnersParametersAndRelaysThemToTheOtherClient) {
     EXPECT_EQ(On(*server, [] { return ModelAnimator("u1"); }), nullptr) << "the server shows no model";
     const std::uint32_t before = Refused();
-    On(*first,
-       [] { AvatarOf("u1")->GetComponent<VTNetworkAnimator>()->SetParameter(std::string_view("TauntIndex"), 2); });
+    On(*first, [] {
+        auto* sync = AvatarOf("u1")->GetComponent<VTNetworkAnimator>();
+        // Indexes outside the list are not the owner's to send.
+        sync->SetParameter(static_cast<int>(sync->ParametersInfo().size()), "1");
+        sync->SetParameter(-1, "1");
+        sync->SetParameter(std::string_view("TauntIndex"), 2);
+    });
     Step(10);
     EXPECT_EQ(Refused(), before);
     EXPECT_EQ(On(*server,
