@@ -237,6 +237,8 @@ TEST_F(NetworkAnimatorTest, TheServerRefusesCommandsOutsideTheListOrItsKinds) {
         Sync(*server)->SetParametersOnServer({count, taunt}, {"1"});
     });
     EXPECT_EQ(Entry(*server, "TauntIndex"), "5");
+    server->Run([&] { Sync(*server)->SetParametersOnServer({0}, {"0.25"}); });
+    EXPECT_EQ(Entry(*server, "MoveSpeed"), "0.25") << "the first index of a batch";
 }
 
 // Peers speak fixed ids, not the derived ones: frames built with them run, and the table sends them.
