@@ -1,9 +1,18 @@
 #include "match/spells/PresentationStandIns.h"
 
+#include "core/lifetime/ResetUtility.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/tasks/YieldInstruction.h"
 
 namespace VT {
+
+Engine::PerWorld<Engine::Ref<AOneShotPlayer>> AOneShotPlayer::_instance =
+    ResetUtility::Register<AOneShotPlayer, Engine::Ref<AOneShotPlayer>>("Instance");
+
+VT_DESCRIBE(AOneShotPlayer) {
+    t.Field<&AOneShotPlayer::_instance>("Instance").Private();
+}
 
 void AOneShotPlayer::PlayAt(const std::string& soundId, Engine::Vector3 position, float duration) {
     if (duration <= 0) {

@@ -11,6 +11,7 @@
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/perworld/PerWorld.h"
 #include "engine/reflect/HandlerList.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/tasks/Task.h"
 
 #include <memory>
@@ -63,6 +64,8 @@ public:
 
 // The scene's one-shot sound player.
 class AOneShotPlayer : public Engine::MonoBehaviour {
+    VT_REFLECTABLE(AOneShotPlayer);
+
 public:
     static AOneShotPlayer* Instance() { return _instance->Get(); }
     // Plays the sound once, attached to the object; nothing without a player in the scene.
@@ -92,7 +95,8 @@ protected:
 
 private:
     Engine::Task<> StopAfter(float duration, Engine::EventInstance instance);
-    static inline Engine::PerWorld<Engine::Ref<AOneShotPlayer>> _instance;
+    // Registered for the soft reset, which leaves none.
+    static Engine::PerWorld<Engine::Ref<AOneShotPlayer>> _instance;
 };
 
 // A sound player under an avatar or a spell object, started and let go by the spell's view.

@@ -16,7 +16,6 @@
 #include "match/flow/chat/ChatPanel.h"
 #include "match/flow/chat/TauntsManager.h"
 #include "match/flow/duel/DuelAmulets.h"
-#include "match/flow/duel/DuelTimer.h"
 #include "match/hud/bars/HPBarPlayersPanel.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
@@ -127,15 +126,8 @@ Engine::Task<> DuelPlayerPanelEmojis::Display() {
     co_await Fade(1, 0);
 }
 
-DuelPlayersPanel::DuelPlayersPanel() = default;
-DuelPlayersPanel::~DuelPlayersPanel() = default;
-
 void DuelPlayersPanel::Start() {
     StartCoroutine(StartUp());
-}
-
-void DuelPlayersPanel::OnDestroy() {
-    _jingles.reset();
 }
 
 Engine::Task<> DuelPlayersPanel::StartUp() {
@@ -146,7 +138,6 @@ Engine::Task<> DuelPlayersPanel::StartUp() {
         gameObject().SetActive(false);
         co_return;
     }
-    _jingles = std::make_unique<DuelGameEventsTriggerHandler>(*this);
     Engine::WaitUntil my([] { return Player::My() != nullptr; });
     co_await my;
     if (Player* mine = Player::My()) {

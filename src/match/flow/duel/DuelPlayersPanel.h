@@ -8,7 +8,6 @@
 #include "match/session/MatchEventRecords.h"
 
 #include <cstdint>
-#include <memory>
 
 namespace Engine {
 class Image;
@@ -18,7 +17,6 @@ class Text;
 namespace VT {
 
 class DuelAmuletsIndicator;
-class DuelGameEventsTriggerHandler;
 class GameSession;
 class Player;
 namespace Hud {
@@ -75,24 +73,16 @@ public:
     Engine::Ref<DuelAmuletsIndicator> _enemyAmulets;
     float _fadeDelay = 2;
 
-    DuelPlayersPanel();
-    ~DuelPlayersPanel() override;
-
     // Called by the game-over sequence when it hides the match screen.
     void Hide();
-    const DuelGameEventsTriggerHandler* Jingles() const { return _jingles.get(); }
 
 protected:
     void Start() override;
-    void OnDestroy() override;
 
 private:
     Engine::Task<> StartUp();
     void Bind(Player& player, DuelPlayerPanelAvatar* avatar, Hud::HPBarPlayersPanel* bar, DuelPlayerPanelEmojis* emojis,
               DuelAmuletsIndicator* amulets);
-
-    // The duel's jingles; the panel lends them its object until the match sounds take them over.
-    std::unique_ptr<DuelGameEventsTriggerHandler> _jingles;
 };
 
 // "Lives: 0" under a duellist once it has used its extra life; both at sudden death.

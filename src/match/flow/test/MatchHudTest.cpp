@@ -51,6 +51,7 @@
 #include "match/hud/bars/HUDBars.h"
 #include "match/hud/controls/ControlsHud.h"
 #include "match/hud/controls/ControlsNotices.h"
+#include "match/presentation/audio/GameplaySounds.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/GameSession.h"
 #include "match/session/LoadingViewGameplayRegistrator.h"
@@ -337,6 +338,7 @@ TEST_F(HostedHud, InATeamMatchATeamMatesDeathIsNewsAgainstThePlayerAndTheFreeFor
                   Localization::GetText("LDSCR_TXT_3X3MODE"));
         EXPECT_EQ(Engine::Object::FindObjectOfType<AliveAndKillsCounter>(), nullptr) << "off outside the free-for-all";
         EXPECT_NE(Engine::Object::FindObjectOfType<AliveAndKillsCounter>(true), nullptr);
+        EXPECT_EQ(GameplaySounds::Instance()->DuelJingles(), nullptr) << "no duel jingles outside the duels";
     });
     std::uint32_t mate = 0;
     std::uint32_t enemy = 0;
@@ -842,7 +844,7 @@ TEST_F(DuelHud, TheDuelScreensBindBothDuellistsAndFollowTheSessionsOneSuddenDeat
         client->World->Run([] {
             auto* panel = Engine::Object::FindObjectOfType<DuelPlayersPanel>();
             ASSERT_NE(panel, nullptr);
-            EXPECT_NE(panel->Jingles(), nullptr) << "the duel's jingles run";
+            EXPECT_NE(GameplaySounds::Instance()->DuelJingles(), nullptr) << "the match sounds run the duel's jingles";
             const std::string shown = panel->_myAvatar->_nicknameText->text();
             EXPECT_FALSE(shown.empty());
             EXPECT_LE(shown.size(), 7U);

@@ -3,6 +3,7 @@
 #include "core/lifetime/ResetUtility.h"
 #include "core/util/CollectionExtensions.h"
 #include "data/records/CardServerData.h"
+#include "data/records/GameModeType.h"
 #include "data/records/PlayerServerData.h"
 #include "data/records/RecordsRegistryData.h"
 #include "data/records/SpellDataModules.h"
@@ -13,7 +14,9 @@
 #include "engine/time/Time.h"
 #include "match/arena/Movement.h"
 #include "match/combat/ModifiersBehaviour.h"
+#include "match/flow/duel/DuelTimer.h"
 #include "match/hud/controls/JoystickGroup.h"
+#include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerAttackBehaviour.h"
 #include "match/session/damage/DamageAgent.h"
@@ -88,6 +91,14 @@ Engine::Task<> GameplaySounds::Initialize() {
     co_await joysticks;
     Hud::JoystickGroup::Instance()->OnAttack.Subscribe({this, &GameplaySounds::PlayUiSpellClick});
     _subscribedJoysticks = true;
+    // The mode is read once the server has told it: before that the local mode is only a default.
+    Engine::WaitUntil mode([] { return GameSession::Instance() && GameSession::Instance()->IsGameModeTypeSend.Get(); });
+    co_await mode;
+    GameSession* session = GameSession::Instance();
+    if (session && GameModeType::IsDuel(session->LocalGameModeType.Get())) {
+        _duelJingles = std::make_shared<DuelGameEventsTriggerHandler>(*this);
+        _onDestroy.push_back([jingles = _duelJingles] { jingles->Dispose(); });
+    }
 }
 
 void GameplaySounds::OnDestroy() {
@@ -102,6 +113,7 @@ void GameplaySounds::OnDestroy() {
     if (Hud::JoystickGroup* group = Hud::JoystickGroup::Instance(); group && _subscribedJoysticks) {
         group->OnAttack.Unsubscribe({this, &GameplaySounds::PlayUiSpellClick});
     }
+    StopAllCoroutines();
     if (_frame == Engine::Time::frameCount()) {
         for (const std::string& id : _alreadyUsedIds) {
             if (AudioEvent* event = GetSoundEventById(id)) {
@@ -112,9 +124,14 @@ void GameplaySounds::OnDestroy() {
     for (AudioSetting& setting : _audioEventsList) {
         setting.Event.Release();
     }
+    for (const std::function<void()>& action : _onDestroy) {
+        action();
+    }
     if (_instance->Get() == this) {
         *_instance = nullptr;
     }
+    _onDestroy.clear();
+    _duelJingles.reset();
 }
 
 void GameplaySounds::Update() {

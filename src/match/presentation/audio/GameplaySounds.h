@@ -2,7 +2,7 @@
 
 // The match scene's named sounds: a short sound id maps to an audio event through the scene's table, and
 // each id plays at most once per frame. It also plays the local player's own hit, critical, kill, aim and
-// curse sounds.
+// curse sounds, and runs the duel's jingles in the duel modes.
 
 #include "app/audio/AudioEvent.h"
 #include "data/records/DamageReason.h"
@@ -15,6 +15,8 @@
 #include "match/session/MatchEventRecords.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -22,6 +24,7 @@
 
 namespace VT {
 
+class DuelGameEventsTriggerHandler;
 class Player;
 
 class GameplaySounds : public Engine::MonoBehaviour {
@@ -53,6 +56,8 @@ public:
     bool IsCrit(std::uint32_t attackerId, std::int32_t damage, DamageReason reason,
                 const std::string& abilityName) const;
     float ImpactSoundTimer() const { return _impactSoundTimer; }
+    // The duel's jingles, run on this component in the duel modes; none elsewhere.
+    const DuelGameEventsTriggerHandler* DuelJingles() const { return _duelJingles.get(); }
 
 protected:
     void Awake() override;
@@ -82,6 +87,9 @@ private:
     float _impactSoundTimer = 0.0F;
     bool _subscribed = false;
     bool _subscribedJoysticks = false;
+    std::shared_ptr<DuelGameEventsTriggerHandler> _duelJingles;
+    // Clean-up actions run when the component is destroyed.
+    std::vector<std::function<void()>> _onDestroy;
 };
 
 } // namespace VT

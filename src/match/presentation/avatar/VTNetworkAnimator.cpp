@@ -139,26 +139,10 @@ bool VTNetworkAnimator::BuildTables(bool beforeSpawn) {
         _parametersInfo.push_back({parameter.type, parameter.nameHash()});
         _lastParameters.emplace_back();
     }
+    // Every entry starts unwritten: only what the server or the owner sets later is applied on the other
+    // clients, whose own animator logic keeps every other parameter (a default from here would undo it).
     if (isServer() && _parameters.Empty()) {
-        std::vector<std::string> initial;
-        for (const auto& parameter : parameters) {
-            const int hash = parameter.nameHash();
-            switch (parameter.type) {
-            case ParameterType::Float:
-                initial.push_back(ToText(animator ? animator->GetFloat(hash) : parameter.defaultFloat));
-                break;
-            case ParameterType::Int:
-                initial.push_back(
-                    ToText(static_cast<std::int32_t>(animator ? animator->GetInteger(hash) : parameter.defaultInt)));
-                break;
-            case ParameterType::Bool:
-                initial.push_back(ToText(animator ? animator->GetBool(hash) : parameter.defaultBool));
-                break;
-            case ParameterType::Trigger:
-                initial.push_back(std::string());
-                break;
-            }
-        }
+        std::vector<std::string> initial(parameters.size());
         if (beforeSpawn) {
             _parameters.SetInitialItems(std::move(initial));
         } else {
@@ -203,7 +187,9 @@ void VTNetworkAnimator::Update() {
         return;
     }
     for (std::size_t i = 0; i < _parameters.Count(); ++i) {
-        Apply(static_cast<int>(i), _parameters[i]);
+        if (!_parameters[i].empty()) {
+            Apply(static_cast<int>(i), _parameters[i]);
+        }
     }
     _applyTimer = _applyInterval;
 }

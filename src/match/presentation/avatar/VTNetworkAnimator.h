@@ -2,7 +2,8 @@
 
 // Keeps the avatar controller's parameters in step between the match server and the clients (one text
 // entry per controller parameter, by controller index) and relays animation triggers from the peer that
-// fires them to every other peer.
+// fires them to every other peer. An entry that neither the server nor the owner has written stays empty and
+// is not applied, so the other clients' own animator logic keeps those parameters.
 
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/Ref.h"

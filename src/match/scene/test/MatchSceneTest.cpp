@@ -71,6 +71,7 @@
 #include "match/bots/creatures/Influence.h"
 #include "match/bots/creatures/WanderNPCContext.h"
 #include "match/combat/hand/SpiritHasteBehaviourModel.h"
+#include "match/flow/InfoPanel.h"
 #include "match/flow/duel/DuelAmulets.h"
 #include "match/flow/spectator/ObserverControl.h"
 #include "match/flow/spectator/ObserverPanels.h"
@@ -80,6 +81,7 @@
 #include "match/hud/bars/HPBarTutorial.h"
 #include "match/hud/bars/PlayerBarTutorialController.h"
 #include "match/hud/controls/AbilityJoystick.h"
+#include "match/hud/controls/Announcer.h"
 #include "match/hud/controls/ControlsHud.h"
 #include "match/hud/controls/JoystickGroup.h"
 #include "match/presentation/audio/GameplaySounds.h"
@@ -113,6 +115,7 @@
 #include "match/session/transport/PingMonitor.h"
 #include "match/spells/AbilityModel.h"
 #include "match/spells/LinkContainer.h"
+#include "match/spells/PresentationStandIns.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/operations/ServerClock.h"
@@ -683,7 +686,8 @@ TEST_F(MatchSceneTest, TheCardControlsShowOnceTheLoadingScreenHasGone) {
     EXPECT_EQ(host.World->Run(controlsAlpha), 1.0F);
 }
 
-// A soft reset leaves no match control, sound registry or cost-spell listener of the old scene behind.
+// A soft reset leaves no match control, sound registry, one-shot player or cost-spell listener of the old scene
+// behind.
 TEST_F(MatchSceneTest, ASoftResetForgetsTheScenesJoystickGroupSoundsAndCostSpellListeners) {
     Peer& bare = Make("bare");
     bare.World->Run([] { MatchScene::BuildBattleScene("Mode"); });
@@ -691,11 +695,13 @@ TEST_F(MatchSceneTest, ASoftResetForgetsTheScenesJoystickGroupSoundsAndCostSpell
     bare.World->Run([] {
         ASSERT_NE(Hud::JoystickGroup::Instance(), nullptr);
         ASSERT_NE(GameplaySounds::Instance(), nullptr);
+        ASSERT_NE(AOneShotPlayer::Instance(), nullptr);
         Hud::AbilityJoystick::ShowCostSpell().Subscribe([](int) {});
         Hud::AbilityJoystick::HideCostSpell().Subscribe([] {});
         ResetUtility::Reset();
         EXPECT_EQ(Hud::JoystickGroup::Instance(), nullptr);
         EXPECT_EQ(GameplaySounds::Instance(), nullptr);
+        EXPECT_EQ(AOneShotPlayer::Instance(), nullptr);
         EXPECT_TRUE(Hud::AbilityJoystick::ShowCostSpell().Empty());
         EXPECT_TRUE(Hud::AbilityJoystick::HideCostSpell().Empty());
     });
@@ -739,6 +745,28 @@ TEST_F(MatchSceneTest, TheTutorialBattlesHostBuildsTheTutorialsBars) {
         EXPECT_EQ(bar->_mainGroup->alpha(), 1.0F);
         EXPECT_EQ(bar->TextGroup->alpha(), 1.0F);
     });
+}
+
+// Once the local avatar has won the tutorial battle, the info panel's announcer stops and later refusals no
+// longer queue on it.
+TEST_F(MatchSceneTest, TheTutorialBattlesWinStopsTheInfoPanelsAnnouncer) {
+    Peer& host = Make("host");
+    Application* application =
+        Host(host, "u1", "Mode", [](Application& app) { app.GameMode(GameModeType::LocalTutorial); });
+    Step(2);
+    host.World->Run([&] { application->StartTutorialHost(false); });
+    ASSERT_TRUE(StepUntil([&] { return host.World->Run([] { return Player::My() && InfoPanel::Instance(); }); }, 900))
+        << DescribeAll();
+    Step(5);
+    const auto queued = [&] {
+        return host.World->Run([] { return InfoPanel::Instance()->_errorAnnouncer->Queue().size(); });
+    };
+    host.World->Run([] { InfoPanel::ShowError("before"); });
+    EXPECT_EQ(queued(), 1U);
+    host.World->Run([] { Player::My()->OnPlayerWin.Invoke(); });
+    EXPECT_EQ(queued(), 0U);
+    host.World->Run([] { InfoPanel::ShowError("after"); });
+    EXPECT_EQ(queued(), 0U);
 }
 
 // The end of a hosted free-for-all, on the scene's own game-over windows: the place window shows the final

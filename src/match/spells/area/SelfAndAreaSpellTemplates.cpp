@@ -103,7 +103,9 @@ void BuildRoots(Engine::GameObject& root) {
     area->setHeight(2);
     area->setEnabled(false);
     root.AddComponent<RootsAbility>();
-    root.AddComponent<AbilityView>()->_impactSound = "event:/PLAYER/ability/roots/impact";
+    auto* sounds = root.AddComponent<AbilityView>();
+    sounds->_castSoundEvent = "event:/PLAYER/ability/roots/cast";
+    sounds->_impactSound = "event:/PLAYER/ability/roots/impact";
     auto* view = root.AddComponent<RootsAbilityView>();
     auto* ring = CreateChild(root, "Ring").AddComponent<Engine::SpriteRenderer>();
     ring->setDrawMode(Engine::SpriteDrawMode::Sliced);

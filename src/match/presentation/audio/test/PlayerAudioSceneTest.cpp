@@ -22,7 +22,6 @@
 #include "match/session/PlayerAttackBehaviour.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/AbilityModel.h"
-#include "match/spells/AbilityView.h"
 #include "match/spells/area/RootsAbility.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +39,6 @@ using SceneMatchTest::ScenePeer;
 constexpr double FrameTime = 0.05;
 constexpr const char* RootsCard = "200033";
 constexpr const char* RootsImpact = "event:/PLAYER/ability/roots/impact";
-// The roots' view has no cast sound of its own: the test gives it one, as the editor may.
 constexpr const char* RootsCast = "event:/PLAYER/ability/roots/cast";
 constexpr const char* Jingle = "event:/PLAYER/hud/interface_duel_mode_jingle_death";
 constexpr const char* FearModifier = "300007";
@@ -75,10 +73,8 @@ struct PlayerAudioSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
         for (ScenePeer* client : {first, second}) {
             ASSERT_TRUE(StepUntil([&] { return client->World->Run([] { return Player::My() != nullptr; }); }, 1200));
             client->World->Run([] {
-                // The roots' impact comes with the scene's sound data.
-                for (const char* path : {RootsCast, Jingle}) {
-                    Engine::AudioSystem::RegisterEvent({.path = path, .length = 1.0F});
-                }
+                // The roots' cast and impact come with the scene's sound data.
+                Engine::AudioSystem::RegisterEvent({.path = Jingle, .length = 1.0F});
             });
         }
         ASSERT_TRUE(StartWithBots(*server, 0));
@@ -99,12 +95,6 @@ struct PlayerAudioSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
             auto* hand = Gameplay::Model::AbilitiesOf(AvatarOf(userId));
             ASSERT_NE(hand, nullptr);
             hand->SetDeck(deck);
-            for (std::size_t slot = 0; slot < hand->Abilities.Count(); ++slot) {
-                Gameplay::Abilities::AbilityModel* spell = hand->AbilityAt(static_cast<int>(slot));
-                if (spell && spell->DataId.Get() == RootsCard) {
-                    spell->GetComponent<Gameplay::Abilities::AbilityView>()->_castSoundEvent = RootsCast;
-                }
-            }
         });
         Step(5);
     }
@@ -159,6 +149,26 @@ TEST_F(PlayerAudioSceneTest, TheServerRelaysOnlyTheCastAndImpactSoundsOfTheSende
         EXPECT_EQ(Heard(*first, path), 2) << path;
         EXPECT_EQ(Heard(*second, path), 1) << path << ": the owner ignores the relayed copy";
     }
+}
+
+// A cast of the roots is heard once on each client: the caster's at once, the other's through the server.
+TEST_F(PlayerAudioSceneTest, ACastIsHeardOnTheOtherClientThroughTheServer) {
+    Deal("u2", {"200002", "200003", "200005", "200007", "200014", RootsCard});
+    const std::uint32_t before = Refused("u2");
+    On(*server, [] {
+        auto* hand = Gameplay::Model::AbilitiesOf(AvatarOf("u2"));
+        for (std::size_t slot = 0; slot < hand->Abilities.Count(); ++slot) {
+            Gameplay::Abilities::AbilityModel* spell = hand->AbilityAt(static_cast<int>(slot));
+            if (spell && spell->DataId.Get() == RootsCard) {
+                const Engine::Vector3 at = AvatarOf("u1")->transform().position();
+                spell->StartCoroutine(spell->Cast(at - AvatarOf("u2")->transform().position(), at, false));
+            }
+        }
+    });
+    Step(10);
+    EXPECT_EQ(Refused("u2"), before);
+    EXPECT_EQ(Heard(*second, RootsCast), 1) << "the caster's own client";
+    EXPECT_EQ(Heard(*first, RootsCast), 1) << "the other client";
 }
 
 // The roots' impact is the caster's sound: its client hears it at once, every other client through the server,

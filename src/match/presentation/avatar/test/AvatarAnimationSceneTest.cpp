@@ -14,7 +14,9 @@
 #include "engine/net/NetworkConnection.h"
 #include "engine/net/NetworkIdentity.h"
 #include "match/arena/LevelConfigurator.h"
+#include "match/arena/Movement.h"
 #include "match/arena/MovementStateModel.h"
+#include "match/arena/PlayerForceController.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/flow/chat/TauntsManager.h"
 #include "match/session/AttackStateModel.h"
@@ -25,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -155,8 +158,13 @@ struct AvatarAnimationSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
 TEST_F(AvatarAnimationSceneTest, TheDedicatedServerTakesTheOwnersParametersAndRelaysThemToTheOtherClient) {
     EXPECT_EQ(On(*server, [] { return ModelAnimator("u1"); }), nullptr) << "the server shows no model";
     const std::uint32_t before = Refused();
-    On(*first,
-       [] { AvatarOf("u1")->GetComponent<VTNetworkAnimator>()->SetParameter(std::string_view("TauntIndex"), 2); });
+    On(*first, [] {
+        auto* sync = AvatarOf("u1")->GetComponent<VTNetworkAnimator>();
+        // Indexes outside the list are not the owner's to send.
+        sync->SetParameter(static_cast<int>(sync->ParametersInfo().size()), "1");
+        sync->SetParameter(-1, "1");
+        sync->SetParameter(std::string_view("TauntIndex"), 2);
+    });
     Step(10);
     EXPECT_EQ(Refused(), before);
     EXPECT_EQ(On(*server,
@@ -172,6 +180,130 @@ TEST_F(AvatarAnimationSceneTest, TheDedicatedServerTakesTheOwnersParametersAndRe
     Step(5);
     EXPECT_EQ(Refused(), before);
     EXPECT_TRUE(On(*second, [] { return ModelAnimator("u1")->IsTriggerSet("ChannelingEnd"); }));
+}
+
+// The other client's animator logic sets most of the avatar's parameters itself; the list carries only what
+// the server or the owner wrote, and leaves the rest as that logic set them.
+TEST_F(AvatarAnimationSceneTest, TheOtherClientKeepsWhatItsOwnAnimatorLogicSetsAndTakesOnlyWhatWasWritten) {
+    On(*second, [] {
+        auto* animator = AvatarOf("u1")->GetComponent<PlayerAnimator>();
+        animator->SetDash(true);
+        animator->PlayMeleeAnimation(2);
+        animator->PlayWinAnimation(3);
+        ModelAnimator("u1")->SetInteger("TauntIndex", 1);
+        ModelAnimator("u1")->SetBool("IdleInactivity", true);
+    });
+    const auto kept = [] {
+        Engine::Animator* model = ModelAnimator("u1");
+        return model->GetBool("IsDash") && model->GetInteger("MeleeAttack") == 2 && model->GetInteger("Win") == 3 &&
+               model->GetInteger("TauntIndex") == 1 && model->GetBool("IdleInactivity");
+    };
+    // Several of the list's applications.
+    Step(10);
+    EXPECT_TRUE(On(*second, kept));
+    EXPECT_EQ(On(*server,
+                 [] {
+                     auto* sync = AvatarOf("u1")->GetComponent<VTNetworkAnimator>();
+                     return sync->_parameters[static_cast<std::size_t>(*sync->IndexOf("IsDash"))];
+                 }),
+              "")
+        << "nothing wrote it";
+    // What the owner writes does reach it, and only that.
+    On(*first,
+       [] { AvatarOf("u1")->GetComponent<VTNetworkAnimator>()->SetParameter(std::string_view("TauntIndex"), 2); });
+    Step(10);
+    EXPECT_EQ(On(*second, [] { return ModelAnimator("u1")->GetInteger("TauntIndex"); }), 2);
+    EXPECT_TRUE(On(*second, [] {
+        Engine::Animator* model = ModelAnimator("u1");
+        return model->GetBool("IsDash") && model->GetInteger("MeleeAttack") == 2 && model->GetInteger("Win") == 3;
+    }));
+}
+
+// The owner sends a change, or a batch, at most once a tenth of a second, with 0.05 s frames the edge falls on a
+// frame; the other client applies the list every tenth of a second.
+TEST_F(AvatarAnimationSceneTest, TheOwnerSendsAtMostOnceATenthOfASecondAndTheOtherClientAppliesEveryTenth) {
+    const auto entry = [&](const char* name) {
+        return On(*server, [name] {
+            auto* sync = AvatarOf("u1")->GetComponent<VTNetworkAnimator>();
+            return sync->_parameters[static_cast<std::size_t>(*sync->IndexOf(name))];
+        });
+    };
+    const auto send = [&](std::int32_t value) {
+        On(*first, [value] {
+            AvatarOf("u1")->GetComponent<VTNetworkAnimator>()->SetParameter(std::string_view("TauntIndex"), value);
+        });
+    };
+    send(2);
+    Frames({0.05});
+    send(3);
+    Frames({0.05});
+    EXPECT_NE(entry("TauntIndex"), "3") << "0.05 s after the last command";
+    send(4);
+    Step(6);
+    EXPECT_EQ(entry("TauntIndex"), "4") << "0.1 s after the last command";
+
+    // A batch: applied at once on the owner in its order, its unknown hash skipped, sent under the same rule.
+    const auto batch = [&](std::int32_t taunt, std::optional<bool> dash) {
+        On(*first, [taunt, dash] {
+            const IntParameter index(Engine::Animator::StringToHash("TauntIndex"), taunt);
+            const IntParameter unknown(Engine::Animator::StringToHash("NoSuchParameter"), 1);
+            const BoolParameter dashing(Engine::Animator::StringToHash("IsDash"), dash.value_or(false));
+            std::vector<const IAnimationParameter*> parameters{&index, &unknown};
+            if (dash) {
+                parameters.push_back(&dashing);
+            }
+            AvatarOf("u1")->GetComponent<VTNetworkAnimator>()->SetParameters(parameters);
+            EXPECT_EQ(ModelAnimator("u1")->GetInteger("TauntIndex"), taunt);
+        });
+    };
+    batch(5, true);
+    Frames({0.05});
+    batch(6, std::nullopt);
+    Frames({0.05});
+    EXPECT_EQ(entry("TauntIndex"), "5");
+    EXPECT_EQ(entry("IsDash"), "True");
+    batch(7, std::nullopt);
+    Step(6);
+    EXPECT_EQ(entry("TauntIndex"), "7");
+    // The first index is the owner's to send as well.
+    On(*first, [] {
+        AvatarOf("u1")->GetComponent<VTNetworkAnimator>()->SetParameter(0, 0.5F);
+        EXPECT_EQ(ModelAnimator("u1")->GetFloat("MoveSpeed"), 0.5F) << "applied at once";
+    });
+    Step(6);
+    EXPECT_EQ(entry("MoveSpeed"), "0.5");
+
+    // The other client: found at an application, then a local change lasts until the next, a tenth later.
+    const auto local = [&] { return On(*second, [] { return ModelAnimator("u1")->GetInteger("TauntIndex"); }); };
+    const auto change = [&] { On(*second, [] { ModelAnimator("u1")->SetInteger("TauntIndex", 9); }); };
+    change();
+    ASSERT_TRUE(StepUntil([&] { return local() == 7; }, 10));
+    change();
+    Frames({0.05});
+    EXPECT_EQ(local(), 9) << "0.05 s after an application";
+    Frames({0.05});
+    EXPECT_EQ(local(), 7) << "0.1 s after it";
+}
+
+// An idle avatar fidgets once its inactivity reaches the editor's whole seconds (10), counted from its last hit.
+TEST_F(AvatarAnimationSceneTest, AnIdleAvatarFidgetsOnceItsInactivityReachesTenSeconds) {
+    ASSERT_TRUE(StepUntil(
+        [&] { return On(*first, [] { return GameSession::Instance()->State.Get() == GameSessionState::InProgress; }); },
+        600));
+    const auto waiting = [&] {
+        return On(*first, [] { return ModelAnimator("u1")->GetBool("IdleInactivityDisable"); });
+    };
+    Second();
+    ASSERT_TRUE(Reacts());
+    ASSERT_TRUE(waiting());
+    // Quarter-second frames add up to whole seconds exactly.
+    for (int second = 0; second < 9; ++second) {
+        Second();
+    }
+    Frames({0.25, 0.25, 0.25});
+    EXPECT_TRUE(waiting()) << "9.75 s idle";
+    Frames({0.25});
+    EXPECT_FALSE(waiting()) << "10 s idle: the fidget clears it";
 }
 
 TEST_F(AvatarAnimationSceneTest, AHitReactionWaitsOutItsCooldownOfEightTenthsOfASecond) {
@@ -243,6 +375,124 @@ TEST_F(AvatarAnimationSceneTest, AHitFromInFrontOrBehindPlaysTheFrontOrBackReact
     });
 }
 
+// The triggers of u1's model that are set on the first client, each cleared after the look.
+std::vector<std::string> SetTriggers() {
+    std::vector<std::string> set;
+    Engine::Animator* animator = ModelAnimator("u1");
+    for (const char* trigger : {"DamageTaken", "PushDamage", "DamageFront", "DamageBack", "DamageLeft", "DamageRight",
+                                "Death", "DeathCenter"}) {
+        if (animator->IsTriggerSet(trigger)) {
+            set.emplace_back(trigger);
+            animator->ResetTrigger(trigger);
+        }
+    }
+    return set;
+}
+
+using Triggers = std::vector<std::string>;
+
+// The reaction's triggers follow the hit's spell and reason; the avatar faces +z and every hit comes from behind.
+TEST_F(AvatarAnimationSceneTest, AHitsReactionFollowsItsSpellAndReason) {
+    struct Case {
+        DamageReason reason;
+        std::string_view ability;
+        Triggers triggers;
+    };
+    const DamageReason weapon = DamageReason::Weapon;
+    const DamageReason modifier = DamageReason::Modifier;
+    const std::vector<Case> cases = {
+        {weapon, {}, {"DamageTaken", "DamageBack"}},
+        {modifier, "CAST_NAME_ICEBOLT", {"DamageTaken", "DamageFront"}},
+        {modifier, "CAST_NAME_HASTE", {"DamageTaken", "DamageBack"}},
+        {weapon, "CAST_NAME_SUNRAY", {"DamageTaken", "DamageFront"}},
+        {weapon, "CAST_NAME_HOOK", {"PushDamage", "DamageBack"}},
+        // The stomp turns the direction round as well.
+        {weapon, "CAST_NAME_POWERSTOMP", {"PushDamage", "DamageFront"}},
+        {weapon, "CAST_NAME_NIGHTMARE", {}},
+        {DamageReason::DamageZone, {}, {"DamageTaken"}},
+    };
+    for (const Case& c : cases) {
+        Second();
+        On(*first, [&] {
+            Player* avatar = AvatarOf("u1");
+            avatar->transform().setRotation(Engine::Quaternion::identity);
+            Gameplay::Model::AttackData hit;
+            hit.DamageDealt = 10;
+            hit.Reason = c.reason;
+            hit.AbilityName = std::string(c.ability);
+            hit.TargetId = avatar->AsNetId();
+            hit.AttackPoint = avatar->transform().position() + Vector3{0, 0, -1};
+            dynamic_cast<Gameplay::Model::DamageAgent*>(avatar->DamageAgent.Get())->OnDamageReceived.Invoke(hit);
+            EXPECT_EQ(SetTriggers(), c.triggers) << c.ability << " " << static_cast<int>(c.reason);
+        });
+    }
+    // Zone damage sets the hit alone even within the cool-down of another reaction.
+    Second();
+    ASSERT_TRUE(Reacts());
+    On(*first, [] {
+        Player* avatar = AvatarOf("u1");
+        Gameplay::Model::AttackData hit;
+        hit.DamageDealt = 1;
+        hit.Reason = DamageReason::DamageZone;
+        hit.TargetId = avatar->AsNetId();
+        dynamic_cast<Gameplay::Model::DamageAgent*>(avatar->DamageAgent.Get())->OnDamageReceived.Invoke(hit);
+        EXPECT_EQ(SetTriggers(), Triggers{"DamageTaken"});
+    });
+}
+
+// A push stronger than the avatar's threshold plays the knock-back and stands for the next hit's reaction.
+TEST_F(AvatarAnimationSceneTest, APushAboveTheThresholdPlaysTheKnockBackInPlaceOfTheNextHit) {
+    const auto push = [&](float over) {
+        return On(*first, [over] {
+            Player* avatar = AvatarOf("u1");
+            const float threshold = avatar->GetComponent<Movement>()->PlayerMovementData.IsPushedForceMagnitude;
+            avatar->GetComponent<PlayerForceController>()->OnImpulse.Invoke(Vector3{threshold + over, 0, 0}, "");
+            const Triggers set = SetTriggers();
+            return std::find(set.begin(), set.end(), "PushDamage") != set.end();
+        });
+    };
+    EXPECT_FALSE(push(0)) << "at the threshold";
+    EXPECT_TRUE(Reacts()) << "a push at the threshold stands for nothing";
+    Second();
+    EXPECT_TRUE(push(1));
+    EXPECT_FALSE(Reacts()) << "the hit after the knock-back";
+    EXPECT_TRUE(Reacts()) << "the one after that";
+}
+
+// A death sets the death and either its direction or the centre, by its spell and reason.
+TEST_F(AvatarAnimationSceneTest, ADeathFallsTowardsItsDirectionOrToTheCentreBySpellAndReason) {
+    struct Case {
+        DamageReason reason;
+        std::string_view ability;
+        Triggers triggers;
+    };
+    const DamageReason weapon = DamageReason::Weapon;
+    const DamageReason modifier = DamageReason::Modifier;
+    const std::vector<Case> cases = {
+        {modifier, "CAST_NAME_CURSE", {"Death", "DeathCenter"}},
+        {modifier | weapon, "CAST_NAME_NET", {"Death", "DeathCenter"}},
+        {modifier, "CAST_NAME_HOOK", {"DamageBack", "Death"}},
+        {weapon, "CAST_NAME_SUNRAY", {"Death", "DeathCenter"}},
+        {weapon, "CAST_NAME_LIFEDRAIN", {"Death", "DeathCenter"}},
+        {weapon | DamageReason::RedZone, "CAST_NAME_SUNRAY", {"DamageBack", "Death"}},
+        {weapon, "CAST_NAME_CURSE", {"DamageBack", "Death"}},
+    };
+    On(*first, [&] {
+        Player* avatar = AvatarOf("u1");
+        avatar->transform().setRotation(Engine::Quaternion::identity);
+        auto* agent = dynamic_cast<Gameplay::Model::DamageAgent*>(avatar->DamageAgent.Get());
+        for (const Case& c : cases) {
+            Gameplay::Model::DeathData death;
+            death.Reason = c.reason;
+            death.AbilityName = std::string(c.ability);
+            death.TargetId = avatar->AsNetId();
+            death.AttackPoint = avatar->transform().position() + Vector3{0, 0, -1};
+            agent->OnDied.Invoke(death);
+            EXPECT_EQ(SetTriggers(), c.triggers) << c.ability << " " << static_cast<int>(c.reason);
+        }
+    });
+}
+
 TEST_F(AvatarAnimationSceneTest, FearAndControlDisablingStatusesHoldTheirPosesOnEveryClient) {
     const auto modifier = [&](const char* id, bool add) {
         On(*server, [&] {
@@ -276,6 +526,45 @@ TEST_F(AvatarAnimationSceneTest, FearAndControlDisablingStatusesHoldTheirPosesOn
     EXPECT_FALSE(pose("IsStun"));
     Second();
     EXPECT_TRUE(Reacts({0, 0, 1}, "CAST_NAME_STUN"));
+    // Pulled by a hook or thrown by a stomp, a stun leaves the pose as it is.
+    for (const char* held : {"300020", "300069"}) {
+        modifier(held, true);
+        modifier("300034", true);
+        EXPECT_FALSE(pose("IsStun")) << held;
+        modifier("300034", false);
+        modifier(held, false);
+    }
+}
+
+// The victory pose waits while a fear holds the avatar, then cycles through the three poses.
+TEST_F(AvatarAnimationSceneTest, TheVictoryPoseWaitsForTheFearToEndAndCyclesThroughThePoses) {
+    const auto fear = [&](bool add) {
+        On(*server, [add] {
+            Player* avatar = AvatarOf("u1");
+            auto* modifiers = dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(avatar->ModifiersBehaviour.Get());
+            if (add) {
+                modifiers->AddModifierOnServer("300007", 1, avatar->AsNetId(), "");
+            } else {
+                modifiers->RemoveModifierOnServer("300007");
+            }
+        });
+        Step(6);
+    };
+    const auto pose = [&] { return On(*first, [] { return ModelAnimator("u1")->GetInteger("Win"); }); };
+    const auto win = [&] { On(*first, [] { AvatarOf("u1")->OnPlayerWin.Invoke(); }); };
+    fear(true);
+    win();
+    Step(5);
+    EXPECT_EQ(pose(), 0) << "held by the fear";
+    fear(false);
+    const int firstPose = pose();
+    EXPECT_GE(firstPose, 1);
+    EXPECT_LE(firstPose, 3);
+    for (int step = 1; step <= 3; ++step) {
+        win();
+        Step(2);
+        EXPECT_EQ(pose(), (firstPose - 1 + step) % 3 + 1) << step;
+    }
 }
 
 TEST_F(AvatarAnimationSceneTest, ATauntingAvatarCannotMoveCastOrSwingOnTheDedicatedServerForItsFirstSecond) {

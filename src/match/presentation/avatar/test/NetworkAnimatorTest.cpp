@@ -133,7 +133,9 @@ TEST(NetworkAnimatorTextTest, FloatsReadBackExactlyWhateverTheCultureAndBadTexts
     }
     EXPECT_EQ(VTNetworkAnimator::ParseBool("tRuE"), true);
     EXPECT_EQ(VTNetworkAnimator::ParseBool("False"), false);
-    EXPECT_FALSE(VTNetworkAnimator::ParseBool("1").has_value());
+    for (const char* bad : {"1", "tru", "fals", "truex", ""}) {
+        EXPECT_FALSE(VTNetworkAnimator::ParseBool(bad).has_value()) << bad;
+    }
     EXPECT_EQ(VTNetworkAnimator::ParseInt("-12"), -12);
     EXPECT_FALSE(VTNetworkAnimator::ParseInt("12.0").has_value());
     EXPECT_EQ(VTNetworkAnimator::ToText(true), "True");
@@ -204,7 +206,9 @@ TEST_F(NetworkAnimatorTest, TheServerRefusesCommandsOutsideTheListOrItsKinds) {
         });
     };
     const std::uint32_t before = Refused();
+    const int count = static_cast<int>(first->Run([&] { return Sync(*first)->ParametersInfo().size(); }));
     parameter(999, "1");
+    parameter(count, "1");
     parameter(-1, "1");
     parameter(blink, "");
     parameter(taunt, "two");
@@ -218,13 +222,23 @@ TEST_F(NetworkAnimatorTest, TheServerRefusesCommandsOutsideTheListOrItsKinds) {
         send(&VTNetworkAnimator::CmdSetTrigger, [=](Engine::NetworkWriter& writer) { writer.WriteString(name); });
     }
     harness->Step(10);
-    EXPECT_EQ(Refused(), before + 7);
-    EXPECT_EQ(Entry(*server, "TauntIndex"), "0");
-    // A well-formed one still goes through.
+    EXPECT_EQ(Refused(), before + 8);
+    EXPECT_EQ(Entry(*server, "TauntIndex"), "") << "still unwritten";
+    // Well-formed ones still go through, the first index among them.
     parameter(taunt, "5");
+    parameter(0, "0.5");
     harness->Step(10);
-    EXPECT_EQ(Refused(), before + 7);
+    EXPECT_EQ(Refused(), before + 8);
     EXPECT_EQ(Entry(*server, "TauntIndex"), "5");
+    EXPECT_EQ(Entry(*server, "MoveSpeed"), "0.5");
+    // The server's own writes outside the list change nothing.
+    server->Run([&] {
+        Sync(*server)->SetParameterOnServer(count, "1");
+        Sync(*server)->SetParametersOnServer({count, taunt}, {"1"});
+    });
+    EXPECT_EQ(Entry(*server, "TauntIndex"), "5");
+    server->Run([&] { Sync(*server)->SetParametersOnServer({0}, {"0.25"}); });
+    EXPECT_EQ(Entry(*server, "MoveSpeed"), "0.25") << "the first index of a batch";
 }
 
 // Peers speak fixed ids, not the derived ones: frames built with them run, and the table sends them.
