@@ -1,0 +1,57 @@
+#include "engine/testing/EnetPeerSocket.h"
+
+#include "engine/transport/EnetLibrary.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace Engine::Testing {
+
+EnetPeerSocket::EnetPeerSocket(std::uint16_t port, Options options) : _port(port), _options(options) {
+    if (!EnsureEnetInitialized()) {
+        throw std::runtime_error("EnetPeerSocket: ENet does not start");
+    }
+    ENetAddress local{};
+    enet_address_set_host_ip(&local, _options.From);
+    _host = enet_host_create(&local, _options.Connections, _options.Channels, 0, 0);
+    if (_host == nullptr) {
+        throw std::runtime_error(std::string("EnetPeerSocket: cannot bind on ") + _options.From);
+    }
+    if (_options.Compressed) {
+        enet_host_compress_with_range_coder(_host);
+    }
+    for (std::size_t i = 0; i < _options.Connections; ++i) {
+        Connect();
+    }
+    enet_host_flush(_host);
+}
+
+EnetPeerSocket::~EnetPeerSocket() {
+    enet_host_destroy(_host);
+}
+
+void EnetPeerSocket::Service() {
+    ENetEvent event;
+    while (enet_host_service(_host, &event, 0) > 0) {
+        if (event.type == ENET_EVENT_TYPE_CONNECT) {
+            Connected = true;
+        } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+            Closed = true;
+            CloseData = event.data;
+            if (_options.Reconnect) {
+                Connect();
+            }
+        } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+            enet_packet_destroy(event.packet);
+        }
+    }
+}
+
+void EnetPeerSocket::Connect() {
+    ENetAddress server{};
+    enet_address_set_host_ip(&server, "127.0.0.1");
+    server.port = _port;
+    enet_host_connect(_host, &server, _options.Channels, 0);
+}
+
+} // namespace Engine::Testing
