@@ -47,6 +47,25 @@ void EnetPeerSocket::Service() {
     }
 }
 
+std::vector<std::uint8_t> EnetPeerSocket::Header() const {
+    const ENetPeer& peer = _host->peers[0];
+    const auto word = static_cast<std::uint16_t>(peer.outgoingPeerID |
+                                                 (peer.outgoingSessionID << ENET_PROTOCOL_HEADER_SESSION_SHIFT));
+    return {static_cast<std::uint8_t>(word >> 8), static_cast<std::uint8_t>(word & 0xFF)};
+}
+
+void EnetPeerSocket::SendRaw(const std::vector<std::uint8_t>& bytes) {
+    ENetAddress server{};
+    enet_address_set_host_ip(&server, "127.0.0.1");
+    server.port = _port;
+    ENetBuffer buffer;
+    buffer.data = const_cast<std::uint8_t*>(bytes.data());
+    buffer.dataLength = bytes.size();
+    if (enet_socket_send(_host->socket, &server, &buffer, 1) != static_cast<int>(bytes.size())) {
+        throw std::runtime_error("EnetPeerSocket: cannot send");
+    }
+}
+
 void EnetPeerSocket::Connect() {
     ENetAddress server{};
     enet_address_set_host_ip(&server, "127.0.0.1");

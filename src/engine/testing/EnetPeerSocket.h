@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace Engine::Testing {
 
@@ -30,6 +31,10 @@ public:
 
     // Reads what has arrived, keeping what became of the connection.
     void Service();
+    // The header word ENet puts on the first connection's datagrams: its slot at the server and its session.
+    std::vector<std::uint8_t> Header() const;
+    // Sends the bytes from this host's socket as they are.
+    void SendRaw(const std::vector<std::uint8_t>& bytes);
 
     bool Connected = false;
     bool Closed = false;

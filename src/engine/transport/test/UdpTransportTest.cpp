@@ -385,6 +385,37 @@ TEST_F(UdpAdmissionTest, AnAddressThatOpenedItsConnectionsWaitsForTheWindowToGiv
     EXPECT_TRUE(Serve([&] { return third.Connected || fresh.Connected; }));
 }
 
+// A datagram of a peer's header alone (its slot and session, from its address) is one heard from the peer, as ENet
+// reads it; a datagram shorter than a header is noise.
+TEST_F(UdpAdmissionTest, APeersBareHeaderIsHeardFromItAndAShorterDatagramIsNot) {
+    Open({});
+    Testing::EnetPeerSocket& peer = Add();
+    ASSERT_TRUE(Serve([&] { return peer.Connected && accepted.size() == 1; }));
+    // The peer is no longer serviced: nothing of its own follows what the test sends.
+    const auto drain = [&] {
+        PollUntil(
+            [&] {
+                TransportEvent event;
+                while (server->Poll(event)) {
+                }
+                return false;
+            },
+            50);
+    };
+    drain();
+    for (const auto& [length, heard] : {std::pair<std::size_t, int>{1, 0}, {2, 1}, {3, 1}}) {
+        SCOPED_TRACE(std::to_string(length) + " bytes");
+        NetworkError error = NetworkError::Timeout;
+        const int before = server->IncomingPacketCount(accepted[0], error);
+        ASSERT_EQ(error, NetworkError::Ok);
+        std::vector<std::uint8_t> datagram = peer.Header();
+        datagram.resize(length, 0);
+        peer.SendRaw(datagram);
+        drain();
+        EXPECT_EQ(server->IncomingPacketCount(accepted[0], error) - before, heard);
+    }
+}
+
 // Peers with the wrong number of channels are refused each; the refusals share the once-a-second line of the
 // dropped requests.
 TEST_F(UdpAdmissionTest, RefusedPeersWithOtherChannelsAreLoggedOnceASecond) {
