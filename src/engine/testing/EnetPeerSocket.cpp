@@ -7,6 +7,16 @@
 
 namespace Engine::Testing {
 
+int SendToThisMachine(ENetSocket socket, std::uint16_t port, const std::vector<std::uint8_t>& bytes) {
+    ENetAddress to{};
+    enet_address_set_host_ip(&to, "127.0.0.1");
+    to.port = port;
+    ENetBuffer buffer;
+    buffer.data = const_cast<std::uint8_t*>(bytes.data());
+    buffer.dataLength = bytes.size();
+    return enet_socket_send(socket, &to, &buffer, 1);
+}
+
 EnetPeerSocket::EnetPeerSocket(std::uint16_t port, Options options) : _port(port), _options(options) {
     if (!EnsureEnetInitialized()) {
         throw std::runtime_error("EnetPeerSocket: ENet does not start");
@@ -55,13 +65,7 @@ std::vector<std::uint8_t> EnetPeerSocket::Header() const {
 }
 
 void EnetPeerSocket::SendRaw(const std::vector<std::uint8_t>& bytes) {
-    ENetAddress server{};
-    enet_address_set_host_ip(&server, "127.0.0.1");
-    server.port = _port;
-    ENetBuffer buffer;
-    buffer.data = const_cast<std::uint8_t*>(bytes.data());
-    buffer.dataLength = bytes.size();
-    if (enet_socket_send(_host->socket, &server, &buffer, 1) != static_cast<int>(bytes.size())) {
+    if (SendToThisMachine(_host->socket, _port, bytes) != static_cast<int>(bytes.size())) {
         throw std::runtime_error("EnetPeerSocket: cannot send");
     }
 }

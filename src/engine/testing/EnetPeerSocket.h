@@ -8,6 +8,9 @@
 
 namespace Engine::Testing {
 
+// Sends the bytes as they are, one datagram from the socket to 127.0.0.1's port: what ENet says it sent, or -1.
+int SendToThisMachine(ENetSocket socket, std::uint16_t port, const std::vector<std::uint8_t>& bytes);
+
 // A stock ENet host, as another program's would be, that connects to a server on 127.0.0.1. From 127.0.0.2 on, the
 // server takes its address for another machine. It answers only what ENet answers by itself; its requests leave at
 // once, so one that is never serviced leaves the server's verify unanswered.

@@ -46,13 +46,7 @@ public:
     RawSender& operator=(const RawSender&) = delete;
 
     void Send(std::uint16_t port, const std::vector<std::uint8_t>& bytes) {
-        ENetAddress to{};
-        enet_address_set_host_ip(&to, "127.0.0.1");
-        to.port = port;
-        ENetBuffer buffer;
-        buffer.data = const_cast<std::uint8_t*>(bytes.data());
-        buffer.dataLength = bytes.size();
-        EXPECT_EQ(enet_socket_send(_socket, &to, &buffer, 1), static_cast<int>(bytes.size()));
+        EXPECT_EQ(Testing::SendToThisMachine(_socket, port, bytes), static_cast<int>(bytes.size()));
     }
 
 private:

@@ -87,7 +87,8 @@ struct LocalNotificationsTest : ::testing::Test {
     }
     // The profile built from the record, scheduled afresh: the pending notifications whose text starts with the key,
     // as their delays (s) and texts.
-    std::vector<std::pair<std::int64_t, std::string>> Scheduled(const DataContainers::ProfileData& data, std::string_view key) {
+    std::vector<std::pair<std::int64_t, std::string>> Scheduled(const DataContainers::ProfileData& data,
+                                                                std::string_view key) {
         ProfileModel profile;
         profile.UpdateFrom(data);
         Engine::PlayerPrefs::DeleteKey(LocalNotifications::SendedNotificationsKey);
@@ -100,6 +101,20 @@ struct LocalNotificationsTest : ::testing::Test {
             }
         }
         return found;
+    }
+    // Chests of the states given, one each, of the type "400004", that unlock the seconds given from now.
+    std::vector<DataContainers::ChestData> Chests(const std::vector<DataContainers::ChestState>& states,
+                                                  std::int64_t unlockIn) const {
+        std::vector<DataContainers::ChestData> chests;
+        for (const DataContainers::ChestState state : states) {
+            DataContainers::ChestData& chest = chests.emplace_back();
+            chest.GUID = "chest-" + std::to_string(chests.size());
+            chest.Id = "400004";
+            chest.State = state;
+            chest.UnlockedAtForLocalPush =
+                TimeUtils::UtcToInnerTime(now.ToUniversalTime().AddSeconds(static_cast<double>(unlockIn)));
+        }
+        return chests;
     }
     static std::vector<std::int64_t> Delays(const std::vector<std::pair<std::int64_t, std::string>>& scheduled) {
         std::vector<std::int64_t> delays;
@@ -307,12 +322,7 @@ TEST_F(LocalNotificationsTest, AnUnopenedChestIsRemindedThriceWhileNoChestUnlock
           Case{{ChestState::NotAcquired, ChestState::Acquired}, false}, Case{{ChestState::Unlocked}, false},
           Case{{}, false}}) {
         DataContainers::ProfileData data;
-        for (const ChestState state : c.States) {
-            DataContainers::ChestData& chest = data.Chests.emplace_back();
-            chest.GUID = "chest-" + std::to_string(data.Chests.size());
-            chest.Id = "400004";
-            chest.State = state;
-        }
+        data.Chests = Chests(c.States, 0);
         const auto reminders = Scheduled(data, "PUSH_LOCAL_TXT_NOTOPENEDTOME_");
         if (!c.Reminded) {
             EXPECT_TRUE(reminders.empty()) << c.States.size() << " chests";
@@ -437,13 +447,7 @@ TEST_F(LocalNotificationsTest, AKillChestIsRemindedWhenItUnlocksUnlessOneWaitsUn
          {Case{{ChestState::Acquired}, {2'000}}, Case{{ChestState::NotAcquired, ChestState::Acquired}, {2'000}},
           Case{{ChestState::Acquired, ChestState::Unlocked}, {}}, Case{{ChestState::NotAcquired}, {}}}) {
         DataContainers::ProfileData data;
-        for (const ChestState state : c.States) {
-            DataContainers::ChestData& chest = data.ChestsForKills.emplace_back();
-            chest.GUID = "kill-" + std::to_string(data.ChestsForKills.size());
-            chest.Id = "400002";
-            chest.State = state;
-            chest.UnlockedAtForLocalPush = TimeUtils::UtcToInnerTime(now.ToUniversalTime().AddSeconds(2'000.0));
-        }
+        data.ChestsForKills = Chests(c.States, 2'000);
         EXPECT_EQ(Delays(Scheduled(data, "PUSH_LOCAL_TXT_RELICREADY_")), c.Delays) << c.States.size() << " chests";
     }
 }
@@ -464,12 +468,7 @@ TEST_F(LocalNotificationsTest, AnUnlockingChestIsRemindedWhenItUnlocksAndTwiceAf
                           Case{ChestState::Acquired, 54'000, {54'000, 86'400}}, // 03:00, 07:30 (night) and 12:00
                           Case{ChestState::NotAcquired, 1'000, {}}, Case{ChestState::Unlocked, 1'000, {}}}) {
         DataContainers::ProfileData data;
-        DataContainers::ChestData& chest = data.Chests.emplace_back();
-        chest.GUID = "chest";
-        chest.Id = "400004";
-        chest.State = c.State;
-        chest.UnlockedAtForLocalPush =
-            TimeUtils::UtcToInnerTime(now.ToUniversalTime().AddSeconds(static_cast<double>(c.Left)));
+        data.Chests = Chests({c.State}, c.Left);
         EXPECT_EQ(Delays(Scheduled(data, "PUSH_LOCAL_TXT_TOMEREADY")), c.Delays)
             << static_cast<int>(c.State) << ", " << c.Left << " s";
     }
