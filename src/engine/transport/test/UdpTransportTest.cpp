@@ -410,6 +410,39 @@ TEST_F(UdpAdmissionTest, APeersBareHeaderIsHeardFromItAndAShorterDatagramIsNot) 
     }
 }
 
+// An address's connection requests are counted in windows of ConnectRequestWindow: past ConnectRequestsPerAddress in
+// one, the next is dropped unread; once a window has run its length the count starts again.
+TEST_F(UdpAdmissionTest, AnAddressSendsAtMostItsShareOfRequestsInAWindow) {
+    struct Case {
+        std::size_t First;
+        double Wait;
+        std::size_t Then;
+        bool Dropped;
+    };
+    for (const Case& c :
+         {Case{3, 0.0, 0, false}, Case{4, 0.0, 0, true}, Case{3, 0.999, 1, true}, Case{3, 1.0, 1, false}}) {
+        SCOPED_TRACE(std::to_string(c.First) + " requests, " + std::to_string(c.Then) + " more after " +
+                     std::to_string(c.Wait) + " s");
+        ConnectionConfig config;
+        config.ConnectRequestsPerAddress = 3;
+        config.ConnectRequestWindow = 1000;
+        Open(config);
+        LogCapture log;
+        // Never serviced: each request goes once.
+        Testing::EnetPeerSocket first(server->ListenPort(), {.Connections = c.First});
+        Serve([] { return false; }, 50);
+        clock->Advance(c.Wait);
+        std::optional<Testing::EnetPeerSocket> then;
+        if (c.Then > 0) {
+            then.emplace(server->ListenPort(), Testing::EnetPeerSocket::Options{.Connections = c.Then});
+            Serve([] { return false; }, 50);
+        }
+        EXPECT_EQ(log.Contains(LogLevel::Warning,
+                               "dropped a connection request from 127.0.0.2: it sent 3 requests within 1000 ms"),
+                  c.Dropped);
+    }
+}
+
 // Peers with the wrong number of channels are refused each; the refusals share the once-a-second line of the
 // dropped requests.
 TEST_F(UdpAdmissionTest, RefusedPeersWithOtherChannelsAreLoggedOnceASecond) {
