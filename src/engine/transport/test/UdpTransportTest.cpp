@@ -443,6 +443,31 @@ TEST_F(UdpAdmissionTest, AnAddressSendsAtMostItsShareOfRequestsInAWindow) {
     }
 }
 
+// The forgetting of old windows runs once a window for all addresses; an address whose window began in between still
+// has its own full length: its count starts again exactly then, not before.
+TEST_F(UdpAdmissionTest, AnAddressWindowThatBeganBetweenTwoForgettingsEndsOnItsOwnTime) {
+    for (const auto& [wait, dropped] : {std::pair{0.499, true}, std::pair{0.5, false}, std::pair{0.501, false}}) {
+        SCOPED_TRACE(std::to_string(wait) + " s after the forgetting");
+        ConnectionConfig config;
+        config.ConnectRequestsPerAddress = 3;
+        config.ConnectRequestWindow = 1000;
+        Open(config);
+        const auto send = [&](const char* from, std::size_t count) {
+            Testing::EnetPeerSocket requests(server->ListenPort(), {.From = from, .Connections = count});
+            Serve([] { return false; }, 30);
+        };
+        send("127.0.0.3", 1);
+        clock->Advance(0.5);
+        send("127.0.0.2", 3); // its window runs from 0.5 s
+        clock->Advance(0.5);
+        send("127.0.0.3", 1); // forgets the windows over by 1.0 s
+        clock->Advance(wait);
+        LogCapture log;
+        send("127.0.0.2", 1);
+        EXPECT_EQ(log.Contains(LogLevel::Warning, "dropped a connection request from 127.0.0.2"), dropped);
+    }
+}
+
 // Peers with the wrong number of channels are refused each; the refusals share the once-a-second line of the
 // dropped requests.
 TEST_F(UdpAdmissionTest, RefusedPeersWithOtherChannelsAreLoggedOnceASecond) {
