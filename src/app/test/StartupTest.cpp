@@ -2027,6 +2027,26 @@ struct WholeRoadTest : StartupTest {
             });
     }
     void Go() { std::ofstream(go) << "go"; }
+    // A returning player with coins, a key and room for amulets is placed on a server of the mode given, whose first
+    // player kills every enemy once the test says go.
+    void JoinAMatchWonOnKills(const std::string& mode) {
+        Returning(3, std::string(R"(, "Monet": 300, "CurrentChestKeys": 1)") + RoadKillChests);
+        ListenToFinishedMatches();
+        ASSERT_NO_FATAL_FAILURE(StartTheServer("kills", mode));
+        ASSERT_NO_FATAL_FAILURE(SearchAndJoin());
+    }
+    // From the won match's rewards back to the menu, where its report is applied and saved once and the profile
+    // stores the amulets given.
+    void BackFromAWinAndSavedOnce(const nlohmann::json& report, const nlohmann::json& mine, int amulets) {
+        ASSERT_NO_FATAL_FAILURE(ThroughTheRewardsToTheMenu());
+        amuletsStored = amulets;
+        expectedExit = "winner";
+        AppliedAndSavedOnce(report, mine);
+    }
+    static bool PlaceWindowShown() {
+        const GameOverWindow* window = GameOverWindow::Instance();
+        return window && window->PlaceWindow() && window->PlaceWindow()->gameObject().activeInHierarchy();
+    }
     // The dropped player's match ends.
     void GoToTheEnd() { std::ofstream(go.string() + ".end") << "go"; }
     std::string Described() {
@@ -2242,17 +2262,11 @@ TEST_F(StartupTest, DISABLED_TheRoadsMatchServer) {
 // sees its place and the server's figures in its rewards, and is back in the menu, where the report the backend
 // built from the server's results is applied once and saved. A free-for-all's amulets stay out of the profile.
 TEST_F(WholeRoadTest, AFoundMatchIsPlayedToItsEndAndItsRewardsAreTheServersAndSavedOnce) {
-    Returning(3, std::string(R"(, "Monet": 300, "CurrentChestKeys": 1)") + RoadKillChests);
-    ListenToFinishedMatches();
-    ASSERT_NO_FATAL_FAILURE(StartTheServer("kills"));
-    ASSERT_NO_FATAL_FAILURE(SearchAndJoin());
+    ASSERT_NO_FATAL_FAILURE(JoinAMatchWonOnKills("FFA"));
     EXPECT_TRUE(Steer()) << "the avatar moves on the player's stick" << Described();
     Go();
 
-    ASSERT_TRUE(WithTheServer([] {
-        const GameOverWindow* window = GameOverWindow::Instance();
-        return window && window->PlaceWindow() && window->PlaceWindow()->gameObject().activeInHierarchy();
-    })) << Described();
+    ASSERT_TRUE(WithTheServer(PlaceWindowShown)) << Described();
     const int place = GameOverWindow::Instance()->PlaceWindow()->_place;
     nlohmann::json report;
     nlohmann::json mine;
@@ -2262,18 +2276,13 @@ TEST_F(WholeRoadTest, AFoundMatchIsPlayedToItsEndAndItsRewardsAreTheServersAndSa
     EXPECT_NE(GameOverWindow::Instance(), nullptr) << "the match's own chain shows them";
     EXPECT_EQ(place, 1) << "the player killed every bot";
     EXPECT_EQ(mine["stat"].value("amuletsChange", -1), 2) << "a free-for-all's amulets are its kills";
-    ASSERT_NO_FATAL_FAILURE(ThroughTheRewardsToTheMenu());
-    expectedExit = "winner";
-    AppliedAndSavedOnce(report, mine);
+    BackFromAWinAndSavedOnce(report, mine, 0);
 }
 
 // A duel from the main menu: the player takes its opponent's lives, the duel's chain runs to its rewards, and back
 // in the menu the profile stores the amulets the duel won.
 TEST_F(WholeRoadTest, ADuelWonOnThePlayersKillsReturnsToTheMenuAndStoresItsAmulets) {
-    Returning(3, std::string(R"(, "Monet": 300, "CurrentChestKeys": 1)") + RoadKillChests);
-    ListenToFinishedMatches();
-    ASSERT_NO_FATAL_FAILURE(StartTheServer("kills", "DUEL"));
-    ASSERT_NO_FATAL_FAILURE(SearchAndJoin());
+    ASSERT_NO_FATAL_FAILURE(JoinAMatchWonOnKills("DUEL"));
     EXPECT_TRUE(GameModeType::IsDuel(GameSession::Instance()->LocalGameModeType.Get()));
     Go();
     nlohmann::json report;
@@ -2281,39 +2290,27 @@ TEST_F(WholeRoadTest, ADuelWonOnThePlayersKillsReturnsToTheMenuAndStoresItsAmule
     ASSERT_NO_FATAL_FAILURE(TheReport(report, mine));
     EXPECT_EQ(mine.value("place", -1), 0) << report.dump();
     EXPECT_GT(mine["stat"].value("amuletsChange", 0), 0) << "a won duel brings amulets";
-    ASSERT_NO_FATAL_FAILURE(ThroughTheRewardsToTheMenu());
-    amuletsStored = mine["stat"].value("amuletsChange", -1);
-    expectedExit = "winner";
-    AppliedAndSavedOnce(report, mine);
+    BackFromAWinAndSavedOnce(report, mine, mine["stat"].value("amuletsChange", -1));
 }
 
 // A team battle from the main menu: the player's team wins on the player's kills, the client shows the team
 // game-over window, and the profile stores the kills as amulets within the room its kill chests give.
 TEST_F(WholeRoadTest, ATeamBattleWonOnThePlayersKillsShowsTheTeamGameOverAndStoresItsAmulets) {
-    Returning(3, std::string(R"(, "Monet": 300, "CurrentChestKeys": 1)") + RoadKillChests);
-    ListenToFinishedMatches();
-    ASSERT_NO_FATAL_FAILURE(StartTheServer("kills", "TEAM"));
-    ASSERT_NO_FATAL_FAILURE(SearchAndJoin());
+    ASSERT_NO_FATAL_FAILURE(JoinAMatchWonOnKills("TEAM"));
     std::vector<std::string> shown;
     ScoresManager* scores = ScoresManager::Instance();
     ASSERT_NE(scores, nullptr);
     scores->ShowTeamGameOverWindow.Subscribe([&shown](Player*, std::string, std::int32_t) { shown.push_back("team"); });
     scores->ShowTeamSpectator.Subscribe([&shown](Player*, std::string, std::int32_t) { shown.push_back("spectator"); });
     Go();
-    ASSERT_TRUE(WithTheServer([] {
-        const GameOverWindow* window = GameOverWindow::Instance();
-        return window && window->PlaceWindow() && window->PlaceWindow()->gameObject().activeInHierarchy();
-    })) << Described();
+    ASSERT_TRUE(WithTheServer(PlaceWindowShown)) << Described();
     EXPECT_EQ(shown, std::vector<std::string>{"team"}) << "the winners' window, no spectator's";
     nlohmann::json report;
     nlohmann::json mine;
     ASSERT_NO_FATAL_FAILURE(TheReport(report, mine));
     EXPECT_EQ(mine.value("place", -1), 0) << report.dump();
     EXPECT_EQ(mine["stat"].value("amuletsChange", -1), 3) << "the three enemies the player killed";
-    ASSERT_NO_FATAL_FAILURE(ThroughTheRewardsToTheMenu());
-    amuletsStored = mine["stat"].value("kills", -1);
-    expectedExit = "winner";
-    AppliedAndSavedOnce(report, mine);
+    BackFromAWinAndSavedOnce(report, mine, mine["stat"].value("kills", -1));
 }
 
 // A player dropped before the game over sees no game-over windows: the menu applies the match's report and shows
@@ -2346,10 +2343,7 @@ TEST_F(WholeRoadTest, TheServersFinishedTimeOutDuringThePlaceWindowLosesNoConnec
     ASSERT_NO_FATAL_FAILURE(StartTheServer("timeout"));
     ASSERT_NO_FATAL_FAILURE(SearchAndJoin());
     Go();
-    ASSERT_TRUE(WithTheServer([] {
-        const GameOverWindow* window = GameOverWindow::Instance();
-        return window && window->PlaceWindow() && window->PlaceWindow()->gameObject().activeInHierarchy();
-    })) << Described();
+    ASSERT_TRUE(WithTheServer(PlaceWindowShown)) << Described();
     nlohmann::json report;
     nlohmann::json mine;
     ASSERT_NO_FATAL_FAILURE(TheReport(report, mine));

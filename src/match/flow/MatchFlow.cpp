@@ -113,6 +113,14 @@ Json ParseHudData(std::string_view text) {
     return data;
 }
 
+// A tween that waits, then runs: timed by its entry's "WaitTime" and "Duration", else by its own defaults.
+template <typename Tween> Tween* AddTimedTween(Engine::GameObject& object, const Json& entry) {
+    auto* tween = object.AddComponent<Tween>();
+    tween->waitTime = entry.value("WaitTime", tween->waitTime);
+    tween->duration = entry.value("Duration", tween->duration);
+    return tween;
+}
+
 // The HUD's groups that fade in with the match, each with its fade.
 std::map<std::string, Engine::Ref<FadeTweener>> BuildFades(Engine::GameObject& root, const Json& data) {
     std::map<std::string, Engine::Ref<FadeTweener>> fades;
@@ -127,9 +135,7 @@ std::map<std::string, Engine::Ref<FadeTweener>> BuildFades(Engine::GameObject& r
         Engine::GameObject& group = Child(root, name);
         Stretch(group);
         group.AddComponent<Engine::CanvasGroup>();
-        auto* fade = group.AddComponent<FadeTweener>();
-        fade->waitTime = entry.value("WaitTime", fade->waitTime);
-        fade->duration = entry.value("Duration", fade->duration);
+        auto* fade = AddTimedTween<FadeTweener>(group, entry);
         fade->targetAlpha = entry.value("TargetAlpha", fade->targetAlpha);
         fade->_dontChangeInteractable = entry.value("KeepInteractable", false);
         fade->_dontChangeBlockRaycast = entry.value("KeepBlockRaycast", false);
@@ -187,10 +193,7 @@ HudTweens BuildTweens(Engine::GameObject& root, const Json& data,
         const std::string kind = entry.value("Kind", std::string());
         Engine::GameObject& piece = Child(*GroupOr(fades, entry, root), name);
         if (kind == "Scale") {
-            auto* scale = piece.AddComponent<ScaleTweener>();
-            scale->waitTime = entry.value("WaitTime", scale->waitTime);
-            scale->duration = entry.value("Duration", scale->duration);
-            tweens.Startable[name] = scale;
+            tweens.Startable[name] = AddTimedTween<ScaleTweener>(piece, entry);
         } else if (kind == "Slide") {
             auto* slide = piece.AddComponent<AnchoredPositionMove>();
             slide->from = ReadPoint(entry, "From");
@@ -957,9 +960,7 @@ void BuildChatFade(Engine::GameObject& root, const Json& data,
     if (!panel) {
         return;
     }
-    auto* fade = panel->gameObject().AddComponent<FadeTweener>();
-    fade->waitTime = data.value("WaitTime", fade->waitTime);
-    fade->duration = data.value("Duration", fade->duration);
+    auto* fade = AddTimedTween<FadeTweener>(panel->gameObject(), data);
     if (const auto found = waiters.find(data.value("Waiter", std::string())); found != waiters.end() && found->second) {
         found->second->tweenAnimations.emplace_back(fade);
     }

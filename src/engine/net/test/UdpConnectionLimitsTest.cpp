@@ -4,10 +4,9 @@
 #include "NetObjectTestSupport.h"
 
 #include "engine/log/Log.h"
-#include "engine/transport/EnetLibrary.h"
+#include "engine/testing/EnetPeerSocket.h"
 #include "engine/transport/UdpTransport.h"
 
-#include <enet/enet.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,46 +20,6 @@
 namespace Engine::NetTest {
 namespace {
 
-// A stock ENet socket on 127.0.0.2 that connects to the server and, as soon as it is closed or its connect
-// fails, connects again. It never becomes ready, and answers only what ENet answers by itself.
-class LoopingSocket {
-public:
-    explicit LoopingSocket(std::uint16_t port) : _port(port) {
-        EXPECT_TRUE(EnsureEnetInitialized());
-        ENetAddress local{};
-        enet_address_set_host_ip(&local, "127.0.0.2");
-        _host = enet_host_create(&local, 1, 3, 0, 0);
-        EXPECT_NE(_host, nullptr);
-        enet_host_compress_with_range_coder(_host);
-        Connect();
-    }
-    ~LoopingSocket() { enet_host_destroy(_host); }
-    LoopingSocket(const LoopingSocket&) = delete;
-    LoopingSocket& operator=(const LoopingSocket&) = delete;
-
-    void Service() {
-        ENetEvent event;
-        while (enet_host_service(_host, &event, 0) > 0) {
-            if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
-                Connect();
-            } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
-                enet_packet_destroy(event.packet);
-            }
-        }
-    }
-
-private:
-    void Connect() {
-        ENetAddress server{};
-        enet_address_set_host_ip(&server, "127.0.0.1");
-        server.port = _port;
-        enet_host_connect(_host, &server, 3, 0);
-    }
-
-    std::uint16_t _port;
-    ENetHost* _host = nullptr;
-};
-
 struct UdpConnectionLimitsTest : ObjectsFixture {
     static constexpr std::size_t Slots = 16;
     static constexpr std::size_t Share = 4;
@@ -68,7 +27,7 @@ struct UdpConnectionLimitsTest : ObjectsFixture {
     // The server transport's clock stands still: no address regains a connection during the test.
     std::shared_ptr<ManualClock> transportClock = std::make_shared<ManualClock>();
     std::uint16_t port = 0;
-    std::vector<std::unique_ptr<LoopingSocket>> loop;
+    std::vector<std::unique_ptr<Testing::EnetPeerSocket>> loop;
     std::vector<std::string> opened;
     LogCapture log;
 
@@ -129,7 +88,9 @@ struct UdpConnectionLimitsTest : ObjectsFixture {
 // every honest player joins and stays.
 TEST_F(UdpConnectionLimitsTest, AReconnectLoopFromOneAddressLeavesTheSlotsToHonestPlayers) {
     for (int i = 0; i < 30; ++i) {
-        loop.push_back(std::make_unique<LoopingSocket>(port));
+        // It never becomes ready: it connects again as soon as it is closed or its connect fails.
+        loop.push_back(
+            std::make_unique<Testing::EnetPeerSocket>(port, Testing::EnetPeerSocket::Options{.Reconnect = true}));
     }
     PumpFrames(120); // the loop in full swing: the first connections were closed as never ready
     for (int player = 0; player < 3; ++player) {

@@ -1,5 +1,6 @@
 #include "engine/transport/UdpTransport.h"
 #include "engine/log/Log.h"
+#include "engine/testing/EnetPeerSocket.h"
 #include "engine/testing/LossyUdpRelay.h"
 #include "engine/testing/UdpFlood.h"
 #include "engine/time/Clock.h"
@@ -45,13 +46,7 @@ public:
     RawSender& operator=(const RawSender&) = delete;
 
     void Send(std::uint16_t port, const std::vector<std::uint8_t>& bytes) {
-        ENetAddress to{};
-        enet_address_set_host_ip(&to, "127.0.0.1");
-        to.port = port;
-        ENetBuffer buffer;
-        buffer.data = const_cast<std::uint8_t*>(bytes.data());
-        buffer.dataLength = bytes.size();
-        EXPECT_EQ(enet_socket_send(_socket, &to, &buffer, 1), static_cast<int>(bytes.size()));
+        EXPECT_EQ(Testing::SendToThisMachine(_socket, port, bytes), static_cast<int>(bytes.size()));
     }
 
 private:
@@ -268,61 +263,19 @@ TEST(UdpFloodTest, EveryDatagramOfAnHonestClientArrivesThroughAFloodOfGarbage) {
     }
 }
 
-// A stock ENet socket on 127.0.0.2, which a server takes for another machine than its own: it connects once and
-// keeps what becomes of it.
-class OtherMachineSocket {
-public:
-    explicit OtherMachineSocket(std::uint16_t port, std::size_t channels = 3) {
-        EXPECT_TRUE(EnsureEnetInitialized());
-        ENetAddress local{};
-        enet_address_set_host_ip(&local, "127.0.0.2");
-        _host = enet_host_create(&local, 1, channels, 0, 0);
-        EXPECT_NE(_host, nullptr);
-        enet_host_compress_with_range_coder(_host);
-        ENetAddress server{};
-        enet_address_set_host_ip(&server, "127.0.0.1");
-        server.port = port;
-        enet_host_connect(_host, &server, channels, 0);
-    }
-    ~OtherMachineSocket() { enet_host_destroy(_host); }
-    OtherMachineSocket(const OtherMachineSocket&) = delete;
-    OtherMachineSocket& operator=(const OtherMachineSocket&) = delete;
-
-    void Service() {
-        ENetEvent event;
-        while (enet_host_service(_host, &event, 0) > 0) {
-            if (event.type == ENET_EVENT_TYPE_CONNECT) {
-                Connected = true;
-            } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
-                Closed = true;
-                CloseData = event.data;
-            } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
-                enet_packet_destroy(event.packet);
-            }
-        }
-    }
-
-    bool Connected = false;
-    bool Closed = false;
-    enet_uint32 CloseData = 0;
-
-private:
-    ENetHost* _host = nullptr;
-};
-
 // A listening transport on a clock of its own, and sockets of another machine, serviced together.
 struct UdpAdmissionTest : ::testing::Test {
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     std::unique_ptr<UdpTransport> server;
-    std::vector<std::unique_ptr<OtherMachineSocket>> sockets;
+    std::vector<std::unique_ptr<Testing::EnetPeerSocket>> sockets;
     std::vector<TransportConnectionId> accepted;
 
     void Open(ConnectionConfig config) {
         server = std::make_unique<UdpTransport>(config, clock);
         ASSERT_EQ(server->Listen(0), NetworkError::Ok);
     }
-    OtherMachineSocket& Add() {
-        return *sockets.emplace_back(std::make_unique<OtherMachineSocket>(server->ListenPort()));
+    Testing::EnetPeerSocket& Add() {
+        return *sockets.emplace_back(std::make_unique<Testing::EnetPeerSocket>(server->ListenPort()));
     }
     // Services everything until done holds; false when it does not within the tries (a millisecond each).
     bool Serve(const std::function<bool()>& done, int maxTries = 3000) {
@@ -341,6 +294,24 @@ struct UdpAdmissionTest : ::testing::Test {
             },
             maxTries);
     }
+    // A client from this machine connects, serviced with the rest; true once it is connected within the tries.
+    bool ConnectFromThisMachine(int maxTries) {
+        UdpTransport client;
+        TransportConnectionId id = 0;
+        if (client.Connect("127.0.0.1", server->ListenPort(), id) != NetworkError::Ok) {
+            return false;
+        }
+        bool up = false;
+        return Serve(
+            [&] {
+                TransportEvent event;
+                while (client.Poll(event)) {
+                    up |= event.Type == TransportEventType::Connected;
+                }
+                return up;
+            },
+            maxTries);
+    }
 };
 
 // An address holds its share of slots and one more, in which a refusal tells the client why and is freed at once;
@@ -350,18 +321,18 @@ TEST_F(UdpAdmissionTest, AnAddressHoldsItsShareAndOneSlotToBeRefusedIn) {
     config.MaxConnectionsPerAddress = 2;
     Open(config);
     for (int i = 0; i < 2; ++i) {
-        OtherMachineSocket& held = Add();
+        Testing::EnetPeerSocket& held = Add();
         ASSERT_TRUE(Serve([&] { return held.Connected; }));
     }
-    OtherMachineSocket& third = Add();
+    Testing::EnetPeerSocket& third = Add();
     ASSERT_TRUE(Serve([&] { return accepted.size() == 3; })) << "the slot past the share takes the request";
     server->DisconnectWithReason(accepted.back(), NetworkError::Refused);
     ASSERT_TRUE(Serve([&] { return third.Closed; }));
     EXPECT_EQ(third.CloseData, 2u) << "told it was refused";
 
     LogCapture log;
-    OtherMachineSocket& fourth = Add();
-    OtherMachineSocket& fifth = Add();
+    Testing::EnetPeerSocket& fourth = Add();
+    Testing::EnetPeerSocket& fifth = Add();
     Serve([&] {
         return log.Contains(LogLevel::Warning, "dropped a connection request from 127.0.0.2: it holds 3 slots");
     });
@@ -395,17 +366,106 @@ TEST_F(UdpAdmissionTest, AnAddressThatOpenedItsConnectionsWaitsForTheWindowToGiv
     config.ConnectWindow = 10000;
     Open(config);
     for (int i = 0; i < 2; ++i) {
-        OtherMachineSocket& socket = Add();
+        Testing::EnetPeerSocket& socket = Add();
         ASSERT_TRUE(Serve([&] { return socket.Connected; }));
     }
-    OtherMachineSocket& third = Add();
+    Testing::EnetPeerSocket& third = Add();
     EXPECT_FALSE(Serve([&] { return third.Connected; }, 1500));
     clock->Advance(9.5);
     EXPECT_FALSE(Serve([&] { return third.Connected; }, 1500));
     clock->Advance(0.5);
     // The third may have given up its retries on a slow machine by now: a fresh request is admitted as well.
-    OtherMachineSocket& fresh = Add();
+    Testing::EnetPeerSocket& fresh = Add();
     EXPECT_TRUE(Serve([&] { return third.Connected || fresh.Connected; }));
+}
+
+// A datagram of a peer's header alone (its slot and session, from its address) is one heard from the peer, as ENet
+// reads it; a datagram shorter than a header is noise.
+TEST_F(UdpAdmissionTest, APeersBareHeaderIsHeardFromItAndAShorterDatagramIsNot) {
+    Open({});
+    Testing::EnetPeerSocket& peer = Add();
+    ASSERT_TRUE(Serve([&] { return peer.Connected && accepted.size() == 1; }));
+    // The peer is no longer serviced: nothing of its own follows what the test sends.
+    const auto drain = [&] {
+        PollUntil(
+            [&] {
+                TransportEvent event;
+                while (server->Poll(event)) {
+                }
+                return false;
+            },
+            50);
+    };
+    drain();
+    for (const auto& [length, heard] : {std::pair<std::size_t, int>{1, 0}, {2, 1}, {3, 1}}) {
+        SCOPED_TRACE(std::to_string(length) + " bytes");
+        NetworkError error = NetworkError::Timeout;
+        const int before = server->IncomingPacketCount(accepted[0], error);
+        ASSERT_EQ(error, NetworkError::Ok);
+        std::vector<std::uint8_t> datagram = peer.Header();
+        datagram.resize(length, 0);
+        peer.SendRaw(datagram);
+        drain();
+        EXPECT_EQ(server->IncomingPacketCount(accepted[0], error) - before, heard);
+    }
+}
+
+// An address's connection requests are counted in windows of ConnectRequestWindow: past ConnectRequestsPerAddress in
+// one, the next is dropped unread; once a window has run its length the count starts again.
+TEST_F(UdpAdmissionTest, AnAddressSendsAtMostItsShareOfRequestsInAWindow) {
+    struct Case {
+        std::size_t First;
+        double Wait;
+        std::size_t Then;
+        bool Dropped;
+    };
+    for (const Case& c :
+         {Case{3, 0.0, 0, false}, Case{4, 0.0, 0, true}, Case{3, 0.999, 1, true}, Case{3, 1.0, 1, false}}) {
+        SCOPED_TRACE(std::to_string(c.First) + " requests, " + std::to_string(c.Then) + " more after " +
+                     std::to_string(c.Wait) + " s");
+        ConnectionConfig config;
+        config.ConnectRequestsPerAddress = 3;
+        config.ConnectRequestWindow = 1000;
+        Open(config);
+        LogCapture log;
+        // Never serviced: each request goes once.
+        Testing::EnetPeerSocket first(server->ListenPort(), {.Connections = c.First});
+        Serve([] { return false; }, 50);
+        clock->Advance(c.Wait);
+        std::optional<Testing::EnetPeerSocket> then;
+        if (c.Then > 0) {
+            then.emplace(server->ListenPort(), Testing::EnetPeerSocket::Options{.Connections = c.Then});
+            Serve([] { return false; }, 50);
+        }
+        EXPECT_EQ(log.Contains(LogLevel::Warning,
+                               "dropped a connection request from 127.0.0.2: it sent 3 requests within 1000 ms"),
+                  c.Dropped);
+    }
+}
+
+// The forgetting of old windows runs once a window for all addresses; an address whose window began in between still
+// has its own full length: its count starts again exactly then, not before.
+TEST_F(UdpAdmissionTest, AnAddressWindowThatBeganBetweenTwoForgettingsEndsOnItsOwnTime) {
+    for (const auto& [wait, dropped] : {std::pair{0.499, true}, std::pair{0.5, false}, std::pair{0.501, false}}) {
+        SCOPED_TRACE(std::to_string(wait) + " s after the forgetting");
+        ConnectionConfig config;
+        config.ConnectRequestsPerAddress = 3;
+        config.ConnectRequestWindow = 1000;
+        Open(config);
+        const auto send = [&](const char* from, std::size_t count) {
+            Testing::EnetPeerSocket requests(server->ListenPort(), {.From = from, .Connections = count});
+            Serve([] { return false; }, 30);
+        };
+        send("127.0.0.3", 1);
+        clock->Advance(0.5);
+        send("127.0.0.2", 3); // its window runs from 0.5 s
+        clock->Advance(0.5);
+        send("127.0.0.3", 1); // forgets the windows over by 1.0 s
+        clock->Advance(wait);
+        LogCapture log;
+        send("127.0.0.2", 1);
+        EXPECT_EQ(log.Contains(LogLevel::Warning, "dropped a connection request from 127.0.0.2"), dropped);
+    }
 }
 
 // Peers with the wrong number of channels are refused each; the refusals share the once-a-second line of the
@@ -413,9 +473,10 @@ TEST_F(UdpAdmissionTest, AnAddressThatOpenedItsConnectionsWaitsForTheWindowToGiv
 TEST_F(UdpAdmissionTest, RefusedPeersWithOtherChannelsAreLoggedOnceASecond) {
     Open({});
     LogCapture log;
-    std::vector<std::unique_ptr<OtherMachineSocket>> wrong;
+    std::vector<std::unique_ptr<Testing::EnetPeerSocket>> wrong;
     for (int i = 0; i < 5; ++i) {
-        wrong.push_back(std::make_unique<OtherMachineSocket>(server->ListenPort(), 2));
+        wrong.push_back(std::make_unique<Testing::EnetPeerSocket>(server->ListenPort(),
+                                                                  Testing::EnetPeerSocket::Options{.Channels = 2}));
     }
     ASSERT_TRUE(Serve([&] {
         for (const auto& socket : wrong) {
@@ -439,25 +500,13 @@ TEST_F(UdpAdmissionTest, ARefusalOrAFaultFreesTheSlotAtOnceAndTellsThePeerWhy) {
         config.DisconnectTimeout = 60000; // a goodbye left waiting would hold the slot past the test's bounds
         accepted.clear();
         Open(config);
-        OtherMachineSocket closed(server->ListenPort());
+        Testing::EnetPeerSocket closed(server->ListenPort());
         ASSERT_TRUE(Serve([&] {
             closed.Service();
             return closed.Connected && accepted.size() == 1;
         }));
         server->DisconnectWithReason(accepted.front(), reason);
-        UdpTransport next;
-        TransportConnectionId id = 0;
-        ASSERT_EQ(next.Connect("127.0.0.1", server->ListenPort(), id), NetworkError::Ok);
-        bool up = false;
-        EXPECT_TRUE(Serve(
-            [&] {
-                TransportEvent event;
-                while (next.Poll(event)) {
-                    up |= event.Type == TransportEventType::Connected;
-                }
-                return up;
-            },
-            10000));
+        EXPECT_TRUE(ConnectFromThisMachine(10000)) << "the next client takes the slot";
         EXPECT_TRUE(PollUntil([&] {
             closed.Service();
             return closed.Closed;
@@ -465,32 +514,6 @@ TEST_F(UdpAdmissionTest, ARefusalOrAFaultFreesTheSlotAtOnceAndTellsThePeerWhy) {
         EXPECT_EQ(closed.CloseData, reason == NetworkError::Refused ? 2u : 0x100u + static_cast<unsigned>(reason));
     }
 }
-
-// Stock ENet sockets on one address that each send a connection request once and then never read again: the
-// server's verify goes unanswered.
-class HalfOpenRequests {
-public:
-    HalfOpenRequests(const char* from, std::uint16_t port, std::size_t count) {
-        EXPECT_TRUE(EnsureEnetInitialized());
-        ENetAddress local{};
-        enet_address_set_host_ip(&local, from);
-        _host = enet_host_create(&local, count, 3, 0, 0);
-        EXPECT_NE(_host, nullptr);
-        ENetAddress server{};
-        enet_address_set_host_ip(&server, "127.0.0.1");
-        server.port = port;
-        for (std::size_t i = 0; i < count; ++i) {
-            enet_host_connect(_host, &server, 3, 0);
-        }
-        enet_host_flush(_host);
-    }
-    ~HalfOpenRequests() { enet_host_destroy(_host); }
-    HalfOpenRequests(const HalfOpenRequests&) = delete;
-    HalfOpenRequests& operator=(const HalfOpenRequests&) = delete;
-
-private:
-    ENetHost* _host = nullptr;
-};
 
 // Four addresses take every slot with handshakes they never finish: each handshake is let go once it has been
 // silent as long as a connected peer may be, so an honest client waiting to join gets in long before ENet's own
@@ -501,24 +524,15 @@ TEST_F(UdpAdmissionTest, HandshakesThatAreNeverAnsweredGiveTheirSlotsBack) {
     config.MaxConnectionsPerAddress = 4;
     config.DisconnectTimeout = 1000;
     Open(config);
-    std::vector<std::unique_ptr<HalfOpenRequests>> halfOpen;
+    // Each sends its requests once and never reads again: the server's verify goes unanswered.
+    std::vector<std::unique_ptr<Testing::EnetPeerSocket>> halfOpen;
     for (const char* from : {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"}) {
-        halfOpen.push_back(std::make_unique<HalfOpenRequests>(from, server->ListenPort(), 4));
+        halfOpen.push_back(std::make_unique<Testing::EnetPeerSocket>(
+            server->ListenPort(),
+            Testing::EnetPeerSocket::Options{.From = from, .Connections = 4, .Compressed = false}));
     }
     Serve([] { return false; }, 100);
-    UdpTransport honest;
-    TransportConnectionId id = 0;
-    ASSERT_EQ(honest.Connect("127.0.0.1", server->ListenPort(), id), NetworkError::Ok);
-    bool up = false;
-    EXPECT_TRUE(Serve(
-        [&] {
-            TransportEvent event;
-            while (honest.Poll(event)) {
-                up |= event.Type == TransportEventType::Connected;
-            }
-            return up;
-        },
-        10000));
+    EXPECT_TRUE(ConnectFromThisMachine(10000)) << "an honest client waiting to join";
     EXPECT_EQ(accepted.size(), 1u) << "no half-open handshake became a connection";
 }
 

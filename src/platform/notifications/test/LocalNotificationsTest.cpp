@@ -1,7 +1,14 @@
 #include "platform/notifications/LocalNotifications.h"
+#include "backend/push/ServerTimeInformer.h"
 #include "core/lifetime/ResetUtility.h"
+#include "core/util/TimeUtils.h"
 #include "data/json/JsonSerializationExtension.h"
+#include "data/meta/ChestServerData.h"
 #include "data/meta/DailyQuestServerData.h"
+#include "data/profile/ChestData.h"
+#include "data/profile/DailyOfferData.h"
+#include "data/profile/DailyQuestData.h"
+#include "data/profile/ProfileData.h"
 #include "data/registry/RegistryData.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -17,9 +24,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <variant>
 #include <vector>
@@ -28,6 +37,21 @@ namespace VT {
 namespace {
 
 using Sdk::NativeLibrary;
+
+// A server clock that stands still: its day resets at Tomorrow_.
+struct ServerClockAt : IServerTimeInformer {
+    DateTime Now_{2026, 5, 4, 10, 0, 0, 0, DateTimeKind::Utc};
+    DateTime Tomorrow_ = Now_.AddHours(24);
+    bool Running = true;
+    Engine::Event<void()> Updated;
+
+    DateTime Now() const override { return Now_; }
+    DateTime Tomorrow() const override { return Tomorrow_; }
+    DateTime UtcNow() const override { return Now_; }
+    bool IsInitialized() const override { return Running; }
+    Engine::Event<void()>& OnServerTimeUpdated() override { return Updated; }
+    void WaitInitialize(std::function<void()> callback) override { callback(); }
+};
 
 struct LocalNotificationsTest : ::testing::Test {
     Engine::Testing::TempDir data;
@@ -60,6 +84,44 @@ struct LocalNotificationsTest : ::testing::Test {
             }
         }
         return sent;
+    }
+    // The profile built from the record, scheduled afresh: the pending notifications whose text starts with the key,
+    // as their delays (s) and texts.
+    std::vector<std::pair<std::int64_t, std::string>> Scheduled(const DataContainers::ProfileData& data,
+                                                                std::string_view key) {
+        ProfileModel profile;
+        profile.UpdateFrom(data);
+        Engine::PlayerPrefs::DeleteKey(LocalNotifications::SendedNotificationsKey);
+        notifications->CancelAllLocalNotifs();
+        notifications->Schedule(profile);
+        std::vector<std::pair<std::int64_t, std::string>> found;
+        for (const LocalNotifications::Notification& notification : notifications->Pending()) {
+            if (notification.Body.starts_with(key)) {
+                found.emplace_back((notification.FireDate - now).Ticks() / TimeSpan::TicksPerSecond, notification.Body);
+            }
+        }
+        return found;
+    }
+    // Chests of the states given, one each, of the type "400004", that unlock the seconds given from now.
+    std::vector<DataContainers::ChestData> Chests(const std::vector<DataContainers::ChestState>& states,
+                                                  std::int64_t unlockIn) const {
+        std::vector<DataContainers::ChestData> chests;
+        for (const DataContainers::ChestState state : states) {
+            DataContainers::ChestData& chest = chests.emplace_back();
+            chest.GUID = "chest-" + std::to_string(chests.size());
+            chest.Id = "400004";
+            chest.State = state;
+            chest.UnlockedAtForLocalPush =
+                TimeUtils::UtcToInnerTime(now.ToUniversalTime().AddSeconds(static_cast<double>(unlockIn)));
+        }
+        return chests;
+    }
+    static std::vector<std::int64_t> Delays(const std::vector<std::pair<std::int64_t, std::string>>& scheduled) {
+        std::vector<std::int64_t> delays;
+        for (const auto& [delay, text] : scheduled) {
+            delays.push_back(delay);
+        }
+        return delays;
     }
 };
 
@@ -224,6 +286,193 @@ TEST_F(LocalNotificationsTest, AGoldGiftIsRemindedFourHoursBeforeItsDateOrSoonWh
     for (const LocalNotifications::Notification& notification : notifications->Pending()) {
         EXPECT_FALSE(notification.Body.starts_with("PUSH_LOCAL_TXT_GOLD_WARNING_")) << "no gift, no reminder";
     }
+}
+
+// A text is remembered when its delay is at most 3599 s; a remembered one is refused for the hour after it.
+TEST_F(LocalNotificationsTest, AShortDelayIsAtMost3599SecondsAndItsMemoryLastsUnderAnHour) {
+    for (const auto& [recorded, remembered] : {std::pair{3598, true}, std::pair{3599, true}, std::pair{3600, false}}) {
+        const std::string text = "recorded " + std::to_string(recorded);
+        notifications->CreateLocalNotif(text, recorded, false);
+        now = now.AddSeconds(600);
+        const std::size_t before = notifications->Pending().size();
+        notifications->CreateLocalNotif(text, 300, false);
+        EXPECT_EQ(notifications->Pending().size(), before + (remembered ? 0 : 1)) << recorded;
+    }
+    for (const auto& [since, refused] : {std::pair{3599, true}, std::pair{3600, false}, std::pair{3601, false}}) {
+        const std::string text = "since " + std::to_string(since);
+        notifications->CreateLocalNotif(text, 60, false);
+        now = now.AddSeconds(since);
+        const std::size_t before = notifications->Pending().size();
+        notifications->CreateLocalNotif(text, 300, false);
+        EXPECT_EQ(notifications->Pending().size(), before + (refused ? 0 : 1)) << since;
+        now = DateTime(2026, 5, 4, 12, 0, 0, 0, DateTimeKind::Local);
+    }
+}
+
+// An unopened chest is reminded three times while no chest unlocks; the texts count their variant up from the drawn
+// one and show the first past the third.
+TEST_F(LocalNotificationsTest, AnUnopenedChestIsRemindedThriceWhileNoChestUnlocks) {
+    using DataContainers::ChestState;
+    struct Case {
+        std::vector<ChestState> States;
+        bool Reminded;
+    };
+    for (const Case& c :
+         {Case{{ChestState::NotAcquired}, true}, Case{{ChestState::Unlocked, ChestState::NotAcquired}, true},
+          Case{{ChestState::NotAcquired, ChestState::Acquired}, false}, Case{{ChestState::Unlocked}, false},
+          Case{{}, false}}) {
+        DataContainers::ProfileData data;
+        data.Chests = Chests(c.States, 0);
+        const auto reminders = Scheduled(data, "PUSH_LOCAL_TXT_NOTOPENEDTOME_");
+        if (!c.Reminded) {
+            EXPECT_TRUE(reminders.empty()) << c.States.size() << " chests";
+            continue;
+        }
+        ASSERT_EQ(reminders.size(), 3U);
+        std::string variants;
+        for (const auto& [delay, text] : reminders) {
+            variants += text.back();
+        }
+        EXPECT_EQ(Delays(reminders), (std::vector<std::int64_t>{300, 16'500, 32'700}));
+        EXPECT_TRUE(variants == "123" || variants == "231" || variants == "311") << variants;
+    }
+}
+
+// The daily quests' reset is reminded with at least three standard quests and a running server clock: 300 s after the
+// pause when the reset is more than five minutes away, four hours before it when it is more than four hours away.
+TEST_F(LocalNotificationsTest, TheDailyResetIsRemindedWithThreeStandardQuestsWhenMoreThanFiveMinutesAway) {
+    using DataContainers::DailyQuestType;
+    std::vector<std::shared_ptr<Identified>> records;
+    for (auto [id, type] : {std::pair{"s1", DailyQuestType::Standart}, std::pair{"s2", DailyQuestType::Standart},
+                            std::pair{"s3", DailyQuestType::Standart}, std::pair{"b1", DailyQuestType::Beginner}}) {
+        auto quest = std::make_shared<DataContainers::DailyQuestServerData>();
+        quest->Id = id;
+        quest->Type = type;
+        records.push_back(quest);
+    }
+    RegistryData::Holder().Objects = records;
+    ServerClockAt server;
+    notifications->ServerClock = [&server] { return &server; };
+    struct Case {
+        std::vector<const char*> Quests;
+        std::int64_t SecondsToReset;
+        bool Running;
+        std::vector<std::int64_t> Delays;
+    };
+    const std::vector<const char*> three{"s1", "s2", "b1", "s3"};
+    for (const Case& c : {Case{three, 299, true, {}}, Case{three, 300, true, {}}, Case{three, 301, true, {300}},
+                          Case{three, 14'399, true, {300}}, Case{three, 14'400, true, {300}},
+                          Case{three, 14'401, true, {1}}, Case{three, 20'000, true, {5'600}},
+                          Case{three, 20'000, false, {}}, Case{{"s1", "s2", "b1"}, 20'000, true, {}}}) {
+        DataContainers::ProfileData data;
+        auto& quests = data.CurrentDailyQuestList.emplace();
+        for (const char* id : c.Quests) {
+            quests.emplace_back().Id = id;
+        }
+        server.Tomorrow_ = server.Now_.AddSeconds(static_cast<double>(c.SecondsToReset));
+        server.Running = c.Running;
+        EXPECT_EQ(Delays(Scheduled(data, "PUSH_LOCAL_TXT_QUESTWARNING_")), c.Delays)
+            << c.Quests.size() << " quests, " << c.SecondsToReset << " s, running " << c.Running;
+    }
+    RegistryData::Holder().Objects = std::vector<std::shared_ptr<Identified>>{};
+}
+
+// The first completed daily quest is reminded once, 300 s after the pause.
+TEST_F(LocalNotificationsTest, ACompletedQuestIsRemindedOnce) {
+    for (const auto& [completed, reminders] :
+         {std::pair{std::vector<bool>{false}, 0U}, std::pair{std::vector<bool>{false, true, true}, 1U}}) {
+        DataContainers::ProfileData data;
+        auto& quests = data.CurrentDailyQuestList.emplace();
+        for (const bool done : completed) {
+            DataContainers::DailyQuestData& quest = quests.emplace_back();
+            quest.Id = "quest-" + std::to_string(quests.size());
+            quest.Completed = done;
+        }
+        const auto scheduled = Scheduled(data, "PUSH_LOCAL_TXT_QUESTREWARD_");
+        ASSERT_EQ(scheduled.size(), reminders) << completed.size() << " quests";
+        if (reminders > 0) {
+            EXPECT_EQ(scheduled[0].first, 300);
+        }
+    }
+}
+
+// An offer with more than two hours left is reminded two hours before its end.
+TEST_F(LocalNotificationsTest, AnOfferIsRemindedTwoHoursBeforeItEndsWhenMoreThanTwoHoursAreLeft) {
+    for (const auto& [left, delays] : {std::pair{std::int64_t{7'199}, std::vector<std::int64_t>{}},
+                                       std::pair{std::int64_t{7'200}, std::vector<std::int64_t>{}},
+                                       std::pair{std::int64_t{7'201}, std::vector<std::int64_t>{1}},
+                                       std::pair{std::int64_t{10'000}, std::vector<std::int64_t>{2'800}}}) {
+        DataContainers::ProfileData data;
+        DataContainers::SpecialOfferData& offer = data.SpecialOffers.emplace().emplace_back();
+        offer.Id = "offer";
+        offer.EndDate = TimeUtils::UtcToInnerTime(now.ToUniversalTime().AddSeconds(static_cast<double>(left)));
+        EXPECT_EQ(Delays(Scheduled(data, "PUSH_LOCAL_TXT_EVENTENDS")), delays) << left << " s left";
+    }
+}
+
+// A gift being opened is reminded when it opens, also at night; an opened one is reminded 300 s after the pause.
+TEST_F(LocalNotificationsTest, AGiftIsRemindedWhenItOpensAndWhenItWaitsOpened) {
+    using DataContainers::GiftState;
+    struct Case {
+        GiftState State;
+        std::vector<std::int64_t> Opening;
+        std::vector<std::int64_t> Waiting;
+    };
+    const std::int64_t atNight = 15 * 3'600; // 03:00
+    for (const Case& c : {Case{GiftState::Acquiring, {atNight}, {}}, Case{GiftState::Acquired, {}, {300}},
+                          Case{GiftState::NotAcquired, {}, {}}}) {
+        DataContainers::ProfileData data;
+        DataContainers::DailyQuestGiftData& gift = data.CurrentDailyGiftList.emplace().emplace_back();
+        gift.GUID = "gift";
+        gift.State = c.State;
+        gift.AcquiredAt = TimeUtils::UtcToInnerTime(now.ToUniversalTime().AddSeconds(static_cast<double>(atNight)));
+        std::vector<std::int64_t> opening;
+        std::vector<std::int64_t> waiting;
+        for (const auto& [delay, text] : Scheduled(data, "PUSH_LOCAL_TXT_FREEGIFTS_")) {
+            (text == "PUSH_LOCAL_TXT_FREEGIFTS_WARNING" ? waiting : opening).push_back(delay);
+        }
+        EXPECT_EQ(opening, c.Opening) << static_cast<int>(c.State);
+        EXPECT_EQ(waiting, c.Waiting) << static_cast<int>(c.State);
+    }
+}
+
+// A kill chest being unlocked is reminded when it unlocks, unless a kill chest waits unlocked already.
+TEST_F(LocalNotificationsTest, AKillChestIsRemindedWhenItUnlocksUnlessOneWaitsUnlocked) {
+    using DataContainers::ChestState;
+    struct Case {
+        std::vector<ChestState> States;
+        std::vector<std::int64_t> Delays;
+    };
+    for (const Case& c :
+         {Case{{ChestState::Acquired}, {2'000}}, Case{{ChestState::NotAcquired, ChestState::Acquired}, {2'000}},
+          Case{{ChestState::Acquired, ChestState::Unlocked}, {}}, Case{{ChestState::NotAcquired}, {}}}) {
+        DataContainers::ProfileData data;
+        data.ChestsForKills = Chests(c.States, 2'000);
+        EXPECT_EQ(Delays(Scheduled(data, "PUSH_LOCAL_TXT_RELICREADY_")), c.Delays) << c.States.size() << " chests";
+    }
+}
+
+// A chest being unlocked is reminded when it unlocks (also at night), four and a half hours later and nine hours later,
+// by its type's name.
+TEST_F(LocalNotificationsTest, AnUnlockingChestIsRemindedWhenItUnlocksAndTwiceAfter) {
+    using DataContainers::ChestState;
+    auto type = std::make_shared<DataContainers::ChestServerData>();
+    type->Id = "400004";
+    RegistryData::Holder().Objects = std::vector<std::shared_ptr<Identified>>{type};
+    struct Case {
+        ChestState State;
+        std::int64_t Left;
+        std::vector<std::int64_t> Delays;
+    };
+    for (const Case& c : {Case{ChestState::Acquired, 1'000, {1'000, 17'200, 33'400}},
+                          Case{ChestState::Acquired, 54'000, {54'000, 86'400}}, // 03:00, 07:30 (night) and 12:00
+                          Case{ChestState::NotAcquired, 1'000, {}}, Case{ChestState::Unlocked, 1'000, {}}}) {
+        DataContainers::ProfileData data;
+        data.Chests = Chests({c.State}, c.Left);
+        EXPECT_EQ(Delays(Scheduled(data, "PUSH_LOCAL_TXT_TOMEREADY")), c.Delays)
+            << static_cast<int>(c.State) << ", " << c.Left << " s";
+    }
+    RegistryData::Holder().Objects = std::vector<std::shared_ptr<Identified>>{};
 }
 
 } // namespace

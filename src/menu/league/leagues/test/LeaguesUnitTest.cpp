@@ -1032,6 +1032,101 @@ TEST_F(PinnedRowsTest, OffTheBoardTheNotRankedRowStaysAtTheBottomUntilTheRankArr
     EXPECT_EQ(Pinned(), std::pair(false, false));
 }
 
+// A board that arrives once no profile is current (signed out meanwhile) still shows, and its bottom pinned row waits
+// for a player to show.
+TEST_F(PinnedRowsTest, ABoardWithoutACurrentProfileShowsWithTheBottomRowPinned) {
+    Show();
+    VT::Profile::Instance()->CurrentProfile(nullptr);
+    Board(-1);
+    EXPECT_EQ(leaguePanel->Rows().size(), 100U);
+    ASSERT_NE(leaguePanel->BottomItem(), nullptr);
+    EXPECT_EQ(Pinned(), std::pair(false, true));
+}
+
+// A row's info button hands its player's id to the panel's profile opener, and does nothing while there is none.
+TEST_F(PinnedRowsTest, ARowsInfoButtonHandsItsPlayerToTheProfileOpenerWhileThereIsOne) {
+    Show();
+    Board(3);
+    auto* presenter = leaguePanel->gameObject().GetComponent<LeadersPanelPresenter>();
+    ASSERT_NE(presenter, nullptr);
+    ASSERT_FALSE(leaguePanel->Rows().empty());
+    const auto press = leaguePanel->Rows()[0].OnItemPressed;
+    ASSERT_TRUE(press);
+    EXPECT_NO_THROW(press("p0")) << "no opener";
+    std::vector<std::string> opened;
+    presenter->OpenProfile = [&opened](const std::string& id) { opened.push_back(id); };
+    press("p0");
+    EXPECT_EQ(opened, std::vector<std::string>{"p0"});
+}
+
+// Only a board of fewer than 100 players is topped up with generated ones; one of no real player is all generated,
+// with no leader to stand above it.
+TEST_F(LeadersWindowTest, OnlyABoardOfFewerThan100PlayersIsToppedUp) {
+    Rate(450, 1, 1);
+    Open();
+    for (const auto& [real, shown] :
+         {std::pair{99, 100U}, std::pair{100, 100U}, std::pair{101, 101U}, std::pair{0, 100U}}) {
+        window->LeagueTopReceived(Players(real, 300, 2), true, std::nullopt);
+        Frames(1);
+        EXPECT_EQ(leaguePanel->Rows().size(), shown) << real << " real players";
+    }
+}
+
+// The window says it is shown only while it is; a tab index past the last selects nothing.
+TEST_F(LeadersWindowTest, TheWindowIsShownOnlyWhileItIsAndATabPastTheLastSelectsNothing) {
+    Open();
+    auto* view = window->gameObject().GetComponent<LeadersWindowView>();
+    ASSERT_NE(view, nullptr);
+    view->Show();
+    EXPECT_TRUE(view->IsShown());
+    const std::optional<std::size_t> selected = view->SelectedPanel();
+    view->SelectPanel(3); // of three tabs
+    EXPECT_EQ(view->SelectedPanel(), selected);
+    view->SelectPanel(2);
+    EXPECT_EQ(view->SelectedPanel(), std::optional<std::size_t>{2});
+    view->Hide();
+    EXPECT_FALSE(view->IsShown());
+}
+
+// A league board's rows carry their legendary players' top ranks; a player the backend leaves out has none.
+TEST_F(LeadersWindowTest, LeagueRowsCarryTheirPlayersTopRanks) {
+    backend.Route("GET", "/top/v1/global/ranks", [](const BackendRequest&) {
+        return BackendResponse{200, {}, R"({"a":3})"};
+    });
+    Rate(2200, 7, 0);
+    Open();
+    window->LeagueTopReceived({Player("a", 10, 2300), Player("b", 10, 2250)}, true, std::nullopt);
+    std::map<std::string, std::int32_t> ranks;
+    ASSERT_TRUE(Until([&] {
+        ranks.clear();
+        for (const auto& row : leaguePanel->Rows()) {
+            if (row.UserId == "a" || row.UserId == "b") {
+                ranks[row.UserId] = row.TopRank;
+            }
+        }
+        return ranks.size() == 2;
+    }));
+    EXPECT_EQ(ranks, (std::map<std::string, std::int32_t>{{"a", 3}, {"b", -1}}));
+}
+
+// Generated players stay below the lowest real score strictly inside the league's range (bronze: 300..599); a score on
+// the range's lower bound is not inside it.
+TEST_F(LeadersWindowTest, GeneratedPlayersStayBelowTheLowestScoreStrictlyInsideTheRange) {
+    Rate(450, 1, 1);
+    Open();
+    for (const auto& [lowest, bounded] : {std::pair{299, false}, std::pair{300, false}, std::pair{301, true}}) {
+        window->LeagueTopReceived({Player("lowest", 1, lowest)}, true, std::nullopt);
+        Frames(1);
+        std::int32_t highest = 0;
+        for (const auto& row : leaguePanel->Rows()) {
+            if (row.IsFakeProfile) {
+                highest = std::max(highest, row.Scores);
+            }
+        }
+        EXPECT_EQ(highest < 301, bounded) << "lowest real score " << lowest << ", highest generated " << highest;
+    }
+}
+
 TEST_F(LeadersWindowTest, RemovedProfilesAndRandomSkinsHaveTheirOwnLook) {
     Open();
     InfinityLeaderData removed;
