@@ -241,6 +241,20 @@ Engine::Task<> PlayerOfferDataProceed::Run(ProfileData& rod, UpdateComplete onCo
         InAppRequestUtils::BuildReceipt(Data.TransactionId, Data.Receipt, Data.VendorResponse);
     Sdk::IReceiptService* service = InAppStore::ReceiptService();
     bool changed = false;
+    // A valid answer is reported once its credit has been tried, after "Request applied".
+    bool verifiedNow = false;
+    const auto verifyEnded = [this](bool valid) {
+        Step(std::string("Verify: ") + (valid ? "success" : "failed"));
+        // The backend has the receipt now: no store purchase waits on this device any more.
+        Engine::PlayerPrefs::SetInt(PendingPurchaseFile::HasActivePurchase, 0);
+        Step("Set HasActivePurchase to false");
+    };
+    const auto creditEnded = [&verifiedNow, &verifyEnded] {
+        if (verifiedNow) {
+            verifiedNow = false;
+            verifyEnded(true);
+        }
+    };
     while (true) {
         switch (static_cast<IAPTransactionStatus>(Data.Status)) {
         case IAPTransactionStatus::Started: {
@@ -293,10 +307,11 @@ Engine::Task<> PlayerOfferDataProceed::Run(ProfileData& rod, UpdateComplete onCo
             if (!changed) {
                 co_return;
             }
-            Step(std::string("Verify: ") + (valid ? "success" : "failed"));
-            // The backend has the receipt now: no store purchase waits on this device any more.
-            Engine::PlayerPrefs::SetInt(PendingPurchaseFile::HasActivePurchase, 0);
-            Step("Set HasActivePurchase to false");
+            if (valid) {
+                verifiedNow = true;
+            } else {
+                verifyEnded(false);
+            }
             break;
         }
         case IAPTransactionStatus::VerifyCompleted: {
@@ -306,11 +321,13 @@ Engine::Task<> PlayerOfferDataProceed::Run(ProfileData& rod, UpdateComplete onCo
                 KLogger::LogErrorFormat("[PlayerOfferDataProceed] transaction \"{0}\" names no known store bundle: "
                                         "it stays verified, uncredited and unconsumed",
                                         Data.TransactionId);
+                creditEnded();
                 onComplete();
                 co_return;
             }
             if (!_storeItemRequestFactory) {
                 KLogger::LogError("[PlayerOfferDataProceed] nothing can credit a store bundle yet: the purchase waits");
+                creditEnded();
                 co_return;
             }
             if (OnStart) {
@@ -335,14 +352,17 @@ Engine::Task<> PlayerOfferDataProceed::Run(ProfileData& rod, UpdateComplete onCo
                                         "stays verified and uncredited for the next run",
                                         Data.TransactionId);
                 CreditRefused = true;
+                creditEnded();
                 onComplete();
                 co_return;
             }
             co_await ChangeStatus(rod, IAPTransactionStatus::Applied, changed);
             if (!changed) {
+                creditEnded();
                 co_return;
             }
             Step("Request applied");
+            creditEnded();
             // The consume goes out only once this credit is saved.
             ConsumeAfterSave = true;
             onComplete();

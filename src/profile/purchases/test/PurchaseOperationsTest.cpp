@@ -171,7 +171,7 @@ TEST_F(PurchaseTest, ThePurchaseIsCreditedAndSavedBeforeItsConsumeGoesOut) {
     EXPECT_EQ(steps, (std::vector<std::string>{
                          "Transaction state: Complete", "Transaction product id: com.game.gems_500",
                          "Transaction has receipt: True", "Transaction success state: Complete", "Verify: started",
-                         "Verify: success", "Set HasActivePurchase to false", "Request applied"}));
+                         "Request applied", "Verify: success", "Set HasActivePurchase to false"}));
     ASSERT_EQ(receipts.VerifiedReceipts.size(), 1U);
     const auto body = receipts.VerifiedReceipts[0];
     EXPECT_NE(body.find("\"type\": \"GoogleReceipt\""), std::string::npos);
