@@ -7,6 +7,7 @@
 #include "data/meta/StoreBundleDataContainer.h"
 #include "data/profile/ProfileData.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/resources/KeepAside.h"
 #include "engine/resources/Paths.h"
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/tasks/YieldInstruction.h"
@@ -436,22 +437,46 @@ void PlayerOfferDataProceed::OnOperationComplete(bool success) {
     }
 }
 
+namespace {
+
+// A damaged pending-purchase file goes aside, so the next purchase's record neither writes over it nor is
+// mistaken for it.
+void KeepDamagedPendingFile(const std::string& path, const std::string& problem) {
+    const Engine::KeptAside aside = Engine::KeepAside(path);
+    if (aside.Kept) {
+        KLogger::LogError("[PlayerOfferDatasProceed] the pending purchase file \"" + path + "\" " + problem +
+                          "; kept as \"" + aside.Path + "\"");
+    } else {
+        KLogger::LogError("[PlayerOfferDatasProceed] the pending purchase file \"" + path + "\" " + problem +
+                          ", and it cannot be kept aside (" + aside.Failure + ")");
+    }
+}
+
+} // namespace
+
 std::optional<IAPTransactionData> PlayerOfferDatasProceed::Read() {
-    std::ifstream in(PendingPurchaseFile::Path(), std::ios::binary);
-    if (!in) {
+    const std::string path = PendingPurchaseFile::Path();
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
         return std::nullopt;
     }
+    std::ifstream in(path, std::ios::binary);
     std::stringstream text;
-    text << in.rdbuf();
+    if (in) {
+        text << in.rdbuf();
+    }
+    if (!in || in.bad()) {
+        KeepDamagedPendingFile(path, "cannot be read");
+        return std::nullopt;
+    }
     std::optional<std::string> json = RijndaelStringEncrypt::DecryptString(text.str());
     if (!json) {
-        KLogger::LogError("[PlayerOfferDatasProceed] the pending purchase file cannot be deciphered; it is ignored");
+        KeepDamagedPendingFile(path, "cannot be deciphered");
         return std::nullopt;
     }
     auto record = JsonSerializationExtension::Deserialize<IAPTransactionData>(*json);
     if (!record) {
-        KLogger::LogError(
-            "[PlayerOfferDatasProceed] the pending purchase file holds no purchase record; it is ignored");
+        KeepDamagedPendingFile(path, "holds no purchase record");
         return std::nullopt;
     }
     return std::move(*record);

@@ -9,6 +9,7 @@
 #include "data/meta/StoreBundleDataContainer.h"
 #include "data/profile/ProfileData.h"
 #include "data/profile/StoreBundleData.h"
+#include "engine/log/Log.h"
 #include "engine/resources/Paths.h"
 #include "engine/resources/PlayerPrefs.h"
 #include "sdk/store/AppStore.h"
@@ -19,8 +20,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace VT::ProfileTest {
@@ -147,10 +150,32 @@ TEST_F(PurchaseTest, ARecordedPurchaseIsKeptEncipheredAndRecordedOnce) {
     EXPECT_FALSE(Run(*again));
     EXPECT_EQ(FileText(), file) << "a second record of the id writes nothing";
     EXPECT_EQ(record.InAppPurchaseTransactionDatas->size(), 1U);
+}
 
-    std::filesystem::path path = data / PendingPurchaseFile::FileName;
-    std::ofstream(path, std::ios::trunc) << "not base64 at all";
-    EXPECT_FALSE(PlayerOfferDatasProceed::Read()) << "an unreadable file is no record";
+TEST_F(PurchaseTest, ADamagedPendingFileIsKeptAsideUnderItsPathAndNoRecord) {
+    const std::filesystem::path path = data / PendingPurchaseFile::FileName;
+    const std::optional<std::string> notARecord = RijndaelStringEncrypt::EncryptString("[1, 2]");
+    ASSERT_TRUE(notARecord);
+    const std::pair<const char*, std::string> cases[] = {{"not enciphered", "not base64 at all"},
+                                                         {"enciphered, no record", *notARecord}};
+    for (const auto& [name, damaged] : cases) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove(path.string() + ".corrupt");
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
+        Engine::LogCapture log;
+        EXPECT_FALSE(PlayerOfferDatasProceed::Read()) << "an unreadable file is no record";
+        EXPECT_FALSE(std::filesystem::exists(path)) << "the next purchase's record does not write over it";
+        std::ifstream kept(path.string() + ".corrupt", std::ios::binary);
+        std::stringstream text;
+        text << kept.rdbuf();
+        EXPECT_EQ(text.str(), damaged);
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, path.string())) << "the log names the file";
+    }
+
+    // A purchase recorded after it is the file's only content, and is read back.
+    EXPECT_TRUE(Run(*Purchase("t1", "ruby")));
+    ASSERT_TRUE(PlayerOfferDatasProceed::Read());
+    EXPECT_EQ(PlayerOfferDatasProceed::Read()->TransactionId, "t1");
 }
 
 TEST_F(PurchaseTest, ThePurchaseIsCreditedAndSavedBeforeItsConsumeGoesOut) {
