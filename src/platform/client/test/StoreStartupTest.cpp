@@ -596,6 +596,27 @@ TEST_F(StoreStartupTest, AnOfferPurchaseArrivingAfterAnotherOffersBuyNeverCredit
     ASSERT_TRUE(Until([&] { return store.UnconfirmedCount() == 1; }));
     EXPECT_EQ(Gems(), before + 2500);
     EXPECT_EQ(Count("/iap/v1/receipt"), 1U);
+
+    // Buying the cheap offer again is a duplicate: the held payment, handed over again, credits that offer once.
+    store.Script.push_back(Sdk::ScriptedAppStore::Outcome::Duplicate);
+    std::vector<bool> again;
+    Model::APData::Instance()->BuySpecialOffer(
+        CheapOffer, {}, bundle("offer_cheap"), [&](bool success) { again.push_back(success); }, nullptr, nullptr,
+        nullptr);
+    const std::vector<int> failed{static_cast<int>(DataContainers::IAPTransactionStatus::FailedTransaction)};
+    ASSERT_TRUE(Until([&] { return Count("/iap/v2/consume") == 2 && StoredStatuses() == failed; }));
+    EXPECT_EQ(again, std::vector<bool>{false}) << "the duplicate buy itself bought nothing";
+    EXPECT_EQ(Gems(), before + 2500 + 100);
+    EXPECT_EQ(store.UnconfirmedCount(), 0U);
+    EXPECT_FALSE(Engine::PlayerPrefs::HasKey(Model::APData::LastOfferId)) << "forgotten once credited";
+
+    // Granted once: the next start credits nothing more.
+    End();
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Gems(), before + 2500 + 100);
+    EXPECT_EQ(Count("/iap/v1/receipt"), 2U);
+    EXPECT_EQ(Count("/iap/v2/consume"), 2U);
 }
 
 TEST_F(StoreStartupTest, TheLoginMendsWhatThePlayerWearsAndOwnsWhenTheGameDataNoLongerKnowsIt) {
