@@ -328,6 +328,26 @@ TEST_F(StoreStartupTest, AClientKilledBetweenCreditAndConsumeConsumesAtItsNextSt
     EXPECT_EQ(Count("/iap/v1/receipt"), 1U) << "nothing is verified again";
 }
 
+TEST_F(StoreStartupTest, AClientKilledBetweenVerifyAndCreditIsGrantedAtItsNextStart) {
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::int32_t before = Gems();
+    // The backend takes the receipt as this player's and answers; the client dies before it hears "paid".
+    BackendFault held;
+    held.HoldBodyAfter = 0;
+    backend.InjectFault("POST", "/iap/v1/receipt", held);
+    BuyGems();
+    ASSERT_TRUE(Until([&] { return !iap->VerifiedReceipts().empty(); }));
+    End();
+    backend.ReleaseHeldBodies();
+
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([&] { return Count("/iap/v2/consume") == 1 && StoredStatuses().empty(); }));
+    EXPECT_EQ(Gems(), before + 500) << "verified again for the same player, and credited once";
+    EXPECT_EQ(Count("/iap/v1/receipt"), 2U);
+}
+
 TEST_F(StoreStartupTest, AFailedBuyIsRecordedFailedAndRaisesTheFailureBeforeAndAfterTheBuyHearsIt) {
     Launch();
     ASSERT_FALSE(HasFatalFailure());
