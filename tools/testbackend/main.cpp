@@ -161,8 +161,6 @@ int main(int argc, char** argv) {
     }
     // In a region the built-in game data names, so the client's latency probe finds it.
     environment.SetNodes({{"127.0.0.1", "eu-central-1"}});
-    // A backend pings each push socket well inside the client's time-out (15 s without a ping closes it).
-    backend.SetSocketPingInterval(5);
     // The start-up's geo-location, configuration documents and found match.
     VT::StartupRoutes startup(backend);
     // An empty inbox, chats and clans to join, the feeds, and receipts for the store.
