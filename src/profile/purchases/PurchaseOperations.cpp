@@ -460,15 +460,10 @@ std::optional<IAPTransactionData> PlayerOfferDatasProceed::Read() {
     if (!std::filesystem::exists(path, error)) {
         return std::nullopt;
     }
+    // What cannot be read (a directory in its place too) reads as nothing, which deciphers to no record.
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
-    if (in) {
-        text << in.rdbuf();
-    }
-    if (!in || in.bad()) {
-        KeepDamagedPendingFile(path, "cannot be read");
-        return std::nullopt;
-    }
+    text << in.rdbuf();
     std::optional<std::string> json = RijndaelStringEncrypt::DecryptString(text.str());
     if (!json) {
         KeepDamagedPendingFile(path, "cannot be deciphered");

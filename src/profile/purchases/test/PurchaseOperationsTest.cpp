@@ -154,21 +154,31 @@ TEST_F(PurchaseTest, ARecordedPurchaseIsKeptEncipheredAndRecordedOnce) {
 
 TEST_F(PurchaseTest, ADamagedPendingFileIsKeptAsideUnderItsPathAndNoRecord) {
     const std::filesystem::path path = data / PendingPurchaseFile::FileName;
+    const std::filesystem::path aside = path.string() + ".corrupt";
     const std::optional<std::string> notARecord = RijndaelStringEncrypt::EncryptString("[1, 2]");
     ASSERT_TRUE(notARecord);
-    const std::pair<const char*, std::string> cases[] = {{"not enciphered", "not base64 at all"},
-                                                         {"enciphered, no record", *notARecord}};
+    // Empty: a directory stands in its place.
+    const std::pair<const char*, std::string> cases[] = {
+        {"not enciphered", "not base64 at all"}, {"enciphered, no record", *notARecord}, {"a directory", ""}};
     for (const auto& [name, damaged] : cases) {
         SCOPED_TRACE(name);
-        std::filesystem::remove(path.string() + ".corrupt");
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
+        std::filesystem::remove_all(aside);
+        if (damaged.empty()) {
+            std::filesystem::create_directories(path / "inside");
+        } else {
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
+        }
         Engine::LogCapture log;
         EXPECT_FALSE(PlayerOfferDatasProceed::Read()) << "an unreadable file is no record";
         EXPECT_FALSE(std::filesystem::exists(path)) << "the next purchase's record does not write over it";
-        std::ifstream kept(path.string() + ".corrupt", std::ios::binary);
-        std::stringstream text;
-        text << kept.rdbuf();
-        EXPECT_EQ(text.str(), damaged);
+        if (damaged.empty()) {
+            EXPECT_TRUE(std::filesystem::is_directory(aside / "inside"));
+        } else {
+            std::ifstream kept(aside, std::ios::binary);
+            std::stringstream text;
+            text << kept.rdbuf();
+            EXPECT_EQ(text.str(), damaged);
+        }
         EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, path.string())) << "the log names the file";
     }
 
