@@ -639,6 +639,34 @@ TEST_F(StoreStartupTest, AnOfferPurchaseArrivingAfterAnotherOffersBuyNeverCredit
     EXPECT_EQ(Count("/iap/v2/consume"), 2U);
 }
 
+TEST_F(StoreStartupTest, AnOfferBuyForgetsItsOfferWhenItFailsAndKeepsItForADeferredPayment) {
+    constexpr const char* Offer = "com.orvanta.voidtidevtg.offer.1";
+    sold.push_back(GemBundle("offer_cheap", Offer, 100));
+    store.Products.push_back({Offer, "EUR", 0.99, 1.09});
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::int32_t before = Gems();
+    const auto buy = [&](Sdk::ScriptedAppStore::Outcome outcome) {
+        store.Script.push_back(outcome);
+        auto heard = std::make_shared<std::vector<bool>>();
+        Model::APData::Instance()->BuySpecialOffer(
+            Offer, {}, DataContainers::StoreBundleDataContainer::Instance().GetItemData("offer_cheap"),
+            [heard](bool success) { heard->push_back(success); }, nullptr, nullptr, nullptr);
+        EXPECT_TRUE(Until([&] { return !heard->empty(); }));
+        return *heard;
+    };
+    EXPECT_EQ(buy(Sdk::ScriptedAppStore::Outcome::Cancelled), std::vector<bool>{false});
+    EXPECT_FALSE(Engine::PlayerPrefs::HasKey(Model::APData::LastOfferId)) << "a failed buy's offer is forgotten";
+
+    EXPECT_EQ(buy(Sdk::ScriptedAppStore::Outcome::Deferred), std::vector<bool>{false});
+    EXPECT_EQ(Engine::PlayerPrefs::GetString(Model::APData::LastOfferId), "offer_cheap") << "its payment may come";
+    store.ApproveDeferred();
+    const std::vector<int> failed{static_cast<int>(DataContainers::IAPTransactionStatus::FailedTransaction)};
+    ASSERT_TRUE(Until([&] { return Count("/iap/v2/consume") == 1 && StoredStatuses() == failed; }));
+    EXPECT_EQ(Gems(), before + 100);
+    EXPECT_FALSE(Engine::PlayerPrefs::HasKey(Model::APData::LastOfferId));
+}
+
 TEST_F(StoreStartupTest, TheLoginMendsWhatThePlayerWearsAndOwnsWhenTheGameDataNoLongerKnowsIt) {
     // A data version the start-up does not reset.
     profiles->SetDocument(
