@@ -104,6 +104,27 @@ struct AccountRoutes::State {
     bool ForOtherPlayer(const BackendRequest& request) const {
         return request.Header("X-Profile-Id") != std::optional<std::string>(Profiles->UserId());
     }
+    // A directory player's stored profile as the backend answers it.
+    static Json Envelope(const Player& player) {
+        return {
+            {"_id", player.Id},
+            {"version", 1},
+            {"updatedAt", 1700000000},
+            {"createdAt", 1700000000},
+            {"progress", {{"UserId", player.Id}, {"Nickname", player.Nickname}, {"RealRating", player.RealRating}}}};
+    }
+    // GET "/profile/v1/{id}" of a directory player; anything else is the earlier routes'.
+    BackendResponse OtherProfile(const BackendRequest& request) const {
+        constexpr std::string_view prefix = "/profile/v1/";
+        const std::string_view rest = std::string_view(request.Path).substr(prefix.size());
+        const std::string id = rest.find('/') == std::string_view::npos ? PercentDecode(rest) : std::string();
+        for (const Player& player : Players) {
+            if (!id.empty() && player.Id == id) {
+                return JsonAnswer(200, Envelope(player));
+            }
+        }
+        return PassOn({404, {}, "no such profile"});
+    }
 
     BackendResponse SignIn(const BackendRequest& request) {
         const Json tokens = Json::parse(request.Body, nullptr, false);
@@ -181,13 +202,7 @@ struct AccountRoutes::State {
                                  (!low || player.RealRating >= std::stoi(*low)) &&
                                  (!high || player.RealRating <= std::stoi(*high)) && player.MatchNum >= 1;
             if (matches) {
-                list.push_back(
-                    {{"_id", player.Id},
-                     {"version", 1},
-                     {"updatedAt", 1700000000},
-                     {"createdAt", 1700000000},
-                     {"progress",
-                      {{"UserId", player.Id}, {"Nickname", player.Nickname}, {"RealRating", player.RealRating}}}});
+                list.push_back(Envelope(player));
             }
         }
         return JsonAnswer(200, list);
@@ -224,6 +239,9 @@ AccountRoutes::AccountRoutes(TestBackend& backend, ProfileRoutes& profiles) : _s
                                 return handler(state, request);
                             });
     };
+    // Added first: the more specific paths below answer for their own.
+    route("GET", "/profile/v1/*",
+          [](State& state, const BackendRequest& request) { return state.OtherProfile(request); });
     route("POST", "/profile/v3/tokens",
           [](State& state, const BackendRequest& request) { return state.SignIn(request); });
     route("POST", "/profile/v2", [](State& state, const BackendRequest& request) { return state.Register(request); });

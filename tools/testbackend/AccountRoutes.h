@@ -12,7 +12,8 @@ namespace VT {
 
 // The backend's account side beside a ProfileRoutes player: sign-in by the first known token, registration
 // (the new account is that player, its document stored under commit number 1), token and sync-id links,
-// existence checks and the player search over a small directory (by name prefix, rating, or the ids of "_id.in").
+// existence checks, the player search over a small directory (by name prefix, rating, or the ids of "_id.in") and
+// the directory players' profiles (GET "/profile/v1/{id}", as the player's own is answered).
 // Sign-in and registration answers set the "orvanta" session cookie to a new session token. A token is known by its
 // type and its first credential member (the device's vendorId, Facebook's inputToken, Apple's jwt, Google Play's
 // authCode, Game Center's playerId). Another player's requests, and sign-ins with tokens this player does not hold, are

@@ -26,6 +26,12 @@ constexpr const char* GamePackage = "com.orvanta.voidtidevtg";
 
 enum class PurchaseState { Paid, Consumed };
 
+// A purchase belongs to the player who first verified it.
+struct Purchase {
+    PurchaseState State = PurchaseState::Paid;
+    std::string Owner;
+};
+
 } // namespace
 
 struct IapRoutes::State {
@@ -37,7 +43,7 @@ struct IapRoutes::State {
     std::vector<std::string> Consumed;
     std::vector<std::string> ConsumeUsers;
     // By the store's order id: what became of each purchase verified here.
-    std::map<std::string, PurchaseState> Purchases;
+    std::map<std::string, Purchase> Purchases;
 };
 
 namespace {
@@ -162,10 +168,14 @@ IapRoutes::IapRoutes(TestBackend& backend, std::string storePublicKeyPem) : _sta
         if (!checked.OrderId) {
             return IapReply(200, R"({"status": "invalid"})");
         }
-        // Paid until consumed; a consumed purchase is never granted again.
-        const auto entry = state->Purchases.try_emplace(*checked.OrderId, PurchaseState::Paid).first;
-        return IapReply(200, entry->second == PurchaseState::Consumed ? R"({"status": "fulfilled"})"
-                                                                      : R"({"status": "paid"})");
+        // Paid until consumed, for its owner only; a consumed purchase is never granted again.
+        const std::string player = request.Header("X-Profile-Id").value_or("");
+        const auto entry = state->Purchases.try_emplace(*checked.OrderId, Purchase{PurchaseState::Paid, player}).first;
+        if (entry->second.Owner != player) {
+            return IapReply(200, R"({"status": "invalid"})");
+        }
+        return IapReply(200, entry->second.State == PurchaseState::Consumed ? R"({"status": "fulfilled"})"
+                                                                            : R"({"status": "paid"})");
     });
     backend.Route("POST", "/iap/v2/consume", [state](const BackendRequest& request) {
         std::lock_guard lock(state->Lock);
@@ -176,10 +186,10 @@ IapRoutes::IapRoutes(TestBackend& backend, std::string storePublicKeyPem) : _sta
         }
         const CheckedReceipt checked = CheckReceipt(state->StoreKey, request.Body);
         const auto found = checked.OrderId ? state->Purchases.find(*checked.OrderId) : state->Purchases.end();
-        if (found == state->Purchases.end()) {
+        if (found == state->Purchases.end() || found->second.Owner != state->ConsumeUsers.back()) {
             return IapReply(400, "\"invalid\"");
         }
-        found->second = PurchaseState::Consumed;
+        found->second.State = PurchaseState::Consumed;
         return IapReply(200, "\"fulfilled\"");
     });
 }

@@ -9,12 +9,14 @@ namespace VT {
 
 class TestBackend;
 
-// The in-app purchase routes, on a started test backend, checking receipts as a store backend does:
+// The in-app purchase routes, on a started test backend, checking receipts as a store backend does. A purchase
+// belongs to the player ("X-Profile-Id") who first verified it:
 //   POST /iap/v1/receipt  verifies a receipt: {"status": "paid"} for a purchase the store signed, of a product
 //                         sold here, not yet consumed; {"status": "fulfilled"} once consumed; {"status":
-//                         "invalid"} for a forged or altered receipt; 400 for a body that is no receipt
-//   POST /iap/v2/consume  consumes a verified purchase: "fulfilled" (a JSON text), again for one consumed;
-//                         400 "invalid" for any other
+//                         "invalid"} for a forged or altered receipt, or another player's purchase; 400 for a
+//                         body that is no receipt
+//   POST /iap/v2/consume  consumes a purchase its owner (the "userId" query) verified: "fulfilled" (a JSON text),
+//                         again for one consumed; 400 "invalid" for any other
 // Each route answers its scripted answers first, in order. Every body received is kept. Thread-safe.
 class IapRoutes {
 public:

@@ -39,6 +39,8 @@ class SocketHub {
 public:
     using TokenCheck = std::function<bool(const std::string& token)>;
 
+    static constexpr double DefaultPingInterval = 5;
+
     void SetTokenCheck(TokenCheck check);
     // Runs the hook on the calling (I/O) thread; without a hook every non-empty token passes.
     bool CheckToken(const std::string& token) const;
@@ -78,7 +80,8 @@ private:
     mutable std::mutex _mutex;
     mutable std::condition_variable _changed;
     TokenCheck _tokenCheck;
-    double _pingInterval = 0;
+    // As a backend does, well inside the client's 15 s time-out.
+    double _pingInterval = DefaultPingInterval;
     std::vector<Entry> _connections; // index = id - 1
     std::vector<SocketFrame> _frames;
     std::uint64_t _nextFrame = 1;

@@ -178,7 +178,8 @@ public:
     // Decides on each upgrade's token (empty when missing); runs on the backend's I/O thread. Without a check
     // (the default, or after setting an empty one) every non-empty token is accepted.
     void SetSocketTokenCheck(std::function<bool(const std::string& token)> check);
-    // Pings every open connection (and later ones) every that many seconds of real time; 0 stops it.
+    // Pings every open connection (and later ones) every that many seconds of real time, 5 s until set; 0 stops
+    // it.
     void SetSocketPingInterval(double seconds);
     // Sends {"type":"ping","timestamp":<now, Unix ms>}.
     bool SendSocketPing(std::uint64_t connection = 0);

@@ -6,6 +6,7 @@
 // default). It pings every push socket every 5 s. On stopping it prints the demo player's stored rating, gold, keys and
 // last processed report.
 #include "testbackend/AccountRoutes.h"
+#include "testbackend/BanRoutes.h"
 #include "testbackend/ChatRoutes.h"
 #include "testbackend/ClanRoutes.h"
 #include "testbackend/EnvironmentRoutes.h"
@@ -149,6 +150,8 @@ int main(int argc, char** argv) {
         profiles.SetDocument(R"({"UserId": "demo-player", "Nickname": "Demo", "Tutorial_Big_State": 3})", 1);
         accounts.AddKnownToken("Device", returningDevice);
     }
+    // The ban history, empty: nobody is banned in the demo. After the profile routes, whose bans it enforces.
+    VT::BanRoutes bans(backend);
     if (!storePath.empty() && !backend.WriteCaStore(storePath)) {
         std::fprintf(stderr, "testbackend: cannot write the root store to %s\n", storePath.c_str());
         return 1;
@@ -161,8 +164,6 @@ int main(int argc, char** argv) {
     }
     // In a region the built-in game data names, so the client's latency probe finds it.
     environment.SetNodes({{"127.0.0.1", "eu-central-1"}});
-    // A backend pings each push socket well inside the client's time-out (15 s without a ping closes it).
-    backend.SetSocketPingInterval(5);
     // The start-up's geo-location, configuration documents and found match.
     VT::StartupRoutes startup(backend);
     // An empty inbox, chats and clans to join, the feeds, and receipts for the store.

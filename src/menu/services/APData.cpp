@@ -400,8 +400,11 @@ void APData::BuySpecialOffer(const std::string& productId, IAPPurchaseAnalyticsD
             }
         };
         // The saved offer belongs to this buy alone: once it ends, no later purchase of another offer may
-        // read it. A deferred payment keeps it, as it still arrives for this offer.
-        if (result.state == State::Failed || result.state == State::Complete) {
+        // read it. A deferred payment keeps it, as it still arrives for this offer; so does a duplicate, since
+        // the store then hands over the held purchase of this offer's product, which is credited by it.
+        const bool duplicate =
+            result.state == State::Failed && result.reason == Sdk::PurchaseFailureReason::DuplicateTransaction;
+        if ((result.state == State::Failed && !duplicate) || result.state == State::Complete) {
             Engine::PlayerPrefs::DeleteKey(LastOfferId);
         }
         if (result.state == State::Failed) {

@@ -7,6 +7,7 @@
 #include "data/meta/StoreBundleDataContainer.h"
 #include "data/profile/ProfileData.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/resources/KeepAside.h"
 #include "engine/resources/Paths.h"
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/tasks/YieldInstruction.h"
@@ -241,6 +242,20 @@ Engine::Task<> PlayerOfferDataProceed::Run(ProfileData& rod, UpdateComplete onCo
         InAppRequestUtils::BuildReceipt(Data.TransactionId, Data.Receipt, Data.VendorResponse);
     Sdk::IReceiptService* service = InAppStore::ReceiptService();
     bool changed = false;
+    // A valid answer is reported once its credit has been tried, after "Request applied".
+    bool verifiedNow = false;
+    const auto verifyEnded = [this](bool valid) {
+        Step(std::string("Verify: ") + (valid ? "success" : "failed"));
+        // The backend has the receipt now: no store purchase waits on this device any more.
+        Engine::PlayerPrefs::SetInt(PendingPurchaseFile::HasActivePurchase, 0);
+        Step("Set HasActivePurchase to false");
+    };
+    const auto creditEnded = [&verifiedNow, &verifyEnded] {
+        if (verifiedNow) {
+            verifiedNow = false;
+            verifyEnded(true);
+        }
+    };
     while (true) {
         switch (static_cast<IAPTransactionStatus>(Data.Status)) {
         case IAPTransactionStatus::Started: {
@@ -293,10 +308,11 @@ Engine::Task<> PlayerOfferDataProceed::Run(ProfileData& rod, UpdateComplete onCo
             if (!changed) {
                 co_return;
             }
-            Step(std::string("Verify: ") + (valid ? "success" : "failed"));
-            // The backend has the receipt now: no store purchase waits on this device any more.
-            Engine::PlayerPrefs::SetInt(PendingPurchaseFile::HasActivePurchase, 0);
-            Step("Set HasActivePurchase to false");
+            if (valid) {
+                verifiedNow = true;
+            } else {
+                verifyEnded(false);
+            }
             break;
         }
         case IAPTransactionStatus::VerifyCompleted: {
@@ -306,11 +322,13 @@ Engine::Task<> PlayerOfferDataProceed::Run(ProfileData& rod, UpdateComplete onCo
                 KLogger::LogErrorFormat("[PlayerOfferDataProceed] transaction \"{0}\" names no known store bundle: "
                                         "it stays verified, uncredited and unconsumed",
                                         Data.TransactionId);
+                creditEnded();
                 onComplete();
                 co_return;
             }
             if (!_storeItemRequestFactory) {
                 KLogger::LogError("[PlayerOfferDataProceed] nothing can credit a store bundle yet: the purchase waits");
+                creditEnded();
                 co_return;
             }
             if (OnStart) {
@@ -335,14 +353,17 @@ Engine::Task<> PlayerOfferDataProceed::Run(ProfileData& rod, UpdateComplete onCo
                                         "stays verified and uncredited for the next run",
                                         Data.TransactionId);
                 CreditRefused = true;
+                creditEnded();
                 onComplete();
                 co_return;
             }
             co_await ChangeStatus(rod, IAPTransactionStatus::Applied, changed);
             if (!changed) {
+                creditEnded();
                 co_return;
             }
             Step("Request applied");
+            creditEnded();
             // The consume goes out only once this credit is saved.
             ConsumeAfterSave = true;
             onComplete();
@@ -416,22 +437,41 @@ void PlayerOfferDataProceed::OnOperationComplete(bool success) {
     }
 }
 
+namespace {
+
+// A damaged pending-purchase file goes aside, so the next purchase's record neither writes over it nor is
+// mistaken for it.
+void KeepDamagedPendingFile(const std::string& path, const std::string& problem) {
+    const Engine::KeptAside aside = Engine::KeepAside(path);
+    if (aside.Kept) {
+        KLogger::LogError("[PlayerOfferDatasProceed] the pending purchase file \"" + path + "\" " + problem +
+                          "; kept as \"" + aside.Path + "\"");
+    } else {
+        KLogger::LogError("[PlayerOfferDatasProceed] the pending purchase file \"" + path + "\" " + problem +
+                          ", and it cannot be kept aside (" + aside.Failure + ")");
+    }
+}
+
+} // namespace
+
 std::optional<IAPTransactionData> PlayerOfferDatasProceed::Read() {
-    std::ifstream in(PendingPurchaseFile::Path(), std::ios::binary);
-    if (!in) {
+    const std::string path = PendingPurchaseFile::Path();
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
         return std::nullopt;
     }
+    // What cannot be read (a directory in its place too) reads as nothing, which deciphers to no record.
+    std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     std::optional<std::string> json = RijndaelStringEncrypt::DecryptString(text.str());
     if (!json) {
-        KLogger::LogError("[PlayerOfferDatasProceed] the pending purchase file cannot be deciphered; it is ignored");
+        KeepDamagedPendingFile(path, "cannot be deciphered");
         return std::nullopt;
     }
     auto record = JsonSerializationExtension::Deserialize<IAPTransactionData>(*json);
     if (!record) {
-        KLogger::LogError(
-            "[PlayerOfferDatasProceed] the pending purchase file holds no purchase record; it is ignored");
+        KeepDamagedPendingFile(path, "holds no purchase record");
         return std::nullopt;
     }
     return std::move(*record);

@@ -240,6 +240,13 @@ TEST_F(WebSocketTest, BackendRecordsPingsAndWhichFramesAConfirmCovers) {
     }
 }
 
+TEST_F(WebSocketTest, TheBackendPingsAnOpenSocketUnaskedAsABackendDoes) {
+    Open();
+    // Nobody set an interval: the first ping comes after about 5 s, inside the client's 15 s time-out.
+    ASSERT_TRUE(events.WaitForCount(2)) << "no ping came";
+    EXPECT_THAT(events.Events()[1], StartsWith("message:{\"type\":\"ping\",\"timestamp\":"));
+}
+
 TEST_F(WebSocketTest, ServerCloseReportsItsCodeAndReasonAfterTheFramesBefore) {
     struct Case {
         int Code;

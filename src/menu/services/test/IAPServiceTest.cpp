@@ -43,6 +43,8 @@ struct IAPServiceTest : ::testing::Test {
     TestBackend backend;
     std::unique_ptr<IapRoutes> routes;
     Transport::IAPService* service = nullptr;
+    // The player the requests name.
+    std::string user = "user 1";
 
     void SetUp() override {
         ASSERT_TRUE(backend.Start());
@@ -51,7 +53,7 @@ struct IAPServiceTest : ::testing::Test {
         BackendSettings settings;
         settings.Client = std::make_shared<Engine::HttpClient>(
             runtime.Loop().MainThread(), std::make_shared<Engine::CertificateStore>(backend.CaStore()));
-        settings.CurrentUserId = [] { return std::string("user 1"); };
+        settings.CurrentUserId = [this] { return user; };
         auto* registry = Engine::GameObject::Create("Services").AddComponent<ServiceManager>(settings);
         ASSERT_NE(registry, nullptr);
         registry->SetDefaultEndpoint(backend.Host());
@@ -210,9 +212,17 @@ TEST_F(IAPServiceTest, TheBackendGrantsOnlyWhatTheStoreSignedOnceAndFulfilsItAft
     const std::string body = Body(receipt);
     EXPECT_EQ(verify(body), "2xx paid");
     EXPECT_EQ(verify(body), "2xx paid") << "paid until consumed: a verify whose answer was lost is asked again";
+    // The purchase is the first verifier's: another player's copy of the receipt is worth nothing.
+    user = "user 2";
+    EXPECT_EQ(verify(body), "2xx invalid");
+    EXPECT_EQ(consume(body), "refused");
+    user = "user 1";
+    EXPECT_EQ(verify(body), "2xx paid") << "still its owner's";
     EXPECT_EQ(consume(body), "\"fulfilled\"");
     EXPECT_EQ(verify(body), "2xx fulfilled") << "a consumed receipt is never granted again";
     EXPECT_EQ(consume(body), "\"fulfilled\"") << "a consume whose answer was lost is asked again";
+    user = "user 2";
+    EXPECT_EQ(verify(body), "2xx invalid");
 }
 
 } // namespace

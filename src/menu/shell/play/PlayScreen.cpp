@@ -15,6 +15,7 @@
 #include "menu/league/play/PlayButton.h"
 #include "menu/league/play/SearchFeedback.h"
 #include "menu/league/play/StartMatchModel.h"
+#include "menu/shell/BlurImageGenerator.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/play/PlayViews.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
@@ -53,6 +54,15 @@ Engine::GameObject& BuildGameModePopup(Engine::GameObject& area, GameModePopupVi
     Engine::GameObject& window = Place(Engine::CreateUIChild(area, "GameModePopup"), {0.0F, 0.0F}, {1000.0F, 800.0F});
     view = window.AddComponent<GameModePopupView>();
     window.AddComponent<Shell::RegisteringWindow>()->_isPopupWindow = true;
+    // Behind its buttons: the capture of what lies behind it, under an image drawn with the blur.
+    Engine::GameObject& background = Engine::CreateUIChild(window, "Background");
+    auto* picture = background.AddComponent<Shell::TakeTexture>();
+    picture->_image = background.AddComponent<Engine::RawImage>();
+    view->_background = picture;
+    Engine::GameObject& blur = Engine::CreateUIChild(background, "Blur");
+    auto* strength = blur.AddComponent<Shell::BlurChanging>();
+    strength->_image = blur.AddComponent<Engine::Image>();
+    view->_backgroundBlur = strength;
     float x = -220.0F;
     for (const char* mode : {"Duel", "Team"}) {
         Engine::GameObject& button = Place(Engine::CreateUIChild(window, mode), {x, 0.0F}, {400.0F, 300.0F});

@@ -195,9 +195,41 @@ Shell::IWindowAnimator* GameModePopupView::WindowAnimator() const {
 
 void GameModePopupView::ShowWindow() {
     gameObject().SetActive(true);
+    TakeBackground();
     if (Shell::IWindowAnimator* animator = WindowAnimator()) {
         animator->ShowWindow();
     }
+}
+
+void GameModePopupView::TakeBackground() {
+    Shell::TakeTexture* take = _background.Get();
+    const Shell::BlurImageGenerator* generator = Shell::BlurImageGenerator::Instance();
+    const Shell::RegisteringPanelController* registry = Shell::RegisteringPanelController::Instance();
+    if (!take || !generator || !generator->Initialized || !registry || registry->OpenedWindowsList().empty()) {
+        return;
+    }
+    // Its stacking layer: the windows open under it, each of which has its own picture.
+    take->GetTexture(static_cast<int>(registry->OpenedWindowsList().size()) - 1);
+    Shell::BlurChanging* blur = _backgroundBlur.Get();
+    if (!blur) {
+        return;
+    }
+    if (_backgroundBlurRise) {
+        _backgroundBlurRise->Kill();
+    }
+    blur->_blurCoeff = 0.0F;
+    const Engine::Ref<Shell::BlurChanging> target(blur);
+    _backgroundBlurRise = Engine::Tweens::To(
+        [target] {
+            const Shell::BlurChanging* live = target.Get();
+            return live ? live->_blurCoeff : 0.0F;
+        },
+        [target](float value) {
+            if (Shell::BlurChanging* live = target.Get()) {
+                live->_blurCoeff = value;
+            }
+        },
+        BackgroundBlur, BackgroundBlurRise);
 }
 
 // Without an animator the window hides at once and reports it has closed.

@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/di/MonoInstaller.h"
 #include "menu/league/play/PlayInterfaces.h"
+#include "menu/shell/BlurImageGenerator.h"
 #include "menu/shell/RegisteringPanelController.h"
 
 #include <cstdint>
@@ -143,6 +144,11 @@ public:
     Engine::Ref<Engine::Animator> _teamBattleUnlockedAnimator;
     Engine::Event<void(bool)> _teamBattleUnlockedContent;
     Engine::Event<void(bool)> _teamBattleLockedContent;
+    // The picture of what lies behind the pop-up, and the blur over it that rises as it opens.
+    Engine::Ref<Shell::TakeTexture> _background;
+    Engine::Ref<Shell::BlurChanging> _backgroundBlur;
+    static constexpr float BackgroundBlur = 1.0F;
+    static constexpr float BackgroundBlurRise = 0.2F;
 
     Engine::Event<void(const std::string&)>& OnModeButtonClicked() override { return _onModeButtonClicked; }
     Engine::Event<void()>& OnModeButtonAnimated() override { return _onModeButtonAnimated; }
@@ -168,8 +174,10 @@ public:
 private:
     // The window animator of the same object, if any.
     Shell::IWindowAnimator* WindowAnimator() const;
+    void TakeBackground();
 
     std::shared_ptr<Engine::Sequence> _buttonTapSequnce;
+    std::shared_ptr<Engine::Tweener> _backgroundBlurRise;
     Engine::Event<void(const std::string&)> _onModeButtonClicked;
     Engine::Event<void()> _onModeButtonAnimated;
     Engine::Event<void()> _onCloseButtonClicked;

@@ -328,6 +328,26 @@ TEST_F(StoreStartupTest, AClientKilledBetweenCreditAndConsumeConsumesAtItsNextSt
     EXPECT_EQ(Count("/iap/v1/receipt"), 1U) << "nothing is verified again";
 }
 
+TEST_F(StoreStartupTest, AClientKilledBetweenVerifyAndCreditIsGrantedAtItsNextStart) {
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::int32_t before = Gems();
+    // The backend takes the receipt as this player's and answers; the client dies before it hears "paid".
+    BackendFault held;
+    held.HoldBodyAfter = 0;
+    backend.InjectFault("POST", "/iap/v1/receipt", held);
+    BuyGems();
+    ASSERT_TRUE(Until([&] { return !iap->VerifiedReceipts().empty(); }));
+    End();
+    backend.ReleaseHeldBodies();
+
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([&] { return Count("/iap/v2/consume") == 1 && StoredStatuses().empty(); }));
+    EXPECT_EQ(Gems(), before + 500) << "verified again for the same player, and credited once";
+    EXPECT_EQ(Count("/iap/v1/receipt"), 2U);
+}
+
 TEST_F(StoreStartupTest, AFailedBuyIsRecordedFailedAndRaisesTheFailureBeforeAndAfterTheBuyHearsIt) {
     Launch();
     ASSERT_FALSE(HasFatalFailure());
@@ -596,6 +616,55 @@ TEST_F(StoreStartupTest, AnOfferPurchaseArrivingAfterAnotherOffersBuyNeverCredit
     ASSERT_TRUE(Until([&] { return store.UnconfirmedCount() == 1; }));
     EXPECT_EQ(Gems(), before + 2500);
     EXPECT_EQ(Count("/iap/v1/receipt"), 1U);
+
+    // Buying the cheap offer again is a duplicate: the held payment, handed over again, credits that offer once.
+    store.Script.push_back(Sdk::ScriptedAppStore::Outcome::Duplicate);
+    std::vector<bool> again;
+    Model::APData::Instance()->BuySpecialOffer(
+        CheapOffer, {}, bundle("offer_cheap"), [&](bool success) { again.push_back(success); }, nullptr, nullptr,
+        nullptr);
+    const std::vector<int> failed{static_cast<int>(DataContainers::IAPTransactionStatus::FailedTransaction)};
+    ASSERT_TRUE(Until([&] { return Count("/iap/v2/consume") == 2 && StoredStatuses() == failed; }));
+    EXPECT_EQ(again, std::vector<bool>{false}) << "the duplicate buy itself bought nothing";
+    EXPECT_EQ(Gems(), before + 2500 + 100);
+    EXPECT_EQ(store.UnconfirmedCount(), 0U);
+    EXPECT_FALSE(Engine::PlayerPrefs::HasKey(Model::APData::LastOfferId)) << "forgotten once credited";
+
+    // Granted once: the next start credits nothing more.
+    End();
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Gems(), before + 2500 + 100);
+    EXPECT_EQ(Count("/iap/v1/receipt"), 2U);
+    EXPECT_EQ(Count("/iap/v2/consume"), 2U);
+}
+
+TEST_F(StoreStartupTest, AnOfferBuyForgetsItsOfferWhenItFailsAndKeepsItForADeferredPayment) {
+    constexpr const char* Offer = "com.orvanta.voidtidevtg.offer.1";
+    sold.push_back(GemBundle("offer_cheap", Offer, 100));
+    store.Products.push_back({Offer, "EUR", 0.99, 1.09});
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::int32_t before = Gems();
+    const auto buy = [&](Sdk::ScriptedAppStore::Outcome outcome) {
+        store.Script.push_back(outcome);
+        auto heard = std::make_shared<std::vector<bool>>();
+        Model::APData::Instance()->BuySpecialOffer(
+            Offer, {}, DataContainers::StoreBundleDataContainer::Instance().GetItemData("offer_cheap"),
+            [heard](bool success) { heard->push_back(success); }, nullptr, nullptr, nullptr);
+        EXPECT_TRUE(Until([&] { return !heard->empty(); }));
+        return *heard;
+    };
+    EXPECT_EQ(buy(Sdk::ScriptedAppStore::Outcome::Cancelled), std::vector<bool>{false});
+    EXPECT_FALSE(Engine::PlayerPrefs::HasKey(Model::APData::LastOfferId)) << "a failed buy's offer is forgotten";
+
+    EXPECT_EQ(buy(Sdk::ScriptedAppStore::Outcome::Deferred), std::vector<bool>{false});
+    EXPECT_EQ(Engine::PlayerPrefs::GetString(Model::APData::LastOfferId), "offer_cheap") << "its payment may come";
+    store.ApproveDeferred();
+    const std::vector<int> failed{static_cast<int>(DataContainers::IAPTransactionStatus::FailedTransaction)};
+    ASSERT_TRUE(Until([&] { return Count("/iap/v2/consume") == 1 && StoredStatuses() == failed; }));
+    EXPECT_EQ(Gems(), before + 100);
+    EXPECT_FALSE(Engine::PlayerPrefs::HasKey(Model::APData::LastOfferId));
 }
 
 TEST_F(StoreStartupTest, TheLoginMendsWhatThePlayerWearsAndOwnsWhenTheGameDataNoLongerKnowsIt) {

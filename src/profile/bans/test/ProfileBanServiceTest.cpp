@@ -3,12 +3,16 @@
 #include "backend/client/test/BackendFixture.h"
 
 #include "core/util/TimeUtils.h"
+#include "testbackend/BanRoutes.h"
+#include "testbackend/ProfileRoutes.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace VT::BackendTest {
@@ -130,6 +134,52 @@ TEST_F(ProfileBanServiceTest, AnExpiredBanIsLiftedSixMinutesLaterThenCheckedAgai
     EXPECT_EQ(events, (std::vector<BanEvent>{{"profile", "b1", true}, {"profile", "", false}, {"profile", "b1", true}}))
         << "the history still lists the profile: banned again";
     EXPECT_TRUE(bans->IsProfileServiceBanned());
+}
+
+TEST_F(ProfileBanServiceTest, TheTestBackendsBanRefusesTheProfileAndServesItsRecordByCodeOrPlayer) {
+    ProfileRoutes profiles(backend, "user-1");
+    BanRoutes banned(backend);
+    const std::int64_t expires = InMilliseconds(2);
+    banned.Impose("user-1", {"ban 9", {"profile", "chat"}, expires});
+    banned.Impose("user-2", {"ban-10", {"chat"}, std::nullopt});
+    userId = "user-1";
+    Run(Manager().CreateRequest("GET", "/profile/v1/command", {}, userId));
+    ASSERT_TRUE(PumpUntil([&] { return events.size() >= 2; }));
+    EXPECT_EQ(events, (std::vector<BanEvent>{{"profile", "ban 9", true}, {"chat", "ban 9", true}}));
+    EXPECT_EQ(bans->ProfileBanId(), "ban 9");
+    ASSERT_TRUE(bans->ProfileBanExpiry());
+    EXPECT_EQ(TimeUtils::UtcToUnixMilliSeconds(*bans->ProfileBanExpiry()), expires);
+
+    const auto fetch = [this](const std::optional<std::string>& id) {
+        std::optional<std::pair<bool, std::shared_ptr<BanModel>>> heard;
+        bans->GetBanDetails([&heard](bool success, std::shared_ptr<BanModel> ban) { heard.emplace(success, ban); }, id);
+        EXPECT_TRUE(PumpUntil([&] { return heard.has_value(); }));
+        return heard.value_or(std::pair<bool, std::shared_ptr<BanModel>>{});
+    };
+    struct Case {
+        std::optional<std::string> id;
+        bool found;
+        std::string code;
+        bool ends;
+    };
+    const Case cases[] = {{"ban-10", true, "ban-10", false},
+                          {std::nullopt, true, "ban 9", true}, // the current player's own
+                          {"user-2", true, "ban-10", false},
+                          {"ban-11", false, "", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id.value_or("none"));
+        const auto [success, ban] = fetch(c.id);
+        EXPECT_EQ(success, c.found);
+        ASSERT_EQ(ban != nullptr, c.found);
+        if (c.found) {
+            EXPECT_EQ(ban->BanId, c.code);
+            EXPECT_EQ(ban->Expires != DateTime::MaxValue(), c.ends);
+        }
+    }
+
+    banned.Lift("user-1");
+    EXPECT_FALSE(fetch("ban 9").first) << "a lifted ban has no record";
+    EXPECT_TRUE(fetch("ban-10").first);
 }
 
 TEST_F(ProfileBanServiceTest, NotificationsBlockLoadingByTheirKind) {

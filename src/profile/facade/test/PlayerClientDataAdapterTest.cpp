@@ -62,8 +62,13 @@ TEST_F(AdapterTest, ProfileReadsAreNoneOrDefaultsBeforeAProfileExists) {
     Engine::LogCapture log;
     EXPECT_EQ(adapter.Gold().Value(), 0);
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "there is no current profile"));
+
+    // Held here, the disposed facade cannot hand its address on to the next one.
+    auto held = std::make_shared<PlayerClientDataAdapter>();
+    PlayerClientDataAdapter::SetInstance(held);
+    ASSERT_EQ(&PlayerClientDataAdapter::Instance(), held.get());
     PlayerClientDataAdapter::Dispose();
-    EXPECT_NE(&adapter, &PlayerClientDataAdapter::Instance()) << "a new facade after Dispose";
+    EXPECT_NE(&PlayerClientDataAdapter::Instance(), held.get()) << "a new facade after Dispose";
 }
 
 TEST_F(AdapterTest, RenamedReadsGiveTheModelsMembers) {

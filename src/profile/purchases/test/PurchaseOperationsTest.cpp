@@ -9,6 +9,7 @@
 #include "data/meta/StoreBundleDataContainer.h"
 #include "data/profile/ProfileData.h"
 #include "data/profile/StoreBundleData.h"
+#include "engine/log/Log.h"
 #include "engine/resources/Paths.h"
 #include "engine/resources/PlayerPrefs.h"
 #include "sdk/store/AppStore.h"
@@ -19,8 +20,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace VT::ProfileTest {
@@ -147,10 +150,42 @@ TEST_F(PurchaseTest, ARecordedPurchaseIsKeptEncipheredAndRecordedOnce) {
     EXPECT_FALSE(Run(*again));
     EXPECT_EQ(FileText(), file) << "a second record of the id writes nothing";
     EXPECT_EQ(record.InAppPurchaseTransactionDatas->size(), 1U);
+}
 
-    std::filesystem::path path = data / PendingPurchaseFile::FileName;
-    std::ofstream(path, std::ios::trunc) << "not base64 at all";
-    EXPECT_FALSE(PlayerOfferDatasProceed::Read()) << "an unreadable file is no record";
+TEST_F(PurchaseTest, ADamagedPendingFileIsKeptAsideUnderItsPathAndNoRecord) {
+    const std::filesystem::path path = data / PendingPurchaseFile::FileName;
+    const std::filesystem::path aside = path.string() + ".corrupt";
+    const std::optional<std::string> notARecord = RijndaelStringEncrypt::EncryptString("[1, 2]");
+    ASSERT_TRUE(notARecord);
+    // Empty: a directory stands in its place.
+    const std::pair<const char*, std::string> cases[] = {
+        {"not enciphered", "not base64 at all"}, {"enciphered, no record", *notARecord}, {"a directory", ""}};
+    for (const auto& [name, damaged] : cases) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove_all(aside);
+        if (damaged.empty()) {
+            std::filesystem::create_directories(path / "inside");
+        } else {
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
+        }
+        Engine::LogCapture log;
+        EXPECT_FALSE(PlayerOfferDatasProceed::Read()) << "an unreadable file is no record";
+        EXPECT_FALSE(std::filesystem::exists(path)) << "the next purchase's record does not write over it";
+        if (damaged.empty()) {
+            EXPECT_TRUE(std::filesystem::is_directory(aside / "inside"));
+        } else {
+            std::ifstream kept(aside, std::ios::binary);
+            std::stringstream text;
+            text << kept.rdbuf();
+            EXPECT_EQ(text.str(), damaged);
+        }
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, path.string())) << "the log names the file";
+    }
+
+    // A purchase recorded after it is the file's only content, and is read back.
+    EXPECT_TRUE(Run(*Purchase("t1", "ruby")));
+    ASSERT_TRUE(PlayerOfferDatasProceed::Read());
+    EXPECT_EQ(PlayerOfferDatasProceed::Read()->TransactionId, "t1");
 }
 
 TEST_F(PurchaseTest, ThePurchaseIsCreditedAndSavedBeforeItsConsumeGoesOut) {
@@ -171,7 +206,7 @@ TEST_F(PurchaseTest, ThePurchaseIsCreditedAndSavedBeforeItsConsumeGoesOut) {
     EXPECT_EQ(steps, (std::vector<std::string>{
                          "Transaction state: Complete", "Transaction product id: com.game.gems_500",
                          "Transaction has receipt: True", "Transaction success state: Complete", "Verify: started",
-                         "Verify: success", "Set HasActivePurchase to false", "Request applied"}));
+                         "Request applied", "Verify: success", "Set HasActivePurchase to false"}));
     ASSERT_EQ(receipts.VerifiedReceipts.size(), 1U);
     const auto body = receipts.VerifiedReceipts[0];
     EXPECT_NE(body.find("\"type\": \"GoogleReceipt\""), std::string::npos);

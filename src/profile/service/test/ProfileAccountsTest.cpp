@@ -304,6 +304,30 @@ TEST_F(ProfileAccountsTest, TheSearchSendsItsConditionsInOrderAndTheTextAsOneVal
     EXPECT_EQ(Last().QueryParameter("progress.LowerUsername.sw"), std::optional<std::string>("åsa иван"));
 }
 
+TEST_F(ProfileAccountsTest, AnotherPlayersProfileIsServedByItsIdBesideThePlayersOwn) {
+    accounts->AddPlayer({.Id = "a 1", .Nickname = "Reported", .RealRating = 1200});
+    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Own"})", 7);
+    const std::tuple<std::string, bool, std::string> cases[] = {
+        {"a 1", true, "Reported"}, {Player, true, "Own"}, {"nobody", false, ""}};
+    for (const auto& [id, found, nickname] : cases) {
+        SCOPED_TRACE(id);
+        std::optional<std::tuple<bool, std::string, std::shared_ptr<ProfileModel>>> heard;
+        auto op = service->DescribeProfile(
+            id, {"Nickname"},
+            [&heard](bool success, const std::string& asked, std::shared_ptr<ProfileModel> model, const DateTime&) {
+                heard.emplace(success, asked, std::move(model));
+            });
+        ASSERT_TRUE(Done(op));
+        ASSERT_TRUE(heard);
+        EXPECT_EQ(std::get<0>(*heard), found);
+        EXPECT_EQ(std::get<1>(*heard), id);
+        ASSERT_EQ(std::get<2>(*heard) != nullptr, found);
+        if (found) {
+            EXPECT_EQ(std::get<2>(*heard)->Nickname().Value(), nickname);
+        }
+    }
+}
+
 TEST_F(ProfileAccountsTest, FacebookFriendsAreKeyedByTheirFacebookIds) {
     accounts->AddFacebookFriend({.FacebookId = "fb 1", .Id = "u1", .Nickname = "One"});
     accounts->AddFacebookFriend({.FacebookId = "fb2", .Id = "u2", .Nickname = "Two"});

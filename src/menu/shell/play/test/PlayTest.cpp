@@ -18,12 +18,14 @@
 #include "engine/core/Runtime.h"
 #include "engine/http/HttpClient.h"
 #include "engine/log/Log.h"
+#include "engine/render/Material.h"
 #include "engine/resources/Paths.h"
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
 #include "engine/tls/CertificateStore.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -34,6 +36,7 @@
 #include "menu/match/SpectateWindow.h"
 #include "menu/services/Matchmaking.h"
 #include "menu/shell/BadConnectionWindow.h"
+#include "menu/shell/BlurImageGenerator.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/home/CoinPanel.h"
 #include "menu/shell/home/MenuUnits.h"
@@ -422,6 +425,18 @@ TEST_F(PlayTest, TheHomeScreensModeButtonOpensTheGameModePopUpAndItsOtherButtons
     pointer.TapOn(*mode);
     ASSERT_TRUE(popup->activeInHierarchy()) << "the hub opens the play area's pop-up";
     EXPECT_EQ(Shell::RegisteringPanelController::Instance()->OpenedWindowsList().size(), 1U) << "a menu window";
+    // It sits on the raw capture of its layer, under its own copy of the blur material, whose strength rises.
+    const Shell::BlurImageGenerator* generator = Shell::BlurImageGenerator::Instance();
+    ASSERT_NE(generator, nullptr);
+    ASSERT_EQ(generator->Textures().size(), 1U) << "the first window's layer, 0";
+    MainMenu::GameModePopupView* view = popups.front();
+    ASSERT_TRUE(view->_background.Get() && view->_backgroundBlur.Get());
+    EXPECT_EQ(view->_background.Get()->_image.Get()->texture(), generator->Textures()[0].Second);
+    Frames(20);
+    const Shell::BlurChanging* blur = view->_backgroundBlur.Get();
+    const std::shared_ptr<Engine::Material> material = blur->_image.Get()->material();
+    EXPECT_NE(material, Engine::Graphic::defaultMaterial());
+    EXPECT_FLOAT_EQ(material->GetFloat("_Size"), MainMenu::GameModePopupView::BackgroundBlur);
 
     Engine::GameObject* close = nullptr;
     for (Engine::Button* button : popup->GetComponentsInChildren<Engine::Button>()) {
@@ -433,6 +448,7 @@ TEST_F(PlayTest, TheHomeScreensModeButtonOpensTheGameModePopUpAndItsOtherButtons
     pointer.TapOn(*close);
     EXPECT_FALSE(popup->activeInHierarchy());
     EXPECT_TRUE(Shell::RegisteringPanelController::Instance()->OpenedWindowsList().empty());
+    EXPECT_TRUE(generator->Textures().empty()) << "the last window closed";
 
     pointer.TapOn(*Engine::GameObject::Find("ProfileButton"));
     EXPECT_EQ(Shell::UnbuiltMenuWindows::Instance()->Requests, std::vector<std::string>{"Profile.Open player-1"});
