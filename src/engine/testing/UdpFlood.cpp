@@ -7,6 +7,7 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <utility>
@@ -60,14 +61,21 @@ std::optional<std::size_t> HonestDatagramsThroughAFlood(const ConnectionConfig& 
         return 0;
     }
     std::size_t received = 0;
+    std::size_t answered = 0;
     bool up = false;
+    // The server answers each datagram on the same unreliable channel, as a match server sends state each frame.
     const auto serve = [&] {
         TransportEvent event;
         while (server.Poll(event)) {
-            received += event.Type == TransportEventType::Data ? 1 : 0;
+            if (event.Type == TransportEventType::Data) {
+                ++received;
+                server.Send(event.Connection, Channels::DefaultUnreliable, event.Data);
+            }
         }
+        server.Flush();
         while (client.Poll(event)) {
             up |= event.Type == TransportEventType::Connected;
+            answered += event.Type == TransportEventType::Data ? 1 : 0;
         }
     };
     for (int i = 0; i < 3000 && !up; ++i) {
@@ -89,11 +97,11 @@ std::optional<std::size_t> HonestDatagramsThroughAFlood(const ConnectionConfig& 
             serve();
         }
     }
-    for (int i = 0; i < 200 && received < Frames; ++i) {
+    for (int i = 0; i < 200 && answered < Frames; ++i) {
         serve();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return received;
+    return std::min(received, answered);
 }
 
 } // namespace Engine::Testing

@@ -29,8 +29,8 @@ private:
 
 // A server made with the configuration and an honest client of it from this machine that sends one datagram a
 // frame for 60 frames, while a flood of the datagrams given runs from `from` at 60,000 a second and the server
-// runs frames at 60 a second: how many of the client's datagrams the server received. None when the system
-// grants no receive buffer of the configuration's size.
+// runs frames at 60 a second, answering each datagram: how many datagrams made it, the fewer of the server's
+// receipts and the client's answers. None when the system grants no receive buffer of the configuration's size.
 std::optional<std::size_t> HonestDatagramsThroughAFlood(const ConnectionConfig& config,
                                                         const std::vector<std::vector<std::uint8_t>>& datagrams,
                                                         const char* from);
